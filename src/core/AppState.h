@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/Database.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// The values that windows hand to each other or share for the whole run. One
+// instance lives for the process (appState()); tests make their own.
+// Windows keep their own scratch results and their own add/edit mode.
+struct AppState
+{
+    // The one connection to Database.mdb, and a second one only while
+    // another file is being merged.
+    std::unique_ptr<Database> DbConnection;
+    std::unique_ptr<Database> MergeConnection;
+
+    // Company profile, loaded by OpenDatabase from companyinfo.
+    QString CompName;
+    QString CompContactNo;
+    QString CompContactNo1;
+    QString CompMobileNo;
+    QString CompFaxNo;
+    QString CompEmailID;
+    QString CompWebSite; // the drug-licence number
+    QString CompAddress;
+    QString CompLogoPath;
+    QString BusinessMode;            // companyType as stored: "WHOLESALE" or "RETAIL"
+    QString ItemNumbering = QStringLiteral("AUTO"); // "AUTO" or "MANUAL"
+
+    // Which of the two sale menu items the shell shows, set at every
+    // OpenDatabase: exactly one of them is visible.
+    bool SalesMenuVisible = true;
+    bool WholeSalesMenuVisible = false;
+
+    // The current run.
+    QString AppFolder; // the data folder: Database.mdb, Backup, "Excel Files", back.jpg
+    QString CurrentUser;
+    QString UserType; // "1" administrator, "0" normal user
+    bool LoggedIn = false;
+    QDate FinYearStart;
+    QDate FinYearEnd;
+    int PrinterHeight = 0;
+    int PrinterWidth = 0;
+
+    // Handed from the opener to the window it shows.
+    QString ReportKind;
+    QString ShipToParty;
+    QString SelectedPONo;
+    QString SelectedPurchaseId;
+    QString SelectedSupplier;
+    QString SelectedRowType;
+    QString EnquirySelect;
+    bool ShowDetailsAtLoad = false;
+
+    // Called after every OpenDatabase that loaded the profile, so the shell
+    // can show the sale menu item that fits the company type.
+    std::function<void()> onProfileLoaded;
+
+    Database &db() { return *DbConnection; }
+};
+
+AppState &appState();

@@ -1,0 +1,596 @@
+#include "core/Database.h"
+
+#include "core/Dates.h"
+#include "core/Numbers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace {
+
+// val(text): the leading number of a text, for reports that add up text
+// columns. A number passes through unchanged; Null gives 0.
+void sqlVal(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_INTEGER:
+        sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
+        return;
+    case SQLITE_FLOAT:
+        sqlite3_result_double(ctx, sqlite3_value_double(argv[0]));
+        return;
+    case SQLITE_NULL:
+        sqlite3_result_double(ctx, 0.0);
+        return;
+    default: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+        sqlite3_result_double(ctx, Numbers::leadingNumber(QString::fromUtf8(text)));
+    }
+    }
+}
+
+bool looksLikePlainSqlite(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return file.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- Row
+
+int Row::indexOf(const QString &column) const
+{
+    for (int i = 0; i < m_columns->size(); ++i) {
+        if (m_columns->at(i).compare(column, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QVariant Row::value(int index) const
+{
+    if (index < 0 || index >= m_values->size())
+        return {};
+    return m_values->at(index);
+}
+
+QVariant Row::value(const QString &column) const
+{
+    return value(indexOf(column));
+}
+
+// ---------------------------------------------------------------- Statement
+
+Statement::Statement(Statement &&other) noexcept
+    : m_db(other.m_db), m_stmt(other.m_stmt), m_error(std::move(other.m_error))
+{
+    other.m_stmt = nullptr;
+}
+
+Statement &Statement::operator=(Statement &&other) noexcept
+{
+    if (this != &other) {
+        sqlite3_finalize(m_stmt);
+        m_db = other.m_db;
+        m_stmt = other.m_stmt;
+        m_error = std::move(other.m_error);
+        other.m_stmt = nullptr;
+    }
+    return *this;
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+void Statement::bind(int index, const QVariant &value)
+{
+    if (!m_stmt)
+        return;
+    const int pos = index + 1;
+    if (!value.isValid() || value.metaType().id() == QMetaType::Nullptr) {
+        sqlite3_bind_null(m_stmt, pos);
+        return;
+    }
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        sqlite3_bind_int64(m_stmt, pos, value.toLongLong());
+        break;
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        sqlite3_bind_int64(m_stmt, pos, qint64(value.toULongLong()));
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(m_stmt, pos, value.toDouble());
+        break;
+    case QMetaType::QDate:
+        sqlite3_bind_text(m_stmt, pos, Dates::toStored(value.toDate()).toUtf8().constData(), -1,
+                          SQLITE_TRANSIENT);
+        break;
+    case QMetaType::QDateTime:
+        sqlite3_bind_text(m_stmt, pos, Dates::toStored(value.toDateTime()).toUtf8().constData(),
+                          -1, SQLITE_TRANSIENT);
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        sqlite3_bind_blob(m_stmt, pos, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: {
+        const QByteArray utf8 = value.toString().toUtf8();
+        sqlite3_bind_text(m_stmt, pos, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+void Statement::bindAll(const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        bind(i, values.at(i));
+}
+
+bool Statement::fail()
+{
+    m_error = m_db->describe(sqlite3_errcode(m_db->handle()));
+    m_db->setLastError(m_error);
+    return false;
+}
+
+bool Statement::exec()
+{
+    if (!m_stmt)
+        return false;
+    int rc;
+    while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        fail();
+        sqlite3_reset(m_stmt);
+        return false;
+    }
+    sqlite3_reset(m_stmt);
+    return true;
+}
+
+bool Statement::next()
+{
+    if (!m_stmt)
+        return false;
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE)
+        fail();
+    return false;
+}
+
+void Statement::reset()
+{
+    if (m_stmt) {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
+}
+
+int Statement::columnCount() const
+{
+    return m_stmt ? sqlite3_column_count(m_stmt) : 0;
+}
+
+QString Statement::columnName(int index) const
+{
+    return m_stmt ? QString::fromUtf8(sqlite3_column_name(m_stmt, index)) : QString();
+}
+
+int Statement::indexOf(const QString &column) const
+{
+    const int n = columnCount();
+    for (int i = 0; i < n; ++i) {
+        if (columnName(i).compare(column, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QVariant Statement::value(int index) const
+{
+    if (!m_stmt || index < 0 || index >= columnCount())
+        return {};
+    switch (sqlite3_column_type(m_stmt, index)) {
+    case SQLITE_INTEGER:
+        return qlonglong(sqlite3_column_int64(m_stmt, index));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_stmt, index);
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_BLOB: {
+        const void *data = sqlite3_column_blob(m_stmt, index);
+        return QByteArray(static_cast<const char *>(data), sqlite3_column_bytes(m_stmt, index));
+    }
+    default:
+        return text(index);
+    }
+}
+
+QVariant Statement::value(const QString &column) const
+{
+    return value(indexOf(column));
+}
+
+bool Statement::isNull(int index) const
+{
+    return !m_stmt || sqlite3_column_type(m_stmt, index) == SQLITE_NULL;
+}
+
+QString Statement::text(int index) const
+{
+    if (!m_stmt)
+        return {};
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, index));
+    const int size = sqlite3_column_bytes(m_stmt, index);
+    if (!data)
+        return {};
+    QString result = QString::fromUtf8(data, size);
+    if (result.isNull())
+        result = QStringLiteral("");
+    return result;
+}
+
+double Statement::number(int index) const
+{
+    return m_stmt ? sqlite3_column_double(m_stmt, index) : 0.0;
+}
+
+qint64 Statement::integer(int index) const
+{
+    return m_stmt ? sqlite3_column_int64(m_stmt, index) : 0;
+}
+
+// ---------------------------------------------------------------- Database
+
+std::unique_ptr<Database> Database::openHandle(const QString &path, const QByteArray &password,
+                                               int flags, QString *error)
+{
+    sqlite3 *handle = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        if (error)
+            *error = QStringLiteral("The database file \"%1\" could not be opened: %2")
+                         .arg(QDir::toNativeSeparators(path),
+                              QString::fromUtf8(handle ? sqlite3_errmsg(handle)
+                                                       : sqlite3_errstr(rc)));
+        sqlite3_close(handle);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(handle, 1);
+    sqlite3_key(handle, password.constData(), int(password.size()));
+    auto db = std::unique_ptr<Database>(new Database(handle, path));
+    db->m_password = password;
+    return db;
+}
+
+bool Database::configure(QString *error)
+{
+    // A rollback journal with full synchronisation: a committed save is on
+    // the disk before the commit returns, so a power cut after "Saved!" loses
+    // nothing, and the database stays one self-contained file between saves,
+    // which is what a shopkeeper copies to a pen drive. One user on one
+    // connection gains nothing from a write-ahead log, which would keep
+    // committed data in a second file beside Database.mdb.
+    const char *setup = "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; "
+                        "PRAGMA foreign_keys=OFF;";
+    if (sqlite3_exec(m_db, setup, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (error)
+            *error = describe(sqlite3_errcode(m_db));
+        return false;
+    }
+    sqlite3_create_function_v2(m_db, "val", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                               sqlVal, nullptr, nullptr, nullptr);
+    return true;
+}
+
+std::unique_ptr<Database> Database::open(const QString &path, const QByteArray &password,
+                                         QString *error)
+{
+    const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        if (error)
+            *error = QStringLiteral("The database file \"%1\" does not exist.").arg(shown);
+        return nullptr;
+    }
+    if (!info.isFile()) {
+        if (error)
+            *error = QStringLiteral("\"%1\" is not a database file.").arg(shown);
+        return nullptr;
+    }
+    if (!info.isWritable()) {
+        if (error)
+            *error = QStringLiteral("The database file \"%1\" is read-only; bills and "
+                                    "entries could not be saved in it.")
+                         .arg(shown);
+        return nullptr;
+    }
+    if (!QFileInfo(info.absolutePath()).isWritable()) {
+        if (error)
+            *error = QStringLiteral("The folder \"%1\" cannot be written to; the database in "
+                                    "it could not save anything.")
+                         .arg(QDir::toNativeSeparators(info.absolutePath()));
+        return nullptr;
+    }
+    // The file exists, so SQLite is never asked to create one.
+    auto db = openHandle(path, password, SQLITE_OPEN_READWRITE, error);
+    if (!db)
+        return nullptr;
+
+    // Reading the schema proves the password: with a wrong one the pages do
+    // not decrypt.
+    sqlite3_stmt *stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db->m_db, "SELECT count(*) FROM sqlite_master", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(stmt);
+    const int tables = rc == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
+    sqlite3_finalize(stmt);
+
+    if (tables <= 0) {
+        if (error) {
+            if (rc == SQLITE_ROW || info.size() < 1024 || looksLikePlainSqlite(path))
+                *error = QStringLiteral("The file \"%1\" is not a database of Quorry Tesselin.")
+                             .arg(shown);
+            else if ((rc & 0xff) == SQLITE_NOTADB)
+                *error = QStringLiteral("The database file \"%1\" could not be opened: the "
+                                        "password is wrong or the file is not a database.")
+                             .arg(shown);
+            else
+                *error = QStringLiteral("The database file \"%1\" could not be opened: %2")
+                             .arg(shown, db->describe(rc));
+        }
+        return nullptr;
+    }
+    if (!db->configure(error))
+        return nullptr;
+    return db;
+}
+
+std::unique_ptr<Database> Database::createNew(const QString &path, const QByteArray &password,
+                                              QString *error)
+{
+    if (QFileInfo::exists(path)) {
+        if (error)
+            *error = QStringLiteral("\"%1\" already exists; it is left as it is.")
+                         .arg(QDir::toNativeSeparators(path));
+        return nullptr;
+    }
+    auto db = openHandle(path, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+    if (!db || !db->configure(error))
+        return nullptr;
+    return db;
+}
+
+Database::~Database()
+{
+    sqlite3_close_v2(m_db);
+}
+
+QString Database::describe(int resultCode) const
+{
+    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    switch (resultCode & 0xff) {
+    case SQLITE_FULL:
+        return QStringLiteral("The disk is full: nothing was saved. Free some space on the "
+                              "disk and try again. (%1)")
+            .arg(message);
+    case SQLITE_READONLY:
+        return QStringLiteral("The database is read-only: nothing was saved. (%1)").arg(message);
+    case SQLITE_IOERR:
+        return QStringLiteral("The database file could not be read or written: nothing was "
+                              "saved. (%1)")
+            .arg(message);
+    case SQLITE_NOTADB:
+        return QStringLiteral("The password is wrong or the file is not a database. (%1)")
+            .arg(message);
+    default:
+        return message;
+    }
+}
+
+Statement Database::prepare(const QString &sql)
+{
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
+        m_lastError = describe(sqlite3_errcode(m_db));
+        Statement failed(this, nullptr);
+        failed.m_error = m_lastError;
+        return failed;
+    }
+    return Statement(this, stmt);
+}
+
+bool Database::exec(const QString &sql, const QVariantList &values)
+{
+    Statement stmt = prepare(sql);
+    if (!stmt.isValid())
+        return false;
+    stmt.bindAll(values);
+    return stmt.exec();
+}
+
+Rows Database::select(const QString &sql, const QVariantList &values)
+{
+    Rows rows;
+    Statement stmt = prepare(sql);
+    if (!stmt.isValid()) {
+        rows.m_error = stmt.error();
+        return rows;
+    }
+    stmt.bindAll(values);
+    const int n = stmt.columnCount();
+    rows.m_columns.reserve(n);
+    for (int i = 0; i < n; ++i)
+        rows.m_columns << stmt.columnName(i);
+    while (stmt.next()) {
+        QVariantList values;
+        values.reserve(n);
+        for (int i = 0; i < n; ++i)
+            values << stmt.value(i);
+        rows.m_rows.push_back(std::move(values));
+    }
+    rows.m_error = stmt.error();
+    rows.m_ok = rows.m_error.isEmpty();
+    return rows;
+}
+
+QVariant Database::scalar(const QString &sql, const QVariantList &values)
+{
+    Statement stmt = prepare(sql);
+    if (!stmt.isValid())
+        return {};
+    stmt.bindAll(values);
+    if (!stmt.next())
+        return {};
+    return stmt.value(0);
+}
+
+qint64 Database::lastInsertId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+int Database::changes() const
+{
+    return sqlite3_changes(m_db);
+}
+
+bool Database::inTransaction() const
+{
+    return sqlite3_get_autocommit(m_db) == 0;
+}
+
+bool Database::tableExists(const QString &table)
+{
+    return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type IN "
+                                 "('table','view') AND name = ? COLLATE NOCASE"),
+                  {table})
+               .toInt()
+        > 0;
+}
+
+bool Database::backupTo(const QString &targetPath, QString *error)
+{
+    auto fail = [&](const QString &text) {
+        if (error)
+            *error = text;
+        m_lastError = text;
+        return false;
+    };
+    if (QFileInfo::exists(targetPath))
+        return fail(QStringLiteral("\"%1\" already exists; it is left as it is.")
+                        .arg(QDir::toNativeSeparators(targetPath)));
+
+    sqlite3 *target = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(targetPath).constData(), &target,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    QString message;
+    if (rc == SQLITE_OK) {
+        // The copy is keyed like this connection; SQLCipher copies pages
+        // only between databases with the same key.
+        sqlite3_key(target, m_password.constData(), int(m_password.size()));
+        sqlite3_backup *backup = sqlite3_backup_init(target, "main", m_db, "main");
+        if (!backup) {
+            rc = sqlite3_errcode(target);
+            message = QString::fromUtf8(sqlite3_errmsg(target));
+        } else {
+            do {
+                rc = sqlite3_backup_step(backup, -1);
+            } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+            sqlite3_backup_finish(backup);
+            if (rc == SQLITE_DONE)
+                rc = SQLITE_OK;
+            else
+                message = QString::fromUtf8(sqlite3_errstr(rc));
+        }
+    } else {
+        message = QString::fromUtf8(target ? sqlite3_errmsg(target) : sqlite3_errstr(rc));
+    }
+    sqlite3_close(target);
+    if (rc != SQLITE_OK) {
+        QFile::remove(targetPath);
+        if ((rc & 0xff) == SQLITE_FULL)
+            message = QStringLiteral("the disk is full");
+        return fail(QStringLiteral("The back-up copy \"%1\" could not be written: %2")
+                        .arg(QDir::toNativeSeparators(targetPath), message));
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- Transaction
+
+Transaction::Transaction(Database &db) : m_db(db)
+{
+    if (!db.inTransaction()) {
+        m_active = db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    } else {
+        m_savepoint = QStringLiteral("sp%1").arg(++db.m_savepointDepth);
+        m_active = db.exec(QStringLiteral("SAVEPOINT ") + m_savepoint);
+        if (!m_active)
+            --db.m_savepointDepth;
+    }
+}
+
+Transaction::~Transaction()
+{
+    if (m_active)
+        rollback();
+}
+
+bool Transaction::commit()
+{
+    if (!m_active)
+        return false;
+    bool ok;
+    if (m_savepoint.isEmpty()) {
+        ok = m_db.exec(QStringLiteral("COMMIT"));
+    } else {
+        ok = m_db.exec(QStringLiteral("RELEASE ") + m_savepoint);
+        if (ok)
+            --m_db.m_savepointDepth;
+    }
+    if (ok)
+        m_active = false;
+    else
+        rollback();
+    return ok;
+}
+
+void Transaction::rollback()
+{
+    if (!m_active)
+        return;
+    const QString error = m_db.lastError();
+    if (m_savepoint.isEmpty()) {
+        if (m_db.inTransaction())
+            m_db.exec(QStringLiteral("ROLLBACK"));
+    } else {
+        m_db.exec(QStringLiteral("ROLLBACK TO ") + m_savepoint);
+        m_db.exec(QStringLiteral("RELEASE ") + m_savepoint);
+        --m_db.m_savepointDepth;
+    }
+    // Keep the failure that caused the rollback as the one to report.
+    m_db.setLastError(error);
+    m_active = false;
+}

@@ -1,0 +1,186 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class Database;
+
+// One row of a materialised result. Fields are found by position or by name
+// (ignoring case); a Null field is an invalid QVariant, never an empty text.
+class Row
+{
+public:
+    Row(const QStringList *columns, const QVariantList *values)
+        : m_columns(columns), m_values(values) {}
+
+    int columnCount() const { return int(m_values->size()); }
+    int indexOf(const QString &column) const;
+
+    QVariant value(int index) const;
+    QVariant value(const QString &column) const;
+    bool isNull(int index) const { return !value(index).isValid(); }
+    bool isNull(const QString &column) const { return !value(column).isValid(); }
+    // Null reads as an empty text and as 0.
+    QString text(int index) const { return value(index).toString(); }
+    QString text(const QString &column) const { return value(column).toString(); }
+    double number(int index) const { return value(index).toDouble(); }
+    double number(const QString &column) const { return value(column).toDouble(); }
+
+private:
+    const QStringList *m_columns;
+    const QVariantList *m_values;
+};
+
+// All rows of a select, read at once so the statement is finished and the
+// caller holds its own result.
+class Rows
+{
+public:
+    bool ok() const { return m_ok; }
+    const QString &error() const { return m_error; }
+    const QStringList &columns() const { return m_columns; }
+    int size() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
+    Row at(int index) const { return Row(&m_columns, &m_rows.at(index)); }
+    Row first() const { return at(0); }
+
+private:
+    friend class Database;
+    bool m_ok = false;
+    QString m_error;
+    QStringList m_columns;
+    std::vector<QVariantList> m_rows;
+};
+
+// A prepared statement. Values are bound by position (from 0); rows are read
+// one at a time with next(). Move-only; the statement is finalised when the
+// object goes away.
+class Statement
+{
+public:
+    Statement() = default;
+    Statement(Statement &&other) noexcept;
+    Statement &operator=(Statement &&other) noexcept;
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+    ~Statement();
+
+    bool isValid() const { return m_stmt != nullptr; }
+    const QString &error() const { return m_error; }
+
+    void bind(int index, const QVariant &value);
+    void bindAll(const QVariantList &values);
+    // Runs to the end; for statements that return no rows.
+    bool exec();
+    // Steps to the next row; false at the end or on a failure (see error()).
+    bool next();
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int index) const;
+    int indexOf(const QString &column) const;
+    QVariant value(int index) const;
+    QVariant value(const QString &column) const;
+    bool isNull(int index) const;
+    QString text(int index) const;
+    double number(int index) const;
+    qint64 integer(int index) const;
+
+private:
+    friend class Database;
+    Statement(Database *db, sqlite3_stmt *stmt) : m_db(db), m_stmt(stmt) {}
+    bool fail();
+
+    Database *m_db = nullptr;
+    sqlite3_stmt *m_stmt = nullptr;
+    QString m_error;
+};
+
+// A connection to one encrypted database file.
+class Database
+{
+public:
+    // Opens an existing database file with its password. Never creates a
+    // file: a missing file, a wrong password, a file that is not a database
+    // or one that cannot be written gives nullptr and a plain-language
+    // reason in *error, and leaves the file as it was.
+    static std::unique_ptr<Database> open(const QString &path, const QByteArray &password,
+                                          QString *error);
+    // Creates a new, empty encrypted file; refuses when the path exists.
+    // Only the tool that writes a delivered database file uses this.
+    static std::unique_ptr<Database> createNew(const QString &path, const QByteArray &password,
+                                               QString *error);
+    ~Database();
+
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    const QString &path() const { return m_path; }
+    sqlite3 *handle() const { return m_db; }
+
+    // The text of the last failure on this connection.
+    const QString &lastError() const { return m_lastError; }
+
+    Statement prepare(const QString &sql);
+    bool exec(const QString &sql, const QVariantList &values = {});
+    Rows select(const QString &sql, const QVariantList &values = {});
+    // The first field of the first row, or an invalid QVariant when there is
+    // no row (or on a failure, see lastError()).
+    QVariant scalar(const QString &sql, const QVariantList &values = {});
+
+    qint64 lastInsertId() const;
+    int changes() const;
+    bool inTransaction() const;
+    bool tableExists(const QString &table);
+
+    // A copy of the whole open database, still encrypted with the same
+    // password, written through SQLite's online backup (consistent even while
+    // this connection stays open). Refuses to overwrite an existing file.
+    bool backupTo(const QString &targetPath, QString *error);
+
+    void setLastError(const QString &error) { m_lastError = error; }
+    QString describe(int resultCode) const;
+
+private:
+    Database(sqlite3 *db, const QString &path) : m_db(db), m_path(path) {}
+    static std::unique_ptr<Database> openHandle(const QString &path, const QByteArray &password,
+                                                int flags, QString *error);
+    bool configure(QString *error);
+
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+    QByteArray m_password;
+    QString m_lastError;
+    int m_savepointDepth = 0;
+
+    friend class Transaction;
+};
+
+// A scoped transaction: everything written between its construction and
+// commit() takes effect together; going out of scope without commit() rolls
+// it back. Nests: inside another transaction it becomes a savepoint.
+class Transaction
+{
+public:
+    explicit Transaction(Database &db);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    bool isActive() const { return m_active; }
+    bool commit();
+    void rollback();
+
+private:
+    Database &m_db;
+    QString m_savepoint;
+    bool m_active = false;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// Number rules shared by every window and report: one rounding, one reader
+// of typed amounts and one way of turning a number into text.
+namespace Numbers {
+
+// Rounds half to even at `decimals` places, on the number's decimal value
+// (taken to 15 significant digits, so 2.675 is 2.675 and not the binary
+// 2.67499999...). roundHalfEven(2.675, 2) == 2.68, roundHalfEven(52.5, 0) == 52.
+double roundHalfEven(double value, int decimals = 2);
+
+// Reads the number at the start of a text the way a typed amount is read:
+// blanks are passed over, a sign, digits, one decimal point and an exponent
+// are taken, and reading stops at the first other character.
+// "12.5x" -> 12.5, "abc" -> 0, "1,500" -> 1, "-200" -> -200.
+double leadingNumber(const QString &text);
+
+// A number as the program shows it: at most 15 significant digits and no
+// trailing zeros ("12.5", "265.36", "0", "-3").
+QString numberText(double value);
+
+} // namespace Numbers

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <vector>
+
+// Every table of the database file, with its columns in table order. Rows are
+// inserted by position, so the order here is part of the file format. The
+// program reads this to check the names it is given; only the tool that
+// writes a new database file creates anything from it.
+namespace Schema {
+
+enum class Type {
+    Text,       // TEXT COLLATE NOCASE: compared without regard to case
+    Number,     // REAL: amounts, rates, quantities
+    Integer,    // INTEGER: counters and whole numbers
+    Date,       // ISO text, "yyyy-MM-dd" or "yyyy-MM-dd hh:mm:ss"
+    AutoNumber, // INTEGER PRIMARY KEY: the database numbers each new row
+};
+
+struct Column
+{
+    const char *name;
+    Type type;
+};
+
+struct Table
+{
+    const char *name;
+    std::vector<Column> columns;
+
+    QStringList columnNames() const;
+    int indexOf(const QString &column) const; // ignoring case; -1 when absent
+};
+
+struct View
+{
+    const char *name;
+    const char *select;
+};
+
+struct SeedRow
+{
+    QString table;
+    QVariantList values; // one for every column, in table order
+};
+
+const std::vector<Table> &tables();
+const std::vector<View> &views();
+// CREATE INDEX statements for the paths that run over years of data.
+QStringList indexStatements();
+// The rows a delivered file holds before the system first starts. The
+// financial year is the Indian one (1 April to 31 March) that holds `today`.
+std::vector<SeedRow> seedRows(const QDate &today);
+
+const Table *findTable(const QString &name);
+bool hasColumn(const QString &table, const QString &column);
+
+QString createStatement(const Table &table);
+QString insertStatement(const Table &table); // by position, one ? a column
+
+// Names that clash with SQL keywords; each statement that names one quotes it.
+const QStringList &reservedNames();
+// The name in double quotes when it is reserved, else unchanged.
+QString quoteName(const QString &name);
+
+// The administrator that a new database file is delivered with.
+inline constexpr const char *kAdminUser = "admin";
+inline constexpr const char *kAdminPassword = "admin";
+
+} // namespace Schema

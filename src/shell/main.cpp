@@ -1,0 +1,35 @@
+// Quorry Tesselin: the program's start. The data folder is the working folder:
+// Database.mdb, Backup, "Excel Files" and back.jpg live there.
+
+#include "core/AppState.h"
+#include "core/Startup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMessageBox>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quorry Tesselin"));
+    QApplication::setOrganizationName(QStringLiteral("Quorry Tesselin"));
+
+    AppState &state = appState();
+    state.AppFolder = QDir::currentPath();
+
+    QString error;
+    if (!OpenDatabase(state, &error)) {
+        QMessageBox::critical(nullptr, QStringLiteral("Quorry Tesselin"), error);
+        return 1;
+    }
+
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Quorry Tesselin"));
+    auto *label = new QLabel(QStringLiteral("%1\n%2").arg(state.CompName, state.BusinessMode));
+    label->setAlignment(Qt::AlignCenter);
+    window.setCentralWidget(label);
+    window.showMaximized();
+    return app.exec();
+}

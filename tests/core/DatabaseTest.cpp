@@ -1,0 +1,162 @@
+#include "core/Database.h"
+#include "core/Startup.h"
+#include "support/TestDatabase.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+TEST(DatabaseOpen, KeyedDatabaseOpensAndReads)
+{
+    TestDatabase fixture;
+    auto db = fixture.open();
+    EXPECT_EQ(db->scalar("SELECT CompanyType FROM companyinfo").toString(), "RETAIL");
+}
+
+TEST(DatabaseOpen, RefusalsGiveAClearTextAndChangeNothing)
+{
+    TestDatabase fixture;
+    const QByteArray before = fileBytes(fixture.path());
+
+    QString error;
+    EXPECT_EQ(Database::open(fixture.path(), "not the password", &error), nullptr);
+    EXPECT_TRUE(error.contains("password is wrong")) << error.toStdString();
+    EXPECT_EQ(fileBytes(fixture.path()), before);
+
+    const QString text = fixture.folder() + "/notes.mdb";
+    {
+        QFile file(text);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Rice 25kg, Dal 10kg\n");
+    }
+    const QByteArray textBefore = fileBytes(text);
+    error.clear();
+    EXPECT_EQ(Database::open(text, kDatabasePassword, &error), nullptr);
+    EXPECT_TRUE(error.contains("not a database")) << error.toStdString();
+    EXPECT_EQ(fileBytes(text), textBefore);
+
+    const QString empty = fixture.folder() + "/empty.mdb";
+    QFile(empty).open(QIODevice::WriteOnly);
+    error.clear();
+    EXPECT_EQ(Database::open(empty, kDatabasePassword, &error), nullptr);
+    EXPECT_TRUE(error.contains("not a database")) << error.toStdString();
+    EXPECT_EQ(QFileInfo(empty).size(), 0);
+}
+
+TEST(DatabaseOpen, MissingFileIsNeverCreated)
+{
+    TestDatabase fixture;
+    const QString missing = fixture.folder() + "/Other.mdb";
+    QString error;
+    EXPECT_EQ(Database::open(missing, kDatabasePassword, &error), nullptr);
+    EXPECT_TRUE(error.contains("does not exist")) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+TEST(DatabaseOpen, ReadOnlyFileIsRefused)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "file permissions do not bind root";
+    TestDatabase fixture;
+    QFile::setPermissions(fixture.path(), QFile::ReadOwner);
+    QString error;
+    EXPECT_EQ(Database::open(fixture.path(), kDatabasePassword, &error), nullptr);
+    EXPECT_TRUE(error.contains("read-only")) << error.toStdString();
+    QFile::setPermissions(fixture.path(), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+TEST(DatabaseQuery, BoundValuesNullAndFieldsByName)
+{
+    TestDatabase fixture;
+    auto db = fixture.open();
+    ASSERT_TRUE(db->exec("CREATE TABLE t (Name TEXT COLLATE NOCASE, Amount REAL, Note TEXT)"));
+    // A value with quotes and SQL in it stays a value.
+    ASSERT_TRUE(db->exec("INSERT INTO t VALUES (?, ?, ?)", {"O'Brien'); DROP TABLE t; --", 12.5, ""}));
+    ASSERT_TRUE(db->exec("INSERT INTO t VALUES (?, ?, ?)", {"ravi", 3, QVariant()}));
+
+    const Rows rows = db->select("SELECT * FROM t WHERE name = ? ORDER BY Amount", {"RAVI"});
+    ASSERT_TRUE(rows.ok());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().text("NAME"), "ravi");
+    EXPECT_EQ(rows.first().number("amount"), 3.0);
+    EXPECT_TRUE(rows.first().isNull("note"));
+    EXPECT_EQ(rows.first().text("note"), "");
+
+    const Rows quoted = db->select("SELECT Name, Note FROM t WHERE Amount = 12.5");
+    ASSERT_EQ(quoted.size(), 1);
+    EXPECT_EQ(quoted.first().text(0), "O'Brien'); DROP TABLE t; --");
+    EXPECT_FALSE(quoted.first().isNull(1)); // an empty text is not Null
+    EXPECT_TRUE(quoted.first().value(1).isValid());
+    EXPECT_FALSE(quoted.first().value("NoSuchColumn").isValid());
+}
+
+TEST(DatabaseQuery, FailureTextIsKept)
+{
+    TestDatabase fixture;
+    auto db = fixture.open();
+    EXPECT_FALSE(db->exec("INSERT INTO users VALUES (?, ?)", {"a", "b"}));
+    EXPECT_TRUE(db->lastError().contains("3 columns")) << db->lastError().toStdString();
+    const Rows rows = db->select("SELECT * FROM nosuchtable");
+    EXPECT_FALSE(rows.ok());
+    EXPECT_TRUE(rows.error().contains("no such table"));
+}
+
+TEST(DatabaseQuery, ValReadsLeadingNumbersOfTextColumns)
+{
+    TestDatabase fixture;
+    auto db = fixture.open();
+    ASSERT_TRUE(db->exec("CREATE TABLE q (Qty TEXT)"));
+    for (const char *v : {"12.5", "7abc", "abc", ""})
+        ASSERT_TRUE(db->exec("INSERT INTO q VALUES (?)", {v}));
+    ASSERT_TRUE(db->exec("INSERT INTO q VALUES (NULL)"));
+    EXPECT_DOUBLE_EQ(db->scalar("SELECT sum(val(Qty)) FROM q").toDouble(), 19.5);
+}
+
+TEST(DatabaseTransaction, RollsBackUnlessCommitted)
+{
+    TestDatabase fixture;
+    auto db = fixture.open();
+    auto userCount = [&] { return db->scalar("SELECT count(*) FROM users").toInt(); };
+    const int before = userCount();
+    {
+        Transaction t(*db);
+        ASSERT_TRUE(t.isActive());
+        ASSERT_TRUE(db->exec("INSERT INTO users VALUES (?, ?, ?)", {"clerk", "x", "0"}));
+        // A failing second write: the scope ends without commit.
+        EXPECT_FALSE(db->exec("INSERT INTO users VALUES (?)", {"half"}));
+    }
+    EXPECT_EQ(userCount(), before);
+    EXPECT_TRUE(db->lastError().contains("columns")) << db->lastError().toStdString();
+
+    {
+        Transaction outer(*db);
+        ASSERT_TRUE(db->exec("INSERT INTO users VALUES (?, ?, ?)", {"clerk", "x", "0"}));
+        {
+            Transaction inner(*db);
+            ASSERT_TRUE(db->exec("INSERT INTO users VALUES (?, ?, ?)", {"temp", "x", "0"}));
+        } // inner rolled back alone
+        ASSERT_TRUE(outer.commit());
+    }
+    EXPECT_EQ(userCount(), before + 1);
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM users WHERE userids = 'TEMP'").toInt(), 0);
+    EXPECT_FALSE(db->inTransaction());
+}
+
+TEST(DatabaseBackup, CopyIsEncryptedAndHoldsTheSameRows)
+{
+    TestDatabase fixture;
+    auto db = fixture.open();
+    ASSERT_TRUE(db->exec("INSERT INTO users VALUES (?, ?, ?)", {"clerk", "x", "0"}));
+    const QString copy = fixture.folder() + "/copy.mdb";
+    QString error;
+    ASSERT_TRUE(db->backupTo(copy, &error)) << error.toStdString();
+    EXPECT_NE(fileBytes(copy).left(16), QByteArray("SQLite format 3\0", 16));
+    auto reopened = Database::open(copy, kDatabasePassword, &error);
+    ASSERT_NE(reopened, nullptr) << error.toStdString();
+    EXPECT_EQ(reopened->scalar("SELECT count(*) FROM users").toInt(),
+              db->scalar("SELECT count(*) FROM users").toInt());
+    // Never over an existing file.
+    EXPECT_FALSE(db->backupTo(copy, &error));
+}

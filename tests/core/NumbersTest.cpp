@@ -1,0 +1,87 @@
+#include "core/Dates.h"
+#include "core/Numbers.h"
+
+#include <gtest/gtest.h>
+
+struct RoundCase
+{
+    double value;
+    int decimals;
+    double expected;
+};
+
+class RoundHalfEven : public ::testing::TestWithParam<RoundCase>
+{
+};
+
+TEST_P(RoundHalfEven, RoundsTheDecimalValue)
+{
+    const RoundCase &c = GetParam();
+    EXPECT_DOUBLE_EQ(Numbers::roundHalfEven(c.value, c.decimals), c.expected)
+        << c.value << " to " << c.decimals;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RoundHalfEven,
+                         ::testing::Values(RoundCase{2.675, 2, 2.68}, RoundCase{2.665, 2, 2.66},
+                                           RoundCase{0.125, 2, 0.12}, RoundCase{0.375, 2, 0.38},
+                                           RoundCase{52.5, 0, 52}, RoundCase{53.5, 0, 54},
+                                           RoundCase{-2.675, 2, -2.68}, RoundCase{-52.5, 0, -52},
+                                           RoundCase{0.1 + 0.2, 2, 0.3},
+                                           RoundCase{99.995, 2, 100.0},
+                                           RoundCase{1234.5678, 2, 1234.57},
+                                           RoundCase{0.004, 2, 0.0}, RoundCase{0.005, 2, 0.0},
+                                           RoundCase{0.0051, 2, 0.01}, RoundCase{0.5, 0, 0.0},
+                                           RoundCase{12.0, 2, 12.0},
+                                           RoundCase{12345678.125, 2, 12345678.12}));
+
+struct TextCase
+{
+    const char *text;
+    double expected;
+};
+
+class LeadingNumber : public ::testing::TestWithParam<TextCase>
+{
+};
+
+TEST_P(LeadingNumber, ReadsLikeATypedAmount)
+{
+    const TextCase &c = GetParam();
+    EXPECT_DOUBLE_EQ(Numbers::leadingNumber(QString::fromUtf8(c.text)), c.expected) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LeadingNumber,
+                         ::testing::Values(TextCase{"12.5x", 12.5}, TextCase{"abc", 0},
+                                           TextCase{"1,500", 1}, TextCase{"-200", -200},
+                                           TextCase{"", 0}, TextCase{"  42 ", 42},
+                                           TextCase{"7abc", 7}, TextCase{".5", 0.5},
+                                           TextCase{"1.2.3", 1.2}, TextCase{"1e3", 1000},
+                                           TextCase{"2e", 2}, TextCase{"-", 0},
+                                           TextCase{"1 000", 1000}, TextCase{"+3.25", 3.25}));
+
+TEST(NumberText, AtMostFifteenSignificantDigitsWithoutTrailingZeros)
+{
+    const struct
+    {
+        double value;
+        const char *text;
+    } cases[] = {{12.5, "12.5"}, {265.35999999999996, "265.36"}, {0.0, "0"}, {-0.0, "0"},
+                 {100.0, "100"}, {-3.0, "-3"},     {0.1 + 0.2, "0.3"},  {1234567.891, "1234567.891"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(Numbers::numberText(c.value).toStdString(), c.text) << c.value;
+}
+
+TEST(Dates, StoredAndDisplayedForms)
+{
+    const QDate date(2026, 4, 5);
+    EXPECT_EQ(Dates::toStored(date), "2026-04-05");
+    EXPECT_EQ(Dates::fromStored("2026-04-05"), date);
+    EXPECT_EQ(Dates::fromStored("2026-04-05 13:45:00"), date);
+    EXPECT_FALSE(Dates::fromStored("").isValid());
+    EXPECT_FALSE(Dates::fromStored("05/04/2026").isValid());
+    EXPECT_EQ(Dates::toStored(QDateTime(date, QTime(13, 45, 7))), "2026-04-05 13:45:07");
+    EXPECT_EQ(Dates::dateTimeFromStored("2026-04-05 13:45:07"), QDateTime(date, QTime(13, 45, 7)));
+    EXPECT_EQ(Dates::display(date), "05-Apr-2026");
+    EXPECT_EQ(Dates::displayMonth(QDate(2027, 9, 1)), "Sep-2027");
+    EXPECT_EQ(Dates::zeroDate(), QDate(1899, 12, 30));
+}

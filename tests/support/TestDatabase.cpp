@@ -1,0 +1,64 @@
+#include "support/TestDatabase.h"
+
+#include "core/Startup.h"
+#include "newdb/NewDatabase.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <stdexcept>
+
+TestDatabase::TestDatabase(const QDate &today)
+{
+    if (!m_dir.isValid())
+        throw std::runtime_error("no temporary folder");
+    NewDatabase::Options options;
+    options.today = today;
+    QString error;
+    if (!NewDatabase::write(path(), options, &error))
+        throw std::runtime_error(error.toStdString());
+    m_previousFolder = QDir::currentPath();
+    QDir::setCurrent(m_dir.path());
+}
+
+TestDatabase::~TestDatabase()
+{
+    QDir::setCurrent(m_previousFolder);
+}
+
+QString TestDatabase::path() const
+{
+    return m_dir.filePath(kDatabaseFileName);
+}
+
+std::unique_ptr<Database> TestDatabase::open() const
+{
+    QString error;
+    auto db = Database::open(path(), kDatabasePassword, &error);
+    if (!db)
+        throw std::runtime_error(error.toStdString());
+    return db;
+}
+
+bool TestDatabase::openInto(AppState &state) const
+{
+    return OpenDatabase(state);
+}
+
+QString TestDatabase::writeMergeFile(const QString &name) const
+{
+    const QString file = m_dir.filePath(name);
+    NewDatabase::Options options;
+    options.password = kMergePassword;
+    options.withSeedRows = false;
+    QString error;
+    if (!NewDatabase::write(file, options, &error))
+        throw std::runtime_error(error.toStdString());
+    return file;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}

@@ -1,0 +1,90 @@
+#include "core/Schema.h"
+#include "core/Startup.h"
+#include "newdb/NewDatabase.h"
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+TEST(NewDatabase, FileIsEncrypted)
+{
+    TestDatabase fixture;
+    const QByteArray head = fileBytes(fixture.path()).left(16);
+    ASSERT_EQ(head.size(), 16);
+    EXPECT_NE(head, QByteArray("SQLite format 3\0", 16));
+}
+
+TEST(NewDatabase, AdministrationTablesHaveTheirColumnsInOrder)
+{
+    const struct
+    {
+        const char *table;
+        QStringList columns;
+    } expected[] = {
+        {"Companyinfo",
+         {"CompanyName", "ContactNo", "ContactNo1", "MobileNo", "FaxNo", "EmailID", "WebSite",
+          "Address", "LogoPath", "CompanyType", "Status"}},
+        {"settings",
+         {"itemnomode", "ItemNoPrefix", "ItemNoStart", "SaleBillMode", "SaleBillPrefix",
+          "SaleNoStart", "PurchaseNoMode", "PurchasePrefix", "PurchaseNoStart",
+          "RetailInvoiceMode", "RetailInvoicePrefix", "RetailNoStart", "estimateNoMode",
+          "EstimateNoPrefix", "EstimateStartNo", "QuotationNoMode", "QuotationnoPrefix",
+          "quotationNoStart", "poNoMode", "PoPrefix", "PoStartno", "soNoMode", "soPrefix",
+          "soStartno", "issueslipno"}},
+        {"users", {"userids", "userpasswords", "usertype"}},
+        {"financialYear", {"StartingYear", "EndingYear", "Status"}},
+        {"TC", {"conditions"}},
+        {"printer", {"Height", "Width"}},
+    };
+    TestDatabase fixture;
+    auto db = fixture.open();
+    for (const auto &e : expected) {
+        const Rows info = db->select(QString("PRAGMA table_info(%1)").arg(e.table));
+        QStringList names;
+        for (int i = 0; i < info.size(); ++i)
+            names << info.at(i).text("name");
+        EXPECT_EQ(names, e.columns) << e.table;
+    }
+}
+
+TEST(NewDatabase, SeedRowsLetTheSystemStart)
+{
+    TestDatabase fixture(QDate(2027, 2, 10));
+    auto db = fixture.open();
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM companyinfo").toInt(), 1);
+    EXPECT_EQ(db->scalar("SELECT CompanyType FROM companyinfo").toString(), "RETAIL");
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM settings").toInt(), 1);
+    EXPECT_EQ(db->scalar("SELECT issueslipno FROM settings").toInt(), 1);
+    EXPECT_EQ(db->scalar("SELECT usertype FROM users WHERE userids = ? AND userpasswords = ?",
+                         {"ADMIN", Schema::kAdminPassword})
+                  .toString(),
+              "1");
+    const Rows year = db->select("SELECT StartingYear, EndingYear FROM financialYear");
+    ASSERT_EQ(year.size(), 1);
+    EXPECT_EQ(year.first().text(0), "2026-04-01");
+    EXPECT_EQ(year.first().text(1), "2027-03-31");
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM tc").toInt(), 1);
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM printer").toInt(), 0);
+}
+
+TEST(NewDatabase, NeverOverwritesAFile)
+{
+    TestDatabase fixture;
+    const QByteArray before = fileBytes(fixture.path());
+    QString error;
+    EXPECT_FALSE(NewDatabase::write(fixture.path(), {}, &error));
+    EXPECT_TRUE(error.contains("already exists"));
+    EXPECT_EQ(fileBytes(fixture.path()), before);
+}
+
+TEST(NewDatabase, MergeFileHasItsOwnPasswordAndNoSeedRows)
+{
+    TestDatabase fixture;
+    const QString merge = fixture.writeMergeFile("merge.mdb");
+    QString error;
+    EXPECT_EQ(Database::open(merge, kDatabasePassword, &error), nullptr);
+    auto db = Database::open(merge, kMergePassword, &error);
+    ASSERT_NE(db, nullptr) << error.toStdString();
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM users").toInt(), 0);
+    EXPECT_EQ(kMergePassword.size(), 20);
+    EXPECT_TRUE(kMergePassword.contains('@'));
+}

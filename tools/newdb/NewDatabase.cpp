@@ -1,0 +1,66 @@
+#include "newdb/NewDatabase.h"
+
+#include "core/Database.h"
+#include "core/Schema.h"
+#include "core/Startup.h"
+
+#include <QFile>
+
+namespace NewDatabase {
+
+namespace {
+
+bool writeAll(Database &db, const Options &options, QString *error)
+{
+    Transaction transaction(db);
+    auto fail = [&]() {
+        if (error)
+            *error = db.lastError();
+        return false;
+    };
+    for (const Schema::Table &table : Schema::tables()) {
+        if (!db.exec(Schema::createStatement(table)))
+            return fail();
+    }
+    for (const QString &index : Schema::indexStatements()) {
+        if (!db.exec(index))
+            return fail();
+    }
+    for (const Schema::View &view : Schema::views()) {
+        if (!db.exec(QStringLiteral("CREATE VIEW %1 AS %2")
+                         .arg(QLatin1String(view.name), QLatin1String(view.select))))
+            return fail();
+    }
+    if (options.withSeedRows) {
+        for (const Schema::SeedRow &seed : Schema::seedRows(options.today)) {
+            const Schema::Table *table = Schema::findTable(seed.table);
+            if (!table) {
+                if (error)
+                    *error = QStringLiteral("No table %1 for a seed row.").arg(seed.table);
+                return false;
+            }
+            if (!db.exec(Schema::insertStatement(*table), seed.values))
+                return fail();
+        }
+    }
+    return transaction.commit() || fail();
+}
+
+} // namespace
+
+bool write(const QString &path, const Options &options, QString *error)
+{
+    const QByteArray password = options.password.isEmpty() ? kDatabasePassword : options.password;
+    bool ok = false;
+    {
+        auto db = Database::createNew(path, password, error);
+        if (!db)
+            return false;
+        ok = writeAll(*db, options, error);
+    }
+    if (!ok)
+        QFile::remove(path);
+    return ok;
+}
+
+} // namespace NewDatabase
