@@ -3,12 +3,12 @@
 
 #include "core/AppState.h"
 #include "core/Startup.h"
+#include "core/widgets/MessageBoxSink.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QMainWindow>
-#include <QMessageBox>
 
 int main(int argc, char *argv[])
 {
@@ -19,9 +19,12 @@ int main(int argc, char *argv[])
     AppState &state = appState();
     state.AppFolder = QDir::currentPath();
 
+    MessageBoxSink messageBoxes;
+    Messages::setSink(&messageBoxes);
+
     QString error;
     if (!OpenDatabase(state, &error)) {
-        QMessageBox::critical(nullptr, QStringLiteral("Quorry Tesselin"), error);
+        Messages::critical(error);
         return 1;
     }
 

@@ -1,5 +1,6 @@
 #include "core/Database.h"
 #include "core/Startup.h"
+#include "support/ScriptedMessages.h"
 #include "support/TestDatabase.h"
 
 #include <QFile>
@@ -159,4 +160,18 @@ TEST(DatabaseBackup, CopyIsEncryptedAndHoldsTheSameRows)
               db->scalar("SELECT count(*) FROM users").toInt());
     // Never over an existing file.
     EXPECT_FALSE(db->backupTo(copy, &error));
+}
+
+TEST(Messages, GoThroughTheInstalledSinkWithTheProgramTitle)
+{
+    ScriptedMessages messages;
+    messages.answer(Answer::Yes);
+    Messages::info("Saved!");
+    Messages::warning("Careful", "Item Section");
+    EXPECT_TRUE(Messages::askYesNo("Do you want Backup?"));
+    EXPECT_FALSE(Messages::askYesNo("Again?")); // no answer queued: No
+    EXPECT_EQ(messages.shown(), QStringList({"Saved!", "Careful"}));
+    EXPECT_EQ(messages.asked(), QStringList({"Do you want Backup?", "Again?"}));
+    EXPECT_EQ(messages.titles().first(), "Quorry Tesselin");
+    EXPECT_EQ(messages.titles().at(1), "Item Section");
 }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+// Every message box and question of the program goes through here. The
+// program installs a sink that shows real boxes; tests install one that
+// records the texts and gives the answers they choose.
+
+enum class MessageKind { Information, Warning, Critical };
+enum class Answer { Yes, No, Cancel };
+
+class MessageSink
+{
+public:
+    virtual ~MessageSink() = default;
+    virtual void show(MessageKind kind, const QString &text, const QString &title) = 0;
+    // withCancel adds a Cancel button to Yes and No.
+    virtual Answer ask(const QString &text, const QString &title, bool withCancel) = 0;
+};
+
+namespace Messages {
+
+// The title of a box that has none of its own.
+QString defaultTitle();
+
+// Installs `sink` (not owned) and returns the one it replaces. With no sink,
+// texts go to the error output and every question is answered No.
+MessageSink *setSink(MessageSink *sink);
+
+void info(const QString &text, const QString &title = {});
+void warning(const QString &text, const QString &title = {});
+void critical(const QString &text, const QString &title = {});
+// A Yes/No question; true for Yes.
+bool askYesNo(const QString &text, const QString &title = {});
+Answer askYesNoCancel(const QString &text, const QString &title = {});
+
+} // namespace Messages

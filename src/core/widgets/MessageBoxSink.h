@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/Messages.h"
+
+// Shows the program's messages and questions as real message boxes, over the
+// active window.
+class MessageBoxSink : public MessageSink
+{
+public:
+    void show(MessageKind kind, const QString &text, const QString &title) override;
+    Answer ask(const QString &text, const QString &title, bool withCancel) override;
+};
