@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/print/Report.h"
+
+#include <QPrinter>
+#include <QWidget>
+
+class QPrintPreviewWidget;
+
+// The window in which a printed report is shown before it goes to paper:
+// the pages as printed, with Print (Ctrl+P), "Save as PDF", zoom and Close
+// (Esc). Its caption is the report's caption ("Stock List"). Where the
+// computer has no printer, Print writes a PDF into the folder Reports of
+// the data folder and says where.
+class ReportPreview : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ReportPreview(const Print::Report &report, QWidget *parent = nullptr);
+
+    // Shows a new preview window of the report; it is deleted when closed.
+    static ReportPreview *open(const Print::Report &report, QWidget *parent = nullptr);
+
+    // Prints at once on the default printer, without a dialog; where there
+    // is no printer, saves it as a PDF and says where. False when nothing
+    // was printed or saved (the reason is shown).
+    static bool printNow(const Print::Report &report);
+
+    // The folder the PDFs go to where there is no printer.
+    static QString pdfFolder();
+
+    // Shows another report in this window (a second cheque replaces the first).
+    void setReport(const Print::Report &report);
+    const Print::Report &report() const { return m_report; }
+
+public slots:
+    void print();
+    void saveAsPdf();
+
+private:
+    void preparePrinter();
+
+    Print::Report m_report;
+    QPrinter m_printer;
+    QPrintPreviewWidget *m_view = nullptr;
+};
