@@ -32,6 +32,25 @@ void sqlVal(sqlite3_context *ctx, int, sqlite3_value **argv)
     }
 }
 
+// The position of a result column by name, ignoring case. A column taken
+// from a view through an alias ("I.StockQty") is named by its text, so a
+// name without a match is also looked for after the alias.
+template<typename NameAt>
+int findColumn(int count, NameAt nameAt, const QString &column)
+{
+    for (int i = 0; i < count; ++i) {
+        if (nameAt(i).compare(column, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    for (int i = 0; i < count; ++i) {
+        const QString name = nameAt(i);
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        if (dot >= 0 && QStringView(name).mid(dot + 1).compare(column, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
 bool looksLikePlainSqlite(const QString &path)
 {
     QFile file(path);
@@ -46,11 +65,8 @@ bool looksLikePlainSqlite(const QString &path)
 
 int Row::indexOf(const QString &column) const
 {
-    for (int i = 0; i < m_columns->size(); ++i) {
-        if (m_columns->at(i).compare(column, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    return findColumn(
+        int(m_columns->size()), [this](int i) { return m_columns->at(i); }, column);
 }
 
 QVariant Row::value(int index) const
@@ -198,12 +214,7 @@ QString Statement::columnName(int index) const
 
 int Statement::indexOf(const QString &column) const
 {
-    const int n = columnCount();
-    for (int i = 0; i < n; ++i) {
-        if (columnName(i).compare(column, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    return findColumn(columnCount(), [this](int i) { return columnName(i); }, column);
 }
 
 QVariant Statement::value(int index) const

@@ -14,7 +14,9 @@ struct sqlite3_stmt;
 class Database;
 
 // One row of a materialised result. Fields are found by position or by name
-// (ignoring case); a Null field is an invalid QVariant, never an empty text.
+// (ignoring case; "StockQty" also finds a column named "I.StockQty", as a
+// view read through an alias names it); a Null field is an invalid QVariant,
+// never an empty text.
 class Row
 {
 public:

@@ -1,6 +1,6 @@
 #include "core/Schema.h"
 
-#include "core/Dates.h"
+#include "core/SchemaGroups.h"
 
 namespace Schema {
 
@@ -8,59 +8,15 @@ namespace {
 
 using T = Type;
 
-// Administration tables.
-std::vector<Table> administrationTables()
-{
-    return {
-        {"Companyinfo",
-         {{"CompanyName", T::Text},
-          {"ContactNo", T::Text},
-          {"ContactNo1", T::Text},
-          {"MobileNo", T::Text},
-          {"FaxNo", T::Text},
-          {"EmailID", T::Text},
-          {"WebSite", T::Text},
-          {"Address", T::Text},
-          {"LogoPath", T::Text},
-          {"CompanyType", T::Text},
-          {"Status", T::Text}}},
-        {"settings",
-         {{"itemnomode", T::Text},
-          {"ItemNoPrefix", T::Text},
-          {"ItemNoStart", T::Integer},
-          {"SaleBillMode", T::Text},
-          {"SaleBillPrefix", T::Text},
-          {"SaleNoStart", T::Integer},
-          {"PurchaseNoMode", T::Text},
-          {"PurchasePrefix", T::Text},
-          {"PurchaseNoStart", T::Integer},
-          {"RetailInvoiceMode", T::Text},
-          {"RetailInvoicePrefix", T::Text},
-          {"RetailNoStart", T::Integer},
-          {"estimateNoMode", T::Text},
-          {"EstimateNoPrefix", T::Text},
-          {"EstimateStartNo", T::Integer},
-          {"QuotationNoMode", T::Text},
-          {"QuotationnoPrefix", T::Text},
-          {"quotationNoStart", T::Integer},
-          {"poNoMode", T::Text},
-          {"PoPrefix", T::Text},
-          {"PoStartno", T::Integer},
-          {"soNoMode", T::Text},
-          {"soPrefix", T::Text},
-          {"soStartno", T::Integer},
-          {"issueslipno", T::Integer}}},
-        {"users", {{"userids", T::Text}, {"userpasswords", T::Text}, {"usertype", T::Text}}},
-        {"financialYear",
-         {{"StartingYear", T::Date}, {"EndingYear", T::Date}, {"Status", T::Text}}},
-        {"TC", {{"conditions", T::Text}}},
-        {"printer", {{"Height", T::Number}, {"Width", T::Number}}},
-    };
-}
-
 std::vector<Table> allTables()
 {
-    std::vector<Table> result = administrationTables();
+    std::vector<Table> result;
+    for (auto group : {Groups::administrationTables(), Groups::stockTables(),
+                       Groups::partyTables(), Groups::tradeTables(), Groups::accountTables(),
+                       Groups::workTables()}) {
+        result.insert(result.end(), std::make_move_iterator(group.begin()),
+                      std::make_move_iterator(group.end()));
+    }
     return result;
 }
 
@@ -108,32 +64,23 @@ const std::vector<Table> &tables()
 
 const std::vector<View> &views()
 {
-    static const std::vector<View> all = {};
+    static const std::vector<View> all = Groups::savedQueries();
     return all;
 }
 
 QStringList indexStatements()
 {
-    return {};
+    return Groups::indexStatements();
 }
 
 std::vector<SeedRow> seedRows(const QDate &today)
 {
-    const int startYear = today.month() >= 4 ? today.year() : today.year() - 1;
-    const QDate yearStart(startYear, 4, 1);
-    const QDate yearEnd(startYear + 1, 3, 31);
-
-    return {
-        {QStringLiteral("Companyinfo"),
-         {"My Shop", "NA", "NA", "NA", "NA", "NA", "NA", "NA", "NA", "RETAIL", "1"}},
-        {QStringLiteral("settings"),
-         {"AUTO", "", 1, "AUTO", "", 0, "AUTO", "", 0, "AUTO", "", 0, "AUTO", "", 0,
-          "AUTO", "", 0, "AUTO", "", 0, "AUTO", "", 0, 1}},
-        {QStringLiteral("users"), {kAdminUser, kAdminPassword, "1"}},
-        {QStringLiteral("financialYear"),
-         {Dates::toStored(yearStart), Dates::toStored(yearEnd), "1"}},
-        {QStringLiteral("TC"), {"Goods once sold will not be taken back."}},
-    };
+    std::vector<SeedRow> rows;
+    for (auto group : {Groups::administrationSeedRows(today), Groups::partySeedRows(),
+                       Groups::workSeedRows(today)}) {
+        rows.insert(rows.end(), group.begin(), group.end());
+    }
+    return rows;
 }
 
 const Table *findTable(const QString &name)
@@ -171,7 +118,9 @@ QString insertStatement(const Table &table)
 
 const QStringList &reservedNames()
 {
-    // Words SQLite treats as keywords that the schema uses as names.
+    // Names that clash with SQLite's keywords. `Transaction` of `Sales` does
+    // not parse bare; the others are quoted for safety. Every column of the
+    // schema either parses bare or is listed here.
     static const QStringList names = {
         QStringLiteral("Transaction"), QStringLiteral("Group"),  QStringLiteral("Order"),
         QStringLiteral("Index"),       QStringLiteral("Values"), QStringLiteral("Check"),

@@ -36,6 +36,10 @@ struct Table
     int indexOf(const QString &column) const; // ignoring case; -1 when absent
 };
 
+// A saved query of the file: `VW_AccountDetails` (SName, PDate, InvNo, PID,
+// Type, Debit, Credit) and `VW_ItemDetails` (PID, Category, ItemCode,
+// Description, unit, BatchNo, MRP, ExpDate, StockQty, StockValue,
+// ReorderLevel).
 struct View
 {
     const char *name;
@@ -52,8 +56,10 @@ const std::vector<Table> &tables();
 const std::vector<View> &views();
 // CREATE INDEX statements for the paths that run over years of data.
 QStringList indexStatements();
-// The rows a delivered file holds before the system first starts. The
-// financial year is the Indian one (1 April to 31 March) that holds `today`.
+// The rows a delivered file holds before the system first starts: the
+// administration rows, the 32 built-in account groups and the graph period.
+// The financial year and the graph period are the Indian financial year
+// (1 April to 31 March) that holds `today`.
 std::vector<SeedRow> seedRows(const QDate &today);
 
 const Table *findTable(const QString &name);

@@ -159,6 +159,15 @@ TEST(OpenMergeDatabase, FileWithoutATableFailsAfterVerifying)
     EXPECT_EQ(state.MergeConnection, nullptr);
 }
 
+TEST(OpenMergeDatabase, FileOfTheToolHoldsEveryTableItReads)
+{
+    TestDatabase fixture;
+    AppState state;
+    QString error;
+    EXPECT_TRUE(OpenMergeDatabase(state, fixture.writeMergeFile("merge.mdb"), {}, &error))
+        << error.toStdString();
+}
+
 TEST(OpenMergeDatabase, WrongPasswordAndGoodFile)
 {
     TestDatabase fixture;

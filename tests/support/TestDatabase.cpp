@@ -6,17 +6,40 @@
 #include <QDir>
 #include <QFile>
 
+#include <map>
 #include <stdexcept>
+
+namespace {
+
+// Encrypting a whole new file takes tens of milliseconds, so the tool writes
+// one file per date in a test run and each fixture gets a copy of it.
+QString templateFor(const QDate &today)
+{
+    static QTemporaryDir folder;
+    static std::map<QDate, QString> written;
+    auto found = written.find(today);
+    if (found != written.end())
+        return found->second;
+    if (!folder.isValid())
+        throw std::runtime_error("no temporary folder");
+    const QString file = folder.filePath(today.toString(Qt::ISODate) + ".mdb");
+    NewDatabase::Options options;
+    options.today = today;
+    QString error;
+    if (!NewDatabase::write(file, options, &error))
+        throw std::runtime_error(error.toStdString());
+    written.emplace(today, file);
+    return file;
+}
+
+} // namespace
 
 TestDatabase::TestDatabase(const QDate &today)
 {
     if (!m_dir.isValid())
         throw std::runtime_error("no temporary folder");
-    NewDatabase::Options options;
-    options.today = today;
-    QString error;
-    if (!NewDatabase::write(path(), options, &error))
-        throw std::runtime_error(error.toStdString());
+    if (!QFile::copy(templateFor(today), path()))
+        throw std::runtime_error("the fixture database could not be copied");
     m_previousFolder = QDir::currentPath();
     QDir::setCurrent(m_dir.path());
 }

@@ -9,7 +9,8 @@
 
 #include <memory>
 
-// A fresh database file written by the project's own tool in a temporary
+// A fresh database file written by the project's own tool (each fixture gets
+// its own copy of the one file written per date in a test run) in a temporary
 // folder, which is also made the working folder while the fixture lives.
 class TestDatabase
 {

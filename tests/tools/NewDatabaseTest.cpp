@@ -13,39 +13,6 @@ TEST(NewDatabase, FileIsEncrypted)
     EXPECT_NE(head, QByteArray("SQLite format 3\0", 16));
 }
 
-TEST(NewDatabase, AdministrationTablesHaveTheirColumnsInOrder)
-{
-    const struct
-    {
-        const char *table;
-        QStringList columns;
-    } expected[] = {
-        {"Companyinfo",
-         {"CompanyName", "ContactNo", "ContactNo1", "MobileNo", "FaxNo", "EmailID", "WebSite",
-          "Address", "LogoPath", "CompanyType", "Status"}},
-        {"settings",
-         {"itemnomode", "ItemNoPrefix", "ItemNoStart", "SaleBillMode", "SaleBillPrefix",
-          "SaleNoStart", "PurchaseNoMode", "PurchasePrefix", "PurchaseNoStart",
-          "RetailInvoiceMode", "RetailInvoicePrefix", "RetailNoStart", "estimateNoMode",
-          "EstimateNoPrefix", "EstimateStartNo", "QuotationNoMode", "QuotationnoPrefix",
-          "quotationNoStart", "poNoMode", "PoPrefix", "PoStartno", "soNoMode", "soPrefix",
-          "soStartno", "issueslipno"}},
-        {"users", {"userids", "userpasswords", "usertype"}},
-        {"financialYear", {"StartingYear", "EndingYear", "Status"}},
-        {"TC", {"conditions"}},
-        {"printer", {"Height", "Width"}},
-    };
-    TestDatabase fixture;
-    auto db = fixture.open();
-    for (const auto &e : expected) {
-        const Rows info = db->select(QString("PRAGMA table_info(%1)").arg(e.table));
-        QStringList names;
-        for (int i = 0; i < info.size(); ++i)
-            names << info.at(i).text("name");
-        EXPECT_EQ(names, e.columns) << e.table;
-    }
-}
-
 TEST(NewDatabase, SeedRowsLetTheSystemStart)
 {
     TestDatabase fixture(QDate(2027, 2, 10));

@@ -32,14 +32,32 @@ bool writeAll(Database &db, const Options &options, QString *error)
             return fail();
     }
     if (options.withSeedRows) {
+        // The seed rows of one table come together; each table's insert is
+        // prepared once.
+        const Schema::Table *table = nullptr;
+        Statement insert;
         for (const Schema::SeedRow &seed : Schema::seedRows(options.today)) {
-            const Schema::Table *table = Schema::findTable(seed.table);
-            if (!table) {
+            if (!table || seed.table.compare(QLatin1String(table->name), Qt::CaseInsensitive)) {
+                table = Schema::findTable(seed.table);
+                if (!table) {
+                    if (error)
+                        *error = QStringLiteral("No table %1 for a seed row.").arg(seed.table);
+                    return false;
+                }
+                insert = db.prepare(Schema::insertStatement(*table));
+                if (!insert.isValid())
+                    return fail();
+            }
+            if (seed.values.size() != qsizetype(table->columns.size())) {
                 if (error)
-                    *error = QStringLiteral("No table %1 for a seed row.").arg(seed.table);
+                    *error = QStringLiteral("A seed row of %1 has %2 values for %3 columns.")
+                                 .arg(seed.table)
+                                 .arg(seed.values.size())
+                                 .arg(table->columns.size());
                 return false;
             }
-            if (!db.exec(Schema::insertStatement(*table), seed.values))
+            insert.bindAll(seed.values);
+            if (!insert.exec())
                 return fail();
         }
     }

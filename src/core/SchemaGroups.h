@@ -1,0 +1,31 @@
+#pragma once
+
+// The tables of the schema by group, one source file each. Only Schema.cpp
+// assembles them; everything else reads the schema through Schema.h.
+
+#include "core/Schema.h"
+
+namespace Schema::Groups {
+
+std::vector<Table> administrationTables();
+std::vector<Table> stockTables();
+std::vector<Table> partyTables();
+std::vector<Table> tradeTables();
+std::vector<Table> accountTables();
+std::vector<Table> workTables();
+
+// The eight columns of a posting, shared by its drill-down copy.
+std::vector<Column> postingColumns();
+
+std::vector<SeedRow> administrationSeedRows(const QDate &today);
+std::vector<SeedRow> partySeedRows();
+std::vector<SeedRow> workSeedRows(const QDate &today);
+
+std::vector<View> savedQueries();
+QStringList indexStatements();
+
+// The Indian financial year (1 April to 31 March) that holds `day`.
+QDate financialYearStart(const QDate &day);
+QDate financialYearEnd(const QDate &day);
+
+} // namespace Schema::Groups

@@ -1,0 +1,93 @@
+// The two saved queries of the database file and the indexes for the paths
+// that run over years of a shop's data. Indexes never enforce uniqueness:
+// the windows keep their keys themselves.
+
+#include "core/SchemaGroups.h"
+
+namespace Schema::Groups {
+
+std::vector<View> savedQueries()
+{
+    return {
+        // One money movement of a party. A supplier's balance is the sum of
+        // Debit less the sum of Credit: a purchase raises it, a payment to
+        // him lowers it. A customer's statement runs on Credit less Debit: a
+        // sale bill raises it, a receipt from him lowers it. Every text column
+        // compares without regard to case, like the tables, in each arm.
+        {"VW_AccountDetails",
+         "SELECT SName AS SName, PDate AS PDate, InvNo AS InvNo, PID AS PID,"
+         " 'PURCHASE' COLLATE NOCASE AS Type, NetAmount AS Debit, 0 AS Credit"
+         " FROM Purchase"
+         " UNION ALL"
+         " SELECT Supplier, PayDate, CAST(ChequeNo AS TEXT) COLLATE NOCASE, ChequeNo,"
+         " 'PAYMENT' COLLATE NOCASE, 0, PayAmt"
+         " FROM Payment"
+         " UNION ALL"
+         " SELECT Party, BillDate, BillNo, IssueSlipNo,"
+         " 'SALE' COLLATE NOCASE, 0, NetAmount"
+         " FROM Sales"
+         " UNION ALL"
+         " SELECT Customer, PayDate, CAST(ChequeNo AS TEXT) COLLATE NOCASE, ChequeNo,"
+         " 'RECEIPT' COLLATE NOCASE, PayAmt, 0"
+         " FROM Receipt"},
+        // One purchased batch with the stock left in it (the batch's rows of
+        // LocationItem added up) and that stock's value at the batch's MRP.
+        {"VW_ItemDetails",
+         "SELECT PID, Category, ItemCode, Description, unit, BatchNo, MRP, ExpDate,"
+         " StockQty, StockQty * MRP AS StockValue, ReorderLevel"
+         " FROM (SELECT PI.PID AS PID, PI.Category AS Category, PI.ItemCode AS ItemCode,"
+         " I.Description AS Description, PI.Unit AS unit, PI.BatchNo AS BatchNo,"
+         " PI.MRP AS MRP, PI.ExpDate AS ExpDate,"
+         " (SELECT total(LI.Quantity) FROM LocationItem LI"
+         " WHERE LI.ItemCode = PI.ItemCode AND LI.BatchNo = PI.BatchNo) AS StockQty,"
+         " I.ReorderLevel AS ReorderLevel"
+         " FROM PurchaseItems PI"
+         " JOIN ItemInfo I ON I.ItemCode = PI.ItemCode AND I.Category = PI.Category)"},
+    };
+}
+
+QStringList indexStatements()
+{
+    static const struct
+    {
+        const char *name;
+        const char *table;
+        const char *columns;
+    } indexes[] = {
+        // Postings: one account over a period; one document's rows.
+        {"ixAccountLedgerAccount", "AccountLedger", "AccName, BillDate"},
+        {"ixAccountLedgerDocument", "AccountLedger", "Type, BillType, BillNo"},
+        // Sale bills by slip, by type and number, by date and by party.
+        {"ixSalesSlip", "Sales", "IssueSlipNo"},
+        {"ixSalesNumber", "Sales", "BillType, BillNo"},
+        {"ixSalesDate", "Sales", "BillDate"},
+        {"ixSalesParty", "Sales", "Party"},
+        {"ixIssueSlips", "IssueSlips", "IssueSlipNo"},
+        // Bill lines by slip (down to the line) and by item.
+        {"ixSaleItemsSlip", "SaleItems", "IssueSlipNo, ItemCode, Category, BatchNo"},
+        {"ixSaleItemsItem", "SaleItems", "ItemCode, Category"},
+        // Purchases by id and by supplier; their lines by purchase and by batch.
+        {"ixPurchaseId", "Purchase", "PID"},
+        {"ixPurchaseSupplier", "Purchase", "SName"},
+        {"ixPurchaseItemsPurchase", "PurchaseItems", "PID, ItemCode, Category, BatchNo"},
+        {"ixPurchaseItemsBatch", "PurchaseItems", "ItemCode, BatchNo"},
+        // Batch stock.
+        {"ixLocationItemBatch", "LocationItem", "ItemCode, BatchNo"},
+        // Items by code (and category) and by description.
+        {"ixItemInfoCode", "ItemInfo", "ItemCode, Category"},
+        {"ixItemInfoDescription", "ItemInfo", "Description"},
+        // Ledger accounts by name; vouchers by party.
+        {"ixLedgerGroupName", "LedgerGroup", "Name"},
+        {"ixPaymentSupplier", "Payment", "Supplier"},
+        {"ixReceiptCustomer", "Receipt", "Customer"},
+    };
+    QStringList statements;
+    for (const auto &ix : indexes) {
+        statements << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                          .arg(QLatin1String(ix.name), QLatin1String(ix.table),
+                               QLatin1String(ix.columns));
+    }
+    return statements;
+}
+
+} // namespace Schema::Groups
