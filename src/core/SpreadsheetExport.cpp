@@ -1,6 +1,5 @@
 #include "core/SpreadsheetExport.h"
 
-#include "core/Messages.h"
 #include "core/SafeText.h"
 
 #include <QDir>
@@ -150,27 +149,13 @@ private:
     std::map<std::tuple<double, bool, qint64>, lxw_format *> m_formats;
 };
 
-// Prepares the folder and the file name; false after the failure box.
-bool prepare(const QString &folder, QString &fileName, QString *path)
-{
-    fileName += QStringLiteral(".xlsx");
-    *path = QDir(folder).filePath(fileName);
-    if (!QDir().mkpath(folder)) {
-        Messages::warning(
-            QStringLiteral("The folder \"%1\" could not be made, so the spreadsheet was not "
-                           "written.")
-                .arg(QDir::toNativeSeparators(folder)));
-        return false;
-    }
-    return true;
-}
-
-QString finish(SheetWriter &writer, const QString &path)
+// The written file's path, or an empty text with the reason in *error.
+QString finish(SheetWriter &writer, const QString &path, QString *error)
 {
     if (writer.finish())
         return path;
-    Messages::warning(QStringLiteral("The spreadsheet \"%1\" could not be written: %2.")
-                          .arg(QDir::toNativeSeparators(path), writer.error()));
+    *error = QStringLiteral("The spreadsheet \"%1\" could not be written: %2.")
+                 .arg(QDir::toNativeSeparators(path), writer.error());
     return QString();
 }
 
@@ -181,11 +166,26 @@ QString SpreadsheetExport::folder() const
     return QDir(m_appFolder).filePath(QStringLiteral("Excel Files"));
 }
 
+bool SpreadsheetExport::prepare(QString &fileName, QString *path)
+{
+    m_error.clear();
+    fileName += QStringLiteral(".xlsx");
+    *path = QDir(folder()).filePath(fileName);
+    if (!QDir().mkpath(folder())) {
+        m_error = QStringLiteral("The folder \"%1\" could not be made, so the spreadsheet was "
+                                 "not written.")
+                      .arg(QDir::toNativeSeparators(folder()));
+        return false;
+    }
+    return true;
+}
+
+
 QString SpreadsheetExport::printFLEXinExcel(QString &fileName, const Grid &grid,
                                             const QString &heading, int stFrmRow, int stFrmCol)
 {
     QString path;
-    if (!prepare(folder(), fileName, &path))
+    if (!prepare(fileName, &path))
         return QString();
     SheetWriter sheet(path);
 
@@ -204,14 +204,14 @@ QString SpreadsheetExport::printFLEXinExcel(QString &fileName, const Grid &grid,
                         sheet.format(cell.fontSize, cell.bold, cell.background));
         }
     }
-    return finish(sheet, path);
+    return finish(sheet, path, &m_error);
 }
 
 QString SpreadsheetExport::printListViewExcel(QString &fileName, const List &list,
                                               const QString &heading, int stFrmRow, int stFrmCol)
 {
     QString path;
-    if (!prepare(folder(), fileName, &path))
+    if (!prepare(fileName, &path))
         return QString();
     SheetWriter sheet(path);
 
@@ -233,5 +233,5 @@ QString SpreadsheetExport::printListViewExcel(QString &fileName, const List &lis
         for (int c = firstSubItem; c < list.headers.size() && c < row.size(); ++c)
             sheet.write(headingRow + 2 + r, 1 + c - firstSubItem, row.at(c));
     }
-    return finish(sheet, path);
+    return finish(sheet, path, &m_error);
 }

@@ -8,8 +8,9 @@
 
 // Writes what a window's grid or list shows into a spreadsheet file,
 // "Excel Files/<name>.xlsx" in the data folder, as a fresh file each time.
-// Opening the file for the user is the caller's business (the widget side
-// hands it to the desktop's default program).
+// Telling the user of a failure and opening the file are the caller's
+// business (the widget side shows the reason and hands the file to the
+// desktop's default program).
 //
 // Sheet layout, rows and columns counted from 1: the heading in row
 // `stFrmRow`, column 1 (left out when it is blank); the header row in row
@@ -51,8 +52,8 @@ public:
 
     // The grid's columns from `stFrmCol` (0 = the first) on, with each data
     // cell's font size, boldness and background. `fileName` gets ".xlsx"
-    // appended. Gives the path of the written file, or an empty text after a
-    // box that says why the file could not be written.
+    // appended. Gives the path of the written file, or an empty text when it
+    // could not be written (error() says why; no other file is left behind).
     QString printFLEXinExcel(QString &fileName, const Grid &grid, const QString &heading,
                              int stFrmRow = 1, int stFrmCol = 0);
 
@@ -63,6 +64,12 @@ public:
     QString printListViewExcel(QString &fileName, const List &list, const QString &heading,
                                int stFrmRow = 1, int stFrmCol = 1);
 
+    // Why the last export wrote no file, in words for the user.
+    const QString &error() const { return m_error; }
+
 private:
+    bool prepare(QString &fileName, QString *path);
+
     QString m_appFolder;
+    QString m_error;
 };

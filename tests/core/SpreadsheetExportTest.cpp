@@ -1,5 +1,4 @@
 #include "core/SpreadsheetExport.h"
-#include "support/ScriptedMessages.h"
 #include "support/XlsxReader.h"
 
 #include <QDir>
@@ -40,7 +39,6 @@ class SpreadsheetExportTest : public ::testing::Test
 {
 protected:
     QTemporaryDir folder;
-    ScriptedMessages messages;
 };
 
 } // namespace
@@ -70,7 +68,7 @@ TEST_F(SpreadsheetExportTest, GridLandsBelowItsHeadingWithTheCellsFormatting)
     EXPECT_EQ(sheet.fill("D3"), "");
     EXPECT_FALSE(sheet.bold("A2")) << "the header row carries no formatting";
     EXPECT_FALSE(QFileInfo::exists(path + ".part"));
-    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_TRUE(exporter.error().isEmpty());
 }
 
 TEST_F(SpreadsheetExportTest, GridStartRowAndColumnAndABlankHeading)
@@ -135,13 +133,15 @@ TEST_F(SpreadsheetExportTest, AFileThatCannotBeWrittenIsReported)
     SpreadsheetExport exporter(folder.path());
     QString name = "Report";
     EXPECT_TRUE(exporter.printFLEXinExcel(name, ledgerGrid(), "Heading").isEmpty());
-    ASSERT_EQ(messages.shown().size(), 1);
-    EXPECT_TRUE(messages.lastShown().contains("Excel Files")) << messages.lastShown().toStdString();
+    EXPECT_TRUE(exporter.error().contains("Excel Files")) << exporter.error().toStdString();
 
     // A folder in the way of the file itself.
     QTemporaryDir other;
     ASSERT_TRUE(QDir(other.path()).mkpath("Excel Files/Report.xlsx"));
     QString again = "Report";
-    EXPECT_TRUE(SpreadsheetExport(other.path()).printFLEXinExcel(again, ledgerGrid(), "").isEmpty());
-    EXPECT_EQ(messages.shown().size(), 2);
+    SpreadsheetExport blocked(other.path());
+    EXPECT_TRUE(blocked.printListViewExcel(again, {}, "").isEmpty());
+    EXPECT_TRUE(blocked.error().contains("Report.xlsx")) << blocked.error().toStdString();
+    EXPECT_EQ(QDir(other.path() + "/Excel Files").entryList(QDir::Files), QStringList())
+        << "no part-written file is left";
 }

@@ -14,6 +14,8 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <memory>
+
 namespace ClassFlexGrid {
 
 namespace {
@@ -44,14 +46,20 @@ bool openWithDesktop(const QString &path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-void openExport(const QString &path)
+// Tells why no file was written, or opens the written one for the user.
+bool finishExport(const SpreadsheetExport &exporter, const QString &path)
 {
+    if (path.isEmpty()) {
+        Messages::warning(exporter.error());
+        return false;
+    }
     const Opener &open = opener();
     const bool opened = open ? open(path) : openWithDesktop(path);
     if (!opened)
         Messages::info(QStringLiteral("The spreadsheet was saved as \"%1\", but no program "
                                       "could be started to open it.")
                            .arg(QDir::toNativeSeparators(path)));
+    return true;
 }
 
 QTableWidgetItem *headerItem(QTableWidget *grid, int col)
@@ -212,15 +220,19 @@ void ShowInAFlexGrid(QTableWidget *grid, Database &db, const QString &sql,
     if (!grid)
         return;
     grid->setRowCount(0);
-    WaitCursor wait;
     if (sql.trimmed().isEmpty())
         return;
-    const Rows rows = db.select(sql, values);
-    if (!rows.ok()) {
-        Messages::info(rows.error());
-        return;
+    QString error;
+    {
+        WaitCursor wait;
+        const Rows rows = db.select(sql, values);
+        if (rows.ok())
+            ShowInAFlexGrid(grid, rows, extraRow);
+        else
+            error = rows.error();
     }
-    ShowInAFlexGrid(grid, rows, extraRow);
+    if (!error.isEmpty())
+        Messages::info(error);
 }
 
 void ShowInAFlexGrid(QTableWidget *grid, const Rows &rows, bool extraRow)
@@ -336,7 +348,7 @@ bool printFLEXinExcel(QString &fileName, QTableWidget *grid, const QString &head
 {
     if (!grid)
         return false;
-    WaitCursor wait;
+    auto wait = std::make_unique<WaitCursor>();
     SpreadsheetExport::Grid sheet;
     for (int c = 0; c < grid->columnCount(); ++c) {
         const QTableWidgetItem *header = grid->horizontalHeaderItem(c);
@@ -359,12 +371,10 @@ bool printFLEXinExcel(QString &fileName, QTableWidget *grid, const QString &head
         }
         sheet.rows << row;
     }
-    const QString path = SpreadsheetExport(appState().AppFolder)
-                             .printFLEXinExcel(fileName, sheet, heading, stFrmRow, stFrmCol);
-    if (path.isEmpty())
-        return false;
-    openExport(path);
-    return true;
+    SpreadsheetExport exporter(appState().AppFolder);
+    const QString path = exporter.printFLEXinExcel(fileName, sheet, heading, stFrmRow, stFrmCol);
+    wait.reset();
+    return finishExport(exporter, path);
 }
 
 bool printListViewExcel(QString &fileName, QTreeWidget *list, const QString &heading,
@@ -372,7 +382,7 @@ bool printListViewExcel(QString &fileName, QTreeWidget *list, const QString &hea
 {
     if (!list)
         return false;
-    WaitCursor wait;
+    auto wait = std::make_unique<WaitCursor>();
     SpreadsheetExport::List sheet;
     const QTreeWidgetItem *header = list->headerItem();
     const int dpi = list->logicalDpiX() > 0 ? list->logicalDpiX() : 96;
@@ -389,12 +399,10 @@ bool printListViewExcel(QString &fileName, QTreeWidget *list, const QString &hea
             texts << item->text(c);
         sheet.rows << texts;
     }
-    const QString path = SpreadsheetExport(appState().AppFolder)
-                             .printListViewExcel(fileName, sheet, heading, stFrmRow, stFrmCol);
-    if (path.isEmpty())
-        return false;
-    openExport(path);
-    return true;
+    SpreadsheetExport exporter(appState().AppFolder);
+    const QString path = exporter.printListViewExcel(fileName, sheet, heading, stFrmRow, stFrmCol);
+    wait.reset();
+    return finishExport(exporter, path);
 }
 
 void setOpener(Opener open)

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -212,9 +213,18 @@ TEST_F(FilledLists, ComboBoxesFilledFromColumnsAndStatements)
 TEST_F(FilledLists, ExportsWriteTheShownCellsAndOpenTheFile)
 {
     QTemporaryDir folder;
-    appState().AppFolder = folder.path();
     QStringList opened;
     bool canOpen = true;
+    struct Restore
+    {
+        QString folder = appState().AppFolder;
+        ~Restore()
+        {
+            appState().AppFolder = folder;
+            ClassFlexGrid::setOpener({});
+        }
+    } restore;
+    appState().AppFolder = folder.path();
     ClassFlexGrid::setOpener([&](const QString &path) {
         opened << path;
         return canOpen;
@@ -251,5 +261,15 @@ TEST_F(FilledLists, ExportsWriteTheShownCellsAndOpenTheFile)
     EXPECT_EQ(listSheet.row(3), QStringList({"1", "B"}));
     EXPECT_EQ(listSheet.row(5), QStringList({"3", "A"}));
     EXPECT_TRUE(listSheet.isNumber("A5"));
-    ClassFlexGrid::setOpener({});
+
+    // A file that cannot be written is told and nothing is opened.
+    QFile blocker(QDir(folder.path()).filePath("Excel Files/Report.xlsx"));
+    ASSERT_TRUE(QFile::remove(blocker.fileName()));
+    ASSERT_TRUE(QDir(folder.path()).mkpath("Excel Files/Report.xlsx"));
+    name = "Report";
+    EXPECT_FALSE(ClassFlexGrid::printListViewExcel(name, &list, "Report"));
+    EXPECT_EQ(opened.size(), 2);
+    ASSERT_EQ(messages.shown().size(), 2);
+    EXPECT_EQ(messages.kinds().last(), MessageKind::Warning);
+    EXPECT_TRUE(messages.lastShown().contains("Report.xlsx"));
 }
