@@ -11,10 +11,12 @@ class QWidget;
 //   text is selected; when the focus leaves, its own colour comes back. A
 //   combo box that only takes texts from its list opens that list when the
 //   focus arrives from the keyboard.
-// - Enter in a field presses the window's enabled default button when it has
-//   one, else moves to the next field in tab order; Enter on a push button
-//   presses it. Enter that picks from an open drop-down list picks and moves
-//   on the same way.
+// - Enter in a field presses the window's enabled default button (see
+//   setDefaultButton) when it has one, else moves to the next field in tab
+//   order; Enter on a push button presses it. Enter that picks from an open
+//   drop-down list picks and moves on the same way. A window that handles
+//   Enter in a field itself marks the field OwnEnterKey (and may move on with
+//   focusNextField).
 // - Esc presses the window's cancel button (see setCancelButton) while it is
 //   enabled.
 // - A typed apostrophe is dropped, except in fields marked to keep it.

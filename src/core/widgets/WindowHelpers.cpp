@@ -15,6 +15,10 @@
 namespace {
 
 constexpr const char *kCancelButton = "_tesselinCancelButton";
+// Set on the button a window made its default through setDefaultButton; the
+// default that a dialog picks for itself when it shows does not take Enter
+// from the fields.
+constexpr const char *kDefaultButton = "_tesselinDefaultButton";
 
 void setEnabled(QWidget *window, const char *name, bool enabled)
 {
@@ -102,11 +106,15 @@ void setDefaultButton(QWidget *window, QAbstractButton *button)
         return;
     const QList<QPushButton *> buttons = window->findChildren<QPushButton *>();
     for (QPushButton *other : buttons) {
-        if (other != button)
+        if (other != button) {
             other->setDefault(false);
+            other->setProperty(kDefaultButton, QVariant());
+        }
     }
-    if (auto *push = qobject_cast<QPushButton *>(button))
+    if (auto *push = qobject_cast<QPushButton *>(button)) {
         push->setDefault(true);
+        push->setProperty(kDefaultButton, true);
+    }
 }
 
 void SetBrowseButtons(QWidget *window)
@@ -214,7 +222,8 @@ QPushButton *defaultButtonOf(QWidget *widget)
         return nullptr;
     const QList<QPushButton *> buttons = form->findChildren<QPushButton *>();
     for (QPushButton *button : buttons) {
-        if (button->isDefault() && button->isEnabled() && button->isVisibleTo(form))
+        if (button->property(kDefaultButton).toBool() && button->isEnabled()
+            && button->isVisibleTo(form))
             return button;
     }
     return nullptr;

@@ -42,6 +42,9 @@ QAbstractButton *findButton(QWidget *window, const QString &name);
 void setCancelButton(QWidget *window, QAbstractButton *button);
 // Makes `button` the window's only default button (nullptr: none). While it
 // is enabled, Enter in a field of the window presses it instead of moving on.
+// Only a default set here (or by SetBrowseButtons) takes Enter from the
+// fields; QPushButton::setDefault alone, or the button a dialog picks for
+// itself, does not.
 void setDefaultButton(QWidget *window, QAbstractButton *button);
 
 // The cancel button and the enabled, visible default button of the window

@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -189,4 +190,32 @@ TEST_F(InputForm, DefaultAndCancelButtonsFollowTheBrowseAndEditStates)
     QTest::keyClick(remarks, Qt::Key_Escape);
     EXPECT_EQ(cancelled, 1);
     EXPECT_EQ(exited, 1);
+}
+
+TEST(InputDialog, EnterMovesOnUnlessTheWindowNamedADefaultButton)
+{
+    InputFilter::install();
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *user = new QLineEdit;
+    auto *password = new QLineEdit;
+    auto *ok = new QPushButton("&OK");
+    for (QWidget *w : {static_cast<QWidget *>(user), static_cast<QWidget *>(password),
+                       static_cast<QWidget *>(ok)})
+        layout->addWidget(w);
+    int pressed = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++pressed; });
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+
+    user->setFocus();
+    QTest::keyClick(user, Qt::Key_Return);
+    EXPECT_EQ(pressed, 0) << "the button a dialog picks for itself does not take Enter";
+    EXPECT_TRUE(password->hasFocus());
+
+    setDefaultButton(&dialog, ok);
+    QTest::keyClick(password, Qt::Key_Return);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_TRUE(dialog.isVisible());
 }
