@@ -3,6 +3,7 @@
 
 #include "core/AppState.h"
 #include "core/Startup.h"
+#include "core/widgets/InputFilter.h"
 #include "core/widgets/MessageBoxSink.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ int main(int argc, char *argv[])
 
     MessageBoxSink messageBoxes;
     Messages::setSink(&messageBoxes);
+    InputFilter::install();
 
     QString error;
     if (!OpenDatabase(state, &error)) {

@@ -1,0 +1,413 @@
+#include "core/widgets/ClassFlexGrid.h"
+
+#include "core/AppState.h"
+#include "core/ClassDB.h"
+#include "core/Messages.h"
+#include "core/Numbers.h"
+#include "core/SpreadsheetExport.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include <memory>
+
+namespace ClassFlexGrid {
+
+namespace {
+
+constexpr int kAlignmentRole = Qt::UserRole + 0x51A;
+constexpr int kTotalRowRole = Qt::UserRole + 0x51B;
+
+const QColor kTotalBackground(0, 255, 255); // &HFFFF00
+const QColor kTotalText(255, 0, 0);         // &HFF
+
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+Opener &opener()
+{
+    static Opener current;
+    return current;
+}
+
+bool openWithDesktop(const QString &path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+// Tells why no file was written, or opens the written one for the user.
+bool finishExport(const SpreadsheetExport &exporter, const QString &path)
+{
+    if (path.isEmpty()) {
+        Messages::warning(exporter.error());
+        return false;
+    }
+    const Opener &open = opener();
+    const bool opened = open ? open(path) : openWithDesktop(path);
+    if (!opened)
+        Messages::info(QStringLiteral("The spreadsheet was saved as \"%1\", but no program "
+                                      "could be started to open it.")
+                           .arg(QDir::toNativeSeparators(path)));
+    return true;
+}
+
+QTableWidgetItem *headerItem(QTableWidget *grid, int col)
+{
+    QTableWidgetItem *item = grid->horizontalHeaderItem(col);
+    if (!item) {
+        item = new QTableWidgetItem;
+        grid->setHorizontalHeaderItem(col, item);
+    }
+    return item;
+}
+
+// A cell's alignment: its column's when one was set, else numbers to the
+// right and other text to the left.
+Qt::Alignment cellAlignment(const QTableWidget *grid, int col, const QString &text)
+{
+    if (const QTableWidgetItem *header = grid->horizontalHeaderItem(col)) {
+        const QVariant set = header->data(kAlignmentRole);
+        if (set.isValid())
+            return Qt::Alignment(set.toInt());
+    }
+    return (ClassDB::readsAsNumber(text) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+}
+
+QTableWidgetItem *itemAt(QTableWidget *grid, int row, int col)
+{
+    QTableWidgetItem *item = grid->item(row, col);
+    if (!item) {
+        item = new QTableWidgetItem;
+        item->setTextAlignment(cellAlignment(grid, col, QString()));
+        grid->setItem(row, col, item);
+    }
+    return item;
+}
+
+QFont cellFont(const QTableWidget *grid, const QTableWidgetItem *item)
+{
+    if (item) {
+        const QVariant font = item->data(Qt::FontRole);
+        if (font.isValid())
+            return font.value<QFont>();
+    }
+    return grid->font();
+}
+
+void applyColumnAlignments(QTreeWidget *list, QTreeWidgetItem *item)
+{
+    const QTreeWidgetItem *header = list->headerItem();
+    for (int c = 0; c < list->columnCount(); ++c) {
+        const QVariant set = header->data(c, kAlignmentRole);
+        if (set.isValid())
+            item->setTextAlignment(c, Qt::Alignment(set.toInt()));
+    }
+}
+
+void markTotal(QTableWidget *grid, int row, int col)
+{
+    QTableWidgetItem *item = itemAt(grid, row, col);
+    QFont font = cellFont(grid, item);
+    font.setBold(true);
+    item->setFont(font);
+    item->setBackground(kTotalBackground);
+}
+
+} // namespace
+
+int twipsToPixels(const QWidget *widget, double twips, Qt::Orientation orientation)
+{
+    const int dpi = orientation == Qt::Horizontal ? widget->logicalDpiX() : widget->logicalDpiY();
+    return qRound(twips * dpi / 1440.0);
+}
+
+QColor fromBgr(quint32 bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+void AdjustFLEXColumns(QTableWidget *grid, const QStringList &captions,
+                       const QList<int> &widthsTwips, bool fontBold, int fontSize,
+                       const QColor &fontColor, bool alignLeft)
+{
+    if (!grid)
+        return;
+    grid->setColumnCount(int(captions.size()));
+    grid->clearContents();
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setFixedHeight(twipsToPixels(grid, 500, Qt::Vertical));
+
+    QFont font = grid->font();
+    if (fontSize > 0)
+        font.setPointSize(fontSize);
+    font.setBold(fontBold);
+    for (int i = 0; i < captions.size(); ++i) {
+        auto *header = new QTableWidgetItem(captions.at(i));
+        header->setFont(font);
+        header->setForeground(fontColor);
+        if (alignLeft)
+            header->setData(kAlignmentRole, int(Qt::AlignLeft | Qt::AlignVCenter));
+        grid->setHorizontalHeaderItem(i, header);
+        if (widthsTwips.size() > 1 && i < widthsTwips.size()) {
+            const int width = widthsTwips.at(i);
+            grid->setColumnHidden(i, width <= 0);
+            if (width > 0)
+                grid->setColumnWidth(i, twipsToPixels(grid, width));
+        }
+    }
+}
+
+void setRightAlignFLEXColumns(QTableWidget *grid, int from, int upto)
+{
+    if (!grid)
+        return;
+    for (int c = qMax(from, 0); c <= upto && c < grid->columnCount(); ++c)
+        setColumnAlignment(grid, c, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void setColumnAlignment(QTableWidget *grid, int col, Qt::Alignment alignment)
+{
+    if (!grid || col < 0 || col >= grid->columnCount())
+        return;
+    headerItem(grid, col)->setData(kAlignmentRole, int(alignment));
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        if (QTableWidgetItem *item = grid->item(r, col))
+            item->setTextAlignment(alignment);
+    }
+}
+
+void setColumnAlignment(QTreeWidget *list, int col, Qt::Alignment alignment)
+{
+    if (!list || col < 0 || col >= list->columnCount())
+        return;
+    QTreeWidgetItem *header = list->headerItem();
+    header->setData(col, kAlignmentRole, int(alignment));
+    header->setTextAlignment(col, alignment | Qt::AlignVCenter);
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        list->topLevelItem(i)->setTextAlignment(col, alignment);
+}
+
+QString cellText(const QTableWidget *grid, int row, int col)
+{
+    const QTableWidgetItem *item = grid ? grid->item(row, col) : nullptr;
+    return item ? item->text() : QString();
+}
+
+QTableWidgetItem *setCellText(QTableWidget *grid, int row, int col, const QString &text)
+{
+    if (!grid || row < 0 || col < 0 || row >= grid->rowCount() || col >= grid->columnCount())
+        return nullptr;
+    QTableWidgetItem *item = itemAt(grid, row, col);
+    item->setText(text);
+    item->setTextAlignment(cellAlignment(grid, col, text));
+    return item;
+}
+
+void ShowInAFlexGrid(QTableWidget *grid, Database &db, const QString &sql,
+                     const QVariantList &values, bool extraRow)
+{
+    if (!grid)
+        return;
+    grid->setRowCount(0);
+    if (sql.trimmed().isEmpty())
+        return;
+    QString error;
+    {
+        WaitCursor wait;
+        const Rows rows = db.select(sql, values);
+        if (rows.ok())
+            ShowInAFlexGrid(grid, rows, extraRow);
+        else
+            error = rows.error();
+    }
+    if (!error.isEmpty())
+        Messages::info(error);
+}
+
+void ShowInAFlexGrid(QTableWidget *grid, const Rows &rows, bool extraRow)
+{
+    if (!grid)
+        return;
+    const bool sorting = grid->isSortingEnabled();
+    grid->setSortingEnabled(false);
+    grid->setUpdatesEnabled(false);
+    grid->setRowCount(0);
+    grid->setRowCount(rows.size());
+    const int fields = int(rows.columns().size());
+    const int lastCol = grid->columnCount() - 1;
+    for (int r = 0; r < rows.size(); ++r) {
+        const Row row = rows.at(r);
+        setCellText(grid, r, 0, QString::number(r + 1));
+        for (int c = 1; c <= lastCol && c - 1 < fields; ++c) {
+            if (!row.isNull(c - 1))
+                setCellText(grid, r, c, ClassDB::valueText(row.value(c - 1)));
+        }
+    }
+    if (extraRow)
+        grid->setRowCount(grid->rowCount() + 1);
+    grid->setUpdatesEnabled(true);
+    grid->setSortingEnabled(sorting);
+}
+
+void CalTotalOfFlexGrid(QTableWidget *grid, int fromCol, int toCol, bool printTotal,
+                        int firstRow)
+{
+    if (!grid || grid->rowCount() == 0)
+        return;
+    const int last = grid->rowCount() - 1;
+    for (int c = qMax(fromCol, 0); c <= toCol && c < grid->columnCount(); ++c) {
+        double total = 0;
+        for (int r = qMax(firstRow, 0); r < last; ++r)
+            total += Numbers::roundHalfEven(Numbers::leadingNumber(cellText(grid, r, c)), 2);
+        setCellText(grid, last, c, Numbers::numberText(Numbers::roundHalfEven(total, 2)));
+        markTotal(grid, last, c);
+        if (printTotal && c - 1 >= 0)
+            markTotal(grid, last, c - 1);
+    }
+    if (printTotal && fromCol - 1 >= 0 && fromCol - 1 < grid->columnCount())
+        setCellText(grid, last, fromCol - 1, QStringLiteral("Total"));
+}
+
+void ListView_Header(QTreeWidget *list, const QStringList &captions,
+                     const QList<int> &widthsTwips)
+{
+    if (!list)
+        return;
+    list->setRootIsDecorated(false);
+    list->setColumnCount(int(captions.size()));
+    auto *header = new QTreeWidgetItem(captions);
+    for (int i = 0; i < captions.size(); ++i)
+        header->setTextAlignment(i, Qt::AlignLeft | Qt::AlignVCenter);
+    list->setHeaderItem(header);
+    for (int i = 0; i < captions.size(); ++i) {
+        if (i >= widthsTwips.size()) {
+            list->setColumnHidden(i, false);
+            continue;
+        }
+        const int width = widthsTwips.at(i);
+        list->setColumnHidden(i, width <= 0);
+        if (width > 0)
+            list->setColumnWidth(i, twipsToPixels(list, width));
+    }
+}
+
+bool isTotalRow(const QTreeWidgetItem *item)
+{
+    return item && item->data(0, kTotalRowRole).toBool();
+}
+
+double ListView_SumCol(QTreeWidget *list, int colNo, bool addTotal, bool addRow)
+{
+    if (!list || colNo < 0)
+        return 0;
+    double total = 0;
+    const int count = list->topLevelItemCount();
+    for (int i = 0; i < count; ++i) {
+        const QTreeWidgetItem *item = list->topLevelItem(i);
+        if (isTotalRow(item))
+            continue;
+        total = Numbers::roundHalfEven(total + Numbers::leadingNumber(item->text(colNo)), 2);
+    }
+    if (!addTotal || colNo >= list->columnCount())
+        return total;
+
+    QTreeWidgetItem *last = nullptr;
+    if (addRow) {
+        last = new QTreeWidgetItem;
+        last->setText(0, QString::number(count + 1));
+        last->setData(0, kTotalRowRole, true);
+        applyColumnAlignments(list, last);
+        list->addTopLevelItem(last);
+    } else if (count > 0) {
+        last = list->topLevelItem(count - 1);
+    }
+    if (!last)
+        return total;
+    last->setText(colNo, Numbers::numberText(total));
+    last->setForeground(colNo, kTotalText);
+    QFont bold = list->font();
+    bold.setBold(true);
+    last->setFont(colNo, bold);
+    setColumnAlignment(list, colNo, Qt::AlignRight);
+    return total;
+}
+
+bool printFLEXinExcel(QString &fileName, QTableWidget *grid, const QString &heading,
+                      int stFrmRow, int stFrmCol)
+{
+    if (!grid)
+        return false;
+    auto wait = std::make_unique<WaitCursor>();
+    SpreadsheetExport::Grid sheet;
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        const QTableWidgetItem *header = grid->horizontalHeaderItem(c);
+        sheet.headers << (header ? header->text() : QString());
+    }
+    sheet.rows.reserve(grid->rowCount());
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        QList<SpreadsheetExport::Cell> row;
+        row.reserve(grid->columnCount());
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            const QTableWidgetItem *item = grid->item(r, c);
+            SpreadsheetExport::Cell cell;
+            const QFont font = cellFont(grid, item);
+            cell.text = item ? item->text() : QString();
+            cell.fontSize = font.pointSizeF() > 0 ? font.pointSizeF() : 0;
+            cell.bold = font.bold();
+            if (item && item->background().style() != Qt::NoBrush)
+                cell.background = item->background().color().rgb() & 0xFFFFFF;
+            row << cell;
+        }
+        sheet.rows << row;
+    }
+    SpreadsheetExport exporter(appState().AppFolder);
+    const QString path = exporter.printFLEXinExcel(fileName, sheet, heading, stFrmRow, stFrmCol);
+    wait.reset();
+    return finishExport(exporter, path);
+}
+
+bool printListViewExcel(QString &fileName, QTreeWidget *list, const QString &heading,
+                        int stFrmRow, int stFrmCol)
+{
+    if (!list)
+        return false;
+    auto wait = std::make_unique<WaitCursor>();
+    SpreadsheetExport::List sheet;
+    const QTreeWidgetItem *header = list->headerItem();
+    const int dpi = list->logicalDpiX() > 0 ? list->logicalDpiX() : 96;
+    for (int c = 0; c < list->columnCount(); ++c) {
+        sheet.headers << header->text(c);
+        sheet.widths << (list->isColumnHidden(c) ? 0 : qRound(list->columnWidth(c) * 96.0 / dpi));
+    }
+    sheet.rows.reserve(list->topLevelItemCount());
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = list->topLevelItem(i);
+        QStringList texts;
+        texts.reserve(list->columnCount());
+        for (int c = 0; c < list->columnCount(); ++c)
+            texts << item->text(c);
+        sheet.rows << texts;
+    }
+    SpreadsheetExport exporter(appState().AppFolder);
+    const QString path = exporter.printListViewExcel(fileName, sheet, heading, stFrmRow, stFrmCol);
+    wait.reset();
+    return finishExport(exporter, path);
+}
+
+void setOpener(Opener open)
+{
+    opener() = std::move(open);
+}
+
+} // namespace ClassFlexGrid

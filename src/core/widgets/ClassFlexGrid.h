@@ -1,0 +1,105 @@
+#pragma once
+
+#include "core/Database.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+
+class QTableWidget;
+class QTableWidgetItem;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+// Helpers for the two list controls the windows show: a grid (QTableWidget,
+// its captions in the horizontal header and its data rows counted from 0)
+// and a list view (QTreeWidget used as a flat list with column headers).
+// Widths are given in twips (1440 to the inch) and turned into pixels by the
+// widget's logical resolution. Nothing is kept between calls.
+namespace ClassFlexGrid {
+
+// Twips to pixels for `widget`'s screen.
+int twipsToPixels(const QWidget *widget, double twips, Qt::Orientation = Qt::Horizontal);
+// A colour written blue-green-red, as &HFFFF00 (cyan) or 16711680 (blue).
+QColor fromBgr(quint32 bgr);
+
+// Sets up a grid's columns: one per caption, every cell emptied (the row
+// count stays), the header 500 twips high with the captions in the given
+// font size, boldness and colour. With more than one width, column i takes
+// width i (0 hides it); with one width or none the widths stay. With
+// `alignLeft` every column is left-aligned.
+void AdjustFLEXColumns(QTableWidget *grid, const QStringList &captions,
+                       const QList<int> &widthsTwips = {}, bool fontBold = false,
+                       int fontSize = 8, const QColor &fontColor = Qt::black,
+                       bool alignLeft = false);
+
+// Right-aligns columns `from` through `upto`.
+void setRightAlignFLEXColumns(QTableWidget *grid, int from, int upto);
+
+// Fills a grid from `sql`: every earlier row is dropped, then one row per
+// result row with the running number (1, 2, ...) in column 0 and the fields
+// in order from column 1 (fields beyond the grid's columns are not shown; a
+// Null is an empty cell). With `extraRow` one empty row follows, where
+// CalTotalOfFlexGrid writes the totals. A blank statement leaves the grid
+// without rows; a failing one shows its box and leaves it so too.
+void ShowInAFlexGrid(QTableWidget *grid, Database &db, const QString &sql,
+                     const QVariantList &values = {}, bool extraRow = true);
+// The same from rows the window has already read.
+void ShowInAFlexGrid(QTableWidget *grid, const Rows &rows, bool extraRow = true);
+
+// Writes the totals of columns `fromCol` through `toCol` into the grid's last
+// row, bold on cyan: each total adds the number at the start of every cell
+// from row `firstRow` to the row above the last, each rounded to two
+// decimals half to even. The last row itself is never counted, so totalling
+// again gives the same figures. With `printTotal`, "Total" goes into column
+// `fromCol` - 1 of the last row, also bold on cyan.
+void CalTotalOfFlexGrid(QTableWidget *grid, int fromCol, int toCol, bool printTotal = true,
+                        int firstRow = 0);
+
+// Sets a list's columns: one per caption, left-aligned; width i when it is
+// above 0, else the column is hidden. A caption without a width keeps the
+// list's default width.
+void ListView_Header(QTreeWidget *list, const QStringList &captions,
+                     const QList<int> &widthsTwips);
+
+// The total of column `colNo` over the list's items, the running total
+// rounded to two decimals half to even after each item; a total row that an
+// earlier call added is not counted. With `addTotal` the total is written:
+// with `addRow` into a new last item (numbered next in column 0, marked as
+// the total row), else into the last item; in red bold, and the column is
+// right-aligned.
+double ListView_SumCol(QTreeWidget *list, int colNo, bool addTotal = false, bool addRow = true);
+
+// Copies a grid or a list into "Excel Files/<fileName>.xlsx" in the data
+// folder (see core/SpreadsheetExport.h for the layout; `fileName` gets
+// ".xlsx" appended) and opens it with the desktop's program for such files.
+// False when the file could not be written (the user has been told why).
+bool printFLEXinExcel(QString &fileName, QTableWidget *grid, const QString &heading,
+                      int stFrmRow = 1, int stFrmCol = 0);
+bool printListViewExcel(QString &fileName, QTreeWidget *list, const QString &heading,
+                        int stFrmRow = 1, int stFrmCol = 1);
+
+// Opens a written spreadsheet; gives false when no program could open it.
+// The default hands the file to the desktop; tests put their own here. An
+// empty function restores the default.
+using Opener = std::function<bool(const QString &path)>;
+void setOpener(Opener opener);
+
+// A grid cell's text ("" for a cell never written), and writing one with its
+// column's alignment.
+QString cellText(const QTableWidget *grid, int row, int col);
+QTableWidgetItem *setCellText(QTableWidget *grid, int row, int col, const QString &text);
+
+// A column's alignment for every cell in it, and for cells written later.
+void setColumnAlignment(QTableWidget *grid, int col, Qt::Alignment alignment);
+void setColumnAlignment(QTreeWidget *list, int col, Qt::Alignment alignment);
+
+// Whether `item` is the total row that ListView_SumCol added.
+bool isTotalRow(const QTreeWidgetItem *item);
+
+} // namespace ClassFlexGrid

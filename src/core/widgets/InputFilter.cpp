@@ -1,0 +1,261 @@
+#include "core/widgets/InputFilter.h"
+
+#include "core/widgets/WindowHelpers.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace {
+
+constexpr const char *kSavedPalette = "_tesselinSavedPalette";
+constexpr const char *kHadPalette = "_tesselinHadPalette";
+
+// The control an event belongs to: a combo box or spin box for its edit part.
+QWidget *controlOf(QWidget *widget)
+{
+    QWidget *parent = widget->parentWidget();
+    if (parent && qobject_cast<QLineEdit *>(widget)
+        && (qobject_cast<QComboBox *>(parent) || qobject_cast<QAbstractSpinBox *>(parent)))
+        return parent;
+    return widget;
+}
+
+// An editor opened inside a grid or list cell: the view handles its keys.
+bool insideItemView(const QWidget *widget)
+{
+    for (const QWidget *p = widget->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+        if (qobject_cast<const QAbstractItemView *>(p))
+            return true;
+    }
+    return false;
+}
+
+bool marked(const QWidget *control, const QWidget *widget, const char *property)
+{
+    return control->property(property).toBool() || widget->property(property).toBool();
+}
+
+bool isTextField(const QWidget *c)
+{
+    if (const auto *combo = qobject_cast<const QComboBox *>(c))
+        return combo->isEditable();
+    return qobject_cast<const QLineEdit *>(c) || qobject_cast<const QAbstractSpinBox *>(c)
+           || qobject_cast<const QPlainTextEdit *>(c) || qobject_cast<const QTextEdit *>(c);
+}
+
+bool isHighlightField(const QWidget *c)
+{
+    return qobject_cast<const QLineEdit *>(c) || qobject_cast<const QComboBox *>(c)
+           || qobject_cast<const QAbstractSpinBox *>(c) || qobject_cast<const QPlainTextEdit *>(c)
+           || qobject_cast<const QTextEdit *>(c);
+}
+
+bool isEnterField(const QWidget *c)
+{
+    return qobject_cast<const QLineEdit *>(c) || qobject_cast<const QComboBox *>(c)
+           || qobject_cast<const QAbstractSpinBox *>(c) || qobject_cast<const QCheckBox *>(c)
+           || qobject_cast<const QRadioButton *>(c);
+}
+
+// The combo box whose open drop-down list `widget` is.
+QComboBox *comboOfPopup(QWidget *widget)
+{
+    auto *view = qobject_cast<QAbstractItemView *>(widget);
+    if (!view)
+        return nullptr;
+    QWidget *p = view->parentWidget();
+    for (int depth = 0; p && depth < 3; ++depth, p = p->parentWidget()) {
+        if (auto *combo = qobject_cast<QComboBox *>(p))
+            return combo->view() == view ? combo : nullptr;
+    }
+    return nullptr;
+}
+
+void colour(QWidget *c)
+{
+    if (c->property(kSavedPalette).isValid())
+        return;
+    c->setProperty(kSavedPalette, QVariant::fromValue(c->palette()));
+    c->setProperty(kHadPalette, c->testAttribute(Qt::WA_SetPalette));
+    QPalette palette = c->palette();
+    palette.setColor(QPalette::Base, InputFilter::focusColour());
+    palette.setColor(QPalette::Button, InputFilter::focusColour());
+    c->setPalette(palette);
+}
+
+void uncolour(QWidget *c)
+{
+    const QVariant saved = c->property(kSavedPalette);
+    if (!saved.isValid())
+        return;
+    if (c->property(kHadPalette).toBool()) {
+        c->setPalette(saved.value<QPalette>());
+    } else {
+        c->setPalette(QPalette());
+        c->setAttribute(Qt::WA_SetPalette, false);
+    }
+    c->setProperty(kSavedPalette, QVariant());
+    c->setProperty(kHadPalette, QVariant());
+}
+
+void selectText(QWidget *c)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(c))
+        edit->selectAll();
+    else if (auto *combo = qobject_cast<QComboBox *>(c)) {
+        if (combo->lineEdit())
+            combo->lineEdit()->selectAll();
+    } else if (auto *spin = qobject_cast<QAbstractSpinBox *>(c))
+        spin->selectAll();
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(c))
+        plain->selectAll();
+    else if (auto *text = qobject_cast<QTextEdit *>(c))
+        text->selectAll();
+}
+
+// Enter in a field: the window's default button, else the next field.
+void enterFrom(QWidget *control)
+{
+    if (QPushButton *button = defaultButtonOf(control))
+        button->click();
+    else
+        focusNextField(control);
+}
+
+void focusIn(QWidget *widget, Qt::FocusReason reason)
+{
+    QWidget *c = controlOf(widget);
+    if (!isHighlightField(c) || insideItemView(c) || marked(c, widget, InputFilter::PlainFocus))
+        return;
+    colour(c);
+    // Coming back from a drop-down list or from another window is not a new
+    // arrival: the text and the list stay as the user left them.
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+        return;
+    if (reason == Qt::MouseFocusReason) {
+        // The click itself places the caret; select after it.
+        QTimer::singleShot(0, c, [c] {
+            if (c->hasFocus() || c->isAncestorOf(QApplication::focusWidget()))
+                selectText(c);
+        });
+        return;
+    }
+    selectText(c);
+    auto *combo = qobject_cast<QComboBox *>(c);
+    // An editable combo box keeps the typing in its field: an open list would
+    // take the keys.
+    if (combo && !combo->isEditable()) {
+        QTimer::singleShot(0, combo, [combo] {
+            if (combo->hasFocus() && !combo->view()->isVisible())
+                combo->showPopup();
+        });
+    }
+}
+
+void focusOut(QWidget *widget, Qt::FocusReason reason)
+{
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+        return;
+    QWidget *c = controlOf(widget);
+    // Focus passing between a combo box and its own edit part stays inside.
+    QWidget *now = QApplication::focusWidget();
+    if (now && (now == c || c->isAncestorOf(now)))
+        return;
+    uncolour(c);
+}
+
+bool keyPress(QWidget *widget, QKeyEvent *key)
+{
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    const int code = key->key();
+
+    if ((code == Qt::Key_Return || code == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
+        if (QComboBox *combo = comboOfPopup(widget)) {
+            // The list takes the pick; then the field is left as by Enter.
+            if (!combo->property(InputFilter::OwnEnterKey).toBool()) {
+                QTimer::singleShot(0, combo, [combo] {
+                    if (combo->hasFocus() || combo->isAncestorOf(QApplication::focusWidget()))
+                        enterFrom(combo);
+                });
+            }
+            return false;
+        }
+        QWidget *c = controlOf(widget);
+        if (marked(c, widget, InputFilter::OwnEnterKey) || insideItemView(c))
+            return false;
+        if (auto *button = qobject_cast<QPushButton *>(c)) {
+            if (button->isEnabled())
+                button->click();
+            return true;
+        }
+        if (!isEnterField(c))
+            return false;
+        enterFrom(c);
+        return true;
+    }
+
+    if (code == Qt::Key_Escape && modifiers == Qt::NoModifier) {
+        QAbstractButton *button = cancelButtonOf(widget);
+        if (button && button->isEnabled() && button->isVisibleTo(button->window())) {
+            button->click();
+            return true;
+        }
+        return false;
+    }
+
+    if (key->text().contains(u'\'')) {
+        QWidget *c = controlOf(widget);
+        return isTextField(c) && !marked(c, widget, InputFilter::KeepApostrophe);
+    }
+    return false;
+}
+
+} // namespace
+
+void InputFilter::install()
+{
+    static QPointer<InputFilter> installed;
+    if (installed || !qApp)
+        return;
+    installed = new InputFilter(qApp);
+    qApp->installEventFilter(installed);
+}
+
+void InputFilter::keepApostrophe(QWidget *field, bool keep)
+{
+    if (field)
+        field->setProperty(KeepApostrophe, keep);
+}
+
+bool InputFilter::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (watched->isWidgetType())
+            return keyPress(static_cast<QWidget *>(watched), static_cast<QKeyEvent *>(event));
+        break;
+    case QEvent::FocusIn:
+        if (watched->isWidgetType())
+            focusIn(static_cast<QWidget *>(watched), static_cast<QFocusEvent *>(event)->reason());
+        break;
+    case QEvent::FocusOut:
+        if (watched->isWidgetType())
+            focusOut(static_cast<QWidget *>(watched), static_cast<QFocusEvent *>(event)->reason());
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}

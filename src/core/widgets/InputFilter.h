@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+
+class QWidget;
+
+// The keyboard and focus behaviour every window of the program shares,
+// installed once for the whole application:
+// - A field that gets the focus turns light blue (RGB 192,192,255) and its
+//   text is selected; when the focus leaves, its own colour comes back. A
+//   combo box that only takes texts from its list opens that list when the
+//   focus arrives from the keyboard.
+// - Enter in a field presses the window's enabled default button (see
+//   setDefaultButton) when it has one, else moves to the next field in tab
+//   order; Enter on a push button presses it. Enter that picks from an open
+//   drop-down list picks and moves on the same way. A window that handles
+//   Enter in a field itself marks the field OwnEnterKey (and may move on with
+//   focusNextField).
+// - Esc presses the window's cancel button (see setCancelButton) while it is
+//   enabled.
+// - A typed apostrophe is dropped, except in fields marked to keep it.
+// Fields are line edits, combo boxes, spin and date boxes, check boxes and
+// radio buttons; multi-line text boxes keep Enter for new lines.
+class InputFilter : public QObject
+{
+    Q_OBJECT
+public:
+    // Dynamic properties a window sets on a field (to true) to change this:
+    static constexpr const char *KeepApostrophe = "keepApostrophe"; // typed ' stays
+    static constexpr const char *OwnEnterKey = "ownEnterKey"; // the window handles Enter itself
+    static constexpr const char *PlainFocus = "plainFocus"; // no colour, selection or drop-down
+
+    static QColor focusColour() { return QColor(192, 192, 255); }
+
+    // Installs the filter on the application (once; later calls do nothing).
+    static void install();
+
+    // Marks `field` as keeping typed apostrophes.
+    static void keepApostrophe(QWidget *field, bool keep = true);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit InputFilter(QObject *parent) : QObject(parent) {}
+};

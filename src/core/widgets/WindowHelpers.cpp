@@ -1,0 +1,230 @@
+#include "core/widgets/WindowHelpers.h"
+
+#include "core/SafeText.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace {
+
+constexpr const char *kCancelButton = "_tesselinCancelButton";
+// Set on the button a window made its default through setDefaultButton; the
+// default that a dialog picks for itself when it shows does not take Enter
+// from the fields.
+constexpr const char *kDefaultButton = "_tesselinDefaultButton";
+
+void setEnabled(QWidget *window, const char *name, bool enabled)
+{
+    if (QAbstractButton *button = findButton(window, QLatin1String(name)))
+        button->setEnabled(enabled);
+}
+
+// The main window of the program: the first visible top-level main window
+// other than `window` itself.
+QWidget *mainWindowFor(const QWidget *window)
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top != window && top->isVisible() && qobject_cast<QMainWindow *>(top))
+            return top;
+    }
+    return nullptr;
+}
+
+int centredOffset(int area, int size)
+{
+    return qMax(0, (area - size) / 2);
+}
+
+} // namespace
+
+void CenterInMainWindow(QWidget *window)
+{
+    if (!window)
+        return;
+    QWidget *target = window;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+        target = sub;
+
+    if (!target->isWindow()) {
+        const QWidget *area = target->parentWidget();
+        if (!area)
+            return;
+        target->move(centredOffset(area->width(), target->width()),
+                     centredOffset(area->height(), target->height()));
+        return;
+    }
+
+    QWidget *main = mainWindowFor(target);
+    if (!main)
+        return;
+    QRect client = main->geometry();
+    if (const auto *mainWindow = qobject_cast<QMainWindow *>(main);
+        mainWindow && mainWindow->centralWidget()) {
+        const QWidget *central = mainWindow->centralWidget();
+        client = QRect(central->mapToGlobal(QPoint(0, 0)), central->size());
+    }
+    const QSize size = target->isVisible() ? target->frameGeometry().size() : target->size();
+    target->move(client.x() + centredOffset(client.width(), size.width()),
+                 client.y() + centredOffset(client.height(), size.height()));
+}
+
+QAbstractButton *findButton(QWidget *window, const QString &name)
+{
+    if (!window)
+        return nullptr;
+    const QList<QAbstractButton *> buttons = window->findChildren<QAbstractButton *>();
+    for (QAbstractButton *button : buttons) {
+        if (button->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return button;
+    }
+    return nullptr;
+}
+
+void setCancelButton(QWidget *window, QAbstractButton *button)
+{
+    if (!window)
+        return;
+    window->setProperty(kCancelButton, button ? QVariant::fromValue<QObject *>(button) : QVariant());
+    if (button) {
+        QObject::connect(button, &QObject::destroyed, window, [window, button] {
+            if (window->property(kCancelButton).value<QObject *>() == button)
+                window->setProperty(kCancelButton, QVariant());
+        });
+    }
+}
+
+void setDefaultButton(QWidget *window, QAbstractButton *button)
+{
+    if (!window)
+        return;
+    const QList<QPushButton *> buttons = window->findChildren<QPushButton *>();
+    for (QPushButton *other : buttons) {
+        if (other != button) {
+            other->setDefault(false);
+            other->setProperty(kDefaultButton, QVariant());
+        }
+    }
+    if (auto *push = qobject_cast<QPushButton *>(button)) {
+        push->setDefault(true);
+        push->setProperty(kDefaultButton, true);
+    }
+}
+
+void SetBrowseButtons(QWidget *window)
+{
+    setEnabled(window, "CmdAdd", true);
+    setEnabled(window, "cmdCancel", false);
+    setEnabled(window, "CmdEdit", true);
+    setEnabled(window, "cmdSave", false);
+    setEnabled(window, "CmdExit", true);
+    if (QAbstractButton *exit = findButton(window, QStringLiteral("CmdExit")))
+        setCancelButton(window, exit);
+    if (QAbstractButton *add = findButton(window, QStringLiteral("CmdAdd")))
+        setDefaultButton(window, add);
+    setEnabled(window, "CmdDelete", true);
+}
+
+void SetEditButtons(QWidget *window)
+{
+    setEnabled(window, "CmdAdd", false);
+    setEnabled(window, "CmdEdit", false);
+    setEnabled(window, "CmdDelete", false);
+    setEnabled(window, "cmdCancel", true);
+    setEnabled(window, "cmdSave", true);
+    setEnabled(window, "CmdExit", false);
+    setEnabled(window, "CmdFind", false);
+    if (QAbstractButton *cancel = findButton(window, QStringLiteral("cmdCancel")))
+        setCancelButton(window, cancel);
+}
+
+void SanitizeFormInputs(QWidget *window)
+{
+    if (!window)
+        return;
+    const QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        if (auto *combo = qobject_cast<QComboBox *>(widget)) {
+            QString text = combo->currentText();
+            const QString clean = SafeText(text, true);
+            if (combo->isEditable()) {
+                combo->setEditText(clean);
+            } else if (clean != combo->currentText()) {
+                const int index = combo->findText(clean, Qt::MatchFixedString);
+                if (index >= 0)
+                    combo->setCurrentIndex(index);
+            }
+        } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
+            // The edit part of a combo box or spin box belongs to that control.
+            if (qobject_cast<QComboBox *>(edit->parentWidget())
+                || qobject_cast<QAbstractSpinBox *>(edit->parentWidget()))
+                continue;
+            QString text = edit->text();
+            edit->setText(SafeText(text, true));
+        }
+    }
+}
+
+QWidget *formOf(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (w->isWindow() || w->property(kCancelButton).isValid()
+            || qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+            return w;
+    }
+    return nullptr;
+}
+
+QAbstractButton *cancelButtonOf(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        const QVariant button = w->property(kCancelButton);
+        if (button.isValid())
+            return qobject_cast<QAbstractButton *>(button.value<QObject *>());
+        if (w->isWindow() || qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+            break;
+    }
+    return nullptr;
+}
+
+bool focusNextField(QWidget *from)
+{
+    if (!from)
+        return false;
+    QWidget *form = formOf(from);
+    QWidget *w = from;
+    // The chain is a ring over the whole top-level window; only the fields of
+    // this form count.
+    while ((w = w->nextInFocusChain()) && w != from) {
+        if (form && form != w && !form->isAncestorOf(w))
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || !w->isEnabled()
+            || w->focusProxy() || !w->isVisibleTo(w->window()))
+            continue;
+        if (from->isAncestorOf(w) || w->isAncestorOf(from))
+            continue; // the edit part of the same control
+        w->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return false;
+}
+
+QPushButton *defaultButtonOf(QWidget *widget)
+{
+    QWidget *form = formOf(widget);
+    if (!form)
+        return nullptr;
+    const QList<QPushButton *> buttons = form->findChildren<QPushButton *>();
+    for (QPushButton *button : buttons) {
+        if (button->property(kDefaultButton).toBool() && button->isEnabled()
+            && button->isVisibleTo(form))
+            return button;
+    }
+    return nullptr;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+
+class QAbstractButton;
+class QPushButton;
+class QWidget;
+
+// Small helpers every window uses. None keeps any state of its own.
+
+// Places `window` in the middle of the main window's client area: a window
+// shown inside the main window's document area is centred in that area; a
+// window of its own is centred over the main window; any other widget is
+// centred in its parent. A window larger than the area is placed at its top
+// left corner, never above or left of it.
+void CenterInMainWindow(QWidget *window);
+
+// The standard buttons of a master window (CmdAdd, CmdEdit, CmdDelete,
+// cmdSave, cmdCancel, CmdExit, CmdFind), found by object name without regard
+// to case; a button the window lacks is skipped.
+// Browse state: Add, Edit, Delete and Exit enabled, Save and Cancel disabled;
+// Exit is the cancel button (Esc presses it) and Add the default button
+// (Enter in a field presses it). Find is not touched.
+void SetBrowseButtons(QWidget *window);
+// Edit state: Add, Edit, Delete, Exit and Find disabled, Save and Cancel
+// enabled; Cancel is the cancel button. The default button is not changed.
+void SetEditButtons(QWidget *window);
+
+// Cleans the text of every text box and combo box of `window` before it is
+// used in a search: blanks trimmed, apostrophes turned into backticks,
+// opening square brackets and double quotes removed (SafeText). A combo box
+// that only takes texts from its list keeps its text unless the cleaned text
+// is one of them.
+void SanitizeFormInputs(QWidget *window);
+
+// The button of `window` with that object name, compared without regard to
+// case; nullptr when there is none.
+QAbstractButton *findButton(QWidget *window, const QString &name);
+
+// Makes `button` the window's cancel button: Esc in any of the window's
+// fields presses it while it is enabled. nullptr takes the role away.
+void setCancelButton(QWidget *window, QAbstractButton *button);
+// Makes `button` the window's only default button (nullptr: none). While it
+// is enabled, Enter in a field of the window presses it instead of moving on.
+// Only a default set here (or by SetBrowseButtons) takes Enter from the
+// fields; QPushButton::setDefault alone, or the button a dialog picks for
+// itself, does not.
+void setDefaultButton(QWidget *window, QAbstractButton *button);
+
+// The cancel button and the enabled, visible default button of the window
+// that `widget` is part of; nullptr when it has none.
+QAbstractButton *cancelButtonOf(QWidget *widget);
+QPushButton *defaultButtonOf(QWidget *widget);
+
+// Moves the focus from `from` to the next field of its window in tab order,
+// as the Tab key would (wrapping round at the end). False when no other field
+// can take the focus.
+bool focusNextField(QWidget *from);
+
+// The window a widget belongs to for these helpers: the nearest enclosing
+// top-level window, window inside the document area, or widget that was given
+// a cancel button.
+QWidget *formOf(QWidget *widget);

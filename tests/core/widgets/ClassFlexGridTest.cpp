@@ -1,0 +1,275 @@
+#include "core/AppState.h"
+#include "core/widgets/ClassDBWidgets.h"
+#include "core/widgets/ClassFlexGrid.h"
+#include "support/ScriptedMessages.h"
+#include "support/TestDatabase.h"
+#include "support/XlsxReader.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TotalCase
+{
+    QStringList cells;
+    QString total;
+};
+
+const TotalCase kTotals[] = {
+    {{"12.5", "7abc", "abc", ""}, "19.5"},
+    {{"0.125"}, "0.12"},
+    {{"0.375"}, "0.38"},
+    {{" 1,500", "-2.005"}, "-1"}, // 1 and -2 after rounding half to even
+    {{}, "0"},
+};
+
+QTableWidget *gridWith(const QStringList &cells)
+{
+    auto *grid = new QTableWidget;
+    ClassFlexGrid::AdjustFLEXColumns(grid, {"Sr.", "Amount"});
+    grid->setRowCount(int(cells.size()) + 1);
+    for (int r = 0; r < cells.size(); ++r)
+        ClassFlexGrid::setCellText(grid, r, 1, cells.at(r));
+    return grid;
+}
+
+QTreeWidget *listWith(const QStringList &cells)
+{
+    auto *list = new QTreeWidget;
+    ClassFlexGrid::ListView_Header(list, {"Sr.", "Amount", "Qty"}, {500, 1440, 1000});
+    for (int r = 0; r < cells.size(); ++r)
+        list->addTopLevelItem(new QTreeWidgetItem({QString::number(r + 1), cells.at(r), "2"}));
+    return list;
+}
+
+} // namespace
+
+TEST(GridTotals, EachCellRoundedAndTheTotalRowNeverCounted)
+{
+    for (const TotalCase &c : kTotals) {
+        std::unique_ptr<QTableWidget> grid(gridWith(c.cells));
+        const int last = grid->rowCount() - 1;
+        for (int pass = 0; pass < 2; ++pass) {
+            ClassFlexGrid::CalTotalOfFlexGrid(grid.get(), 1, 1);
+            EXPECT_EQ(ClassFlexGrid::cellText(grid.get(), last, 1), c.total)
+                << c.cells.join('|').toStdString() << " pass " << pass;
+        }
+        EXPECT_EQ(ClassFlexGrid::cellText(grid.get(), last, 0), "Total");
+        for (int col : {0, 1}) {
+            EXPECT_TRUE(grid->item(last, col)->font().bold());
+            EXPECT_EQ(grid->item(last, col)->background().color(), QColor(0, 255, 255));
+        }
+    }
+}
+
+TEST(ListTotals, RunningTotalRoundedAndOneTotalRowCarriesAll)
+{
+    for (const TotalCase &c : kTotals) {
+        std::unique_ptr<QTreeWidget> list(listWith(c.cells));
+        const double total = ClassFlexGrid::ListView_SumCol(list.get(), 1, true, true);
+        EXPECT_EQ(QString::number(total), c.total) << c.cells.join('|').toStdString();
+        ASSERT_EQ(list->topLevelItemCount(), c.cells.size() + 1);
+        QTreeWidgetItem *row = list->topLevelItem(int(c.cells.size()));
+        EXPECT_EQ(row->text(0), QString::number(c.cells.size() + 1));
+        EXPECT_EQ(row->text(1), c.total);
+        EXPECT_EQ(row->foreground(1).color(), QColor(255, 0, 0));
+        EXPECT_TRUE(row->font(1).bold());
+        EXPECT_EQ(row->textAlignment(1) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+
+        // The second column goes into the same row; the first total is not counted again.
+        ClassFlexGrid::ListView_SumCol(list.get(), 2, true, false);
+        EXPECT_EQ(row->text(2), QString::number(2 * c.cells.size()));
+        EXPECT_EQ(ClassFlexGrid::ListView_SumCol(list.get(), 1), total);
+        EXPECT_EQ(list->topLevelItemCount(), c.cells.size() + 1);
+    }
+}
+
+TEST(ListHeader, WidthsInTwipsAndHiddenColumns)
+{
+    QTreeWidget list;
+    ClassFlexGrid::ListView_Header(&list, {"Sr.", "Item", "Code", "Rate"}, {1440, 2880, 0});
+    ASSERT_EQ(list.columnCount(), 4);
+    EXPECT_EQ(list.headerItem()->text(1), "Item");
+    EXPECT_EQ(list.columnWidth(0), list.logicalDpiX());
+    EXPECT_EQ(list.columnWidth(1), 2 * list.logicalDpiX());
+    EXPECT_TRUE(list.isColumnHidden(2));
+    EXPECT_FALSE(list.isColumnHidden(3)) << "a caption without a width stays visible";
+
+    QTableWidget grid;
+    ClassFlexGrid::AdjustFLEXColumns(&grid, {"Sr.", "Item", "Code"}, {720, 1440, 0}, true, 9,
+                                     ClassFlexGrid::fromBgr(16711680));
+    EXPECT_EQ(grid.columnWidth(0), grid.logicalDpiX() / 2);
+    EXPECT_TRUE(grid.isColumnHidden(2));
+    EXPECT_EQ(grid.horizontalHeaderItem(1)->text(), "Item");
+    EXPECT_TRUE(grid.horizontalHeaderItem(1)->font().bold());
+    EXPECT_EQ(grid.horizontalHeaderItem(1)->foreground().color(), QColor(0, 0, 255));
+    const int width = grid.columnWidth(1);
+    ClassFlexGrid::AdjustFLEXColumns(&grid, {"Sr.", "Item", "Code"}, {5000});
+    EXPECT_EQ(grid.columnWidth(1), width) << "a single width changes nothing";
+}
+
+class FilledLists : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        db = fixture.open();
+        ASSERT_TRUE(db->exec("DELETE FROM TC"));
+        for (const QVariant &text : {QVariant("B"), QVariant("A"), QVariant(""), QVariant(),
+                                     QVariant("A")})
+            ASSERT_TRUE(db->exec("INSERT INTO TC VALUES (?)", {text}));
+    }
+
+    TestDatabase fixture;
+    std::unique_ptr<Database> db;
+    ScriptedMessages messages;
+};
+
+TEST_F(FilledLists, GridRowsNumberedFieldsInOrderAndAnEmptyTotalRow)
+{
+    QTableWidget grid;
+    ClassFlexGrid::AdjustFLEXColumns(&grid, {"Sr.", "Condition", "Length"});
+    ClassFlexGrid::ShowInAFlexGrid(&grid, *db,
+                                   "SELECT conditions, length(conditions), ? FROM TC "
+                                   "WHERE conditions IS NULL OR conditions <> ? ORDER BY rowid",
+                                   {"not shown", "A"});
+    ASSERT_EQ(grid.rowCount(), 4);
+    EXPECT_EQ(ClassFlexGrid::cellText(&grid, 0, 0), "1");
+    EXPECT_EQ(ClassFlexGrid::cellText(&grid, 0, 1), "B");
+    EXPECT_EQ(ClassFlexGrid::cellText(&grid, 1, 2), "0");
+    EXPECT_EQ(ClassFlexGrid::cellText(&grid, 2, 0), "3");
+    EXPECT_EQ(ClassFlexGrid::cellText(&grid, 2, 1), "") << "a Null is an empty cell";
+    EXPECT_EQ(ClassFlexGrid::cellText(&grid, 3, 0), "") << "the empty total row";
+    EXPECT_EQ(grid.item(0, 2)->textAlignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(grid.item(0, 1)->textAlignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+
+    ClassFlexGrid::ShowInAFlexGrid(&grid, *db, "SELECT conditions FROM TC WHERE 0");
+    EXPECT_EQ(grid.rowCount(), 1);
+    ClassFlexGrid::CalTotalOfFlexGrid(&grid, 2, 2);
+    EXPECT_EQ(ClassFlexGrid::cellText(&grid, 0, 2), "0");
+    EXPECT_EQ(ClassFlexGrid::cellText(&grid, 0, 1), "Total");
+
+    ClassFlexGrid::ShowInAFlexGrid(&grid, *db, "  ");
+    EXPECT_EQ(grid.rowCount(), 0);
+    EXPECT_TRUE(messages.shown().isEmpty());
+    ClassFlexGrid::ShowInAFlexGrid(&grid, *db, "SELECT nothing FROM TC");
+    EXPECT_EQ(grid.rowCount(), 0);
+    EXPECT_EQ(messages.shown().size(), 1);
+}
+
+TEST_F(FilledLists, ListViewRowsAlignedByTheLastRow)
+{
+    QTreeWidget list;
+    ClassFlexGrid::ListView_Header(&list, {"Sr.", "Amount", "Note"}, {500, 1000, 1000});
+    ClassDBWidgets::ShowInAListView(*db,
+                                    "SELECT 12.5, ?, 'hidden' UNION ALL SELECT 7, NULL, 'x' "
+                                    "UNION ALL SELECT 'abc', 3, 'y'",
+                                    &list, {"first"});
+    ASSERT_EQ(list.topLevelItemCount(), 3);
+    EXPECT_EQ(list.topLevelItem(0)->text(0), "1");
+    EXPECT_EQ(list.topLevelItem(2)->text(0), "3");
+    EXPECT_EQ(list.topLevelItem(0)->text(1), "12.5");
+    EXPECT_EQ(list.topLevelItem(0)->text(2), "first");
+    EXPECT_EQ(list.topLevelItem(1)->text(2), "");
+    EXPECT_EQ(list.columnCount(), 3) << "the third field is not shown";
+    EXPECT_EQ(list.topLevelItem(0)->textAlignment(1) & Qt::AlignHorizontal_Mask, Qt::AlignLeft)
+        << "the last row's text decides";
+    EXPECT_EQ(list.topLevelItem(0)->textAlignment(2) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+
+    ClassDBWidgets::ShowInAListView(*db, "   ", &list);
+    EXPECT_EQ(list.topLevelItemCount(), 0);
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+TEST_F(FilledLists, ComboBoxesFilledFromColumnsAndStatements)
+{
+    QComboBox combo;
+    combo.setEditable(true);
+    ClassDBWidgets::DistinctRecord(*db, "conditions", "TC", &combo);
+    ASSERT_EQ(combo.count(), 2);
+    EXPECT_EQ(combo.itemText(0), "A");
+    EXPECT_EQ(combo.itemText(1), "B");
+    EXPECT_EQ(combo.currentText(), "");
+
+    ClassDBWidgets::addAnyCategoryInCombo(*db, 0, " ", &combo);
+    EXPECT_EQ(combo.count(), 2) << "a blank statement leaves the combo box alone";
+    ClassDBWidgets::addAnyCategoryInCombo(*db, 0, "SELECT nothing FROM TC", &combo);
+    EXPECT_EQ(combo.count(), 2);
+    EXPECT_EQ(messages.shown().size(), 1);
+
+    ClassDBWidgets::DistinctRecord(*db, "nothing", "TC", &combo);
+    EXPECT_EQ(combo.count(), 0) << "emptied before the failure";
+    EXPECT_EQ(messages.shown().size(), 2);
+}
+
+TEST_F(FilledLists, ExportsWriteTheShownCellsAndOpenTheFile)
+{
+    QTemporaryDir folder;
+    QStringList opened;
+    bool canOpen = true;
+    struct Restore
+    {
+        QString folder = appState().AppFolder;
+        ~Restore()
+        {
+            appState().AppFolder = folder;
+            ClassFlexGrid::setOpener({});
+        }
+    } restore;
+    appState().AppFolder = folder.path();
+    ClassFlexGrid::setOpener([&](const QString &path) {
+        opened << path;
+        return canOpen;
+    });
+
+    QTableWidget grid;
+    ClassFlexGrid::AdjustFLEXColumns(&grid, {"Sr.", "Condition", "Length"});
+    ClassFlexGrid::ShowInAFlexGrid(&grid, *db, "SELECT conditions, length(conditions) FROM TC "
+                                               "WHERE conditions <> '' ORDER BY conditions");
+    ClassFlexGrid::CalTotalOfFlexGrid(&grid, 2, 2);
+    QString name = "Report1";
+    ASSERT_TRUE(ClassFlexGrid::printFLEXinExcel(name, &grid, "Details of Cash"));
+    ASSERT_EQ(opened.size(), 1);
+    XlsxReader sheet(opened.last());
+    EXPECT_EQ(sheet.row(1), QStringList({"Details of Cash"}));
+    EXPECT_EQ(sheet.row(2), QStringList({"Sr.", "Condition", "Length"}));
+    EXPECT_EQ(sheet.row(3), QStringList({"1", "A", "1"}));
+    EXPECT_EQ(sheet.row(6), QStringList({"", "Total", "3"}));
+    EXPECT_TRUE(sheet.bold("C6"));
+    EXPECT_EQ(sheet.fill("C6"), "00FFFF");
+    EXPECT_FALSE(sheet.bold("C3"));
+
+    QTreeWidget list;
+    ClassFlexGrid::ListView_Header(&list, {"Sr.", "Condition"}, {500, 2000});
+    ClassDBWidgets::ShowInAListView(*db, "SELECT conditions FROM TC WHERE conditions <> '' "
+                                         "ORDER BY conditions DESC",
+                                    &list);
+    canOpen = false;
+    name = "Report";
+    ASSERT_TRUE(ClassFlexGrid::printListViewExcel(name, &list, "Report From x to y"));
+    EXPECT_EQ(messages.shown().size(), 1) << "a file no program could open is told";
+    XlsxReader listSheet(opened.last());
+    EXPECT_EQ(opened.last(), QDir(folder.path()).filePath("Excel Files/Report.xlsx"));
+    EXPECT_EQ(listSheet.row(3), QStringList({"1", "B"}));
+    EXPECT_EQ(listSheet.row(5), QStringList({"3", "A"}));
+    EXPECT_TRUE(listSheet.isNumber("A5"));
+
+    // A file that cannot be written is told and nothing is opened.
+    QFile blocker(QDir(folder.path()).filePath("Excel Files/Report.xlsx"));
+    ASSERT_TRUE(QFile::remove(blocker.fileName()));
+    ASSERT_TRUE(QDir(folder.path()).mkpath("Excel Files/Report.xlsx"));
+    name = "Report";
+    EXPECT_FALSE(ClassFlexGrid::printListViewExcel(name, &list, "Report"));
+    EXPECT_EQ(opened.size(), 2);
+    ASSERT_EQ(messages.shown().size(), 2);
+    EXPECT_EQ(messages.kinds().last(), MessageKind::Warning);
+    EXPECT_TRUE(messages.lastShown().contains("Report.xlsx"));
+}

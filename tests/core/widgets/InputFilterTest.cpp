@@ -1,0 +1,221 @@
+#include "core/widgets/InputFilter.h"
+#include "core/widgets/WindowHelpers.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QColor base(const QWidget *w)
+{
+    return w->palette().color(QPalette::Base);
+}
+
+// A form whose tab order is the order of its fields: two line edits (the
+// second keeps apostrophes), a spin box, an editable combo box, a combo box
+// that only takes its list's texts, and a button.
+class InputForm : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InputFilter::install();
+        form = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(form.get());
+        name = add<QLineEdit>(layout, "TxtName");
+        remarks = add<QLineEdit>(layout, "TxtRemarks");
+        InputFilter::keepApostrophe(remarks);
+        qty = add<QSpinBox>(layout, "TxtQty");
+        party = add<QComboBox>(layout, "CmbParty");
+        party->setEditable(true);
+        party->addItems({"Ram Traders", "Shyam & Co"});
+        party->setCurrentIndex(-1);
+        city = add<QComboBox>(layout, "CmbCity");
+        city->addItems({"Agra", "Delhi", "Pune"});
+        save = add<QPushButton>(layout, "cmdSave");
+        QObject::connect(save, &QPushButton::clicked, [this] { ++saved; });
+        normal = base(name);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    void TearDown() override
+    {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        form.reset();
+    }
+
+    template<typename T>
+    T *add(QVBoxLayout *layout, const char *objectName)
+    {
+        auto *w = new T;
+        w->setObjectName(objectName);
+        layout->addWidget(w);
+        return w;
+    }
+
+    std::unique_ptr<QWidget> form;
+    QLineEdit *name = nullptr;
+    QLineEdit *remarks = nullptr;
+    QSpinBox *qty = nullptr;
+    QComboBox *party = nullptr;
+    QComboBox *city = nullptr;
+    QPushButton *save = nullptr;
+    QColor normal;
+    int saved = 0;
+};
+
+} // namespace
+
+TEST_F(InputForm, EnterWalksTheFieldsSelectingAndColouringEach)
+{
+    name->setText("Ram");
+    remarks->setText("Paid by cheque");
+    qty->setValue(12);
+    party->setCurrentIndex(0);
+    name->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(base(name), InputFilter::focusColour());
+
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_TRUE(remarks->hasFocus());
+    EXPECT_EQ(base(name), normal) << "the colour goes with the focus";
+    EXPECT_EQ(base(remarks), InputFilter::focusColour());
+    EXPECT_EQ(remarks->selectedText(), "Paid by cheque");
+
+    QTest::keyClick(remarks, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(qty->hasFocus());
+    EXPECT_EQ(qty->findChild<QLineEdit *>()->selectedText(), "12");
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(party->currentText(), "Ram Traders");
+    EXPECT_TRUE(party->hasFocus() || party->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(base(party), InputFilter::focusColour());
+    EXPECT_EQ(party->lineEdit()->selectedText(), "Ram Traders");
+    EXPECT_FALSE(party->view()->isVisible()) << "typing stays in an editable combo box";
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(base(party), normal);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(city->view()->isVisible()) << "the list opens when the field is reached";
+
+    // Picking from the open list with Enter picks and moves on.
+    QTest::keyClick(city->view(), Qt::Key_Down);
+    QTest::keyClick(city->view(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(city->view()->isVisible());
+    EXPECT_EQ(city->currentText(), "Delhi");
+    EXPECT_TRUE(save->hasFocus());
+
+    QTest::keyClick(save, Qt::Key_Return);
+    EXPECT_EQ(saved, 1);
+
+    // A click that gives the focus still selects the whole text.
+    QTest::mouseClick(remarks, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(remarks->hasFocus());
+    EXPECT_EQ(remarks->selectedText(), "Paid by cheque");
+}
+
+TEST_F(InputForm, TypedApostropheIsDroppedUnlessTheFieldKeepsIt)
+{
+    QTest::keyClicks(name, "D'Souza");
+    EXPECT_EQ(name->text(), "DSouza");
+    QTest::keyClicks(party->lineEdit(), "O'Neil");
+    EXPECT_EQ(party->currentText(), "ONeil");
+    QTest::keyClicks(remarks, "Ram's");
+    EXPECT_EQ(remarks->text(), "Ram's");
+}
+
+TEST_F(InputForm, FieldsMarkedAsTheirOwnKeepEnterAndTheirLooks)
+{
+    name->setProperty(InputFilter::OwnEnterKey, true);
+    remarks->setProperty(InputFilter::PlainFocus, true);
+    int returns = 0;
+    QObject::connect(name, &QLineEdit::returnPressed, [&] { ++returns; });
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(returns, 1);
+    EXPECT_TRUE(name->hasFocus());
+
+    remarks->setText("text");
+    remarks->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(base(remarks), normal);
+    EXPECT_EQ(base(name), normal);
+}
+
+TEST_F(InputForm, DefaultAndCancelButtonsFollowTheBrowseAndEditStates)
+{
+    auto *layout = static_cast<QVBoxLayout *>(form->layout());
+    int added = 0, exited = 0, cancelled = 0;
+    auto *add = new QPushButton("&Add");
+    add->setObjectName("CmdAdd");
+    auto *exit = new QPushButton("E&xit");
+    exit->setObjectName("CmdExit");
+    auto *cancel = new QPushButton("&Cancel");
+    cancel->setObjectName("cmdCancel");
+    for (QPushButton *b : {add, exit, cancel})
+        layout->addWidget(b);
+    QObject::connect(add, &QPushButton::clicked, [&] { ++added; });
+    QObject::connect(exit, &QPushButton::clicked, [&] { ++exited; });
+    QObject::connect(cancel, &QPushButton::clicked, [&] { ++cancelled; });
+    QCoreApplication::processEvents(); // the new buttons show
+
+    SetBrowseButtons(form.get());
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(added, 1) << "Enter presses the default button";
+    EXPECT_TRUE(name->hasFocus());
+    QTest::keyClick(name, Qt::Key_Escape);
+    EXPECT_EQ(exited, 1);
+
+    SetEditButtons(form.get());
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(added, 1) << "a disabled default button leaves Enter to move on";
+    EXPECT_TRUE(remarks->hasFocus());
+    QTest::keyClick(remarks, Qt::Key_Escape);
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(exited, 1);
+}
+
+TEST(InputDialog, EnterMovesOnUnlessTheWindowNamedADefaultButton)
+{
+    InputFilter::install();
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *user = new QLineEdit;
+    auto *password = new QLineEdit;
+    auto *ok = new QPushButton("&OK");
+    for (QWidget *w : {static_cast<QWidget *>(user), static_cast<QWidget *>(password),
+                       static_cast<QWidget *>(ok)})
+        layout->addWidget(w);
+    int pressed = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++pressed; });
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+
+    user->setFocus();
+    QTest::keyClick(user, Qt::Key_Return);
+    EXPECT_EQ(pressed, 0) << "the button a dialog picks for itself does not take Enter";
+    EXPECT_TRUE(password->hasFocus());
+
+    setDefaultButton(&dialog, ok);
+    QTest::keyClick(password, Qt::Key_Return);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_TRUE(dialog.isVisible());
+}
