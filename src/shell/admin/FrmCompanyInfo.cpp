@@ -10,7 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -111,7 +111,8 @@ FrmCompanyInfo::FrmCompanyInfo(AppState &state, QWidget *parent)
         }
         ++row;
     }
-    profile->setRowStretch(row - 1, 1);
+    m_address->setFixedHeight(110);
+    profile->setRowStretch(row, 1);
 
     // The numbering of documents; only the first three kinds are shown, and
     // their modes cannot be changed here.

@@ -14,6 +14,7 @@ FrmDeleteUser::FrmDeleteUser(AppState &state, QWidget *parent)
     setObjectName(QStringLiteral("FrmDeleteUser"));
     setWindowTitle(QStringLiteral("Dialog Caption"));
     setBackColour(grey());
+    resize(360, 220);
 
     m_list->setObjectName(QStringLiteral("List1"));
     auto *ok = new QPushButton(QStringLiteral("&Ok"));

@@ -4,26 +4,32 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileSystemModel>
-#include <QHeaderView>
 #include <QImageReader>
 #include <QLabel>
-#include <QListView>
+#include <QListWidget>
 #include <QPixmap>
+#include <QSortFilterProxyModel>
 #include <QStorageInfo>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
 const QStringList kPattern = {QStringLiteral("*.jpg")};
+
+QStringList pictures(const QString &folder)
+{
+    return QDir(folder).entryList(kPattern, QDir::Files, QDir::Name | QDir::IgnoreCase);
 }
+} // namespace
 
 PictureLists::PictureLists(QWidget *window)
     : QObject(window),
       m_drives(new QComboBox(window)),
       m_folders(new QTreeView(window)),
-      m_files(new QListView(window)),
+      m_files(new QListWidget(window)),
       m_picture(new QLabel(window)),
       m_folderModel(new QFileSystemModel(this)),
-      m_fileModel(new QFileSystemModel(this))
+      m_sortedFolders(new QSortFilterProxyModel(this))
 {
     m_drives->setObjectName(QStringLiteral("Drive1"));
     m_folders->setObjectName(QStringLiteral("Dir1"));
@@ -43,37 +49,50 @@ PictureLists::PictureLists(QWidget *window)
     m_drives->addItems(roots);
     m_drives->setCurrentIndex(int(roots.indexOf(currentRoot)));
 
+    // The folders are read in the background and shown by name.
     m_folderModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    m_folderModel->setRootPath(QDir::rootPath());
-    m_folders->setModel(m_folderModel);
+    m_sortedFolders->setSourceModel(m_folderModel);
+    m_sortedFolders->setSortCaseSensitivity(Qt::CaseInsensitive);
+    m_sortedFolders->sort(0);
+    m_folders->setModel(m_sortedFolders);
     for (int column = 1; column < m_folderModel->columnCount(); ++column)
         m_folders->hideColumn(column);
     m_folders->setHeaderHidden(true);
 
-    m_fileModel->setFilter(QDir::Files);
-    m_fileModel->setNameFilters(kPattern);
-    m_fileModel->setNameFilterDisables(false);
-    m_files->setModel(m_fileModel);
-
     m_picture->setAlignment(Qt::AlignCenter);
     m_picture->setFrameShape(QFrame::StyledPanel);
 
+    // The chosen folder comes into sight again as each folder above it is
+    // read and sorted.
+    connect(m_folderModel, &QFileSystemModel::directoryLoaded, this, [this](const QString &path) {
+        if (!m_reveal.startsWith(path))
+            return;
+        QTimer::singleShot(0, this, [this] {
+            m_folders->scrollTo(m_folders->currentIndex(), QAbstractItemView::PositionAtCenter);
+        });
+    });
     connect(m_drives, &QComboBox::activated, this, &PictureLists::driveChosen);
     connect(m_folders->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) {
-                if (current.isValid())
-                    m_files->setRootIndex(m_fileModel->setRootPath(m_folderModel->filePath(current)));
-            });
-    connect(m_files->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) {
-                if (!current.isValid())
-                    return;
-                const QString path = m_fileModel->filePath(current);
-                showPicture(path);
-                emit fileChosen(path);
-            });
+            &PictureLists::folderChosen);
+    connect(m_files, &QListWidget::currentTextChanged, this, [this](const QString &name) {
+        if (name.isEmpty())
+            return;
+        const QString path = QDir(m_folder).filePath(name);
+        showPicture(path);
+        emit fileChosen(path);
+    });
 
     setFolder(QDir::currentPath());
+}
+
+QString PictureLists::folderPath(const QModelIndex &index) const
+{
+    return m_folderModel->filePath(m_sortedFolders->mapToSource(index));
+}
+
+QModelIndex PictureLists::folderIndex(const QString &path) const
+{
+    return m_sortedFolders->mapFromSource(m_folderModel->index(path));
 }
 
 void PictureLists::driveChosen(int index)
@@ -88,33 +107,42 @@ void PictureLists::driveChosen(int index)
     QApplication::restoreOverrideCursor();
 }
 
+void PictureLists::folderChosen(const QModelIndex &current)
+{
+    if (!current.isValid())
+        return;
+    m_folder = folderPath(current);
+    m_files->clear();
+    m_files->addItems(pictures(m_folder));
+}
+
 QString PictureLists::folder() const
 {
-    return m_fileModel->rootPath();
+    return m_folder;
 }
 
 QString PictureLists::chosenFile() const
 {
-    const QModelIndex current = m_files->currentIndex();
-    return current.isValid() && m_fileModel->rootPath() == m_fileModel->filePath(current.parent())
-        ? m_fileModel->filePath(current)
-        : QString();
+    const QListWidgetItem *chosen = m_files->currentItem();
+    return chosen && chosen->isSelected() ? QDir(m_folder).filePath(chosen->text()) : QString();
 }
 
 bool PictureLists::folderHasPictures() const
 {
-    return !QDir(folder()).entryList(kPattern, QDir::Files).isEmpty();
+    return m_files->count() > 0;
 }
 
 void PictureLists::setFolder(const QString &path)
 {
     const QString folder = QDir(path).absolutePath();
-    const QModelIndex index = m_folderModel->index(folder);
-    m_folders->setRootIndex(m_folderModel->index(QStorageInfo(folder).rootPath()));
+    m_folderModel->setRootPath(folder); // reads the folders down to it
+    m_reveal = folder;
+    m_folders->setRootIndex(folderIndex(QStorageInfo(folder).rootPath()));
+    const QModelIndex index = folderIndex(folder);
     m_folders->expand(index);
     m_folders->setCurrentIndex(index);
     m_folders->scrollTo(index);
-    m_files->setRootIndex(m_fileModel->setRootPath(folder));
+    folderChosen(index);
 }
 
 void PictureLists::showPicture(const QString &path)

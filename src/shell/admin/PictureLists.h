@@ -6,7 +6,9 @@
 class QComboBox;
 class QFileSystemModel;
 class QLabel;
-class QListView;
+class QListWidget;
+class QModelIndex;
+class QSortFilterProxyModel;
 class QTreeView;
 class QWidget;
 
@@ -23,7 +25,7 @@ public:
 
     QComboBox *drives() const { return m_drives; }
     QTreeView *folders() const { return m_folders; }
-    QListView *files() const { return m_files; }
+    QListWidget *files() const { return m_files; }
     QLabel *picture() const { return m_picture; }
 
     QString folder() const;
@@ -42,11 +44,16 @@ signals:
 
 private:
     void driveChosen(int index);
+    void folderChosen(const QModelIndex &current);
+    QString folderPath(const QModelIndex &index) const;
+    QModelIndex folderIndex(const QString &path) const;
 
     QComboBox *m_drives;
     QTreeView *m_folders;
-    QListView *m_files;
+    QListWidget *m_files;
     QLabel *m_picture;
     QFileSystemModel *m_folderModel;
-    QFileSystemModel *m_fileModel;
+    QSortFilterProxyModel *m_sortedFolders;
+    QString m_folder;
+    QString m_reveal; // the folder chosen last, kept in sight while the lists are read
 };

@@ -13,10 +13,10 @@ const QColor kGreen(0x00, 0x80, 0x00);
 const QColor kMagenta(0xFF, 0x00, 0xFF);
 const QColor kRowBack(0xFF, 0xE0, 0xC0);
 
-constexpr int kColumnWidth = 313;  // each column's frame
-constexpr int kSectionWidth = 281; // heading bars and group frames
-constexpr int kCommandWidth = 193;
-constexpr int kKeyWidth = 89;
+constexpr int kColumnWidth = 380;  // each column's frame
+constexpr int kSectionWidth = 348; // heading bars and group frames
+constexpr int kCommandWidth = 236;
+constexpr int kKeyWidth = 108;
 constexpr int kLeftMargin = 8;
 constexpr int kRightColumnAt = 688; // from the window's left edge
 
