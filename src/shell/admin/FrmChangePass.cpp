@@ -35,7 +35,7 @@ FrmChangePass::FrmChangePass(AppState &state, QWidget *parent)
 
     QFont bold = font();
     bold.setBold(true);
-    auto *ok = new QPushButton(QStringLiteral("&OK"));
+    auto *ok = m_ok = new QPushButton(QStringLiteral("&OK"));
     ok->setObjectName(QStringLiteral("OKButton"));
     ok->setFont(bold);
     auto *exit = new QPushButton(QStringLiteral("E&xit"));
@@ -80,8 +80,7 @@ FrmChangePass::FrmChangePass(AppState &state, QWidget *parent)
 bool FrmChangePass::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn)
-        setDefaultButton(watched == m_userName ? nullptr : findChild<QPushButton *>(
-                                                               QStringLiteral("OKButton")));
+        setDefaultButton(watched == m_userName ? nullptr : m_ok);
     return AdminWindow::eventFilter(watched, event);
 }
 

@@ -19,6 +19,7 @@ private:
 
     AppState &m_state;
     QComboBox *m_userName;
+    QPushButton *m_ok = nullptr;
     QLineEdit *m_currentPass;
     QLineEdit *m_newPass;
     QLineEdit *m_confirmPass;

@@ -39,7 +39,7 @@ FrmNewUser::FrmNewUser(AppState &state, QWidget *parent)
     m_admin->setObjectName(QStringLiteral("Option1"));
     m_normal->setObjectName(QStringLiteral("Option2"));
 
-    auto *ok = new QPushButton(QStringLiteral("&OK"));
+    auto *ok = m_ok = new QPushButton(QStringLiteral("&OK"));
     ok->setObjectName(QStringLiteral("OkButton"));
     auto *exit = new QPushButton(QStringLiteral("E&xit"));
     exit->setObjectName(QStringLiteral("CancelButton"));
@@ -87,8 +87,7 @@ FrmNewUser::FrmNewUser(AppState &state, QWidget *parent)
 bool FrmNewUser::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn)
-        setDefaultButton(watched == m_userName ? nullptr : findChild<QPushButton *>(
-                                                               QStringLiteral("OkButton")));
+        setDefaultButton(watched == m_userName ? nullptr : m_ok);
     return AdminWindow::eventFilter(watched, event);
 }
 

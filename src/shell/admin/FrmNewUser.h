@@ -20,6 +20,7 @@ private:
 
     AppState &m_state;
     QComboBox *m_userName;
+    QPushButton *m_ok = nullptr;
     QLineEdit *m_newPass;
     QLineEdit *m_confirmPass;
     QRadioButton *m_admin;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -144,6 +145,12 @@ bool frmAbout::event(QEvent *event)
 void frmAbout::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (isWindow() && screen()) {
+        // On its own it stands in the middle of the screen.
+        QRect place = frameGeometry();
+        place.moveCenter(screen()->availableGeometry().center());
+        move(place.topLeft());
+    }
     auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
     if (frame && !m_followsFrame) {
         // In a sub-window of the main window: activation starts the credits anew.

@@ -126,8 +126,16 @@ TEST_F(AdminWindowsTest, NewUserTakesTheTypedAccountAndKeepsItsList)
     child<QLineEdit>(&window, "TxtConfirmPass")->setText("pw");
     click(&window, "OkButton");
     EXPECT_EQ(messages.lastShown(), "Please select a user type");
-    child<QRadioButton>(&window, "Option2")->setChecked(true);
-    click(&window, "OkButton");
+    // Enter in the user name only moves on; on a type option it presses OK.
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ids->setFocus();
+    EXPECT_EQ(window.defaultButton(), nullptr);
+    auto *normal = child<QRadioButton>(&window, "Option2");
+    normal->setFocus();
+    normal->setChecked(true);
+    EXPECT_EQ(window.defaultButton(), child<QPushButton>(&window, "OkButton"));
+    QTest::keyClick(normal, Qt::Key_Return);
     EXPECT_EQ(messages.lastShown(), "User successfully created");
     EXPECT_EQ(rows("SELECT * FROM users WHERE userids = 'ravi'"), QStringList{"Ravi|pw|0"});
     EXPECT_EQ(ids->count(), 1);
