@@ -1,0 +1,232 @@
+#include "shell/admin/CompanySettings.h"
+
+#include "core/AppState.h"
+#include "core/Numbers.h"
+#include "core/Schema.h"
+
+#include <QHash>
+
+#include <cmath>
+
+namespace {
+
+const NumberingKindInfo kKinds[NumberingKindCount] = {
+    {"Item Numbering Mode", "OptAuto", "OptManual", " Prefix", "TxtItemPrefix", "TxtItemStartno",
+     "itemnomode", "ItemNoPrefix", "ItemNoStart", "Please enter valid item no. starting point",
+     false, true},
+    {"Tax Invoice No. Mode", "OptSalesAuto", "OptSalesManual", " Prefix", "TxtSalePrefix",
+     "TxtSaleStartNo", "SaleBillMode", "SaleBillPrefix", "SaleNoStart",
+     "Please enter valid Sale no. starting point", true, true},
+    {"Retail Invoice No. Mode", "OptRetailAuto", "OptRetailManual", " Prefix", "TxtRetailPrefix",
+     "TxtRetailStartNo", "RetailInvoiceMode", "RetailInvoicePrefix", "RetailNoStart",
+     "Please enter valid Retail Invoice Initial No.", true, true},
+    {"Estimate No. Mode", "OptEstimateAuto", "OptEstimateManual", "Estimate No. Prefix",
+     "TxtEstimatePrefix", "TxtEstimateStartNo", "estimateNoMode", "EstimateNoPrefix",
+     "EstimateStartNo", "Please enter valid Estimate Initial No.", true, false},
+    {"Quotation No. Mode", "OptQuotationAuto", "OptQuotationManual", "Quotation No. Prefix",
+     "TxtQuotationPrefix", "TxtQuotationStartNo", "QuotationNoMode", "QuotationnoPrefix",
+     "quotationNoStart", "Please enter valid Quotation Initial No.", true, false},
+    {"Sale Order No. Mode", "OptSOAuto", "OptSOManual", "Sale Order No. Prefix", "TxtSOPrefix",
+     "TxtSOStartNo", "soNoMode", "soPrefix", "soStartno",
+     "Please enter valid Sale Order Initial No.", true, false},
+    {"Purchase Order No. Mode", "OptPOAuto", "OptPOManual", "Purchase Order No. Prefix",
+     "TxtPOPrefix", "TxtPOStartNo", "poNoMode", "PoPrefix", "PoStartno",
+     "Please enter valid Purchase Order Initial No.", true, false},
+    {"Purchase Numbering Mode", "OptPurAuto", "OptPurManual", "Purchase No. Prefix",
+     "TxtPurPrefix", "TxtPurStartNo", "PurchaseNoMode", "PurchasePrefix", "PurchaseNoStart",
+     "Please enter valid purchase no. starting point", true, false},
+};
+
+const QString kNA = QStringLiteral("NA");
+
+QString name(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+// An optional text of the profile as stored: trimmed, "NA" when empty.
+QString optional(const QString &text)
+{
+    const QString trimmed = trimBlanks(text);
+    return trimmed.isEmpty() ? kNA : trimmed;
+}
+
+// Its box after the save: as typed, or "NA" when it was empty.
+QString optionalShown(const QString &text)
+{
+    return trimBlanks(text).isEmpty() ? kNA : text;
+}
+
+// A starting number as typed: its leading number, which must be a whole
+// number above 0 that the column can hold.
+bool startNumber(const QString &text, qint64 *value)
+{
+    const double number = Numbers::leadingNumber(text);
+    if (!std::isfinite(number) || number <= 0 || number > 2147483647.0
+        || std::floor(number) != number)
+        return false;
+    *value = qint64(number);
+    return true;
+}
+
+// Values in the column order of `table`, taken from `byColumn` (keys in
+// lower case).
+QVariantList inTableOrder(const char *table, const QHash<QString, QVariant> &byColumn)
+{
+    QVariantList values;
+    for (const QString &column : Schema::findTable(name(table))->columnNames())
+        values << byColumn.value(column.toLower());
+    return values;
+}
+
+} // namespace
+
+const NumberingKindInfo &CompanySettings::kind(int kind)
+{
+    return kKinds[kind];
+}
+
+CompanyForm CompanySettings::load()
+{
+    CompanyForm form;
+    Database &db = m_state.db();
+
+    const Rows company = db.select(QStringLiteral("SELECT * FROM companyinfo"));
+    if (company.ok() && !company.isEmpty()) {
+        const Row row = company.first();
+        form.companyName = row.text(QStringLiteral("CompanyName"));
+        form.contactNo = row.text(QStringLiteral("ContactNo"));
+        form.contactNo1 = row.text(QStringLiteral("ContactNo1"));
+        form.mobileNo = row.text(QStringLiteral("MobileNo"));
+        form.faxNo = row.text(QStringLiteral("FaxNo"));
+        form.emailId = row.text(QStringLiteral("EmailID"));
+        form.webSite = row.text(QStringLiteral("WebSite"));
+        form.address = row.text(QStringLiteral("Address"));
+        form.logoPath = row.text(QStringLiteral("LogoPath"));
+        form.type = row.text(QStringLiteral("CompanyType")) == QLatin1String("WHOLESALE")
+            ? CompanyType::Wholesale
+            : CompanyType::Retail;
+    }
+
+    const Rows settings = db.select(QStringLiteral("SELECT * FROM settings"));
+    if (settings.ok() && !settings.isEmpty()) {
+        const Row row = settings.first();
+        for (int k = 0; k < NumberingKindCount; ++k) {
+            const NumberingKindInfo &info = kKinds[k];
+            NumberingEntry &entry = form.numbering[k];
+            if (row.text(name(info.modeColumn)) == QLatin1String("AUTO")) {
+                entry.mode = NumberingMode::Auto;
+                entry.prefix = row.text(name(info.prefixColumn));
+                const QString startColumn = name(info.startColumn);
+                if (!row.isNull(startColumn))
+                    entry.start = Numbers::numberText(row.number(startColumn)
+                                                      + (info.storedLessOne ? 1 : 0));
+            } else {
+                entry.mode = NumberingMode::Manual;
+                entry.prefix = kNA;
+                entry.start = QStringLiteral("0");
+            }
+        }
+    }
+    return form;
+}
+
+AdminResult CompanySettings::save(CompanyForm &form)
+{
+    // The profile half.
+    const QString companyName = trimBlanks(form.companyName);
+    if (companyName.isEmpty())
+        return AdminResult::refused(QStringLiteral("Please Enter Valid Company Name"),
+                                    QStringLiteral("TxtCompanyName"));
+    if (form.type == CompanyType::None)
+        return AdminResult::refused(QStringLiteral("Please Select valid company type..."),
+                                    QStringLiteral("OptManufacturing"));
+    const QString businessMode = form.type == CompanyType::Wholesale
+        ? QStringLiteral("WHOLESALE")
+        : QStringLiteral("RETAIL");
+    const QString contactNo = trimBlanks(form.contactNo);
+    if (contactNo.isEmpty())
+        return AdminResult::refused(QStringLiteral("Please Enter Valid Contact-No."),
+                                    QStringLiteral("TxtContactNo"));
+
+    // The numbering half.
+    if (form.numbering[ItemCodes].mode == NumberingMode::None)
+        return AdminResult::refused(QStringLiteral("Please select Item No. Type. Auto or Manual"),
+                                    QStringLiteral("OptAuto"));
+    std::array<NumberingEntry, NumberingKindCount> shown = form.numbering;
+    QHash<QString, QVariant> settings;
+    for (int k = 0; k < NumberingKindCount; ++k) {
+        const NumberingKindInfo &info = kKinds[k];
+        NumberingEntry &entry = shown[k];
+        qint64 start = 0;
+        QString mode;
+        if (entry.mode == NumberingMode::Auto) {
+            if (trimBlanks(entry.prefix).isEmpty())
+                entry.prefix = QStringLiteral(" ");
+            if (!startNumber(entry.start, &start))
+                return AdminResult::refused(name(info.refusal), name(info.startBox));
+            mode = QStringLiteral("AUTO");
+        } else {
+            entry.mode = NumberingMode::Manual;
+            entry.prefix = QStringLiteral(" ");
+            entry.start = QStringLiteral("0");
+            mode = QStringLiteral("MANUAL");
+        }
+        settings.insert(name(info.modeColumn).toLower(), mode);
+        settings.insert(name(info.prefixColumn).toLower(), trimBlanks(entry.prefix));
+        settings.insert(name(info.startColumn).toLower(),
+                        info.storedLessOne ? start - 1 : start);
+    }
+
+    const QHash<QString, QVariant> company = {
+        {QStringLiteral("companyname"), companyName},
+        {QStringLiteral("contactno"), contactNo},
+        {QStringLiteral("contactno1"), optional(form.contactNo1)},
+        {QStringLiteral("mobileno"), optional(form.mobileNo)},
+        {QStringLiteral("faxno"), optional(form.faxNo)},
+        {QStringLiteral("emailid"), optional(form.emailId)},
+        {QStringLiteral("website"), optional(form.webSite)},
+        {QStringLiteral("address"), optional(form.address)},
+        {QStringLiteral("logopath"), optional(form.logoPath)},
+        {QStringLiteral("companytype"), businessMode},
+        {QStringLiteral("status"), QStringLiteral("1")},
+    };
+
+    Database &db = m_state.db();
+    const QString failure = QStringLiteral("The company information could not be saved.");
+    Transaction transaction(db);
+    if (!transaction.isActive())
+        return AdminResult::failed(failure, db.lastError());
+    if (!db.exec(QStringLiteral("DELETE FROM companyinfo"))
+        || !db.exec(Schema::insertStatement(*Schema::findTable(QStringLiteral("Companyinfo"))),
+                    inTableOrder("Companyinfo", company)))
+        return AdminResult::failed(failure, db.lastError());
+
+    // The issue-slip counter belongs to the bills; the row keeps it. With no
+    // row yet the counter starts as in a new database.
+    const Rows counter = db.select(QStringLiteral("SELECT issueslipno FROM settings"));
+    if (!counter.ok())
+        return AdminResult::failed(failure, counter.error());
+    settings.insert(QStringLiteral("issueslipno"),
+                    counter.isEmpty() ? QVariant(1) : counter.first().value(0));
+
+    if (!db.exec(QStringLiteral("DELETE FROM settings"))
+        || !db.exec(Schema::insertStatement(*Schema::findTable(QStringLiteral("settings"))),
+                    inTableOrder("settings", settings)))
+        return AdminResult::failed(failure, db.lastError());
+    if (!transaction.commit())
+        return AdminResult::failed(failure, db.lastError());
+
+    m_state.BusinessMode = businessMode;
+    m_state.ItemNumbering = settings.value(QStringLiteral("itemnomode")).toString();
+    form.contactNo1 = optionalShown(form.contactNo1);
+    form.mobileNo = optionalShown(form.mobileNo);
+    form.faxNo = optionalShown(form.faxNo);
+    form.emailId = optionalShown(form.emailId);
+    form.webSite = optionalShown(form.webSite);
+    form.address = optionalShown(form.address);
+    form.logoPath = optional(form.logoPath);
+    form.numbering = shown;
+    return AdminResult::succeeded(
+        {QStringLiteral("Company Iformation Updated!!!"), QStringLiteral("Settings Updated!!!")});
+}

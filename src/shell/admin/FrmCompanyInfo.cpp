@@ -1,0 +1,272 @@
+#include "shell/admin/FrmCompanyInfo.h"
+
+#include "core/AppState.h"
+#include "core/Startup.h"
+#include "shell/admin/PictureLists.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextCursor>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kAddressLength = 255;
+
+QLineEdit *textBox(const char *name, int maxLength)
+{
+    auto *box = new QLineEdit;
+    box->setObjectName(QString::fromLatin1(name));
+    box->setMaxLength(maxLength);
+    return box;
+}
+
+QGroupBox *frame(const QString &caption)
+{
+    auto *box = new QGroupBox(caption);
+    QFont bold = box->font();
+    bold.setBold(true);
+    box->setFont(bold);
+    return box;
+}
+
+// Controls inside a bold frame keep the window's ordinary font.
+void plainFont(QWidget *frame)
+{
+    QFont plain = frame->font();
+    plain.setBold(false);
+    for (QWidget *child : frame->findChildren<QWidget *>())
+        child->setFont(plain);
+}
+
+} // namespace
+
+FrmCompanyInfo::FrmCompanyInfo(AppState &state, QWidget *parent)
+    : AdminWindow(parent),
+      m_state(state),
+      m_companyName(textBox("TxtCompanyName", 250)),
+      m_contactNo(textBox("TxtContactNo", 20)),
+      m_contactNo1(textBox("TxtContactNo1", 20)),
+      m_mobileNo(textBox("TxtMobileNo", 20)),
+      m_faxNo(textBox("TxtFaxNo", 20)),
+      m_emailId(textBox("TxtEmailID", 50)),
+      m_webSite(textBox("TxtWebSite", 50)),
+      m_address(new QPlainTextEdit),
+      m_wholesale(new QRadioButton(QStringLiteral("WHOLE SALE"))),
+      m_retail(new QRadioButton(QStringLiteral("RETAIL"))),
+      m_pictures(new PictureLists(this))
+{
+    setObjectName(QStringLiteral("FrmCompanyInfo"));
+    setWindowTitle(QStringLiteral("Company Information Section"));
+    setBackColour(peach());
+    resize(979, 539);
+
+    m_address->setObjectName(QStringLiteral("TxtAddress"));
+    m_address->setTabChangesFocus(true);
+    connect(m_address, &QPlainTextEdit::textChanged, this, [this] {
+        // The box takes at most 255 characters: what goes beyond is the
+        // text just typed or pasted, before the cursor.
+        const int excess = m_address->document()->characterCount() - 1 - kAddressLength;
+        if (excess > 0) {
+            QTextCursor cursor = m_address->textCursor();
+            cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, excess);
+            cursor.removeSelectedText();
+        }
+    });
+    m_wholesale->setObjectName(QStringLiteral("OptManufacturing"));
+    m_retail->setObjectName(QStringLiteral("OptTrading"));
+
+    // The company profile.
+    QGroupBox *company = frame(QStringLiteral("-::- Company Information -::-"));
+    auto *profile = new QGridLayout(company);
+    profile->addWidget(new QLabel(QStringLiteral("Company Type")), 0, 0);
+    auto *types = new QHBoxLayout;
+    types->addWidget(m_wholesale);
+    types->addWidget(m_retail);
+    types->addStretch();
+    profile->addLayout(types, 0, 1);
+    const std::pair<const char *, QWidget *> fields[] = {
+        {"Company Name", m_companyName}, {"Contact No.", m_contactNo},
+        {"WhatsApp No.", m_contactNo1},  {"Mobile No.", m_mobileNo},
+        {"Fax No.", m_faxNo},            {"E-mail ID", m_emailId},
+        {"DL No.", m_webSite},           {"Address", m_address},
+    };
+    int row = 1;
+    for (const auto &[caption, box] : fields) {
+        auto *label = new QLabel(QString::fromLatin1(caption));
+        profile->addWidget(label, row, 0, box == m_address ? Qt::AlignTop : Qt::Alignment());
+        profile->addWidget(box, row, 1);
+        if (box == m_faxNo) {
+            label->hide();
+            box->hide();
+        }
+        ++row;
+    }
+    m_address->setFixedHeight(110);
+    profile->setRowStretch(row, 1);
+
+    // The numbering of documents; only the first three kinds are shown, and
+    // their modes cannot be changed here.
+    QGroupBox *billSetting = frame(QStringLiteral("-::- Bill Setting-:-"));
+    auto *numbering = new QGridLayout(billSetting);
+    numbering->setVerticalSpacing(2);
+    for (int k = 0; k < NumberingKindCount; ++k) {
+        const NumberingKindInfo &info = CompanySettings::kind(k);
+        auto *modes = new QWidget;
+        auto *modesLayout = new QHBoxLayout(modes);
+        modesLayout->setContentsMargins(0, 0, 0, 0);
+        NumberingRow &r = m_numbering[k];
+        r.autoOption = new QRadioButton(QStringLiteral("Auto"));
+        r.autoOption->setObjectName(QString::fromLatin1(info.autoOption));
+        r.manualOption = new QRadioButton(QStringLiteral("Manual"));
+        r.manualOption->setObjectName(QString::fromLatin1(info.manualOption));
+        modesLayout->addWidget(r.autoOption);
+        modesLayout->addWidget(r.manualOption);
+        modes->setEnabled(false);
+        r.prefix = textBox(info.prefixBox, 20);
+        r.start = textBox(info.startBox, 7);
+        r.prefix->setFixedWidth(80);
+        r.start->setFixedWidth(70);
+        QWidget *cells[] = {new QLabel(QString::fromLatin1(info.modeLabel)), modes,
+                            new QLabel(QString::fromLatin1(info.prefixLabel).trimmed()), r.prefix,
+                            new QLabel(QStringLiteral("Starting No.")), r.start};
+        for (int column = 0; column < 6; ++column) {
+            numbering->addWidget(cells[column], k, column);
+            cells[column]->setVisible(info.shown);
+        }
+    }
+    numbering->setColumnStretch(0, 1);
+
+    // The logo.
+    QGroupBox *image = frame(QStringLiteral("-::- Background Image -::-"));
+    auto *imageLayout = new QGridLayout(image);
+    imageLayout->addWidget(m_pictures->drives(), 0, 0, 1, 2);
+    imageLayout->addWidget(m_pictures->folders(), 1, 0);
+    imageLayout->addWidget(m_pictures->files(), 1, 1);
+    imageLayout->addWidget(m_pictures->picture(), 0, 2, 2, 1);
+    m_pictures->picture()->setFixedSize(220, 200);
+    connect(m_pictures, &PictureLists::fileChosen, this,
+            [this](const QString &path) { m_logoPath = path; });
+
+    plainFont(company);
+    plainFont(billSetting);
+    plainFont(image);
+
+    auto *update = new QPushButton(QStringLiteral("&Update"));
+    update->setObjectName(QStringLiteral("CmdUpdate"));
+    auto *exit = new QPushButton(QStringLiteral("E&xit"));
+    exit->setObjectName(QStringLiteral("CmdExit"));
+
+    auto *right = new QVBoxLayout;
+    right->addWidget(billSetting);
+    right->addWidget(image, 1);
+    auto *frames = new QHBoxLayout;
+    frames->addWidget(company, 4);
+    frames->addLayout(right, 5);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(update);
+    buttons->addWidget(exit);
+    buttons->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(frames);
+    layout->addLayout(buttons);
+
+    QList<QWidget *> order = {m_companyName, m_wholesale, m_retail,  m_contactNo, m_contactNo1,
+                              m_mobileNo,    m_faxNo,     m_emailId, m_webSite,   m_address};
+    for (const NumberingRow &r : m_numbering)
+        order << r.autoOption << r.manualOption << r.prefix << r.start;
+    order << update << exit << m_pictures->picture() << m_pictures->drives()
+          << m_pictures->folders() << m_pictures->files();
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
+
+    setCancelButton(exit);
+    connect(update, &QPushButton::clicked, this, &FrmCompanyInfo::updateClicked);
+    connect(exit, &QPushButton::clicked, this, &FrmCompanyInfo::closeWindow);
+
+    load();
+}
+
+void FrmCompanyInfo::load()
+{
+    // The profile and the modes of the running program are read afresh.
+    OpenDatabase(m_state);
+    const CompanyForm stored = CompanySettings(m_state).load();
+    showForm(stored);
+    m_logoPath = stored.logoPath;
+    if (!m_logoPath.isEmpty() && m_logoPath != QLatin1String("NA"))
+        m_pictures->showPicture(m_logoPath);
+}
+
+CompanyForm FrmCompanyInfo::form() const
+{
+    CompanyForm form;
+    form.companyName = m_companyName->text();
+    form.contactNo = m_contactNo->text();
+    form.contactNo1 = m_contactNo1->text();
+    form.mobileNo = m_mobileNo->text();
+    form.faxNo = m_faxNo->text();
+    form.emailId = m_emailId->text();
+    form.webSite = m_webSite->text();
+    form.address = m_address->toPlainText();
+    form.logoPath = m_logoPath;
+    form.type = m_wholesale->isChecked() ? CompanyType::Wholesale
+        : m_retail->isChecked()          ? CompanyType::Retail
+                                         : CompanyType::None;
+    for (int k = 0; k < NumberingKindCount; ++k) {
+        const NumberingRow &r = m_numbering[k];
+        NumberingEntry &entry = form.numbering[k];
+        entry.mode = r.autoOption->isChecked() ? NumberingMode::Auto
+            : r.manualOption->isChecked()      ? NumberingMode::Manual
+                                               : NumberingMode::None;
+        entry.prefix = r.prefix->text();
+        entry.start = r.start->text();
+    }
+    return form;
+}
+
+void FrmCompanyInfo::showForm(const CompanyForm &form)
+{
+    m_companyName->setText(form.companyName);
+    m_contactNo->setText(form.contactNo);
+    m_contactNo1->setText(form.contactNo1);
+    m_mobileNo->setText(form.mobileNo);
+    m_faxNo->setText(form.faxNo);
+    m_emailId->setText(form.emailId);
+    m_webSite->setText(form.webSite);
+    if (m_address->toPlainText() != form.address)
+        m_address->setPlainText(form.address);
+    if (form.type == CompanyType::Wholesale)
+        m_wholesale->setChecked(true);
+    else if (form.type == CompanyType::Retail)
+        m_retail->setChecked(true);
+    for (int k = 0; k < NumberingKindCount; ++k) {
+        const NumberingRow &r = m_numbering[k];
+        const NumberingEntry &entry = form.numbering[k];
+        if (entry.mode == NumberingMode::Auto)
+            r.autoOption->setChecked(true);
+        else if (entry.mode == NumberingMode::Manual)
+            r.manualOption->setChecked(true);
+        r.prefix->setText(entry.prefix);
+        r.start->setText(entry.start);
+    }
+}
+
+void FrmCompanyInfo::updateClicked()
+{
+    CompanyForm edited = form();
+    const AdminResult result = CompanySettings(m_state).save(edited);
+    if (result.done)
+        showForm(edited);
+    showResult(result);
+}

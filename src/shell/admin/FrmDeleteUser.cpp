@@ -1,0 +1,58 @@
+#include "shell/admin/FrmDeleteUser.h"
+
+#include "core/AppState.h"
+#include "shell/admin/UserAdmin.h"
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+FrmDeleteUser::FrmDeleteUser(AppState &state, QWidget *parent)
+    : AdminWindow(parent), m_state(state), m_list(new QListWidget)
+{
+    setObjectName(QStringLiteral("FrmDeleteUser"));
+    setWindowTitle(QStringLiteral("Dialog Caption"));
+    setBackColour(grey());
+    resize(360, 220);
+
+    m_list->setObjectName(QStringLiteral("List1"));
+    auto *ok = new QPushButton(QStringLiteral("&Ok"));
+    ok->setObjectName(QStringLiteral("OKButton"));
+    auto *exit = new QPushButton(QStringLiteral("E&xit"));
+    exit->setObjectName(QStringLiteral("CancelButton"));
+
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(exit);
+    buttons->addStretch();
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(m_list);
+    layout->addLayout(buttons);
+
+    setTabOrder(m_list, ok);
+    setTabOrder(ok, exit);
+    setDefaultButton(ok);
+    setCancelButton(exit);
+    connect(ok, &QPushButton::clicked, this, &FrmDeleteUser::okClicked);
+    connect(exit, &QPushButton::clicked, this, &FrmDeleteUser::closeWindow);
+
+    fillList();
+}
+
+void FrmDeleteUser::fillList()
+{
+    m_list->clear();
+    m_list->addItems(UserAdmin(m_state.db()).userIds());
+}
+
+void FrmDeleteUser::okClicked()
+{
+    const QList<QListWidgetItem *> chosen = m_list->selectedItems();
+    const AdminResult result = UserAdmin(m_state.db())
+                                   .deleteUser(chosen.isEmpty() ? QString() : chosen.first()->text(),
+                                               m_state.CurrentUser);
+    showResult(result);
+    if (result.done)
+        fillList();
+}

@@ -1,0 +1,43 @@
+#include "shell/admin/FrmTC.h"
+
+#include "core/AppState.h"
+#include "shell/admin/BillTerms.h"
+
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+FrmTC::FrmTC(AppState &state, QWidget *parent)
+    : AdminWindow(parent), m_state(state), m_terms(new QPlainTextEdit)
+{
+    setObjectName(QStringLiteral("FrmTC"));
+    setWindowTitle(QStringLiteral("-::- Terms & Conditions For Bills -::-"));
+    setBackColour(peach());
+    resize(659, 337);
+
+    m_terms->setObjectName(QStringLiteral("TxtTC"));
+    m_terms->setTabChangesFocus(true);
+    auto *update = new QPushButton(QStringLiteral("&Update"));
+    update->setObjectName(QStringLiteral("CmdUpdate"));
+    auto *exit = new QPushButton(QStringLiteral("E&xit"));
+    exit->setObjectName(QStringLiteral("CmdExit"));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(update);
+    buttons->addWidget(exit);
+    buttons->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_terms);
+    layout->addLayout(buttons);
+
+    setTabOrder(m_terms, update);
+    setTabOrder(update, exit);
+    setCancelButton(exit);
+    connect(update, &QPushButton::clicked, this,
+            [this] { showResult(BillTerms(m_state.db()).save(m_terms->toPlainText())); });
+    connect(exit, &QPushButton::clicked, this, &FrmTC::closeWindow);
+
+    m_terms->setPlainText(BillTerms(m_state.db()).load());
+}

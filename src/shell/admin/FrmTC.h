@@ -1,0 +1,18 @@
+#pragma once
+
+#include "shell/admin/AdminWindow.h"
+
+struct AppState;
+class QPlainTextEdit;
+
+// The terms and conditions printed at the foot of the invoices.
+class FrmTC : public AdminWindow
+{
+    Q_OBJECT
+public:
+    explicit FrmTC(AppState &state, QWidget *parent = nullptr);
+
+private:
+    AppState &m_state;
+    QPlainTextEdit *m_terms;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "shell/admin/AdminResult.h"
+
+#include <QString>
+#include <QStringList>
+
+class Database;
+
+// The login accounts of table users: creating one, changing its password and
+// deleting it. Ids and passwords are stored trimmed of blanks and otherwise as
+// typed; the database compares them without regard to case, so "bob" and
+// "BOB" are one id.
+class UserAdmin
+{
+public:
+    enum class Type { None, Admin, Normal };
+
+    explicit UserAdmin(Database &db) : m_db(db) {}
+
+    // Every stored id, in the order the database returns them.
+    QStringList userIds() const;
+
+    AdminResult createUser(const QString &id, const QString &password, const QString &confirm,
+                           Type type);
+    AdminResult changePassword(const QString &id, const QString &current,
+                               const QString &newPassword, const QString &confirm);
+    // `currentUser` is the logged-in user, who cannot delete his own id.
+    AdminResult deleteUser(const QString &id, const QString &currentUser);
+
+private:
+    Database &m_db;
+};

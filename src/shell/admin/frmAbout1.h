@@ -1,0 +1,16 @@
+#pragma once
+
+#include "shell/admin/AdminWindow.h"
+
+// The program's title and version, and a way to the desktop's
+// system-information program.
+class frmAbout1 : public AdminWindow
+{
+    Q_OBJECT
+public:
+    explicit frmAbout1(QWidget *parent = nullptr);
+
+    static QString versionText();
+    // Starts the system-information program, or says that there is none.
+    static void StartSysInfo();
+};

@@ -1,0 +1,89 @@
+#include "shell/admin/frmFinancialYear.h"
+
+#include "core/AppState.h"
+#include "core/Startup.h"
+#include "shell/admin/FinancialYearStore.h"
+
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QDateEdit *datePicker(const char *name)
+{
+    auto *picker = new QDateEdit(QDate::currentDate());
+    picker->setObjectName(QString::fromLatin1(name));
+    picker->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+    // English month names whatever the desktop's language.
+    picker->setLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    picker->setCalendarPopup(true);
+    return picker;
+}
+
+QLabel *boldLabel(const QString &text, QWidget *buddy)
+{
+    auto *label = new QLabel(text);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    label->setBuddy(buddy);
+    return label;
+}
+
+} // namespace
+
+frmFinancialYear::frmFinancialYear(AppState &state, QWidget *parent)
+    : AdminWindow(parent),
+      m_state(state),
+      m_from(datePicker("DTPFrom")),
+      m_to(datePicker("DTPTo"))
+{
+    setObjectName(QStringLiteral("frmFinancialYear"));
+    setWindowTitle(QStringLiteral("Financial Year"));
+    setBackColour(peach());
+
+    auto *update = new QPushButton(QStringLiteral("&Update"));
+    update->setObjectName(QStringLiteral("cmdUpdate"));
+
+    auto *frame = new QGroupBox(QStringLiteral("Financial Year"));
+    QPalette blue = frame->palette();
+    blue.setColor(QPalette::WindowText, Qt::blue);
+    frame->setPalette(blue);
+    QFont frameFont = frame->font();
+    frameFont.setPointSizeF(9.75);
+    frame->setFont(frameFont);
+    auto *row = new QHBoxLayout(frame);
+    row->addWidget(boldLabel(QStringLiteral("&Starting Date"), m_from));
+    row->addWidget(m_from);
+    row->addWidget(boldLabel(QStringLiteral("&Ending Date"), m_to));
+    row->addWidget(m_to);
+    row->addWidget(update);
+    for (QWidget *child : frame->findChildren<QWidget *>())
+        child->setPalette(palette());
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+
+    setTabOrder(m_from, m_to);
+    setTabOrder(m_to, update);
+    connect(update, &QPushButton::clicked, this, &frmFinancialYear::updateClicked);
+
+    // The connection and the profile are opened afresh, as at every opening.
+    OpenDatabase(m_state);
+    if (const auto year = FinancialYearStore(m_state.db()).load()) {
+        m_from->setDate(year->start);
+        m_to->setDate(year->end);
+    }
+}
+
+void frmFinancialYear::updateClicked()
+{
+    const AdminResult result = FinancialYearStore(m_state.db()).save(m_from->date(), m_to->date());
+    showResult(result);
+    if (result.done)
+        closeWindow();
+}

@@ -1,0 +1,145 @@
+#include "AdminFixture.h"
+
+#include "shell/admin/BackgroundPicture.h"
+#include "shell/admin/BillTerms.h"
+#include "shell/admin/CreditsScroll.h"
+#include "shell/admin/FinancialYearStore.h"
+#include "shell/admin/SystemInformation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+using BillTermsTest = AdminFixture;
+
+TEST_F(BillTermsTest, StoresTheTextWithoutEndBlanksKeepingLineBreaks)
+{
+    BillTerms terms(db());
+    EXPECT_EQ(terms.load(), "Goods once sold will not be taken back.");
+    const struct
+    {
+        const char *typed;
+        const char *stored;
+    } cases[] = {
+        {"  Goods once sold.\nNo returns.\n  ", "Goods once sold.\nNo returns.\n"},
+        {"Subject to Pune jurisdiction's courts", "Subject to Pune jurisdiction's courts"},
+        {"   ", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const AdminResult result = terms.save(c.typed);
+        EXPECT_TRUE(result.done);
+        EXPECT_EQ(result.messages, QStringList{"Updated"});
+        EXPECT_EQ(rows("SELECT conditions FROM tc"), QStringList{c.stored});
+        EXPECT_EQ(terms.load(), c.stored);
+    }
+}
+
+TEST_F(BillTermsTest, AnEmptyTableGetsItsRow)
+{
+    ASSERT_TRUE(db().exec("DELETE FROM tc"));
+    BillTerms terms(db());
+    EXPECT_EQ(terms.load(), "");
+    EXPECT_EQ(terms.save("Goods once sold.").messages, QStringList{"Updated"});
+    EXPECT_EQ(rows("SELECT conditions FROM tc"), QStringList{"Goods once sold."});
+}
+
+using FinancialYearTest = AdminFixture;
+
+TEST_F(FinancialYearTest, ReplacesTheRowAndSaysSoWithBothDates)
+{
+    FinancialYearStore store(db());
+    const auto seeded = store.load();
+    ASSERT_TRUE(seeded);
+    EXPECT_EQ(seeded->start, QDate(2026, 4, 1));
+    EXPECT_EQ(seeded->end, QDate(2027, 3, 31));
+
+    const AdminResult result = store.save(QDate(2027, 4, 1), QDate(2028, 3, 31));
+    EXPECT_TRUE(result.done);
+    EXPECT_EQ(result.messages,
+              QStringList{"Financial Year  Successfully Updated \n\n 01-Apr-2027  To  31-Mar-2028  "});
+    EXPECT_EQ(rows("SELECT * FROM financialYear"), QStringList{"2027-04-01|2028-03-31|1"});
+
+    // A year may be of any length, one day included; it may not end before it starts.
+    EXPECT_TRUE(store.save(QDate(2027, 5, 5), QDate(2027, 5, 5)).done);
+    const AdminResult refused = store.save(QDate(2027, 4, 1), QDate(2027, 3, 31));
+    EXPECT_FALSE(refused.done);
+    EXPECT_EQ(refused.messages,
+              QStringList{"The Ending Date can not be before the Starting Date"});
+    EXPECT_EQ(refused.focus, "DTPTo");
+    EXPECT_EQ(rows("SELECT * FROM financialYear"), QStringList{"2027-05-05|2027-05-05|1"});
+}
+
+TEST_F(FinancialYearTest, AnEmptyTableLoadsNothingAndSaveCreatesTheRow)
+{
+    ASSERT_TRUE(db().exec("DELETE FROM financialYear"));
+    FinancialYearStore store(db());
+    EXPECT_FALSE(store.load());
+    EXPECT_TRUE(store.save(QDate(2026, 4, 1), QDate(2027, 3, 31)).done);
+    EXPECT_EQ(rows("SELECT * FROM financialYear"), QStringList{"2026-04-01|2027-03-31|1"});
+}
+
+TEST(BackgroundPictureTest, ReplacesBackJpgWholeAndAnnouncesIt)
+{
+    QTemporaryDir pictures, data;
+    writeFile(pictures.filePath("first.jpg"), "first picture");
+    writeFile(pictures.filePath("second.jpg"), "second picture");
+    BackgroundPicture &picture = BackgroundPicture::instance();
+    QSignalSpy changed(&picture, &BackgroundPicture::changed);
+    const QString target = data.filePath("back.jpg");
+
+    EXPECT_EQ(picture.save(pictures.filePath("first.jpg"), true, data.path()).messages,
+              QStringList{"Done"});
+    EXPECT_EQ(picture.save(pictures.filePath("second.jpg"), true, data.path()).messages,
+              QStringList{"Done"});
+    EXPECT_EQ(fileBytes(target), "second picture");
+    ASSERT_EQ(changed.size(), 2);
+    EXPECT_EQ(changed.at(1).at(0).toString(), target);
+
+    const AdminResult missing = picture.save(pictures.filePath("gone.jpg"), true, data.path());
+    EXPECT_FALSE(missing.done);
+    EXPECT_EQ(missing.kind, MessageKind::Critical);
+    EXPECT_EQ(fileBytes(target), "second picture");
+    EXPECT_EQ(changed.size(), 2);
+
+    EXPECT_EQ(picture.save("", false, data.path()).messages, QStringList{"No file found"});
+    EXPECT_EQ(picture.save("", true, data.path()).messages, QStringList{"Please select a picture"});
+    EXPECT_EQ(changed.size(), 2);
+}
+
+TEST(SystemInformationTest, FoundOnlyWhenInstalled)
+{
+    QTemporaryDir empty, installed;
+    const QString program = installed.filePath("hardinfo");
+    writeFile(program, "#!/bin/sh\n");
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_EQ(SystemInformation::program({empty.path()}), "");
+    EXPECT_FALSE(SystemInformation::start({empty.path()}));
+    EXPECT_EQ(SystemInformation::program({empty.path(), installed.path()}), program);
+}
+
+TEST(CreditsScrollTest, ClimbsAPixelAStepAndEntersAgainOnlyOnceGone)
+{
+    for (const int textHeight : {30, 250}) { // shorter and taller than the box
+        CreditsScroll scroll{100, textHeight, 0};
+        scroll.restart();
+        EXPECT_EQ(scroll.top, 100);
+        for (int i = 0; i < 100 + textHeight; ++i)
+            scroll.step();
+        EXPECT_EQ(scroll.top, -textHeight); // the last line just at the top edge
+        scroll.step();
+        EXPECT_EQ(scroll.top, 100);
+    }
+}

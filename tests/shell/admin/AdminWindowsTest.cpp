@@ -1,0 +1,260 @@
+#include "AdminFixture.h"
+
+#include "core/widgets/WindowRegistry.h"
+#include "shell/admin/AdminWindows.h"
+#include "shell/admin/FrmCompanyInfo.h"
+#include "shell/admin/FrmDeleteUser.h"
+#include "shell/admin/FrmNewUser.h"
+#include "shell/admin/FrmTC.h"
+#include "shell/admin/frmAbout.h"
+#include "shell/admin/frmAbout1.h"
+#include "shell/admin/frmFinancialYear.h"
+#include "shell/admin/frmHelp.h"
+#include "support/ScriptedMessages.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+template <typename T = QWidget>
+T *child(QWidget *window, const char *name)
+{
+    T *found = window->findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+void click(QWidget *window, const char *button)
+{
+    child<QPushButton>(window, button)->click();
+}
+
+// Runs the deletes that closed windows have asked for.
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QColor textColour(const QLabel *label)
+{
+    return label->palette().color(QPalette::WindowText);
+}
+
+QLabel *labelWithText(QWidget *window, const QString &text)
+{
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        if (label->text() == text)
+            return label;
+    }
+    ADD_FAILURE() << text.toStdString();
+    return nullptr;
+}
+
+} // namespace
+
+TEST(AdminWindowsRegistration, EveryWindowIsKnownByItsFormName)
+{
+    registerAdminWindows();
+    for (const char *name : {"FrmNewUser", "FrmChangePass", "FrmDeleteUser", "FrmCompanyInfo",
+                             "FrmTC", "frmFinancialYear", "FrmBackFile", "frmAbout", "frmAbout1",
+                             "frmHelp"})
+        EXPECT_TRUE(WindowRegistry::instance().has(name)) << name;
+    WindowRegistry::instance().clear();
+}
+
+using AdminWindowsTest = AdminFixture;
+
+TEST_F(AdminWindowsTest, CompanyInfoShowsTheRowsAndSavesBothHalves)
+{
+    ScriptedMessages messages;
+    ASSERT_TRUE(db().exec("UPDATE settings SET SaleBillPrefix = 'T/', SaleNoStart = 99"));
+    FrmCompanyInfo window(m_state);
+    EXPECT_EQ(child<QLineEdit>(&window, "TxtCompanyName")->text(), "My Shop");
+    EXPECT_TRUE(child<QRadioButton>(&window, "OptTrading")->isChecked());
+    EXPECT_EQ(child<QLineEdit>(&window, "TxtSalePrefix")->text(), "T/");
+    EXPECT_EQ(child<QLineEdit>(&window, "TxtSaleStartNo")->text(), "100");
+    // The modes are shown but cannot be changed; five kinds stay out of sight.
+    EXPECT_TRUE(child<QRadioButton>(&window, "OptSalesAuto")->isChecked());
+    EXPECT_FALSE(child<QRadioButton>(&window, "OptSalesAuto")->isEnabled());
+    EXPECT_TRUE(child<QLineEdit>(&window, "TxtSalePrefix")->isEnabled());
+    window.show();
+    EXPECT_FALSE(child(&window, "TxtPurStartNo")->isVisible());
+    EXPECT_FALSE(child(&window, "TxtFaxNo")->isVisible());
+    EXPECT_TRUE(child(&window, "TxtRetailStartNo")->isVisible());
+
+    child<QLineEdit>(&window, "TxtContactNo")->setText("022-2400");
+    child<QLineEdit>(&window, "TxtMobileNo")->clear();
+    child<QRadioButton>(&window, "OptManufacturing")->setChecked(true);
+    child<QLineEdit>(&window, "TxtSaleStartNo")->setText("12abc");
+    click(&window, "CmdUpdate");
+    EXPECT_EQ(messages.shown(),
+              (QStringList{"Company Iformation Updated!!!", "Settings Updated!!!"}));
+    EXPECT_EQ(rows("SELECT ContactNo, MobileNo, CompanyType FROM companyinfo"),
+              QStringList{"022-2400|NA|WHOLESALE"});
+    EXPECT_EQ(rows("SELECT SaleBillPrefix, SaleNoStart FROM settings"), QStringList{"T/|11"});
+    EXPECT_EQ(child<QLineEdit>(&window, "TxtMobileNo")->text(), "NA");
+    EXPECT_EQ(m_state.BusinessMode, "WHOLESALE");
+
+    child<QLineEdit>(&window, "TxtCompanyName")->setText("  ");
+    QApplication::setActiveWindow(&window);
+    click(&window, "CmdUpdate");
+    EXPECT_EQ(messages.lastShown(), "Please Enter Valid Company Name");
+    EXPECT_EQ(QApplication::focusWidget(), child(&window, "TxtCompanyName"));
+}
+
+TEST_F(AdminWindowsTest, NewUserTakesTheTypedAccountAndKeepsItsList)
+{
+    ScriptedMessages messages;
+    FrmNewUser window(m_state);
+    auto *ids = child<QComboBox>(&window, "CmbUserName");
+    EXPECT_EQ(ids->count(), 1);
+    EXPECT_EQ(ids->currentText(), "");
+    ids->setEditText("Ravi");
+    child<QLineEdit>(&window, "TxtNewPass")->setText("pw");
+    child<QLineEdit>(&window, "TxtConfirmPass")->setText("pw");
+    click(&window, "OkButton");
+    EXPECT_EQ(messages.lastShown(), "Please select a user type");
+    // Enter in the user name only moves on; on a type option it presses OK.
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ids->setFocus();
+    EXPECT_EQ(window.defaultButton(), nullptr);
+    auto *normal = child<QRadioButton>(&window, "Option2");
+    normal->setFocus();
+    normal->setChecked(true);
+    EXPECT_EQ(window.defaultButton(), child<QPushButton>(&window, "OkButton"));
+    QTest::keyClick(normal, Qt::Key_Return);
+    EXPECT_EQ(messages.lastShown(), "User successfully created");
+    EXPECT_EQ(rows("SELECT * FROM users WHERE userids = 'ravi'"), QStringList{"Ravi|pw|0"});
+    EXPECT_EQ(ids->count(), 1);
+}
+
+TEST_F(AdminWindowsTest, DeleteUserRefillsItsListAndSparesTheLoggedInUser)
+{
+    ScriptedMessages messages;
+    ASSERT_TRUE(db().exec("INSERT INTO users VALUES ('clerk', 'pw', '0')"));
+    m_state.CurrentUser = "ADMIN";
+    FrmDeleteUser window(m_state);
+    auto *list = child<QListWidget>(&window, "List1");
+    ASSERT_EQ(list->count(), 2);
+    click(&window, "OKButton");
+    EXPECT_EQ(messages.lastShown(), "Please select userid");
+
+    list->item(0)->setSelected(true); // admin
+    click(&window, "OKButton");
+    EXPECT_EQ(messages.lastShown(), "U have logged in with this user id. U can not delete it");
+    list->item(1)->setSelected(true);
+    list->item(0)->setSelected(false);
+    click(&window, "OKButton");
+    EXPECT_EQ(messages.lastShown(), "User successfully deleted");
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), "admin");
+}
+
+TEST_F(AdminWindowsTest, TermsAndFinancialYearSaveWhatTheWindowShows)
+{
+    ScriptedMessages messages;
+    FrmTC terms(m_state);
+    auto *text = child<QPlainTextEdit>(&terms, "TxtTC");
+    EXPECT_EQ(text->toPlainText(), "Goods once sold will not be taken back.");
+    text->setPlainText("E. & O.E.\nSubject to local jurisdiction. ");
+    click(&terms, "CmdUpdate");
+    EXPECT_EQ(messages.lastShown(), "Updated");
+    EXPECT_EQ(rows("SELECT * FROM tc"), QStringList{"E. & O.E.\nSubject to local jurisdiction."});
+
+    QPointer<frmFinancialYear> year = new frmFinancialYear(m_state);
+    year->show();
+    EXPECT_EQ(child<QDateEdit>(year, "DTPFrom")->date(), QDate(2026, 4, 1));
+    EXPECT_EQ(child<QDateEdit>(year, "DTPTo")->date(), QDate(2027, 3, 31));
+    child<QDateEdit>(year, "DTPTo")->setDate(QDate(2026, 3, 31));
+    click(year, "cmdUpdate");
+    settle();
+    ASSERT_TRUE(year); // a refusal leaves the window open
+    child<QDateEdit>(year, "DTPFrom")->setDate(QDate(2025, 4, 1));
+    click(year, "cmdUpdate");
+    settle();
+    EXPECT_FALSE(year);
+    EXPECT_EQ(messages.lastShown(),
+              "Financial Year  Successfully Updated \n\n 01-Apr-2025  To  31-Mar-2026  ");
+    EXPECT_EQ(rows("SELECT * FROM financialYear"), QStringList{"2025-04-01|2026-03-31|1"});
+}
+
+TEST(AdminAboutWindows, CreditsScrollUntilEsc)
+{
+    QPointer<frmAbout> about = new frmAbout;
+    about->show();
+    const int start = about->scroll().top;
+    EXPECT_EQ(start, about->scrollBox()->height());
+    QElapsedTimer waited;
+    waited.start();
+    QTest::qWait(300);
+    const int moved = start - about->scroll().top;
+    EXPECT_GE(moved, 2);
+    EXPECT_LE(moved, waited.elapsed() / 26 + 1); // one pixel a step of more than 25 ms
+    about->restartScroll();
+    EXPECT_EQ(about->scroll().top, start);
+
+    QTest::keyClick(about, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(about);
+}
+
+TEST(AdminAboutWindows, VersionAndNoSystemInformationProgram)
+{
+    ScriptedMessages messages;
+    QTemporaryDir empty;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", empty.path().toLocal8Bit());
+    QPointer<frmAbout1> dialog = new frmAbout1;
+    EXPECT_EQ(dialog->windowTitle(), "About Quorry Tesselin");
+    EXPECT_EQ(child<QLabel>(dialog, "lblVersion")->text(), "Version 1.1.2");
+    click(dialog, "cmdSysInfo");
+    qputenv("PATH", path);
+    settle();
+    EXPECT_EQ(messages.shown(), QStringList{"System Information Is Unavailable At This Time"});
+    EXPECT_FALSE(dialog);
+}
+
+TEST(AdminAboutWindows, HelpCardLightsTheRowUnderTheMouse)
+{
+    frmHelp card;
+    QLabel *tax = labelWithText(&card, "Tax Master");
+    QLabel *taxKey = labelWithText(&card, "Ctrl + T");
+    QLabel *unit = labelWithText(&card, "Unit Master");
+    QLabel *unitKey = labelWithText(&card, "Ctrl + U");
+    QLabel *sales = labelWithText(&card, "Stock Transfer");
+    ASSERT_TRUE(tax && taxKey && unit && unitKey && sales);
+    const QColor green(0x00, 0x80, 0x00), magenta(0xFF, 0x00, 0xFF);
+
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(tax, &enter);
+    EXPECT_EQ(textColour(tax), magenta);
+    EXPECT_EQ(textColour(taxKey), magenta);
+    QApplication::sendEvent(unit, &enter);
+    EXPECT_EQ(textColour(tax), green);
+    EXPECT_EQ(textColour(taxKey), green);
+    EXPECT_EQ(textColour(unit), magenta);
+    EXPECT_EQ(textColour(unitKey), magenta);
+    QApplication::sendEvent(sales, &enter); // the right column has no hover
+    EXPECT_EQ(textColour(sales), green);
+    EXPECT_EQ(textColour(unit), magenta);
+
+    QMouseEvent move(QEvent::MouseMove, QPointF(card.width() - 2, card.height() - 2),
+                     card.mapToGlobal(QPointF(card.width() - 2, card.height() - 2)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&card, &move);
+    EXPECT_EQ(textColour(unit), green);
+    EXPECT_EQ(textColour(unitKey), green);
+}
