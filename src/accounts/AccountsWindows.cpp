@@ -1,0 +1,7 @@
+#include "accounts/AccountsWindows.h"
+
+#include "core/widgets/WindowRegistry.h"
+
+void registerAccountsWindows()
+{
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the windows of the accounts and parties with the window registry.
+void registerAccountsWindows();

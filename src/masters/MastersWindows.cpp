@@ -1,0 +1,7 @@
+#include "masters/MastersWindows.h"
+
+#include "core/widgets/WindowRegistry.h"
+
+void registerMastersWindows()
+{
+}
