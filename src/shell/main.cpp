@@ -4,17 +4,26 @@
 #include "core/AppState.h"
 #include "core/Startup.h"
 #include "core/widgets/MessageBoxSink.h"
+#include "shell/FrmMain.h"
+#include "shell/FrmSplash.h"
+#include "shell/PrinterPage.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QLabel>
-#include <QMainWindow>
+
+// Each subsystem adds its windows to the window registry here, before the
+// main window builds its menus; a menu item whose window is not registered
+// stays disabled.
+static void registerWindows()
+{
+}
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorry Tesselin"));
     QApplication::setOrganizationName(QStringLiteral("Quorry Tesselin"));
+    QApplication::setApplicationVersion(QStringLiteral("1.1.2"));
 
     AppState &state = appState();
     state.AppFolder = QDir::currentPath();
@@ -22,17 +31,21 @@ int main(int argc, char *argv[])
     MessageBoxSink messageBoxes;
     Messages::setSink(&messageBoxes);
 
-    QString error;
-    if (!OpenDatabase(state, &error)) {
-        Messages::critical(error);
-        return 1;
-    }
+    registerWindows();
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Quorry Tesselin"));
-    auto *label = new QLabel(QStringLiteral("%1\n%2").arg(state.CompName, state.BusinessMode));
-    label->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(label);
-    window.showMaximized();
+    // Created hidden, its menus in the logged-off state; the splash shows it.
+    FrmMain mainWindow(state);
+    QObject::connect(&mainWindow, &FrmMain::endProgram, &app,
+                     [](int exitCode) { QCoreApplication::exit(exitCode); });
+    mainWindow.applyLoggedOffMenus();
+
+    FrmSplash splash([&] {
+        // A database that cannot be opened here is reported by the login,
+        // which opens it again.
+        OpenDatabase(state);
+        PrinterPage::load(state);
+        mainWindow.showMaximized();
+    });
+    splash.show();
     return app.exec();
 }
