@@ -210,8 +210,10 @@ void FrmMain::buildSideBar()
     m_sideBarDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
     m_sideBarDock->setTitleBarWidget(new QWidget);
     m_sideBarDock->setWidget(m_sideBar);
-    m_sideBarDock->setFixedWidth(132);
+    m_sideBarDock->setFixedWidth(140);
     addDockWidget(Qt::LeftDockWidgetArea, m_sideBarDock);
+    // The side bar's width is fixed, so no handle is drawn beside it.
+    setStyleSheet(QStringLiteral("QMainWindow::separator { width: 1px; background: #2a3b4c; }"));
     // Hidden until the first good login.
     m_sideBarDock->hide();
 }
@@ -390,11 +392,15 @@ QWidget *FrmMain::openWindow(const char *name, const char *reportKind)
 void FrmMain::hostWindow(QWidget *window)
 {
     const bool maximised = window->windowState() & Qt::WindowMaximized;
+    // The size the window gave itself, else the size its layout asks for.
+    const QSize wanted =
+        window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint();
     window->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow *sub = m_mdi->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    // Each child window opens centred in the document area.
     const QSize area = m_mdi->viewport()->size();
+    sub->resize(wanted.grownBy(sub->contentsMargins()).boundedTo(area));
+    // Each child window opens centred in the document area.
     sub->move(qMax(0, (area.width() - sub->width()) / 2),
               qMax(0, (area.height() - sub->height()) / 2));
     if (maximised)

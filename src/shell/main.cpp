@@ -32,6 +32,9 @@ int main(int argc, char *argv[])
     Messages::setSink(&messageBoxes);
 
     registerWindows();
+    // The program ends only when the main window says so (endProgram), not
+    // when the splash closes before the main window is shown.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     // Created hidden, its menus in the logged-off state; the splash shows it.
     FrmMain mainWindow(state);

@@ -5,6 +5,7 @@
 #include "shell/DesktopPrograms.h"
 #include "shell/FrmLogin.h"
 #include "shell/FrmMain.h"
+#include "shell/FrmSplash.h"
 #include "shell/LoginCheck.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestDatabase.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -224,7 +226,7 @@ TEST_F(Shell, AChildThatRefusesStopsTheCloseBeforeTheBackupQuestion)
     EXPECT_EQ(ended, 1);
 }
 
-TEST_F(Shell, ExitAsksNothingAndAMissingUpdaterIsOnlyReported)
+TEST_F(Shell, ExitAsksNothingAndMissingHelpProgramsAreOnlyReported)
 {
     FrmMain window(state);
     int ended = 0;
@@ -236,6 +238,13 @@ TEST_F(Shell, ExitAsksNothingAndAMissingUpdaterIsOnlyReported)
               "Updater file not found: " + QDir::toNativeSeparators(DesktopPrograms::updaterPath()));
     EXPECT_EQ(messages.kinds().last(), MessageKind::Warning);
     EXPECT_EQ(ended, 0);
+
+    const QByteArray path = qgetenv("PATH");
+    QTemporaryDir noPrograms;
+    qputenv("PATH", noPrograms.path().toLocal8Bit());
+    window.runMenuItem("mnu_OSK");
+    qputenv("PATH", path);
+    EXPECT_EQ(messages.lastShown(), "No on-screen keyboard is installed on this computer.");
 
     window.runMenuItem("mnuExit");
     EXPECT_EQ(ended, 1);
@@ -261,4 +270,20 @@ TEST_F(Shell, ADatabaseThatCannotBeOpenedAtTheLoginEndsTheProgramCleanly)
     ASSERT_EQ(messages.kinds().size(), 1);
     EXPECT_EQ(messages.kinds().first(), MessageKind::Critical);
     EXPECT_FALSE(messages.lastShown().isEmpty());
+}
+
+TEST(Splash, FillsTheBarThenHandsOverAtTheSecondLoadTick)
+{
+    int handedOver = 0;
+    FrmSplash splash([&] { ++handedOver; });
+    for (int tick = 0; tick < 20; ++tick)
+        splash.progressTick();
+    EXPECT_EQ(splash.progressBar()->value(), 150);
+    EXPECT_TRUE(splash.label()->styleSheet().contains("#00ff00"));
+
+    splash.loadTick();
+    EXPECT_EQ(handedOver, 0);
+    splash.loadTick();
+    splash.loadTick();
+    EXPECT_EQ(handedOver, 1);
 }
