@@ -252,6 +252,19 @@ TEST_F(Shell, ExitAsksNothingAndMissingHelpProgramsAreOnlyReported)
     EXPECT_TRUE(messages.asked().isEmpty());
 }
 
+TEST_F(Shell, CancellingTheLoginEndsTheProgram)
+{
+    FrmMain window(state);
+    int exitCode = -1;
+    QObject::connect(&window, &FrmMain::endProgram, [&](int code) { exitCode = code; });
+    window.applyLoggedOffMenus();
+    window.showLogin(true);
+    ASSERT_NE(window.loginDialog(), nullptr);
+    window.loginDialog()->cmdCancel()->click();
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_FALSE(state.LoggedIn);
+}
+
 TEST_F(Shell, ADatabaseThatCannotBeOpenedAtTheLoginEndsTheProgramCleanly)
 {
     QTemporaryDir empty;
