@@ -41,6 +41,12 @@ struct AppState
     QString CurrentUser;
     QString UserType; // "1" administrator, "0" normal user
     bool LoggedIn = false;
+    // What the main window's status bar shows of the login: the trimmed,
+    // upper-cased user name and the time of the login. Both are emptied at
+    // Log-Off, while CurrentUser keeps its value; the bill windows take the
+    // bill's user from StatusBarUser.
+    QString StatusBarUser;
+    QString LoginTime;
     QDate FinYearStart;
     QDate FinYearEnd;
     int PrinterHeight = 0;

@@ -5,17 +5,33 @@
 #include "core/Startup.h"
 #include "core/widgets/InputFilter.h"
 #include "core/widgets/MessageBoxSink.h"
+#include "shell/FrmMain.h"
+#include "shell/FrmSplash.h"
+#include "shell/PrinterPage.h"
+#include "shell/admin/AdminWindows.h"
+#include "shell/admin/BackgroundPicture.h"
+#include "masters/MastersWindows.h"
+#include "accounts/AccountsWindows.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QLabel>
-#include <QMainWindow>
+
+// Each subsystem adds its windows to the window registry here, before the
+// main window builds its menus; a menu item whose window is not registered
+// stays disabled.
+static void registerWindows()
+{
+    registerAdminWindows();
+    registerMastersWindows();
+    registerAccountsWindows();
+}
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorry Tesselin"));
     QApplication::setOrganizationName(QStringLiteral("Quorry Tesselin"));
+    QApplication::setApplicationVersion(QStringLiteral("1.1.2"));
 
     AppState &state = appState();
     state.AppFolder = QDir::currentPath();
@@ -24,17 +40,28 @@ int main(int argc, char *argv[])
     Messages::setSink(&messageBoxes);
     InputFilter::install();
 
-    QString error;
-    if (!OpenDatabase(state, &error)) {
-        Messages::critical(error);
-        return 1;
-    }
+    registerWindows();
+    // The program ends only when the main window says so (endProgram), not
+    // when the splash closes before the main window is shown.
+    QApplication::setQuitOnLastWindowClosed(false);
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Quorry Tesselin"));
-    auto *label = new QLabel(QStringLiteral("%1\n%2").arg(state.CompName, state.BusinessMode));
-    label->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(label);
-    window.showMaximized();
+    // Created hidden, its menus in the logged-off state; the splash shows it.
+    FrmMain mainWindow(state);
+    QObject::connect(&mainWindow, &FrmMain::endProgram, &app,
+                     [](int exitCode) { QCoreApplication::exit(exitCode); });
+    mainWindow.applyLoggedOffMenus();
+    QObject::connect(&BackgroundPicture::instance(), &BackgroundPicture::changed, &mainWindow,
+                     [&mainWindow](const QString &path) {
+                         mainWindow.setBackgroundPicture(QImage(path));
+                     });
+
+    FrmSplash splash([&] {
+        // A database that cannot be opened here is reported by the login,
+        // which opens it again.
+        OpenDatabase(state);
+        PrinterPage::load(state);
+        mainWindow.showMaximized();
+    });
+    splash.show();
     return app.exec();
 }
