@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/Messages.h"
 #include "core/Startup.h"
+#include "core/widgets/WindowHelpers.h"
 #include "shell/ShellArt.h"
 
 #include <QApplication>
@@ -143,9 +144,9 @@ bool FrmLogin::load(QString *error)
 void FrmLogin::focusChanged(QWidget *now)
 {
     if (now == m_txtPassword)
-        m_cmdOK->setDefault(true);
+        setDefaultButton(this, m_cmdOK);
     else if (now == m_txtUser)
-        m_cmdOK->setDefault(false);
+        setDefaultButton(this, nullptr);
 }
 
 void FrmLogin::login()

@@ -1,6 +1,7 @@
 // The main window and the login dialog on Qt's offscreen platform.
 #include "core/AppState.h"
 #include "core/Startup.h"
+#include "core/widgets/InputFilter.h"
 #include "core/widgets/WindowRegistry.h"
 #include "shell/DesktopPrograms.h"
 #include "shell/FrmLogin.h"
@@ -177,6 +178,29 @@ TEST_F(Shell, TheLoginComesAtEveryResizeWhileLoggedOffAndFillsTheShell)
     settle();
     ASSERT_NE(window.loginDialog(), nullptr);
     EXPECT_EQ(window.loginDialog()->txtUser()->text(), "Admin  ");
+}
+
+TEST_F(Shell, EnterMovesFromTheUserNameAndLogsInFromThePassword)
+{
+    InputFilter::install(); // as the program runs
+    FrmMain window(state);
+    window.applyLoggedOffMenus();
+    window.show();
+    settle();
+    FrmLogin *login = window.loginDialog();
+    ASSERT_NE(login, nullptr);
+    login->activateWindow();
+    login->txtUser()->setFocus();
+    login->txtUser()->setText("admin");
+    QTest::keyClick(login->txtUser(), Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(login->txtPassword()->hasFocus());
+    EXPECT_FALSE(state.LoggedIn);
+    QTest::keyClicks(login->txtPassword(), "admin");
+    QTest::keyClick(login->txtPassword(), Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(state.LoggedIn);
+    EXPECT_EQ(window.loginDialog(), nullptr);
 }
 
 TEST_F(Shell, TheSideBarOpensEnquiriesAnewWithTheGeneralOneInFront)
