@@ -158,6 +158,7 @@ FrmPartyAddresses::FrmPartyAddresses(AppState &state, QWidget *parent)
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setWordWrap(false);
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(frame);

@@ -93,6 +93,7 @@ frmNewGroup::frmNewGroup(AppState &state, QWidget *parent)
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setWordWrap(false);
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_grid->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);
@@ -122,6 +123,7 @@ frmNewGroup::frmNewGroup(AppState &state, QWidget *parent)
 void frmNewGroup::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    AccountsWindows::fixToolBorder(this);
     sizeColumns();
 }
 
