@@ -1,7 +1,69 @@
 #include "accounts/AccountsWindows.h"
 
+#include "accounts/FrmLedgerEntry.h"
+#include "accounts/FrmPartyAddresses.h"
+#include "accounts/frmNewGroup.h"
+#include "core/AppState.h"
 #include "core/widgets/WindowRegistry.h"
+
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 
 void registerAccountsWindows()
 {
+    WindowRegistry &registry = WindowRegistry::instance();
+    registry.add(QStringLiteral("frmNewGroup"), [] { return new frmNewGroup(appState()); });
+    registry.add(QStringLiteral("FrmLedgerEntry"), [] { return new FrmLedgerEntry(appState()); });
+    // The ship-to window is a window of its own, never one of the main
+    // window's sub-windows: opened by name it shows itself, without waiting,
+    // for the party in ShipToParty, and hands nothing to the host.
+    registry.add(QStringLiteral("FrmPartyAddresses"), []() -> QWidget * {
+        FrmPartyAddresses::showFor(appState(), appState().ShipToParty, false);
+        return nullptr;
+    });
 }
+
+namespace AccountsWindows {
+
+void paintBackground(QWidget *window, const QColor &colour)
+{
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::Button, colour);
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+}
+
+void fixToolBorder(QWidget *window)
+{
+    auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+    const Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                  | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (frame && frame->windowFlags() != flags) {
+        frame->setWindowFlags(flags);
+        frame->setOption(QMdiSubWindow::RubberBandResize, false);
+    }
+}
+
+void closeWindow(QWidget *window)
+{
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+        frame->close();
+    else
+        window->close();
+}
+
+void limitLength(QPlainTextEdit *box, int length)
+{
+    QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, length] {
+        const int excess = box->document()->characterCount() - 1 - length;
+        if (excess > 0) {
+            QTextCursor cursor = box->textCursor();
+            cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, excess);
+            cursor.removeSelectedText();
+        }
+    });
+}
+
+} // namespace AccountsWindows

@@ -1,0 +1,414 @@
+#include "accounts/FrmLedgerEntry.h"
+
+#include "accounts/AccountsWindows.h"
+#include "accounts/FrmPartyAddresses.h"
+#include "core/AccountGroups.h"
+#include "core/AppState.h"
+#include "core/SafeText.h"
+#include "core/widgets/ClassDBWidgets.h"
+#include "core/widgets/ClassFlexGrid.h"
+#include "core/widgets/InputFilter.h"
+#include "core/widgets/WindowHelpers.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// The frame and the list are as wide as this, in twips.
+constexpr int kFrameWidth = 13215;
+
+QLineEdit *lineEdit(const char *name, int maxLength, bool rightAligned = false)
+{
+    auto *edit = new QLineEdit;
+    edit->setObjectName(QLatin1String(name));
+    edit->setMaxLength(maxLength);
+    if (rightAligned)
+        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return edit;
+}
+
+QComboBox *comboBox(const char *name)
+{
+    auto *combo = new QComboBox;
+    combo->setObjectName(QLatin1String(name));
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    return combo;
+}
+
+// A field's label: white on dark blue.
+QLabel *label(const QString &text)
+{
+    auto *caption = new QLabel(text);
+    caption->setStyleSheet(
+        QStringLiteral("QLabel { background-color: #000080; color: white; padding: 2px 4px; }"));
+    caption->setMinimumWidth(110);
+    return caption;
+}
+
+QPushButton *button(const QString &caption, const char *name)
+{
+    auto *b = new QPushButton(caption);
+    b->setObjectName(QLatin1String(name));
+    b->setMinimumWidth(90);
+    return b;
+}
+
+} // namespace
+
+FrmLedgerEntry::FrmLedgerEntry(AppState &state, QWidget *parent)
+    : QWidget(parent),
+      m_state(state),
+      m_frame(new QGroupBox(QStringLiteral("Ledger Information "))),
+      m_group(comboBox("Combo1")),
+      m_name(lineEdit("TxtName", 50)),
+      m_contactPerson(lineEdit("TxtContactPerson", 50)),
+      m_openingBalance(lineEdit("TxtOpeningBal", 7, true)),
+      m_address(new QPlainTextEdit),
+      m_city(comboBox("TxtCity")),
+      m_contactNo(lineEdit("TxtContactNo", 50)),
+      m_mobile(lineEdit("txtMobile", 10)),
+      m_email(lineEdit("txtemail", 50)),
+      m_gstin(lineEdit("TxtTinNo", 250)),
+      m_itPan(lineEdit("txtItPan", 50)),
+      m_ward(lineEdit("txtWard", 50)),
+      m_gstNo(lineEdit("txtLST", 50)),
+      m_drugLicence(lineEdit("txtCST", 50)),
+      m_serviceTax(lineEdit("txtServiceTax", 50)),
+      m_remarks(lineEdit("TxtRemarks", 250)),
+      m_creditLimit(lineEdit("TxtCreditLimit", 7, true)),
+      m_discount(lineEdit("TxtMaxDays", 2, true)),
+      m_addButton(button(QStringLiteral("&Add"), "CmdAdd")),
+      m_editButton(button(QStringLiteral("&Edit"), "CmdEdit")),
+      m_saveButton(button(QStringLiteral("&Update"), "CmdSave")),
+      m_deleteButton(button(QStringLiteral("&Delete"), "CmdDelete")),
+      m_cancelButton(button(QStringLiteral("&Cancel"), "CmdCancel")),
+      m_exitButton(button(QStringLiteral("E&xit"), "CmdExit")),
+      m_grid(new QTableWidget)
+{
+    setObjectName(QStringLiteral("FrmLedgerEntry"));
+    setWindowTitle(QStringLiteral("Ledger Entry"));
+    AccountsWindows::paintBackground(this, AccountsWindows::backColour());
+    m_frame->setObjectName(QStringLiteral("Frame1"));
+    m_address->setObjectName(QStringLiteral("TxtAddress"));
+    m_address->setTabChangesFocus(true);
+    AccountsWindows::limitLength(m_address, 250);
+    m_grid->setObjectName(QStringLiteral("MSGrid"));
+
+    // These fields keep a typed apostrophe; the others drop it.
+    for (QWidget *field : {static_cast<QWidget *>(m_group), static_cast<QWidget *>(m_openingBalance),
+                           static_cast<QWidget *>(m_mobile), static_cast<QWidget *>(m_email),
+                           static_cast<QWidget *>(m_itPan), static_cast<QWidget *>(m_ward),
+                           static_cast<QWidget *>(m_gstNo), static_cast<QWidget *>(m_drugLicence),
+                           static_cast<QWidget *>(m_serviceTax)})
+        InputFilter::keepApostrophe(field);
+
+    // The fields in two columns; the address takes three rows.
+    auto *fields = new QGridLayout;
+    fields->setHorizontalSpacing(6);
+    fields->setVerticalSpacing(5);
+    const auto place = [fields](const QString &caption, QWidget *field, int row, int column,
+                                int rows = 1) {
+        fields->addWidget(label(caption), row, column, rows, 1,
+                          rows > 1 ? Qt::AlignTop : Qt::Alignment());
+        fields->addWidget(field, row, column + 1, rows, 1);
+    };
+    place(QStringLiteral("Ledger Group"), m_group, 0, 0);
+    place(QStringLiteral("Ledger Name"), m_name, 1, 0);
+    place(QStringLiteral("Contact Person"), m_contactPerson, 2, 0);
+    place(QStringLiteral("Opening Bal."), m_openingBalance, 3, 0);
+    place(QStringLiteral("Address"), m_address, 4, 0, 3);
+    place(QStringLiteral("City"), m_city, 7, 0);
+    place(QStringLiteral("Contact No."), m_contactNo, 8, 0);
+    place(QStringLiteral("Credit Limit"), m_creditLimit, 9, 0);
+    place(QStringLiteral("WhatsApp No."), m_mobile, 0, 3);
+    place(QStringLiteral("Email Id"), m_email, 1, 3);
+    place(QStringLiteral("GSTIN No."), m_gstin, 2, 3);
+    place(QStringLiteral("IT PAN"), m_itPan, 3, 3);
+    place(QStringLiteral(" Ward"), m_ward, 4, 3);
+    place(QStringLiteral("GST No."), m_gstNo, 5, 3);
+    place(QStringLiteral("D.L. No."), m_drugLicence, 6, 3);
+    place(QStringLiteral("Service Tax No."), m_serviceTax, 7, 3);
+    place(QStringLiteral("Remarks"), m_remarks, 8, 3);
+    place(QStringLiteral("Discount %"), m_discount, 9, 3);
+    fields->setColumnMinimumWidth(2, 24);
+    fields->setColumnStretch(1, 1);
+    fields->setColumnStretch(4, 1);
+    m_address->setFixedHeight(m_name->sizeHint().height() * 3 + 10);
+    m_frame->setLayout(fields);
+
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {m_addButton, m_editButton, m_saveButton, m_deleteButton,
+                           m_cancelButton, m_exitButton})
+        buttons->addWidget(b);
+    buttons->addStretch();
+
+    ClassFlexGrid::AdjustFLEXColumns(
+        m_grid,
+        {QStringLiteral("Sr. No."), QStringLiteral("Ledger Name "),
+         QStringLiteral("NameGroup Name"), QStringLiteral("Contact No."),
+         QStringLiteral("Contact Person"), QStringLiteral("City"), QStringLiteral("Address"),
+         QStringLiteral("Remarks"), QStringLiteral("Op.Bal"), QStringLiteral("GSTIN-No."),
+         QStringLiteral("Cr. Limit"), QStringLiteral("Disc. %")},
+        {661, 2643, 1101, 1468, 1468, 1468, 1468, 1101, 944, 826, 944, 1468});
+    ClassFlexGrid::setColumnAlignment(m_grid, 0, Qt::AlignRight | Qt::AlignVCenter);
+    for (int column : {8, 10, 11})
+        ClassFlexGrid::setColumnAlignment(m_grid, column, Qt::AlignRight | Qt::AlignVCenter);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setWordWrap(false);
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
+    m_grid->installEventFilter(this);
+
+    // The frame, the buttons and the list stand in one column as wide as the
+    // frame, in the middle of the window.
+    auto *column = new QWidget;
+    column->setFixedWidth(ClassFlexGrid::twipsToPixels(this, kFrameWidth));
+    auto *columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->addWidget(m_frame);
+    columnLayout->addLayout(buttons);
+    columnLayout->addWidget(m_grid, 1);
+    auto *layout = new QHBoxLayout(this);
+    layout->addStretch();
+    layout->addWidget(column);
+    layout->addStretch();
+
+    QWidget *order[] = {m_group,       m_name,        m_contactPerson, m_openingBalance,
+                        m_address,     m_city,        m_contactNo,     m_mobile,
+                        m_email,       m_gstin,       m_itPan,         m_ward,
+                        m_gstNo,       m_drugLicence, m_serviceTax,    m_remarks,
+                        m_creditLimit, m_discount,    m_addButton,     m_editButton,
+                        m_saveButton,  m_cancelButton, m_deleteButton, m_exitButton,
+                        m_grid};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    m_discount->installEventFilter(this);
+    connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int) { pick(row); });
+    connect(m_addButton, &QPushButton::clicked, this, &FrmLedgerEntry::add);
+    connect(m_editButton, &QPushButton::clicked, this, &FrmLedgerEntry::edit);
+    connect(m_saveButton, &QPushButton::clicked, this, &FrmLedgerEntry::save);
+    connect(m_deleteButton, &QPushButton::clicked, this, &FrmLedgerEntry::remove);
+    connect(m_cancelButton, &QPushButton::clicked, this, &FrmLedgerEntry::cancel);
+    connect(m_exitButton, &QPushButton::clicked, this,
+            [this] { AccountsWindows::closeWindow(this); });
+    auto *shipTo = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12), this);
+    shipTo->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shipTo, &QShortcut::activated, this, &FrmLedgerEntry::showShipTo);
+
+    setWindowState(Qt::WindowMaximized);
+    browseState();
+    ShowGrid();
+    loadGroup();
+}
+
+LedgerAccount FrmLedgerEntry::fields() const
+{
+    return {m_name->text(),        m_contactPerson->text(), m_group->currentText(),
+            m_openingBalance->text(), m_address->toPlainText(), m_city->currentText(),
+            m_contactNo->text(),   m_mobile->text(),        m_email->text(),
+            m_gstin->text(),       m_itPan->text(),         m_ward->text(),
+            m_gstNo->text(),       m_drugLicence->text(),   m_serviceTax->text(),
+            m_remarks->text(),     m_creditLimit->text(),   m_discount->text()};
+}
+
+void FrmLedgerEntry::setFields(const LedgerAccount &a)
+{
+    m_name->setText(a.name);
+    m_contactPerson->setText(a.contactPerson);
+    m_group->setCurrentText(a.group);
+    m_openingBalance->setText(a.openingBalance);
+    m_address->setPlainText(a.address);
+    m_city->setCurrentText(a.city);
+    m_contactNo->setText(a.contactNo);
+    m_mobile->setText(a.mobileNo);
+    m_email->setText(a.email);
+    m_gstin->setText(a.gstin);
+    m_itPan->setText(a.itPan);
+    m_ward->setText(a.ward);
+    m_gstNo->setText(a.gstNo);
+    m_drugLicence->setText(a.drugLicence);
+    m_serviceTax->setText(a.serviceTaxNo);
+    m_remarks->setText(a.remarks);
+    m_creditLimit->setText(a.creditLimit);
+    m_discount->setText(a.discount);
+}
+
+void FrmLedgerEntry::BlankField()
+{
+    setFields({});
+    m_group->setCurrentIndex(-1);
+    m_group->clearEditText();
+    m_city->setCurrentIndex(-1);
+    m_city->clearEditText();
+}
+
+void FrmLedgerEntry::ShowGrid()
+{
+    ClassFlexGrid::ShowInAFlexGrid(m_grid, LedgerAccounts(m_state.db()).list(), false);
+}
+
+void FrmLedgerEntry::loadGroup()
+{
+    m_group->clear();
+    m_group->addItems(AccountGroups::allGroups(m_state.db()));
+    m_group->setCurrentIndex(-1);
+    m_group->clearEditText();
+}
+
+void FrmLedgerEntry::browseState()
+{
+    SetBrowseButtons(this);
+    m_frame->setEnabled(false);
+}
+
+// Shows the account of a row of the list, as it is stored; the next save
+// changes it.
+void FrmLedgerEntry::pick(int row)
+{
+    if (row >= 0 && row < m_grid->rowCount()) {
+        const auto cell = [this, row](int column) {
+            return ClassFlexGrid::cellText(m_grid, row, column);
+        };
+        LedgerAccount shown = fields();
+        shown.name = trimBlanks(cell(1));
+        shown.group = trimBlanks(cell(2));
+        shown.contactNo = cell(3);
+        shown.contactPerson = cell(4);
+        shown.city = cell(5);
+        shown.address = cell(6);
+        shown.remarks = cell(7);
+        shown.openingBalance = cell(8);
+        shown.gstin = cell(9);
+        shown.creditLimit = cell(10);
+        shown.discount = cell(11);
+        m_oldName = shown.name;
+        if (const auto stored = LedgerAccounts(m_state.db()).find(shown.name)) {
+            shown.mobileNo = stored->mobileNo;
+            shown.email = stored->email;
+            shown.itPan = stored->itPan;
+            shown.ward = stored->ward;
+            shown.gstNo = stored->gstNo;
+            shown.drugLicence = stored->drugLicence;
+            shown.serviceTaxNo = stored->serviceTaxNo;
+        }
+        setFields(shown);
+    }
+    m_saveButton->setText(QStringLiteral("&Update"));
+    m_adding = false;
+}
+
+void FrmLedgerEntry::add()
+{
+    m_adding = true;
+    m_saveButton->setText(QStringLiteral("&Save"));
+    BlankField();
+    SetEditButtons(this);
+    m_frame->setEnabled(true);
+    ClassDBWidgets::DistinctRecord(m_state.db(), QStringLiteral("City"),
+                                   QStringLiteral("LedgerGroup"), m_city);
+    m_city->setCurrentIndex(-1);
+    m_city->clearEditText();
+    m_group->setFocus();
+}
+
+void FrmLedgerEntry::edit()
+{
+    m_adding = false;
+    if (trimBlanks(m_name->text()).isEmpty()) {
+        Messages::info(QStringLiteral("Please select customer record from the grid first!"));
+        return;
+    }
+    m_oldName = trimBlanks(m_name->text());
+    SetEditButtons(this);
+    m_frame->setEnabled(true);
+    m_name->setFocus();
+}
+
+void FrmLedgerEntry::save()
+{
+    LedgerAccounts accounts(m_state.db());
+    const LedgerAccount account = fields();
+    const AccountsResult result =
+        m_adding ? accounts.add(account) : accounts.change(m_oldName, account);
+    result.show();
+    if (!result.done) {
+        if (auto *field = findChild<QWidget *>(result.focus))
+            field->setFocus();
+        return;
+    }
+    m_state.ShipToParty = trimBlanks(account.name);
+    browseState();
+    BlankField();
+    ShowGrid();
+}
+
+void FrmLedgerEntry::remove()
+{
+    if (!Messages::askYesNo(QStringLiteral("Wanna Delete Contine...?")))
+        return;
+    LedgerAccounts accounts(m_state.db());
+    AccountsResult result = accounts.checkDelete(m_name->text());
+    if (result.done)
+        result = accounts.remove(m_name->text());
+    if (result.done) {
+        BlankField();
+        ShowGrid();
+    }
+    result.show();
+}
+
+void FrmLedgerEntry::cancel()
+{
+    if (!Messages::askYesNo(QStringLiteral("Want to continue?")))
+        return;
+    BlankField();
+    browseState();
+}
+
+void FrmLedgerEntry::showShipTo()
+{
+    const QString party = trimBlanks(m_name->text());
+    if (!LedgerAccounts(m_state.db()).inCustomerList(party))
+        return;
+    m_state.ShipToParty = party;
+    FrmPartyAddresses::showFor(m_state, party, true, this);
+}
+
+bool FrmLedgerEntry::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_discount && event->type() == QEvent::FocusIn) {
+        // From the last field on, Enter saves.
+        setDefaultButton(this, m_saveButton);
+    } else if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Space) {
+            // Space shows the whole account, as a click does.
+            if (m_grid->currentRow() >= 0)
+                pick(m_grid->currentRow());
+            return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (QPushButton *defaultButton = defaultButtonOf(m_grid)) {
+                defaultButton->click();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

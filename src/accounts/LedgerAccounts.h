@@ -1,0 +1,76 @@
+#pragma once
+
+#include "accounts/AccountsResult.h"
+#include "core/Database.h"
+
+#include <QString>
+
+#include <optional>
+
+// A ledger account as the ledger window shows it: every value a text, the
+// three numbers as typed.
+struct LedgerAccount
+{
+    QString name;
+    QString contactPerson;
+    QString group;
+    QString openingBalance;
+    QString address;
+    QString city;
+    QString contactNo;
+    QString mobileNo;     // the WhatsApp number
+    QString email;
+    QString gstin;        // TinNo
+    QString itPan;
+    QString ward;
+    QString gstNo;        // LSTNo
+    QString drugLicence;  // DLNO
+    QString serviceTaxNo;
+    QString remarks;
+    QString creditLimit;
+    QString discount;     // MaximumDays: the party's discount percentage
+};
+
+// The ledger accounts of table LedgerGroup, keyed by name (compared without
+// regard to case). An account's own address is also the ship-to address of
+// its city and its entry in the address book. Texts are stored trimmed of
+// blanks; a number is the leading number of its text (0 when there is none).
+// Each save, rename and delete is one transaction: a failure leaves every
+// table as it was.
+class LedgerAccounts
+{
+public:
+    explicit LedgerAccounts(Database &db) : m_db(db) {}
+
+    // The account list: name, GroupName, contactno, contactperson, city,
+    // Address, Remarks, OpeningBal, tinno, creditlimit, MaximumDays, by name.
+    Rows list() const;
+    // The stored account of that name.
+    std::optional<LedgerAccount> find(const QString &name) const;
+    // Whether the older customer list names the party.
+    bool inCustomerList(const QString &name) const;
+
+    // Name, group, city and address must be given; the result names the field
+    // that failed.
+    AccountsResult check(const LedgerAccount &account) const;
+
+    // A new account, its ship-to row for its city and, unless the address
+    // book has that name, an address-book entry. "Saved!".
+    AccountsResult add(const LedgerAccount &account);
+    // Replaces the account stored as `oldName`, its ship-to row for its city
+    // and its address-book entry; a new name is carried into the payments,
+    // price history, purchases, ship-to addresses, postings and sale bills.
+    // "Updated".
+    AccountsResult change(const QString &oldName, const LedgerAccount &account);
+    // The checks of a delete: a name, and no postings under it.
+    AccountsResult checkDelete(const QString &name) const;
+    // Deletes the account and every ship-to row of it; the address book
+    // keeps its entry. "Deleted".
+    AccountsResult remove(const QString &name);
+
+private:
+    bool nameTaken(const QString &name, const QString &except = {}) const;
+    bool writeShipTo(const QString &oldName, const LedgerAccount &account);
+
+    Database &m_db;
+};

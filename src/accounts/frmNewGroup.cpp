@@ -1,0 +1,265 @@
+#include "accounts/frmNewGroup.h"
+
+#include "accounts/AccountGroupStore.h"
+#include "accounts/AccountsWindows.h"
+#include "core/AccountGroups.h"
+#include "core/AppState.h"
+#include "core/widgets/ClassFlexGrid.h"
+#include "core/widgets/InputFilter.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kYes = QStringLiteral("Yes");
+
+} // namespace
+
+frmNewGroup::frmNewGroup(AppState &state, QWidget *parent)
+    : QWidget(parent),
+      m_state(state),
+      m_name(new QLineEdit),
+      m_alias(new QLineEdit),
+      m_primary(new QComboBox),
+      m_under(new QComboBox),
+      m_delete(new QPushButton(QStringLiteral("&Delete"))),
+      m_save(new QPushButton(QStringLiteral("&Save"))),
+      m_cancel(new QPushButton(QStringLiteral("E&xit"))),
+      m_grid(new QTableWidget)
+{
+    setObjectName(QStringLiteral("frmNewGroup"));
+    setWindowTitle(QStringLiteral("New Group"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint);
+    AccountsWindows::paintBackground(this, AccountsWindows::backColour());
+    setFixedSize(ClassFlexGrid::twipsToPixels(this, 8385),
+                 ClassFlexGrid::twipsToPixels(this, 7965, Qt::Vertical));
+
+    m_name->setObjectName(QStringLiteral("txtgName"));
+    m_alias->setObjectName(QStringLiteral("txtAlias"));
+    m_primary->setObjectName(QStringLiteral("Combo1"));
+    m_under->setObjectName(QStringLiteral("cmbUnder"));
+    m_delete->setObjectName(QStringLiteral("cmdDeldete"));
+    m_save->setObjectName(QStringLiteral("cmdSave"));
+    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
+    m_grid->setObjectName(QStringLiteral("Grid"));
+
+    for (QComboBox *combo : {m_primary, m_under}) {
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+    }
+    QFont bold = m_primary->font();
+    bold.setBold(true);
+    bold.setPointSizeF(9.75);
+    m_primary->setFont(bold);
+    m_primary->addItems({kYes, QStringLiteral("No")});
+    // The names may hold an apostrophe: every value is bound, never quoted.
+    for (QWidget *field : {static_cast<QWidget *>(m_name), static_cast<QWidget *>(m_alias),
+                           static_cast<QWidget *>(m_primary), static_cast<QWidget *>(m_under)})
+        InputFilter::keepApostrophe(field);
+
+    auto *frame = new QGroupBox;
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Group Name  :"), m_name);
+    form->addRow(QStringLiteral("(alias)      :"), m_alias);
+    form->addRow(QStringLiteral("Primary Group :"), m_primary);
+    form->addRow(QStringLiteral("Under    :"), m_under);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_delete);
+    buttons->addWidget(m_save);
+    buttons->addWidget(m_cancel);
+    auto *frameLayout = new QVBoxLayout(frame);
+    frameLayout->addLayout(form);
+    frameLayout->addLayout(buttons);
+
+    m_grid->setColumnCount(4);
+    m_grid->setHorizontalHeaderLabels(
+        {QStringLiteral("Name"), QStringLiteral("Alias"), QStringLiteral("Primary"),
+         QStringLiteral("Under Group")});
+    m_grid->horizontalHeaderItem(1)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_grid->verticalHeader()->hide();
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setWordWrap(false);
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
+    m_grid->installEventFilter(this);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+    layout->addWidget(m_grid, 1);
+
+    setTabOrder(m_name, m_alias);
+    setTabOrder(m_alias, m_primary);
+    setTabOrder(m_primary, m_under);
+    setTabOrder(m_under, m_delete);
+    setTabOrder(m_delete, m_save);
+    setTabOrder(m_save, m_cancel);
+    setTabOrder(m_cancel, m_grid);
+
+    connect(m_primary, &QComboBox::currentTextChanged, this, &frmNewGroup::primaryChanged);
+    connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int) { pick(row); });
+    connect(m_save, &QPushButton::clicked, this, &frmNewGroup::save);
+    connect(m_delete, &QPushButton::clicked, this, &frmNewGroup::remove);
+    connect(m_cancel, &QPushButton::clicked, this, &frmNewGroup::cancel);
+
+    m_primary->setCurrentText(kYes);
+    primaryChanged(kYes);
+    addMode();
+    ShowGrid();
+}
+
+void frmNewGroup::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    AccountsWindows::fixToolBorder(this);
+    sizeColumns();
+}
+
+void frmNewGroup::sizeColumns()
+{
+    // A third, an eighth, a 7.6th and a third of the grid's width.
+    const double width = m_grid->viewport()->width();
+    m_grid->setColumnWidth(0, qRound(width / 3));
+    m_grid->setColumnWidth(1, qRound(width / 8));
+    m_grid->setColumnWidth(2, qRound(width / 7.6));
+    m_grid->setColumnWidth(3, qRound(width / 3));
+}
+
+void frmNewGroup::ShowGrid()
+{
+    const Rows rows = AccountGroupStore(m_state.db()).groups();
+    m_grid->setRowCount(0);
+    m_grid->setRowCount(rows.size());
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < 4; ++c)
+            ClassFlexGrid::setCellText(m_grid, r, c, rows.at(r).text(c));
+    }
+    sizeColumns();
+}
+
+void frmNewGroup::loadGroup()
+{
+    m_under->addItems(AccountGroups::allGroups(m_state.db()));
+}
+
+void frmNewGroup::blank()
+{
+    m_name->clear();
+    m_alias->clear();
+    m_under->setCurrentIndex(-1);
+    m_under->clearEditText();
+}
+
+void frmNewGroup::primaryChanged(const QString &text)
+{
+    if (text == kYes) {
+        m_under->clear();
+        m_under->setEnabled(false);
+        return;
+    }
+    // The parents are listed once when the group stops being primary; typing
+    // on in the box keeps them.
+    if (!m_under->isEnabled() || m_under->count() == 0) {
+        m_under->clear();
+        m_under->setEnabled(true);
+        loadGroup();
+        m_under->setCurrentIndex(-1);
+        m_under->clearEditText();
+    }
+}
+
+void frmNewGroup::pick(int row)
+{
+    if (row < 0 || row >= m_grid->rowCount())
+        return;
+    m_name->setText(ClassFlexGrid::cellText(m_grid, row, 0));
+    m_alias->setText(ClassFlexGrid::cellText(m_grid, row, 1));
+    m_primary->setCurrentText(ClassFlexGrid::cellText(m_grid, row, 2));
+    m_under->setCurrentText(ClassFlexGrid::cellText(m_grid, row, 3));
+    m_picked = ClassFlexGrid::cellText(m_grid, row, 0);
+    m_save->setText(QStringLiteral("&Update"));
+    m_delete->show();
+    m_cancel->setText(QStringLiteral("&Cancel"));
+}
+
+void frmNewGroup::addMode()
+{
+    m_picked.clear();
+    m_save->setText(QStringLiteral("&Save"));
+    m_delete->hide();
+    m_cancel->setText(QStringLiteral("E&xit"));
+}
+
+void frmNewGroup::save()
+{
+    const AccountsResult result = AccountGroupStore(m_state.db())
+                                      .save(m_picked, {m_name->text(), m_alias->text(),
+                                                       m_primary->currentText(),
+                                                       m_under->currentText()});
+    result.show();
+    if (!result.done) {
+        if (auto *field = findChild<QWidget *>(result.focus))
+            field->setFocus();
+        return;
+    }
+    blank();
+    addMode();
+    m_name->setFocus();
+    ShowGrid();
+}
+
+void frmNewGroup::remove()
+{
+    AccountGroupStore store(m_state.db());
+    const AccountsResult check = store.checkDelete(m_name->text());
+    if (!check.done) {
+        check.show();
+        if (auto *field = findChild<QWidget *>(check.focus))
+            field->setFocus();
+        return;
+    }
+    if (!Messages::askYesNo(QStringLiteral("Want to Delete Group?")))
+        return;
+    const AccountsResult result = store.remove(m_name->text());
+    result.show();
+    if (!result.done)
+        return;
+    blank();
+    addMode();
+    m_name->setFocus();
+    ShowGrid();
+}
+
+void frmNewGroup::cancel()
+{
+    if (m_cancel->text() == QLatin1String("&Cancel")) {
+        addMode();
+        blank();
+    } else {
+        AccountsWindows::closeWindow(this);
+    }
+}
+
+bool frmNewGroup::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            pick(m_grid->currentRow());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,217 @@
+#include "AccountsFixture.h"
+
+#include "accounts/AccountsWindows.h"
+#include "accounts/FrmLedgerEntry.h"
+#include "accounts/FrmPartyAddresses.h"
+#include "accounts/frmNewGroup.h"
+#include "core/widgets/WindowRegistry.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+template <typename T = QWidget>
+T *child(QWidget *window, const char *name)
+{
+    T *found = window->findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+QString text(QWidget *window, const char *name)
+{
+    return child<QLineEdit>(window, name)->text();
+}
+
+void type(QWidget *window, const char *name, const QString &value)
+{
+    QWidget *field = child(window, name);
+    if (auto *edit = qobject_cast<QLineEdit *>(field))
+        edit->setText(value);
+    else if (auto *combo = qobject_cast<QComboBox *>(field))
+        combo->setCurrentText(value);
+    else if (auto *box = qobject_cast<QPlainTextEdit *>(field))
+        box->setPlainText(value);
+}
+
+void click(QWidget *window, const char *button)
+{
+    child<QPushButton>(window, button)->click();
+}
+
+int rowOf(QTableWidget *grid, int column, const QString &value)
+{
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        if (grid->item(r, column) && grid->item(r, column)->text() == value)
+            return r;
+    }
+    return -1;
+}
+
+using AccountsWindowsTest = AccountsFixture;
+
+} // namespace
+
+TEST(AccountsWindowsRegistration, TheWindowsAreKnownByTheirNames)
+{
+    registerAccountsWindows();
+    for (const char *name : {"frmNewGroup", "FrmLedgerEntry", "FrmPartyAddresses"})
+        EXPECT_TRUE(WindowRegistry::instance().has(QLatin1String(name))) << name;
+    WindowRegistry::instance().clear();
+}
+
+TEST_F(AccountsWindowsTest, GroupWindowPicksSavesAndReturnsToAdding)
+{
+    frmNewGroup window(m_state);
+    window.show();
+    auto *grid = child<QTableWidget>(&window, "Grid");
+    auto *under = child<QComboBox>(&window, "cmbUnder");
+    auto *primary = child<QComboBox>(&window, "Combo1");
+    EXPECT_EQ(grid->rowCount(), 32);
+    EXPECT_EQ(primary->currentText(), QStringLiteral("Yes"));
+    EXPECT_FALSE(under->isEnabled());
+
+    // "No" lists every group as a parent; "Yes" empties and disables it.
+    primary->setCurrentText(QStringLiteral("No"));
+    EXPECT_TRUE(under->isEnabled());
+    EXPECT_EQ(under->count(), 32);
+    EXPECT_EQ(under->currentText(), QString());
+    type(&window, "txtgName", QStringLiteral("Retail Buyers"));
+    type(&window, "cmbUnder", QStringLiteral("Sundry Debtors"));
+    click(&window, "cmdSave");
+    EXPECT_EQ(m_messages.lastShown(), QStringLiteral("Account Group Saved!"));
+    EXPECT_EQ(grid->rowCount(), 33);
+    EXPECT_EQ(text(&window, "txtgName"), QString());
+
+    // A pick shows the group for editing; its update replaces it.
+    const int row = rowOf(grid, 0, QStringLiteral("Retail Buyers"));
+    ASSERT_GE(row, 0);
+    emit grid->cellClicked(row, 0);
+    EXPECT_EQ(text(&window, "txtgName"), QStringLiteral("Retail Buyers"));
+    EXPECT_EQ(under->currentText(), QStringLiteral("Sundry Debtors"));
+    EXPECT_EQ(child<QPushButton>(&window, "cmdSave")->text(), QStringLiteral("&Update"));
+    EXPECT_EQ(child<QPushButton>(&window, "cmdCancel")->text(), QStringLiteral("&Cancel"));
+    EXPECT_TRUE(child<QPushButton>(&window, "cmdDeldete")->isVisible());
+    type(&window, "txtgName", QStringLiteral("Retailers"));
+    click(&window, "cmdSave");
+    EXPECT_EQ(m_messages.lastShown(), QStringLiteral("Account Group Updated!"));
+    EXPECT_EQ(grid->rowCount(), 33);
+    EXPECT_GE(rowOf(grid, 0, QStringLiteral("Retailers")), 0);
+    EXPECT_EQ(child<QPushButton>(&window, "cmdSave")->text(), QStringLiteral("&Save"));
+    EXPECT_FALSE(child<QPushButton>(&window, "cmdDeldete")->isVisible());
+
+    // A built-in group is not deleted; the answer is never asked for.
+    emit grid->cellClicked(rowOf(grid, 0, QStringLiteral("Cash-in-hand")), 0);
+    click(&window, "cmdDeldete");
+    EXPECT_EQ(m_messages.lastShown(), QStringLiteral("Sorry You Can't Delete Cash-in-hand. "));
+    EXPECT_TRUE(m_messages.asked().isEmpty());
+    EXPECT_EQ(grid->rowCount(), 33);
+}
+
+TEST_F(AccountsWindowsTest, LedgerWindowAddsShowsAndChangesAnAccount)
+{
+    FrmLedgerEntry window(m_state);
+    window.show();
+    auto *grid = child<QTableWidget>(&window, "MSGrid");
+    auto *frame = child<QGroupBox>(&window, "Frame1");
+    EXPECT_FALSE(frame->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(&window, "CmdSave")->isEnabled());
+    EXPECT_EQ(grid->columnCount(), 12);
+    EXPECT_EQ(grid->horizontalHeaderItem(2)->text(), QStringLiteral("NameGroup Name"));
+    EXPECT_EQ(child<QComboBox>(&window, "Combo1")->count(), 32);
+
+    click(&window, "CmdAdd");
+    EXPECT_TRUE(frame->isEnabled());
+    EXPECT_TRUE(window.addingLedger());
+    EXPECT_EQ(child<QPushButton>(&window, "CmdSave")->text(), QStringLiteral("&Save"));
+    type(&window, "Combo1", QStringLiteral("Doctor"));
+    type(&window, "TxtName", QStringLiteral(" Dr A "));
+    type(&window, "TxtCity", QStringLiteral("Pune"));
+    type(&window, "TxtAddress", QStringLiteral("X"));
+    type(&window, "txtMobile", QStringLiteral("98200"));
+    type(&window, "TxtOpeningBal", QStringLiteral("1,500"));
+    click(&window, "CmdSave");
+    EXPECT_EQ(m_messages.lastShown(), QStringLiteral("Saved!"));
+    EXPECT_EQ(m_state.ShipToParty, QStringLiteral("Dr A"));
+    EXPECT_FALSE(frame->isEnabled());
+    EXPECT_EQ(text(&window, "TxtName"), QString());
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("Dr A"));
+    EXPECT_EQ(grid->item(0, 8)->text(), QStringLiteral("1"));
+
+    // Space on the list shows the whole account, group and hidden fields too,
+    // and makes the next save an update of it.
+    click(&window, "CmdAdd");
+    grid->setCurrentCell(0, 1);
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_FALSE(window.addingLedger());
+    EXPECT_EQ(window.oldLedgerName(), QStringLiteral("Dr A"));
+    EXPECT_EQ(child<QComboBox>(&window, "Combo1")->currentText(), QStringLiteral("Doctor"));
+    EXPECT_EQ(text(&window, "txtMobile"), QStringLiteral("98200"));
+    type(&window, "TxtName", QStringLiteral("Dr B"));
+    click(&window, "CmdSave");
+    EXPECT_EQ(m_messages.lastShown(), QStringLiteral("Updated"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Name, GroupName, MobileNo FROM LedgerGroup")),
+              QStringList{"Dr B|Doctor|98200"});
+
+    // Edit needs an account on the screen.
+    click(&window, "CmdEdit");
+    EXPECT_EQ(m_messages.lastShown(),
+              QStringLiteral("Please select customer record from the grid first!"));
+    EXPECT_FALSE(frame->isEnabled());
+}
+
+TEST_F(AccountsWindowsTest, ShipToWindowKeepsThePartyItWasOpenedFor)
+{
+    EXPECT_FALSE(FrmPartyAddresses::showFor(m_state, QStringLiteral("  "), false));
+    EXPECT_EQ(m_messages.lastShown(), QStringLiteral("Please select a party first."));
+    EXPECT_EQ(FrmPartyAddresses::openWindow(), nullptr);
+
+    exec(QStringLiteral("INSERT INTO ShipToAddresses VALUES ('Dr A', 'Pune', 'X', 'Ravi', '1')"));
+    m_state.ShipToParty = QStringLiteral("Dr A");
+    ASSERT_TRUE(FrmPartyAddresses::showFor(m_state, m_state.ShipToParty, false));
+    FrmPartyAddresses *window = FrmPartyAddresses::openWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("-::- City Wise Party Address -::- Dr A"));
+    auto *grid = child<QTableWidget>(window, "GridShipTo");
+    ASSERT_EQ(grid->rowCount(), 1);
+    emit grid->cellClicked(0, 0);
+    EXPECT_EQ(text(window, "TxtContactPerson"), QStringLiteral("Ravi"));
+
+    // Another save elsewhere changes the shared party, not this window's.
+    m_state.ShipToParty = QStringLiteral("Somebody");
+    type(window, "TxtShipCity", QStringLiteral("Goa"));
+    type(window, "TxtShipTo", QStringLiteral("Beach Rd"));
+    click(window, "CmdNew");
+    EXPECT_EQ(rows(QStringLiteral("SELECT CName, City FROM ShipToAddresses ORDER BY rowid")),
+              (QStringList{"Dr A|Pune", "Dr A|Goa"}));
+    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(text(window, "TxtShipCity"), QString());
+
+    // Delete answered No keeps the row and the fields.
+    type(window, "TxtShipCity", QStringLiteral("Goa"));
+    click(window, "CmdDel");
+    EXPECT_EQ(m_messages.asked().last(), QStringLiteral("Really want to delete it..."));
+    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(text(window, "TxtShipCity"), QStringLiteral("Goa"));
+    m_messages.answer(Answer::Yes);
+    click(window, "CmdDel");
+    EXPECT_EQ(grid->rowCount(), 1);
+
+    // Opened modally the call returns once the window is closed.
+    QTimer::singleShot(0, [] {
+        if (FrmPartyAddresses *open = FrmPartyAddresses::openWindow())
+            child<QPushButton>(open, "CMDOK")->click();
+    });
+    EXPECT_TRUE(FrmPartyAddresses::showFor(m_state, QStringLiteral("Dr A"), true));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(FrmPartyAddresses::openWindow(), nullptr);
+}

@@ -1,0 +1,259 @@
+#include "AccountsFixture.h"
+
+#include "accounts/LedgerAccounts.h"
+
+namespace {
+
+LedgerAccount drA()
+{
+    LedgerAccount a;
+    a.name = QStringLiteral("Dr A");
+    a.group = QStringLiteral("Doctor");
+    a.city = QStringLiteral("Pune");
+    a.address = QStringLiteral("X");
+    return a;
+}
+
+// Every table a save or a delete may touch.
+const char *const kTables[] = {"LedgerGroup", "ShipToAddresses", "AddressBook",
+                               "Payment",     "PriceHistory",    "Purchase",
+                               "PurchaseMaster", "AccountLedger", "Sales"};
+
+class LedgerAccountsTest : public AccountsFixture
+{
+protected:
+    QStringList table(const char *name)
+    {
+        return rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(name)));
+    }
+    QStringList everything()
+    {
+        QStringList all;
+        for (const char *name : kTables)
+            all << QLatin1String(name) << table(name);
+        return all;
+    }
+    // The party named in every table that follows a rename.
+    void nameEverywhere(const QString &party)
+    {
+        exec(QStringLiteral("INSERT INTO Payment (ChequeNo, Supplier) VALUES (1, ?)"), {party});
+        exec(QStringLiteral("INSERT INTO PriceHistory (CName) VALUES (?)"), {party});
+        exec(QStringLiteral("INSERT INTO Purchase (SName) VALUES (?)"), {party});
+        exec(QStringLiteral("INSERT INTO PurchaseMaster (SName) VALUES (?)"), {party});
+        exec(QStringLiteral("INSERT INTO AccountLedger (Type, AccType, AccName, Debit, Credit) "
+                            "VALUES ('Sale', 'Doctor', ?, 100, 0)"),
+             {party});
+        exec(QStringLiteral("INSERT INTO Sales (Party) VALUES (?)"), {party});
+    }
+
+    LedgerAccounts m_accounts{db()};
+};
+
+} // namespace
+
+TEST_F(LedgerAccountsTest, ANewAccountGetsItsShipToRowAndAddressBookEntry)
+{
+    const AccountsResult result = m_accounts.add(drA());
+    EXPECT_TRUE(result.done);
+    EXPECT_EQ(result.message, QStringLiteral("Saved!"));
+    EXPECT_EQ(table("LedgerGroup"), QStringList{"Dr A||Doctor|0|X|Pune|||||||||||0|0"});
+    EXPECT_EQ(table("ShipToAddresses"), QStringList{"Dr A|Pune|X||"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT companyname, city, address, tin, contactperson, "
+                                  "contactpno, state, EmailID FROM AddressBook")),
+              QStringList{"Dr A|Pune|X||||<null>|<null>"});
+
+    // Every field, trimmed, in table order.
+    const LedgerAccount full{" Shah & Sons ", " Mr Shah ", " Sundry Debtors ", " 2500.5 ",
+                             " 12 MG Road\nCamp ", " Mumbai ", " 022-1 ", " 98200 ",
+                             " a@b.in ", " 27AB ", " PAN1 ", " W7 ", " GST9 ", " DL5 ",
+                             " ST3 ", " good ", " 10000 ", " 5 "};
+    ASSERT_TRUE(m_accounts.add(full).done);
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM LedgerGroup WHERE Name = 'Shah & Sons'")),
+              QStringList{"Shah & Sons|Mr Shah|Sundry Debtors|2500.5|12 MG Road\nCamp|Mumbai|"
+                          "022-1|98200|a@b.in|27AB|PAN1|W7|GST9|DL5|ST3|good|10000|5"});
+    const std::optional<LedgerAccount> found = m_accounts.find(QStringLiteral("shah & sons"));
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->drugLicence, QStringLiteral("DL5"));
+    EXPECT_EQ(found->openingBalance, QStringLiteral("2500.5"));
+    EXPECT_EQ(found->discount, QStringLiteral("5"));
+}
+
+TEST_F(LedgerAccountsTest, NumbersAreTheLeadingNumberOfTheirText)
+{
+    const struct
+    {
+        const char *typed;
+        const char *stored;
+    } cases[] = {{"1,500", "1"}, {"-200", "-200"}, {"abc", "0"}, {"", "0"}, {"12.5x", "12.5"}};
+    int n = 0;
+    for (const auto &c : cases) {
+        LedgerAccount a = drA();
+        a.name = QStringLiteral("Party %1").arg(++n);
+        a.openingBalance = a.creditLimit = a.discount = QString::fromUtf8(c.typed);
+        ASSERT_TRUE(m_accounts.add(a).done) << c.typed;
+        const QString s = QString::fromUtf8(c.stored);
+        EXPECT_EQ(rows(QStringLiteral("SELECT OpeningBal, CreditLimit, MaximumDays FROM "
+                                      "LedgerGroup WHERE Name = ?"),
+                       {a.name}),
+                  QStringList{s + '|' + s + '|' + s})
+            << c.typed;
+    }
+}
+
+TEST_F(LedgerAccountsTest, ASaveIsRefusedWithoutItsFieldsOrUnderATakenName)
+{
+    ASSERT_TRUE(m_accounts.add(drA()).done);
+    exec(QStringLiteral("INSERT INTO AddressBook (companyname, city) VALUES ('Dr Z', 'Goa')"));
+    const QStringList before = everything();
+
+    const struct
+    {
+        const char *label;
+        LedgerAccount (*account)();
+        const char *message;
+        const char *focus;
+    } cases[] = {
+        {"name", [] { auto a = drA(); a.name = "  "; return a; }, "Please Enter  Name", "TxtName"},
+        {"group", [] { auto a = drA(); a.group = ""; return a; }, "Please Select Group!",
+         "Combo1"},
+        {"city", [] { auto a = drA(); a.city = " "; return a; }, "Please enter city", "TxtCity"},
+        {"address", [] { auto a = drA(); a.address = ""; return a; }, "Please enter  address",
+         "TxtAddress"},
+        {"taken", [] { auto a = drA(); a.name = " DR a "; return a; },
+         "Ledger already exist with this name", "TxtName"},
+    };
+    for (const auto &c : cases) {
+        const AccountsResult result = m_accounts.add(c.account());
+        EXPECT_FALSE(result.done) << c.label;
+        EXPECT_EQ(result.message, QString::fromUtf8(c.message)) << c.label;
+        EXPECT_EQ(result.focus, QString::fromUtf8(c.focus)) << c.label;
+    }
+    EXPECT_EQ(everything(), before);
+
+    // The address book keeps an entry it already has and adds none.
+    LedgerAccount z = drA();
+    z.name = QStringLiteral("Dr Z");
+    ASSERT_TRUE(m_accounts.add(z).done);
+    EXPECT_EQ(rows(QStringLiteral("SELECT companyname, city, address FROM AddressBook "
+                                  "WHERE companyname = 'Dr Z'")),
+              QStringList{"Dr Z|Goa|<null>"});
+}
+
+TEST_F(LedgerAccountsTest, ARenameMovesThePartyInEveryTable)
+{
+    ASSERT_TRUE(m_accounts.add(drA()).done);
+    exec(QStringLiteral("INSERT INTO ShipToAddresses VALUES ('Dr A', 'Nagpur', 'Y', '', '')"));
+    nameEverywhere(QStringLiteral("Dr A"));
+    nameEverywhere(QStringLiteral("Someone Else"));
+
+    LedgerAccount b = drA();
+    b.name = QStringLiteral("Dr B");
+    b.mobileNo = QStringLiteral("99");
+    b.email = QStringLiteral("b@x.in");
+    b.openingBalance = QStringLiteral("-50");
+    const AccountsResult result = m_accounts.change(QStringLiteral("Dr A"), b);
+    EXPECT_TRUE(result.done);
+    EXPECT_EQ(result.message, QStringLiteral("Updated"));
+
+    EXPECT_EQ(table("LedgerGroup"), QStringList{"Dr B||Doctor|-50|X|Pune||99|b@x.in||||||||0|0"});
+    EXPECT_EQ(table("ShipToAddresses"), (QStringList{"Dr B|Nagpur|Y||", "Dr B|Pune|X||"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT companyname, EmailID FROM AddressBook")),
+              QStringList{"Dr B|b@x.in"});
+    const struct
+    {
+        const char *table;
+        const char *column;
+    } named[] = {{"Payment", "Supplier"},    {"PriceHistory", "CName"}, {"Purchase", "SName"},
+                 {"PurchaseMaster", "SName"}, {"AccountLedger", "AccName"}, {"Sales", "Party"}};
+    for (const auto &n : named)
+        EXPECT_EQ(rows(QStringLiteral("SELECT %2 FROM %1 ORDER BY rowid")
+                           .arg(QLatin1String(n.table), QLatin1String(n.column))),
+                  (QStringList{"Dr B", "Someone Else"}))
+            << n.table;
+    // The posting keeps the group it was written with.
+    EXPECT_EQ(rows(QStringLiteral("SELECT AccType FROM AccountLedger WHERE AccName = 'Dr B'")),
+              QStringList{"Doctor"});
+}
+
+TEST_F(LedgerAccountsTest, AChangeWithoutRenameTouchesOnlyTheAccountsOwnRows)
+{
+    ASSERT_TRUE(m_accounts.add(drA()).done);
+    nameEverywhere(QStringLiteral("Dr A"));
+    const QStringList trade = rows(QStringLiteral("SELECT * FROM Sales"));
+
+    // A new city adds its ship-to row; the former city's row stays.
+    LedgerAccount moved = drA();
+    moved.city = QStringLiteral("Goa");
+    moved.address = QStringLiteral("Z");
+    moved.contactNo = QStringLiteral("555");
+    ASSERT_TRUE(m_accounts.change(QStringLiteral("Dr A"), moved).done);
+    EXPECT_EQ(table("ShipToAddresses"), (QStringList{"Dr A|Pune|X||", "Dr A|Goa|Z||555"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT companyname, city, address, contactpno FROM "
+                                  "AddressBook")),
+              QStringList{"Dr A|Goa|Z|555"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Sales")), trade);
+
+    // A case-only rename is a rename.
+    moved.name = QStringLiteral("DR A");
+    ASSERT_TRUE(m_accounts.change(QStringLiteral("Dr A"), moved).done);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Party FROM Sales")), QStringList{"DR A"});
+}
+
+TEST_F(LedgerAccountsTest, ARenameToATakenNameOrAFailedRenameChangesNothing)
+{
+    ASSERT_TRUE(m_accounts.add(drA()).done);
+    LedgerAccount c = drA();
+    c.name = QStringLiteral("Dr C");
+    ASSERT_TRUE(m_accounts.add(c).done);
+    nameEverywhere(QStringLiteral("Dr A"));
+    const QStringList before = everything();
+
+    LedgerAccount b = drA();
+    b.name = QStringLiteral("dr c");
+    AccountsResult result = m_accounts.change(QStringLiteral("Dr A"), b);
+    EXPECT_FALSE(result.done);
+    EXPECT_EQ(result.message, QStringLiteral("Ledger already exist with this name"));
+    EXPECT_EQ(everything(), before);
+
+    // The last table of the cascade refuses: every earlier step is undone.
+    exec(QStringLiteral("CREATE TRIGGER refuseSales BEFORE UPDATE ON Sales "
+                        "BEGIN SELECT RAISE(ABORT, 'sales locked'); END"));
+    b.name = QStringLiteral("Dr B");
+    result = m_accounts.change(QStringLiteral("Dr A"), b);
+    EXPECT_FALSE(result.done);
+    EXPECT_EQ(result.kind, MessageKind::Critical);
+    EXPECT_TRUE(result.message.contains(QStringLiteral("sales locked")));
+    EXPECT_EQ(everything(), before);
+    EXPECT_FALSE(db().inTransaction());
+
+    // An account that is no longer there is not reported as updated.
+    result = m_accounts.change(QStringLiteral("Gone"), c);
+    EXPECT_FALSE(result.done);
+    EXPECT_EQ(everything(), before);
+}
+
+TEST_F(LedgerAccountsTest, AnAccountWithPostingsStays)
+{
+    ASSERT_TRUE(m_accounts.add(drA()).done);
+    exec(QStringLiteral("INSERT INTO ShipToAddresses VALUES ('Dr A', 'Goa', 'Z', '', '')"));
+    exec(QStringLiteral("INSERT INTO AccountLedger (AccName, Debit) VALUES ('dr a', 10)"));
+
+    AccountsResult result = m_accounts.remove(QStringLiteral("Dr A"));
+    EXPECT_FALSE(result.done);
+    EXPECT_EQ(result.message, QStringLiteral("Sorry Sir! But some records found in register "
+                                             "related to this customer, hence it cann't be "
+                                             "delete"));
+    EXPECT_EQ(table("LedgerGroup").size(), 1);
+
+    exec(QStringLiteral("DELETE FROM AccountLedger"));
+    result = m_accounts.remove(QStringLiteral(" Dr A "));
+    EXPECT_TRUE(result.done);
+    EXPECT_EQ(result.message, QStringLiteral("Deleted"));
+    EXPECT_TRUE(table("LedgerGroup").isEmpty());
+    EXPECT_TRUE(table("ShipToAddresses").isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("SELECT companyname FROM AddressBook")), QStringList{"Dr A"});
+
+    EXPECT_EQ(m_accounts.remove(QStringLiteral("  ")).message,
+              QStringLiteral("Please select a record from the grid first."));
+    EXPECT_FALSE(m_accounts.remove(QStringLiteral("Dr A")).done);
+}
