@@ -1,7 +1,15 @@
 #include "masters/MastersWindows.h"
 
+#include "core/AppState.h"
 #include "core/widgets/WindowRegistry.h"
+#include "masters/FrmLocation.h"
+#include "masters/FrmTaxes.h"
+#include "masters/FrmUnitMaster.h"
 
 void registerMastersWindows()
 {
+    WindowRegistry &registry = WindowRegistry::instance();
+    registry.add(QStringLiteral("FrmUnitMaster"), [] { return new FrmUnitMaster(appState()); });
+    registry.add(QStringLiteral("FrmTaxes"), [] { return new FrmTaxes(appState()); });
+    registry.add(QStringLiteral("FrmLocation"), [] { return new FrmLocation(appState()); });
 }

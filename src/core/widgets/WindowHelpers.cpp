@@ -10,7 +10,9 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 
 namespace {
 
@@ -227,4 +229,18 @@ QPushButton *defaultButtonOf(QWidget *widget)
             return button;
     }
     return nullptr;
+}
+
+void setMaxLength(QPlainTextEdit *box, int maxLength)
+{
+    if (!box)
+        return;
+    QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, maxLength] {
+        const int excess = box->document()->characterCount() - 1 - maxLength;
+        if (excess > 0) {
+            QTextCursor cursor = box->textCursor();
+            cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, excess);
+            cursor.removeSelectedText();
+        }
+    });
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QAbstractButton;
+class QPlainTextEdit;
 class QPushButton;
 class QWidget;
 
@@ -61,3 +62,8 @@ bool focusNextField(QWidget *from);
 // top-level window, window inside the document area, or widget that was given
 // a cancel button.
 QWidget *formOf(QWidget *widget);
+
+// Keeps a multi-line text box to at most `maxLength` characters, as a line
+// edit's maxLength keeps a single line: what goes beyond is the text just
+// typed or pasted, before the cursor, and is taken out again.
+void setMaxLength(QPlainTextEdit *box, int maxLength);

@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/Startup.h"
+#include "core/widgets/WindowHelpers.h"
 #include "shell/admin/PictureLists.h"
 
 #include <QComboBox>
@@ -14,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTextCursor>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -72,16 +72,8 @@ FrmCompanyInfo::FrmCompanyInfo(AppState &state, QWidget *parent)
 
     m_address->setObjectName(QStringLiteral("TxtAddress"));
     m_address->setTabChangesFocus(true);
-    connect(m_address, &QPlainTextEdit::textChanged, this, [this] {
-        // The box takes at most 255 characters: what goes beyond is the
-        // text just typed or pasted, before the cursor.
-        const int excess = m_address->document()->characterCount() - 1 - kAddressLength;
-        if (excess > 0) {
-            QTextCursor cursor = m_address->textCursor();
-            cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, excess);
-            cursor.removeSelectedText();
-        }
-    });
+    // The box takes at most 255 characters.
+    setMaxLength(m_address, kAddressLength);
     m_wholesale->setObjectName(QStringLiteral("OptManufacturing"));
     m_retail->setObjectName(QStringLiteral("OptTrading"));
 

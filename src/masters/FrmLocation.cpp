@@ -1,0 +1,229 @@
+#include "masters/FrmLocation.h"
+
+#include "core/AppState.h"
+#include "core/widgets/ClassFlexGrid.h"
+#include "core/widgets/WindowHelpers.h"
+#include "masters/LocationStore.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kAddressLength = 250;
+
+QFont boldFont(const char *family)
+{
+    QFont font{QString::fromLatin1(family)};
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    return font;
+}
+
+// A cell shows its text on one line; the text as stored stays with it.
+void setCell(QTableWidget *grid, int row, int col, const QString &text)
+{
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String(", "))
+        .replace(QLatin1Char('\n'), QLatin1String(", "));
+    if (QTableWidgetItem *item = ClassFlexGrid::setCellText(grid, row, col, shown))
+        item->setData(Qt::UserRole, text);
+}
+
+QString cellValue(const QTableWidget *grid, int row, int col)
+{
+    const QTableWidgetItem *item = grid->item(row, col);
+    return item ? item->data(Qt::UserRole).toString() : QString();
+}
+
+} // namespace
+
+FrmLocation::FrmLocation(AppState &state, QWidget *parent)
+    : MasterWindow(parent),
+      m_state(state),
+      m_production(LocationStore::productionShown(state.BusinessMode)),
+      m_location(new QLineEdit),
+      m_contactNo(new QLineEdit),
+      m_address(new QPlainTextEdit),
+      m_productionBox(new QCheckBox(QStringLiteral("Production"))),
+      m_salePoint(new QCheckBox(QStringLiteral("Sale Point"))),
+      m_add(button("CmdAdd", QStringLiteral("&Add"))),
+      m_grid(grid("Grid"))
+{
+    setObjectName(QStringLiteral("FrmLocation"));
+    setWindowTitle(QStringLiteral("Goudown Location Section"));
+    setTwipsSize(6990, 7470);
+
+    m_location->setObjectName(QStringLiteral("TxtLocation"));
+    m_location->setMaxLength(50);
+    m_contactNo->setObjectName(QStringLiteral("TxtContactNo"));
+    m_contactNo->setMaxLength(20);
+    m_address->setObjectName(QStringLiteral("TxtAddress"));
+    m_address->setTabChangesFocus(true);
+    setMaxLength(m_address, kAddressLength);
+    m_productionBox->setObjectName(QStringLiteral("ChkProduction"));
+    m_salePoint->setObjectName(QStringLiteral("ChkSalePoint"));
+    QPushButton *remove = button("CmdDelete", QStringLiteral("&Delete"));
+    QPushButton *exit = button("CmdExit", QStringLiteral("E&xit"));
+
+    const QFont labelFont = boldFont("Verdana");
+    auto label = [&labelFont](const QString &text) {
+        auto *caption = new QLabel(text);
+        caption->setFont(labelFont);
+        return caption;
+    };
+    m_productionBox->setFont(labelFont);
+    m_salePoint->setFont(labelFont);
+    for (QPushButton *push : {m_add, remove, exit})
+        push->setFont(boldFont("MS Sans Serif"));
+
+    auto *frame = new QGroupBox;
+    auto *fields = new QGridLayout(frame);
+    fields->addWidget(label(QStringLiteral("Location Name")), 0, 0);
+    fields->addWidget(m_location, 0, 1);
+    fields->addWidget(label(QStringLiteral("Contact No.")), 1, 0);
+    fields->addWidget(m_contactNo, 1, 1);
+    fields->addWidget(label(QStringLiteral("Address")), 2, 0, Qt::AlignTop);
+    fields->addWidget(m_address, 2, 1);
+    auto *flags = new QHBoxLayout;
+    flags->addWidget(m_productionBox);
+    flags->addWidget(m_salePoint);
+    flags->addStretch();
+    fields->addLayout(flags, 3, 1);
+    m_address->setFixedHeight(m_location->sizeHint().height() * 3);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_add);
+    buttons->addWidget(remove);
+    buttons->addWidget(exit);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+    layout->addLayout(buttons);
+    layout->addWidget(m_grid, 1);
+
+    setTabOrder(m_location, m_contactNo);
+    setTabOrder(m_contactNo, m_address);
+    setTabOrder(m_address, m_productionBox);
+    setTabOrder(m_productionBox, m_salePoint);
+    setTabOrder(m_salePoint, m_add);
+    setTabOrder(m_add, remove);
+    setTabOrder(remove, exit);
+    setTabOrder(exit, m_grid);
+
+    setCancelButton(this, exit);
+    // Enter in the first field moves on; from the Sale Point box on it adds.
+    m_location->installEventFilter(this);
+    m_salePoint->installEventFilter(this);
+    connect(m_add, &QPushButton::clicked, this, &FrmLocation::addClicked);
+    connect(remove, &QPushButton::clicked, this, &FrmLocation::deleteClicked);
+    connect(exit, &QPushButton::clicked, this, &FrmLocation::closeWindow);
+    connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int) { gridClicked(row); });
+
+    QStringList captions = {QStringLiteral("Location"), QStringLiteral("Contact No"),
+                            QStringLiteral("Address"), QStringLiteral("Sale-Point")};
+    if (m_production)
+        captions << QStringLiteral("Production");
+    ClassFlexGrid::AdjustFLEXColumns(m_grid, captions, {}, false, 8, Qt::black, true);
+    shareColumns(m_grid, QList<double>(captions.size(), 1 / (captions.size() + 0.1)));
+    m_productionBox->setVisible(m_production);
+    ShowLoc();
+}
+
+void FrmLocation::ShowLoc()
+{
+    const Rows rows = LocationStore(m_state.db(), m_state.BusinessMode).list();
+    m_grid->setRowCount(0);
+    if (!rows.ok()) {
+        Messages::critical(rows.error());
+        return;
+    }
+    const QStringList columns = {QStringLiteral("Location"), QStringLiteral("ContactNo"),
+                                 QStringLiteral("Address"), QStringLiteral("salepoint"),
+                                 QStringLiteral("production")};
+    m_grid->setRowCount(rows.size());
+    for (int r = 0; r < rows.size(); ++r) {
+        const Row row = rows.at(r);
+        for (int c = 0; c < m_grid->columnCount(); ++c)
+            setCell(m_grid, r, c, row.text(columns.at(c)));
+    }
+}
+
+void FrmLocation::ShowBlank()
+{
+    m_location->clear();
+    m_contactNo->clear();
+    m_address->clear();
+    m_salePoint->setChecked(false);
+    m_productionBox->setChecked(false);
+    setMode(false);
+}
+
+void FrmLocation::setMode(bool updating, const QString &oldName)
+{
+    m_updating = updating;
+    m_oldName = oldName;
+    m_add->setText(updating ? QStringLiteral("&Update") : QStringLiteral("&Add"));
+}
+
+bool FrmLocation::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == m_location)
+            setDefaultButton(this, nullptr);
+        else if (watched == m_salePoint)
+            setDefaultButton(this, m_add);
+    }
+    return MasterWindow::eventFilter(watched, event);
+}
+
+void FrmLocation::addClicked()
+{
+    const LocationStore::Entry entry{m_location->text(), m_address->toPlainText(),
+                                     m_contactNo->text(), m_salePoint->isChecked(),
+                                     m_productionBox->isChecked()};
+    LocationStore store(m_state.db(), m_state.BusinessMode);
+    const MasterResult result =
+        isAdding() ? store.add(entry) : store.update(m_oldName, entry);
+    if (result.done) {
+        ShowLoc();
+        ShowBlank();
+    }
+    showResult(result);
+}
+
+void FrmLocation::deleteClicked()
+{
+    if (!Messages::askYesNo(QStringLiteral("Do you really want to delete this entry?")))
+        return;
+    const MasterResult result =
+        LocationStore(m_state.db(), m_state.BusinessMode).remove(m_location->text());
+    if (result.done) {
+        ShowLoc();
+        ShowBlank();
+    }
+    showResult(result);
+}
+
+void FrmLocation::gridClicked(int row)
+{
+    if (row < 0 || row >= m_grid->rowCount())
+        return;
+    const QString name = cellValue(m_grid, row, 0);
+    m_location->setText(name);
+    m_contactNo->setText(cellValue(m_grid, row, 1));
+    m_address->setPlainText(cellValue(m_grid, row, 2));
+    m_salePoint->setChecked(cellValue(m_grid, row, 3) == QLatin1String("Yes"));
+    if (m_production)
+        m_productionBox->setChecked(cellValue(m_grid, row, 4)
+                                    == QLatin1String("Yes"));
+    setMode(true, name);
+}

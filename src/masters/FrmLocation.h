@@ -1,0 +1,53 @@
+#pragma once
+
+#include "masters/MasterWindow.h"
+
+struct AppState;
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+
+// The godowns with their address and contact number, the one sale point and
+// (in a company that is not RETAIL) the production godowns. A godown picked
+// in the grid is updated, and a new name is carried into its stock and
+// purchase rows.
+class FrmLocation : public MasterWindow
+{
+    Q_OBJECT
+public:
+    explicit FrmLocation(AppState &state, QWidget *parent = nullptr);
+
+    // Refills the grid from the table.
+    void ShowLoc();
+    // Empties the fields and returns to adding a new godown.
+    void ShowBlank();
+
+    // Whether the next Add stores a new godown (else it updates the picked one).
+    bool isAdding() const { return !m_updating; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void addClicked();
+    void deleteClicked();
+    void gridClicked(int row);
+    // Adding a new godown, or updating the one picked (`oldName`).
+    void setMode(bool updating, const QString &oldName = {});
+
+    AppState &m_state;
+    bool m_production;
+    QLineEdit *m_location;
+    QLineEdit *m_contactNo;
+    QPlainTextEdit *m_address;
+    QCheckBox *m_productionBox;
+    QCheckBox *m_salePoint;
+    QPushButton *m_add;
+    QTableWidget *m_grid;
+    // The mode and the stored name of the godown picked for updating; both
+    // are cleared with the fields.
+    bool m_updating = false;
+    QString m_oldName;
+};

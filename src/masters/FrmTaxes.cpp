@@ -1,0 +1,152 @@
+#include "masters/FrmTaxes.h"
+
+#include "core/AppState.h"
+#include "core/ClassDB.h"
+#include "core/widgets/ClassFlexGrid.h"
+#include "core/widgets/WindowHelpers.h"
+#include "masters/TaxStore.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit *textBox(const char *name, int maxLength = 32767)
+{
+    auto *box = new QLineEdit;
+    box->setObjectName(QLatin1String(name));
+    box->setMaxLength(maxLength);
+    return box;
+}
+
+} // namespace
+
+FrmTaxes::FrmTaxes(AppState &state, QWidget *parent)
+    : MasterWindow(parent),
+      m_state(state),
+      m_description(textBox("TxtDescription")),
+      m_rate(textBox("txtTaxRate", 5)),
+      m_share(textBox("txtOfAmount", 3)),
+      m_value(textBox("TxtTax")),
+      m_grid(grid("Grid1"))
+{
+    setObjectName(QStringLiteral("FrmTaxes"));
+    setWindowTitle(QStringLiteral("-::- Tax Descriptions -::-"));
+    setTwipsSize(6630, 5025);
+
+    m_rate->setToolTip(QStringLiteral("VAT Rate"));
+    m_share->setToolTip(QStringLiteral("Value for % of Total Amount"));
+    m_value->setEnabled(false);
+    for (QLineEdit *box : {m_rate, m_share, m_value})
+        box->setAlignment(Qt::AlignRight);
+
+    QPushButton *add = button("CmdADd", QStringLiteral("&Add"));
+    QPushButton *remove = button("CmdDelete", QStringLiteral("&Delete"));
+    QPushButton *exit = button("CmdExit", QStringLiteral("&Exit"));
+
+    auto *frame = new QGroupBox;
+    auto *fields = new QGridLayout(frame);
+    fields->addWidget(new QLabel(QStringLiteral("TAX Description")), 0, 0);
+    fields->addWidget(m_description, 0, 1, 1, 5);
+    fields->addWidget(new QLabel(QStringLiteral("Tax Rate")), 1, 0);
+    fields->addWidget(m_rate, 1, 1);
+    fields->addWidget(new QLabel(QStringLiteral("% of Amount")), 1, 2);
+    fields->addWidget(m_share, 1, 3);
+    fields->addWidget(new QLabel(QStringLiteral("Value :")), 1, 4);
+    fields->addWidget(m_value, 1, 5);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(add);
+    buttons->addWidget(remove);
+    buttons->addWidget(exit);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+    layout->addLayout(buttons);
+    layout->addWidget(m_grid, 1);
+
+    setTabOrder(m_description, m_rate);
+    setTabOrder(m_rate, m_share);
+    setTabOrder(m_share, add);
+    setTabOrder(add, remove);
+    setTabOrder(remove, exit);
+    setTabOrder(exit, m_grid);
+
+    setCancelButton(this, exit);
+    connect(m_rate, &QLineEdit::textChanged, this, &FrmTaxes::calculate);
+    connect(m_share, &QLineEdit::textChanged, this, &FrmTaxes::calculate);
+    connect(add, &QPushButton::clicked, this, &FrmTaxes::addClicked);
+    connect(remove, &QPushButton::clicked, this, &FrmTaxes::deleteClicked);
+    connect(exit, &QPushButton::clicked, this, &FrmTaxes::closeWindow);
+    connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int) { gridClicked(row); });
+
+    ClassFlexGrid::AdjustFLEXColumns(m_grid,
+                                     {QStringLiteral("Description"), QStringLiteral("Tax Rate")});
+    ClassFlexGrid::setColumnAlignment(m_grid, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    ClassFlexGrid::setColumnAlignment(m_grid, 1, Qt::AlignRight | Qt::AlignVCenter);
+    shareColumns(m_grid, {1 / 2.1, 1 / 2.1});
+    ShowGrid();
+}
+
+void FrmTaxes::ShowGrid()
+{
+    const Rows rows = TaxStore(m_state.db()).list();
+    m_grid->setRowCount(0);
+    if (!rows.ok()) {
+        Messages::critical(rows.error());
+        return;
+    }
+    m_grid->setRowCount(rows.size());
+    for (int r = 0; r < rows.size(); ++r) {
+        const Row row = rows.at(r);
+        ClassFlexGrid::setCellText(m_grid, r, 0, row.text(QStringLiteral("description")));
+        ClassFlexGrid::setCellText(m_grid, r, 1,
+                                   ClassDB::valueText(row.value(QStringLiteral("tax"))));
+    }
+}
+
+void FrmTaxes::calculate()
+{
+    m_value->setText(TaxStore::taxValue(m_rate->text(), m_share->text()));
+}
+
+void FrmTaxes::addClicked()
+{
+    const MasterResult result = TaxStore(m_state.db())
+                                    .save({m_description->text(), m_rate->text(),
+                                           m_share->text(), m_value->text()});
+    if (result.done) {
+        // Emptying the rate and share works the value out again: it shows 0.
+        m_description->clear();
+        m_value->clear();
+        m_rate->clear();
+        m_share->clear();
+        ShowGrid();
+    }
+    showResult(result);
+}
+
+void FrmTaxes::deleteClicked()
+{
+    const MasterResult result = TaxStore(m_state.db()).remove(m_description->text());
+    if (result.done) {
+        m_description->clear();
+        m_rate->clear();
+        m_share->clear();
+        m_value->clear();
+        ShowGrid();
+    }
+    showResult(result);
+}
+
+void FrmTaxes::gridClicked(int row)
+{
+    if (row < 0 || row >= m_grid->rowCount())
+        return;
+    m_description->setText(ClassFlexGrid::cellText(m_grid, row, 0));
+    m_value->setText(ClassFlexGrid::cellText(m_grid, row, 1));
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "masters/MasterWindow.h"
+
+struct AppState;
+class QLineEdit;
+class QTableWidget;
+
+// The GST tax descriptions with the effective percentage of each, worked out
+// from a tax rate and the share of the amount it is charged on.
+class FrmTaxes : public MasterWindow
+{
+    Q_OBJECT
+public:
+    explicit FrmTaxes(AppState &state, QWidget *parent = nullptr);
+
+    // Refills the grid from the table.
+    void ShowGrid();
+    // Shows in the value field the percentage the rate and share give.
+    void calculate();
+
+private:
+    void addClicked();
+    void deleteClicked();
+    void gridClicked(int row);
+
+    AppState &m_state;
+    QLineEdit *m_description;
+    QLineEdit *m_rate;
+    QLineEdit *m_share;
+    QLineEdit *m_value;
+    QTableWidget *m_grid;
+};

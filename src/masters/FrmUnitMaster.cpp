@@ -1,0 +1,141 @@
+#include "masters/FrmUnitMaster.h"
+
+#include "core/AppState.h"
+#include "core/Numbers.h"
+#include "core/widgets/ClassFlexGrid.h"
+#include "core/widgets/InputFilter.h"
+#include "core/widgets/WindowHelpers.h"
+#include "masters/UnitStore.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit *textBox(const char *name, int maxLength)
+{
+    auto *box = new QLineEdit;
+    box->setObjectName(QLatin1String(name));
+    box->setMaxLength(maxLength);
+    return box;
+}
+
+} // namespace
+
+FrmUnitMaster::FrmUnitMaster(AppState &state, QWidget *parent)
+    : MasterWindow(parent),
+      m_state(state),
+      m_unit(textBox("TxtUnit", 20)),
+      m_subUnit(textBox("txtSubUnit", 20)),
+      m_factor(textBox("TxtFactor", 7)),
+      m_grid(grid("Grid"))
+{
+    setObjectName(QStringLiteral("FrmUnitMaster"));
+    setWindowTitle(QStringLiteral("-::- Unit Master -::-"));
+    setTwipsSize(5400, 5520);
+    // Only the unit's name drops a typed apostrophe.
+    InputFilter::keepApostrophe(m_subUnit);
+    InputFilter::keepApostrophe(m_factor);
+
+    QPushButton *save = button("CmdSave", QStringLiteral("&Save"));
+    QPushButton *remove = button("cmdDelete", QStringLiteral("&Delete"));
+    QPushButton *exit = button("CmdExit", QStringLiteral("E&xit"));
+    QFont buttonFont(QStringLiteral("Arial"), 9);
+    buttonFont.setBold(true);
+    for (QPushButton *push : {save, remove, exit})
+        push->setFont(buttonFont);
+
+    auto *fields = new QFormLayout;
+    fields->addRow(QStringLiteral("Unit Name"), m_unit);
+    fields->addRow(QStringLiteral("Sub Unit"), m_subUnit);
+    fields->addRow(QStringLiteral("Unit Factor"), m_factor);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(save);
+    buttons->addWidget(remove);
+    buttons->addWidget(exit);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+    layout->addWidget(m_grid, 1);
+
+    setTabOrder(m_unit, m_subUnit);
+    setTabOrder(m_subUnit, m_factor);
+    setTabOrder(m_factor, save);
+    setTabOrder(save, remove);
+    setTabOrder(remove, exit);
+    setTabOrder(exit, m_grid);
+
+    setCancelButton(this, exit);
+    connect(save, &QPushButton::clicked, this, &FrmUnitMaster::saveClicked);
+    connect(remove, &QPushButton::clicked, this, &FrmUnitMaster::deleteClicked);
+    connect(exit, &QPushButton::clicked, this, &FrmUnitMaster::closeWindow);
+    connect(m_grid, &QTableWidget::cellClicked, this,
+            [this](int row, int) { gridClicked(row); });
+
+    ClassFlexGrid::AdjustFLEXColumns(m_grid, {QStringLiteral("Main Unit"),
+                                              QStringLiteral("Sub Unit"),
+                                              QStringLiteral("Unit Factor")});
+    ClassFlexGrid::setColumnAlignment(m_grid, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    shareColumns(m_grid, {1.0 / 3, 1.0 / 3, 1.0 / 4});
+    ShowGrid();
+}
+
+void FrmUnitMaster::ShowGrid()
+{
+    const Rows rows = UnitStore(m_state.db()).list();
+    m_grid->setRowCount(0);
+    if (!rows.ok()) {
+        Messages::critical(rows.error());
+        return;
+    }
+    m_grid->setRowCount(rows.size());
+    for (int r = 0; r < rows.size(); ++r) {
+        const Row row = rows.at(r);
+        ClassFlexGrid::setCellText(m_grid, r, 0, row.text(QStringLiteral("unit")));
+        ClassFlexGrid::setCellText(m_grid, r, 1, row.text(QStringLiteral("subunit")));
+        ClassFlexGrid::setCellText(m_grid, r, 2,
+                                   Numbers::numberText(row.number(QStringLiteral("Factor"))));
+    }
+}
+
+void FrmUnitMaster::saveClicked()
+{
+    const MasterResult result =
+        UnitStore(m_state.db()).save(m_unit->text(), m_subUnit->text(), m_factor->text());
+    if (result.done) {
+        clearFields();
+        ShowGrid();
+    }
+    showResult(result);
+}
+
+void FrmUnitMaster::deleteClicked()
+{
+    const MasterResult result = UnitStore(m_state.db()).remove(m_unit->text());
+    if (result.done) {
+        clearFields();
+        ShowGrid();
+    }
+    showResult(result);
+}
+
+void FrmUnitMaster::gridClicked(int row)
+{
+    if (row < 0 || row >= m_grid->rowCount())
+        return;
+    m_unit->setText(ClassFlexGrid::cellText(m_grid, row, 0));
+    m_subUnit->setText(ClassFlexGrid::cellText(m_grid, row, 1));
+    m_factor->setText(ClassFlexGrid::cellText(m_grid, row, 2));
+}
+
+void FrmUnitMaster::clearFields()
+{
+    m_unit->clear();
+    m_subUnit->clear();
+    m_factor->clear();
+}

@@ -1,0 +1,122 @@
+#include "masters/LocationStore.h"
+
+#include "core/Database.h"
+#include "core/SafeText.h"
+
+namespace {
+
+const QString kSalePointExists =
+    QStringLiteral("Sale Point already exist. This version of the software supports only "
+                   "single sale point.");
+
+QString yesNo(bool value)
+{
+    return value ? QStringLiteral("Yes") : QStringLiteral("No");
+}
+
+} // namespace
+
+bool LocationStore::productionShown(const QString &businessMode)
+{
+    return businessMode != QLatin1String("RETAIL");
+}
+
+Rows LocationStore::list() const
+{
+    return m_db.select(QStringLiteral("SELECT Location, ContactNo, Address, salepoint, production"
+                                      " FROM Location ORDER BY Location"));
+}
+
+MasterResult LocationStore::checkFields(const Entry &entry) const
+{
+    if (trimBlanks(entry.name).isEmpty())
+        return MasterResult::refused(QStringLiteral("Please Enter Location"),
+                                     QStringLiteral("TxtLocation"));
+    if (trimBlanks(entry.contactNo).isEmpty())
+        return MasterResult::refused(QStringLiteral("Please Enter Contact No."),
+                                     QStringLiteral("TxtContactNo"));
+    if (trimBlanks(entry.address).isEmpty())
+        return MasterResult::refused(QStringLiteral("Please Enter Address"),
+                                     QStringLiteral("TxtAddress"));
+    return MasterResult::succeeded();
+}
+
+bool LocationStore::exists(const QString &sql, const QVariantList &values, bool *found) const
+{
+    const Rows rows = m_db.select(sql, values);
+    *found = !rows.isEmpty();
+    return rows.ok();
+}
+
+bool LocationStore::insert(const Entry &entry)
+{
+    const bool production = entry.production && productionShown(m_businessMode);
+    return m_db.exec(QStringLiteral("INSERT INTO Location"
+                                    " (Location, Address, ContactNo, salepoint, production)"
+                                    " VALUES (?, ?, ?, ?, ?)"),
+                     {trimBlanks(entry.name), trimBlanks(entry.address),
+                      trimBlanks(entry.contactNo), yesNo(entry.salePoint), yesNo(production)});
+}
+
+MasterResult LocationStore::add(const Entry &entry)
+{
+    if (MasterResult refused = checkFields(entry); !refused.done)
+        return refused;
+    bool found = false;
+    if (entry.salePoint) {
+        if (!exists(QStringLiteral("SELECT 1 FROM Location WHERE salepoint = 'Yes'"), {}, &found))
+            return MasterResult::failed(m_db.lastError());
+        if (found)
+            return MasterResult::refused(kSalePointExists, QStringLiteral("ChkSalePoint"));
+    }
+    if (!exists(QStringLiteral("SELECT 1 FROM Location WHERE Location = ?"),
+                {trimBlanks(entry.name)}, &found))
+        return MasterResult::failed(m_db.lastError());
+    if (found)
+        return MasterResult::refused(QStringLiteral("Location Already Exist."),
+                                     QStringLiteral("TxtLocation"));
+    if (!insert(entry))
+        return MasterResult::failed(m_db.lastError());
+    return MasterResult::succeeded(QStringLiteral("Inserted..."), QStringLiteral("TxtLocation"));
+}
+
+MasterResult LocationStore::update(const QString &oldName, const Entry &entry)
+{
+    if (MasterResult refused = checkFields(entry); !refused.done)
+        return refused;
+    const QString newName = trimBlanks(entry.name);
+    bool found = false;
+    if (entry.salePoint) {
+        if (!exists(QStringLiteral("SELECT 1 FROM Location WHERE salepoint = 'Yes'"
+                                   " AND Location <> ?"),
+                    {oldName}, &found))
+            return MasterResult::failed(m_db.lastError());
+        if (found)
+            return MasterResult::refused(kSalePointExists, QStringLiteral("ChkSalePoint"));
+    }
+    // Names compare without regard to case: the godown being changed is left
+    // out, so "main" may become "Main".
+    if (!exists(QStringLiteral("SELECT 1 FROM Location WHERE Location = ? AND Location <> ?"),
+                {newName, oldName}, &found))
+        return MasterResult::failed(m_db.lastError());
+    if (found)
+        return MasterResult::refused(QStringLiteral("Location already exist."),
+                                     QStringLiteral("TxtLocation"));
+
+    Transaction transaction(m_db);
+    if (!m_db.exec(QStringLiteral("UPDATE LocationItem SET Location = ? WHERE Location = ?"),
+                   {newName, oldName})
+        || !m_db.exec(QStringLiteral("UPDATE PurchaseMaster SET Location = ? WHERE Location = ?"),
+                      {newName, oldName})
+        || !m_db.exec(QStringLiteral("DELETE FROM Location WHERE Location = ?"), {oldName})
+        || !insert(entry) || !transaction.commit())
+        return MasterResult::failed(m_db.lastError());
+    return MasterResult::succeeded({}, QStringLiteral("TxtLocation"));
+}
+
+MasterResult LocationStore::remove(const QString &name)
+{
+    if (!m_db.exec(QStringLiteral("DELETE FROM Location WHERE Location = ?"), {trimBlanks(name)}))
+        return MasterResult::failed(m_db.lastError());
+    return MasterResult::succeeded({}, QStringLiteral("TxtLocation"));
+}

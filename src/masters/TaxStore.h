@@ -1,0 +1,47 @@
+#pragma once
+
+#include "masters/MasterResult.h"
+
+#include <QString>
+
+class Database;
+class Rows;
+
+// The GST tax descriptions of table Tax, each with the one effective
+// percentage that bills and purchases apply: a tax rate charged on a share of
+// the amount gives rate x share / 100. Only that result is stored.
+class TaxStore
+{
+public:
+    // What the tax window holds when Add is pressed: the value field shows the
+    // effective percentage worked out from the rate and share, or the one
+    // taken from a row picked in the list.
+    struct Entry
+    {
+        QString description;
+        QString rate;
+        QString share;
+        QString value;
+    };
+
+    explicit TaxStore(Database &db) : m_db(db) {}
+
+    // description, tax of every description, by description.
+    Rows list() const;
+
+    // The effective percentage as the value field shows it, unrounded:
+    // ("18", "100") gives "18", ("5", "70") gives "3.5". A text reads as its
+    // leading number.
+    static QString taxValue(const QString &rate, const QString &share);
+
+    // Stores the value under the description (trimmed) in place of any row it
+    // had. Refused with the window's messages: an empty value or description,
+    // a rate that is not a number of 0 or more; a share above 100, empty, or
+    // not a number of 0 or more.
+    MasterResult save(const Entry &entry);
+    // Deletes the description's row.
+    MasterResult remove(const QString &description);
+
+private:
+    Database &m_db;
+};

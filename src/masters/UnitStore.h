@@ -1,0 +1,33 @@
+#pragma once
+
+#include "masters/MasterResult.h"
+
+#include <QString>
+
+class Database;
+class Rows;
+
+// The units of table UnitMaster: each unit with its one sub-unit and how many
+// sub-units make one unit. A save replaces the unit's row; nothing else names
+// a unit by this table, so a delete is carried nowhere.
+class UnitStore
+{
+public:
+    explicit UnitStore(Database &db) : m_db(db) {}
+
+    // unit, subunit, Factor of every unit, by unit.
+    Rows list() const;
+
+    // The factor a typed text stands for: its leading number when that is
+    // above 0, else 1 ("abc", "0", "-5" and "" give 1, "1,5" gives 1).
+    static double factorOf(const QString &typed);
+
+    // Stores the unit (trimmed) with its sub-unit and factor in place of any
+    // row it had. An empty sub-unit makes the unit its own sub-unit.
+    MasterResult save(const QString &unit, const QString &subunit, const QString &factor);
+    // Deletes the unit's row (nothing for an empty name); items keep naming it.
+    MasterResult remove(const QString &unit);
+
+private:
+    Database &m_db;
+};

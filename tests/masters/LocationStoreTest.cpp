@@ -1,0 +1,161 @@
+#include "MastersFixture.h"
+
+#include "masters/LocationStore.h"
+
+namespace {
+
+const QString kSalePointExists =
+    QStringLiteral("Sale Point already exist. This version of the software supports only "
+                   "single sale point.");
+
+LocationStore::Entry godown(const char *name, bool salePoint = false, bool production = false)
+{
+    return {QString::fromLatin1(name), QStringLiteral("1 Mill Road"),
+            QStringLiteral("98100 00000"), salePoint, production};
+}
+
+class LocationStoreTest : public MastersTest
+{
+protected:
+    LocationStoreTest() { m_state.BusinessMode = QStringLiteral("WHOLESALE"); }
+
+    LocationStore store() { return LocationStore(db(), m_state.BusinessMode); }
+
+    QStringList godowns()
+    {
+        return rows(QStringLiteral("SELECT Location, salepoint, production FROM Location"
+                                   " ORDER BY Location"));
+    }
+
+    // Main is the sale point, Store a production godown; stock and a purchase
+    // name Main.
+    void addMainAndStore()
+    {
+        ASSERT_TRUE(store().add(godown("Main", true)).done);
+        ASSERT_TRUE(store().add(godown("Store", false, true)).done);
+        exec(QStringLiteral("INSERT INTO LocationItem (Location, BatchNo, ItemCode, Quantity)"
+                            " VALUES ('Main', 'B1', 'A1', 5), ('Store', 'B2', 'A1', 7),"
+                            " ('12-Dec-2027', 'B3', 'A1', 9)"));
+        exec(QStringLiteral("INSERT INTO PurchaseMaster (PID, SName, Location)"
+                            " VALUES (1, 'Acme', 'Main'), (2, 'Acme', 'Store')"));
+    }
+
+    QStringList stockAndPurchases()
+    {
+        return rows(QStringLiteral("SELECT BatchNo, Location FROM LocationItem ORDER BY BatchNo"))
+               + rows(QStringLiteral("SELECT PID, Location FROM PurchaseMaster ORDER BY PID"));
+    }
+};
+
+} // namespace
+
+TEST_F(LocationStoreTest, EmptyFieldsAreRefusedInOrder)
+{
+    const struct
+    {
+        LocationStore::Entry entry;
+        const char *message;
+        const char *focus;
+    } cases[] = {
+        {{QStringLiteral(" "), QStringLiteral("a"), QStringLiteral("1")}, "Please Enter Location",
+         "TxtLocation"},
+        {{QStringLiteral("Main"), QStringLiteral("a"), QStringLiteral(" ")},
+         "Please Enter Contact No.", "TxtContactNo"},
+        {{QStringLiteral("Main"), QString(), QStringLiteral("1")}, "Please Enter Address",
+         "TxtAddress"},
+    };
+    for (const auto &c : cases) {
+        for (const MasterResult &result :
+             {store().add(c.entry), store().update(QStringLiteral("Main"), c.entry)}) {
+            EXPECT_FALSE(result.done);
+            EXPECT_EQ(result.message, QLatin1String(c.message));
+            EXPECT_EQ(result.focus, QLatin1String(c.focus));
+        }
+    }
+    EXPECT_TRUE(godowns().isEmpty());
+}
+
+TEST_F(LocationStoreTest, OnlyOneSalePoint)
+{
+    addMainAndStore();
+    MasterResult result = store().add(godown("Shop", true));
+    EXPECT_EQ(result.message, kSalePointExists);
+    EXPECT_EQ(result.focus, QStringLiteral("ChkSalePoint"));
+    result = store().update(QStringLiteral("Store"), godown("Store", true, true));
+    EXPECT_EQ(result.message, kSalePointExists);
+    EXPECT_EQ(godowns(), (QStringList{"Main|Yes|No", "Store|No|Yes"}));
+
+    // The sale point itself may be saved again as the sale point.
+    EXPECT_TRUE(store().update(QStringLiteral("Main"), godown("Main", true)).done);
+    // Moving it: untick the old one first.
+    EXPECT_TRUE(store().update(QStringLiteral("Main"), godown("Main")).done);
+    EXPECT_TRUE(store().update(QStringLiteral("Store"), godown("Store", true, true)).done);
+    EXPECT_EQ(godowns(), (QStringList{"Main|No|No", "Store|Yes|Yes"}));
+}
+
+TEST_F(LocationStoreTest, ExistingNamesAreRefused)
+{
+    addMainAndStore();
+    MasterResult result = store().add(godown(" main "));
+    EXPECT_EQ(result.message, QStringLiteral("Location Already Exist."));
+    EXPECT_EQ(result.focus, QStringLiteral("TxtLocation"));
+    result = store().update(QStringLiteral("Store"), godown("MAIN"));
+    EXPECT_EQ(result.message, QStringLiteral("Location already exist."));
+    EXPECT_EQ(godowns(), (QStringList{"Main|Yes|No", "Store|No|Yes"}));
+
+    const MasterResult added = store().add(godown("Shop"));
+    EXPECT_TRUE(added.done);
+    EXPECT_EQ(added.message, QStringLiteral("Inserted..."));
+}
+
+TEST_F(LocationStoreTest, RenameIsCarriedIntoStockAndPurchases)
+{
+    addMainAndStore();
+    const MasterResult result = store().update(QStringLiteral("Main"), godown(" Shop ", true));
+    EXPECT_TRUE(result.done);
+    EXPECT_TRUE(result.message.isEmpty());
+    EXPECT_EQ(godowns(), (QStringList{"Shop|Yes|No", "Store|No|Yes"}));
+    EXPECT_EQ(stockAndPurchases(),
+              (QStringList{"B1|Shop", "B2|Store", "B3|12-Dec-2027", "1|Shop", "2|Store"}));
+
+    // Only the letter case changes: allowed, and carried too.
+    EXPECT_TRUE(store().update(QStringLiteral("Shop"), godown("SHOP", true)).done);
+    EXPECT_EQ(godowns(), (QStringList{"SHOP|Yes|No", "Store|No|Yes"}));
+    EXPECT_EQ(stockAndPurchases(),
+              (QStringList{"B1|SHOP", "B2|Store", "B3|12-Dec-2027", "1|SHOP", "2|Store"}));
+}
+
+TEST_F(LocationStoreTest, AFailedRenameLeavesEveryTableAsItWas)
+{
+    addMainAndStore();
+    exec(QStringLiteral("CREATE TRIGGER refuseShop BEFORE INSERT ON Location"
+                        " WHEN NEW.Location = 'Shop' BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    const QStringList before = stockAndPurchases();
+    const MasterResult result = store().update(QStringLiteral("Main"), godown("Shop", true));
+    EXPECT_FALSE(result.done);
+    EXPECT_EQ(result.kind, MessageKind::Critical);
+    EXPECT_TRUE(result.message.contains(QStringLiteral("disk full")));
+    EXPECT_EQ(godowns(), (QStringList{"Main|Yes|No", "Store|No|Yes"}));
+    EXPECT_EQ(stockAndPurchases(), before);
+}
+
+TEST_F(LocationStoreTest, RetailCompanyKeepsNoProductionGodown)
+{
+    EXPECT_FALSE(LocationStore::productionShown(QStringLiteral("RETAIL")));
+    EXPECT_TRUE(LocationStore::productionShown(QStringLiteral("WHOLESALE")));
+    addMainAndStore();
+    m_state.BusinessMode = QStringLiteral("RETAIL");
+    EXPECT_TRUE(store().add(godown("Yard", false, true)).done);
+    EXPECT_TRUE(store().update(QStringLiteral("Store"), godown("Store", false, true)).done);
+    EXPECT_EQ(godowns(), (QStringList{"Main|Yes|No", "Store|No|No", "Yard|No|No"}));
+}
+
+TEST_F(LocationStoreTest, DeleteTakesOnlyTheGodownsRow)
+{
+    addMainAndStore();
+    EXPECT_TRUE(store().remove(QStringLiteral(" Main ")).done);
+    EXPECT_TRUE(store().remove(QStringLiteral("Nowhere")).done);
+    EXPECT_EQ(godowns(), QStringList{"Store|No|Yes"});
+    EXPECT_EQ(stockAndPurchases(),
+              (QStringList{"B1|Main", "B2|Store", "B3|12-Dec-2027", "1|Main", "2|Store"}));
+}

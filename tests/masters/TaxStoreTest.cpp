@@ -1,0 +1,85 @@
+#include "MastersFixture.h"
+
+#include "masters/TaxStore.h"
+
+namespace {
+
+const QString kInvalidTax = QStringLiteral("Please Enter Valid VAT!");
+const QString kInvalidShare = QStringLiteral("Please Enter Valid % of Total Amount!");
+
+struct RefusedCase
+{
+    const char *name;
+    TaxStore::Entry entry;
+    QString message;
+};
+
+void PrintTo(const RefusedCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+TaxStore::Entry typed(const char *description, const char *rate, const char *share)
+{
+    const QString r = QString::fromLatin1(rate);
+    const QString s = QString::fromLatin1(share);
+    return {QString::fromLatin1(description), r, s, TaxStore::taxValue(r, s)};
+}
+
+const RefusedCase kRefused[] = {
+    {"NothingTyped", {}, kInvalidTax},
+    {"ShareAboveHundred", typed("GST 18%", "18", "101"), kInvalidShare},
+    {"ShareEmpty", typed("GST 18%", "18", ""), kInvalidShare},
+    {"ShareNegative", typed("GST 18%", "18", "-50"), kInvalidShare},
+    {"ShareNotANumber", typed("GST 18%", "18", "ab"), kInvalidShare},
+    {"RateNegative", typed("GST 18%", "-18", "100"), kInvalidTax},
+    {"RateNotANumber", typed("GST 18%", "x", "100"), kInvalidTax},
+    {"RateEmpty", typed("GST 18%", "", "100"), kInvalidTax},
+    {"DescriptionEmpty", typed("  ", "18", "100"), kInvalidTax},
+};
+
+class TaxRefusedTest : public MastersFixture, public ::testing::TestWithParam<RefusedCase>
+{
+};
+
+} // namespace
+
+TEST(TaxValue, RateTimesShareUnrounded)
+{
+    EXPECT_EQ(TaxStore::taxValue("18", "100"), QStringLiteral("18"));
+    EXPECT_EQ(TaxStore::taxValue("5", "70"), QStringLiteral("3.5"));
+    EXPECT_EQ(TaxStore::taxValue("2.5", "33"), QStringLiteral("0.825"));
+    EXPECT_EQ(TaxStore::taxValue("", ""), QStringLiteral("0"));
+}
+
+TEST_P(TaxRefusedTest, NothingIsStored)
+{
+    const MasterResult result = TaxStore(db()).save(GetParam().entry);
+    EXPECT_FALSE(result.done);
+    EXPECT_EQ(result.message, GetParam().message);
+    EXPECT_TRUE(rows(QStringLiteral("SELECT * FROM Tax")).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TaxRefusedTest, ::testing::ValuesIn(kRefused),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+using TaxStoreTest = MastersTest;
+
+TEST_F(TaxStoreTest, SaveStoresTheValueAndReplacesADescription)
+{
+    TaxStore taxes(db());
+    EXPECT_TRUE(taxes.save(typed(" GST 18% ", "18", "100")).done);
+    EXPECT_TRUE(taxes.save(typed("GST 5% (70)", "5", "70")).done);
+    EXPECT_TRUE(taxes.save(typed("GST 12%", "12", "100")).done);
+    // A row picked from the list is stored again with the value it showed.
+    TaxStore::Entry picked = typed("gst 12%", "18", "100");
+    picked.value = QStringLiteral("13");
+    EXPECT_TRUE(taxes.save(picked).done);
+    EXPECT_EQ(rows(QStringLiteral("SELECT description, tax FROM Tax ORDER BY description")),
+              (QStringList{"gst 12%|13", "GST 18%|18", "GST 5% (70)|3.5"}));
+
+    EXPECT_TRUE(taxes.remove(QStringLiteral("None such")).done);
+    EXPECT_TRUE(taxes.remove(QStringLiteral(" GST 18% ")).done);
+    EXPECT_EQ(rows(QStringLiteral("SELECT description FROM Tax ORDER BY description")),
+              (QStringList{"gst 12%", "GST 5% (70)"}));
+}
