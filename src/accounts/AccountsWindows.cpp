@@ -54,16 +54,4 @@ void closeWindow(QWidget *window)
         window->close();
 }
 
-void limitLength(QPlainTextEdit *box, int length)
-{
-    QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, length] {
-        const int excess = box->document()->characterCount() - 1 - length;
-        if (excess > 0) {
-            QTextCursor cursor = box->textCursor();
-            cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, excess);
-            cursor.removeSelectedText();
-        }
-    });
-}
-
 } // namespace AccountsWindows

@@ -28,8 +28,5 @@ void fixToolBorder(QWidget *window);
 // Closes `window`, or the sub-window of the main window that holds it.
 void closeWindow(QWidget *window);
 
-// A multi-line box takes at most `length` characters: what goes beyond is
-// the text just typed or pasted, before the cursor, and is dropped.
-void limitLength(QPlainTextEdit *box, int length);
 
 } // namespace AccountsWindows

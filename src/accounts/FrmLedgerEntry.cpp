@@ -105,7 +105,7 @@ FrmLedgerEntry::FrmLedgerEntry(AppState &state, QWidget *parent)
     m_frame->setObjectName(QStringLiteral("Frame1"));
     m_address->setObjectName(QStringLiteral("TxtAddress"));
     m_address->setTabChangesFocus(true);
-    AccountsWindows::limitLength(m_address, 250);
+    setMaxLength(m_address, 250);
     m_grid->setObjectName(QStringLiteral("MSGrid"));
 
     // These fields keep a typed apostrophe; the others drop it.

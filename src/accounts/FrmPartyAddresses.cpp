@@ -1,6 +1,7 @@
 #include "accounts/FrmPartyAddresses.h"
 
 #include "accounts/AccountsWindows.h"
+#include "core/widgets/WindowHelpers.h"
 #include "accounts/PartyAddresses.h"
 #include "core/AppState.h"
 #include "core/Messages.h"
@@ -100,7 +101,7 @@ FrmPartyAddresses::FrmPartyAddresses(AppState &state, QWidget *parent)
 
     m_address->setObjectName(QStringLiteral("TxtShipTo"));
     m_address->setTabChangesFocus(true);
-    AccountsWindows::limitLength(m_address, PartyAddresses::kAddressLength);
+    setMaxLength(m_address, PartyAddresses::kAddressLength);
     m_grid->setObjectName(QStringLiteral("GridShipTo"));
 
     auto *add = button(QStringLiteral("Add"), "CmdNew");
