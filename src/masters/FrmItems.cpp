@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -84,9 +85,11 @@ QPushButton *button(const char *name, const QString &caption)
     return push;
 }
 
-// The edit text of a combo box survives a refill of its list.
+// The edit text of a combo box survives a refill of its list, which changes
+// nothing else on the way.
 void setComboItems(QComboBox *combo, const QStringList &items)
 {
+    const QSignalBlocker quiet(combo);
     const QString text = combo->currentText();
     combo->clear();
     combo->addItems(items);
