@@ -257,8 +257,11 @@ void FrmItems::buildWindow()
     // Everything sits on one panel, centred in the window.
     auto *panel = new QWidget;
     panel->setObjectName(QStringLiteral("Picture1"));
-    panel->setFixedSize(ClassFlexGrid::twipsToPixels(this, 12435),
-                        ClassFlexGrid::twipsToPixels(this, 9015, Qt::Vertical));
+    // At its full size where there is room; on a small screen the list gets
+    // shorter.
+    panel->setMaximumSize(ClassFlexGrid::twipsToPixels(this, 12435),
+                          ClassFlexGrid::twipsToPixels(this, 9015, Qt::Vertical));
+    panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto *panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(8, 8, 8, 8);
     panelLayout->addWidget(m_itemFrame);
@@ -272,7 +275,7 @@ void FrmItems::buildWindow()
     outer->setColumnStretch(0, 1);
     outer->setColumnStretch(2, 1);
     setWindowState(Qt::WindowMaximized);
-    resize(panel->size() + QSize(24, 24));
+    resize(panel->maximumSize() + QSize(24, 24));
 
     // Enter and Tab go along the fields in this order; the stock amount is
     // never typed into.

@@ -197,3 +197,29 @@ TEST_F(FrmItemsTest, PrintShowsTheStockListPreview)
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("Stock List"));
     preview->close();
 }
+
+TEST_F(FrmItemsTest, LeavingFieldsOfANewItemListsItsCategoryCodesAndWarnsOfASameName)
+{
+    addItem(QStringLiteral("SYRUP"), QStringLiteral("IT101"), QStringLiteral("Coughex"), 1);
+    addItem(QStringLiteral("TAB"), QStringLiteral("IT102"), QStringLiteral("Paracip"), 2);
+    FrmItems &window = open();
+    QApplication::setActiveWindow(&window);
+    click("CmdAdd");
+
+    auto *category = child<QComboBox>(&window, "CmbCategory");
+    category->setFocus();
+    type("CmbCategory", QStringLiteral("tab"));
+    child(&window, "TxtDescription")->setFocus();
+    auto *codes = child<QComboBox>(&window, "CmbItemcode");
+    ASSERT_EQ(codes->count(), 1);
+    EXPECT_EQ(codes->itemText(0), QStringLiteral("IT102"));
+    EXPECT_EQ(codes->currentText(), QStringLiteral("IT103"));
+
+    type("TxtDescription", QStringLiteral("paracip"));
+    child(&window, "cmbTaxType")->setFocus();
+    QCoreApplication::processEvents();
+    // Once for the list, once more as the category holds it too.
+    EXPECT_EQ(m_messages.shown(), QStringList({"Item Already Exist", "Item Already Exist"}));
+    ASSERT_NE(list()->currentItem(), nullptr);
+    EXPECT_EQ(list()->currentItem()->text(2), QStringLiteral("IT102"));
+}
