@@ -5,6 +5,7 @@
 #include "masters/FrmLocation.h"
 #include "masters/FrmTaxes.h"
 #include "masters/FrmUnitMaster.h"
+#include "masters/FrmItems.h"
 
 void registerMastersWindows()
 {
@@ -12,4 +13,5 @@ void registerMastersWindows()
     registry.add(QStringLiteral("FrmUnitMaster"), [] { return new FrmUnitMaster(appState()); });
     registry.add(QStringLiteral("FrmTaxes"), [] { return new FrmTaxes(appState()); });
     registry.add(QStringLiteral("FrmLocation"), [] { return new FrmLocation(appState()); });
+    registry.add(QStringLiteral("FrmItems"), [] { return new FrmItems(appState()); });
 }

@@ -1,0 +1,694 @@
+#include "masters/FrmItems.h"
+
+#include "core/AppState.h"
+#include "core/Dates.h"
+#include "core/Messages.h"
+#include "core/Numbers.h"
+#include "core/SafeText.h"
+#include "core/widgets/ClassDBWidgets.h"
+#include "core/widgets/ClassFlexGrid.h"
+#include "core/widgets/InputFilter.h"
+#include "core/widgets/ReportPreview.h"
+#include "core/widgets/WindowHelpers.h"
+#include "masters/ItemDeletion.h"
+#include "masters/ItemListReport.h"
+#include "masters/ItemNumbering.h"
+#include "masters/ItemPricing.h"
+#include "masters/ItemStore.h"
+#include "masters/OpeningBatches.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kPanelColour(0xFF, 0xE0, 0xC0);
+const QColor kLabelColour(0x00, 0x00, 0x80);
+
+QLabel *fieldLabel(const QString &caption)
+{
+    auto *label = new QLabel(caption);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, kLabelColour);
+    palette.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(palette);
+    label->setAutoFillBackground(true);
+    label->setMargin(3);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+QComboBox *comboField(const char *name)
+{
+    auto *combo = new QComboBox;
+    combo->setObjectName(QLatin1String(name));
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setMaxVisibleItems(15);
+    return combo;
+}
+
+QLineEdit *textField(const char *name, int maxLength, bool rightAligned = false)
+{
+    auto *edit = new QLineEdit;
+    edit->setObjectName(QLatin1String(name));
+    edit->setMaxLength(maxLength);
+    if (rightAligned)
+        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return edit;
+}
+
+QPushButton *button(const char *name, const QString &caption)
+{
+    auto *push = new QPushButton(caption);
+    push->setObjectName(QLatin1String(name));
+    push->setAutoDefault(false);
+    push->setMinimumHeight(30);
+    return push;
+}
+
+// The edit text of a combo box survives a refill of its list, which changes
+// nothing else on the way.
+void setComboItems(QComboBox *combo, const QStringList &items)
+{
+    const QSignalBlocker quiet(combo);
+    const QString text = combo->currentText();
+    combo->clear();
+    combo->addItems(items);
+    combo->setCurrentIndex(-1);
+    combo->setEditText(text);
+}
+
+} // namespace
+
+FrmItems::FrmItems(AppState &state, QWidget *parent) : QWidget(parent), m_state(state)
+{
+    setObjectName(QStringLiteral("FrmItems"));
+    setWindowTitle(QStringLiteral("Item Section"));
+    buildWindow();
+
+    SetBrowseButtons(this);
+    showGrid();
+    m_expiry->setDate(QDate::currentDate().addMonths(15).addDays(1));
+    m_itemFrame->setEnabled(false);
+    setItemCodeEditable(m_state.ItemNumbering == QLatin1String("MANUAL"));
+    if (m_state.BusinessMode != QLatin1String("WHOLESALE"))
+        m_product = 1;
+    m_listArea->setCurrentWidget(m_list);
+    fillLists();
+}
+
+void FrmItems::buildWindow()
+{
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kPanelColour);
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    // The item frame.
+    m_itemFrame = new QGroupBox(QStringLiteral("Item Information"));
+    m_itemFrame->setObjectName(QStringLiteral("FramItem"));
+    m_category = comboField("CmbCategory");
+    m_itemCode = comboField("CmbItemcode");
+    m_unit = comboField("CmbUnit");
+    m_description = textField("TxtDescription", 200);
+    m_taxType = comboField("cmbTaxType");
+    InputFilter::keepApostrophe(m_taxType);
+    m_taxPercentShown = textField("txtTax", 7, true);
+    m_taxPercentShown->setReadOnly(true);
+    m_taxPercentShown->setFocusPolicy(Qt::NoFocus);
+    m_taxPercentShown->setMaximumWidth(60);
+    m_rate = textField("TxtRate", 7);
+    m_minSalePrice = textField("TxtMinSalePrice", 7);
+    m_purchaseRate = textField("TxtPurchasePrice", 7);
+    m_discount = textField("TxtDiscount", 7);
+    m_quantity = textField("TxtQuantity", 7, true);
+    m_stockAmount = textField("TxtCurrentStock", 7, true);
+    m_stockAmount->setReadOnly(true);
+    m_stockAmount->setFocusPolicy(Qt::NoFocus);
+    m_reorderLevel = textField("TxtMinLevel", 7, true);
+    m_rack = textField("txtRack", 50);
+
+    auto *fields = new QGridLayout(m_itemFrame);
+    fields->setHorizontalSpacing(6);
+    fields->setVerticalSpacing(8);
+    fields->addWidget(fieldLabel(QStringLiteral("Item Category")), 0, 0);
+    fields->addWidget(m_category, 0, 1, 1, 2);
+    fields->addWidget(fieldLabel(QStringLiteral(" Item Code")), 0, 3);
+    fields->addWidget(m_itemCode, 0, 4);
+    fields->addWidget(fieldLabel(QStringLiteral("Pack")), 0, 5);
+    fields->addWidget(m_unit, 0, 6, 1, 2);
+    fields->addWidget(fieldLabel(QStringLiteral("Item Name")), 1, 0);
+    fields->addWidget(m_description, 1, 1, 1, 4);
+    fields->addWidget(fieldLabel(QStringLiteral("Tax Type")), 1, 5);
+    auto *tax = new QHBoxLayout;
+    tax->setSpacing(2);
+    tax->addWidget(m_taxType, 1);
+    tax->addWidget(m_taxPercentShown);
+    fields->addLayout(tax, 1, 6, 1, 2);
+    fields->addWidget(fieldLabel(QStringLiteral("Sale Price")), 2, 0);
+    fields->addWidget(m_rate, 2, 1);
+    fields->addWidget(fieldLabel(QStringLiteral("Min. Sale Price")), 2, 2);
+    fields->addWidget(m_minSalePrice, 2, 3);
+    fields->addWidget(fieldLabel(QStringLiteral("Purchase Rate")), 2, 4);
+    fields->addWidget(m_purchaseRate, 2, 5);
+    fields->addWidget(fieldLabel(QStringLiteral("Discount %")), 2, 6);
+    fields->addWidget(m_discount, 2, 7);
+    fields->addWidget(fieldLabel(QStringLiteral("Quantity")), 3, 0);
+    fields->addWidget(m_quantity, 3, 1);
+    fields->addWidget(fieldLabel(QStringLiteral("Stock Amount")), 3, 2);
+    fields->addWidget(m_stockAmount, 3, 3);
+    fields->addWidget(fieldLabel(QStringLiteral("Reorder-Level")), 3, 4);
+    fields->addWidget(m_reorderLevel, 3, 5);
+    fields->addWidget(fieldLabel(QStringLiteral("Location")), 3, 6);
+    fields->addWidget(m_rack, 3, 7);
+    for (int column : {1, 3, 5, 7})
+        fields->setColumnStretch(column, 1);
+
+    // The buttons.
+    m_add = button("CmdAdd", QStringLiteral("&Add New"));
+    m_cancel = button("CmdCancel", QStringLiteral("&Cancel"));
+    m_save = button("CmdSave", QStringLiteral("&Save"));
+    m_delete = button("CmdDelete", QStringLiteral("&Delete"));
+    m_print = button("CmdPrint", QStringLiteral("&Print"));
+    m_exit = button("CmdExit", QStringLiteral("E&xit"));
+    auto *buttonFrame = new QGroupBox;
+    buttonFrame->setObjectName(QStringLiteral("FramCMD"));
+    m_buttonFrame = buttonFrame;
+    auto *buttons = new QHBoxLayout(buttonFrame);
+    for (QPushButton *push : {m_add, m_cancel, m_save, m_delete, m_print, m_exit})
+        buttons->addWidget(push);
+
+    // The item list, and the batch frame that takes its place.
+    m_list = new QTreeWidget;
+    m_list->setObjectName(QStringLiteral("ListView1"));
+    m_list->setRootIsDecorated(false);
+    m_list->setAlternatingRowColors(true);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setUniformRowHeights(true);
+
+    m_batchFrame = new QGroupBox(QStringLiteral("-::- Location -::-"));
+    m_batchFrame->setObjectName(QStringLiteral("FrmLocation"));
+    m_batchNo = textField("txtBatch", 50);
+    m_expiry = new QDateEdit;
+    m_expiry->setObjectName(QStringLiteral("DTPExp"));
+    m_expiry->setLocale(QLocale::c());
+    m_expiry->setDisplayFormat(QStringLiteral("MMM-yyyy"));
+    m_expiry->setCalendarPopup(true);
+    m_batchQuantity = textField("TxtLocQty", 10, true);
+    m_addBatch = button("CmdAddL", QStringLiteral("Add"));
+    m_batchOk = button("CmdOK", QStringLiteral("&OK"));
+    m_batchGrid = new QTableWidget;
+    m_batchGrid->setObjectName(QStringLiteral("GridLocation"));
+    m_batchGrid->verticalHeader()->hide();
+    m_batchGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_batchGrid->setFocusPolicy(Qt::NoFocus);
+    auto *batchFields = new QGridLayout;
+    batchFields->addWidget(fieldLabel(QStringLiteral(" &Batch :")), 0, 0);
+    batchFields->addWidget(m_batchNo, 0, 1);
+    batchFields->addWidget(fieldLabel(QStringLiteral(" &Exp. Date :")), 1, 0);
+    batchFields->addWidget(m_expiry, 1, 1);
+    batchFields->addWidget(fieldLabel(QStringLiteral(" Quantity :")), 2, 0);
+    batchFields->addWidget(m_batchQuantity, 2, 1);
+    auto *batchButtons = new QHBoxLayout;
+    batchButtons->addWidget(m_addBatch);
+    batchButtons->addWidget(m_batchOk);
+    batchFields->addLayout(batchButtons, 3, 0, 1, 2);
+    batchFields->setRowStretch(4, 1);
+    auto *batchLayout = new QHBoxLayout(m_batchFrame);
+    batchLayout->addLayout(batchFields);
+    batchLayout->addWidget(m_batchGrid, 1);
+    // The labels' shortcuts lead to their fields.
+    for (QLabel *label : m_batchFrame->findChildren<QLabel *>()) {
+        if (label->text().contains(QLatin1String("&Batch")))
+            label->setBuddy(m_batchNo);
+        else if (label->text().contains(QLatin1String("&Exp")))
+            label->setBuddy(m_expiry);
+    }
+    auto *batchPage = new QWidget;
+    auto *batchPageLayout = new QVBoxLayout(batchPage);
+    batchPageLayout->addStretch(1);
+    batchPageLayout->addWidget(m_batchFrame, 3);
+    batchPageLayout->addStretch(1);
+
+    m_listArea = new QStackedWidget;
+    m_listArea->addWidget(m_list);
+    m_listArea->addWidget(batchPage);
+
+    // Everything sits on one panel, centred in the window.
+    auto *panel = new QWidget;
+    panel->setObjectName(QStringLiteral("Picture1"));
+    // At its full size where there is room; on a small screen the list gets
+    // shorter.
+    panel->setMaximumSize(ClassFlexGrid::twipsToPixels(this, 12435),
+                          ClassFlexGrid::twipsToPixels(this, 9015, Qt::Vertical));
+    panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto *panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(8, 8, 8, 8);
+    panelLayout->addWidget(m_itemFrame);
+    panelLayout->addWidget(buttonFrame);
+    panelLayout->addWidget(m_listArea, 1);
+
+    auto *outer = new QGridLayout(this);
+    outer->addWidget(panel, 1, 1);
+    outer->setRowStretch(0, 1);
+    outer->setRowStretch(2, 1);
+    outer->setColumnStretch(0, 1);
+    outer->setColumnStretch(2, 1);
+    setWindowState(Qt::WindowMaximized);
+    resize(panel->maximumSize() + QSize(24, 24));
+
+    // Enter and Tab go along the fields in this order; the stock amount is
+    // never typed into.
+    const QList<QWidget *> order{m_category, m_itemCode, m_unit, m_description, m_taxType,
+                                 m_rate, m_minSalePrice, m_purchaseRate, m_discount, m_quantity,
+                                 m_reorderLevel, m_rack, m_add, m_save, m_cancel, m_delete,
+                                 m_print, m_exit, m_batchNo, m_expiry, m_batchQuantity,
+                                 m_addBatch, m_batchOk};
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    for (QWidget *field : {static_cast<QWidget *>(m_category), static_cast<QWidget *>(m_taxType),
+                           static_cast<QWidget *>(m_description)})
+        field->installEventFilter(this);
+
+    connect(m_add, &QPushButton::clicked, this, &FrmItems::addNew);
+    connect(m_cancel, &QPushButton::clicked, this, &FrmItems::cancel);
+    connect(m_save, &QPushButton::clicked, this, &FrmItems::save);
+    connect(m_delete, &QPushButton::clicked, this, &FrmItems::deleteItem);
+    connect(m_print, &QPushButton::clicked, this, &FrmItems::printList);
+    connect(m_exit, &QPushButton::clicked, this, &FrmItems::exitWindow);
+    connect(m_addBatch, &QPushButton::clicked, this, &FrmItems::addBatch);
+    connect(m_batchOk, &QPushButton::clicked, this, &FrmItems::checkBatches);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *row) { pick(row); });
+
+    connect(m_rate, &QLineEdit::textChanged, this, &FrmItems::salePriceChanged);
+    connect(m_purchaseRate, &QLineEdit::textChanged, this, &FrmItems::showStockAmount);
+    connect(m_quantity, &QLineEdit::textChanged, this, &FrmItems::showStockAmount);
+    connect(m_taxType, &QComboBox::currentTextChanged, this, &FrmItems::taxTypeChanged);
+    connect(m_description, &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_rack->setText(text.left(1)); });
+}
+
+void FrmItems::fillLists()
+{
+    ItemStore store(m_state.db());
+    setComboItems(m_category, store.categories(true));
+    setComboItems(m_unit, store.units());
+    QStringList descriptions;
+    m_taxPercent.clear();
+    for (const ItemStore::TaxRate &tax : store.taxes()) {
+        descriptions << tax.description;
+        m_taxPercent.insert(tax.description.toCaseFolded(), tax.percent);
+    }
+    setComboItems(m_taxType, descriptions);
+}
+
+void FrmItems::setItemCodeEditable(bool editable)
+{
+    m_itemCode->setEnabled(editable);
+    m_itemCode->setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void FrmItems::blankField()
+{
+    m_itemCode->setEditText(QString());
+    m_description->clear();
+    m_unit->setEditText(QString());
+    m_quantity->clear();
+    m_rate->clear();
+    m_discount->clear();
+    m_reorderLevel->clear();
+    m_purchaseRate->clear();
+    m_category->setEditText(QString());
+    m_priority.clear();
+    m_maxSalePrice.clear();
+    m_minSalePrice->clear();
+    m_taxType->setEditText(QString());
+    m_taxPercentShown->clear();
+    m_rack->clear();
+    m_pastItem = 0;
+    m_product = 0;
+    m_service = 0;
+}
+
+void FrmItems::showGrid()
+{
+    ClassFlexGrid::ListView_Header(
+        m_list,
+        {QStringLiteral("Sr."), QStringLiteral("Category"), QStringLiteral("Item Code"),
+         QStringLiteral("Description"), QStringLiteral("Pack"), QStringLiteral("Qty."),
+         QStringLiteral("MRP"), QStringLiteral("Min."), QStringLiteral("Max."),
+         QStringLiteral("Dis%"), QStringLiteral("Purchase"), QStringLiteral("Re-Order"),
+         QStringLiteral("GST %")},
+        {500, 1000, 900, 2500, 800, 800, 800, 0, 0, 800, 900, 900, 1500});
+    ItemStore store(m_state.db());
+    const std::optional<Rows> rows = store.list();
+    if (!rows) {
+        m_list->clear();
+        Messages::critical(QStringLiteral("The item list could not be read.\n\n") + store.error());
+        return;
+    }
+    ClassDBWidgets::ShowInAListView(*rows, m_list);
+    m_list->clearSelection();
+    m_list->setCurrentItem(nullptr);
+}
+
+ItemForm FrmItems::fieldsToForm() const
+{
+    ItemForm form;
+    form.category = m_category->currentText();
+    form.itemCode = m_itemCode->currentText();
+    form.unit = m_unit->currentText();
+    form.description = m_description->text();
+    form.tax = m_taxType->currentText();
+    form.rate = m_rate->text();
+    form.minSalePrice = m_minSalePrice->text();
+    form.purchaseRate = m_purchaseRate->text();
+    form.discount = m_discount->text();
+    form.quantity = m_quantity->text();
+    form.reorderLevel = m_reorderLevel->text();
+    form.rack = m_rack->text();
+    form.priority = m_priority;
+    form.maxSalePrice = m_maxSalePrice;
+    form.pastItem = m_pastItem;
+    form.product = m_product;
+    form.service = m_service;
+    return form;
+}
+
+void FrmItems::formToFields(const ItemForm &form)
+{
+    m_category->setEditText(form.category);
+    m_itemCode->setEditText(form.itemCode);
+    m_unit->setEditText(form.unit);
+    m_description->setText(form.description);
+    m_rack->setText(form.rack);
+    // The sale price proposes the other prices; the stored ones follow it.
+    m_rate->setText(form.rate);
+    m_minSalePrice->setText(form.minSalePrice);
+    m_maxSalePrice = form.maxSalePrice;
+    m_purchaseRate->setText(form.purchaseRate);
+    m_discount->setText(form.discount);
+    m_quantity->setText(form.quantity);
+    m_reorderLevel->setText(form.reorderLevel);
+    m_taxPercentShown->clear();
+    m_taxType->setEditText(form.tax);
+    m_priority = form.priority;
+    m_pastItem = form.pastItem;
+    m_product = form.product;
+    m_service = form.service;
+}
+
+void FrmItems::showResult(const ItemResult &result)
+{
+    if (!result.message.isEmpty()) {
+        if (result.kind == MessageKind::Critical)
+            Messages::critical(result.message);
+        else
+            Messages::info(result.message);
+    }
+    if (!result.focus.isEmpty()) {
+        if (auto *field = findChild<QWidget *>(result.focus); field && field->isEnabled())
+            field->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void FrmItems::pick(QTreeWidgetItem *row)
+{
+    if (!row)
+        return;
+    ItemStore store(m_state.db());
+    const QString category = row->text(1);
+    const QString itemCode = row->text(2);
+    const std::optional<ItemForm> stored = store.load(category, itemCode);
+    if (!stored) {
+        if (store.error().isEmpty()) {
+            Messages::info(QStringLiteral("This item is no longer stored; the list is read again."));
+            showGrid();
+        } else {
+            Messages::critical(QStringLiteral("The item could not be read.\n\n") + store.error());
+        }
+        return;
+    }
+
+    m_listArea->setCurrentWidget(m_list);
+    formToFields(*stored);
+    m_picked = PickedItem{stored->category, stored->itemCode,
+                          Numbers::leadingNumber(stored->priority), stored->quantity};
+    m_mode = Mode::Editing;
+    m_save->setText(QStringLiteral("&Update"));
+    SetEditButtons(this);
+    m_delete->setEnabled(true);
+    setCancelButton(this, m_cancel);
+    m_itemFrame->setEnabled(true);
+    m_category->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmItems::cancel()
+{
+    blankField();
+    SetBrowseButtons(this);
+    m_itemFrame->setEnabled(false);
+    m_buttonFrame->setEnabled(true);
+    m_save->setText(QStringLiteral("&Save"));
+    m_listArea->setCurrentWidget(m_list);
+    m_mode = Mode::Browse;
+    m_picked.reset();
+    m_add->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmItems::exitWindow()
+{
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        frame->close();
+    else
+        close();
+}
+
+void FrmItems::printList()
+{
+    ItemListReport report(m_state.db());
+    const auto lines = report.lines();
+    if (!lines) {
+        Messages::critical(QStringLiteral("The item list could not be read.\n\n") + report.error());
+        return;
+    }
+    ReportPreview::open(ItemListReport::build(*lines), this);
+}
+
+void FrmItems::addNew()
+{
+    const ItemNumbering::NewItem item = ItemNumbering(m_state.db()).newItem();
+    if (!item.ok) {
+        Messages::info(item.message);
+        return;
+    }
+    m_mode = Mode::Adding;
+    m_picked.reset();
+    m_listArea->setCurrentWidget(m_list);
+    blankField();
+    SetEditButtons(this);
+    m_itemFrame->setEnabled(true);
+    setComboItems(m_category, ItemStore(m_state.db()).categories(false));
+    m_priority = QString::number(item.priority);
+    setItemCodeEditable(item.manual);
+    if (!item.manual)
+        m_itemCode->setEditText(item.itemCode);
+    m_category->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmItems::save()
+{
+    const ItemForm form = fieldsToForm();
+    const PickedItem *picked = m_mode == Mode::Editing && m_picked ? &*m_picked : nullptr;
+    if (m_mode != Mode::Adding && !picked)
+        return;
+    const ItemResult result = ItemStore(m_state.db()).save(form, picked, m_expiry->date());
+    showResult(result);
+    if (!result.done())
+        return;
+
+    showGrid();
+    m_save->setText(QStringLiteral("&Save"));
+    if (result.enterBatches)
+        openBatchEntry(form);
+    else
+        cancel();
+}
+
+void FrmItems::deleteItem()
+{
+    ItemDeletion deletion(m_state.db());
+    const PickedItem *picked = m_mode == Mode::Editing && m_picked ? &*m_picked : nullptr;
+    const ItemResult allowed = deletion.check(picked);
+    if (!allowed.done()) {
+        showResult(allowed);
+        return;
+    }
+    if (!Messages::askYesNo(ItemDeletion::question()))
+        return;
+    const ItemResult result = deletion.remove(*picked);
+    showResult(result);
+    if (!result.done())
+        return;
+    showGrid();
+    cancel();
+}
+
+void FrmItems::openBatchEntry(const ItemForm &saved)
+{
+    m_mode = Mode::BatchEntry;
+    m_batchItem = saved;
+    m_listArea->setCurrentIndex(1);
+    SetBrowseButtons(this);
+    setDefaultButton(this, nullptr);
+    showLocation();
+    m_batchNo->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmItems::showLocation()
+{
+    ClassFlexGrid::AdjustFLEXColumns(m_batchGrid,
+                                     {QStringLiteral("Sr."), QStringLiteral("Batch No"),
+                                      QStringLiteral("Exp. Date"), QStringLiteral("Qty.")},
+                                     {500, 1200, 1000, 600}, false, 8, Qt::black, false);
+    OpeningBatches batches(m_state.db());
+    const std::optional<Rows> rows = batches.batches(m_batchItem.itemCode);
+    if (!rows) {
+        m_batchGrid->setRowCount(0);
+        Messages::critical(QStringLiteral("The batches could not be read.\n\n") + batches.error());
+        return;
+    }
+    ClassFlexGrid::ShowInAFlexGrid(m_batchGrid, *rows, true);
+    for (int row = 0; row < rows->size(); ++row) {
+        const QDate expiry = Dates::fromStored(ClassFlexGrid::cellText(m_batchGrid, row, 2));
+        if (expiry.isValid())
+            ClassFlexGrid::setCellText(m_batchGrid, row, 2, Dates::displayMonth(expiry));
+    }
+    ClassFlexGrid::setRightAlignFLEXColumns(m_batchGrid, 3, 3);
+    ClassFlexGrid::CalTotalOfFlexGrid(m_batchGrid, 3, 3, true, 0);
+}
+
+void FrmItems::addBatch()
+{
+    const ItemResult result = OpeningBatches(m_state.db()).add(
+        {m_batchItem.itemCode, m_batchItem.category, m_batchItem.purchaseRate, m_batchNo->text(),
+         m_expiry->date(), m_batchQuantity->text()});
+    showResult(result);
+    showLocation();
+    m_batchQuantity->clear();
+    m_batchNo->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmItems::checkBatches()
+{
+    OpeningBatches batches(m_state.db());
+    switch (batches.check(m_batchItem.itemCode, m_batchItem.quantity)) {
+    case OpeningBatches::Check::Matched:
+        cancel();
+        break;
+    case OpeningBatches::Check::AskForMore:
+        if (!Messages::askYesNo(OpeningBatches::question()))
+            cancel();
+        else
+            m_batchNo->setFocus(Qt::OtherFocusReason);
+        break;
+    case OpeningBatches::Check::Unmatched:
+        Messages::info(OpeningBatches::unmatched());
+        m_batchNo->setFocus(Qt::OtherFocusReason);
+        break;
+    case OpeningBatches::Check::Failed:
+        Messages::critical(QStringLiteral("The batches could not be read.\n\n") + batches.error());
+        break;
+    }
+}
+
+void FrmItems::salePriceChanged(const QString &text)
+{
+    m_minSalePrice->setText(text);
+    m_maxSalePrice = text;
+    m_purchaseRate->setText(Numbers::numberText(ItemPricing::purchasePrice(text)));
+}
+
+void FrmItems::showStockAmount()
+{
+    m_stockAmount->setText(ItemPricing::stockAmount(m_purchaseRate->text(), m_quantity->text()));
+}
+
+void FrmItems::taxTypeChanged(const QString &text)
+{
+    const auto found = m_taxPercent.constFind(trimBlanks(text).toCaseFolded());
+    if (found != m_taxPercent.constEnd())
+        m_taxPercentShown->setText(found.value());
+}
+
+void FrmItems::leftCategory()
+{
+    const QString category = trimBlanks(m_category->currentText());
+    if (m_mode != Mode::Adding || category.isEmpty())
+        return;
+    setComboItems(m_itemCode, ItemStore(m_state.db()).itemCodes(category));
+}
+
+void FrmItems::warnOfSameDescription()
+{
+    const QString description = trimBlanks(m_description->text());
+    if (m_mode != Mode::Adding || description.isEmpty())
+        return;
+    ItemStore store(m_state.db());
+    const ItemStore::DescriptionMatch match =
+        store.sameDescription(description, m_category->currentText());
+    if (match.category.isEmpty())
+        return;
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = m_list->topLevelItem(i);
+        if (row->text(1) == match.category && row->text(2) == match.itemCode) {
+            m_list->setCurrentItem(row);
+            m_list->scrollToItem(row);
+            break;
+        }
+    }
+    Messages::info(QStringLiteral("Item Already Exist"));
+    m_list->setFocus(Qt::OtherFocusReason);
+    if (match.inCategory)
+        Messages::info(QStringLiteral("Item Already Exist"));
+}
+
+bool FrmItems::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+            if (watched == m_category) {
+                leftCategory();
+            } else if (watched == m_taxType) {
+                if (m_taxType->currentText().isEmpty())
+                    m_taxPercentShown->setText(QStringLiteral("0"));
+            } else if (watched == m_description) {
+                // After the focus has settled, so a box does not interrupt it.
+                QTimer::singleShot(0, this, &FrmItems::warnOfSameDescription);
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "masters/ItemForm.h"
+#include "masters/ItemResult.h"
+
+#include <QHash>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+struct AppState;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QTableWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// "Item Section": the shop's item catalogue. Lists every item, starts a new
+// one (Add New), edits one picked from the list with a double click, deletes
+// it, prints the item list and, after a new item with opening stock is saved,
+// takes that stock batch by batch. The rules live in ItemNumbering,
+// ItemStore, OpeningBatches, ItemDeletion and ItemListReport.
+//
+// Other windows open it by name: WindowRegistry::instance().open("FrmItems").
+class FrmItems : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FrmItems(AppState &state, QWidget *parent = nullptr);
+
+    enum class Mode { Browse, Adding, Editing, BatchEntry };
+    Mode mode() const { return m_mode; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildWindow();
+    void fillLists();
+    void blankField();
+    void showGrid();
+    void pick(QTreeWidgetItem *row);
+    void cancel();
+    void exitWindow();
+    void printList();
+    void addNew();
+    void save();
+    void deleteItem();
+
+    // The batch frame.
+    void openBatchEntry(const ItemForm &saved);
+    void showLocation();
+    void addBatch();
+    void checkBatches();
+
+    // Field behaviour.
+    void salePriceChanged(const QString &text);
+    void showStockAmount();
+    void taxTypeChanged(const QString &text);
+    void leftCategory();
+    void warnOfSameDescription();
+
+    ItemForm fieldsToForm() const;
+    void formToFields(const ItemForm &form);
+    void setItemCodeEditable(bool editable);
+    void showResult(const ItemResult &result);
+
+    AppState &m_state;
+    Mode m_mode = Mode::Browse;
+    std::optional<PickedItem> m_picked;
+    // The item whose batches the batch frame takes.
+    ItemForm m_batchItem;
+
+    // Values kept without a control of their own.
+    QString m_priority;
+    QString m_maxSalePrice;
+    int m_pastItem = 0;
+    int m_product = 0;
+    int m_service = 0;
+    QHash<QString, QString> m_taxPercent; // by case-folded description
+
+    QGroupBox *m_itemFrame = nullptr;
+    QWidget *m_buttonFrame = nullptr;
+    QComboBox *m_category = nullptr;
+    QComboBox *m_itemCode = nullptr;
+    QComboBox *m_unit = nullptr;
+    QLineEdit *m_description = nullptr;
+    QComboBox *m_taxType = nullptr;
+    QLineEdit *m_taxPercentShown = nullptr;
+    QLineEdit *m_rate = nullptr;
+    QLineEdit *m_minSalePrice = nullptr;
+    QLineEdit *m_purchaseRate = nullptr;
+    QLineEdit *m_discount = nullptr;
+    QLineEdit *m_quantity = nullptr;
+    QLineEdit *m_stockAmount = nullptr;
+    QLineEdit *m_reorderLevel = nullptr;
+    QLineEdit *m_rack = nullptr;
+
+    QPushButton *m_add = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QPushButton *m_save = nullptr;
+    QPushButton *m_delete = nullptr;
+    QPushButton *m_print = nullptr;
+    QPushButton *m_exit = nullptr;
+
+    QStackedWidget *m_listArea = nullptr;
+    QTreeWidget *m_list = nullptr;
+    QGroupBox *m_batchFrame = nullptr;
+    QLineEdit *m_batchNo = nullptr;
+    QDateEdit *m_expiry = nullptr;
+    QLineEdit *m_batchQuantity = nullptr;
+    QPushButton *m_addBatch = nullptr;
+    QPushButton *m_batchOk = nullptr;
+    QTableWidget *m_batchGrid = nullptr;
+};

@@ -1,0 +1,92 @@
+#include "masters/ItemDeletion.h"
+
+namespace {
+
+const QString kNotPicked = QStringLiteral("Please select the item to delete from the list.");
+const QString kInUse = QStringLiteral(
+    "This item is in sale bills or purchases and cannot be deleted: they would no longer add up.\n"
+    "Mark it as discontinued instead.");
+const QString kFailure = QStringLiteral("The item could not be deleted.");
+
+// The tables whose rows of the item go with it, by their category and item
+// code columns.
+struct NamingColumns
+{
+    const char *table;
+    const char *category;
+    const char *itemCode;
+};
+
+const NamingColumns kDeletedFrom[] = {
+    {"ItemInfo", "Category", "ItemCode"},
+    {"PriceHistory", "Category", "ItemCode"},
+    {"ItemSupplier", "category", "itemcode"},
+    {"PODetails", "Category", "ItemCode"},
+    {"ProductComposition", "rowmaterialcategory", "rowmaterialcode"},
+    {"SODetails", "Category", "ItemCode"},
+};
+
+} // namespace
+
+QString ItemDeletion::question()
+{
+    return QStringLiteral("Some records may be present in sales, purchase etc.\n"
+                          "Want to delete all corresponding details.");
+}
+
+ItemResult ItemDeletion::check(const PickedItem *picked)
+{
+    if (!picked)
+        return ItemResult::refused(kNotPicked);
+    const Rows rows = m_db.select(
+        QStringLiteral("SELECT (SELECT count(*) FROM ItemInfo WHERE Category = ?1 AND ItemCode = ?2),"
+                       " EXISTS (SELECT 1 FROM SaleItems WHERE Category = ?1 AND ItemCode = ?2)"
+                       " OR EXISTS (SELECT 1 FROM PurchaseItems WHERE Category = ?1 AND ItemCode = ?2)"),
+        {picked->category, picked->itemCode});
+    if (!rows.ok())
+        return ItemResult::failed(kFailure, rows.error());
+    if (rows.first().number(0) == 0)
+        return ItemResult::refused(kNotPicked);
+    if (rows.first().number(1) != 0)
+        return ItemResult::refused(kInUse);
+    return {};
+}
+
+ItemResult ItemDeletion::remove(const PickedItem &picked)
+{
+    Transaction transaction(m_db);
+    if (!transaction.isActive())
+        return ItemResult::failed(kFailure, m_db.lastError());
+    ItemResult allowed = check(&picked);
+    if (!allowed.done())
+        return allowed;
+
+    const QVariantList key{picked.category, picked.itemCode};
+    const Rows stored = m_db.select(QStringLiteral("SELECT Priority,"
+                                                   " (SELECT count(*) FROM ItemInfo"
+                                                   "  WHERE ItemCode = ?2 AND Category <> ?1)"
+                                                   " FROM ItemInfo WHERE Category = ?1 AND ItemCode = ?2"),
+                                    key);
+    if (!stored.ok())
+        return ItemResult::failed(kFailure, stored.error());
+    const double priority = stored.first().number(0);
+    const bool codeShared = stored.first().number(1) > 0;
+
+    if (priority > 0
+        && !m_db.exec(QStringLiteral("UPDATE ItemInfo SET Priority = Priority - 1 WHERE Priority > ?"),
+                      {priority}))
+        return ItemResult::failed(kFailure, m_db.lastError());
+    for (const NamingColumns &named : kDeletedFrom) {
+        const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")
+                                .arg(QLatin1String(named.table), QLatin1String(named.category),
+                                     QLatin1String(named.itemCode));
+        if (!m_db.exec(sql, key))
+            return ItemResult::failed(kFailure, m_db.lastError());
+    }
+    if (!codeShared
+        && !m_db.exec(QStringLiteral("DELETE FROM LocationItem WHERE ItemCode = ?"), {picked.itemCode}))
+        return ItemResult::failed(kFailure, m_db.lastError());
+    if (!transaction.commit())
+        return ItemResult::failed(kFailure, m_db.lastError());
+    return {};
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/Database.h"
+#include "masters/ItemForm.h"
+#include "masters/ItemResult.h"
+
+#include <QString>
+
+// Deletes a stored item with the rows that name it: its batch stock, price
+// history, suppliers, order lines and the compositions that use it as a raw
+// material. Its opening-stock rows stay, and so does every bill header.
+//
+// Only an item picked from the list is deleted, by its stored category and
+// item code. An item with lines in sale bills or purchases is kept, since
+// those would no longer add up; it can be marked discontinued instead.
+class ItemDeletion
+{
+public:
+    explicit ItemDeletion(Database &db) : m_db(db) {}
+
+    // The question asked before anything is deleted.
+    static QString question();
+
+    // Whether the item may be deleted; a refusal carries its message. `picked`
+    // is null when no item was picked.
+    ItemResult check(const PickedItem *picked);
+
+    // Deletes the item in one transaction and closes its gap in the list
+    // order (when its stored priority is above 0). The batch rows of its
+    // item code go only when no item of another category has that code.
+    ItemResult remove(const PickedItem &picked);
+
+private:
+    Database &m_db;
+};

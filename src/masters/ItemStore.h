@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/Database.h"
+#include "masters/ItemForm.h"
+#include "masters/ItemResult.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The item catalogue, ItemInfo, as the item window reads and writes it: the
+// item list, the lists of its drop-down fields, the load of a picked item and
+// the save of a new or picked one.
+class ItemStore
+{
+public:
+    explicit ItemStore(Database &db) : m_db(db) {}
+
+    // The item list, ordered by description: category, itemcode, description,
+    // itemunit, quantity, rate, minsaleprice, maxsaleprice, discount,
+    // purchaserate, reorderlevel, Tax. nullopt on a failure (see error()).
+    std::optional<Rows> list();
+
+    // The categories in use, in order: with `listedOnly` only those of items
+    // whose priority is above 0.
+    QStringList categories(bool listedOnly);
+    // The item codes of a category.
+    QStringList itemCodes(const QString &category);
+    // The pack units of UnitMaster.
+    QStringList units();
+
+    struct TaxRate
+    {
+        QString description;
+        QString percent; // as the list shows it
+    };
+    QList<TaxRate> taxes();
+
+    // Every stored field of an item; nullopt when there is no such item or on
+    // a failure (see error()).
+    std::optional<ItemForm> load(const QString &category, const QString &itemCode);
+
+    // The warning while a new item's description is typed: an item with the
+    // same description in any category (the first by category and code), and
+    // whether one is in `category` itself.
+    struct DescriptionMatch
+    {
+        QString category; // empty when no item has the description
+        QString itemCode;
+        bool inCategory = false;
+    };
+    DescriptionMatch sameDescription(const QString &description, const QString &category);
+
+    // Stores the item. Without `picked` it adds a new item at the place its
+    // priority names (the items from there on move one place on) and, when
+    // it has no opening stock, gives it one empty batch row expiring on
+    // `expiry`; with opening stock the result asks for its batches. With
+    // `picked` it rewrites that item and carries a changed category or item
+    // code into the tables that name the item.
+    //
+    // The checks come first; a pack unit missing from UnitMaster is then
+    // added as (pack, pack, 1) and is kept even when the item is refused as a
+    // duplicate. Everything else is written in one transaction: a failure
+    // keeps nothing and says why.
+    ItemResult save(const ItemForm &form, const PickedItem *picked, const QDate &expiry);
+
+    const QString &error() const { return m_error; }
+
+private:
+    QStringList firstColumn(const QString &sql, const QVariantList &values = {});
+    bool addUnit(const QString &unit);
+    bool insertItem(const ItemForm &form);
+    bool updateItem(const ItemForm &form, const PickedItem &picked);
+    bool renameEverywhere(const PickedItem &picked, const QString &category,
+                          const QString &itemCode, bool renameBatches);
+
+    Database &m_db;
+    QString m_error;
+};

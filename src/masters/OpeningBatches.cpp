@@ -1,0 +1,71 @@
+#include "masters/OpeningBatches.h"
+
+#include "core/Dates.h"
+#include "core/Numbers.h"
+#include "core/SafeText.h"
+
+QString OpeningBatches::question()
+{
+    return QStringLiteral("Quantity not matched!!! Do you want to add more quantity??");
+}
+
+QString OpeningBatches::unmatched()
+{
+    return QStringLiteral("Quantity not matched, add more quantity!");
+}
+
+std::optional<Rows> OpeningBatches::batches(const QString &itemCode)
+{
+    Rows rows = m_db.select(QStringLiteral("SELECT BatchNo, Location, Quantity FROM LocationItem"
+                                           " WHERE ItemCode = ?"),
+                            {trimBlanks(itemCode)});
+    if (!rows.ok()) {
+        m_error = rows.error();
+        return std::nullopt;
+    }
+    return rows;
+}
+
+ItemResult OpeningBatches::add(const Entry &entry)
+{
+    const QString itemCode = trimBlanks(entry.itemCode);
+    const QString category = trimBlanks(entry.category);
+    const QString batchNo = trimBlanks(entry.batchNo);
+    const QString expiry = Dates::toStored(entry.expiry);
+    const double quantity = Numbers::leadingNumber(entry.quantity);
+
+    Transaction transaction(m_db);
+    bool ok = transaction.isActive()
+        && m_db.exec(QStringLiteral("DELETE FROM LocationItem WHERE ItemCode = ? AND BatchNo = ?"),
+                     {itemCode, batchNo})
+        && (quantity <= 0
+            || m_db.exec(QStringLiteral("INSERT INTO LocationItem VALUES (?, ?, ?, ?)"),
+                         {expiry, batchNo, itemCode, quantity}))
+        && m_db.exec(QStringLiteral("DELETE FROM OpeningStock"
+                                    " WHERE BatchNo = ? AND ItemCode = ? AND Category = ?"),
+                     {batchNo, itemCode, category})
+        && (quantity <= 0
+            || m_db.exec(QStringLiteral("INSERT INTO OpeningStock VALUES (?, ?, ?, ?, ?, ?)"),
+                         {batchNo, category, itemCode, quantity,
+                          Numbers::leadingNumber(entry.purchaseRate), expiry}))
+        && transaction.commit();
+    if (!ok)
+        return ItemResult::failed(QStringLiteral("The batch could not be saved."), m_db.lastError());
+    return {};
+}
+
+OpeningBatches::Check OpeningBatches::check(const QString &itemCode, const QString &quantity)
+{
+    const Rows rows = m_db.select(QStringLiteral("SELECT count(*), total(Quantity) FROM LocationItem"
+                                                 " WHERE ItemCode = ?"),
+                                  {trimBlanks(itemCode)});
+    if (!rows.ok()) {
+        m_error = rows.error();
+        return Check::Failed;
+    }
+    const double wanted = Numbers::roundHalfEven(Numbers::leadingNumber(quantity), 2);
+    if (rows.first().number(0) == 0)
+        return wanted == 0 ? Check::Matched : Check::AskForMore;
+    return Numbers::roundHalfEven(rows.first().number(1), 2) == wanted ? Check::Matched
+                                                                       : Check::Unmatched;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/Database.h"
+#include "masters/ItemResult.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+// The batches of an item's opening stock. Each batch is kept twice: in
+// LocationItem (the batch's stock, which bills and purchases later change,
+// keyed by item code and batch number, without a category) and in
+// OpeningStock (the opening quantity with the purchase rate and expiry date,
+// keyed by batch number, item code and category).
+class OpeningBatches
+{
+public:
+    explicit OpeningBatches(Database &db) : m_db(db) {}
+
+    // The batches of an item code, of every category: BatchNo, Location (the
+    // expiry date as stored), Quantity. nullopt on a failure (see error()).
+    std::optional<Rows> batches(const QString &itemCode);
+
+    struct Entry
+    {
+        QString itemCode;
+        QString category;
+        QString purchaseRate; // typed amounts
+        QString batchNo;
+        QDate expiry;
+        QString quantity;
+    };
+    // Replaces the batch of that number with the entry's quantity, expiry
+    // date and purchase rate; a quantity of 0 or less removes the batch. Both
+    // tables change together or not at all.
+    ItemResult add(const Entry &entry);
+
+    enum class Check {
+        Matched, // the batches add up to the quantity, or there is no stock and no batch
+        AskForMore, // no batch at all for a quantity: question() asks whether to add some
+        Unmatched, // the batches do not add up: unmatched() says so
+        Failed, // the batches could not be read (see error())
+    };
+    // Whether the batches of the item code, of every category, add up to the
+    // item's quantity, both rounded to 2 decimals.
+    Check check(const QString &itemCode, const QString &quantity);
+
+    static QString question();
+    static QString unmatched();
+
+    const QString &error() const { return m_error; }
+
+private:
+    Database &m_db;
+    QString m_error;
+};

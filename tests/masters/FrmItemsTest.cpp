@@ -1,0 +1,225 @@
+#include "MastersFixture.h"
+
+#include "core/widgets/ClassFlexGrid.h"
+#include "core/widgets/ReportPreview.h"
+#include "core/widgets/WindowRegistry.h"
+#include "masters/FrmItems.h"
+#include "masters/MastersWindows.h"
+#include "support/ScriptedMessages.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+template <typename T = QWidget>
+T *child(QWidget *window, const char *name)
+{
+    T *found = window->findChild<T *>(QLatin1String(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+} // namespace
+
+class FrmItemsTest : public MastersTest
+{
+protected:
+    // The window loads what is stored by now.
+    FrmItems &open()
+    {
+        m_window = std::make_unique<FrmItems>(m_state);
+        m_window->show();
+        return *m_window;
+    }
+
+    void click(const char *button) { child<QPushButton>(m_window.get(), button)->click(); }
+    void type(const char *field, const QString &text)
+    {
+        if (auto *combo = m_window->findChild<QComboBox *>(QLatin1String(field)))
+            combo->setEditText(text);
+        else
+            child<QLineEdit>(m_window.get(), field)->setText(text);
+    }
+    QString text(const char *field)
+    {
+        if (auto *combo = m_window->findChild<QComboBox *>(QLatin1String(field)))
+            return combo->currentText();
+        return child<QLineEdit>(m_window.get(), field)->text();
+    }
+    QTreeWidget *list() { return child<QTreeWidget>(m_window.get(), "ListView1"); }
+    void pickRow(int row)
+    {
+        emit list()->itemDoubleClicked(list()->topLevelItem(row), 1);
+    }
+
+    ScriptedMessages m_messages;
+    std::unique_ptr<FrmItems> m_window;
+};
+
+TEST(FrmItemsRegistration, TheItemWindowOpensByItsName)
+{
+    registerMastersWindows();
+    EXPECT_TRUE(WindowRegistry::instance().has(QStringLiteral("FrmItems")));
+    WindowRegistry::instance().clear();
+}
+
+TEST_F(FrmItemsTest, AddNewProposesTheCodeAndSaveStoresTheTypedItem)
+{
+    FrmItems &window = open();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Item Section"));
+    EXPECT_FALSE(child(&window, "FramItem")->isEnabled());
+
+    click("CmdAdd");
+    EXPECT_EQ(window.mode(), FrmItems::Mode::Adding);
+    EXPECT_EQ(text("CmbItemcode"), QStringLiteral("IT101"));
+    EXPECT_FALSE(child(&window, "CmbItemcode")->isEnabled());
+    EXPECT_FALSE(child(&window, "CmdAdd")->isEnabled());
+
+    type("CmbCategory", QStringLiteral("TAB"));
+    type("CmbUnit", QStringLiteral("STRIP"));
+    type("TxtDescription", QStringLiteral("Paracip"));
+    type("TxtRate", QStringLiteral("100"));
+    EXPECT_EQ(text("TxtPurchasePrice"), QStringLiteral("80"));
+    EXPECT_EQ(text("TxtMinSalePrice"), QStringLiteral("100"));
+    EXPECT_EQ(text("txtRack"), QStringLiteral("P"));
+    type("TxtQuantity", QStringLiteral("0"));
+    click("CmdSave");
+
+    EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.lastShown().toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM ItemInfo")),
+              QStringList{"IT101|Paracip|STRIP|0|100|0|0|0|80|0|TAB|1|100|100|0||P"});
+    EXPECT_EQ(count(QStringLiteral("LocationItem")), 1);
+    EXPECT_EQ(window.mode(), FrmItems::Mode::Browse);
+    EXPECT_EQ(list()->topLevelItemCount(), 1);
+    EXPECT_TRUE(text("CmbCategory").isEmpty());
+}
+
+TEST_F(FrmItemsTest, PickedItemIsUpdatedWithItsHiddenValuesKept)
+{
+    exec(QStringLiteral("INSERT INTO ItemInfo VALUES ('IT101', 'Paracip', 'STRIP', 50, 100, 5, 10,"
+                        " 1, 80, 1, 'TAB', 1, 95, 110, 1, '', 'R4')"));
+    FrmItems &window = open();
+    ASSERT_EQ(list()->topLevelItemCount(), 1);
+    pickRow(0);
+
+    EXPECT_EQ(window.mode(), FrmItems::Mode::Editing);
+    auto *save = child<QPushButton>(&window, "CmdSave");
+    EXPECT_EQ(save->text(), QStringLiteral("&Update"));
+    EXPECT_TRUE(child(&window, "CmdDelete")->isEnabled());
+    EXPECT_EQ(text("TxtMinSalePrice"), QStringLiteral("95"));
+    EXPECT_EQ(text("TxtPurchasePrice"), QStringLiteral("80"));
+
+    type("TxtDescription", QStringLiteral("Paracip 650"));
+    save->click();
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM ItemInfo")),
+              QStringList{"IT101|Paracip 650|STRIP|50|100|5|10|1|80|1|TAB|1|95|110|1||P"});
+    EXPECT_EQ(window.mode(), FrmItems::Mode::Browse);
+    EXPECT_EQ(save->text(), QStringLiteral("&Save"));
+}
+
+TEST_F(FrmItemsTest, OpeningStockIsTakenBatchByBatchUntilItAddsUp)
+{
+    FrmItems &window = open();
+    click("CmdAdd");
+    type("CmbCategory", QStringLiteral("TAB"));
+    type("CmbUnit", QStringLiteral("STRIP"));
+    type("TxtDescription", QStringLiteral("Paracip"));
+    type("TxtRate", QStringLiteral("100"));
+    type("TxtQuantity", QStringLiteral("10"));
+    click("CmdSave");
+    EXPECT_EQ(window.mode(), FrmItems::Mode::BatchEntry);
+    EXPECT_TRUE(child(&window, "FrmLocation")->isVisible());
+    EXPECT_TRUE(child(&window, "CmdAdd")->isEnabled());
+    EXPECT_FALSE(child(&window, "CmdSave")->isEnabled());
+
+    for (const auto &[batch, quantity] : {std::pair{"B1", "4"}, std::pair{"B2", "5"}}) {
+        type("txtBatch", QLatin1String(batch));
+        type("TxtLocQty", QLatin1String(quantity));
+        click("CmdAddL");
+    }
+    EXPECT_TRUE(text("TxtLocQty").isEmpty());
+    click("CmdOK");
+    EXPECT_EQ(m_messages.lastShown(), QStringLiteral("Quantity not matched, add more quantity!"));
+    EXPECT_EQ(window.mode(), FrmItems::Mode::BatchEntry);
+
+    type("txtBatch", QStringLiteral("B2"));
+    type("TxtLocQty", QStringLiteral("6"));
+    click("CmdAddL");
+    auto *grid = child<QTableWidget>(&window, "GridLocation");
+    ASSERT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(ClassFlexGrid::cellText(grid, 2, 2), QStringLiteral("Total"));
+    EXPECT_EQ(ClassFlexGrid::cellText(grid, 2, 3), QStringLiteral("10"));
+    click("CmdOK");
+    EXPECT_EQ(window.mode(), FrmItems::Mode::Browse);
+    EXPECT_FALSE(child(&window, "FrmLocation")->isVisible());
+    EXPECT_EQ(count(QStringLiteral("OpeningStock")), 2);
+}
+
+TEST_F(FrmItemsTest, DeleteAsksFirstAndKeepsAnItemOnABill)
+{
+    addItem(QStringLiteral("TAB"), QStringLiteral("IT1"), QStringLiteral("Aspiro"), 1);
+    addItem(QStringLiteral("TAB"), QStringLiteral("IT2"), QStringLiteral("Paracip"), 2);
+    exec(QStringLiteral("INSERT INTO SaleItems (Category, ItemCode) VALUES ('TAB', 'IT2')"));
+    FrmItems &window = open();
+    auto *remove = child<QPushButton>(&window, "CmdDelete");
+
+    pickRow(1);
+    remove->click();
+    EXPECT_TRUE(m_messages.asked().isEmpty());
+    EXPECT_TRUE(m_messages.lastShown().contains(QLatin1String("cannot be deleted")));
+    EXPECT_EQ(count(QStringLiteral("ItemInfo")), 2);
+
+    pickRow(0);
+    remove->click(); // answered No
+    EXPECT_EQ(count(QStringLiteral("ItemInfo")), 2);
+    m_messages.answer(Answer::Yes);
+    remove->click();
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemCode, Priority FROM ItemInfo")), QStringList{"IT2|1"});
+    EXPECT_EQ(list()->topLevelItemCount(), 1);
+    EXPECT_EQ(window.mode(), FrmItems::Mode::Browse);
+}
+
+TEST_F(FrmItemsTest, PrintShowsTheStockListPreview)
+{
+    addItem(QStringLiteral("TAB"), QStringLiteral("IT1"), QStringLiteral("Aspiro"), 1);
+    FrmItems &window = open();
+    click("CmdPrint");
+    auto *preview = window.findChild<ReportPreview *>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->windowTitle(), QStringLiteral("Stock List"));
+    preview->close();
+}
+
+TEST_F(FrmItemsTest, LeavingFieldsOfANewItemListsItsCategoryCodesAndWarnsOfASameName)
+{
+    addItem(QStringLiteral("SYRUP"), QStringLiteral("IT101"), QStringLiteral("Coughex"), 1);
+    addItem(QStringLiteral("TAB"), QStringLiteral("IT102"), QStringLiteral("Paracip"), 2);
+    FrmItems &window = open();
+    QApplication::setActiveWindow(&window);
+    click("CmdAdd");
+
+    auto *category = child<QComboBox>(&window, "CmbCategory");
+    category->setFocus();
+    type("CmbCategory", QStringLiteral("tab"));
+    child(&window, "TxtDescription")->setFocus();
+    auto *codes = child<QComboBox>(&window, "CmbItemcode");
+    ASSERT_EQ(codes->count(), 1);
+    EXPECT_EQ(codes->itemText(0), QStringLiteral("IT102"));
+    EXPECT_EQ(codes->currentText(), QStringLiteral("IT103"));
+
+    type("TxtDescription", QStringLiteral("paracip"));
+    child(&window, "cmbTaxType")->setFocus();
+    QCoreApplication::processEvents();
+    // Once for the list, once more as the category holds it too.
+    EXPECT_EQ(m_messages.shown(), QStringList({"Item Already Exist", "Item Already Exist"}));
+    ASSERT_NE(list()->currentItem(), nullptr);
+    EXPECT_EQ(list()->currentItem()->text(2), QStringLiteral("IT102"));
+}

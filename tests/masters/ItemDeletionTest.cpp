@@ -1,0 +1,82 @@
+#include "MastersFixture.h"
+
+#include "masters/ItemDeletion.h"
+
+class ItemDeletionTest : public MastersTest
+{
+protected:
+    ItemDeletionTest()
+    {
+        const char *const codes[] = {"IT1", "IT2", "IT3", "IT4", "IT5"};
+        for (int i = 0; i < 5; ++i)
+            addItem(QStringLiteral("TAB"), QLatin1String(codes[i]), QStringLiteral("item %1").arg(i + 1), i + 1);
+    }
+
+    ItemResult remove(const QString &category, const QString &itemCode)
+    {
+        const PickedItem picked{category, itemCode, 0, QStringLiteral("0")};
+        ItemDeletion deletion(db());
+        const ItemResult allowed = deletion.check(&picked);
+        return allowed.done() ? deletion.remove(picked) : allowed;
+    }
+};
+
+TEST_F(ItemDeletionTest, DeletesTheItemWithItsRowsAndClosesItsGap)
+{
+    for (const char *table : {"PriceHistory", "ItemSupplier", "PODetails", "SODetails", "OpeningStock"})
+        exec(QStringLiteral("INSERT INTO %1 (Category, ItemCode) VALUES ('TAB', 'IT3')").arg(QLatin1String(table)));
+    exec(QStringLiteral("INSERT INTO ProductComposition VALUES ('TAB', 'IT5', 'TAB', 'IT3', 'STRIP', 1, 1)"));
+    exec(QStringLiteral("INSERT INTO ProductComposition VALUES ('TAB', 'IT3', 'TAB', 'IT4', 'STRIP', 1, 1)"));
+    exec(QStringLiteral("INSERT INTO LocationItem VALUES ('2028-01-01', 'B1', 'IT3', 4)"));
+
+    EXPECT_TRUE(ItemDeletion::question().startsWith(QLatin1String("Some records may be present")));
+    EXPECT_TRUE(remove(QStringLiteral("tab"), QStringLiteral("it3")).done());
+
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemCode, Priority FROM ItemInfo ORDER BY Priority")),
+              QStringList({"IT1|1", "IT2|2", "IT4|3", "IT5|4"}));
+    for (const char *table : {"PriceHistory", "ItemSupplier", "PODetails", "SODetails", "LocationItem"})
+        EXPECT_EQ(count(QLatin1String(table)), 0) << table;
+    // The compositions of the item as a product, and its opening stock, stay.
+    EXPECT_EQ(rows(QStringLiteral("SELECT itemcode, rowmaterialcode FROM ProductComposition")),
+              QStringList{"IT3|IT4"});
+    EXPECT_EQ(count(QStringLiteral("OpeningStock")), 1);
+}
+
+TEST_F(ItemDeletionTest, AnItemOnBillsOrPurchasesOrNotStoredIsKept)
+{
+    exec(QStringLiteral("INSERT INTO SaleItems (Category, ItemCode) VALUES ('TAB', 'IT2')"));
+    exec(QStringLiteral("INSERT INTO PurchaseItems (Category, ItemCode) VALUES ('TAB', 'IT4')"));
+    const struct
+    {
+        const char *itemCode;
+        const char *message;
+    } cases[] = {
+        {"IT2", "cannot be deleted"},
+        {"IT4", "cannot be deleted"},
+        {"IT9", "select the item"},
+    };
+    for (const auto &c : cases) {
+        const ItemResult result = remove(QStringLiteral("TAB"), QLatin1String(c.itemCode));
+        EXPECT_EQ(result.outcome, ItemResult::Outcome::Refused) << c.itemCode;
+        EXPECT_TRUE(result.message.contains(QLatin1String(c.message))) << result.message.toStdString();
+    }
+    EXPECT_EQ(ItemDeletion(db()).check(nullptr).outcome, ItemResult::Outcome::Refused);
+    EXPECT_EQ(count(QStringLiteral("ItemInfo")), 5);
+    EXPECT_EQ(rows(QStringLiteral("SELECT max(Priority) FROM ItemInfo")), QStringList{"5"});
+    EXPECT_EQ(count(QStringLiteral("SaleItems")), 1);
+}
+
+TEST_F(ItemDeletionTest, SharedBatchesStayAndAnItemWithoutPlaceMovesNoOther)
+{
+    addItem(QStringLiteral("SYRUP"), QStringLiteral("IT1"), QStringLiteral("syrup"), 0);
+    exec(QStringLiteral("INSERT INTO LocationItem VALUES ('2028-01-01', 'B1', 'IT1', 4)"));
+
+    EXPECT_TRUE(remove(QStringLiteral("SYRUP"), QStringLiteral("IT1")).done());
+    EXPECT_EQ(count(QStringLiteral("LocationItem")), 1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Priority FROM ItemInfo ORDER BY Priority")),
+              QStringList({"1", "2", "3", "4", "5"}));
+
+    // The last item with the code takes the batches with it.
+    EXPECT_TRUE(remove(QStringLiteral("TAB"), QStringLiteral("IT1")).done());
+    EXPECT_EQ(count(QStringLiteral("LocationItem")), 0);
+}

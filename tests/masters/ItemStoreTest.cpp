@@ -1,0 +1,258 @@
+#include "MastersFixture.h"
+
+#include "core/Dates.h"
+#include "core/Numbers.h"
+#include "masters/ItemNumbering.h"
+#include "masters/ItemPricing.h"
+#include "masters/ItemStore.h"
+
+#include <functional>
+
+namespace {
+
+const QDate kExpiry(2028, 3, 13);
+
+// A new item as the window hands it over after the sale price was typed.
+ItemForm newItem(const QString &category, const QString &itemCode, const QString &description,
+                 const QString &quantity = QStringLiteral("0"))
+{
+    ItemForm form;
+    form.category = category;
+    form.itemCode = itemCode;
+    form.unit = QStringLiteral("STRIP");
+    form.description = description;
+    form.rate = QStringLiteral("100");
+    form.minSalePrice = form.rate;
+    form.maxSalePrice = form.rate;
+    form.purchaseRate = Numbers::numberText(ItemPricing::purchasePrice(form.rate));
+    form.quantity = quantity;
+    form.rack = description.left(1);
+    form.priority = QStringLiteral("1");
+    return form;
+}
+
+} // namespace
+
+class ItemStoreTest : public MastersTest
+{
+protected:
+    ItemResult save(const ItemForm &form, const PickedItem *picked = nullptr)
+    {
+        return ItemStore(db()).save(form, picked, kExpiry);
+    }
+
+    // Loads a stored item as the pick does.
+    std::pair<ItemForm, PickedItem> pick(const QString &category, const QString &itemCode)
+    {
+        const std::optional<ItemForm> form = ItemStore(db()).load(category, itemCode);
+        EXPECT_TRUE(form.has_value());
+        return {*form, PickedItem{form->category, form->itemCode,
+                                  Numbers::leadingNumber(form->priority), form->quantity}};
+    }
+};
+
+TEST_F(ItemStoreTest, NewItemWithoutStockWritesItsUnitItsRowAndOneEmptyBatch)
+{
+    const ItemNumbering::NewItem number = ItemNumbering(db()).newItem();
+    ASSERT_TRUE(number.ok);
+    EXPECT_EQ(number.itemCode, QStringLiteral("IT101"));
+    EXPECT_EQ(number.priority, 1);
+
+    ItemForm form = newItem(QStringLiteral(" TAB "), number.itemCode, QStringLiteral("Paracip"));
+    form.priority = QString::number(number.priority);
+    const ItemResult result = save(form);
+    EXPECT_TRUE(result.done()) << result.message.toStdString();
+    EXPECT_FALSE(result.enterBatches);
+
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM UnitMaster")), QStringList{"STRIP|STRIP|1"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM ItemInfo")),
+              QStringList{"IT101|Paracip|STRIP|0|100|0|0|0|80|0|TAB|1|100|100|0||P"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM LocationItem")),
+              QStringList{"2028-03-13||IT101|0"});
+    EXPECT_EQ(count(QStringLiteral("OpeningStock")), 0);
+}
+
+TEST_F(ItemStoreTest, NewItemWithStockAsksForItsBatchesAndTakesTheLastPlace)
+{
+    addItem(QStringLiteral("TAB"), QStringLiteral("IT101"), QStringLiteral("a"), 1);
+    ItemForm form = newItem(QStringLiteral("TAB"), QStringLiteral("IT102"), QStringLiteral("b"),
+                            QStringLiteral("10"));
+    form.priority = QStringLiteral("2");
+    const ItemResult result = save(form);
+    EXPECT_TRUE(result.done());
+    EXPECT_TRUE(result.enterBatches);
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemCode, Quantity, Priority FROM ItemInfo ORDER BY Priority")),
+              QStringList({"IT101|0|1", "IT102|10|2"}));
+    EXPECT_EQ(count(QStringLiteral("LocationItem")), 0);
+}
+
+TEST_F(ItemStoreTest, EachRefusalShowsItsTextMovesTheFocusAndWritesNothing)
+{
+    const struct
+    {
+        std::function<void(ItemForm &)> change;
+        const char *message;
+        const char *focus;
+    } cases[] = {
+        {[](ItemForm &f) { f.category = QStringLiteral("  "); }, "Please enter or select category...",
+         "CmbCategory"},
+        {[](ItemForm &f) { f.itemCode.clear(); }, "Please Enter Item Code", "CmbItemcode"},
+        {[](ItemForm &f) { f.unit.clear(); }, "Please Select Item Unit", "CmbUnit"},
+        {[](ItemForm &f) { f.description = QStringLiteral(" "); },
+         "Please Enter Description For The Item.", "TxtDescription"},
+        {[](ItemForm &f) {
+             f.quantity = QStringLiteral("5");
+             f.purchaseRate = QStringLiteral("0");
+         },
+         "Please Enter Purchase Price for Opening Stock", "TxtPurchasePrice"},
+        {[](ItemForm &f) { f.quantity = QStringLiteral("-2"); },
+         "The opening quantity cannot be below 0.", "TxtQuantity"},
+    };
+    for (const auto &c : cases) {
+        ItemForm form = newItem(QStringLiteral("TAB"), QStringLiteral("IT101"), QStringLiteral("Paracip"));
+        c.change(form);
+        const ItemResult result = save(form);
+        EXPECT_EQ(result.outcome, ItemResult::Outcome::Refused) << c.message;
+        EXPECT_EQ(result.message, QLatin1String(c.message));
+        EXPECT_EQ(result.focus, QLatin1String(c.focus));
+    }
+    EXPECT_EQ(count(QStringLiteral("ItemInfo")), 0);
+    EXPECT_EQ(count(QStringLiteral("UnitMaster")), 0);
+    EXPECT_EQ(count(QStringLiteral("LocationItem")), 0);
+
+    // With no stock a purchase price of 0 is fine.
+    ItemForm free = newItem(QStringLiteral("TAB"), QStringLiteral("IT101"), QStringLiteral("Paracip"));
+    free.purchaseRate = QStringLiteral("0");
+    EXPECT_TRUE(save(free).done());
+}
+
+TEST_F(ItemStoreTest, SameCodeIsRefusedInItsCategoryOnlyAndTheNewUnitStays)
+{
+    addItem(QStringLiteral("TAB"), QStringLiteral("IT101"), QStringLiteral("Paracip"), 1);
+    exec(QStringLiteral("INSERT INTO LocationItem VALUES ('2027-01-01', '', 'IT101', 0)"));
+    ItemForm form = newItem(QStringLiteral("tab"), QStringLiteral("it101"), QStringLiteral("Other"));
+    form.unit = QStringLiteral("BOTTLE");
+    const ItemResult refused = save(form);
+    EXPECT_EQ(refused.outcome, ItemResult::Outcome::Refused);
+    EXPECT_EQ(refused.message,
+              QStringLiteral("An Item with this Item Code already exist in the selected category"));
+    EXPECT_EQ(count(QStringLiteral("ItemInfo")), 1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM UnitMaster")), QStringList{"BOTTLE|BOTTLE|1"});
+
+    form.category = QStringLiteral("SYRUP");
+    EXPECT_TRUE(save(form).done());
+    EXPECT_EQ(count(QStringLiteral("ItemInfo")), 2);
+    // The code's empty batch is not stored twice.
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM LocationItem")), QStringList{"2027-01-01||IT101|0"});
+}
+
+TEST_F(ItemStoreTest, PickLoadsEveryFieldAndAnUpdateKeepsFlagsAndStockSoldSince)
+{
+    exec(QStringLiteral("INSERT INTO ItemInfo VALUES ('IT101', 'Paracip', 'STRIP', 50, 100, 5, 10,"
+                        " 1, 80, 1, 'TAB', 3, 95, 110, 1, 'GST 12', 'R4')"));
+    auto [form, picked] = pick(QStringLiteral("TAB"), QStringLiteral("IT101"));
+    EXPECT_EQ(form.quantity, QStringLiteral("50"));
+    EXPECT_EQ(form.maxSalePrice, QStringLiteral("110"));
+    EXPECT_EQ(form.rack, QStringLiteral("R4"));
+    EXPECT_EQ(form.tax, QStringLiteral("GST 12"));
+
+    // A bill sells 5 while the item is on screen; the user changes the name.
+    exec(QStringLiteral("UPDATE ItemInfo SET Quantity = 45"));
+    form.description = QStringLiteral("Paracip 500");
+    EXPECT_TRUE(save(form, &picked).done());
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM ItemInfo")),
+              QStringList{"IT101|Paracip 500|STRIP|45|100|5|10|1|80|1|TAB|3|95|110|1|GST 12|R4"});
+
+    // A quantity the user typed is written.
+    std::tie(form, picked) = pick(QStringLiteral("TAB"), QStringLiteral("IT101"));
+    form.quantity = QStringLiteral("60");
+    EXPECT_TRUE(save(form, &picked).done());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Quantity FROM ItemInfo")).toDouble(), 60);
+    EXPECT_EQ(count(QStringLiteral("LocationItem")), 0);
+}
+
+TEST_F(ItemStoreTest, RenameIsCarriedIntoEveryTableThatNamesTheItem)
+{
+    addItem(QStringLiteral("TAB"), QStringLiteral("IT1"), QStringLiteral("Paracip"), 1);
+    addItem(QStringLiteral("TAB"), QStringLiteral("IT2"), QStringLiteral("Other"), 2);
+    const char *const named[] = {"ItemSupplier", "PODetails", "PriceHistory", "ProductionDetails",
+                                 "PurchaseItems", "SaleItems", "SODetails", "OpeningStock"};
+    for (const char *table : named) {
+        for (const char *code : {"IT1", "IT2"})
+            exec(QStringLiteral("INSERT INTO %1 (Category, ItemCode) VALUES ('TAB', ?)")
+                     .arg(QLatin1String(table)),
+                 {QLatin1String(code)});
+    }
+    exec(QStringLiteral("INSERT INTO ProductComposition VALUES ('TAB', 'IT1', 'TAB', 'IT2', 'STRIP', 1, 1)"));
+    exec(QStringLiteral("INSERT INTO ProductComposition VALUES ('TAB', 'IT2', 'TAB', 'IT1', 'STRIP', 1, 1)"));
+    exec(QStringLiteral("INSERT INTO LocationItem VALUES ('2028-01-01', 'B1', 'IT1', 4)"));
+
+    auto [form, picked] = pick(QStringLiteral("TAB"), QStringLiteral("IT1"));
+    form.category = QStringLiteral("CAP");
+    form.itemCode = QStringLiteral("IT9");
+    EXPECT_TRUE(save(form, &picked).done());
+
+    for (const char *table : named)
+        EXPECT_EQ(rows(QStringLiteral("SELECT Category, ItemCode FROM %1 ORDER BY ItemCode")
+                           .arg(QLatin1String(table))),
+                  QStringList({"TAB|IT2", "CAP|IT9"}))
+            << table;
+    EXPECT_EQ(rows(QStringLiteral("SELECT category, itemcode, rowmaterialcategory, rowmaterialcode"
+                                  " FROM ProductComposition ORDER BY category")),
+              QStringList({"CAP|IT9|TAB|IT2", "TAB|IT2|CAP|IT9"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemCode FROM LocationItem")), QStringList{"IT9"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT Category, ItemCode, Priority FROM ItemInfo ORDER BY Priority")),
+              QStringList({"CAP|IT9|1", "TAB|IT2|2"}));
+}
+
+TEST_F(ItemStoreTest, BatchesStayWithTheOldCodeWhileAnotherCategoryUsesIt)
+{
+    addItem(QStringLiteral("TAB"), QStringLiteral("IT1"), QStringLiteral("Paracip"), 1);
+    addItem(QStringLiteral("SYRUP"), QStringLiteral("IT1"), QStringLiteral("Paracip syrup"), 2);
+    exec(QStringLiteral("INSERT INTO LocationItem VALUES ('2028-01-01', 'B1', 'IT1', 4)"));
+
+    auto [form, picked] = pick(QStringLiteral("TAB"), QStringLiteral("IT1"));
+    form.itemCode = QStringLiteral("IT7");
+    EXPECT_TRUE(save(form, &picked).done());
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemCode FROM LocationItem")), QStringList{"IT1"});
+}
+
+TEST_F(ItemStoreTest, UpdateRefusesATakenKeyButTakesALetterCaseChange)
+{
+    addItem(QStringLiteral("tab"), QStringLiteral("IT1"), QStringLiteral("Paracip"), 1);
+    addItem(QStringLiteral("SYRUP"), QStringLiteral("IT2"), QStringLiteral("Other"), 2);
+
+    auto [form, picked] = pick(QStringLiteral("TAB"), QStringLiteral("IT1"));
+    form.category = QStringLiteral("syrup");
+    form.itemCode = QStringLiteral("it2");
+    const ItemResult refused = save(form, &picked);
+    EXPECT_EQ(refused.message, QStringLiteral("Category and Item-Code Already Exist"));
+    EXPECT_EQ(refused.focus, QStringLiteral("CmbCategory"));
+
+    form.category = QStringLiteral("TAB");
+    form.itemCode = QStringLiteral("IT1");
+    EXPECT_TRUE(save(form, &picked).done());
+    EXPECT_EQ(rows(QStringLiteral("SELECT Category FROM ItemInfo WHERE ItemCode = 'IT1'")),
+              QStringList{"TAB"});
+}
+
+TEST_F(ItemStoreTest, AFailingStatementKeepsNothingAndSaysWhy)
+{
+    addItem(QStringLiteral("TAB"), QStringLiteral("IT1"), QStringLiteral("Paracip"), 1);
+    exec(QStringLiteral("INSERT INTO SaleItems (Category, ItemCode) VALUES ('TAB', 'IT1')"));
+    // The last table of the rename is gone.
+    exec(QStringLiteral("DROP TABLE OpeningStock"));
+
+    auto [form, picked] = pick(QStringLiteral("TAB"), QStringLiteral("IT1"));
+    form.itemCode = QStringLiteral("IT5");
+    form.unit = QStringLiteral("BOX");
+    const ItemResult result = save(form, &picked);
+    EXPECT_EQ(result.outcome, ItemResult::Outcome::Failed);
+    EXPECT_EQ(result.kind, MessageKind::Critical);
+    EXPECT_TRUE(result.message.startsWith(QLatin1String("The item could not be saved.")));
+    EXPECT_TRUE(result.message.contains(QLatin1String("OpeningStock"), Qt::CaseInsensitive))
+        << result.message.toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemCode FROM ItemInfo")), QStringList{"IT1"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemCode FROM SaleItems")), QStringList{"IT1"});
+    EXPECT_EQ(count(QStringLiteral("UnitMaster")), 0);
+}
