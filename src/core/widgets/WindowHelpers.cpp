@@ -1,12 +1,14 @@
 #include "core/widgets/WindowHelpers.h"
 
 #include "core/SafeText.h"
+#include "core/widgets/ClassFlexGrid.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiSubWindow>
@@ -41,6 +43,33 @@ int centredOffset(int area, int size)
 {
     return qMax(0, (area - size) / 2);
 }
+
+// Gives the sub-window that comes to hold a fixed-size tool window a title
+// and a close box only.
+class ToolFrame : public QObject
+{
+public:
+    explicit ToolFrame(QWidget *window) : QObject(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) {
+            auto *window = static_cast<QWidget *>(watched);
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
+                const Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint
+                                              | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+                if (sub->windowFlags() != flags) {
+                    const bool shown = sub->isVisible();
+                    sub->setWindowFlags(flags);
+                    if (shown)
+                        sub->show();
+                }
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -227,4 +256,24 @@ QPushButton *defaultButtonOf(QWidget *widget)
             return button;
     }
     return nullptr;
+}
+
+void closeWindow(QWidget *window)
+{
+    if (!window)
+        return;
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+        frame->close();
+    else
+        window->close();
+}
+
+void setFixedToolWindow(QWidget *window, int widthTwips, int heightTwips)
+{
+    if (!window)
+        return;
+    window->setFixedSize(ClassFlexGrid::twipsToPixels(window, widthTwips, Qt::Horizontal),
+                         ClassFlexGrid::twipsToPixels(window, heightTwips, Qt::Vertical));
+    if (!window->findChild<ToolFrame *>(QString(), Qt::FindDirectChildrenOnly))
+        new ToolFrame(window);
 }

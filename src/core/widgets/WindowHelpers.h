@@ -61,3 +61,11 @@ bool focusNextField(QWidget *from);
 // top-level window, window inside the document area, or widget that was given
 // a cancel button.
 QWidget *formOf(QWidget *widget);
+
+// Closes `window`, or the sub-window of the main window that holds it.
+void closeWindow(QWidget *window);
+
+// Makes `window` a tool window of a fixed size, given in twips: it cannot be
+// resized, and the sub-window of the main window that holds it has a title
+// and a close box only (no minimise or maximise box).
+void setFixedToolWindow(QWidget *window, int widthTwips, int heightTwips);
