@@ -162,7 +162,7 @@ const QStringList &AddressBook::searchKinds()
 Rows AddressBook::list()
 {
     return m_db.select(QStringLiteral("SELECT ") + kListColumns
-                       + QStringLiteral(" FROM AddressBook ORDER BY state, city"));
+                       + QStringLiteral(" FROM AddressBook ORDER BY state, city, companyname"));
 }
 
 std::optional<QStringList> AddressBook::entry(const QString &name, QString *error)

@@ -24,8 +24,8 @@ public:
     static const QStringList &searchKinds();
 
     // Every company for the list: companyname, state, city, ContactPerson,
-    // ContactPNo, ContactNo1, FaxNo, EmailID and websiteaddress, by state and
-    // city (rows without a state first).
+    // ContactPNo, ContactNo1, FaxNo, EmailID and websiteaddress, by state,
+    // city and name (rows without a state first).
     Rows list();
 
     // The 25 stored values of the company of that name (a Null as an empty

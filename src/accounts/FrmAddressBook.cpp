@@ -103,6 +103,8 @@ QTableWidget *listGrid(const char *name)
     grid->setColumnCount(int(kListCaptions.size()));
     grid->setHorizontalHeaderLabels(kListCaptions);
     grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Nine columns of one width across the list.
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     return grid;
 }
 
@@ -169,9 +171,9 @@ FrmAddressBook::FrmAddressBook(AppState &state, QWidget *parent)
     for (const auto &group : kGroups) {
         auto *box = new QGroupBox;
         auto *grid = new QGridLayout(box);
-        grid->setContentsMargins(8, 4, 8, 4);
+        grid->setContentsMargins(8, 3, 8, 3);
         grid->setHorizontalSpacing(8);
-        grid->setVerticalSpacing(3);
+        grid->setVerticalSpacing(2);
         for (int row = 0; row < group.size(); ++row) {
             const auto [left, right] = group[row];
             for (const auto &[column, at] : {std::pair{left, 0}, std::pair{right, 2}}) {
@@ -181,7 +183,8 @@ FrmAddressBook::FrmAddressBook(AppState &state, QWidget *parent)
                 label->setBuddy(field(column));
                 // The address is as high as the three rows beside it.
                 const int rows = column == kAddress ? 3 : 1;
-                grid->addWidget(label, row, at, rows, 1, Qt::AlignLeft | Qt::AlignTop);
+                grid->addWidget(label, row, at, rows, 1,
+                                Qt::AlignLeft | (rows > 1 ? Qt::AlignTop : Qt::AlignVCenter));
                 grid->addWidget(field(column), row, at + 1, rows, 1);
             }
         }
@@ -259,12 +262,11 @@ FrmAddressBook::FrmAddressBook(AppState &state, QWidget *parent)
     criteriaLayout->addWidget(m_searchBy, 0, 1);
     criteriaLayout->addWidget(new QLabel(QStringLiteral("Search Data")), 1, 0);
     criteriaLayout->addWidget(m_searchData, 1, 1);
-    criteriaLayout->setColumnStretch(1, 1);
-    auto *searchButtons = new QHBoxLayout;
-    searchButtons->addStretch();
-    searchButtons->addWidget(printButton);
-    searchButtons->addWidget(ok);
-    criteriaLayout->addLayout(searchButtons, 2, 0, 1, 2);
+    m_searchBy->setMinimumWidth(320);
+    m_searchData->setMinimumWidth(320);
+    criteriaLayout->setColumnStretch(2, 1);
+    criteriaLayout->addWidget(printButton, 1, 3, Qt::AlignBottom);
+    criteriaLayout->addWidget(ok, 1, 4, Qt::AlignBottom);
     auto *searchLayout = new QVBoxLayout(m_search);
     searchLayout->addWidget(criteria);
     searchLayout->addWidget(m_results, 1);
@@ -362,9 +364,6 @@ void FrmAddressBook::showList(QTableWidget *grid, const Rows &rows)
             first = next;
         }
     }
-    const int width = grid->viewport()->width() > 0 ? grid->viewport()->width() : grid->width();
-    for (int c = 0; c < grid->columnCount(); ++c)
-        grid->setColumnWidth(c, qRound(width / 9.1));
     grid->setUpdatesEnabled(true);
 }
 

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -132,8 +133,8 @@ FrmSupplier::FrmSupplier(AppState &state, QWidget *parent)
     buttons->addStretch();
 
     m_grid->setObjectName(QStringLiteral("MSGrid"));
-    m_grid->setFixedSize(ClassFlexGrid::twipsToPixels(m_grid, 13215, Qt::Horizontal),
-                         ClassFlexGrid::twipsToPixels(m_grid, 6015, Qt::Vertical));
+    // As wide as the window allows; as high as what the fields leave.
+    m_grid->setFixedWidth(ClassFlexGrid::twipsToPixels(m_grid, 13215, Qt::Horizontal));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -146,20 +147,35 @@ FrmSupplier::FrmSupplier(AppState &state, QWidget *parent)
                                        QStringLiteral("Remarks"), QStringLiteral("Pur. Limit"),
                                        QStringLiteral("Op. Bal.")});
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
     ClassFlexGrid::setColumnAlignment(m_grid, 7, Qt::AlignRight | Qt::AlignVCenter);
     ClassFlexGrid::setColumnAlignment(m_grid, 8, Qt::AlignRight | Qt::AlignVCenter);
-    const double width = m_grid->width();
-    m_grid->setColumnWidth(0, qRound(width / 17));
+    // Of the width, the number takes a seventeenth, each text an eighth and
+    // the purchase limit two fifteenths; "Op. Bal." takes the rest, at least
+    // its caption's width (the others narrow in step when that is short).
+    const int width = m_grid->width() - 2 * m_grid->frameWidth()
+                      - m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    QList<double> widths{width / 17.0};
     for (int c = 1; c <= 6; ++c)
-        m_grid->setColumnWidth(c, qRound(width / 8));
-    m_grid->setColumnWidth(7, qRound(width / 7.5));
+        widths << width / 8.0;
+    widths << width / 7.5;
+    const double lastWidth =
+        m_grid->fontMetrics().horizontalAdvance(QStringLiteral("Op. Bal.")) + 16;
+    double taken = 0;
+    for (double w : widths)
+        taken += w;
+    const double scale = taken + lastWidth > width ? (width - lastWidth) / taken : 1.0;
+    int used = 0;
+    for (int c = 0; c < widths.size(); ++c) {
+        m_grid->setColumnWidth(c, qRound(widths[c] * scale));
+        used += m_grid->columnWidth(c);
+    }
+    m_grid->setColumnWidth(8, width - used);
     m_grid->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_frame);
     layout->addLayout(buttons);
-    layout->addWidget(m_grid, 0, Qt::AlignHCenter);
+    layout->addWidget(m_grid, 1, Qt::AlignHCenter);
 
     const QList<QWidget *> tabOrder{m_name,    m_contactPerson, m_address, m_contactNo, m_tinNo,
                                     m_purchaseLimit, m_openingBalance, m_remarks, add, edit,

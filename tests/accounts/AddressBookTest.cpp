@@ -133,11 +133,12 @@ TEST_F(AddressBookTest, AFailedReplaceLeavesTheStoredRow)
     EXPECT_EQ(rows("SELECT * FROM AddressBook"), before);
 }
 
-TEST_F(AddressBookTest, ListsByStateAndCityWithPartiesWithoutStateFirst)
+TEST_F(AddressBookTest, ListsByStateCityAndNameWithPartiesWithoutStateFirst)
 {
     add(entry("Ravi Traders", "Pune", "Maharashtra"));
     add(entry("Anand Agencies", "Kochi", "Kerala"));
     add(entry("Mohan Stores", "Alappuzha", "Kerala"));
+    add(entry("Kerala Pharma", "Kochi", "Kerala"));
     // As the ledger account save writes a party.
     ASSERT_TRUE(db().exec("INSERT INTO AddressBook (companyname, city, address, tin, contactperson, "
                           "contactpno) VALUES ('Dr. Mehta', 'Kochi', 'Clinic Road', '', 'Mehta', '98')"));
@@ -146,7 +147,8 @@ TEST_F(AddressBookTest, ListsByStateAndCityWithPartiesWithoutStateFirst)
     for (int r = 0; r < list.size(); ++r)
         listed << list.at(r).text(0) + "/" + list.at(r).text(1) + "/" + list.at(r).text(2);
     EXPECT_EQ(listed, QStringList({"Dr. Mehta//Kochi", "Mohan Stores/Kerala/Alappuzha",
-                                   "Anand Agencies/Kerala/Kochi", "Ravi Traders/Maharashtra/Pune"}));
+                                   "Anand Agencies/Kerala/Kochi", "Kerala Pharma/Kerala/Kochi",
+                                   "Ravi Traders/Maharashtra/Pune"}));
     EXPECT_EQ(m_book.states(), QStringList({"Kerala", "Maharashtra"}));
     EXPECT_EQ(m_book.cities(), QStringList({"Alappuzha", "Kochi", "Pune"}));
 }

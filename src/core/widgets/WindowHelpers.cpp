@@ -21,6 +21,8 @@ constexpr const char *kCancelButton = "_tesselinCancelButton";
 // default that a dialog picks for itself when it shows does not take Enter
 // from the fields.
 constexpr const char *kDefaultButton = "_tesselinDefaultButton";
+// Set on a window made a fixed-size tool window.
+constexpr const char *kToolFrame = "_tesselinToolFrame";
 
 void setEnabled(QWidget *window, const char *name, bool enabled)
 {
@@ -57,8 +59,10 @@ protected:
         if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) {
             auto *window = static_cast<QWidget *>(watched);
             if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
+                // The close box comes with the system menu.
                 const Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint
-                                              | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+                                              | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                              | Qt::WindowCloseButtonHint;
                 if (sub->windowFlags() != flags) {
                     const bool shown = sub->isVisible();
                     sub->setWindowFlags(flags);
@@ -274,6 +278,8 @@ void setFixedToolWindow(QWidget *window, int widthTwips, int heightTwips)
         return;
     window->setFixedSize(ClassFlexGrid::twipsToPixels(window, widthTwips, Qt::Horizontal),
                          ClassFlexGrid::twipsToPixels(window, heightTwips, Qt::Vertical));
-    if (!window->findChild<ToolFrame *>(QString(), Qt::FindDirectChildrenOnly))
+    if (!window->property(kToolFrame).toBool()) {
+        window->setProperty(kToolFrame, true);
         new ToolFrame(window);
+    }
 }
