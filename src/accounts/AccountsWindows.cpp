@@ -3,6 +3,9 @@
 #include "accounts/FrmLedgerEntry.h"
 #include "accounts/FrmPartyAddresses.h"
 #include "accounts/frmNewGroup.h"
+#include "accounts/FrmAddressBook.h"
+#include "accounts/FrmEnvelop.h"
+#include "accounts/FrmSupplier.h"
 #include "core/AppState.h"
 #include "core/widgets/WindowRegistry.h"
 
@@ -22,6 +25,9 @@ void registerAccountsWindows()
         FrmPartyAddresses::showFor(appState(), appState().ShipToParty, false);
         return nullptr;
     });
+    registry.add(QStringLiteral("FrmEnvelop"), [] { return new FrmEnvelop(appState()); });
+    registry.add(QStringLiteral("FrmSupplier"), [] { return new FrmSupplier(appState()); });
+    registry.add(QStringLiteral("FrmAddressBook"), [] { return new FrmAddressBook(appState()); });
 }
 
 namespace AccountsWindows {

@@ -80,6 +80,11 @@ QStringList indexStatements()
         {"ixLedgerGroupName", "LedgerGroup", "Name"},
         {"ixPaymentSupplier", "Payment", "Supplier"},
         {"ixReceiptCustomer", "Receipt", "Customer"},
+        // Suppliers and address-book companies by name; companies by place.
+        {"ixSupplierInfoName", "SupplierInfo", "sname"},
+        {"ixAddressBookName", "AddressBook", "companyname"},
+        {"ixAddressBookState", "AddressBook", "state, city"},
+        {"ixAddressBookCity", "AddressBook", "city"},
     };
     QStringList statements;
     for (const auto &ix : indexes) {

@@ -1,50 +1,40 @@
 #pragma once
 
-#include "core/AppState.h"
+#include "core/print/Report.h"
+#include "core/print/ReportPainter.h"
+#include "support/DatabaseFixture.h"
+#include "support/PdfText.h"
 #include "support/ScriptedMessages.h"
-#include "support/TestDatabase.h"
 
-#include <QStringList>
+#include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
-#include <ostream>
-
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
-// A fresh database opened as the program opens it, and the messages shown.
-class AccountsFixture : public ::testing::Test
+// The fixture database opened as the program opens it, the messages shown,
+// and printed reports read back from the PDF they make.
+class AccountsFixture : public DatabaseFixture, public ::testing::Test
 {
 protected:
-    AccountsFixture() { EXPECT_TRUE(m_database.openInto(m_state)); }
-
-    Database &db() { return m_state.db(); }
-
-    // Every field of every row of a query, as text ("<null>" for Null),
-    // fields joined by '|'.
-    QStringList rows(const QString &sql, const QVariantList &values = {})
+    QString toPdf(const Print::Report &report)
     {
-        QStringList result;
-        const Rows found = db().select(sql, values);
-        EXPECT_TRUE(found.ok()) << found.error().toStdString();
-        for (int r = 0; r < found.size(); ++r) {
-            QStringList fields;
-            for (int c = 0; c < found.at(r).columnCount(); ++c)
-                fields << (found.at(r).isNull(c) ? QStringLiteral("<null>") : found.at(r).text(c));
-            result << fields.join(QLatin1Char('|'));
+        const QString path = m_pdfs.filePath(QStringLiteral("print%1.pdf").arg(++m_written));
+        QString error;
+        EXPECT_TRUE(Print::printToPdf(report, path, &error)) << error.toStdString();
+        return path;
+    }
+
+    // The printed lines of every page, blanks run together, empty lines left out.
+    QStringList printedLines(const Print::Report &report)
+    {
+        QStringList lines;
+        for (const QString &page : PdfText::pages(toPdf(report))) {
+            for (const QString &line : page.split(QLatin1Char('\n'))) {
+                if (!line.trimmed().isEmpty())
+                    lines << line.simplified();
+            }
         }
-        return result;
+        return lines;
     }
 
-    void exec(const QString &sql, const QVariantList &values = {})
-    {
-        EXPECT_TRUE(db().exec(sql, values)) << db().lastError().toStdString();
-    }
-
-    TestDatabase m_database;
-    AppState m_state;
     ScriptedMessages m_messages;
+    QTemporaryDir m_pdfs;
+    int m_written = 0;
 };

@@ -536,6 +536,11 @@ TEST(Schema, PathsOverYearsOfDataUseAnIndex)
          "SELECT SUM(DEBIT)-SUM(CREDIT) FROM VW_AccountDetails WHERE SName = ?", {"Ravi"}},
         {"batches of one item in stock",
          "SELECT * FROM VW_ItemDetails WHERE ItemCode = ? AND StockQty > 0", {"P500"}},
+        {"one supplier", "UPDATE SupplierInfo SET remarks = ? WHERE sname = ?", {"", "Ravi"}},
+        {"one company of the address book", "DELETE FROM AddressBook WHERE companyname = ?",
+         {"Ravi"}},
+        {"companies of a state", "SELECT * FROM AddressBook WHERE state = ?", {"Kerala"}},
+        {"companies of a city", "SELECT * FROM AddressBook WHERE city = ?", {"Kochi"}},
     };
     TestDatabase fixture;
     auto db = fixture.open();

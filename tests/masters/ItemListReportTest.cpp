@@ -1,6 +1,6 @@
 #include "MastersFixture.h"
 
-#include "core/print/PdfText.h"
+#include "support/PdfText.h"
 #include "core/print/ReportPainter.h"
 #include "masters/ItemListReport.h"
 

@@ -84,6 +84,18 @@ ReportPreview *ReportPreview::open(const Print::Report &report, QWidget *parent)
     return preview;
 }
 
+ReportPreview *ReportPreview::reuse(QPointer<ReportPreview> &shown, const Print::Report &report,
+                                   QWidget *parent)
+{
+    if (!shown)
+        return shown = open(report, parent);
+    shown->setReport(report);
+    shown->show();
+    shown->raise();
+    shown->activateWindow();
+    return shown;
+}
+
 bool ReportPreview::printNow(const Print::Report &report)
 {
     if (!Print::hasPrinter())

@@ -2,6 +2,7 @@
 
 #include "core/print/Report.h"
 
+#include <QPointer>
 #include <QPrinter>
 #include <QWidget>
 
@@ -21,6 +22,10 @@ public:
 
     // Shows a new preview window of the report; it is deleted when closed.
     static ReportPreview *open(const Print::Report &report, QWidget *parent = nullptr);
+    // Shows the report in `shown` when that preview is still open (brought
+    // forward), else in a new one that `shown` then follows.
+    static ReportPreview *reuse(QPointer<ReportPreview> &shown, const Print::Report &report,
+                                QWidget *parent = nullptr);
 
     // Prints at once on the default printer, without a dialog; where there
     // is no printer, saves it as a PDF and says where. False when nothing

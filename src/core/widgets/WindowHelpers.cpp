@@ -1,12 +1,14 @@
 #include "core/widgets/WindowHelpers.h"
 
 #include "core/SafeText.h"
+#include "core/widgets/ClassFlexGrid.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiSubWindow>
@@ -21,6 +23,8 @@ constexpr const char *kCancelButton = "_tesselinCancelButton";
 // default that a dialog picks for itself when it shows does not take Enter
 // from the fields.
 constexpr const char *kDefaultButton = "_tesselinDefaultButton";
+// Set on a window made a fixed-size tool window.
+constexpr const char *kToolFrame = "_tesselinToolFrame";
 
 void setEnabled(QWidget *window, const char *name, bool enabled)
 {
@@ -43,6 +47,35 @@ int centredOffset(int area, int size)
 {
     return qMax(0, (area - size) / 2);
 }
+
+// Gives the sub-window that comes to hold a fixed-size tool window a title
+// and a close box only.
+class ToolFrame : public QObject
+{
+public:
+    explicit ToolFrame(QWidget *window) : QObject(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) {
+            auto *window = static_cast<QWidget *>(watched);
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
+                // The close box comes with the system menu.
+                const Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint
+                                              | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                              | Qt::WindowCloseButtonHint;
+                if (sub->windowFlags() != flags) {
+                    const bool shown = sub->isVisible();
+                    sub->setWindowFlags(flags);
+                    if (shown)
+                        sub->show();
+                }
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -243,4 +276,26 @@ void setMaxLength(QPlainTextEdit *box, int maxLength)
             cursor.removeSelectedText();
         }
     });
+}
+
+void closeWindow(QWidget *window)
+{
+    if (!window)
+        return;
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+        frame->close();
+    else
+        window->close();
+}
+
+void setFixedToolWindow(QWidget *window, int widthTwips, int heightTwips)
+{
+    if (!window)
+        return;
+    window->setFixedSize(ClassFlexGrid::twipsToPixels(window, widthTwips, Qt::Horizontal),
+                         ClassFlexGrid::twipsToPixels(window, heightTwips, Qt::Vertical));
+    if (!window->property(kToolFrame).toBool()) {
+        window->setProperty(kToolFrame, true);
+        new ToolFrame(window);
+    }
 }

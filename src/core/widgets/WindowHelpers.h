@@ -67,3 +67,10 @@ QWidget *formOf(QWidget *widget);
 // edit's maxLength keeps a single line: what goes beyond is the text just
 // typed or pasted, before the cursor, and is taken out again.
 void setMaxLength(QPlainTextEdit *box, int maxLength);
+// Closes `window`, or the sub-window of the main window that holds it.
+void closeWindow(QWidget *window);
+
+// Makes `window` a tool window of a fixed size, given in twips: it cannot be
+// resized, and the sub-window of the main window that holds it has a title
+// and a close box only (no minimise or maximise box).
+void setFixedToolWindow(QWidget *window, int widthTwips, int heightTwips);

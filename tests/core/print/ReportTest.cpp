@@ -1,4 +1,4 @@
-#include "PdfText.h"
+#include "support/PdfText.h"
 
 #include "core/print/Report.h"
 #include "core/print/ReportLayout.h"

@@ -1,10 +1,12 @@
 #include "core/widgets/WindowHelpers.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -102,6 +104,31 @@ TEST(CenterInMainWindow, CentresInTheDocumentAreaAndNeverAboveIt)
     const QPoint centralTopLeft = area->mapToGlobal(QPoint(0, 0));
     EXPECT_EQ(dialog.pos(), centralTopLeft + QPoint((area->width() - 200) / 2,
                                                     (area->height() - 100) / 2));
+}
+
+TEST(FixedToolWindow, HasATitleAndACloseBoxOnlyAndClosesWithItsFrame)
+{
+    QMainWindow main;
+    auto *area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.resize(1000, 700);
+    main.show();
+
+    auto *tool = new QWidget;
+    setFixedToolWindow(tool, 7635, 930);
+    EXPECT_EQ(tool->minimumSize(), tool->maximumSize());
+    EXPECT_EQ(tool->width(), qRound(7635 * tool->logicalDpiX() / 1440.0));
+    QPointer<QMdiSubWindow> sub = area->addSubWindow(tool);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->show();
+    const Qt::WindowFlags flags = sub->windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(sub->isVisible());
+
+    closeWindow(tool);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(sub.isNull());
 }
 
 TEST(SanitizeFormInputs, CleansTextBoxesAndComboBoxes)

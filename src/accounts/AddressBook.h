@@ -1,0 +1,75 @@
+#pragma once
+
+#include "accounts/EntryResult.h"
+#include "core/Database.h"
+#include "core/print/Report.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The address book (table AddressBook): one row per company name with its
+// city, state, address, registration numbers, two contact persons, eight
+// telephone numbers of its own, e-mail, web site, fax, transport and private
+// mark. Every value is a text.
+class AddressBook
+{
+public:
+    explicit AddressBook(Database &db) : m_db(db) {}
+
+    // The 25 columns in table order; an entry's values come in this order.
+    static const QStringList &columns();
+    // The kinds of search, as the search panel offers them.
+    static const QStringList &searchKinds();
+
+    // Every company for the list: companyname, state, city, ContactPerson,
+    // ContactPNo, ContactNo1, FaxNo, EmailID and websiteaddress, by state,
+    // city and name (rows without a state first).
+    Rows list();
+
+    // The 25 stored values of the company of that name (a Null as an empty
+    // text); an empty optional when there is none. Failures give an empty
+    // optional with the reason in *error.
+    std::optional<QStringList> entry(const QString &name, QString *error = nullptr);
+
+    // The cities and states in use, once each, in order (Nulls left out);
+    // nullopt after a failure box.
+    std::optional<QStringList> cities();
+    std::optional<QStringList> states();
+
+    // Stores the 25 values (each without its leading and trailing blanks).
+    // With an empty `editKey` the company is added; else the stored company
+    // of that name is replaced, under a new name when the name was changed.
+    // Name, city, state, address and contact person are required, and a name
+    // may not be taken from another company. Replacing is one transaction.
+    EntryResult save(const QStringList &typed, const QString &editKey);
+
+    // Deletes the company of that name (leading and trailing blanks ignored).
+    EntryResult remove(const QString &name);
+
+    // What the search data of a kind can be: each company name, city or
+    // state once, in order; each non-empty telephone number of every company
+    // (numbers that two companies share come twice); each non-empty contact
+    // person. An empty list for an unknown kind; nullopt after a failure box.
+    std::optional<QStringList> searchData(const QString &kind);
+
+    // The companies (columns as in list()) whose value of the kind equals the
+    // search text without its leading and trailing blanks (any of the ten
+    // telephone numbers, either contact person). nullopt when the kind is
+    // unknown or the text is empty; a failing search gives rows that are not
+    // ok().
+    std::optional<Rows> search(const QString &kind, const QString &text);
+
+    // The printed book of the companies of one city or one state (kind "City"
+    // or "State"), grouped by state and city.
+    std::optional<Print::Report> allRecGrouping(const QString &kind, const QString &text,
+                                                QString *error = nullptr);
+    // The printed sheet of one company; nullopt with the reason in *error.
+    std::optional<Print::Report> singleRecord(const QString &name, QString *error = nullptr);
+
+private:
+    bool exists(const QString &name, QString *error);
+
+    Database &m_db;
+};

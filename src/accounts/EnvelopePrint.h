@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/print/Report.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class Database;
+
+// The address of one ledger account as an envelope carries it.
+struct EnvelopeAddress
+{
+    QString name;
+    QString address;
+    QString city;
+};
+
+// Envelopes addressed to ledger accounts: the names to pick from, the
+// address of a name and the envelope itself.
+class EnvelopePrint
+{
+public:
+    explicit EnvelopePrint(Database &db) : m_db(db) {}
+
+    // The name of every ledger account, whatever its group, in ascending
+    // order; nullopt after a failure box.
+    std::optional<QStringList> accountNames();
+
+    // The accounts of that name (compared without regard to case, the text
+    // as given, blanks included); nullopt with the reason in *error.
+    std::optional<QList<EnvelopeAddress>> addresses(const QString &name, QString *error = nullptr);
+
+    // One address block per account, on a DL envelope fed long edge first:
+    // the name in bold, each line of the address and the city under it, the
+    // block 4.7 in right of the left margin and one inch below the top.
+    static Print::Report report(const QList<EnvelopeAddress> &addresses);
+
+private:
+    Database &m_db;
+};

@@ -1,0 +1,79 @@
+#include "accounts/FrmEnvelop.h"
+
+#include "accounts/EnvelopePrint.h"
+#include "core/AppState.h"
+#include "core/Messages.h"
+#include "core/widgets/ClassFlexGrid.h"
+#include "core/widgets/ReportPreview.h"
+#include "core/widgets/WindowHelpers.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+FrmEnvelop::FrmEnvelop(AppState &state, QWidget *parent)
+    : QWidget(parent), m_state(state), m_customer(new QComboBox)
+{
+    setObjectName(QStringLiteral("FrmEnvelop"));
+    setWindowTitle(QStringLiteral("-::- Envelop Printing -::-"));
+    setFixedToolWindow(this, 7635, 930);
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, ClassFlexGrid::fromBgr(0xC0E0FF));
+    setPalette(colours);
+
+    auto *label = new QLabel(QStringLiteral("Customer Name"));
+    label->setBuddy(m_customer);
+    m_customer->setObjectName(QStringLiteral("CmbCustomer"));
+    m_customer->setEditable(true);
+    m_customer->setInsertPolicy(QComboBox::NoInsert);
+    m_customer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto *printButton = new QPushButton(QStringLiteral("Print"));
+    printButton->setObjectName(QStringLiteral("CmdPrint"));
+    auto *exitButton = new QPushButton(QStringLiteral("E&xit"));
+    exitButton->setObjectName(QStringLiteral("CmdExit"));
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(label);
+    layout->addWidget(m_customer, 1);
+    layout->addWidget(printButton);
+    layout->addWidget(exitButton);
+    setTabOrder(m_customer, printButton);
+    setTabOrder(printButton, exitButton);
+
+    setDefaultButton(this, printButton);
+    setCancelButton(this, exitButton);
+    connect(printButton, &QPushButton::clicked, this, &FrmEnvelop::print);
+    connect(exitButton, &QPushButton::clicked, this, [this] { closeWindow(this); });
+
+    // The names are read once, when the window opens.
+    if (const auto names = EnvelopePrint(m_state.db()).accountNames()) {
+        m_customer->addItems(*names);
+        m_customer->setCurrentIndex(-1);
+        m_customer->setEditText(QString());
+    }
+}
+
+void FrmEnvelop::print()
+{
+    const QString name = m_customer->currentText();
+    if (name.trimmed().isEmpty()) {
+        Messages::info(QStringLiteral("Please Select A Customer Name First..."));
+        m_customer->setFocus();
+        return;
+    }
+    EnvelopePrint envelopes(m_state.db());
+    QString error;
+    const auto addresses = envelopes.addresses(name, &error);
+    if (!addresses) {
+        Messages::critical(QStringLiteral("The envelope could not be made.\n\n") + error);
+        return;
+    }
+    if (addresses->isEmpty()) {
+        Messages::info(QStringLiteral("There is no ledger account named \"%1\".").arg(name));
+        m_customer->setFocus();
+        return;
+    }
+    ReportPreview::reuse(m_preview, EnvelopePrint::report(*addresses), this);
+}

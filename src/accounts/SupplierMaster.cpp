@@ -1,0 +1,130 @@
+#include "accounts/SupplierMaster.h"
+
+#include "core/Numbers.h"
+#include "core/SafeText.h"
+
+namespace {
+
+const QString kNotStored = QStringLiteral("The supplier could not be stored.");
+
+// Columns of the list and of the print, in this order.
+const QString kColumns = QStringLiteral(
+    "sname, contactno, contactperson, tinno, address, remarks, purchaselimit, openingBal");
+
+} // namespace
+
+Rows SupplierMaster::list()
+{
+    return m_db.select(QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM SupplierInfo"));
+}
+
+EntryResult SupplierMaster::save(const SupplierFields &typed, bool adding, const QString &pickedName)
+{
+    const QString name = trimBlanks(typed.name);
+    const QString address = trimBlanks(typed.address);
+    if (name.isEmpty())
+        return EntryResult::refused(QStringLiteral("Please Enter Supplier Name"), QStringLiteral("TxtName"));
+    if (address.isEmpty())
+        return EntryResult::refused(QStringLiteral("Please Enter Address"), QStringLiteral("TxtAddress"));
+
+    // A new supplier, or a change of name, may not take a name in use. The
+    // names compare without regard to case, as the table does.
+    if (adding || name.compare(trimBlanks(pickedName), Qt::CaseInsensitive) != 0) {
+        const QVariant count =
+            m_db.scalar(QStringLiteral("SELECT count(*) FROM SupplierInfo WHERE sname = ?"), {name});
+        if (!count.isValid())
+            return EntryResult::failed(kNotStored, m_db.lastError());
+        if (count.toInt() > 0)
+            return EntryResult::refused(QStringLiteral("A Supplier with this name already exist"),
+                                        QStringLiteral("TxtName"));
+    }
+
+    const QVariantList values{name,
+                              trimBlanks(typed.contactNo),
+                              trimBlanks(typed.contactPerson),
+                              trimBlanks(typed.tinNo),
+                              address,
+                              trimBlanks(typed.remarks),
+                              Numbers::leadingNumber(typed.purchaseLimit),
+                              Numbers::leadingNumber(typed.openingBalance)};
+    if (adding) {
+        if (!m_db.exec(QStringLiteral("INSERT INTO SupplierInfo (") + kColumns
+                           + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                       values))
+            return EntryResult::failed(kNotStored, m_db.lastError());
+        return EntryResult::succeeded(QStringLiteral("Inserted"));
+    }
+
+    if (!m_db.exec(QStringLiteral("UPDATE SupplierInfo SET sname = ?, contactno = ?, contactperson = ?, "
+                                  "tinno = ?, address = ?, remarks = ?, purchaselimit = ?, "
+                                  "openingBal = ? WHERE sname = ?"),
+                   QVariantList(values) << pickedName))
+        return EntryResult::failed(kNotStored, m_db.lastError());
+    if (m_db.changes() == 0) {
+        return EntryResult::refused(
+            QStringLiteral("The supplier \"%1\" is no longer in the list; nothing was changed.")
+                .arg(pickedName),
+            QStringLiteral("TxtName"));
+    }
+    return EntryResult::succeeded(QStringLiteral("Updated"));
+}
+
+EntryResult SupplierMaster::remove(const QString &name)
+{
+    if (!m_db.exec(QStringLiteral("DELETE FROM SupplierInfo WHERE sname = ?"), {trimBlanks(name)}))
+        return EntryResult::failed(QStringLiteral("The supplier could not be deleted."), m_db.lastError());
+    return EntryResult::succeeded();
+}
+
+std::optional<Print::Report> SupplierMaster::report(QString *error)
+{
+    const auto company = Print::CompanyProfile::read(m_db, error);
+    if (!company)
+        return std::nullopt;
+    const Rows suppliers = m_db.select(QStringLiteral("SELECT ") + kColumns
+                                       + QStringLiteral(" FROM SupplierInfo ORDER BY sname"));
+    if (!suppliers.ok()) {
+        if (error)
+            *error = suppliers.error();
+        return std::nullopt;
+    }
+    return report(*company, suppliers);
+}
+
+Print::Report SupplierMaster::report(const Print::CompanyProfile &company, const Rows &suppliers)
+{
+    Print::Report report(QStringLiteral("Supplier List"));
+    report.setPage(QPageSize(QPageSize::A4), QPageLayout::Landscape);
+
+    Print::Band &header = report.addBand();
+    Print::companyHeader(header, company);
+    const qreal below = header.height() + 120;
+    header.addRuleAcross(below, 20);
+    header.addText(QRectF(0, below + 120, 0, 360), QStringLiteral("Supplier List"),
+                   Print::font(QStringLiteral("Arial"), 12, true), Qt::AlignHCenter);
+    header.setHeight(header.height() + 120);
+
+    Print::Table &table = report.addTable({
+        {QStringLiteral("Sr. No."), 700, Qt::AlignRight},
+        {QStringLiteral("Supplier Name"), 2600, Qt::AlignLeft, -1, true},
+        {QStringLiteral("Contact No."), 1700, Qt::AlignLeft, -1, true},
+        {QStringLiteral("Contact Person"), 1900, Qt::AlignLeft, -1, true},
+        {QStringLiteral("TIN No"), 1600, Qt::AlignLeft, -1, true},
+        {QStringLiteral("Address"), 0, Qt::AlignLeft, -1, true},
+        {QStringLiteral("Remarks"), 2000, Qt::AlignLeft, -1, true},
+        {QStringLiteral("Pur. Limit"), 1300, Qt::AlignRight, 2},
+        {QStringLiteral("Op. Bal."), 1300, Qt::AlignRight, 2},
+    });
+    for (int r = 0; r < suppliers.size(); ++r) {
+        const Row row = suppliers.at(r);
+        QVariantList cells{r + 1};
+        for (int c = 0; c < 6; ++c)
+            cells << row.text(c);
+        cells << row.number(6) << row.number(7);
+        table.addRow(cells);
+    }
+    report.pageFooter().appendText(QStringLiteral("Page ") + Print::PageNumber + QStringLiteral(" Of ")
+                                       + Print::PageCount,
+                                   Print::font(QStringLiteral("Arial"), 8), Qt::AlignHCenter, 60);
+    return report;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "accounts/EntryResult.h"
+#include "core/Database.h"
+#include "core/print/CompanyHeader.h"
+#include "core/print/Report.h"
+
+#include <QString>
+
+#include <optional>
+
+// The eight fields of a supplier as they were typed.
+struct SupplierFields
+{
+    QString name;
+    QString contactNo;
+    QString contactPerson;
+    QString tinNo;
+    QString address;
+    QString remarks;
+    QString purchaseLimit;
+    QString openingBalance;
+};
+
+// The older supplier list (table SupplierInfo): one row per supplier name
+// with contact details, a purchase limit and an opening balance.
+class SupplierMaster
+{
+public:
+    explicit SupplierMaster(Database &db) : m_db(db) {}
+
+    // Every supplier in the order the table keeps them, with the columns
+    // sname, contactno, contactperson, tinno, address, remarks,
+    // purchaselimit and openingbal.
+    Rows list();
+
+    // Stores the typed supplier: a new row when `adding`, else the row named
+    // `pickedName` gets all eight values. Texts are kept without their
+    // leading and trailing blanks, the two amounts as the number they start
+    // with (0 when none). A name and an address are required, and a name may
+    // not be taken from another supplier.
+    EntryResult save(const SupplierFields &typed, bool adding, const QString &pickedName);
+
+    // Deletes the rows of that name (leading and trailing blanks ignored).
+    EntryResult remove(const QString &name);
+
+    // The printed supplier list under the company's header, by name.
+    std::optional<Print::Report> report(QString *error = nullptr);
+    static Print::Report report(const Print::CompanyProfile &company, const Rows &suppliers);
+
+private:
+    Database &m_db;
+};

@@ -1,0 +1,84 @@
+#include "core/print/CompanyHeader.h"
+
+#include "core/AppState.h"
+#include "core/Database.h"
+#include "core/print/ReportLayout.h"
+
+#include <QFontMetricsF>
+
+namespace Print {
+
+namespace {
+
+// A value the company information left empty: "NA", or nothing at all in a
+// row written some other way.
+bool given(const QString &value)
+{
+    const QString trimmed = value.trimmed();
+    return !trimmed.isEmpty() && trimmed != QLatin1String("NA");
+}
+
+} // namespace
+
+CompanyProfile CompanyProfile::of(const AppState &state)
+{
+    return CompanyProfile{state.CompName,      state.CompAddress, state.CompContactNo,
+                          state.CompContactNo1, state.CompMobileNo, state.CompFaxNo,
+                          state.CompEmailID,    state.CompWebSite};
+}
+
+std::optional<CompanyProfile> CompanyProfile::read(Database &db, QString *error)
+{
+    const Rows rows = db.select(QStringLiteral(
+        "SELECT CompanyName, ContactNo, ContactNo1, MobileNo, FaxNo, EmailID, WebSite, Address "
+        "FROM Companyinfo"));
+    if (!rows.ok() || rows.isEmpty()) {
+        if (error) {
+            *error = rows.ok() ? QStringLiteral("The company information is missing from the database.")
+                               : rows.error();
+        }
+        return std::nullopt;
+    }
+    const Row row = rows.first();
+    return CompanyProfile{row.text(QStringLiteral("CompanyName")), row.text(QStringLiteral("Address")),
+                          row.text(QStringLiteral("ContactNo")),   row.text(QStringLiteral("ContactNo1")),
+                          row.text(QStringLiteral("MobileNo")),    row.text(QStringLiteral("FaxNo")),
+                          row.text(QStringLiteral("EmailID")),     row.text(QStringLiteral("WebSite"))};
+}
+
+QString companyAddressBlock(const CompanyProfile &company)
+{
+    const QString lineBreak = QStringLiteral("\r\n");
+    QString block = company.address + lineBreak + QStringLiteral("Tel.: ") + company.contactNo;
+    if (given(company.contactNo1))
+        block += QStringLiteral(", ") + company.contactNo1;
+    if (given(company.mobileNo))
+        block += lineBreak + QStringLiteral("Mbl.: ") + company.mobileNo;
+    if (given(company.faxNo))
+        block += lineBreak + QStringLiteral("Fax No.: ") + company.faxNo;
+    if (given(company.emailId))
+        block += lineBreak + QStringLiteral("E-Mail : ") + company.emailId;
+    if (given(company.webSite))
+        block += lineBreak + QStringLiteral("Website : ") + company.webSite;
+    return block;
+}
+
+void companyHeader(Band &band, const CompanyProfile &company)
+{
+    band.appendText(company.name, font(QStringLiteral("Arial"), 16, true), Qt::AlignHCenter);
+    // As tall as its lines, so that what is appended next comes under them;
+    // a line too long for the width wraps and the box grows with it.
+    const QString block = companyAddressBlock(company);
+    const QFont addressFont = font(QStringLiteral("Arial"), 9);
+    TextBox &address = band.appendText(block, addressFont, Qt::AlignHCenter, 40);
+    const qsizetype lines = block.count(QLatin1Char('\n')) + 1;
+    address.rect.setHeight(lines * QFontMetricsF(twipsFont(addressFont)).lineSpacing());
+    address.grows = true;
+}
+
+void companyHeader(Band &band, const AppState &state)
+{
+    companyHeader(band, CompanyProfile::of(state));
+}
+
+} // namespace Print

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/print/Report.h"
+
+#include <QString>
+
+#include <optional>
+
+struct AppState;
+class Database;
+
+namespace Print {
+
+// The company as its printed reports head it (table Companyinfo). The
+// company information window keeps "NA" in an optional value left empty.
+struct CompanyProfile
+{
+    QString name;
+    QString address;
+    QString contactNo;
+    QString contactNo1;
+    QString mobileNo;
+    QString faxNo;
+    QString emailId;
+    QString webSite; // the drug-licence number
+
+    // As loaded when the database was opened.
+    static CompanyProfile of(const AppState &state);
+    // As stored now; nullopt with the reason in *error when the row cannot
+    // be read.
+    static std::optional<CompanyProfile> read(Database &db, QString *error = nullptr);
+};
+
+// The lines under the company's name: the address, then "Tel.: " and the
+// contact number; then, each only when it holds a value other than "NA",
+// ", " and the second contact number on the same line, and the lines
+// "Mbl.: ", "Fax No.: ", "E-Mail : " and "Website : " with their values.
+// Lines are broken by CR LF.
+QString companyAddressBlock(const CompanyProfile &company);
+
+// The company's name in large bold type and its address block under it,
+// both centred across the band, appended under what the band holds.
+void companyHeader(Band &band, const CompanyProfile &company);
+void companyHeader(Band &band, const AppState &state);
+
+} // namespace Print
