@@ -41,23 +41,4 @@ void paintBackground(QWidget *window, const QColor &colour)
     window->setAutoFillBackground(true);
 }
 
-void fixToolBorder(QWidget *window)
-{
-    auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget());
-    const Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                  | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (frame && frame->windowFlags() != flags) {
-        frame->setWindowFlags(flags);
-        frame->setOption(QMdiSubWindow::RubberBandResize, false);
-    }
-}
-
-void closeWindow(QWidget *window)
-{
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
-        frame->close();
-    else
-        window->close();
-}
-
 } // namespace AccountsWindows

@@ -2,7 +2,6 @@
 
 #include <QColor>
 
-class QPlainTextEdit;
 class QWidget;
 
 // Registers the windows of the accounts and parties with the window
@@ -20,13 +19,5 @@ inline QColor backColour()
 
 // Paints `window` in `colour`, its buttons included.
 void paintBackground(QWidget *window, const QColor &colour);
-
-// A fixed tool-window border without minimise and maximise boxes, on the
-// sub-window of the main window that holds `window` (call when it is shown).
-void fixToolBorder(QWidget *window);
-
-// Closes `window`, or the sub-window of the main window that holds it.
-void closeWindow(QWidget *window);
-
 
 } // namespace AccountsWindows

@@ -206,7 +206,7 @@ FrmLedgerEntry::FrmLedgerEntry(AppState &state, QWidget *parent)
     connect(m_deleteButton, &QPushButton::clicked, this, &FrmLedgerEntry::remove);
     connect(m_cancelButton, &QPushButton::clicked, this, &FrmLedgerEntry::cancel);
     connect(m_exitButton, &QPushButton::clicked, this,
-            [this] { AccountsWindows::closeWindow(this); });
+            [this] { closeWindow(this); });
     auto *shipTo = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12), this);
     shipTo->setContext(Qt::WidgetWithChildrenShortcut);
     connect(shipTo, &QShortcut::activated, this, &FrmLedgerEntry::showShipTo);

@@ -4,6 +4,7 @@
 #include "accounts/AccountsWindows.h"
 #include "core/AccountGroups.h"
 #include "core/AppState.h"
+#include "core/widgets/WindowHelpers.h"
 #include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/InputFilter.h"
 
@@ -42,8 +43,7 @@ frmNewGroup::frmNewGroup(AppState &state, QWidget *parent)
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
     AccountsWindows::paintBackground(this, AccountsWindows::backColour());
-    setFixedSize(ClassFlexGrid::twipsToPixels(this, 8385),
-                 ClassFlexGrid::twipsToPixels(this, 7965, Qt::Vertical));
+    setFixedToolWindow(this, 8385, 7965);
 
     m_name->setObjectName(QStringLiteral("txtgName"));
     m_alias->setObjectName(QStringLiteral("txtAlias"));
@@ -123,7 +123,6 @@ frmNewGroup::frmNewGroup(AppState &state, QWidget *parent)
 void frmNewGroup::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    AccountsWindows::fixToolBorder(this);
     sizeColumns();
 }
 
@@ -248,7 +247,7 @@ void frmNewGroup::cancel()
         addMode();
         blank();
     } else {
-        AccountsWindows::closeWindow(this);
+        closeWindow(this);
     }
 }
 
