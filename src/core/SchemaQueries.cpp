@@ -73,9 +73,12 @@ QStringList indexStatements()
         {"ixPurchaseItemsBatch", "PurchaseItems", "ItemCode, BatchNo"},
         // Batch stock.
         {"ixLocationItemBatch", "LocationItem", "ItemCode, BatchNo"},
-        // Items by code (and category) and by description.
+        // Items by code (and category), by description and by category.
         {"ixItemInfoCode", "ItemInfo", "ItemCode, Category"},
         {"ixItemInfoDescription", "ItemInfo", "Description"},
+        {"ixItemInfoCategory", "ItemInfo", "Category"},
+        // The raw materials of one finished good.
+        {"ixProductComposition", "ProductComposition", "itemcode, category"},
         // Ledger accounts by name; vouchers by party.
         {"ixLedgerGroupName", "LedgerGroup", "Name"},
         {"ixPaymentSupplier", "Payment", "Supplier"},

@@ -6,6 +6,7 @@
 #include "masters/FrmTaxes.h"
 #include "masters/FrmUnitMaster.h"
 #include "masters/FrmItems.h"
+#include "masters/frmItemProduct.h"
 
 void registerMastersWindows()
 {
@@ -14,4 +15,5 @@ void registerMastersWindows()
     registry.add(QStringLiteral("FrmTaxes"), [] { return new FrmTaxes(appState()); });
     registry.add(QStringLiteral("FrmLocation"), [] { return new FrmLocation(appState()); });
     registry.add(QStringLiteral("FrmItems"), [] { return new FrmItems(appState()); });
+    registry.add(QStringLiteral("frmItemProduct"), [] { return new frmItemProduct(appState()); });
 }

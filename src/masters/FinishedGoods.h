@@ -1,0 +1,102 @@
+#pragma once
+
+#include "masters/ItemStore.h"
+#include "masters/MasterResult.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class Database;
+
+// A finished good: an item of the catalogue marked as a product (Product 1),
+// made of raw materials (see ProductComposition), and the spread of its
+// opening stock over the godowns.
+//
+// A godown row of a product is a LocationItem row with the godown's name in
+// Location, the product's category in BatchNo and its item code; the rows of
+// a product are those whose Location names a godown, which tells them apart
+// from the batch rows of the same item code (their Location holds an expiry
+// date).
+class FinishedGoods
+{
+public:
+    explicit FinishedGoods(Database &db) : m_db(db) {}
+
+    // The product fields as typed.
+    struct Product
+    {
+        QString category;
+        QString itemCode;
+        QString description;
+        QString unit;
+        QString quantity; // the opening stock
+        QString rate; // the sale price
+        QString tax; // a tax description
+    };
+
+    // The categories that hold products, and those of the other items (the
+    // raw materials), each once, in order.
+    QStringList productCategories();
+    QStringList rawMaterialCategories();
+    // Every godown name, in the order of the table.
+    QStringList godowns();
+
+    // The checks that OK and the raw-material Add share: a category, an item
+    // code and a description. done() when they pass.
+    static MasterResult checkProduct(const Product &product);
+
+    // The sale price that a raw price and a miscellaneous amount give, as
+    // plain number text (40 and 12.5 give "52.5").
+    static QString salePrice(const QString &rawPrice, const QString &miscellaneous);
+
+    // The tax description an item's Tax column names, with its rate: the
+    // description itself, or, in older rows that hold a rate, the first
+    // description of that rate. nullopt when it names neither.
+    static std::optional<ItemStore::TaxRate> taxOf(const QString &stored,
+                                                   const QList<ItemStore::TaxRate> &taxes);
+
+    // Stores the product after the checks: a new item is added with Product
+    // 1 and Priority 0 (no other item moves); an item of that category and
+    // code already stored is updated in place (description, unit, stock,
+    // prices, tax; Product becomes 1), keeping its place in the list and the
+    // fields this window does not show. One transaction.
+    MasterResult save(const Product &product);
+
+    struct GodownRow
+    {
+        QString godown;
+        double quantity = 0;
+    };
+    // The godown rows of a product, by godown name; nullopt on a failure (see
+    // error()).
+    std::optional<QList<GodownRow>> godownRows(const QString &category, const QString &itemCode);
+
+    // Puts the typed quantity in the godown for the product, in place of what
+    // it held there; a quantity of 0 or less (or none) removes the godown's
+    // row. Refused without a godown.
+    MasterResult setGodownStock(const QString &category, const QString &itemCode,
+                                const QString &godown, const QString &quantity);
+
+    enum class Spread {
+        Matched, // the godown rows add up to the opening stock (none for no stock)
+        Unmatched, // they do not: spreadQuestion() asks whether to add more
+        Failed, // the rows could not be read (see error())
+    };
+    // Whether the product's godown rows add up to the typed opening stock,
+    // both rounded to 2 decimals.
+    Spread spread(const QString &category, const QString &itemCode, const QString &openingStock);
+    static QString spreadQuestion();
+
+    const QString &error() const { return m_error; }
+
+private:
+    QStringList firstColumn(const QString &sql);
+    bool insertProduct(const Product &product);
+    bool updateProduct(const Product &product);
+
+    Database &m_db;
+    QString m_error;
+};

@@ -1,0 +1,109 @@
+#include "masters/ProductComposition.h"
+
+#include "core/ClassDB.h"
+#include "core/Database.h"
+#include "core/Numbers.h"
+#include "core/SafeText.h"
+
+namespace {
+
+const QString kDeleteLine = QStringLiteral(
+    "DELETE FROM ProductComposition WHERE category = ? AND itemcode = ?"
+    " AND rowmaterialcategory = ? AND rowmaterialcode = ?");
+
+} // namespace
+
+std::optional<QList<ProductComposition::Line>> ProductComposition::lines(const QString &category,
+                                                                         const QString &itemCode)
+{
+    const Rows rows = m_db.select(
+        QStringLiteral("SELECT P.rowmaterialcategory, P.rowmaterialcode, I.Description,"
+                       " P.rate, P.quantity"
+                       " FROM ProductComposition P LEFT JOIN ItemInfo I"
+                       " ON I.ItemCode = P.rowmaterialcode AND I.Category = P.rowmaterialcategory"
+                       " WHERE P.itemcode = ? AND P.category = ?"
+                       " ORDER BY P.rowid"),
+        {trimBlanks(itemCode), trimBlanks(category)});
+    if (!rows.ok()) {
+        m_error = rows.error();
+        return std::nullopt;
+    }
+    QList<Line> result;
+    for (int i = 0; i < rows.size(); ++i) {
+        const Row row = rows.at(i);
+        result.append({row.text(0), row.text(1), row.text(2), row.number(3), row.number(4)});
+    }
+    return result;
+}
+
+double ProductComposition::rawPrice(const QList<Line> &lines)
+{
+    double sum = 0;
+    for (const Line &line : lines)
+        sum += line.quantity * line.rate;
+    return sum;
+}
+
+QString ProductComposition::lineTotal(const QString &quantity, const QString &rate)
+{
+    return Numbers::numberText(Numbers::leadingNumber(quantity) * Numbers::leadingNumber(rate));
+}
+
+MasterResult ProductComposition::add(const FinishedGoods::Product &product, const Entry &entry)
+{
+    const MasterResult checked = FinishedGoods::checkProduct(product);
+    if (!checked.done)
+        return checked;
+    const QString rawCategory = trimBlanks(entry.category);
+    const QString rawCode = trimBlanks(entry.itemCode);
+    if (rawCategory.isEmpty())
+        return MasterResult::refused(QStringLiteral("Please select category..."),
+                                     QStringLiteral("CmbDCategory"));
+    if (rawCode.isEmpty())
+        return MasterResult::refused(QStringLiteral("Select Item Code..."),
+                                     QStringLiteral("CmbDItemCode"));
+    const QVariant known = m_db.scalar(QStringLiteral("SELECT count(*) FROM ItemInfo"
+                                                      " WHERE ItemCode = ? AND Category = ?"),
+                                       {rawCode, rawCategory});
+    if (!known.isValid())
+        return MasterResult::failed(QStringLiteral("The raw material could not be read.\n\n")
+                                    + m_db.lastError());
+    if (known.toLongLong() == 0)
+        return MasterResult::refused(QStringLiteral("Invalid Item Code..."),
+                                     QStringLiteral("CmbDItemCode"));
+    const double quantity = Numbers::leadingNumber(entry.quantity);
+    if (quantity <= 0)
+        return MasterResult::refused(QStringLiteral("Please Enter Quantity..."),
+                                     QStringLiteral("TxtSubQty"));
+    if (!ClassDB::readsAsNumber(entry.rate) || Numbers::leadingNumber(entry.rate) < 0)
+        return MasterResult::refused(QStringLiteral("Please Enter Valid Rate..."),
+                                     QStringLiteral("TxtSubRate"));
+
+    const QString category = trimBlanks(product.category);
+    const QString itemCode = trimBlanks(product.itemCode);
+    Transaction transaction(m_db);
+    const bool written = transaction.isActive()
+        && m_db.exec(kDeleteLine, {category, itemCode, rawCategory, rawCode})
+        && m_db.exec(QStringLiteral("INSERT INTO ProductComposition VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                     {category, itemCode, rawCategory, rawCode, trimBlanks(entry.unit), quantity,
+                      Numbers::leadingNumber(entry.rate)})
+        && transaction.commit();
+    if (!written)
+        return MasterResult::failed(QStringLiteral("The raw material could not be saved.\n\n")
+                                    + m_db.lastError());
+    return MasterResult::succeeded({}, QStringLiteral("CmbDCategory"));
+}
+
+MasterResult ProductComposition::remove(const QString &category, const QString &itemCode,
+                                        const QString &rawCategory, const QString &rawItemCode)
+{
+    Transaction transaction(m_db);
+    const bool written = transaction.isActive()
+        && m_db.exec(kDeleteLine, {trimBlanks(category), trimBlanks(itemCode),
+                                   trimBlanks(rawCategory), trimBlanks(rawItemCode)})
+        && transaction.commit();
+    if (!written)
+        return MasterResult::failed(QStringLiteral("The raw material could not be deleted.\n\n")
+                                    + m_db.lastError());
+    return MasterResult::succeeded();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "masters/FinishedGoods.h"
+#include "masters/MasterResult.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class Database;
+
+// The raw materials a finished good is made of: one line per raw material,
+// naming the product and the raw material each by category and item code,
+// with a unit, the quantity of raw material in one unit of the product and
+// its rate. The product's raw price is the sum of quantity x rate over its
+// lines, so it always follows what is stored.
+class ProductComposition
+{
+public:
+    explicit ProductComposition(Database &db) : m_db(db) {}
+
+    // A stored line.
+    struct Line
+    {
+        QString category; // the raw material's
+        QString itemCode;
+        QString description; // empty when no item has the category and code
+        double rate = 0;
+        double quantity = 0;
+    };
+    // The line editor as typed.
+    struct Entry
+    {
+        QString category;
+        QString itemCode;
+        QString unit;
+        QString rate;
+        QString quantity;
+    };
+
+    // The lines of a product, in the order they were added; nullopt on a
+    // failure (see error()).
+    std::optional<QList<Line>> lines(const QString &category, const QString &itemCode);
+
+    // The sum of quantity x rate over the lines.
+    static double rawPrice(const QList<Line> &lines);
+    // Quantity x rate of a line as plain number text (2 and 12.5 give "25").
+    static QString lineTotal(const QString &quantity, const QString &rate);
+
+    // Stores the entry as the product's line of that raw material, in place
+    // of the line it had (same product and raw material, by category and
+    // code). Refused with the product checks, then without a raw category or
+    // code, for a raw material that no item is, for a quantity not above 0
+    // and for a rate that is not a number of 0 or more. One transaction.
+    MasterResult add(const FinishedGoods::Product &product, const Entry &entry);
+    // Deletes the product's line of that raw material (none when the names
+    // match no line). One transaction.
+    MasterResult remove(const QString &category, const QString &itemCode,
+                        const QString &rawCategory, const QString &rawItemCode);
+
+    const QString &error() const { return m_error; }
+
+private:
+    Database &m_db;
+    QString m_error;
+};

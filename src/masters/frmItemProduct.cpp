@@ -1,0 +1,610 @@
+#include "masters/frmItemProduct.h"
+
+#include "core/AppState.h"
+#include "core/Numbers.h"
+#include "core/SafeText.h"
+#include "core/Startup.h"
+#include "core/widgets/ClassFlexGrid.h"
+#include "core/widgets/WindowHelpers.h"
+#include "masters/ProductComposition.h"
+#include "masters/UnitChange.h"
+#include "masters/UnitRateLookup.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kLabelColour(0x00, 0x00, 0x80);
+
+// A field's caption: white on dark blue.
+QLabel *caption(const QString &text, QWidget *buddy = nullptr)
+{
+    auto *label = new QLabel(text);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, kLabelColour);
+    palette.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(palette);
+    label->setAutoFillBackground(true);
+    label->setMargin(2);
+    label->setBuddy(buddy);
+    return label;
+}
+
+// A drop-down list that also takes typed text, or (`typed` false) one that
+// takes picks only.
+QComboBox *comboField(const char *name, bool typed = true)
+{
+    auto *combo = new QComboBox;
+    combo->setObjectName(QLatin1String(name));
+    combo->setEditable(typed);
+    if (typed)
+        combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setMaxVisibleItems(15);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(6);
+    return combo;
+}
+
+QLineEdit *textField(const char *name, int maxLength = 32767, bool rightAligned = false)
+{
+    auto *edit = new QLineEdit;
+    edit->setObjectName(QLatin1String(name));
+    edit->setMaxLength(maxLength);
+    if (rightAligned)
+        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return edit;
+}
+
+// Replaces a combo box's list; its text is emptied without a change signal.
+void setItems(QComboBox *combo, const QStringList &items)
+{
+    const QSignalBlocker quiet(combo);
+    combo->clear();
+    combo->addItems(items);
+    combo->setCurrentIndex(-1);
+    if (combo->isEditable())
+        combo->setEditText(QString());
+}
+
+// Writes a computed number into a field, showing its first digits.
+void showNumber(QLineEdit *field, const QString &text)
+{
+    field->setText(text);
+    field->setCursorPosition(0);
+}
+
+// Sets a combo box's text; setting the text it has is no change.
+void setComboText(QComboBox *combo, const QString &text)
+{
+    if (combo->isEditable())
+        combo->setEditText(text);
+    else
+        combo->setCurrentIndex(combo->findText(text));
+}
+
+} // namespace
+
+frmItemProduct::frmItemProduct(AppState &state, QWidget *parent)
+    : MasterWindow(parent), m_state(state)
+{
+    setObjectName(QStringLiteral("frmItemProduct"));
+    setWindowTitle(QStringLiteral("Finished Goods"));
+    setTwipsSize(9300, 8100);
+    buildWindow();
+
+    // The connection and the company profile are opened afresh, as at every
+    // opening.
+    OpenDatabase(m_state);
+    m_rawPrice->setText(QStringLiteral("0"));
+    fillLists();
+    m_godownFrame->hide();
+}
+
+void frmItemProduct::buildWindow()
+{
+    // The product's own fields.
+    m_category = comboField("CmbCategory");
+    m_itemCode = comboField("CmbItemcode");
+    m_description = textField("TxtDescription", 200);
+    m_unit = comboField("CmbUnit");
+    m_quantity = textField("TxtQuantity", 32767, true);
+    m_miscellaneous = textField("txtMisc", 7, true);
+    m_taxType = comboField("cmbTaxType");
+    // The window writes computed figures with all their digits into these.
+    m_rawPrice = textField("txtRawPrice", 32767, true);
+    m_rate = textField("TxtRate", 32767, true);
+    m_taxRate = textField("txtTax");
+    m_taxRate->hide();
+    m_ok = button("CmdOk", QStringLiteral("&OK"));
+    m_exit = button("Command3", QStringLiteral("E&xit"));
+
+    m_productFrame = new QGroupBox(QStringLiteral(" Product Description"));
+    auto *productFields = new QGridLayout(m_productFrame);
+    productFields->addWidget(caption(QStringLiteral("Item &Category"), m_category), 0, 0);
+    productFields->addWidget(m_category, 0, 1);
+    productFields->addWidget(caption(QStringLiteral(" &Item Code"), m_itemCode), 0, 2);
+    productFields->addWidget(m_itemCode, 0, 3);
+    productFields->addWidget(caption(QStringLiteral("&Description"), m_description), 1, 0);
+    productFields->addWidget(m_description, 1, 1, 1, 3);
+    productFields->setColumnStretch(1, 1);
+    productFields->setColumnStretch(3, 1);
+
+    auto *finishedFrame = new QGroupBox(QStringLiteral("Finished Product"));
+    auto *finishedFields = new QGridLayout(finishedFrame);
+    finishedFields->addWidget(caption(QStringLiteral("Item &Unit"), m_unit), 0, 0);
+    finishedFields->addWidget(m_unit, 0, 1);
+    finishedFields->addWidget(caption(QStringLiteral("&Opening Stock"), m_quantity), 0, 2);
+    finishedFields->addWidget(m_quantity, 0, 3);
+    finishedFields->addWidget(caption(QStringLiteral("&Miscellaneous "), m_miscellaneous), 0, 4);
+    finishedFields->addWidget(m_miscellaneous, 0, 5);
+    finishedFields->addWidget(caption(QStringLiteral("Tax Type"), m_taxType), 1, 0);
+    finishedFields->addWidget(m_taxType, 1, 1);
+    finishedFields->addWidget(caption(QStringLiteral("Raw Price"), m_rawPrice), 1, 2);
+    finishedFields->addWidget(m_rawPrice, 1, 3);
+    finishedFields->addWidget(caption(QStringLiteral("&Sale Price"), m_rate), 1, 4);
+    finishedFields->addWidget(m_rate, 1, 5);
+    for (int column : {1, 3, 5})
+        finishedFields->setColumnStretch(column, 1);
+
+    // The raw-material lines.
+    m_rawCategory = comboField("CmbDCategory");
+    m_rawItemCode = comboField("CmbDItemCode");
+    m_rawDescription = new QLabel;
+    m_rawDescription->setObjectName(QStringLiteral("LblDDescription"));
+    m_rawDescription->setFrameShape(QFrame::Panel);
+    m_rawDescription->setFrameShadow(QFrame::Sunken);
+    m_rawUnit = comboField("CmbSubUnit");
+    m_rawRate = textField("TxtSubRate", 32767, true);
+    m_rawQuantity = textField("TxtSubQty", 32767, true);
+    m_rawTotal = textField("txtRawTotal", 32767, true);
+    m_rawTotal->setReadOnly(true);
+    m_rawTotal->setFocusPolicy(Qt::NoFocus);
+
+    m_rawFrame = new QGroupBox(QStringLiteral("Raw Material"));
+    auto *rawFields = new QGridLayout(m_rawFrame);
+    rawFields->addWidget(caption(QStringLiteral(" Category"), m_rawCategory), 0, 0);
+    rawFields->addWidget(m_rawCategory, 0, 1);
+    rawFields->addWidget(caption(QStringLiteral(" Item Code"), m_rawItemCode), 0, 2);
+    rawFields->addWidget(m_rawItemCode, 0, 3);
+    rawFields->addWidget(caption(QStringLiteral(" Item Unit"), m_rawUnit), 0, 4);
+    rawFields->addWidget(m_rawUnit, 0, 5);
+    rawFields->addWidget(m_rawDescription, 1, 0, 1, 6);
+    rawFields->addWidget(caption(QStringLiteral(" Sale Price"), m_rawRate), 2, 0);
+    rawFields->addWidget(m_rawRate, 2, 1);
+    rawFields->addWidget(caption(QStringLiteral(" &Quantity"), m_rawQuantity), 2, 2);
+    rawFields->addWidget(m_rawQuantity, 2, 3);
+    rawFields->addWidget(caption(QStringLiteral("Total Amount"), m_rawTotal), 2, 4);
+    rawFields->addWidget(m_rawTotal, 2, 5);
+    for (int column : {1, 3, 5})
+        rawFields->setColumnStretch(column, 1);
+    m_rawDescription->setMinimumHeight(m_rawRate->sizeHint().height());
+
+    m_lines = grid("GridDetails");
+    m_lines->setFocusPolicy(Qt::NoFocus);
+    ClassFlexGrid::AdjustFLEXColumns(m_lines,
+                                     {QStringLiteral("Category"), QStringLiteral("Code"),
+                                      QStringLiteral(" DESCRIPTION "), QStringLiteral(" Rate"),
+                                      QStringLiteral("Quantity")},
+                                     {}, false, 8, Qt::black, true);
+    ClassFlexGrid::setRightAlignFLEXColumns(m_lines, 3, 4);
+    shareColumns(m_lines, QList<double>(5, 1 / 5.1));
+    m_addLine = button("CmdAddD", QStringLiteral("&Add Sub"));
+    m_deleteLine = button("CmdDeleteD", QStringLiteral("&Delete"));
+
+    // The godown frame of the second stage.
+    m_godown = comboField("CmbLocation", false);
+    m_godownQuantity = textField("TxtLocQty", 7, true);
+    m_addGodown = button("CmdAddL", QStringLiteral("Add"));
+    m_godownsOk = button("Command1", QStringLiteral("&OK"));
+    m_godownGrid = grid("GridLocation");
+    m_godownGrid->setFocusPolicy(Qt::NoFocus);
+    ClassFlexGrid::AdjustFLEXColumns(m_godownGrid,
+                                     {QStringLiteral("Location"), QStringLiteral("Quantity")}, {},
+                                     false, 8, Qt::black, true);
+    ClassFlexGrid::setRightAlignFLEXColumns(m_godownGrid, 1, 1);
+    shareColumns(m_godownGrid, {1 / 2.1, 1 / 2.1});
+    m_godownFrame = new QGroupBox(QStringLiteral("-::- Location -::-"));
+    m_godownFrame->setObjectName(QStringLiteral("FrmLocation"));
+    auto *godownFields = new QGridLayout;
+    godownFields->addWidget(caption(QStringLiteral("Location Name"), m_godown), 0, 0);
+    godownFields->addWidget(m_godown, 0, 1);
+    godownFields->addWidget(caption(QStringLiteral("Quantity"), m_godownQuantity), 1, 0);
+    godownFields->addWidget(m_godownQuantity, 1, 1);
+    auto *godownButtons = new QHBoxLayout;
+    godownButtons->addWidget(m_addGodown);
+    godownButtons->addWidget(m_godownsOk);
+    godownFields->addLayout(godownButtons, 2, 0, 1, 2);
+    godownFields->setRowStretch(3, 1);
+    auto *godownLayout = new QHBoxLayout(m_godownFrame);
+    godownLayout->addLayout(godownFields);
+    godownLayout->addWidget(m_godownGrid, 1);
+
+    // Everything in the one frame.
+    m_details = new QGroupBox(QStringLiteral("Product"));
+    m_details->setObjectName(QStringLiteral("FramDetails"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_addLine);
+    buttons->addWidget(m_deleteLine);
+    buttons->addStretch(1);
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_exit);
+    auto *details = new QVBoxLayout(m_details);
+    details->setSpacing(4);
+    details->setContentsMargins(6, 4, 6, 6);
+    details->addWidget(m_productFrame);
+    details->addWidget(finishedFrame);
+    details->addWidget(m_rawFrame);
+    details->addWidget(m_lines, 1);
+    details->addWidget(m_godownFrame, 1);
+    details->addLayout(buttons);
+    for (QGridLayout *fields : {productFields, finishedFields, rawFields}) {
+        fields->setContentsMargins(6, 4, 6, 6);
+        fields->setVerticalSpacing(4);
+    }
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(m_details);
+    layout->addWidget(m_taxRate);
+
+    const QList<QWidget *> order{m_category, m_itemCode, m_description, m_unit, m_quantity,
+                                 m_miscellaneous, m_taxType, m_rawPrice, m_rate, m_rawCategory,
+                                 m_rawItemCode, m_rawUnit, m_rawRate, m_rawQuantity, m_addLine,
+                                 m_deleteLine, m_godown, m_godownQuantity, m_addGodown,
+                                 m_godownsOk, m_ok, m_exit};
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    // Enter in the godown quantity adds it; the godown list takes Enter back.
+    m_godown->installEventFilter(this);
+    m_godownQuantity->installEventFilter(this);
+
+    connect(m_category, &QComboBox::currentTextChanged, this, &frmItemProduct::categoryChanged);
+    connect(m_itemCode, &QComboBox::currentTextChanged, this, &frmItemProduct::itemCodeChanged);
+    connect(m_taxType, &QComboBox::currentTextChanged, this, &frmItemProduct::taxTypeChanged);
+    connect(m_miscellaneous, &QLineEdit::textChanged, this,
+            &frmItemProduct::miscellaneousChanged);
+    connect(m_rawCategory, &QComboBox::currentTextChanged, this,
+            &frmItemProduct::rawCategoryChanged);
+    connect(m_rawItemCode, &QComboBox::currentTextChanged, this,
+            &frmItemProduct::rawItemCodeChanged);
+    connect(m_rawUnit, &QComboBox::currentTextChanged, this, &frmItemProduct::unitChanged);
+    connect(m_rawQuantity, &QLineEdit::textChanged, this, &frmItemProduct::showLineTotal);
+    connect(m_rawRate, &QLineEdit::textChanged, this, &frmItemProduct::showLineTotal);
+    connect(m_lines, &QTableWidget::cellClicked, this,
+            [this](int row, int) { lineClicked(row); });
+    connect(m_addLine, &QPushButton::clicked, this, &frmItemProduct::addLine);
+    connect(m_deleteLine, &QPushButton::clicked, this, &frmItemProduct::deleteLine);
+    connect(m_ok, &QPushButton::clicked, this, &frmItemProduct::saveProduct);
+    connect(m_exit, &QPushButton::clicked, this, &frmItemProduct::exitClicked);
+    connect(m_addGodown, &QPushButton::clicked, this, &frmItemProduct::addGodownStock);
+    connect(m_godownsOk, &QPushButton::clicked, this, &frmItemProduct::godownsDone);
+}
+
+void frmItemProduct::fillLists()
+{
+    FinishedGoods goods(m_state.db());
+    ItemStore items(m_state.db());
+    setItems(m_category, goods.productCategories());
+    setItems(m_godown, goods.godowns());
+    setItems(m_rawCategory, goods.rawMaterialCategories());
+    const QStringList units = items.units();
+    setItems(m_rawUnit, units);
+    setItems(m_unit, units);
+    m_taxes = items.taxes();
+    QStringList descriptions;
+    for (const ItemStore::TaxRate &tax : m_taxes)
+        descriptions << tax.description;
+    setItems(m_taxType, descriptions);
+}
+
+bool frmItemProduct::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == m_godownQuantity)
+            setDefaultButton(this, m_addGodown);
+        else if (watched == m_godown)
+            setDefaultButton(this, nullptr);
+    }
+    return MasterWindow::eventFilter(watched, event);
+}
+
+FinishedGoods::Product frmItemProduct::product() const
+{
+    return {m_category->currentText(), m_itemCode->currentText(), m_description->text(),
+            m_unit->currentText(),     m_quantity->text(),        m_rate->text(),
+            m_taxType->currentText()};
+}
+
+void frmItemProduct::categoryChanged()
+{
+    m_itemCode->setEditText(QString());
+    m_description->clear();
+    m_unit->setEditText(QString());
+    m_quantity->clear();
+    m_rawPrice->clear();
+    m_miscellaneous->clear();
+    m_rate->clear();
+    m_taxRate->clear();
+    m_taxType->setEditText(QString());
+    setItems(m_itemCode, ItemStore(m_state.db()).itemCodes(m_category->currentText()));
+}
+
+void frmItemProduct::itemCodeChanged()
+{
+    if (trimBlanks(m_itemCode->currentText()).isEmpty()) {
+        m_lines->setRowCount(0);
+        return;
+    }
+    const std::optional<ItemForm> item =
+        ItemStore(m_state.db()).load(trimBlanks(m_category->currentText()),
+                                     trimBlanks(m_itemCode->currentText()));
+    if (item) {
+        m_description->setText(item->description);
+        m_unit->setEditText(item->unit);
+        m_quantity->setText(item->quantity);
+        showNumber(m_rate, item->rate);
+        if (const auto tax = FinishedGoods::taxOf(item->tax, m_taxes)) {
+            m_taxType->setEditText(tax->description);
+            m_taxRate->setText(tax->percent);
+        } else if (!trimBlanks(item->tax).isEmpty()) {
+            // A description without its row is still the item's.
+            m_taxType->setEditText(item->tax);
+        }
+    }
+    // The lines are those of the product the fields name, stored or new.
+    ShowDetails();
+}
+
+void frmItemProduct::taxTypeChanged()
+{
+    const QString wanted = trimBlanks(m_taxType->currentText());
+    for (const ItemStore::TaxRate &tax : m_taxes) {
+        if (tax.description.compare(wanted, Qt::CaseInsensitive) == 0) {
+            m_taxRate->setText(tax.percent);
+            return;
+        }
+    }
+}
+
+void frmItemProduct::miscellaneousChanged()
+{
+    showNumber(m_rate, FinishedGoods::salePrice(m_rawPrice->text(), m_miscellaneous->text()));
+}
+
+void frmItemProduct::BlankAll()
+{
+    for (QComboBox *combo : {m_category, m_itemCode, m_unit})
+        combo->setEditText(QString());
+    m_description->clear();
+    m_quantity->clear();
+    m_rawPrice->clear();
+    m_miscellaneous->clear();
+    m_rate->clear();
+    m_taxRate->clear();
+    m_taxType->setEditText(QString());
+}
+
+void frmItemProduct::rawCategoryChanged()
+{
+    const QSignalBlocker quiet(m_rawItemCode);
+    const QString code = m_rawItemCode->currentText();
+    setItems(m_rawItemCode, ItemStore(m_state.db()).itemCodes(m_rawCategory->currentText()));
+    m_rawItemCode->setEditText(code);
+    // The raw material is the item of this category and that code.
+    rawItemCodeChanged();
+}
+
+void frmItemProduct::rawItemCodeChanged()
+{
+    const std::optional<ItemForm> item =
+        ItemStore(m_state.db()).load(trimBlanks(m_rawCategory->currentText()),
+                                     trimBlanks(m_rawItemCode->currentText()));
+    if (!item) {
+        m_rawDescription->clear();
+        return;
+    }
+    showNumber(m_rawRate, item->rate);
+    m_rawDescription->setText(item->description);
+    {
+        const QSignalBlocker quiet(m_rawUnit);
+        m_rawUnit->setEditText(item->unit);
+    }
+    unitChanged();
+}
+
+void frmItemProduct::unitChanged()
+{
+    const std::optional<QString> rate = UnitChange(
+        UnitRateLookup(m_state.db())
+            .find(m_rawCategory->currentText(), m_rawItemCode->currentText(),
+                  m_rawUnit->currentText()),
+        RateText::Plain);
+    if (rate)
+        showNumber(m_rawRate, *rate);
+}
+
+void frmItemProduct::showLineTotal()
+{
+    showNumber(m_rawTotal,
+               ProductComposition::lineTotal(m_rawQuantity->text(), m_rawRate->text()));
+}
+
+void frmItemProduct::ShowDetails()
+{
+    ProductComposition composition(m_state.db());
+    const auto lines = composition.lines(m_category->currentText(), m_itemCode->currentText());
+    m_lines->setRowCount(0);
+    if (!lines) {
+        Messages::critical(QStringLiteral("The raw materials could not be read.\n\n")
+                           + composition.error());
+        return;
+    }
+    m_lines->setRowCount(int(lines->size()));
+    for (int row = 0; row < lines->size(); ++row) {
+        const ProductComposition::Line &line = lines->at(row);
+        ClassFlexGrid::setCellText(m_lines, row, 0, line.category);
+        ClassFlexGrid::setCellText(m_lines, row, 1, line.itemCode);
+        ClassFlexGrid::setCellText(m_lines, row, 2, line.description);
+        ClassFlexGrid::setCellText(m_lines, row, 3, Numbers::numberText(line.rate));
+        ClassFlexGrid::setCellText(m_lines, row, 4, Numbers::numberText(line.quantity));
+    }
+    showNumber(m_rawPrice, Numbers::numberText(ProductComposition::rawPrice(*lines)));
+}
+
+void frmItemProduct::blank()
+{
+    m_rawCategory->setEditText(QString());
+    m_rawItemCode->setEditText(QString());
+    m_rawQuantity->clear();
+    m_rawUnit->setEditText(QString());
+    m_rawRate->clear();
+    m_rawTotal->clear();
+    m_rawDescription->clear();
+}
+
+void frmItemProduct::addLine()
+{
+    const MasterResult result = ProductComposition(m_state.db())
+                                    .add(product(), {m_rawCategory->currentText(),
+                                                     m_rawItemCode->currentText(),
+                                                     m_rawUnit->currentText(), m_rawRate->text(),
+                                                     m_rawQuantity->text()});
+    if (result.done) {
+        ShowDetails();
+        miscellaneousChanged();
+        blank();
+    }
+    showResult(result);
+}
+
+void frmItemProduct::deleteLine()
+{
+    if (!Messages::askYesNo(QStringLiteral("WANT TO DELETE...")))
+        return;
+    const MasterResult result =
+        ProductComposition(m_state.db())
+            .remove(m_category->currentText(), m_itemCode->currentText(),
+                    m_rawCategory->currentText(), m_rawItemCode->currentText());
+    if (result.done) {
+        blank();
+        ShowDetails();
+        miscellaneousChanged();
+    }
+    showResult(result);
+}
+
+void frmItemProduct::lineClicked(int row)
+{
+    if (row < 0 || row >= m_lines->rowCount())
+        return;
+    const auto cell = [this, row](int column) {
+        return ClassFlexGrid::cellText(m_lines, row, column);
+    };
+    setComboText(m_rawCategory, cell(0));
+    setComboText(m_rawItemCode, cell(1));
+    m_rawDescription->setText(cell(2));
+    showNumber(m_rawRate, cell(3));
+    m_rawQuantity->setText(cell(4));
+}
+
+void frmItemProduct::saveProduct()
+{
+    const FinishedGoods::Product entered = product();
+    const MasterResult result = FinishedGoods(m_state.db()).save(entered);
+    if (!result.done) {
+        showResult(result);
+        return;
+    }
+    m_stored = entered;
+    m_stage = Stage::Godowns;
+    showProductStage(false);
+    showGodowns();
+    showResult(result);
+}
+
+void frmItemProduct::showProductStage(bool shown)
+{
+    for (QWidget *part : {static_cast<QWidget *>(m_productFrame),
+                          static_cast<QWidget *>(m_rawFrame), static_cast<QWidget *>(m_lines),
+                          static_cast<QWidget *>(m_addLine),
+                          static_cast<QWidget *>(m_deleteLine)})
+        part->setVisible(shown);
+    m_godownFrame->setVisible(!shown);
+}
+
+void frmItemProduct::showGodowns()
+{
+    FinishedGoods goods(m_state.db());
+    const auto rows = goods.godownRows(m_stored.category, m_stored.itemCode);
+    m_godownGrid->setRowCount(0);
+    if (!rows) {
+        Messages::critical(QStringLiteral("The godown stock could not be read.\n\n")
+                           + goods.error());
+        return;
+    }
+    m_godownGrid->setRowCount(int(rows->size()));
+    for (int row = 0; row < rows->size(); ++row) {
+        ClassFlexGrid::setCellText(m_godownGrid, row, 0, rows->at(row).godown);
+        ClassFlexGrid::setCellText(m_godownGrid, row, 1,
+                                   Numbers::numberText(rows->at(row).quantity));
+    }
+}
+
+void frmItemProduct::addGodownStock()
+{
+    const MasterResult result =
+        FinishedGoods(m_state.db())
+            .setGodownStock(m_stored.category, m_stored.itemCode, m_godown->currentText(),
+                            m_godownQuantity->text());
+    if (result.done)
+        m_godownQuantity->clear();
+    showGodowns();
+    showResult(result);
+}
+
+void frmItemProduct::godownsDone()
+{
+    FinishedGoods goods(m_state.db());
+    switch (goods.spread(m_stored.category, m_stored.itemCode, m_quantity->text())) {
+    case FinishedGoods::Spread::Failed:
+        Messages::critical(QStringLiteral("The godown stock could not be read.\n\n")
+                           + goods.error());
+        return;
+    case FinishedGoods::Spread::Unmatched:
+        if (Messages::askYesNo(FinishedGoods::spreadQuestion())) {
+            m_godown->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        break;
+    case FinishedGoods::Spread::Matched:
+        break;
+    }
+    m_godownFrame->hide();
+    if (!Messages::askYesNo(QStringLiteral("Want More??"))) {
+        closeWindow();
+        return;
+    }
+    BlankAll();
+    m_stage = Stage::Product;
+    showProductStage(true);
+    m_lines->setRowCount(0);
+    m_category->setFocus(Qt::OtherFocusReason);
+}
+
+void frmItemProduct::exitClicked()
+{
+    if (Messages::askYesNo(QStringLiteral("Want to Exit?")))
+        closeWindow();
+    else
+        m_ok->setFocus(Qt::OtherFocusReason);
+}
