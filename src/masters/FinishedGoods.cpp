@@ -1,4 +1,5 @@
 #include "masters/FinishedGoods.h"
+#include "masters/GodownRows.h"
 
 #include "core/ClassDB.h"
 #include "core/Database.h"
@@ -15,9 +16,8 @@ double number(const QString &text)
 
 // The godown rows of a product: its item code, its category in BatchNo and
 // a godown's name in Location.
-const QString kGodownRows = QStringLiteral(
-    " FROM LocationItem WHERE ItemCode = ? AND BatchNo = ?"
-    " AND Location IN (SELECT Location FROM Location)");
+const QString kGodownRows = QStringLiteral(" FROM LocationItem WHERE ItemCode = ? AND BatchNo = ? AND ")
+    + GodownRows::isGodownRow();
 
 } // namespace
 

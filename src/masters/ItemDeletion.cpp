@@ -1,4 +1,5 @@
 #include "masters/ItemDeletion.h"
+#include "masters/GodownRows.h"
 
 namespace {
 
@@ -83,8 +84,15 @@ ItemResult ItemDeletion::remove(const PickedItem &picked)
         if (!m_db.exec(sql, key))
             return ItemResult::failed(kFailure, m_db.lastError());
     }
+    // The batches go with the last item of the code; a finished product's
+    // godown rows, keyed by its category, go with the product itself.
     if (!codeShared
         && !m_db.exec(QStringLiteral("DELETE FROM LocationItem WHERE ItemCode = ?"), {picked.itemCode}))
+        return ItemResult::failed(kFailure, m_db.lastError());
+    if (codeShared
+        && !m_db.exec(QStringLiteral("DELETE FROM LocationItem WHERE ItemCode = ? AND BatchNo = ? AND ")
+                          + GodownRows::isGodownRow(),
+                      {picked.itemCode, picked.category}))
         return ItemResult::failed(kFailure, m_db.lastError());
     if (!transaction.commit())
         return ItemResult::failed(kFailure, m_db.lastError());

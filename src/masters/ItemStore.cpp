@@ -1,4 +1,5 @@
 #include "masters/ItemStore.h"
+#include "masters/GodownRows.h"
 
 #include "core/Dates.h"
 #include "core/Numbers.h"
@@ -225,6 +226,12 @@ bool ItemStore::renameEverywhere(const PickedItem &picked, const QString &catego
         if (!m_db.exec(sql, {category, itemCode, picked.category, picked.itemCode}))
             return false;
     }
+    // A finished product's godown rows carry its category and code.
+    if (!m_db.exec(QStringLiteral("UPDATE LocationItem SET ItemCode = ?, BatchNo = ?"
+                                  " WHERE ItemCode = ? AND BatchNo = ? AND ")
+                       + GodownRows::isGodownRow(),
+                   {itemCode, category, picked.itemCode, picked.category}))
+        return false;
     // Batch rows carry no category: they follow the code only while no item
     // of another category still has the old code.
     return !renameBatches

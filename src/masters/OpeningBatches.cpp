@@ -1,4 +1,5 @@
 #include "masters/OpeningBatches.h"
+#include "masters/GodownRows.h"
 
 #include "core/Dates.h"
 #include "core/Numbers.h"
@@ -17,7 +18,8 @@ QString OpeningBatches::unmatched()
 std::optional<Rows> OpeningBatches::batches(const QString &itemCode)
 {
     Rows rows = m_db.select(QStringLiteral("SELECT BatchNo, Location, Quantity FROM LocationItem"
-                                           " WHERE ItemCode = ?"),
+                                           " WHERE ItemCode = ? AND ")
+                                + GodownRows::isBatchRow(),
                             {trimBlanks(itemCode)});
     if (!rows.ok()) {
         m_error = rows.error();
@@ -57,7 +59,8 @@ ItemResult OpeningBatches::add(const Entry &entry)
 OpeningBatches::Check OpeningBatches::check(const QString &itemCode, const QString &quantity)
 {
     const Rows rows = m_db.select(QStringLiteral("SELECT count(*), total(Quantity) FROM LocationItem"
-                                                 " WHERE ItemCode = ?"),
+                                                 " WHERE ItemCode = ? AND ")
+                                      + GodownRows::isBatchRow(),
                                   {trimBlanks(itemCode)});
     if (!rows.ok()) {
         m_error = rows.error();

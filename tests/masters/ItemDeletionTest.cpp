@@ -80,3 +80,16 @@ TEST_F(ItemDeletionTest, SharedBatchesStayAndAnItemWithoutPlaceMovesNoOther)
     EXPECT_TRUE(remove(QStringLiteral("TAB"), QStringLiteral("IT1")).done());
     EXPECT_EQ(count(QStringLiteral("LocationItem")), 0);
 }
+
+TEST_F(ItemDeletionTest, AProductTakesItsGodownRowsButLeavesTheSharedBatches)
+{
+    addItem(QStringLiteral("SYRUP"), QStringLiteral("IT1"), QStringLiteral("syrup"), 0);
+    exec(QStringLiteral("INSERT INTO Location VALUES ('Main', '', '', 'Yes', 'No')"));
+    exec(QStringLiteral("INSERT INTO LocationItem VALUES ('2028-01-01', 'B1', 'IT1', 4)"));
+    exec(QStringLiteral("INSERT INTO LocationItem VALUES ('Main', 'SYRUP', 'IT1', 60)"));
+    exec(QStringLiteral("INSERT INTO LocationItem VALUES ('Main', 'TAB', 'IT1', 40)"));
+
+    EXPECT_TRUE(remove(QStringLiteral("SYRUP"), QStringLiteral("IT1")).done());
+    EXPECT_EQ(rows(QStringLiteral("SELECT BatchNo FROM LocationItem ORDER BY BatchNo")),
+              QStringList({"B1", "TAB"}));
+}

@@ -217,6 +217,23 @@ TEST_F(ItemStoreTest, BatchesStayWithTheOldCodeWhileAnotherCategoryUsesIt)
     EXPECT_EQ(rows(QStringLiteral("SELECT ItemCode FROM LocationItem")), QStringList{"IT1"});
 }
 
+TEST_F(ItemStoreTest, AProductsGodownRowsFollowItsNewCategoryAndCode)
+{
+    addItem(QStringLiteral("TAB"), QStringLiteral("IT1"), QStringLiteral("Paracip"), 1);
+    addItem(QStringLiteral("SYRUP"), QStringLiteral("IT1"), QStringLiteral("Paracip syrup"), 2);
+    exec(QStringLiteral("INSERT INTO Location VALUES ('Main', '', '', 'Yes', 'No')"));
+    exec(QStringLiteral("INSERT INTO LocationItem VALUES ('Main', 'TAB', 'IT1', 60)"));
+    exec(QStringLiteral("INSERT INTO LocationItem VALUES ('Main', 'SYRUP', 'IT1', 40)"));
+
+    auto [form, picked] = pick(QStringLiteral("TAB"), QStringLiteral("IT1"));
+    form.category = QStringLiteral("CAP");
+    form.itemCode = QStringLiteral("IT7");
+    EXPECT_TRUE(save(form, &picked).done());
+    EXPECT_EQ(rows(QStringLiteral("SELECT BatchNo, ItemCode, Quantity FROM LocationItem"
+                                  " ORDER BY BatchNo")),
+              QStringList({"CAP|IT7|60", "SYRUP|IT1|40"}));
+}
+
 TEST_F(ItemStoreTest, UpdateRefusesATakenKeyButTakesALetterCaseChange)
 {
     addItem(QStringLiteral("tab"), QStringLiteral("IT1"), QStringLiteral("Paracip"), 1);

@@ -61,3 +61,14 @@ TEST_F(OpeningBatchesTest, CheckComparesRoundedFiguresAndAsksWhenThereIsNoBatch)
     EXPECT_EQ(check("0.3"), OpeningBatches::Check::Unmatched);
     EXPECT_EQ(check("1.3"), OpeningBatches::Check::Matched);
 }
+
+TEST_F(OpeningBatchesTest, AFinishedProductsGodownRowsAreNotBatches)
+{
+    exec(QStringLiteral("INSERT INTO Location VALUES ('Main', '', '', 'Yes', 'No')"));
+    exec(QStringLiteral("INSERT INTO LocationItem VALUES ('Main', 'TAB', 'IT101', 60)"));
+    add("B1", "10");
+    EXPECT_EQ(check("10"), OpeningBatches::Check::Matched);
+    const std::optional<Rows> listed = OpeningBatches(db()).batches(QStringLiteral("IT101"));
+    ASSERT_TRUE(listed.has_value());
+    EXPECT_EQ(listed->size(), 1);
+}
