@@ -5,55 +5,16 @@
 #include "accounts/FrmPartyAddresses.h"
 #include "accounts/frmNewGroup.h"
 #include "core/widgets/WindowRegistry.h"
+#include "support/WindowProbe.h"
 
 #include <QComboBox>
 #include <QGroupBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
 namespace {
-
-template <typename T = QWidget>
-T *child(QWidget *window, const char *name)
-{
-    T *found = window->findChild<T *>(QString::fromLatin1(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
-
-QString text(QWidget *window, const char *name)
-{
-    return child<QLineEdit>(window, name)->text();
-}
-
-void type(QWidget *window, const char *name, const QString &value)
-{
-    QWidget *field = child(window, name);
-    if (auto *edit = qobject_cast<QLineEdit *>(field))
-        edit->setText(value);
-    else if (auto *combo = qobject_cast<QComboBox *>(field))
-        combo->setCurrentText(value);
-    else if (auto *box = qobject_cast<QPlainTextEdit *>(field))
-        box->setPlainText(value);
-}
-
-void click(QWidget *window, const char *button)
-{
-    child<QPushButton>(window, button)->click();
-}
-
-int rowOf(QTableWidget *grid, int column, const QString &value)
-{
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        if (grid->item(r, column) && grid->item(r, column)->text() == value)
-            return r;
-    }
-    return -1;
-}
 
 using AccountsWindowsTest = AccountsFixture;
 

@@ -9,6 +9,7 @@
 #include "core/widgets/WindowHelpers.h"
 #include "core/widgets/WindowRegistry.h"
 #include "support/ScriptedMessages.h"
+#include "support/WindowProbe.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,30 +21,6 @@
 #include <QTest>
 
 namespace {
-
-template <typename T = QWidget>
-T *child(QWidget *window, const char *name)
-{
-    T *found = window->findChild<T *>(QString::fromLatin1(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
-
-void click(QWidget *window, const char *button)
-{
-    child<QPushButton>(window, button)->click();
-}
-
-bool enabled(QWidget *window, const char *button)
-{
-    return child<QPushButton>(window, button)->isEnabled();
-}
-
-void clickRow(QTableWidget *grid, int row)
-{
-    const QRect cell = grid->visualRect(grid->model()->index(row, 0));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-}
 
 // The texts of the first band of the report a window's preview shows.
 QStringList previewTexts(QWidget *window)

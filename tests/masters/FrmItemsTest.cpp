@@ -6,28 +6,16 @@
 #include "masters/FrmItems.h"
 #include "masters/MastersWindows.h"
 #include "support/ScriptedMessages.h"
+#include "support/WindowProbe.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTreeWidget>
 
 #include <memory>
-
-namespace {
-
-template <typename T = QWidget>
-T *child(QWidget *window, const char *name)
-{
-    T *found = window->findChild<T *>(QLatin1String(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
-
-} // namespace
 
 class FrmItemsTest : public MastersTest
 {
@@ -40,20 +28,6 @@ protected:
         return *m_window;
     }
 
-    void click(const char *button) { child<QPushButton>(m_window.get(), button)->click(); }
-    void type(const char *field, const QString &text)
-    {
-        if (auto *combo = m_window->findChild<QComboBox *>(QLatin1String(field)))
-            combo->setEditText(text);
-        else
-            child<QLineEdit>(m_window.get(), field)->setText(text);
-    }
-    QString text(const char *field)
-    {
-        if (auto *combo = m_window->findChild<QComboBox *>(QLatin1String(field)))
-            return combo->currentText();
-        return child<QLineEdit>(m_window.get(), field)->text();
-    }
     QTreeWidget *list() { return child<QTreeWidget>(m_window.get(), "ListView1"); }
     void pickRow(int row)
     {
@@ -77,21 +51,21 @@ TEST_F(FrmItemsTest, AddNewProposesTheCodeAndSaveStoresTheTypedItem)
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Item Section"));
     EXPECT_FALSE(child(&window, "FramItem")->isEnabled());
 
-    click("CmdAdd");
+    click(&window, "CmdAdd");
     EXPECT_EQ(window.mode(), FrmItems::Mode::Adding);
-    EXPECT_EQ(text("CmbItemcode"), QStringLiteral("IT101"));
+    EXPECT_EQ(text(&window, "CmbItemcode"), QStringLiteral("IT101"));
     EXPECT_FALSE(child(&window, "CmbItemcode")->isEnabled());
     EXPECT_FALSE(child(&window, "CmdAdd")->isEnabled());
 
-    type("CmbCategory", QStringLiteral("TAB"));
-    type("CmbUnit", QStringLiteral("STRIP"));
-    type("TxtDescription", QStringLiteral("Paracip"));
-    type("TxtRate", QStringLiteral("100"));
-    EXPECT_EQ(text("TxtPurchasePrice"), QStringLiteral("80"));
-    EXPECT_EQ(text("TxtMinSalePrice"), QStringLiteral("100"));
-    EXPECT_EQ(text("txtRack"), QStringLiteral("P"));
-    type("TxtQuantity", QStringLiteral("0"));
-    click("CmdSave");
+    type(&window, "CmbCategory", QStringLiteral("TAB"));
+    type(&window, "CmbUnit", QStringLiteral("STRIP"));
+    type(&window, "TxtDescription", QStringLiteral("Paracip"));
+    type(&window, "TxtRate", QStringLiteral("100"));
+    EXPECT_EQ(text(&window, "TxtPurchasePrice"), QStringLiteral("80"));
+    EXPECT_EQ(text(&window, "TxtMinSalePrice"), QStringLiteral("100"));
+    EXPECT_EQ(text(&window, "txtRack"), QStringLiteral("P"));
+    type(&window, "TxtQuantity", QStringLiteral("0"));
+    click(&window, "CmdSave");
 
     EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.lastShown().toStdString();
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM ItemInfo")),
@@ -99,7 +73,7 @@ TEST_F(FrmItemsTest, AddNewProposesTheCodeAndSaveStoresTheTypedItem)
     EXPECT_EQ(count(QStringLiteral("LocationItem")), 1);
     EXPECT_EQ(window.mode(), FrmItems::Mode::Browse);
     EXPECT_EQ(list()->topLevelItemCount(), 1);
-    EXPECT_TRUE(text("CmbCategory").isEmpty());
+    EXPECT_TRUE(text(&window, "CmbCategory").isEmpty());
 }
 
 TEST_F(FrmItemsTest, PickedItemIsUpdatedWithItsHiddenValuesKept)
@@ -114,10 +88,10 @@ TEST_F(FrmItemsTest, PickedItemIsUpdatedWithItsHiddenValuesKept)
     auto *save = child<QPushButton>(&window, "CmdSave");
     EXPECT_EQ(save->text(), QStringLiteral("&Update"));
     EXPECT_TRUE(child(&window, "CmdDelete")->isEnabled());
-    EXPECT_EQ(text("TxtMinSalePrice"), QStringLiteral("95"));
-    EXPECT_EQ(text("TxtPurchasePrice"), QStringLiteral("80"));
+    EXPECT_EQ(text(&window, "TxtMinSalePrice"), QStringLiteral("95"));
+    EXPECT_EQ(text(&window, "TxtPurchasePrice"), QStringLiteral("80"));
 
-    type("TxtDescription", QStringLiteral("Paracip 650"));
+    type(&window, "TxtDescription", QStringLiteral("Paracip 650"));
     save->click();
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM ItemInfo")),
               QStringList{"IT101|Paracip 650|STRIP|50|100|5|10|1|80|1|TAB|1|95|110|1||P"});
@@ -128,36 +102,36 @@ TEST_F(FrmItemsTest, PickedItemIsUpdatedWithItsHiddenValuesKept)
 TEST_F(FrmItemsTest, OpeningStockIsTakenBatchByBatchUntilItAddsUp)
 {
     FrmItems &window = open();
-    click("CmdAdd");
-    type("CmbCategory", QStringLiteral("TAB"));
-    type("CmbUnit", QStringLiteral("STRIP"));
-    type("TxtDescription", QStringLiteral("Paracip"));
-    type("TxtRate", QStringLiteral("100"));
-    type("TxtQuantity", QStringLiteral("10"));
-    click("CmdSave");
+    click(&window, "CmdAdd");
+    type(&window, "CmbCategory", QStringLiteral("TAB"));
+    type(&window, "CmbUnit", QStringLiteral("STRIP"));
+    type(&window, "TxtDescription", QStringLiteral("Paracip"));
+    type(&window, "TxtRate", QStringLiteral("100"));
+    type(&window, "TxtQuantity", QStringLiteral("10"));
+    click(&window, "CmdSave");
     EXPECT_EQ(window.mode(), FrmItems::Mode::BatchEntry);
     EXPECT_TRUE(child(&window, "FrmLocation")->isVisible());
     EXPECT_TRUE(child(&window, "CmdAdd")->isEnabled());
     EXPECT_FALSE(child(&window, "CmdSave")->isEnabled());
 
     for (const auto &[batch, quantity] : {std::pair{"B1", "4"}, std::pair{"B2", "5"}}) {
-        type("txtBatch", QLatin1String(batch));
-        type("TxtLocQty", QLatin1String(quantity));
-        click("CmdAddL");
+        type(&window, "txtBatch", QLatin1String(batch));
+        type(&window, "TxtLocQty", QLatin1String(quantity));
+        click(&window, "CmdAddL");
     }
-    EXPECT_TRUE(text("TxtLocQty").isEmpty());
-    click("CmdOK");
+    EXPECT_TRUE(text(&window, "TxtLocQty").isEmpty());
+    click(&window, "CmdOK");
     EXPECT_EQ(m_messages.lastShown(), QStringLiteral("Quantity not matched, add more quantity!"));
     EXPECT_EQ(window.mode(), FrmItems::Mode::BatchEntry);
 
-    type("txtBatch", QStringLiteral("B2"));
-    type("TxtLocQty", QStringLiteral("6"));
-    click("CmdAddL");
+    type(&window, "txtBatch", QStringLiteral("B2"));
+    type(&window, "TxtLocQty", QStringLiteral("6"));
+    click(&window, "CmdAddL");
     auto *grid = child<QTableWidget>(&window, "GridLocation");
     ASSERT_EQ(grid->rowCount(), 3);
     EXPECT_EQ(ClassFlexGrid::cellText(grid, 2, 2), QStringLiteral("Total"));
     EXPECT_EQ(ClassFlexGrid::cellText(grid, 2, 3), QStringLiteral("10"));
-    click("CmdOK");
+    click(&window, "CmdOK");
     EXPECT_EQ(window.mode(), FrmItems::Mode::Browse);
     EXPECT_FALSE(child(&window, "FrmLocation")->isVisible());
     EXPECT_EQ(count(QStringLiteral("OpeningStock")), 2);
@@ -191,7 +165,7 @@ TEST_F(FrmItemsTest, PrintShowsTheStockListPreview)
 {
     addItem(QStringLiteral("TAB"), QStringLiteral("IT1"), QStringLiteral("Aspiro"), 1);
     FrmItems &window = open();
-    click("CmdPrint");
+    click(&window, "CmdPrint");
     auto *preview = window.findChild<ReportPreview *>();
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("Stock List"));
@@ -204,18 +178,18 @@ TEST_F(FrmItemsTest, LeavingFieldsOfANewItemListsItsCategoryCodesAndWarnsOfASame
     addItem(QStringLiteral("TAB"), QStringLiteral("IT102"), QStringLiteral("Paracip"), 2);
     FrmItems &window = open();
     QApplication::setActiveWindow(&window);
-    click("CmdAdd");
+    click(&window, "CmdAdd");
 
     auto *category = child<QComboBox>(&window, "CmbCategory");
     category->setFocus();
-    type("CmbCategory", QStringLiteral("tab"));
+    type(&window, "CmbCategory", QStringLiteral("tab"));
     child(&window, "TxtDescription")->setFocus();
     auto *codes = child<QComboBox>(&window, "CmbItemcode");
     ASSERT_EQ(codes->count(), 1);
     EXPECT_EQ(codes->itemText(0), QStringLiteral("IT102"));
     EXPECT_EQ(codes->currentText(), QStringLiteral("IT103"));
 
-    type("TxtDescription", QStringLiteral("paracip"));
+    type(&window, "TxtDescription", QStringLiteral("paracip"));
     child(&window, "cmbTaxType")->setFocus();
     QCoreApplication::processEvents();
     // Once for the list, once more as the category holds it too.

@@ -1,6 +1,5 @@
 #include "MastersFixture.h"
 
-#include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/WindowHelpers.h"
 #include "core/widgets/WindowRegistry.h"
 #include "masters/FrmLocation.h"
@@ -8,63 +7,12 @@
 #include "masters/FrmUnitMaster.h"
 #include "masters/MastersWindows.h"
 #include "support/ScriptedMessages.h"
+#include "support/WindowProbe.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QFocusEvent>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
-
-namespace {
-
-template <typename T = QLineEdit>
-T *child(QWidget *window, const char *name)
-{
-    T *found = window->findChild<T *>(QString::fromLatin1(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
-
-void click(QWidget *window, const char *button)
-{
-    child<QPushButton>(window, button)->click();
-}
-
-void type(QWidget *window, const char *field, const QString &text)
-{
-    child(window, field)->setText(text);
-}
-
-// Each row of the grid, its cells joined by "|".
-QStringList gridRows(QWidget *window, const char *name)
-{
-    auto *grid = child<QTableWidget>(window, name);
-    QStringList result;
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < grid->columnCount(); ++c)
-            cells << ClassFlexGrid::cellText(grid, r, c);
-        result << cells.join(QLatin1Char('|'));
-    }
-    return result;
-}
-
-void focusIn(QWidget *window, const char *name)
-{
-    QFocusEvent event(QEvent::FocusIn, Qt::TabFocusReason);
-    QApplication::sendEvent(child<QWidget>(window, name), &event);
-}
-
-void clickRow(QWidget *window, const char *name, int row)
-{
-    auto *grid = child<QTableWidget>(window, name);
-    grid->setCurrentCell(row, 0);
-    emit grid->cellClicked(row, 0);
-}
-
-} // namespace
 
 TEST(MastersWindowsRegistration, EveryWindowIsKnownByItsFormName)
 {
@@ -84,14 +32,14 @@ TEST_F(MastersWindowsTest, UnitMasterSavesAndPicksFromTheGrid)
     type(&window, "TxtFactor", QStringLiteral("abc"));
     click(&window, "CmdSave");
     EXPECT_EQ(gridRows(&window, "Grid"), QStringList{"BOX|BOX|1"});
-    EXPECT_TRUE(child(&window, "TxtUnit")->text().isEmpty());
+    EXPECT_TRUE(text(&window, "TxtUnit").isEmpty());
 
     click(&window, "CmdSave");
     EXPECT_EQ(messages.lastShown(), QStringLiteral("Please Enter Unit Name"));
 
-    clickRow(&window, "Grid", 0);
-    EXPECT_EQ(child(&window, "TxtUnit")->text(), QStringLiteral("BOX"));
-    EXPECT_EQ(child(&window, "TxtFactor")->text(), QStringLiteral("1"));
+    clickRow(child<QTableWidget>(&window, "Grid"), 0);
+    EXPECT_EQ(text(&window, "TxtUnit"), QStringLiteral("BOX"));
+    EXPECT_EQ(text(&window, "TxtFactor"), QStringLiteral("1"));
     click(&window, "cmdDelete");
     EXPECT_TRUE(gridRows(&window, "Grid").isEmpty());
 }
@@ -106,7 +54,7 @@ TEST_F(MastersWindowsTest, TaxWindowWorksTheValueOutAndClearsAfterAdd)
     type(&window, "TxtDescription", QStringLiteral("GST 5%"));
     type(&window, "txtTaxRate", QStringLiteral("5"));
     type(&window, "txtOfAmount", QStringLiteral("70"));
-    EXPECT_EQ(child(&window, "TxtTax")->text(), QStringLiteral("3.5"));
+    EXPECT_EQ(text(&window, "TxtTax"), QStringLiteral("3.5"));
     type(&window, "txtOfAmount", QStringLiteral("101"));
     click(&window, "CmdADd");
     EXPECT_EQ(messages.lastShown(), QStringLiteral("Please Enter Valid % of Total Amount!"));
@@ -114,16 +62,16 @@ TEST_F(MastersWindowsTest, TaxWindowWorksTheValueOutAndClearsAfterAdd)
     type(&window, "txtOfAmount", QStringLiteral("70"));
     click(&window, "CmdADd");
     EXPECT_EQ(gridRows(&window, "Grid1"), QStringList{"GST 5%|3.5"});
-    EXPECT_EQ(child(&window, "TxtTax")->text(), QStringLiteral("0"));
-    EXPECT_TRUE(child(&window, "txtTaxRate")->text().isEmpty());
-    EXPECT_TRUE(child(&window, "txtOfAmount")->text().isEmpty());
+    EXPECT_EQ(text(&window, "TxtTax"), QStringLiteral("0"));
+    EXPECT_TRUE(text(&window, "txtTaxRate").isEmpty());
+    EXPECT_TRUE(text(&window, "txtOfAmount").isEmpty());
 
-    clickRow(&window, "Grid1", 0);
-    EXPECT_EQ(child(&window, "TxtDescription")->text(), QStringLiteral("GST 5%"));
-    EXPECT_EQ(child(&window, "TxtTax")->text(), QStringLiteral("3.5"));
+    clickRow(child<QTableWidget>(&window, "Grid1"), 0);
+    EXPECT_EQ(text(&window, "TxtDescription"), QStringLiteral("GST 5%"));
+    EXPECT_EQ(text(&window, "TxtTax"), QStringLiteral("3.5"));
     click(&window, "CmdDelete");
     EXPECT_TRUE(gridRows(&window, "Grid1").isEmpty());
-    EXPECT_TRUE(child(&window, "TxtTax")->text().isEmpty());
+    EXPECT_TRUE(text(&window, "TxtTax").isEmpty());
 }
 
 TEST_F(MastersWindowsTest, LocationWindowShowsProductionOnlyOutsideRetail)
@@ -148,7 +96,7 @@ TEST_F(MastersWindowsTest, LocationPickUpdatesAndAClearedPickAddsAgain)
     FrmLocation window(m_state);
     EXPECT_EQ(gridRows(&window, "Grid"), QStringList{"Main|98100|Mill Road|Yes|No"});
 
-    clickRow(&window, "Grid", 0);
+    clickRow(child<QTableWidget>(&window, "Grid"), 0);
     EXPECT_FALSE(window.isAdding());
     EXPECT_EQ(child<QPushButton>(&window, "CmdAdd")->text(), QStringLiteral("&Update"));
     EXPECT_TRUE(child<QCheckBox>(&window, "ChkSalePoint")->isChecked());
@@ -163,7 +111,7 @@ TEST_F(MastersWindowsTest, LocationPickUpdatesAndAClearedPickAddsAgain)
 
     // A pick cleared with the fields leaves the window adding: the next Add
     // stores a new godown and renames nothing.
-    clickRow(&window, "Grid", 0);
+    clickRow(child<QTableWidget>(&window, "Grid"), 0);
     window.ShowBlank();
     EXPECT_EQ(child<QPushButton>(&window, "CmdAdd")->text(), QStringLiteral("&Add"));
     type(&window, "TxtLocation", QStringLiteral("Yard"));
@@ -175,7 +123,7 @@ TEST_F(MastersWindowsTest, LocationPickUpdatesAndAClearedPickAddsAgain)
               (QStringList{"Shop|98100|Mill Road|Yes|No", "Yard|1|Back lane|No|No"}));
 
     // Delete asks first; No keeps the godown.
-    clickRow(&window, "Grid", 1);
+    clickRow(child<QTableWidget>(&window, "Grid"), 1);
     click(&window, "CmdDelete");
     EXPECT_EQ(messages.asked(), QStringList{"Do you really want to delete this entry?"});
     EXPECT_EQ(gridRows(&window, "Grid").size(), 2);

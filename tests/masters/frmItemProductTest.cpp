@@ -1,17 +1,14 @@
 #include "MastersFixture.h"
 
-#include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/WindowHelpers.h"
 #include "core/widgets/WindowRegistry.h"
 #include "masters/MastersWindows.h"
 #include "masters/frmItemProduct.h"
 #include "support/ScriptedMessages.h"
+#include "support/WindowProbe.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
-#include <QLabel>
-#include <QLineEdit>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
@@ -46,52 +43,6 @@ protected:
         return *m_window;
     }
 
-    template <typename T = QWidget>
-    T *child(const char *name)
-    {
-        T *found = m_window->findChild<T *>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    void click(const char *button) { child<QPushButton>(button)->click(); }
-    void type(const char *field, const QString &text)
-    {
-        if (auto *combo = m_window->findChild<QComboBox *>(QLatin1String(field))) {
-            if (combo->isEditable())
-                combo->setEditText(text);
-            else
-                combo->setCurrentIndex(combo->findText(text));
-        } else {
-            child<QLineEdit>(field)->setText(text);
-        }
-    }
-    QString text(const char *field)
-    {
-        if (auto *combo = m_window->findChild<QComboBox *>(QLatin1String(field)))
-            return combo->currentText();
-        if (auto *label = m_window->findChild<QLabel *>(QLatin1String(field)))
-            return label->text();
-        return child<QLineEdit>(field)->text();
-    }
-    bool shown(const char *name) { return child(name)->isVisibleTo(m_window); }
-    QStringList gridRows(const char *name)
-    {
-        auto *grid = child<QTableWidget>(name);
-        QStringList result;
-        for (int r = 0; r < grid->rowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < grid->columnCount(); ++c)
-                cells << ClassFlexGrid::cellText(grid, r, c);
-            result << cells.join(QLatin1Char('|'));
-        }
-        return result;
-    }
-    void focusIn(const char *name)
-    {
-        QFocusEvent event(QEvent::FocusIn, Qt::TabFocusReason);
-        QApplication::sendEvent(child(name), &event);
-    }
-
     ScriptedMessages m_messages;
     QPointer<frmItemProduct> m_window;
 };
@@ -107,90 +58,90 @@ TEST_F(frmItemProductTest, AProductWithItsRawMaterialsAndItsStockInTwoGodowns)
 {
     frmItemProduct &window = open();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Finished Goods"));
-    EXPECT_EQ(text("txtRawPrice"), QStringLiteral("0"));
-    EXPECT_FALSE(shown("FrmLocation"));
+    EXPECT_EQ(text(&window, "txtRawPrice"), QStringLiteral("0"));
+    EXPECT_FALSE(shown(&window, "FrmLocation"));
 
-    type("CmbCategory", QStringLiteral("SYP"));
-    type("CmbItemcode", QStringLiteral("F1"));
-    type("TxtDescription", QStringLiteral("Cough Syrup"));
-    type("CmbUnit", QStringLiteral("BOTTLE"));
-    type("TxtQuantity", QStringLiteral("100"));
-    type("cmbTaxType", QStringLiteral("GST 12%"));
-    EXPECT_EQ(text("txtTax"), QStringLiteral("12"));
+    type(&window, "CmbCategory", QStringLiteral("SYP"));
+    type(&window, "CmbItemcode", QStringLiteral("F1"));
+    type(&window, "TxtDescription", QStringLiteral("Cough Syrup"));
+    type(&window, "CmbUnit", QStringLiteral("BOTTLE"));
+    type(&window, "TxtQuantity", QStringLiteral("100"));
+    type(&window, "cmbTaxType", QStringLiteral("GST 12%"));
+    EXPECT_EQ(text(&window, "txtTax"), QStringLiteral("12"));
 
     // A raw material brings its rate, converted to the chosen unit.
-    type("CmbDCategory", QStringLiteral("RAW"));
-    type("CmbDItemCode", QStringLiteral("R1"));
-    EXPECT_EQ(text("LblDDescription"), QStringLiteral("Sugar"));
-    EXPECT_EQ(text("CmbSubUnit"), QStringLiteral("BOX"));
-    EXPECT_EQ(text("TxtSubRate"), QStringLiteral("10"));
-    type("CmbSubUnit", QStringLiteral("STRIP"));
-    EXPECT_EQ(text("TxtSubRate"), QStringLiteral("3.33333333333333"));
-    type("CmbSubUnit", QStringLiteral("BOX"));
-    type("TxtSubQty", QStringLiteral("4"));
-    EXPECT_EQ(text("txtRawTotal"), QStringLiteral("40"));
-    click("CmdAddD");
-    EXPECT_EQ(gridRows("GridDetails"), QStringList{"RAW|R1|Sugar|10|4"});
-    EXPECT_EQ(text("txtRawPrice"), QStringLiteral("40"));
-    EXPECT_TRUE(text("CmbDItemCode").isEmpty());
-    type("txtMisc", QStringLiteral("12.5"));
-    EXPECT_EQ(text("TxtRate"), QStringLiteral("52.5"));
+    type(&window, "CmbDCategory", QStringLiteral("RAW"));
+    type(&window, "CmbDItemCode", QStringLiteral("R1"));
+    EXPECT_EQ(text(&window, "LblDDescription"), QStringLiteral("Sugar"));
+    EXPECT_EQ(text(&window, "CmbSubUnit"), QStringLiteral("BOX"));
+    EXPECT_EQ(text(&window, "TxtSubRate"), QStringLiteral("10"));
+    type(&window, "CmbSubUnit", QStringLiteral("STRIP"));
+    EXPECT_EQ(text(&window, "TxtSubRate"), QStringLiteral("3.33333333333333"));
+    type(&window, "CmbSubUnit", QStringLiteral("BOX"));
+    type(&window, "TxtSubQty", QStringLiteral("4"));
+    EXPECT_EQ(text(&window, "txtRawTotal"), QStringLiteral("40"));
+    click(&window, "CmdAddD");
+    EXPECT_EQ(gridRows(&window, "GridDetails"), QStringList{"RAW|R1|Sugar|10|4"});
+    EXPECT_EQ(text(&window, "txtRawPrice"), QStringLiteral("40"));
+    EXPECT_TRUE(text(&window, "CmbDItemCode").isEmpty());
+    type(&window, "txtMisc", QStringLiteral("12.5"));
+    EXPECT_EQ(text(&window, "TxtRate"), QStringLiteral("52.5"));
 
     // The line total follows the rate as well as the quantity.
-    type("CmbDCategory", QStringLiteral("RAW"));
-    type("CmbDItemCode", QStringLiteral("R2"));
-    type("TxtSubQty", QStringLiteral("2"));
-    type("TxtSubRate", QStringLiteral("15"));
-    EXPECT_EQ(text("txtRawTotal"), QStringLiteral("30"));
-    type("TxtSubRate", QStringLiteral("12.5"));
-    EXPECT_EQ(text("txtRawTotal"), QStringLiteral("25"));
-    click("CmdAddD");
-    EXPECT_EQ(text("txtRawPrice"), QStringLiteral("65"));
-    EXPECT_EQ(text("TxtRate"), QStringLiteral("77.5"));
+    type(&window, "CmbDCategory", QStringLiteral("RAW"));
+    type(&window, "CmbDItemCode", QStringLiteral("R2"));
+    type(&window, "TxtSubQty", QStringLiteral("2"));
+    type(&window, "TxtSubRate", QStringLiteral("15"));
+    EXPECT_EQ(text(&window, "txtRawTotal"), QStringLiteral("30"));
+    type(&window, "TxtSubRate", QStringLiteral("12.5"));
+    EXPECT_EQ(text(&window, "txtRawTotal"), QStringLiteral("25"));
+    click(&window, "CmdAddD");
+    EXPECT_EQ(text(&window, "txtRawPrice"), QStringLiteral("65"));
+    EXPECT_EQ(text(&window, "TxtRate"), QStringLiteral("77.5"));
 
     // A clicked line is deleted after the question; the prices follow.
-    emit child<QTableWidget>("GridDetails")->cellClicked(1, 0);
-    EXPECT_EQ(text("CmbDItemCode"), QStringLiteral("R2"));
-    EXPECT_EQ(text("TxtSubQty"), QStringLiteral("2"));
+    emit child<QTableWidget>(&window, "GridDetails")->cellClicked(1, 0);
+    EXPECT_EQ(text(&window, "CmbDItemCode"), QStringLiteral("R2"));
+    EXPECT_EQ(text(&window, "TxtSubQty"), QStringLiteral("2"));
     m_messages.answer(Answer::Yes);
-    click("CmdDeleteD");
+    click(&window, "CmdDeleteD");
     EXPECT_EQ(m_messages.asked(), QStringList{"WANT TO DELETE..."});
-    EXPECT_EQ(gridRows("GridDetails"), QStringList{"RAW|R1|Sugar|10|4"});
-    EXPECT_EQ(text("txtRawPrice"), QStringLiteral("40"));
-    EXPECT_EQ(text("TxtRate"), QStringLiteral("52.5"));
+    EXPECT_EQ(gridRows(&window, "GridDetails"), QStringList{"RAW|R1|Sugar|10|4"});
+    EXPECT_EQ(text(&window, "txtRawPrice"), QStringLiteral("40"));
+    EXPECT_EQ(text(&window, "TxtRate"), QStringLiteral("52.5"));
 
-    click("CmdOk");
+    click(&window, "CmdOk");
     EXPECT_EQ(window.stage(), frmItemProduct::Stage::Godowns);
     EXPECT_EQ(rows(QStringLiteral("SELECT Rate, MinSalePrice, MaxSalePrice, Product, Priority, Tax"
                                   " FROM ItemInfo WHERE Category = 'SYP'")),
               QStringList{"52.5|52.5|52.5|1|0|GST 12%"});
     for (const char *hidden : {"CmdAddD", "CmdDeleteD", "GridDetails", "CmbCategory"})
-        EXPECT_FALSE(shown(hidden)) << hidden;
+        EXPECT_FALSE(shown(&window, hidden)) << hidden;
     for (const char *visible : {"FrmLocation", "TxtQuantity", "CmdOk", "Command3"})
-        EXPECT_TRUE(shown(visible)) << visible;
+        EXPECT_TRUE(shown(&window, visible)) << visible;
 
-    type("CmbLocation", QStringLiteral("Main"));
-    type("TxtLocQty", QStringLiteral("60"));
-    click("CmdAddL");
-    type("CmbLocation", QStringLiteral("Yard"));
-    type("TxtLocQty", QStringLiteral("40"));
-    click("CmdAddL");
-    EXPECT_EQ(gridRows("GridLocation"), (QStringList{"Main|60", "Yard|40"}));
-    EXPECT_TRUE(text("TxtLocQty").isEmpty());
-    click("CmdOk");
+    type(&window, "CmbLocation", QStringLiteral("Main"));
+    type(&window, "TxtLocQty", QStringLiteral("60"));
+    click(&window, "CmdAddL");
+    type(&window, "CmbLocation", QStringLiteral("Yard"));
+    type(&window, "TxtLocQty", QStringLiteral("40"));
+    click(&window, "CmdAddL");
+    EXPECT_EQ(gridRows(&window, "GridLocation"), (QStringList{"Main|60", "Yard|40"}));
+    EXPECT_TRUE(text(&window, "TxtLocQty").isEmpty());
+    click(&window, "CmdOk");
     EXPECT_EQ(count(QStringLiteral("ItemInfo")), 3);
 
     // The stock is spread in full: no question before "Want More??".
     m_messages.answer(Answer::Yes);
-    click("Command1");
+    click(&window, "Command1");
     EXPECT_EQ(m_messages.asked(), (QStringList{"WANT TO DELETE...", "Want More??"}));
     EXPECT_EQ(window.stage(), frmItemProduct::Stage::Product);
-    EXPECT_FALSE(shown("FrmLocation"));
-    EXPECT_TRUE(shown("GridDetails"));
-    EXPECT_TRUE(gridRows("GridDetails").isEmpty());
+    EXPECT_FALSE(shown(&window, "FrmLocation"));
+    EXPECT_TRUE(shown(&window, "GridDetails"));
+    EXPECT_TRUE(gridRows(&window, "GridDetails").isEmpty());
     for (const char *field : {"CmbCategory", "CmbItemcode", "TxtDescription", "TxtQuantity",
                               "txtRawPrice", "TxtRate", "cmbTaxType"})
-        EXPECT_TRUE(text(field).isEmpty()) << field;
+        EXPECT_TRUE(text(&window, field).isEmpty()) << field;
     EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.lastShown().toStdString();
 }
 
@@ -201,9 +152,9 @@ TEST_F(frmItemProductTest, PickingAStoredProductShowsItsTaxDescriptionAndLines)
                         " 0, 0, 0, 0, 1, 'SYP', 0, 52.5, 52.5, 0, '5', 'C')"));
     exec(QStringLiteral("INSERT INTO ProductComposition VALUES ('SYP', 'F1', 'RAW', 'R1', 'BOX',"
                         " 4, 10)"));
-    open();
-    const auto items = [this](const char *name) {
-        auto *combo = child<QComboBox>(name);
+    frmItemProduct &window = open();
+    const auto items = [&window](const char *name) {
+        auto *combo = child<QComboBox>(&window, name);
         QStringList result;
         for (int i = 0; i < combo->count(); ++i)
             result << combo->itemText(i);
@@ -213,70 +164,70 @@ TEST_F(frmItemProductTest, PickingAStoredProductShowsItsTaxDescriptionAndLines)
     EXPECT_EQ(items("CmbDCategory"), QStringList{"RAW"});
     EXPECT_EQ(items("CmbLocation"), (QStringList{"Main", "Yard"}));
 
-    type("CmbCategory", QStringLiteral("SYP"));
+    type(&window, "CmbCategory", QStringLiteral("SYP"));
     EXPECT_EQ(items("CmbItemcode"), QStringList{"F1"});
-    type("CmbItemcode", QStringLiteral("F1"));
-    EXPECT_EQ(text("TxtDescription"), QStringLiteral("Cough Syrup"));
-    EXPECT_EQ(text("TxtQuantity"), QStringLiteral("100"));
-    EXPECT_EQ(text("TxtRate"), QStringLiteral("52.5"));
-    EXPECT_EQ(text("cmbTaxType"), QStringLiteral("GST 5%"));
-    EXPECT_EQ(gridRows("GridDetails"), QStringList{"RAW|R1|Sugar|10|4"});
-    EXPECT_EQ(text("txtRawPrice"), QStringLiteral("40"));
+    type(&window, "CmbItemcode", QStringLiteral("F1"));
+    EXPECT_EQ(text(&window, "TxtDescription"), QStringLiteral("Cough Syrup"));
+    EXPECT_EQ(text(&window, "TxtQuantity"), QStringLiteral("100"));
+    EXPECT_EQ(text(&window, "TxtRate"), QStringLiteral("52.5"));
+    EXPECT_EQ(text(&window, "cmbTaxType"), QStringLiteral("GST 5%"));
+    EXPECT_EQ(gridRows(&window, "GridDetails"), QStringList{"RAW|R1|Sugar|10|4"});
+    EXPECT_EQ(text(&window, "txtRawPrice"), QStringLiteral("40"));
 
     // A code no item has keeps the fields for a new product, with its own
     // (no) lines.
-    type("CmbItemcode", QStringLiteral("F2"));
-    EXPECT_EQ(text("TxtDescription"), QStringLiteral("Cough Syrup"));
-    EXPECT_TRUE(gridRows("GridDetails").isEmpty());
+    type(&window, "CmbItemcode", QStringLiteral("F2"));
+    EXPECT_EQ(text(&window, "TxtDescription"), QStringLiteral("Cough Syrup"));
+    EXPECT_TRUE(gridRows(&window, "GridDetails").isEmpty());
 
-    type("CmbCategory", QStringLiteral("TAB"));
+    type(&window, "CmbCategory", QStringLiteral("TAB"));
     for (const char *field : {"CmbItemcode", "TxtDescription", "TxtRate", "txtRawPrice",
                               "cmbTaxType"})
-        EXPECT_TRUE(text(field).isEmpty()) << field;
+        EXPECT_TRUE(text(&window, field).isEmpty()) << field;
 }
 
 TEST_F(frmItemProductTest, GodownQuestionsAndExit)
 {
     frmItemProduct &window = open();
-    type("CmbCategory", QStringLiteral("SYP"));
-    type("CmbItemcode", QStringLiteral("F1"));
-    type("TxtDescription", QStringLiteral("Cough Syrup"));
-    type("CmbUnit", QStringLiteral("BOTTLE"));
-    type("TxtQuantity", QStringLiteral("100"));
-    type("TxtRate", QStringLiteral("0"));
-    click("CmdOk");
+    type(&window, "CmbCategory", QStringLiteral("SYP"));
+    type(&window, "CmbItemcode", QStringLiteral("F1"));
+    type(&window, "TxtDescription", QStringLiteral("Cough Syrup"));
+    type(&window, "CmbUnit", QStringLiteral("BOTTLE"));
+    type(&window, "TxtQuantity", QStringLiteral("100"));
+    type(&window, "TxtRate", QStringLiteral("0"));
+    click(&window, "CmdOk");
     EXPECT_EQ(m_messages.lastShown(), QStringLiteral("Please Enter Valid Sale Price"));
     EXPECT_EQ(window.stage(), frmItemProduct::Stage::Product);
-    type("TxtRate", QStringLiteral("50"));
-    click("CmdOk");
+    type(&window, "TxtRate", QStringLiteral("50"));
+    click(&window, "CmdOk");
     ASSERT_EQ(window.stage(), frmItemProduct::Stage::Godowns);
 
     // Enter in the quantity adds the godown's stock; in the godown list it
     // moves on.
-    focusIn("TxtLocQty");
-    EXPECT_EQ(defaultButtonOf(child("TxtLocQty")), child<QPushButton>("CmdAddL"));
-    focusIn("CmbLocation");
-    EXPECT_EQ(defaultButtonOf(child("TxtLocQty")), nullptr);
+    focusIn(&window, "TxtLocQty");
+    EXPECT_EQ(defaultButtonOf(child(&window, "TxtLocQty")), child<QPushButton>(&window, "CmdAddL"));
+    focusIn(&window, "CmbLocation");
+    EXPECT_EQ(defaultButtonOf(child(&window, "TxtLocQty")), nullptr);
 
-    type("TxtLocQty", QStringLiteral("60"));
-    click("CmdAddL");
+    type(&window, "TxtLocQty", QStringLiteral("60"));
+    click(&window, "CmdAddL");
     EXPECT_EQ(m_messages.lastShown(), QStringLiteral("Please Select Valid Location..."));
-    type("CmbLocation", QStringLiteral("Main"));
-    click("CmdAddL");
+    type(&window, "CmbLocation", QStringLiteral("Main"));
+    click(&window, "CmdAddL");
 
     // 60 of 100: Yes goes back to the godowns.
     m_messages.answer(Answer::Yes);
-    click("Command1");
+    click(&window, "Command1");
     EXPECT_EQ(m_messages.asked(),
               QStringList{"Quantity not matched!!! Do you want to add more quantity??"});
-    EXPECT_TRUE(shown("FrmLocation"));
+    EXPECT_TRUE(shown(&window, "FrmLocation"));
 
     m_messages.answer(Answer::No);
-    click("Command3");
+    click(&window, "Command3");
     EXPECT_TRUE(m_window);
 
     // No to both questions closes the window.
-    click("Command1");
+    click(&window, "Command1");
     EXPECT_EQ(m_messages.asked().mid(2),
               (QStringList{"Quantity not matched!!! Do you want to add more quantity??",
                            "Want More??"}));

@@ -10,6 +10,7 @@
 #include "shell/LoginCheck.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestDatabase.h"
+#include "support/WindowProbe.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -46,13 +47,6 @@ protected:
             event->accept();
     }
 };
-
-void settle()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "shell/admin/frmFinancialYear.h"
 #include "shell/admin/frmHelp.h"
 #include "support/ScriptedMessages.h"
+#include "support/WindowProbe.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,25 +28,6 @@
 #include <QTest>
 
 namespace {
-
-template <typename T = QWidget>
-T *child(QWidget *window, const char *name)
-{
-    T *found = window->findChild<T *>(QString::fromLatin1(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
-
-void click(QWidget *window, const char *button)
-{
-    child<QPushButton>(window, button)->click();
-}
-
-// Runs the deletes that closed windows have asked for.
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 QColor textColour(const QLabel *label)
 {

@@ -1,0 +1,101 @@
+#include "support/WindowProbe.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+void click(QWidget *window, const char *button)
+{
+    child<QPushButton>(window, button)->click();
+}
+
+bool enabled(QWidget *window, const char *name)
+{
+    return child(window, name)->isEnabled();
+}
+
+bool shown(QWidget *window, const char *name)
+{
+    return child(window, name)->isVisibleTo(window);
+}
+
+QString text(QWidget *window, const char *name)
+{
+    QWidget *control = child(window, name);
+    if (auto *combo = qobject_cast<QComboBox *>(control))
+        return combo->currentText();
+    if (auto *label = qobject_cast<QLabel *>(control))
+        return label->text();
+    if (auto *edit = qobject_cast<QLineEdit *>(control))
+        return edit->text();
+    if (auto *box = qobject_cast<QPlainTextEdit *>(control))
+        return box->toPlainText();
+    ADD_FAILURE() << name << " shows no text";
+    return {};
+}
+
+void type(QWidget *window, const char *name, const QString &value)
+{
+    QWidget *control = child(window, name);
+    if (auto *edit = qobject_cast<QLineEdit *>(control)) {
+        edit->setText(value);
+    } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
+        if (combo->isEditable())
+            combo->setEditText(value);
+        else
+            combo->setCurrentIndex(combo->findText(value));
+    } else if (auto *box = qobject_cast<QPlainTextEdit *>(control)) {
+        box->setPlainText(value);
+    } else {
+        ADD_FAILURE() << name << " takes no text";
+    }
+}
+
+void focusIn(QWidget *window, const char *name)
+{
+    QFocusEvent event(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(child(window, name), &event);
+}
+
+QStringList gridRows(QWidget *window, const char *name)
+{
+    auto *grid = child<QTableWidget>(window, name);
+    QStringList result;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            const QTableWidgetItem *cell = grid->item(r, c);
+            cells << (cell ? cell->text() : QString());
+        }
+        result << cells.join(QLatin1Char('|'));
+    }
+    return result;
+}
+
+int rowOf(QTableWidget *grid, int column, const QString &value)
+{
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        if (grid->item(r, column) && grid->item(r, column)->text() == value)
+            return r;
+    }
+    return -1;
+}
+
+void clickRow(QTableWidget *grid, int row)
+{
+    const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+class QTableWidget;
+
+// Finding and driving a window's controls by their object names in widget
+// tests. A control that is not there fails the test.
+
+template <typename T = QWidget>
+T *child(QWidget *window, const char *name)
+{
+    T *found = window->findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+// Clicks the push button.
+void click(QWidget *window, const char *button);
+
+bool enabled(QWidget *window, const char *name);
+
+// Whether the control would be seen with its window on screen.
+bool shown(QWidget *window, const char *name);
+
+// What a line edit, text box, label or combo box shows.
+QString text(QWidget *window, const char *name);
+
+// Fills a line edit or text box; a combo box takes the text as typed, or
+// picks the item with that text where it cannot be typed into.
+void type(QWidget *window, const char *name, const QString &value);
+
+// The focus arriving at the control, without the window being active.
+void focusIn(QWidget *window, const char *name);
+
+// Each row of the grid, its cells joined by "|".
+QStringList gridRows(QWidget *window, const char *name);
+
+// The first row whose cell in `column` reads `value`, or -1.
+int rowOf(QTableWidget *grid, int column, const QString &value);
+
+// A mouse click on the row's first cell.
+void clickRow(QTableWidget *grid, int row);
+
+// Runs what is waiting, the deletes closed windows asked for among it.
+void settle();
