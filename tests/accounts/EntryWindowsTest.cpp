@@ -8,7 +8,6 @@
 #include "core/widgets/ReportPreview.h"
 #include "core/widgets/WindowHelpers.h"
 #include "core/widgets/WindowRegistry.h"
-#include "support/ScriptedMessages.h"
 #include "support/WindowProbe.h"
 
 #include <QApplication>
@@ -56,7 +55,6 @@ TEST_F(EntryWindowsTest, EnvelopePrintsTheChosenAccountInOnePreview)
                               "VALUES (?, 'Sundry Debtors', '1 Main Road', 'Kochi')",
                               {name}));
     }
-    ScriptedMessages messages;
     FrmEnvelop window(m_state);
     window.show();
     QApplication::setActiveWindow(&window);
@@ -66,7 +64,7 @@ TEST_F(EntryWindowsTest, EnvelopePrintsTheChosenAccountInOnePreview)
 
     customer->setEditText("   ");
     click(&window, "CmdPrint");
-    EXPECT_EQ(messages.lastShown(), "Please Select A Customer Name First...");
+    EXPECT_EQ(m_messages.lastShown(), "Please Select A Customer Name First...");
     EXPECT_TRUE(customer->hasFocus());
 
     customer->setEditText("Ravi Traders");
@@ -80,13 +78,12 @@ TEST_F(EntryWindowsTest, EnvelopePrintsTheChosenAccountInOnePreview)
 
     customer->setEditText("Nobody");
     click(&window, "CmdPrint");
-    EXPECT_EQ(messages.lastShown(), "There is no ledger account named \"Nobody\".");
-    EXPECT_EQ(messages.shown().size(), 2);
+    EXPECT_EQ(m_messages.lastShown(), "There is no ledger account named \"Nobody\".");
+    EXPECT_EQ(m_messages.shown().size(), 2);
 }
 
 TEST_F(EntryWindowsTest, SupplierWindowAddsPicksAndDeletes)
 {
-    ScriptedMessages messages;
     FrmSupplier window(m_state);
     window.show();
     QApplication::setActiveWindow(&window);
@@ -111,7 +108,7 @@ TEST_F(EntryWindowsTest, SupplierWindowAddsPicksAndDeletes)
     child<QPlainTextEdit>(&window, "TxtAddress")->setPlainText("1 Main Road");
     child<QLineEdit>(&window, "TxtOpeningBalance")->setText("-300");
     click(&window, "CmdSave");
-    EXPECT_EQ(messages.lastShown(), "Inserted");
+    EXPECT_EQ(m_messages.lastShown(), "Inserted");
     EXPECT_FALSE(frame->isEnabled());
     EXPECT_EQ(name->text(), "Ravi Traders"); // the fields keep what was saved
     ASSERT_EQ(grid->rowCount(), 1);
@@ -122,7 +119,7 @@ TEST_F(EntryWindowsTest, SupplierWindowAddsPicksAndDeletes)
     EXPECT_EQ(name->text(), "Ravi Traders");
     name->clear();
     click(&window, "CmdEdit");
-    EXPECT_EQ(messages.lastShown(), "Please Select The Supplier from The Grid");
+    EXPECT_EQ(m_messages.lastShown(), "Please Select The Supplier from The Grid");
     EXPECT_FALSE(frame->isEnabled());
 
     clickRow(grid, 0);
@@ -131,18 +128,17 @@ TEST_F(EntryWindowsTest, SupplierWindowAddsPicksAndDeletes)
 
     // Answered No: nothing deleted, the fields emptied all the same.
     click(&window, "CmdDelete");
-    EXPECT_EQ(messages.asked(), QStringList{"Want to delete it??"});
+    EXPECT_EQ(m_messages.asked(), QStringList{"Want to delete it??"});
     EXPECT_EQ(name->text(), "");
     EXPECT_EQ(grid->rowCount(), 1);
     clickRow(grid, 0);
-    messages.answer(Answer::Yes);
+    m_messages.answer(Answer::Yes);
     click(&window, "CmdDelete");
     EXPECT_EQ(grid->rowCount(), 0);
 }
 
 TEST_F(EntryWindowsTest, AddressBookSavesWithoutAddAndSearchesFromItsPanel)
 {
-    ScriptedMessages messages;
     FrmAddressBook window(m_state);
     window.show();
     QApplication::setActiveWindow(&window);
@@ -162,7 +158,7 @@ TEST_F(EntryWindowsTest, AddressBookSavesWithoutAddAndSearchesFromItsPanel)
         click(&window, "CmdUpdate");
     };
     type("Ravi Traders", "Kochi", "888");
-    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_TRUE(m_messages.shown().isEmpty());
     EXPECT_EQ(name->text(), "");
     EXPECT_TRUE(enabled(&window, "CmdAdd"));
     type("Anand Agencies", "Kochi", "888");
@@ -173,7 +169,7 @@ TEST_F(EntryWindowsTest, AddressBookSavesWithoutAddAndSearchesFromItsPanel)
     EXPECT_EQ(name->text(), "Ravi Traders");
     name->setText("Anand Agencies");
     click(&window, "CmdUpdate");
-    EXPECT_EQ(messages.lastShown(), "Company Name Exist...");
+    EXPECT_EQ(m_messages.lastShown(), "Company Name Exist...");
     EXPECT_EQ(rows("SELECT companyname FROM AddressBook ORDER BY companyname"),
               QStringList({"Anand Agencies", "Ravi Traders"}));
 
@@ -203,7 +199,7 @@ TEST_F(EntryWindowsTest, AddressBookSavesWithoutAddAndSearchesFromItsPanel)
     emit searchBy->activated(searchBy->currentIndex());
     EXPECT_EQ(searchData->currentText(), "");
     click(&window, "CmdPrint");
-    EXPECT_EQ(messages.lastShown(), "Please select search data...");
+    EXPECT_EQ(m_messages.lastShown(), "Please select search data...");
 
     click(&window, "CmdOK");
     EXPECT_FALSE(panel->isVisible());
