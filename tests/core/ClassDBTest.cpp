@@ -1,6 +1,6 @@
 #include "core/ClassDB.h"
+#include "support/DatabaseFixture.h"
 #include "support/ScriptedMessages.h"
-#include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -8,24 +8,21 @@
 
 namespace {
 
-class ClassDBFixture : public ::testing::Test
+class ClassDBFixture : public DatabaseFixture, public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        db = fixture.open();
-        ASSERT_TRUE(db->exec("DELETE FROM TC"));
-        ASSERT_TRUE(db->exec("DELETE FROM printer"));
+        ASSERT_TRUE(db().exec("DELETE FROM TC"));
+        ASSERT_TRUE(db().exec("DELETE FROM printer"));
     }
 
     void addConditions(const QVariantList &texts)
     {
         for (const QVariant &text : texts)
-            ASSERT_TRUE(db->exec("INSERT INTO TC VALUES (?)", {text}));
+            ASSERT_TRUE(db().exec("INSERT INTO TC VALUES (?)", {text}));
     }
 
-    TestDatabase fixture;
-    std::unique_ptr<Database> db;
     ScriptedMessages messages;
 };
 
@@ -33,7 +30,7 @@ protected:
 
 TEST_F(ClassDBFixture, MaximumNoReadsTheLeadingNumberOfTheMaximum)
 {
-    ClassDB helper(*db);
+    ClassDB helper(db());
     EXPECT_EQ(helper.getMaximumNo("conditions", "TC"), 1) << "empty table";
 
     const struct
@@ -49,12 +46,12 @@ TEST_F(ClassDBFixture, MaximumNoReadsTheLeadingNumberOfTheMaximum)
         {{" 7 5"}, 76},    // blanks inside the number are passed over
     };
     for (const auto &c : cases) {
-        ASSERT_TRUE(db->exec("DELETE FROM TC"));
+        ASSERT_TRUE(db().exec("DELETE FROM TC"));
         addConditions(c.texts);
         EXPECT_EQ(helper.getMaximumNo("conditions", "tc"), c.next) << c.texts.size();
     }
 
-    ASSERT_TRUE(db->exec("INSERT INTO printer VALUES (41, 2.5)"));
+    ASSERT_TRUE(db().exec("INSERT INTO printer VALUES (41, 2.5)"));
     EXPECT_EQ(helper.getMaximumNo("Height", "printer"), 42);
     EXPECT_EQ(helper.getMaximumNo("Width", "printer"), 4) << "2.5 + 1 rounds half to even";
     EXPECT_TRUE(messages.shown().isEmpty());
@@ -62,26 +59,26 @@ TEST_F(ClassDBFixture, MaximumNoReadsTheLeadingNumberOfTheMaximum)
 
 TEST_F(ClassDBFixture, NamesOutsideTheSchemaAreRefusedBeforeAnyStatement)
 {
-    ClassDB helper(*db);
+    ClassDB helper(db());
     addConditions({"A"});
     QString error;
     EXPECT_EQ(helper.getMaximumNo("conditions", "NoSuchTable", &error), std::nullopt);
     EXPECT_TRUE(error.contains("NoSuchTable")) << error.toStdString();
     EXPECT_EQ(helper.getMaximumNo("conditions) FROM TC; DELETE FROM TC; --", "TC", &error),
               std::nullopt);
-    EXPECT_EQ(db->scalar("SELECT count(*) FROM TC").toInt(), 1);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM TC").toInt(), 1);
     EXPECT_TRUE(messages.shown().isEmpty()) << "getMaximumNo leaves the telling to its caller";
 
     EXPECT_EQ(helper.DistinctRecord("conditions", "TC; DROP TABLE users"), std::nullopt);
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.titles().last(), "Quorry Tesselin");
-    EXPECT_TRUE(db->tableExists("users"));
+    EXPECT_TRUE(db().tableExists("users"));
 }
 
 TEST_F(ClassDBFixture, DistinctRecordListsEachValueOnceWithoutEmptyOrNull)
 {
     addConditions({"B", "A", "", QVariant(), "A"});
-    const auto list = ClassDB(*db).DistinctRecord("Conditions", "tc");
+    const auto list = ClassDB(db()).DistinctRecord("Conditions", "tc");
     ASSERT_TRUE(list.has_value());
     EXPECT_EQ(*list, QStringList({"A", "B"}));
 }
@@ -89,7 +86,7 @@ TEST_F(ClassDBFixture, DistinctRecordListsEachValueOnceWithoutEmptyOrNull)
 TEST_F(ClassDBFixture, ComboListTakesOneFieldOfAStatementOrATable)
 {
     addConditions({"Cash", "Bank", QVariant()});
-    ClassDB helper(*db);
+    ClassDB helper(db());
     EXPECT_EQ(helper.addAnyCategoryInCombo(0, "SELECT conditions FROM TC WHERE conditions <> ? "
                                               "ORDER BY conditions",
                                            {"Cash"}),
@@ -106,7 +103,7 @@ TEST_F(ClassDBFixture, ComboListTakesOneFieldOfAStatementOrATable)
 TEST_F(ClassDBFixture, DataIsExistByQuery)
 {
     addConditions({"Cash"});
-    ClassDB helper(*db);
+    ClassDB helper(db());
     EXPECT_TRUE(helper.DataIsExistByQuery("SELECT * FROM TC WHERE conditions = ?", {"cash"}));
     EXPECT_FALSE(helper.DataIsExistByQuery("SELECT * FROM TC WHERE conditions = ?", {"Bank"}));
     EXPECT_TRUE(helper.DataIsExistByQuery("UPDATE TC SET conditions = ? WHERE 0", {"x"}))
@@ -121,8 +118,8 @@ TEST_F(ClassDBFixture, DataIsExistByQuery)
 TEST_F(ClassDBFixture, GetDataByQryGivesTheFirstValueAsText)
 {
     addConditions({"Null", "12.5"});
-    ASSERT_TRUE(db->exec("INSERT INTO printer VALUES (12.5, 3)"));
-    ClassDB helper(*db);
+    ASSERT_TRUE(db().exec("INSERT INTO printer VALUES (12.5, 3)"));
+    ClassDB helper(db());
     const struct
     {
         const char *sql;
@@ -150,7 +147,7 @@ TEST_F(ClassDBFixture, GetDataByQryGivesTheFirstValueAsText)
 TEST_F(ClassDBFixture, ListRowsRunTheStatementGivenEachTime)
 {
     addConditions({"A", "B"});
-    ClassDB helper(*db);
+    ClassDB helper(db());
     EXPECT_EQ(helper.ShowInAListView("  "), std::nullopt);
     const auto first = helper.ShowInAListView("SELECT conditions FROM TC WHERE conditions = ?", {"A"});
     ASSERT_TRUE(first.has_value());

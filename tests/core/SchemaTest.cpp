@@ -1,6 +1,6 @@
 #include "core/Schema.h"
 #include "core/Startup.h"
-#include "support/TestDatabase.h"
+#include "support/DatabaseFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -342,44 +342,40 @@ namespace {
 
 // A purchase and a payment of one supplier, a sale bill and a receipt of one
 // customer, and the batches of the purchase.
-class SavedQueries : public ::testing::Test
+class SavedQueries : public DatabaseFixture, public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        db = fixture.open();
         const QString sales = QString("INSERT INTO Sales (IssueSlipNo, BillNo, BillDate, "
                                       "BillType, NetAmount, Party) VALUES (?,?,?,?,?,?)");
         const QString purchase = "INSERT INTO Purchase (PID, PDate, SName, InvNo, NetAmount) "
                                  "VALUES (?,?,?,?,?)";
-        ASSERT_TRUE(db->exec(purchase, {2, "2026-05-03", "Ravi Traders", "RT-88", 5000}));
-        ASSERT_TRUE(db->exec(purchase, {1, "2026-04-20", "Ravi Traders", "RT-12", 1000}));
-        ASSERT_TRUE(db->exec("INSERT INTO Payment VALUES (?,?,?,?,?)",
-                             {100000, "2026-05-10", "Ravi Traders", 1500, "Cheque"}));
-        ASSERT_TRUE(db->exec(sales, {7, "T-7", "2026-05-04", "TAX", 2000, "Mehta Stores"}));
-        ASSERT_TRUE(db->exec("INSERT INTO Receipt VALUES (?,?,?,?,?)",
-                             {100000, "2026-05-12", "Mehta Stores", 500, "Cash"}));
-        ASSERT_TRUE(db->exec(sales, {6, "T-6", "2026-05-04", "TAX", 300, "Mehta Stores"}));
+        ASSERT_TRUE(db().exec(purchase, {2, "2026-05-03", "Ravi Traders", "RT-88", 5000}));
+        ASSERT_TRUE(db().exec(purchase, {1, "2026-04-20", "Ravi Traders", "RT-12", 1000}));
+        ASSERT_TRUE(db().exec("INSERT INTO Payment VALUES (?,?,?,?,?)",
+                              {100000, "2026-05-10", "Ravi Traders", 1500, "Cheque"}));
+        ASSERT_TRUE(db().exec(sales, {7, "T-7", "2026-05-04", "TAX", 2000, "Mehta Stores"}));
+        ASSERT_TRUE(db().exec("INSERT INTO Receipt VALUES (?,?,?,?,?)",
+                              {100000, "2026-05-12", "Mehta Stores", 500, "Cash"}));
+        ASSERT_TRUE(db().exec(sales, {6, "T-6", "2026-05-04", "TAX", 300, "Mehta Stores"}));
 
         // One item code in two categories shares its batch rows.
         const QString item = "INSERT INTO ItemInfo (ItemCode, Description, Category, "
                              "ReorderLevel) VALUES (?,?,?,?)";
-        ASSERT_TRUE(db->exec(item, {"P500", "Paracetamol 500", "TAB", 10}));
-        ASSERT_TRUE(db->exec(item, {"P500", "Paracetamol Syrup", "SYP", 4}));
+        ASSERT_TRUE(db().exec(item, {"P500", "Paracetamol 500", "TAB", 10}));
+        ASSERT_TRUE(db().exec(item, {"P500", "Paracetamol Syrup", "SYP", 4}));
         const QString line = "INSERT INTO PurchaseItems (PID, Category, ItemCode, Quantity, "
                              "Unit, MRP, ExpDate, BatchNo) VALUES (?,?,?,?,?,?,?,?)";
-        ASSERT_TRUE(db->exec(line, {2, "TAB", "P500", 100, "STRIP", 20, "2026-06-30", "B1"}));
-        ASSERT_TRUE(db->exec(line, {2, "TAB", "P500", 50, "STRIP", 22, "2027-01-31", "B2"}));
-        ASSERT_TRUE(db->exec(line, {1, "TAB", "P500", 10, "STRIP", 18, "2026-05-31", "B0"}));
+        ASSERT_TRUE(db().exec(line, {2, "TAB", "P500", 100, "STRIP", 20, "2026-06-30", "B1"}));
+        ASSERT_TRUE(db().exec(line, {2, "TAB", "P500", 50, "STRIP", 22, "2027-01-31", "B2"}));
+        ASSERT_TRUE(db().exec(line, {1, "TAB", "P500", 10, "STRIP", 18, "2026-05-31", "B0"}));
         const QString batch = "INSERT INTO LocationItem VALUES (?,?,?,?)";
-        ASSERT_TRUE(db->exec(batch, {"2026-06-30", "B1", "P500", 60}));
-        ASSERT_TRUE(db->exec(batch, {"2027-01-31", "b2", "P500", 30}));
-        ASSERT_TRUE(db->exec(batch, {"2027-01-31", "B2", "P500", 5}));
-        ASSERT_TRUE(db->exec(batch, {"2026-05-31", "B0", "P500", 0}));
+        ASSERT_TRUE(db().exec(batch, {"2026-06-30", "B1", "P500", 60}));
+        ASSERT_TRUE(db().exec(batch, {"2027-01-31", "b2", "P500", 30}));
+        ASSERT_TRUE(db().exec(batch, {"2027-01-31", "B2", "P500", 5}));
+        ASSERT_TRUE(db().exec(batch, {"2026-05-31", "B0", "P500", 0}));
     }
-
-    TestDatabase fixture;
-    std::unique_ptr<Database> db;
 };
 
 } // namespace
@@ -387,15 +383,15 @@ protected:
 TEST_F(SavedQueries, SupplierBalanceAndStatementRunOnDebitLessCredit)
 {
     // The purchase window's balance of the chosen supplier.
-    EXPECT_EQ(db->scalar("select SUM(DEBIT)-SUM(CREDIT) from VW_AccountDetails "
-                         "where Sname='RAVI TRADERS'")
+    EXPECT_EQ(db().scalar("select SUM(DEBIT)-SUM(CREDIT) from VW_AccountDetails "
+                          "where Sname='RAVI TRADERS'")
                   .toDouble(),
               4500);
 
     // The supplier balance sheet: suppliers only, one line each.
-    const Rows sheet = db->select("select SName, sum(debit),sum(credit),sum(debit)-sum(credit) "
-                                  "as balance from VW_AccountDetails "
-                                  "where Type IN('PURCHASE','PAYMENT') group by SName");
+    const Rows sheet = db().select("select SName, sum(debit),sum(credit),sum(debit)-sum(credit) "
+                                   "as balance from VW_AccountDetails "
+                                   "where Type IN('PURCHASE','PAYMENT') group by SName");
     ASSERT_EQ(sheet.size(), 1);
     EXPECT_EQ(sheet.first().text(0), "Ravi Traders");
     EXPECT_EQ(sheet.first().number(1), 6000);
@@ -403,9 +399,9 @@ TEST_F(SavedQueries, SupplierBalanceAndStatementRunOnDebitLessCredit)
     EXPECT_EQ(sheet.first().number("balance"), 4500);
 
     // The supplier's statement in date order, the balance growing with Debit.
-    const Rows rows = db->select("SELECT SName, PDate, InvNo, PID, Type, Debit, Credit "
-                                 "FROM VW_AccountDetails WHERE SName = ? ORDER BY PDate, InvNo",
-                                 {"ravi traders"});
+    const Rows rows = db().select("SELECT SName, PDate, InvNo, PID, Type, Debit, Credit "
+                                  "FROM VW_AccountDetails WHERE SName = ? ORDER BY PDate, InvNo",
+                                  {"ravi traders"});
     ASSERT_TRUE(rows.ok()) << rows.error().toStdString();
     const struct
     {
@@ -430,14 +426,14 @@ TEST_F(SavedQueries, SupplierBalanceAndStatementRunOnDebitLessCredit)
         EXPECT_EQ(r.text("Type"), expected[i].type);
         EXPECT_EQ(balance, expected[i].balance);
     }
-    EXPECT_EQ(db->scalar("SELECT count(*) FROM VW_AccountDetails WHERE Type = 'purchase'").toInt(),
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM VW_AccountDetails WHERE Type = 'purchase'").toInt(),
               2);
 }
 
 TEST_F(SavedQueries, CustomerStatementRunsOnCreditLessDebitAndTheGraphSplitsTheSides)
 {
-    const Rows rows = db->select("Select * from vw_accountDetails where SName='Mehta Stores' "
-                                 "order by PDate, PID");
+    const Rows rows = db().select("Select * from vw_accountDetails where SName='Mehta Stores' "
+                                  "order by PDate, PID");
     ASSERT_EQ(rows.size(), 3);
     const struct
     {
@@ -460,10 +456,10 @@ TEST_F(SavedQueries, CustomerStatementRunsOnCreditLessDebitAndTheGraphSplitsTheS
     EXPECT_EQ(rows.at(0).text("InvNo"), "T-6");
 
     // The graph: purchases in Debit, sales in Credit, by day.
-    const Rows days = db->select("select PDate, sum(Debit) as Debit, Sum(Credit) as Credit "
-                                 "from VW_AccountDetails where Type IN('PURCHASE','SALE') "
-                                 "AND PDate BETWEEN ? AND ? GROUP BY pDate",
-                                 {"2026-05-01", "2026-05-31"});
+    const Rows days = db().select("select PDate, sum(Debit) as Debit, Sum(Credit) as Credit "
+                                  "from VW_AccountDetails where Type IN('PURCHASE','SALE') "
+                                  "AND PDate BETWEEN ? AND ? GROUP BY pDate",
+                                  {"2026-05-01", "2026-05-31"});
     ASSERT_EQ(days.size(), 2);
     EXPECT_EQ(days.at(0).text("PDate"), "2026-05-03");
     EXPECT_EQ(days.at(0).number("Debit"), 5000);
@@ -474,7 +470,7 @@ TEST_F(SavedQueries, CustomerStatementRunsOnCreditLessDebitAndTheGraphSplitsTheS
 TEST_F(SavedQueries, ItemDetailsGiveEachPurchasedBatchWithItsStock)
 {
     // The expiry report: batches in stock expiring on or before a date.
-    const Rows expiring = db->select(
+    const Rows expiring = db().select(
         "SELECT DISTINCT I.PID, P.PDate,P.SName, I.Category,I.ItemCode,Description,I.unit,"
         "I.BatchNo ,I.MRP,I.ExpDate,I.StockQty, I.StockValue,ReorderLevel "
         "FROM VW_ItemDetails I, Purchase P WHERE P.PID=I.PID and I.StockQty >0 "
@@ -498,7 +494,7 @@ TEST_F(SavedQueries, ItemDetailsGiveEachPurchasedBatchWithItsStock)
     EXPECT_EQ(b2.text("ExpDate"), "2027-01-31");
 
     // The syrup of the same code was never bought: no row of its own.
-    EXPECT_EQ(db->scalar("SELECT count(*) FROM VW_ItemDetails WHERE Category = 'SYP'").toInt(), 0);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM VW_ItemDetails WHERE Category = 'SYP'").toInt(), 0);
 }
 
 TEST(Schema, PathsOverYearsOfDataUseAnIndex)

@@ -2,7 +2,7 @@
 #include "core/widgets/ClassDBWidgets.h"
 #include "core/widgets/ClassFlexGrid.h"
 #include "support/ScriptedMessages.h"
-#include "support/TestDatabase.h"
+#include "support/DatabaseFixture.h"
 #include "support/XlsxReader.h"
 
 #include <QComboBox>
@@ -116,20 +116,17 @@ TEST(ListHeader, WidthsInTwipsAndHiddenColumns)
     EXPECT_EQ(grid.columnWidth(1), width) << "a single width changes nothing";
 }
 
-class FilledLists : public ::testing::Test
+class FilledLists : public DatabaseFixture, public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        db = fixture.open();
-        ASSERT_TRUE(db->exec("DELETE FROM TC"));
+        ASSERT_TRUE(db().exec("DELETE FROM TC"));
         for (const QVariant &text : {QVariant("B"), QVariant("A"), QVariant(""), QVariant(),
                                      QVariant("A")})
-            ASSERT_TRUE(db->exec("INSERT INTO TC VALUES (?)", {text}));
+            ASSERT_TRUE(db().exec("INSERT INTO TC VALUES (?)", {text}));
     }
 
-    TestDatabase fixture;
-    std::unique_ptr<Database> db;
     ScriptedMessages messages;
 };
 
@@ -137,7 +134,7 @@ TEST_F(FilledLists, GridRowsNumberedFieldsInOrderAndAnEmptyTotalRow)
 {
     QTableWidget grid;
     ClassFlexGrid::AdjustFLEXColumns(&grid, {"Sr.", "Condition", "Length"});
-    ClassFlexGrid::ShowInAFlexGrid(&grid, *db,
+    ClassFlexGrid::ShowInAFlexGrid(&grid, db(),
                                    "SELECT conditions, length(conditions), ? FROM TC "
                                    "WHERE conditions IS NULL OR conditions <> ? ORDER BY rowid",
                                    {"not shown", "A"});
@@ -151,16 +148,16 @@ TEST_F(FilledLists, GridRowsNumberedFieldsInOrderAndAnEmptyTotalRow)
     EXPECT_EQ(grid.item(0, 2)->textAlignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     EXPECT_EQ(grid.item(0, 1)->textAlignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
 
-    ClassFlexGrid::ShowInAFlexGrid(&grid, *db, "SELECT conditions FROM TC WHERE 0");
+    ClassFlexGrid::ShowInAFlexGrid(&grid, db(), "SELECT conditions FROM TC WHERE 0");
     EXPECT_EQ(grid.rowCount(), 1);
     ClassFlexGrid::CalTotalOfFlexGrid(&grid, 2, 2);
     EXPECT_EQ(ClassFlexGrid::cellText(&grid, 0, 2), "0");
     EXPECT_EQ(ClassFlexGrid::cellText(&grid, 0, 1), "Total");
 
-    ClassFlexGrid::ShowInAFlexGrid(&grid, *db, "  ");
+    ClassFlexGrid::ShowInAFlexGrid(&grid, db(), "  ");
     EXPECT_EQ(grid.rowCount(), 0);
     EXPECT_TRUE(messages.shown().isEmpty());
-    ClassFlexGrid::ShowInAFlexGrid(&grid, *db, "SELECT nothing FROM TC");
+    ClassFlexGrid::ShowInAFlexGrid(&grid, db(), "SELECT nothing FROM TC");
     EXPECT_EQ(grid.rowCount(), 0);
     EXPECT_EQ(messages.shown().size(), 1);
 }
@@ -169,7 +166,7 @@ TEST_F(FilledLists, ListViewRowsAlignedByTheLastRow)
 {
     QTreeWidget list;
     ClassFlexGrid::ListView_Header(&list, {"Sr.", "Amount", "Note"}, {500, 1000, 1000});
-    ClassDBWidgets::ShowInAListView(*db,
+    ClassDBWidgets::ShowInAListView(db(),
                                     "SELECT 12.5, ?, 'hidden' UNION ALL SELECT 7, NULL, 'x' "
                                     "UNION ALL SELECT 'abc', 3, 'y'",
                                     &list, {"first"});
@@ -184,7 +181,7 @@ TEST_F(FilledLists, ListViewRowsAlignedByTheLastRow)
         << "the last row's text decides";
     EXPECT_EQ(list.topLevelItem(0)->textAlignment(2) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 
-    ClassDBWidgets::ShowInAListView(*db, "   ", &list);
+    ClassDBWidgets::ShowInAListView(db(), "   ", &list);
     EXPECT_EQ(list.topLevelItemCount(), 0);
     EXPECT_TRUE(messages.shown().isEmpty());
 }
@@ -193,19 +190,19 @@ TEST_F(FilledLists, ComboBoxesFilledFromColumnsAndStatements)
 {
     QComboBox combo;
     combo.setEditable(true);
-    ClassDBWidgets::DistinctRecord(*db, "conditions", "TC", &combo);
+    ClassDBWidgets::DistinctRecord(db(), "conditions", "TC", &combo);
     ASSERT_EQ(combo.count(), 2);
     EXPECT_EQ(combo.itemText(0), "A");
     EXPECT_EQ(combo.itemText(1), "B");
     EXPECT_EQ(combo.currentText(), "");
 
-    ClassDBWidgets::addAnyCategoryInCombo(*db, 0, " ", &combo);
+    ClassDBWidgets::addAnyCategoryInCombo(db(), 0, " ", &combo);
     EXPECT_EQ(combo.count(), 2) << "a blank statement leaves the combo box alone";
-    ClassDBWidgets::addAnyCategoryInCombo(*db, 0, "SELECT nothing FROM TC", &combo);
+    ClassDBWidgets::addAnyCategoryInCombo(db(), 0, "SELECT nothing FROM TC", &combo);
     EXPECT_EQ(combo.count(), 2);
     EXPECT_EQ(messages.shown().size(), 1);
 
-    ClassDBWidgets::DistinctRecord(*db, "nothing", "TC", &combo);
+    ClassDBWidgets::DistinctRecord(db(), "nothing", "TC", &combo);
     EXPECT_EQ(combo.count(), 0) << "emptied before the failure";
     EXPECT_EQ(messages.shown().size(), 2);
 }
@@ -232,8 +229,8 @@ TEST_F(FilledLists, ExportsWriteTheShownCellsAndOpenTheFile)
 
     QTableWidget grid;
     ClassFlexGrid::AdjustFLEXColumns(&grid, {"Sr.", "Condition", "Length"});
-    ClassFlexGrid::ShowInAFlexGrid(&grid, *db, "SELECT conditions, length(conditions) FROM TC "
-                                               "WHERE conditions <> '' ORDER BY conditions");
+    ClassFlexGrid::ShowInAFlexGrid(&grid, db(), "SELECT conditions, length(conditions) FROM TC "
+                                                "WHERE conditions <> '' ORDER BY conditions");
     ClassFlexGrid::CalTotalOfFlexGrid(&grid, 2, 2);
     QString name = "Report1";
     ASSERT_TRUE(ClassFlexGrid::printFLEXinExcel(name, &grid, "Details of Cash"));
@@ -249,8 +246,8 @@ TEST_F(FilledLists, ExportsWriteTheShownCellsAndOpenTheFile)
 
     QTreeWidget list;
     ClassFlexGrid::ListView_Header(&list, {"Sr.", "Condition"}, {500, 2000});
-    ClassDBWidgets::ShowInAListView(*db, "SELECT conditions FROM TC WHERE conditions <> '' "
-                                         "ORDER BY conditions DESC",
+    ClassDBWidgets::ShowInAListView(db(), "SELECT conditions FROM TC WHERE conditions <> '' "
+                                          "ORDER BY conditions DESC",
                                     &list);
     canOpen = false;
     name = "Report";
