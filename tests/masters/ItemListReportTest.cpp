@@ -27,13 +27,9 @@ TEST_F(ItemListReportTest, PrintsTheItemsGroupedByCategoryWithTheirCount)
     ASSERT_TRUE(Print::printToPdf(printed, pdf, &error)) << error.toStdString();
     const QStringList pages = PdfText::pages(pdf);
     ASSERT_EQ(pages.size(), 1);
-    QStringList printedLines;
-    for (const QString &line : pages.first().split(QLatin1Char('\n'))) {
-        if (!line.trimmed().isEmpty())
-            printedLines << line.simplified();
-    }
-    EXPECT_EQ(printedLines, QStringList({"Item-List", "Item Code Description Sale Price",
-                                   "Item Category : SYRUP", "IT101 Coughex 10.00",
-                                   "Item Category : TAB", "IT103 Aspiro 12.50",
-                                   "IT102 Paracip 10.00", "Total Item 3", "Page 1 Of 1"}));
+    EXPECT_EQ(PdfText::lines(pages.first()),
+              QStringList({"Item-List", "Item Code Description Sale Price",
+                           "Item Category : SYRUP", "IT101 Coughex 10.00", "Item Category : TAB",
+                           "IT103 Aspiro 12.50", "IT102 Paracip 10.00", "Total Item 3",
+                           "Page 1 Of 1"}));
 }

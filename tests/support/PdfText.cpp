@@ -41,6 +41,16 @@ QStringList pages(const QString &pdfPath)
     return result;
 }
 
+QStringList lines(const QString &pageText)
+{
+    QStringList result;
+    for (const QString &line : pageText.split(QLatin1Char('\n'))) {
+        if (!line.trimmed().isEmpty())
+            result << line.simplified();
+    }
+    return result;
+}
+
 QList<Page> words(const QString &pdfPath)
 {
     const QString html = run({QStringLiteral("-bbox"), pdfPath, QStringLiteral("-")});

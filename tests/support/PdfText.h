@@ -12,6 +12,10 @@ namespace PdfText {
 // The text of each page, laid out as on paper (pdftotext -layout).
 QStringList pages(const QString &pdfPath);
 
+// The printed lines of a page's text, blanks run together, empty lines left
+// out.
+QStringList lines(const QString &pageText);
+
 struct Word
 {
     QString text;

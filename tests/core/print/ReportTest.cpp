@@ -1,4 +1,5 @@
 #include "support/PdfText.h"
+#include "support/PrintedReports.h"
 
 #include "core/print/Report.h"
 #include "core/print/ReportLayout.h"
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -16,19 +16,8 @@ using namespace Print;
 
 namespace {
 
-class PrintReport : public ::testing::Test
+class PrintReport : public PrintedReports, public ::testing::Test
 {
-protected:
-    QString toPdf(const Report &report)
-    {
-        const QString path = m_dir.filePath(QStringLiteral("report%1.pdf").arg(++m_written));
-        QString error;
-        EXPECT_TRUE(printToPdf(report, path, &error)) << error.toStdString();
-        return path;
-    }
-
-    QTemporaryDir m_dir;
-    int m_written = 0;
 };
 
 const QStringList Categories{QStringLiteral("SYRUP"), QStringLiteral("TAB"), QStringLiteral("CAPSULE")};
@@ -63,16 +52,6 @@ Report itemList(int perCategory)
     return report;
 }
 
-QStringList nonEmptyLines(const QString &page)
-{
-    QStringList lines;
-    for (const QString &line : page.split(QLatin1Char('\n'))) {
-        if (!line.trimmed().isEmpty())
-            lines << line.simplified();
-    }
-    return lines;
-}
-
 } // namespace
 
 TEST_F(PrintReport, ListRunsOverPagesWithHeadingsGroupsTotalsAndPageNumbers)
@@ -85,7 +64,7 @@ TEST_F(PrintReport, ListRunsOverPagesWithHeadingsGroupsTotalsAndPageNumbers)
 
     QStringList codes;
     for (int p = 0; p < pages.size(); ++p) {
-        const QStringList lines = nonEmptyLines(pages[p]);
+        const QStringList lines = PdfText::lines(pages[p]);
         ASSERT_GE(lines.size(), 3);
         // The title once, the column captions at the top of every page, the
         // page number at its foot.
@@ -107,7 +86,7 @@ TEST_F(PrintReport, ListRunsOverPagesWithHeadingsGroupsTotalsAndPageNumbers)
     for (const QString &category : Categories)
         EXPECT_TRUE(all.contains(QStringLiteral("Item Category : ") + category));
     // 120 prices from 12.50 up by 1: 120 * 12.5 + 119 * 120 / 2.
-    EXPECT_TRUE(nonEmptyLines(pages.last()).contains(QStringLiteral("Total 8640.00")));
+    EXPECT_TRUE(PdfText::lines(pages.last()).contains(QStringLiteral("Total 8640.00")));
 }
 
 TEST_F(PrintReport, GroupHeadingIsNeverLastOnItsPage)
@@ -130,7 +109,7 @@ TEST_F(PrintReport, EmptyTablePrintsItsHeadingOnOnePage)
     report.addBand().appendText(QStringLiteral("Amount in words :"), font(QStringLiteral("Arial"), 9));
     const QStringList pages = PdfText::pages(toPdf(report));
     ASSERT_EQ(pages.size(), 1);
-    EXPECT_EQ(nonEmptyLines(pages[0]),
+    EXPECT_EQ(PdfText::lines(pages[0]),
               QStringList({QStringLiteral("Sr. Description"), QStringLiteral("Amount in words :")}));
 }
 
@@ -247,14 +226,14 @@ TEST_F(PrintReport, PdfFilesAreWholeOrNone)
     report.addBand().appendText(QStringLiteral("1500"), font(QStringLiteral("Arial"), 12, true));
 
     QString error;
-    const QString nowhere = m_dir.filePath(QStringLiteral("missing/folder/cheque.pdf"));
+    const QString nowhere = m_pdfs.filePath(QStringLiteral("missing/folder/cheque.pdf"));
     EXPECT_FALSE(printToPdf(report, nowhere, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(nowhere));
 
     // Without a printer: into a folder made for it, named by the caption,
     // never over an earlier one.
-    const QString folder = m_dir.filePath(QStringLiteral("Reports"));
+    const QString folder = m_pdfs.filePath(QStringLiteral("Reports"));
     const QString first = saveInFolder(report, folder, &error);
     const QString second = saveInFolder(report, folder, &error);
     ASSERT_FALSE(first.isEmpty()) << error.toStdString();
