@@ -1,7 +1,6 @@
 #include "accounts/FrmAddressBook.h"
 
 #include "accounts/AddressBook.h"
-#include "accounts/ShowEntryResult.h"
 #include "core/AppState.h"
 #include "core/Messages.h"
 #include "core/widgets/ClassFlexGrid.h"
@@ -483,8 +482,9 @@ void FrmAddressBook::save()
     for (int c = 0; c < m_fields.size(); ++c)
         values << fieldText(c);
     const bool editing = m_addMode == 0 && !m_editKey.isEmpty();
-    const EntryResult result = AddressBook(m_state.db()).save(values, editing ? m_editKey : QString());
-    showEntryResult(this, result);
+    const ActionResult result =
+        AddressBook(m_state.db()).save(values, editing ? m_editKey : QString());
+    showResult(this, result);
     if (!result.done)
         return;
     ShowGrid();
@@ -496,7 +496,7 @@ void FrmAddressBook::remove()
 {
     if (!Messages::askYesNo(QStringLiteral("Do you really want to contineu...")))
         return;
-    showEntryResult(this, AddressBook(m_state.db()).remove(fieldText(kName)));
+    showResult(this, AddressBook(m_state.db()).remove(fieldText(kName)));
     BlankMe();
     ShowGrid();
 }

@@ -344,14 +344,11 @@ void FrmLedgerEntry::save()
 {
     LedgerAccounts accounts(m_state.db());
     const LedgerAccount account = fields();
-    const AccountsResult result =
+    const ActionResult result =
         m_adding ? accounts.add(account) : accounts.change(m_oldName, account);
-    result.show();
-    if (!result.done) {
-        if (auto *field = findChild<QWidget *>(result.focus))
-            field->setFocus();
+    showResult(this, result);
+    if (!result.done)
         return;
-    }
     m_state.ShipToParty = trimBlanks(account.name);
     browseState();
     BlankField();
@@ -363,14 +360,14 @@ void FrmLedgerEntry::remove()
     if (!Messages::askYesNo(QStringLiteral("Wanna Delete Contine...?")))
         return;
     LedgerAccounts accounts(m_state.db());
-    AccountsResult result = accounts.checkDelete(m_name->text());
+    ActionResult result = accounts.checkDelete(m_name->text());
     if (result.done)
         result = accounts.remove(m_name->text());
     if (result.done) {
         BlankField();
         ShowGrid();
     }
-    result.show();
+    showResult(this, result);
 }
 
 void FrmLedgerEntry::cancel()

@@ -237,16 +237,13 @@ void FrmPartyAddresses::clearFields()
 
 void FrmPartyAddresses::add()
 {
-    const AccountsResult result = PartyAddresses(m_state.db())
-                                      .save(m_party, {m_city->text(), m_address->toPlainText(),
-                                                      m_contactPerson->text(),
-                                                      m_contactNo->text()});
-    result.show();
-    if (!result.done) {
-        if (auto *field = findChild<QWidget *>(result.focus))
-            field->setFocus();
+    const ActionResult result = PartyAddresses(m_state.db())
+                                    .save(m_party, {m_city->text(), m_address->toPlainText(),
+                                                    m_contactPerson->text(),
+                                                    m_contactNo->text()});
+    showResult(this, result);
+    if (!result.done)
         return;
-    }
     clearFields();
     ShowGrid();
     m_city->setFocus();
@@ -255,8 +252,8 @@ void FrmPartyAddresses::add()
 void FrmPartyAddresses::remove()
 {
     if (Messages::askYesNo(QStringLiteral("Really want to delete it..."))) {
-        const AccountsResult result = PartyAddresses(m_state.db()).remove(m_party, m_city->text());
-        result.show();
+        const ActionResult result = PartyAddresses(m_state.db()).remove(m_party, m_city->text());
+        showResult(this, result);
         if (result.done)
             clearFields();
     }

@@ -1,6 +1,5 @@
 #include "accounts/FrmSupplier.h"
 
-#include "accounts/ShowEntryResult.h"
 #include "accounts/SupplierMaster.h"
 #include "core/AppState.h"
 #include "core/Messages.h"
@@ -291,8 +290,8 @@ SupplierFields FrmSupplier::typed() const
 
 void FrmSupplier::save()
 {
-    const EntryResult result = SupplierMaster(m_state.db()).save(typed(), m_adding, m_pickedName);
-    showEntryResult(this, result);
+    const ActionResult result = SupplierMaster(m_state.db()).save(typed(), m_adding, m_pickedName);
+    showResult(this, result);
     if (!result.done)
         return;
     ShowGrid();
@@ -302,7 +301,7 @@ void FrmSupplier::save()
 void FrmSupplier::remove()
 {
     if (Messages::askYesNo(QStringLiteral("Want to delete it??")))
-        showEntryResult(this, SupplierMaster(m_state.db()).remove(m_name->text()));
+        showResult(this, SupplierMaster(m_state.db()).remove(m_name->text()));
     ShowGrid();
     BlankField();
     browse();

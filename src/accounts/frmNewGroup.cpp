@@ -203,16 +203,13 @@ void frmNewGroup::addMode()
 
 void frmNewGroup::save()
 {
-    const AccountsResult result = AccountGroupStore(m_state.db())
-                                      .save(m_picked, {m_name->text(), m_alias->text(),
-                                                       m_primary->currentText(),
-                                                       m_under->currentText()});
-    result.show();
-    if (!result.done) {
-        if (auto *field = findChild<QWidget *>(result.focus))
-            field->setFocus();
+    const ActionResult result = AccountGroupStore(m_state.db())
+                                    .save(m_picked, {m_name->text(), m_alias->text(),
+                                                     m_primary->currentText(),
+                                                     m_under->currentText()});
+    showResult(this, result);
+    if (!result.done)
         return;
-    }
     blank();
     addMode();
     m_name->setFocus();
@@ -222,17 +219,15 @@ void frmNewGroup::save()
 void frmNewGroup::remove()
 {
     AccountGroupStore store(m_state.db());
-    const AccountsResult check = store.checkDelete(m_name->text());
+    const ActionResult check = store.checkDelete(m_name->text());
     if (!check.done) {
-        check.show();
-        if (auto *field = findChild<QWidget *>(check.focus))
-            field->setFocus();
+        showResult(this, check);
         return;
     }
     if (!Messages::askYesNo(QStringLiteral("Want to Delete Group?")))
         return;
-    const AccountsResult result = store.remove(m_name->text());
-    result.show();
+    const ActionResult result = store.remove(m_name->text());
+    showResult(this, result);
     if (!result.done)
         return;
     blank();

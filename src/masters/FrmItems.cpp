@@ -419,20 +419,6 @@ void FrmItems::formToFields(const ItemForm &form)
     m_service = form.service;
 }
 
-void FrmItems::showResult(const ItemResult &result)
-{
-    if (!result.message.isEmpty()) {
-        if (result.kind == MessageKind::Critical)
-            Messages::critical(result.message);
-        else
-            Messages::info(result.message);
-    }
-    if (!result.focus.isEmpty()) {
-        if (auto *field = findChild<QWidget *>(result.focus); field && field->isEnabled())
-            field->setFocus(Qt::OtherFocusReason);
-    }
-}
-
 void FrmItems::pick(QTreeWidgetItem *row)
 {
     if (!row)
@@ -523,9 +509,9 @@ void FrmItems::save()
     const PickedItem *picked = m_mode == Mode::Editing && m_picked ? &*m_picked : nullptr;
     if (m_mode != Mode::Adding && !picked)
         return;
-    const ItemResult result = ItemStore(m_state.db()).save(form, picked, m_expiry->date());
-    showResult(result);
-    if (!result.done())
+    const ItemSaveResult result = ItemStore(m_state.db()).save(form, picked, m_expiry->date());
+    showResult(this, result);
+    if (!result.done)
         return;
 
     showGrid();
@@ -540,16 +526,16 @@ void FrmItems::deleteItem()
 {
     ItemDeletion deletion(m_state.db());
     const PickedItem *picked = m_mode == Mode::Editing && m_picked ? &*m_picked : nullptr;
-    const ItemResult allowed = deletion.check(picked);
-    if (!allowed.done()) {
-        showResult(allowed);
+    const ActionResult allowed = deletion.check(picked);
+    if (!allowed.done) {
+        showResult(this, allowed);
         return;
     }
     if (!Messages::askYesNo(ItemDeletion::question()))
         return;
-    const ItemResult result = deletion.remove(*picked);
-    showResult(result);
-    if (!result.done())
+    const ActionResult result = deletion.remove(*picked);
+    showResult(this, result);
+    if (!result.done)
         return;
     showGrid();
     cancel();
@@ -591,10 +577,10 @@ void FrmItems::showLocation()
 
 void FrmItems::addBatch()
 {
-    const ItemResult result = OpeningBatches(m_state.db()).add(
+    const ActionResult result = OpeningBatches(m_state.db()).add(
         {m_batchItem.itemCode, m_batchItem.category, m_batchItem.purchaseRate, m_batchNo->text(),
          m_expiry->date(), m_batchQuantity->text()});
-    showResult(result);
+    showResult(this, result);
     showLocation();
     m_batchQuantity->clear();
     m_batchNo->setFocus(Qt::OtherFocusReason);

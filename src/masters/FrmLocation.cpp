@@ -191,26 +191,26 @@ void FrmLocation::addClicked()
                                      m_contactNo->text(), m_salePoint->isChecked(),
                                      m_productionBox->isChecked()};
     LocationStore store(m_state.db(), m_state.BusinessMode);
-    const MasterResult result =
+    const ActionResult result =
         isAdding() ? store.add(entry) : store.update(m_oldName, entry);
     if (result.done) {
         ShowLoc();
         ShowBlank();
     }
-    showResult(result);
+    showResult(this, result);
 }
 
 void FrmLocation::deleteClicked()
 {
     if (!Messages::askYesNo(QStringLiteral("Do you really want to delete this entry?")))
         return;
-    const MasterResult result =
+    const ActionResult result =
         LocationStore(m_state.db(), m_state.BusinessMode).remove(m_location->text());
     if (result.done) {
         ShowLoc();
         ShowBlank();
     }
-    showResult(result);
+    showResult(this, result);
 }
 
 void FrmLocation::gridClicked(int row)

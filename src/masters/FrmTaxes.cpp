@@ -116,7 +116,7 @@ void FrmTaxes::calculate()
 
 void FrmTaxes::addClicked()
 {
-    const MasterResult result = TaxStore(m_state.db())
+    const ActionResult result = TaxStore(m_state.db())
                                     .save({m_description->text(), m_rate->text(),
                                            m_share->text(), m_value->text()});
     if (result.done) {
@@ -127,12 +127,12 @@ void FrmTaxes::addClicked()
         m_share->clear();
         ShowGrid();
     }
-    showResult(result);
+    showResult(this, result);
 }
 
 void FrmTaxes::deleteClicked()
 {
-    const MasterResult result = TaxStore(m_state.db()).remove(m_description->text());
+    const ActionResult result = TaxStore(m_state.db()).remove(m_description->text());
     if (result.done) {
         m_description->clear();
         m_rate->clear();
@@ -140,7 +140,7 @@ void FrmTaxes::deleteClicked()
         m_value->clear();
         ShowGrid();
     }
-    showResult(result);
+    showResult(this, result);
 }
 
 void FrmTaxes::gridClicked(int row)

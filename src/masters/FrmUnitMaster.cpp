@@ -105,23 +105,23 @@ void FrmUnitMaster::ShowGrid()
 
 void FrmUnitMaster::saveClicked()
 {
-    const MasterResult result =
+    const ActionResult result =
         UnitStore(m_state.db()).save(m_unit->text(), m_subUnit->text(), m_factor->text());
     if (result.done) {
         clearFields();
         ShowGrid();
     }
-    showResult(result);
+    showResult(this, result);
 }
 
 void FrmUnitMaster::deleteClicked()
 {
-    const MasterResult result = UnitStore(m_state.db()).remove(m_unit->text());
+    const ActionResult result = UnitStore(m_state.db()).remove(m_unit->text());
     if (result.done) {
         clearFields();
         ShowGrid();
     }
-    showResult(result);
+    showResult(this, result);
 }
 
 void FrmUnitMaster::gridClicked(int row)

@@ -1,7 +1,6 @@
 #include "masters/MasterWindow.h"
 
 #include "core/widgets/ClassFlexGrid.h"
-#include "masters/MasterResult.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -38,20 +37,6 @@ void MasterWindow::closeWindow()
         frame->close();
     else
         close();
-}
-
-void MasterWindow::showResult(const MasterResult &result)
-{
-    if (!result.message.isEmpty()) {
-        if (result.kind == MessageKind::Critical)
-            Messages::critical(result.message);
-        else
-            Messages::info(result.message);
-    }
-    if (!result.focus.isEmpty()) {
-        if (auto *control = findChild<QWidget *>(result.focus))
-            control->setFocus(Qt::OtherFocusReason);
-    }
 }
 
 QPushButton *MasterWindow::button(const char *name, const QString &caption)

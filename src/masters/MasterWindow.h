@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QWidget>
 
-struct MasterResult;
 class QPushButton;
 class QTableWidget;
 
@@ -23,9 +22,6 @@ public:
     void closeWindow();
 
 protected:
-    // Shows the result's message (if any), then moves the focus to the
-    // control it names.
-    void showResult(const MasterResult &result);
     // A push button with its object name and caption.
     QPushButton *button(const char *name, const QString &caption);
     // A read-only grid of whole rows, picked with the mouse.

@@ -474,7 +474,7 @@ void frmItemProduct::blank()
 
 void frmItemProduct::addLine()
 {
-    const MasterResult result = ProductComposition(m_state.db())
+    const ActionResult result = ProductComposition(m_state.db())
                                     .add(product(), {m_rawCategory->currentText(),
                                                      m_rawItemCode->currentText(),
                                                      m_rawUnit->currentText(), m_rawRate->text(),
@@ -484,14 +484,14 @@ void frmItemProduct::addLine()
         miscellaneousChanged();
         blank();
     }
-    showResult(result);
+    showResult(this, result);
 }
 
 void frmItemProduct::deleteLine()
 {
     if (!Messages::askYesNo(QStringLiteral("WANT TO DELETE...")))
         return;
-    const MasterResult result =
+    const ActionResult result =
         ProductComposition(m_state.db())
             .remove(m_category->currentText(), m_itemCode->currentText(),
                     m_rawCategory->currentText(), m_rawItemCode->currentText());
@@ -500,7 +500,7 @@ void frmItemProduct::deleteLine()
         ShowDetails();
         miscellaneousChanged();
     }
-    showResult(result);
+    showResult(this, result);
 }
 
 void frmItemProduct::lineClicked(int row)
@@ -520,16 +520,16 @@ void frmItemProduct::lineClicked(int row)
 void frmItemProduct::saveProduct()
 {
     const FinishedGoods::Product entered = product();
-    const MasterResult result = FinishedGoods(m_state.db()).save(entered);
+    const ActionResult result = FinishedGoods(m_state.db()).save(entered);
     if (!result.done) {
-        showResult(result);
+        showResult(this, result);
         return;
     }
     m_stored = entered;
     m_stage = Stage::Godowns;
     showProductStage(false);
     showGodowns();
-    showResult(result);
+    showResult(this, result);
 }
 
 void frmItemProduct::showProductStage(bool shown)
@@ -562,14 +562,14 @@ void frmItemProduct::showGodowns()
 
 void frmItemProduct::addGodownStock()
 {
-    const MasterResult result =
+    const ActionResult result =
         FinishedGoods(m_state.db())
             .setGodownStock(m_stored.category, m_stored.itemCode, m_godown->currentText(),
                             m_godownQuantity->text());
     if (result.done)
         m_godownQuantity->clear();
     showGodowns();
-    showResult(result);
+    showResult(this, result);
 }
 
 void frmItemProduct::godownsDone()

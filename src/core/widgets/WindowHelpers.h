@@ -2,6 +2,7 @@
 
 #include <QString>
 
+struct ActionResult;
 class QAbstractButton;
 class QPlainTextEdit;
 class QPushButton;
@@ -67,6 +68,10 @@ QWidget *formOf(QWidget *widget);
 // edit's maxLength keeps a single line: what goes beyond is the text just
 // typed or pasted, before the cursor, and is taken out again.
 void setMaxLength(QPlainTextEdit *box, int maxLength);
+// Shows the result's messages one after the other, in boxes of its kind, then
+// gives the focus to the control of `window` it names, if any.
+void showResult(QWidget *window, const ActionResult &result);
+
 // Closes `window`, or the sub-window of the main window that holds it.
 void closeWindow(QWidget *window);
 

@@ -37,20 +37,6 @@ void AdminWindow::closeWindow()
         close();
 }
 
-void AdminWindow::showResult(const AdminResult &result)
-{
-    for (const QString &text : result.messages) {
-        if (result.kind == MessageKind::Critical)
-            Messages::critical(text);
-        else
-            Messages::info(text);
-    }
-    if (!result.focus.isEmpty()) {
-        if (auto *control = findChild<QWidget *>(result.focus))
-            control->setFocus(Qt::OtherFocusReason);
-    }
-}
-
 void AdminWindow::keyPressEvent(QKeyEvent *event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;

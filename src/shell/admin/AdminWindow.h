@@ -1,7 +1,5 @@
 #pragma once
 
-#include "shell/admin/AdminResult.h"
-
 #include <QColor>
 #include <QPointer>
 #include <QPushButton>
@@ -30,8 +28,6 @@ public:
 
 protected:
     void setBackColour(const QColor &colour);
-    // Shows the messages in order, then moves the focus to the named control.
-    void showResult(const AdminResult &result);
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

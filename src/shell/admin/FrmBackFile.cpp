@@ -1,6 +1,7 @@
 #include "shell/admin/FrmBackFile.h"
 
 #include "core/AppState.h"
+#include "core/widgets/WindowHelpers.h"
 #include "shell/admin/BackgroundPicture.h"
 #include "shell/admin/PictureLists.h"
 
@@ -55,6 +56,6 @@ FrmBackFile::FrmBackFile(AppState &state, QWidget *parent)
 void FrmBackFile::saveClicked()
 {
     const QString folder = m_state.AppFolder.isEmpty() ? QDir::currentPath() : m_state.AppFolder;
-    showResult(BackgroundPicture::instance().save(m_pictures->chosenFile(),
+    showResult(this, BackgroundPicture::instance().save(m_pictures->chosenFile(),
                                                   m_pictures->folderHasPictures(), folder));
 }

@@ -1,6 +1,7 @@
 #include "shell/admin/FrmChangePass.h"
 
 #include "core/AppState.h"
+#include "core/widgets/WindowHelpers.h"
 #include "shell/admin/UserAdmin.h"
 
 #include <QComboBox>
@@ -86,7 +87,7 @@ bool FrmChangePass::eventFilter(QObject *watched, QEvent *event)
 
 void FrmChangePass::okClicked()
 {
-    showResult(UserAdmin(m_state.db())
+    showResult(this, UserAdmin(m_state.db())
                    .changePassword(m_userName->currentText(), m_currentPass->text(),
                                    m_newPass->text(), m_confirmPass->text()));
 }

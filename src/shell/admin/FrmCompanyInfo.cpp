@@ -257,8 +257,8 @@ void FrmCompanyInfo::showForm(const CompanyForm &form)
 void FrmCompanyInfo::updateClicked()
 {
     CompanyForm edited = form();
-    const AdminResult result = CompanySettings(m_state).save(edited);
+    const ActionResult result = CompanySettings(m_state).save(edited);
     if (result.done)
         showForm(edited);
-    showResult(result);
+    showResult(this, result);
 }

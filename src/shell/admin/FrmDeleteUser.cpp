@@ -1,6 +1,7 @@
 #include "shell/admin/FrmDeleteUser.h"
 
 #include "core/AppState.h"
+#include "core/widgets/WindowHelpers.h"
 #include "shell/admin/UserAdmin.h"
 
 #include <QHBoxLayout>
@@ -49,10 +50,9 @@ void FrmDeleteUser::fillList()
 void FrmDeleteUser::okClicked()
 {
     const QList<QListWidgetItem *> chosen = m_list->selectedItems();
-    const AdminResult result = UserAdmin(m_state.db())
-                                   .deleteUser(chosen.isEmpty() ? QString() : chosen.first()->text(),
-                                               m_state.CurrentUser);
-    showResult(result);
+    const QString id = chosen.isEmpty() ? QString() : chosen.first()->text();
+    const ActionResult result = UserAdmin(m_state.db()).deleteUser(id, m_state.CurrentUser);
+    showResult(this, result);
     if (result.done)
         fillList();
 }

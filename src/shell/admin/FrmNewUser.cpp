@@ -1,6 +1,7 @@
 #include "shell/admin/FrmNewUser.h"
 
 #include "core/AppState.h"
+#include "core/widgets/WindowHelpers.h"
 #include "shell/admin/UserAdmin.h"
 
 #include <QComboBox>
@@ -96,7 +97,7 @@ void FrmNewUser::okClicked()
     const UserAdmin::Type type = m_admin->isChecked()  ? UserAdmin::Type::Admin
                                  : m_normal->isChecked() ? UserAdmin::Type::Normal
                                                          : UserAdmin::Type::None;
-    showResult(UserAdmin(m_state.db())
+    showResult(this, UserAdmin(m_state.db())
                    .createUser(m_userName->currentText(), m_newPass->text(),
                                m_confirmPass->text(), type));
 }

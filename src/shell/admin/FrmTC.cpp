@@ -1,6 +1,7 @@
 #include "shell/admin/FrmTC.h"
 
 #include "core/AppState.h"
+#include "core/widgets/WindowHelpers.h"
 #include "shell/admin/BillTerms.h"
 
 #include <QHBoxLayout>
@@ -36,7 +37,7 @@ FrmTC::FrmTC(AppState &state, QWidget *parent)
     setTabOrder(update, exit);
     setCancelButton(exit);
     connect(update, &QPushButton::clicked, this,
-            [this] { showResult(BillTerms(m_state.db()).save(m_terms->toPlainText())); });
+            [this] { showResult(this, BillTerms(m_state.db()).save(m_terms->toPlainText())); });
     connect(exit, &QPushButton::clicked, this, &FrmTC::closeWindow);
 
     m_terms->setPlainText(BillTerms(m_state.db()).load());

@@ -1,5 +1,6 @@
 #include "shell/admin/frmAbout1.h"
 
+#include "core/Messages.h"
 #include "shell/admin/SystemInformation.h"
 
 #include <QApplication>
