@@ -1,6 +1,5 @@
 #include "accounts/FrmLedgerEntry.h"
 
-#include "accounts/AccountsWindows.h"
 #include "accounts/FrmPartyAddresses.h"
 #include "core/AccountGroups.h"
 #include "core/AppState.h"
@@ -101,7 +100,7 @@ FrmLedgerEntry::FrmLedgerEntry(AppState &state, QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmLedgerEntry"));
     setWindowTitle(QStringLiteral("Ledger Entry"));
-    AccountsWindows::paintBackground(this, AccountsWindows::backColour());
+    paintBackground(this);
     m_frame->setObjectName(QStringLiteral("Frame1"));
     m_address->setObjectName(QStringLiteral("TxtAddress"));
     m_address->setTabChangesFocus(true);

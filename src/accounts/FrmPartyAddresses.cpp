@@ -1,12 +1,11 @@
 #include "accounts/FrmPartyAddresses.h"
 
-#include "accounts/AccountsWindows.h"
-#include "core/widgets/WindowHelpers.h"
 #include "accounts/PartyAddresses.h"
 #include "core/AppState.h"
 #include "core/Messages.h"
 #include "core/SafeText.h"
 #include "core/widgets/ClassFlexGrid.h"
+#include "core/widgets/WindowHelpers.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -95,7 +94,7 @@ FrmPartyAddresses::FrmPartyAddresses(AppState &state, QWidget *parent)
     setObjectName(QStringLiteral("FrmPartyAddresses"));
     setAttribute(Qt::WA_DeleteOnClose);
     setSizeGripEnabled(false);
-    AccountsWindows::paintBackground(this, AccountsWindows::backColour());
+    paintBackground(this);
     setFixedSize(ClassFlexGrid::twipsToPixels(this, 9960),
                  ClassFlexGrid::twipsToPixels(this, 6675, Qt::Vertical));
 

@@ -1,7 +1,6 @@
 #include "accounts/frmNewGroup.h"
 
 #include "accounts/AccountGroupStore.h"
-#include "accounts/AccountsWindows.h"
 #include "core/AccountGroups.h"
 #include "core/AppState.h"
 #include "core/widgets/WindowHelpers.h"
@@ -42,7 +41,7 @@ frmNewGroup::frmNewGroup(AppState &state, QWidget *parent)
     setWindowTitle(QStringLiteral("New Group"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
-    AccountsWindows::paintBackground(this, AccountsWindows::backColour());
+    paintBackground(this);
     setFixedToolWindow(this, 8385, 7965);
 
     m_name->setObjectName(QStringLiteral("txtgName"));

@@ -38,7 +38,7 @@ FrmTaxes::FrmTaxes(AppState &state, QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmTaxes"));
     setWindowTitle(QStringLiteral("-::- Tax Descriptions -::-"));
-    setTwipsSize(6630, 5025);
+    setFixedToolWindow(this, 6630, 5025);
 
     m_rate->setToolTip(QStringLiteral("VAT Rate"));
     m_share->setToolTip(QStringLiteral("Value for % of Total Amount"));
@@ -81,7 +81,7 @@ FrmTaxes::FrmTaxes(AppState &state, QWidget *parent)
     connect(m_share, &QLineEdit::textChanged, this, &FrmTaxes::calculate);
     connect(add, &QPushButton::clicked, this, &FrmTaxes::addClicked);
     connect(remove, &QPushButton::clicked, this, &FrmTaxes::deleteClicked);
-    connect(exit, &QPushButton::clicked, this, &FrmTaxes::closeWindow);
+    connect(exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
     connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int) { gridClicked(row); });
 
     ClassFlexGrid::AdjustFLEXColumns(m_grid,

@@ -37,7 +37,7 @@ FrmUnitMaster::FrmUnitMaster(AppState &state, QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmUnitMaster"));
     setWindowTitle(QStringLiteral("-::- Unit Master -::-"));
-    setTwipsSize(5400, 5520);
+    setFixedToolWindow(this, 5400, 5520);
     // Only the unit's name drops a typed apostrophe.
     InputFilter::keepApostrophe(m_subUnit);
     InputFilter::keepApostrophe(m_factor);
@@ -73,7 +73,7 @@ FrmUnitMaster::FrmUnitMaster(AppState &state, QWidget *parent)
     setCancelButton(this, exit);
     connect(save, &QPushButton::clicked, this, &FrmUnitMaster::saveClicked);
     connect(remove, &QPushButton::clicked, this, &FrmUnitMaster::deleteClicked);
-    connect(exit, &QPushButton::clicked, this, &FrmUnitMaster::closeWindow);
+    connect(exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
     connect(m_grid, &QTableWidget::cellClicked, this,
             [this](int row, int) { gridClicked(row); });
 

@@ -1,11 +1,10 @@
 #include "masters/MasterWindow.h"
 
-#include "core/widgets/ClassFlexGrid.h"
+#include "core/widgets/WindowHelpers.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -19,24 +18,7 @@ constexpr const char *kColumnShares = "_masterColumnShares";
 MasterWindow::MasterWindow(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, backColour());
-    palette.setColor(QPalette::Button, backColour());
-    setPalette(palette);
-    setAutoFillBackground(true);
-}
-
-QColor MasterWindow::backColour()
-{
-    return ClassFlexGrid::fromBgr(0xC0E0FF);
-}
-
-void MasterWindow::closeWindow()
-{
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        frame->close();
-    else
-        close();
+    paintBackground(this);
 }
 
 QPushButton *MasterWindow::button(const char *name, const QString &caption)
@@ -85,23 +67,4 @@ bool MasterWindow::eventFilter(QObject *watched, QEvent *event)
             fitColumns(table);
     }
     return QWidget::eventFilter(watched, event);
-}
-
-bool MasterWindow::event(QEvent *event)
-{
-    // Hosted in the main window, the frame is a fixed tool window without
-    // minimise and maximise boxes.
-    if (event->type() == QEvent::ParentChange) {
-        auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
-        if (frame && !frame->isVisible())
-            frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                  | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    }
-    return QWidget::event(event);
-}
-
-void MasterWindow::setTwipsSize(int width, int height)
-{
-    setFixedSize(ClassFlexGrid::twipsToPixels(this, width),
-                 ClassFlexGrid::twipsToPixels(this, height, Qt::Vertical));
 }

@@ -99,7 +99,7 @@ frmItemProduct::frmItemProduct(AppState &state, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmItemProduct"));
     setWindowTitle(QStringLiteral("Finished Goods"));
-    setTwipsSize(9300, 8100);
+    setFixedToolWindow(this, 9300, 8100);
     buildWindow();
 
     // The connection and the company profile are opened afresh, as at every
@@ -591,7 +591,7 @@ void frmItemProduct::godownsDone()
     }
     m_godownFrame->hide();
     if (!Messages::askYesNo(QStringLiteral("Want More??"))) {
-        closeWindow();
+        closeWindow(this);
         return;
     }
     BlankAll();
@@ -604,7 +604,7 @@ void frmItemProduct::godownsDone()
 void frmItemProduct::exitClicked()
 {
     if (Messages::askYesNo(QStringLiteral("Want to Exit?")))
-        closeWindow();
+        closeWindow(this);
     else
         m_ok->setFocus(Qt::OtherFocusReason);
 }

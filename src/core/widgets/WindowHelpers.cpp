@@ -279,6 +279,22 @@ void setMaxLength(QPlainTextEdit *box, int maxLength)
     });
 }
 
+QColor windowBackColour()
+{
+    return QColor(0xFF, 0xE0, 0xC0);
+}
+
+void paintBackground(QWidget *window, const QColor &colour)
+{
+    if (!window)
+        return;
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::Button, colour);
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+}
+
 void showResult(QWidget *window, const ActionResult &result)
 {
     for (const QString &text : result.messages) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 struct ActionResult;
@@ -68,6 +69,11 @@ QWidget *formOf(QWidget *widget);
 // edit's maxLength keeps a single line: what goes beyond is the text just
 // typed or pasted, before the cursor, and is taken out again.
 void setMaxLength(QPlainTextEdit *box, int maxLength);
+// The light peach (&H00C0E0FF&) most windows of the program are painted in.
+QColor windowBackColour();
+// Paints `window` in `colour`, its buttons included, from edge to edge.
+void paintBackground(QWidget *window, const QColor &colour = windowBackColour());
+
 // Shows the result's messages one after the other, in boxes of its kind, then
 // gives the focus to the control of `window` it names, if any.
 void showResult(QWidget *window, const ActionResult &result);

@@ -20,7 +20,7 @@ FrmBackFile::FrmBackFile(AppState &state, QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmBackFile"));
     setWindowTitle(QStringLiteral("-::- Back Groud Picture Setting -::-"));
-    setBackColour(peach());
+    paintBackground(this);
 
     auto *save = new QPushButton(QStringLiteral("&Save"));
     save->setObjectName(QStringLiteral("OKButton"));
@@ -50,7 +50,7 @@ FrmBackFile::FrmBackFile(AppState &state, QWidget *parent)
     setTabOrder(m_pictures->files(), save);
     setTabOrder(save, cancel);
     connect(save, &QPushButton::clicked, this, &FrmBackFile::saveClicked);
-    connect(cancel, &QPushButton::clicked, this, &FrmBackFile::closeWindow);
+    connect(cancel, &QPushButton::clicked, this, [this] { closeWindow(this); });
 }
 
 void FrmBackFile::saveClicked()

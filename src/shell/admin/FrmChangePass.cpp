@@ -23,7 +23,7 @@ FrmChangePass::FrmChangePass(AppState &state, QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmChangePass"));
     setWindowTitle(QStringLiteral("Change Password"));
-    setBackColour(peach());
+    paintBackground(this);
 
     m_userName->setObjectName(QStringLiteral("CmbUserName"));
     m_currentPass->setObjectName(QStringLiteral("TxtCurrentPass"));
@@ -64,13 +64,13 @@ FrmChangePass::FrmChangePass(AppState &state, QWidget *parent)
     setTabOrder(m_confirmPass, ok);
     setTabOrder(ok, exit);
 
-    setDefaultButton(ok);
-    setCancelButton(exit);
+    setDefaultButton(this, ok);
+    setCancelButton(this, exit);
     // Enter in the user name moves on; the confirmation gives OK back its role.
     m_userName->installEventFilter(this);
     m_confirmPass->installEventFilter(this);
     connect(ok, &QPushButton::clicked, this, &FrmChangePass::okClicked);
-    connect(exit, &QPushButton::clicked, this, &FrmChangePass::closeWindow);
+    connect(exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
 
     QStringList ids = UserAdmin(m_state.db()).userIds();
     ids.sort(Qt::CaseInsensitive);
@@ -81,7 +81,7 @@ FrmChangePass::FrmChangePass(AppState &state, QWidget *parent)
 bool FrmChangePass::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn)
-        setDefaultButton(watched == m_userName ? nullptr : m_ok);
+        setDefaultButton(this, watched == m_userName ? nullptr : m_ok);
     return AdminWindow::eventFilter(watched, event);
 }
 

@@ -67,7 +67,7 @@ FrmCompanyInfo::FrmCompanyInfo(AppState &state, QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmCompanyInfo"));
     setWindowTitle(QStringLiteral("Company Information Section"));
-    setBackColour(peach());
+    paintBackground(this);
     resize(979, 539);
 
     m_address->setObjectName(QStringLiteral("TxtAddress"));
@@ -182,9 +182,9 @@ FrmCompanyInfo::FrmCompanyInfo(AppState &state, QWidget *parent)
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
 
-    setCancelButton(exit);
+    setCancelButton(this, exit);
     connect(update, &QPushButton::clicked, this, &FrmCompanyInfo::updateClicked);
-    connect(exit, &QPushButton::clicked, this, &FrmCompanyInfo::closeWindow);
+    connect(exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
 
     load();
 }

@@ -14,7 +14,7 @@ FrmDeleteUser::FrmDeleteUser(AppState &state, QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmDeleteUser"));
     setWindowTitle(QStringLiteral("Dialog Caption"));
-    setBackColour(grey());
+    paintBackground(this, QColor(0xDE, 0xEA, 0xEF)); // grey, unlike the other windows
     resize(360, 220);
 
     m_list->setObjectName(QStringLiteral("List1"));
@@ -33,10 +33,10 @@ FrmDeleteUser::FrmDeleteUser(AppState &state, QWidget *parent)
 
     setTabOrder(m_list, ok);
     setTabOrder(ok, exit);
-    setDefaultButton(ok);
-    setCancelButton(exit);
+    setDefaultButton(this, ok);
+    setCancelButton(this, exit);
     connect(ok, &QPushButton::clicked, this, &FrmDeleteUser::okClicked);
-    connect(exit, &QPushButton::clicked, this, &FrmDeleteUser::closeWindow);
+    connect(exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
 
     fillList();
 }

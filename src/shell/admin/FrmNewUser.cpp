@@ -26,7 +26,7 @@ FrmNewUser::FrmNewUser(AppState &state, QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmNewUser"));
     setWindowTitle(QStringLiteral("-::- New User -::-"));
-    setBackColour(peach());
+    paintBackground(this);
 
     m_userName->setObjectName(QStringLiteral("CmbUserName"));
     m_userName->setEditable(true);
@@ -71,14 +71,14 @@ FrmNewUser::FrmNewUser(AppState &state, QWidget *parent)
     setTabOrder(m_normal, ok);
     setTabOrder(ok, exit);
 
-    setDefaultButton(ok);
-    setCancelButton(exit);
+    setDefaultButton(this, ok);
+    setCancelButton(this, exit);
     // Enter in the user name moves on; the options give OK back its role.
     for (QWidget *control : {static_cast<QWidget *>(m_userName), static_cast<QWidget *>(m_admin),
                              static_cast<QWidget *>(m_normal)})
         control->installEventFilter(this);
     connect(ok, &QPushButton::clicked, this, &FrmNewUser::okClicked);
-    connect(exit, &QPushButton::clicked, this, &FrmNewUser::closeWindow);
+    connect(exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
 
     m_userName->addItems(UserAdmin(m_state.db()).userIds());
     m_userName->setCurrentIndex(-1);
@@ -88,7 +88,7 @@ FrmNewUser::FrmNewUser(AppState &state, QWidget *parent)
 bool FrmNewUser::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn)
-        setDefaultButton(watched == m_userName ? nullptr : m_ok);
+        setDefaultButton(this, watched == m_userName ? nullptr : m_ok);
     return AdminWindow::eventFilter(watched, event);
 }
 

@@ -46,7 +46,7 @@ frmFinancialYear::frmFinancialYear(AppState &state, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmFinancialYear"));
     setWindowTitle(QStringLiteral("Financial Year"));
-    setBackColour(peach());
+    paintBackground(this);
 
     auto *update = new QPushButton(QStringLiteral("&Update"));
     update->setObjectName(QStringLiteral("cmdUpdate"));
@@ -86,5 +86,5 @@ void frmFinancialYear::updateClicked()
     const ActionResult result = FinancialYearStore(m_state.db()).save(m_from->date(), m_to->date());
     showResult(this, result);
     if (result.done)
-        closeWindow();
+        closeWindow(this);
 }
