@@ -12,7 +12,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -87,12 +86,8 @@ frmNewGroup::frmNewGroup(AppState &state, QWidget *parent)
         {QStringLiteral("Name"), QStringLiteral("Alias"), QStringLiteral("Primary"),
          QStringLiteral("Under Group")});
     m_grid->horizontalHeaderItem(1)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_grid->verticalHeader()->hide();
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setWordWrap(false);
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
+    ClassFlexGrid::setPickList(m_grid);
+    ClassFlexGrid::setOneLineRows(m_grid);
     m_grid->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);
@@ -137,13 +132,7 @@ void frmNewGroup::sizeColumns()
 
 void frmNewGroup::ShowGrid()
 {
-    const Rows rows = AccountGroupStore(m_state.db()).groups();
-    m_grid->setRowCount(0);
-    m_grid->setRowCount(rows.size());
-    for (int r = 0; r < rows.size(); ++r) {
-        for (int c = 0; c < 4; ++c)
-            ClassFlexGrid::setCellText(m_grid, r, c, rows.at(r).text(c));
-    }
+    ClassFlexGrid::fillGrid(m_grid, AccountGroupStore(m_state.db()).groups());
     sizeColumns();
 }
 

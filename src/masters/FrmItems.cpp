@@ -7,6 +7,7 @@
 #include "core/SafeText.h"
 #include "core/widgets/ClassDBWidgets.h"
 #include "core/widgets/ClassFlexGrid.h"
+#include "core/widgets/Controls.h"
 #include "core/widgets/InputFilter.h"
 #include "core/widgets/ReportPreview.h"
 #include "core/widgets/WindowHelpers.h"
@@ -58,22 +59,9 @@ QLabel *fieldLabel(const QString &caption)
 
 QComboBox *comboField(const char *name)
 {
-    auto *combo = new QComboBox;
-    combo->setObjectName(QLatin1String(name));
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
+    QComboBox *combo = Controls::typedCombo(name);
     combo->setMaxVisibleItems(15);
     return combo;
-}
-
-QLineEdit *textField(const char *name, int maxLength, bool rightAligned = false)
-{
-    auto *edit = new QLineEdit;
-    edit->setObjectName(QLatin1String(name));
-    edit->setMaxLength(maxLength);
-    if (rightAligned)
-        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return edit;
 }
 
 QPushButton *button(const char *name, const QString &caption)
@@ -129,23 +117,23 @@ void FrmItems::buildWindow()
     m_category = comboField("CmbCategory");
     m_itemCode = comboField("CmbItemcode");
     m_unit = comboField("CmbUnit");
-    m_description = textField("TxtDescription", 200);
+    m_description = Controls::lineEdit("TxtDescription", 200);
     m_taxType = comboField("cmbTaxType");
     InputFilter::keepApostrophe(m_taxType);
-    m_taxPercentShown = textField("txtTax", 7, true);
+    m_taxPercentShown = Controls::numberEdit("txtTax", 7);
     m_taxPercentShown->setReadOnly(true);
     m_taxPercentShown->setFocusPolicy(Qt::NoFocus);
     m_taxPercentShown->setMaximumWidth(60);
-    m_rate = textField("TxtRate", 7);
-    m_minSalePrice = textField("TxtMinSalePrice", 7);
-    m_purchaseRate = textField("TxtPurchasePrice", 7);
-    m_discount = textField("TxtDiscount", 7);
-    m_quantity = textField("TxtQuantity", 7, true);
-    m_stockAmount = textField("TxtCurrentStock", 7, true);
+    m_rate = Controls::lineEdit("TxtRate", 7);
+    m_minSalePrice = Controls::lineEdit("TxtMinSalePrice", 7);
+    m_purchaseRate = Controls::lineEdit("TxtPurchasePrice", 7);
+    m_discount = Controls::lineEdit("TxtDiscount", 7);
+    m_quantity = Controls::numberEdit("TxtQuantity", 7);
+    m_stockAmount = Controls::numberEdit("TxtCurrentStock", 7);
     m_stockAmount->setReadOnly(true);
     m_stockAmount->setFocusPolicy(Qt::NoFocus);
-    m_reorderLevel = textField("TxtMinLevel", 7, true);
-    m_rack = textField("txtRack", 50);
+    m_reorderLevel = Controls::numberEdit("TxtMinLevel", 7);
+    m_rack = Controls::lineEdit("txtRack", 50);
 
     auto *fields = new QGridLayout(m_itemFrame);
     fields->setHorizontalSpacing(6);
@@ -208,13 +196,13 @@ void FrmItems::buildWindow()
 
     m_batchFrame = new QGroupBox(QStringLiteral("-::- Location -::-"));
     m_batchFrame->setObjectName(QStringLiteral("FrmLocation"));
-    m_batchNo = textField("txtBatch", 50);
+    m_batchNo = Controls::lineEdit("txtBatch", 50);
     m_expiry = new QDateEdit;
     m_expiry->setObjectName(QStringLiteral("DTPExp"));
     m_expiry->setLocale(QLocale::c());
     m_expiry->setDisplayFormat(QStringLiteral("MMM-yyyy"));
     m_expiry->setCalendarPopup(true);
-    m_batchQuantity = textField("TxtLocQty", 10, true);
+    m_batchQuantity = Controls::numberEdit("TxtLocQty", 10);
     m_addBatch = button("CmdAddL", QStringLiteral("Add"));
     m_batchOk = button("CmdOK", QStringLiteral("&OK"));
     m_batchGrid = new QTableWidget;

@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/ClassDB.h"
 #include "core/widgets/ClassFlexGrid.h"
+#include "core/widgets/Controls.h"
 #include "core/widgets/WindowHelpers.h"
 #include "masters/TaxStore.h"
 
@@ -15,25 +16,13 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-QLineEdit *textBox(const char *name, int maxLength = 32767)
-{
-    auto *box = new QLineEdit;
-    box->setObjectName(QLatin1String(name));
-    box->setMaxLength(maxLength);
-    return box;
-}
-
-} // namespace
-
 FrmTaxes::FrmTaxes(AppState &state, QWidget *parent)
     : MasterWindow(parent),
       m_state(state),
-      m_description(textBox("TxtDescription")),
-      m_rate(textBox("txtTaxRate", 5)),
-      m_share(textBox("txtOfAmount", 3)),
-      m_value(textBox("TxtTax")),
+      m_description(Controls::lineEdit("TxtDescription")),
+      m_rate(Controls::lineEdit("txtTaxRate", 5)),
+      m_share(Controls::lineEdit("txtOfAmount", 3)),
+      m_value(Controls::lineEdit("TxtTax")),
       m_grid(grid("Grid1"))
 {
     setObjectName(QStringLiteral("FrmTaxes"));
@@ -95,18 +84,12 @@ FrmTaxes::FrmTaxes(AppState &state, QWidget *parent)
 void FrmTaxes::ShowGrid()
 {
     const Rows rows = TaxStore(m_state.db()).list();
-    m_grid->setRowCount(0);
-    if (!rows.ok()) {
+    const bool read = ClassFlexGrid::fillGrid(m_grid, rows, [](const Row &row) {
+        return QStringList{row.text(QStringLiteral("description")),
+                           ClassDB::valueText(row.value(QStringLiteral("tax")))};
+    });
+    if (!read)
         Messages::critical(rows.error());
-        return;
-    }
-    m_grid->setRowCount(rows.size());
-    for (int r = 0; r < rows.size(); ++r) {
-        const Row row = rows.at(r);
-        ClassFlexGrid::setCellText(m_grid, r, 0, row.text(QStringLiteral("description")));
-        ClassFlexGrid::setCellText(m_grid, r, 1,
-                                   ClassDB::valueText(row.value(QStringLiteral("tax"))));
-    }
 }
 
 void FrmTaxes::calculate()

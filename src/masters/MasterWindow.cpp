@@ -1,5 +1,6 @@
 #include "masters/MasterWindow.h"
 
+#include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/WindowHelpers.h"
 
 #include <QApplication>
@@ -33,11 +34,7 @@ QTableWidget *MasterWindow::grid(const char *name)
 {
     auto *table = new QTableWidget(this);
     table->setObjectName(QLatin1String(name));
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setWordWrap(false);
-    table->verticalHeader()->hide();
+    ClassFlexGrid::setPickList(table);
     table->horizontalHeader()->setHighlightSections(false);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The grid keeps the plain colours of a list, not the window's.
