@@ -3,6 +3,26 @@
 #include "core/Database.h"
 #include "core/SafeText.h"
 
+#include <optional>
+
+namespace {
+
+// Refuses a new password that is empty or that its confirmation does not
+// repeat; nothing when it may be stored.
+std::optional<ActionResult> refuseNewPassword(const QString &password, const QString &confirm)
+{
+    if (password.isEmpty())
+        return ActionResult::refused(QStringLiteral("Please enter new password"),
+                                     QStringLiteral("TxtNewPass"));
+    if (trimBlanks(confirm) != password)
+        return ActionResult::refused(
+            QStringLiteral("New password doesn't match with confirmation pass"),
+            QStringLiteral("TxtConfirmPass"));
+    return std::nullopt;
+}
+
+} // namespace
+
 QStringList UserAdmin::userIds() const
 {
     QStringList ids;
@@ -20,28 +40,22 @@ ActionResult UserAdmin::createUser(const QString &idText, const QString &passwor
     if (id.isEmpty())
         return ActionResult::refused(QStringLiteral("Please Enter username"),
                                      QStringLiteral("CmbUserName"));
-    if (password.isEmpty())
-        return ActionResult::refused(QStringLiteral("Please enter new password"),
-                                     QStringLiteral("TxtNewPass"));
-    if (trimBlanks(confirmText) != password)
-        return ActionResult::refused(
-            QStringLiteral("New password doesn't match with confirmation pass"),
-            QStringLiteral("TxtConfirmPass"));
+    if (const auto refusal = refuseNewPassword(password, confirmText))
+        return *refusal;
     if (type == Type::None)
         return ActionResult::refused(QStringLiteral("Please select a user type"));
 
+    const QString failure = QStringLiteral("The user could not be created.");
     const Rows existing =
         m_db.select(QStringLiteral("SELECT userids FROM users WHERE userids = ?"), {id});
     if (!existing.ok())
-        return ActionResult::failed(QStringLiteral("The user could not be created."),
-                                    existing.error());
+        return ActionResult::failed(failure, existing.error());
     if (!existing.isEmpty())
         return ActionResult::refused(QStringLiteral("User id already exist"));
 
     const QString userType = type == Type::Admin ? QStringLiteral("1") : QStringLiteral("0");
     if (!m_db.exec(QStringLiteral("INSERT INTO users VALUES (?, ?, ?)"), {id, password, userType}))
-        return ActionResult::failed(QStringLiteral("The user could not be created."),
-                                    m_db.lastError());
+        return ActionResult::failed(failure, m_db.lastError());
     return ActionResult::succeeded(QStringLiteral("User successfully created"));
 }
 
@@ -57,27 +71,21 @@ ActionResult UserAdmin::changePassword(const QString &idText, const QString &cur
     if (current.isEmpty())
         return ActionResult::refused(QStringLiteral("Please enter current password"),
                                      QStringLiteral("TxtCurrentPass"));
-    if (password.isEmpty())
-        return ActionResult::refused(QStringLiteral("Please enter new password"),
-                                     QStringLiteral("TxtNewPass"));
-    if (trimBlanks(confirmText) != password)
-        return ActionResult::refused(
-            QStringLiteral("New password doesn't match with confirmation pass"),
-            QStringLiteral("TxtConfirmPass"));
+    if (const auto refusal = refuseNewPassword(password, confirmText))
+        return *refusal;
 
+    const QString failure = QStringLiteral("The password could not be changed.");
     const Rows account = m_db.select(
         QStringLiteral("SELECT userids FROM users WHERE userids = ? AND userpasswords = ?"),
         {id, current});
     if (!account.ok())
-        return ActionResult::failed(QStringLiteral("The password could not be changed."),
-                                    account.error());
+        return ActionResult::failed(failure, account.error());
     if (account.isEmpty())
         return ActionResult::refused(QStringLiteral("Current Password not matched"));
 
     if (!m_db.exec(QStringLiteral("UPDATE users SET userpasswords = ? WHERE userids = ?"),
                    {password, id}))
-        return ActionResult::failed(QStringLiteral("The password could not be changed."),
-                                    m_db.lastError());
+        return ActionResult::failed(failure, m_db.lastError());
     return ActionResult::succeeded(QStringLiteral("User Password successfully changed"));
 }
 
