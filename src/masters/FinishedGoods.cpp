@@ -21,36 +21,23 @@ const QString kGodownRows = QStringLiteral(" FROM LocationItem WHERE ItemCode = 
 
 } // namespace
 
-QStringList FinishedGoods::firstColumn(const QString &sql)
-{
-    QStringList result;
-    const Rows rows = m_db.select(sql);
-    if (!rows.ok()) {
-        m_error = rows.error();
-        return result;
-    }
-    for (int i = 0; i < rows.size(); ++i) {
-        if (!rows.at(i).isNull(0))
-            result << rows.at(i).text(0);
-    }
-    return result;
-}
-
 QStringList FinishedGoods::productCategories()
 {
-    return firstColumn(QStringLiteral("SELECT DISTINCT Category FROM ItemInfo"
-                                      " WHERE Product = 1 ORDER BY Category"));
+    return m_db.firstColumn(QStringLiteral("SELECT DISTINCT Category FROM ItemInfo"
+                                           " WHERE Product = 1 ORDER BY Category"),
+                            {}, &m_error);
 }
 
 QStringList FinishedGoods::rawMaterialCategories()
 {
-    return firstColumn(QStringLiteral("SELECT DISTINCT Category FROM ItemInfo"
-                                      " WHERE Product = 0 ORDER BY Category"));
+    return m_db.firstColumn(QStringLiteral("SELECT DISTINCT Category FROM ItemInfo"
+                                           " WHERE Product = 0 ORDER BY Category"),
+                            {}, &m_error);
 }
 
 QStringList FinishedGoods::godowns()
 {
-    return firstColumn(QStringLiteral("SELECT Location FROM Location"));
+    return m_db.firstColumn(QStringLiteral("SELECT Location FROM Location"), {}, &m_error);
 }
 
 ActionResult FinishedGoods::checkProduct(const Product &product)

@@ -93,7 +93,6 @@ public:
     const QString &error() const { return m_error; }
 
 private:
-    QStringList firstColumn(const QString &sql);
     bool insertProduct(const Product &product);
     bool updateProduct(const Product &product);
 

@@ -58,39 +58,24 @@ std::optional<Rows> ItemStore::list()
     return rows;
 }
 
-QStringList ItemStore::firstColumn(const QString &sql, const QVariantList &values)
-{
-    QStringList result;
-    const Rows rows = m_db.select(sql, values);
-    if (!rows.ok()) {
-        m_error = rows.error();
-        return result;
-    }
-    for (int i = 0; i < rows.size(); ++i) {
-        if (!rows.at(i).isNull(0))
-            result << rows.at(i).text(0);
-    }
-    return result;
-}
-
 QStringList ItemStore::categories(bool listedOnly)
 {
-    return firstColumn(listedOnly
-                           ? QStringLiteral("SELECT DISTINCT Category FROM ItemInfo"
-                                            " WHERE Priority > 0 ORDER BY Category")
-                           : QStringLiteral("SELECT DISTINCT Category FROM ItemInfo"
-                                            " ORDER BY Category"));
+    return m_db.firstColumn(listedOnly ? QStringLiteral("SELECT DISTINCT Category FROM ItemInfo"
+                                                        " WHERE Priority > 0 ORDER BY Category")
+                                       : QStringLiteral("SELECT DISTINCT Category FROM ItemInfo"
+                                                        " ORDER BY Category"),
+                            {}, &m_error);
 }
 
 QStringList ItemStore::itemCodes(const QString &category)
 {
-    return firstColumn(QStringLiteral("SELECT ItemCode FROM ItemInfo WHERE Category = ?"),
-                       {trimBlanks(category)});
+    return m_db.firstColumn(QStringLiteral("SELECT ItemCode FROM ItemInfo WHERE Category = ?"),
+                            {trimBlanks(category)}, &m_error);
 }
 
 QStringList ItemStore::units()
 {
-    return firstColumn(QStringLiteral("SELECT unit FROM UnitMaster"));
+    return m_db.firstColumn(QStringLiteral("SELECT unit FROM UnitMaster"), {}, &m_error);
 }
 
 QList<ItemStore::TaxRate> ItemStore::taxes()

@@ -82,7 +82,6 @@ public:
     const QString &error() const { return m_error; }
 
 private:
-    QStringList firstColumn(const QString &sql, const QVariantList &values = {});
     bool addUnit(const QString &unit);
     bool insertItem(const ItemForm &form);
     bool updateItem(const ItemForm &form, const PickedItem &picked);
