@@ -196,12 +196,8 @@ void frmNewGroup::save()
                                                      m_primary->currentText(),
                                                      m_under->currentText()});
     showResult(this, result);
-    if (!result.done)
-        return;
-    blank();
-    addMode();
-    m_name->setFocus();
-    ShowGrid();
+    if (result.done)
+        startAgain();
 }
 
 void frmNewGroup::remove()
@@ -216,8 +212,12 @@ void frmNewGroup::remove()
         return;
     const ActionResult result = store.remove(m_name->text());
     showResult(this, result);
-    if (!result.done)
-        return;
+    if (result.done)
+        startAgain();
+}
+
+void frmNewGroup::startAgain()
+{
     blank();
     addMode();
     m_name->setFocus();
