@@ -28,13 +28,7 @@ constexpr int kAddressLength = 255;
 
 QLabel *fieldLabel(const QString &text, QWidget *buddy)
 {
-    auto *label = new QLabel(text);
-    label->setBuddy(buddy);
-    label->setAutoFillBackground(true);
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::Window, ClassFlexGrid::fromBgr(0x800000));
-    colours.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(colours);
+    QLabel *label = Controls::caption(text, buddy);
     QFont bold(QStringLiteral("Arial"));
     bold.setPointSizeF(8.25);
     bold.setBold(true);

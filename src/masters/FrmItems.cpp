@@ -40,16 +40,10 @@
 namespace {
 
 const QColor kPanelColour(0xFF, 0xE0, 0xC0);
-const QColor kLabelColour(0x00, 0x00, 0x80);
 
 QLabel *fieldLabel(const QString &caption)
 {
-    auto *label = new QLabel(caption);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, kLabelColour);
-    palette.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(palette);
-    label->setAutoFillBackground(true);
+    QLabel *label = Controls::caption(caption);
     label->setMargin(3);
     QFont font = label->font();
     font.setBold(true);

@@ -25,19 +25,11 @@
 
 namespace {
 
-const QColor kLabelColour(0x00, 0x00, 0x80);
-
 // A field's caption: white on dark blue.
 QLabel *caption(const QString &text, QWidget *buddy = nullptr)
 {
-    auto *label = new QLabel(text);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, kLabelColour);
-    palette.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(palette);
-    label->setAutoFillBackground(true);
+    QLabel *label = Controls::caption(text, buddy);
     label->setMargin(2);
-    label->setBuddy(buddy);
     return label;
 }
 

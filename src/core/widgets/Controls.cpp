@@ -1,6 +1,7 @@
 #include "core/widgets/Controls.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -35,6 +36,18 @@ QPushButton *button(const char *name, const QString &caption)
     auto *push = new QPushButton(caption);
     push->setObjectName(QLatin1String(name));
     return push;
+}
+
+QLabel *caption(const QString &text, QWidget *buddy)
+{
+    auto *label = new QLabel(text);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, QColor(0x00, 0x00, 0x80));
+    palette.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(palette);
+    label->setAutoFillBackground(true);
+    label->setBuddy(buddy);
+    return label;
 }
 
 } // namespace Controls
