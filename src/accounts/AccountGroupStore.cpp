@@ -6,9 +6,9 @@ namespace {
 
 const QString kNameField = QStringLiteral("txtgName");
 
-AccountsResult emptyName()
+ActionResult emptyName()
 {
-    return AccountsResult::refused(QStringLiteral("please Enter Group Name!"), kNameField);
+    return ActionResult::refused(QStringLiteral("please Enter Group Name!"), kNameField);
 }
 
 } // namespace
@@ -29,7 +29,7 @@ bool AccountGroupStore::exists(const QString &name, const QString &except) const
     return count.toInt() > 0;
 }
 
-AccountsResult AccountGroupStore::save(const QString &pickedText, const AccountGroup &group)
+ActionResult AccountGroupStore::save(const QString &pickedText, const AccountGroup &group)
 {
     const QString name = trimBlanks(group.name);
     const QString alias = trimBlanks(group.alias);
@@ -41,8 +41,8 @@ AccountsResult AccountGroupStore::save(const QString &pickedText, const AccountG
     if (name.isEmpty())
         return emptyName();
     if (under.isEmpty() && group.primary == QLatin1String("No"))
-        return AccountsResult::refused(QStringLiteral("Please Select Under Group!"),
-                                       QStringLiteral("cmbUnder"));
+        return ActionResult::refused(QStringLiteral("Please Select Under Group!"),
+                                     QStringLiteral("cmbUnder"));
 
     Transaction transaction(m_db);
     if (update) {
@@ -50,15 +50,15 @@ AccountsResult AccountGroupStore::save(const QString &pickedText, const AccountG
             QStringLiteral("SELECT COUNT(*) FROM AccGroup WHERE MainGroup = ? AND main = '1'"),
             {picked});
         if (builtIn.toInt() > 0)
-            return AccountsResult::refused(QStringLiteral("Sorry You Can't Change ") + picked
-                                               + QStringLiteral(". "),
-                                           kNameField, MessageKind::Critical);
+            return ActionResult::refused(QStringLiteral("Sorry You Can't Change ") + picked
+                                             + QStringLiteral(". "),
+                                         kNameField, MessageKind::Critical);
     }
     // A name another group has: for an update, any group but the picked one
     // (a change of letter case only keeps the name).
     if (update ? exists(name, picked) : exists(name))
-        return AccountsResult::refused(QStringLiteral("Group already exist with this name"),
-                                       kNameField);
+        return ActionResult::refused(QStringLiteral("Group already exist with this name"),
+                                     kNameField);
 
     const QString failure = update ? QStringLiteral("The group could not be updated.")
                                    : QStringLiteral("The group could not be saved.");
@@ -67,20 +67,20 @@ AccountsResult AccountGroupStore::save(const QString &pickedText, const AccountG
                                       "PrimaryGroup = ?, UnderGroup = ? "
                                       "WHERE MainGroup = ? AND main = '0'"),
                        {name, alias, primary, under, picked}))
-            return AccountsResult::failed(failure, m_db.lastError());
+            return ActionResult::failed(failure, m_db.lastError());
         if (m_db.changes() == 0)
-            return AccountsResult::refused(QStringLiteral("Group not found!"), kNameField);
+            return ActionResult::refused(QStringLiteral("Group not found!"), kNameField);
     } else if (!m_db.exec(QStringLiteral("INSERT INTO AccGroup VALUES (?, ?, ?, ?, '0')"),
                           {name, alias, primary, under})) {
-        return AccountsResult::failed(failure, m_db.lastError());
+        return ActionResult::failed(failure, m_db.lastError());
     }
     if (!transaction.commit())
-        return AccountsResult::failed(failure, m_db.lastError());
-    return AccountsResult::succeeded(update ? QStringLiteral("Account Group Updated!")
-                                            : QStringLiteral("Account Group Saved!"));
+        return ActionResult::failed(failure, m_db.lastError());
+    return ActionResult::succeeded(update ? QStringLiteral("Account Group Updated!")
+                                          : QStringLiteral("Account Group Saved!"));
 }
 
-AccountsResult AccountGroupStore::checkDelete(const QString &typed) const
+ActionResult AccountGroupStore::checkDelete(const QString &typed) const
 {
     const QString name = trimBlanks(typed);
     if (name.isEmpty())
@@ -88,35 +88,35 @@ AccountsResult AccountGroupStore::checkDelete(const QString &typed) const
     const Rows found = m_db.select(
         QStringLiteral("SELECT main FROM AccGroup WHERE MainGroup = ?"), {name});
     if (!found.ok())
-        return AccountsResult::failed(QStringLiteral("The group could not be deleted."),
-                                      found.error());
+        return ActionResult::failed(QStringLiteral("The group could not be deleted."),
+                                    found.error());
     for (int i = 0; i < found.size(); ++i) {
         if (found.at(i).text(0) == QLatin1String("1"))
-            return AccountsResult::refused(QStringLiteral("Sorry You Can't Delete ") + typed
-                                               + QStringLiteral(". "),
-                                           {}, MessageKind::Critical);
+            return ActionResult::refused(QStringLiteral("Sorry You Can't Delete ") + typed
+                                             + QStringLiteral(". "),
+                                         {}, MessageKind::Critical);
     }
     if (found.isEmpty())
-        return AccountsResult::refused(QStringLiteral("Group not found!"), kNameField);
+        return ActionResult::refused(QStringLiteral("Group not found!"), kNameField);
     const QVariant accounts = m_db.scalar(
         QStringLiteral("SELECT COUNT(*) FROM LedgerGroup WHERE GroupName = ?"), {name});
     if (accounts.toInt() > 0)
-        return AccountsResult::refused(
+        return ActionResult::refused(
             QStringLiteral("Sorry! Some ledger accounts belong to this group, hence it can't "
                            "be deleted."));
-    return {true, {}, MessageKind::Information, {}};
+    return ActionResult::succeeded();
 }
 
-AccountsResult AccountGroupStore::remove(const QString &typed)
+ActionResult AccountGroupStore::remove(const QString &typed)
 {
     Transaction transaction(m_db);
-    AccountsResult check = checkDelete(typed);
+    ActionResult check = checkDelete(typed);
     if (!check.done)
         return check;
     if (!m_db.exec(QStringLiteral("DELETE FROM AccGroup WHERE MainGroup = ? AND main = '0'"),
                    {trimBlanks(typed)})
         || !transaction.commit())
-        return AccountsResult::failed(QStringLiteral("The group could not be deleted."),
-                                      m_db.lastError());
-    return AccountsResult::succeeded(QStringLiteral("Group Deleted!"));
+        return ActionResult::failed(QStringLiteral("The group could not be deleted."),
+                                    m_db.lastError());
+    return ActionResult::succeeded(QStringLiteral("Group Deleted!"));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounts/AccountsResult.h"
+#include "core/ActionResult.h"
 #include "core/Database.h"
 
 #include <QString>
@@ -30,14 +30,14 @@ public:
     // was picked under that name (a changed name renames it). Refused for an
     // empty name, a group under no parent, a name another group has, and a
     // picked built-in group.
-    AccountsResult save(const QString &picked, const AccountGroup &group);
+    ActionResult save(const QString &picked, const AccountGroup &group);
 
     // The checks of a delete, made before the user is asked: a name is given,
     // the group is the user's own, it exists and no account belongs to it.
     // `typed` is the name as typed; the lookup trims it.
-    AccountsResult checkDelete(const QString &typed) const;
+    ActionResult checkDelete(const QString &typed) const;
     // Deletes the user group of that name once the checks pass.
-    AccountsResult remove(const QString &typed);
+    ActionResult remove(const QString &typed);
 
 private:
     bool exists(const QString &name, const QString &except = {}) const;

@@ -9,10 +9,6 @@
 #include "core/AppState.h"
 #include "core/widgets/WindowRegistry.h"
 
-#include <QMdiSubWindow>
-#include <QPlainTextEdit>
-#include <QTextCursor>
-
 void registerAccountsWindows()
 {
     WindowRegistry &registry = WindowRegistry::instance();
@@ -29,16 +25,3 @@ void registerAccountsWindows()
     registry.add(QStringLiteral("FrmSupplier"), [] { return new FrmSupplier(appState()); });
     registry.add(QStringLiteral("FrmAddressBook"), [] { return new FrmAddressBook(appState()); });
 }
-
-namespace AccountsWindows {
-
-void paintBackground(QWidget *window, const QColor &colour)
-{
-    QPalette palette = window->palette();
-    palette.setColor(QPalette::Window, colour);
-    palette.setColor(QPalette::Button, colour);
-    window->setPalette(palette);
-    window->setAutoFillBackground(true);
-}
-
-} // namespace AccountsWindows

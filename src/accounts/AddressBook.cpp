@@ -198,7 +198,7 @@ bool AddressBook::exists(const QString &name, QString *error)
     return found.toInt() > 0;
 }
 
-EntryResult AddressBook::save(const QStringList &typed, const QString &editKey)
+ActionResult AddressBook::save(const QStringList &typed, const QString &editKey)
 {
     QStringList values;
     for (int c = 0; c < ColumnCount; ++c)
@@ -218,7 +218,8 @@ EntryResult AddressBook::save(const QStringList &typed, const QString &editKey)
     };
     for (const auto &check : required) {
         if (values[check.column].isEmpty())
-            return EntryResult::refused(QString::fromLatin1(check.message), QString::fromLatin1(check.field));
+            return ActionResult::refused(QString::fromLatin1(check.message),
+                                         QString::fromLatin1(check.field));
     }
 
     const QString name = values[CompanyName];
@@ -230,13 +231,13 @@ EntryResult AddressBook::save(const QStringList &typed, const QString &editKey)
     // case alone keeps the company's own name.
     if (key.isEmpty() || name.compare(key, Qt::CaseInsensitive) != 0) {
         if (exists(name, &error))
-            return EntryResult::refused(QStringLiteral("Company Name Exist..."));
+            return ActionResult::refused(QStringLiteral("Company Name Exist..."));
         if (!error.isEmpty())
-            return EntryResult::failed(notStored, error);
+            return ActionResult::failed(notStored, error);
     }
     if (!key.isEmpty()
         && !m_db.exec(QStringLiteral("DELETE FROM AddressBook WHERE companyname = ?"), {key}))
-        return EntryResult::failed(notStored, m_db.lastError());
+        return ActionResult::failed(notStored, m_db.lastError());
 
     QStringList placeholders;
     for (int c = 0; c < ColumnCount; ++c)
@@ -245,15 +246,16 @@ EntryResult AddressBook::save(const QStringList &typed, const QString &editKey)
                        + placeholders.join(QStringLiteral(", ")) + QStringLiteral(")"),
                    QVariantList(values.cbegin(), values.cend()))
         || !transaction.commit())
-        return EntryResult::failed(notStored, m_db.lastError());
-    return EntryResult::succeeded();
+        return ActionResult::failed(notStored, m_db.lastError());
+    return ActionResult::succeeded();
 }
 
-EntryResult AddressBook::remove(const QString &name)
+ActionResult AddressBook::remove(const QString &name)
 {
     if (!m_db.exec(QStringLiteral("DELETE FROM AddressBook WHERE companyname = ?"), {trimBlanks(name)}))
-        return EntryResult::failed(QStringLiteral("The company could not be deleted."), m_db.lastError());
-    return EntryResult::succeeded();
+        return ActionResult::failed(QStringLiteral("The company could not be deleted."),
+                                    m_db.lastError());
+    return ActionResult::succeeded();
 }
 
 std::optional<QStringList> AddressBook::searchData(const QString &kind)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounts/EntryResult.h"
+#include "core/ActionResult.h"
 #include "core/Database.h"
 #include "core/print/Report.h"
 
@@ -43,10 +43,10 @@ public:
     // of that name is replaced, under a new name when the name was changed.
     // Name, city, state, address and contact person are required, and a name
     // may not be taken from another company. Replacing is one transaction.
-    EntryResult save(const QStringList &typed, const QString &editKey);
+    ActionResult save(const QStringList &typed, const QString &editKey);
 
     // Deletes the company of that name (leading and trailing blanks ignored).
-    EntryResult remove(const QString &name);
+    ActionResult remove(const QString &name);
 
     // What the search data of a kind can be: each company name, city or
     // state once, in order; each non-empty telephone number of every company

@@ -1,10 +1,10 @@
 #include "accounts/FrmAddressBook.h"
 
 #include "accounts/AddressBook.h"
-#include "accounts/ShowEntryResult.h"
 #include "core/AppState.h"
 #include "core/Messages.h"
 #include "core/widgets/ClassFlexGrid.h"
+#include "core/widgets/Controls.h"
 #include "core/widgets/ReportPreview.h"
 #include "core/widgets/WindowHelpers.h"
 
@@ -84,22 +84,12 @@ const QStringList kListCaptions{
     QStringLiteral("Company Contact No."), QStringLiteral("Fax No."), QStringLiteral("e-Mail-ID"),
     QStringLiteral("Web Site")};
 
-QPushButton *button(const QString &caption, const char *name)
-{
-    auto *push = new QPushButton(caption);
-    push->setObjectName(QLatin1String(name));
-    return push;
-}
-
 QTableWidget *listGrid(const char *name)
 {
     auto *grid = new QTableWidget;
     grid->setObjectName(QLatin1String(name));
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    ClassFlexGrid::setPickList(grid);
+    ClassFlexGrid::setOneLineRows(grid);
     grid->setColumnCount(int(kListCaptions.size()));
     grid->setHorizontalHeaderLabels(kListCaptions);
     grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -126,7 +116,7 @@ FrmAddressBook::FrmAddressBook(AppState &state, QWidget *parent)
       m_main(new QFrame),
       m_buttons(new QFrame),
       m_grid(listGrid("Grid1")),
-      m_update(button(QStringLiteral("&Update"), "CmdUpdate")),
+      m_update(Controls::button("CmdUpdate", QStringLiteral("&Update"))),
       m_search(new QFrame(this)),
       m_searchBy(new QComboBox),
       m_searchData(new QComboBox),
@@ -200,12 +190,12 @@ FrmAddressBook::FrmAddressBook(AppState &state, QWidget *parent)
     // The button column.
     m_buttons->setObjectName(QStringLiteral("FramCMD"));
     m_buttons->setFrameShape(QFrame::StyledPanel);
-    QPushButton *add = button(QStringLiteral("&Add"), "CmdAdd");
-    QPushButton *edit = button(QStringLiteral("&Edit"), "CmdEdit");
-    QPushButton *cancel = button(QStringLiteral("&Cancel"), "CmdCancel");
-    QPushButton *remove = button(QStringLiteral("&Delete"), "CmdDelete");
-    QPushButton *search = button(QStringLiteral("&Search"), "CmdSearch");
-    QPushButton *exit = button(QStringLiteral("E&xit"), "CmdExit");
+    QPushButton *add = Controls::button("CmdAdd", QStringLiteral("&Add"));
+    QPushButton *edit = Controls::button("CmdEdit", QStringLiteral("&Edit"));
+    QPushButton *cancel = Controls::button("CmdCancel", QStringLiteral("&Cancel"));
+    QPushButton *remove = Controls::button("CmdDelete", QStringLiteral("&Delete"));
+    QPushButton *search = Controls::button("CmdSearch", QStringLiteral("&Search"));
+    QPushButton *exit = Controls::button("CmdExit", QStringLiteral("E&xit"));
     auto *buttonLayout = new QVBoxLayout(m_buttons);
     const QList<QPushButton *> buttons{add, edit, cancel, m_update, remove, search, exit};
     for (QPushButton *push : buttons) {
@@ -248,8 +238,8 @@ FrmAddressBook::FrmAddressBook(AppState &state, QWidget *parent)
     m_searchData->setObjectName(QStringLiteral("CmbSearchData"));
     m_searchData->setEditable(true);
     m_searchData->setInsertPolicy(QComboBox::NoInsert);
-    QPushButton *printButton = button(QStringLiteral("&Print"), "CmdPrint");
-    QPushButton *ok = button(QStringLiteral("&OK"), "CmdOK");
+    QPushButton *printButton = Controls::button("CmdPrint", QStringLiteral("&Print"));
+    QPushButton *ok = Controls::button("CmdOK", QStringLiteral("&OK"));
     QFont bold(QStringLiteral("Arial"));
     bold.setPointSize(9);
     bold.setBold(true);
@@ -483,8 +473,9 @@ void FrmAddressBook::save()
     for (int c = 0; c < m_fields.size(); ++c)
         values << fieldText(c);
     const bool editing = m_addMode == 0 && !m_editKey.isEmpty();
-    const EntryResult result = AddressBook(m_state.db()).save(values, editing ? m_editKey : QString());
-    showEntryResult(this, result);
+    const ActionResult result =
+        AddressBook(m_state.db()).save(values, editing ? m_editKey : QString());
+    showResult(this, result);
     if (!result.done)
         return;
     ShowGrid();
@@ -496,7 +487,7 @@ void FrmAddressBook::remove()
 {
     if (!Messages::askYesNo(QStringLiteral("Do you really want to contineu...")))
         return;
-    showEntryResult(this, AddressBook(m_state.db()).remove(fieldText(kName)));
+    showResult(this, AddressBook(m_state.db()).remove(fieldText(kName)));
     BlankMe();
     ShowGrid();
 }

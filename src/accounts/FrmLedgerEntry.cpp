@@ -1,12 +1,12 @@
 #include "accounts/FrmLedgerEntry.h"
 
-#include "accounts/AccountsWindows.h"
 #include "accounts/FrmPartyAddresses.h"
 #include "core/AccountGroups.h"
 #include "core/AppState.h"
 #include "core/SafeText.h"
 #include "core/widgets/ClassDBWidgets.h"
 #include "core/widgets/ClassFlexGrid.h"
+#include "core/widgets/Controls.h"
 #include "core/widgets/InputFilter.h"
 #include "core/widgets/WindowHelpers.h"
 
@@ -15,7 +15,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,25 +29,6 @@ namespace {
 // The frame and the list are as wide as this, in twips.
 constexpr int kFrameWidth = 13215;
 
-QLineEdit *lineEdit(const char *name, int maxLength, bool rightAligned = false)
-{
-    auto *edit = new QLineEdit;
-    edit->setObjectName(QLatin1String(name));
-    edit->setMaxLength(maxLength);
-    if (rightAligned)
-        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return edit;
-}
-
-QComboBox *comboBox(const char *name)
-{
-    auto *combo = new QComboBox;
-    combo->setObjectName(QLatin1String(name));
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    return combo;
-}
-
 // A field's label: white on dark blue.
 QLabel *label(const QString &text)
 {
@@ -59,12 +39,11 @@ QLabel *label(const QString &text)
     return caption;
 }
 
-QPushButton *button(const QString &caption, const char *name)
+QPushButton *button(const char *name, const QString &caption)
 {
-    auto *b = new QPushButton(caption);
-    b->setObjectName(QLatin1String(name));
-    b->setMinimumWidth(90);
-    return b;
+    QPushButton *push = Controls::button(name, caption);
+    push->setMinimumWidth(90);
+    return push;
 }
 
 } // namespace
@@ -73,35 +52,35 @@ FrmLedgerEntry::FrmLedgerEntry(AppState &state, QWidget *parent)
     : QWidget(parent),
       m_state(state),
       m_frame(new QGroupBox(QStringLiteral("Ledger Information "))),
-      m_group(comboBox("Combo1")),
-      m_name(lineEdit("TxtName", 50)),
-      m_contactPerson(lineEdit("TxtContactPerson", 50)),
-      m_openingBalance(lineEdit("TxtOpeningBal", 7, true)),
+      m_group(Controls::typedCombo("Combo1")),
+      m_name(Controls::lineEdit("TxtName", 50)),
+      m_contactPerson(Controls::lineEdit("TxtContactPerson", 50)),
+      m_openingBalance(Controls::numberEdit("TxtOpeningBal", 7)),
       m_address(new QPlainTextEdit),
-      m_city(comboBox("TxtCity")),
-      m_contactNo(lineEdit("TxtContactNo", 50)),
-      m_mobile(lineEdit("txtMobile", 10)),
-      m_email(lineEdit("txtemail", 50)),
-      m_gstin(lineEdit("TxtTinNo", 250)),
-      m_itPan(lineEdit("txtItPan", 50)),
-      m_ward(lineEdit("txtWard", 50)),
-      m_gstNo(lineEdit("txtLST", 50)),
-      m_drugLicence(lineEdit("txtCST", 50)),
-      m_serviceTax(lineEdit("txtServiceTax", 50)),
-      m_remarks(lineEdit("TxtRemarks", 250)),
-      m_creditLimit(lineEdit("TxtCreditLimit", 7, true)),
-      m_discount(lineEdit("TxtMaxDays", 2, true)),
-      m_addButton(button(QStringLiteral("&Add"), "CmdAdd")),
-      m_editButton(button(QStringLiteral("&Edit"), "CmdEdit")),
-      m_saveButton(button(QStringLiteral("&Update"), "CmdSave")),
-      m_deleteButton(button(QStringLiteral("&Delete"), "CmdDelete")),
-      m_cancelButton(button(QStringLiteral("&Cancel"), "CmdCancel")),
-      m_exitButton(button(QStringLiteral("E&xit"), "CmdExit")),
+      m_city(Controls::typedCombo("TxtCity")),
+      m_contactNo(Controls::lineEdit("TxtContactNo", 50)),
+      m_mobile(Controls::lineEdit("txtMobile", 10)),
+      m_email(Controls::lineEdit("txtemail", 50)),
+      m_gstin(Controls::lineEdit("TxtTinNo", 250)),
+      m_itPan(Controls::lineEdit("txtItPan", 50)),
+      m_ward(Controls::lineEdit("txtWard", 50)),
+      m_gstNo(Controls::lineEdit("txtLST", 50)),
+      m_drugLicence(Controls::lineEdit("txtCST", 50)),
+      m_serviceTax(Controls::lineEdit("txtServiceTax", 50)),
+      m_remarks(Controls::lineEdit("TxtRemarks", 250)),
+      m_creditLimit(Controls::numberEdit("TxtCreditLimit", 7)),
+      m_discount(Controls::numberEdit("TxtMaxDays", 2)),
+      m_addButton(button("CmdAdd", QStringLiteral("&Add"))),
+      m_editButton(button("CmdEdit", QStringLiteral("&Edit"))),
+      m_saveButton(button("CmdSave", QStringLiteral("&Update"))),
+      m_deleteButton(button("CmdDelete", QStringLiteral("&Delete"))),
+      m_cancelButton(button("CmdCancel", QStringLiteral("&Cancel"))),
+      m_exitButton(button("CmdExit", QStringLiteral("E&xit"))),
       m_grid(new QTableWidget)
 {
     setObjectName(QStringLiteral("FrmLedgerEntry"));
     setWindowTitle(QStringLiteral("Ledger Entry"));
-    AccountsWindows::paintBackground(this, AccountsWindows::backColour());
+    paintBackground(this);
     m_frame->setObjectName(QStringLiteral("Frame1"));
     m_address->setObjectName(QStringLiteral("TxtAddress"));
     m_address->setTabChangesFocus(true);
@@ -167,11 +146,8 @@ FrmLedgerEntry::FrmLedgerEntry(AppState &state, QWidget *parent)
     ClassFlexGrid::setColumnAlignment(m_grid, 0, Qt::AlignRight | Qt::AlignVCenter);
     for (int column : {8, 10, 11})
         ClassFlexGrid::setColumnAlignment(m_grid, column, Qt::AlignRight | Qt::AlignVCenter);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setWordWrap(false);
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
+    ClassFlexGrid::setPickList(m_grid);
+    ClassFlexGrid::setOneLineRows(m_grid);
     m_grid->installEventFilter(this);
 
     // The frame, the buttons and the list stand in one column as wide as the
@@ -344,14 +320,11 @@ void FrmLedgerEntry::save()
 {
     LedgerAccounts accounts(m_state.db());
     const LedgerAccount account = fields();
-    const AccountsResult result =
+    const ActionResult result =
         m_adding ? accounts.add(account) : accounts.change(m_oldName, account);
-    result.show();
-    if (!result.done) {
-        if (auto *field = findChild<QWidget *>(result.focus))
-            field->setFocus();
+    showResult(this, result);
+    if (!result.done)
         return;
-    }
     m_state.ShipToParty = trimBlanks(account.name);
     browseState();
     BlankField();
@@ -363,14 +336,14 @@ void FrmLedgerEntry::remove()
     if (!Messages::askYesNo(QStringLiteral("Wanna Delete Contine...?")))
         return;
     LedgerAccounts accounts(m_state.db());
-    AccountsResult result = accounts.checkDelete(m_name->text());
+    ActionResult result = accounts.checkDelete(m_name->text());
     if (result.done)
         result = accounts.remove(m_name->text());
     if (result.done) {
         BlankField();
         ShowGrid();
     }
-    result.show();
+    showResult(this, result);
 }
 
 void FrmLedgerEntry::cancel()

@@ -1,18 +1,17 @@
 #include "accounts/FrmPartyAddresses.h"
 
-#include "accounts/AccountsWindows.h"
-#include "core/widgets/WindowHelpers.h"
 #include "accounts/PartyAddresses.h"
 #include "core/AppState.h"
 #include "core/Messages.h"
 #include "core/SafeText.h"
 #include "core/widgets/ClassFlexGrid.h"
+#include "core/widgets/Controls.h"
+#include "core/widgets/WindowHelpers.h"
 
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -28,22 +27,6 @@ QPointer<FrmPartyAddresses> &shared()
 {
     static QPointer<FrmPartyAddresses> window;
     return window;
-}
-
-QLineEdit *lineEdit(const char *name, int maxLength)
-{
-    auto *edit = new QLineEdit;
-    edit->setObjectName(QLatin1String(name));
-    edit->setMaxLength(maxLength);
-    return edit;
-}
-
-QPushButton *button(const QString &caption, const char *name)
-{
-    auto *b = new QPushButton(caption);
-    b->setObjectName(QLatin1String(name));
-    b->setMinimumWidth(80);
-    return b;
 }
 
 } // namespace
@@ -86,16 +69,16 @@ FrmPartyAddresses::FrmPartyAddresses(AppState &state, QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint),
       m_state(state),
-      m_city(lineEdit("TxtShipCity", PartyAddresses::kCityLength)),
-      m_contactPerson(lineEdit("TxtContactPerson", PartyAddresses::kContactLength)),
-      m_contactNo(lineEdit("TxtContactNo", PartyAddresses::kContactLength)),
+      m_city(Controls::lineEdit("TxtShipCity", PartyAddresses::kCityLength)),
+      m_contactPerson(Controls::lineEdit("TxtContactPerson", PartyAddresses::kContactLength)),
+      m_contactNo(Controls::lineEdit("TxtContactNo", PartyAddresses::kContactLength)),
       m_address(new QPlainTextEdit),
       m_grid(new QTableWidget)
 {
     setObjectName(QStringLiteral("FrmPartyAddresses"));
     setAttribute(Qt::WA_DeleteOnClose);
     setSizeGripEnabled(false);
-    AccountsWindows::paintBackground(this, AccountsWindows::backColour());
+    paintBackground(this);
     setFixedSize(ClassFlexGrid::twipsToPixels(this, 9960),
                  ClassFlexGrid::twipsToPixels(this, 6675, Qt::Vertical));
 
@@ -104,12 +87,14 @@ FrmPartyAddresses::FrmPartyAddresses(AppState &state, QWidget *parent)
     setMaxLength(m_address, PartyAddresses::kAddressLength);
     m_grid->setObjectName(QStringLiteral("GridShipTo"));
 
-    auto *add = button(QStringLiteral("Add"), "CmdNew");
-    auto *remove = button(QStringLiteral("Delete"), "CmdDel");
-    auto *ok = button(QStringLiteral("OK"), "CMDOK");
+    auto *add = Controls::button("CmdNew", QStringLiteral("Add"));
+    auto *remove = Controls::button("CmdDel", QStringLiteral("Delete"));
+    auto *ok = Controls::button("CMDOK", QStringLiteral("OK"));
     // Enter in a field moves on, never presses a button of its own accord.
-    for (QPushButton *b : {add, remove, ok})
+    for (QPushButton *b : {add, remove, ok}) {
+        b->setMinimumWidth(80);
         b->setAutoDefault(false);
+    }
 
     QFont labelFont(QStringLiteral("Verdana"));
     labelFont.setPointSizeF(8.25);
@@ -154,12 +139,8 @@ FrmPartyAddresses::FrmPartyAddresses(AppState &state, QWidget *parent)
         ClassFlexGrid::setColumnAlignment(m_grid, column, Qt::AlignLeft | Qt::AlignVCenter);
     }
     ClassFlexGrid::setColumnAlignment(m_grid, 2, Qt::AlignCenter);
-    m_grid->verticalHeader()->hide();
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setWordWrap(false);
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
+    ClassFlexGrid::setPickList(m_grid);
+    ClassFlexGrid::setOneLineRows(m_grid);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(frame);
@@ -205,13 +186,7 @@ bool FrmPartyAddresses::event(QEvent *event)
 
 void FrmPartyAddresses::ShowGrid()
 {
-    const Rows rows = PartyAddresses(m_state.db()).list(m_party);
-    m_grid->setRowCount(0);
-    m_grid->setRowCount(rows.size());
-    for (int r = 0; r < rows.size(); ++r) {
-        for (int c = 0; c < 4; ++c)
-            ClassFlexGrid::setCellText(m_grid, r, c, rows.at(r).text(c));
-    }
+    ClassFlexGrid::fillGrid(m_grid, PartyAddresses(m_state.db()).list(m_party));
     const int width = qRound(m_grid->viewport()->width() / 4.1);
     for (int c = 0; c < 4; ++c)
         m_grid->setColumnWidth(c, width);
@@ -237,16 +212,13 @@ void FrmPartyAddresses::clearFields()
 
 void FrmPartyAddresses::add()
 {
-    const AccountsResult result = PartyAddresses(m_state.db())
-                                      .save(m_party, {m_city->text(), m_address->toPlainText(),
-                                                      m_contactPerson->text(),
-                                                      m_contactNo->text()});
-    result.show();
-    if (!result.done) {
-        if (auto *field = findChild<QWidget *>(result.focus))
-            field->setFocus();
+    const ActionResult result = PartyAddresses(m_state.db())
+                                    .save(m_party, {m_city->text(), m_address->toPlainText(),
+                                                    m_contactPerson->text(),
+                                                    m_contactNo->text()});
+    showResult(this, result);
+    if (!result.done)
         return;
-    }
     clearFields();
     ShowGrid();
     m_city->setFocus();
@@ -255,8 +227,8 @@ void FrmPartyAddresses::add()
 void FrmPartyAddresses::remove()
 {
     if (Messages::askYesNo(QStringLiteral("Really want to delete it..."))) {
-        const AccountsResult result = PartyAddresses(m_state.db()).remove(m_party, m_city->text());
-        result.show();
+        const ActionResult result = PartyAddresses(m_state.db()).remove(m_party, m_city->text());
+        showResult(this, result);
         if (result.done)
             clearFields();
     }

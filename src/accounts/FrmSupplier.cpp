@@ -1,10 +1,10 @@
 #include "accounts/FrmSupplier.h"
 
-#include "accounts/ShowEntryResult.h"
 #include "accounts/SupplierMaster.h"
 #include "core/AppState.h"
 #include "core/Messages.h"
 #include "core/widgets/ClassFlexGrid.h"
+#include "core/widgets/Controls.h"
 #include "core/widgets/ReportPreview.h"
 #include "core/widgets/WindowHelpers.h"
 
@@ -28,13 +28,7 @@ constexpr int kAddressLength = 255;
 
 QLabel *fieldLabel(const QString &text, QWidget *buddy)
 {
-    auto *label = new QLabel(text);
-    label->setBuddy(buddy);
-    label->setAutoFillBackground(true);
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::Window, ClassFlexGrid::fromBgr(0x800000));
-    colours.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(colours);
+    QLabel *label = Controls::caption(text, buddy);
     QFont bold(QStringLiteral("Arial"));
     bold.setPointSizeF(8.25);
     bold.setBold(true);
@@ -44,36 +38,21 @@ QLabel *fieldLabel(const QString &text, QWidget *buddy)
     return label;
 }
 
-QLineEdit *lineField(const char *name, int maxLength)
-{
-    auto *field = new QLineEdit;
-    field->setObjectName(QLatin1String(name));
-    field->setMaxLength(maxLength);
-    return field;
-}
-
-QPushButton *button(const QString &caption, const char *name)
-{
-    auto *push = new QPushButton(caption);
-    push->setObjectName(QLatin1String(name));
-    return push;
-}
-
 } // namespace
 
 FrmSupplier::FrmSupplier(AppState &state, QWidget *parent)
     : QWidget(parent),
       m_state(state),
       m_frame(new QGroupBox(QStringLiteral("Supplier's Information"))),
-      m_name(lineField("TxtName", 50)),
-      m_contactPerson(lineField("TxtContactPerson", 50)),
+      m_name(Controls::lineEdit("TxtName", 50)),
+      m_contactPerson(Controls::lineEdit("TxtContactPerson", 50)),
       m_address(new QPlainTextEdit),
-      m_contactNo(lineField("TxtContactNo", 50)),
-      m_tinNo(lineField("TxtTINNo", 20)),
-      m_purchaseLimit(lineField("TxtPurchaseLimit", 20)),
-      m_openingBalance(lineField("TxtOpeningBalance", 255)),
-      m_remarks(lineField("TxtRemarks", 255)),
-      m_save(button(QStringLiteral("&Update"), "CmdSave")),
+      m_contactNo(Controls::lineEdit("TxtContactNo", 50)),
+      m_tinNo(Controls::lineEdit("TxtTINNo", 20)),
+      m_purchaseLimit(Controls::lineEdit("TxtPurchaseLimit", 20)),
+      m_openingBalance(Controls::lineEdit("TxtOpeningBalance", 255)),
+      m_remarks(Controls::lineEdit("TxtRemarks", 255)),
+      m_save(Controls::button("CmdSave", QStringLiteral("&Update"))),
       m_grid(new QTableWidget)
 {
     setObjectName(QStringLiteral("FrmSupplier"));
@@ -118,12 +97,12 @@ FrmSupplier::FrmSupplier(AppState &state, QWidget *parent)
     fields->setColumnStretch(1, 1);
     fields->setColumnStretch(4, 1);
 
-    QPushButton *add = button(QStringLiteral("&Add"), "CmdAdd");
-    QPushButton *edit = button(QStringLiteral("&Edit"), "CmdEdit");
-    QPushButton *cancel = button(QStringLiteral("&Cancel"), "CmdCancel");
-    QPushButton *remove = button(QStringLiteral("&Delete"), "CmdDelete");
-    QPushButton *print = button(QStringLiteral("&Print"), "CmdPrint");
-    QPushButton *exit = button(QStringLiteral("E&xit"), "CmdExit");
+    QPushButton *add = Controls::button("CmdAdd", QStringLiteral("&Add"));
+    QPushButton *edit = Controls::button("CmdEdit", QStringLiteral("&Edit"));
+    QPushButton *cancel = Controls::button("CmdCancel", QStringLiteral("&Cancel"));
+    QPushButton *remove = Controls::button("CmdDelete", QStringLiteral("&Delete"));
+    QPushButton *print = Controls::button("CmdPrint", QStringLiteral("&Print"));
+    QPushButton *exit = Controls::button("CmdExit", QStringLiteral("E&xit"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton *push : {add, edit, cancel, m_save, remove, print, exit}) {
@@ -135,11 +114,8 @@ FrmSupplier::FrmSupplier(AppState &state, QWidget *parent)
     m_grid->setObjectName(QStringLiteral("MSGrid"));
     // As wide as the window allows; as high as what the fields leave.
     m_grid->setFixedWidth(ClassFlexGrid::twipsToPixels(m_grid, 13215, Qt::Horizontal));
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
+    ClassFlexGrid::setPickList(m_grid);
+    ClassFlexGrid::setOneLineRows(m_grid);
     m_grid->setColumnCount(9);
     m_grid->setHorizontalHeaderLabels({QStringLiteral("Sr. No."), QStringLiteral("Supplier Name"),
                                        QStringLiteral("Contact No."), QStringLiteral("Contact Person"),
@@ -291,8 +267,8 @@ SupplierFields FrmSupplier::typed() const
 
 void FrmSupplier::save()
 {
-    const EntryResult result = SupplierMaster(m_state.db()).save(typed(), m_adding, m_pickedName);
-    showEntryResult(this, result);
+    const ActionResult result = SupplierMaster(m_state.db()).save(typed(), m_adding, m_pickedName);
+    showResult(this, result);
     if (!result.done)
         return;
     ShowGrid();
@@ -302,7 +278,7 @@ void FrmSupplier::save()
 void FrmSupplier::remove()
 {
     if (Messages::askYesNo(QStringLiteral("Want to delete it??")))
-        showEntryResult(this, SupplierMaster(m_state.db()).remove(m_name->text()));
+        showResult(this, SupplierMaster(m_state.db()).remove(m_name->text()));
     ShowGrid();
     BlankField();
     browse();

@@ -103,22 +103,22 @@ bool LedgerAccounts::nameTaken(const QString &name, const QString &except) const
     return count.toInt() > 0;
 }
 
-AccountsResult LedgerAccounts::check(const LedgerAccount &account) const
+ActionResult LedgerAccounts::check(const LedgerAccount &account) const
 {
     const LedgerAccount a = trimmed(account);
     if (a.name.isEmpty())
-        return AccountsResult::refused(QStringLiteral("Please Enter  Name"),
-                                       QStringLiteral("TxtName"));
+        return ActionResult::refused(QStringLiteral("Please Enter  Name"),
+                                     QStringLiteral("TxtName"));
     if (a.group.isEmpty())
-        return AccountsResult::refused(QStringLiteral("Please Select Group!"),
-                                       QStringLiteral("Combo1"));
+        return ActionResult::refused(QStringLiteral("Please Select Group!"),
+                                     QStringLiteral("Combo1"));
     if (a.city.isEmpty())
-        return AccountsResult::refused(QStringLiteral("Please enter city"),
-                                       QStringLiteral("TxtCity"));
+        return ActionResult::refused(QStringLiteral("Please enter city"),
+                                     QStringLiteral("TxtCity"));
     if (a.address.isEmpty())
-        return AccountsResult::refused(QStringLiteral("Please enter  address"),
-                                       QStringLiteral("TxtAddress"));
-    return {true, {}, MessageKind::Information, {}};
+        return ActionResult::refused(QStringLiteral("Please enter  address"),
+                                     QStringLiteral("TxtAddress"));
+    return ActionResult::succeeded();
 }
 
 // The party's ship-to row for its city, from its own address: one row per
@@ -131,14 +131,14 @@ bool LedgerAccounts::writeShipTo(const QString &oldName, const LedgerAccount &a)
                         {a.name, a.city, a.address, a.contactPerson, a.contactNo});
 }
 
-AccountsResult LedgerAccounts::add(const LedgerAccount &account)
+ActionResult LedgerAccounts::add(const LedgerAccount &account)
 {
-    AccountsResult checked = check(account);
+    ActionResult checked = check(account);
     if (!checked.done)
         return checked;
     const LedgerAccount a = trimmed(account);
     if (nameTaken(a.name))
-        return AccountsResult::refused(kExists, QStringLiteral("TxtName"));
+        return ActionResult::refused(kExists, QStringLiteral("TxtName"));
 
     const QString failure = QStringLiteral("The ledger could not be saved.");
     Transaction transaction(m_db);
@@ -148,32 +148,32 @@ AccountsResult LedgerAccounts::add(const LedgerAccount &account)
                   rowValues(a))
         && writeShipTo(a.name, a);
     if (!written)
-        return AccountsResult::failed(failure, m_db.lastError());
+        return ActionResult::failed(failure, m_db.lastError());
 
     const QVariant known = m_db.scalar(
         QStringLiteral("SELECT COUNT(*) FROM AddressBook WHERE companyname = ?"), {a.name});
     if (!known.isValid())
-        return AccountsResult::failed(failure, m_db.lastError());
+        return ActionResult::failed(failure, m_db.lastError());
     if (known.toInt() == 0
         && !m_db.exec(QStringLiteral("INSERT INTO AddressBook "
                                      "(companyname, city, address, tin, contactperson, contactpno) "
                                      "VALUES (?, ?, ?, ?, ?, ?)"),
                       {a.name, a.city, a.address, a.gstin, a.contactPerson, a.contactNo}))
-        return AccountsResult::failed(failure, m_db.lastError());
+        return ActionResult::failed(failure, m_db.lastError());
     if (!transaction.commit())
-        return AccountsResult::failed(failure, m_db.lastError());
-    return AccountsResult::succeeded(QStringLiteral("Saved!"));
+        return ActionResult::failed(failure, m_db.lastError());
+    return ActionResult::succeeded(QStringLiteral("Saved!"));
 }
 
-AccountsResult LedgerAccounts::change(const QString &oldNameText, const LedgerAccount &account)
+ActionResult LedgerAccounts::change(const QString &oldNameText, const LedgerAccount &account)
 {
-    AccountsResult checked = check(account);
+    ActionResult checked = check(account);
     if (!checked.done)
         return checked;
     const LedgerAccount a = trimmed(account);
     const QString oldName = trimBlanks(oldNameText);
     if (nameTaken(a.name, oldName))
-        return AccountsResult::refused(kExists, QStringLiteral("TxtName"));
+        return ActionResult::refused(kExists, QStringLiteral("TxtName"));
 
     const QString failure = QStringLiteral("The ledger could not be updated.");
     Transaction transaction(m_db);
@@ -185,9 +185,9 @@ AccountsResult LedgerAccounts::change(const QString &oldNameText, const LedgerAc
                                   "Ward = ?, LSTNo = ?, DLNO = ?, ServiceTaxNo = ?, Remarks = ?, "
                                   "CreditLimit = ?, MaximumDays = ? WHERE Name = ?"),
                    values))
-        return AccountsResult::failed(failure, m_db.lastError());
+        return ActionResult::failed(failure, m_db.lastError());
     if (m_db.changes() == 0)
-        return AccountsResult::refused(kNotFound, QStringLiteral("TxtName"));
+        return ActionResult::refused(kNotFound, QStringLiteral("TxtName"));
 
     bool written = writeShipTo(oldName, a)
         && m_db.exec(QStringLiteral("UPDATE AddressBook SET companyname = ?, city = ?, "
@@ -208,42 +208,42 @@ AccountsResult LedgerAccounts::change(const QString &oldNameText, const LedgerAc
         }
     }
     if (!written || !transaction.commit())
-        return AccountsResult::failed(failure, m_db.lastError());
-    return AccountsResult::succeeded(QStringLiteral("Updated"));
+        return ActionResult::failed(failure, m_db.lastError());
+    return ActionResult::succeeded(QStringLiteral("Updated"));
 }
 
-AccountsResult LedgerAccounts::checkDelete(const QString &nameText) const
+ActionResult LedgerAccounts::checkDelete(const QString &nameText) const
 {
     const QString name = trimBlanks(nameText);
     if (name.isEmpty())
-        return AccountsResult::refused(
+        return ActionResult::refused(
             QStringLiteral("Please select a record from the grid first."));
     const QVariant postings = m_db.scalar(
         QStringLiteral("SELECT COUNT(*) FROM AccountLedger WHERE AccName = ?"), {name});
     if (!postings.isValid())
-        return AccountsResult::failed(QStringLiteral("The ledger could not be deleted."),
-                                      m_db.lastError());
+        return ActionResult::failed(QStringLiteral("The ledger could not be deleted."),
+                                    m_db.lastError());
     if (postings.toInt() > 0)
-        return AccountsResult::refused(
+        return ActionResult::refused(
             QStringLiteral("Sorry Sir! But some records found in register related to this "
                            "customer, hence it cann't be delete"));
-    return {true, {}, MessageKind::Information, {}};
+    return ActionResult::succeeded();
 }
 
-AccountsResult LedgerAccounts::remove(const QString &nameText)
+ActionResult LedgerAccounts::remove(const QString &nameText)
 {
     const QString name = trimBlanks(nameText);
     const QString failure = QStringLiteral("The ledger could not be deleted.");
     Transaction transaction(m_db);
-    AccountsResult checked = checkDelete(name);
+    ActionResult checked = checkDelete(name);
     if (!checked.done)
         return checked;
     if (!m_db.exec(QStringLiteral("DELETE FROM LedgerGroup WHERE Name = ?"), {name}))
-        return AccountsResult::failed(failure, m_db.lastError());
+        return ActionResult::failed(failure, m_db.lastError());
     if (m_db.changes() == 0)
-        return AccountsResult::refused(kNotFound);
+        return ActionResult::refused(kNotFound);
     if (!m_db.exec(QStringLiteral("DELETE FROM ShipToAddresses WHERE CName = ?"), {name})
         || !transaction.commit())
-        return AccountsResult::failed(failure, m_db.lastError());
-    return AccountsResult::succeeded(QStringLiteral("Deleted"));
+        return ActionResult::failed(failure, m_db.lastError());
+    return ActionResult::succeeded(QStringLiteral("Deleted"));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounts/AccountsResult.h"
+#include "core/ActionResult.h"
 #include "core/Database.h"
 
 #include <QString>
@@ -52,21 +52,21 @@ public:
 
     // Name, group, city and address must be given; the result names the field
     // that failed.
-    AccountsResult check(const LedgerAccount &account) const;
+    ActionResult check(const LedgerAccount &account) const;
 
     // A new account, its ship-to row for its city and, unless the address
     // book has that name, an address-book entry. "Saved!".
-    AccountsResult add(const LedgerAccount &account);
+    ActionResult add(const LedgerAccount &account);
     // Replaces the account stored as `oldName`, its ship-to row for its city
     // and its address-book entry; a new name is carried into the payments,
     // price history, purchases, ship-to addresses, postings and sale bills.
     // "Updated".
-    AccountsResult change(const QString &oldName, const LedgerAccount &account);
+    ActionResult change(const QString &oldName, const LedgerAccount &account);
     // The checks of a delete: a name, and no postings under it.
-    AccountsResult checkDelete(const QString &name) const;
+    ActionResult checkDelete(const QString &name) const;
     // Deletes the account and every ship-to row of it; the address book
     // keeps its entry. "Deleted".
-    AccountsResult remove(const QString &name);
+    ActionResult remove(const QString &name);
 
 private:
     bool nameTaken(const QString &name, const QString &except = {}) const;

@@ -9,17 +9,17 @@ Rows PartyAddresses::list(const QString &party) const
                        {trimBlanks(party)});
 }
 
-AccountsResult PartyAddresses::save(const QString &partyText, const ShipToAddress &address)
+ActionResult PartyAddresses::save(const QString &partyText, const ShipToAddress &address)
 {
     const QString party = trimBlanks(partyText);
     const QString city = trimBlanks(address.city);
     const QString shipTo = trimBlanks(address.address);
     if (city.isEmpty())
-        return AccountsResult::refused(QStringLiteral("Please check city name..."),
-                                       QStringLiteral("TxtShipCity"));
+        return ActionResult::refused(QStringLiteral("Please check city name..."),
+                                     QStringLiteral("TxtShipCity"));
     if (shipTo.isEmpty())
-        return AccountsResult::refused(QStringLiteral("Please check address..."),
-                                       QStringLiteral("TxtShipTo"));
+        return ActionResult::refused(QStringLiteral("Please check address..."),
+                                     QStringLiteral("TxtShipTo"));
     Transaction transaction(m_db);
     if (!m_db.exec(QStringLiteral("DELETE FROM ShipToAddresses WHERE CName = ? AND City = ?"),
                    {party, city})
@@ -27,16 +27,16 @@ AccountsResult PartyAddresses::save(const QString &partyText, const ShipToAddres
                       {party, city, shipTo, trimBlanks(address.contactPerson),
                        trimBlanks(address.contactNo)})
         || !transaction.commit())
-        return AccountsResult::failed(QStringLiteral("The address could not be saved."),
-                                      m_db.lastError());
-    return AccountsResult::succeeded({});
+        return ActionResult::failed(QStringLiteral("The address could not be saved."),
+                                    m_db.lastError());
+    return ActionResult::succeeded();
 }
 
-AccountsResult PartyAddresses::remove(const QString &party, const QString &city)
+ActionResult PartyAddresses::remove(const QString &party, const QString &city)
 {
     if (!m_db.exec(QStringLiteral("DELETE FROM ShipToAddresses WHERE CName = ? AND City = ?"),
                    {trimBlanks(party), trimBlanks(city)}))
-        return AccountsResult::failed(QStringLiteral("The address could not be deleted."),
-                                      m_db.lastError());
-    return AccountsResult::succeeded({});
+        return ActionResult::failed(QStringLiteral("The address could not be deleted."),
+                                    m_db.lastError());
+    return ActionResult::succeeded();
 }

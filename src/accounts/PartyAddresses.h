@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounts/AccountsResult.h"
+#include "core/ActionResult.h"
 #include "core/Database.h"
 
 #include <QString>
@@ -30,9 +30,9 @@ public:
     // The party's addresses: City, ShipTo, ContactPerson, ContactNo.
     Rows list(const QString &party) const;
     // Adds the address, or replaces the party's address for that city.
-    AccountsResult save(const QString &party, const ShipToAddress &address);
+    ActionResult save(const QString &party, const ShipToAddress &address);
     // Deletes the party's address for `city` (nothing when it has none).
-    AccountsResult remove(const QString &party, const QString &city);
+    ActionResult remove(const QString &party, const QString &city);
 
 private:
     Database &m_db;

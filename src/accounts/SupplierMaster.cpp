@@ -18,14 +18,17 @@ Rows SupplierMaster::list()
     return m_db.select(QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM SupplierInfo"));
 }
 
-EntryResult SupplierMaster::save(const SupplierFields &typed, bool adding, const QString &pickedName)
+ActionResult SupplierMaster::save(const SupplierFields &typed, bool adding,
+                                  const QString &pickedName)
 {
     const QString name = trimBlanks(typed.name);
     const QString address = trimBlanks(typed.address);
     if (name.isEmpty())
-        return EntryResult::refused(QStringLiteral("Please Enter Supplier Name"), QStringLiteral("TxtName"));
+        return ActionResult::refused(QStringLiteral("Please Enter Supplier Name"),
+                                     QStringLiteral("TxtName"));
     if (address.isEmpty())
-        return EntryResult::refused(QStringLiteral("Please Enter Address"), QStringLiteral("TxtAddress"));
+        return ActionResult::refused(QStringLiteral("Please Enter Address"),
+                                     QStringLiteral("TxtAddress"));
 
     // A new supplier, or a change of name, may not take a name in use. The
     // names compare without regard to case, as the table does.
@@ -33,10 +36,10 @@ EntryResult SupplierMaster::save(const SupplierFields &typed, bool adding, const
         const QVariant count =
             m_db.scalar(QStringLiteral("SELECT count(*) FROM SupplierInfo WHERE sname = ?"), {name});
         if (!count.isValid())
-            return EntryResult::failed(kNotStored, m_db.lastError());
+            return ActionResult::failed(kNotStored, m_db.lastError());
         if (count.toInt() > 0)
-            return EntryResult::refused(QStringLiteral("A Supplier with this name already exist"),
-                                        QStringLiteral("TxtName"));
+            return ActionResult::refused(QStringLiteral("A Supplier with this name already exist"),
+                                         QStringLiteral("TxtName"));
     }
 
     const QVariantList values{name,
@@ -51,29 +54,30 @@ EntryResult SupplierMaster::save(const SupplierFields &typed, bool adding, const
         if (!m_db.exec(QStringLiteral("INSERT INTO SupplierInfo (") + kColumns
                            + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                        values))
-            return EntryResult::failed(kNotStored, m_db.lastError());
-        return EntryResult::succeeded(QStringLiteral("Inserted"));
+            return ActionResult::failed(kNotStored, m_db.lastError());
+        return ActionResult::succeeded(QStringLiteral("Inserted"));
     }
 
     if (!m_db.exec(QStringLiteral("UPDATE SupplierInfo SET sname = ?, contactno = ?, contactperson = ?, "
                                   "tinno = ?, address = ?, remarks = ?, purchaselimit = ?, "
                                   "openingBal = ? WHERE sname = ?"),
                    QVariantList(values) << pickedName))
-        return EntryResult::failed(kNotStored, m_db.lastError());
+        return ActionResult::failed(kNotStored, m_db.lastError());
     if (m_db.changes() == 0) {
-        return EntryResult::refused(
+        return ActionResult::refused(
             QStringLiteral("The supplier \"%1\" is no longer in the list; nothing was changed.")
                 .arg(pickedName),
             QStringLiteral("TxtName"));
     }
-    return EntryResult::succeeded(QStringLiteral("Updated"));
+    return ActionResult::succeeded(QStringLiteral("Updated"));
 }
 
-EntryResult SupplierMaster::remove(const QString &name)
+ActionResult SupplierMaster::remove(const QString &name)
 {
     if (!m_db.exec(QStringLiteral("DELETE FROM SupplierInfo WHERE sname = ?"), {trimBlanks(name)}))
-        return EntryResult::failed(QStringLiteral("The supplier could not be deleted."), m_db.lastError());
-    return EntryResult::succeeded();
+        return ActionResult::failed(QStringLiteral("The supplier could not be deleted."),
+                                    m_db.lastError());
+    return ActionResult::succeeded();
 }
 
 std::optional<Print::Report> SupplierMaster::report(QString *error)

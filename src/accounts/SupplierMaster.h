@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounts/EntryResult.h"
+#include "core/ActionResult.h"
 #include "core/Database.h"
 #include "core/print/CompanyHeader.h"
 #include "core/print/Report.h"
@@ -39,10 +39,10 @@ public:
     // leading and trailing blanks, the two amounts as the number they start
     // with (0 when none). A name and an address are required, and a name may
     // not be taken from another supplier.
-    EntryResult save(const SupplierFields &typed, bool adding, const QString &pickedName);
+    ActionResult save(const SupplierFields &typed, bool adding, const QString &pickedName);
 
     // Deletes the rows of that name (leading and trailing blanks ignored).
-    EntryResult remove(const QString &name);
+    ActionResult remove(const QString &name);
 
     // The printed supplier list under the company's header, by name.
     std::optional<Print::Report> report(QString *error = nullptr);

@@ -1,7 +1,6 @@
 #include "accounts/frmNewGroup.h"
 
 #include "accounts/AccountGroupStore.h"
-#include "accounts/AccountsWindows.h"
 #include "core/AccountGroups.h"
 #include "core/AppState.h"
 #include "core/widgets/WindowHelpers.h"
@@ -13,7 +12,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,7 +40,7 @@ frmNewGroup::frmNewGroup(AppState &state, QWidget *parent)
     setWindowTitle(QStringLiteral("New Group"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
-    AccountsWindows::paintBackground(this, AccountsWindows::backColour());
+    paintBackground(this);
     setFixedToolWindow(this, 8385, 7965);
 
     m_name->setObjectName(QStringLiteral("txtgName"));
@@ -88,12 +86,8 @@ frmNewGroup::frmNewGroup(AppState &state, QWidget *parent)
         {QStringLiteral("Name"), QStringLiteral("Alias"), QStringLiteral("Primary"),
          QStringLiteral("Under Group")});
     m_grid->horizontalHeaderItem(1)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_grid->verticalHeader()->hide();
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setWordWrap(false);
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
+    ClassFlexGrid::setPickList(m_grid);
+    ClassFlexGrid::setOneLineRows(m_grid);
     m_grid->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);
@@ -138,13 +132,7 @@ void frmNewGroup::sizeColumns()
 
 void frmNewGroup::ShowGrid()
 {
-    const Rows rows = AccountGroupStore(m_state.db()).groups();
-    m_grid->setRowCount(0);
-    m_grid->setRowCount(rows.size());
-    for (int r = 0; r < rows.size(); ++r) {
-        for (int c = 0; c < 4; ++c)
-            ClassFlexGrid::setCellText(m_grid, r, c, rows.at(r).text(c));
-    }
+    ClassFlexGrid::fillGrid(m_grid, AccountGroupStore(m_state.db()).groups());
     sizeColumns();
 }
 
@@ -203,38 +191,33 @@ void frmNewGroup::addMode()
 
 void frmNewGroup::save()
 {
-    const AccountsResult result = AccountGroupStore(m_state.db())
-                                      .save(m_picked, {m_name->text(), m_alias->text(),
-                                                       m_primary->currentText(),
-                                                       m_under->currentText()});
-    result.show();
-    if (!result.done) {
-        if (auto *field = findChild<QWidget *>(result.focus))
-            field->setFocus();
-        return;
-    }
-    blank();
-    addMode();
-    m_name->setFocus();
-    ShowGrid();
+    const ActionResult result = AccountGroupStore(m_state.db())
+                                    .save(m_picked, {m_name->text(), m_alias->text(),
+                                                     m_primary->currentText(),
+                                                     m_under->currentText()});
+    showResult(this, result);
+    if (result.done)
+        startAgain();
 }
 
 void frmNewGroup::remove()
 {
     AccountGroupStore store(m_state.db());
-    const AccountsResult check = store.checkDelete(m_name->text());
+    const ActionResult check = store.checkDelete(m_name->text());
     if (!check.done) {
-        check.show();
-        if (auto *field = findChild<QWidget *>(check.focus))
-            field->setFocus();
+        showResult(this, check);
         return;
     }
     if (!Messages::askYesNo(QStringLiteral("Want to Delete Group?")))
         return;
-    const AccountsResult result = store.remove(m_name->text());
-    result.show();
-    if (!result.done)
-        return;
+    const ActionResult result = store.remove(m_name->text());
+    showResult(this, result);
+    if (result.done)
+        startAgain();
+}
+
+void frmNewGroup::startAgain()
+{
     blank();
     addMode();
     m_name->setFocus();

@@ -40,6 +40,9 @@ private:
     void cancel();
     // Back to adding: "&Save", "E&xit", Delete hidden.
     void addMode();
+    // After a save or a delete: an empty form for a new group, the list read
+    // again.
+    void startAgain();
     void sizeColumns();
 
     AppState &m_state;

@@ -466,6 +466,22 @@ Rows Database::select(const QString &sql, const QVariantList &values)
     return rows;
 }
 
+QStringList Database::firstColumn(const QString &sql, const QVariantList &values, QString *error)
+{
+    QStringList texts;
+    const Rows rows = select(sql, values);
+    if (!rows.ok()) {
+        if (error)
+            *error = rows.error();
+        return texts;
+    }
+    for (int i = 0; i < rows.size(); ++i) {
+        if (!rows.at(i).isNull(0))
+            texts << rows.at(i).text(0);
+    }
+    return texts;
+}
+
 QVariant Database::scalar(const QString &sql, const QVariantList &values)
 {
     Statement stmt = prepare(sql);

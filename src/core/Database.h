@@ -137,6 +137,10 @@ public:
     // The first field of the first row, or an invalid QVariant when there is
     // no row (or on a failure, see lastError()).
     QVariant scalar(const QString &sql, const QVariantList &values = {});
+    // The first field of every row as text, Nulls left out. On a failure the
+    // list is empty and *error takes the failure's text; it is left as it was
+    // otherwise.
+    QStringList firstColumn(const QString &sql, const QVariantList &values, QString *error);
 
     qint64 lastInsertId() const;
     int changes() const;

@@ -32,6 +32,8 @@ bool isPlainNumber(const QString &text, double *value)
     return ok;
 }
 
+} // namespace
+
 // One workbook with one sheet, written to a temporary file beside the target
 // and put in its place only when the whole file was written.
 class SheetWriter
@@ -149,89 +151,73 @@ private:
     std::map<std::tuple<double, bool, qint64>, lxw_format *> m_formats;
 };
 
-// The written file's path, or an empty text with the reason in *error.
-QString finish(SheetWriter &writer, const QString &path, QString *error)
-{
-    if (writer.finish())
-        return path;
-    *error = QStringLiteral("The spreadsheet \"%1\" could not be written: %2.")
-                 .arg(QDir::toNativeSeparators(path), writer.error());
-    return QString();
-}
-
-} // namespace
-
 QString SpreadsheetExport::folder() const
 {
     return QDir(m_appFolder).filePath(QStringLiteral("Excel Files"));
 }
 
-bool SpreadsheetExport::prepare(QString &fileName, QString *path)
+QString SpreadsheetExport::writeSheet(
+    QString &fileName, const QString &heading, int stFrmRow,
+    const std::function<void(SheetWriter &sheet, int headerRow)> &body)
 {
     m_error.clear();
     fileName += QStringLiteral(".xlsx");
-    *path = QDir(folder()).filePath(fileName);
+    const QString path = QDir(folder()).filePath(fileName);
     if (!QDir().mkpath(folder())) {
         m_error = QStringLiteral("The folder \"%1\" could not be made, so the spreadsheet was "
                                  "not written.")
                       .arg(QDir::toNativeSeparators(folder()));
-        return false;
+        return QString();
     }
-    return true;
+    SheetWriter sheet(path);
+    // Rows of the sheet from 0 here.
+    const int headingRow = qMax(stFrmRow, 1) - 1;
+    if (!trimBlanks(heading).isEmpty())
+        sheet.write(headingRow, 0, heading);
+    body(sheet, headingRow + 1);
+    if (sheet.finish())
+        return path;
+    m_error = QStringLiteral("The spreadsheet \"%1\" could not be written: %2.")
+                  .arg(QDir::toNativeSeparators(path), sheet.error());
+    return QString();
 }
-
 
 QString SpreadsheetExport::printFLEXinExcel(QString &fileName, const Grid &grid,
                                             const QString &heading, int stFrmRow, int stFrmCol)
 {
-    QString path;
-    if (!prepare(fileName, &path))
-        return QString();
-    SheetWriter sheet(path);
-
-    // Rows and columns of the sheet from 0 here.
-    const int headingRow = qMax(stFrmRow, 1) - 1;
-    const int firstCol = qMax(stFrmCol, 0);
-    if (!trimBlanks(heading).isEmpty())
-        sheet.write(headingRow, 0, heading);
-    for (int c = firstCol; c < grid.headers.size(); ++c)
-        sheet.write(headingRow + 1, c - firstCol, grid.headers.at(c));
-    for (int r = 0; r < grid.rows.size(); ++r) {
-        const QList<Cell> &row = grid.rows.at(r);
-        for (int c = firstCol; c < row.size(); ++c) {
-            const Cell &cell = row.at(c);
-            sheet.write(headingRow + 2 + r, c - firstCol, cell.text,
-                        sheet.format(cell.fontSize, cell.bold, cell.background));
+    return writeSheet(fileName, heading, stFrmRow, [&](SheetWriter &sheet, int headerRow) {
+        const int firstCol = qMax(stFrmCol, 0);
+        for (int c = firstCol; c < grid.headers.size(); ++c)
+            sheet.write(headerRow, c - firstCol, grid.headers.at(c));
+        for (int r = 0; r < grid.rows.size(); ++r) {
+            const QList<Cell> &row = grid.rows.at(r);
+            for (int c = firstCol; c < row.size(); ++c) {
+                const Cell &cell = row.at(c);
+                sheet.write(headerRow + 1 + r, c - firstCol, cell.text,
+                            sheet.format(cell.fontSize, cell.bold, cell.background));
+            }
         }
-    }
-    return finish(sheet, path, &m_error);
+    });
 }
 
 QString SpreadsheetExport::printListViewExcel(QString &fileName, const List &list,
                                               const QString &heading, int stFrmRow, int stFrmCol)
 {
-    QString path;
-    if (!prepare(fileName, &path))
-        return QString();
-    SheetWriter sheet(path);
-
-    const int headingRow = qMax(stFrmRow, 1) - 1;
-    // Positions count from 1; columns of the list from 0.
-    const int firstCol = qMax(stFrmCol, 1) - 1;
-    if (!trimBlanks(heading).isEmpty())
-        sheet.write(headingRow, 0, heading);
-    lxw_format *headerFormat = sheet.format(10, true, std::nullopt);
-    for (int c = firstCol; c < list.headers.size(); ++c) {
-        sheet.write(headingRow + 1, c - firstCol, list.headers.at(c), headerFormat);
-        if (c < list.widths.size())
-            sheet.setColumnPixels(c - firstCol, list.widths.at(c));
-    }
-    for (int r = 0; r < list.rows.size(); ++r) {
-        const QStringList &row = list.rows.at(r);
-        sheet.writeNumber(headingRow + 2 + r, 0, r + 1);
-        const int firstSubItem = firstCol + 1;
-        for (int c = firstSubItem; c < list.headers.size() && c < row.size(); ++c)
-            sheet.write(headingRow + 2 + r, 1 + c - firstSubItem, row.at(c));
-    }
-    return finish(sheet, path, &m_error);
+    return writeSheet(fileName, heading, stFrmRow, [&](SheetWriter &sheet, int headerRow) {
+        // Positions count from 1; columns of the list from 0.
+        const int firstCol = qMax(stFrmCol, 1) - 1;
+        lxw_format *headerFormat = sheet.format(10, true, std::nullopt);
+        for (int c = firstCol; c < list.headers.size(); ++c) {
+            sheet.write(headerRow, c - firstCol, list.headers.at(c), headerFormat);
+            if (c < list.widths.size())
+                sheet.setColumnPixels(c - firstCol, list.widths.at(c));
+        }
+        for (int r = 0; r < list.rows.size(); ++r) {
+            const QStringList &row = list.rows.at(r);
+            sheet.writeNumber(headerRow + 1 + r, 0, r + 1);
+            const int firstSubItem = firstCol + 1;
+            for (int c = firstSubItem; c < list.headers.size() && c < row.size(); ++c)
+                sheet.write(headerRow + 1 + r, 1 + c - firstSubItem, row.at(c));
+        }
+    });
 }

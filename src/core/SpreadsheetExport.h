@@ -4,7 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
+
+class SheetWriter;
 
 // Writes what a window's grid or list shows into a spreadsheet file,
 // "Excel Files/<name>.xlsx" in the data folder, as a fresh file each time.
@@ -68,7 +71,12 @@ public:
     const QString &error() const { return m_error; }
 
 private:
-    bool prepare(QString &fileName, QString *path);
+    // Writes a fresh sheet into "<folder>/<fileName>.xlsx" (`fileName` gets
+    // ".xlsx" appended): the heading in row `stFrmRow` unless it is blank, then
+    // what `body` writes from `headerRow`, the row after it (rows and columns
+    // of the sheet counted from 0 there).
+    QString writeSheet(QString &fileName, const QString &heading, int stFrmRow,
+                       const std::function<void(SheetWriter &sheet, int headerRow)> &body);
 
     QString m_appFolder;
     QString m_error;

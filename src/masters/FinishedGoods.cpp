@@ -21,50 +21,37 @@ const QString kGodownRows = QStringLiteral(" FROM LocationItem WHERE ItemCode = 
 
 } // namespace
 
-QStringList FinishedGoods::firstColumn(const QString &sql)
-{
-    QStringList result;
-    const Rows rows = m_db.select(sql);
-    if (!rows.ok()) {
-        m_error = rows.error();
-        return result;
-    }
-    for (int i = 0; i < rows.size(); ++i) {
-        if (!rows.at(i).isNull(0))
-            result << rows.at(i).text(0);
-    }
-    return result;
-}
-
 QStringList FinishedGoods::productCategories()
 {
-    return firstColumn(QStringLiteral("SELECT DISTINCT Category FROM ItemInfo"
-                                      " WHERE Product = 1 ORDER BY Category"));
+    return m_db.firstColumn(QStringLiteral("SELECT DISTINCT Category FROM ItemInfo"
+                                           " WHERE Product = 1 ORDER BY Category"),
+                            {}, &m_error);
 }
 
 QStringList FinishedGoods::rawMaterialCategories()
 {
-    return firstColumn(QStringLiteral("SELECT DISTINCT Category FROM ItemInfo"
-                                      " WHERE Product = 0 ORDER BY Category"));
+    return m_db.firstColumn(QStringLiteral("SELECT DISTINCT Category FROM ItemInfo"
+                                           " WHERE Product = 0 ORDER BY Category"),
+                            {}, &m_error);
 }
 
 QStringList FinishedGoods::godowns()
 {
-    return firstColumn(QStringLiteral("SELECT Location FROM Location"));
+    return m_db.firstColumn(QStringLiteral("SELECT Location FROM Location"), {}, &m_error);
 }
 
-MasterResult FinishedGoods::checkProduct(const Product &product)
+ActionResult FinishedGoods::checkProduct(const Product &product)
 {
     if (trimBlanks(product.category).isEmpty())
-        return MasterResult::refused(QStringLiteral("Please select category..."),
+        return ActionResult::refused(QStringLiteral("Please select category..."),
                                      QStringLiteral("CmbCategory"));
     if (trimBlanks(product.itemCode).isEmpty())
-        return MasterResult::refused(QStringLiteral("Select Item Code..."),
+        return ActionResult::refused(QStringLiteral("Select Item Code..."),
                                      QStringLiteral("CmbItemcode"));
     if (trimBlanks(product.description).isEmpty())
-        return MasterResult::refused(QStringLiteral("Invalid Item Code..."),
+        return ActionResult::refused(QStringLiteral("Invalid Item Code..."),
                                      QStringLiteral("TxtDescription"));
-    return MasterResult::succeeded();
+    return ActionResult::succeeded();
 }
 
 QString FinishedGoods::salePrice(const QString &rawPrice, const QString &miscellaneous)
@@ -117,16 +104,16 @@ bool FinishedGoods::updateProduct(const Product &product)
                       trimBlanks(product.itemCode), trimBlanks(product.category)});
 }
 
-MasterResult FinishedGoods::save(const Product &product)
+ActionResult FinishedGoods::save(const Product &product)
 {
-    const MasterResult checked = checkProduct(product);
+    const ActionResult checked = checkProduct(product);
     if (!checked.done)
         return checked;
     if (trimBlanks(product.unit).isEmpty())
-        return MasterResult::refused(QStringLiteral("Please Select Unit"),
+        return ActionResult::refused(QStringLiteral("Please Select Unit"),
                                      QStringLiteral("CmbUnit"));
     if (!ClassDB::readsAsNumber(product.rate) || number(product.rate) <= 0)
-        return MasterResult::refused(QStringLiteral("Please Enter Valid Sale Price"),
+        return ActionResult::refused(QStringLiteral("Please Enter Valid Sale Price"),
                                      QStringLiteral("TxtRate"));
 
     Transaction transaction(m_db);
@@ -138,9 +125,9 @@ MasterResult FinishedGoods::save(const Product &product)
         && (stored.toLongLong() > 0 ? updateProduct(product) : insertProduct(product))
         && transaction.commit();
     if (!written)
-        return MasterResult::failed(QStringLiteral("The product could not be saved.\n\n")
-                                    + m_db.lastError());
-    return MasterResult::succeeded({}, QStringLiteral("CmbLocation"));
+        return ActionResult::failed(QStringLiteral("The product could not be saved."),
+                                    m_db.lastError());
+    return ActionResult::succeeded(QString(), QStringLiteral("CmbLocation"));
 }
 
 std::optional<QList<FinishedGoods::GodownRow>> FinishedGoods::godownRows(const QString &category,
@@ -159,12 +146,12 @@ std::optional<QList<FinishedGoods::GodownRow>> FinishedGoods::godownRows(const Q
     return result;
 }
 
-MasterResult FinishedGoods::setGodownStock(const QString &category, const QString &itemCode,
+ActionResult FinishedGoods::setGodownStock(const QString &category, const QString &itemCode,
                                            const QString &godown, const QString &quantity)
 {
     const QString name = trimBlanks(godown);
     if (name.isEmpty())
-        return MasterResult::refused(QStringLiteral("Please Select Valid Location..."),
+        return ActionResult::refused(QStringLiteral("Please Select Valid Location..."),
                                      QStringLiteral("CmbLocation"));
     const QString code = trimBlanks(itemCode);
     const QString batch = trimBlanks(category);
@@ -180,9 +167,9 @@ MasterResult FinishedGoods::setGodownStock(const QString &category, const QStrin
                          {name, batch, code, amount}))
         && transaction.commit();
     if (!written)
-        return MasterResult::failed(QStringLiteral("The godown stock could not be saved.\n\n")
-                                    + m_db.lastError());
-    return MasterResult::succeeded({}, QStringLiteral("CmbLocation"));
+        return ActionResult::failed(QStringLiteral("The godown stock could not be saved."),
+                                    m_db.lastError());
+    return ActionResult::succeeded(QString(), QStringLiteral("CmbLocation"));
 }
 
 FinishedGoods::Spread FinishedGoods::spread(const QString &category, const QString &itemCode,

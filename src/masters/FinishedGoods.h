@@ -1,7 +1,7 @@
 #pragma once
 
 #include "masters/ItemStore.h"
-#include "masters/MasterResult.h"
+#include "core/ActionResult.h"
 
 #include <QList>
 #include <QString>
@@ -46,7 +46,7 @@ public:
 
     // The checks that OK and the raw-material Add share: a category, an item
     // code and a description. done() when they pass.
-    static MasterResult checkProduct(const Product &product);
+    static ActionResult checkProduct(const Product &product);
 
     // The sale price that a raw price and a miscellaneous amount give, as
     // plain number text (40 and 12.5 give "52.5").
@@ -63,7 +63,7 @@ public:
     // code already stored is updated in place (description, unit, stock,
     // prices, tax; Product becomes 1), keeping its place in the list and the
     // fields this window does not show. One transaction.
-    MasterResult save(const Product &product);
+    ActionResult save(const Product &product);
 
     struct GodownRow
     {
@@ -77,7 +77,7 @@ public:
     // Puts the typed quantity in the godown for the product, in place of what
     // it held there; a quantity of 0 or less (or none) removes the godown's
     // row. Refused without a godown.
-    MasterResult setGodownStock(const QString &category, const QString &itemCode,
+    ActionResult setGodownStock(const QString &category, const QString &itemCode,
                                 const QString &godown, const QString &quantity);
 
     enum class Spread {
@@ -93,7 +93,6 @@ public:
     const QString &error() const { return m_error; }
 
 private:
-    QStringList firstColumn(const QString &sql);
     bool insertProduct(const Product &product);
     bool updateProduct(const Product &product);
 

@@ -7,6 +7,7 @@
 #include "core/SafeText.h"
 #include "core/widgets/ClassDBWidgets.h"
 #include "core/widgets/ClassFlexGrid.h"
+#include "core/widgets/Controls.h"
 #include "core/widgets/InputFilter.h"
 #include "core/widgets/ReportPreview.h"
 #include "core/widgets/WindowHelpers.h"
@@ -39,16 +40,10 @@
 namespace {
 
 const QColor kPanelColour(0xFF, 0xE0, 0xC0);
-const QColor kLabelColour(0x00, 0x00, 0x80);
 
 QLabel *fieldLabel(const QString &caption)
 {
-    auto *label = new QLabel(caption);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, kLabelColour);
-    palette.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(palette);
-    label->setAutoFillBackground(true);
+    QLabel *label = Controls::caption(caption);
     label->setMargin(3);
     QFont font = label->font();
     font.setBold(true);
@@ -58,22 +53,9 @@ QLabel *fieldLabel(const QString &caption)
 
 QComboBox *comboField(const char *name)
 {
-    auto *combo = new QComboBox;
-    combo->setObjectName(QLatin1String(name));
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
+    QComboBox *combo = Controls::typedCombo(name);
     combo->setMaxVisibleItems(15);
     return combo;
-}
-
-QLineEdit *textField(const char *name, int maxLength, bool rightAligned = false)
-{
-    auto *edit = new QLineEdit;
-    edit->setObjectName(QLatin1String(name));
-    edit->setMaxLength(maxLength);
-    if (rightAligned)
-        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return edit;
 }
 
 QPushButton *button(const char *name, const QString &caption)
@@ -129,23 +111,23 @@ void FrmItems::buildWindow()
     m_category = comboField("CmbCategory");
     m_itemCode = comboField("CmbItemcode");
     m_unit = comboField("CmbUnit");
-    m_description = textField("TxtDescription", 200);
+    m_description = Controls::lineEdit("TxtDescription", 200);
     m_taxType = comboField("cmbTaxType");
     InputFilter::keepApostrophe(m_taxType);
-    m_taxPercentShown = textField("txtTax", 7, true);
+    m_taxPercentShown = Controls::numberEdit("txtTax", 7);
     m_taxPercentShown->setReadOnly(true);
     m_taxPercentShown->setFocusPolicy(Qt::NoFocus);
     m_taxPercentShown->setMaximumWidth(60);
-    m_rate = textField("TxtRate", 7);
-    m_minSalePrice = textField("TxtMinSalePrice", 7);
-    m_purchaseRate = textField("TxtPurchasePrice", 7);
-    m_discount = textField("TxtDiscount", 7);
-    m_quantity = textField("TxtQuantity", 7, true);
-    m_stockAmount = textField("TxtCurrentStock", 7, true);
+    m_rate = Controls::lineEdit("TxtRate", 7);
+    m_minSalePrice = Controls::lineEdit("TxtMinSalePrice", 7);
+    m_purchaseRate = Controls::lineEdit("TxtPurchasePrice", 7);
+    m_discount = Controls::lineEdit("TxtDiscount", 7);
+    m_quantity = Controls::numberEdit("TxtQuantity", 7);
+    m_stockAmount = Controls::numberEdit("TxtCurrentStock", 7);
     m_stockAmount->setReadOnly(true);
     m_stockAmount->setFocusPolicy(Qt::NoFocus);
-    m_reorderLevel = textField("TxtMinLevel", 7, true);
-    m_rack = textField("txtRack", 50);
+    m_reorderLevel = Controls::numberEdit("TxtMinLevel", 7);
+    m_rack = Controls::lineEdit("txtRack", 50);
 
     auto *fields = new QGridLayout(m_itemFrame);
     fields->setHorizontalSpacing(6);
@@ -208,13 +190,13 @@ void FrmItems::buildWindow()
 
     m_batchFrame = new QGroupBox(QStringLiteral("-::- Location -::-"));
     m_batchFrame->setObjectName(QStringLiteral("FrmLocation"));
-    m_batchNo = textField("txtBatch", 50);
+    m_batchNo = Controls::lineEdit("txtBatch", 50);
     m_expiry = new QDateEdit;
     m_expiry->setObjectName(QStringLiteral("DTPExp"));
     m_expiry->setLocale(QLocale::c());
     m_expiry->setDisplayFormat(QStringLiteral("MMM-yyyy"));
     m_expiry->setCalendarPopup(true);
-    m_batchQuantity = textField("TxtLocQty", 10, true);
+    m_batchQuantity = Controls::numberEdit("TxtLocQty", 10);
     m_addBatch = button("CmdAddL", QStringLiteral("Add"));
     m_batchOk = button("CmdOK", QStringLiteral("&OK"));
     m_batchGrid = new QTableWidget;
@@ -419,20 +401,6 @@ void FrmItems::formToFields(const ItemForm &form)
     m_service = form.service;
 }
 
-void FrmItems::showResult(const ItemResult &result)
-{
-    if (!result.message.isEmpty()) {
-        if (result.kind == MessageKind::Critical)
-            Messages::critical(result.message);
-        else
-            Messages::info(result.message);
-    }
-    if (!result.focus.isEmpty()) {
-        if (auto *field = findChild<QWidget *>(result.focus); field && field->isEnabled())
-            field->setFocus(Qt::OtherFocusReason);
-    }
-}
-
 void FrmItems::pick(QTreeWidgetItem *row)
 {
     if (!row)
@@ -523,9 +491,9 @@ void FrmItems::save()
     const PickedItem *picked = m_mode == Mode::Editing && m_picked ? &*m_picked : nullptr;
     if (m_mode != Mode::Adding && !picked)
         return;
-    const ItemResult result = ItemStore(m_state.db()).save(form, picked, m_expiry->date());
-    showResult(result);
-    if (!result.done())
+    const ItemSaveResult result = ItemStore(m_state.db()).save(form, picked, m_expiry->date());
+    showResult(this, result);
+    if (!result.done)
         return;
 
     showGrid();
@@ -540,16 +508,16 @@ void FrmItems::deleteItem()
 {
     ItemDeletion deletion(m_state.db());
     const PickedItem *picked = m_mode == Mode::Editing && m_picked ? &*m_picked : nullptr;
-    const ItemResult allowed = deletion.check(picked);
-    if (!allowed.done()) {
-        showResult(allowed);
+    const ActionResult allowed = deletion.check(picked);
+    if (!allowed.done) {
+        showResult(this, allowed);
         return;
     }
     if (!Messages::askYesNo(ItemDeletion::question()))
         return;
-    const ItemResult result = deletion.remove(*picked);
-    showResult(result);
-    if (!result.done())
+    const ActionResult result = deletion.remove(*picked);
+    showResult(this, result);
+    if (!result.done)
         return;
     showGrid();
     cancel();
@@ -591,10 +559,10 @@ void FrmItems::showLocation()
 
 void FrmItems::addBatch()
 {
-    const ItemResult result = OpeningBatches(m_state.db()).add(
+    const ActionResult result = OpeningBatches(m_state.db()).add(
         {m_batchItem.itemCode, m_batchItem.category, m_batchItem.purchaseRate, m_batchNo->text(),
          m_expiry->date(), m_batchQuantity->text()});
-    showResult(result);
+    showResult(this, result);
     showLocation();
     m_batchQuantity->clear();
     m_batchNo->setFocus(Qt::OtherFocusReason);

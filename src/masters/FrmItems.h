@@ -1,7 +1,6 @@
 #pragma once
 
 #include "masters/ItemForm.h"
-#include "masters/ItemResult.h"
 
 #include <QHash>
 #include <QString>
@@ -69,7 +68,6 @@ private:
     ItemForm fieldsToForm() const;
     void formToFields(const ItemForm &form);
     void setItemCodeEditable(bool editable);
-    void showResult(const ItemResult &result);
 
     AppState &m_state;
     Mode m_mode = Mode::Browse;

@@ -61,7 +61,7 @@ FrmLocation::FrmLocation(AppState &state, QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmLocation"));
     setWindowTitle(QStringLiteral("Goudown Location Section"));
-    setTwipsSize(6990, 7470);
+    setFixedToolWindow(this, 6990, 7470);
 
     m_location->setObjectName(QStringLiteral("TxtLocation"));
     m_location->setMaxLength(50);
@@ -125,7 +125,7 @@ FrmLocation::FrmLocation(AppState &state, QWidget *parent)
     m_salePoint->installEventFilter(this);
     connect(m_add, &QPushButton::clicked, this, &FrmLocation::addClicked);
     connect(remove, &QPushButton::clicked, this, &FrmLocation::deleteClicked);
-    connect(exit, &QPushButton::clicked, this, &FrmLocation::closeWindow);
+    connect(exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
     connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int) { gridClicked(row); });
 
     QStringList captions = {QStringLiteral("Location"), QStringLiteral("Contact No"),
@@ -191,26 +191,26 @@ void FrmLocation::addClicked()
                                      m_contactNo->text(), m_salePoint->isChecked(),
                                      m_productionBox->isChecked()};
     LocationStore store(m_state.db(), m_state.BusinessMode);
-    const MasterResult result =
+    const ActionResult result =
         isAdding() ? store.add(entry) : store.update(m_oldName, entry);
     if (result.done) {
         ShowLoc();
         ShowBlank();
     }
-    showResult(result);
+    showResult(this, result);
 }
 
 void FrmLocation::deleteClicked()
 {
     if (!Messages::askYesNo(QStringLiteral("Do you really want to delete this entry?")))
         return;
-    const MasterResult result =
+    const ActionResult result =
         LocationStore(m_state.db(), m_state.BusinessMode).remove(m_location->text());
     if (result.done) {
         ShowLoc();
         ShowBlank();
     }
-    showResult(result);
+    showResult(this, result);
 }
 
 void FrmLocation::gridClicked(int row)

@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/ClassDB.h"
 #include "core/widgets/ClassFlexGrid.h"
+#include "core/widgets/Controls.h"
 #include "core/widgets/WindowHelpers.h"
 #include "masters/TaxStore.h"
 
@@ -15,30 +16,18 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-QLineEdit *textBox(const char *name, int maxLength = 32767)
-{
-    auto *box = new QLineEdit;
-    box->setObjectName(QLatin1String(name));
-    box->setMaxLength(maxLength);
-    return box;
-}
-
-} // namespace
-
 FrmTaxes::FrmTaxes(AppState &state, QWidget *parent)
     : MasterWindow(parent),
       m_state(state),
-      m_description(textBox("TxtDescription")),
-      m_rate(textBox("txtTaxRate", 5)),
-      m_share(textBox("txtOfAmount", 3)),
-      m_value(textBox("TxtTax")),
+      m_description(Controls::lineEdit("TxtDescription")),
+      m_rate(Controls::lineEdit("txtTaxRate", 5)),
+      m_share(Controls::lineEdit("txtOfAmount", 3)),
+      m_value(Controls::lineEdit("TxtTax")),
       m_grid(grid("Grid1"))
 {
     setObjectName(QStringLiteral("FrmTaxes"));
     setWindowTitle(QStringLiteral("-::- Tax Descriptions -::-"));
-    setTwipsSize(6630, 5025);
+    setFixedToolWindow(this, 6630, 5025);
 
     m_rate->setToolTip(QStringLiteral("VAT Rate"));
     m_share->setToolTip(QStringLiteral("Value for % of Total Amount"));
@@ -81,7 +70,7 @@ FrmTaxes::FrmTaxes(AppState &state, QWidget *parent)
     connect(m_share, &QLineEdit::textChanged, this, &FrmTaxes::calculate);
     connect(add, &QPushButton::clicked, this, &FrmTaxes::addClicked);
     connect(remove, &QPushButton::clicked, this, &FrmTaxes::deleteClicked);
-    connect(exit, &QPushButton::clicked, this, &FrmTaxes::closeWindow);
+    connect(exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
     connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int) { gridClicked(row); });
 
     ClassFlexGrid::AdjustFLEXColumns(m_grid,
@@ -95,18 +84,12 @@ FrmTaxes::FrmTaxes(AppState &state, QWidget *parent)
 void FrmTaxes::ShowGrid()
 {
     const Rows rows = TaxStore(m_state.db()).list();
-    m_grid->setRowCount(0);
-    if (!rows.ok()) {
+    const bool read = ClassFlexGrid::fillGrid(m_grid, rows, [](const Row &row) {
+        return QStringList{row.text(QStringLiteral("description")),
+                           ClassDB::valueText(row.value(QStringLiteral("tax")))};
+    });
+    if (!read)
         Messages::critical(rows.error());
-        return;
-    }
-    m_grid->setRowCount(rows.size());
-    for (int r = 0; r < rows.size(); ++r) {
-        const Row row = rows.at(r);
-        ClassFlexGrid::setCellText(m_grid, r, 0, row.text(QStringLiteral("description")));
-        ClassFlexGrid::setCellText(m_grid, r, 1,
-                                   ClassDB::valueText(row.value(QStringLiteral("tax"))));
-    }
 }
 
 void FrmTaxes::calculate()
@@ -116,7 +99,7 @@ void FrmTaxes::calculate()
 
 void FrmTaxes::addClicked()
 {
-    const MasterResult result = TaxStore(m_state.db())
+    const ActionResult result = TaxStore(m_state.db())
                                     .save({m_description->text(), m_rate->text(),
                                            m_share->text(), m_value->text()});
     if (result.done) {
@@ -127,12 +110,12 @@ void FrmTaxes::addClicked()
         m_share->clear();
         ShowGrid();
     }
-    showResult(result);
+    showResult(this, result);
 }
 
 void FrmTaxes::deleteClicked()
 {
-    const MasterResult result = TaxStore(m_state.db()).remove(m_description->text());
+    const ActionResult result = TaxStore(m_state.db()).remove(m_description->text());
     if (result.done) {
         m_description->clear();
         m_rate->clear();
@@ -140,7 +123,7 @@ void FrmTaxes::deleteClicked()
         m_value->clear();
         ShowGrid();
     }
-    showResult(result);
+    showResult(this, result);
 }
 
 void FrmTaxes::gridClicked(int row)

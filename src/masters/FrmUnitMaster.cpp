@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/Numbers.h"
 #include "core/widgets/ClassFlexGrid.h"
+#include "core/widgets/Controls.h"
 #include "core/widgets/InputFilter.h"
 #include "core/widgets/WindowHelpers.h"
 #include "masters/UnitStore.h"
@@ -15,29 +16,17 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-QLineEdit *textBox(const char *name, int maxLength)
-{
-    auto *box = new QLineEdit;
-    box->setObjectName(QLatin1String(name));
-    box->setMaxLength(maxLength);
-    return box;
-}
-
-} // namespace
-
 FrmUnitMaster::FrmUnitMaster(AppState &state, QWidget *parent)
     : MasterWindow(parent),
       m_state(state),
-      m_unit(textBox("TxtUnit", 20)),
-      m_subUnit(textBox("txtSubUnit", 20)),
-      m_factor(textBox("TxtFactor", 7)),
+      m_unit(Controls::lineEdit("TxtUnit", 20)),
+      m_subUnit(Controls::lineEdit("txtSubUnit", 20)),
+      m_factor(Controls::lineEdit("TxtFactor", 7)),
       m_grid(grid("Grid"))
 {
     setObjectName(QStringLiteral("FrmUnitMaster"));
     setWindowTitle(QStringLiteral("-::- Unit Master -::-"));
-    setTwipsSize(5400, 5520);
+    setFixedToolWindow(this, 5400, 5520);
     // Only the unit's name drops a typed apostrophe.
     InputFilter::keepApostrophe(m_subUnit);
     InputFilter::keepApostrophe(m_factor);
@@ -73,7 +62,7 @@ FrmUnitMaster::FrmUnitMaster(AppState &state, QWidget *parent)
     setCancelButton(this, exit);
     connect(save, &QPushButton::clicked, this, &FrmUnitMaster::saveClicked);
     connect(remove, &QPushButton::clicked, this, &FrmUnitMaster::deleteClicked);
-    connect(exit, &QPushButton::clicked, this, &FrmUnitMaster::closeWindow);
+    connect(exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
     connect(m_grid, &QTableWidget::cellClicked, this,
             [this](int row, int) { gridClicked(row); });
 
@@ -88,40 +77,33 @@ FrmUnitMaster::FrmUnitMaster(AppState &state, QWidget *parent)
 void FrmUnitMaster::ShowGrid()
 {
     const Rows rows = UnitStore(m_state.db()).list();
-    m_grid->setRowCount(0);
-    if (!rows.ok()) {
+    const bool read = ClassFlexGrid::fillGrid(m_grid, rows, [](const Row &row) {
+        return QStringList{row.text(QStringLiteral("unit")), row.text(QStringLiteral("subunit")),
+                           Numbers::numberText(row.number(QStringLiteral("Factor")))};
+    });
+    if (!read)
         Messages::critical(rows.error());
-        return;
-    }
-    m_grid->setRowCount(rows.size());
-    for (int r = 0; r < rows.size(); ++r) {
-        const Row row = rows.at(r);
-        ClassFlexGrid::setCellText(m_grid, r, 0, row.text(QStringLiteral("unit")));
-        ClassFlexGrid::setCellText(m_grid, r, 1, row.text(QStringLiteral("subunit")));
-        ClassFlexGrid::setCellText(m_grid, r, 2,
-                                   Numbers::numberText(row.number(QStringLiteral("Factor"))));
-    }
 }
 
 void FrmUnitMaster::saveClicked()
 {
-    const MasterResult result =
+    const ActionResult result =
         UnitStore(m_state.db()).save(m_unit->text(), m_subUnit->text(), m_factor->text());
     if (result.done) {
         clearFields();
         ShowGrid();
     }
-    showResult(result);
+    showResult(this, result);
 }
 
 void FrmUnitMaster::deleteClicked()
 {
-    const MasterResult result = UnitStore(m_state.db()).remove(m_unit->text());
+    const ActionResult result = UnitStore(m_state.db()).remove(m_unit->text());
     if (result.done) {
         clearFields();
         ShowGrid();
     }
-    showResult(result);
+    showResult(this, result);
 }
 
 void FrmUnitMaster::gridClicked(int row)

@@ -35,31 +35,31 @@ QString ItemDeletion::question()
                           "Want to delete all corresponding details.");
 }
 
-ItemResult ItemDeletion::check(const PickedItem *picked)
+ActionResult ItemDeletion::check(const PickedItem *picked)
 {
     if (!picked)
-        return ItemResult::refused(kNotPicked);
+        return ActionResult::refused(kNotPicked);
     const Rows rows = m_db.select(
         QStringLiteral("SELECT (SELECT count(*) FROM ItemInfo WHERE Category = ?1 AND ItemCode = ?2),"
                        " EXISTS (SELECT 1 FROM SaleItems WHERE Category = ?1 AND ItemCode = ?2)"
                        " OR EXISTS (SELECT 1 FROM PurchaseItems WHERE Category = ?1 AND ItemCode = ?2)"),
         {picked->category, picked->itemCode});
     if (!rows.ok())
-        return ItemResult::failed(kFailure, rows.error());
+        return ActionResult::failed(kFailure, rows.error());
     if (rows.first().number(0) == 0)
-        return ItemResult::refused(kNotPicked);
+        return ActionResult::refused(kNotPicked);
     if (rows.first().number(1) != 0)
-        return ItemResult::refused(kInUse);
-    return {};
+        return ActionResult::refused(kInUse);
+    return ActionResult::succeeded();
 }
 
-ItemResult ItemDeletion::remove(const PickedItem &picked)
+ActionResult ItemDeletion::remove(const PickedItem &picked)
 {
     Transaction transaction(m_db);
     if (!transaction.isActive())
-        return ItemResult::failed(kFailure, m_db.lastError());
-    ItemResult allowed = check(&picked);
-    if (!allowed.done())
+        return ActionResult::failed(kFailure, m_db.lastError());
+    ActionResult allowed = check(&picked);
+    if (!allowed.done)
         return allowed;
 
     const QVariantList key{picked.category, picked.itemCode};
@@ -69,32 +69,32 @@ ItemResult ItemDeletion::remove(const PickedItem &picked)
                                                    " FROM ItemInfo WHERE Category = ?1 AND ItemCode = ?2"),
                                     key);
     if (!stored.ok())
-        return ItemResult::failed(kFailure, stored.error());
+        return ActionResult::failed(kFailure, stored.error());
     const double priority = stored.first().number(0);
     const bool codeShared = stored.first().number(1) > 0;
 
     if (priority > 0
         && !m_db.exec(QStringLiteral("UPDATE ItemInfo SET Priority = Priority - 1 WHERE Priority > ?"),
                       {priority}))
-        return ItemResult::failed(kFailure, m_db.lastError());
+        return ActionResult::failed(kFailure, m_db.lastError());
     for (const NamingColumns &named : kDeletedFrom) {
         const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")
                                 .arg(QLatin1String(named.table), QLatin1String(named.category),
                                      QLatin1String(named.itemCode));
         if (!m_db.exec(sql, key))
-            return ItemResult::failed(kFailure, m_db.lastError());
+            return ActionResult::failed(kFailure, m_db.lastError());
     }
     // The batches go with the last item of the code; a finished product's
     // godown rows, keyed by its category, go with the product itself.
     if (!codeShared
         && !m_db.exec(QStringLiteral("DELETE FROM LocationItem WHERE ItemCode = ?"), {picked.itemCode}))
-        return ItemResult::failed(kFailure, m_db.lastError());
+        return ActionResult::failed(kFailure, m_db.lastError());
     if (codeShared
         && !m_db.exec(QStringLiteral("DELETE FROM LocationItem WHERE ItemCode = ? AND BatchNo = ? AND ")
                           + GodownRows::isGodownRow(),
                       {picked.itemCode, picked.category}))
-        return ItemResult::failed(kFailure, m_db.lastError());
+        return ActionResult::failed(kFailure, m_db.lastError());
     if (!transaction.commit())
-        return ItemResult::failed(kFailure, m_db.lastError());
-    return {};
+        return ActionResult::failed(kFailure, m_db.lastError());
+    return ActionResult::succeeded();
 }

@@ -2,7 +2,7 @@
 
 #include "core/Database.h"
 #include "masters/ItemForm.h"
-#include "masters/ItemResult.h"
+#include "core/ActionResult.h"
 
 #include <QString>
 
@@ -23,12 +23,12 @@ public:
 
     // Whether the item may be deleted; a refusal carries its message. `picked`
     // is null when no item was picked.
-    ItemResult check(const PickedItem *picked);
+    ActionResult check(const PickedItem *picked);
 
     // Deletes the item in one transaction and closes its gap in the list
     // order (when its stored priority is above 0). The batch rows of its
     // item code go only when no item of another category has that code.
-    ItemResult remove(const PickedItem &picked);
+    ActionResult remove(const PickedItem &picked);
 
 private:
     Database &m_db;

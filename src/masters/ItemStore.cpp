@@ -58,39 +58,24 @@ std::optional<Rows> ItemStore::list()
     return rows;
 }
 
-QStringList ItemStore::firstColumn(const QString &sql, const QVariantList &values)
-{
-    QStringList result;
-    const Rows rows = m_db.select(sql, values);
-    if (!rows.ok()) {
-        m_error = rows.error();
-        return result;
-    }
-    for (int i = 0; i < rows.size(); ++i) {
-        if (!rows.at(i).isNull(0))
-            result << rows.at(i).text(0);
-    }
-    return result;
-}
-
 QStringList ItemStore::categories(bool listedOnly)
 {
-    return firstColumn(listedOnly
-                           ? QStringLiteral("SELECT DISTINCT Category FROM ItemInfo"
-                                            " WHERE Priority > 0 ORDER BY Category")
-                           : QStringLiteral("SELECT DISTINCT Category FROM ItemInfo"
-                                            " ORDER BY Category"));
+    return m_db.firstColumn(listedOnly ? QStringLiteral("SELECT DISTINCT Category FROM ItemInfo"
+                                                        " WHERE Priority > 0 ORDER BY Category")
+                                       : QStringLiteral("SELECT DISTINCT Category FROM ItemInfo"
+                                                        " ORDER BY Category"),
+                            {}, &m_error);
 }
 
 QStringList ItemStore::itemCodes(const QString &category)
 {
-    return firstColumn(QStringLiteral("SELECT ItemCode FROM ItemInfo WHERE Category = ?"),
-                       {trimBlanks(category)});
+    return m_db.firstColumn(QStringLiteral("SELECT ItemCode FROM ItemInfo WHERE Category = ?"),
+                            {trimBlanks(category)}, &m_error);
 }
 
 QStringList ItemStore::units()
 {
-    return firstColumn(QStringLiteral("SELECT unit FROM UnitMaster"));
+    return m_db.firstColumn(QStringLiteral("SELECT unit FROM UnitMaster"), {}, &m_error);
 }
 
 QList<ItemStore::TaxRate> ItemStore::taxes()
@@ -239,7 +224,7 @@ bool ItemStore::renameEverywhere(const PickedItem &picked, const QString &catego
                      {itemCode, picked.itemCode});
 }
 
-ItemResult ItemStore::save(const ItemForm &form, const PickedItem *picked, const QDate &expiry)
+ItemSaveResult ItemStore::save(const ItemForm &form, const PickedItem *picked, const QDate &expiry)
 {
     const QString category = trimBlanks(form.category);
     const QString itemCode = trimBlanks(form.itemCode);
@@ -247,31 +232,32 @@ ItemResult ItemStore::save(const ItemForm &form, const PickedItem *picked, const
     const double quantity = number(form.quantity);
 
     if (category.isEmpty())
-        return ItemResult::refused(QStringLiteral("Please enter or select category..."),
-                                   QStringLiteral("CmbCategory"));
+        return ActionResult::refused(QStringLiteral("Please enter or select category..."),
+                                     QStringLiteral("CmbCategory"));
     if (itemCode.isEmpty())
-        return ItemResult::refused(QStringLiteral("Please Enter Item Code"),
-                                   QStringLiteral("CmbItemcode"));
+        return ActionResult::refused(QStringLiteral("Please Enter Item Code"),
+                                     QStringLiteral("CmbItemcode"));
     if (unit.isEmpty())
-        return ItemResult::refused(QStringLiteral("Please Select Item Unit"),
-                                   QStringLiteral("CmbUnit"));
+        return ActionResult::refused(QStringLiteral("Please Select Item Unit"),
+                                     QStringLiteral("CmbUnit"));
     if (trimBlanks(form.description).isEmpty())
-        return ItemResult::refused(QStringLiteral("Please Enter Description For The Item."),
-                                   QStringLiteral("TxtDescription"));
+        return ActionResult::refused(QStringLiteral("Please Enter Description For The Item."),
+                                     QStringLiteral("TxtDescription"));
     if (quantity > 0 && number(form.purchaseRate) <= 0)
-        return ItemResult::refused(QStringLiteral("Please Enter Purchase Price for Opening Stock"),
-                                   QStringLiteral("TxtPurchasePrice"));
+        return ActionResult::refused(
+            QStringLiteral("Please Enter Purchase Price for Opening Stock"),
+            QStringLiteral("TxtPurchasePrice"));
     if (!picked && quantity < 0)
-        return ItemResult::refused(QStringLiteral("The opening quantity cannot be below 0."),
-                                   QStringLiteral("TxtQuantity"));
+        return ActionResult::refused(QStringLiteral("The opening quantity cannot be below 0."),
+                                     QStringLiteral("TxtQuantity"));
 
-    const auto failed = [this] { return ItemResult::failed(kSaveFailure, m_db.lastError()); };
+    const auto failed = [this] { return ActionResult::failed(kSaveFailure, m_db.lastError()); };
     Transaction transaction(m_db);
     if (!transaction.isActive() || !addUnit(unit))
         return failed();
     // A refusal from here on keeps the unit just added.
     const auto refuse = [&](const QString &message, const QString &focus) {
-        return transaction.commit() ? ItemResult::refused(message, focus) : failed();
+        return transaction.commit() ? ActionResult::refused(message, focus) : failed();
     };
 
     if (!picked) {
@@ -344,8 +330,8 @@ ItemResult ItemStore::save(const ItemForm &form, const PickedItem *picked, const
             return failed();
         if (m_db.changes() == 0) {
             transaction.rollback();
-            return ItemResult::refused(QStringLiteral("This item is no longer stored; it may have"
-                                                      " been deleted meanwhile."));
+            return ActionResult::refused(QStringLiteral("This item is no longer stored; it may have"
+                                                        " been deleted meanwhile."));
         }
         if ((categoryChanged || codeChanged)
             && !renameEverywhere(*picked, category, itemCode, renameBatches))
@@ -354,7 +340,5 @@ ItemResult ItemStore::save(const ItemForm &form, const PickedItem *picked, const
 
     if (!transaction.commit())
         return failed();
-    ItemResult result;
-    result.enterBatches = !picked && quantity > 0;
-    return result;
+    return ItemSaveResult(ActionResult::succeeded(), !picked && quantity > 0);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/ActionResult.h"
 #include "core/Database.h"
 #include "masters/ItemForm.h"
-#include "masters/ItemResult.h"
 
 #include <QDate>
 #include <QList>
@@ -10,6 +10,18 @@
 #include <QStringList>
 
 #include <optional>
+
+// What saving an item tells the window; `enterBatches` is set when a new item
+// with opening stock was stored, whose batches are entered next.
+struct ItemSaveResult : ActionResult
+{
+    ItemSaveResult(const ActionResult &result, bool enterBatches = false)
+        : ActionResult(result), enterBatches(enterBatches)
+    {
+    }
+
+    bool enterBatches = false;
+};
 
 // The item catalogue, ItemInfo, as the item window reads and writes it: the
 // item list, the lists of its drop-down fields, the load of a picked item and
@@ -65,12 +77,11 @@ public:
     // added as (pack, pack, 1) and is kept even when the item is refused as a
     // duplicate. Everything else is written in one transaction: a failure
     // keeps nothing and says why.
-    ItemResult save(const ItemForm &form, const PickedItem *picked, const QDate &expiry);
+    ItemSaveResult save(const ItemForm &form, const PickedItem *picked, const QDate &expiry);
 
     const QString &error() const { return m_error; }
 
 private:
-    QStringList firstColumn(const QString &sql, const QVariantList &values = {});
     bool addUnit(const QString &unit);
     bool insertItem(const ItemForm &form);
     bool updateItem(const ItemForm &form, const PickedItem &picked);

@@ -27,18 +27,18 @@ Rows LocationStore::list() const
                                       " FROM Location ORDER BY Location"));
 }
 
-MasterResult LocationStore::checkFields(const Entry &entry) const
+ActionResult LocationStore::checkFields(const Entry &entry) const
 {
     if (trimBlanks(entry.name).isEmpty())
-        return MasterResult::refused(QStringLiteral("Please Enter Location"),
+        return ActionResult::refused(QStringLiteral("Please Enter Location"),
                                      QStringLiteral("TxtLocation"));
     if (trimBlanks(entry.contactNo).isEmpty())
-        return MasterResult::refused(QStringLiteral("Please Enter Contact No."),
+        return ActionResult::refused(QStringLiteral("Please Enter Contact No."),
                                      QStringLiteral("TxtContactNo"));
     if (trimBlanks(entry.address).isEmpty())
-        return MasterResult::refused(QStringLiteral("Please Enter Address"),
+        return ActionResult::refused(QStringLiteral("Please Enter Address"),
                                      QStringLiteral("TxtAddress"));
-    return MasterResult::succeeded();
+    return ActionResult::succeeded();
 }
 
 bool LocationStore::exists(const QString &sql, const QVariantList &values, bool *found) const
@@ -58,31 +58,31 @@ bool LocationStore::insert(const Entry &entry)
                       trimBlanks(entry.contactNo), yesNo(entry.salePoint), yesNo(production)});
 }
 
-MasterResult LocationStore::add(const Entry &entry)
+ActionResult LocationStore::add(const Entry &entry)
 {
-    if (MasterResult refused = checkFields(entry); !refused.done)
+    if (ActionResult refused = checkFields(entry); !refused.done)
         return refused;
     bool found = false;
     if (entry.salePoint) {
         if (!exists(QStringLiteral("SELECT 1 FROM Location WHERE salepoint = 'Yes'"), {}, &found))
-            return MasterResult::failed(m_db.lastError());
+            return ActionResult::failed(m_db.lastError());
         if (found)
-            return MasterResult::refused(kSalePointExists, QStringLiteral("ChkSalePoint"));
+            return ActionResult::refused(kSalePointExists, QStringLiteral("ChkSalePoint"));
     }
     if (!exists(QStringLiteral("SELECT 1 FROM Location WHERE Location = ?"),
                 {trimBlanks(entry.name)}, &found))
-        return MasterResult::failed(m_db.lastError());
+        return ActionResult::failed(m_db.lastError());
     if (found)
-        return MasterResult::refused(QStringLiteral("Location Already Exist."),
+        return ActionResult::refused(QStringLiteral("Location Already Exist."),
                                      QStringLiteral("TxtLocation"));
     if (!insert(entry))
-        return MasterResult::failed(m_db.lastError());
-    return MasterResult::succeeded(QStringLiteral("Inserted..."), QStringLiteral("TxtLocation"));
+        return ActionResult::failed(m_db.lastError());
+    return ActionResult::succeeded(QStringLiteral("Inserted..."), QStringLiteral("TxtLocation"));
 }
 
-MasterResult LocationStore::update(const QString &oldName, const Entry &entry)
+ActionResult LocationStore::update(const QString &oldName, const Entry &entry)
 {
-    if (MasterResult refused = checkFields(entry); !refused.done)
+    if (ActionResult refused = checkFields(entry); !refused.done)
         return refused;
     const QString newName = trimBlanks(entry.name);
     bool found = false;
@@ -90,17 +90,17 @@ MasterResult LocationStore::update(const QString &oldName, const Entry &entry)
         if (!exists(QStringLiteral("SELECT 1 FROM Location WHERE salepoint = 'Yes'"
                                    " AND Location <> ?"),
                     {oldName}, &found))
-            return MasterResult::failed(m_db.lastError());
+            return ActionResult::failed(m_db.lastError());
         if (found)
-            return MasterResult::refused(kSalePointExists, QStringLiteral("ChkSalePoint"));
+            return ActionResult::refused(kSalePointExists, QStringLiteral("ChkSalePoint"));
     }
     // Names compare without regard to case: the godown being changed is left
     // out, so "main" may become "Main".
     if (!exists(QStringLiteral("SELECT 1 FROM Location WHERE Location = ? AND Location <> ?"),
                 {newName, oldName}, &found))
-        return MasterResult::failed(m_db.lastError());
+        return ActionResult::failed(m_db.lastError());
     if (found)
-        return MasterResult::refused(QStringLiteral("Location already exist."),
+        return ActionResult::refused(QStringLiteral("Location already exist."),
                                      QStringLiteral("TxtLocation"));
 
     Transaction transaction(m_db);
@@ -110,13 +110,13 @@ MasterResult LocationStore::update(const QString &oldName, const Entry &entry)
                       {newName, oldName})
         || !m_db.exec(QStringLiteral("DELETE FROM Location WHERE Location = ?"), {oldName})
         || !insert(entry) || !transaction.commit())
-        return MasterResult::failed(m_db.lastError());
-    return MasterResult::succeeded({}, QStringLiteral("TxtLocation"));
+        return ActionResult::failed(m_db.lastError());
+    return ActionResult::succeeded(QString(), QStringLiteral("TxtLocation"));
 }
 
-MasterResult LocationStore::remove(const QString &name)
+ActionResult LocationStore::remove(const QString &name)
 {
     if (!m_db.exec(QStringLiteral("DELETE FROM Location WHERE Location = ?"), {trimBlanks(name)}))
-        return MasterResult::failed(m_db.lastError());
-    return MasterResult::succeeded({}, QStringLiteral("TxtLocation"));
+        return ActionResult::failed(m_db.lastError());
+    return ActionResult::succeeded(QString(), QStringLiteral("TxtLocation"));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masters/MasterResult.h"
+#include "core/ActionResult.h"
 
 #include <QString>
 #include <QVariantList>
@@ -38,18 +38,18 @@ public:
 
     // Adds a godown. Refused when a field is empty, when it is to be the sale
     // point while another godown is, or when its name exists.
-    MasterResult add(const Entry &entry);
+    ActionResult add(const Entry &entry);
     // Replaces the godown `oldName` (as it was picked, the row's stored name)
     // by `entry` and carries a new name into the stock and purchase rows that
     // name the old one, all or nothing. Refused as add is; a change of the
     // name's letter case alone is allowed.
-    MasterResult update(const QString &oldName, const Entry &entry);
+    ActionResult update(const QString &oldName, const Entry &entry);
     // Deletes the godown of that name; the rows that name it keep the name.
-    MasterResult remove(const QString &name);
+    ActionResult remove(const QString &name);
 
 private:
     // The checks that add and update share; `done` when all pass.
-    MasterResult checkFields(const Entry &entry) const;
+    ActionResult checkFields(const Entry &entry) const;
     bool insert(const Entry &entry);
     bool exists(const QString &sql, const QVariantList &values, bool *found) const;
 

@@ -1,12 +1,11 @@
 #include "masters/MasterWindow.h"
 
 #include "core/widgets/ClassFlexGrid.h"
-#include "masters/MasterResult.h"
+#include "core/widgets/WindowHelpers.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -20,38 +19,7 @@ constexpr const char *kColumnShares = "_masterColumnShares";
 MasterWindow::MasterWindow(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, backColour());
-    palette.setColor(QPalette::Button, backColour());
-    setPalette(palette);
-    setAutoFillBackground(true);
-}
-
-QColor MasterWindow::backColour()
-{
-    return ClassFlexGrid::fromBgr(0xC0E0FF);
-}
-
-void MasterWindow::closeWindow()
-{
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        frame->close();
-    else
-        close();
-}
-
-void MasterWindow::showResult(const MasterResult &result)
-{
-    if (!result.message.isEmpty()) {
-        if (result.kind == MessageKind::Critical)
-            Messages::critical(result.message);
-        else
-            Messages::info(result.message);
-    }
-    if (!result.focus.isEmpty()) {
-        if (auto *control = findChild<QWidget *>(result.focus))
-            control->setFocus(Qt::OtherFocusReason);
-    }
+    paintBackground(this);
 }
 
 QPushButton *MasterWindow::button(const char *name, const QString &caption)
@@ -66,11 +34,7 @@ QTableWidget *MasterWindow::grid(const char *name)
 {
     auto *table = new QTableWidget(this);
     table->setObjectName(QLatin1String(name));
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setWordWrap(false);
-    table->verticalHeader()->hide();
+    ClassFlexGrid::setPickList(table);
     table->horizontalHeader()->setHighlightSections(false);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The grid keeps the plain colours of a list, not the window's.
@@ -100,23 +64,4 @@ bool MasterWindow::eventFilter(QObject *watched, QEvent *event)
             fitColumns(table);
     }
     return QWidget::eventFilter(watched, event);
-}
-
-bool MasterWindow::event(QEvent *event)
-{
-    // Hosted in the main window, the frame is a fixed tool window without
-    // minimise and maximise boxes.
-    if (event->type() == QEvent::ParentChange) {
-        auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
-        if (frame && !frame->isVisible())
-            frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                  | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    }
-    return QWidget::event(event);
-}
-
-void MasterWindow::setTwipsSize(int width, int height)
-{
-    setFixedSize(ClassFlexGrid::twipsToPixels(this, width),
-                 ClassFlexGrid::twipsToPixels(this, height, Qt::Vertical));
 }

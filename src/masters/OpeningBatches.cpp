@@ -28,7 +28,7 @@ std::optional<Rows> OpeningBatches::batches(const QString &itemCode)
     return rows;
 }
 
-ItemResult OpeningBatches::add(const Entry &entry)
+ActionResult OpeningBatches::add(const Entry &entry)
 {
     const QString itemCode = trimBlanks(entry.itemCode);
     const QString category = trimBlanks(entry.category);
@@ -52,8 +52,9 @@ ItemResult OpeningBatches::add(const Entry &entry)
                           Numbers::leadingNumber(entry.purchaseRate), expiry}))
         && transaction.commit();
     if (!ok)
-        return ItemResult::failed(QStringLiteral("The batch could not be saved."), m_db.lastError());
-    return {};
+        return ActionResult::failed(QStringLiteral("The batch could not be saved."),
+                                    m_db.lastError());
+    return ActionResult::succeeded();
 }
 
 OpeningBatches::Check OpeningBatches::check(const QString &itemCode, const QString &quantity)

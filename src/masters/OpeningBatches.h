@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Database.h"
-#include "masters/ItemResult.h"
+#include "core/ActionResult.h"
 
 #include <QDate>
 #include <QString>
@@ -34,7 +34,7 @@ public:
     // Replaces the batch of that number with the entry's quantity, expiry
     // date and purchase rate; a quantity of 0 or less removes the batch. Both
     // tables change together or not at all.
-    ItemResult add(const Entry &entry);
+    ActionResult add(const Entry &entry);
 
     enum class Check {
         Matched, // the batches add up to the quantity, or there is no stock and no batch

@@ -49,34 +49,34 @@ QString ProductComposition::lineTotal(const QString &quantity, const QString &ra
     return Numbers::numberText(Numbers::leadingNumber(quantity) * Numbers::leadingNumber(rate));
 }
 
-MasterResult ProductComposition::add(const FinishedGoods::Product &product, const Entry &entry)
+ActionResult ProductComposition::add(const FinishedGoods::Product &product, const Entry &entry)
 {
-    const MasterResult checked = FinishedGoods::checkProduct(product);
+    const ActionResult checked = FinishedGoods::checkProduct(product);
     if (!checked.done)
         return checked;
     const QString rawCategory = trimBlanks(entry.category);
     const QString rawCode = trimBlanks(entry.itemCode);
     if (rawCategory.isEmpty())
-        return MasterResult::refused(QStringLiteral("Please select category..."),
+        return ActionResult::refused(QStringLiteral("Please select category..."),
                                      QStringLiteral("CmbDCategory"));
     if (rawCode.isEmpty())
-        return MasterResult::refused(QStringLiteral("Select Item Code..."),
+        return ActionResult::refused(QStringLiteral("Select Item Code..."),
                                      QStringLiteral("CmbDItemCode"));
     const QVariant known = m_db.scalar(QStringLiteral("SELECT count(*) FROM ItemInfo"
                                                       " WHERE ItemCode = ? AND Category = ?"),
                                        {rawCode, rawCategory});
     if (!known.isValid())
-        return MasterResult::failed(QStringLiteral("The raw material could not be read.\n\n")
-                                    + m_db.lastError());
+        return ActionResult::failed(QStringLiteral("The raw material could not be read."),
+                                    m_db.lastError());
     if (known.toLongLong() == 0)
-        return MasterResult::refused(QStringLiteral("Invalid Item Code..."),
+        return ActionResult::refused(QStringLiteral("Invalid Item Code..."),
                                      QStringLiteral("CmbDItemCode"));
     const double quantity = Numbers::leadingNumber(entry.quantity);
     if (quantity <= 0)
-        return MasterResult::refused(QStringLiteral("Please Enter Quantity..."),
+        return ActionResult::refused(QStringLiteral("Please Enter Quantity..."),
                                      QStringLiteral("TxtSubQty"));
     if (!ClassDB::readsAsNumber(entry.rate) || Numbers::leadingNumber(entry.rate) < 0)
-        return MasterResult::refused(QStringLiteral("Please Enter Valid Rate..."),
+        return ActionResult::refused(QStringLiteral("Please Enter Valid Rate..."),
                                      QStringLiteral("TxtSubRate"));
 
     const QString category = trimBlanks(product.category);
@@ -89,12 +89,12 @@ MasterResult ProductComposition::add(const FinishedGoods::Product &product, cons
                       Numbers::leadingNumber(entry.rate)})
         && transaction.commit();
     if (!written)
-        return MasterResult::failed(QStringLiteral("The raw material could not be saved.\n\n")
-                                    + m_db.lastError());
-    return MasterResult::succeeded({}, QStringLiteral("CmbDCategory"));
+        return ActionResult::failed(QStringLiteral("The raw material could not be saved."),
+                                    m_db.lastError());
+    return ActionResult::succeeded(QString(), QStringLiteral("CmbDCategory"));
 }
 
-MasterResult ProductComposition::remove(const QString &category, const QString &itemCode,
+ActionResult ProductComposition::remove(const QString &category, const QString &itemCode,
                                         const QString &rawCategory, const QString &rawItemCode)
 {
     Transaction transaction(m_db);
@@ -103,7 +103,7 @@ MasterResult ProductComposition::remove(const QString &category, const QString &
                                    trimBlanks(rawCategory), trimBlanks(rawItemCode)})
         && transaction.commit();
     if (!written)
-        return MasterResult::failed(QStringLiteral("The raw material could not be deleted.\n\n")
-                                    + m_db.lastError());
-    return MasterResult::succeeded();
+        return ActionResult::failed(QStringLiteral("The raw material could not be deleted."),
+                                    m_db.lastError());
+    return ActionResult::succeeded();
 }

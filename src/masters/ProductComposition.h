@@ -1,7 +1,7 @@
 #pragma once
 
 #include "masters/FinishedGoods.h"
-#include "masters/MasterResult.h"
+#include "core/ActionResult.h"
 
 #include <QList>
 #include <QString>
@@ -53,10 +53,10 @@ public:
     // code). Refused with the product checks, then without a raw category or
     // code, for a raw material that no item is, for a quantity not above 0
     // and for a rate that is not a number of 0 or more. One transaction.
-    MasterResult add(const FinishedGoods::Product &product, const Entry &entry);
+    ActionResult add(const FinishedGoods::Product &product, const Entry &entry);
     // Deletes the product's line of that raw material (none when the names
     // match no line). One transaction.
-    MasterResult remove(const QString &category, const QString &itemCode,
+    ActionResult remove(const QString &category, const QString &itemCode,
                         const QString &rawCategory, const QString &rawItemCode);
 
     const QString &error() const { return m_error; }

@@ -29,33 +29,33 @@ QString TaxStore::taxValue(const QString &rate, const QString &share)
                                / 100);
 }
 
-MasterResult TaxStore::save(const Entry &entry)
+ActionResult TaxStore::save(const Entry &entry)
 {
     if (entry.value.isEmpty())
-        return MasterResult::refused(kInvalidTax);
+        return ActionResult::refused(kInvalidTax);
     const QString description = trimBlanks(entry.description);
     if (description.isEmpty())
-        return MasterResult::refused(kInvalidTax, QStringLiteral("TxtDescription"));
+        return ActionResult::refused(kInvalidTax, QStringLiteral("TxtDescription"));
     if (!isAmount(entry.rate))
-        return MasterResult::refused(kInvalidTax, QStringLiteral("txtTaxRate"));
+        return ActionResult::refused(kInvalidTax, QStringLiteral("txtTaxRate"));
     if (Numbers::leadingNumber(entry.share) / 10 > 10 || entry.share.isEmpty())
-        return MasterResult::refused(kInvalidShare);
+        return ActionResult::refused(kInvalidShare);
     if (!isAmount(entry.share))
-        return MasterResult::refused(kInvalidShare, QStringLiteral("txtOfAmount"));
+        return ActionResult::refused(kInvalidShare, QStringLiteral("txtOfAmount"));
 
     Transaction transaction(m_db);
     if (!m_db.exec(QStringLiteral("DELETE FROM Tax WHERE description = ?"), {description})
         || !m_db.exec(QStringLiteral("INSERT INTO Tax (description, tax) VALUES (?, ?)"),
                       {description, Numbers::leadingNumber(entry.value)})
         || !transaction.commit())
-        return MasterResult::failed(m_db.lastError());
-    return MasterResult::succeeded({}, QStringLiteral("TxtDescription"));
+        return ActionResult::failed(m_db.lastError());
+    return ActionResult::succeeded(QString(), QStringLiteral("TxtDescription"));
 }
 
-MasterResult TaxStore::remove(const QString &description)
+ActionResult TaxStore::remove(const QString &description)
 {
     if (!m_db.exec(QStringLiteral("DELETE FROM Tax WHERE description = ?"),
                    {trimBlanks(description)}))
-        return MasterResult::failed(m_db.lastError());
-    return MasterResult::succeeded();
+        return ActionResult::failed(m_db.lastError());
+    return ActionResult::succeeded();
 }

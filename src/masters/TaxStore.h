@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masters/MasterResult.h"
+#include "core/ActionResult.h"
 
 #include <QString>
 
@@ -38,9 +38,9 @@ public:
     // had. Refused with the window's messages: an empty value or description,
     // a rate that is not a number of 0 or more; a share above 100, empty, or
     // not a number of 0 or more.
-    MasterResult save(const Entry &entry);
+    ActionResult save(const Entry &entry);
     // Deletes the description's row.
-    MasterResult remove(const QString &description);
+    ActionResult remove(const QString &description);
 
 private:
     Database &m_db;

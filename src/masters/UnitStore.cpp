@@ -16,11 +16,11 @@ double UnitStore::factorOf(const QString &typed)
     return factor > 0 ? factor : 1;
 }
 
-MasterResult UnitStore::save(const QString &unit, const QString &subunit, const QString &factor)
+ActionResult UnitStore::save(const QString &unit, const QString &subunit, const QString &factor)
 {
     const QString name = trimBlanks(unit);
     if (name.isEmpty())
-        return MasterResult::refused(QStringLiteral("Please Enter Unit Name"),
+        return ActionResult::refused(QStringLiteral("Please Enter Unit Name"),
                                      QStringLiteral("TxtUnit"));
     // Only a field left empty takes the unit's name; blanks stay blanks and
     // are stored trimmed, as an empty text.
@@ -32,13 +32,13 @@ MasterResult UnitStore::save(const QString &unit, const QString &subunit, const 
                                      " VALUES (?, ?, ?)"),
                       {name, sub, factorOf(factor)})
         || !transaction.commit())
-        return MasterResult::failed(m_db.lastError());
-    return MasterResult::succeeded({}, QStringLiteral("TxtUnit"));
+        return ActionResult::failed(m_db.lastError());
+    return ActionResult::succeeded(QString(), QStringLiteral("TxtUnit"));
 }
 
-MasterResult UnitStore::remove(const QString &unit)
+ActionResult UnitStore::remove(const QString &unit)
 {
     if (!m_db.exec(QStringLiteral("DELETE FROM UnitMaster WHERE unit = ?"), {trimBlanks(unit)}))
-        return MasterResult::failed(m_db.lastError());
-    return MasterResult::succeeded({}, QStringLiteral("TxtUnit"));
+        return ActionResult::failed(m_db.lastError());
+    return ActionResult::succeeded(QString(), QStringLiteral("TxtUnit"));
 }

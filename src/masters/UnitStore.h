@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masters/MasterResult.h"
+#include "core/ActionResult.h"
 
 #include <QString>
 
@@ -24,9 +24,9 @@ public:
 
     // Stores the unit (trimmed) with its sub-unit and factor in place of any
     // row it had. An empty sub-unit makes the unit its own sub-unit.
-    MasterResult save(const QString &unit, const QString &subunit, const QString &factor);
+    ActionResult save(const QString &unit, const QString &subunit, const QString &factor);
     // Deletes the unit's row (nothing for an empty name); items keep naming it.
-    MasterResult remove(const QString &unit);
+    ActionResult remove(const QString &unit);
 
 private:
     Database &m_db;

@@ -5,6 +5,7 @@
 #include "core/SafeText.h"
 #include "core/Startup.h"
 #include "core/widgets/ClassFlexGrid.h"
+#include "core/widgets/Controls.h"
 #include "core/widgets/WindowHelpers.h"
 #include "masters/ProductComposition.h"
 #include "masters/UnitChange.h"
@@ -24,19 +25,11 @@
 
 namespace {
 
-const QColor kLabelColour(0x00, 0x00, 0x80);
-
 // A field's caption: white on dark blue.
 QLabel *caption(const QString &text, QWidget *buddy = nullptr)
 {
-    auto *label = new QLabel(text);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, kLabelColour);
-    palette.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(palette);
-    label->setAutoFillBackground(true);
+    QLabel *label = Controls::caption(text, buddy);
     label->setMargin(2);
-    label->setBuddy(buddy);
     return label;
 }
 
@@ -44,25 +37,12 @@ QLabel *caption(const QString &text, QWidget *buddy = nullptr)
 // takes picks only.
 QComboBox *comboField(const char *name, bool typed = true)
 {
-    auto *combo = new QComboBox;
-    combo->setObjectName(QLatin1String(name));
+    QComboBox *combo = Controls::typedCombo(name);
     combo->setEditable(typed);
-    if (typed)
-        combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setMaxVisibleItems(15);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(6);
     return combo;
-}
-
-QLineEdit *textField(const char *name, int maxLength = 32767, bool rightAligned = false)
-{
-    auto *edit = new QLineEdit;
-    edit->setObjectName(QLatin1String(name));
-    edit->setMaxLength(maxLength);
-    if (rightAligned)
-        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return edit;
 }
 
 // Replaces a combo box's list; its text is emptied without a change signal.
@@ -99,7 +79,7 @@ frmItemProduct::frmItemProduct(AppState &state, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmItemProduct"));
     setWindowTitle(QStringLiteral("Finished Goods"));
-    setTwipsSize(9300, 8100);
+    setFixedToolWindow(this, 9300, 8100);
     buildWindow();
 
     // The connection and the company profile are opened afresh, as at every
@@ -115,15 +95,15 @@ void frmItemProduct::buildWindow()
     // The product's own fields.
     m_category = comboField("CmbCategory");
     m_itemCode = comboField("CmbItemcode");
-    m_description = textField("TxtDescription", 200);
+    m_description = Controls::lineEdit("TxtDescription", 200);
     m_unit = comboField("CmbUnit");
-    m_quantity = textField("TxtQuantity", 32767, true);
-    m_miscellaneous = textField("txtMisc", 7, true);
+    m_quantity = Controls::numberEdit("TxtQuantity");
+    m_miscellaneous = Controls::numberEdit("txtMisc", 7);
     m_taxType = comboField("cmbTaxType");
     // The window writes computed figures with all their digits into these.
-    m_rawPrice = textField("txtRawPrice", 32767, true);
-    m_rate = textField("TxtRate", 32767, true);
-    m_taxRate = textField("txtTax");
+    m_rawPrice = Controls::numberEdit("txtRawPrice");
+    m_rate = Controls::numberEdit("TxtRate");
+    m_taxRate = Controls::lineEdit("txtTax");
     m_taxRate->hide();
     m_ok = button("CmdOk", QStringLiteral("&OK"));
     m_exit = button("Command3", QStringLiteral("E&xit"));
@@ -164,9 +144,9 @@ void frmItemProduct::buildWindow()
     m_rawDescription->setFrameShape(QFrame::Panel);
     m_rawDescription->setFrameShadow(QFrame::Sunken);
     m_rawUnit = comboField("CmbSubUnit");
-    m_rawRate = textField("TxtSubRate", 32767, true);
-    m_rawQuantity = textField("TxtSubQty", 32767, true);
-    m_rawTotal = textField("txtRawTotal", 32767, true);
+    m_rawRate = Controls::numberEdit("TxtSubRate");
+    m_rawQuantity = Controls::numberEdit("TxtSubQty");
+    m_rawTotal = Controls::numberEdit("txtRawTotal");
     m_rawTotal->setReadOnly(true);
     m_rawTotal->setFocusPolicy(Qt::NoFocus);
 
@@ -203,7 +183,7 @@ void frmItemProduct::buildWindow()
 
     // The godown frame of the second stage.
     m_godown = comboField("CmbLocation", false);
-    m_godownQuantity = textField("TxtLocQty", 7, true);
+    m_godownQuantity = Controls::numberEdit("TxtLocQty", 7);
     m_addGodown = button("CmdAddL", QStringLiteral("Add"));
     m_godownsOk = button("Command1", QStringLiteral("&OK"));
     m_godownGrid = grid("GridLocation");
@@ -443,21 +423,17 @@ void frmItemProduct::ShowDetails()
 {
     ProductComposition composition(m_state.db());
     const auto lines = composition.lines(m_category->currentText(), m_itemCode->currentText());
-    m_lines->setRowCount(0);
     if (!lines) {
+        ClassFlexGrid::setGridRows(m_lines, {});
         Messages::critical(QStringLiteral("The raw materials could not be read.\n\n")
                            + composition.error());
         return;
     }
-    m_lines->setRowCount(int(lines->size()));
-    for (int row = 0; row < lines->size(); ++row) {
-        const ProductComposition::Line &line = lines->at(row);
-        ClassFlexGrid::setCellText(m_lines, row, 0, line.category);
-        ClassFlexGrid::setCellText(m_lines, row, 1, line.itemCode);
-        ClassFlexGrid::setCellText(m_lines, row, 2, line.description);
-        ClassFlexGrid::setCellText(m_lines, row, 3, Numbers::numberText(line.rate));
-        ClassFlexGrid::setCellText(m_lines, row, 4, Numbers::numberText(line.quantity));
-    }
+    QList<QStringList> cells;
+    for (const ProductComposition::Line &line : *lines)
+        cells << QStringList{line.category, line.itemCode, line.description,
+                             Numbers::numberText(line.rate), Numbers::numberText(line.quantity)};
+    ClassFlexGrid::setGridRows(m_lines, cells);
     showNumber(m_rawPrice, Numbers::numberText(ProductComposition::rawPrice(*lines)));
 }
 
@@ -474,7 +450,7 @@ void frmItemProduct::blank()
 
 void frmItemProduct::addLine()
 {
-    const MasterResult result = ProductComposition(m_state.db())
+    const ActionResult result = ProductComposition(m_state.db())
                                     .add(product(), {m_rawCategory->currentText(),
                                                      m_rawItemCode->currentText(),
                                                      m_rawUnit->currentText(), m_rawRate->text(),
@@ -484,14 +460,14 @@ void frmItemProduct::addLine()
         miscellaneousChanged();
         blank();
     }
-    showResult(result);
+    showResult(this, result);
 }
 
 void frmItemProduct::deleteLine()
 {
     if (!Messages::askYesNo(QStringLiteral("WANT TO DELETE...")))
         return;
-    const MasterResult result =
+    const ActionResult result =
         ProductComposition(m_state.db())
             .remove(m_category->currentText(), m_itemCode->currentText(),
                     m_rawCategory->currentText(), m_rawItemCode->currentText());
@@ -500,7 +476,7 @@ void frmItemProduct::deleteLine()
         ShowDetails();
         miscellaneousChanged();
     }
-    showResult(result);
+    showResult(this, result);
 }
 
 void frmItemProduct::lineClicked(int row)
@@ -520,16 +496,16 @@ void frmItemProduct::lineClicked(int row)
 void frmItemProduct::saveProduct()
 {
     const FinishedGoods::Product entered = product();
-    const MasterResult result = FinishedGoods(m_state.db()).save(entered);
+    const ActionResult result = FinishedGoods(m_state.db()).save(entered);
     if (!result.done) {
-        showResult(result);
+        showResult(this, result);
         return;
     }
     m_stored = entered;
     m_stage = Stage::Godowns;
     showProductStage(false);
     showGodowns();
-    showResult(result);
+    showResult(this, result);
 }
 
 void frmItemProduct::showProductStage(bool shown)
@@ -546,30 +522,28 @@ void frmItemProduct::showGodowns()
 {
     FinishedGoods goods(m_state.db());
     const auto rows = goods.godownRows(m_stored.category, m_stored.itemCode);
-    m_godownGrid->setRowCount(0);
     if (!rows) {
+        ClassFlexGrid::setGridRows(m_godownGrid, {});
         Messages::critical(QStringLiteral("The godown stock could not be read.\n\n")
                            + goods.error());
         return;
     }
-    m_godownGrid->setRowCount(int(rows->size()));
-    for (int row = 0; row < rows->size(); ++row) {
-        ClassFlexGrid::setCellText(m_godownGrid, row, 0, rows->at(row).godown);
-        ClassFlexGrid::setCellText(m_godownGrid, row, 1,
-                                   Numbers::numberText(rows->at(row).quantity));
-    }
+    QList<QStringList> cells;
+    for (const FinishedGoods::GodownRow &row : *rows)
+        cells << QStringList{row.godown, Numbers::numberText(row.quantity)};
+    ClassFlexGrid::setGridRows(m_godownGrid, cells);
 }
 
 void frmItemProduct::addGodownStock()
 {
-    const MasterResult result =
+    const ActionResult result =
         FinishedGoods(m_state.db())
             .setGodownStock(m_stored.category, m_stored.itemCode, m_godown->currentText(),
                             m_godownQuantity->text());
     if (result.done)
         m_godownQuantity->clear();
     showGodowns();
-    showResult(result);
+    showResult(this, result);
 }
 
 void frmItemProduct::godownsDone()
@@ -591,7 +565,7 @@ void frmItemProduct::godownsDone()
     }
     m_godownFrame->hide();
     if (!Messages::askYesNo(QStringLiteral("Want More??"))) {
-        closeWindow();
+        closeWindow(this);
         return;
     }
     BlankAll();
@@ -604,7 +578,7 @@ void frmItemProduct::godownsDone()
 void frmItemProduct::exitClicked()
 {
     if (Messages::askYesNo(QStringLiteral("Want to Exit?")))
-        closeWindow();
+        closeWindow(this);
     else
         m_ok->setFocus(Qt::OtherFocusReason);
 }

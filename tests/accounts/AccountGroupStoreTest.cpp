@@ -56,9 +56,9 @@ const SaveCase kNewGroups[] = {
 TEST_P(NewGroupTest, SavesOrRefuses)
 {
     const SaveCase &c = GetParam();
-    const AccountsResult result = m_store.save({}, c.group);
+    const ActionResult result = m_store.save({}, c.group);
     EXPECT_EQ(result.done, c.stored.size() > 0);
-    EXPECT_EQ(result.message, QString::fromUtf8(c.message));
+    EXPECT_EQ(result.message(), QString::fromUtf8(c.message));
     EXPECT_EQ(result.focus, QString::fromUtf8(c.focus));
     EXPECT_EQ(userGroups(), c.stored);
 }
@@ -81,10 +81,10 @@ TEST_F(AccountGroupStoreTest, AnUpdateReplacesThePickedGroup)
     ASSERT_TRUE(m_store.save({}, {"Agents", "", "Yes", ""}).done);
 
     // A new name renames the picked group; no second group appears.
-    AccountsResult result =
+    ActionResult result =
         m_store.save(QStringLiteral("Retail"), {"Retail Buyers", "RB", "No", "Sundry Debtors"});
     EXPECT_TRUE(result.done);
-    EXPECT_EQ(result.message, QStringLiteral("Account Group Updated!"));
+    EXPECT_EQ(result.message(), QStringLiteral("Account Group Updated!"));
     EXPECT_EQ(userGroups(),
               (QStringList{"Retail Buyers|RB|No|Sundry Debtors|0", "Agents||Yes||0"}));
 
@@ -96,11 +96,11 @@ TEST_F(AccountGroupStoreTest, AnUpdateReplacesThePickedGroup)
     // The name of another group is refused, and so is a built-in group.
     result = m_store.save(QStringLiteral("Agents"), {"Retail Buyers", "", "Yes", ""});
     EXPECT_FALSE(result.done);
-    EXPECT_EQ(result.message, QStringLiteral("Group already exist with this name"));
+    EXPECT_EQ(result.message(), QStringLiteral("Group already exist with this name"));
     result = m_store.save(QStringLiteral("Cash-in-hand"), {"Cash-in-hand", "Cash", "No",
                                                           "Current Assets"});
     EXPECT_FALSE(result.done);
-    EXPECT_EQ(result.message, QStringLiteral("Sorry You Can't Change Cash-in-hand. "));
+    EXPECT_EQ(result.message(), QStringLiteral("Sorry You Can't Change Cash-in-hand. "));
     EXPECT_EQ(result.kind, MessageKind::Critical);
     EXPECT_EQ(userGroups(),
               (QStringList{"Retail Buyers|RB|No|Sundry Debtors|0", "AGENTS||Yes||0"}));
@@ -130,9 +130,9 @@ TEST_F(AccountGroupStoreTest, OnlyAnUnusedGroupOfTheUsersOwnIsDeleted)
     for (const auto &c : cases) {
         const QString typed = QString::fromUtf8(c.typed);
         EXPECT_EQ(m_store.checkDelete(typed).done, c.done) << c.typed;
-        const AccountsResult result = m_store.remove(typed);
+        const ActionResult result = m_store.remove(typed);
         EXPECT_EQ(result.done, c.done) << c.typed;
-        EXPECT_EQ(result.message, QString::fromUtf8(c.message)) << c.typed;
+        EXPECT_EQ(result.message(), QString::fromUtf8(c.message)) << c.typed;
     }
     EXPECT_EQ(m_store.remove(QStringLiteral("Cash-in-hand")).kind, MessageKind::Critical);
     EXPECT_EQ(userGroups(), QStringList{"Agents||Yes||0"});

@@ -25,8 +25,8 @@ class AddressBookTest : public AccountsFixture
 protected:
     void add(const QStringList &values)
     {
-        const EntryResult result = m_book.save(values, {});
-        ASSERT_TRUE(result.done) << result.message.toStdString();
+        const ActionResult result = m_book.save(values, {});
+        ASSERT_TRUE(result.done) << result.message().toStdString();
     }
     QStringList names() { return rows("SELECT companyname FROM AddressBook ORDER BY companyname"); }
 
@@ -57,9 +57,9 @@ TEST_F(AddressBookTest, RequiresNameCityStateAddressAndContactPersonInThatOrder)
             if (later.column >= c.column)
                 values[later.column] = "   ";
         }
-        const EntryResult result = m_book.save(values, {});
+        const ActionResult result = m_book.save(values, {});
         EXPECT_FALSE(result.done);
-        EXPECT_EQ(result.message, c.message);
+        EXPECT_EQ(result.message(), c.message);
         EXPECT_EQ(result.focus, c.focus);
     }
     EXPECT_TRUE(names().isEmpty());
@@ -78,9 +78,9 @@ TEST_F(AddressBookTest, AddsEveryValueTrimmedAndRefusesANameInUse)
     EXPECT_EQ(rows("SELECT * FROM AddressBook"), QStringList{stored.join('|')});
     EXPECT_EQ(m_book.entry("V0"), stored);
 
-    const EntryResult again = m_book.save(entry(" V0"), {});
+    const ActionResult again = m_book.save(entry(" V0"), {});
     EXPECT_FALSE(again.done);
-    EXPECT_EQ(again.message, "Company Name Exist...");
+    EXPECT_EQ(again.message(), "Company Name Exist...");
     EXPECT_EQ(rows("SELECT * FROM AddressBook"), QStringList{stored.join('|')});
 }
 
@@ -110,9 +110,9 @@ TEST_F(AddressBookTest, EditingReplacesTheRowUnderItsOldOrNewName)
         SCOPED_TRACE(c.name);
         QStringList values = entry(c.name);
         values[Email] = "ravi@example.in";
-        const EntryResult result = m_book.save(values, c.key);
+        const ActionResult result = m_book.save(values, c.key);
         EXPECT_EQ(result.done, c.done);
-        EXPECT_EQ(result.message, c.done ? "" : "Company Name Exist...");
+        EXPECT_EQ(result.message(), c.done ? "" : "Company Name Exist...");
         EXPECT_EQ(names(), c.names);
     }
     EXPECT_EQ(rows("SELECT * FROM AddressBook WHERE companyname = 'Anand Agencies'"), anand);
@@ -126,10 +126,10 @@ TEST_F(AddressBookTest, AFailedReplaceLeavesTheStoredRow)
     // The insert that follows the delete fails.
     ASSERT_TRUE(db().exec("CREATE TRIGGER refuse BEFORE INSERT ON AddressBook "
                           "WHEN NEW.companyname = 'Blocked' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    const EntryResult result = m_book.save(entry("Blocked"), "Ravi Traders");
+    const ActionResult result = m_book.save(entry("Blocked"), "Ravi Traders");
     EXPECT_FALSE(result.done);
     EXPECT_EQ(result.kind, MessageKind::Critical);
-    EXPECT_TRUE(result.message.contains("refused"));
+    EXPECT_TRUE(result.message().contains("refused"));
     EXPECT_EQ(rows("SELECT * FROM AddressBook"), before);
 }
 

@@ -53,9 +53,9 @@ protected:
 
 TEST_F(LedgerAccountsTest, ANewAccountGetsItsShipToRowAndAddressBookEntry)
 {
-    const AccountsResult result = m_accounts.add(drA());
+    const ActionResult result = m_accounts.add(drA());
     EXPECT_TRUE(result.done);
-    EXPECT_EQ(result.message, QStringLiteral("Saved!"));
+    EXPECT_EQ(result.message(), QStringLiteral("Saved!"));
     EXPECT_EQ(table("LedgerGroup"), QStringList{"Dr A||Doctor|0|X|Pune|||||||||||0|0"});
     EXPECT_EQ(table("ShipToAddresses"), QStringList{"Dr A|Pune|X||"});
     EXPECT_EQ(rows(QStringLiteral("SELECT companyname, city, address, tin, contactperson, "
@@ -123,9 +123,9 @@ TEST_F(LedgerAccountsTest, ASaveIsRefusedWithoutItsFieldsOrUnderATakenName)
          "Ledger already exist with this name", "TxtName"},
     };
     for (const auto &c : cases) {
-        const AccountsResult result = m_accounts.add(c.account());
+        const ActionResult result = m_accounts.add(c.account());
         EXPECT_FALSE(result.done) << c.label;
-        EXPECT_EQ(result.message, QString::fromUtf8(c.message)) << c.label;
+        EXPECT_EQ(result.message(), QString::fromUtf8(c.message)) << c.label;
         EXPECT_EQ(result.focus, QString::fromUtf8(c.focus)) << c.label;
     }
     EXPECT_EQ(everything(), before);
@@ -151,9 +151,9 @@ TEST_F(LedgerAccountsTest, ARenameMovesThePartyInEveryTable)
     b.mobileNo = QStringLiteral("99");
     b.email = QStringLiteral("b@x.in");
     b.openingBalance = QStringLiteral("-50");
-    const AccountsResult result = m_accounts.change(QStringLiteral("Dr A"), b);
+    const ActionResult result = m_accounts.change(QStringLiteral("Dr A"), b);
     EXPECT_TRUE(result.done);
-    EXPECT_EQ(result.message, QStringLiteral("Updated"));
+    EXPECT_EQ(result.message(), QStringLiteral("Updated"));
 
     EXPECT_EQ(table("LedgerGroup"), QStringList{"Dr B||Doctor|-50|X|Pune||99|b@x.in||||||||0|0"});
     EXPECT_EQ(table("ShipToAddresses"), (QStringList{"Dr B|Nagpur|Y||", "Dr B|Pune|X||"}));
@@ -210,9 +210,9 @@ TEST_F(LedgerAccountsTest, ARenameToATakenNameOrAFailedRenameChangesNothing)
 
     LedgerAccount b = drA();
     b.name = QStringLiteral("dr c");
-    AccountsResult result = m_accounts.change(QStringLiteral("Dr A"), b);
+    ActionResult result = m_accounts.change(QStringLiteral("Dr A"), b);
     EXPECT_FALSE(result.done);
-    EXPECT_EQ(result.message, QStringLiteral("Ledger already exist with this name"));
+    EXPECT_EQ(result.message(), QStringLiteral("Ledger already exist with this name"));
     EXPECT_EQ(everything(), before);
 
     // The last table of the cascade refuses: every earlier step is undone.
@@ -222,7 +222,7 @@ TEST_F(LedgerAccountsTest, ARenameToATakenNameOrAFailedRenameChangesNothing)
     result = m_accounts.change(QStringLiteral("Dr A"), b);
     EXPECT_FALSE(result.done);
     EXPECT_EQ(result.kind, MessageKind::Critical);
-    EXPECT_TRUE(result.message.contains(QStringLiteral("sales locked")));
+    EXPECT_TRUE(result.message().contains(QStringLiteral("sales locked")));
     EXPECT_EQ(everything(), before);
     EXPECT_FALSE(db().inTransaction());
 
@@ -238,9 +238,9 @@ TEST_F(LedgerAccountsTest, AnAccountWithPostingsStays)
     exec(QStringLiteral("INSERT INTO ShipToAddresses VALUES ('Dr A', 'Goa', 'Z', '', '')"));
     exec(QStringLiteral("INSERT INTO AccountLedger (AccName, Debit) VALUES ('dr a', 10)"));
 
-    AccountsResult result = m_accounts.remove(QStringLiteral("Dr A"));
+    ActionResult result = m_accounts.remove(QStringLiteral("Dr A"));
     EXPECT_FALSE(result.done);
-    EXPECT_EQ(result.message, QStringLiteral("Sorry Sir! But some records found in register "
+    EXPECT_EQ(result.message(), QStringLiteral("Sorry Sir! But some records found in register "
                                              "related to this customer, hence it cann't be "
                                              "delete"));
     EXPECT_EQ(table("LedgerGroup").size(), 1);
@@ -248,12 +248,12 @@ TEST_F(LedgerAccountsTest, AnAccountWithPostingsStays)
     exec(QStringLiteral("DELETE FROM AccountLedger"));
     result = m_accounts.remove(QStringLiteral(" Dr A "));
     EXPECT_TRUE(result.done);
-    EXPECT_EQ(result.message, QStringLiteral("Deleted"));
+    EXPECT_EQ(result.message(), QStringLiteral("Deleted"));
     EXPECT_TRUE(table("LedgerGroup").isEmpty());
     EXPECT_TRUE(table("ShipToAddresses").isEmpty());
     EXPECT_EQ(rows(QStringLiteral("SELECT companyname FROM AddressBook")), QStringList{"Dr A"});
 
-    EXPECT_EQ(m_accounts.remove(QStringLiteral("  ")).message,
+    EXPECT_EQ(m_accounts.remove(QStringLiteral("  ")).message(),
               QStringLiteral("Please select a record from the grid first."));
     EXPECT_FALSE(m_accounts.remove(QStringLiteral("Dr A")).done);
 }

@@ -57,9 +57,9 @@ TEST_F(PartyAddressesTest, ACityAndAnAddressMustBeGiven)
         {{"Pune", "  ", "Ravi", ""}, "Please check address...", "TxtShipTo"},
     };
     for (const auto &c : cases) {
-        const AccountsResult result = m_addresses.save(QStringLiteral("Shah"), c.address);
+        const ActionResult result = m_addresses.save(QStringLiteral("Shah"), c.address);
         EXPECT_FALSE(result.done) << c.message;
-        EXPECT_EQ(result.message, QString::fromUtf8(c.message));
+        EXPECT_EQ(result.message(), QString::fromUtf8(c.message));
         EXPECT_EQ(result.focus, QString::fromUtf8(c.focus));
     }
     EXPECT_TRUE(stored().isEmpty());

@@ -34,9 +34,9 @@ TEST_F(SupplierMasterTest, RequiresANameThenAnAddress)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         for (bool adding : {true, false}) {
-            const EntryResult result = m_master.save(supplier(c.name, c.address), adding, "Ravi Traders");
+            const ActionResult result = m_master.save(supplier(c.name, c.address), adding, "Ravi Traders");
             EXPECT_FALSE(result.done);
-            EXPECT_EQ(result.message, c.message);
+            EXPECT_EQ(result.message(), c.message);
             EXPECT_EQ(result.focus, c.focus);
         }
     }
@@ -62,9 +62,9 @@ TEST_F(SupplierMasterTest, StoresTrimmedTextsAndTheNumbersTheAmountsStartWith)
         const SupplierFields typed{"  " + name + " ", " 0484 222333", "Ravi ", " TIN-1",
                                    "  1 Main Road\nKochi  ", " Pays monthly ", c.purchaseLimit,
                                    c.openingBalance};
-        const EntryResult result = m_master.save(typed, true, {});
+        const ActionResult result = m_master.save(typed, true, {});
         EXPECT_TRUE(result.done);
-        EXPECT_EQ(result.message, "Inserted");
+        EXPECT_EQ(result.message(), "Inserted");
         EXPECT_EQ(suppliers().last(), name + "|0484 222333|Ravi|TIN-1|1 Main Road\nKochi|Pays monthly|"
                                           + c.stored);
     }
@@ -87,9 +87,9 @@ TEST_F(SupplierMasterTest, ANameMayNotBeTakenFromAnotherSupplier)
     };
     for (const auto &c : refused) {
         SCOPED_TRACE(c.name);
-        const EntryResult result = m_master.save(supplier(c.name, "9 New Road"), c.adding, c.picked);
+        const ActionResult result = m_master.save(supplier(c.name, "9 New Road"), c.adding, c.picked);
         EXPECT_FALSE(result.done);
-        EXPECT_EQ(result.message, "A Supplier with this name already exist");
+        EXPECT_EQ(result.message(), "A Supplier with this name already exist");
         EXPECT_EQ(suppliers(), before);
     }
 }
@@ -101,9 +101,9 @@ TEST_F(SupplierMasterTest, AChangeReplacesEveryColumnOfThePickedRow)
 
     const SupplierFields changed{"Ravi & Sons", "0484 999", "Mohan", "TIN-9", "5 Fort Road", "New",
                                  "750.25", "10"};
-    EntryResult result = m_master.save(changed, false, "Ravi Traders");
+    ActionResult result = m_master.save(changed, false, "Ravi Traders");
     EXPECT_TRUE(result.done);
-    EXPECT_EQ(result.message, "Updated");
+    EXPECT_EQ(result.message(), "Updated");
     EXPECT_EQ(suppliers(), QStringList({"Ravi & Sons|0484 999|Mohan|TIN-9|5 Fort Road|New|750.25|10",
                                         "Anand Agencies|0484 222333|Ravi|TIN-1|1 Main Road||5000|-300"}));
 
@@ -115,7 +115,7 @@ TEST_F(SupplierMasterTest, AChangeReplacesEveryColumnOfThePickedRow)
     // A row that is gone is not reported as changed.
     result = m_master.save(supplier("Mohan Stores"), false, "Nobody");
     EXPECT_FALSE(result.done);
-    EXPECT_NE(result.message, "Updated");
+    EXPECT_NE(result.message(), "Updated");
     EXPECT_EQ(suppliers().size(), 2);
 }
 

@@ -99,9 +99,9 @@ TEST_F(FinishedGoodsTest, OkRefusesIncompleteProductsAndWritesNothing)
             product.unit = value;
         else
             product.rate = value;
-        const MasterResult result = FinishedGoods(db()).save(product);
+        const ActionResult result = FinishedGoods(db()).save(product);
         EXPECT_FALSE(result.done) << c.field << " " << c.value;
-        EXPECT_EQ(result.message, QString::fromLatin1(c.message)) << c.field << " " << c.value;
+        EXPECT_EQ(result.message(), QString::fromLatin1(c.message)) << c.field << " " << c.value;
         EXPECT_EQ(result.focus, QString::fromLatin1(c.focus)) << c.field << " " << c.value;
     }
     EXPECT_EQ(count(QStringLiteral("ItemInfo")), 0);
@@ -172,10 +172,10 @@ TEST_F(FinishedGoodsTest, OpeningStockSpreadOverGodownRows)
               (QStringList{"2027-03-31|SYP|F1|7", "Main|SYP|F1|60", "Main|TAB|F1|9",
                            "Yard|SYP|F1|40"}));
 
-    const MasterResult refused =
+    const ActionResult refused =
         goods.setGodownStock(QStringLiteral("SYP"), QStringLiteral("F1"), QStringLiteral(" "),
                              QStringLiteral("5"));
-    EXPECT_EQ(refused.message, QStringLiteral("Please Select Valid Location..."));
+    EXPECT_EQ(refused.message(), QStringLiteral("Please Select Valid Location..."));
     EXPECT_EQ(count(QStringLiteral("LocationItem")), 4);
 }
 

@@ -12,12 +12,12 @@ protected:
             addItem(QStringLiteral("TAB"), QLatin1String(codes[i]), QStringLiteral("item %1").arg(i + 1), i + 1);
     }
 
-    ItemResult remove(const QString &category, const QString &itemCode)
+    ActionResult remove(const QString &category, const QString &itemCode)
     {
         const PickedItem picked{category, itemCode, 0, QStringLiteral("0")};
         ItemDeletion deletion(db());
-        const ItemResult allowed = deletion.check(&picked);
-        return allowed.done() ? deletion.remove(picked) : allowed;
+        const ActionResult allowed = deletion.check(&picked);
+        return allowed.done ? deletion.remove(picked) : allowed;
     }
 };
 
@@ -30,7 +30,7 @@ TEST_F(ItemDeletionTest, DeletesTheItemWithItsRowsAndClosesItsGap)
     exec(QStringLiteral("INSERT INTO LocationItem VALUES ('2028-01-01', 'B1', 'IT3', 4)"));
 
     EXPECT_TRUE(ItemDeletion::question().startsWith(QLatin1String("Some records may be present")));
-    EXPECT_TRUE(remove(QStringLiteral("tab"), QStringLiteral("it3")).done());
+    EXPECT_TRUE(remove(QStringLiteral("tab"), QStringLiteral("it3")).done);
 
     EXPECT_EQ(rows(QStringLiteral("SELECT ItemCode, Priority FROM ItemInfo ORDER BY Priority")),
               QStringList({"IT1|1", "IT2|2", "IT4|3", "IT5|4"}));
@@ -56,11 +56,11 @@ TEST_F(ItemDeletionTest, AnItemOnBillsOrPurchasesOrNotStoredIsKept)
         {"IT9", "select the item"},
     };
     for (const auto &c : cases) {
-        const ItemResult result = remove(QStringLiteral("TAB"), QLatin1String(c.itemCode));
-        EXPECT_EQ(result.outcome, ItemResult::Outcome::Refused) << c.itemCode;
-        EXPECT_TRUE(result.message.contains(QLatin1String(c.message))) << result.message.toStdString();
+        const ActionResult result = remove(QStringLiteral("TAB"), QLatin1String(c.itemCode));
+        EXPECT_EQ(result.outcome, ActionResult::Outcome::Refused) << c.itemCode;
+        EXPECT_TRUE(result.message().contains(QLatin1String(c.message))) << result.message().toStdString();
     }
-    EXPECT_EQ(ItemDeletion(db()).check(nullptr).outcome, ItemResult::Outcome::Refused);
+    EXPECT_EQ(ItemDeletion(db()).check(nullptr).outcome, ActionResult::Outcome::Refused);
     EXPECT_EQ(count(QStringLiteral("ItemInfo")), 5);
     EXPECT_EQ(rows(QStringLiteral("SELECT max(Priority) FROM ItemInfo")), QStringList{"5"});
     EXPECT_EQ(count(QStringLiteral("SaleItems")), 1);
@@ -71,13 +71,13 @@ TEST_F(ItemDeletionTest, SharedBatchesStayAndAnItemWithoutPlaceMovesNoOther)
     addItem(QStringLiteral("SYRUP"), QStringLiteral("IT1"), QStringLiteral("syrup"), 0);
     exec(QStringLiteral("INSERT INTO LocationItem VALUES ('2028-01-01', 'B1', 'IT1', 4)"));
 
-    EXPECT_TRUE(remove(QStringLiteral("SYRUP"), QStringLiteral("IT1")).done());
+    EXPECT_TRUE(remove(QStringLiteral("SYRUP"), QStringLiteral("IT1")).done);
     EXPECT_EQ(count(QStringLiteral("LocationItem")), 1);
     EXPECT_EQ(rows(QStringLiteral("SELECT Priority FROM ItemInfo ORDER BY Priority")),
               QStringList({"1", "2", "3", "4", "5"}));
 
     // The last item with the code takes the batches with it.
-    EXPECT_TRUE(remove(QStringLiteral("TAB"), QStringLiteral("IT1")).done());
+    EXPECT_TRUE(remove(QStringLiteral("TAB"), QStringLiteral("IT1")).done);
     EXPECT_EQ(count(QStringLiteral("LocationItem")), 0);
 }
 
@@ -89,7 +89,7 @@ TEST_F(ItemDeletionTest, AProductTakesItsGodownRowsButLeavesTheSharedBatches)
     exec(QStringLiteral("INSERT INTO LocationItem VALUES ('Main', 'SYRUP', 'IT1', 60)"));
     exec(QStringLiteral("INSERT INTO LocationItem VALUES ('Main', 'TAB', 'IT1', 40)"));
 
-    EXPECT_TRUE(remove(QStringLiteral("SYRUP"), QStringLiteral("IT1")).done());
+    EXPECT_TRUE(remove(QStringLiteral("SYRUP"), QStringLiteral("IT1")).done);
     EXPECT_EQ(rows(QStringLiteral("SELECT BatchNo FROM LocationItem ORDER BY BatchNo")),
               QStringList({"B1", "TAB"}));
 }

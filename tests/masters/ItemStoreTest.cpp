@@ -36,7 +36,7 @@ ItemForm newItem(const QString &category, const QString &itemCode, const QString
 class ItemStoreTest : public MastersTest
 {
 protected:
-    ItemResult save(const ItemForm &form, const PickedItem *picked = nullptr)
+    ItemSaveResult save(const ItemForm &form, const PickedItem *picked = nullptr)
     {
         return ItemStore(db()).save(form, picked, kExpiry);
     }
@@ -60,8 +60,8 @@ TEST_F(ItemStoreTest, NewItemWithoutStockWritesItsUnitItsRowAndOneEmptyBatch)
 
     ItemForm form = newItem(QStringLiteral(" TAB "), number.itemCode, QStringLiteral("Paracip"));
     form.priority = QString::number(number.priority);
-    const ItemResult result = save(form);
-    EXPECT_TRUE(result.done()) << result.message.toStdString();
+    const ItemSaveResult result = save(form);
+    EXPECT_TRUE(result.done) << result.message().toStdString();
     EXPECT_FALSE(result.enterBatches);
 
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM UnitMaster")), QStringList{"STRIP|STRIP|1"});
@@ -78,8 +78,8 @@ TEST_F(ItemStoreTest, NewItemWithStockAsksForItsBatchesAndTakesTheLastPlace)
     ItemForm form = newItem(QStringLiteral("TAB"), QStringLiteral("IT102"), QStringLiteral("b"),
                             QStringLiteral("10"));
     form.priority = QStringLiteral("2");
-    const ItemResult result = save(form);
-    EXPECT_TRUE(result.done());
+    const ItemSaveResult result = save(form);
+    EXPECT_TRUE(result.done);
     EXPECT_TRUE(result.enterBatches);
     EXPECT_EQ(rows(QStringLiteral("SELECT ItemCode, Quantity, Priority FROM ItemInfo ORDER BY Priority")),
               QStringList({"IT101|0|1", "IT102|10|2"}));
@@ -111,9 +111,9 @@ TEST_F(ItemStoreTest, EachRefusalShowsItsTextMovesTheFocusAndWritesNothing)
     for (const auto &c : cases) {
         ItemForm form = newItem(QStringLiteral("TAB"), QStringLiteral("IT101"), QStringLiteral("Paracip"));
         c.change(form);
-        const ItemResult result = save(form);
-        EXPECT_EQ(result.outcome, ItemResult::Outcome::Refused) << c.message;
-        EXPECT_EQ(result.message, QLatin1String(c.message));
+        const ItemSaveResult result = save(form);
+        EXPECT_EQ(result.outcome, ActionResult::Outcome::Refused) << c.message;
+        EXPECT_EQ(result.message(), QLatin1String(c.message));
         EXPECT_EQ(result.focus, QLatin1String(c.focus));
     }
     EXPECT_EQ(count(QStringLiteral("ItemInfo")), 0);
@@ -123,7 +123,7 @@ TEST_F(ItemStoreTest, EachRefusalShowsItsTextMovesTheFocusAndWritesNothing)
     // With no stock a purchase price of 0 is fine.
     ItemForm free = newItem(QStringLiteral("TAB"), QStringLiteral("IT101"), QStringLiteral("Paracip"));
     free.purchaseRate = QStringLiteral("0");
-    EXPECT_TRUE(save(free).done());
+    EXPECT_TRUE(save(free).done);
 }
 
 TEST_F(ItemStoreTest, SameCodeIsRefusedInItsCategoryOnlyAndTheNewUnitStays)
@@ -132,15 +132,15 @@ TEST_F(ItemStoreTest, SameCodeIsRefusedInItsCategoryOnlyAndTheNewUnitStays)
     exec(QStringLiteral("INSERT INTO LocationItem VALUES ('2027-01-01', '', 'IT101', 0)"));
     ItemForm form = newItem(QStringLiteral("tab"), QStringLiteral("it101"), QStringLiteral("Other"));
     form.unit = QStringLiteral("BOTTLE");
-    const ItemResult refused = save(form);
-    EXPECT_EQ(refused.outcome, ItemResult::Outcome::Refused);
-    EXPECT_EQ(refused.message,
+    const ItemSaveResult refused = save(form);
+    EXPECT_EQ(refused.outcome, ActionResult::Outcome::Refused);
+    EXPECT_EQ(refused.message(),
               QStringLiteral("An Item with this Item Code already exist in the selected category"));
     EXPECT_EQ(count(QStringLiteral("ItemInfo")), 1);
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM UnitMaster")), QStringList{"BOTTLE|BOTTLE|1"});
 
     form.category = QStringLiteral("SYRUP");
-    EXPECT_TRUE(save(form).done());
+    EXPECT_TRUE(save(form).done);
     EXPECT_EQ(count(QStringLiteral("ItemInfo")), 2);
     // The code's empty batch is not stored twice.
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM LocationItem")), QStringList{"2027-01-01||IT101|0"});
@@ -159,14 +159,14 @@ TEST_F(ItemStoreTest, PickLoadsEveryFieldAndAnUpdateKeepsFlagsAndStockSoldSince)
     // A bill sells 5 while the item is on screen; the user changes the name.
     exec(QStringLiteral("UPDATE ItemInfo SET Quantity = 45"));
     form.description = QStringLiteral("Paracip 500");
-    EXPECT_TRUE(save(form, &picked).done());
+    EXPECT_TRUE(save(form, &picked).done);
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM ItemInfo")),
               QStringList{"IT101|Paracip 500|STRIP|45|100|5|10|1|80|1|TAB|3|95|110|1|GST 12|R4"});
 
     // A quantity the user typed is written.
     std::tie(form, picked) = pick(QStringLiteral("TAB"), QStringLiteral("IT101"));
     form.quantity = QStringLiteral("60");
-    EXPECT_TRUE(save(form, &picked).done());
+    EXPECT_TRUE(save(form, &picked).done);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT Quantity FROM ItemInfo")).toDouble(), 60);
     EXPECT_EQ(count(QStringLiteral("LocationItem")), 0);
 }
@@ -190,7 +190,7 @@ TEST_F(ItemStoreTest, RenameIsCarriedIntoEveryTableThatNamesTheItem)
     auto [form, picked] = pick(QStringLiteral("TAB"), QStringLiteral("IT1"));
     form.category = QStringLiteral("CAP");
     form.itemCode = QStringLiteral("IT9");
-    EXPECT_TRUE(save(form, &picked).done());
+    EXPECT_TRUE(save(form, &picked).done);
 
     for (const char *table : named)
         EXPECT_EQ(rows(QStringLiteral("SELECT Category, ItemCode FROM %1 ORDER BY ItemCode")
@@ -213,7 +213,7 @@ TEST_F(ItemStoreTest, BatchesStayWithTheOldCodeWhileAnotherCategoryUsesIt)
 
     auto [form, picked] = pick(QStringLiteral("TAB"), QStringLiteral("IT1"));
     form.itemCode = QStringLiteral("IT7");
-    EXPECT_TRUE(save(form, &picked).done());
+    EXPECT_TRUE(save(form, &picked).done);
     EXPECT_EQ(rows(QStringLiteral("SELECT ItemCode FROM LocationItem")), QStringList{"IT1"});
 }
 
@@ -228,7 +228,7 @@ TEST_F(ItemStoreTest, AProductsGodownRowsFollowItsNewCategoryAndCode)
     auto [form, picked] = pick(QStringLiteral("TAB"), QStringLiteral("IT1"));
     form.category = QStringLiteral("CAP");
     form.itemCode = QStringLiteral("IT7");
-    EXPECT_TRUE(save(form, &picked).done());
+    EXPECT_TRUE(save(form, &picked).done);
     EXPECT_EQ(rows(QStringLiteral("SELECT BatchNo, ItemCode, Quantity FROM LocationItem"
                                   " ORDER BY BatchNo")),
               QStringList({"CAP|IT7|60", "SYRUP|IT1|40"}));
@@ -242,13 +242,13 @@ TEST_F(ItemStoreTest, UpdateRefusesATakenKeyButTakesALetterCaseChange)
     auto [form, picked] = pick(QStringLiteral("TAB"), QStringLiteral("IT1"));
     form.category = QStringLiteral("syrup");
     form.itemCode = QStringLiteral("it2");
-    const ItemResult refused = save(form, &picked);
-    EXPECT_EQ(refused.message, QStringLiteral("Category and Item-Code Already Exist"));
+    const ItemSaveResult refused = save(form, &picked);
+    EXPECT_EQ(refused.message(), QStringLiteral("Category and Item-Code Already Exist"));
     EXPECT_EQ(refused.focus, QStringLiteral("CmbCategory"));
 
     form.category = QStringLiteral("TAB");
     form.itemCode = QStringLiteral("IT1");
-    EXPECT_TRUE(save(form, &picked).done());
+    EXPECT_TRUE(save(form, &picked).done);
     EXPECT_EQ(rows(QStringLiteral("SELECT Category FROM ItemInfo WHERE ItemCode = 'IT1'")),
               QStringList{"TAB"});
 }
@@ -263,12 +263,12 @@ TEST_F(ItemStoreTest, AFailingStatementKeepsNothingAndSaysWhy)
     auto [form, picked] = pick(QStringLiteral("TAB"), QStringLiteral("IT1"));
     form.itemCode = QStringLiteral("IT5");
     form.unit = QStringLiteral("BOX");
-    const ItemResult result = save(form, &picked);
-    EXPECT_EQ(result.outcome, ItemResult::Outcome::Failed);
+    const ItemSaveResult result = save(form, &picked);
+    EXPECT_EQ(result.outcome, ActionResult::Outcome::Failed);
     EXPECT_EQ(result.kind, MessageKind::Critical);
-    EXPECT_TRUE(result.message.startsWith(QLatin1String("The item could not be saved.")));
-    EXPECT_TRUE(result.message.contains(QLatin1String("OpeningStock"), Qt::CaseInsensitive))
-        << result.message.toStdString();
+    EXPECT_TRUE(result.message().startsWith(QLatin1String("The item could not be saved.")));
+    EXPECT_TRUE(result.message().contains(QLatin1String("OpeningStock"), Qt::CaseInsensitive))
+        << result.message().toStdString();
     EXPECT_EQ(rows(QStringLiteral("SELECT ItemCode FROM ItemInfo")), QStringList{"IT1"});
     EXPECT_EQ(rows(QStringLiteral("SELECT ItemCode FROM SaleItems")), QStringList{"IT1"});
     EXPECT_EQ(count(QStringLiteral("UnitMaster")), 0);

@@ -65,10 +65,10 @@ TEST_F(LocationStoreTest, EmptyFieldsAreRefusedInOrder)
          "TxtAddress"},
     };
     for (const auto &c : cases) {
-        for (const MasterResult &result :
+        for (const ActionResult &result :
              {store().add(c.entry), store().update(QStringLiteral("Main"), c.entry)}) {
             EXPECT_FALSE(result.done);
-            EXPECT_EQ(result.message, QLatin1String(c.message));
+            EXPECT_EQ(result.message(), QLatin1String(c.message));
             EXPECT_EQ(result.focus, QLatin1String(c.focus));
         }
     }
@@ -78,11 +78,11 @@ TEST_F(LocationStoreTest, EmptyFieldsAreRefusedInOrder)
 TEST_F(LocationStoreTest, OnlyOneSalePoint)
 {
     addMainAndStore();
-    MasterResult result = store().add(godown("Shop", true));
-    EXPECT_EQ(result.message, kSalePointExists);
+    ActionResult result = store().add(godown("Shop", true));
+    EXPECT_EQ(result.message(), kSalePointExists);
     EXPECT_EQ(result.focus, QStringLiteral("ChkSalePoint"));
     result = store().update(QStringLiteral("Store"), godown("Store", true, true));
-    EXPECT_EQ(result.message, kSalePointExists);
+    EXPECT_EQ(result.message(), kSalePointExists);
     EXPECT_EQ(godowns(), (QStringList{"Main|Yes|No", "Store|No|Yes"}));
 
     // The sale point itself may be saved again as the sale point.
@@ -96,24 +96,24 @@ TEST_F(LocationStoreTest, OnlyOneSalePoint)
 TEST_F(LocationStoreTest, ExistingNamesAreRefused)
 {
     addMainAndStore();
-    MasterResult result = store().add(godown(" main "));
-    EXPECT_EQ(result.message, QStringLiteral("Location Already Exist."));
+    ActionResult result = store().add(godown(" main "));
+    EXPECT_EQ(result.message(), QStringLiteral("Location Already Exist."));
     EXPECT_EQ(result.focus, QStringLiteral("TxtLocation"));
     result = store().update(QStringLiteral("Store"), godown("MAIN"));
-    EXPECT_EQ(result.message, QStringLiteral("Location already exist."));
+    EXPECT_EQ(result.message(), QStringLiteral("Location already exist."));
     EXPECT_EQ(godowns(), (QStringList{"Main|Yes|No", "Store|No|Yes"}));
 
-    const MasterResult added = store().add(godown("Shop"));
+    const ActionResult added = store().add(godown("Shop"));
     EXPECT_TRUE(added.done);
-    EXPECT_EQ(added.message, QStringLiteral("Inserted..."));
+    EXPECT_EQ(added.message(), QStringLiteral("Inserted..."));
 }
 
 TEST_F(LocationStoreTest, RenameIsCarriedIntoStockAndPurchases)
 {
     addMainAndStore();
-    const MasterResult result = store().update(QStringLiteral("Main"), godown(" Shop ", true));
+    const ActionResult result = store().update(QStringLiteral("Main"), godown(" Shop ", true));
     EXPECT_TRUE(result.done);
-    EXPECT_TRUE(result.message.isEmpty());
+    EXPECT_TRUE(result.message().isEmpty());
     EXPECT_EQ(godowns(), (QStringList{"Shop|Yes|No", "Store|No|Yes"}));
     EXPECT_EQ(stockAndPurchases(),
               (QStringList{"B1|Shop", "B2|Store", "B3|12-Dec-2027", "1|Shop", "2|Store"}));
@@ -131,10 +131,10 @@ TEST_F(LocationStoreTest, AFailedRenameLeavesEveryTableAsItWas)
     exec(QStringLiteral("CREATE TRIGGER refuseShop BEFORE INSERT ON Location"
                         " WHEN NEW.Location = 'Shop' BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     const QStringList before = stockAndPurchases();
-    const MasterResult result = store().update(QStringLiteral("Main"), godown("Shop", true));
+    const ActionResult result = store().update(QStringLiteral("Main"), godown("Shop", true));
     EXPECT_FALSE(result.done);
     EXPECT_EQ(result.kind, MessageKind::Critical);
-    EXPECT_TRUE(result.message.contains(QStringLiteral("disk full")));
+    EXPECT_TRUE(result.message().contains(QStringLiteral("disk full")));
     EXPECT_EQ(godowns(), (QStringList{"Main|Yes|No", "Store|No|Yes"}));
     EXPECT_EQ(stockAndPurchases(), before);
 }

@@ -10,10 +10,10 @@ protected:
     void add(const char *batch, const char *quantity, const QDate &expiry = QDate(2028, 3, 13),
              const char *category = "TAB", const char *rate = "80")
     {
-        const ItemResult result = OpeningBatches(db()).add(
+        const ActionResult result = OpeningBatches(db()).add(
             {QStringLiteral("IT101"), QLatin1String(category), QLatin1String(rate),
              QLatin1String(batch), expiry, QLatin1String(quantity)});
-        EXPECT_TRUE(result.done()) << result.message.toStdString();
+        EXPECT_TRUE(result.done) << result.message().toStdString();
     }
 
     OpeningBatches::Check check(const char *quantity)

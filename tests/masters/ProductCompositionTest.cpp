@@ -20,7 +20,7 @@ protected:
         addItem(QStringLiteral("OIL"), QStringLiteral("R2"), QStringLiteral("Clove Oil"), 3);
     }
 
-    MasterResult add(const char *category, const char *code, const char *rate,
+    ActionResult add(const char *category, const char *code, const char *rate,
                      const char *quantity, const FinishedGoods::Product &product = kSyrup)
     {
         return ProductComposition(db()).add(
@@ -115,9 +115,9 @@ TEST_F(ProductCompositionTest, AddRefusesBeforeWritingAnything)
         {"RAW", "R1", "-2", "1", kSyrup, "Please Enter Valid Rate...", "TxtSubRate"},
     };
     for (const auto &c : cases) {
-        const MasterResult result = add(c.category, c.code, c.rate, c.quantity, c.product);
+        const ActionResult result = add(c.category, c.code, c.rate, c.quantity, c.product);
         EXPECT_FALSE(result.done) << c.message;
-        EXPECT_EQ(result.message, QString::fromLatin1(c.message));
+        EXPECT_EQ(result.message(), QString::fromLatin1(c.message));
         EXPECT_EQ(result.focus, QString::fromLatin1(c.focus)) << c.message;
     }
     EXPECT_EQ(count(QStringLiteral("ProductComposition")), 0);

@@ -54,9 +54,9 @@ TEST(TaxValue, RateTimesShareUnrounded)
 
 TEST_P(TaxRefusedTest, NothingIsStored)
 {
-    const MasterResult result = TaxStore(db()).save(GetParam().entry);
+    const ActionResult result = TaxStore(db()).save(GetParam().entry);
     EXPECT_FALSE(result.done);
-    EXPECT_EQ(result.message, GetParam().message);
+    EXPECT_EQ(result.message(), GetParam().message);
     EXPECT_TRUE(rows(QStringLiteral("SELECT * FROM Tax")).isEmpty());
 }
 

@@ -22,7 +22,7 @@ const FactorCase kFactors[] = {
 
 TEST_P(UnitFactorTest, FactorStoredAboveZero)
 {
-    const MasterResult result = UnitStore(db()).save(QStringLiteral("BOX"), QStringLiteral("STRIP"),
+    const ActionResult result = UnitStore(db()).save(QStringLiteral("BOX"), QStringLiteral("STRIP"),
                                                      QString::fromLatin1(GetParam().typed));
     EXPECT_TRUE(result.done);
     EXPECT_EQ(rows(QStringLiteral("SELECT unit, subunit, Factor FROM UnitMaster")),
@@ -50,9 +50,9 @@ TEST_F(UnitStoreTest, SaveReplacesTheUnitsRow)
 TEST_F(UnitStoreTest, EmptyNameIsRefusedAndDeleteOfNothingChangesNothing)
 {
     UnitStore units(db());
-    const MasterResult refused = units.save(QStringLiteral("  "), QStringLiteral("X"), {});
+    const ActionResult refused = units.save(QStringLiteral("  "), QStringLiteral("X"), {});
     EXPECT_FALSE(refused.done);
-    EXPECT_EQ(refused.message, QStringLiteral("Please Enter Unit Name"));
+    EXPECT_EQ(refused.message(), QStringLiteral("Please Enter Unit Name"));
     EXPECT_EQ(refused.focus, QStringLiteral("TxtUnit"));
     EXPECT_TRUE(rows(QStringLiteral("SELECT * FROM UnitMaster")).isEmpty());
 

@@ -260,6 +260,59 @@ void ShowInAFlexGrid(QTableWidget *grid, const Rows &rows, bool extraRow)
     grid->setSortingEnabled(sorting);
 }
 
+void setGridRows(QTableWidget *grid, const QList<QStringList> &rows)
+{
+    if (!grid)
+        return;
+    grid->setRowCount(0);
+    grid->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringList &cells = rows.at(r);
+        for (int c = 0; c < cells.size(); ++c)
+            setCellText(grid, r, c, cells.at(c));
+    }
+}
+
+bool fillGrid(QTableWidget *grid, const Rows &rows, const RowCells &cells)
+{
+    if (!rows.ok()) {
+        setGridRows(grid, {});
+        return false;
+    }
+    QList<QStringList> texts;
+    texts.reserve(rows.size());
+    for (int r = 0; r < rows.size(); ++r) {
+        const Row row = rows.at(r);
+        if (cells) {
+            texts << cells(row);
+        } else {
+            QStringList fieldTexts;
+            for (int c = 0; c < row.columnCount(); ++c)
+                fieldTexts << row.text(c);
+            texts << fieldTexts;
+        }
+    }
+    setGridRows(grid, texts);
+    return true;
+}
+
+void setPickList(QTableWidget *grid)
+{
+    if (!grid)
+        return;
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setWordWrap(false);
+    grid->verticalHeader()->hide();
+}
+
+void setOneLineRows(QTableWidget *grid)
+{
+    if (grid)
+        grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+}
+
 void CalTotalOfFlexGrid(QTableWidget *grid, int fromCol, int toCol, bool printTotal,
                         int firstRow)
 {

@@ -52,6 +52,22 @@ void ShowInAFlexGrid(QTableWidget *grid, Database &db, const QString &sql,
 // The same from rows the window has already read.
 void ShowInAFlexGrid(QTableWidget *grid, const Rows &rows, bool extraRow = true);
 
+// Replaces the grid's rows with `rows`, each the texts of its cells from
+// column 0 (texts beyond the grid's columns are not shown).
+void setGridRows(QTableWidget *grid, const QList<QStringList> &rows);
+// The texts of a grid row made from a row read from the database.
+using RowCells = std::function<QStringList(const Row &row)>;
+// The same from rows read: one grid row for each, its cells the texts that
+// `cells` makes of it, or without `cells` the fields' texts in order. A failed
+// read leaves the grid without rows and gives false.
+bool fillGrid(QTableWidget *grid, const Rows &rows, const RowCells &cells = {});
+
+// Makes a grid a list that is read, not edited, and picked a whole row at a
+// time: one row selected, no row numbers, no word wrap.
+void setPickList(QTableWidget *grid);
+// Makes each row of a grid one line of text high.
+void setOneLineRows(QTableWidget *grid);
+
 // Writes the totals of columns `fromCol` through `toCol` into the grid's last
 // row, bold on cyan: each total adds the number at the start of every cell
 // from row `firstRow` to the row above the last, each rounded to two

@@ -1,5 +1,6 @@
 #include "core/widgets/WindowHelpers.h"
 
+#include "core/ActionResult.h"
 #include "core/SafeText.h"
 #include "core/widgets/ClassFlexGrid.h"
 
@@ -276,6 +277,43 @@ void setMaxLength(QPlainTextEdit *box, int maxLength)
             cursor.removeSelectedText();
         }
     });
+}
+
+QColor windowBackColour()
+{
+    return QColor(0xFF, 0xE0, 0xC0);
+}
+
+void paintBackground(QWidget *window, const QColor &colour)
+{
+    if (!window)
+        return;
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::Button, colour);
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+}
+
+void showResult(QWidget *window, const ActionResult &result)
+{
+    for (const QString &text : result.messages) {
+        switch (result.kind) {
+        case MessageKind::Critical:
+            Messages::critical(text);
+            break;
+        case MessageKind::Warning:
+            Messages::warning(text);
+            break;
+        case MessageKind::Information:
+            Messages::info(text);
+            break;
+        }
+    }
+    if (window && !result.focus.isEmpty()) {
+        if (auto *control = window->findChild<QWidget *>(result.focus))
+            control->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void closeWindow(QWidget *window)

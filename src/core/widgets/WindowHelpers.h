@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
+struct ActionResult;
 class QAbstractButton;
 class QPlainTextEdit;
 class QPushButton;
@@ -67,6 +69,15 @@ QWidget *formOf(QWidget *widget);
 // edit's maxLength keeps a single line: what goes beyond is the text just
 // typed or pasted, before the cursor, and is taken out again.
 void setMaxLength(QPlainTextEdit *box, int maxLength);
+// The light peach (&H00C0E0FF&) most windows of the program are painted in.
+QColor windowBackColour();
+// Paints `window` in `colour`, its buttons included, from edge to edge.
+void paintBackground(QWidget *window, const QColor &colour = windowBackColour());
+
+// Shows the result's messages one after the other, in boxes of its kind, then
+// gives the focus to the control of `window` it names, if any.
+void showResult(QWidget *window, const ActionResult &result);
+
 // Closes `window`, or the sub-window of the main window that holds it.
 void closeWindow(QWidget *window);
 

@@ -1,8 +1,10 @@
 #include "shell/admin/AdminWindow.h"
 
+#include "core/widgets/WindowHelpers.h"
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMdiSubWindow>
 #include <QPushButton>
 
 AdminWindow::AdminWindow(QWidget *parent) : QWidget(parent)
@@ -10,45 +12,9 @@ AdminWindow::AdminWindow(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
-void AdminWindow::setBackColour(const QColor &colour)
+QPushButton *AdminWindow::defaultButton() const
 {
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, colour);
-    palette.setColor(QPalette::Button, colour);
-    setPalette(palette);
-    setAutoFillBackground(true);
-}
-
-void AdminWindow::setDefaultButton(QPushButton *button)
-{
-    m_default = button;
-}
-
-void AdminWindow::setCancelButton(QPushButton *button)
-{
-    m_cancel = button;
-}
-
-void AdminWindow::closeWindow()
-{
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        frame->close();
-    else
-        close();
-}
-
-void AdminWindow::showResult(const AdminResult &result)
-{
-    for (const QString &text : result.messages) {
-        if (result.kind == MessageKind::Critical)
-            Messages::critical(text);
-        else
-            Messages::info(text);
-    }
-    if (!result.focus.isEmpty()) {
-        if (auto *control = findChild<QWidget *>(result.focus))
-            control->setFocus(Qt::OtherFocusReason);
-    }
+    return defaultButtonOf(const_cast<AdminWindow *>(this));
 }
 
 void AdminWindow::keyPressEvent(QKeyEvent *event)
@@ -58,14 +24,17 @@ void AdminWindow::keyPressEvent(QKeyEvent *event)
         if (enter) {
             // A button with the focus is the one Enter presses.
             auto *focused = qobject_cast<QPushButton *>(QApplication::focusWidget());
-            QPushButton *button = focused && isAncestorOf(focused) ? focused : m_default.data();
+            QPushButton *button = focused && isAncestorOf(focused) ? focused : defaultButton();
             if (button && button->isVisible() && button->isEnabled()) {
                 button->click();
                 return;
             }
-        } else if (event->key() == Qt::Key_Escape && m_cancel && m_cancel->isEnabled()) {
-            m_cancel->click();
-            return;
+        } else if (event->key() == Qt::Key_Escape) {
+            QAbstractButton *cancel = cancelButtonOf(this);
+            if (cancel && cancel->isEnabled()) {
+                cancel->click();
+                return;
+            }
         }
     }
     QWidget::keyPressEvent(event);

@@ -1,40 +1,23 @@
 #pragma once
 
-#include "shell/admin/AdminResult.h"
-
-#include <QColor>
-#include <QPointer>
-#include <QPushButton>
 #include <QWidget>
 
+class QPushButton;
 
-// What the administration windows share: their back colour, a default button
-// that Enter presses and a cancel button that Esc presses, closing (also when
-// the window sits in a sub-window of the main window), and showing a result.
+// What the administration windows share beyond the shared window helpers:
+// Enter that reaches the window itself (from a list, say) presses the button
+// with the focus, else the default button; Esc that reaches it presses the
+// cancel button (see setDefaultButton and setCancelButton). A window closed
+// is deleted.
 class AdminWindow : public QWidget
 {
     Q_OBJECT
 public:
     explicit AdminWindow(QWidget *parent = nullptr);
 
-    // The colours the windows are painted in.
-    static QColor peach() { return QColor(0xFF, 0xE0, 0xC0); }
-    static QColor grey() { return QColor(0xDE, 0xEA, 0xEF); }
-
-    void setDefaultButton(QPushButton *button);
-    QPushButton *defaultButton() const { return m_default; }
-    void setCancelButton(QPushButton *button);
-
-    // Closes the window, or the sub-window that holds it.
-    void closeWindow();
+    // The enabled default button Enter presses; nullptr when there is none.
+    QPushButton *defaultButton() const;
 
 protected:
-    void setBackColour(const QColor &colour);
-    // Shows the messages in order, then moves the focus to the named control.
-    void showResult(const AdminResult &result);
     void keyPressEvent(QKeyEvent *event) override;
-
-private:
-    QPointer<QPushButton> m_default;
-    QPointer<QPushButton> m_cancel;
 };

@@ -47,13 +47,14 @@ bool BackgroundPicture::install(const QString &source, const QString &folder, QS
     return true;
 }
 
-AdminResult BackgroundPicture::save(const QString &chosen, bool listHasFiles, const QString &folder)
+ActionResult BackgroundPicture::save(const QString &chosen, bool listHasFiles,
+                                     const QString &folder)
 {
     if (chosen.isEmpty())
-        return AdminResult::refused(listHasFiles ? QStringLiteral("Please select a picture")
-                                                 : QStringLiteral("No file found"));
+        return ActionResult::refused(listHasFiles ? QStringLiteral("Please select a picture")
+                                                  : QStringLiteral("No file found"));
     QString error;
     if (!install(chosen, folder, &error))
-        return AdminResult::failed(QStringLiteral("The picture could not be copied."), error);
-    return AdminResult::succeeded({QStringLiteral("Done")});
+        return ActionResult::failed(QStringLiteral("The picture could not be copied."), error);
+    return ActionResult::succeeded(QStringLiteral("Done"));
 }

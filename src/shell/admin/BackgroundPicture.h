@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/admin/AdminResult.h"
+#include "core/ActionResult.h"
 
 #include <QObject>
 #include <QString>
@@ -25,7 +25,7 @@ public:
 
     // The Save of the picture window: `chosen` is the file picked in the
     // list (empty when none), `listHasFiles` whether the list offers any.
-    AdminResult save(const QString &chosen, bool listHasFiles, const QString &folder);
+    ActionResult save(const QString &chosen, bool listHasFiles, const QString &folder);
 
 signals:
     void changed(const QString &path);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/admin/AdminResult.h"
+#include "core/ActionResult.h"
 
 #include <QString>
 
@@ -19,7 +19,7 @@ public:
     // Stores the text without its leading and trailing blanks; line breaks,
     // also at the end, are kept. Every row takes it; an empty table gets its
     // row.
-    AdminResult save(const QString &text);
+    ActionResult save(const QString &text);
 
 private:
     Database &m_db;

@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/Numbers.h"
+#include "core/SafeText.h"
 #include "core/Schema.h"
 
 #include <QHash>
@@ -131,28 +132,28 @@ CompanyForm CompanySettings::load()
     return form;
 }
 
-AdminResult CompanySettings::save(CompanyForm &form)
+ActionResult CompanySettings::save(CompanyForm &form)
 {
     // The profile half.
     const QString companyName = trimBlanks(form.companyName);
     if (companyName.isEmpty())
-        return AdminResult::refused(QStringLiteral("Please Enter Valid Company Name"),
-                                    QStringLiteral("TxtCompanyName"));
+        return ActionResult::refused(QStringLiteral("Please Enter Valid Company Name"),
+                                     QStringLiteral("TxtCompanyName"));
     if (form.type == CompanyType::None)
-        return AdminResult::refused(QStringLiteral("Please Select valid company type..."),
-                                    QStringLiteral("OptManufacturing"));
+        return ActionResult::refused(QStringLiteral("Please Select valid company type..."),
+                                     QStringLiteral("OptManufacturing"));
     const QString businessMode = form.type == CompanyType::Wholesale
         ? QStringLiteral("WHOLESALE")
         : QStringLiteral("RETAIL");
     const QString contactNo = trimBlanks(form.contactNo);
     if (contactNo.isEmpty())
-        return AdminResult::refused(QStringLiteral("Please Enter Valid Contact-No."),
-                                    QStringLiteral("TxtContactNo"));
+        return ActionResult::refused(QStringLiteral("Please Enter Valid Contact-No."),
+                                     QStringLiteral("TxtContactNo"));
 
     // The numbering half.
     if (form.numbering[ItemCodes].mode == NumberingMode::None)
-        return AdminResult::refused(QStringLiteral("Please select Item No. Type. Auto or Manual"),
-                                    QStringLiteral("OptAuto"));
+        return ActionResult::refused(QStringLiteral("Please select Item No. Type. Auto or Manual"),
+                                     QStringLiteral("OptAuto"));
     std::array<NumberingEntry, NumberingKindCount> shown = form.numbering;
     QHash<QString, QVariant> settings;
     for (int k = 0; k < NumberingKindCount; ++k) {
@@ -164,7 +165,7 @@ AdminResult CompanySettings::save(CompanyForm &form)
             if (trimBlanks(entry.prefix).isEmpty())
                 entry.prefix = QStringLiteral(" ");
             if (!startNumber(entry.start, &start))
-                return AdminResult::refused(name(info.refusal), name(info.startBox));
+                return ActionResult::refused(name(info.refusal), name(info.startBox));
             mode = QStringLiteral("AUTO");
         } else {
             entry.mode = NumberingMode::Manual;
@@ -196,26 +197,26 @@ AdminResult CompanySettings::save(CompanyForm &form)
     const QString failure = QStringLiteral("The company information could not be saved.");
     Transaction transaction(db);
     if (!transaction.isActive())
-        return AdminResult::failed(failure, db.lastError());
+        return ActionResult::failed(failure, db.lastError());
     if (!db.exec(QStringLiteral("DELETE FROM companyinfo"))
         || !db.exec(Schema::insertStatement(*Schema::findTable(QStringLiteral("Companyinfo"))),
                     inTableOrder("Companyinfo", company)))
-        return AdminResult::failed(failure, db.lastError());
+        return ActionResult::failed(failure, db.lastError());
 
     // The issue-slip counter belongs to the bills; the row keeps it. With no
     // row yet the counter starts as in a new database.
     const Rows counter = db.select(QStringLiteral("SELECT issueslipno FROM settings"));
     if (!counter.ok())
-        return AdminResult::failed(failure, counter.error());
+        return ActionResult::failed(failure, counter.error());
     settings.insert(QStringLiteral("issueslipno"),
                     counter.isEmpty() ? QVariant(1) : counter.first().value(0));
 
     if (!db.exec(QStringLiteral("DELETE FROM settings"))
         || !db.exec(Schema::insertStatement(*Schema::findTable(QStringLiteral("settings"))),
                     inTableOrder("settings", settings)))
-        return AdminResult::failed(failure, db.lastError());
+        return ActionResult::failed(failure, db.lastError());
     if (!transaction.commit())
-        return AdminResult::failed(failure, db.lastError());
+        return ActionResult::failed(failure, db.lastError());
 
     m_state.BusinessMode = businessMode;
     m_state.ItemNumbering = settings.value(QStringLiteral("itemnomode")).toString();
@@ -227,6 +228,6 @@ AdminResult CompanySettings::save(CompanyForm &form)
     form.address = optionalShown(form.address);
     form.logoPath = optional(form.logoPath);
     form.numbering = shown;
-    return AdminResult::succeeded(
-        {QStringLiteral("Company Iformation Updated!!!"), QStringLiteral("Settings Updated!!!")});
+    return ActionResult::succeeded(QStringList{QStringLiteral("Company Iformation Updated!!!"),
+                                               QStringLiteral("Settings Updated!!!")});
 }

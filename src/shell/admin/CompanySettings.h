@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/admin/AdminResult.h"
+#include "core/ActionResult.h"
 
 #include <QString>
 
@@ -88,7 +88,7 @@ public:
     // optional texts read "NA", a MANUAL kind a blank prefix and start "0".
     // A refusal or a failure leaves the form, the database and the state as
     // they were.
-    AdminResult save(CompanyForm &form);
+    ActionResult save(CompanyForm &form);
 
 private:
     AppState &m_state;

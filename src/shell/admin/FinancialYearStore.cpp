@@ -15,10 +15,10 @@ std::optional<FinancialYear> FinancialYearStore::load()
     return year;
 }
 
-AdminResult FinancialYearStore::save(const QDate &start, const QDate &end)
+ActionResult FinancialYearStore::save(const QDate &start, const QDate &end)
 {
     if (end < start)
-        return AdminResult::refused(
+        return ActionResult::refused(
             QStringLiteral("The Ending Date can not be before the Starting Date"),
             QStringLiteral("DTPTo"));
 
@@ -28,8 +28,8 @@ AdminResult FinancialYearStore::save(const QDate &start, const QDate &end)
         || !m_db.exec(QStringLiteral("INSERT INTO financialYear VALUES (?, ?, ?)"),
                       {Dates::toStored(start), Dates::toStored(end), QStringLiteral("1")})
         || !transaction.commit())
-        return AdminResult::failed(failure, m_db.lastError());
-    return AdminResult::succeeded({updatedMessage(start, end)});
+        return ActionResult::failed(failure, m_db.lastError());
+    return ActionResult::succeeded(updatedMessage(start, end));
 }
 
 QString FinancialYearStore::updatedMessage(const QDate &start, const QDate &end)

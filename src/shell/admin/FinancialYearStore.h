@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/admin/AdminResult.h"
+#include "core/ActionResult.h"
 
 #include <QDate>
 
@@ -25,7 +25,7 @@ public:
     std::optional<FinancialYear> load();
     // Replaces the row in one transaction. A year that ends before it starts
     // is refused.
-    AdminResult save(const QDate &start, const QDate &end);
+    ActionResult save(const QDate &start, const QDate &end);
 
     static QString updatedMessage(const QDate &start, const QDate &end);
 

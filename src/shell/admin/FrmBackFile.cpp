@@ -1,6 +1,7 @@
 #include "shell/admin/FrmBackFile.h"
 
 #include "core/AppState.h"
+#include "core/widgets/WindowHelpers.h"
 #include "shell/admin/BackgroundPicture.h"
 #include "shell/admin/PictureLists.h"
 
@@ -19,7 +20,7 @@ FrmBackFile::FrmBackFile(AppState &state, QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmBackFile"));
     setWindowTitle(QStringLiteral("-::- Back Groud Picture Setting -::-"));
-    setBackColour(peach());
+    paintBackground(this);
 
     auto *save = new QPushButton(QStringLiteral("&Save"));
     save->setObjectName(QStringLiteral("OKButton"));
@@ -49,12 +50,12 @@ FrmBackFile::FrmBackFile(AppState &state, QWidget *parent)
     setTabOrder(m_pictures->files(), save);
     setTabOrder(save, cancel);
     connect(save, &QPushButton::clicked, this, &FrmBackFile::saveClicked);
-    connect(cancel, &QPushButton::clicked, this, &FrmBackFile::closeWindow);
+    connect(cancel, &QPushButton::clicked, this, [this] { closeWindow(this); });
 }
 
 void FrmBackFile::saveClicked()
 {
     const QString folder = m_state.AppFolder.isEmpty() ? QDir::currentPath() : m_state.AppFolder;
-    showResult(BackgroundPicture::instance().save(m_pictures->chosenFile(),
+    showResult(this, BackgroundPicture::instance().save(m_pictures->chosenFile(),
                                                   m_pictures->folderHasPictures(), folder));
 }

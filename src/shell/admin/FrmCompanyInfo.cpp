@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/Startup.h"
+#include "core/widgets/Controls.h"
 #include "core/widgets/WindowHelpers.h"
 #include "shell/admin/PictureLists.h"
 
@@ -21,14 +22,6 @@
 namespace {
 
 constexpr int kAddressLength = 255;
-
-QLineEdit *textBox(const char *name, int maxLength)
-{
-    auto *box = new QLineEdit;
-    box->setObjectName(QString::fromLatin1(name));
-    box->setMaxLength(maxLength);
-    return box;
-}
 
 QGroupBox *frame(const QString &caption)
 {
@@ -53,13 +46,13 @@ void plainFont(QWidget *frame)
 FrmCompanyInfo::FrmCompanyInfo(AppState &state, QWidget *parent)
     : AdminWindow(parent),
       m_state(state),
-      m_companyName(textBox("TxtCompanyName", 250)),
-      m_contactNo(textBox("TxtContactNo", 20)),
-      m_contactNo1(textBox("TxtContactNo1", 20)),
-      m_mobileNo(textBox("TxtMobileNo", 20)),
-      m_faxNo(textBox("TxtFaxNo", 20)),
-      m_emailId(textBox("TxtEmailID", 50)),
-      m_webSite(textBox("TxtWebSite", 50)),
+      m_companyName(Controls::lineEdit("TxtCompanyName", 250)),
+      m_contactNo(Controls::lineEdit("TxtContactNo", 20)),
+      m_contactNo1(Controls::lineEdit("TxtContactNo1", 20)),
+      m_mobileNo(Controls::lineEdit("TxtMobileNo", 20)),
+      m_faxNo(Controls::lineEdit("TxtFaxNo", 20)),
+      m_emailId(Controls::lineEdit("TxtEmailID", 50)),
+      m_webSite(Controls::lineEdit("TxtWebSite", 50)),
       m_address(new QPlainTextEdit),
       m_wholesale(new QRadioButton(QStringLiteral("WHOLE SALE"))),
       m_retail(new QRadioButton(QStringLiteral("RETAIL"))),
@@ -67,7 +60,7 @@ FrmCompanyInfo::FrmCompanyInfo(AppState &state, QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmCompanyInfo"));
     setWindowTitle(QStringLiteral("Company Information Section"));
-    setBackColour(peach());
+    paintBackground(this);
     resize(979, 539);
 
     m_address->setObjectName(QStringLiteral("TxtAddress"));
@@ -124,8 +117,8 @@ FrmCompanyInfo::FrmCompanyInfo(AppState &state, QWidget *parent)
         modesLayout->addWidget(r.autoOption);
         modesLayout->addWidget(r.manualOption);
         modes->setEnabled(false);
-        r.prefix = textBox(info.prefixBox, 20);
-        r.start = textBox(info.startBox, 7);
+        r.prefix = Controls::lineEdit(info.prefixBox, 20);
+        r.start = Controls::lineEdit(info.startBox, 7);
         r.prefix->setFixedWidth(80);
         r.start->setFixedWidth(70);
         QWidget *cells[] = {new QLabel(QString::fromLatin1(info.modeLabel)), modes,
@@ -182,9 +175,9 @@ FrmCompanyInfo::FrmCompanyInfo(AppState &state, QWidget *parent)
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
 
-    setCancelButton(exit);
+    setCancelButton(this, exit);
     connect(update, &QPushButton::clicked, this, &FrmCompanyInfo::updateClicked);
-    connect(exit, &QPushButton::clicked, this, &FrmCompanyInfo::closeWindow);
+    connect(exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
 
     load();
 }
@@ -257,8 +250,8 @@ void FrmCompanyInfo::showForm(const CompanyForm &form)
 void FrmCompanyInfo::updateClicked()
 {
     CompanyForm edited = form();
-    const AdminResult result = CompanySettings(m_state).save(edited);
+    const ActionResult result = CompanySettings(m_state).save(edited);
     if (result.done)
         showForm(edited);
-    showResult(result);
+    showResult(this, result);
 }

@@ -1,6 +1,7 @@
 #include "shell/admin/FrmDeleteUser.h"
 
 #include "core/AppState.h"
+#include "core/widgets/WindowHelpers.h"
 #include "shell/admin/UserAdmin.h"
 
 #include <QHBoxLayout>
@@ -13,7 +14,7 @@ FrmDeleteUser::FrmDeleteUser(AppState &state, QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmDeleteUser"));
     setWindowTitle(QStringLiteral("Dialog Caption"));
-    setBackColour(grey());
+    paintBackground(this, QColor(0xDE, 0xEA, 0xEF)); // grey, unlike the other windows
     resize(360, 220);
 
     m_list->setObjectName(QStringLiteral("List1"));
@@ -32,10 +33,10 @@ FrmDeleteUser::FrmDeleteUser(AppState &state, QWidget *parent)
 
     setTabOrder(m_list, ok);
     setTabOrder(ok, exit);
-    setDefaultButton(ok);
-    setCancelButton(exit);
+    setDefaultButton(this, ok);
+    setCancelButton(this, exit);
     connect(ok, &QPushButton::clicked, this, &FrmDeleteUser::okClicked);
-    connect(exit, &QPushButton::clicked, this, &FrmDeleteUser::closeWindow);
+    connect(exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
 
     fillList();
 }
@@ -49,10 +50,9 @@ void FrmDeleteUser::fillList()
 void FrmDeleteUser::okClicked()
 {
     const QList<QListWidgetItem *> chosen = m_list->selectedItems();
-    const AdminResult result = UserAdmin(m_state.db())
-                                   .deleteUser(chosen.isEmpty() ? QString() : chosen.first()->text(),
-                                               m_state.CurrentUser);
-    showResult(result);
+    const QString id = chosen.isEmpty() ? QString() : chosen.first()->text();
+    const ActionResult result = UserAdmin(m_state.db()).deleteUser(id, m_state.CurrentUser);
+    showResult(this, result);
     if (result.done)
         fillList();
 }

@@ -1,6 +1,7 @@
 #include "shell/admin/FrmTC.h"
 
 #include "core/AppState.h"
+#include "core/widgets/WindowHelpers.h"
 #include "shell/admin/BillTerms.h"
 
 #include <QHBoxLayout>
@@ -13,7 +14,7 @@ FrmTC::FrmTC(AppState &state, QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmTC"));
     setWindowTitle(QStringLiteral("-::- Terms & Conditions For Bills -::-"));
-    setBackColour(peach());
+    paintBackground(this);
     resize(659, 337);
 
     m_terms->setObjectName(QStringLiteral("TxtTC"));
@@ -34,10 +35,10 @@ FrmTC::FrmTC(AppState &state, QWidget *parent)
 
     setTabOrder(m_terms, update);
     setTabOrder(update, exit);
-    setCancelButton(exit);
+    setCancelButton(this, exit);
     connect(update, &QPushButton::clicked, this,
-            [this] { showResult(BillTerms(m_state.db()).save(m_terms->toPlainText())); });
-    connect(exit, &QPushButton::clicked, this, &FrmTC::closeWindow);
+            [this] { showResult(this, BillTerms(m_state.db()).save(m_terms->toPlainText())); });
+    connect(exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
 
     m_terms->setPlainText(BillTerms(m_state.db()).load());
 }

@@ -1,6 +1,27 @@
 #include "shell/admin/UserAdmin.h"
 
 #include "core/Database.h"
+#include "core/SafeText.h"
+
+#include <optional>
+
+namespace {
+
+// Refuses a new password that is empty or that its confirmation does not
+// repeat; nothing when it may be stored.
+std::optional<ActionResult> refuseNewPassword(const QString &password, const QString &confirm)
+{
+    if (password.isEmpty())
+        return ActionResult::refused(QStringLiteral("Please enter new password"),
+                                     QStringLiteral("TxtNewPass"));
+    if (trimBlanks(confirm) != password)
+        return ActionResult::refused(
+            QStringLiteral("New password doesn't match with confirmation pass"),
+            QStringLiteral("TxtConfirmPass"));
+    return std::nullopt;
+}
+
+} // namespace
 
 QStringList UserAdmin::userIds() const
 {
@@ -11,86 +32,74 @@ QStringList UserAdmin::userIds() const
     return ids;
 }
 
-AdminResult UserAdmin::createUser(const QString &idText, const QString &passwordText,
-                                  const QString &confirmText, Type type)
+ActionResult UserAdmin::createUser(const QString &idText, const QString &passwordText,
+                                   const QString &confirmText, Type type)
 {
     const QString id = trimBlanks(idText);
     const QString password = trimBlanks(passwordText);
     if (id.isEmpty())
-        return AdminResult::refused(QStringLiteral("Please Enter username"),
-                                    QStringLiteral("CmbUserName"));
-    if (password.isEmpty())
-        return AdminResult::refused(QStringLiteral("Please enter new password"),
-                                    QStringLiteral("TxtNewPass"));
-    if (trimBlanks(confirmText) != password)
-        return AdminResult::refused(
-            QStringLiteral("New password doesn't match with confirmation pass"),
-            QStringLiteral("TxtConfirmPass"));
+        return ActionResult::refused(QStringLiteral("Please Enter username"),
+                                     QStringLiteral("CmbUserName"));
+    if (const auto refusal = refuseNewPassword(password, confirmText))
+        return *refusal;
     if (type == Type::None)
-        return AdminResult::refused(QStringLiteral("Please select a user type"));
+        return ActionResult::refused(QStringLiteral("Please select a user type"));
 
+    const QString failure = QStringLiteral("The user could not be created.");
     const Rows existing =
         m_db.select(QStringLiteral("SELECT userids FROM users WHERE userids = ?"), {id});
     if (!existing.ok())
-        return AdminResult::failed(QStringLiteral("The user could not be created."),
-                                   existing.error());
+        return ActionResult::failed(failure, existing.error());
     if (!existing.isEmpty())
-        return AdminResult::refused(QStringLiteral("User id already exist"));
+        return ActionResult::refused(QStringLiteral("User id already exist"));
 
     const QString userType = type == Type::Admin ? QStringLiteral("1") : QStringLiteral("0");
     if (!m_db.exec(QStringLiteral("INSERT INTO users VALUES (?, ?, ?)"), {id, password, userType}))
-        return AdminResult::failed(QStringLiteral("The user could not be created."),
-                                   m_db.lastError());
-    return AdminResult::succeeded({QStringLiteral("User successfully created")});
+        return ActionResult::failed(failure, m_db.lastError());
+    return ActionResult::succeeded(QStringLiteral("User successfully created"));
 }
 
-AdminResult UserAdmin::changePassword(const QString &idText, const QString &currentText,
-                                      const QString &newText, const QString &confirmText)
+ActionResult UserAdmin::changePassword(const QString &idText, const QString &currentText,
+                                       const QString &newText, const QString &confirmText)
 {
     const QString id = trimBlanks(idText);
     const QString current = trimBlanks(currentText);
     const QString password = trimBlanks(newText);
     if (id.isEmpty())
-        return AdminResult::refused(QStringLiteral("Please select username"),
-                                    QStringLiteral("CmbUserName"));
+        return ActionResult::refused(QStringLiteral("Please select username"),
+                                     QStringLiteral("CmbUserName"));
     if (current.isEmpty())
-        return AdminResult::refused(QStringLiteral("Please enter current password"),
-                                    QStringLiteral("TxtCurrentPass"));
-    if (password.isEmpty())
-        return AdminResult::refused(QStringLiteral("Please enter new password"),
-                                    QStringLiteral("TxtNewPass"));
-    if (trimBlanks(confirmText) != password)
-        return AdminResult::refused(
-            QStringLiteral("New password doesn't match with confirmation pass"),
-            QStringLiteral("TxtConfirmPass"));
+        return ActionResult::refused(QStringLiteral("Please enter current password"),
+                                     QStringLiteral("TxtCurrentPass"));
+    if (const auto refusal = refuseNewPassword(password, confirmText))
+        return *refusal;
 
+    const QString failure = QStringLiteral("The password could not be changed.");
     const Rows account = m_db.select(
         QStringLiteral("SELECT userids FROM users WHERE userids = ? AND userpasswords = ?"),
         {id, current});
     if (!account.ok())
-        return AdminResult::failed(QStringLiteral("The password could not be changed."),
-                                   account.error());
+        return ActionResult::failed(failure, account.error());
     if (account.isEmpty())
-        return AdminResult::refused(QStringLiteral("Current Password not matched"));
+        return ActionResult::refused(QStringLiteral("Current Password not matched"));
 
     if (!m_db.exec(QStringLiteral("UPDATE users SET userpasswords = ? WHERE userids = ?"),
                    {password, id}))
-        return AdminResult::failed(QStringLiteral("The password could not be changed."),
-                                   m_db.lastError());
-    return AdminResult::succeeded({QStringLiteral("User Password successfully changed")});
+        return ActionResult::failed(failure, m_db.lastError());
+    return ActionResult::succeeded(QStringLiteral("User Password successfully changed"));
 }
 
-AdminResult UserAdmin::deleteUser(const QString &idText, const QString &currentUser)
+ActionResult UserAdmin::deleteUser(const QString &idText, const QString &currentUser)
 {
     const QString id = trimBlanks(idText);
     if (id.isEmpty())
-        return AdminResult::refused(QStringLiteral("Please select userid"));
+        return ActionResult::refused(QStringLiteral("Please select userid"));
     if (id.compare(trimBlanks(currentUser), Qt::CaseInsensitive) == 0)
-        return AdminResult::refused(
+        return ActionResult::refused(
             QStringLiteral("U have logged in with this user id. U can not delete it"));
 
     if (!m_db.exec(QStringLiteral("DELETE FROM users WHERE userids = ?"), {id}))
-        return AdminResult::failed(QStringLiteral("The user could not be deleted."),
-                                   m_db.lastError());
-    return AdminResult::succeeded({QStringLiteral("User successfully deleted")});
+        return ActionResult::failed(QStringLiteral("The user could not be deleted."),
+                                    m_db.lastError());
+    return ActionResult::succeeded(QStringLiteral("User successfully deleted"));
 }

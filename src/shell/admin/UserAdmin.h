@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/admin/AdminResult.h"
+#include "core/ActionResult.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,12 +21,12 @@ public:
     // Every stored id, in the order the database returns them.
     QStringList userIds() const;
 
-    AdminResult createUser(const QString &id, const QString &password, const QString &confirm,
-                           Type type);
-    AdminResult changePassword(const QString &id, const QString &current,
-                               const QString &newPassword, const QString &confirm);
+    ActionResult createUser(const QString &id, const QString &password, const QString &confirm,
+                            Type type);
+    ActionResult changePassword(const QString &id, const QString &current,
+                                const QString &newPassword, const QString &confirm);
     // `currentUser` is the logged-in user, who cannot delete his own id.
-    AdminResult deleteUser(const QString &id, const QString &currentUser);
+    ActionResult deleteUser(const QString &id, const QString &currentUser);
 
 private:
     Database &m_db;

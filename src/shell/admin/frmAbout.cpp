@@ -1,5 +1,7 @@
 #include "shell/admin/frmAbout.h"
 
+#include "core/widgets/WindowHelpers.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -177,8 +179,5 @@ void frmAbout::keyPressEvent(QKeyEvent *event)
 void frmAbout::closeWindow()
 {
     m_timer.stop();
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        frame->close();
-    else
-        close();
+    ::closeWindow(this);
 }

@@ -1,5 +1,7 @@
 #include "shell/admin/frmAbout1.h"
 
+#include "core/Messages.h"
+#include "core/widgets/WindowHelpers.h"
 #include "shell/admin/SystemInformation.h"
 
 #include <QApplication>
@@ -52,12 +54,12 @@ frmAbout1::frmAbout1(QWidget *parent) : AdminWindow(parent)
     layout->addWidget(rule);
 
     setTabOrder(sysInfo, ok);
-    setDefaultButton(ok);
-    setCancelButton(ok);
-    connect(ok, &QPushButton::clicked, this, &frmAbout1::closeWindow);
+    setDefaultButton(this, ok);
+    setCancelButton(this, ok);
+    connect(ok, &QPushButton::clicked, this, [this] { closeWindow(this); });
     connect(sysInfo, &QPushButton::clicked, this, [this] {
         StartSysInfo();
-        closeWindow();
+        closeWindow(this);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/Startup.h"
+#include "core/widgets/WindowHelpers.h"
 #include "shell/admin/FinancialYearStore.h"
 
 #include <QDateEdit>
@@ -45,7 +46,7 @@ frmFinancialYear::frmFinancialYear(AppState &state, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmFinancialYear"));
     setWindowTitle(QStringLiteral("Financial Year"));
-    setBackColour(peach());
+    paintBackground(this);
 
     auto *update = new QPushButton(QStringLiteral("&Update"));
     update->setObjectName(QStringLiteral("cmdUpdate"));
@@ -82,8 +83,8 @@ frmFinancialYear::frmFinancialYear(AppState &state, QWidget *parent)
 
 void frmFinancialYear::updateClicked()
 {
-    const AdminResult result = FinancialYearStore(m_state.db()).save(m_from->date(), m_to->date());
-    showResult(result);
+    const ActionResult result = FinancialYearStore(m_state.db()).save(m_from->date(), m_to->date());
+    showResult(this, result);
     if (result.done)
-        closeWindow();
+        closeWindow(this);
 }

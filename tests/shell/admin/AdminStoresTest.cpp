@@ -39,7 +39,7 @@ TEST_F(BillTermsTest, StoresTheTextWithoutEndBlanksKeepingLineBreaks)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
-        const AdminResult result = terms.save(c.typed);
+        const ActionResult result = terms.save(c.typed);
         EXPECT_TRUE(result.done);
         EXPECT_EQ(result.messages, QStringList{"Updated"});
         EXPECT_EQ(rows("SELECT conditions FROM tc"), QStringList{c.stored});
@@ -66,7 +66,7 @@ TEST_F(FinancialYearTest, ReplacesTheRowAndSaysSoWithBothDates)
     EXPECT_EQ(seeded->start, QDate(2026, 4, 1));
     EXPECT_EQ(seeded->end, QDate(2027, 3, 31));
 
-    const AdminResult result = store.save(QDate(2027, 4, 1), QDate(2028, 3, 31));
+    const ActionResult result = store.save(QDate(2027, 4, 1), QDate(2028, 3, 31));
     EXPECT_TRUE(result.done);
     EXPECT_EQ(result.messages,
               QStringList{"Financial Year  Successfully Updated \n\n 01-Apr-2027  To  31-Mar-2028  "});
@@ -74,7 +74,7 @@ TEST_F(FinancialYearTest, ReplacesTheRowAndSaysSoWithBothDates)
 
     // A year may be of any length, one day included; it may not end before it starts.
     EXPECT_TRUE(store.save(QDate(2027, 5, 5), QDate(2027, 5, 5)).done);
-    const AdminResult refused = store.save(QDate(2027, 4, 1), QDate(2027, 3, 31));
+    const ActionResult refused = store.save(QDate(2027, 4, 1), QDate(2027, 3, 31));
     EXPECT_FALSE(refused.done);
     EXPECT_EQ(refused.messages,
               QStringList{"The Ending Date can not be before the Starting Date"});
@@ -108,7 +108,7 @@ TEST(BackgroundPictureTest, ReplacesBackJpgWholeAndAnnouncesIt)
     ASSERT_EQ(changed.size(), 2);
     EXPECT_EQ(changed.at(1).at(0).toString(), target);
 
-    const AdminResult missing = picture.save(pictures.filePath("gone.jpg"), true, data.path());
+    const ActionResult missing = picture.save(pictures.filePath("gone.jpg"), true, data.path());
     EXPECT_FALSE(missing.done);
     EXPECT_EQ(missing.kind, MessageKind::Critical);
     EXPECT_EQ(fileBytes(target), "second picture");

@@ -36,7 +36,7 @@ TEST_F(CompanySettingsTest, ProfileIsStoredTrimmedWithNAForEmptyOptionalTexts)
     form.emailId = form.webSite = form.address = "";
     form.type = CompanyType::Wholesale;
 
-    const AdminResult result = settings.save(form);
+    const ActionResult result = settings.save(form);
     EXPECT_TRUE(result.done);
     EXPECT_EQ(result.messages, kUpdated);
     EXPECT_EQ(rows("SELECT * FROM companyinfo"),
@@ -73,7 +73,7 @@ TEST_F(CompanySettingsTest, SavingUnchangedKeepsEveryColumnAndTheIssueSlipCounte
     EXPECT_EQ(form.numbering[TaxInvoices].start, "1");
     EXPECT_EQ(form.numbering[PurchaseOrders].start, "25");
 
-    const AdminResult result = settings.save(form);
+    const ActionResult result = settings.save(form);
     ASSERT_TRUE(result.done);
     EXPECT_EQ(rows("SELECT * FROM settings"), before);
 }
@@ -169,7 +169,7 @@ TEST_F(CompanySettingsTest, ARefusalWritesNothingAndChangesNoMode)
         c.edit(form);
         const CompanyForm typed = form;
 
-        const AdminResult result = settings.save(form);
+        const ActionResult result = settings.save(form);
         EXPECT_FALSE(result.done);
         EXPECT_EQ(result.messages, QStringList{c.message});
         EXPECT_EQ(result.focus, c.focus);
@@ -192,7 +192,7 @@ TEST_F(CompanySettingsTest, AFailedWriteLeavesBothRowsAndTheModes)
     form.companyName = "New Name";
     form.type = CompanyType::Wholesale;
 
-    const AdminResult result = settings.save(form);
+    const ActionResult result = settings.save(form);
     EXPECT_FALSE(result.done);
     EXPECT_EQ(result.kind, MessageKind::Critical);
     ASSERT_EQ(result.messages.size(), 1);

@@ -13,7 +13,7 @@ struct Expected
     bool done;
 };
 
-void expectResult(const AdminResult &result, const Expected &expected)
+void expectResult(const ActionResult &result, const Expected &expected)
 {
     EXPECT_EQ(result.messages, QStringList{QString::fromLatin1(expected.message)});
     EXPECT_EQ(result.focus, QString::fromLatin1(expected.focus));
