@@ -292,13 +292,13 @@ ItemSaveResult ItemStore::save(const ItemForm &form, const PickedItem *picked, c
         const bool categoryChanged = category != picked->category;
         const bool codeChanged = itemCode != picked->itemCode;
         if (categoryChanged || codeChanged) {
-            const QString other = categoryChanged ? QStringLiteral(" AND Category <> ?")
-                                                  : QStringLiteral(" AND ItemCode <> ?");
+            // Every item with the new key but the picked one itself, which may
+            // only change the letter case of its key.
             const Rows clash = m_db.select(QStringLiteral("SELECT 1 FROM ItemInfo"
-                                                          " WHERE ItemCode = ? AND Category = ?")
-                                               + other,
-                                           {itemCode, category,
-                                            categoryChanged ? picked->category : picked->itemCode});
+                                                          " WHERE ItemCode = ? AND Category = ?"
+                                                          " AND NOT (ItemCode = ? AND Category = ?)"),
+                                           {itemCode, category, picked->itemCode,
+                                            picked->category});
             if (!clash.ok())
                 return failed();
             if (!clash.isEmpty())

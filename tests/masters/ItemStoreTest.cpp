@@ -238,13 +238,25 @@ TEST_F(ItemStoreTest, UpdateRefusesATakenKeyButTakesALetterCaseChange)
 {
     addItem(QStringLiteral("tab"), QStringLiteral("IT1"), QStringLiteral("Paracip"), 1);
     addItem(QStringLiteral("SYRUP"), QStringLiteral("IT2"), QStringLiteral("Other"), 2);
+    addItem(QStringLiteral("tab"), QStringLiteral("IT3"), QStringLiteral("Third"), 3);
 
     auto [form, picked] = pick(QStringLiteral("TAB"), QStringLiteral("IT1"));
-    form.category = QStringLiteral("syrup");
-    form.itemCode = QStringLiteral("it2");
-    const ItemSaveResult refused = save(form, &picked);
-    EXPECT_EQ(refused.message(), QStringLiteral("Category and Item-Code Already Exist"));
-    EXPECT_EQ(refused.focus, QStringLiteral("CmbCategory"));
+    // Taken keys, also in the picked item's own category typed in other letters.
+    const struct
+    {
+        const char *category;
+        const char *itemCode;
+    } taken[] = {{"syrup", "it2"}, {"TAB", "IT3"}, {"Tab", "it3"}};
+    for (const auto &key : taken) {
+        form.category = QLatin1String(key.category);
+        form.itemCode = QLatin1String(key.itemCode);
+        const ItemSaveResult refused = save(form, &picked);
+        EXPECT_EQ(refused.message(), QStringLiteral("Category and Item-Code Already Exist"))
+            << key.category << " " << key.itemCode;
+        EXPECT_EQ(refused.focus, QStringLiteral("CmbCategory"));
+    }
+    EXPECT_EQ(rows(QStringLiteral("SELECT Category, ItemCode FROM ItemInfo ORDER BY Priority")),
+              QStringList({"tab|IT1", "SYRUP|IT2", "tab|IT3"}));
 
     form.category = QStringLiteral("TAB");
     form.itemCode = QStringLiteral("IT1");
