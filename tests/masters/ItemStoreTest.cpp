@@ -217,6 +217,36 @@ TEST_F(ItemStoreTest, BatchesStayWithTheOldCodeWhileAnotherCategoryUsesIt)
     EXPECT_EQ(rows(QStringLiteral("SELECT ItemCode FROM LocationItem")), QStringList{"IT1"});
 }
 
+TEST_F(ItemStoreTest, ACodeIsNotRenamedOntoTheBatchesOfAnotherItem)
+{
+    addItem(QStringLiteral("TAB"), QStringLiteral("IT1"), QStringLiteral("Paracip"), 1);
+    addItem(QStringLiteral("SYRUP"), QStringLiteral("IT2"), QStringLiteral("Cofsil"), 2);
+    exec(QStringLiteral("INSERT INTO LocationItem VALUES ('2028-01-01', 'B1', 'IT1', 4)"));
+    exec(QStringLiteral("INSERT INTO LocationItem VALUES ('2029-01-01', 'B1', 'IT2', 7)"));
+
+    auto [form, picked] = pick(QStringLiteral("TAB"), QStringLiteral("IT1"));
+    form.itemCode = QStringLiteral("it2");
+    const ItemSaveResult refused = save(form, &picked);
+    EXPECT_EQ(refused.outcome, ActionResult::Outcome::Refused);
+    EXPECT_EQ(refused.message(),
+              QStringLiteral("Batches of another item are stored under this Item-Code.\n"
+                             "Please enter another Item Code."));
+    EXPECT_EQ(refused.focus, QStringLiteral("CmbItemcode"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Category, ItemCode FROM ItemInfo ORDER BY Priority")),
+              QStringList({"TAB|IT1", "SYRUP|IT2"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemCode, Quantity FROM LocationItem ORDER BY ItemCode")),
+              QStringList({"IT1|4", "IT2|7"}));
+
+    // A code without batches is taken, and so is the item's own code in other letters.
+    form.itemCode = QStringLiteral("IT3");
+    EXPECT_TRUE(save(form, &picked).done);
+    std::tie(form, picked) = pick(QStringLiteral("TAB"), QStringLiteral("IT3"));
+    form.itemCode = QStringLiteral("it3");
+    EXPECT_TRUE(save(form, &picked).done);
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemCode, Quantity FROM LocationItem ORDER BY Quantity")),
+              QStringList({"it3|4", "IT2|7"}));
+}
+
 TEST_F(ItemStoreTest, AProductsGodownRowsFollowItsNewCategoryAndCode)
 {
     addItem(QStringLiteral("TAB"), QStringLiteral("IT1"), QStringLiteral("Paracip"), 1);
