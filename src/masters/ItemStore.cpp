@@ -43,6 +43,7 @@ const NamingColumns kNamedBy[] = {
     {"PurchaseItems", "Category", "ItemCode"},
     {"SaleItems", "Category", "ItemCode"},
     {"SODetails", "Category", "ItemCode"},
+    {"PurPriceHistory", "Category", "ItemCode"},
     {"OpeningStock", "Category", "ItemCode"},
 };
 

@@ -176,7 +176,8 @@ TEST_F(ItemStoreTest, RenameIsCarriedIntoEveryTableThatNamesTheItem)
     addItem(QStringLiteral("TAB"), QStringLiteral("IT1"), QStringLiteral("Paracip"), 1);
     addItem(QStringLiteral("TAB"), QStringLiteral("IT2"), QStringLiteral("Other"), 2);
     const char *const named[] = {"ItemSupplier", "PODetails", "PriceHistory", "ProductionDetails",
-                                 "PurchaseItems", "SaleItems", "SODetails", "OpeningStock"};
+                                 "PurchaseItems", "SaleItems", "SODetails", "PurPriceHistory",
+                                 "OpeningStock"};
     for (const char *table : named) {
         for (const char *code : {"IT1", "IT2"})
             exec(QStringLiteral("INSERT INTO %1 (Category, ItemCode) VALUES ('TAB', ?)")
