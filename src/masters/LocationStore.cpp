@@ -108,6 +108,9 @@ ActionResult LocationStore::update(const QString &oldName, const Entry &entry)
                    {newName, oldName})
         || !m_db.exec(QStringLiteral("UPDATE PurchaseMaster SET Location = ? WHERE Location = ?"),
                       {newName, oldName})
+        || !m_db.exec(QStringLiteral("UPDATE ProductionDetails SET Location = ?"
+                                     " WHERE Location = ?"),
+                      {newName, oldName})
         || !m_db.exec(QStringLiteral("DELETE FROM Location WHERE Location = ?"), {oldName})
         || !insert(entry) || !transaction.commit())
         return ActionResult::failed(m_db.lastError());
