@@ -45,7 +45,8 @@ public:
     // production rows that name the old one, all or nothing. Refused as add is; a change of the
     // name's letter case alone is allowed.
     ActionResult update(const QString &oldName, const Entry &entry);
-    // Deletes the godown of that name; the rows that name it keep the name.
+    // Deletes the godown of that name; refused while stock is kept in it.
+    // Purchases and production runs that name it keep the name.
     ActionResult remove(const QString &name);
 
 private:

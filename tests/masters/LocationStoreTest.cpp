@@ -153,12 +153,21 @@ TEST_F(LocationStoreTest, RetailCompanyKeepsNoProductionGodown)
     EXPECT_EQ(godowns(), (QStringList{"Main|Yes|No", "Store|No|No", "Yard|No|No"}));
 }
 
-TEST_F(LocationStoreTest, DeleteTakesOnlyTheGodownsRow)
+TEST_F(LocationStoreTest, AGodownHoldingStockIsKeptAndAnEmptyOneGoesAlone)
 {
     addMainAndStore();
+    const ActionResult refused = store().remove(QStringLiteral(" main "));
+    EXPECT_EQ(refused.outcome, ActionResult::Outcome::Refused);
+    EXPECT_EQ(refused.message(),
+              QStringLiteral("Stock is still kept in this location; it cannot be deleted."));
+    EXPECT_EQ(refused.focus, QStringLiteral("TxtLocation"));
+    EXPECT_EQ(godowns(), (QStringList{"Main|Yes|No", "Store|No|Yes"}));
+
+    // Once its stock is gone the godown's row goes; purchases and production keep the name.
+    exec(QStringLiteral("DELETE FROM LocationItem WHERE Location = 'Main'"));
     EXPECT_TRUE(store().remove(QStringLiteral(" Main ")).done);
     EXPECT_TRUE(store().remove(QStringLiteral("Nowhere")).done);
     EXPECT_EQ(godowns(), QStringList{"Store|No|Yes"});
-    EXPECT_EQ(rowsNamingAGodown(), (QStringList{"B1|Main", "B2|Store", "B3|12-Dec-2027", "1|Main",
-                                               "2|Store", "11|Main", "12|Store"}));
+    EXPECT_EQ(rowsNamingAGodown(), (QStringList{"B2|Store", "B3|12-Dec-2027", "1|Main", "2|Store",
+                                               "11|Main", "12|Store"}));
 }
