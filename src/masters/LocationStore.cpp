@@ -104,8 +104,9 @@ ActionResult LocationStore::update(const QString &oldName, const Entry &entry)
                                      QStringLiteral("TxtLocation"));
 
     Transaction transaction(m_db);
-    if (!m_db.exec(QStringLiteral("UPDATE LocationItem SET Location = ? WHERE Location = ?"),
-                   {newName, oldName})
+    if (!transaction.isActive()
+        || !m_db.exec(QStringLiteral("UPDATE LocationItem SET Location = ? WHERE Location = ?"),
+                      {newName, oldName})
         || !m_db.exec(QStringLiteral("UPDATE PurchaseMaster SET Location = ? WHERE Location = ?"),
                       {newName, oldName})
         || !m_db.exec(QStringLiteral("UPDATE ProductionDetails SET Location = ?"
