@@ -297,11 +297,10 @@ ItemSaveResult ItemStore::save(const ItemForm &form, const PickedItem *picked, c
         if (categoryChanged || codeChanged) {
             // Every item with the new key but the picked one itself, which may
             // only change the letter case of its key.
-            const Rows clash = m_db.select(QStringLiteral("SELECT 1 FROM ItemInfo"
-                                                          " WHERE ItemCode = ? AND Category = ?"
-                                                          " AND NOT (ItemCode = ? AND Category = ?)"),
-                                           {itemCode, category, picked->itemCode,
-                                            picked->category});
+            const Rows clash = m_db.select(
+                QStringLiteral("SELECT 1 FROM ItemInfo WHERE ItemCode = ? AND Category = ?"
+                               " AND NOT (ItemCode = ? AND Category = ?)"),
+                {itemCode, category, picked->itemCode, picked->category});
             if (!clash.ok())
                 return failed();
             if (!clash.isEmpty())

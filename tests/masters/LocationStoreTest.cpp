@@ -46,7 +46,8 @@ protected:
     {
         return rows(QStringLiteral("SELECT BatchNo, Location FROM LocationItem ORDER BY BatchNo"))
                + rows(QStringLiteral("SELECT PID, Location FROM PurchaseMaster ORDER BY PID"))
-               + rows(QStringLiteral("SELECT PCode, Location FROM ProductionDetails ORDER BY PCode"));
+               + rows(QStringLiteral("SELECT PCode, Location FROM ProductionDetails"
+                                     " ORDER BY PCode"));
     }
 };
 
