@@ -23,6 +23,7 @@ const NamingColumns kDeletedFrom[] = {
     {"PriceHistory", "Category", "ItemCode"},
     {"ItemSupplier", "category", "itemcode"},
     {"PODetails", "Category", "ItemCode"},
+    {"ProductComposition", "category", "itemcode"},
     {"ProductComposition", "rowmaterialcategory", "rowmaterialcode"},
     {"SODetails", "Category", "ItemCode"},
 };

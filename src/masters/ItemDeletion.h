@@ -7,8 +7,9 @@
 #include <QString>
 
 // Deletes a stored item with the rows that name it: its batch stock, price
-// history, suppliers, order lines and the compositions that use it as a raw
-// material. Its opening-stock rows stay, and so does every bill header.
+// history, suppliers, order lines, its own raw-material lines and those that
+// use it as a raw material. Its opening-stock rows stay, and so does every
+// bill header.
 //
 // Only an item picked from the list is deleted, by its stored category and
 // item code. An item with lines in sale bills or purchases is kept, since

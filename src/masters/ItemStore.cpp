@@ -10,6 +10,9 @@
 namespace {
 
 const QString kSaveFailure = QStringLiteral("The item could not be saved.");
+const QString kBatchesOfAnotherItem =
+    QStringLiteral("Batches of another item are stored under this Item-Code.\n"
+                   "Please enter another Item Code.");
 
 double number(const QString &text)
 {
@@ -40,6 +43,7 @@ const NamingColumns kNamedBy[] = {
     {"PurchaseItems", "Category", "ItemCode"},
     {"SaleItems", "Category", "ItemCode"},
     {"SODetails", "Category", "ItemCode"},
+    {"PurPriceHistory", "Category", "ItemCode"},
     {"OpeningStock", "Category", "ItemCode"},
 };
 
@@ -217,8 +221,7 @@ bool ItemStore::renameEverywhere(const PickedItem &picked, const QString &catego
                        + GodownRows::isGodownRow(),
                    {itemCode, category, picked.itemCode, picked.category}))
         return false;
-    // Batch rows carry no category: they follow the code only while no item
-    // of another category still has the old code.
+    // The batch rows, when they follow the code.
     return !renameBatches
         || m_db.exec(QStringLiteral("UPDATE LocationItem SET ItemCode = ? WHERE ItemCode = ?"),
                      {itemCode, picked.itemCode});
@@ -292,18 +295,37 @@ ItemSaveResult ItemStore::save(const ItemForm &form, const PickedItem *picked, c
         const bool categoryChanged = category != picked->category;
         const bool codeChanged = itemCode != picked->itemCode;
         if (categoryChanged || codeChanged) {
-            const QString other = categoryChanged ? QStringLiteral(" AND Category <> ?")
-                                                  : QStringLiteral(" AND ItemCode <> ?");
-            const Rows clash = m_db.select(QStringLiteral("SELECT 1 FROM ItemInfo"
-                                                          " WHERE ItemCode = ? AND Category = ?")
-                                               + other,
-                                           {itemCode, category,
-                                            categoryChanged ? picked->category : picked->itemCode});
+            // Every item with the new key but the picked one itself, which may
+            // only change the letter case of its key.
+            const Rows clash = m_db.select(
+                QStringLiteral("SELECT 1 FROM ItemInfo WHERE ItemCode = ? AND Category = ?"
+                               " AND NOT (ItemCode = ? AND Category = ?)"),
+                {itemCode, category, picked->itemCode, picked->category});
             if (!clash.ok())
                 return failed();
             if (!clash.isEmpty())
                 return refuse(QStringLiteral("Category and Item-Code Already Exist"),
                               QStringLiteral("CmbCategory"));
+        }
+
+        // Batch rows carry no category: they follow a new code unless an item
+        // of another category still has the old one, and never into the
+        // batches of another item.
+        bool renameBatches = false;
+        if (codeChanged) {
+            const Rows batches = m_db.select(
+                QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM ItemInfo"
+                               "                   WHERE ItemCode = ?1 AND Category <> ?2),"
+                               " EXISTS (SELECT 1 FROM LocationItem WHERE ItemCode = ?1 AND %1)"
+                               " AND EXISTS (SELECT 1 FROM LocationItem"
+                               "             WHERE ItemCode = ?3 AND ItemCode <> ?1 AND %1)")
+                    .arg(GodownRows::isBatchRow()),
+                {picked->itemCode, picked->category, itemCode});
+            if (!batches.ok())
+                return failed();
+            renameBatches = batches.first().number(0) != 0;
+            if (renameBatches && batches.first().number(1) != 0)
+                return refuse(kBatchesOfAnotherItem, QStringLiteral("CmbItemcode"));
         }
 
         const qint64 oldPriority = qint64(std::llround(picked->priority));
@@ -317,15 +339,6 @@ ItemSaveResult ItemStore::save(const ItemForm &form, const PickedItem *picked, c
                               {newPriority})))
             return failed();
 
-        bool renameBatches = false;
-        if (codeChanged) {
-            const Rows sharing = m_db.select(QStringLiteral("SELECT 1 FROM ItemInfo"
-                                                            " WHERE ItemCode = ? AND Category <> ?"),
-                                             {picked->itemCode, picked->category});
-            if (!sharing.ok())
-                return failed();
-            renameBatches = sharing.isEmpty();
-        }
         if (!updateItem(form, *picked))
             return failed();
         if (m_db.changes() == 0) {

@@ -71,7 +71,9 @@ public:
     // it has no opening stock, gives it one empty batch row expiring on
     // `expiry`; with opening stock the result asks for its batches. With
     // `picked` it rewrites that item and carries a changed category or item
-    // code into the tables that name the item.
+    // code into the tables that name the item; a new item code is refused
+    // while batches of another item are stored under it, since the item's
+    // own batches would be mixed into them.
     //
     // The checks come first; a pack unit missing from UnitMaster is then
     // added as (pack, pack, 1) and is kept even when the item is refused as a

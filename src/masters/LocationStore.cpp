@@ -104,9 +104,13 @@ ActionResult LocationStore::update(const QString &oldName, const Entry &entry)
                                      QStringLiteral("TxtLocation"));
 
     Transaction transaction(m_db);
-    if (!m_db.exec(QStringLiteral("UPDATE LocationItem SET Location = ? WHERE Location = ?"),
-                   {newName, oldName})
+    if (!transaction.isActive()
+        || !m_db.exec(QStringLiteral("UPDATE LocationItem SET Location = ? WHERE Location = ?"),
+                      {newName, oldName})
         || !m_db.exec(QStringLiteral("UPDATE PurchaseMaster SET Location = ? WHERE Location = ?"),
+                      {newName, oldName})
+        || !m_db.exec(QStringLiteral("UPDATE ProductionDetails SET Location = ?"
+                                     " WHERE Location = ?"),
                       {newName, oldName})
         || !m_db.exec(QStringLiteral("DELETE FROM Location WHERE Location = ?"), {oldName})
         || !insert(entry) || !transaction.commit())
@@ -116,7 +120,21 @@ ActionResult LocationStore::update(const QString &oldName, const Entry &entry)
 
 ActionResult LocationStore::remove(const QString &name)
 {
-    if (!m_db.exec(QStringLiteral("DELETE FROM Location WHERE Location = ?"), {trimBlanks(name)}))
+    const QString godown = trimBlanks(name);
+    // A finished product's stock in the godown would, without the godown's
+    // row, be taken for batches of the product.
+    Transaction transaction(m_db);
+    bool holdsStock = false;
+    if (!transaction.isActive()
+        || !exists(QStringLiteral("SELECT 1 FROM LocationItem WHERE Location = ? LIMIT 1"),
+                   {godown}, &holdsStock))
+        return ActionResult::failed(m_db.lastError());
+    if (holdsStock)
+        return ActionResult::refused(
+            QStringLiteral("Stock is still kept in this location; it cannot be deleted."),
+            QStringLiteral("TxtLocation"));
+    if (!m_db.exec(QStringLiteral("DELETE FROM Location WHERE Location = ?"), {godown})
+        || !transaction.commit())
         return ActionResult::failed(m_db.lastError());
     return ActionResult::succeeded(QString(), QStringLiteral("TxtLocation"));
 }

@@ -10,7 +10,8 @@ class Rows;
 
 // The godowns of table Location, with the one sale point (the godown goods are
 // sold from) and the production godowns, which only a company that is not
-// RETAIL keeps. A rename is carried into LocationItem and PurchaseMaster.
+// RETAIL keeps. A rename is carried into LocationItem, PurchaseMaster and
+// ProductionDetails.
 class LocationStore
 {
 public:
@@ -40,11 +41,12 @@ public:
     // point while another godown is, or when its name exists.
     ActionResult add(const Entry &entry);
     // Replaces the godown `oldName` (as it was picked, the row's stored name)
-    // by `entry` and carries a new name into the stock and purchase rows that
-    // name the old one, all or nothing. Refused as add is; a change of the
+    // by `entry` and carries a new name into the stock, purchase and
+    // production rows that name the old one, all or nothing. Refused as add is; a change of the
     // name's letter case alone is allowed.
     ActionResult update(const QString &oldName, const Entry &entry);
-    // Deletes the godown of that name; the rows that name it keep the name.
+    // Deletes the godown of that name; refused while stock is kept in it.
+    // Purchases and production runs that name it keep the name.
     ActionResult remove(const QString &name);
 
 private:

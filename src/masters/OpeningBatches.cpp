@@ -38,7 +38,9 @@ ActionResult OpeningBatches::add(const Entry &entry)
 
     Transaction transaction(m_db);
     bool ok = transaction.isActive()
-        && m_db.exec(QStringLiteral("DELETE FROM LocationItem WHERE ItemCode = ? AND BatchNo = ?"),
+        && m_db.exec(QStringLiteral("DELETE FROM LocationItem WHERE ItemCode = ? AND BatchNo = ?"
+                                    " AND ")
+                         + GodownRows::isBatchRow(),
                      {itemCode, batchNo})
         && (quantity <= 0
             || m_db.exec(QStringLiteral("INSERT INTO LocationItem VALUES (?, ?, ?, ?)"),

@@ -33,7 +33,8 @@ public:
     };
     // Replaces the batch of that number with the entry's quantity, expiry
     // date and purchase rate; a quantity of 0 or less removes the batch. Both
-    // tables change together or not at all.
+    // tables change together or not at all. A finished product's godown rows
+    // are not batches and stay, whatever the batch number.
     ActionResult add(const Entry &entry);
 
     enum class Check {

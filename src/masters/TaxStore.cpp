@@ -44,7 +44,8 @@ ActionResult TaxStore::save(const Entry &entry)
         return ActionResult::refused(kInvalidShare, QStringLiteral("txtOfAmount"));
 
     Transaction transaction(m_db);
-    if (!m_db.exec(QStringLiteral("DELETE FROM Tax WHERE description = ?"), {description})
+    if (!transaction.isActive()
+        || !m_db.exec(QStringLiteral("DELETE FROM Tax WHERE description = ?"), {description})
         || !m_db.exec(QStringLiteral("INSERT INTO Tax (description, tax) VALUES (?, ?)"),
                       {description, Numbers::leadingNumber(entry.value)})
         || !transaction.commit())

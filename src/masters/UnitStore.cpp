@@ -27,7 +27,8 @@ ActionResult UnitStore::save(const QString &unit, const QString &subunit, const 
     const QString sub = subunit.isEmpty() ? name : trimBlanks(subunit);
 
     Transaction transaction(m_db);
-    if (!m_db.exec(QStringLiteral("DELETE FROM UnitMaster WHERE unit = ?"), {name})
+    if (!transaction.isActive()
+        || !m_db.exec(QStringLiteral("DELETE FROM UnitMaster WHERE unit = ?"), {name})
         || !m_db.exec(QStringLiteral("INSERT INTO UnitMaster (unit, subunit, Factor)"
                                      " VALUES (?, ?, ?)"),
                       {name, sub, factorOf(factor)})

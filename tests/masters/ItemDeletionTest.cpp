@@ -36,9 +36,8 @@ TEST_F(ItemDeletionTest, DeletesTheItemWithItsRowsAndClosesItsGap)
               QStringList({"IT1|1", "IT2|2", "IT4|3", "IT5|4"}));
     for (const char *table : {"PriceHistory", "ItemSupplier", "PODetails", "SODetails", "LocationItem"})
         EXPECT_EQ(count(QLatin1String(table)), 0) << table;
-    // The compositions of the item as a product, and its opening stock, stay.
-    EXPECT_EQ(rows(QStringLiteral("SELECT itemcode, rowmaterialcode FROM ProductComposition")),
-              QStringList{"IT3|IT4"});
+    // Its compositions go, as a raw material and as a product; its opening stock stays.
+    EXPECT_EQ(count(QStringLiteral("ProductComposition")), 0);
     EXPECT_EQ(count(QStringLiteral("OpeningStock")), 1);
 }
 

@@ -176,7 +176,8 @@ TEST_F(ItemStoreTest, RenameIsCarriedIntoEveryTableThatNamesTheItem)
     addItem(QStringLiteral("TAB"), QStringLiteral("IT1"), QStringLiteral("Paracip"), 1);
     addItem(QStringLiteral("TAB"), QStringLiteral("IT2"), QStringLiteral("Other"), 2);
     const char *const named[] = {"ItemSupplier", "PODetails", "PriceHistory", "ProductionDetails",
-                                 "PurchaseItems", "SaleItems", "SODetails", "OpeningStock"};
+                                 "PurchaseItems", "SaleItems", "SODetails", "PurPriceHistory",
+                                 "OpeningStock"};
     for (const char *table : named) {
         for (const char *code : {"IT1", "IT2"})
             exec(QStringLiteral("INSERT INTO %1 (Category, ItemCode) VALUES ('TAB', ?)")
@@ -217,6 +218,36 @@ TEST_F(ItemStoreTest, BatchesStayWithTheOldCodeWhileAnotherCategoryUsesIt)
     EXPECT_EQ(rows(QStringLiteral("SELECT ItemCode FROM LocationItem")), QStringList{"IT1"});
 }
 
+TEST_F(ItemStoreTest, ACodeIsNotRenamedOntoTheBatchesOfAnotherItem)
+{
+    addItem(QStringLiteral("TAB"), QStringLiteral("IT1"), QStringLiteral("Paracip"), 1);
+    addItem(QStringLiteral("SYRUP"), QStringLiteral("IT2"), QStringLiteral("Cofsil"), 2);
+    exec(QStringLiteral("INSERT INTO LocationItem VALUES ('2028-01-01', 'B1', 'IT1', 4)"));
+    exec(QStringLiteral("INSERT INTO LocationItem VALUES ('2029-01-01', 'B1', 'IT2', 7)"));
+
+    auto [form, picked] = pick(QStringLiteral("TAB"), QStringLiteral("IT1"));
+    form.itemCode = QStringLiteral("it2");
+    const ItemSaveResult refused = save(form, &picked);
+    EXPECT_EQ(refused.outcome, ActionResult::Outcome::Refused);
+    EXPECT_EQ(refused.message(),
+              QStringLiteral("Batches of another item are stored under this Item-Code.\n"
+                             "Please enter another Item Code."));
+    EXPECT_EQ(refused.focus, QStringLiteral("CmbItemcode"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Category, ItemCode FROM ItemInfo ORDER BY Priority")),
+              QStringList({"TAB|IT1", "SYRUP|IT2"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemCode, Quantity FROM LocationItem ORDER BY ItemCode")),
+              QStringList({"IT1|4", "IT2|7"}));
+
+    // A code without batches is taken, and so is the item's own code in other letters.
+    form.itemCode = QStringLiteral("IT3");
+    EXPECT_TRUE(save(form, &picked).done);
+    std::tie(form, picked) = pick(QStringLiteral("TAB"), QStringLiteral("IT3"));
+    form.itemCode = QStringLiteral("it3");
+    EXPECT_TRUE(save(form, &picked).done);
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemCode, Quantity FROM LocationItem ORDER BY Quantity")),
+              QStringList({"it3|4", "IT2|7"}));
+}
+
 TEST_F(ItemStoreTest, AProductsGodownRowsFollowItsNewCategoryAndCode)
 {
     addItem(QStringLiteral("TAB"), QStringLiteral("IT1"), QStringLiteral("Paracip"), 1);
@@ -238,13 +269,25 @@ TEST_F(ItemStoreTest, UpdateRefusesATakenKeyButTakesALetterCaseChange)
 {
     addItem(QStringLiteral("tab"), QStringLiteral("IT1"), QStringLiteral("Paracip"), 1);
     addItem(QStringLiteral("SYRUP"), QStringLiteral("IT2"), QStringLiteral("Other"), 2);
+    addItem(QStringLiteral("tab"), QStringLiteral("IT3"), QStringLiteral("Third"), 3);
 
     auto [form, picked] = pick(QStringLiteral("TAB"), QStringLiteral("IT1"));
-    form.category = QStringLiteral("syrup");
-    form.itemCode = QStringLiteral("it2");
-    const ItemSaveResult refused = save(form, &picked);
-    EXPECT_EQ(refused.message(), QStringLiteral("Category and Item-Code Already Exist"));
-    EXPECT_EQ(refused.focus, QStringLiteral("CmbCategory"));
+    // Taken keys, also in the picked item's own category typed in other letters.
+    const struct
+    {
+        const char *category;
+        const char *itemCode;
+    } taken[] = {{"syrup", "it2"}, {"TAB", "IT3"}, {"Tab", "it3"}};
+    for (const auto &key : taken) {
+        form.category = QLatin1String(key.category);
+        form.itemCode = QLatin1String(key.itemCode);
+        const ItemSaveResult refused = save(form, &picked);
+        EXPECT_EQ(refused.message(), QStringLiteral("Category and Item-Code Already Exist"))
+            << key.category << " " << key.itemCode;
+        EXPECT_EQ(refused.focus, QStringLiteral("CmbCategory"));
+    }
+    EXPECT_EQ(rows(QStringLiteral("SELECT Category, ItemCode FROM ItemInfo ORDER BY Priority")),
+              QStringList({"tab|IT1", "SYRUP|IT2", "tab|IT3"}));
 
     form.category = QStringLiteral("TAB");
     form.itemCode = QStringLiteral("IT1");

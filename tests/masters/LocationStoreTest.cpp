@@ -27,8 +27,8 @@ protected:
                                    " ORDER BY Location"));
     }
 
-    // Main is the sale point, Store a production godown; stock and a purchase
-    // name Main.
+    // Main is the sale point, Store a production godown; stock, a purchase
+    // and a production run name each.
     void addMainAndStore()
     {
         ASSERT_TRUE(store().add(godown("Main", true)).done);
@@ -38,12 +38,16 @@ protected:
                             " ('12-Dec-2027', 'B3', 'A1', 9)"));
         exec(QStringLiteral("INSERT INTO PurchaseMaster (PID, SName, Location)"
                             " VALUES (1, 'Acme', 'Main'), (2, 'Acme', 'Store')"));
+        exec(QStringLiteral("INSERT INTO ProductionDetails (PCode, Location)"
+                            " VALUES (11, 'Main'), (12, 'Store')"));
     }
 
-    QStringList stockAndPurchases()
+    QStringList rowsNamingAGodown()
     {
         return rows(QStringLiteral("SELECT BatchNo, Location FROM LocationItem ORDER BY BatchNo"))
-               + rows(QStringLiteral("SELECT PID, Location FROM PurchaseMaster ORDER BY PID"));
+               + rows(QStringLiteral("SELECT PID, Location FROM PurchaseMaster ORDER BY PID"))
+               + rows(QStringLiteral("SELECT PCode, Location FROM ProductionDetails"
+                                     " ORDER BY PCode"));
     }
 };
 
@@ -108,21 +112,21 @@ TEST_F(LocationStoreTest, ExistingNamesAreRefused)
     EXPECT_EQ(added.message(), QStringLiteral("Inserted..."));
 }
 
-TEST_F(LocationStoreTest, RenameIsCarriedIntoStockAndPurchases)
+TEST_F(LocationStoreTest, RenameIsCarriedIntoStockPurchasesAndProduction)
 {
     addMainAndStore();
     const ActionResult result = store().update(QStringLiteral("Main"), godown(" Shop ", true));
     EXPECT_TRUE(result.done);
     EXPECT_TRUE(result.message().isEmpty());
     EXPECT_EQ(godowns(), (QStringList{"Shop|Yes|No", "Store|No|Yes"}));
-    EXPECT_EQ(stockAndPurchases(),
-              (QStringList{"B1|Shop", "B2|Store", "B3|12-Dec-2027", "1|Shop", "2|Store"}));
+    EXPECT_EQ(rowsNamingAGodown(), (QStringList{"B1|Shop", "B2|Store", "B3|12-Dec-2027", "1|Shop",
+                                               "2|Store", "11|Shop", "12|Store"}));
 
     // Only the letter case changes: allowed, and carried too.
     EXPECT_TRUE(store().update(QStringLiteral("Shop"), godown("SHOP", true)).done);
     EXPECT_EQ(godowns(), (QStringList{"SHOP|Yes|No", "Store|No|Yes"}));
-    EXPECT_EQ(stockAndPurchases(),
-              (QStringList{"B1|SHOP", "B2|Store", "B3|12-Dec-2027", "1|SHOP", "2|Store"}));
+    EXPECT_EQ(rowsNamingAGodown(), (QStringList{"B1|SHOP", "B2|Store", "B3|12-Dec-2027", "1|SHOP",
+                                               "2|Store", "11|SHOP", "12|Store"}));
 }
 
 TEST_F(LocationStoreTest, AFailedRenameLeavesEveryTableAsItWas)
@@ -130,13 +134,13 @@ TEST_F(LocationStoreTest, AFailedRenameLeavesEveryTableAsItWas)
     addMainAndStore();
     exec(QStringLiteral("CREATE TRIGGER refuseShop BEFORE INSERT ON Location"
                         " WHEN NEW.Location = 'Shop' BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
-    const QStringList before = stockAndPurchases();
+    const QStringList before = rowsNamingAGodown();
     const ActionResult result = store().update(QStringLiteral("Main"), godown("Shop", true));
     EXPECT_FALSE(result.done);
     EXPECT_EQ(result.kind, MessageKind::Critical);
     EXPECT_TRUE(result.message().contains(QStringLiteral("disk full")));
     EXPECT_EQ(godowns(), (QStringList{"Main|Yes|No", "Store|No|Yes"}));
-    EXPECT_EQ(stockAndPurchases(), before);
+    EXPECT_EQ(rowsNamingAGodown(), before);
 }
 
 TEST_F(LocationStoreTest, RetailCompanyKeepsNoProductionGodown)
@@ -150,12 +154,21 @@ TEST_F(LocationStoreTest, RetailCompanyKeepsNoProductionGodown)
     EXPECT_EQ(godowns(), (QStringList{"Main|Yes|No", "Store|No|No", "Yard|No|No"}));
 }
 
-TEST_F(LocationStoreTest, DeleteTakesOnlyTheGodownsRow)
+TEST_F(LocationStoreTest, AGodownHoldingStockIsKeptAndAnEmptyOneGoesAlone)
 {
     addMainAndStore();
+    const ActionResult refused = store().remove(QStringLiteral(" main "));
+    EXPECT_EQ(refused.outcome, ActionResult::Outcome::Refused);
+    EXPECT_EQ(refused.message(),
+              QStringLiteral("Stock is still kept in this location; it cannot be deleted."));
+    EXPECT_EQ(refused.focus, QStringLiteral("TxtLocation"));
+    EXPECT_EQ(godowns(), (QStringList{"Main|Yes|No", "Store|No|Yes"}));
+
+    // Once its stock is gone the godown's row goes; purchases and production keep the name.
+    exec(QStringLiteral("DELETE FROM LocationItem WHERE Location = 'Main'"));
     EXPECT_TRUE(store().remove(QStringLiteral(" Main ")).done);
     EXPECT_TRUE(store().remove(QStringLiteral("Nowhere")).done);
     EXPECT_EQ(godowns(), QStringList{"Store|No|Yes"});
-    EXPECT_EQ(stockAndPurchases(),
-              (QStringList{"B1|Main", "B2|Store", "B3|12-Dec-2027", "1|Main", "2|Store"}));
+    EXPECT_EQ(rowsNamingAGodown(), (QStringList{"B2|Store", "B3|12-Dec-2027", "1|Main", "2|Store",
+                                               "11|Main", "12|Store"}));
 }

@@ -71,4 +71,10 @@ TEST_F(OpeningBatchesTest, AFinishedProductsGodownRowsAreNotBatches)
     const std::optional<Rows> listed = OpeningBatches(db()).batches(QStringLiteral("IT101"));
     ASSERT_TRUE(listed.has_value());
     EXPECT_EQ(listed->size(), 1);
+
+    // A batch numbered like the product's category leaves its godown row alone.
+    add("TAB", "3");
+    add("TAB", "0");
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM LocationItem ORDER BY Location")),
+              QStringList({"2028-03-13|B1|IT101|10", "Main|TAB|IT101|60"}));
 }
