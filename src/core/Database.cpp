@@ -11,6 +11,9 @@
 
 namespace {
 
+// How long a save waits for a file another program holds.
+constexpr int kBusyTimeoutMs = 5000;
+
 // val(text): the leading number of a text, for reports that add up text
 // columns. A number passes through unchanged; Null gives 0.
 void sqlVal(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -309,6 +312,9 @@ bool Database::configure(QString *error)
             *error = describe(sqlite3_errcode(m_db));
         return false;
     }
+    // Another copy of the program saving at the same moment holds the file
+    // for a moment: a save waits for it rather than failing at once.
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     sqlite3_create_function_v2(m_db, "val", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                sqlVal, nullptr, nullptr, nullptr);
     return true;

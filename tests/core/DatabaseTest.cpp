@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 TEST(DatabaseOpen, KeyedDatabaseOpensAndReads)
 {
     TestDatabase fixture;
@@ -143,6 +146,23 @@ TEST(DatabaseTransaction, RollsBackUnlessCommitted)
     EXPECT_EQ(userCount(), before + 1);
     EXPECT_EQ(db->scalar("SELECT count(*) FROM users WHERE userids = 'TEMP'").toInt(), 0);
     EXPECT_FALSE(db->inTransaction());
+}
+
+TEST(DatabaseTransaction, WaitsWhileAnotherProgramFinishesItsSave)
+{
+    TestDatabase fixture;
+    auto db = fixture.open();
+    auto other = fixture.open();
+    ASSERT_TRUE(other->exec("BEGIN IMMEDIATE"));
+    ASSERT_TRUE(other->exec("INSERT INTO users VALUES (?, ?, ?)", {"clerk", "x", "0"}));
+    std::thread finish([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other->exec("COMMIT");
+    });
+    Transaction transaction(*db);
+    finish.join();
+    EXPECT_TRUE(transaction.isActive()) << db->lastError().toStdString();
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM users WHERE userids = 'clerk'").toInt(), 1);
 }
 
 TEST(DatabaseBackup, CopyIsEncryptedAndHoldsTheSameRows)
