@@ -4,6 +4,7 @@
 #include "core/Numbers.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -11,7 +12,7 @@
 
 namespace {
 
-// How long a save waits for a file another program holds.
+// How long a save or a back-up waits for a file another program holds.
 constexpr int kBusyTimeoutMs = 5000;
 
 // val(text): the leading number of a text, for reports that add up text
@@ -548,9 +549,18 @@ bool Database::backupTo(const QString &targetPath, QString *error)
             rc = sqlite3_errcode(target);
             message = QString::fromUtf8(sqlite3_errmsg(target));
         } else {
-            do {
+            // While another program holds the file the copy waits, a little
+            // at a time, and gives up when the file stays locked.
+            QElapsedTimer waited;
+            waited.start();
+            for (;;) {
                 rc = sqlite3_backup_step(backup, -1);
-            } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+                const bool locked = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+                if (locked && waited.elapsed() < kBusyTimeoutMs)
+                    sqlite3_sleep(100);
+                else if (rc != SQLITE_OK)
+                    break;
+            }
             sqlite3_backup_finish(backup);
             if (rc == SQLITE_DONE)
                 rc = SQLITE_OK;

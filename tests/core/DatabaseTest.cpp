@@ -3,6 +3,7 @@
 #include "support/ScriptedMessages.h"
 #include "support/TestDatabase.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -180,6 +181,23 @@ TEST(DatabaseBackup, CopyIsEncryptedAndHoldsTheSameRows)
               db->scalar("SELECT count(*) FROM users").toInt());
     // Never over an existing file.
     EXPECT_FALSE(db->backupTo(copy, &error));
+}
+
+TEST(DatabaseBackup, GivesUpWhileAnotherProgramKeepsTheFileLocked)
+{
+    TestDatabase fixture;
+    auto db = fixture.open();
+    auto other = fixture.open();
+    ASSERT_TRUE(other->exec("BEGIN EXCLUSIVE"));
+    const QString copy = fixture.folder() + "/copy.mdb";
+    QString error;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(db->backupTo(copy, &error));
+    EXPECT_LT(clock.elapsed(), 15000);
+    EXPECT_TRUE(error.contains("locked")) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_TRUE(other->exec("ROLLBACK"));
 }
 
 TEST(Messages, GoThroughTheInstalledSinkWithTheProgramTitle)
