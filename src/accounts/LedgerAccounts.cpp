@@ -142,6 +142,8 @@ ActionResult LedgerAccounts::add(const LedgerAccount &account)
 
     const QString failure = QStringLiteral("The ledger could not be saved.");
     Transaction transaction(m_db);
+    if (!transaction.isActive())
+        return ActionResult::failed(failure, m_db.lastError());
     const bool written =
         m_db.exec(QStringLiteral("INSERT INTO LedgerGroup VALUES "
                                  "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -177,6 +179,8 @@ ActionResult LedgerAccounts::change(const QString &oldNameText, const LedgerAcco
 
     const QString failure = QStringLiteral("The ledger could not be updated.");
     Transaction transaction(m_db);
+    if (!transaction.isActive())
+        return ActionResult::failed(failure, m_db.lastError());
     QVariantList values = rowValues(a);
     values << oldName;
     if (!m_db.exec(QStringLiteral("UPDATE LedgerGroup SET Name = ?, ContactPerson = ?, "
@@ -235,6 +239,8 @@ ActionResult LedgerAccounts::remove(const QString &nameText)
     const QString name = trimBlanks(nameText);
     const QString failure = QStringLiteral("The ledger could not be deleted.");
     Transaction transaction(m_db);
+    if (!transaction.isActive())
+        return ActionResult::failed(failure, m_db.lastError());
     ActionResult checked = checkDelete(name);
     if (!checked.done)
         return checked;
