@@ -2,6 +2,7 @@
 
 #include "core/Numbers.h"
 #include "core/SafeText.h"
+#include "core/Schema.h"
 
 namespace {
 
@@ -47,15 +48,22 @@ QString numberField(const Row &row, const char *column)
 const QString kExists = QStringLiteral("Ledger already exist with this name");
 const QString kNotFound = QStringLiteral("Ledger not found!");
 
-// The tables and columns that name a party, which follow its new name.
+// Every column that names a ledger account, which follows its new name: the
+// vouchers' first account, the postings, the last prices, purchases and their
+// orders and returns, the suppliers of items, the sale bills (the party, and
+// the cash or bank account a counter payment went to), their issue slips and
+// sale orders. The address book is renamed on its own.
 const struct
 {
     const char *table;
     const char *column;
 } kNamedIn[] = {
-    {"Payment", "Supplier"},    {"PriceHistory", "CName"},     {"Purchase", "SName"},
-    {"PurchaseMaster", "SName"}, {"ShipToAddresses", "CName"}, {"AccountLedger", "AccName"},
-    {"Sales", "Party"},
+    {"Payment", "Supplier"},       {"Receipt", "Customer"},         {"Contra", "Supplier"},
+    {"Journal", "Supplier"},       {"DebitNote", "Supplier"},       {"CreditNote", "Supplier"},
+    {"PriceHistory", "CName"},     {"Purchase", "SName"},           {"PurchaseMaster", "SName"},
+    {"PO", "SupplierName"},        {"Comp_Replacement", "Supplier"}, {"ItemSupplier", "supplier"},
+    {"ShipToAddresses", "CName"},  {"AccountLedger", "AccName"},    {"IssueSlips", "CName"},
+    {"SO", "CName"},               {"Sales", "Transaction"},        {"Sales", "Party"},
 };
 
 } // namespace
@@ -205,7 +213,7 @@ ActionResult LedgerAccounts::change(const QString &oldNameText, const LedgerAcco
         for (const auto &named : kNamedIn) {
             if (!written)
                 break;
-            const QString column = QLatin1String(named.column);
+            const QString column = Schema::quoteName(QLatin1String(named.column));
             written = m_db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?")
                                     .arg(QLatin1String(named.table), column),
                                 {a.name, oldName});
