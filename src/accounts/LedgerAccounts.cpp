@@ -201,12 +201,20 @@ ActionResult LedgerAccounts::change(const QString &oldNameText, const LedgerAcco
     if (m_db.changes() == 0)
         return ActionResult::refused(kNotFound, QStringLiteral("TxtName"));
 
+    // The address book keeps one entry a name: when another entry already
+    // has the new name, both entries stay as they are.
+    const QVariant taken = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM AddressBook "
+                                                      "WHERE companyname = ? AND companyname <> ?"),
+                                       {a.name, oldName});
+    if (!taken.isValid())
+        return ActionResult::failed(failure, m_db.lastError());
     bool written = writeShipTo(oldName, a)
-        && m_db.exec(QStringLiteral("UPDATE AddressBook SET companyname = ?, city = ?, "
-                                    "address = ?, tin = ?, contactperson = ?, contactpno = ?, "
-                                    "EmailID = ? WHERE companyname = ?"),
-                     {a.name, a.city, a.address, a.gstin, a.contactPerson, a.contactNo, a.email,
-                      oldName});
+        && (taken.toInt() > 0
+            || m_db.exec(QStringLiteral("UPDATE AddressBook SET companyname = ?, city = ?, "
+                                        "address = ?, tin = ?, contactperson = ?, "
+                                        "contactpno = ?, EmailID = ? WHERE companyname = ?"),
+                         {a.name, a.city, a.address, a.gstin, a.contactPerson, a.contactNo,
+                          a.email, oldName}));
     // A new name (a change of letter case too) follows into every table that
     // names the party.
     if (a.name != oldName) {

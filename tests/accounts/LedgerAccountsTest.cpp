@@ -213,6 +213,22 @@ TEST_F(LedgerAccountsTest, AChangeWithoutRenameTouchesOnlyTheAccountsOwnRows)
               QStringList{"DR A"});
 }
 
+TEST_F(LedgerAccountsTest, ARenameLeavesTheAddressBookEntryThatHasTheNewName)
+{
+    ASSERT_TRUE(m_accounts.add(drA()).done);
+    exec(QStringLiteral("INSERT INTO AddressBook (companyname, city, state) "
+                        "VALUES ('Dr B', 'Goa', 'GA')"));
+    LedgerAccount b = drA();
+    b.name = QStringLiteral("dr b");
+    b.city = QStringLiteral("Agra");
+    ASSERT_TRUE(m_accounts.change(QStringLiteral("Dr A"), b).done);
+    // One entry a name: neither entry is taken over by the other.
+    EXPECT_EQ(rows(QStringLiteral("SELECT companyname, city, state FROM AddressBook "
+                                  "ORDER BY rowid")),
+              (QStringList{"Dr A|Pune|<null>", "Dr B|Goa|GA"}));
+    EXPECT_EQ(table("LedgerGroup").size(), 1);
+}
+
 TEST_F(LedgerAccountsTest, ARenameToATakenNameOrAFailedRenameChangesNothing)
 {
     ASSERT_TRUE(m_accounts.add(drA()).done);
