@@ -72,6 +72,15 @@ ActionResult AccountGroupStore::save(const QString &pickedText, const AccountGro
             return ActionResult::failed(failure, m_db.lastError());
         if (m_db.changes() == 0)
             return ActionResult::refused(QStringLiteral("Group not found!"), kNameField);
+        // The group's accounts and the groups under it follow a new name.
+        if (name != picked
+            && (!m_db.exec(QStringLiteral("UPDATE LedgerGroup SET GroupName = ? "
+                                          "WHERE GroupName = ?"),
+                           {name, picked})
+                || !m_db.exec(QStringLiteral("UPDATE AccGroup SET UnderGroup = ? "
+                                             "WHERE UnderGroup = ?"),
+                              {name, picked})))
+            return ActionResult::failed(failure, m_db.lastError());
     } else if (!m_db.exec(QStringLiteral("INSERT INTO AccGroup VALUES (?, ?, ?, ?, '0')"),
                           {name, alias, primary, under})) {
         return ActionResult::failed(failure, m_db.lastError());
