@@ -342,7 +342,8 @@ std::optional<Print::Report> AddressBook::allRecGrouping(const QString &kind, co
         const QString heading = joinGiven({values[City].isEmpty() ? QString() : QStringLiteral("City : ") + values[City],
                                            values[State].isEmpty() ? QString() : QStringLiteral("State : ") + values[State]},
                                           QStringLiteral("     "));
-        if (r == 0 || heading != group) {
+        // Places compare without regard to case, as the query sorts them.
+        if (r == 0 || heading.compare(group, Qt::CaseInsensitive) != 0) {
             table.addGroup(heading);
             group = heading;
         }
