@@ -3,6 +3,7 @@
 #include "accounts/AccountsWindows.h"
 #include "accounts/FrmLedgerEntry.h"
 #include "accounts/FrmPartyAddresses.h"
+#include "accounts/LedgerAccounts.h"
 #include "accounts/frmNewGroup.h"
 #include "core/widgets/WindowRegistry.h"
 #include "support/WindowProbe.h"
@@ -127,6 +128,37 @@ TEST_F(AccountsWindowsTest, LedgerWindowAddsShowsAndChangesAnAccount)
     EXPECT_EQ(m_messages.lastShown(),
               QStringLiteral("Please select customer record from the grid first!"));
     EXPECT_FALSE(frame->isEnabled());
+}
+
+TEST_F(AccountsWindowsTest, LedgerWindowShowsNothingOfTheLastAccountForARowNoLongerStored)
+{
+    LedgerAccount a;
+    a.name = QStringLiteral("Dr A");
+    a.group = QStringLiteral("Doctor");
+    a.city = QStringLiteral("Pune");
+    a.address = QStringLiteral("X");
+    a.mobileNo = QStringLiteral("98200");
+    a.drugLicence = QStringLiteral("DL5");
+    LedgerAccount b = a;
+    b.name = QStringLiteral("Dr B");
+    b.mobileNo = b.drugLicence = QString();
+    ASSERT_TRUE(LedgerAccounts(db()).add(a).done);
+    ASSERT_TRUE(LedgerAccounts(db()).add(b).done);
+
+    FrmLedgerEntry window(m_state);
+    window.show();
+    auto *grid = child<QTableWidget>(&window, "MSGrid");
+    const int rowA = rowOf(grid, 1, QStringLiteral("Dr A"));
+    const int rowB = rowOf(grid, 1, QStringLiteral("Dr B"));
+    emit grid->cellClicked(rowA, 1);
+    ASSERT_EQ(text(&window, "txtMobile"), QStringLiteral("98200"));
+
+    // Dr B is deleted elsewhere while the list still shows him.
+    exec(QStringLiteral("DELETE FROM LedgerGroup WHERE Name = 'Dr B'"));
+    emit grid->cellClicked(rowB, 1);
+    EXPECT_EQ(text(&window, "TxtName"), QStringLiteral("Dr B"));
+    EXPECT_EQ(text(&window, "txtMobile"), QString());
+    EXPECT_EQ(text(&window, "txtCST"), QString());
 }
 
 TEST_F(AccountsWindowsTest, ShipToWindowKeepsThePartyItWasOpenedFor)
