@@ -8,6 +8,7 @@
 #include "core/widgets/WindowRegistry.h"
 #include "support/WindowProbe.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
@@ -159,6 +160,29 @@ TEST_F(AccountsWindowsTest, LedgerWindowShowsNothingOfTheLastAccountForARowNoLon
     EXPECT_EQ(text(&window, "TxtName"), QStringLiteral("Dr B"));
     EXPECT_EQ(text(&window, "txtMobile"), QString());
     EXPECT_EQ(text(&window, "txtCST"), QString());
+}
+
+TEST_F(AccountsWindowsTest, AFailedSaveLeavesTheFocusWhereItWas)
+{
+    FrmLedgerEntry window(m_state);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    click(&window, "CmdAdd");
+    type(&window, "Combo1", QStringLiteral("Doctor"));
+    type(&window, "TxtName", QStringLiteral("Dr A"));
+    type(&window, "TxtCity", QStringLiteral("Pune"));
+    type(&window, "TxtAddress", QStringLiteral("X"));
+    QWidget *discount = child(&window, "TxtMaxDays");
+    discount->setFocus();
+    exec(QStringLiteral("CREATE TRIGGER refuseLedger BEFORE INSERT ON LedgerGroup "
+                        "BEGIN SELECT RAISE(ABORT, 'ledger locked'); END"));
+
+    click(&window, "CmdSave");
+    ASSERT_EQ(m_messages.kinds(), QList<MessageKind>{MessageKind::Critical});
+    EXPECT_TRUE(m_messages.lastShown().contains(QStringLiteral("ledger locked")));
+    EXPECT_EQ(QApplication::focusWidget(), discount);
+    EXPECT_EQ(text(&window, "TxtName"), QStringLiteral("Dr A"));
 }
 
 TEST_F(AccountsWindowsTest, ShipToWindowKeepsThePartyItWasOpenedFor)
