@@ -44,7 +44,11 @@ ActionResult AccountGroupStore::save(const QString &pickedText, const AccountGro
         return ActionResult::refused(QStringLiteral("Please Select Under Group!"),
                                      QStringLiteral("cmbUnder"));
 
+    const QString failure = update ? QStringLiteral("The group could not be updated.")
+                                   : QStringLiteral("The group could not be saved.");
     Transaction transaction(m_db);
+    if (!transaction.isActive())
+        return ActionResult::failed(failure, m_db.lastError());
     if (update) {
         const QVariant builtIn = m_db.scalar(
             QStringLiteral("SELECT COUNT(*) FROM AccGroup WHERE MainGroup = ? AND main = '1'"),
@@ -60,8 +64,6 @@ ActionResult AccountGroupStore::save(const QString &pickedText, const AccountGro
         return ActionResult::refused(QStringLiteral("Group already exist with this name"),
                                      kNameField);
 
-    const QString failure = update ? QStringLiteral("The group could not be updated.")
-                                   : QStringLiteral("The group could not be saved.");
     if (update) {
         if (!m_db.exec(QStringLiteral("UPDATE AccGroup SET MainGroup = ?, Alias = ?, "
                                       "PrimaryGroup = ?, UnderGroup = ? "
@@ -70,6 +72,15 @@ ActionResult AccountGroupStore::save(const QString &pickedText, const AccountGro
             return ActionResult::failed(failure, m_db.lastError());
         if (m_db.changes() == 0)
             return ActionResult::refused(QStringLiteral("Group not found!"), kNameField);
+        // The group's accounts and the groups under it follow a new name.
+        if (name != picked
+            && (!m_db.exec(QStringLiteral("UPDATE LedgerGroup SET GroupName = ? "
+                                          "WHERE GroupName = ?"),
+                           {name, picked})
+                || !m_db.exec(QStringLiteral("UPDATE AccGroup SET UnderGroup = ? "
+                                             "WHERE UnderGroup = ?"),
+                              {name, picked})))
+            return ActionResult::failed(failure, m_db.lastError());
     } else if (!m_db.exec(QStringLiteral("INSERT INTO AccGroup VALUES (?, ?, ?, ?, '0')"),
                           {name, alias, primary, under})) {
         return ActionResult::failed(failure, m_db.lastError());
@@ -109,14 +120,16 @@ ActionResult AccountGroupStore::checkDelete(const QString &typed) const
 
 ActionResult AccountGroupStore::remove(const QString &typed)
 {
+    const QString failure = QStringLiteral("The group could not be deleted.");
     Transaction transaction(m_db);
+    if (!transaction.isActive())
+        return ActionResult::failed(failure, m_db.lastError());
     ActionResult check = checkDelete(typed);
     if (!check.done)
         return check;
     if (!m_db.exec(QStringLiteral("DELETE FROM AccGroup WHERE MainGroup = ? AND main = '0'"),
                    {trimBlanks(typed)})
         || !transaction.commit())
-        return ActionResult::failed(QStringLiteral("The group could not be deleted."),
-                                    m_db.lastError());
+        return ActionResult::failed(failure, m_db.lastError());
     return ActionResult::succeeded(QStringLiteral("Group Deleted!"));
 }

@@ -27,7 +27,8 @@ public:
     Rows groups() const;
 
     // Adds `group` when `picked` is empty, else replaces the user group that
-    // was picked under that name (a changed name renames it). Refused for an
+    // was picked under that name (a changed name renames it, and its accounts
+    // and the groups under it follow the new name). Refused for an
     // empty name, a group under no parent, a name another group has, and a
     // picked built-in group.
     ActionResult save(const QString &picked, const AccountGroup &group);

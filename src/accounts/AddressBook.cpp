@@ -227,6 +227,8 @@ ActionResult AddressBook::save(const QStringList &typed, const QString &editKey)
     const QString notStored = QStringLiteral("The company could not be stored.");
     QString error;
     Transaction transaction(m_db);
+    if (!transaction.isActive())
+        return ActionResult::failed(notStored, m_db.lastError());
     // Names compare without regard to case, as the table does: a change of
     // case alone keeps the company's own name.
     if (key.isEmpty() || name.compare(key, Qt::CaseInsensitive) != 0) {
@@ -340,7 +342,8 @@ std::optional<Print::Report> AddressBook::allRecGrouping(const QString &kind, co
         const QString heading = joinGiven({values[City].isEmpty() ? QString() : QStringLiteral("City : ") + values[City],
                                            values[State].isEmpty() ? QString() : QStringLiteral("State : ") + values[State]},
                                           QStringLiteral("     "));
-        if (r == 0 || heading != group) {
+        // Places compare without regard to case, as the query sorts them.
+        if (r == 0 || heading.compare(group, Qt::CaseInsensitive) != 0) {
             table.addGroup(heading);
             group = heading;
         }

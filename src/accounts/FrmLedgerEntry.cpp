@@ -261,7 +261,9 @@ void FrmLedgerEntry::pick(int row)
         const auto cell = [this, row](int column) {
             return ClassFlexGrid::cellText(m_grid, row, column);
         };
-        LedgerAccount shown = fields();
+        // Nothing of the account shown before stays, even when this one is
+        // no longer stored.
+        LedgerAccount shown;
         shown.name = trimBlanks(cell(1));
         shown.group = trimBlanks(cell(2));
         shown.contactNo = cell(3);

@@ -2,6 +2,7 @@
 
 #include "core/Numbers.h"
 #include "core/SafeText.h"
+#include "core/Schema.h"
 
 namespace {
 
@@ -47,15 +48,22 @@ QString numberField(const Row &row, const char *column)
 const QString kExists = QStringLiteral("Ledger already exist with this name");
 const QString kNotFound = QStringLiteral("Ledger not found!");
 
-// The tables and columns that name a party, which follow its new name.
+// Every column that names a ledger account, which follows its new name: the
+// vouchers' first account, the postings, the last prices, purchases and their
+// orders and returns, the suppliers of items, the sale bills (the party, and
+// the cash or bank account a counter payment went to), their issue slips and
+// sale orders. The address book is renamed on its own.
 const struct
 {
     const char *table;
     const char *column;
 } kNamedIn[] = {
-    {"Payment", "Supplier"},    {"PriceHistory", "CName"},     {"Purchase", "SName"},
-    {"PurchaseMaster", "SName"}, {"ShipToAddresses", "CName"}, {"AccountLedger", "AccName"},
-    {"Sales", "Party"},
+    {"Payment", "Supplier"},       {"Receipt", "Customer"},         {"Contra", "Supplier"},
+    {"Journal", "Supplier"},       {"DebitNote", "Supplier"},       {"CreditNote", "Supplier"},
+    {"PriceHistory", "CName"},     {"Purchase", "SName"},           {"PurchaseMaster", "SName"},
+    {"PO", "SupplierName"},        {"Comp_Replacement", "Supplier"}, {"ItemSupplier", "supplier"},
+    {"ShipToAddresses", "CName"},  {"AccountLedger", "AccName"},    {"IssueSlips", "CName"},
+    {"SO", "CName"},               {"Sales", "Transaction"},        {"Sales", "Party"},
 };
 
 } // namespace
@@ -142,6 +150,8 @@ ActionResult LedgerAccounts::add(const LedgerAccount &account)
 
     const QString failure = QStringLiteral("The ledger could not be saved.");
     Transaction transaction(m_db);
+    if (!transaction.isActive())
+        return ActionResult::failed(failure, m_db.lastError());
     const bool written =
         m_db.exec(QStringLiteral("INSERT INTO LedgerGroup VALUES "
                                  "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -177,6 +187,8 @@ ActionResult LedgerAccounts::change(const QString &oldNameText, const LedgerAcco
 
     const QString failure = QStringLiteral("The ledger could not be updated.");
     Transaction transaction(m_db);
+    if (!transaction.isActive())
+        return ActionResult::failed(failure, m_db.lastError());
     QVariantList values = rowValues(a);
     values << oldName;
     if (!m_db.exec(QStringLiteral("UPDATE LedgerGroup SET Name = ?, ContactPerson = ?, "
@@ -189,19 +201,27 @@ ActionResult LedgerAccounts::change(const QString &oldNameText, const LedgerAcco
     if (m_db.changes() == 0)
         return ActionResult::refused(kNotFound, QStringLiteral("TxtName"));
 
+    // The address book keeps one entry a name: when another entry already
+    // has the new name, both entries stay as they are.
+    const QVariant taken = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM AddressBook "
+                                                      "WHERE companyname = ? AND companyname <> ?"),
+                                       {a.name, oldName});
+    if (!taken.isValid())
+        return ActionResult::failed(failure, m_db.lastError());
     bool written = writeShipTo(oldName, a)
-        && m_db.exec(QStringLiteral("UPDATE AddressBook SET companyname = ?, city = ?, "
-                                    "address = ?, tin = ?, contactperson = ?, contactpno = ?, "
-                                    "EmailID = ? WHERE companyname = ?"),
-                     {a.name, a.city, a.address, a.gstin, a.contactPerson, a.contactNo, a.email,
-                      oldName});
+        && (taken.toInt() > 0
+            || m_db.exec(QStringLiteral("UPDATE AddressBook SET companyname = ?, city = ?, "
+                                        "address = ?, tin = ?, contactperson = ?, "
+                                        "contactpno = ?, EmailID = ? WHERE companyname = ?"),
+                         {a.name, a.city, a.address, a.gstin, a.contactPerson, a.contactNo,
+                          a.email, oldName}));
     // A new name (a change of letter case too) follows into every table that
     // names the party.
     if (a.name != oldName) {
         for (const auto &named : kNamedIn) {
             if (!written)
                 break;
-            const QString column = QLatin1String(named.column);
+            const QString column = Schema::quoteName(QLatin1String(named.column));
             written = m_db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?")
                                     .arg(QLatin1String(named.table), column),
                                 {a.name, oldName});
@@ -235,6 +255,8 @@ ActionResult LedgerAccounts::remove(const QString &nameText)
     const QString name = trimBlanks(nameText);
     const QString failure = QStringLiteral("The ledger could not be deleted.");
     Transaction transaction(m_db);
+    if (!transaction.isActive())
+        return ActionResult::failed(failure, m_db.lastError());
     ActionResult checked = checkDelete(name);
     if (!checked.done)
         return checked;

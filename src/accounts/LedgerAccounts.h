@@ -58,9 +58,10 @@ public:
     // book has that name, an address-book entry. "Saved!".
     ActionResult add(const LedgerAccount &account);
     // Replaces the account stored as `oldName`, its ship-to row for its city
-    // and its address-book entry; a new name is carried into the payments,
-    // price history, purchases, ship-to addresses, postings and sale bills.
-    // "Updated".
+    // and its address-book entry (which stays as it is when another entry has
+    // the new name); a new name is carried into every table that names the
+    // account: vouchers, postings, bills, orders, purchases, returns, prices
+    // and ship-to addresses. "Updated".
     ActionResult change(const QString &oldName, const LedgerAccount &account);
     // The checks of a delete: a name, and no postings under it.
     ActionResult checkDelete(const QString &name) const;

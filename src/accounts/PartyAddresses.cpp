@@ -21,8 +21,9 @@ ActionResult PartyAddresses::save(const QString &partyText, const ShipToAddress 
         return ActionResult::refused(QStringLiteral("Please check address..."),
                                      QStringLiteral("TxtShipTo"));
     Transaction transaction(m_db);
-    if (!m_db.exec(QStringLiteral("DELETE FROM ShipToAddresses WHERE CName = ? AND City = ?"),
-                   {party, city})
+    if (!transaction.isActive()
+        || !m_db.exec(QStringLiteral("DELETE FROM ShipToAddresses WHERE CName = ? AND City = ?"),
+                      {party, city})
         || !m_db.exec(QStringLiteral("INSERT INTO ShipToAddresses VALUES (?, ?, ?, ?, ?)"),
                       {party, city, shipTo, trimBlanks(address.contactPerson),
                        trimBlanks(address.contactNo)})

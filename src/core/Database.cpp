@@ -4,12 +4,16 @@
 #include "core/Numbers.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
 #include <sqlite3.h>
 
 namespace {
+
+// How long a save or a back-up waits for a file another program holds.
+constexpr int kBusyTimeoutMs = 5000;
 
 // val(text): the leading number of a text, for reports that add up text
 // columns. A number passes through unchanged; Null gives 0.
@@ -309,6 +313,9 @@ bool Database::configure(QString *error)
             *error = describe(sqlite3_errcode(m_db));
         return false;
     }
+    // Another copy of the program saving at the same moment holds the file
+    // for a moment: a save waits for it rather than failing at once.
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     sqlite3_create_function_v2(m_db, "val", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                sqlVal, nullptr, nullptr, nullptr);
     return true;
@@ -542,9 +549,18 @@ bool Database::backupTo(const QString &targetPath, QString *error)
             rc = sqlite3_errcode(target);
             message = QString::fromUtf8(sqlite3_errmsg(target));
         } else {
-            do {
+            // While another program holds the file the copy waits, a little
+            // at a time, and gives up when the file stays locked.
+            QElapsedTimer waited;
+            waited.start();
+            for (;;) {
                 rc = sqlite3_backup_step(backup, -1);
-            } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+                const bool locked = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+                if (locked && waited.elapsed() < kBusyTimeoutMs)
+                    sqlite3_sleep(100);
+                else if (rc != SQLITE_OK)
+                    break;
+            }
             sqlite3_backup_finish(backup);
             if (rc == SQLITE_DONE)
                 rc = SQLITE_OK;

@@ -5,7 +5,8 @@
 bool VoucherReportCopy::fill(Database &db, const QString &postingType, QString *error)
 {
     Transaction transaction(db);
-    const bool done = db.exec(QStringLiteral("DELETE FROM tmpGroupBalance"))
+    const bool done = transaction.isActive()
+        && db.exec(QStringLiteral("DELETE FROM tmpGroupBalance"))
         && db.exec(QStringLiteral("INSERT INTO tmpGroupBalance SELECT * FROM AccountLedger "
                                   "WHERE Type = ?"),
                    {postingType})

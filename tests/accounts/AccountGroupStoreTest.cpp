@@ -108,6 +108,23 @@ TEST_F(AccountGroupStoreTest, AnUpdateReplacesThePickedGroup)
               QStringList{"Cash-in-hand||No|Current Assets|1"});
 }
 
+TEST_F(AccountGroupStoreTest, ARenamedGroupKeepsItsAccountsAndItsSubgroups)
+{
+    ASSERT_TRUE(m_store.save({}, {"Retail", "", "No", "Sundry Debtors"}).done);
+    ASSERT_TRUE(m_store.save({}, {"Walk-in", "", "No", "retail"}).done);
+    exec(QStringLiteral("INSERT INTO LedgerGroup (Name, GroupName) VALUES ('Shah', 'RETAIL'), "
+                        "('Mehta', 'Sundry Debtors')"));
+
+    ASSERT_TRUE(m_store.save(QStringLiteral("Retail"), {"Retailers", "", "No", "Sundry Debtors"})
+                    .done);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Name, GroupName FROM LedgerGroup ORDER BY rowid")),
+              (QStringList{"Shah|Retailers", "Mehta|Sundry Debtors"}));
+    EXPECT_EQ(userGroups(), (QStringList{"Retailers||No|Sundry Debtors|0",
+                                         "Walk-in||No|Retailers|0"}));
+    // The group still has its account, so it is still kept from a delete.
+    EXPECT_FALSE(m_store.remove(QStringLiteral("Retailers")).done);
+}
+
 TEST_F(AccountGroupStoreTest, OnlyAnUnusedGroupOfTheUsersOwnIsDeleted)
 {
     ASSERT_TRUE(m_store.save({}, {"Retail", "", "Yes", ""}).done);

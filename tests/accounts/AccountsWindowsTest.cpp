@@ -3,10 +3,12 @@
 #include "accounts/AccountsWindows.h"
 #include "accounts/FrmLedgerEntry.h"
 #include "accounts/FrmPartyAddresses.h"
+#include "accounts/LedgerAccounts.h"
 #include "accounts/frmNewGroup.h"
 #include "core/widgets/WindowRegistry.h"
 #include "support/WindowProbe.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
@@ -127,6 +129,60 @@ TEST_F(AccountsWindowsTest, LedgerWindowAddsShowsAndChangesAnAccount)
     EXPECT_EQ(m_messages.lastShown(),
               QStringLiteral("Please select customer record from the grid first!"));
     EXPECT_FALSE(frame->isEnabled());
+}
+
+TEST_F(AccountsWindowsTest, LedgerWindowShowsNothingOfTheLastAccountForARowNoLongerStored)
+{
+    LedgerAccount a;
+    a.name = QStringLiteral("Dr A");
+    a.group = QStringLiteral("Doctor");
+    a.city = QStringLiteral("Pune");
+    a.address = QStringLiteral("X");
+    a.mobileNo = QStringLiteral("98200");
+    a.drugLicence = QStringLiteral("DL5");
+    LedgerAccount b = a;
+    b.name = QStringLiteral("Dr B");
+    b.mobileNo = b.drugLicence = QString();
+    ASSERT_TRUE(LedgerAccounts(db()).add(a).done);
+    ASSERT_TRUE(LedgerAccounts(db()).add(b).done);
+
+    FrmLedgerEntry window(m_state);
+    window.show();
+    auto *grid = child<QTableWidget>(&window, "MSGrid");
+    const int rowA = rowOf(grid, 1, QStringLiteral("Dr A"));
+    const int rowB = rowOf(grid, 1, QStringLiteral("Dr B"));
+    emit grid->cellClicked(rowA, 1);
+    ASSERT_EQ(text(&window, "txtMobile"), QStringLiteral("98200"));
+
+    // Dr B is deleted elsewhere while the list still shows him.
+    exec(QStringLiteral("DELETE FROM LedgerGroup WHERE Name = 'Dr B'"));
+    emit grid->cellClicked(rowB, 1);
+    EXPECT_EQ(text(&window, "TxtName"), QStringLiteral("Dr B"));
+    EXPECT_EQ(text(&window, "txtMobile"), QString());
+    EXPECT_EQ(text(&window, "txtCST"), QString());
+}
+
+TEST_F(AccountsWindowsTest, AFailedSaveLeavesTheFocusWhereItWas)
+{
+    FrmLedgerEntry window(m_state);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    click(&window, "CmdAdd");
+    type(&window, "Combo1", QStringLiteral("Doctor"));
+    type(&window, "TxtName", QStringLiteral("Dr A"));
+    type(&window, "TxtCity", QStringLiteral("Pune"));
+    type(&window, "TxtAddress", QStringLiteral("X"));
+    QWidget *discount = child(&window, "TxtMaxDays");
+    discount->setFocus();
+    exec(QStringLiteral("CREATE TRIGGER refuseLedger BEFORE INSERT ON LedgerGroup "
+                        "BEGIN SELECT RAISE(ABORT, 'ledger locked'); END"));
+
+    click(&window, "CmdSave");
+    ASSERT_EQ(m_messages.kinds(), QList<MessageKind>{MessageKind::Critical});
+    EXPECT_TRUE(m_messages.lastShown().contains(QStringLiteral("ledger locked")));
+    EXPECT_EQ(QApplication::focusWidget(), discount);
+    EXPECT_EQ(text(&window, "TxtName"), QStringLiteral("Dr A"));
 }
 
 TEST_F(AccountsWindowsTest, ShipToWindowKeepsThePartyItWasOpenedFor)

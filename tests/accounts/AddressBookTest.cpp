@@ -2,6 +2,8 @@
 
 #include "accounts/AddressBook.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 // Column positions of an entry.
@@ -258,4 +260,16 @@ TEST_F(AddressBookTest, PrintsTheCompaniesOfAPlaceGroupedAndOneCompanysSheet)
 
     EXPECT_FALSE(m_book.singleRecord("Nobody", &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(AddressBookTest, APlaceSpeltInAnotherCaseIsOneGroupOfTheBook)
+{
+    add(entry("Ravi Traders", "Delhi", "Delhi"));
+    add(entry("Mohan Stores", "DELHI", "delhi"));
+    QString error;
+    const auto delhi = m_book.allRecGrouping("City", "delhi", &error);
+    ASSERT_TRUE(delhi) << error.toStdString();
+    const QStringList lines = printedLines(*delhi);
+    EXPECT_EQ(lines.filter(QRegularExpression("^City : .* State : ")).size(), 1)
+        << lines.join(" / ").toStdString();
 }

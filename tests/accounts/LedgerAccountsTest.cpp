@@ -14,36 +14,55 @@ LedgerAccount drA()
     return a;
 }
 
+// Every column besides the account's own rows that holds an account's name:
+// vouchers, postings, bills, orders, purchases, returns and prices.
+const struct
+{
+    const char *table;
+    const char *column;
+} kNamedIn[] = {
+    {"Payment", "Supplier"},        {"Receipt", "Customer"},      {"Contra", "Supplier"},
+    {"Journal", "Supplier"},        {"DebitNote", "Supplier"},    {"CreditNote", "Supplier"},
+    {"AccountLedger", "AccName"},   {"PriceHistory", "CName"},    {"Purchase", "SName"},
+    {"PurchaseMaster", "SName"},    {"PO", "SupplierName"},       {"Comp_Replacement", "Supplier"},
+    {"ItemSupplier", "supplier"},   {"IssueSlips", "CName"},      {"SO", "CName"},
+    {"Sales", "\"Transaction\""}, {"Sales", "Party"},
+};
+
 // Every table a save or a delete may touch.
-const char *const kTables[] = {"LedgerGroup", "ShipToAddresses", "AddressBook",
-                               "Payment",     "PriceHistory",    "Purchase",
-                               "PurchaseMaster", "AccountLedger", "Sales"};
+QStringList touchedTables()
+{
+    QStringList tables{"LedgerGroup", "ShipToAddresses", "AddressBook"};
+    for (const auto &named : kNamedIn) {
+        if (!tables.contains(QLatin1String(named.table)))
+            tables << QLatin1String(named.table);
+    }
+    return tables;
+}
 
 class LedgerAccountsTest : public AccountsFixture
 {
 protected:
-    QStringList table(const char *name)
+    QStringList table(const QString &name)
     {
-        return rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(name)));
+        return rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(name));
     }
     QStringList everything()
     {
         QStringList all;
-        for (const char *name : kTables)
-            all << QLatin1String(name) << table(name);
+        for (const QString &name : touchedTables())
+            all << name << table(name);
         return all;
     }
-    // The party named in every table that follows a rename.
+    // The party named in every column that follows a rename, a row each.
     void nameEverywhere(const QString &party)
     {
-        exec(QStringLiteral("INSERT INTO Payment (ChequeNo, Supplier) VALUES (1, ?)"), {party});
-        exec(QStringLiteral("INSERT INTO PriceHistory (CName) VALUES (?)"), {party});
-        exec(QStringLiteral("INSERT INTO Purchase (SName) VALUES (?)"), {party});
-        exec(QStringLiteral("INSERT INTO PurchaseMaster (SName) VALUES (?)"), {party});
-        exec(QStringLiteral("INSERT INTO AccountLedger (Type, AccType, AccName, Debit, Credit) "
-                            "VALUES ('Sale', 'Doctor', ?, 100, 0)"),
+        for (const auto &named : kNamedIn)
+            exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)")
+                     .arg(QLatin1String(named.table), QLatin1String(named.column)),
+                 {party});
+        exec(QStringLiteral("UPDATE AccountLedger SET AccType = 'Doctor' WHERE AccName = ?"),
              {party});
-        exec(QStringLiteral("INSERT INTO Sales (Party) VALUES (?)"), {party});
     }
 
     LedgerAccounts m_accounts{db()};
@@ -159,17 +178,11 @@ TEST_F(LedgerAccountsTest, ARenameMovesThePartyInEveryTable)
     EXPECT_EQ(table("ShipToAddresses"), (QStringList{"Dr B|Nagpur|Y||", "Dr B|Pune|X||"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT companyname, EmailID FROM AddressBook")),
               QStringList{"Dr B|b@x.in"});
-    const struct
-    {
-        const char *table;
-        const char *column;
-    } named[] = {{"Payment", "Supplier"},    {"PriceHistory", "CName"}, {"Purchase", "SName"},
-                 {"PurchaseMaster", "SName"}, {"AccountLedger", "AccName"}, {"Sales", "Party"}};
-    for (const auto &n : named)
-        EXPECT_EQ(rows(QStringLiteral("SELECT %2 FROM %1 ORDER BY rowid")
+    for (const auto &n : kNamedIn)
+        EXPECT_EQ(rows(QStringLiteral("SELECT %2 FROM %1 WHERE %2 IS NOT NULL ORDER BY rowid")
                            .arg(QLatin1String(n.table), QLatin1String(n.column))),
                   (QStringList{"Dr B", "Someone Else"}))
-            << n.table;
+            << n.table << "." << n.column;
     // The posting keeps the group it was written with.
     EXPECT_EQ(rows(QStringLiteral("SELECT AccType FROM AccountLedger WHERE AccName = 'Dr B'")),
               QStringList{"Doctor"});
@@ -196,7 +209,24 @@ TEST_F(LedgerAccountsTest, AChangeWithoutRenameTouchesOnlyTheAccountsOwnRows)
     // A case-only rename is a rename.
     moved.name = QStringLiteral("DR A");
     ASSERT_TRUE(m_accounts.change(QStringLiteral("Dr A"), moved).done);
-    EXPECT_EQ(rows(QStringLiteral("SELECT Party FROM Sales")), QStringList{"DR A"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT Party FROM Sales WHERE Party IS NOT NULL")),
+              QStringList{"DR A"});
+}
+
+TEST_F(LedgerAccountsTest, ARenameLeavesTheAddressBookEntryThatHasTheNewName)
+{
+    ASSERT_TRUE(m_accounts.add(drA()).done);
+    exec(QStringLiteral("INSERT INTO AddressBook (companyname, city, state) "
+                        "VALUES ('Dr B', 'Goa', 'GA')"));
+    LedgerAccount b = drA();
+    b.name = QStringLiteral("dr b");
+    b.city = QStringLiteral("Agra");
+    ASSERT_TRUE(m_accounts.change(QStringLiteral("Dr A"), b).done);
+    // One entry a name: neither entry is taken over by the other.
+    EXPECT_EQ(rows(QStringLiteral("SELECT companyname, city, state FROM AddressBook "
+                                  "ORDER BY rowid")),
+              (QStringList{"Dr A|Pune|<null>", "Dr B|Goa|GA"}));
+    EXPECT_EQ(table("LedgerGroup").size(), 1);
 }
 
 TEST_F(LedgerAccountsTest, ARenameToATakenNameOrAFailedRenameChangesNothing)

@@ -3,11 +3,15 @@
 #include "support/ScriptedMessages.h"
 #include "support/TestDatabase.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 TEST(DatabaseOpen, KeyedDatabaseOpensAndReads)
 {
@@ -145,6 +149,23 @@ TEST(DatabaseTransaction, RollsBackUnlessCommitted)
     EXPECT_FALSE(db->inTransaction());
 }
 
+TEST(DatabaseTransaction, WaitsWhileAnotherProgramFinishesItsSave)
+{
+    TestDatabase fixture;
+    auto db = fixture.open();
+    auto other = fixture.open();
+    ASSERT_TRUE(other->exec("BEGIN IMMEDIATE"));
+    ASSERT_TRUE(other->exec("INSERT INTO users VALUES (?, ?, ?)", {"clerk", "x", "0"}));
+    std::thread finish([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other->exec("COMMIT");
+    });
+    Transaction transaction(*db);
+    finish.join();
+    EXPECT_TRUE(transaction.isActive()) << db->lastError().toStdString();
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM users WHERE userids = 'clerk'").toInt(), 1);
+}
+
 TEST(DatabaseBackup, CopyIsEncryptedAndHoldsTheSameRows)
 {
     TestDatabase fixture;
@@ -160,6 +181,23 @@ TEST(DatabaseBackup, CopyIsEncryptedAndHoldsTheSameRows)
               db->scalar("SELECT count(*) FROM users").toInt());
     // Never over an existing file.
     EXPECT_FALSE(db->backupTo(copy, &error));
+}
+
+TEST(DatabaseBackup, GivesUpWhileAnotherProgramKeepsTheFileLocked)
+{
+    TestDatabase fixture;
+    auto db = fixture.open();
+    auto other = fixture.open();
+    ASSERT_TRUE(other->exec("BEGIN EXCLUSIVE"));
+    const QString copy = fixture.folder() + "/copy.mdb";
+    QString error;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(db->backupTo(copy, &error));
+    EXPECT_LT(clock.elapsed(), 15000);
+    EXPECT_TRUE(error.contains("locked")) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_TRUE(other->exec("ROLLBACK"));
 }
 
 TEST(Messages, GoThroughTheInstalledSinkWithTheProgramTitle)

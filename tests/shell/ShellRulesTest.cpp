@@ -8,6 +8,8 @@
 #include "shell/LoginCheck.h"
 #include "shell/MainMenus.h"
 #include "shell/PrinterPage.h"
+#include "shell/VoucherReportCopy.h"
+#include "support/LockedAtBegin.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestDatabase.h"
 
@@ -347,4 +349,34 @@ TEST(ExitBackup, AFolderThatCannotBeMadeIsReportedNotCompleted)
     QString error;
     EXPECT_TRUE(ExitBackup::write(state, QDateTime::currentDateTime(), &error).isEmpty());
     EXPECT_FALSE(error.isEmpty());
+}
+
+// ---------------------------------------------------------------- voucher reports
+
+TEST(VoucherReportCopy, TakesTheVouchersOfOneTypeOrNothingWhenTheFileIsLocked)
+{
+    TestDatabase fixture;
+    AppState state;
+    ASSERT_TRUE(OpenDatabase(state));
+    Database &db = state.db();
+    ASSERT_TRUE(db.exec("INSERT INTO AccountLedger (Type, BillNo, AccName) VALUES "
+                        "('Journal', '1', 'Rent'), ('Contra', '2', 'Bank'), "
+                        "('Journal', '3', 'Cash')"));
+    ASSERT_TRUE(db.exec("INSERT INTO tmpGroupBalance (Type, BillNo) VALUES ('Old', '9')"));
+    auto billNos = [&] {
+        return db.scalar("SELECT group_concat(BillNo) FROM (SELECT BillNo FROM tmpGroupBalance "
+                         "ORDER BY BillNo)")
+            .toString();
+    };
+
+    QString error;
+    {
+        LockedAtBegin locked(fixture, db);
+        EXPECT_FALSE(VoucherReportCopy::fill(db, "Journal", &error));
+    }
+    EXPECT_TRUE(error.contains("database is locked")) << error.toStdString();
+    EXPECT_EQ(billNos(), "9");
+
+    ASSERT_TRUE(VoucherReportCopy::fill(db, "Journal", &error)) << error.toStdString();
+    EXPECT_EQ(billNos(), "1,3");
 }

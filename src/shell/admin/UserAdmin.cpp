@@ -101,5 +101,7 @@ ActionResult UserAdmin::deleteUser(const QString &idText, const QString &current
     if (!m_db.exec(QStringLiteral("DELETE FROM users WHERE userids = ?"), {id}))
         return ActionResult::failed(QStringLiteral("The user could not be deleted."),
                                     m_db.lastError());
+    if (m_db.changes() == 0)
+        return ActionResult::refused(QStringLiteral("This user id no longer exists"));
     return ActionResult::succeeded(QStringLiteral("User successfully deleted"));
 }

@@ -25,7 +25,8 @@ public:
                             Type type);
     ActionResult changePassword(const QString &id, const QString &current,
                                 const QString &newPassword, const QString &confirm);
-    // `currentUser` is the logged-in user, who cannot delete his own id.
+    // `currentUser` is the logged-in user, who cannot delete his own id; an
+    // id no longer stored is refused.
     ActionResult deleteUser(const QString &id, const QString &currentUser);
 
 private:

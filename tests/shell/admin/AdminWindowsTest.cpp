@@ -1,7 +1,9 @@
 #include "AdminFixture.h"
 
+#include "core/widgets/InputFilter.h"
 #include "core/widgets/WindowRegistry.h"
 #include "shell/admin/AdminWindows.h"
+#include "shell/admin/FrmChangePass.h"
 #include "shell/admin/FrmCompanyInfo.h"
 #include "shell/admin/FrmDeleteUser.h"
 #include "shell/admin/FrmNewUser.h"
@@ -26,6 +28,9 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -143,6 +148,66 @@ TEST_F(AdminWindowsTest, DeleteUserRefillsItsListAndSparesTheLoggedInUser)
     EXPECT_EQ(messages.lastShown(), "User successfully deleted");
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->item(0)->text(), "admin");
+}
+
+// With the program's own keyboard handling: Enter in the user name moves on,
+// Enter in the field that gives OK back its role presses OK.
+TEST_F(AdminWindowsTest, EnterInALateFieldPressesOkThroughTheProgramsKeyboardHandling)
+{
+    InputFilter::install();
+    ScriptedMessages messages;
+    ASSERT_TRUE(db().exec("INSERT INTO users VALUES ('clerk', 'old', '0')"));
+    const struct
+    {
+        const char *label;
+        std::function<QWidget *()> open;
+        const char *afterUserName;
+        const char *lateField;
+        const char *message;
+    } cases[] = {
+        {"new user",
+         [&] {
+             auto *window = new FrmNewUser(m_state);
+             child<QComboBox>(window, "CmbUserName")->setEditText("Ravi");
+             child<QLineEdit>(window, "TxtNewPass")->setText("pw");
+             child<QLineEdit>(window, "TxtConfirmPass")->setText("pw");
+             child<QRadioButton>(window, "Option2")->setChecked(true);
+             return window;
+         },
+         "TxtNewPass", "Option2", "User successfully created"},
+        {"change password",
+         [&] {
+             auto *window = new FrmChangePass(m_state);
+             auto *ids = child<QComboBox>(window, "CmbUserName");
+             ids->setCurrentIndex(ids->findText("clerk"));
+             child<QLineEdit>(window, "TxtCurrentPass")->setText("old");
+             child<QLineEdit>(window, "TxtNewPass")->setText("pw");
+             child<QLineEdit>(window, "TxtConfirmPass")->setText("pw");
+             return window;
+         },
+         "TxtCurrentPass", "TxtConfirmPass", "User Password successfully changed"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::unique_ptr<QWidget> window(c.open());
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        const int shownBefore = int(messages.shown().size());
+
+        QWidget *userName = child(window.get(), "CmbUserName");
+        userName->setFocus();
+        QTest::keyClick(userName, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), child(window.get(), c.afterUserName));
+        EXPECT_EQ(messages.shown().size(), shownBefore);
+
+        QWidget *late = child(window.get(), c.lateField);
+        late->setFocus();
+        QTest::keyClick(late, Qt::Key_Return);
+        EXPECT_EQ(messages.lastShown(), QString::fromLatin1(c.message));
+    }
+    EXPECT_EQ(rows("SELECT * FROM users WHERE userids IN ('ravi', 'clerk') ORDER BY userids"),
+              (QStringList{"clerk|pw|0", "Ravi|pw|0"}));
 }
 
 TEST_F(AdminWindowsTest, TermsAndFinancialYearSaveWhatTheWindowShows)

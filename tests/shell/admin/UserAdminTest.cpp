@@ -90,6 +90,8 @@ TEST_F(UserAdminTest, DeleteNeverTakesTheLoggedInUser)
         {"", "ADMIN", {"Please select userid", "", false}},
         {"clerk", " CLERK ", {"U have logged in with this user id. U can not delete it", "", false}},
         {"clerk", "ADMIN", {"User successfully deleted", "", true}},
+        // Deleted meanwhile (from another window, say): nothing to report as done.
+        {"clerk", "ADMIN", {"This user id no longer exists", "", false}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.id);
