@@ -50,9 +50,10 @@ const QString kNotFound = QStringLiteral("Ledger not found!");
 
 // Every column that names a ledger account, which follows its new name: the
 // vouchers' first account, the postings, the last prices, purchases and their
-// orders and returns, the suppliers of items, the sale bills (the party, and
-// the cash or bank account a counter payment went to), their issue slips and
-// sale orders. The address book is renamed on its own.
+// orders and returns, the suppliers of items, the sale bills' party, their
+// issue slips and sale orders. The address book is renamed on its own. A
+// bill's "Transaction" is left as stored: the wholesale bill keeps the words
+// "Cash" or "Credit" there, which an account of that name must not take.
 const struct
 {
     const char *table;
@@ -63,7 +64,7 @@ const struct
     {"PriceHistory", "CName"},     {"Purchase", "SName"},           {"PurchaseMaster", "SName"},
     {"PO", "SupplierName"},        {"Comp_Replacement", "Supplier"}, {"ItemSupplier", "supplier"},
     {"ShipToAddresses", "CName"},  {"AccountLedger", "AccName"},    {"IssueSlips", "CName"},
-    {"SO", "CName"},               {"Sales", "Transaction"},        {"Sales", "Party"},
+    {"SO", "CName"},               {"Sales", "Party"},
 };
 
 } // namespace

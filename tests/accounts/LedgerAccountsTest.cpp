@@ -26,7 +26,7 @@ const struct
     {"AccountLedger", "AccName"},   {"PriceHistory", "CName"},    {"Purchase", "SName"},
     {"PurchaseMaster", "SName"},    {"PO", "SupplierName"},       {"Comp_Replacement", "Supplier"},
     {"ItemSupplier", "supplier"},   {"IssueSlips", "CName"},      {"SO", "CName"},
-    {"Sales", "\"Transaction\""}, {"Sales", "Party"},
+    {"Sales", "Party"},
 };
 
 // Every table a save or a delete may touch.
@@ -186,6 +186,19 @@ TEST_F(LedgerAccountsTest, ARenameMovesThePartyInEveryTable)
     // The posting keeps the group it was written with.
     EXPECT_EQ(rows(QStringLiteral("SELECT AccType FROM AccountLedger WHERE AccName = 'Dr B'")),
               QStringList{"Doctor"});
+}
+
+TEST_F(LedgerAccountsTest, AWholesaleBillKeepsItsCashMarkWhenAnAccountCashIsRenamed)
+{
+    LedgerAccount cash = drA();
+    cash.name = QStringLiteral("Cash");
+    ASSERT_TRUE(m_accounts.add(cash).done);
+    exec(QStringLiteral("INSERT INTO Sales (IssueSlipNo, \"Transaction\", Party) VALUES (1, 'Cash', 'X')"));
+
+    LedgerAccount renamed = cash;
+    renamed.name = QStringLiteral("Cash in Hand");
+    ASSERT_TRUE(m_accounts.change(QStringLiteral("Cash"), renamed).done);
+    EXPECT_EQ(rows(QStringLiteral("SELECT \"Transaction\" FROM Sales")), QStringList{"Cash"});
 }
 
 TEST_F(LedgerAccountsTest, AChangeWithoutRenameTouchesOnlyTheAccountsOwnRows)
