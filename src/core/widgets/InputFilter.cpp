@@ -6,12 +6,20 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
+#include <QErrorMessage>
+#include <QFileDialog>
 #include <QFocusEvent>
+#include <QFontDialog>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPageSetupDialog>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
@@ -40,6 +48,21 @@ bool insideItemView(const QWidget *widget)
             return true;
     }
     return false;
+}
+
+// Qt's own dialogs (choosing a file, a printer, a number...) keep their own
+// keys and looks: there Enter accepts the dialog and a file name may hold an
+// apostrophe.
+bool insideQtDialog(const QWidget *widget)
+{
+    const QWidget *window = widget->window();
+    // The open list of a combo box belongs to the combo box's window.
+    if (window->windowType() == Qt::Popup && window->parentWidget())
+        window = window->parentWidget()->window();
+    return qobject_cast<const QFileDialog *>(window) || qobject_cast<const QAbstractPrintDialog *>(window)
+           || qobject_cast<const QPageSetupDialog *>(window) || qobject_cast<const QInputDialog *>(window)
+           || qobject_cast<const QColorDialog *>(window) || qobject_cast<const QFontDialog *>(window)
+           || qobject_cast<const QProgressDialog *>(window) || qobject_cast<const QErrorMessage *>(window);
 }
 
 bool marked(const QWidget *control, const QWidget *widget, const char *property)
@@ -241,6 +264,10 @@ void InputFilter::keepApostrophe(QWidget *field, bool keep)
 
 bool InputFilter::eventFilter(QObject *watched, QEvent *event)
 {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::FocusIn || type == QEvent::FocusOut)
+        && watched->isWidgetType() && insideQtDialog(static_cast<QWidget *>(watched)))
+        return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress:
         if (watched->isWidgetType())

@@ -21,7 +21,8 @@ class QWidget;
 //   enabled.
 // - A typed apostrophe is dropped, except in fields marked to keep it.
 // Fields are line edits, combo boxes, spin and date boxes, check boxes and
-// radio buttons; multi-line text boxes keep Enter for new lines.
+// radio buttons; multi-line text boxes keep Enter for new lines. Qt's own
+// dialogs (choosing a file, a printer...) are left to their own keys.
 class InputFilter : public QObject
 {
     Q_OBJECT

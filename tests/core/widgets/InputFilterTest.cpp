@@ -5,9 +5,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -218,4 +222,42 @@ TEST(InputDialog, EnterMovesOnUnlessTheWindowNamedADefaultButton)
     QTest::keyClick(password, Qt::Key_Return);
     EXPECT_EQ(pressed, 1);
     EXPECT_TRUE(dialog.isVisible());
+}
+
+// The program's handling of Enter stays out of Qt's own dialogs: there Enter
+// accepts the dialog, as the user expects when typing a file name.
+TEST(InputDialog, EnterAcceptsQtsOwnDialogs)
+{
+    InputFilter::install();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+
+    QFileDialog files(nullptr, "Save as PDF", folder.path(), "PDF files (*.pdf)");
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    files.setAcceptMode(QFileDialog::AcceptSave);
+    QString chosen;
+    QObject::connect(&files, &QFileDialog::fileSelected, [&](const QString &f) { chosen = f; });
+    files.show();
+    QApplication::setActiveWindow(&files);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&files));
+    auto *name = files.findChild<QLineEdit *>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    name->setText("Stock List.pdf");
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_FALSE(files.isVisible());
+    EXPECT_EQ(QFileInfo(chosen).fileName(), "Stock List.pdf");
+
+    QInputDialog input;
+    input.setLabelText("Copies");
+    input.show();
+    QApplication::setActiveWindow(&input);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&input));
+    auto *edit = input.findChild<QLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    QTest::keyClicks(edit, "2");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(input.result(), QDialog::Accepted);
+    EXPECT_EQ(input.textValue(), "2");
 }
