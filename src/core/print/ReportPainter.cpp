@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QPageRanges>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -54,7 +55,11 @@ int pageCount(const Report &report)
     return int(layOut(report).pages.size());
 }
 
-bool paint(const Report &report, QPagedPaintDevice &device)
+namespace {
+
+// Paints the pages numbered in `chosen` (from 1), or every page when it is
+// empty.
+bool paintPages(const Report &report, QPagedPaintDevice &device, const QPageRanges &chosen)
 {
     const LaidOutReport laidOut = layOut(report);
     device.setPageLayout(QPageLayout(report.pageSize(), report.orientation(), QMarginsF()));
@@ -64,9 +69,13 @@ bool paint(const Report &report, QPagedPaintDevice &device)
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal scaleX = device.logicalDpiX() / TwipsPerInch;
     const qreal scaleY = device.logicalDpiY() / TwipsPerInch;
+    bool first = true;
     for (qsizetype i = 0; i < laidOut.pages.size(); ++i) {
-        if (i > 0 && !device.newPage())
+        if (!chosen.isEmpty() && !chosen.contains(int(i) + 1))
+            continue;
+        if (!first && !device.newPage())
             return false;
+        first = false;
         painter.save();
         painter.scale(scaleX, scaleY);
         paintPage(painter, laidOut.pages[i]);
@@ -75,11 +84,21 @@ bool paint(const Report &report, QPagedPaintDevice &device)
     return painter.end();
 }
 
+} // namespace
+
+bool paint(const Report &report, QPagedPaintDevice &device)
+{
+    return paintPages(report, device, QPageRanges());
+}
+
 bool print(const Report &report, QPrinter &printer)
 {
     printer.setFullPage(true);
     printer.setDocName(report.caption());
-    return paint(report, printer);
+    // The pages picked in the print dialog; the printer leaves that to us.
+    return paintPages(report, printer,
+                      printer.printRange() == QPrinter::PageRange ? printer.pageRanges()
+                                                                  : QPageRanges());
 }
 
 bool printToPdf(const Report &report, const QString &path, QString *error)

@@ -18,8 +18,8 @@ int pageCount(const Report &report);
 // the device cannot be painted on.
 bool paint(const Report &report, QPagedPaintDevice &device);
 
-// Prints on `printer` as it is set up (which printer, copies), on the
-// report's own paper.
+// Prints on `printer` as it is set up (which printer, copies, the range of
+// pages chosen), on the report's own paper.
 bool print(const Report &report, QPrinter &printer);
 
 // Writes the report as a PDF file. The file is replaced only once the whole

@@ -132,6 +132,7 @@ void ReportPreview::print()
     printer.setDocName(m_report.caption());
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("Print %1").arg(m_report.caption()));
+    dialog.setMinMax(1, Print::pageCount(m_report));
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (!Print::print(m_report, printer))

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QPrinter>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -87,6 +88,31 @@ TEST_F(PrintReport, ListRunsOverPagesWithHeadingsGroupsTotalsAndPageNumbers)
         EXPECT_TRUE(all.contains(QStringLiteral("Item Category : ") + category));
     // 120 prices from 12.50 up by 1: 120 * 12.5 + 119 * 120 / 2.
     EXPECT_TRUE(PdfText::lines(pages.last()).contains(QStringLiteral("Total 8640.00")));
+}
+
+// The pages chosen in the print dialog are the pages printed: reprinting
+// page 2 of a long list gives that one page, its number as in the whole.
+TEST_F(PrintReport, PrinterPrintsOnlyThePagesChosen)
+{
+    const Report report = itemList(40);
+    const int count = pageCount(report);
+    ASSERT_GE(count, 3);
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(m_pdfs.filePath(QStringLiteral("range.pdf")));
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 2);
+    ASSERT_TRUE(print(report, printer));
+    const QStringList pages = PdfText::pages(printer.outputFileName());
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(PdfText::lines(pages[0]).last(), QStringLiteral("Page 2 Of %1").arg(count));
+
+    // All pages again when the range is not chosen.
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setOutputFileName(m_pdfs.filePath(QStringLiteral("all.pdf")));
+    ASSERT_TRUE(print(report, printer));
+    EXPECT_EQ(PdfText::pages(printer.outputFileName()).size(), count);
 }
 
 TEST_F(PrintReport, GroupHeadingIsNeverLastOnItsPage)
