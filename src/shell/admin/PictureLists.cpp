@@ -149,14 +149,18 @@ void PictureLists::showPicture(const QString &path)
 {
     QImageReader reader(path);
     reader.setAutoTransform(true);
+    // A camera's picture is decoded at the size of the preview, not in full:
+    // the preview follows every arrow key in the file list.
+    QSize room = m_picture->contentsRect().size();
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+        room.transpose();
+    const QSize stored = reader.size();
+    if (stored.isValid() && (stored.width() > room.width() || stored.height() > room.height()))
+        reader.setScaledSize(stored.scaled(room, Qt::KeepAspectRatio));
     const QImage image = reader.read();
     if (image.isNull()) {
         m_picture->clear();
         return;
     }
-    QPixmap pixmap = QPixmap::fromImage(image);
-    const QSize room = m_picture->contentsRect().size();
-    if (pixmap.width() > room.width() || pixmap.height() > room.height())
-        pixmap = pixmap.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    m_picture->setPixmap(pixmap);
+    m_picture->setPixmap(QPixmap::fromImage(image));
 }

@@ -2,6 +2,7 @@
 
 #include "core/widgets/InputFilter.h"
 #include "core/widgets/WindowRegistry.h"
+#include "shell/admin/PictureLists.h"
 #include "shell/admin/AdminWindows.h"
 #include "shell/admin/FrmChangePass.h"
 #include "shell/admin/FrmCompanyInfo.h"
@@ -15,6 +16,8 @@
 #include "support/ScriptedMessages.h"
 #include "support/WindowProbe.h"
 
+#include <QImage>
+#include <QFile>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -304,4 +307,30 @@ TEST(AdminAboutWindows, HelpCardLightsTheRowUnderTheMouse)
     QApplication::sendEvent(&card, &move);
     EXPECT_EQ(textColour(unit), green);
     EXPECT_EQ(textColour(unitKey), green);
+}
+
+TEST(PictureLists, APictureIsShownWithinItsBoxAndAFileThatIsNoPictureLeavesItEmpty)
+{
+    QTemporaryDir folder;
+    const QString photo = folder.filePath(QStringLiteral("photo.jpg"));
+    QImage big(2400, 1800, QImage::Format_RGB32);
+    big.fill(Qt::darkCyan);
+    ASSERT_TRUE(big.save(photo, "JPG"));
+    const QString broken = folder.filePath(QStringLiteral("broken.jpg"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+
+    QWidget window;
+    PictureLists lists(&window);
+    lists.picture()->setFixedSize(240, 160);
+    lists.showPicture(photo);
+    const QSize shown = lists.picture()->pixmap().size();
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_LE(shown.width(), 240);
+    EXPECT_LE(shown.height(), 160);
+
+    lists.showPicture(broken);
+    EXPECT_TRUE(lists.picture()->pixmap().isNull());
 }
