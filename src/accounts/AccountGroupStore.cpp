@@ -21,7 +21,7 @@ Rows AccountGroupStore::groups() const
 
 bool AccountGroupStore::exists(const QString &name, const QString &except) const
 {
-    const QVariant count = except.isNull()
+    const Scalar count = except.isNull()
         ? m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM AccGroup WHERE MainGroup = ?"), {name})
         : m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM AccGroup "
                                      "WHERE MainGroup = ? AND MainGroup <> ?"),
@@ -50,7 +50,7 @@ ActionResult AccountGroupStore::save(const QString &pickedText, const AccountGro
     if (!transaction.isActive())
         return ActionResult::failed(failure, m_db.lastError());
     if (update) {
-        const QVariant builtIn = m_db.scalar(
+        const Scalar builtIn = m_db.scalar(
             QStringLiteral("SELECT COUNT(*) FROM AccGroup WHERE MainGroup = ? AND main = '1'"),
             {picked});
         if (builtIn.toInt() > 0)
@@ -109,7 +109,7 @@ ActionResult AccountGroupStore::checkDelete(const QString &typed) const
     }
     if (found.isEmpty())
         return ActionResult::refused(QStringLiteral("Group not found!"), kNameField);
-    const QVariant accounts = m_db.scalar(
+    const Scalar accounts = m_db.scalar(
         QStringLiteral("SELECT COUNT(*) FROM LedgerGroup WHERE GroupName = ?"), {name});
     if (accounts.toInt() > 0)
         return ActionResult::refused(

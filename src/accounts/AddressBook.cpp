@@ -191,9 +191,9 @@ std::optional<QStringList> AddressBook::states()
 
 bool AddressBook::exists(const QString &name, QString *error)
 {
-    const QVariant found = m_db.scalar(
+    const Scalar found = m_db.scalar(
         QStringLiteral("SELECT count(*) FROM AddressBook WHERE companyname = ?"), {name});
-    if (!found.isValid())
+    if (!found.ok())
         *error = m_db.lastError();
     return found.toInt() > 0;
 }

@@ -104,7 +104,7 @@ bool LedgerAccounts::inCustomerList(const QString &name) const
 
 bool LedgerAccounts::nameTaken(const QString &name, const QString &except) const
 {
-    const QVariant count = except.isNull()
+    const Scalar count = except.isNull()
         ? m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM LedgerGroup WHERE Name = ?"), {name})
         : m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM LedgerGroup "
                                      "WHERE Name = ? AND Name <> ?"),
@@ -161,9 +161,9 @@ ActionResult LedgerAccounts::add(const LedgerAccount &account)
     if (!written)
         return ActionResult::failed(failure, m_db.lastError());
 
-    const QVariant known = m_db.scalar(
+    const Scalar known = m_db.scalar(
         QStringLiteral("SELECT COUNT(*) FROM AddressBook WHERE companyname = ?"), {a.name});
-    if (!known.isValid())
+    if (!known.ok())
         return ActionResult::failed(failure, m_db.lastError());
     if (known.toInt() == 0
         && !m_db.exec(QStringLiteral("INSERT INTO AddressBook "
@@ -204,10 +204,10 @@ ActionResult LedgerAccounts::change(const QString &oldNameText, const LedgerAcco
 
     // The address book keeps one entry a name: when another entry already
     // has the new name, both entries stay as they are.
-    const QVariant taken = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM AddressBook "
+    const Scalar taken = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM AddressBook "
                                                       "WHERE companyname = ? AND companyname <> ?"),
                                        {a.name, oldName});
-    if (!taken.isValid())
+    if (!taken.ok())
         return ActionResult::failed(failure, m_db.lastError());
     bool written = writeShipTo(oldName, a)
         && (taken.toInt() > 0
@@ -239,9 +239,9 @@ ActionResult LedgerAccounts::checkDelete(const QString &nameText) const
     if (name.isEmpty())
         return ActionResult::refused(
             QStringLiteral("Please select a record from the grid first."));
-    const QVariant postings = m_db.scalar(
+    const Scalar postings = m_db.scalar(
         QStringLiteral("SELECT COUNT(*) FROM AccountLedger WHERE AccName = ?"), {name});
-    if (!postings.isValid())
+    if (!postings.ok())
         return ActionResult::failed(QStringLiteral("The ledger could not be deleted."),
                                     m_db.lastError());
     if (postings.toInt() > 0)

@@ -33,9 +33,9 @@ ActionResult SupplierMaster::save(const SupplierFields &typed, bool adding,
     // A new supplier, or a change of name, may not take a name in use. The
     // names compare without regard to case, as the table does.
     if (adding || name.compare(trimBlanks(pickedName), Qt::CaseInsensitive) != 0) {
-        const QVariant count =
+        const Scalar count =
             m_db.scalar(QStringLiteral("SELECT count(*) FROM SupplierInfo WHERE sname = ?"), {name});
-        if (!count.isValid())
+        if (!count.ok())
             return ActionResult::failed(kNotStored, m_db.lastError());
         if (count.toInt() > 0)
             return ActionResult::refused(QStringLiteral("A Supplier with this name already exist"),

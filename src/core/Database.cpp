@@ -70,14 +70,14 @@ bool looksLikePlainSqlite(const QString &path)
 int Row::indexOf(const QString &column) const
 {
     return findColumn(
-        int(m_columns->size()), [this](int i) { return m_columns->at(i); }, column);
+        int(m_columns.size()), [this](int i) { return m_columns.at(i); }, column);
 }
 
 QVariant Row::value(int index) const
 {
-    if (index < 0 || index >= m_values->size())
+    if (index < 0 || index >= m_values.size())
         return {};
-    return m_values->at(index);
+    return m_values.at(index);
 }
 
 QVariant Row::value(const QString &column) const
@@ -473,15 +473,12 @@ Rows Database::select(const QString &sql, const QVariantList &values)
     return rows;
 }
 
-QStringList Database::firstColumn(const QString &sql, const QVariantList &values, QString *error)
+Loaded<QStringList> Database::firstColumn(const QString &sql, const QVariantList &values)
 {
-    QStringList texts;
     const Rows rows = select(sql, values);
-    if (!rows.ok()) {
-        if (error)
-            *error = rows.error();
-        return texts;
-    }
+    if (!rows.ok())
+        return Loaded<QStringList>::failed({}, rows.error());
+    QStringList texts;
     for (int i = 0; i < rows.size(); ++i) {
         if (!rows.at(i).isNull(0))
             texts << rows.at(i).text(0);
@@ -489,15 +486,22 @@ QStringList Database::firstColumn(const QString &sql, const QVariantList &values
     return texts;
 }
 
-QVariant Database::scalar(const QString &sql, const QVariantList &values)
+Scalar Database::scalar(const QString &sql, const QVariantList &values)
 {
+    Scalar result;
     Statement stmt = prepare(sql);
-    if (!stmt.isValid())
-        return {};
+    if (!stmt.isValid()) {
+        result.m_error = stmt.error();
+        return result;
+    }
     stmt.bindAll(values);
-    if (!stmt.next())
-        return {};
-    return stmt.value(0);
+    if (stmt.next()) {
+        result.m_hasRow = true;
+        result.m_value = stmt.value(0);
+    } else {
+        result.m_error = stmt.error();
+    }
+    return result;
 }
 
 qint64 Database::lastInsertId() const
@@ -636,4 +640,79 @@ void Transaction::rollback()
     // Keep the failure that caused the rollback as the one to report.
     m_db.setLastError(error);
     m_active = false;
+}
+
+// ---------------------------------------------------------------- Save
+
+Save::Save(Database &db, const QString &failure)
+    : m_db(db), m_transaction(db), m_failure(failure)
+{
+    if (!m_transaction.isActive())
+        fail();
+}
+
+bool Save::fail()
+{
+    return fail(m_db.lastError());
+}
+
+bool Save::fail(const QString &error)
+{
+    if (m_error.isEmpty())
+        m_error = error.isEmpty() ? QStringLiteral("The database gave no reason.") : error;
+    return false;
+}
+
+bool Save::exec(const QString &sql, const QVariantList &values)
+{
+    if (!ok())
+        return false;
+    return m_db.exec(sql, values) || fail();
+}
+
+Rows Save::select(const QString &sql, const QVariantList &values)
+{
+    if (!ok()) {
+        Rows rows;
+        rows.m_error = m_error;
+        return rows;
+    }
+    Rows rows = m_db.select(sql, values);
+    if (!rows.ok())
+        fail(rows.error());
+    return rows;
+}
+
+Scalar Save::scalar(const QString &sql, const QVariantList &values)
+{
+    if (!ok()) {
+        Scalar result;
+        result.m_error = m_error;
+        return result;
+    }
+    Scalar result = m_db.scalar(sql, values);
+    if (!result.ok())
+        fail(result.error());
+    return result;
+}
+
+ActionResult Save::failed() const
+{
+    return ActionResult::failed(m_failure, m_error.isEmpty() ? m_db.lastError() : m_error);
+}
+
+ActionResult Save::commit(const QString &message, const QString &focus)
+{
+    return commit(message.isEmpty() ? QStringList() : QStringList{message}, focus);
+}
+
+ActionResult Save::commit(const QStringList &messages, const QString &focus)
+{
+    if (!ok())
+        return failed();
+    if (!m_transaction.commit()) {
+        fail();
+        return failed();
+    }
+    return ActionResult::succeeded(messages, focus);
 }

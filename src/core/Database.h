@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include "core/Loaded.h"
+
 #include <memory>
 #include <vector>
 
@@ -16,14 +18,16 @@ class Database;
 // One row of a materialised result. Fields are found by position or by name
 // (ignoring case; "StockQty" also finds a column named "I.StockQty", as a
 // view read through an alias names it); a Null field is an invalid QVariant,
-// never an empty text.
+// never an empty text. A row holds its own copy of the values (shared, so
+// taking one is cheap) and stays valid after the result it came from is gone.
 class Row
 {
 public:
-    Row(const QStringList *columns, const QVariantList *values)
-        : m_columns(columns), m_values(values) {}
+    Row() = default;
+    Row(QStringList columns, QVariantList values)
+        : m_columns(std::move(columns)), m_values(std::move(values)) {}
 
-    int columnCount() const { return int(m_values->size()); }
+    int columnCount() const { return int(m_values.size()); }
     int indexOf(const QString &column) const;
 
     QVariant value(int index) const;
@@ -37,8 +41,34 @@ public:
     double number(const QString &column) const { return value(column).toDouble(); }
 
 private:
-    const QStringList *m_columns;
-    const QVariantList *m_values;
+    QStringList m_columns;
+    QVariantList m_values;
+};
+
+// The first field of the first row of a select. A failed read, no row, a
+// Null field and a value are told apart: only ok() says the read worked.
+class Scalar
+{
+public:
+    bool ok() const { return m_error.isEmpty(); }
+    const QString &error() const { return m_error; }
+    bool hasRow() const { return m_hasRow; }
+    // No row, or a Null field.
+    bool isNull() const { return !m_value.isValid(); }
+    const QVariant &value() const { return m_value; }
+    // No row, Null and a failure read as 0 and as an empty text; a caller
+    // that must tell them apart asks ok() and hasRow() first.
+    int toInt() const { return m_value.toInt(); }
+    qint64 toLongLong() const { return m_value.toLongLong(); }
+    double toDouble() const { return m_value.toDouble(); }
+    QString toString() const { return m_value.toString(); }
+
+private:
+    friend class Database;
+    friend class Save;
+    QVariant m_value;
+    QString m_error;
+    bool m_hasRow = false;
 };
 
 // All rows of a select, read at once so the statement is finished and the
@@ -51,11 +81,13 @@ public:
     const QStringList &columns() const { return m_columns; }
     int size() const { return int(m_rows.size()); }
     bool isEmpty() const { return m_rows.empty(); }
-    Row at(int index) const { return Row(&m_columns, &m_rows.at(index)); }
-    Row first() const { return at(0); }
+    Row at(int index) const { return Row(m_columns, m_rows.at(index)); }
+    // The first row; an empty row (every field Null) when there is none.
+    Row first() const { return m_rows.empty() ? Row(m_columns, {}) : at(0); }
 
 private:
     friend class Database;
+    friend class Save;
     bool m_ok = false;
     QString m_error;
     QStringList m_columns;
@@ -126,7 +158,6 @@ public:
     Database &operator=(const Database &) = delete;
 
     const QString &path() const { return m_path; }
-    sqlite3 *handle() const { return m_db; }
 
     // The text of the last failure on this connection.
     const QString &lastError() const { return m_lastError; }
@@ -134,13 +165,10 @@ public:
     Statement prepare(const QString &sql);
     bool exec(const QString &sql, const QVariantList &values = {});
     Rows select(const QString &sql, const QVariantList &values = {});
-    // The first field of the first row, or an invalid QVariant when there is
-    // no row (or on a failure, see lastError()).
-    QVariant scalar(const QString &sql, const QVariantList &values = {});
-    // The first field of every row as text, Nulls left out. On a failure the
-    // list is empty and *error takes the failure's text; it is left as it was
-    // otherwise.
-    QStringList firstColumn(const QString &sql, const QVariantList &values, QString *error);
+    // The first field of the first row.
+    Scalar scalar(const QString &sql, const QVariantList &values = {});
+    // The first field of every row as text, Nulls left out.
+    Loaded<QStringList> firstColumn(const QString &sql, const QVariantList &values = {});
 
     qint64 lastInsertId() const;
     int changes() const;
@@ -152,10 +180,11 @@ public:
     // this connection stays open). Refuses to overwrite an existing file.
     bool backupTo(const QString &targetPath, QString *error);
 
+private:
     void setLastError(const QString &error) { m_lastError = error; }
     QString describe(int resultCode) const;
+    sqlite3 *handle() const { return m_db; }
 
-private:
     Database(sqlite3 *db, const QString &path) : m_db(db), m_path(path) {}
     static std::unique_ptr<Database> openHandle(const QString &path, const QByteArray &password,
                                                 int flags, QString *error);
@@ -167,7 +196,11 @@ private:
     QString m_lastError;
     int m_savepointDepth = 0;
 
+    friend class Statement;
     friend class Transaction;
+    // Test support and benchmarks reach the raw connection through this
+    // (defined where they need it, never in the program).
+    friend struct DatabaseInternals;
 };
 
 // A scoped transaction: everything written between its construction and
@@ -189,4 +222,50 @@ private:
     Database &m_db;
     QString m_savepoint;
     bool m_active = false;
+};
+
+// One save, rename or delete as the user asked for it: a transaction that
+// takes every write of it and the one text that tells the user it failed.
+//
+//     Save save(db, "The ledger could not be saved.");
+//     if (!save.exec(sql, values))
+//         return save.failed();
+//     return save.commit("Saved!");
+//
+// A save whose transaction cannot begin fails at its first exec (nothing is
+// written); a check that refuses returns ActionResult::refused and the save,
+// going out of scope without commit(), rolls back what it wrote. Reads made
+// through the save that fail make the save fail too.
+class Save
+{
+public:
+    Save(Database &db, const QString &failure);
+    Save(const Save &) = delete;
+    Save &operator=(const Save &) = delete;
+
+    // False once anything failed, the transaction's start included.
+    bool ok() const { return m_error.isEmpty(); }
+    bool exec(const QString &sql, const QVariantList &values = {});
+    Rows select(const QString &sql, const QVariantList &values = {});
+    Scalar scalar(const QString &sql, const QVariantList &values = {});
+    // Rows changed by the last exec.
+    int changes() const { return m_db.changes(); }
+    Database &db() { return m_db; }
+
+    // Takes the failure of a step made outside exec() (a helper that wrote
+    // through the database directly), with the database's last error.
+    bool fail();
+    bool fail(const QString &error);
+
+    // The failure: the save's text, then the database's.
+    ActionResult failed() const;
+    // Commits; a commit that fails is reported like any other failure.
+    ActionResult commit(const QString &message = {}, const QString &focus = {});
+    ActionResult commit(const QStringList &messages, const QString &focus = {});
+
+private:
+    Database &m_db;
+    Transaction m_transaction;
+    QString m_failure;
+    QString m_error;
 };

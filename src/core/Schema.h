@@ -21,10 +21,29 @@ enum class Type {
     AutoNumber, // INTEGER PRIMARY KEY: the database numbers each new row
 };
 
+// What a column names of another table's rows, so that a rename of an item,
+// an account, a godown, a group, a unit or a tax reaches every row that names
+// it, and a delete can count its uses (the References service reads these
+// marks). An item is named by a category and a code together: the n-th
+// ItemCategory column of a table pairs with its n-th ItemCode column. An
+// ItemCode column with no category beside it names the code alone (the batch
+// rows). A master's own key column is not marked: its window writes it.
+enum class Ref {
+    None,
+    ItemCategory,
+    ItemCode,
+    Account, // a ledger account or party, by name
+    Godown,
+    Group, // an account group
+    Unit,
+    Tax, // a GST tax description
+};
+
 struct Column
 {
     const char *name;
     Type type;
+    Ref ref = Ref::None;
 };
 
 struct Table

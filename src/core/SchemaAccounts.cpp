@@ -8,29 +8,30 @@ namespace Schema::Groups {
 namespace {
 
 using T = Type;
+using R = Ref;
 
 // The layout the six voucher tables and the cheque register share; only the
 // receipt names its party column `Customer`.
-Table voucherTable(const char *name, const char *party = "Supplier")
+Table voucherTable(const char *name, Ref partyRef, const char *party = "Supplier")
 {
     return {name,
             {{"ChequeNo", T::Integer},
              {"PayDate", T::Date},
-             {party, T::Text},
+             {party, T::Text, partyRef},
              {"PayAmt", T::Number},
              {"Description", T::Text}}};
 }
 
 } // namespace
 
-std::vector<Column> postingColumns()
+std::vector<Column> postingColumns(Ref accountRef)
 {
     return {{"BillDate", T::Date},
             {"Type", T::Text},
             {"BillType", T::Text},
             {"BillNo", T::Text},
             {"AccType", T::Text},
-            {"AccName", T::Text},
+            {"AccName", T::Text, accountRef},
             {"Debit", T::Number},
             {"Credit", T::Number}};
 }
@@ -38,14 +39,14 @@ std::vector<Column> postingColumns()
 std::vector<Table> accountTables()
 {
     return {
-        {"AccountLedger", postingColumns()},
-        voucherTable("Receipt", "Customer"),
-        voucherTable("Payment"),
-        voucherTable("Contra"),
-        voucherTable("Journal"),
-        voucherTable("DebitNote"),
-        voucherTable("CreditNote"),
-        voucherTable("PaymentMade"),
+        {"AccountLedger", postingColumns(R::Account)},
+        voucherTable("Receipt", R::Account, "Customer"),
+        voucherTable("Payment", R::Account),
+        voucherTable("Contra", R::Account),
+        voucherTable("Journal", R::Account),
+        voucherTable("DebitNote", R::Account),
+        voucherTable("CreditNote", R::Account),
+        voucherTable("PaymentMade", R::None),
         {"CashInHand",
          {{"Sr", T::AutoNumber},
           {"sDate", T::Date},

@@ -15,7 +15,8 @@ std::vector<Table> accountTables();
 std::vector<Table> workTables();
 
 // The eight columns of a posting, shared by its drill-down copy.
-std::vector<Column> postingColumns();
+// The columns of a posting; the work copies of postings name no account to rename.
+std::vector<Column> postingColumns(Ref accountRef = Ref::None);
 
 std::vector<SeedRow> administrationSeedRows(const QDate &today);
 std::vector<SeedRow> partySeedRows();

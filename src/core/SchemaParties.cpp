@@ -7,6 +7,7 @@ namespace Schema::Groups {
 
 namespace {
 using T = Type;
+using R = Ref;
 }
 
 std::vector<Table> partyTables()
@@ -16,12 +17,12 @@ std::vector<Table> partyTables()
          {{"MainGroup", T::Text},
           {"Alias", T::Text},
           {"PrimaryGroup", T::Text},
-          {"UnderGroup", T::Text},
+          {"UnderGroup", T::Text, R::Group},
           {"main", T::Text}}},
         {"LedgerGroup",
          {{"Name", T::Text},
           {"ContactPerson", T::Text},
-          {"GroupName", T::Text},
+          {"GroupName", T::Text, R::Group},
           {"OpeningBal", T::Number},
           {"Address", T::Text},
           {"City", T::Text},
@@ -61,7 +62,7 @@ std::vector<Table> partyTables()
           {"FaxNo", T::Text},          {"Transport", T::Text},
           {"PrivateMarka", T::Text}}},
         {"ShipToAddresses",
-         {{"CName", T::Text},
+         {{"CName", T::Text, R::Account},
           {"City", T::Text},
           {"ShipTo", T::Text},
           {"ContactPerson", T::Text},

@@ -7,6 +7,7 @@ namespace Schema::Groups {
 
 namespace {
 using T = Type;
+using R = Ref;
 }
 
 std::vector<Table> stockTables()
@@ -15,7 +16,7 @@ std::vector<Table> stockTables()
         {"ItemInfo",
          {{"ItemCode", T::Text},
           {"Description", T::Text},
-          {"ItemUnit", T::Text},
+          {"ItemUnit", T::Text, R::Unit},
           {"Quantity", T::Number},
           {"Rate", T::Number},
           {"Discount", T::Number},
@@ -28,7 +29,7 @@ std::vector<Table> stockTables()
           {"MinSalePrice", T::Number},
           {"MaxSalePrice", T::Number},
           {"Service", T::Integer},
-          {"Tax", T::Text},
+          {"Tax", T::Text, R::Tax},
           {"Rack", T::Text}}},
         {"UnitMaster", {{"unit", T::Text}, {"subunit", T::Text}, {"Factor", T::Number}}},
         {"Location",
@@ -39,33 +40,33 @@ std::vector<Table> stockTables()
           {"production", T::Text}}},
         // `Location` holds the batch's expiry date as the item window writes it.
         {"LocationItem",
-         {{"Location", T::Text},
+         {{"Location", T::Text, R::Godown},
           {"BatchNo", T::Text},
-          {"ItemCode", T::Text},
+          {"ItemCode", T::Text, R::ItemCode},
           {"Quantity", T::Number}}},
         {"Tax", {{"description", T::Text}, {"tax", T::Number}}},
         {"OpeningStock",
          {{"BatchNo", T::Text},
-          {"Category", T::Text},
-          {"ItemCode", T::Text},
+          {"Category", T::Text, R::ItemCategory},
+          {"ItemCode", T::Text, R::ItemCode},
           {"Quantity", T::Number},
           {"Rate", T::Number},
           {"Exp", T::Date}}},
-        {"ItemSupplier", {{"category", T::Text}, {"itemcode", T::Text}, {"supplier", T::Text}}},
+        {"ItemSupplier", {{"category", T::Text, R::ItemCategory}, {"itemcode", T::Text, R::ItemCode}, {"supplier", T::Text, R::Account}}},
         {"ProductComposition",
-         {{"category", T::Text},
-          {"itemcode", T::Text},
-          {"rowmaterialcategory", T::Text},
-          {"rowmaterialcode", T::Text},
+         {{"category", T::Text, R::ItemCategory},
+          {"itemcode", T::Text, R::ItemCode},
+          {"rowmaterialcategory", T::Text, R::ItemCategory},
+          {"rowmaterialcode", T::Text, R::ItemCode},
           {"unit", T::Text},
           {"quantity", T::Number},
           {"rate", T::Number}}},
         {"ProductionDetails",
-         {{"Location", T::Text},
+         {{"Location", T::Text, R::Godown},
           {"PCode", T::Integer},
           {"PDate", T::Date},
-          {"Category", T::Text},
-          {"ItemCode", T::Text},
+          {"Category", T::Text, R::ItemCategory},
+          {"ItemCode", T::Text, R::ItemCode},
           {"Quantity", T::Number}}},
     };
 }

@@ -9,6 +9,14 @@
 
 namespace {
 
+// Until the lists report their failure themselves.
+QStringList orStoredError(const Loaded<QStringList> &list, QString &error)
+{
+    if (!list.ok())
+        error = list.error();
+    return list.ok() ? list.value() : QStringList();
+}
+
 double number(const QString &text)
 {
     return Numbers::leadingNumber(text);
@@ -23,21 +31,21 @@ const QString kGodownRows = QStringLiteral(" FROM LocationItem WHERE ItemCode = 
 
 QStringList FinishedGoods::productCategories()
 {
-    return m_db.firstColumn(QStringLiteral("SELECT DISTINCT Category FROM ItemInfo"
+    return orStoredError(m_db.firstColumn(QStringLiteral("SELECT DISTINCT Category FROM ItemInfo"
                                            " WHERE Product = 1 ORDER BY Category"),
-                            {}, &m_error);
+                            {}), m_error);
 }
 
 QStringList FinishedGoods::rawMaterialCategories()
 {
-    return m_db.firstColumn(QStringLiteral("SELECT DISTINCT Category FROM ItemInfo"
+    return orStoredError(m_db.firstColumn(QStringLiteral("SELECT DISTINCT Category FROM ItemInfo"
                                            " WHERE Product = 0 ORDER BY Category"),
-                            {}, &m_error);
+                            {}), m_error);
 }
 
 QStringList FinishedGoods::godowns()
 {
-    return m_db.firstColumn(QStringLiteral("SELECT Location FROM Location"), {}, &m_error);
+    return orStoredError(m_db.firstColumn(QStringLiteral("SELECT Location FROM Location"), {}), m_error);
 }
 
 ActionResult FinishedGoods::checkProduct(const Product &product)
@@ -117,11 +125,11 @@ ActionResult FinishedGoods::save(const Product &product)
                                      QStringLiteral("TxtRate"));
 
     Transaction transaction(m_db);
-    const QVariant stored = m_db.scalar(QStringLiteral("SELECT count(*) FROM ItemInfo"
+    const Scalar stored = m_db.scalar(QStringLiteral("SELECT count(*) FROM ItemInfo"
                                                        " WHERE ItemCode = ? AND Category = ?"),
                                         {trimBlanks(product.itemCode),
                                          trimBlanks(product.category)});
-    const bool written = transaction.isActive() && stored.isValid()
+    const bool written = transaction.isActive() && stored.ok()
         && (stored.toLongLong() > 0 ? updateProduct(product) : insertProduct(product))
         && transaction.commit();
     if (!written)
@@ -175,9 +183,9 @@ ActionResult FinishedGoods::setGodownStock(const QString &category, const QStrin
 FinishedGoods::Spread FinishedGoods::spread(const QString &category, const QString &itemCode,
                                             const QString &openingStock)
 {
-    const QVariant sum = m_db.scalar(QStringLiteral("SELECT total(Quantity)") + kGodownRows,
+    const Scalar sum = m_db.scalar(QStringLiteral("SELECT total(Quantity)") + kGodownRows,
                                      {trimBlanks(itemCode), trimBlanks(category)});
-    if (!sum.isValid()) {
+    if (!sum.ok()) {
         m_error = m_db.lastError();
         return Spread::Failed;
     }

@@ -67,8 +67,8 @@ ItemNumbering::NewItem ItemNumbering::newItem()
     }
 
     const QString prefix = row.text(1);
-    const QVariant count = m_db.scalar(QStringLiteral("SELECT count(ItemCode) FROM ItemInfo"));
-    if (!count.isValid()) {
+    const Scalar count = m_db.scalar(QStringLiteral("SELECT count(ItemCode) FROM ItemInfo"));
+    if (!count.ok()) {
         item.message = failure(m_db.lastError());
         return item;
     }

@@ -9,6 +9,14 @@
 
 namespace {
 
+// Until the lists report their failure themselves.
+QStringList orStoredError(const Loaded<QStringList> &list, QString &error)
+{
+    if (!list.ok())
+        error = list.error();
+    return list.ok() ? list.value() : QStringList();
+}
+
 const QString kSaveFailure = QStringLiteral("The item could not be saved.");
 const QString kBatchesOfAnotherItem =
     QStringLiteral("Batches of another item are stored under this Item-Code.\n"
@@ -64,22 +72,22 @@ std::optional<Rows> ItemStore::list()
 
 QStringList ItemStore::categories(bool listedOnly)
 {
-    return m_db.firstColumn(listedOnly ? QStringLiteral("SELECT DISTINCT Category FROM ItemInfo"
+    return orStoredError(m_db.firstColumn(listedOnly ? QStringLiteral("SELECT DISTINCT Category FROM ItemInfo"
                                                         " WHERE Priority > 0 ORDER BY Category")
                                        : QStringLiteral("SELECT DISTINCT Category FROM ItemInfo"
                                                         " ORDER BY Category"),
-                            {}, &m_error);
+                            {}), m_error);
 }
 
 QStringList ItemStore::itemCodes(const QString &category)
 {
-    return m_db.firstColumn(QStringLiteral("SELECT ItemCode FROM ItemInfo WHERE Category = ?"),
-                            {trimBlanks(category)}, &m_error);
+    return orStoredError(m_db.firstColumn(QStringLiteral("SELECT ItemCode FROM ItemInfo WHERE Category = ?"),
+                            {trimBlanks(category)}), m_error);
 }
 
 QStringList ItemStore::units()
 {
-    return m_db.firstColumn(QStringLiteral("SELECT unit FROM UnitMaster"), {}, &m_error);
+    return orStoredError(m_db.firstColumn(QStringLiteral("SELECT unit FROM UnitMaster"), {}), m_error);
 }
 
 QList<ItemStore::TaxRate> ItemStore::taxes()
@@ -264,10 +272,10 @@ ItemSaveResult ItemStore::save(const ItemForm &form, const PickedItem *picked, c
     };
 
     if (!picked) {
-        const QVariant same = m_db.scalar(QStringLiteral("SELECT count(*) FROM ItemInfo"
+        const Scalar same = m_db.scalar(QStringLiteral("SELECT count(*) FROM ItemInfo"
                                                          " WHERE ItemCode = ? AND Category = ?"),
                                           {itemCode, category});
-        if (!same.isValid())
+        if (!same.ok())
             return failed();
         if (same.toLongLong() > 0)
             return refuse(QStringLiteral("An Item with this Item Code already exist in the"

@@ -62,10 +62,10 @@ ActionResult ProductComposition::add(const FinishedGoods::Product &product, cons
     if (rawCode.isEmpty())
         return ActionResult::refused(QStringLiteral("Select Item Code..."),
                                      QStringLiteral("CmbDItemCode"));
-    const QVariant known = m_db.scalar(QStringLiteral("SELECT count(*) FROM ItemInfo"
+    const Scalar known = m_db.scalar(QStringLiteral("SELECT count(*) FROM ItemInfo"
                                                       " WHERE ItemCode = ? AND Category = ?"),
                                        {rawCode, rawCategory});
-    if (!known.isValid())
+    if (!known.ok())
         return ActionResult::failed(QStringLiteral("The raw material could not be read."),
                                     m_db.lastError());
     if (known.toLongLong() == 0)

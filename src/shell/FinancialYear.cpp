@@ -17,7 +17,7 @@ FinancialYear::Result FinancialYear::read(Database &db, const QDate &today)
     result.found = true;
     result.start = Dates::fromStored(rows.first().text(0));
     result.end = Dates::fromStored(rows.first().text(1));
-    const QVariant ended = db.scalar(
+    const Scalar ended = db.scalar(
         QStringLiteral("SELECT COUNT(*) FROM financialYear WHERE date(EndingYear) < ?"),
         {Dates::toStored(today)});
     result.ended = ended.toInt() > 0;

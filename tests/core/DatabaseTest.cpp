@@ -1,5 +1,6 @@
 #include "core/Database.h"
 #include "core/Startup.h"
+#include "support/DatabaseInternals.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestDatabase.h"
 
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -212,4 +214,121 @@ TEST(Messages, GoThroughTheInstalledSinkWithTheProgramTitle)
     EXPECT_EQ(messages.asked(), QStringList({"Do you want Backup?", "Again?"}));
     EXPECT_EQ(messages.titles().first(), "Quorry Tesselin");
     EXPECT_EQ(messages.titles().at(1), "Item Section");
+}
+
+TEST(DatabaseReads, ScalarTellsFailureNoRowNullAndValueApart)
+{
+    TestDatabase fixture;
+    auto db = fixture.open();
+    ASSERT_TRUE(db->exec("CREATE TABLE t (a TEXT)"));
+    ASSERT_TRUE(db->exec("INSERT INTO t VALUES (NULL), ('x')"));
+
+    const Scalar failed = db->scalar("SELECT a FROM no_such_table");
+    EXPECT_FALSE(failed.ok());
+    EXPECT_FALSE(failed.error().isEmpty());
+
+    const Scalar none = db->scalar("SELECT a FROM t WHERE a = 'y'");
+    EXPECT_TRUE(none.ok());
+    EXPECT_FALSE(none.hasRow());
+
+    const Scalar null = db->scalar("SELECT a FROM t WHERE a IS NULL");
+    EXPECT_TRUE(null.ok());
+    EXPECT_TRUE(null.hasRow());
+    EXPECT_TRUE(null.isNull());
+
+    const Scalar value = db->scalar("SELECT a FROM t WHERE a = ?", {"x"});
+    EXPECT_TRUE(value.ok() && value.hasRow() && !value.isNull());
+    EXPECT_EQ(value.toString(), "x");
+
+    const Loaded<QStringList> column = db->firstColumn("SELECT a FROM t");
+    ASSERT_TRUE(column.ok());
+    EXPECT_EQ(*column, QStringList{"x"});
+    EXPECT_FALSE(db->firstColumn("SELECT a FROM no_such_table").ok());
+}
+
+TEST(DatabaseReads, RowOutlivesItsResult)
+{
+    TestDatabase fixture;
+    auto db = fixture.open();
+    const Row row = db->select("SELECT 'Crocin' AS Description, 12.5 AS Rate").first();
+    EXPECT_EQ(row.text("description"), "Crocin");
+    EXPECT_DOUBLE_EQ(row.number("Rate"), 12.5);
+    EXPECT_TRUE(db->select("SELECT 1 WHERE 0").first().isNull(0));
+}
+
+namespace {
+
+int rowsOf(Database &db)
+{
+    return db.scalar("SELECT count(*) FROM t").toInt();
+}
+
+} // namespace
+
+TEST(DatabaseSave, CommitsEverythingOrNothing)
+{
+    TestDatabase fixture;
+    auto db = fixture.open();
+    ASSERT_TRUE(db->exec("CREATE TABLE t (a TEXT NOT NULL)"));
+
+    {
+        Save save(*db, "The rows could not be saved.");
+        EXPECT_TRUE(save.exec("INSERT INTO t VALUES (?)", {"one"}));
+        EXPECT_TRUE(save.exec("INSERT INTO t VALUES (?)", {"two"}));
+        const ActionResult result = save.commit("Saved!");
+        EXPECT_TRUE(result.done);
+        EXPECT_EQ(result.message(), "Saved!");
+    }
+    EXPECT_EQ(rowsOf(*db), 2);
+
+    // The last statement fails: the first is taken back and later ones are
+    // not run.
+    {
+        Save save(*db, "The rows could not be saved.");
+        EXPECT_TRUE(save.exec("INSERT INTO t VALUES (?)", {"three"}));
+        EXPECT_FALSE(save.exec("INSERT INTO t VALUES (?)", {QVariant()}));
+        EXPECT_FALSE(save.exec("INSERT INTO t VALUES (?)", {"four"}));
+        const ActionResult result = save.commit("Saved!");
+        EXPECT_FALSE(result.done);
+        EXPECT_EQ(result.outcome, ActionResult::Outcome::Failed);
+        EXPECT_TRUE(result.message().startsWith("The rows could not be saved.\n\n"));
+        EXPECT_TRUE(result.message().contains("NOT NULL")) << result.message().toStdString();
+    }
+    EXPECT_EQ(rowsOf(*db), 2);
+
+    // A refusal after a write: leaving without commit takes the write back.
+    {
+        Save save(*db, "The rows could not be saved.");
+        EXPECT_TRUE(save.exec("INSERT INTO t VALUES (?)", {"five"}));
+    }
+    EXPECT_EQ(rowsOf(*db), 2);
+
+    // A failed read inside the save fails it.
+    {
+        Save save(*db, "The rows could not be saved.");
+        EXPECT_FALSE(save.scalar("SELECT a FROM no_such_table").ok());
+        EXPECT_FALSE(save.exec("INSERT INTO t VALUES (?)", {"six"}));
+        EXPECT_FALSE(save.commit().done);
+    }
+    EXPECT_EQ(rowsOf(*db), 2);
+}
+
+TEST(DatabaseSave, ASaveThatCannotBeginWritesNothing)
+{
+    TestDatabase fixture;
+    auto db = fixture.open();
+    ASSERT_TRUE(db->exec("CREATE TABLE t (a TEXT NOT NULL)"));
+    auto other = fixture.open();
+    ASSERT_TRUE(other->exec("BEGIN IMMEDIATE"));
+    sqlite3_busy_timeout(DatabaseInternals::handle(*db), 0);
+    {
+        Save save(*db, "The rows could not be saved.");
+        EXPECT_FALSE(save.ok());
+        EXPECT_FALSE(save.exec("INSERT INTO t VALUES (?)", {"one"}));
+        const ActionResult result = save.commit("Saved!");
+        EXPECT_EQ(result.outcome, ActionResult::Outcome::Failed);
+        EXPECT_TRUE(result.message().contains("locked")) << result.message().toStdString();
+    }
+    ASSERT_TRUE(other->exec("ROLLBACK"));
+    EXPECT_EQ(rowsOf(*db), 0);
 }

@@ -1,5 +1,6 @@
 #include "MastersFixture.h"
 
+#include "support/DatabaseInternals.h"
 #include "masters/LocationStore.h"
 #include "masters/TaxStore.h"
 #include "masters/UnitStore.h"
@@ -37,7 +38,7 @@ TEST_F(MasterSavesTest, ASaveWhoseTransactionCannotStartWritesNothing)
                + rows(QStringLiteral("SELECT PID, Location FROM PurchaseMaster"));
     };
     const QStringList before = everything();
-    sqlite3_set_authorizer(db().handle(), refuseTransactions, nullptr);
+    sqlite3_set_authorizer(DatabaseInternals::handle(db()), refuseTransactions, nullptr);
 
     const struct
     {
@@ -68,6 +69,6 @@ TEST_F(MasterSavesTest, ASaveWhoseTransactionCannotStartWritesNothing)
         EXPECT_EQ(result.kind, MessageKind::Critical) << c.name;
         EXPECT_FALSE(result.message().isEmpty()) << c.name;
     }
-    sqlite3_set_authorizer(db().handle(), nullptr, nullptr);
+    sqlite3_set_authorizer(DatabaseInternals::handle(db()), nullptr, nullptr);
     EXPECT_EQ(everything(), before);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Database.h"
+#include "support/DatabaseInternals.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -20,11 +21,11 @@ public:
     LockedAtBegin(const TestDatabase &file, Database &db) : m_other(file.open()), m_db(db)
     {
         EXPECT_TRUE(m_other->exec(QStringLiteral("BEGIN IMMEDIATE")));
-        sqlite3_busy_handler(m_db.handle(), &LockedAtBegin::letGo, this);
+        sqlite3_busy_handler(DatabaseInternals::handle(m_db), &LockedAtBegin::letGo, this);
     }
     ~LockedAtBegin()
     {
-        sqlite3_busy_handler(m_db.handle(), nullptr, nullptr);
+        sqlite3_busy_handler(DatabaseInternals::handle(m_db), nullptr, nullptr);
         if (m_other->inTransaction())
             m_other->exec(QStringLiteral("ROLLBACK"));
     }

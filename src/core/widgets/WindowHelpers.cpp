@@ -1,6 +1,7 @@
 #include "core/widgets/WindowHelpers.h"
 
 #include "core/ActionResult.h"
+#include "core/Messages.h"
 #include "core/SafeText.h"
 #include "core/widgets/ClassFlexGrid.h"
 
@@ -336,4 +337,9 @@ void setFixedToolWindow(QWidget *window, int widthTwips, int heightTwips)
         window->setProperty(kToolFrame, true);
         new ToolFrame(window);
     }
+}
+
+void showReadFailure(const QString &message)
+{
+    Messages::critical(message);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Loaded.h"
+
 #include <QColor>
 #include <QString>
 
@@ -77,6 +79,19 @@ void paintBackground(QWidget *window, const QColor &colour = windowBackColour())
 // Shows the result's messages one after the other, in boxes of its kind, then
 // gives the focus to the control of `window` it names, if any.
 void showResult(QWidget *window, const ActionResult &result);
+
+// A read the window needs failed: shows what failed and the database's text
+// in an error box. The window then changes nothing (a list keeps what it
+// showed, no field is filled).
+void showReadFailure(const QString &message);
+// True when the read worked; otherwise shows its failure.
+template<typename T>
+bool readOrShow(const Loaded<T> &loaded)
+{
+    if (!loaded.ok())
+        showReadFailure(loaded.message());
+    return loaded.ok();
+}
 
 // Closes `window`, or the sub-window of the main window that holds it.
 void closeWindow(QWidget *window);

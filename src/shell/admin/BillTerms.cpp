@@ -14,8 +14,8 @@ ActionResult BillTerms::save(const QString &text)
     const QString terms = trimBlanks(text);
     const QString failure = QStringLiteral("The terms could not be saved.");
     Transaction transaction(m_db);
-    const QVariant count = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM tc"));
-    if (!transaction.isActive() || !count.isValid())
+    const Scalar count = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM tc"));
+    if (!transaction.isActive() || !count.ok())
         return ActionResult::failed(failure, m_db.lastError());
     const bool written = count.toInt() == 0
         ? m_db.exec(QStringLiteral("INSERT INTO tc VALUES (?)"), {terms})

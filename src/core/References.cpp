@@ -1,0 +1,130 @@
+#include "core/References.h"
+
+namespace {
+
+QString quoted(const QString &name)
+{
+    return Schema::quoteName(name);
+}
+
+QString failure()
+{
+    return QStringLiteral("The uses of the record could not be counted.");
+}
+
+} // namespace
+
+std::vector<References::Place> References::places(Schema::Ref kind) const
+{
+    using Schema::Ref;
+    std::vector<Place> result;
+    for (const Schema::Table &table : m_tables) {
+        const QString tableName = QLatin1String(table.name);
+        if (kind == Ref::ItemCategory || kind == Ref::ItemCode) {
+            QStringList categories;
+            QStringList codes;
+            for (const Schema::Column &column : table.columns) {
+                if (column.ref == Ref::ItemCategory)
+                    categories << QLatin1String(column.name);
+                else if (column.ref == Ref::ItemCode)
+                    codes << QLatin1String(column.name);
+            }
+            // The n-th category column pairs with the n-th code column; a
+            // code beyond the categories names the code alone.
+            for (qsizetype i = 0; i < codes.size(); ++i) {
+                const bool paired = i < categories.size();
+                if (paired == (kind == Ref::ItemCategory))
+                    result.push_back({tableName, paired ? categories.at(i) : QString(),
+                                      codes.at(i)});
+            }
+            continue;
+        }
+        for (const Schema::Column &column : table.columns) {
+            if (column.ref == kind)
+                result.push_back({tableName, QLatin1String(column.name), QString()});
+        }
+    }
+    return result;
+}
+
+bool References::rename(Save &save, Schema::Ref kind, const QString &from,
+                        const QString &to) const
+{
+    if (from == to)
+        return save.ok();
+    for (const Place &place : places(kind)) {
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?")
+                                .arg(quoted(place.table), quoted(place.column));
+        if (!save.exec(sql, {to, from}))
+            return false;
+    }
+    return save.ok();
+}
+
+bool References::renameItem(Save &save, const Item &from, const Item &to, bool codeOnlyToo) const
+{
+    if (from.category == to.category && from.code == to.code)
+        return save.ok();
+    for (const Place &place : places(Schema::Ref::ItemCategory)) {
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %2 = ? AND %3 = ?")
+                                .arg(quoted(place.table), quoted(place.column),
+                                     quoted(place.codeColumn));
+        if (!save.exec(sql, {to.category, to.code, from.category, from.code}))
+            return false;
+    }
+    if (codeOnlyToo && from.code != to.code) {
+        for (const Place &place : places(Schema::Ref::ItemCode)) {
+            const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?")
+                                    .arg(quoted(place.table), quoted(place.codeColumn));
+            if (!save.exec(sql, {to.code, from.code}))
+                return false;
+        }
+    }
+    return save.ok();
+}
+
+Loaded<qint64> References::count(Database &db, const std::vector<Place> &places,
+                                 const QVariantList &values, bool pairs) const
+{
+    QStringList counts;
+    for (const Place &place : places) {
+        counts << (pairs ? QStringLiteral("(SELECT count(*) FROM %1 WHERE %2 = ?1 AND %3 = ?2)")
+                               .arg(quoted(place.table), quoted(place.column),
+                                    quoted(place.codeColumn))
+                         : QStringLiteral("(SELECT count(*) FROM %1 WHERE %2 = ?1)")
+                               .arg(quoted(place.table), quoted(place.column)));
+    }
+    if (counts.isEmpty())
+        return qint64(0);
+    const Scalar total = db.scalar(QStringLiteral("SELECT ") + counts.join(QStringLiteral(" + ")),
+                                   values);
+    if (!total.ok())
+        return Loaded<qint64>::failed(failure(), total.error());
+    return total.toLongLong();
+}
+
+namespace {
+
+std::vector<References::Place> without(std::vector<References::Place> places,
+                                       const QStringList &leaving)
+{
+    std::erase_if(places, [&](const References::Place &place) {
+        return leaving.contains(place.table, Qt::CaseInsensitive);
+    });
+    return places;
+}
+
+} // namespace
+
+Loaded<qint64> References::uses(Database &db, Schema::Ref kind, const QString &value,
+                                const QStringList &leaving) const
+{
+    return count(db, without(places(kind), leaving), {value}, false);
+}
+
+Loaded<qint64> References::itemUses(Database &db, const Item &item,
+                                    const QStringList &leaving) const
+{
+    return count(db, without(places(Schema::Ref::ItemCategory), leaving),
+                 {item.category, item.code}, true);
+}
