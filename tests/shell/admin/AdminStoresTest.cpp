@@ -27,7 +27,7 @@ using BillTermsTest = AdminFixture;
 TEST_F(BillTermsTest, StoresTheTextWithoutEndBlanksKeepingLineBreaks)
 {
     BillTerms terms(db());
-    EXPECT_EQ(terms.load(), "Goods once sold will not be taken back.");
+    EXPECT_EQ(terms.load().valueOr({}), "Goods once sold will not be taken back.");
     const struct
     {
         const char *typed;
@@ -43,7 +43,7 @@ TEST_F(BillTermsTest, StoresTheTextWithoutEndBlanksKeepingLineBreaks)
         EXPECT_TRUE(result.done);
         EXPECT_EQ(result.messages, QStringList{"Updated"});
         EXPECT_EQ(rows("SELECT conditions FROM tc"), QStringList{c.stored});
-        EXPECT_EQ(terms.load(), c.stored);
+        EXPECT_EQ(terms.load().valueOr("<failed>"), c.stored);
     }
 }
 
@@ -51,7 +51,7 @@ TEST_F(BillTermsTest, AnEmptyTableGetsItsRow)
 {
     ASSERT_TRUE(db().exec("DELETE FROM tc"));
     BillTerms terms(db());
-    EXPECT_EQ(terms.load(), "");
+    EXPECT_EQ(terms.load().valueOr("<failed>"), "");
     EXPECT_EQ(terms.save("Goods once sold.").messages, QStringList{"Updated"});
     EXPECT_EQ(rows("SELECT conditions FROM tc"), QStringList{"Goods once sold."});
 }
@@ -61,7 +61,7 @@ using FinancialYearTest = AdminFixture;
 TEST_F(FinancialYearTest, ReplacesTheRowAndSaysSoWithBothDates)
 {
     FinancialYearStore store(db());
-    const auto seeded = store.load();
+    const auto seeded = store.load().valueOr({});
     ASSERT_TRUE(seeded);
     EXPECT_EQ(seeded->start, QDate(2026, 4, 1));
     EXPECT_EQ(seeded->end, QDate(2027, 3, 31));
@@ -86,7 +86,9 @@ TEST_F(FinancialYearTest, AnEmptyTableLoadsNothingAndSaveCreatesTheRow)
 {
     ASSERT_TRUE(db().exec("DELETE FROM financialYear"));
     FinancialYearStore store(db());
-    EXPECT_FALSE(store.load());
+    const auto none = store.load();
+    ASSERT_TRUE(none.ok());
+    EXPECT_FALSE(*none);
     EXPECT_TRUE(store.save(QDate(2026, 4, 1), QDate(2027, 3, 31)).done);
     EXPECT_EQ(rows("SELECT * FROM financialYear"), QStringList{"2026-04-01|2027-03-31|1"});
 }
