@@ -69,7 +69,7 @@ TEST_P(LoginMenus, ShowTheMenusOfTheUserAndTheSaleItemOfTheCompany)
     TestDatabase fixture;
     ASSERT_TRUE(fixture.open()->exec("UPDATE Companyinfo SET CompanyType = ?", {c.companyType}));
     AppState state;
-    ASSERT_TRUE(OpenDatabase(state));
+    ASSERT_TRUE(OpenDatabase(state).ok());
     MainMenus menus;
     menus.applyCompanyType(state);
 
@@ -159,7 +159,7 @@ protected:
         ASSERT_TRUE(db->exec("INSERT INTO users VALUES ('CLERK', 'Counter1', '0')"));
         ASSERT_TRUE(db->exec("INSERT INTO users VALUES ('helper', 'h', NULL)"));
         ASSERT_TRUE(db->exec("INSERT INTO users VALUES ('owner', 'o', 1)"));
-        ASSERT_TRUE(OpenDatabase(state));
+        ASSERT_TRUE(OpenDatabase(state).ok());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
     }
 
@@ -233,7 +233,7 @@ class YearEnd : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(OpenDatabase(state));
+        ASSERT_TRUE(OpenDatabase(state).ok());
         state.AppFolder = fixture.folder();
     }
     void setYear(const char *start, const char *end)
@@ -288,7 +288,7 @@ TEST(PrinterPage, TakesTheStoredPageOrSixtyByForty)
 {
     TestDatabase fixture;
     AppState state;
-    ASSERT_TRUE(OpenDatabase(state));
+    ASSERT_TRUE(OpenDatabase(state).ok());
     PrinterPage::load(state);
     EXPECT_EQ(state.PrinterHeight, 60);
     EXPECT_EQ(state.PrinterWidth, 40);
@@ -312,7 +312,7 @@ TEST(ExitBackup, CopiesTheOpenDatabaseEncryptedAndReplacesASameNamedCopy)
 {
     TestDatabase fixture;
     AppState state;
-    ASSERT_TRUE(OpenDatabase(state));
+    ASSERT_TRUE(OpenDatabase(state).ok());
     state.AppFolder = fixture.folder();
     ASSERT_TRUE(state.db().exec("INSERT INTO users VALUES ('CLERK', 'c', '0')"));
     const QDateTime when(QDate(2026, 12, 10), QTime(14, 30, 5));
@@ -340,7 +340,7 @@ TEST(ExitBackup, AFolderThatCannotBeMadeIsReportedNotCompleted)
 {
     TestDatabase fixture;
     AppState state;
-    ASSERT_TRUE(OpenDatabase(state));
+    ASSERT_TRUE(OpenDatabase(state).ok());
     // A file stands where the folder Backup would go.
     state.AppFolder = fixture.folder();
     QFile blocker(fixture.folder() + "/Backup");
@@ -357,7 +357,7 @@ TEST(VoucherReportCopy, TakesTheVouchersOfOneTypeOrNothingWhenTheFileIsLocked)
 {
     TestDatabase fixture;
     AppState state;
-    ASSERT_TRUE(OpenDatabase(state));
+    ASSERT_TRUE(OpenDatabase(state).ok());
     Database &db = state.db();
     ASSERT_TRUE(db.exec("INSERT INTO AccountLedger (Type, BillNo, AccName) VALUES "
                         "('Journal', '1', 'Rent'), ('Contra', '2', 'Bank'), "
@@ -369,14 +369,16 @@ TEST(VoucherReportCopy, TakesTheVouchersOfOneTypeOrNothingWhenTheFileIsLocked)
             .toString();
     };
 
-    QString error;
+    ActionResult copied;
     {
         LockedAtBegin locked(fixture, db);
-        EXPECT_FALSE(VoucherReportCopy::fill(db, "Journal", &error));
+        copied = VoucherReportCopy::fill(db, "Journal");
+        EXPECT_FALSE(copied.done);
     }
-    EXPECT_TRUE(error.contains("database is locked")) << error.toStdString();
+    EXPECT_TRUE(copied.message().contains("database is locked")) << copied.message().toStdString();
     EXPECT_EQ(billNos(), "9");
 
-    ASSERT_TRUE(VoucherReportCopy::fill(db, "Journal", &error)) << error.toStdString();
+    copied = VoucherReportCopy::fill(db, "Journal");
+    ASSERT_TRUE(copied.done) << copied.message().toStdString();
     EXPECT_EQ(billNos(), "1,3");
 }
