@@ -282,6 +282,27 @@ TEST_F(YearEnd, AYearEndingTodayOrAnEmptyTableSaysNothing)
     EXPECT_FALSE(QFileInfo::exists(fixture.folder() + "/Backup"));
 }
 
+// The year's row reads, but the test of its last day cannot run: the login
+// is told, and neither the year nor the Backup folder changes.
+TEST_F(YearEnd, AYearThatCannotBeReadIsToldAndChangesNothing)
+{
+    setYear("2025-04-01", "2026-03-31");
+    state.FinYearStart = QDate(2020, 4, 1);
+    const auto refuseDate = [](void *, int action, const char *, const char *function,
+                               const char *, const char *) {
+        return action == SQLITE_FUNCTION && QByteArray(function) == "date" ? SQLITE_DENY
+                                                                           : SQLITE_OK;
+    };
+    sqlite3_set_authorizer(DatabaseInternals::handle(state.db()), refuseDate, nullptr);
+    FinancialYear::run(state, today);
+    sqlite3_set_authorizer(DatabaseInternals::handle(state.db()), nullptr, nullptr);
+
+    EXPECT_EQ(state.FinYearStart, QDate(2020, 4, 1));
+    ASSERT_EQ(messages.kinds(), QList<MessageKind>{MessageKind::Critical});
+    EXPECT_TRUE(messages.lastShown().startsWith("The financial year could not be read."));
+    EXPECT_FALSE(QFileInfo::exists(fixture.folder() + "/Backup"));
+}
+
 // ---------------------------------------------------------------- printer page
 
 TEST(PrinterPage, TakesTheStoredPageOrSixtyByForty)
@@ -353,7 +374,7 @@ TEST(ExitBackup, AFolderThatCannotBeMadeIsReportedNotCompleted)
 
 // ---------------------------------------------------------------- voucher reports
 
-TEST(VoucherReportCopy, TakesTheVouchersOfOneTypeOrNothingWhenTheFileIsLocked)
+TEST(VoucherReportCopy, TakesTheVouchersOfOneTypeOrLeavesTheTableAsItWas)
 {
     TestDatabase fixture;
     AppState state;
@@ -380,5 +401,13 @@ TEST(VoucherReportCopy, TakesTheVouchersOfOneTypeOrNothingWhenTheFileIsLocked)
 
     copied = VoucherReportCopy::fill(db, "Journal");
     ASSERT_TRUE(copied.done) << copied.message().toStdString();
+    EXPECT_EQ(billNos(), "1,3");
+
+    // A copy whose last statement fails keeps the one made before.
+    ASSERT_TRUE(db.exec("CREATE TRIGGER refuse BEFORE INSERT ON tmpGroupBalance "
+                        "BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
+    copied = VoucherReportCopy::fill(db, "Contra");
+    EXPECT_EQ(copied.outcome, ActionResult::Outcome::Failed);
+    EXPECT_TRUE(copied.message().contains("disk is full")) << copied.message().toStdString();
     EXPECT_EQ(billNos(), "1,3");
 }
