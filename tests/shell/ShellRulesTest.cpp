@@ -317,6 +317,13 @@ TEST(PrinterPage, TakesTheStoredPageOrSixtyByForty)
     PrinterPage::load(state);
     EXPECT_EQ(state.PrinterHeight, 72);
     EXPECT_EQ(state.PrinterWidth, 80);
+
+    ASSERT_TRUE(state.db().exec("DROP TABLE printer"));
+    const Done failed = PrinterPage::load(state);
+    EXPECT_FALSE(failed.ok());
+    EXPECT_TRUE(failed.message().contains("no such table")) << failed.message().toStdString();
+    EXPECT_EQ(state.PrinterHeight, 60);
+    EXPECT_EQ(state.PrinterWidth, 40);
 }
 
 // ---------------------------------------------------------------- exit back-up
