@@ -97,8 +97,8 @@ Loaded<QString> groupOf(Database &db, const QString &account)
     const Scalar group = db.scalar(
         QStringLiteral("SELECT GroupName FROM LedgerGroup WHERE Name = ?"), {account});
     if (!group.ok())
-        return Loaded<QString>::failed(QStringLiteral("The group of the account could not be read."),
-                                       group.error());
+        return Loaded<QString>::failed(
+            QStringLiteral("The group of the account could not be read."), group.error());
     return group.toString();
 }
 

@@ -15,9 +15,10 @@ Loaded<ClassDB::QuotedNames> ClassDB::checkNames(const QString &column, const QS
             QStringLiteral("There is no table named \"%1\".").arg(table), {});
     const int index = t->indexOf(trimBlanks(column));
     if (index < 0)
-        return Loaded<QuotedNames>::failed(QStringLiteral("The table %1 has no column named \"%2\".")
-                                               .arg(QLatin1String(t->name), column),
-                                           {});
+        return Loaded<QuotedNames>::failed(
+            QStringLiteral("The table %1 has no column named \"%2\".")
+                .arg(QLatin1String(t->name), column),
+            {});
     return QuotedNames{Schema::quoteName(QLatin1String(t->name)),
                        Schema::quoteName(QLatin1String(t->columns[size_t(index)].name))};
 }

@@ -132,7 +132,8 @@ Loaded<QString> saveInFolder(const Report &report, const QString &folder)
     QDir dir(folder);
     if (!dir.mkpath(QStringLiteral(".")))
         return Loaded<QString>::failed(
-            {}, QStringLiteral("The folder %1 could not be made.").arg(QDir::toNativeSeparators(folder)));
+            {}, QStringLiteral("The folder %1 could not be made.")
+                    .arg(QDir::toNativeSeparators(folder)));
     const QString base = fileNameOf(report) + QLatin1Char(' ')
         + QDateTime::currentDateTime().toString(QStringLiteral("ddMMyyyy_hhmmss"));
     QString path = dir.absoluteFilePath(base + QStringLiteral(".pdf"));

@@ -189,7 +189,9 @@ protected:
                  return CompanySettings(m_state).save(*form);
              }},
             {"new user",
-             [this] { return UserAdmin(db()).createUser("ravi", "pw", "pw", UserAdmin::Type::Normal); }},
+             [this] {
+                 return UserAdmin(db()).createUser("ravi", "pw", "pw", UserAdmin::Type::Normal);
+             }},
             {"password",
              [this] { return UserAdmin(db()).changePassword("admin", "admin", "new", "new"); }},
             {"deleted user", [this] { return UserAdmin(db()).deleteUser("clerk", "ADMIN"); }},
@@ -233,7 +235,8 @@ TEST_F(AdminSavesTest, ASaveWhoseLastStatementFailsLeavesEveryTable)
                              "BEFORE INSERT ON financialYear", "BEFORE INSERT ON settings",
                              "BEFORE INSERT ON users", "BEFORE UPDATE ON users",
                              "BEFORE DELETE ON users"})
-        exec(QStringLiteral("CREATE TRIGGER refuse%1 %2 BEGIN SELECT RAISE(ABORT, 'disk is full'); END")
+        exec(QStringLiteral("CREATE TRIGGER refuse%1 %2 "
+                            "BEGIN SELECT RAISE(ABORT, 'disk is full'); END")
                  .arg(++n)
                  .arg(QLatin1String(when)));
     for (const Case &c : saves()) {
