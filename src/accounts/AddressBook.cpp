@@ -309,9 +309,12 @@ std::optional<Print::Report> AddressBook::allRecGrouping(const QString &kind, co
             *error = QStringLiteral("Please select search data...");
         return std::nullopt;
     }
-    const auto company = Print::CompanyProfile::read(m_db, error);
-    if (!company)
+    const auto company = Print::CompanyProfile::read(m_db);
+    if (!company.ok()) {
+        if (error)
+            *error = company.message();
         return std::nullopt;
+    }
     const Rows rows = m_db.select(QStringLiteral("SELECT ") + allColumns()
                                       + QStringLiteral(" FROM AddressBook WHERE ")
                                       + (kind == kKindCity ? QStringLiteral("city = ?")
@@ -374,9 +377,12 @@ std::optional<Print::Report> AddressBook::singleRecord(const QString &name, QStr
         }
         return std::nullopt;
     }
-    const auto company = Print::CompanyProfile::read(m_db, error);
-    if (!company)
+    const auto company = Print::CompanyProfile::read(m_db);
+    if (!company.ok()) {
+        if (error)
+            *error = company.message();
         return std::nullopt;
+    }
 
     Print::Report report(QStringLiteral("Address Book - ") + (*values)[CompanyName]);
     headerBand(report, *company, (*values)[CompanyName], {});

@@ -241,8 +241,11 @@ void FrmLedgerEntry::ShowGrid()
 
 void FrmLedgerEntry::loadGroup()
 {
+    const auto groups = AccountGroups::allGroups(m_state.db());
+    if (!readOrShow(groups))
+        return;
     m_group->clear();
-    m_group->addItems(AccountGroups::allGroups(m_state.db()));
+    m_group->addItems(*groups);
     m_group->setCurrentIndex(-1);
     m_group->clearEditText();
 }

@@ -82,9 +82,12 @@ ActionResult SupplierMaster::remove(const QString &name)
 
 std::optional<Print::Report> SupplierMaster::report(QString *error)
 {
-    const auto company = Print::CompanyProfile::read(m_db, error);
-    if (!company)
+    const auto company = Print::CompanyProfile::read(m_db);
+    if (!company.ok()) {
+        if (error)
+            *error = company.message();
         return std::nullopt;
+    }
     const Rows suppliers = m_db.select(QStringLiteral("SELECT ") + kColumns
                                        + QStringLiteral(" FROM SupplierInfo ORDER BY sname"));
     if (!suppliers.ok()) {

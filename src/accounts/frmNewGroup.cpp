@@ -138,7 +138,8 @@ void frmNewGroup::ShowGrid()
 
 void frmNewGroup::loadGroup()
 {
-    m_under->addItems(AccountGroups::allGroups(m_state.db()));
+    if (const auto groups = AccountGroups::allGroups(m_state.db()); readOrShow(groups))
+        m_under->addItems(*groups);
 }
 
 void frmNewGroup::blank()

@@ -70,29 +70,42 @@ AccountList everyAccount()
     return {};
 }
 
-QStringList accountNames(Database &db, const AccountList &list)
+namespace {
+
+// The first field of every row, Nulls as empty texts.
+Loaded<QStringList> names(const Rows &rows, const QString &what)
 {
+    if (!rows.ok())
+        return Loaded<QStringList>::failed(what, rows.error());
     QStringList names;
-    const Rows rows = db.select(list.sql(), list.values());
+    names.reserve(rows.size());
     for (int i = 0; i < rows.size(); ++i)
         names << rows.at(i).text(0);
     return names;
 }
 
-QString groupOf(Database &db, const QString &account)
+} // namespace
+
+Loaded<QStringList> accountNames(Database &db, const AccountList &list)
 {
-    return db.scalar(QStringLiteral("SELECT GroupName FROM LedgerGroup WHERE Name = ?"),
-                     {account})
-        .toString();
+    return names(db.select(list.sql(), list.values()),
+                 QStringLiteral("The accounts could not be read."));
 }
 
-QStringList allGroups(Database &db)
+Loaded<QString> groupOf(Database &db, const QString &account)
 {
-    QStringList names;
-    const Rows rows = db.select(QStringLiteral("SELECT MainGroup FROM AccGroup ORDER BY rowid"));
-    for (int i = 0; i < rows.size(); ++i)
-        names << rows.at(i).text(0);
-    return names;
+    const Scalar group = db.scalar(
+        QStringLiteral("SELECT GroupName FROM LedgerGroup WHERE Name = ?"), {account});
+    if (!group.ok())
+        return Loaded<QString>::failed(
+            QStringLiteral("The group of the account could not be read."), group.error());
+    return group.toString();
+}
+
+Loaded<QStringList> allGroups(Database &db)
+{
+    return names(db.select(QStringLiteral("SELECT MainGroup FROM AccGroup ORDER BY rowid")),
+                 QStringLiteral("The account groups could not be read."));
 }
 
 QStringList profitAndLossGroups()

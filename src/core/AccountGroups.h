@@ -68,17 +68,16 @@ AccountList partiesCashAndBank();
 // debit and credit notes, the ledger, the goods report, envelope printing.
 AccountList everyAccount();
 
-// The names of the accounts `list` offers, in its order. Empty on a failure
-// (see db.lastError()).
-QStringList accountNames(Database &db, const AccountList &list);
+// The names of the accounts `list` offers, in its order.
+Loaded<QStringList> accountNames(Database &db, const AccountList &list);
 
 // The group of `account` as a posting carries it in AccountLedger.AccType:
 // its LedgerGroup.GroupName, empty when there is no such account.
-QString groupOf(Database &db, const QString &account);
+Loaded<QString> groupOf(Database &db, const QString &account);
 
 // Every group's name, built-in and the user's, in the order the table holds
 // them: the choices of an account's group and of a parent group.
-QStringList allGroups(Database &db);
+Loaded<QStringList> allGroups(Database &db);
 
 // The groups whose postings profit and loss totals.
 QStringList profitAndLossGroups();

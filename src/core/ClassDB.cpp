@@ -7,35 +7,32 @@
 
 #include <cmath>
 
-bool ClassDB::checkNames(const QString &column, const QString &table, QString *tableName,
-                         QString *columnName, QString *error) const
+Loaded<ClassDB::QuotedNames> ClassDB::checkNames(const QString &column, const QString &table)
 {
     const Schema::Table *t = Schema::findTable(trimBlanks(table));
-    if (!t) {
-        *error = QStringLiteral("There is no table named \"%1\".").arg(table);
-        return false;
-    }
+    if (!t)
+        return Loaded<QuotedNames>::failed(
+            QStringLiteral("There is no table named \"%1\".").arg(table), {});
     const int index = t->indexOf(trimBlanks(column));
-    if (index < 0) {
-        *error = QStringLiteral("The table %1 has no column named \"%2\".")
-                     .arg(QLatin1String(t->name), column);
-        return false;
-    }
-    *tableName = Schema::quoteName(QLatin1String(t->name));
-    *columnName = Schema::quoteName(QLatin1String(t->columns[size_t(index)].name));
-    return true;
+    if (index < 0)
+        return Loaded<QuotedNames>::failed(
+            QStringLiteral("The table %1 has no column named \"%2\".")
+                .arg(QLatin1String(t->name), column),
+            {});
+    return QuotedNames{Schema::quoteName(QLatin1String(t->name)),
+                       Schema::quoteName(QLatin1String(t->columns[size_t(index)].name))};
 }
 
 std::optional<QStringList> ClassDB::DistinctRecord(const QString &column, const QString &table)
 {
-    QString tableName, columnName, error;
-    if (!checkNames(column, table, &tableName, &columnName, &error)) {
-        Messages::info(error);
+    const Loaded<QuotedNames> names = checkNames(column, table);
+    if (!names.ok()) {
+        Messages::info(names.message());
         return std::nullopt;
     }
     const Rows rows = m_db.select(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 <> '' "
                                                  "ORDER BY %1")
-                                      .arg(columnName, tableName));
+                                      .arg(names->column, names->table));
     if (!rows.ok()) {
         Messages::info(rows.error());
         return std::nullopt;
@@ -83,13 +80,15 @@ bool ClassDB::DataIsExistByQuery(const QString &sql, const QVariantList &values)
         Messages::info(statement.error());
         return false;
     }
-    statement.bindAll(values);
     if (statement.columnCount() == 0) {
-        if (statement.exec())
-            return true;
-        Messages::info(statement.error());
-        return false;
+        statement = Statement();
+        Save save(m_db, QStringLiteral("The statement could not be run."));
+        const ActionResult result = save.exec(sql, values) ? save.commit() : save.failed();
+        if (!result.done)
+            Messages::info(result.message());
+        return result.done;
     }
+    statement.bindAll(values);
     if (statement.next())
         return true;
     if (!statement.error().isEmpty()) {
@@ -99,28 +98,22 @@ bool ClassDB::DataIsExistByQuery(const QString &sql, const QVariantList &values)
     return false;
 }
 
-std::optional<qint64> ClassDB::getMaximumNo(const QString &column, const QString &table,
-                                            QString *error)
+Loaded<qint64> ClassDB::getMaximumNo(const QString &column, const QString &table)
 {
-    QString tableName, columnName, reason;
-    if (!checkNames(column, table, &tableName, &columnName, &reason)) {
-        if (error)
-            *error = reason;
-        return std::nullopt;
-    }
+    const Loaded<QuotedNames> names = checkNames(column, table);
+    if (!names.ok())
+        return names.failure<qint64>();
     const Rows rows =
-        m_db.select(QStringLiteral("SELECT max(%1) FROM %2").arg(columnName, tableName));
-    if (!rows.ok()) {
-        if (error)
-            *error = rows.error();
-        return std::nullopt;
-    }
+        m_db.select(QStringLiteral("SELECT max(%1) FROM %2").arg(names->column, names->table));
+    if (!rows.ok())
+        return Loaded<qint64>::failed(QStringLiteral("The next number could not be read."),
+                                      rows.error());
     if (rows.isEmpty() || rows.first().isNull(0))
-        return 1;
+        return qint64(1);
     const double next =
         Numbers::roundHalfEven(Numbers::leadingNumber(valueText(rows.first().value(0))) + 1.0, 0);
     if (!std::isfinite(next) || std::fabs(next) > 9.0e18)
-        return 1;
+        return qint64(1);
     return qint64(next);
 }
 

@@ -9,7 +9,9 @@
 
 #include <optional>
 
-// The database look-ups and list data that the windows share. The widget side
+// The database look-ups and list data that the windows share, and only the
+// windows: it tells its failures in message boxes itself, so a rule class
+// reads through Database and hands its failures back instead. The widget side
 // (core/widgets/ClassDBWidgets.h) puts the lists into combo boxes and list
 // views.
 //
@@ -41,18 +43,18 @@ public:
                                                      const QVariantList &values = {});
 
     // Whether `sql` finds at least one row. A statement that returns no set of
-    // rows (an action statement) is run and answers true. A failing or blank
-    // statement answers false; a failing one shows its box first.
+    // rows (an action statement) is run as a save of its own and answers true.
+    // A failing or blank statement answers false; a failing one shows its box
+    // first.
     bool DataIsExistByQuery(const QString &sql, const QVariantList &values = {});
 
     // The next number of a numbered table: the number at the start of the
     // text of max(`column`) plus 1, rounded half to even; 1 when the table is
     // empty, the maximum is Null, or its text does not start with a number.
     // A text column is compared as text, so of "9" and "10" the maximum is
-    // "9". nullopt when the names are not in the schema or the statement
-    // fails, with the reason in *error; no box is shown.
-    std::optional<qint64> getMaximumNo(const QString &column, const QString &table,
-                                       QString *error = nullptr);
+    // "9". Fails when the names are not in the schema or the statement
+    // fails; no box is shown.
+    Loaded<qint64> getMaximumNo(const QString &column, const QString &table);
 
     // The rows of `sql` for a list view. nullopt for a blank statement (no
     // box) and for a failure (after the box).
@@ -71,9 +73,15 @@ public:
     static bool readsAsNumber(const QVariant &value);
 
 private:
-    // The schema's own spelling of `table` and `column`, or a failure text.
-    bool checkNames(const QString &column, const QString &table, QString *tableName,
-                    QString *columnName, QString *error) const;
+    // A table and one of its columns as a statement names them.
+    struct QuotedNames
+    {
+        QString table;
+        QString column;
+    };
+    // The schema's own spelling of `table` and `column`, quoted; a failure
+    // when either is not in the schema.
+    static Loaded<QuotedNames> checkNames(const QString &column, const QString &table);
 
     Database &m_db;
 };

@@ -7,33 +7,33 @@
 
 namespace {
 
-bool fail(QString *error, const QString &text)
+// A profile that cannot be used: not a failed read, the rows are not there.
+Done missing(const QString &what)
 {
-    if (error)
-        *error = text;
-    return false;
+    return Done::failed(what, {});
 }
 
 } // namespace
 
-bool LoadCompanyProfile(AppState &state, QString *error)
+Done LoadCompanyProfile(AppState &state)
 {
+    const QString failure = QStringLiteral("The company information could not be read.");
     Database &db = state.db();
     const Rows company = db.select(QStringLiteral("SELECT * FROM companyinfo"));
     if (!company.ok())
-        return fail(error, company.error());
+        return Done::failed(failure, company.error());
     if (company.isEmpty())
-        return fail(error, QStringLiteral("The company information is missing from the database."));
+        return missing(QStringLiteral("The company information is missing from the database."));
     const Row row = company.first();
     if (row.isNull(QStringLiteral("CompanyName")) || row.isNull(QStringLiteral("CompanyType")))
-        return fail(error, QStringLiteral("The company name or type is missing from the "
-                                          "company information."));
+        return missing(QStringLiteral("The company name or type is missing from the "
+                                      "company information."));
 
     const Rows settings = db.select(QStringLiteral("SELECT * FROM settings"));
     if (!settings.ok())
-        return fail(error, settings.error());
+        return Done::failed(failure, settings.error());
     if (settings.isEmpty())
-        return fail(error, QStringLiteral("The numbering settings are missing from the database."));
+        return missing(QStringLiteral("The numbering settings are missing from the database."));
 
     state.CompName = row.text(QStringLiteral("CompanyName"));
     state.CompContactNo = row.text(QStringLiteral("ContactNo"));
@@ -57,10 +57,10 @@ bool LoadCompanyProfile(AppState &state, QString *error)
                                                           : QStringLiteral("AUTO");
     if (state.onProfileLoaded)
         state.onProfileLoaded();
-    return true;
+    return {};
 }
 
-bool OpenDatabase(AppState &state, QString *error)
+Done OpenDatabase(AppState &state)
 {
     const QString path = QDir::current().absoluteFilePath(kDatabaseFileName);
     const bool sameFile = state.DbConnection
@@ -69,14 +69,14 @@ bool OpenDatabase(AppState &state, QString *error)
         QString openError;
         auto db = Database::open(path, kDatabasePassword, &openError);
         if (!db)
-            return fail(error, openError);
+            return Done::failed({}, openError);
         state.DbConnection = std::move(db);
     }
-    return LoadCompanyProfile(state, error);
+    return LoadCompanyProfile(state);
 }
 
-bool OpenMergeDatabase(AppState &state, const QString &path,
-                       const std::function<void(const QString &)> &progress, QString *error)
+Done OpenMergeDatabase(AppState &state, const QString &path,
+                       const std::function<void(const QString &)> &progress)
 {
     auto say = [&](const QString &text) {
         if (progress)
@@ -87,7 +87,7 @@ bool OpenMergeDatabase(AppState &state, const QString &path,
     QString openError;
     auto db = Database::open(path, kMergePassword, &openError);
     if (!db)
-        return fail(error, openError);
+        return Done::failed({}, openError);
     say(QStringLiteral("Data Base Opened..."));
     say(QStringLiteral("Verifing the data base"));
 
@@ -97,20 +97,25 @@ bool OpenMergeDatabase(AppState &state, const QString &path,
         "PAYMENT", "PAYMENT_REMINDER", "PO", "PODETAILS", "PRICEHISTORY", "PURCHASEITEMS",
         "PURCHASEMASTER", "SALEITEMS", "SALES", "SETTINGS",
     };
+    const QString failure = QStringLiteral("The file to merge could not be read.");
+    const Loaded<QStringList> tables = db->firstColumn(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view')"));
+    if (!tables.ok())
+        return Done::failed(failure, tables.error());
     for (const char *table : kTables) {
         const QString name = QString::fromLatin1(table);
-        if (!db->tableExists(name))
-            return fail(error, QStringLiteral("The file to merge has no table %1; it is not a "
-                                              "database this program can merge.")
-                                   .arg(name));
+        if (!tables->contains(name, Qt::CaseInsensitive))
+            return missing(QStringLiteral("The file to merge has no table %1; it is not a "
+                                          "database this program can merge.")
+                               .arg(name));
     }
     // The settings row is read as the merge reads it.
     const Rows settings = db->select(QStringLiteral("SELECT * FROM settings WHERE ItemNoPrefix = ?"),
                                      {QStringLiteral("111")});
     if (!settings.ok())
-        return fail(error, settings.error());
+        return Done::failed(failure, settings.error());
 
     say(QStringLiteral("Verification completed..."));
     state.MergeConnection = std::move(db);
-    return true;
+    return {};
 }

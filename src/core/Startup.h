@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Loaded.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -15,16 +17,17 @@ inline const QString kDatabaseFileName = QStringLiteral("Database.mdb");
 
 // Opens Database.mdb of the working folder (kept open when it already is, so
 // results other windows hold stay valid) and reloads the company profile, the
-// business mode, the item numbering mode and the sale menu choice. Returns
-// false with the reason in *error; a failed first open leaves no connection.
-bool OpenDatabase(AppState &state, QString *error = nullptr);
+// business mode, the item numbering mode and the sale menu choice. A failure
+// carries the reason; a failed first open leaves no connection.
+Done OpenDatabase(AppState &state);
 
 // Opens another database file for a merge and checks that it holds every table
-// the merge reads, reporting progress through `progress`. Returns false with
-// the reason in *error and no merge connection when the file cannot be opened,
-// the password is wrong or a table is missing.
-bool OpenMergeDatabase(AppState &state, const QString &path,
-                       const std::function<void(const QString &)> &progress, QString *error);
+// the merge reads, reporting progress through `progress`. Fails with the
+// reason, and leaves no merge connection, when the file cannot be opened or
+// read, the password is wrong or a table is missing.
+Done OpenMergeDatabase(AppState &state, const QString &path,
+                       const std::function<void(const QString &)> &progress);
 
-// Loads the company profile and numbering mode from an open connection.
-bool LoadCompanyProfile(AppState &state, QString *error);
+// Loads the company profile and numbering mode from an open connection; a
+// failure leaves the shared state as it was.
+Done LoadCompanyProfile(AppState &state);

@@ -8,11 +8,14 @@
 #include <QDir>
 #include <QStringList>
 
-FinancialYear::Result FinancialYear::read(Database &db, const QDate &today)
+Loaded<FinancialYear::Result> FinancialYear::read(Database &db, const QDate &today)
 {
+    const QString failure = QStringLiteral("The financial year could not be read.");
     Result result;
     const Rows rows = db.select(QStringLiteral("SELECT * FROM financialYear"));
-    if (!rows.ok() || rows.isEmpty())
+    if (!rows.ok())
+        return Loaded<Result>::failed(failure, rows.error());
+    if (rows.isEmpty())
         return result;
     result.found = true;
     result.start = Dates::fromStored(rows.first().text(0));
@@ -20,6 +23,8 @@ FinancialYear::Result FinancialYear::read(Database &db, const QDate &today)
     const Scalar ended = db.scalar(
         QStringLiteral("SELECT COUNT(*) FROM financialYear WHERE date(EndingYear) < ?"),
         {Dates::toStored(today)});
+    if (!ended.ok())
+        return Loaded<Result>::failed(failure, ended.error());
     result.ended = ended.toInt() > 0;
     return result;
 }
@@ -42,12 +47,16 @@ QString FinancialYear::yearFolderName(const QDate &today)
 
 void FinancialYear::run(AppState &state, const QDate &today)
 {
-    const Result year = read(state.db(), today);
-    if (year.found) {
-        state.FinYearStart = year.start;
-        state.FinYearEnd = year.end;
+    const Loaded<Result> year = read(state.db(), today);
+    if (!year.ok()) {
+        Messages::critical(year.message());
+        return;
     }
-    if (!year.ended)
+    if (year->found) {
+        state.FinYearStart = year->start;
+        state.FinYearEnd = year->end;
+    }
+    if (!year->ended)
         return;
     Messages::info(yearEndMessage());
     Messages::info(QStringLiteral("Continue..."));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Loaded.h"
+
 #include <QDate>
 #include <QString>
 
@@ -20,8 +22,7 @@ public:
         bool ended = false; // the row's EndingYear lies before today
     };
 
-    // Reads financialYear; a failure reads as no row.
-    static Result read(Database &db, const QDate &today);
+    static Loaded<Result> read(Database &db, const QDate &today);
 
     // The message shown while the year is over.
     static QString yearEndMessage();
@@ -30,7 +31,8 @@ public:
 
     // The whole check: sets FinYearStart and FinYearEnd (kept as they were
     // when the table is empty), and when the year is over shows the two
-    // messages and makes Backup/<yearFolderName> in the data folder. Nothing
-    // here stops the login.
+    // messages and makes Backup/<yearFolderName> in the data folder. A year
+    // that cannot be read is told and changes nothing. Nothing here stops
+    // the login.
     static void run(AppState &state, const QDate &today);
 };

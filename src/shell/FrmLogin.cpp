@@ -132,13 +132,14 @@ FrmLogin::FrmLogin(AppState &state, QWidget *parent)
     m_txtUser->setFocus();
 }
 
-bool FrmLogin::load(QString *error)
+Done FrmLogin::load()
 {
-    if (!OpenDatabase(m_state, error))
-        return false;
+    const Done opened = OpenDatabase(m_state);
+    if (!opened.ok())
+        return opened;
     m_txtUser->setText(LoginCheck::rememberedUser());
     m_txtUser->selectAll();
-    return true;
+    return {};
 }
 
 void FrmLogin::focusChanged(QWidget *now)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Loaded.h"
 #include "shell/LoginCheck.h"
 
 #include <QDialog>
@@ -17,9 +18,9 @@ class FrmLogin : public QDialog
 public:
     explicit FrmLogin(AppState &state, QWidget *parent = nullptr);
 
-    // Opens the database and puts the last user name into txtUser. False,
-    // with the failure's text in *error, when the database cannot be opened.
-    bool load(QString *error);
+    // Opens the database and puts the last user name into txtUser; fails
+    // when the database cannot be opened.
+    Done load();
 
     QLineEdit *txtUser() const { return m_txtUser; }
     QLineEdit *txtPassword() const { return m_txtPassword; }

@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/Dates.h"
 #include "core/Messages.h"
+#include "core/widgets/WindowHelpers.h"
 #include "core/widgets/WindowRegistry.h"
 #include "shell/DesktopPrograms.h"
 #include "shell/ExitBackup.h"
@@ -346,10 +347,11 @@ void FrmMain::run(const MenuItem &item)
             window->setWindowTitle(QLatin1String(item.captionAfter));
         break;
     case MenuCommand::VoucherCopy: {
-        QString error;
-        if (!m_state.DbConnection
-            || !VoucherReportCopy::fill(m_state.db(), QLatin1String(item.voucherType), &error)) {
-            Messages::critical(error);
+        const ActionResult copied = m_state.DbConnection
+            ? VoucherReportCopy::fill(m_state.db(), QLatin1String(item.voucherType))
+            : ActionResult::failed(QStringLiteral("The database is not open."));
+        if (!copied.done) {
+            showResult(this, copied);
             break;
         }
         openWindow(item.window);
@@ -452,11 +454,10 @@ void FrmMain::showLogin(bool modal)
         return;
     }
     auto *login = new FrmLogin(m_state, this);
-    QString error;
-    if (!login->load(&error)) {
+    if (const Done loaded = login->load(); !loaded.ok()) {
         delete login;
         m_ending = true;
-        Messages::critical(error);
+        Messages::critical(loaded.message());
         end(1);
         return;
     }

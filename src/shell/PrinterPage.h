@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/Loaded.h"
+
 struct AppState;
 
 // The page size kept in the table printer: PrinterHeight and PrinterWidth
-// from its first row, or 60 by 40 when it has none (or cannot be read).
+// from its first row, or 60 by 40 when it has none. A table that cannot be
+// read also leaves 60 by 40, and says so.
 class PrinterPage
 {
 public:
-    static void load(AppState &state);
+    static Done load(AppState &state);
 };

@@ -2,16 +2,13 @@
 
 #include "core/Database.h"
 
-bool VoucherReportCopy::fill(Database &db, const QString &postingType, QString *error)
+ActionResult VoucherReportCopy::fill(Database &db, const QString &postingType)
 {
-    Transaction transaction(db);
-    const bool done = transaction.isActive()
-        && db.exec(QStringLiteral("DELETE FROM tmpGroupBalance"))
-        && db.exec(QStringLiteral("INSERT INTO tmpGroupBalance SELECT * FROM AccountLedger "
-                                  "WHERE Type = ?"),
-                   {postingType})
-        && transaction.commit();
-    if (!done && error)
-        *error = db.lastError();
-    return done;
+    Save save(db, QStringLiteral("The vouchers could not be made ready for the report."));
+    if (!save.exec(QStringLiteral("DELETE FROM tmpGroupBalance"))
+        || !save.exec(QStringLiteral("INSERT INTO tmpGroupBalance SELECT * FROM AccountLedger "
+                                     "WHERE Type = ?"),
+                      {postingType}))
+        return save.failed();
+    return save.commit();
 }

@@ -2,6 +2,7 @@
 // Database.mdb, Backup, "Excel Files" and back.jpg live there.
 
 #include "core/AppState.h"
+#include "core/Messages.h"
 #include "core/Startup.h"
 #include "core/widgets/InputFilter.h"
 #include "core/widgets/MessageBoxSink.h"
@@ -59,7 +60,8 @@ int main(int argc, char *argv[])
         // A database that cannot be opened here is reported by the login,
         // which opens it again.
         OpenDatabase(state);
-        PrinterPage::load(state);
+        if (const Done page = PrinterPage::load(state); !page.ok())
+            Messages::critical(page.message());
         mainWindow.showMaximized();
     });
     splash.show();

@@ -95,7 +95,9 @@ TEST_P(AccountListTest, OffersTheAccountsOfItsGroups)
         EXPECT_EQ(rows(QStringLiteral("SELECT main FROM AccGroup WHERE MainGroup = ?"), {group}),
                   QStringList{QStringLiteral("1")})
             << group.toStdString();
-    EXPECT_EQ(AccountGroups::accountNames(db(), list), c.accounts);
+    const Loaded<QStringList> names = AccountGroups::accountNames(db(), list);
+    ASSERT_TRUE(names.ok()) << names.message().toStdString();
+    EXPECT_EQ(*names, c.accounts);
 }
 
 INSTANTIATE_TEST_SUITE_P(AccountGroups, AccountListTest, ::testing::ValuesIn(kLists));
@@ -103,8 +105,11 @@ INSTANTIATE_TEST_SUITE_P(AccountGroups, AccountListTest, ::testing::ValuesIn(kLi
 TEST_F(AccountsFixture, AGroupIsLookedUpForAPosting)
 {
     exec(QStringLiteral("INSERT INTO LedgerGroup (Name, GroupName) VALUES ('Cash', 'Cash-in-hand')"));
-    EXPECT_EQ(AccountGroups::groupOf(db(), QStringLiteral("CASH")), QStringLiteral("Cash-in-hand"));
-    EXPECT_EQ(AccountGroups::groupOf(db(), QStringLiteral("Nobody")), QString());
+    EXPECT_EQ(AccountGroups::groupOf(db(), QStringLiteral("CASH")).valueOr({}),
+              QStringLiteral("Cash-in-hand"));
+    const Loaded<QString> nobody = AccountGroups::groupOf(db(), QStringLiteral("Nobody"));
+    ASSERT_TRUE(nobody.ok());
+    EXPECT_EQ(*nobody, QString());
 
     EXPECT_EQ(AccountGroups::profitAndLossGroups(),
               (QStringList{"Expenses (Direct/Mfg.)", "Income (Direct/Opr.)",

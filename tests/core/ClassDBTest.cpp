@@ -31,7 +31,7 @@ protected:
 TEST_F(ClassDBFixture, MaximumNoReadsTheLeadingNumberOfTheMaximum)
 {
     ClassDB helper(db());
-    EXPECT_EQ(helper.getMaximumNo("conditions", "TC"), 1) << "empty table";
+    EXPECT_EQ(helper.getMaximumNo("conditions", "TC").valueOr(0), 1) << "empty table";
 
     const struct
     {
@@ -48,12 +48,13 @@ TEST_F(ClassDBFixture, MaximumNoReadsTheLeadingNumberOfTheMaximum)
     for (const auto &c : cases) {
         ASSERT_TRUE(db().exec("DELETE FROM TC"));
         addConditions(c.texts);
-        EXPECT_EQ(helper.getMaximumNo("conditions", "tc"), c.next) << c.texts.size();
+        EXPECT_EQ(helper.getMaximumNo("conditions", "tc").valueOr(0), c.next) << c.texts.size();
     }
 
     ASSERT_TRUE(db().exec("INSERT INTO printer VALUES (41, 2.5)"));
-    EXPECT_EQ(helper.getMaximumNo("Height", "printer"), 42);
-    EXPECT_EQ(helper.getMaximumNo("Width", "printer"), 4) << "2.5 + 1 rounds half to even";
+    EXPECT_EQ(helper.getMaximumNo("Height", "printer").valueOr(0), 42);
+    EXPECT_EQ(helper.getMaximumNo("Width", "printer").valueOr(0), 4)
+        << "2.5 + 1 rounds half to even";
     EXPECT_TRUE(messages.shown().isEmpty());
 }
 
@@ -61,11 +62,10 @@ TEST_F(ClassDBFixture, NamesOutsideTheSchemaAreRefusedBeforeAnyStatement)
 {
     ClassDB helper(db());
     addConditions({"A"});
-    QString error;
-    EXPECT_EQ(helper.getMaximumNo("conditions", "NoSuchTable", &error), std::nullopt);
-    EXPECT_TRUE(error.contains("NoSuchTable")) << error.toStdString();
-    EXPECT_EQ(helper.getMaximumNo("conditions) FROM TC; DELETE FROM TC; --", "TC", &error),
-              std::nullopt);
+    const Loaded<qint64> noTable = helper.getMaximumNo("conditions", "NoSuchTable");
+    EXPECT_FALSE(noTable.ok());
+    EXPECT_TRUE(noTable.message().contains("NoSuchTable")) << noTable.message().toStdString();
+    EXPECT_FALSE(helper.getMaximumNo("conditions) FROM TC; DELETE FROM TC; --", "TC").ok());
     EXPECT_EQ(db().scalar("SELECT count(*) FROM TC").toInt(), 1);
     EXPECT_TRUE(messages.shown().isEmpty()) << "getMaximumNo leaves the telling to its caller";
 

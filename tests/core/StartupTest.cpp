@@ -42,8 +42,8 @@ TEST_P(OpenDatabaseProfile, LoadsModeAndSaleMenu)
     AppState state;
     int loaded = 0;
     state.onProfileLoaded = [&] { ++loaded; };
-    QString error;
-    ASSERT_TRUE(OpenDatabase(state, &error)) << error.toStdString();
+    const Done opened = OpenDatabase(state);
+    ASSERT_TRUE(opened.ok()) << opened.message().toStdString();
     EXPECT_EQ(state.BusinessMode, c.businessMode);
     EXPECT_EQ(state.SalesMenuVisible, c.salesVisible);
     EXPECT_EQ(state.WholeSalesMenuVisible, !c.salesVisible);
@@ -68,7 +68,7 @@ TEST(OpenDatabase, NullOptionalColumnsReadAsEmptyText)
                          QVariant(), QVariant(), QVariant(), "RETAIL", "1"});
     }
     AppState state;
-    ASSERT_TRUE(OpenDatabase(state));
+    ASSERT_TRUE(OpenDatabase(state).ok());
     EXPECT_EQ(state.CompName, "Shop");
     for (const QString &value : {state.CompContactNo, state.CompContactNo1, state.CompMobileNo,
                                  state.CompFaxNo, state.CompEmailID, state.CompWebSite,
@@ -85,24 +85,24 @@ TEST(OpenDatabase, RefusesAProfileWithoutNameOrRows)
         setCompany(*db, {QVariant(), "1", "", "", "", "", "", "", "NA", "RETAIL", "1"});
     }
     AppState state;
-    QString error;
-    EXPECT_FALSE(OpenDatabase(state, &error));
-    EXPECT_FALSE(error.isEmpty());
+    Done opened = OpenDatabase(state);
+    EXPECT_FALSE(opened.ok());
+    EXPECT_FALSE(opened.message().isEmpty());
 
     ASSERT_TRUE(state.db().exec("DELETE FROM companyinfo"));
-    error.clear();
-    EXPECT_FALSE(OpenDatabase(state, &error));
-    EXPECT_TRUE(error.contains("company information")) << error.toStdString();
+    opened = OpenDatabase(state);
+    EXPECT_FALSE(opened.ok());
+    EXPECT_TRUE(opened.message().contains("company information")) << opened.message().toStdString();
 }
 
 TEST(OpenDatabase, KeepsTheOpenConnectionAndReloadsTheProfile)
 {
     TestDatabase fixture;
     AppState state;
-    ASSERT_TRUE(OpenDatabase(state));
+    ASSERT_TRUE(OpenDatabase(state).ok());
     Database *first = state.DbConnection.get();
     ASSERT_TRUE(state.db().exec("UPDATE companyinfo SET CompanyType = 'WHOLESALE'"));
-    ASSERT_TRUE(OpenDatabase(state));
+    ASSERT_TRUE(OpenDatabase(state).ok());
     EXPECT_EQ(state.DbConnection.get(), first);
     EXPECT_EQ(state.BusinessMode, "WHOLESALE");
     // One sale item shown, the other hidden, at every call.
@@ -117,10 +117,10 @@ TEST(OpenDatabase, MissingFileInTheWorkingFolderIsAnErrorAndNotCreated)
     const QString previous = QDir::currentPath();
     QDir::setCurrent(elsewhere.path());
     AppState state;
-    QString error;
-    EXPECT_FALSE(OpenDatabase(state, &error));
+    const Done opened = OpenDatabase(state);
     QDir::setCurrent(previous);
-    EXPECT_TRUE(error.contains("does not exist")) << error.toStdString();
+    EXPECT_FALSE(opened.ok());
+    EXPECT_TRUE(opened.message().contains("does not exist")) << opened.message().toStdString();
     EXPECT_FALSE(QFileInfo::exists(elsewhere.filePath("Database.mdb")));
     EXPECT_EQ(state.DbConnection, nullptr);
 }
@@ -152,10 +152,10 @@ TEST(OpenMergeDatabase, FileWithoutATableFailsAfterVerifying)
     }
     AppState state;
     QStringList said;
-    QString error;
-    EXPECT_FALSE(OpenMergeDatabase(state, merge, [&](const QString &t) { said << t; }, &error));
+    const Done opened = OpenMergeDatabase(state, merge, [&](const QString &t) { said << t; });
+    EXPECT_FALSE(opened.ok());
     EXPECT_EQ(said, QStringList({"Data Base Opened...", "Verifing the data base"}));
-    EXPECT_TRUE(error.contains("MANUALLEDGER")) << error.toStdString();
+    EXPECT_TRUE(opened.message().contains("MANUALLEDGER")) << opened.message().toStdString();
     EXPECT_EQ(state.MergeConnection, nullptr);
 }
 
@@ -163,29 +163,29 @@ TEST(OpenMergeDatabase, FileOfTheToolHoldsEveryTableItReads)
 {
     TestDatabase fixture;
     AppState state;
-    QString error;
-    EXPECT_TRUE(OpenMergeDatabase(state, fixture.writeMergeFile("merge.mdb"), {}, &error))
-        << error.toStdString();
+    const Done opened = OpenMergeDatabase(state, fixture.writeMergeFile("merge.mdb"), {});
+    EXPECT_TRUE(opened.ok()) << opened.message().toStdString();
 }
 
 TEST(OpenMergeDatabase, WrongPasswordAndGoodFile)
 {
     TestDatabase fixture;
     AppState state;
-    QString error;
     // The main database carries the other password.
-    EXPECT_FALSE(OpenMergeDatabase(state, fixture.path(), {}, &error));
-    EXPECT_TRUE(error.contains("password")) << error.toStdString();
+    const Done wrong = OpenMergeDatabase(state, fixture.path(), {});
+    EXPECT_FALSE(wrong.ok());
+    EXPECT_TRUE(wrong.message().contains("password")) << wrong.message().toStdString();
 
     const QString merge = fixture.writeMergeFile("merge.mdb");
     {
+        QString error;
         auto db = Database::open(merge, kMergePassword, &error);
         ASSERT_NE(db, nullptr);
         addMergeTables(*db);
     }
     QStringList said;
-    ASSERT_TRUE(OpenMergeDatabase(state, merge, [&](const QString &t) { said << t; }, &error))
-        << error.toStdString();
+    const Done opened = OpenMergeDatabase(state, merge, [&](const QString &t) { said << t; });
+    ASSERT_TRUE(opened.ok()) << opened.message().toStdString();
     EXPECT_EQ(said.last(), "Verification completed...");
     ASSERT_NE(state.MergeConnection, nullptr);
 }

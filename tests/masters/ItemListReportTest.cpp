@@ -23,8 +23,8 @@ TEST_F(ItemListReportTest, PrintsTheItemsGroupedByCategoryWithTheirCount)
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("items.pdf"));
-    QString error;
-    ASSERT_TRUE(Print::printToPdf(printed, pdf, &error)) << error.toStdString();
+    const Done written = Print::printToPdf(printed, pdf);
+    ASSERT_TRUE(written.ok()) << written.message().toStdString();
     const QStringList pages = PdfText::pages(pdf);
     ASSERT_EQ(pages.size(), 1);
     EXPECT_EQ(PdfText::lines(pages.first()),

@@ -58,7 +58,7 @@ protected:
         WindowRegistry::instance().clear();
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
         state.AppFolder = fixture.folder();
-        ASSERT_TRUE(OpenDatabase(state));
+        ASSERT_TRUE(OpenDatabase(state).ok());
     }
     void TearDown() override { WindowRegistry::instance().clear(); }
 

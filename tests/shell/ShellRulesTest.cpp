@@ -69,7 +69,7 @@ TEST_P(LoginMenus, ShowTheMenusOfTheUserAndTheSaleItemOfTheCompany)
     TestDatabase fixture;
     ASSERT_TRUE(fixture.open()->exec("UPDATE Companyinfo SET CompanyType = ?", {c.companyType}));
     AppState state;
-    ASSERT_TRUE(OpenDatabase(state));
+    ASSERT_TRUE(OpenDatabase(state).ok());
     MainMenus menus;
     menus.applyCompanyType(state);
 
@@ -159,7 +159,7 @@ protected:
         ASSERT_TRUE(db->exec("INSERT INTO users VALUES ('CLERK', 'Counter1', '0')"));
         ASSERT_TRUE(db->exec("INSERT INTO users VALUES ('helper', 'h', NULL)"));
         ASSERT_TRUE(db->exec("INSERT INTO users VALUES ('owner', 'o', 1)"));
-        ASSERT_TRUE(OpenDatabase(state));
+        ASSERT_TRUE(OpenDatabase(state).ok());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
     }
 
@@ -233,7 +233,7 @@ class YearEnd : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(OpenDatabase(state));
+        ASSERT_TRUE(OpenDatabase(state).ok());
         state.AppFolder = fixture.folder();
     }
     void setYear(const char *start, const char *end)
@@ -282,13 +282,34 @@ TEST_F(YearEnd, AYearEndingTodayOrAnEmptyTableSaysNothing)
     EXPECT_FALSE(QFileInfo::exists(fixture.folder() + "/Backup"));
 }
 
+// The year's row reads, but the test of its last day cannot run: the login
+// is told, and neither the year nor the Backup folder changes.
+TEST_F(YearEnd, AYearThatCannotBeReadIsToldAndChangesNothing)
+{
+    setYear("2025-04-01", "2026-03-31");
+    state.FinYearStart = QDate(2020, 4, 1);
+    const auto refuseDate = [](void *, int action, const char *, const char *function,
+                               const char *, const char *) {
+        return action == SQLITE_FUNCTION && QByteArray(function) == "date" ? SQLITE_DENY
+                                                                           : SQLITE_OK;
+    };
+    sqlite3_set_authorizer(DatabaseInternals::handle(state.db()), refuseDate, nullptr);
+    FinancialYear::run(state, today);
+    sqlite3_set_authorizer(DatabaseInternals::handle(state.db()), nullptr, nullptr);
+
+    EXPECT_EQ(state.FinYearStart, QDate(2020, 4, 1));
+    ASSERT_EQ(messages.kinds(), QList<MessageKind>{MessageKind::Critical});
+    EXPECT_TRUE(messages.lastShown().startsWith("The financial year could not be read."));
+    EXPECT_FALSE(QFileInfo::exists(fixture.folder() + "/Backup"));
+}
+
 // ---------------------------------------------------------------- printer page
 
 TEST(PrinterPage, TakesTheStoredPageOrSixtyByForty)
 {
     TestDatabase fixture;
     AppState state;
-    ASSERT_TRUE(OpenDatabase(state));
+    ASSERT_TRUE(OpenDatabase(state).ok());
     PrinterPage::load(state);
     EXPECT_EQ(state.PrinterHeight, 60);
     EXPECT_EQ(state.PrinterWidth, 40);
@@ -296,6 +317,13 @@ TEST(PrinterPage, TakesTheStoredPageOrSixtyByForty)
     PrinterPage::load(state);
     EXPECT_EQ(state.PrinterHeight, 72);
     EXPECT_EQ(state.PrinterWidth, 80);
+
+    ASSERT_TRUE(state.db().exec("DROP TABLE printer"));
+    const Done failed = PrinterPage::load(state);
+    EXPECT_FALSE(failed.ok());
+    EXPECT_TRUE(failed.message().contains("no such table")) << failed.message().toStdString();
+    EXPECT_EQ(state.PrinterHeight, 60);
+    EXPECT_EQ(state.PrinterWidth, 40);
 }
 
 // ---------------------------------------------------------------- exit back-up
@@ -312,7 +340,7 @@ TEST(ExitBackup, CopiesTheOpenDatabaseEncryptedAndReplacesASameNamedCopy)
 {
     TestDatabase fixture;
     AppState state;
-    ASSERT_TRUE(OpenDatabase(state));
+    ASSERT_TRUE(OpenDatabase(state).ok());
     state.AppFolder = fixture.folder();
     ASSERT_TRUE(state.db().exec("INSERT INTO users VALUES ('CLERK', 'c', '0')"));
     const QDateTime when(QDate(2026, 12, 10), QTime(14, 30, 5));
@@ -340,7 +368,7 @@ TEST(ExitBackup, AFolderThatCannotBeMadeIsReportedNotCompleted)
 {
     TestDatabase fixture;
     AppState state;
-    ASSERT_TRUE(OpenDatabase(state));
+    ASSERT_TRUE(OpenDatabase(state).ok());
     // A file stands where the folder Backup would go.
     state.AppFolder = fixture.folder();
     QFile blocker(fixture.folder() + "/Backup");
@@ -353,11 +381,11 @@ TEST(ExitBackup, AFolderThatCannotBeMadeIsReportedNotCompleted)
 
 // ---------------------------------------------------------------- voucher reports
 
-TEST(VoucherReportCopy, TakesTheVouchersOfOneTypeOrNothingWhenTheFileIsLocked)
+TEST(VoucherReportCopy, TakesTheVouchersOfOneTypeOrLeavesTheTableAsItWas)
 {
     TestDatabase fixture;
     AppState state;
-    ASSERT_TRUE(OpenDatabase(state));
+    ASSERT_TRUE(OpenDatabase(state).ok());
     Database &db = state.db();
     ASSERT_TRUE(db.exec("INSERT INTO AccountLedger (Type, BillNo, AccName) VALUES "
                         "('Journal', '1', 'Rent'), ('Contra', '2', 'Bank'), "
@@ -369,14 +397,24 @@ TEST(VoucherReportCopy, TakesTheVouchersOfOneTypeOrNothingWhenTheFileIsLocked)
             .toString();
     };
 
-    QString error;
+    ActionResult copied;
     {
         LockedAtBegin locked(fixture, db);
-        EXPECT_FALSE(VoucherReportCopy::fill(db, "Journal", &error));
+        copied = VoucherReportCopy::fill(db, "Journal");
+        EXPECT_FALSE(copied.done);
     }
-    EXPECT_TRUE(error.contains("database is locked")) << error.toStdString();
+    EXPECT_TRUE(copied.message().contains("database is locked")) << copied.message().toStdString();
     EXPECT_EQ(billNos(), "9");
 
-    ASSERT_TRUE(VoucherReportCopy::fill(db, "Journal", &error)) << error.toStdString();
+    copied = VoucherReportCopy::fill(db, "Journal");
+    ASSERT_TRUE(copied.done) << copied.message().toStdString();
+    EXPECT_EQ(billNos(), "1,3");
+
+    // A copy whose last statement fails keeps the one made before.
+    ASSERT_TRUE(db.exec("CREATE TRIGGER refuse BEFORE INSERT ON tmpGroupBalance "
+                        "BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
+    copied = VoucherReportCopy::fill(db, "Contra");
+    EXPECT_EQ(copied.outcome, ActionResult::Outcome::Failed);
+    EXPECT_TRUE(copied.message().contains("disk is full")) << copied.message().toStdString();
     EXPECT_EQ(billNos(), "1,3");
 }

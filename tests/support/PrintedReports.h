@@ -18,8 +18,8 @@ protected:
     QString toPdf(const Print::Report &report)
     {
         const QString path = m_pdfs.filePath(QStringLiteral("print%1.pdf").arg(++m_written));
-        QString error;
-        EXPECT_TRUE(Print::printToPdf(report, path, &error)) << error.toStdString();
+        const Done written = Print::printToPdf(report, path);
+        EXPECT_TRUE(written.ok()) << written.message().toStdString();
         return path;
     }
 

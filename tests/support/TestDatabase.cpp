@@ -65,7 +65,7 @@ std::unique_ptr<Database> TestDatabase::open() const
 
 bool TestDatabase::openInto(AppState &state) const
 {
-    return OpenDatabase(state);
+    return OpenDatabase(state).ok();
 }
 
 QString TestDatabase::writeMergeFile(const QString &name) const

@@ -27,18 +27,17 @@ CompanyProfile CompanyProfile::of(const AppState &state)
                           state.CompEmailID,    state.CompWebSite};
 }
 
-std::optional<CompanyProfile> CompanyProfile::read(Database &db, QString *error)
+Loaded<CompanyProfile> CompanyProfile::read(Database &db)
 {
     const Rows rows = db.select(QStringLiteral(
         "SELECT CompanyName, ContactNo, ContactNo1, MobileNo, FaxNo, EmailID, WebSite, Address "
         "FROM Companyinfo"));
-    if (!rows.ok() || rows.isEmpty()) {
-        if (error) {
-            *error = rows.ok() ? QStringLiteral("The company information is missing from the database.")
-                               : rows.error();
-        }
-        return std::nullopt;
-    }
+    if (!rows.ok())
+        return Loaded<CompanyProfile>::failed(
+            QStringLiteral("The company information could not be read."), rows.error());
+    if (rows.isEmpty())
+        return Loaded<CompanyProfile>::failed(
+            QStringLiteral("The company information is missing from the database."), {});
     const Row row = rows.first();
     return CompanyProfile{row.text(QStringLiteral("CompanyName")), row.text(QStringLiteral("Address")),
                           row.text(QStringLiteral("ContactNo")),   row.text(QStringLiteral("ContactNo1")),

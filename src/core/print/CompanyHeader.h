@@ -1,10 +1,9 @@
 #pragma once
 
+#include "core/Loaded.h"
 #include "core/print/Report.h"
 
 #include <QString>
-
-#include <optional>
 
 struct AppState;
 class Database;
@@ -26,9 +25,9 @@ struct CompanyProfile
 
     // As loaded when the database was opened.
     static CompanyProfile of(const AppState &state);
-    // As stored now; nullopt with the reason in *error when the row cannot
-    // be read.
-    static std::optional<CompanyProfile> read(Database &db, QString *error = nullptr);
+    // As stored now. A missing row fails too: no report can be headed
+    // without it.
+    static Loaded<CompanyProfile> read(Database &db);
 };
 
 // The lines under the company's name: the address, then "Tel.: " and the

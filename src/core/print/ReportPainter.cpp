@@ -101,14 +101,11 @@ bool print(const Report &report, QPrinter &printer)
                                                                   : QPageRanges());
 }
 
-bool printToPdf(const Report &report, const QString &path, QString *error)
+Done printToPdf(const Report &report, const QString &path)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
+    if (!file.open(QIODevice::WriteOnly))
+        return Done::failed({}, file.errorString());
     bool painted = false;
     {
         QPdfWriter writer(&file);
@@ -118,16 +115,11 @@ bool printToPdf(const Report &report, const QString &path, QString *error)
     }
     if (!painted) {
         file.cancelWriting();
-        if (error)
-            *error = QStringLiteral("The PDF could not be written.");
-        return false;
+        return Done::failed({}, QStringLiteral("The PDF could not be written."));
     }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    if (!file.commit())
+        return Done::failed({}, file.errorString());
+    return {};
 }
 
 bool hasPrinter()
@@ -135,21 +127,20 @@ bool hasPrinter()
     return !QPrinterInfo::availablePrinterNames().isEmpty();
 }
 
-QString saveInFolder(const Report &report, const QString &folder, QString *error)
+Loaded<QString> saveInFolder(const Report &report, const QString &folder)
 {
     QDir dir(folder);
-    if (!dir.mkpath(QStringLiteral("."))) {
-        if (error)
-            *error = QStringLiteral("The folder %1 could not be made.").arg(QDir::toNativeSeparators(folder));
-        return {};
-    }
+    if (!dir.mkpath(QStringLiteral(".")))
+        return Loaded<QString>::failed(
+            {}, QStringLiteral("The folder %1 could not be made.")
+                    .arg(QDir::toNativeSeparators(folder)));
     const QString base = fileNameOf(report) + QLatin1Char(' ')
         + QDateTime::currentDateTime().toString(QStringLiteral("ddMMyyyy_hhmmss"));
     QString path = dir.absoluteFilePath(base + QStringLiteral(".pdf"));
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = dir.absoluteFilePath(QStringLiteral("%1 (%2).pdf").arg(base).arg(n));
-    if (!printToPdf(report, path, error))
-        return {};
+    if (const Done written = printToPdf(report, path); !written.ok())
+        return written.failure<QString>();
     return path;
 }
 

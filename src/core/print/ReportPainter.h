@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Loaded.h"
 #include "core/print/Report.h"
 
 #include <QString>
@@ -23,8 +24,8 @@ bool paint(const Report &report, QPagedPaintDevice &device);
 bool print(const Report &report, QPrinter &printer);
 
 // Writes the report as a PDF file. The file is replaced only once the whole
-// PDF is written; on failure `error` says why and no file is left behind.
-bool printToPdf(const Report &report, const QString &path, QString *error = nullptr);
+// PDF is written; a failure says why and leaves no file behind.
+Done printToPdf(const Report &report, const QString &path);
 
 // Whether this computer has a printer to print on.
 bool hasPrinter();
@@ -35,8 +36,7 @@ QString fileNameOf(const Report &report);
 
 // Where there is no printer: writes the report as a PDF into `folder`
 // (made when missing), named by its caption and the time, as
-// "Stock List 05032026_143000.pdf". Returns the file's path, or an empty
-// text with `error` set.
-QString saveInFolder(const Report &report, const QString &folder, QString *error = nullptr);
+// "Stock List 05032026_143000.pdf". Gives the file's path.
+Loaded<QString> saveInFolder(const Report &report, const QString &folder);
 
 } // namespace Print

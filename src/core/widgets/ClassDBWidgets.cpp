@@ -1,6 +1,7 @@
 #include "core/widgets/ClassDBWidgets.h"
 
 #include "core/ClassDB.h"
+#include "core/SafeText.h"
 #include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/WindowHelpers.h"
 
@@ -48,14 +49,17 @@ void ShowInAListView(Database &db, const QString &sql, QTreeWidget *list,
 {
     if (!list)
         return;
-    list->clear();
+    if (trimBlanks(sql).isEmpty()) {
+        list->clear();
+        return;
+    }
     if (const auto rows = ClassDB(db).ShowInAListView(sql, values))
         ShowInAListView(*rows, list);
 }
 
 void ShowInAListView(const Rows &rows, QTreeWidget *list)
 {
-    if (!list)
+    if (!list || !rows.ok())
         return;
     list->clear();
     const int columns = list->columnCount();

@@ -31,10 +31,12 @@ void addAnyCategoryInCombo(Database &db, int fieldIndex, const QString &sql, QCo
 // follow (fields beyond the list's columns are not shown; a Null is an empty
 // cell). A column is right-aligned when the last row's field in it is a
 // number or a text that reads as one, left-aligned otherwise. A blank
-// statement leaves the list empty.
+// statement leaves the list empty; a failing one shows its box and leaves the
+// list as it was.
 void ShowInAListView(Database &db, const QString &sql, QTreeWidget *list,
                      const QVariantList &values = {});
-// The same from rows the window has already read.
+// The same from rows the window has already read; rows whose read failed
+// leave the list as it was.
 void ShowInAListView(const Rows &rows, QTreeWidget *list);
 
 // Enter (Qt::Key_Return or Qt::Key_Enter) moves the focus from `from` to the

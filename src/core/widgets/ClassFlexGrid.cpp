@@ -5,6 +5,7 @@
 #include "core/Messages.h"
 #include "core/Numbers.h"
 #include "core/SpreadsheetExport.h"
+#include "core/widgets/WindowHelpers.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -219,25 +220,24 @@ void ShowInAFlexGrid(QTableWidget *grid, Database &db, const QString &sql,
 {
     if (!grid)
         return;
-    grid->setRowCount(0);
-    if (sql.trimmed().isEmpty())
+    if (sql.trimmed().isEmpty()) {
+        grid->setRowCount(0);
         return;
-    QString error;
-    {
-        WaitCursor wait;
-        const Rows rows = db.select(sql, values);
-        if (rows.ok())
-            ShowInAFlexGrid(grid, rows, extraRow);
-        else
-            error = rows.error();
     }
-    if (!error.isEmpty())
-        Messages::info(error);
+    const Rows rows = [&] {
+        WaitCursor wait;
+        return db.select(sql, values);
+    }();
+    if (!rows.ok()) {
+        showReadFailure(QStringLiteral("The list could not be read.\n\n") + rows.error());
+        return;
+    }
+    ShowInAFlexGrid(grid, rows, extraRow);
 }
 
 void ShowInAFlexGrid(QTableWidget *grid, const Rows &rows, bool extraRow)
 {
-    if (!grid)
+    if (!grid || !rows.ok())
         return;
     const bool sorting = grid->isSortingEnabled();
     grid->setSortingEnabled(false);
@@ -275,10 +275,8 @@ void setGridRows(QTableWidget *grid, const QList<QStringList> &rows)
 
 bool fillGrid(QTableWidget *grid, const Rows &rows, const RowCells &cells)
 {
-    if (!rows.ok()) {
-        setGridRows(grid, {});
+    if (!rows.ok())
         return false;
-    }
     QList<QStringList> texts;
     texts.reserve(rows.size());
     for (int r = 0; r < rows.size(); ++r) {

@@ -46,10 +46,11 @@ void setRightAlignFLEXColumns(QTableWidget *grid, int from, int upto);
 // in order from column 1 (fields beyond the grid's columns are not shown; a
 // Null is an empty cell). With `extraRow` one empty row follows, where
 // CalTotalOfFlexGrid writes the totals. A blank statement leaves the grid
-// without rows; a failing one shows its box and leaves it so too.
+// without rows; a failing one shows its failure and leaves the grid as it was.
 void ShowInAFlexGrid(QTableWidget *grid, Database &db, const QString &sql,
                      const QVariantList &values = {}, bool extraRow = true);
-// The same from rows the window has already read.
+// The same from rows the window has already read; rows whose read failed
+// leave the grid as it was.
 void ShowInAFlexGrid(QTableWidget *grid, const Rows &rows, bool extraRow = true);
 
 // Replaces the grid's rows with `rows`, each the texts of its cells from
@@ -59,7 +60,7 @@ void setGridRows(QTableWidget *grid, const QList<QStringList> &rows);
 using RowCells = std::function<QStringList(const Row &row)>;
 // The same from rows read: one grid row for each, its cells the texts that
 // `cells` makes of it, or without `cells` the fields' texts in order. A failed
-// read leaves the grid without rows and gives false.
+// read leaves the grid as it was and gives false.
 bool fillGrid(QTableWidget *grid, const Rows &rows, const RowCells &cells = {});
 
 // Makes a grid a list that is read, not edited, and picked a whole row at a

@@ -18,15 +18,14 @@ namespace {
 // Saves the report where there is no printer and tells the user where.
 bool saveInsteadOfPrinting(const Print::Report &report)
 {
-    QString error;
-    const QString path = Print::saveInFolder(report, ReportPreview::pdfFolder(), &error);
-    if (path.isEmpty()) {
+    const Loaded<QString> path = Print::saveInFolder(report, ReportPreview::pdfFolder());
+    if (!path.ok()) {
         Messages::warning(QStringLiteral("No printer is installed, and the report could not be saved as a PDF:\n%1")
-                              .arg(error));
+                              .arg(path.message()));
         return false;
     }
     Messages::info(QStringLiteral("No printer is installed. The report is saved as:\n%1")
-                       .arg(QDir::toNativeSeparators(path)));
+                       .arg(QDir::toNativeSeparators(*path)));
     return true;
 }
 
@@ -148,9 +147,8 @@ void ReportPreview::saveAsPdf()
         return;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
-    QString error;
-    if (!Print::printToPdf(m_report, path, &error))
-        Messages::warning(QStringLiteral("The PDF could not be saved:\n%1").arg(error));
+    if (const Done written = Print::printToPdf(m_report, path); !written.ok())
+        Messages::warning(QStringLiteral("The PDF could not be saved:\n%1").arg(written.message()));
 }
 
 void ReportPreview::preparePrinter()

@@ -15,36 +15,28 @@ QString BackgroundPicture::path(const QString &folder)
     return QDir(folder).filePath(QStringLiteral("back.jpg"));
 }
 
-bool BackgroundPicture::install(const QString &source, const QString &folder, QString *error)
+Done BackgroundPicture::install(const QString &source, const QString &folder)
 {
+    const QString failure = QStringLiteral("The picture could not be copied.");
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        *error = in.errorString();
-        return false;
-    }
+    if (!in.open(QIODevice::ReadOnly))
+        return Done::failed(failure, in.errorString());
     const QString target = path(folder);
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
-        *error = out.errorString();
-        return false;
-    }
+    if (!out.open(QIODevice::WriteOnly))
+        return Done::failed(failure, out.errorString());
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 16);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
-            *error = in.errorString();
-            return false; // the unfinished copy is discarded
-        }
-        if (out.write(chunk) != chunk.size()) {
-            *error = out.errorString();
-            return false;
-        }
+        // An unfinished copy is discarded.
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
+            return Done::failed(failure, in.errorString());
+        if (out.write(chunk) != chunk.size())
+            return Done::failed(failure, out.errorString());
     }
-    if (!out.commit()) {
-        *error = out.errorString();
-        return false;
-    }
+    if (!out.commit())
+        return Done::failed(failure, out.errorString());
     emit changed(target);
-    return true;
+    return {};
 }
 
 ActionResult BackgroundPicture::save(const QString &chosen, bool listHasFiles,
@@ -53,8 +45,7 @@ ActionResult BackgroundPicture::save(const QString &chosen, bool listHasFiles,
     if (chosen.isEmpty())
         return ActionResult::refused(listHasFiles ? QStringLiteral("Please select a picture")
                                                   : QStringLiteral("No file found"));
-    QString error;
-    if (!install(chosen, folder, &error))
-        return ActionResult::failed(QStringLiteral("The picture could not be copied."), error);
+    if (const Done installed = install(chosen, folder); !installed.ok())
+        return installed.result();
     return ActionResult::succeeded(QStringLiteral("Done"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ActionResult.h"
+#include "core/Loaded.h"
 
 #include <QObject>
 #include <QString>
@@ -19,9 +20,8 @@ public:
     static QString path(const QString &folder);
 
     // Copies `source` over back.jpg of `folder`. The old picture stays until
-    // the new one is written whole. Emits changed() on success; false with
-    // the reason in *error otherwise.
-    bool install(const QString &source, const QString &folder, QString *error);
+    // the new one is written whole. Emits changed() on success.
+    Done install(const QString &source, const QString &folder);
 
     // The Save of the picture window: `chosen` is the file picked in the
     // list (empty when none), `listHasFiles` whether the list offers any.

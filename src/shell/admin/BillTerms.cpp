@@ -3,24 +3,26 @@
 #include "core/Database.h"
 #include "core/SafeText.h"
 
-QString BillTerms::load()
+Loaded<QString> BillTerms::load()
 {
     const Rows rows = m_db.select(QStringLiteral("SELECT conditions FROM tc"));
-    return rows.ok() && !rows.isEmpty() ? rows.at(rows.size() - 1).text(0) : QString();
+    if (!rows.ok())
+        return Loaded<QString>::failed(QStringLiteral("The terms could not be read."),
+                                       rows.error());
+    return rows.isEmpty() ? QString() : rows.at(rows.size() - 1).text(0);
 }
 
 ActionResult BillTerms::save(const QString &text)
 {
     const QString terms = trimBlanks(text);
-    const QString failure = QStringLiteral("The terms could not be saved.");
-    Transaction transaction(m_db);
-    const Scalar count = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM tc"));
-    if (!transaction.isActive() || !count.ok())
-        return ActionResult::failed(failure, m_db.lastError());
+    Save save(m_db, QStringLiteral("The terms could not be saved."));
+    const Scalar count = save.scalar(QStringLiteral("SELECT COUNT(*) FROM tc"));
+    if (!count.ok())
+        return save.failed();
     const bool written = count.toInt() == 0
-        ? m_db.exec(QStringLiteral("INSERT INTO tc VALUES (?)"), {terms})
-        : m_db.exec(QStringLiteral("UPDATE tc SET conditions = ?"), {terms});
-    if (!written || !transaction.commit())
-        return ActionResult::failed(failure, m_db.lastError());
-    return ActionResult::succeeded(QStringLiteral("Updated"));
+        ? save.exec(QStringLiteral("INSERT INTO tc VALUES (?)"), {terms})
+        : save.exec(QStringLiteral("UPDATE tc SET conditions = ?"), {terms});
+    if (!written)
+        return save.failed();
+    return save.commit(QStringLiteral("Updated"));
 }

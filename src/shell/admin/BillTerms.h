@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ActionResult.h"
+#include "core/Loaded.h"
 
 #include <QString>
 
@@ -15,7 +16,7 @@ public:
 
     // The stored text (the last row's, should there be several); empty when
     // there is none.
-    QString load();
+    Loaded<QString> load();
     // Stores the text without its leading and trailing blanks; line breaks,
     // also at the end, are kept. Every row takes it; an empty table gets its
     // row.

@@ -1,6 +1,7 @@
 #include "shell/admin/CompanySettings.h"
 
 #include "core/AppState.h"
+#include "core/Database.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
 #include "core/Schema.h"
@@ -87,13 +88,16 @@ const NumberingKindInfo &CompanySettings::kind(int kind)
     return kKinds[kind];
 }
 
-CompanyForm CompanySettings::load()
+Loaded<CompanyForm> CompanySettings::load()
 {
     CompanyForm form;
     Database &db = m_state.db();
+    const QString failure = QStringLiteral("The company information could not be read.");
 
     const Rows company = db.select(QStringLiteral("SELECT * FROM companyinfo"));
-    if (company.ok() && !company.isEmpty()) {
+    if (!company.ok())
+        return Loaded<CompanyForm>::failed(failure, company.error());
+    if (!company.isEmpty()) {
         const Row row = company.first();
         form.companyName = row.text(QStringLiteral("CompanyName"));
         form.contactNo = row.text(QStringLiteral("ContactNo"));
@@ -110,7 +114,9 @@ CompanyForm CompanySettings::load()
     }
 
     const Rows settings = db.select(QStringLiteral("SELECT * FROM settings"));
-    if (settings.ok() && !settings.isEmpty()) {
+    if (!settings.ok())
+        return Loaded<CompanyForm>::failed(failure, settings.error());
+    if (!settings.isEmpty()) {
         const Row row = settings.first();
         for (int k = 0; k < NumberingKindCount; ++k) {
             const NumberingKindInfo &info = kKinds[k];
@@ -193,30 +199,28 @@ ActionResult CompanySettings::save(CompanyForm &form)
         {QStringLiteral("status"), QStringLiteral("1")},
     };
 
-    Database &db = m_state.db();
-    const QString failure = QStringLiteral("The company information could not be saved.");
-    Transaction transaction(db);
-    if (!transaction.isActive())
-        return ActionResult::failed(failure, db.lastError());
-    if (!db.exec(QStringLiteral("DELETE FROM companyinfo"))
-        || !db.exec(Schema::insertStatement(*Schema::findTable(QStringLiteral("Companyinfo"))),
-                    inTableOrder("Companyinfo", company)))
-        return ActionResult::failed(failure, db.lastError());
+    Save save(m_state.db(), QStringLiteral("The company information could not be saved."));
+    if (!save.exec(QStringLiteral("DELETE FROM companyinfo"))
+        || !save.exec(Schema::insertStatement(*Schema::findTable(QStringLiteral("Companyinfo"))),
+                      inTableOrder("Companyinfo", company)))
+        return save.failed();
 
     // The issue-slip counter belongs to the bills; the row keeps it. With no
     // row yet the counter starts as in a new database.
-    const Rows counter = db.select(QStringLiteral("SELECT issueslipno FROM settings"));
+    const Rows counter = save.select(QStringLiteral("SELECT issueslipno FROM settings"));
     if (!counter.ok())
-        return ActionResult::failed(failure, counter.error());
+        return save.failed();
     settings.insert(QStringLiteral("issueslipno"),
                     counter.isEmpty() ? QVariant(1) : counter.first().value(0));
 
-    if (!db.exec(QStringLiteral("DELETE FROM settings"))
-        || !db.exec(Schema::insertStatement(*Schema::findTable(QStringLiteral("settings"))),
-                    inTableOrder("settings", settings)))
-        return ActionResult::failed(failure, db.lastError());
-    if (!transaction.commit())
-        return ActionResult::failed(failure, db.lastError());
+    if (!save.exec(QStringLiteral("DELETE FROM settings"))
+        || !save.exec(Schema::insertStatement(*Schema::findTable(QStringLiteral("settings"))),
+                      inTableOrder("settings", settings)))
+        return save.failed();
+    const ActionResult saved = save.commit(QStringList{
+        QStringLiteral("Company Iformation Updated!!!"), QStringLiteral("Settings Updated!!!")});
+    if (!saved.done)
+        return saved;
 
     m_state.BusinessMode = businessMode;
     m_state.ItemNumbering = settings.value(QStringLiteral("itemnomode")).toString();
@@ -228,6 +232,5 @@ ActionResult CompanySettings::save(CompanyForm &form)
     form.address = optionalShown(form.address);
     form.logoPath = optional(form.logoPath);
     form.numbering = shown;
-    return ActionResult::succeeded(QStringList{QStringLiteral("Company Iformation Updated!!!"),
-                                               QStringLiteral("Settings Updated!!!")});
+    return saved;
 }

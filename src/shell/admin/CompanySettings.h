@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ActionResult.h"
+#include "core/Loaded.h"
 
 #include <QString>
 
@@ -82,7 +83,7 @@ public:
     static const NumberingKindInfo &kind(int kind);
 
     // An empty form (no type, no mode) when the rows are missing.
-    CompanyForm load();
+    Loaded<CompanyForm> load();
 
     // On success `form` becomes what the boxes show afterwards: empty
     // optional texts read "NA", a MANUAL kind a blank prefix and start "0".

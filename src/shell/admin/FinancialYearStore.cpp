@@ -3,16 +3,19 @@
 #include "core/Database.h"
 #include "core/Dates.h"
 
-std::optional<FinancialYear> FinancialYearStore::load()
+Loaded<std::optional<FinancialYear>> FinancialYearStore::load()
 {
     const Rows rows = m_db.select(QStringLiteral("SELECT * FROM financialYear"));
-    if (!rows.ok() || rows.isEmpty())
-        return std::nullopt;
+    if (!rows.ok())
+        return Loaded<std::optional<FinancialYear>>::failed(
+            QStringLiteral("The financial year could not be read."), rows.error());
+    if (rows.isEmpty())
+        return std::optional<FinancialYear>();
     const FinancialYear year{Dates::fromStored(rows.first().text(0)),
                              Dates::fromStored(rows.first().text(1))};
     if (!year.start.isValid() || !year.end.isValid())
-        return std::nullopt;
-    return year;
+        return std::optional<FinancialYear>();
+    return std::optional<FinancialYear>(year);
 }
 
 ActionResult FinancialYearStore::save(const QDate &start, const QDate &end)
@@ -22,14 +25,12 @@ ActionResult FinancialYearStore::save(const QDate &start, const QDate &end)
             QStringLiteral("The Ending Date can not be before the Starting Date"),
             QStringLiteral("DTPTo"));
 
-    const QString failure = QStringLiteral("The financial year could not be saved.");
-    Transaction transaction(m_db);
-    if (!transaction.isActive() || !m_db.exec(QStringLiteral("DELETE FROM financialYear"))
-        || !m_db.exec(QStringLiteral("INSERT INTO financialYear VALUES (?, ?, ?)"),
-                      {Dates::toStored(start), Dates::toStored(end), QStringLiteral("1")})
-        || !transaction.commit())
-        return ActionResult::failed(failure, m_db.lastError());
-    return ActionResult::succeeded(updatedMessage(start, end));
+    Save save(m_db, QStringLiteral("The financial year could not be saved."));
+    if (!save.exec(QStringLiteral("DELETE FROM financialYear"))
+        || !save.exec(QStringLiteral("INSERT INTO financialYear VALUES (?, ?, ?)"),
+                      {Dates::toStored(start), Dates::toStored(end), QStringLiteral("1")}))
+        return save.failed();
+    return save.commit(updatedMessage(start, end));
 }
 
 QString FinancialYearStore::updatedMessage(const QDate &start, const QDate &end)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ActionResult.h"
+#include "core/Loaded.h"
 
 #include <QDate>
 
@@ -22,7 +23,7 @@ public:
     explicit FinancialYearStore(Database &db) : m_db(db) {}
 
     // The stored year; nothing when the table is empty or a date unreadable.
-    std::optional<FinancialYear> load();
+    Loaded<std::optional<FinancialYear>> load();
     // Replaces the row in one transaction. A year that ends before it starts
     // is refused.
     ActionResult save(const QDate &start, const QDate &end);

@@ -47,9 +47,11 @@ FrmChangePass::FrmChangePass(AppState &state, QWidget *parent)
     // Enter in the user name moves on; the confirmation gives OK back its role.
     giveOkBackFrom(m_confirmPass);
 
-    QStringList ids = UserAdmin(m_state.db()).userIds();
-    ids.sort(Qt::CaseInsensitive);
-    m_userName->addItems(ids);
+    Loaded<QStringList> ids = UserAdmin(m_state.db()).userIds();
+    if (readOrShow(ids)) {
+        ids->sort(Qt::CaseInsensitive);
+        m_userName->addItems(*ids);
+    }
     m_userName->setCurrentIndex(-1);
 }
 

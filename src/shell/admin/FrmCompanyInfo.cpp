@@ -185,10 +185,14 @@ FrmCompanyInfo::FrmCompanyInfo(AppState &state, QWidget *parent)
 void FrmCompanyInfo::load()
 {
     // The profile and the modes of the running program are read afresh.
+    // A missing row is what this window mends, so only its own read, which
+    // takes a missing row as an empty form, tells of a failure.
     OpenDatabase(m_state);
-    const CompanyForm stored = CompanySettings(m_state).load();
-    showForm(stored);
-    m_logoPath = stored.logoPath;
+    const Loaded<CompanyForm> stored = CompanySettings(m_state).load();
+    if (!readOrShow(stored))
+        return;
+    showForm(*stored);
+    m_logoPath = stored->logoPath;
     if (!m_logoPath.isEmpty() && m_logoPath != QLatin1String("NA"))
         m_pictures->showPicture(m_logoPath);
 }

@@ -43,8 +43,11 @@ FrmDeleteUser::FrmDeleteUser(AppState &state, QWidget *parent)
 
 void FrmDeleteUser::fillList()
 {
+    const Loaded<QStringList> ids = UserAdmin(m_state.db()).userIds();
+    if (!readOrShow(ids))
+        return;
     m_list->clear();
-    m_list->addItems(UserAdmin(m_state.db()).userIds());
+    m_list->addItems(*ids);
 }
 
 void FrmDeleteUser::okClicked()

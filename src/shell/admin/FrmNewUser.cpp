@@ -55,7 +55,8 @@ FrmNewUser::FrmNewUser(AppState &state, QWidget *parent)
     giveOkBackFrom(m_admin);
     giveOkBackFrom(m_normal);
 
-    m_userName->addItems(UserAdmin(m_state.db()).userIds());
+    if (const Loaded<QStringList> ids = UserAdmin(m_state.db()).userIds(); readOrShow(ids))
+        m_userName->addItems(*ids);
     m_userName->setCurrentIndex(-1);
     m_userName->clearEditText();
 }

@@ -40,5 +40,6 @@ FrmTC::FrmTC(AppState &state, QWidget *parent)
             [this] { showResult(this, BillTerms(m_state.db()).save(m_terms->toPlainText())); });
     connect(exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
 
-    m_terms->setPlainText(BillTerms(m_state.db()).load());
+    if (const Loaded<QString> stored = BillTerms(m_state.db()).load(); readOrShow(stored))
+        m_terms->setPlainText(*stored);
 }

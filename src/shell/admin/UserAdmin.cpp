@@ -23,10 +23,13 @@ std::optional<ActionResult> refuseNewPassword(const QString &password, const QSt
 
 } // namespace
 
-QStringList UserAdmin::userIds() const
+Loaded<QStringList> UserAdmin::userIds() const
 {
-    QStringList ids;
     const Rows rows = m_db.select(QStringLiteral("SELECT userids FROM users"));
+    if (!rows.ok())
+        return Loaded<QStringList>::failed(QStringLiteral("The user ids could not be read."),
+                                           rows.error());
+    QStringList ids;
     for (int i = 0; i < rows.size(); ++i)
         ids << rows.at(i).text(0);
     return ids;
@@ -45,18 +48,20 @@ ActionResult UserAdmin::createUser(const QString &idText, const QString &passwor
     if (type == Type::None)
         return ActionResult::refused(QStringLiteral("Please select a user type"));
 
-    const QString failure = QStringLiteral("The user could not be created.");
+    // The id is looked for inside the save, so no other copy of the program
+    // can take it between the check and the insert.
+    Save save(m_db, QStringLiteral("The user could not be created."));
     const Rows existing =
-        m_db.select(QStringLiteral("SELECT userids FROM users WHERE userids = ?"), {id});
+        save.select(QStringLiteral("SELECT userids FROM users WHERE userids = ?"), {id});
     if (!existing.ok())
-        return ActionResult::failed(failure, existing.error());
+        return save.failed();
     if (!existing.isEmpty())
         return ActionResult::refused(QStringLiteral("User id already exist"));
 
     const QString userType = type == Type::Admin ? QStringLiteral("1") : QStringLiteral("0");
-    if (!m_db.exec(QStringLiteral("INSERT INTO users VALUES (?, ?, ?)"), {id, password, userType}))
-        return ActionResult::failed(failure, m_db.lastError());
-    return ActionResult::succeeded(QStringLiteral("User successfully created"));
+    if (!save.exec(QStringLiteral("INSERT INTO users VALUES (?, ?, ?)"), {id, password, userType}))
+        return save.failed();
+    return save.commit(QStringLiteral("User successfully created"));
 }
 
 ActionResult UserAdmin::changePassword(const QString &idText, const QString &currentText,
@@ -74,19 +79,19 @@ ActionResult UserAdmin::changePassword(const QString &idText, const QString &cur
     if (const auto refusal = refuseNewPassword(password, confirmText))
         return *refusal;
 
-    const QString failure = QStringLiteral("The password could not be changed.");
-    const Rows account = m_db.select(
+    Save save(m_db, QStringLiteral("The password could not be changed."));
+    const Rows account = save.select(
         QStringLiteral("SELECT userids FROM users WHERE userids = ? AND userpasswords = ?"),
         {id, current});
     if (!account.ok())
-        return ActionResult::failed(failure, account.error());
+        return save.failed();
     if (account.isEmpty())
         return ActionResult::refused(QStringLiteral("Current Password not matched"));
 
-    if (!m_db.exec(QStringLiteral("UPDATE users SET userpasswords = ? WHERE userids = ?"),
+    if (!save.exec(QStringLiteral("UPDATE users SET userpasswords = ? WHERE userids = ?"),
                    {password, id}))
-        return ActionResult::failed(failure, m_db.lastError());
-    return ActionResult::succeeded(QStringLiteral("User Password successfully changed"));
+        return save.failed();
+    return save.commit(QStringLiteral("User Password successfully changed"));
 }
 
 ActionResult UserAdmin::deleteUser(const QString &idText, const QString &currentUser)
@@ -98,10 +103,10 @@ ActionResult UserAdmin::deleteUser(const QString &idText, const QString &current
         return ActionResult::refused(
             QStringLiteral("U have logged in with this user id. U can not delete it"));
 
-    if (!m_db.exec(QStringLiteral("DELETE FROM users WHERE userids = ?"), {id}))
-        return ActionResult::failed(QStringLiteral("The user could not be deleted."),
-                                    m_db.lastError());
-    if (m_db.changes() == 0)
+    Save save(m_db, QStringLiteral("The user could not be deleted."));
+    if (!save.exec(QStringLiteral("DELETE FROM users WHERE userids = ?"), {id}))
+        return save.failed();
+    if (save.changes() == 0)
         return ActionResult::refused(QStringLiteral("This user id no longer exists"));
-    return ActionResult::succeeded(QStringLiteral("User successfully deleted"));
+    return save.commit(QStringLiteral("User successfully deleted"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ActionResult.h"
+#include "core/Loaded.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,7 +20,7 @@ public:
     explicit UserAdmin(Database &db) : m_db(db) {}
 
     // Every stored id, in the order the database returns them.
-    QStringList userIds() const;
+    Loaded<QStringList> userIds() const;
 
     ActionResult createUser(const QString &id, const QString &password, const QString &confirm,
                             Type type);

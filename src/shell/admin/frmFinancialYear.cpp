@@ -75,9 +75,10 @@ frmFinancialYear::frmFinancialYear(AppState &state, QWidget *parent)
 
     // The connection and the profile are opened afresh, as at every opening.
     OpenDatabase(m_state);
-    if (const auto year = FinancialYearStore(m_state.db()).load()) {
-        m_from->setDate(year->start);
-        m_to->setDate(year->end);
+    const auto year = FinancialYearStore(m_state.db()).load();
+    if (readOrShow(year) && year->has_value()) {
+        m_from->setDate((*year)->start);
+        m_to->setDate((*year)->end);
     }
 }
 

@@ -31,12 +31,12 @@ TEST(CompanyHeader, ReadsTheStoredCompanyRow)
     ASSERT_TRUE(db->exec("UPDATE Companyinfo SET CompanyName = ?, Address = ?, MobileNo = ?",
                          {"Sai Medicals", "14 Station Road", "98470 12345"}));
     const auto company = CompanyProfile::read(*db);
-    ASSERT_TRUE(company);
+    ASSERT_TRUE(company.ok());
     EXPECT_EQ(company->name, "Sai Medicals");
     EXPECT_EQ(companyAddressBlock(*company), "14 Station Road\r\nTel.: NA\r\nMbl.: 98470 12345");
 
     ASSERT_TRUE(db->exec("DELETE FROM Companyinfo"));
-    QString error;
-    EXPECT_FALSE(CompanyProfile::read(*db, &error));
-    EXPECT_FALSE(error.isEmpty());
+    const auto missing = CompanyProfile::read(*db);
+    EXPECT_FALSE(missing.ok());
+    EXPECT_FALSE(missing.message().isEmpty());
 }

@@ -251,19 +251,23 @@ TEST_F(PrintReport, PdfFilesAreWholeOrNone)
     Report report(QStringLiteral("-::- Cheque Payment -::-"));
     report.addBand().appendText(QStringLiteral("1500"), font(QStringLiteral("Arial"), 12, true));
 
-    QString error;
     const QString nowhere = m_pdfs.filePath(QStringLiteral("missing/folder/cheque.pdf"));
-    EXPECT_FALSE(printToPdf(report, nowhere, &error));
-    EXPECT_FALSE(error.isEmpty());
+    const Done written = printToPdf(report, nowhere);
+    EXPECT_FALSE(written.ok());
+    EXPECT_FALSE(written.message().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(nowhere));
 
     // Without a printer: into a folder made for it, named by the caption,
     // never over an earlier one.
     const QString folder = m_pdfs.filePath(QStringLiteral("Reports"));
-    const QString first = saveInFolder(report, folder, &error);
-    const QString second = saveInFolder(report, folder, &error);
-    ASSERT_FALSE(first.isEmpty()) << error.toStdString();
-    ASSERT_FALSE(second.isEmpty()) << error.toStdString();
+    const Loaded<QString> savedFirst = saveInFolder(report, folder);
+    const Loaded<QString> savedSecond = saveInFolder(report, folder);
+    ASSERT_TRUE(savedFirst.ok()) << savedFirst.message().toStdString();
+    ASSERT_TRUE(savedSecond.ok()) << savedSecond.message().toStdString();
+    const QString first = *savedFirst;
+    const QString second = *savedSecond;
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_FALSE(second.isEmpty());
     EXPECT_NE(first, second);
     EXPECT_TRUE(QFileInfo(first).fileName().startsWith(QStringLiteral("Cheque Payment ")));
     EXPECT_EQ(QFileInfo(first).absolutePath(), QDir(folder).absolutePath());

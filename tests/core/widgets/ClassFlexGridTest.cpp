@@ -50,6 +50,19 @@ QTreeWidget *listWith(const QStringList &cells)
     return list;
 }
 
+// Each row of the grid, its cells joined by "|".
+QStringList cells(const QTableWidget &grid)
+{
+    QStringList rows;
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < grid.columnCount(); ++c)
+            row << ClassFlexGrid::cellText(&grid, r, c);
+        rows << row.join('|');
+    }
+    return rows;
+}
+
 } // namespace
 
 TEST(GridTotals, EachCellRoundedAndTheTotalRowNeverCounted)
@@ -160,6 +173,32 @@ TEST_F(FilledLists, GridRowsNumberedFieldsInOrderAndAnEmptyTotalRow)
     ClassFlexGrid::ShowInAFlexGrid(&grid, db(), "SELECT nothing FROM TC");
     EXPECT_EQ(grid.rowCount(), 0);
     EXPECT_EQ(messages.shown().size(), 1);
+}
+
+TEST_F(FilledLists, AFailedReadIsShownAndLeavesTheGridAndTheListAsTheyWere)
+{
+    const QString sql = "SELECT conditions FROM TC WHERE conditions <> '' ORDER BY conditions";
+    QTableWidget grid;
+    ClassFlexGrid::AdjustFLEXColumns(&grid, {"Sr.", "Condition"});
+    ClassFlexGrid::ShowInAFlexGrid(&grid, db(), sql);
+    QTreeWidget list;
+    ClassFlexGrid::ListView_Header(&list, {"Sr.", "Condition"}, {500, 1000});
+    ClassDBWidgets::ShowInAListView(db(), sql, &list);
+    const QStringList shown = {"1|A", "2|A", "3|B", "|"};
+    ASSERT_EQ(cells(grid), shown);
+    ASSERT_EQ(list.topLevelItemCount(), 3);
+
+    exec("DROP TABLE TC");
+    ClassFlexGrid::ShowInAFlexGrid(&grid, db(), sql);
+    EXPECT_EQ(cells(grid), shown);
+    ASSERT_EQ(messages.kinds(), QList<MessageKind>{MessageKind::Critical});
+    EXPECT_TRUE(messages.lastShown().contains("no such table: TC"))
+        << messages.lastShown().toStdString();
+
+    ClassDBWidgets::ShowInAListView(db(), sql, &list);
+    EXPECT_EQ(list.topLevelItemCount(), 3);
+    EXPECT_EQ(list.topLevelItem(2)->text(1), "B");
+    EXPECT_EQ(messages.shown().size(), 2);
 }
 
 TEST_F(FilledLists, ListViewRowsAlignedByTheLastRow)

@@ -241,6 +241,36 @@ TEST_F(AdminWindowsTest, TermsAndFinancialYearSaveWhatTheWindowShows)
     EXPECT_EQ(rows("SELECT * FROM financialYear"), QStringList{"2025-04-01|2026-03-31|1"});
 }
 
+// A window whose own read fails says once, in an error box, what could not
+// be read and the database's reason.
+TEST_F(AdminWindowsTest, AWindowWhoseReadFailsSaysSo)
+{
+    const struct
+    {
+        const char *table;
+        std::function<QWidget *()> open;
+    } cases[] = {
+        {"tc", [this] { return new FrmTC(m_state); }},
+        {"financialYear", [this] { return new frmFinancialYear(m_state); }},
+        {"users", [this] { return new FrmNewUser(m_state); }},
+        {"users", [this] { return new FrmChangePass(m_state); }},
+        {"users", [this] { return new FrmDeleteUser(m_state); }},
+        {"settings", [this] { return new FrmCompanyInfo(m_state); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        ScriptedMessages messages;
+        exec(QStringLiteral("ALTER TABLE %1 RENAME TO gone").arg(QLatin1String(c.table)));
+        std::unique_ptr<QWidget> window(c.open());
+        exec(QStringLiteral("ALTER TABLE gone RENAME TO %1").arg(QLatin1String(c.table)));
+        EXPECT_EQ(messages.kinds(), QList<MessageKind>{MessageKind::Critical});
+        EXPECT_TRUE(messages.lastShown().contains("could not be read"))
+            << messages.lastShown().toStdString();
+        EXPECT_TRUE(messages.lastShown().contains(c.table, Qt::CaseInsensitive))
+            << messages.lastShown().toStdString();
+    }
+}
+
 TEST(AdminAboutWindows, CreditsScrollUntilEsc)
 {
     QPointer<frmAbout> about = new frmAbout;

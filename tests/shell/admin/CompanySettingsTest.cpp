@@ -15,6 +15,14 @@ class CompanySettingsTest : public AdminFixture
 protected:
     CompanySettings settings{m_state};
 
+    // The form as stored; a failed read fails the test.
+    CompanyForm stored()
+    {
+        const Loaded<CompanyForm> form = settings.load();
+        EXPECT_TRUE(form.ok()) << form.message().toStdString();
+        return form.valueOr({});
+    }
+
     void setSettings(const QString &assignments)
     {
         ASSERT_TRUE(db().exec("UPDATE settings SET " + assignments)) << db().lastError().toStdString();
@@ -27,7 +35,7 @@ protected:
 
 TEST_F(CompanySettingsTest, ProfileIsStoredTrimmedWithNAForEmptyOptionalTexts)
 {
-    CompanyForm form = settings.load();
+    CompanyForm form = stored();
     EXPECT_EQ(form.companyName, "My Shop");
     EXPECT_EQ(form.type, CompanyType::Retail);
     form.companyName = "  Sharma Medicals ";
@@ -47,13 +55,13 @@ TEST_F(CompanySettingsTest, ProfileIsStoredTrimmedWithNAForEmptyOptionalTexts)
     EXPECT_EQ(form.faxNo, "NA");
     EXPECT_EQ(form.address, "NA");
 
-    EXPECT_EQ(settings.load().type, CompanyType::Wholesale);
+    EXPECT_EQ(stored().type, CompanyType::Wholesale);
 }
 
 TEST_F(CompanySettingsTest, StoredLogoIsKeptUntilAnotherIsChosen)
 {
     ASSERT_TRUE(db().exec("UPDATE companyinfo SET LogoPath = '/pictures/logo.jpg'"));
-    CompanyForm form = settings.load();
+    CompanyForm form = stored();
     ASSERT_TRUE(settings.save(form).done);
     EXPECT_EQ(rows("SELECT LogoPath FROM companyinfo"), QStringList{"/pictures/logo.jpg"});
 
@@ -68,7 +76,7 @@ TEST_F(CompanySettingsTest, SavingUnchangedKeepsEveryColumnAndTheIssueSlipCounte
                 " PoStartno = 24, soNoMode = 'MANUAL', soPrefix = '', soStartno = -1,"
                 " SaleNoStart = 0");
     const QStringList before = rows("SELECT * FROM settings");
-    CompanyForm form = settings.load();
+    CompanyForm form = stored();
     EXPECT_EQ(form.numbering[ItemCodes].start, "5");
     EXPECT_EQ(form.numbering[TaxInvoices].start, "1");
     EXPECT_EQ(form.numbering[PurchaseOrders].start, "25");
@@ -82,7 +90,7 @@ TEST_F(CompanySettingsTest, ManualKindsShowNAAndStoreAnEmptyPrefixAndMinusOne)
 {
     setSettings("soNoMode = 'MANUAL', soPrefix = 'SO', soStartno = 5, PoPrefix = 'PO',"
                 " PoStartno = 24, estimateNoMode = 'manual'");
-    CompanyForm form = settings.load();
+    CompanyForm form = stored();
     const NumberingEntry &saleOrders = form.numbering[SaleOrders];
     EXPECT_EQ(saleOrders.mode, NumberingMode::Manual);
     EXPECT_EQ(saleOrders.prefix, "NA");
@@ -114,11 +122,11 @@ TEST_F(CompanySettingsTest, AStartIsReadByItsLeadingNumber)
     } cases[] = {{"1", "0"}, {"12abc", "11"}, {"  7", "6"}, {"250", "249"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
-        CompanyForm form = settings.load();
+        CompanyForm form = stored();
         form.numbering[TaxInvoices].start = c.typed;
         ASSERT_TRUE(settings.save(form).done);
         EXPECT_EQ(settingsColumns("SaleNoStart"), c.stored);
-        EXPECT_EQ(settings.load().numbering[TaxInvoices].start, QString::number(QString(c.stored).toInt() + 1));
+        EXPECT_EQ(stored().numbering[TaxInvoices].start, QString::number(QString(c.stored).toInt() + 1));
     }
 }
 
@@ -161,7 +169,7 @@ TEST_F(CompanySettingsTest, ARefusalWritesNothingAndChangesNoMode)
     const QStringList numbering = rows("SELECT * FROM settings");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message);
-        CompanyForm form = settings.load();
+        CompanyForm form = stored();
         form.companyName = "New Name";
         form.type = CompanyType::Wholesale;
         form.numbering[ItemCodes].mode = NumberingMode::Manual;
@@ -188,7 +196,7 @@ TEST_F(CompanySettingsTest, AFailedWriteLeavesBothRowsAndTheModes)
                           "BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
     const QStringList company = rows("SELECT * FROM companyinfo");
     const QStringList numbering = rows("SELECT * FROM settings");
-    CompanyForm form = settings.load();
+    CompanyForm form = stored();
     form.companyName = "New Name";
     form.type = CompanyType::Wholesale;
 

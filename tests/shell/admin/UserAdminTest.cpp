@@ -54,7 +54,7 @@ TEST_F(UserAdminTest, NewUserChecksInOrderAndStoresTrimmed)
     }
     EXPECT_EQ(rows("SELECT * FROM users ORDER BY rowid"),
               (QStringList{"admin|admin|1", "bob|it's secret|0", "Ann|pw|1"}));
-    EXPECT_EQ(users.userIds(), (QStringList{"admin", "bob", "Ann"}));
+    EXPECT_EQ(users.userIds().valueOr({}), (QStringList{"admin", "bob", "Ann"}));
 }
 
 TEST_F(UserAdminTest, ChangePasswordNeedsTheCurrentOneInAnyCase)
@@ -97,5 +97,5 @@ TEST_F(UserAdminTest, DeleteNeverTakesTheLoggedInUser)
         SCOPED_TRACE(c.id);
         expectResult(users.deleteUser(c.id, c.currentUser), c.expected);
     }
-    EXPECT_EQ(users.userIds(), QStringList{"admin"});
+    EXPECT_EQ(users.userIds().valueOr({}), QStringList{"admin"});
 }
