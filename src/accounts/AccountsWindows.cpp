@@ -7,21 +7,28 @@
 #include "accounts/FrmEnvelop.h"
 #include "accounts/FrmSupplier.h"
 #include "core/AppState.h"
+#include "core/widgets/OpenedWithValues.h"
 #include "core/widgets/WindowRegistry.h"
+
+void registerAccountsWindows(AppState &state)
+{
+    WindowRegistry &registry = WindowRegistry::instance();
+    registry.add(QStringLiteral("frmNewGroup"), [&state] { return new frmNewGroup(state); });
+    registry.add(QStringLiteral("FrmLedgerEntry"), [&state] { return new FrmLedgerEntry(state); });
+    // The ship-to window is a window of its own, never one of the main
+    // window's sub-windows: opened by name it shows itself, without waiting,
+    // for the party handed as ShipToParty.
+    registry.addStandalone(QStringLiteral("FrmPartyAddresses"),
+                           [&state](const QVariantMap &values) {
+                               FrmPartyAddresses::showFor(
+                                   state, values.value(OpenValue::ShipToParty).toString(), false);
+                           });
+    registry.add(QStringLiteral("FrmEnvelop"), [&state] { return new FrmEnvelop(state); });
+    registry.add(QStringLiteral("FrmSupplier"), [&state] { return new FrmSupplier(state); });
+    registry.add(QStringLiteral("FrmAddressBook"), [&state] { return new FrmAddressBook(state); });
+}
 
 void registerAccountsWindows()
 {
-    WindowRegistry &registry = WindowRegistry::instance();
-    registry.add(QStringLiteral("frmNewGroup"), [] { return new frmNewGroup(appState()); });
-    registry.add(QStringLiteral("FrmLedgerEntry"), [] { return new FrmLedgerEntry(appState()); });
-    // The ship-to window is a window of its own, never one of the main
-    // window's sub-windows: opened by name it shows itself, without waiting,
-    // for the party in ShipToParty, and hands nothing to the host.
-    registry.add(QStringLiteral("FrmPartyAddresses"), []() -> QWidget * {
-        FrmPartyAddresses::showFor(appState(), appState().ShipToParty, false);
-        return nullptr;
-    });
-    registry.add(QStringLiteral("FrmEnvelop"), [] { return new FrmEnvelop(appState()); });
-    registry.add(QStringLiteral("FrmSupplier"), [] { return new FrmSupplier(appState()); });
-    registry.add(QStringLiteral("FrmAddressBook"), [] { return new FrmAddressBook(appState()); });
+    registerAccountsWindows(appState());
 }

@@ -330,7 +330,6 @@ void FrmLedgerEntry::save()
     showResult(this, result);
     if (!result.done)
         return;
-    m_state.ShipToParty = trimBlanks(account.name);
     browseState();
     BlankField();
     ShowGrid();
@@ -364,7 +363,6 @@ void FrmLedgerEntry::showShipTo()
     const QString party = trimBlanks(m_name->text());
     if (!LedgerAccounts(m_state.db()).inCustomerList(party))
         return;
-    m_state.ShipToParty = party;
     FrmPartyAddresses::showFor(m_state, party, true, this);
 }
 

@@ -8,9 +8,10 @@
 #include <functional>
 #include <memory>
 
-// The values that windows hand to each other or share for the whole run. One
-// instance lives for the process (appState()); tests make their own.
-// Windows keep their own scratch results and their own add/edit mode.
+// The values the windows share for the whole run. One instance lives for the
+// process (appState()); tests make their own. What one window hands to the
+// window it opens goes with the opening (WindowRegistry::open), not here;
+// windows keep their own scratch results and their own add/edit mode.
 struct AppState
 {
     // The one connection to Database.mdb, and a second one only while
@@ -51,16 +52,6 @@ struct AppState
     QDate FinYearEnd;
     int PrinterHeight = 0;
     int PrinterWidth = 0;
-
-    // Handed from the opener to the window it shows.
-    QString ReportKind;
-    QString ShipToParty;
-    QString SelectedPONo;
-    QString SelectedPurchaseId;
-    QString SelectedSupplier;
-    QString SelectedRowType;
-    QString EnquirySelect;
-    bool ShowDetailsAtLoad = false;
 
     // Called after every OpenDatabase that loaded the profile, so the shell
     // can show the sale menu item that fits the company type.

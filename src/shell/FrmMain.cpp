@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/Dates.h"
 #include "core/Messages.h"
+#include "core/widgets/OpenedWithValues.h"
 #include "core/widgets/WindowHelpers.h"
 #include "core/widgets/WindowRegistry.h"
 #include "shell/DesktopPrograms.h"
@@ -386,9 +387,10 @@ QWidget *FrmMain::openWindow(const char *name, const char *reportKind)
     const QString window = QLatin1String(name);
     if (!registry.has(window))
         return nullptr;
+    QVariantMap values;
     if (reportKind)
-        m_state.ReportKind = QLatin1String(reportKind);
-    return registry.open(window);
+        values.insert(OpenValue::ReportKind, QLatin1String(reportKind));
+    return registry.open(window, values);
 }
 
 void FrmMain::hostWindow(QWidget *window)

@@ -23,7 +23,7 @@ enum class MenuShown {
 enum class MenuCommand {
     SubMenu,     // a menu holding the rows that name it as their menu
     Separator,
-    OpenWindow,  // opens `window` (after setting ReportKind when given)
+    OpenWindow,  // opens `window` (handing it `reportKind` when given)
     Login,       // the login dialog, not modal
     LogOff,
     Exit,        // ends the program at once
@@ -42,15 +42,15 @@ struct MenuItem
     MenuShown shown;
     MenuCommand command;
     const char *window = nullptr;     // registry name of the window it opens
-    const char *reportKind = nullptr; // ReportKind set before the window is opened
+    const char *reportKind = nullptr; // the ReportKind handed to the window it opens
     const char *captionAfter = nullptr; // caption given to the window once it is open
     const char *voucherType = nullptr;  // posting type of a VoucherCopy
 };
 
 // One icon of the side bar. It acts as the menu item `actsAs` (as
 // `actsAsWholesale` for a company whose type is exactly "WHOLESALE"), or, with
-// no menu item, opens `window` after setting `reportKind`. `thenWindow` is
-// opened in front afterwards, with `thenReportKind` set again.
+// no menu item, opens `window` handing it `reportKind`. `thenWindow` is
+// opened in front afterwards, handed `thenReportKind`.
 struct SideBarItem
 {
     int group; // from 1

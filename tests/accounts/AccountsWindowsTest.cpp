@@ -5,6 +5,7 @@
 #include "accounts/FrmPartyAddresses.h"
 #include "accounts/LedgerAccounts.h"
 #include "accounts/frmNewGroup.h"
+#include "core/widgets/OpenedWithValues.h"
 #include "core/widgets/WindowRegistry.h"
 #include "support/WindowProbe.h"
 
@@ -102,7 +103,6 @@ TEST_F(AccountsWindowsTest, LedgerWindowAddsShowsAndChangesAnAccount)
     type(&window, "TxtOpeningBal", QStringLiteral("1,500"));
     click(&window, "CmdSave");
     EXPECT_EQ(m_messages.lastShown(), QStringLiteral("Saved!"));
-    EXPECT_EQ(m_state.ShipToParty, QStringLiteral("Dr A"));
     EXPECT_FALSE(frame->isEnabled());
     EXPECT_EQ(text(&window, "TxtName"), QString());
     ASSERT_EQ(grid->rowCount(), 1);
@@ -187,24 +187,27 @@ TEST_F(AccountsWindowsTest, AFailedSaveLeavesTheFocusWhereItWas)
 
 TEST_F(AccountsWindowsTest, ShipToWindowKeepsThePartyItWasOpenedFor)
 {
-    EXPECT_FALSE(FrmPartyAddresses::showFor(m_state, QStringLiteral("  "), false));
+    registerAccountsWindows(m_state);
+    WindowRegistry &registry = WindowRegistry::instance();
+    const QString name = QStringLiteral("FrmPartyAddresses");
+    EXPECT_EQ(registry.open(name, {{OpenValue::ShipToParty, QStringLiteral("  ")}}), nullptr);
     EXPECT_EQ(m_messages.lastShown(), QStringLiteral("Please select a party first."));
     EXPECT_EQ(FrmPartyAddresses::openWindow(), nullptr);
 
+    // Opened by name it shows itself, outside the host, for the party handed
+    // to it.
     exec(QStringLiteral("INSERT INTO ShipToAddresses VALUES ('Dr A', 'Pune', 'X', 'Ravi', '1')"));
-    m_state.ShipToParty = QStringLiteral("Dr A");
-    ASSERT_TRUE(FrmPartyAddresses::showFor(m_state, m_state.ShipToParty, false));
+    EXPECT_EQ(registry.open(name, {{OpenValue::ShipToParty, QStringLiteral(" Dr A ")}}), nullptr);
     FrmPartyAddresses *window = FrmPartyAddresses::openWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isWindow());
+    EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("-::- City Wise Party Address -::- Dr A"));
     auto *grid = child<QTableWidget>(window, "GridShipTo");
     ASSERT_EQ(grid->rowCount(), 1);
     emit grid->cellClicked(0, 0);
     EXPECT_EQ(text(window, "TxtContactPerson"), QStringLiteral("Ravi"));
 
-    // Another save elsewhere changes the shared party, not this window's.
-    m_state.ShipToParty = QStringLiteral("Somebody");
     type(window, "TxtShipCity", QStringLiteral("Goa"));
     type(window, "TxtShipTo", QStringLiteral("Beach Rd"));
     click(window, "CmdNew");
@@ -222,6 +225,17 @@ TEST_F(AccountsWindowsTest, ShipToWindowKeepsThePartyItWasOpenedFor)
     m_messages.answer(Answer::Yes);
     click(window, "CmdDel");
     EXPECT_EQ(grid->rowCount(), 1);
+
+    // Brought forward for another party it takes that party and keeps its
+    // fields.
+    type(window, "TxtShipCity", QStringLiteral("Goa"));
+    EXPECT_EQ(registry.open(name, {{OpenValue::ShipToParty, QStringLiteral("Dr B")}}), nullptr);
+    EXPECT_EQ(FrmPartyAddresses::openWindow(), window);
+    EXPECT_EQ(window->party(), QStringLiteral("Dr B"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("-::- City Wise Party Address -::- Dr B"));
+    EXPECT_EQ(grid->rowCount(), 0);
+    EXPECT_EQ(text(window, "TxtShipCity"), QStringLiteral("Goa"));
+    registry.clear();
 
     // Opened modally the call returns once the window is closed.
     QTimer::singleShot(0, [] {

@@ -2,6 +2,7 @@
 #include "core/AppState.h"
 #include "core/Startup.h"
 #include "core/widgets/InputFilter.h"
+#include "core/widgets/OpenedWithValues.h"
 #include "core/widgets/WindowRegistry.h"
 #include "shell/DesktopPrograms.h"
 #include "shell/FrmLogin.h"
@@ -48,6 +49,20 @@ protected:
     }
 };
 
+// A window that notes the report kind it is handed at every open.
+class ReportKindWindow : public QWidget, public OpenedWithValues
+{
+public:
+    explicit ReportKindWindow(QStringList &handed) : m_handed(handed) {}
+    void openWith(const QVariantMap &values) override
+    {
+        m_handed << objectName() + ": " + values.value(OpenValue::ReportKind).toString();
+    }
+
+private:
+    QStringList &m_handed;
+};
+
 } // namespace
 
 class Shell : public ::testing::Test
@@ -62,7 +77,8 @@ protected:
     }
     void TearDown() override { WindowRegistry::instance().clear(); }
 
-    // A window that notes each time it is made.
+    // A window that notes each time it is made, and the report kind it is
+    // handed at each open (in `handed`).
     void registerWindow(const QString &name,
                         WindowRegistry::Instance kind = WindowRegistry::Instance::Shared)
     {
@@ -70,7 +86,7 @@ protected:
             name,
             [this, name] {
                 made << name;
-                auto *window = new QWidget;
+                auto *window = new ReportKindWindow(handed);
                 window->setObjectName(name);
                 window->resize(320, 200);
                 return window;
@@ -90,6 +106,7 @@ protected:
     AppState state;
     ScriptedMessages messages;
     QStringList made;
+    QStringList handed;
 };
 
 TEST_F(Shell, AHiddenItemsShortcutOpensNothing)
@@ -154,7 +171,7 @@ TEST_F(Shell, TheLoginComesAtEveryResizeWhileLoggedOffAndFillsTheShell)
     EXPECT_TRUE(window.sideBarButton(1, 1)->isEnabled());
     // Every login ends with the report list in its expiry mode.
     EXPECT_EQ(made, QStringList({"frmReports"}));
-    EXPECT_EQ(state.ReportKind, "Exp. Report");
+    EXPECT_EQ(handed, QStringList({"frmReports: Exp. Report"}));
 
     window.runMenuItem("MnuLogoff");
     EXPECT_FALSE(state.LoggedIn);
@@ -211,7 +228,10 @@ TEST_F(Shell, TheSideBarOpensEnquiriesAnewWithTheGeneralOneInFront)
     window.runSideBarItem(3, 3);
     EXPECT_EQ(made, QStringList({"PurchaseEnquiry", "EnquiryForm", "PurchaseEnquiry",
                                  "EnquiryForm"}));
-    EXPECT_EQ(state.ReportKind, "Purchase Details");
+    EXPECT_EQ(handed, QStringList({"PurchaseEnquiry: Purchase Details",
+                                   "EnquiryForm: Purchase Details",
+                                   "PurchaseEnquiry: Purchase Details",
+                                   "EnquiryForm: Purchase Details"}));
     ASSERT_NE(window.mdiArea()->activeSubWindow(), nullptr);
     EXPECT_EQ(window.mdiArea()->activeSubWindow()->widget()->objectName(), "EnquiryForm");
 }

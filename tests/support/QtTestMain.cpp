@@ -1,5 +1,5 @@
-// The main of every test binary: a QApplication on the offscreen platform, so
-// that widget tests and plain tests run alike.
+// The main of a window test binary: a QApplication on the offscreen platform,
+// so that widget tests and the plain tests beside them run alike.
 #include <QApplication>
 
 #include <gtest/gtest.h>

@@ -1,5 +1,17 @@
 #include "core/widgets/WindowRegistry.h"
 
+#include "core/widgets/OpenedWithValues.h"
+
+namespace {
+
+void handOver(QWidget *window, const QVariantMap &values)
+{
+    if (auto *takes = dynamic_cast<OpenedWithValues *>(window))
+        takes->openWith(values);
+}
+
+} // namespace
+
 WindowRegistry &WindowRegistry::instance()
 {
     static WindowRegistry registry;
@@ -11,6 +23,14 @@ void WindowRegistry::add(const QString &name, Factory factory, Instance kind)
     Entry &entry = m_entries[name];
     entry.factory = std::move(factory);
     entry.kind = kind;
+    entry.showStandalone = {};
+}
+
+void WindowRegistry::addStandalone(const QString &name, ShowStandalone show)
+{
+    Entry &entry = m_entries[name];
+    entry.factory = {};
+    entry.showStandalone = std::move(show);
 }
 
 bool WindowRegistry::has(const QString &name) const
@@ -29,12 +49,19 @@ QWidget *WindowRegistry::find(const QString &name) const
     return it == m_entries.constEnd() ? nullptr : it->window.data();
 }
 
-QWidget *WindowRegistry::open(const QString &name)
+QWidget *WindowRegistry::open(const QString &name, const QVariantMap &values)
 {
     const auto it = m_entries.find(name);
-    if (it == m_entries.end() || !it->factory)
+    if (it == m_entries.end())
+        return nullptr;
+    if (it->showStandalone) {
+        it->showStandalone(values);
+        return nullptr;
+    }
+    if (!it->factory)
         return nullptr;
     if (it->kind == Instance::Shared && it->window) {
+        handOver(it->window, values);
         if (m_raise) {
             m_raise(it->window);
         } else {
@@ -49,6 +76,7 @@ QWidget *WindowRegistry::open(const QString &name)
         return nullptr;
     if (it->kind == Instance::Shared)
         it->window = window;
+    handOver(window, values);
     if (m_host)
         m_host(window);
     else

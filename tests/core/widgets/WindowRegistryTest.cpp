@@ -1,8 +1,33 @@
 #include "core/widgets/WindowRegistry.h"
 
+#include "core/widgets/OpenedWithValues.h"
+
 #include <QLabel>
 
 #include <gtest/gtest.h>
+
+namespace {
+
+// Notes every hand-over, and whether it came before the window was hosted.
+class TakingWindow : public QWidget, public OpenedWithValues
+{
+public:
+    explicit TakingWindow(const QList<QWidget *> &hosted) : m_hosted(hosted) {}
+
+    void openWith(const QVariantMap &values) override
+    {
+        handed << values.value(OpenValue::ReportKind).toString();
+        hostedWhenHanded << m_hosted.contains(this);
+    }
+
+    QStringList handed;
+    QList<bool> hostedWhenHanded;
+
+private:
+    const QList<QWidget *> &m_hosted;
+};
+
+} // namespace
 
 TEST(WindowRegistry, SharedWindowOnceEnquiryAnewUnknownNothing)
 {
@@ -27,4 +52,47 @@ TEST(WindowRegistry, SharedWindowOnceEnquiryAnewUnknownNothing)
     EXPECT_NE(registry.open("FrmItems"), nullptr);
     EXPECT_EQ(made, 4);
     qDeleteAll(hosted.mid(1));
+}
+
+TEST(WindowRegistry, TheOpenerHandsItsValuesAtEveryOpen)
+{
+    WindowRegistry registry;
+    QList<QWidget *> hosted;
+    QList<QWidget *> raised;
+    registry.setHost([&](QWidget *w) { hosted << w; }, [&](QWidget *w) { raised << w; });
+    registry.add("frmReports", [&] { return new TakingWindow(hosted); });
+    registry.add("EnquiryForm", [&] { return new TakingWindow(hosted); },
+                 WindowRegistry::Instance::NewEachTime);
+    registry.add("FrmItems", [] { return new QLabel("items"); }); // takes no values
+
+    // First open: the values arrive before the window is shown; bringing it
+    // forward hands the new ones; an open without values hands an empty set.
+    auto *reports = static_cast<TakingWindow *>(
+        registry.open("frmReports", {{OpenValue::ReportKind, "Exp. Report"}}));
+    ASSERT_NE(reports, nullptr);
+    EXPECT_EQ(registry.open("frmReports", {{OpenValue::ReportKind, "Sales Details"}}), reports);
+    EXPECT_EQ(registry.open("frmReports"), reports);
+    EXPECT_EQ(reports->handed, QStringList({"Exp. Report", "Sales Details", ""}));
+    EXPECT_EQ(reports->hostedWhenHanded, QList<bool>({false, true, true}));
+    EXPECT_EQ(raised, QList<QWidget *>({reports, reports}));
+
+    // A window made anew at every call gets its own call's values.
+    auto *purchases = static_cast<TakingWindow *>(
+        registry.open("EnquiryForm", {{OpenValue::ReportKind, "Purchase Details"}}));
+    auto *sales = static_cast<TakingWindow *>(
+        registry.open("EnquiryForm", {{OpenValue::ReportKind, "Sales Details"}}));
+    EXPECT_EQ(purchases->handed, QStringList({"Purchase Details"}));
+    EXPECT_EQ(sales->handed, QStringList({"Sales Details"}));
+
+    EXPECT_NE(registry.open("FrmItems", {{OpenValue::ReportKind, "ignored"}}), nullptr);
+
+    // A standalone window shows itself with the values; the host gets nothing.
+    QVariantMap shown;
+    registry.addStandalone("FrmPartyAddresses", [&](const QVariantMap &values) { shown = values; });
+    const qsizetype hostedBefore = hosted.size();
+    EXPECT_EQ(registry.open("FrmPartyAddresses", {{OpenValue::ShipToParty, "Dr A"}}), nullptr);
+    EXPECT_EQ(shown.value(OpenValue::ShipToParty).toString(), "Dr A");
+    EXPECT_EQ(hosted.size(), hostedBefore);
+    EXPECT_TRUE(registry.has("FrmPartyAddresses"));
+    qDeleteAll(hosted);
 }

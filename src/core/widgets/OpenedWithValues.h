@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QLatin1String>
+#include <QVariantMap>
+
+// A window that takes values from whoever opens it by name (the report kind
+// of a report list, the party of the ship-to window, a purchase to show). The
+// window registry hands them over at every open: right after it makes the
+// window and before showing it, and each time it brings the open window
+// forward, with the values of that call (empty when the opener gives none).
+class OpenedWithValues
+{
+public:
+    virtual ~OpenedWithValues() = default;
+    virtual void openWith(const QVariantMap &values) = 0;
+};
+
+// The names of the values openers hand over.
+namespace OpenValue {
+// Which report a report list or an enquiry shows: "Exp. Report",
+// "Purchase Details", ...
+inline constexpr QLatin1String ReportKind("ReportKind");
+// The party whose delivery addresses the ship-to window keeps.
+inline constexpr QLatin1String ShipToParty("ShipToParty");
+} // namespace OpenValue
