@@ -297,13 +297,9 @@ void FrmItems::fillLists()
     // they were.
     ItemStore store(m_state.db());
     const Loaded<QStringList> categories = store.categories(true);
-    if (!readOrShow(categories))
-        return;
     const Loaded<QStringList> units = store.units();
-    if (!readOrShow(units))
-        return;
     const Loaded<QList<ItemStore::TaxRate>> taxes = store.taxes();
-    if (!readOrShow(taxes))
+    if (!readOrShow(categories) || !readOrShow(units) || !readOrShow(taxes))
         return;
     setComboItems(m_category, *categories);
     setComboItems(m_unit, *units);

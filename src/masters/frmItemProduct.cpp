@@ -278,19 +278,12 @@ void frmItemProduct::fillLists()
     FinishedGoods goods(m_state.db());
     ItemStore items(m_state.db());
     const Loaded<QStringList> categories = goods.productCategories();
-    if (!readOrShow(categories))
-        return;
     const Loaded<QStringList> godowns = goods.godowns();
-    if (!readOrShow(godowns))
-        return;
     const Loaded<QStringList> rawCategories = goods.rawMaterialCategories();
-    if (!readOrShow(rawCategories))
-        return;
     const Loaded<QStringList> units = items.units();
-    if (!readOrShow(units))
-        return;
     const Loaded<QList<ItemStore::TaxRate>> taxes = items.taxes();
-    if (!readOrShow(taxes))
+    if (!readOrShow(categories) || !readOrShow(godowns) || !readOrShow(rawCategories)
+        || !readOrShow(units) || !readOrShow(taxes))
         return;
     setItems(m_category, *categories);
     setItems(m_godown, *godowns);
