@@ -2,20 +2,12 @@
 #include "masters/GodownRows.h"
 
 #include "core/ClassDB.h"
-#include "core/Database.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
+#include "masters/MasterReads.h"
 #include "masters/OpeningBatches.h"
 
 namespace {
-
-// Until the lists report their failure themselves.
-QStringList orStoredError(const Loaded<QStringList> &list, QString &error)
-{
-    if (!list.ok())
-        error = list.error();
-    return list.ok() ? list.value() : QStringList();
-}
 
 double number(const QString &text)
 {
@@ -27,25 +19,53 @@ double number(const QString &text)
 const QString kGodownRows = QStringLiteral(" FROM LocationItem WHERE ItemCode = ? AND BatchNo = ? AND ")
     + GodownRows::isGodownRow();
 
+const QString kStockUnread = QStringLiteral("The godown stock could not be read.");
+
+bool insertProduct(Save &save, const FinishedGoods::Product &product)
+{
+    const double rate = number(product.rate);
+    // The rack is the first letter of the description, none for a blank.
+    const QString rack = trimBlanks(product.description.left(1));
+    return save.exec(QStringLiteral("INSERT INTO ItemInfo VALUES"
+                                    " (?, ?, ?, ?, ?, 0, 0, 0, 0, 1, ?, 0, ?, ?, 0, ?, ?)"),
+                     {trimBlanks(product.itemCode), trimBlanks(product.description),
+                      trimBlanks(product.unit), number(product.quantity), rate,
+                      trimBlanks(product.category), rate, rate, trimBlanks(product.tax), rack});
+}
+
+bool updateProduct(Save &save, const FinishedGoods::Product &product)
+{
+    const double rate = number(product.rate);
+    return save.exec(QStringLiteral("UPDATE ItemInfo SET Description = ?, ItemUnit = ?,"
+                                    " Quantity = ?, Rate = ?, Product = 1, MinSalePrice = ?,"
+                                    " MaxSalePrice = ?, Tax = ?"
+                                    " WHERE ItemCode = ? AND Category = ?"),
+                     {trimBlanks(product.description), trimBlanks(product.unit),
+                      number(product.quantity), rate, rate, rate, trimBlanks(product.tax),
+                      trimBlanks(product.itemCode), trimBlanks(product.category)});
+}
+
 } // namespace
 
-QStringList FinishedGoods::productCategories()
+Loaded<QStringList> FinishedGoods::productCategories()
 {
-    return orStoredError(m_db.firstColumn(QStringLiteral("SELECT DISTINCT Category FROM ItemInfo"
-                                           " WHERE Product = 1 ORDER BY Category"),
-                            {}), m_error);
+    return MasterReads::column(m_db, QStringLiteral("The product categories could not be read."),
+                               QStringLiteral("SELECT DISTINCT Category FROM ItemInfo"
+                                              " WHERE Product = 1 ORDER BY Category"));
 }
 
-QStringList FinishedGoods::rawMaterialCategories()
+Loaded<QStringList> FinishedGoods::rawMaterialCategories()
 {
-    return orStoredError(m_db.firstColumn(QStringLiteral("SELECT DISTINCT Category FROM ItemInfo"
-                                           " WHERE Product = 0 ORDER BY Category"),
-                            {}), m_error);
+    return MasterReads::column(m_db,
+                               QStringLiteral("The raw material categories could not be read."),
+                               QStringLiteral("SELECT DISTINCT Category FROM ItemInfo"
+                                              " WHERE Product = 0 ORDER BY Category"));
 }
 
-QStringList FinishedGoods::godowns()
+Loaded<QStringList> FinishedGoods::godowns()
 {
-    return orStoredError(m_db.firstColumn(QStringLiteral("SELECT Location FROM Location"), {}), m_error);
+    return MasterReads::column(m_db, QStringLiteral("The godowns could not be read."),
+                               QStringLiteral("SELECT Location FROM Location"));
 }
 
 ActionResult FinishedGoods::checkProduct(const Product &product)
@@ -88,30 +108,6 @@ std::optional<ItemStore::TaxRate> FinishedGoods::taxOf(const QString &stored,
     return std::nullopt;
 }
 
-bool FinishedGoods::insertProduct(const Product &product)
-{
-    const double rate = number(product.rate);
-    // The rack is the first letter of the description, none for a blank.
-    const QString rack = trimBlanks(product.description.left(1));
-    return m_db.exec(QStringLiteral("INSERT INTO ItemInfo VALUES"
-                                    " (?, ?, ?, ?, ?, 0, 0, 0, 0, 1, ?, 0, ?, ?, 0, ?, ?)"),
-                     {trimBlanks(product.itemCode), trimBlanks(product.description),
-                      trimBlanks(product.unit), number(product.quantity), rate,
-                      trimBlanks(product.category), rate, rate, trimBlanks(product.tax), rack});
-}
-
-bool FinishedGoods::updateProduct(const Product &product)
-{
-    const double rate = number(product.rate);
-    return m_db.exec(QStringLiteral("UPDATE ItemInfo SET Description = ?, ItemUnit = ?,"
-                                    " Quantity = ?, Rate = ?, Product = 1, MinSalePrice = ?,"
-                                    " MaxSalePrice = ?, Tax = ?"
-                                    " WHERE ItemCode = ? AND Category = ?"),
-                     {trimBlanks(product.description), trimBlanks(product.unit),
-                      number(product.quantity), rate, rate, rate, trimBlanks(product.tax),
-                      trimBlanks(product.itemCode), trimBlanks(product.category)});
-}
-
 ActionResult FinishedGoods::save(const Product &product)
 {
     const ActionResult checked = checkProduct(product);
@@ -124,33 +120,30 @@ ActionResult FinishedGoods::save(const Product &product)
         return ActionResult::refused(QStringLiteral("Please Enter Valid Sale Price"),
                                      QStringLiteral("TxtRate"));
 
-    Transaction transaction(m_db);
-    const Scalar stored = m_db.scalar(QStringLiteral("SELECT count(*) FROM ItemInfo"
-                                                       " WHERE ItemCode = ? AND Category = ?"),
-                                        {trimBlanks(product.itemCode),
-                                         trimBlanks(product.category)});
-    const bool written = transaction.isActive() && stored.ok()
-        && (stored.toLongLong() > 0 ? updateProduct(product) : insertProduct(product))
-        && transaction.commit();
-    if (!written)
-        return ActionResult::failed(QStringLiteral("The product could not be saved."),
-                                    m_db.lastError());
-    return ActionResult::succeeded(QString(), QStringLiteral("CmbLocation"));
+    Save save(m_db, QStringLiteral("The product could not be saved."));
+    const Scalar stored = save.scalar(QStringLiteral("SELECT count(*) FROM ItemInfo"
+                                                     " WHERE ItemCode = ? AND Category = ?"),
+                                      {trimBlanks(product.itemCode), trimBlanks(product.category)});
+    if (!save.ok())
+        return save.failed();
+    if (!(stored.toLongLong() > 0 ? updateProduct(save, product) : insertProduct(save, product)))
+        return save.failed();
+    return save.commit(QString(), QStringLiteral("CmbLocation"));
 }
 
-std::optional<QList<FinishedGoods::GodownRow>> FinishedGoods::godownRows(const QString &category,
-                                                                         const QString &itemCode)
+Loaded<QList<FinishedGoods::GodownRow>> FinishedGoods::godownRows(const QString &category,
+                                                                  const QString &itemCode)
 {
-    const Rows rows = m_db.select(QStringLiteral("SELECT Location, Quantity") + kGodownRows
-                                      + QStringLiteral(" ORDER BY Location"),
-                                  {trimBlanks(itemCode), trimBlanks(category)});
-    if (!rows.ok()) {
-        m_error = rows.error();
-        return std::nullopt;
-    }
+    const Loaded<Rows> rows =
+        MasterReads::rows(m_db, kStockUnread,
+                          QStringLiteral("SELECT Location, Quantity") + kGodownRows
+                              + QStringLiteral(" ORDER BY Location"),
+                          {trimBlanks(itemCode), trimBlanks(category)});
+    if (!rows.ok())
+        return rows.failure<QList<GodownRow>>();
     QList<GodownRow> result;
-    for (int i = 0; i < rows.size(); ++i)
-        result.append({rows.at(i).text(0), rows.at(i).number(1)});
+    for (int i = 0; i < rows->size(); ++i)
+        result.append({rows->at(i).text(0), rows->at(i).number(1)});
     return result;
 }
 
@@ -165,30 +158,25 @@ ActionResult FinishedGoods::setGodownStock(const QString &category, const QStrin
     const QString batch = trimBlanks(category);
     const double amount = number(quantity);
 
-    Transaction transaction(m_db);
-    const bool written = transaction.isActive()
-        && m_db.exec(QStringLiteral("DELETE FROM LocationItem"
-                                    " WHERE ItemCode = ? AND BatchNo = ? AND Location = ?"),
-                     {code, batch, name})
-        && (amount <= 0
-            || m_db.exec(QStringLiteral("INSERT INTO LocationItem VALUES (?, ?, ?, ?)"),
-                         {name, batch, code, amount}))
-        && transaction.commit();
-    if (!written)
-        return ActionResult::failed(QStringLiteral("The godown stock could not be saved."),
-                                    m_db.lastError());
-    return ActionResult::succeeded(QString(), QStringLiteral("CmbLocation"));
+    Save save(m_db, QStringLiteral("The godown stock could not be saved."));
+    if (!save.exec(QStringLiteral("DELETE FROM LocationItem"
+                                  " WHERE ItemCode = ? AND BatchNo = ? AND Location = ?"),
+                   {code, batch, name})
+        || (amount > 0
+            && !save.exec(QStringLiteral("INSERT INTO LocationItem VALUES (?, ?, ?, ?)"),
+                          {name, batch, code, amount})))
+        return save.failed();
+    return save.commit(QString(), QStringLiteral("CmbLocation"));
 }
 
-FinishedGoods::Spread FinishedGoods::spread(const QString &category, const QString &itemCode,
-                                            const QString &openingStock)
+Loaded<FinishedGoods::Spread> FinishedGoods::spread(const QString &category,
+                                                    const QString &itemCode,
+                                                    const QString &openingStock)
 {
     const Scalar sum = m_db.scalar(QStringLiteral("SELECT total(Quantity)") + kGodownRows,
-                                     {trimBlanks(itemCode), trimBlanks(category)});
-    if (!sum.ok()) {
-        m_error = m_db.lastError();
-        return Spread::Failed;
-    }
+                                   {trimBlanks(itemCode), trimBlanks(category)});
+    if (!sum.ok())
+        return Loaded<Spread>::failed(kStockUnread, sum.error());
     return Numbers::roundHalfEven(sum.toDouble(), 2)
             == Numbers::roundHalfEven(number(openingStock), 2)
         ? Spread::Matched

@@ -39,10 +39,10 @@ public:
 
     // The categories that hold products, and those of the other items (the
     // raw materials), each once, in order.
-    QStringList productCategories();
-    QStringList rawMaterialCategories();
+    Loaded<QStringList> productCategories();
+    Loaded<QStringList> rawMaterialCategories();
     // Every godown name, in the order of the table.
-    QStringList godowns();
+    Loaded<QStringList> godowns();
 
     // The checks that OK and the raw-material Add share: a category, an item
     // code and a description. done() when they pass.
@@ -70,9 +70,8 @@ public:
         QString godown;
         double quantity = 0;
     };
-    // The godown rows of a product, by godown name; nullopt on a failure (see
-    // error()).
-    std::optional<QList<GodownRow>> godownRows(const QString &category, const QString &itemCode);
+    // The godown rows of a product, by godown name.
+    Loaded<QList<GodownRow>> godownRows(const QString &category, const QString &itemCode);
 
     // Puts the typed quantity in the godown for the product, in place of what
     // it held there; a quantity of 0 or less (or none) removes the godown's
@@ -83,19 +82,13 @@ public:
     enum class Spread {
         Matched, // the godown rows add up to the opening stock (none for no stock)
         Unmatched, // they do not: spreadQuestion() asks whether to add more
-        Failed, // the rows could not be read (see error())
     };
     // Whether the product's godown rows add up to the typed opening stock,
     // both rounded to 2 decimals.
-    Spread spread(const QString &category, const QString &itemCode, const QString &openingStock);
+    Loaded<Spread> spread(const QString &category, const QString &itemCode,
+                          const QString &openingStock);
     static QString spreadQuestion();
 
-    const QString &error() const { return m_error; }
-
 private:
-    bool insertProduct(const Product &product);
-    bool updateProduct(const Product &product);
-
     Database &m_db;
-    QString m_error;
 };

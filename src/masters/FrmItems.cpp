@@ -293,12 +293,19 @@ void FrmItems::buildWindow()
 
 void FrmItems::fillLists()
 {
+    // Every list is read before any changes, so a failure leaves them all as
+    // they were.
     ItemStore store(m_state.db());
-    setComboItems(m_category, store.categories(true));
-    setComboItems(m_unit, store.units());
+    const Loaded<QStringList> categories = store.categories(true);
+    const Loaded<QStringList> units = store.units();
+    const Loaded<QList<ItemStore::TaxRate>> taxes = store.taxes();
+    if (!readOrShow(categories) || !readOrShow(units) || !readOrShow(taxes))
+        return;
+    setComboItems(m_category, *categories);
+    setComboItems(m_unit, *units);
     QStringList descriptions;
     m_taxPercent.clear();
-    for (const ItemStore::TaxRate &tax : store.taxes()) {
+    for (const ItemStore::TaxRate &tax : *taxes) {
         descriptions << tax.description;
         m_taxPercent.insert(tax.description.toCaseFolded(), tax.percent);
     }
@@ -343,13 +350,9 @@ void FrmItems::showGrid()
          QStringLiteral("Dis%"), QStringLiteral("Purchase"), QStringLiteral("Re-Order"),
          QStringLiteral("GST %")},
         {500, 1000, 900, 2500, 800, 800, 800, 0, 0, 800, 900, 900, 1500});
-    ItemStore store(m_state.db());
-    const std::optional<Rows> rows = store.list();
-    if (!rows) {
-        m_list->clear();
-        Messages::critical(QStringLiteral("The item list could not be read.\n\n") + store.error());
+    const Loaded<Rows> rows = ItemStore(m_state.db()).list();
+    if (!readOrShow(rows))
         return;
-    }
     ClassDBWidgets::ShowInAListView(*rows, m_list);
     m_list->clearSelection();
     m_list->setCurrentItem(nullptr);
@@ -405,17 +408,14 @@ void FrmItems::pick(QTreeWidgetItem *row)
 {
     if (!row)
         return;
-    ItemStore store(m_state.db());
-    const QString category = row->text(1);
-    const QString itemCode = row->text(2);
-    const std::optional<ItemForm> stored = store.load(category, itemCode);
+    const Loaded<std::optional<ItemForm>> loaded =
+        ItemStore(m_state.db()).load(row->text(1), row->text(2));
+    if (!readOrShow(loaded))
+        return;
+    const std::optional<ItemForm> &stored = *loaded;
     if (!stored) {
-        if (store.error().isEmpty()) {
-            Messages::info(QStringLiteral("This item is no longer stored; the list is read again."));
-            showGrid();
-        } else {
-            Messages::critical(QStringLiteral("The item could not be read.\n\n") + store.error());
-        }
+        Messages::info(QStringLiteral("This item is no longer stored; the list is read again."));
+        showGrid();
         return;
     }
 
@@ -455,33 +455,35 @@ void FrmItems::exitWindow()
 
 void FrmItems::printList()
 {
-    ItemListReport report(m_state.db());
-    const auto lines = report.lines();
-    if (!lines) {
-        Messages::critical(QStringLiteral("The item list could not be read.\n\n") + report.error());
+    const Loaded<QList<ItemListReport::Line>> lines = ItemListReport(m_state.db()).lines();
+    if (!readOrShow(lines))
         return;
-    }
     ReportPreview::open(ItemListReport::build(*lines), this);
 }
 
 void FrmItems::addNew()
 {
-    const ItemNumbering::NewItem item = ItemNumbering(m_state.db()).newItem();
-    if (!item.ok) {
-        Messages::info(item.message);
+    const Loaded<ItemNumbering::NewItem> item = ItemNumbering(m_state.db()).newItem();
+    if (!readOrShow(item))
+        return;
+    if (!item->ok) {
+        Messages::info(item->message);
         return;
     }
+    const Loaded<QStringList> categories = ItemStore(m_state.db()).categories(false);
+    if (!readOrShow(categories))
+        return;
     m_mode = Mode::Adding;
     m_picked.reset();
     m_listArea->setCurrentWidget(m_list);
     blankField();
     SetEditButtons(this);
     m_itemFrame->setEnabled(true);
-    setComboItems(m_category, ItemStore(m_state.db()).categories(false));
-    m_priority = QString::number(item.priority);
-    setItemCodeEditable(item.manual);
-    if (!item.manual)
-        m_itemCode->setEditText(item.itemCode);
+    setComboItems(m_category, *categories);
+    m_priority = QString::number(item->priority);
+    setItemCodeEditable(item->manual);
+    if (!item->manual)
+        m_itemCode->setEditText(item->itemCode);
     m_category->setFocus(Qt::OtherFocusReason);
 }
 
@@ -536,17 +538,13 @@ void FrmItems::openBatchEntry(const ItemForm &saved)
 
 void FrmItems::showLocation()
 {
+    const Loaded<Rows> rows = OpeningBatches(m_state.db()).batches(m_batchItem.itemCode);
+    if (!readOrShow(rows))
+        return;
     ClassFlexGrid::AdjustFLEXColumns(m_batchGrid,
                                      {QStringLiteral("Sr."), QStringLiteral("Batch No"),
                                       QStringLiteral("Exp. Date"), QStringLiteral("Qty.")},
                                      {500, 1200, 1000, 600}, false, 8, Qt::black, false);
-    OpeningBatches batches(m_state.db());
-    const std::optional<Rows> rows = batches.batches(m_batchItem.itemCode);
-    if (!rows) {
-        m_batchGrid->setRowCount(0);
-        Messages::critical(QStringLiteral("The batches could not be read.\n\n") + batches.error());
-        return;
-    }
     ClassFlexGrid::ShowInAFlexGrid(m_batchGrid, *rows, true);
     for (int row = 0; row < rows->size(); ++row) {
         const QDate expiry = Dates::fromStored(ClassFlexGrid::cellText(m_batchGrid, row, 2));
@@ -570,8 +568,11 @@ void FrmItems::addBatch()
 
 void FrmItems::checkBatches()
 {
-    OpeningBatches batches(m_state.db());
-    switch (batches.check(m_batchItem.itemCode, m_batchItem.quantity)) {
+    const Loaded<OpeningBatches::Check> check =
+        OpeningBatches(m_state.db()).check(m_batchItem.itemCode, m_batchItem.quantity);
+    if (!readOrShow(check))
+        return;
+    switch (*check) {
     case OpeningBatches::Check::Matched:
         cancel();
         break;
@@ -584,9 +585,6 @@ void FrmItems::checkBatches()
     case OpeningBatches::Check::Unmatched:
         Messages::info(OpeningBatches::unmatched());
         m_batchNo->setFocus(Qt::OtherFocusReason);
-        break;
-    case OpeningBatches::Check::Failed:
-        Messages::critical(QStringLiteral("The batches could not be read.\n\n") + batches.error());
         break;
     }
 }
@@ -615,7 +613,9 @@ void FrmItems::leftCategory()
     const QString category = trimBlanks(m_category->currentText());
     if (m_mode != Mode::Adding || category.isEmpty())
         return;
-    setComboItems(m_itemCode, ItemStore(m_state.db()).itemCodes(category));
+    const Loaded<QStringList> codes = ItemStore(m_state.db()).itemCodes(category);
+    if (readOrShow(codes))
+        setComboItems(m_itemCode, *codes);
 }
 
 void FrmItems::warnOfSameDescription()
@@ -623,9 +623,11 @@ void FrmItems::warnOfSameDescription()
     const QString description = trimBlanks(m_description->text());
     if (m_mode != Mode::Adding || description.isEmpty())
         return;
-    ItemStore store(m_state.db());
-    const ItemStore::DescriptionMatch match =
-        store.sameDescription(description, m_category->currentText());
+    const Loaded<ItemStore::DescriptionMatch> found =
+        ItemStore(m_state.db()).sameDescription(description, m_category->currentText());
+    if (!readOrShow(found))
+        return;
+    const ItemStore::DescriptionMatch &match = *found;
     if (match.category.isEmpty())
         return;
     for (int i = 0; i < m_list->topLevelItemCount(); ++i) {

@@ -140,18 +140,16 @@ FrmLocation::FrmLocation(AppState &state, QWidget *parent)
 
 void FrmLocation::ShowLoc()
 {
-    const Rows rows = LocationStore(m_state.db(), m_state.BusinessMode).list();
-    m_grid->setRowCount(0);
-    if (!rows.ok()) {
-        Messages::critical(rows.error());
+    const Loaded<Rows> rows = LocationStore(m_state.db(), m_state.BusinessMode).list();
+    if (!readOrShow(rows))
         return;
-    }
     const QStringList columns = {QStringLiteral("Location"), QStringLiteral("ContactNo"),
                                  QStringLiteral("Address"), QStringLiteral("salepoint"),
                                  QStringLiteral("production")};
-    m_grid->setRowCount(rows.size());
-    for (int r = 0; r < rows.size(); ++r) {
-        const Row row = rows.at(r);
+    m_grid->setRowCount(0);
+    m_grid->setRowCount(rows->size());
+    for (int r = 0; r < rows->size(); ++r) {
+        const Row row = rows->at(r);
         for (int c = 0; c < m_grid->columnCount(); ++c)
             setCell(m_grid, r, c, row.text(columns.at(c)));
     }

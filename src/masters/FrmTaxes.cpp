@@ -83,13 +83,13 @@ FrmTaxes::FrmTaxes(AppState &state, QWidget *parent)
 
 void FrmTaxes::ShowGrid()
 {
-    const Rows rows = TaxStore(m_state.db()).list();
-    const bool read = ClassFlexGrid::fillGrid(m_grid, rows, [](const Row &row) {
+    const Loaded<Rows> rows = TaxStore(m_state.db()).list();
+    if (!readOrShow(rows))
+        return;
+    ClassFlexGrid::fillGrid(m_grid, *rows, [](const Row &row) {
         return QStringList{row.text(QStringLiteral("description")),
                            ClassDB::valueText(row.value(QStringLiteral("tax")))};
     });
-    if (!read)
-        Messages::critical(rows.error());
 }
 
 void FrmTaxes::calculate()

@@ -76,13 +76,13 @@ FrmUnitMaster::FrmUnitMaster(AppState &state, QWidget *parent)
 
 void FrmUnitMaster::ShowGrid()
 {
-    const Rows rows = UnitStore(m_state.db()).list();
-    const bool read = ClassFlexGrid::fillGrid(m_grid, rows, [](const Row &row) {
+    const Loaded<Rows> rows = UnitStore(m_state.db()).list();
+    if (!readOrShow(rows))
+        return;
+    ClassFlexGrid::fillGrid(m_grid, *rows, [](const Row &row) {
         return QStringList{row.text(QStringLiteral("unit")), row.text(QStringLiteral("subunit")),
                            Numbers::numberText(row.number(QStringLiteral("Factor")))};
     });
-    if (!read)
-        Messages::critical(rows.error());
 }
 
 void FrmUnitMaster::saveClicked()

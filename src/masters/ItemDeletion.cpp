@@ -1,6 +1,8 @@
 #include "masters/ItemDeletion.h"
 #include "masters/GodownRows.h"
 
+#include "core/References.h"
+
 namespace {
 
 const QString kNotPicked = QStringLiteral("Please select the item to delete from the list.");
@@ -9,24 +11,35 @@ const QString kInUse = QStringLiteral(
     "Mark it as discontinued instead.");
 const QString kFailure = QStringLiteral("The item could not be deleted.");
 
-// The tables whose rows of the item go with it, by their category and item
-// code columns.
-struct NamingColumns
-{
-    const char *table;
-    const char *category;
-    const char *itemCode;
-};
+// Whether the item is stored, whether bill or purchase lines name it, its
+// place in the list and whether an item of another category has its code.
+const QString kStoredItem = QStringLiteral(
+    "SELECT (SELECT count(*) FROM ItemInfo WHERE Category = ?1 AND ItemCode = ?2),"
+    " EXISTS (SELECT 1 FROM SaleItems WHERE Category = ?1 AND ItemCode = ?2)"
+    " OR EXISTS (SELECT 1 FROM PurchaseItems WHERE Category = ?1 AND ItemCode = ?2),"
+    " (SELECT Priority FROM ItemInfo WHERE Category = ?1 AND ItemCode = ?2),"
+    " (SELECT count(*) FROM ItemInfo WHERE ItemCode = ?2 AND Category <> ?1)");
 
-const NamingColumns kDeletedFrom[] = {
-    {"ItemInfo", "Category", "ItemCode"},
-    {"PriceHistory", "Category", "ItemCode"},
-    {"ItemSupplier", "category", "itemcode"},
-    {"PODetails", "Category", "ItemCode"},
-    {"ProductComposition", "category", "itemcode"},
-    {"ProductComposition", "rowmaterialcategory", "rowmaterialcode"},
-    {"SODetails", "Category", "ItemCode"},
-};
+// Only bill and purchase lines keep an item: the opening stock, production
+// runs and purchase price history that also name it stay behind without it,
+// so a count of every place that names the item is not this check.
+ActionResult allowed(const Row &item)
+{
+    if (item.number(0) == 0)
+        return ActionResult::refused(kNotPicked);
+    if (item.number(1) != 0)
+        return ActionResult::refused(kInUse);
+    return ActionResult::succeeded();
+}
+
+// The tables whose rows of the item go with it: its price history, its
+// suppliers, its order lines and its compositions, as a product and as a
+// raw material. The schema marks every place that names an item, and some of
+// them stay (see allowed()), so which go is said here; the columns come from
+// the marks.
+const QStringList kGoWithTheItem = {QStringLiteral("PriceHistory"), QStringLiteral("ItemSupplier"),
+                                    QStringLiteral("PODetails"), QStringLiteral("ProductComposition"),
+                                    QStringLiteral("SODetails")};
 
 } // namespace
 
@@ -40,62 +53,47 @@ ActionResult ItemDeletion::check(const PickedItem *picked)
 {
     if (!picked)
         return ActionResult::refused(kNotPicked);
-    const Rows rows = m_db.select(
-        QStringLiteral("SELECT (SELECT count(*) FROM ItemInfo WHERE Category = ?1 AND ItemCode = ?2),"
-                       " EXISTS (SELECT 1 FROM SaleItems WHERE Category = ?1 AND ItemCode = ?2)"
-                       " OR EXISTS (SELECT 1 FROM PurchaseItems WHERE Category = ?1 AND ItemCode = ?2)"),
-        {picked->category, picked->itemCode});
+    const Rows rows = m_db.select(kStoredItem, {picked->category, picked->itemCode});
     if (!rows.ok())
         return ActionResult::failed(kFailure, rows.error());
-    if (rows.first().number(0) == 0)
-        return ActionResult::refused(kNotPicked);
-    if (rows.first().number(1) != 0)
-        return ActionResult::refused(kInUse);
-    return ActionResult::succeeded();
+    return allowed(rows.first());
 }
 
 ActionResult ItemDeletion::remove(const PickedItem &picked)
 {
-    Transaction transaction(m_db);
-    if (!transaction.isActive())
-        return ActionResult::failed(kFailure, m_db.lastError());
-    ActionResult allowed = check(&picked);
-    if (!allowed.done)
-        return allowed;
-
+    Save save(m_db, kFailure);
     const QVariantList key{picked.category, picked.itemCode};
-    const Rows stored = m_db.select(QStringLiteral("SELECT Priority,"
-                                                   " (SELECT count(*) FROM ItemInfo"
-                                                   "  WHERE ItemCode = ?2 AND Category <> ?1)"
-                                                   " FROM ItemInfo WHERE Category = ?1 AND ItemCode = ?2"),
-                                    key);
-    if (!stored.ok())
-        return ActionResult::failed(kFailure, stored.error());
-    const double priority = stored.first().number(0);
-    const bool codeShared = stored.first().number(1) > 0;
+    const Row item = save.select(kStoredItem, key).first();
+    if (!save.ok())
+        return save.failed();
+    if (ActionResult refused = allowed(item); !refused.done)
+        return refused;
+    const double priority = item.number(2);
+    const bool codeShared = item.number(3) > 0;
 
     if (priority > 0
-        && !m_db.exec(QStringLiteral("UPDATE ItemInfo SET Priority = Priority - 1 WHERE Priority > ?"),
+        && !save.exec(QStringLiteral("UPDATE ItemInfo SET Priority = Priority - 1 WHERE Priority > ?"),
                       {priority}))
-        return ActionResult::failed(kFailure, m_db.lastError());
-    for (const NamingColumns &named : kDeletedFrom) {
+        return save.failed();
+    if (!save.exec(QStringLiteral("DELETE FROM ItemInfo WHERE Category = ? AND ItemCode = ?"), key))
+        return save.failed();
+    for (const References::Place &place : References().places(Schema::Ref::ItemCategory)) {
+        if (!kGoWithTheItem.contains(place.table, Qt::CaseInsensitive))
+            continue;
         const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")
-                                .arg(QLatin1String(named.table), QLatin1String(named.category),
-                                     QLatin1String(named.itemCode));
-        if (!m_db.exec(sql, key))
-            return ActionResult::failed(kFailure, m_db.lastError());
+                                .arg(Schema::quoteName(place.table), Schema::quoteName(place.column),
+                                     Schema::quoteName(place.codeColumn));
+        if (!save.exec(sql, key))
+            return save.failed();
     }
     // The batches go with the last item of the code; a finished product's
     // godown rows, keyed by its category, go with the product itself.
-    if (!codeShared
-        && !m_db.exec(QStringLiteral("DELETE FROM LocationItem WHERE ItemCode = ?"), {picked.itemCode}))
-        return ActionResult::failed(kFailure, m_db.lastError());
-    if (codeShared
-        && !m_db.exec(QStringLiteral("DELETE FROM LocationItem WHERE ItemCode = ? AND BatchNo = ? AND ")
-                          + GodownRows::isGodownRow(),
-                      {picked.itemCode, picked.category}))
-        return ActionResult::failed(kFailure, m_db.lastError());
-    if (!transaction.commit())
-        return ActionResult::failed(kFailure, m_db.lastError());
-    return ActionResult::succeeded();
+    const bool written = codeShared
+        ? save.exec(QStringLiteral("DELETE FROM LocationItem WHERE ItemCode = ? AND BatchNo = ? AND ")
+                        + GodownRows::isGodownRow(),
+                    {picked.itemCode, picked.category})
+        : save.exec(QStringLiteral("DELETE FROM LocationItem WHERE ItemCode = ?"), {picked.itemCode});
+    if (!written)
+        return save.failed();
+    return save.commit();
 }

@@ -1,19 +1,19 @@
 #include "masters/ItemListReport.h"
 
-#include "core/Database.h"
+#include "masters/MasterReads.h"
 
-std::optional<QList<ItemListReport::Line>> ItemListReport::lines()
+Loaded<QList<ItemListReport::Line>> ItemListReport::lines()
 {
-    const Rows rows = m_db.select(QStringLiteral("SELECT Category, ItemCode, Description, Rate, Quantity"
-                                                 " FROM ItemInfo ORDER BY Category, Description, ItemCode"));
-    if (!rows.ok()) {
-        m_error = rows.error();
-        return std::nullopt;
-    }
+    const Loaded<Rows> rows = MasterReads::rows(
+        m_db, QStringLiteral("The item list could not be read."),
+        QStringLiteral("SELECT Category, ItemCode, Description, Rate, Quantity"
+                       " FROM ItemInfo ORDER BY Category, Description, ItemCode"));
+    if (!rows.ok())
+        return rows.failure<QList<Line>>();
     QList<Line> result;
-    result.reserve(rows.size());
-    for (int i = 0; i < rows.size(); ++i) {
-        const Row row = rows.at(i);
+    result.reserve(rows->size());
+    for (int i = 0; i < rows->size(); ++i) {
+        const Row row = rows->at(i);
         result.append({row.text(0), row.text(1), row.text(2), row.number(3), row.number(4)});
     }
     return result;

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "core/Loaded.h"
 #include "core/print/Report.h"
 
 #include <QList>
 #include <QString>
-
-#include <optional>
 
 class Database;
 
@@ -26,15 +25,11 @@ public:
         double quantity = 0;
     };
 
-    // Every item, by category and then by description, in one query. nullopt
-    // on a failure (see error()).
-    std::optional<QList<Line>> lines();
+    // Every item, by category and then by description, in one query.
+    Loaded<QList<Line>> lines();
 
     static Print::Report build(const QList<Line> &lines);
 
-    const QString &error() const { return m_error; }
-
 private:
     Database &m_db;
-    QString m_error;
 };

@@ -14,72 +14,57 @@ const QString kNoStart = QStringLiteral(
     "The item numbering has no start number. Please set it in the company information.");
 const QString kReadFailure = QStringLiteral("The item numbering could not be read.");
 
-QString failure(const QString &error)
+ItemNumbering::NewItem notSet(const QString &message)
 {
-    return kReadFailure + QStringLiteral("\n\n") + error;
+    ItemNumbering::NewItem item;
+    item.message = message;
+    return item;
 }
 
 } // namespace
 
-bool ItemNumbering::nextPriority(qint64 *priority, QString *error)
+Loaded<qint64> ItemNumbering::nextPriority()
 {
-    const Rows found = m_db.select(QStringLiteral("SELECT max(Priority) FROM ItemInfo"));
-    if (!found.ok()) {
-        if (error)
-            *error = found.error();
-        return false;
-    }
-    const QVariant highest = found.first().value(0);
-    *priority = highest.isValid()
-        ? qint64(Numbers::leadingNumber(highest.toString())) + 1
-        : 1;
-    return true;
+    const Scalar highest = m_db.scalar(QStringLiteral("SELECT max(Priority) FROM ItemInfo"));
+    if (!highest.ok())
+        return Loaded<qint64>::failed(kReadFailure, highest.error());
+    return highest.isNull() ? qint64(1)
+                            : qint64(Numbers::leadingNumber(highest.toString())) + 1;
 }
 
-ItemNumbering::NewItem ItemNumbering::newItem()
+Loaded<ItemNumbering::NewItem> ItemNumbering::newItem()
 {
+    const Loaded<qint64> priority = nextPriority();
+    if (!priority.ok())
+        return priority.failure<NewItem>();
     NewItem item;
-    QString error;
-    if (!nextPriority(&item.priority, &error)) {
-        item.message = failure(error);
-        return item;
-    }
+    item.priority = *priority;
 
     const Rows settings = m_db.select(
         QStringLiteral("SELECT itemnomode, ItemNoPrefix, ItemNoStart FROM settings LIMIT 1"));
-    if (!settings.ok()) {
-        item.message = failure(settings.error());
-        return item;
-    }
-    if (settings.isEmpty()) {
-        item.message = kNoSettings;
-        return item;
-    }
+    if (!settings.ok())
+        return Loaded<NewItem>::failed(kReadFailure, settings.error());
+    if (settings.isEmpty())
+        return notSet(kNoSettings);
     const Row row = settings.first();
     if (row.text(0) == QLatin1String("MANUAL")) {
         item.ok = true;
         item.manual = true;
         return item;
     }
-    if (row.isNull(2) || row.text(2).trimmed().isEmpty()) {
-        item.message = kNoStart;
-        return item;
-    }
+    if (row.isNull(2) || row.text(2).trimmed().isEmpty())
+        return notSet(kNoStart);
 
     const QString prefix = row.text(1);
     const Scalar count = m_db.scalar(QStringLiteral("SELECT count(ItemCode) FROM ItemInfo"));
-    if (!count.ok()) {
-        item.message = failure(m_db.lastError());
-        return item;
-    }
+    if (!count.ok())
+        return Loaded<NewItem>::failed(kReadFailure, count.error());
     // Every stored code that may clash, read at once; the first free number
     // is then found without going back to the database.
     const Rows codes = m_db.select(QStringLiteral("SELECT ItemCode FROM ItemInfo WHERE ItemCode LIKE ?"),
                                    {trimBlanks(prefix) + QLatin1Char('%')});
-    if (!codes.ok()) {
-        item.message = failure(codes.error());
-        return item;
-    }
+    if (!codes.ok())
+        return Loaded<NewItem>::failed(kReadFailure, codes.error());
     QSet<QString> taken;
     for (int i = 0; i < codes.size(); ++i)
         taken.insert(trimBlanks(codes.at(i).text(0)).toCaseFolded());

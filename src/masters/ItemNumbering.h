@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Loaded.h"
+
 #include <QString>
 
 class Database;
@@ -19,18 +21,18 @@ public:
     struct NewItem
     {
         bool ok = false;
-        QString message; // why there is no new item, when not ok
+        QString message; // why there is no new item (the numbering is not set), when not ok
         bool manual = false; // the user types the code
         QString itemCode; // the proposed code in automatic mode
         qint64 priority = 1; // after the last item of the list
     };
 
     // Add New: the code (or the manual mode) and the place of a new item.
-    NewItem newItem();
+    Loaded<NewItem> newItem();
 
     // The place after the last item: the highest priority plus 1, or 1 when
     // no item has a priority.
-    bool nextPriority(qint64 *priority, QString *error);
+    Loaded<qint64> nextPriority();
 
 private:
     Database &m_db;

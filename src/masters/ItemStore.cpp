@@ -1,21 +1,15 @@
 #include "masters/ItemStore.h"
 #include "masters/GodownRows.h"
+#include "masters/MasterReads.h"
 
 #include "core/Dates.h"
 #include "core/Numbers.h"
+#include "core/References.h"
 #include "core/SafeText.h"
 
 #include <cmath>
 
 namespace {
-
-// Until the lists report their failure themselves.
-QStringList orStoredError(const Loaded<QStringList> &list, QString &error)
-{
-    if (!list.ok())
-        error = list.error();
-    return list.ok() ? list.value() : QStringList();
-}
 
 const QString kSaveFailure = QStringLiteral("The item could not be saved.");
 const QString kBatchesOfAnotherItem =
@@ -32,94 +26,114 @@ qint64 whole(const QString &text)
     return qint64(std::llround(Numbers::leadingNumber(text)));
 }
 
-// The tables that name an item by category and item code, and the columns
-// that do so, in the order a rename reaches them.
-struct NamingColumns
+// A refusal once the pack unit may have been added: the unit stays.
+ActionResult refuseKeepingTheUnit(Save &save, const QString &message, const QString &focus)
 {
-    const char *table;
-    const char *category;
-    const char *itemCode;
-};
+    const ActionResult kept = save.commit();
+    return kept.done ? ActionResult::refused(message, focus) : kept;
+}
 
-const NamingColumns kNamedBy[] = {
-    {"ItemSupplier", "category", "itemcode"},
-    {"PODetails", "Category", "ItemCode"},
-    {"PriceHistory", "Category", "ItemCode"},
-    {"ProductComposition", "category", "itemcode"},
-    {"ProductComposition", "rowmaterialcategory", "rowmaterialcode"},
-    {"ProductionDetails", "Category", "ItemCode"},
-    {"PurchaseItems", "Category", "ItemCode"},
-    {"SaleItems", "Category", "ItemCode"},
-    {"SODetails", "Category", "ItemCode"},
-    {"PurPriceHistory", "Category", "ItemCode"},
-    {"OpeningStock", "Category", "ItemCode"},
-};
+bool addUnit(Save &save, const QString &unit)
+{
+    return save.exec(QStringLiteral("INSERT INTO UnitMaster SELECT ?1, ?1, 1"
+                                    " WHERE NOT EXISTS (SELECT 1 FROM UnitMaster WHERE unit = ?1)"),
+                     {unit});
+}
+
+bool insertItem(Save &save, const ItemForm &form)
+{
+    return save.exec(QStringLiteral("INSERT INTO ItemInfo VALUES"
+                                    " (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {trimBlanks(form.itemCode), trimBlanks(form.description),
+                      trimBlanks(form.unit), number(form.quantity), number(form.rate),
+                      number(form.discount), number(form.reorderLevel), form.pastItem,
+                      number(form.purchaseRate), form.product, trimBlanks(form.category),
+                      whole(form.priority), number(form.minSalePrice),
+                      number(form.maxSalePrice), form.service, trimBlanks(form.tax),
+                      trimBlanks(form.rack)});
+}
+
+bool updateItem(Save &save, const ItemForm &form, const PickedItem &picked)
+{
+    QString sql = QStringLiteral("UPDATE ItemInfo SET ItemCode = ?, Description = ?, ItemUnit = ?,");
+    QVariantList values{trimBlanks(form.itemCode), trimBlanks(form.description),
+                        trimBlanks(form.unit)};
+    // The stock as loaded stays as stored: a sale since the pick has lowered it.
+    if (number(form.quantity) != number(picked.quantity)) {
+        sql += QStringLiteral(" Quantity = ?,");
+        values << number(form.quantity);
+    }
+    sql += QStringLiteral(" Rate = ?, Discount = ?, ReorderLevel = ?, PastItem = ?,"
+                          " PurchaseRate = ?, Product = ?, Category = ?, Priority = ?,"
+                          " MinSalePrice = ?, MaxSalePrice = ?, Service = ?, Tax = ?, Rack = ?"
+                          " WHERE ItemCode = ? AND Category = ?");
+    values << number(form.rate) << number(form.discount) << number(form.reorderLevel)
+           << form.pastItem << number(form.purchaseRate) << form.product
+           << trimBlanks(form.category) << whole(form.priority) << number(form.minSalePrice)
+           << number(form.maxSalePrice) << form.service << trimBlanks(form.tax)
+           << trimBlanks(form.rack) << picked.itemCode << picked.category;
+    return save.exec(sql, values);
+}
 
 } // namespace
 
-std::optional<Rows> ItemStore::list()
+Loaded<Rows> ItemStore::list()
 {
-    Rows rows = m_db.select(QStringLiteral(
-        "SELECT Category, ItemCode, Description, ItemUnit, Quantity, Rate, MinSalePrice,"
-        " MaxSalePrice, Discount, PurchaseRate, ReorderLevel, Tax"
-        " FROM ItemInfo ORDER BY Description"));
-    if (!rows.ok()) {
-        m_error = rows.error();
-        return std::nullopt;
-    }
-    return rows;
+    return MasterReads::rows(
+        m_db, QStringLiteral("The item list could not be read."),
+        QStringLiteral("SELECT Category, ItemCode, Description, ItemUnit, Quantity, Rate,"
+                       " MinSalePrice, MaxSalePrice, Discount, PurchaseRate, ReorderLevel, Tax"
+                       " FROM ItemInfo ORDER BY Description"));
 }
 
-QStringList ItemStore::categories(bool listedOnly)
+Loaded<QStringList> ItemStore::categories(bool listedOnly)
 {
-    return orStoredError(m_db.firstColumn(listedOnly ? QStringLiteral("SELECT DISTINCT Category FROM ItemInfo"
-                                                        " WHERE Priority > 0 ORDER BY Category")
-                                       : QStringLiteral("SELECT DISTINCT Category FROM ItemInfo"
-                                                        " ORDER BY Category"),
-                            {}), m_error);
+    return MasterReads::column(m_db, QStringLiteral("The item categories could not be read."),
+                               listedOnly ? QStringLiteral("SELECT DISTINCT Category FROM ItemInfo"
+                                                           " WHERE Priority > 0 ORDER BY Category")
+                                          : QStringLiteral("SELECT DISTINCT Category FROM ItemInfo"
+                                                           " ORDER BY Category"));
 }
 
-QStringList ItemStore::itemCodes(const QString &category)
+Loaded<QStringList> ItemStore::itemCodes(const QString &category)
 {
-    return orStoredError(m_db.firstColumn(QStringLiteral("SELECT ItemCode FROM ItemInfo WHERE Category = ?"),
-                            {trimBlanks(category)}), m_error);
+    return MasterReads::column(m_db, QStringLiteral("The item codes could not be read."),
+                               QStringLiteral("SELECT ItemCode FROM ItemInfo WHERE Category = ?"),
+                               {trimBlanks(category)});
 }
 
-QStringList ItemStore::units()
+Loaded<QStringList> ItemStore::units()
 {
-    return orStoredError(m_db.firstColumn(QStringLiteral("SELECT unit FROM UnitMaster"), {}), m_error);
+    return MasterReads::column(m_db, QStringLiteral("The units could not be read."),
+                               QStringLiteral("SELECT unit FROM UnitMaster"));
 }
 
-QList<ItemStore::TaxRate> ItemStore::taxes()
+Loaded<QList<ItemStore::TaxRate>> ItemStore::taxes()
 {
+    const Loaded<Rows> rows = MasterReads::rows(m_db, QStringLiteral("The taxes could not be read."),
+                                                QStringLiteral("SELECT description, tax FROM Tax"));
+    if (!rows.ok())
+        return rows.failure<QList<TaxRate>>();
     QList<TaxRate> result;
-    const Rows rows = m_db.select(QStringLiteral("SELECT description, tax FROM Tax"));
-    if (!rows.ok()) {
-        m_error = rows.error();
-        return result;
-    }
-    for (int i = 0; i < rows.size(); ++i) {
-        const Row row = rows.at(i);
+    for (int i = 0; i < rows->size(); ++i) {
+        const Row row = rows->at(i);
         if (!row.isNull(0))
             result.append({row.text(0), Numbers::numberText(row.number(1))});
     }
     return result;
 }
 
-std::optional<ItemForm> ItemStore::load(const QString &category, const QString &itemCode)
+Loaded<std::optional<ItemForm>> ItemStore::load(const QString &category, const QString &itemCode)
 {
-    const Rows rows = m_db.select(QStringLiteral("SELECT * FROM ItemInfo"
-                                                 " WHERE ItemCode = ? AND Category = ?"),
-                                  {itemCode, category});
-    if (!rows.ok()) {
-        m_error = rows.error();
-        return std::nullopt;
-    }
-    if (rows.isEmpty()) {
-        m_error.clear();
-        return std::nullopt;
-    }
-    const Row row = rows.first();
+    const Loaded<Rows> rows = MasterReads::rows(m_db, QStringLiteral("The item could not be read."),
+                                                QStringLiteral("SELECT * FROM ItemInfo"
+                                                               " WHERE ItemCode = ? AND Category = ?"),
+                                                {itemCode, category});
+    if (!rows.ok())
+        return rows.failure<std::optional<ItemForm>>();
+    if (rows->isEmpty())
+        return std::optional<ItemForm>();
+    const Row row = rows->first();
     const auto amount = [&row](const char *column) {
         return Numbers::numberText(row.number(QLatin1String(column)));
     };
@@ -141,24 +155,23 @@ std::optional<ItemForm> ItemStore::load(const QString &category, const QString &
     form.pastItem = int(row.number(QStringLiteral("PastItem")));
     form.product = int(row.number(QStringLiteral("Product")));
     form.service = int(row.number(QStringLiteral("Service")));
-    return form;
+    return std::optional<ItemForm>(form);
 }
 
-ItemStore::DescriptionMatch ItemStore::sameDescription(const QString &description,
-                                                       const QString &category)
+Loaded<ItemStore::DescriptionMatch> ItemStore::sameDescription(const QString &description,
+                                                               const QString &category)
 {
+    const Loaded<Rows> rows =
+        MasterReads::rows(m_db, QStringLiteral("The items of this description could not be read."),
+                          QStringLiteral("SELECT Category, ItemCode FROM ItemInfo"
+                                         " WHERE Description = ? ORDER BY Category, ItemCode"),
+                          {trimBlanks(description)});
+    if (!rows.ok())
+        return rows.failure<DescriptionMatch>();
     DescriptionMatch match;
-    const Rows rows = m_db.select(QStringLiteral("SELECT Category, ItemCode FROM ItemInfo"
-                                                 " WHERE Description = ?"
-                                                 " ORDER BY Category, ItemCode"),
-                                  {trimBlanks(description)});
-    if (!rows.ok()) {
-        m_error = rows.error();
-        return match;
-    }
     const QString wanted = trimBlanks(category);
-    for (int i = 0; i < rows.size(); ++i) {
-        const Row row = rows.at(i);
+    for (int i = 0; i < rows->size(); ++i) {
+        const Row row = rows->at(i);
         if (i == 0) {
             match.category = row.text(0);
             match.itemCode = row.text(1);
@@ -167,72 +180,6 @@ ItemStore::DescriptionMatch ItemStore::sameDescription(const QString &descriptio
             match.inCategory = true;
     }
     return match;
-}
-
-bool ItemStore::addUnit(const QString &unit)
-{
-    const Rows found = m_db.select(QStringLiteral("SELECT 1 FROM UnitMaster WHERE unit = ?"), {unit});
-    if (!found.ok())
-        return false;
-    return !found.isEmpty()
-        || m_db.exec(QStringLiteral("INSERT INTO UnitMaster VALUES (?, ?, 1)"), {unit, unit});
-}
-
-bool ItemStore::insertItem(const ItemForm &form)
-{
-    return m_db.exec(QStringLiteral("INSERT INTO ItemInfo VALUES"
-                                    " (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {trimBlanks(form.itemCode), trimBlanks(form.description),
-                      trimBlanks(form.unit), number(form.quantity), number(form.rate),
-                      number(form.discount), number(form.reorderLevel), form.pastItem,
-                      number(form.purchaseRate), form.product, trimBlanks(form.category),
-                      whole(form.priority), number(form.minSalePrice),
-                      number(form.maxSalePrice), form.service, trimBlanks(form.tax),
-                      trimBlanks(form.rack)});
-}
-
-bool ItemStore::updateItem(const ItemForm &form, const PickedItem &picked)
-{
-    QString sql = QStringLiteral("UPDATE ItemInfo SET ItemCode = ?, Description = ?, ItemUnit = ?,");
-    QVariantList values{trimBlanks(form.itemCode), trimBlanks(form.description),
-                        trimBlanks(form.unit)};
-    // The stock as loaded stays as stored: a sale since the pick has lowered it.
-    if (number(form.quantity) != number(picked.quantity)) {
-        sql += QStringLiteral(" Quantity = ?,");
-        values << number(form.quantity);
-    }
-    sql += QStringLiteral(" Rate = ?, Discount = ?, ReorderLevel = ?, PastItem = ?,"
-                          " PurchaseRate = ?, Product = ?, Category = ?, Priority = ?,"
-                          " MinSalePrice = ?, MaxSalePrice = ?, Service = ?, Tax = ?, Rack = ?"
-                          " WHERE ItemCode = ? AND Category = ?");
-    values << number(form.rate) << number(form.discount) << number(form.reorderLevel)
-           << form.pastItem << number(form.purchaseRate) << form.product
-           << trimBlanks(form.category) << whole(form.priority) << number(form.minSalePrice)
-           << number(form.maxSalePrice) << form.service << trimBlanks(form.tax)
-           << trimBlanks(form.rack) << picked.itemCode << picked.category;
-    return m_db.exec(sql, values);
-}
-
-bool ItemStore::renameEverywhere(const PickedItem &picked, const QString &category,
-                                 const QString &itemCode, bool renameBatches)
-{
-    for (const NamingColumns &named : kNamedBy) {
-        const QString sql = QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %2 = ? AND %3 = ?")
-                                .arg(QLatin1String(named.table), QLatin1String(named.category),
-                                     QLatin1String(named.itemCode));
-        if (!m_db.exec(sql, {category, itemCode, picked.category, picked.itemCode}))
-            return false;
-    }
-    // A finished product's godown rows carry its category and code.
-    if (!m_db.exec(QStringLiteral("UPDATE LocationItem SET ItemCode = ?, BatchNo = ?"
-                                  " WHERE ItemCode = ? AND BatchNo = ? AND ")
-                       + GodownRows::isGodownRow(),
-                   {itemCode, category, picked.itemCode, picked.category}))
-        return false;
-    // The batch rows, when they follow the code.
-    return !renameBatches
-        || m_db.exec(QStringLiteral("UPDATE LocationItem SET ItemCode = ? WHERE ItemCode = ?"),
-                     {itemCode, picked.itemCode});
 }
 
 ItemSaveResult ItemStore::save(const ItemForm &form, const PickedItem *picked, const QDate &expiry)
@@ -262,104 +209,110 @@ ItemSaveResult ItemStore::save(const ItemForm &form, const PickedItem *picked, c
         return ActionResult::refused(QStringLiteral("The opening quantity cannot be below 0."),
                                      QStringLiteral("TxtQuantity"));
 
-    const auto failed = [this] { return ActionResult::failed(kSaveFailure, m_db.lastError()); };
-    Transaction transaction(m_db);
-    if (!transaction.isActive() || !addUnit(unit))
-        return failed();
-    // A refusal from here on keeps the unit just added.
-    const auto refuse = [&](const QString &message, const QString &focus) {
-        return transaction.commit() ? ActionResult::refused(message, focus) : failed();
-    };
+    Save save(m_db, kSaveFailure);
+    if (!addUnit(save, unit))
+        return save.failed();
+    return picked ? update(save, form, *picked) : add(save, form, expiry);
+}
 
-    if (!picked) {
-        const Scalar same = m_db.scalar(QStringLiteral("SELECT count(*) FROM ItemInfo"
-                                                         " WHERE ItemCode = ? AND Category = ?"),
-                                          {itemCode, category});
-        if (!same.ok())
-            return failed();
-        if (same.toLongLong() > 0)
-            return refuse(QStringLiteral("An Item with this Item Code already exist in the"
-                                         " selected category"),
-                          QString());
-        if (!m_db.exec(QStringLiteral("UPDATE ItemInfo SET Priority = Priority + 1"
-                                      " WHERE Priority >= ?"),
-                       {whole(form.priority)})
-            || !insertItem(form))
-            return failed();
-        if (quantity <= 0) {
-            // The one empty batch of an item without stock, unless an item of
-            // another category with this code has it already.
-            const Rows empty = m_db.select(QStringLiteral("SELECT 1 FROM LocationItem"
-                                                          " WHERE ItemCode = ? AND BatchNo = ''"),
-                                           {itemCode});
-            if (!empty.ok())
-                return failed();
-            if (empty.isEmpty()
-                && !m_db.exec(QStringLiteral("INSERT INTO LocationItem VALUES (?, '', ?, 0)"),
-                              {Dates::toStored(expiry), itemCode}))
-                return failed();
-        }
-    } else {
-        const bool categoryChanged = category != picked->category;
-        const bool codeChanged = itemCode != picked->itemCode;
-        if (categoryChanged || codeChanged) {
-            // Every item with the new key but the picked one itself, which may
-            // only change the letter case of its key.
-            const Rows clash = m_db.select(
-                QStringLiteral("SELECT 1 FROM ItemInfo WHERE ItemCode = ? AND Category = ?"
-                               " AND NOT (ItemCode = ? AND Category = ?)"),
-                {itemCode, category, picked->itemCode, picked->category});
-            if (!clash.ok())
-                return failed();
-            if (!clash.isEmpty())
-                return refuse(QStringLiteral("Category and Item-Code Already Exist"),
-                              QStringLiteral("CmbCategory"));
-        }
+ItemSaveResult ItemStore::add(Save &save, const ItemForm &form, const QDate &expiry)
+{
+    const QString category = trimBlanks(form.category);
+    const QString itemCode = trimBlanks(form.itemCode);
+    const Scalar same = save.scalar(QStringLiteral("SELECT count(*) FROM ItemInfo"
+                                                   " WHERE ItemCode = ? AND Category = ?"),
+                                    {itemCode, category});
+    if (!save.ok())
+        return save.failed();
+    if (same.toLongLong() > 0)
+        return refuseKeepingTheUnit(save,
+                                    QStringLiteral("An Item with this Item Code already exist in"
+                                                   " the selected category"),
+                                    QString());
+    if (!save.exec(QStringLiteral("UPDATE ItemInfo SET Priority = Priority + 1"
+                                  " WHERE Priority >= ?"),
+                   {whole(form.priority)})
+        || !insertItem(save, form))
+        return save.failed();
+    // The one empty batch of an item without stock, unless an item of
+    // another category with this code has it already.
+    const double quantity = number(form.quantity);
+    if (quantity <= 0
+        && !save.exec(QStringLiteral("INSERT INTO LocationItem SELECT ?1, '', ?2, 0"
+                                     " WHERE NOT EXISTS (SELECT 1 FROM LocationItem"
+                                     "                   WHERE ItemCode = ?2 AND BatchNo = '')"),
+                      {Dates::toStored(expiry), itemCode}))
+        return save.failed();
+    const ActionResult saved = save.commit();
+    return ItemSaveResult(saved, saved.done && quantity > 0);
+}
 
-        // Batch rows carry no category: they follow a new code unless an item
-        // of another category still has the old one, and never into the
-        // batches of another item.
-        bool renameBatches = false;
-        if (codeChanged) {
-            const Rows batches = m_db.select(
-                QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM ItemInfo"
-                               "                   WHERE ItemCode = ?1 AND Category <> ?2),"
-                               " EXISTS (SELECT 1 FROM LocationItem WHERE ItemCode = ?1 AND %1)"
-                               " AND EXISTS (SELECT 1 FROM LocationItem"
-                               "             WHERE ItemCode = ?3 AND ItemCode <> ?1 AND %1)")
-                    .arg(GodownRows::isBatchRow()),
-                {picked->itemCode, picked->category, itemCode});
-            if (!batches.ok())
-                return failed();
-            renameBatches = batches.first().number(0) != 0;
-            if (renameBatches && batches.first().number(1) != 0)
-                return refuse(kBatchesOfAnotherItem, QStringLiteral("CmbItemcode"));
-        }
-
-        const qint64 oldPriority = qint64(std::llround(picked->priority));
-        const qint64 newPriority = whole(form.priority);
-        if (oldPriority != newPriority
-            && (!m_db.exec(QStringLiteral("UPDATE ItemInfo SET Priority = Priority - 1"
-                                          " WHERE Priority >= ?"),
-                           {oldPriority})
-                || !m_db.exec(QStringLiteral("UPDATE ItemInfo SET Priority = Priority + 1"
-                                             " WHERE Priority >= ?"),
-                              {newPriority})))
-            return failed();
-
-        if (!updateItem(form, *picked))
-            return failed();
-        if (m_db.changes() == 0) {
-            transaction.rollback();
-            return ActionResult::refused(QStringLiteral("This item is no longer stored; it may have"
-                                                        " been deleted meanwhile."));
-        }
-        if ((categoryChanged || codeChanged)
-            && !renameEverywhere(*picked, category, itemCode, renameBatches))
-            return failed();
+ItemSaveResult ItemStore::update(Save &save, const ItemForm &form, const PickedItem &picked)
+{
+    const References::Item from{picked.category, picked.itemCode};
+    const References::Item to{trimBlanks(form.category), trimBlanks(form.itemCode)};
+    const bool categoryChanged = to.category != from.category;
+    const bool codeChanged = to.code != from.code;
+    if (categoryChanged || codeChanged) {
+        // Every item with the new key but the picked one itself, which may
+        // only change the letter case of its key.
+        const Rows clash = save.select(
+            QStringLiteral("SELECT 1 FROM ItemInfo WHERE ItemCode = ? AND Category = ?"
+                           " AND NOT (ItemCode = ? AND Category = ?)"),
+            {to.code, to.category, from.code, from.category});
+        if (!save.ok())
+            return save.failed();
+        if (!clash.isEmpty())
+            return refuseKeepingTheUnit(save, QStringLiteral("Category and Item-Code Already Exist"),
+                                        QStringLiteral("CmbCategory"));
     }
 
-    if (!transaction.commit())
-        return failed();
-    return ItemSaveResult(ActionResult::succeeded(), !picked && quantity > 0);
+    // Batch rows carry no category: they follow a new code unless an item of
+    // another category still has the old one, and never into the batches of
+    // another item.
+    bool renameBatches = false;
+    if (codeChanged) {
+        const Row batches =
+            save.select(QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM ItemInfo"
+                                       "                   WHERE ItemCode = ?1 AND Category <> ?2),"
+                                       " EXISTS (SELECT 1 FROM LocationItem WHERE ItemCode = ?1 AND %1)"
+                                       " AND EXISTS (SELECT 1 FROM LocationItem"
+                                       "             WHERE ItemCode = ?3 AND ItemCode <> ?1 AND %1)")
+                            .arg(GodownRows::isBatchRow()),
+                        {from.code, from.category, to.code})
+                .first();
+        if (!save.ok())
+            return save.failed();
+        renameBatches = batches.number(0) != 0;
+        if (renameBatches && batches.number(1) != 0)
+            return refuseKeepingTheUnit(save, kBatchesOfAnotherItem, QStringLiteral("CmbItemcode"));
+    }
+
+    const qint64 oldPriority = qint64(std::llround(picked.priority));
+    const qint64 newPriority = whole(form.priority);
+    if (oldPriority != newPriority
+        && (!save.exec(QStringLiteral("UPDATE ItemInfo SET Priority = Priority - 1"
+                                      " WHERE Priority >= ?"),
+                       {oldPriority})
+            || !save.exec(QStringLiteral("UPDATE ItemInfo SET Priority = Priority + 1"
+                                         " WHERE Priority >= ?"),
+                          {newPriority})))
+        return save.failed();
+
+    if (!updateItem(save, form, picked))
+        return save.failed();
+    if (save.changes() == 0)
+        return ActionResult::refused(QStringLiteral("This item is no longer stored; it may have"
+                                                    " been deleted meanwhile."));
+    // A finished product's godown rows name it by its category in BatchNo,
+    // which no mark of the schema says: they are renamed here, before the
+    // batch rows follow the code.
+    if ((categoryChanged || codeChanged)
+        && (!save.exec(QStringLiteral("UPDATE LocationItem SET ItemCode = ?, BatchNo = ?"
+                                      " WHERE ItemCode = ? AND BatchNo = ? AND ")
+                           + GodownRows::isGodownRow(),
+                       {to.code, to.category, from.code, from.category})
+            || !References().renameItem(save, from, to, renameBatches)))
+        return save.failed();
+    return save.commit();
 }

@@ -2,6 +2,7 @@
 
 #include "core/ActionResult.h"
 #include "core/Database.h"
+#include "core/Loaded.h"
 #include "masters/ItemForm.h"
 
 #include <QDate>
@@ -33,27 +34,26 @@ public:
 
     // The item list, ordered by description: category, itemcode, description,
     // itemunit, quantity, rate, minsaleprice, maxsaleprice, discount,
-    // purchaserate, reorderlevel, Tax. nullopt on a failure (see error()).
-    std::optional<Rows> list();
+    // purchaserate, reorderlevel, Tax.
+    Loaded<Rows> list();
 
     // The categories in use, in order: with `listedOnly` only those of items
     // whose priority is above 0.
-    QStringList categories(bool listedOnly);
+    Loaded<QStringList> categories(bool listedOnly);
     // The item codes of a category.
-    QStringList itemCodes(const QString &category);
+    Loaded<QStringList> itemCodes(const QString &category);
     // The pack units of UnitMaster.
-    QStringList units();
+    Loaded<QStringList> units();
 
     struct TaxRate
     {
         QString description;
         QString percent; // as the list shows it
     };
-    QList<TaxRate> taxes();
+    Loaded<QList<TaxRate>> taxes();
 
-    // Every stored field of an item; nullopt when there is no such item or on
-    // a failure (see error()).
-    std::optional<ItemForm> load(const QString &category, const QString &itemCode);
+    // Every stored field of an item; nullopt when there is no such item.
+    Loaded<std::optional<ItemForm>> load(const QString &category, const QString &itemCode);
 
     // The warning while a new item's description is typed: an item with the
     // same description in any category (the first by category and code), and
@@ -64,7 +64,7 @@ public:
         QString itemCode;
         bool inCategory = false;
     };
-    DescriptionMatch sameDescription(const QString &description, const QString &category);
+    Loaded<DescriptionMatch> sameDescription(const QString &description, const QString &category);
 
     // Stores the item. Without `picked` it adds a new item at the place its
     // priority names (the items from there on move one place on) and, when
@@ -81,15 +81,9 @@ public:
     // keeps nothing and says why.
     ItemSaveResult save(const ItemForm &form, const PickedItem *picked, const QDate &expiry);
 
-    const QString &error() const { return m_error; }
-
 private:
-    bool addUnit(const QString &unit);
-    bool insertItem(const ItemForm &form);
-    bool updateItem(const ItemForm &form, const PickedItem &picked);
-    bool renameEverywhere(const PickedItem &picked, const QString &category,
-                          const QString &itemCode, bool renameBatches);
+    ItemSaveResult add(Save &save, const ItemForm &form, const QDate &expiry);
+    ItemSaveResult update(Save &save, const ItemForm &form, const PickedItem &picked);
 
     Database &m_db;
-    QString m_error;
 };

@@ -1,5 +1,6 @@
 #include "masters/OpeningBatches.h"
 #include "masters/GodownRows.h"
+#include "masters/MasterReads.h"
 
 #include "core/Dates.h"
 #include "core/Numbers.h"
@@ -15,17 +16,19 @@ QString OpeningBatches::unmatched()
     return QStringLiteral("Quantity not matched, add more quantity!");
 }
 
-std::optional<Rows> OpeningBatches::batches(const QString &itemCode)
+namespace {
+
+const QString kUnread = QStringLiteral("The batches could not be read.");
+
+} // namespace
+
+Loaded<Rows> OpeningBatches::batches(const QString &itemCode)
 {
-    Rows rows = m_db.select(QStringLiteral("SELECT BatchNo, Location, Quantity FROM LocationItem"
-                                           " WHERE ItemCode = ? AND ")
-                                + GodownRows::isBatchRow(),
-                            {trimBlanks(itemCode)});
-    if (!rows.ok()) {
-        m_error = rows.error();
-        return std::nullopt;
-    }
-    return rows;
+    return MasterReads::rows(m_db, kUnread,
+                             QStringLiteral("SELECT BatchNo, Location, Quantity FROM LocationItem"
+                                            " WHERE ItemCode = ? AND ")
+                                 + GodownRows::isBatchRow(),
+                             {trimBlanks(itemCode)});
 }
 
 ActionResult OpeningBatches::add(const Entry &entry)
@@ -36,39 +39,34 @@ ActionResult OpeningBatches::add(const Entry &entry)
     const QString expiry = Dates::toStored(entry.expiry);
     const double quantity = Numbers::leadingNumber(entry.quantity);
 
-    Transaction transaction(m_db);
-    bool ok = transaction.isActive()
-        && m_db.exec(QStringLiteral("DELETE FROM LocationItem WHERE ItemCode = ? AND BatchNo = ?"
-                                    " AND ")
-                         + GodownRows::isBatchRow(),
-                     {itemCode, batchNo})
-        && (quantity <= 0
-            || m_db.exec(QStringLiteral("INSERT INTO LocationItem VALUES (?, ?, ?, ?)"),
-                         {expiry, batchNo, itemCode, quantity}))
-        && m_db.exec(QStringLiteral("DELETE FROM OpeningStock"
-                                    " WHERE BatchNo = ? AND ItemCode = ? AND Category = ?"),
-                     {batchNo, itemCode, category})
-        && (quantity <= 0
-            || m_db.exec(QStringLiteral("INSERT INTO OpeningStock VALUES (?, ?, ?, ?, ?, ?)"),
-                         {batchNo, category, itemCode, quantity,
-                          Numbers::leadingNumber(entry.purchaseRate), expiry}))
-        && transaction.commit();
-    if (!ok)
-        return ActionResult::failed(QStringLiteral("The batch could not be saved."),
-                                    m_db.lastError());
-    return ActionResult::succeeded();
+    Save save(m_db, QStringLiteral("The batch could not be saved."));
+    if (!save.exec(QStringLiteral("DELETE FROM LocationItem WHERE ItemCode = ? AND BatchNo = ?"
+                                  " AND ")
+                       + GodownRows::isBatchRow(),
+                   {itemCode, batchNo})
+        || !save.exec(QStringLiteral("DELETE FROM OpeningStock"
+                                     " WHERE BatchNo = ? AND ItemCode = ? AND Category = ?"),
+                      {batchNo, itemCode, category}))
+        return save.failed();
+    if (quantity > 0
+        && (!save.exec(QStringLiteral("INSERT INTO LocationItem VALUES (?, ?, ?, ?)"),
+                       {expiry, batchNo, itemCode, quantity})
+            || !save.exec(QStringLiteral("INSERT INTO OpeningStock VALUES (?, ?, ?, ?, ?, ?)"),
+                          {batchNo, category, itemCode, quantity,
+                           Numbers::leadingNumber(entry.purchaseRate), expiry})))
+        return save.failed();
+    return save.commit();
 }
 
-OpeningBatches::Check OpeningBatches::check(const QString &itemCode, const QString &quantity)
+Loaded<OpeningBatches::Check> OpeningBatches::check(const QString &itemCode,
+                                                    const QString &quantity)
 {
     const Rows rows = m_db.select(QStringLiteral("SELECT count(*), total(Quantity) FROM LocationItem"
                                                  " WHERE ItemCode = ? AND ")
                                       + GodownRows::isBatchRow(),
                                   {trimBlanks(itemCode)});
-    if (!rows.ok()) {
-        m_error = rows.error();
-        return Check::Failed;
-    }
+    if (!rows.ok())
+        return Loaded<Check>::failed(kUnread, rows.error());
     const double wanted = Numbers::roundHalfEven(Numbers::leadingNumber(quantity), 2);
     if (rows.first().number(0) == 0)
         return wanted == 0 ? Check::Matched : Check::AskForMore;

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "core/Database.h"
 #include "core/ActionResult.h"
+#include "core/Database.h"
+#include "core/Loaded.h"
 
 #include <QDate>
 #include <QString>
-
-#include <optional>
 
 // The batches of an item's opening stock. Each batch is kept twice: in
 // LocationItem (the batch's stock, which bills and purchases later change,
@@ -19,8 +18,8 @@ public:
     explicit OpeningBatches(Database &db) : m_db(db) {}
 
     // The batches of an item code, of every category: BatchNo, Location (the
-    // expiry date as stored), Quantity. nullopt on a failure (see error()).
-    std::optional<Rows> batches(const QString &itemCode);
+    // expiry date as stored), Quantity.
+    Loaded<Rows> batches(const QString &itemCode);
 
     struct Entry
     {
@@ -41,18 +40,14 @@ public:
         Matched, // the batches add up to the quantity, or there is no stock and no batch
         AskForMore, // no batch at all for a quantity: question() asks whether to add some
         Unmatched, // the batches do not add up: unmatched() says so
-        Failed, // the batches could not be read (see error())
     };
     // Whether the batches of the item code, of every category, add up to the
     // item's quantity, both rounded to 2 decimals.
-    Check check(const QString &itemCode, const QString &quantity);
+    Loaded<Check> check(const QString &itemCode, const QString &quantity);
 
     static QString question();
     static QString unmatched();
 
-    const QString &error() const { return m_error; }
-
 private:
     Database &m_db;
-    QString m_error;
 };

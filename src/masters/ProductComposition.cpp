@@ -1,9 +1,9 @@
 #include "masters/ProductComposition.h"
 
 #include "core/ClassDB.h"
-#include "core/Database.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
+#include "masters/MasterReads.h"
 
 namespace {
 
@@ -13,10 +13,11 @@ const QString kDeleteLine = QStringLiteral(
 
 } // namespace
 
-std::optional<QList<ProductComposition::Line>> ProductComposition::lines(const QString &category,
-                                                                         const QString &itemCode)
+Loaded<QList<ProductComposition::Line>> ProductComposition::lines(const QString &category,
+                                                                  const QString &itemCode)
 {
-    const Rows rows = m_db.select(
+    const Loaded<Rows> rows = MasterReads::rows(
+        m_db, QStringLiteral("The raw materials could not be read."),
         QStringLiteral("SELECT P.rowmaterialcategory, P.rowmaterialcode, I.Description,"
                        " P.rate, P.quantity"
                        " FROM ProductComposition P LEFT JOIN ItemInfo I"
@@ -24,13 +25,11 @@ std::optional<QList<ProductComposition::Line>> ProductComposition::lines(const Q
                        " WHERE P.itemcode = ? AND P.category = ?"
                        " ORDER BY P.rowid"),
         {trimBlanks(itemCode), trimBlanks(category)});
-    if (!rows.ok()) {
-        m_error = rows.error();
-        return std::nullopt;
-    }
+    if (!rows.ok())
+        return rows.failure<QList<Line>>();
     QList<Line> result;
-    for (int i = 0; i < rows.size(); ++i) {
-        const Row row = rows.at(i);
+    for (int i = 0; i < rows->size(); ++i) {
+        const Row row = rows->at(i);
         result.append({row.text(0), row.text(1), row.text(2), row.number(3), row.number(4)});
     }
     return result;
@@ -67,7 +66,7 @@ ActionResult ProductComposition::add(const FinishedGoods::Product &product, cons
                                        {rawCode, rawCategory});
     if (!known.ok())
         return ActionResult::failed(QStringLiteral("The raw material could not be read."),
-                                    m_db.lastError());
+                                    known.error());
     if (known.toLongLong() == 0)
         return ActionResult::refused(QStringLiteral("Invalid Item Code..."),
                                      QStringLiteral("CmbDItemCode"));
@@ -81,29 +80,21 @@ ActionResult ProductComposition::add(const FinishedGoods::Product &product, cons
 
     const QString category = trimBlanks(product.category);
     const QString itemCode = trimBlanks(product.itemCode);
-    Transaction transaction(m_db);
-    const bool written = transaction.isActive()
-        && m_db.exec(kDeleteLine, {category, itemCode, rawCategory, rawCode})
-        && m_db.exec(QStringLiteral("INSERT INTO ProductComposition VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                     {category, itemCode, rawCategory, rawCode, trimBlanks(entry.unit), quantity,
-                      Numbers::leadingNumber(entry.rate)})
-        && transaction.commit();
-    if (!written)
-        return ActionResult::failed(QStringLiteral("The raw material could not be saved."),
-                                    m_db.lastError());
-    return ActionResult::succeeded(QString(), QStringLiteral("CmbDCategory"));
+    Save save(m_db, QStringLiteral("The raw material could not be saved."));
+    if (!save.exec(kDeleteLine, {category, itemCode, rawCategory, rawCode})
+        || !save.exec(QStringLiteral("INSERT INTO ProductComposition VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                      {category, itemCode, rawCategory, rawCode, trimBlanks(entry.unit), quantity,
+                       Numbers::leadingNumber(entry.rate)}))
+        return save.failed();
+    return save.commit(QString(), QStringLiteral("CmbDCategory"));
 }
 
 ActionResult ProductComposition::remove(const QString &category, const QString &itemCode,
                                         const QString &rawCategory, const QString &rawItemCode)
 {
-    Transaction transaction(m_db);
-    const bool written = transaction.isActive()
-        && m_db.exec(kDeleteLine, {trimBlanks(category), trimBlanks(itemCode),
-                                   trimBlanks(rawCategory), trimBlanks(rawItemCode)})
-        && transaction.commit();
-    if (!written)
-        return ActionResult::failed(QStringLiteral("The raw material could not be deleted."),
-                                    m_db.lastError());
-    return ActionResult::succeeded();
+    Save save(m_db, QStringLiteral("The raw material could not be deleted."));
+    if (!save.exec(kDeleteLine, {trimBlanks(category), trimBlanks(itemCode),
+                                 trimBlanks(rawCategory), trimBlanks(rawItemCode)}))
+        return save.failed();
+    return save.commit();
 }

@@ -6,8 +6,6 @@
 #include <QList>
 #include <QString>
 
-#include <optional>
-
 class Database;
 
 // The raw materials a finished good is made of: one line per raw material,
@@ -39,9 +37,8 @@ public:
         QString quantity;
     };
 
-    // The lines of a product, in the order they were added; nullopt on a
-    // failure (see error()).
-    std::optional<QList<Line>> lines(const QString &category, const QString &itemCode);
+    // The lines of a product, in the order they were added.
+    Loaded<QList<Line>> lines(const QString &category, const QString &itemCode);
 
     // The sum of quantity x rate over the lines.
     static double rawPrice(const QList<Line> &lines);
@@ -59,9 +56,6 @@ public:
     ActionResult remove(const QString &category, const QString &itemCode,
                         const QString &rawCategory, const QString &rawItemCode);
 
-    const QString &error() const { return m_error; }
-
 private:
     Database &m_db;
-    QString m_error;
 };

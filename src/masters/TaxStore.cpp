@@ -1,9 +1,9 @@
 #include "masters/TaxStore.h"
 
 #include "core/ClassDB.h"
-#include "core/Database.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
+#include "masters/MasterReads.h"
 
 namespace {
 
@@ -18,9 +18,10 @@ bool isAmount(const QString &typed)
 
 } // namespace
 
-Rows TaxStore::list() const
+Loaded<Rows> TaxStore::list() const
 {
-    return m_db.select(QStringLiteral("SELECT description, tax FROM Tax ORDER BY description"));
+    return MasterReads::rows(m_db, QStringLiteral("The taxes could not be read."),
+                             QStringLiteral("SELECT description, tax FROM Tax ORDER BY description"));
 }
 
 QString TaxStore::taxValue(const QString &rate, const QString &share)
@@ -43,20 +44,19 @@ ActionResult TaxStore::save(const Entry &entry)
     if (!isAmount(entry.share))
         return ActionResult::refused(kInvalidShare, QStringLiteral("txtOfAmount"));
 
-    Transaction transaction(m_db);
-    if (!transaction.isActive()
-        || !m_db.exec(QStringLiteral("DELETE FROM Tax WHERE description = ?"), {description})
-        || !m_db.exec(QStringLiteral("INSERT INTO Tax (description, tax) VALUES (?, ?)"),
-                      {description, Numbers::leadingNumber(entry.value)})
-        || !transaction.commit())
-        return ActionResult::failed(m_db.lastError());
-    return ActionResult::succeeded(QString(), QStringLiteral("TxtDescription"));
+    Save save(m_db, QStringLiteral("The tax could not be saved."));
+    if (!save.exec(QStringLiteral("DELETE FROM Tax WHERE description = ?"), {description})
+        || !save.exec(QStringLiteral("INSERT INTO Tax (description, tax) VALUES (?, ?)"),
+                      {description, Numbers::leadingNumber(entry.value)}))
+        return save.failed();
+    return save.commit(QString(), QStringLiteral("TxtDescription"));
 }
 
 ActionResult TaxStore::remove(const QString &description)
 {
-    if (!m_db.exec(QStringLiteral("DELETE FROM Tax WHERE description = ?"),
+    Save save(m_db, QStringLiteral("The tax could not be deleted."));
+    if (!save.exec(QStringLiteral("DELETE FROM Tax WHERE description = ?"),
                    {trimBlanks(description)}))
-        return ActionResult::failed(m_db.lastError());
-    return ActionResult::succeeded();
+        return save.failed();
+    return save.commit();
 }

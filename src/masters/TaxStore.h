@@ -1,11 +1,10 @@
 #pragma once
 
 #include "core/ActionResult.h"
+#include "core/Database.h"
+#include "core/Loaded.h"
 
 #include <QString>
-
-class Database;
-class Rows;
 
 // The GST tax descriptions of table Tax, each with the one effective
 // percentage that bills and purchases apply: a tax rate charged on a share of
@@ -27,7 +26,7 @@ public:
     explicit TaxStore(Database &db) : m_db(db) {}
 
     // description, tax of every description, by description.
-    Rows list() const;
+    Loaded<Rows> list() const;
 
     // The effective percentage as the value field shows it, unrounded:
     // ("18", "100") gives "18", ("5", "70") gives "3.5". A text reads as its

@@ -4,7 +4,7 @@
 
 std::optional<QString> UnitChange(const UnitRateData &data, RateText format, bool active)
 {
-    if (!active || !data.read)
+    if (!active)
         return std::nullopt;
     if (!data.itemFound)
         return QString();

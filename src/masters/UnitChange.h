@@ -13,7 +13,6 @@
 // What the rule works from; UnitRateLookup reads it in one query.
 struct UnitRateData
 {
-    bool read = false;      // false: the look-up failed
     bool itemFound = false; // the category and item code name an item
     double rate = 0;        // the item's rate per unit
     // The factor of the pair (item's unit, chosen unit) when the unit master
@@ -33,6 +32,5 @@ enum class RateText {
 //   type-ahead flag (SearchTyping), the others true.
 // The rate is divided only by a factor above 0 (a factor of 0 or less in old
 // or merged data means no conversion); without the pair the field gets the
-// stored rate as plain number text ("12.5"); an unknown item empties it; a
-// failed look-up leaves it alone.
+// stored rate as plain number text ("12.5"); an unknown item empties it.
 std::optional<QString> UnitChange(const UnitRateData &data, RateText format, bool active = true);

@@ -3,8 +3,8 @@
 #include "core/Database.h"
 #include "core/SafeText.h"
 
-UnitRateData UnitRateLookup::find(const QString &category, const QString &itemCode,
-                                  const QString &chosenUnit) const
+Loaded<UnitRateData> UnitRateLookup::find(const QString &category, const QString &itemCode,
+                                          const QString &chosenUnit) const
 {
     const Rows rows = m_db.select(
         QStringLiteral("SELECT I.Rate AS Rate, U.unit AS PairUnit, U.Factor AS Factor"
@@ -12,9 +12,11 @@ UnitRateData UnitRateLookup::find(const QString &category, const QString &itemCo
                        " ON U.unit = I.ItemUnit AND U.subunit = ?"
                        " WHERE I.ItemCode = ? AND I.Category = ?"),
         {trimBlanks(chosenUnit), trimBlanks(itemCode), trimBlanks(category)});
+    if (!rows.ok())
+        return Loaded<UnitRateData>::failed(QStringLiteral("The rate of the unit could not be read."),
+                                            rows.error());
     UnitRateData data;
-    data.read = rows.ok();
-    if (!rows.ok() || rows.isEmpty())
+    if (rows.isEmpty())
         return data;
     const Row last = rows.at(rows.size() - 1);
     data.itemFound = true;

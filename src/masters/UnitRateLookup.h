@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Loaded.h"
 #include "masters/UnitChange.h"
 
 #include <QString>
@@ -16,8 +17,8 @@ public:
     // The category, item code and chosen unit are taken trimmed of blanks;
     // the item's unit is matched as stored. Of several rows of one item the
     // last one counts.
-    UnitRateData find(const QString &category, const QString &itemCode,
-                      const QString &chosenUnit) const;
+    Loaded<UnitRateData> find(const QString &category, const QString &itemCode,
+                              const QString &chosenUnit) const;
 
 private:
     Database &m_db;

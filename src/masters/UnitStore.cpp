@@ -1,13 +1,14 @@
 #include "masters/UnitStore.h"
 
-#include "core/Database.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
+#include "masters/MasterReads.h"
 
-Rows UnitStore::list() const
+Loaded<Rows> UnitStore::list() const
 {
-    return m_db.select(
-        QStringLiteral("SELECT unit, subunit, Factor FROM UnitMaster ORDER BY unit"));
+    return MasterReads::rows(m_db, QStringLiteral("The units could not be read."),
+                             QStringLiteral("SELECT unit, subunit, Factor FROM UnitMaster"
+                                            " ORDER BY unit"));
 }
 
 double UnitStore::factorOf(const QString &typed)
@@ -26,20 +27,19 @@ ActionResult UnitStore::save(const QString &unit, const QString &subunit, const 
     // are stored trimmed, as an empty text.
     const QString sub = subunit.isEmpty() ? name : trimBlanks(subunit);
 
-    Transaction transaction(m_db);
-    if (!transaction.isActive()
-        || !m_db.exec(QStringLiteral("DELETE FROM UnitMaster WHERE unit = ?"), {name})
-        || !m_db.exec(QStringLiteral("INSERT INTO UnitMaster (unit, subunit, Factor)"
+    Save save(m_db, QStringLiteral("The unit could not be saved."));
+    if (!save.exec(QStringLiteral("DELETE FROM UnitMaster WHERE unit = ?"), {name})
+        || !save.exec(QStringLiteral("INSERT INTO UnitMaster (unit, subunit, Factor)"
                                      " VALUES (?, ?, ?)"),
-                      {name, sub, factorOf(factor)})
-        || !transaction.commit())
-        return ActionResult::failed(m_db.lastError());
-    return ActionResult::succeeded(QString(), QStringLiteral("TxtUnit"));
+                      {name, sub, factorOf(factor)}))
+        return save.failed();
+    return save.commit(QString(), QStringLiteral("TxtUnit"));
 }
 
 ActionResult UnitStore::remove(const QString &unit)
 {
-    if (!m_db.exec(QStringLiteral("DELETE FROM UnitMaster WHERE unit = ?"), {trimBlanks(unit)}))
-        return ActionResult::failed(m_db.lastError());
-    return ActionResult::succeeded(QString(), QStringLiteral("TxtUnit"));
+    Save save(m_db, QStringLiteral("The unit could not be deleted."));
+    if (!save.exec(QStringLiteral("DELETE FROM UnitMaster WHERE unit = ?"), {trimBlanks(unit)}))
+        return save.failed();
+    return save.commit(QString(), QStringLiteral("TxtUnit"));
 }

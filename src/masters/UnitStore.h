@@ -1,11 +1,10 @@
 #pragma once
 
 #include "core/ActionResult.h"
+#include "core/Database.h"
+#include "core/Loaded.h"
 
 #include <QString>
-
-class Database;
-class Rows;
 
 // The units of table UnitMaster: each unit with its one sub-unit and how many
 // sub-units make one unit. A save replaces the unit's row; nothing else names
@@ -16,7 +15,7 @@ public:
     explicit UnitStore(Database &db) : m_db(db) {}
 
     // unit, subunit, Factor of every unit, by unit.
-    Rows list() const;
+    Loaded<Rows> list() const;
 
     // The factor a typed text stands for: its leading number when that is
     // above 0, else 1 ("abc", "0", "-5" and "" give 1, "1,5" gives 1).

@@ -83,8 +83,9 @@ frmItemProduct::frmItemProduct(AppState &state, QWidget *parent)
     buildWindow();
 
     // The connection and the company profile are opened afresh, as at every
-    // opening.
-    OpenDatabase(m_state);
+    // opening; a failure leaves the ones already open.
+    if (QString error; !OpenDatabase(m_state, &error))
+        showReadFailure(QStringLiteral("The company information could not be read.\n\n") + error);
     m_rawPrice->setText(QStringLiteral("0"));
     fillLists();
     m_godownFrame->hide();
@@ -272,15 +273,24 @@ void frmItemProduct::buildWindow()
 
 void frmItemProduct::fillLists()
 {
+    // Every list is read before any changes, so a failure leaves them all as
+    // they were.
     FinishedGoods goods(m_state.db());
     ItemStore items(m_state.db());
-    setItems(m_category, goods.productCategories());
-    setItems(m_godown, goods.godowns());
-    setItems(m_rawCategory, goods.rawMaterialCategories());
-    const QStringList units = items.units();
-    setItems(m_rawUnit, units);
-    setItems(m_unit, units);
-    m_taxes = items.taxes();
+    const Loaded<QStringList> categories = goods.productCategories();
+    const Loaded<QStringList> godowns = goods.godowns();
+    const Loaded<QStringList> rawCategories = goods.rawMaterialCategories();
+    const Loaded<QStringList> units = items.units();
+    const Loaded<QList<ItemStore::TaxRate>> taxes = items.taxes();
+    if (!readOrShow(categories) || !readOrShow(godowns) || !readOrShow(rawCategories)
+        || !readOrShow(units) || !readOrShow(taxes))
+        return;
+    setItems(m_category, *categories);
+    setItems(m_godown, *godowns);
+    setItems(m_rawCategory, *rawCategories);
+    setItems(m_rawUnit, *units);
+    setItems(m_unit, *units);
+    m_taxes = *taxes;
     QStringList descriptions;
     for (const ItemStore::TaxRate &tax : m_taxes)
         descriptions << tax.description;
@@ -307,6 +317,9 @@ FinishedGoods::Product frmItemProduct::product() const
 
 void frmItemProduct::categoryChanged()
 {
+    const Loaded<QStringList> codes = ItemStore(m_state.db()).itemCodes(m_category->currentText());
+    if (!readOrShow(codes))
+        return;
     m_itemCode->setEditText(QString());
     m_description->clear();
     m_unit->setEditText(QString());
@@ -316,7 +329,7 @@ void frmItemProduct::categoryChanged()
     m_rate->clear();
     m_taxRate->clear();
     m_taxType->setEditText(QString());
-    setItems(m_itemCode, ItemStore(m_state.db()).itemCodes(m_category->currentText()));
+    setItems(m_itemCode, *codes);
 }
 
 void frmItemProduct::itemCodeChanged()
@@ -325,10 +338,12 @@ void frmItemProduct::itemCodeChanged()
         m_lines->setRowCount(0);
         return;
     }
-    const std::optional<ItemForm> item =
+    const Loaded<std::optional<ItemForm>> loaded =
         ItemStore(m_state.db()).load(trimBlanks(m_category->currentText()),
                                      trimBlanks(m_itemCode->currentText()));
-    if (item) {
+    if (!readOrShow(loaded))
+        return;
+    if (const std::optional<ItemForm> &item = *loaded) {
         m_description->setText(item->description);
         m_unit->setEditText(item->unit);
         m_quantity->setText(item->quantity);
@@ -376,9 +391,13 @@ void frmItemProduct::BlankAll()
 
 void frmItemProduct::rawCategoryChanged()
 {
+    const Loaded<QStringList> codes =
+        ItemStore(m_state.db()).itemCodes(m_rawCategory->currentText());
+    if (!readOrShow(codes))
+        return;
     const QSignalBlocker quiet(m_rawItemCode);
     const QString code = m_rawItemCode->currentText();
-    setItems(m_rawItemCode, ItemStore(m_state.db()).itemCodes(m_rawCategory->currentText()));
+    setItems(m_rawItemCode, *codes);
     m_rawItemCode->setEditText(code);
     // The raw material is the item of this category and that code.
     rawItemCodeChanged();
@@ -386,9 +405,12 @@ void frmItemProduct::rawCategoryChanged()
 
 void frmItemProduct::rawItemCodeChanged()
 {
-    const std::optional<ItemForm> item =
+    const Loaded<std::optional<ItemForm>> loaded =
         ItemStore(m_state.db()).load(trimBlanks(m_rawCategory->currentText()),
                                      trimBlanks(m_rawItemCode->currentText()));
+    if (!readOrShow(loaded))
+        return;
+    const std::optional<ItemForm> &item = *loaded;
     if (!item) {
         m_rawDescription->clear();
         return;
@@ -404,12 +426,13 @@ void frmItemProduct::rawItemCodeChanged()
 
 void frmItemProduct::unitChanged()
 {
-    const std::optional<QString> rate = UnitChange(
+    const Loaded<UnitRateData> data =
         UnitRateLookup(m_state.db())
             .find(m_rawCategory->currentText(), m_rawItemCode->currentText(),
-                  m_rawUnit->currentText()),
-        RateText::Plain);
-    if (rate)
+                  m_rawUnit->currentText());
+    if (!readOrShow(data))
+        return;
+    if (const std::optional<QString> rate = UnitChange(*data, RateText::Plain))
         showNumber(m_rawRate, *rate);
 }
 
@@ -421,14 +444,10 @@ void frmItemProduct::showLineTotal()
 
 void frmItemProduct::ShowDetails()
 {
-    ProductComposition composition(m_state.db());
-    const auto lines = composition.lines(m_category->currentText(), m_itemCode->currentText());
-    if (!lines) {
-        ClassFlexGrid::setGridRows(m_lines, {});
-        Messages::critical(QStringLiteral("The raw materials could not be read.\n\n")
-                           + composition.error());
+    const Loaded<QList<ProductComposition::Line>> lines =
+        ProductComposition(m_state.db()).lines(m_category->currentText(), m_itemCode->currentText());
+    if (!readOrShow(lines))
         return;
-    }
     QList<QStringList> cells;
     for (const ProductComposition::Line &line : *lines)
         cells << QStringList{line.category, line.itemCode, line.description,
@@ -520,14 +539,10 @@ void frmItemProduct::showProductStage(bool shown)
 
 void frmItemProduct::showGodowns()
 {
-    FinishedGoods goods(m_state.db());
-    const auto rows = goods.godownRows(m_stored.category, m_stored.itemCode);
-    if (!rows) {
-        ClassFlexGrid::setGridRows(m_godownGrid, {});
-        Messages::critical(QStringLiteral("The godown stock could not be read.\n\n")
-                           + goods.error());
+    const Loaded<QList<FinishedGoods::GodownRow>> rows =
+        FinishedGoods(m_state.db()).godownRows(m_stored.category, m_stored.itemCode);
+    if (!readOrShow(rows))
         return;
-    }
     QList<QStringList> cells;
     for (const FinishedGoods::GodownRow &row : *rows)
         cells << QStringList{row.godown, Numbers::numberText(row.quantity)};
@@ -548,12 +563,12 @@ void frmItemProduct::addGodownStock()
 
 void frmItemProduct::godownsDone()
 {
-    FinishedGoods goods(m_state.db());
-    switch (goods.spread(m_stored.category, m_stored.itemCode, m_quantity->text())) {
-    case FinishedGoods::Spread::Failed:
-        Messages::critical(QStringLiteral("The godown stock could not be read.\n\n")
-                           + goods.error());
+    const Loaded<FinishedGoods::Spread> spread =
+        FinishedGoods(m_state.db()).spread(m_stored.category, m_stored.itemCode,
+                                           m_quantity->text());
+    if (!readOrShow(spread))
         return;
+    switch (*spread) {
     case FinishedGoods::Spread::Unmatched:
         if (Messages::askYesNo(FinishedGoods::spreadQuestion())) {
             m_godown->setFocus(Qt::OtherFocusReason);

@@ -148,7 +148,7 @@ TEST_F(FinishedGoodsTest, OpeningStockSpreadOverGodownRows)
     exec(QStringLiteral("INSERT INTO LocationItem VALUES ('Main', 'TAB', 'F1', 9)"));
 
     FinishedGoods goods(db());
-    EXPECT_EQ(goods.spread(QStringLiteral("SYP"), QStringLiteral("F1"), QStringLiteral("0")),
+    EXPECT_EQ(*goods.spread(QStringLiteral("SYP"), QStringLiteral("F1"), QStringLiteral("0")),
               FinishedGoods::Spread::Matched);
     for (const auto &[godown, quantity] :
          {std::pair{"Main", "60"}, std::pair{"Yard", "25"}, std::pair{"Yard", "40"},
@@ -158,14 +158,14 @@ TEST_F(FinishedGoodsTest, OpeningStockSpreadOverGodownRows)
                         .done);
 
     const auto listed = goods.godownRows(QStringLiteral(" SYP "), QStringLiteral("F1"));
-    ASSERT_TRUE(listed.has_value());
+    ASSERT_TRUE(listed.ok());
     QStringList shown;
     for (const FinishedGoods::GodownRow &row : *listed)
         shown << row.godown + QLatin1Char('|') + Numbers::numberText(row.quantity);
     EXPECT_EQ(shown, (QStringList{"Main|60", "Yard|40"}));
-    EXPECT_EQ(goods.spread(QStringLiteral("SYP"), QStringLiteral("F1"), QStringLiteral("100")),
+    EXPECT_EQ(*goods.spread(QStringLiteral("SYP"), QStringLiteral("F1"), QStringLiteral("100")),
               FinishedGoods::Spread::Matched);
-    EXPECT_EQ(goods.spread(QStringLiteral("SYP"), QStringLiteral("F1"), QStringLiteral("90")),
+    EXPECT_EQ(*goods.spread(QStringLiteral("SYP"), QStringLiteral("F1"), QStringLiteral("90")),
               FinishedGoods::Spread::Unmatched);
     EXPECT_EQ(rows(QStringLiteral("SELECT Location, BatchNo, ItemCode, Quantity FROM LocationItem"
                                   " ORDER BY Location, BatchNo")),
@@ -188,6 +188,6 @@ TEST_F(FinishedGoodsTest, SpreadComparesToTwoDecimals)
                          QStringLiteral("0.1"));
     goods.setGodownStock(QStringLiteral("SYP"), QStringLiteral("F1"), QStringLiteral("Yard"),
                          QStringLiteral("0.2"));
-    EXPECT_EQ(goods.spread(QStringLiteral("SYP"), QStringLiteral("F1"), QStringLiteral("0.3")),
+    EXPECT_EQ(*goods.spread(QStringLiteral("SYP"), QStringLiteral("F1"), QStringLiteral("0.3")),
               FinishedGoods::Spread::Matched);
 }

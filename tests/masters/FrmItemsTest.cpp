@@ -197,3 +197,64 @@ TEST_F(FrmItemsTest, LeavingFieldsOfANewItemListsItsCategoryCodesAndWarnsOfASame
     ASSERT_NE(list()->currentItem(), nullptr);
     EXPECT_EQ(list()->currentItem()->text(2), QStringLiteral("IT102"));
 }
+
+// A list that cannot be read shows the failure and leaves what the window
+// showed: at the opening every drop-down list stays as it was (empty), though
+// the others could be read; a refill of the item codes keeps the codes shown.
+TEST_F(FrmItemsTest, AListThatCannotBeReadShowsTheFailureAndKeepsWhatItShowed)
+{
+    addItem(QStringLiteral("TAB"), QStringLiteral("IT101"), QStringLiteral("Paracip"), 1);
+    exec(QStringLiteral("INSERT INTO UnitMaster VALUES ('STRIP', 'STRIP', 1)"));
+    exec(QStringLiteral("INSERT INTO Tax VALUES ('GST 5', 5)"));
+    const auto items = [this](const char *name) {
+        auto *combo = child<QComboBox>(m_window.get(), name);
+        QStringList result;
+        for (int i = 0; i < combo->count(); ++i)
+            result << combo->itemText(i);
+        return result;
+    };
+    // The failures shown since `from`: each names the table that is gone.
+    const auto failuresSince = [this](qsizetype from, const QString &table) {
+        EXPECT_GT(m_messages.shown().size(), from) << table.toStdString();
+        for (qsizetype i = from; i < m_messages.shown().size(); ++i) {
+            EXPECT_EQ(m_messages.kinds().at(i), MessageKind::Critical);
+            EXPECT_TRUE(m_messages.shown().at(i).contains(QStringLiteral("no such table: ") + table,
+                                                          Qt::CaseInsensitive))
+                << m_messages.shown().at(i).toStdString();
+        }
+    };
+    const char *const lists[] = {"CmbCategory", "CmbUnit", "cmbTaxType"};
+
+    for (const char *table : {"ItemInfo", "UnitMaster", "Tax"}) {
+        const QString name = QLatin1String(table);
+        exec(QStringLiteral("ALTER TABLE %1 RENAME TO Gone").arg(name));
+        const qsizetype from = m_messages.shown().size();
+        open();
+        failuresSince(from, name);
+        for (const char *list : lists)
+            EXPECT_TRUE(items(list).isEmpty()) << table << " " << list;
+        exec(QStringLiteral("ALTER TABLE Gone RENAME TO %1").arg(name));
+    }
+
+    FrmItems &window = open();
+    EXPECT_EQ(items("CmbCategory"), QStringList{"TAB"});
+    EXPECT_EQ(items("CmbUnit"), QStringList{"STRIP"});
+    EXPECT_EQ(items("cmbTaxType"), QStringList{"GST 5"});
+    QApplication::setActiveWindow(&window);
+    click(&window, "CmdAdd");
+    auto *category = child<QComboBox>(&window, "CmbCategory");
+    category->setFocus();
+    type(&window, "CmbCategory", QStringLiteral("TAB"));
+    child(&window, "TxtDescription")->setFocus();
+    ASSERT_EQ(items("CmbItemcode"), QStringList{"IT101"});
+
+    exec(QStringLiteral("ALTER TABLE ItemInfo RENAME TO Gone"));
+    const qsizetype from = m_messages.shown().size();
+    category->setFocus();
+    type(&window, "CmbCategory", QStringLiteral("SYRUP"));
+    child(&window, "TxtDescription")->setFocus();
+    failuresSince(from, QStringLiteral("ItemInfo"));
+    EXPECT_EQ(items("CmbItemcode"), QStringList{"IT101"});
+    EXPECT_EQ(window.mode(), FrmItems::Mode::Adding);
+    exec(QStringLiteral("ALTER TABLE Gone RENAME TO ItemInfo"));
+}

@@ -17,7 +17,7 @@ TEST_F(ItemListReportTest, PrintsTheItemsGroupedByCategoryWithTheirCount)
 
     ItemListReport report(db());
     const auto lines = report.lines();
-    ASSERT_TRUE(lines.has_value());
+    ASSERT_TRUE(lines.ok());
     const Print::Report printed = ItemListReport::build(*lines);
     EXPECT_EQ(printed.caption(), QStringLiteral("Stock List"));
 

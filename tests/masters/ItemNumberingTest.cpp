@@ -25,7 +25,17 @@ TEST(ItemPricing, PurchasePriceIsTheSalePriceLessTwentyPercentAndStockIsValuedAt
             << c.purchase << " x " << c.quantity;
 }
 
-using ItemNumberingTest = MastersTest;
+class ItemNumberingTest : public MastersTest
+{
+protected:
+    // A new item as Add New proposes it; the numbering is read without a failure.
+    ItemNumbering::NewItem newItem()
+    {
+        const Loaded<ItemNumbering::NewItem> item = ItemNumbering(db()).newItem();
+        EXPECT_TRUE(item.ok()) << item.message().toStdString();
+        return item.valueOr({});
+    }
+};
 
 TEST_F(ItemNumberingTest, AutomaticCodeIsTheFirstFreeNumberAfterTheStoredItems)
 {
@@ -54,7 +64,7 @@ TEST_F(ItemNumberingTest, AutomaticCodeIsTheFirstFreeNumberAfterTheStoredItems)
             addItem(item.section('/', 0, 0), item.section('/', 1), QStringLiteral("x"), ++priority);
         setNumbering(QLatin1String(c.mode), QLatin1String(c.prefix), 101);
 
-        const ItemNumbering::NewItem item = ItemNumbering(db()).newItem();
+        const ItemNumbering::NewItem item = newItem();
         ASSERT_TRUE(item.ok) << item.message.toStdString();
         EXPECT_FALSE(item.manual);
         EXPECT_EQ(item.itemCode, QLatin1String(c.code)) << c.stored.join(',').toStdString();
@@ -68,7 +78,7 @@ TEST_F(ItemNumberingTest, ManualModeLeavesTheCodeToTheUserAndPriorityFollowsTheH
     addItem(QStringLiteral("TAB"), QStringLiteral("A"), QStringLiteral("a"), 7);
     addItem(QStringLiteral("TAB"), QStringLiteral("B"), QStringLiteral("b"), 2);
 
-    const ItemNumbering::NewItem item = ItemNumbering(db()).newItem();
+    const ItemNumbering::NewItem item = newItem();
     ASSERT_TRUE(item.ok);
     EXPECT_TRUE(item.manual);
     EXPECT_TRUE(item.itemCode.isEmpty());
@@ -78,12 +88,12 @@ TEST_F(ItemNumberingTest, ManualModeLeavesTheCodeToTheUserAndPriorityFollowsTheH
 TEST_F(ItemNumberingTest, MissingSettingsOrStartAreReportedInsteadOfSearchedFor)
 {
     exec(QStringLiteral("UPDATE settings SET ItemNoStart = NULL"));
-    ItemNumbering::NewItem item = ItemNumbering(db()).newItem();
+    ItemNumbering::NewItem item = newItem();
     EXPECT_FALSE(item.ok);
     EXPECT_TRUE(item.message.contains(QLatin1String("no start number")));
 
     exec(QStringLiteral("DELETE FROM settings"));
-    item = ItemNumbering(db()).newItem();
+    item = newItem();
     EXPECT_FALSE(item.ok);
     EXPECT_TRUE(item.message.contains(QLatin1String("company information")));
 }

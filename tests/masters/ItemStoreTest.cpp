@@ -44,22 +44,23 @@ protected:
     // Loads a stored item as the pick does.
     std::pair<ItemForm, PickedItem> pick(const QString &category, const QString &itemCode)
     {
-        const std::optional<ItemForm> form = ItemStore(db()).load(category, itemCode);
-        EXPECT_TRUE(form.has_value());
-        return {*form, PickedItem{form->category, form->itemCode,
-                                  Numbers::leadingNumber(form->priority), form->quantity}};
+        const Loaded<std::optional<ItemForm>> loaded = ItemStore(db()).load(category, itemCode);
+        EXPECT_TRUE(loaded.ok() && loaded->has_value());
+        const ItemForm form = loaded.valueOr(std::nullopt).value_or(ItemForm());
+        return {form, PickedItem{form.category, form.itemCode,
+                                 Numbers::leadingNumber(form.priority), form.quantity}};
     }
 };
 
 TEST_F(ItemStoreTest, NewItemWithoutStockWritesItsUnitItsRowAndOneEmptyBatch)
 {
-    const ItemNumbering::NewItem number = ItemNumbering(db()).newItem();
-    ASSERT_TRUE(number.ok);
-    EXPECT_EQ(number.itemCode, QStringLiteral("IT101"));
-    EXPECT_EQ(number.priority, 1);
+    const Loaded<ItemNumbering::NewItem> number = ItemNumbering(db()).newItem();
+    ASSERT_TRUE(number.ok() && number->ok);
+    EXPECT_EQ(number->itemCode, QStringLiteral("IT101"));
+    EXPECT_EQ(number->priority, 1);
 
-    ItemForm form = newItem(QStringLiteral(" TAB "), number.itemCode, QStringLiteral("Paracip"));
-    form.priority = QString::number(number.priority);
+    ItemForm form = newItem(QStringLiteral(" TAB "), number->itemCode, QStringLiteral("Paracip"));
+    form.priority = QString::number(number->priority);
     const ItemSaveResult result = save(form);
     EXPECT_TRUE(result.done) << result.message().toStdString();
     EXPECT_FALSE(result.enterBatches);

@@ -18,7 +18,10 @@ protected:
 
     OpeningBatches::Check check(const char *quantity)
     {
-        return OpeningBatches(db()).check(QStringLiteral("IT101"), QLatin1String(quantity));
+        const Loaded<OpeningBatches::Check> checked =
+            OpeningBatches(db()).check(QStringLiteral("IT101"), QLatin1String(quantity));
+        EXPECT_TRUE(checked.ok()) << checked.message().toStdString();
+        return checked.valueOr(OpeningBatches::Check::Unmatched);
     }
 };
 
@@ -37,8 +40,8 @@ TEST_F(OpeningBatchesTest, BatchesAreKeptTwiceAndMustAddUpToTheQuantity)
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM OpeningStock ORDER BY BatchNo")),
               QStringList({"B1|TAB|IT101|4|80|2028-03-13", "B2|TAB|IT101|6|75|2029-02-28"}));
 
-    const std::optional<Rows> listed = OpeningBatches(db()).batches(QStringLiteral("IT101"));
-    ASSERT_TRUE(listed.has_value());
+    const Loaded<Rows> listed = OpeningBatches(db()).batches(QStringLiteral("IT101"));
+    ASSERT_TRUE(listed.ok());
     EXPECT_EQ(listed->size(), 2);
 
     // A quantity of 0 takes the batch out of both tables.
@@ -68,8 +71,8 @@ TEST_F(OpeningBatchesTest, AFinishedProductsGodownRowsAreNotBatches)
     exec(QStringLiteral("INSERT INTO LocationItem VALUES ('Main', 'TAB', 'IT101', 60)"));
     add("B1", "10");
     EXPECT_EQ(check("10"), OpeningBatches::Check::Matched);
-    const std::optional<Rows> listed = OpeningBatches(db()).batches(QStringLiteral("IT101"));
-    ASSERT_TRUE(listed.has_value());
+    const Loaded<Rows> listed = OpeningBatches(db()).batches(QStringLiteral("IT101"));
+    ASSERT_TRUE(listed.ok());
     EXPECT_EQ(listed->size(), 1);
 
     // A batch numbered like the product's category leaves its godown row alone.

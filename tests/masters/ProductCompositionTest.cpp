@@ -34,7 +34,7 @@ protected:
     QStringList lines(QString *rawPrice = nullptr)
     {
         const auto stored = ProductComposition(db()).lines(kSyrup.category, kSyrup.itemCode);
-        EXPECT_TRUE(stored.has_value());
+        EXPECT_TRUE(stored.ok()) << stored.message().toStdString();
         QStringList result;
         for (const ProductComposition::Line &line : *stored)
             result << QStringList{line.category, line.itemCode, line.description,

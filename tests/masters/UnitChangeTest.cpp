@@ -79,10 +79,11 @@ TEST_P(UnitChangeTest, RateInTheChosenUnit)
         exec(QStringLiteral("INSERT INTO UnitMaster (unit, subunit, Factor) VALUES (?, ?, ?)"),
              {QString::fromLatin1(pair.unit), QString::fromLatin1(pair.subunit), pair.factor});
 
-    const UnitRateData data =
+    const Loaded<UnitRateData> data =
         UnitRateLookup(db()).find(QStringLiteral(" GEN "), QString::fromLatin1(c.itemCode),
                                   QString::fromLatin1(c.chosenUnit));
-    EXPECT_EQ(UnitChange(data, c.format, c.active), c.expected);
+    ASSERT_TRUE(data.ok()) << data.message().toStdString();
+    EXPECT_EQ(UnitChange(*data, c.format, c.active), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnitChangeTest, ::testing::ValuesIn(kCases),
@@ -90,12 +91,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnitChangeTest, ::testing::ValuesIn(kCases),
 
 using UnitRateLookupTest = MastersTest;
 
+// The look-up says it failed, so the window leaves the rate alone (see
+// frmItemProductTest) instead of taking the failure for an unknown item.
 TEST_F(UnitRateLookupTest, AFailedLookUpLeavesTheRateAlone)
 {
     exec(QStringLiteral("DROP TABLE UnitMaster"));
-    const UnitRateData data = UnitRateLookup(db()).find(QStringLiteral("GEN"),
-                                                        QStringLiteral("A1"),
-                                                        QStringLiteral("BOX"));
-    EXPECT_FALSE(data.read);
-    EXPECT_EQ(UnitChange(data, RateText::TwoDecimals), std::nullopt);
+    const Loaded<UnitRateData> data = UnitRateLookup(db()).find(QStringLiteral("GEN"),
+                                                                QStringLiteral("A1"),
+                                                                QStringLiteral("BOX"));
+    EXPECT_FALSE(data.ok());
+    EXPECT_TRUE(data.error().contains(QLatin1String("UnitMaster"))) << data.message().toStdString();
 }

@@ -237,3 +237,43 @@ TEST_F(frmItemProductTest, GodownQuestionsAndExit)
                                   " FROM LocationItem")),
               QStringList{"Main|SYP|F1|60"});
 }
+
+// A read that fails shows the failure and leaves the fields and lines as
+// they were: a rate is never taken from a look-up that failed.
+TEST_F(frmItemProductTest, AReadThatFailsShowsTheFailureAndKeepsWhatTheWindowShowed)
+{
+    exec(QStringLiteral("INSERT INTO ItemInfo VALUES ('F1', 'Cough Syrup', 'BOTTLE', 100, 52.5,"
+                        " 0, 0, 0, 0, 1, 'SYP', 0, 52.5, 52.5, 0, 'GST 5%', 'C')"));
+    exec(QStringLiteral("INSERT INTO ProductComposition VALUES ('SYP', 'F1', 'RAW', 'R1', 'BOX',"
+                        " 4, 10)"));
+    frmItemProduct &window = open();
+    type(&window, "CmbCategory", QStringLiteral("SYP"));
+    type(&window, "CmbItemcode", QStringLiteral("F1"));
+    type(&window, "CmbDCategory", QStringLiteral("RAW"));
+    type(&window, "CmbDItemCode", QStringLiteral("R1"));
+    ASSERT_EQ(text(&window, "TxtSubRate"), QStringLiteral("10"));
+    ASSERT_EQ(gridRows(&window, "GridDetails"), QStringList{"RAW|R1|Sugar|10|4"});
+    ASSERT_TRUE(m_messages.shown().isEmpty()) << m_messages.lastShown().toStdString();
+
+    const struct
+    {
+        const char *table;
+        const char *field;
+        const char *value;
+    } cases[] = {
+        {"UnitMaster", "CmbSubUnit", "STRIP"},
+        // The same product again (the code typed with a blank) reads its lines.
+        {"ProductComposition", "CmbItemcode", "F1 "},
+    };
+    for (const auto &c : cases) {
+        exec(QStringLiteral("ALTER TABLE %1 RENAME TO Gone").arg(QLatin1String(c.table)));
+        const qsizetype from = m_messages.shown().size();
+        type(&window, c.field, QLatin1String(c.value));
+        ASSERT_GT(m_messages.shown().size(), from) << c.table;
+        EXPECT_EQ(m_messages.kinds().last(), MessageKind::Critical) << c.table;
+        EXPECT_TRUE(m_messages.lastShown().contains(QLatin1String(c.table))) << c.table;
+        EXPECT_EQ(text(&window, "TxtSubRate"), QStringLiteral("10")) << c.table;
+        EXPECT_EQ(gridRows(&window, "GridDetails"), QStringList{"RAW|R1|Sugar|10|4"}) << c.table;
+        exec(QStringLiteral("ALTER TABLE Gone RENAME TO %1").arg(QLatin1String(c.table)));
+    }
+}
