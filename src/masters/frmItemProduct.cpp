@@ -84,8 +84,7 @@ frmItemProduct::frmItemProduct(AppState &state, QWidget *parent)
 
     // The connection and the company profile are opened afresh, as at every
     // opening; a failure leaves the ones already open.
-    if (QString error; !OpenDatabase(m_state, &error))
-        showReadFailure(QStringLiteral("The company information could not be read.\n\n") + error);
+    readOrShow(OpenDatabase(m_state));
     m_rawPrice->setText(QStringLiteral("0"));
     fillLists();
     m_godownFrame->hide();
