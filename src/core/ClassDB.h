@@ -68,9 +68,6 @@ public:
     // A field as the lists show it: numbers without fixed decimals ("12.5"),
     // texts as stored, Null as the empty text.
     static QString valueText(const QVariant &value);
-    // Whether a field is a number or a text that reads wholly as one; a list
-    // column is right-aligned when its last value does.
-    static bool readsAsNumber(const QVariant &value);
 
 private:
     // A table and one of its columns as a statement names them.

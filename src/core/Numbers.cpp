@@ -119,4 +119,24 @@ QString numberText(double value)
     return QString::number(value, 'g', 15);
 }
 
+bool readsAsNumber(const QVariant &value)
+{
+    if (!value.isValid())
+        return false;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return true;
+    default:
+        break;
+    }
+    const QString text = value.toString().trimmed();
+    if (text.isEmpty())
+        return false;
+    bool ok = false;
+    const double number = text.toDouble(&ok);
+    return ok && std::isfinite(number);
+}
+
 } // namespace Numbers

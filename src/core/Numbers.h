@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 // Number rules shared by every window and report: one rounding, one reader
 // of typed amounts and one way of turning a number into text.
@@ -20,5 +21,9 @@ double leadingNumber(const QString &text);
 // A number as the program shows it: at most 15 significant digits and no
 // trailing zeros ("12.5", "265.36", "0", "-3").
 QString numberText(double value);
+
+// Whether a value is a number or a text that reads wholly as one ("12.50"
+// yes, "12 tabs" no); a list column is right-aligned when its values do.
+bool readsAsNumber(const QVariant &value);
 
 } // namespace Numbers

@@ -1,7 +1,6 @@
 #include "masters/FinishedGoods.h"
 #include "masters/GodownRows.h"
 
-#include "core/ClassDB.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
 #include "masters/MasterReads.h"
@@ -98,7 +97,7 @@ std::optional<ItemStore::TaxRate> FinishedGoods::taxOf(const QString &stored,
             return tax;
     }
     // Older rows of this window hold the rate itself.
-    if (!ClassDB::readsAsNumber(wanted))
+    if (!Numbers::readsAsNumber(wanted))
         return std::nullopt;
     const double rate = number(wanted);
     for (const ItemStore::TaxRate &tax : taxes) {
@@ -116,7 +115,7 @@ ActionResult FinishedGoods::save(const Product &product)
     if (trimBlanks(product.unit).isEmpty())
         return ActionResult::refused(QStringLiteral("Please Select Unit"),
                                      QStringLiteral("CmbUnit"));
-    if (!ClassDB::readsAsNumber(product.rate) || number(product.rate) <= 0)
+    if (!Numbers::readsAsNumber(product.rate) || number(product.rate) <= 0)
         return ActionResult::refused(QStringLiteral("Please Enter Valid Sale Price"),
                                      QStringLiteral("TxtRate"));
 

@@ -1,6 +1,5 @@
 #include "masters/ProductComposition.h"
 
-#include "core/ClassDB.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
 #include "masters/MasterReads.h"
@@ -74,7 +73,7 @@ ActionResult ProductComposition::add(const FinishedGoods::Product &product, cons
     if (quantity <= 0)
         return ActionResult::refused(QStringLiteral("Please Enter Quantity..."),
                                      QStringLiteral("TxtSubQty"));
-    if (!ClassDB::readsAsNumber(entry.rate) || Numbers::leadingNumber(entry.rate) < 0)
+    if (!Numbers::readsAsNumber(entry.rate) || Numbers::leadingNumber(entry.rate) < 0)
         return ActionResult::refused(QStringLiteral("Please Enter Valid Rate..."),
                                      QStringLiteral("TxtSubRate"));
 

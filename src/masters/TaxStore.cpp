@@ -1,6 +1,5 @@
 #include "masters/TaxStore.h"
 
-#include "core/ClassDB.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
 #include "masters/MasterReads.h"
@@ -13,7 +12,7 @@ const QString kInvalidShare = QStringLiteral("Please Enter Valid % of Total Amou
 // A typed figure that reads wholly as a number of 0 or more.
 bool isAmount(const QString &typed)
 {
-    return ClassDB::readsAsNumber(typed) && Numbers::leadingNumber(typed) >= 0;
+    return Numbers::readsAsNumber(typed) && Numbers::leadingNumber(typed) >= 0;
 }
 
 } // namespace

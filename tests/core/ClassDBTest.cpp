@@ -1,3 +1,4 @@
+#include "core/Numbers.h"
 #include "core/ClassDB.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedMessages.h"
@@ -173,5 +174,5 @@ TEST(ClassDBValues, TextAndNumberReading)
                  {QString("-3"), true}, {QString("12B"), false}, {QString(""), false},
                  {QVariant(), false}, {QString("2026-04-05"), false}, {QString("inf"), false}};
     for (const auto &c : cases)
-        EXPECT_EQ(ClassDB::readsAsNumber(c.value), c.number) << c.value.toString().toStdString();
+        EXPECT_EQ(Numbers::readsAsNumber(c.value), c.number) << c.value.toString().toStdString();
 }

@@ -1,3 +1,4 @@
+#include "core/Numbers.h"
 #include "core/widgets/ClassDBWidgets.h"
 
 #include "core/ClassDB.h"
@@ -82,7 +83,7 @@ void ShowInAListView(const Rows &rows, QTreeWidget *list)
         const Row last = rows.at(rows.size() - 1);
         for (int f = 0; f < shown; ++f)
             ClassFlexGrid::setColumnAlignment(list, f + 1,
-                                      ClassDB::readsAsNumber(last.value(f)) ? Qt::AlignRight
+                                      Numbers::readsAsNumber(last.value(f)) ? Qt::AlignRight
                                                                             : Qt::AlignLeft);
     }
 }

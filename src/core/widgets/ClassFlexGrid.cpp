@@ -82,7 +82,7 @@ Qt::Alignment cellAlignment(const QTableWidget *grid, int col, const QString &te
         if (set.isValid())
             return Qt::Alignment(set.toInt());
     }
-    return (ClassDB::readsAsNumber(text) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    return (Numbers::readsAsNumber(text) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 }
 
 QTableWidgetItem *itemAt(QTableWidget *grid, int row, int col)
