@@ -1,6 +1,8 @@
 #include "core/widgets/Controls.h"
 
 #include <QComboBox>
+#include <QGridLayout>
+#include <QSignalBlocker>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,6 +49,26 @@ QLabel *caption(const QString &text, QWidget *buddy)
     label->setPalette(palette);
     label->setAutoFillBackground(true);
     label->setBuddy(buddy);
+    return label;
+}
+
+void fillCombo(QComboBox *combo, const QStringList &items, KeepText keep)
+{
+    const QSignalBlocker quiet(combo);
+    const QString text = combo->currentText();
+    combo->clear();
+    combo->addItems(items);
+    combo->setCurrentIndex(-1);
+    if (combo->isEditable())
+        combo->setEditText(keep == KeepText::Yes ? text : QString());
+}
+
+QLabel *addField(QGridLayout *grid, int row, int column, const QString &text, QWidget *field,
+                 int span)
+{
+    QLabel *label = caption(text, field);
+    grid->addWidget(label, row, column);
+    grid->addWidget(field, row, column + 1, 1, span);
     return label;
 }
 

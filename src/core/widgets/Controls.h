@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -23,5 +25,16 @@ QPushButton *button(const char *name, const QString &caption);
 // A field's caption, white on dark blue; its mnemonic gives the focus to
 // `buddy`.
 QLabel *caption(const QString &text, QWidget *buddy = nullptr);
+
+// Replaces a combo box's list without a change signal; nothing is picked.
+// The typed text of an editable box is emptied, or kept with KeepText::Yes.
+enum class KeepText { No, Yes };
+void fillCombo(QComboBox *combo, const QStringList &items, KeepText keep = KeepText::No);
+
+// Places a field with its caption in a form grid: the caption at `column`,
+// the field beside it over `span` columns. The caption's mnemonic gives the
+// field the focus.
+QLabel *addField(QGridLayout *grid, int row, int column, const QString &caption, QWidget *field,
+                 int span = 1);
 
 } // namespace Controls

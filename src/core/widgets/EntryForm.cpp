@@ -1,0 +1,74 @@
+#include "core/widgets/EntryForm.h"
+
+#include "core/widgets/WindowHelpers.h"
+
+#include <QWidget>
+
+EntryForm::EntryForm(QWidget *window, Hooks hooks)
+    : QObject(window), m_window(window), m_hooks(std::move(hooks))
+{
+}
+
+void EntryForm::setMode(Mode mode)
+{
+    const bool editing = mode != Mode::Browse;
+    if (editing)
+        SetEditButtons(m_window);
+    else
+        SetBrowseButtons(m_window);
+    if (m_hooks.setEditing)
+        m_hooks.setEditing(editing);
+    if (mode != m_mode) {
+        m_mode = mode;
+        emit modeChanged(mode);
+    }
+}
+
+void EntryForm::browse()
+{
+    setMode(Mode::Browse);
+}
+
+void EntryForm::startAdd()
+{
+    m_key = QVariant();
+    if (m_hooks.blank)
+        m_hooks.blank();
+    setMode(Mode::Add);
+}
+
+bool EntryForm::startEdit()
+{
+    if (!hasKey())
+        return false;
+    setMode(Mode::Edit);
+    return true;
+}
+
+void EntryForm::picked(const QVariant &key)
+{
+    m_key = key;
+    if (m_mode == Mode::Add)
+        setMode(Mode::Browse);
+}
+
+bool EntryForm::finish(const ActionResult &result)
+{
+    showResult(m_window, result);
+    if (!result.done)
+        return false;
+    m_key = QVariant();
+    if (m_hooks.blank)
+        m_hooks.blank();
+    if (m_hooks.refresh)
+        m_hooks.refresh();
+    setMode(Mode::Browse);
+    return true;
+}
+
+void EntryForm::cancel()
+{
+    if (m_hooks.blank)
+        m_hooks.blank();
+    setMode(Mode::Browse);
+}

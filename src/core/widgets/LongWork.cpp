@@ -1,0 +1,143 @@
+#include "core/widgets/LongWork.h"
+
+#include <QList>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QTimer>
+
+namespace {
+
+// The bar counts in thousandths, so a count beyond an int (the bytes of a
+// large file) still fits.
+constexpr int kBarRange = 1000;
+
+QList<LongWork *> &runningWorks()
+{
+    static QList<LongWork *> works;
+    return works;
+}
+
+QString labelText(const LongWork::Progress &progress)
+{
+    if (progress.total() <= 0 && progress.done() <= 0)
+        return progress.step();
+    const QString count = progress.total() > 0
+        ? QStringLiteral("%1 of %2").arg(progress.done()).arg(progress.total())
+        : QString::number(progress.done());
+    return progress.step().isEmpty() ? count : progress.step() + QLatin1Char('\n') + count;
+}
+
+} // namespace
+
+LongWork *LongWork::start(QWidget *parent, Work work)
+{
+    if (!work.step)
+        return nullptr;
+    for (LongWork *other : std::as_const(runningWorks())) {
+        const bool clash = other->kind() == work.kind || other->m_work.form == Form::Exclusive
+            || work.form == Form::Exclusive;
+        if (clash) {
+            if (other->m_dialog) {
+                other->m_dialog->raise();
+                other->m_dialog->activateWindow();
+            }
+            return nullptr;
+        }
+    }
+    return new LongWork(parent, std::move(work));
+}
+
+bool LongWork::isRunning(const QString &kind)
+{
+    for (const LongWork *work : std::as_const(runningWorks())) {
+        if (work->kind() == kind)
+            return true;
+    }
+    return false;
+}
+
+LongWork::LongWork(QWidget *parent, Work work) : QObject(parent), m_work(std::move(work))
+{
+    runningWorks() << this;
+    m_dialog = new QProgressDialog(parent);
+    m_dialog->setWindowTitle(m_work.title);
+    // The dialog's own setValue() pumps the event loop when it is modal, so
+    // the bar is set directly and the dialog never closes or resets itself.
+    m_bar = new QProgressBar;
+    m_bar->setRange(0, kBarRange);
+    m_bar->setValue(0);
+    m_dialog->setBar(m_bar);
+    m_dialog->setAutoClose(false);
+    m_dialog->setAutoReset(false);
+    m_dialog->setWindowModality(m_work.form == Form::Exclusive ? Qt::ApplicationModal
+                                                               : Qt::NonModal);
+    m_dialog->setLabelText(m_work.title);
+    connect(m_dialog, &QProgressDialog::canceled, this, &LongWork::cancel);
+    // Shown at once: an exclusive work blocks the other windows only while its
+    // dialog is on the screen.
+    m_dialog->show();
+
+    m_timer = new QTimer(this);
+    m_timer->setInterval(0);
+    connect(m_timer, &QTimer::timeout, this, &LongWork::runStep);
+    m_timer->start();
+}
+
+LongWork::~LongWork()
+{
+    if (m_running) {
+        runningWorks().removeOne(this);
+        if (m_work.cancelled)
+            m_work.cancelled();
+    }
+    delete m_dialog.data();
+}
+
+QProgressDialog *LongWork::dialog() const
+{
+    return m_dialog;
+}
+
+void LongWork::cancel()
+{
+    if (m_running)
+        finish(Status::Cancelled);
+}
+
+void LongWork::runStep()
+{
+    if (!m_running)
+        return;
+    const Step result = m_work.step(m_progress);
+    if (m_dialog) {
+        m_dialog->setLabelText(labelText(m_progress));
+        const qint64 total = m_progress.total();
+        m_bar->setValue(total > 0 ? int(qBound<qint64>(0, m_progress.done(), total) * kBarRange
+                                        / total)
+                                  : 0);
+    }
+    emit progressed(m_progress.done(), m_progress.total(), m_progress.step());
+    if (result == Step::Done)
+        finish(Status::Done);
+    else if (result == Step::Failed)
+        finish(Status::Failed);
+}
+
+void LongWork::finish(Status status)
+{
+    m_running = false;
+    m_timer->stop();
+    runningWorks().removeOne(this);
+    if (status == Status::Cancelled && m_work.cancelled)
+        m_work.cancelled();
+    // What the steps hold goes now: a transaction still open rolls back
+    // before anyone hears that the work has ended.
+    m_work.step = nullptr;
+    m_work.cancelled = nullptr;
+    if (m_dialog) {
+        m_dialog->hide();
+        m_dialog->deleteLater();
+    }
+    emit finished(status, status == Status::Cancelled ? QString() : m_progress.message());
+    deleteLater();
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QProgressBar;
+class QProgressDialog;
+class QTimer;
+class QWidget;
+
+// Work that takes long (a back-up, an export, a merge, a rebuild, a large
+// report) run under a progress dialog with the step text, the count and a
+// Cancel button.
+//
+// The work is a step function that the event loop calls again and again from
+// a zero timer until it reports Done or Failed; each call does a bounded piece
+// (a few hundred rows, a few pages) and reports how far it is. Nothing pumps
+// the event loop: between two steps the program paints and takes input as
+// usual.
+//
+// Cancelling stops the calls and then destroys the step function with
+// everything it holds: a `Transaction` kept in the work's state rolls back,
+// rows read for an export are dropped before any file is written. The
+// optional `cancelled` function undoes what that cannot (a file already
+// begun).
+//
+// Work of one kind runs once at a time: a second start of the same kind while
+// one runs is refused and brings the running one's dialog to the front.
+// Exclusive work also refuses to start beside any other, and nothing starts
+// beside it.
+class LongWork : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Form {
+        // A non-modal dialog: the rest of the program stays usable (an
+        // export that only reads).
+        Background,
+        // An application-modal dialog: no other window takes input, so none
+        // can write while the work holds its transaction open (a merge, a
+        // reset, a rebuild).
+        Exclusive,
+    };
+    enum class Step { More, Done, Failed };
+    enum class Status { Done, Failed, Cancelled };
+
+    // What a step reports of itself.
+    class Progress
+    {
+    public:
+        void setStep(const QString &text) { m_step = text; }
+        void setTotal(qint64 total) { m_total = total; }
+        void setDone(qint64 done) { m_done = done; }
+        void advance(qint64 count = 1) { m_done += count; }
+        // What finished() hands on: the failure's text before a step returns
+        // Failed, or what the work made (an export's file) before Done.
+        void setMessage(const QString &text) { m_message = text; }
+
+        const QString &step() const { return m_step; }
+        qint64 total() const { return m_total; }
+        qint64 done() const { return m_done; }
+        const QString &message() const { return m_message; }
+
+    private:
+        QString m_step;
+        qint64 m_total = 0;
+        qint64 m_done = 0;
+        QString m_message;
+    };
+
+    struct Work
+    {
+        QString kind;  // work of one kind runs once at a time
+        QString title; // the dialog's title
+        Form form = Form::Background;
+        std::function<Step(Progress &progress)> step;
+        std::function<void()> cancelled; // may be empty
+    };
+
+    // Starts `work` under a dialog over `parent`'s window; the first step
+    // runs from the event loop, after this returns. Gives the running work,
+    // which deletes itself once it has emitted finished(), or nullptr when
+    // the start was refused and nothing ran. Destroying `parent` cancels the
+    // work.
+    static LongWork *start(QWidget *parent, Work work);
+    static bool isRunning(const QString &kind);
+
+    ~LongWork() override;
+
+    const QString &kind() const { return m_work.kind; }
+    // Stops the work as its Cancel button does.
+    void cancel();
+    QProgressDialog *dialog() const;
+
+signals:
+    void progressed(qint64 done, qint64 total, const QString &step);
+    void finished(LongWork::Status status, const QString &message);
+
+private:
+    LongWork(QWidget *parent, Work work);
+    void runStep();
+    void finish(Status status);
+
+    Work m_work;
+    Progress m_progress;
+    QTimer *m_timer = nullptr;
+    QPointer<QProgressDialog> m_dialog;
+    QProgressBar *m_bar = nullptr;
+    bool m_running = true;
+};

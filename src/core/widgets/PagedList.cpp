@@ -1,0 +1,71 @@
+#include "core/widgets/PagedList.h"
+
+#include "core/AppState.h"
+#include "core/Messages.h"
+#include "core/widgets/ClassFlexGrid.h"
+#include "core/widgets/LongWork.h"
+
+#include <QHeaderView>
+
+PagedList::PagedList(Database &db, QWidget *parent)
+    : QTableView(parent), m_model(new PagedListModel(db, this))
+{
+    setModel(m_model);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    // Every row one line high, fixed: the view never measures rows, so it
+    // never asks for rows it does not show.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setFixedHeight(ClassFlexGrid::twipsToPixels(this, 500, Qt::Vertical));
+
+    // Queued: a page that fails is found while the view paints, where no box
+    // may open.
+    connect(
+        m_model, &PagedListModel::failed, this,
+        [](const QString &error) { Messages::warning(error); }, Qt::QueuedConnection);
+}
+
+void PagedList::setColumnWidths(const QList<int> &widthsTwips)
+{
+    for (int c = 0; c < widthsTwips.size() && c < m_model->columnCount(); ++c) {
+        const int width = widthsTwips.at(c);
+        setColumnHidden(c, width <= 0);
+        if (width > 0)
+            setColumnWidth(c, ClassFlexGrid::twipsToPixels(this, width));
+    }
+}
+
+QVariant PagedList::keyAt(const QModelIndex &index) const
+{
+    return index.isValid() ? m_model->keyAt(index.row()) : QVariant();
+}
+
+QVariant PagedList::currentKey() const
+{
+    return keyAt(currentIndex());
+}
+
+bool PagedList::refresh()
+{
+    return m_model->refresh();
+}
+
+LongWork *PagedList::exportRows(const QString &fileName, const QString &heading)
+{
+    LongWork *work = LongWork::start(this, m_model->exportWork(appState().AppFolder, fileName,
+                                                               heading));
+    if (!work)
+        return nullptr;
+    connect(work, &LongWork::finished, this,
+            [this](LongWork::Status status, const QString &message) {
+                if (status == LongWork::Status::Failed)
+                    Messages::warning(message);
+                else if (status == LongWork::Status::Done)
+                    emit exported(message);
+            });
+    return work;
+}

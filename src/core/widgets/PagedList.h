@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/widgets/PagedListModel.h"
+
+#include <QList>
+#include <QTableView>
+
+class LongWork;
+
+// A read-only list of whole rows over a PagedListModel, looking like the
+// grids of the program: captions in a header 500 twips high, one line a row,
+// widths in twips, a row picked whole. A window picks a record by the key of
+// the row (keyAt, currentKey), never by reading back the texts of cells.
+// Every failure of the list is shown in a box (through Messages) as soon as
+// the current event is done, so a window need not show it again.
+class PagedList : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit PagedList(Database &db, QWidget *parent = nullptr);
+
+    PagedListModel *list() const { return m_model; }
+
+    // Column i takes width i, in twips; 0 hides it. Set after the list's
+    // query, which lays the columns out afresh.
+    void setColumnWidths(const QList<int> &widthsTwips);
+
+    // The key of the row at `index`, and of the current row; invalid on the
+    // totals row and where there is no row.
+    QVariant keyAt(const QModelIndex &index) const;
+    QVariant currentKey() const;
+
+    // Reads the list again after a save, keeping the scroll position and the
+    // current row; only the rows in view are read. False on a failure.
+    bool refresh();
+
+    // Starts writing every row into "Excel Files/<fileName>.xlsx" in the data
+    // folder under a progress dialog that leaves the program usable. Gives
+    // nullptr when an export is already running. A failure is shown in a
+    // box; the written file's path is handed on by exported().
+    LongWork *exportRows(const QString &fileName, const QString &heading);
+
+signals:
+    void exported(const QString &path);
+
+private:
+    PagedListModel *m_model;
+};

@@ -1,0 +1,94 @@
+#include "core/widgets/EntryForm.h"
+#include "core/widgets/WindowHelpers.h"
+#include "support/ScriptedMessages.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using Mode = EntryForm::Mode;
+
+// A small entry window: one field, the standard buttons, and a list that
+// counts its refreshes.
+struct Window
+{
+    Window()
+        : form(&widget, {[this] { field->clear(); }, [this] { ++refreshes; },
+                         [this](bool editing) { field->setEnabled(editing); }})
+    {
+        for (const char *name : {"CmdAdd", "CmdEdit", "CmdDelete", "cmdSave", "cmdCancel", "CmdExit"}) {
+            auto *b = new QPushButton(QString::fromLatin1(name), &widget);
+            b->setObjectName(QString::fromLatin1(name));
+        }
+        form.browse();
+    }
+    bool enabled(const char *name) { return findButton(&widget, name)->isEnabled(); }
+
+    QWidget widget;
+    QLineEdit *field = new QLineEdit(&widget);
+    EntryForm form;
+    int refreshes = 0;
+};
+
+struct Step
+{
+    const char *what;
+    std::function<void(Window &)> act;
+    Mode mode;
+    bool editButtons; // Save and Cancel enabled, Add, Edit, Delete and Exit not
+    QVariant key;
+    QString field;
+    int refreshes;
+};
+
+} // namespace
+
+TEST(EntryForm, AddSavePickUpdateDeleteAndCancelThroughTheSkeleton)
+{
+    ScriptedMessages messages;
+    const Step steps[] = {
+        {"Add", [](Window &w) { w.form.startAdd(); }, Mode::Add, true, {}, "", 0},
+        {"type", [](Window &w) { w.field->setText("Crocin"); }, Mode::Add, true, {}, "Crocin", 0},
+        {"refused save", [](Window &w) { w.form.finish(ActionResult::refused("Please Enter Name")); },
+         Mode::Add, true, {}, "Crocin", 0},
+        {"Save", [](Window &w) { w.form.finish(ActionResult::succeeded("Saved!")); }, Mode::Browse,
+         false, {}, "", 1},
+        {"Edit with nothing picked", [](Window &w) { EXPECT_FALSE(w.form.startEdit()); },
+         Mode::Browse, false, {}, "", 1},
+        {"pick", [](Window &w) { w.form.picked("Crocin"); w.field->setText("Crocin"); },
+         Mode::Browse, false, "Crocin", "Crocin", 1},
+        {"Edit", [](Window &w) { EXPECT_TRUE(w.form.startEdit()); }, Mode::Edit, true, "Crocin",
+         "Crocin", 1},
+        {"failed update", [](Window &w) { w.form.finish(ActionResult::failed("The item could not be saved.")); },
+         Mode::Edit, true, "Crocin", "Crocin", 1},
+        {"Update", [](Window &w) { w.form.finish(ActionResult::succeeded("Updated")); }, Mode::Browse,
+         false, {}, "", 2},
+        {"pick again", [](Window &w) { w.form.picked("Dolo"); w.field->setText("Dolo"); },
+         Mode::Browse, false, "Dolo", "Dolo", 2},
+        {"Delete", [](Window &w) { w.form.finish(ActionResult::succeeded("Deleted")); }, Mode::Browse,
+         false, {}, "", 3},
+        {"Add then Cancel", [](Window &w) { w.form.startAdd(); w.field->setText("x"); w.form.cancel(); },
+         Mode::Browse, false, {}, "", 3},
+    };
+    Window w;
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act(w);
+        EXPECT_EQ(w.form.mode(), step.mode);
+        for (const char *name : {"cmdSave", "cmdCancel"})
+            EXPECT_EQ(w.enabled(name), step.editButtons) << name;
+        for (const char *name : {"CmdAdd", "CmdEdit", "CmdDelete", "CmdExit"})
+            EXPECT_EQ(w.enabled(name), !step.editButtons) << name;
+        EXPECT_EQ(w.field->isEnabled(), step.editButtons);
+        EXPECT_EQ(w.form.key(), step.key);
+        EXPECT_EQ(w.field->text(), step.field);
+        EXPECT_EQ(w.refreshes, step.refreshes);
+    }
+    EXPECT_EQ(messages.shown(), (QStringList{"Please Enter Name", "Saved!",
+                                             "The item could not be saved.", "Updated", "Deleted"}));
+}

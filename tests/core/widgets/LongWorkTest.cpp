@@ -1,0 +1,221 @@
+#include "PagedRowsFixture.h"
+
+#include "core/AppState.h"
+#include "core/widgets/LongWork.h"
+#include "core/widgets/PagedList.h"
+#include "support/ScriptedMessages.h"
+#include "support/WindowProbe.h"
+#include "support/XlsxReader.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// Runs the event loop until `done` holds, as the program's own loop would
+// drive the steps.
+template<typename Done>
+bool runUntil(Done done)
+{
+    QDeadlineTimer deadline(20000);
+    while (!done() && !deadline.hasExpired())
+        QApplication::processEvents();
+    settle(); // the deletes the finished work asked for
+    return done();
+}
+
+void pressCancel(LongWork *work)
+{
+    ASSERT_NE(work->dialog(), nullptr);
+    QPushButton *cancel = work->dialog()->findChild<QPushButton *>();
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
+}
+
+class LongWorkTest : public PagedRowsFixture
+{
+protected:
+    LongWorkTest() : m_list(db())
+    {
+        m_list.setTotalColumns({2, 3});
+        m_list.setCaptions({"Code", "Item", "Qty", "Amount"});
+        EXPECT_TRUE(m_list.setQuery(query(), {0}));
+    }
+
+    QString excelFolder() const { return QDir(m_folder.path()).filePath("Excel Files"); }
+    QStringList filesWritten() const
+    {
+        return QDir(excelFolder()).entryList(QDir::Files | QDir::Hidden);
+    }
+
+    PagedListModel m_list;
+    QTemporaryDir m_folder;
+};
+
+} // namespace
+
+TEST_F(LongWorkTest, AnExportStartedTwiceRunsOnceAndWritesEveryRow)
+{
+    ScriptedMessages messages;
+    struct Restore
+    {
+        QString folder = appState().AppFolder;
+        ~Restore() { appState().AppFolder = folder; }
+    } restore;
+    appState().AppFolder = m_folder.path();
+
+    PagedList view(db());
+    view.list()->setTotalColumns({2, 3});
+    view.list()->setCaptions({"Code", "Item", "Qty", "Amount"});
+    ASSERT_TRUE(view.list()->setQuery(query(), {0}));
+    QSignalSpy exported(&view, &PagedList::exported);
+
+    LongWork *first = view.exportRows("Items", "Item list");
+    ASSERT_NE(first, nullptr);
+    QSignalSpy finished(first, &LongWork::finished);
+    EXPECT_EQ(view.exportRows("Items", "Item list"), nullptr);
+    EXPECT_EQ(LongWork::start(nullptr, m_list.exportWork(m_folder.path(), "Other", "")), nullptr)
+        << "any export is one kind of work";
+    ASSERT_TRUE(runUntil([&] { return !LongWork::isRunning(first->kind()); }));
+
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(finished.first().at(0).value<LongWork::Status>(), LongWork::Status::Done);
+    ASSERT_EQ(exported.count(), 1);
+    const QString path = exported.first().at(0).toString();
+    EXPECT_EQ(path, QDir(excelFolder()).filePath("Items.xlsx"));
+    EXPECT_EQ(filesWritten(), QStringList({"Items.xlsx"}));
+    EXPECT_TRUE(messages.shown().isEmpty());
+
+    XlsxReader sheet(path);
+    ASSERT_TRUE(sheet.ok());
+    EXPECT_EQ(sheet.row(1), QStringList({"Item list"}));
+    EXPECT_EQ(sheet.row(2), QStringList({"Code", "Item", "Qty", "Amount"}));
+    EXPECT_EQ(sheet.row(3), QStringList({"3000", "Item 00001", "4", "750"}));
+    EXPECT_EQ(sheet.row(2 + kRows), QStringList({"1", "Item 03000", "1", "0.25"}));
+    const int totals = 3 + kRows;
+    EXPECT_EQ(sheet.lastRow(), totals);
+    EXPECT_EQ(sheet.row(totals).mid(1, 2),
+              QStringList({"Total", view.list()->index(kRows, 2).data().toString()}));
+    EXPECT_TRUE(sheet.bold("C" + QString::number(totals)));
+    EXPECT_EQ(sheet.fill("D" + QString::number(totals)), "00FFFF");
+
+    // Once done, the same work may start again.
+    LongWork *again = view.exportRows("Items", "Item list");
+    ASSERT_NE(again, nullptr);
+    ASSERT_TRUE(runUntil([&] { return !LongWork::isRunning(again->kind()); }));
+    EXPECT_EQ(exported.count(), 2);
+}
+
+TEST_F(LongWorkTest, ACancelledExportLeavesNoFile)
+{
+    LongWork *work = LongWork::start(nullptr, m_list.exportWork(m_folder.path(), "Items", ""));
+    ASSERT_NE(work, nullptr);
+    QSignalSpy progressed(work, &LongWork::progressed);
+    QSignalSpy finished(work, &LongWork::finished);
+    ASSERT_TRUE(runUntil([&] { return progressed.count() >= 3; }));
+    ASSERT_LT(progressed.last().at(0).toLongLong(), kRows) << "cancelled half-way";
+    pressCancel(work);
+
+    ASSERT_TRUE(runUntil([&] { return !LongWork::isRunning("spreadsheet export"); }));
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(finished.first().at(0).value<LongWork::Status>(), LongWork::Status::Cancelled);
+    EXPECT_TRUE(filesWritten().isEmpty()) << filesWritten().join(", ").toStdString();
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    EXPECT_TRUE(std::none_of(windows.begin(), windows.end(), [](QWidget *w) {
+        return qobject_cast<QProgressDialog *>(w) != nullptr;
+    })) << "the dialog is gone";
+}
+
+TEST_F(LongWorkTest, ProgressCountsUpToTheTotalInTheDialog)
+{
+    LongWork *work = LongWork::start(nullptr, m_list.exportWork(m_folder.path(), "Items", ""));
+    ASSERT_NE(work, nullptr);
+    EXPECT_EQ(work->dialog()->windowModality(), Qt::NonModal) << "the program stays usable";
+    EXPECT_TRUE(work->dialog()->isVisible());
+    QList<qint64> done;
+    QStringList labels;
+    QObject::connect(work, &LongWork::progressed, [&](qint64 count, qint64 total, const QString &) {
+        EXPECT_EQ(total, kRows);
+        done << count;
+        labels << work->dialog()->labelText();
+    });
+    ASSERT_TRUE(runUntil([&] { return !LongWork::isRunning("spreadsheet export"); }));
+
+    ASSERT_GE(done.size(), 3);
+    EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+    EXPECT_EQ(done.first(), 0);
+    EXPECT_EQ(done.last(), kRows);
+    EXPECT_TRUE(labels.contains("Reading the rows\n500 of 3000")) << labels.join(" / ").toStdString();
+}
+
+TEST_F(LongWorkTest, ExclusiveWorkHoldsItsTransactionAndRollsBackWhenStopped)
+{
+    exec("CREATE TABLE Merged(n INTEGER)");
+    enum class End { Finish, CancelButton, ParentClosed };
+    struct Case
+    {
+        End end;
+        qint64 rowsLeft;
+    };
+    const Case cases[] = {{End::Finish, 50}, {End::CancelButton, 0}, {End::ParentClosed, 0}};
+    for (const Case &c : cases) {
+        exec("DELETE FROM Merged");
+        // Ten rows a step inside one transaction, committed at the fifth.
+        struct State
+        {
+            std::unique_ptr<Transaction> transaction;
+            int steps = 0;
+        };
+        LongWork::Work merge;
+        merge.kind = "merge";
+        merge.title = "Merge";
+        merge.form = LongWork::Form::Exclusive;
+        LongWork::Work second = merge;
+        second.step = [](LongWork::Progress &) { return LongWork::Step::Done; };
+        merge.step = [state = std::make_shared<State>(),
+                      &database = db()](LongWork::Progress &progress) {
+            if (!state->transaction)
+                state->transaction = std::make_unique<Transaction>(database);
+            for (int i = 0; i < 10; ++i)
+                database.exec("INSERT INTO Merged VALUES (?)", {state->steps * 10 + i});
+            progress.setTotal(5);
+            progress.setDone(++state->steps);
+            if (state->steps < 5)
+                return LongWork::Step::More;
+            return state->transaction->commit() ? LongWork::Step::Done : LongWork::Step::Failed;
+        };
+
+        auto window = std::make_unique<QWidget>();
+        LongWork *work = LongWork::start(window.get(), std::move(merge));
+        ASSERT_NE(work, nullptr);
+        EXPECT_EQ(work->dialog()->windowModality(), Qt::ApplicationModal);
+        EXPECT_EQ(LongWork::start(nullptr, second), nullptr) << "never twice";
+        EXPECT_EQ(LongWork::start(nullptr, m_list.exportWork(m_folder.path(), "Items", "")),
+                  nullptr)
+            << "nothing beside exclusive work";
+
+        QSignalSpy progressed(work, &LongWork::progressed);
+        if (c.end == End::Finish) {
+            ASSERT_TRUE(runUntil([] { return !LongWork::isRunning("merge"); }));
+        } else {
+            ASSERT_TRUE(runUntil([&] { return progressed.count() >= 2; }));
+            if (c.end == End::CancelButton)
+                pressCancel(work);
+            else
+                window.reset();
+            ASSERT_TRUE(runUntil([] { return !LongWork::isRunning("merge"); }));
+        }
+        EXPECT_FALSE(db().inTransaction()) << int(c.end);
+        EXPECT_EQ(count("Merged"), c.rowsLeft) << int(c.end);
+    }
+}

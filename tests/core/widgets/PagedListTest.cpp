@@ -1,0 +1,242 @@
+#include "PagedRowsFixture.h"
+
+#include "core/Numbers.h"
+#include "core/widgets/PagedList.h"
+#include "support/ScriptedMessages.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QFont>
+#include <QScrollBar>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class PagedListTest : public PagedRowsFixture
+{
+protected:
+    // A list of every row (Qty >= 0) with totals of Qty and Amount, its
+    // view big enough for a few dozen rows.
+    std::unique_ptr<PagedList> showList(int minimumQty = 0)
+    {
+        auto view = std::make_unique<PagedList>(db());
+        view->list()->setPageSize(kPage);
+        view->list()->setTotalColumns({2, 3});
+        view->list()->setKeyColumn(0);
+        view->list()->setCaptions({"Code", "Item", "Qty", "Amount"});
+        EXPECT_TRUE(view->list()->setQuery(query(), {minimumQty}))
+            << view->list()->error().toStdString();
+        view->resize(600, 500);
+        paint(*view);
+        return view;
+    }
+
+    // Paints the view as the screen would, asking the model for what shows.
+    static void paint(PagedList &view) { view.grab(); }
+
+    static QString cell(const PagedList &view, int row, int column)
+    {
+        return view.model()->index(row, column).data().toString();
+    }
+
+    static int topRow(const PagedList &view) { return view.rowAt(0); }
+};
+
+} // namespace
+
+TEST_F(PagedListTest, ShowingTheListReadsOnlyTheFirstPage)
+{
+    auto view = showList();
+    PagedListModel *list = view->list();
+    EXPECT_EQ(list->dataRowCount(), kRows);
+    EXPECT_EQ(list->rowCount(), kRows + 1) << "the totals row follows the rows";
+    EXPECT_EQ(list->rowsRead(), kPage);
+    EXPECT_EQ(cell(*view, 0, 1), "Item 00001");
+    EXPECT_EQ(cell(*view, 0, 0), QString::number(codeAt(0)));
+    EXPECT_EQ(view->model()->headerData(1, Qt::Horizontal).toString(), "Item");
+}
+
+TEST_F(PagedListTest, ScrollingReadsThePagesShownAndHoldsOnlyAFew)
+{
+    auto view = showList();
+    PagedListModel *list = view->list();
+
+    view->scrollTo(view->model()->index(1500, 0), QAbstractItemView::PositionAtTop);
+    paint(*view);
+    EXPECT_EQ(topRow(*view), 1500);
+    EXPECT_EQ(cell(*view, 1500, 0), QString::number(codeAt(1500)));
+    EXPECT_EQ(list->rowsRead(), 2 * kPage) << "the first page and the one in view";
+
+    // Down the whole list a screen at a time: every row shown is right and
+    // only a few pages are ever held.
+    const int screen = view->rowAt(view->viewport()->height() - 1) - topRow(*view);
+    ASSERT_GT(screen, 10);
+    int maxHeld = 0;
+    for (int row = 0; row < kRows; row += screen) {
+        view->scrollTo(view->model()->index(row, 0), QAbstractItemView::PositionAtTop);
+        paint(*view);
+        const int top = topRow(*view);
+        ASSERT_EQ(cell(*view, top, 1), QString("Item %1").arg(top + 1, 5, 10, QChar('0')));
+        maxHeld = qMax(maxHeld, list->rowsHeld());
+    }
+    EXPECT_LE(maxHeld, 6 * kPage);
+    EXPECT_GE(list->rowsRead(), kRows);
+}
+
+TEST_F(PagedListTest, AlignmentIsOneForEveryCellOfAColumn)
+{
+    auto view = showList();
+    // A column set by the window keeps its alignment even over numbers; the
+    // others follow the first row read: numbers right, texts left. Qty is 0
+    // on some rows and a text never appears in a number column: the
+    // alignment belongs to the column, not the cell.
+    view->list()->setColumnAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
+    struct Case
+    {
+        int column;
+        Qt::Alignment alignment;
+    };
+    const Case cases[] = {
+        {0, Qt::AlignLeft | Qt::AlignVCenter},
+        {1, Qt::AlignLeft | Qt::AlignVCenter},
+        {2, Qt::AlignRight | Qt::AlignVCenter},
+        {3, Qt::AlignRight | Qt::AlignVCenter},
+    };
+    for (const Case &c : cases) {
+        for (int row : {0, 6, 1234, kRows - 1, kRows}) {
+            const QVariant alignment =
+                view->model()->index(row, c.column).data(Qt::TextAlignmentRole);
+            EXPECT_EQ(Qt::Alignment(alignment.toInt()), c.alignment)
+                << "column " << c.column << " row " << row;
+        }
+    }
+
+    // The alignment is known before the first cell of a list is painted.
+    PagedListModel fresh(db());
+    ASSERT_TRUE(fresh.setQuery(query(), {0}));
+    EXPECT_EQ(Qt::Alignment(fresh.index(5, 2).data(Qt::TextAlignmentRole).toInt()),
+              Qt::AlignRight | Qt::AlignVCenter);
+}
+
+TEST_F(PagedListTest, TotalsRowAddsUpTheFilteredRows)
+{
+    auto view = showList(3);
+    qint64 rows = 0, qty = 0;
+    double amount = 0;
+    for (int code = 1; code <= kRows; ++code) {
+        if (code % 7 >= 3) {
+            ++rows;
+            qty += code % 7;
+            amount += code * 0.25;
+        }
+    }
+    PagedListModel *list = view->list();
+    ASSERT_EQ(list->dataRowCount(), rows);
+    const int last = int(rows);
+    EXPECT_TRUE(list->isTotalsRow(last));
+    EXPECT_EQ(cell(*view, last, 0), "");
+    EXPECT_EQ(cell(*view, last, 1), "Total");
+    EXPECT_EQ(cell(*view, last, 2), QString::number(qty));
+    EXPECT_EQ(cell(*view, last, 3), Numbers::numberText(amount));
+    EXPECT_EQ(list->total(3).toDouble(), amount);
+    for (int column : {1, 2, 3}) {
+        const QModelIndex at = view->model()->index(last, column);
+        EXPECT_TRUE(at.data(Qt::FontRole).value<QFont>().bold()) << column;
+        EXPECT_EQ(at.data(Qt::BackgroundRole).value<QColor>(), QColor(0, 255, 255)) << column;
+    }
+    EXPECT_FALSE(view->model()->index(last, 0).data(Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(view->model()->index(0, 2).data(Qt::FontRole).isValid()) << "only the totals row";
+
+    // No rows: the totals row reads nought.
+    ASSERT_TRUE(list->setQuery(query(), {7}));
+    EXPECT_EQ(list->dataRowCount(), 0);
+    EXPECT_EQ(cell(*view, 0, 2), "0");
+}
+
+TEST_F(PagedListTest, RefreshKeepsThePlaceAndReadsAgainOnlyWhatIsShown)
+{
+    auto view = showList();
+    PagedListModel *list = view->list();
+    const QModelIndex picked = view->model()->index(2000, 1);
+    view->scrollTo(picked, QAbstractItemView::PositionAtTop);
+    view->setCurrentIndex(picked);
+    paint(*view);
+    const int scrolled = view->verticalScrollBar()->value();
+    const int code = codeAt(2000);
+    ASSERT_EQ(view->currentKey().toInt(), code);
+    const double before = list->total(3).toDouble();
+
+    // A save changes the picked row and adds one that sorts last.
+    exec("UPDATE PagedRows SET Amount = 99999.5 WHERE Code = ?", {code});
+    exec("INSERT INTO PagedRows VALUES (?, 'Item 99999', 1, 1)", {kRows + 1});
+    const qint64 readBefore = list->rowsRead();
+    ASSERT_TRUE(view->refresh());
+    paint(*view);
+
+    EXPECT_EQ(view->verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(topRow(*view), 2000);
+    EXPECT_EQ(view->currentIndex().row(), 2000);
+    EXPECT_EQ(view->currentKey().toInt(), code);
+    EXPECT_EQ(cell(*view, 2000, 3), "99999.5");
+    EXPECT_EQ(list->dataRowCount(), kRows + 1);
+    EXPECT_EQ(cell(*view, kRows, 1), "Item 99999");
+    EXPECT_EQ(list->total(3).toDouble(), before - code * 0.25 + 99999.5 + 1);
+    const qint64 reread = list->rowsRead() - readBefore;
+    EXPECT_GT(reread, 0);
+    EXPECT_LE(reread, 2 * kPage) << "only the pages in view are read again";
+}
+
+TEST_F(PagedListTest, KeyOfARowComesFromItsKeyColumnEvenWhenHidden)
+{
+    auto view = showList();
+    view->setColumnWidths({0, 2000, 800, 1200});
+    EXPECT_TRUE(view->isColumnHidden(0));
+    for (int row : {0, kPage - 1, kPage, 1777, kRows - 1})
+        EXPECT_EQ(view->keyAt(view->model()->index(row, 1)).toInt(), codeAt(row)) << row;
+    EXPECT_FALSE(view->keyAt(view->model()->index(kRows, 1)).isValid()) << "the totals row";
+    EXPECT_FALSE(view->list()->keyAt(kRows + 5).isValid());
+    EXPECT_FALSE(view->list()->keyAt(-1).isValid());
+    EXPECT_FALSE(view->currentKey().isValid()) << "no row picked";
+    view->setCurrentIndex(view->model()->index(42, 2));
+    EXPECT_EQ(view->currentKey().toInt(), codeAt(42));
+}
+
+TEST_F(PagedListTest, AFailedQueryIsReportedAndShownNeverAnEmptyList)
+{
+    ScriptedMessages messages;
+
+    // A query that cannot run.
+    PagedList missing(db());
+    QSignalSpy missingFailed(missing.list(), &PagedListModel::failed);
+    EXPECT_FALSE(missing.list()->setQuery("SELECT Code FROM NoSuchRows WHERE Qty > ?", {1}));
+    EXPECT_FALSE(missing.list()->ok());
+    EXPECT_TRUE(missing.list()->error().contains("no such table: NoSuchRows"));
+    EXPECT_EQ(missingFailed.count(), 1);
+    QApplication::processEvents();
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.kinds().last(), MessageKind::Warning);
+    EXPECT_EQ(messages.lastShown(), missing.list()->error());
+
+    // The table goes while the list is shown: an unread page fails when it
+    // comes into view, and a refresh fails and leaves no rows.
+    auto view = showList();
+    QSignalSpy failed(view->list(), &PagedListModel::failed);
+    exec("DROP TABLE PagedRows");
+    view->scrollTo(view->model()->index(2500, 0), QAbstractItemView::PositionAtTop);
+    paint(*view);
+    EXPECT_FALSE(view->list()->ok());
+    EXPECT_EQ(failed.count(), 1) << "told once, not once a cell";
+    EXPECT_FALSE(view->list()->keyAt(2500).isValid());
+
+    EXPECT_FALSE(view->refresh());
+    EXPECT_TRUE(view->list()->error().contains("no such table: PagedRows"));
+    EXPECT_EQ(view->model()->rowCount(), 0);
+    EXPECT_EQ(view->model()->columnCount(), 4) << "the captions stay over the failure";
+    QApplication::processEvents();
+    EXPECT_EQ(messages.shown().size(), 3);
+    EXPECT_EQ(messages.lastShown(), view->list()->error());
+}
