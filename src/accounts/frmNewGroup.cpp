@@ -132,7 +132,13 @@ void frmNewGroup::sizeColumns()
 
 void frmNewGroup::ShowGrid()
 {
-    ClassFlexGrid::fillGrid(m_grid, AccountGroupStore(m_state.db()).groups());
+    const Rows groups = AccountGroupStore(m_state.db()).groups();
+    if (!groups.ok()) {
+        showReadFailure(QStringLiteral("The account groups could not be listed.\n\n")
+                        + groups.error());
+        return;
+    }
+    ClassFlexGrid::fillGrid(m_grid, groups);
     sizeColumns();
 }
 
