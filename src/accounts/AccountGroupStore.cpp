@@ -97,15 +97,11 @@ ActionResult AccountGroupStore::checkDelete(const QString &typed) const
     if (found.isEmpty())
         return ActionResult::refused(QStringLiteral("Group not found!"), kNameField);
     // Only its accounts keep a group; the groups under it do not.
-    const Scalar accounts = m_db.scalar(
-        QStringLiteral("SELECT COUNT(*) FROM LedgerGroup WHERE GroupName = ?"), {name});
-    if (!accounts.ok())
-        return ActionResult::failed(failure, accounts.error());
-    if (accounts.toInt() > 0)
-        return ActionResult::refused(
-            QStringLiteral("Sorry! Some ledger accounts belong to this group, hence it can't "
-                           "be deleted."));
-    return ActionResult::succeeded();
+    return refusedWhileNamed(
+        m_db, QStringLiteral("LedgerGroup"), QStringLiteral("GroupName"), name,
+        QStringLiteral("Sorry! Some ledger accounts belong to this group, hence it can't be "
+                       "deleted."),
+        failure);
 }
 
 ActionResult AccountGroupStore::remove(const QString &typed)

@@ -237,12 +237,11 @@ void FrmLedgerEntry::BlankField()
 void FrmLedgerEntry::ShowGrid()
 {
     const Rows accounts = LedgerAccounts(m_state.db()).list();
-    if (!accounts.ok()) {
+    if (accounts.ok())
+        ClassFlexGrid::ShowInAFlexGrid(m_grid, accounts, false);
+    else
         showReadFailure(QStringLiteral("The ledger accounts could not be listed.\n\n")
                         + accounts.error());
-        return;
-    }
-    ClassFlexGrid::ShowInAFlexGrid(m_grid, accounts, false);
 }
 
 void FrmLedgerEntry::loadGroup()

@@ -206,16 +206,11 @@ ActionResult LedgerAccounts::checkDelete(const QString &nameText) const
         return ActionResult::refused(
             QStringLiteral("Please select a record from the grid first."));
     // Only postings keep an account: its bills, orders and prices do not.
-    const Scalar postings = m_db.scalar(
-        QStringLiteral("SELECT COUNT(*) FROM AccountLedger WHERE AccName = ?"), {name});
-    if (!postings.ok())
-        return ActionResult::failed(QStringLiteral("The ledger could not be deleted."),
-                                    postings.error());
-    if (postings.toInt() > 0)
-        return ActionResult::refused(
-            QStringLiteral("Sorry Sir! But some records found in register related to this "
-                           "customer, hence it cann't be delete"));
-    return ActionResult::succeeded();
+    return refusedWhileNamed(
+        m_db, QStringLiteral("AccountLedger"), QStringLiteral("AccName"), name,
+        QStringLiteral("Sorry Sir! But some records found in register related to this "
+                       "customer, hence it cann't be delete"),
+        QStringLiteral("The ledger could not be deleted."));
 }
 
 ActionResult LedgerAccounts::remove(const QString &nameText)

@@ -13,3 +13,13 @@ Loaded<bool> nameInUse(Database &db, const QString &table, const QString &column
                                     count.error());
     return count.toInt() > 0;
 }
+
+ActionResult refusedWhileNamed(Database &db, const QString &table, const QString &column,
+                               const QString &name, const QString &refusal,
+                               const QString &failure)
+{
+    const Loaded<bool> named = nameInUse(db, table, column, name);
+    if (!named.ok())
+        return ActionResult::failed(failure, named.error());
+    return *named ? ActionResult::refused(refusal) : ActionResult::succeeded();
+}

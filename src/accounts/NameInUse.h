@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ActionResult.h"
 #include "core/Database.h"
 #include "core/Loaded.h"
 
@@ -11,3 +12,10 @@
 // record's name. A read that fails is a failure, never "the name is free".
 Loaded<bool> nameInUse(Database &db, const QString &table, const QString &column,
                        const QString &name, const QString &except = {});
+
+// The check of a delete that a row of `table` naming the record in `column`
+// keeps from it: refused with `refusal` while one does; a read that fails is
+// the failure `failure`, never "nothing names it".
+ActionResult refusedWhileNamed(Database &db, const QString &table, const QString &column,
+                               const QString &name, const QString &refusal,
+                               const QString &failure);

@@ -133,12 +133,11 @@ void frmNewGroup::sizeColumns()
 void frmNewGroup::ShowGrid()
 {
     const Rows groups = AccountGroupStore(m_state.db()).groups();
-    if (!groups.ok()) {
+    if (groups.ok())
+        ClassFlexGrid::fillGrid(m_grid, groups);
+    else
         showReadFailure(QStringLiteral("The account groups could not be listed.\n\n")
                         + groups.error());
-        return;
-    }
-    ClassFlexGrid::fillGrid(m_grid, groups);
     sizeColumns();
 }
 

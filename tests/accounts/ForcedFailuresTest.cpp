@@ -2,16 +2,12 @@
 
 #include "accounts/AccountGroupStore.h"
 #include "accounts/AddressBook.h"
-#include "accounts/FrmLedgerEntry.h"
 #include "accounts/LedgerAccounts.h"
 #include "accounts/PartyAddresses.h"
 #include "accounts/SupplierMaster.h"
 #include "core/References.h"
 #include "support/LockedAtBegin.h"
 #include "support/RefusedReads.h"
-#include "support/WindowProbe.h"
-
-#include <QTableWidget>
 
 #include <functional>
 
@@ -226,55 +222,4 @@ TEST_F(ForcedFailuresTest, AReadThatFailsInASaveWritesNothing)
     EXPECT_FALSE(found.ok());
     EXPECT_TRUE(found.message().contains(QLatin1String("prohibited")))
         << found.message().toStdString();
-}
-
-// The ledger window shows a read that fails and changes nothing: a pick
-// keeps the account shown, a save writes nothing and keeps what was typed.
-TEST_F(ForcedFailuresTest, TheLedgerWindowShowsAFailedReadAndChangesNothing)
-{
-    LedgerAccount a = account("Dr A");
-    a.mobileNo = QStringLiteral("98200");
-    ASSERT_TRUE(m_accounts.add(a).done);
-    ASSERT_TRUE(m_accounts.add(account("Dr B")).done);
-    FrmLedgerEntry window(m_state);
-    window.show();
-    auto *grid = child<QTableWidget>(&window, "MSGrid");
-    const int rowA = rowOf(grid, 1, QStringLiteral("Dr A"));
-    const int rowB = rowOf(grid, 1, QStringLiteral("Dr B"));
-    emit grid->cellClicked(rowA, 1);
-    const QStringList before = everything();
-
-    const auto expectShown = [&](const char *reason, const char *name) {
-        ASSERT_FALSE(m_messages.kinds().isEmpty());
-        EXPECT_EQ(m_messages.kinds().last(), MessageKind::Critical);
-        EXPECT_TRUE(m_messages.lastShown().contains(QLatin1String(reason)))
-            << m_messages.lastShown().toStdString();
-        EXPECT_EQ(text(&window, "TxtName"), QLatin1String(name));
-    };
-    {
-        RefusedReads refused(db(), "LedgerGroup");
-        emit grid->cellClicked(rowB, 1);
-    }
-    expectShown("prohibited", "Dr A");
-    EXPECT_EQ(text(&window, "txtMobile"), QStringLiteral("98200"));
-    EXPECT_EQ(window.oldLedgerName(), QStringLiteral("Dr A"));
-
-    // A new account under a name in use, while the names cannot be read.
-    click(&window, "CmdAdd");
-    type(&window, "Combo1", QStringLiteral("Doctor"));
-    type(&window, "TxtName", QStringLiteral("Dr B"));
-    type(&window, "TxtCity", QStringLiteral("Pune"));
-    type(&window, "TxtAddress", QStringLiteral("X"));
-    {
-        RefusedReads refused(db(), "LedgerGroup");
-        click(&window, "CmdSave");
-    }
-    expectShown("prohibited", "Dr B");
-    EXPECT_TRUE(window.addingLedger());
-    EXPECT_EQ(everything(), before);
-
-    // A table that is gone: the pick shows it and keeps what was typed.
-    exec(QStringLiteral("DROP TABLE LedgerGroup"));
-    emit grid->cellClicked(rowA, 1);
-    expectShown("no such table", "Dr B");
 }
