@@ -1,5 +1,7 @@
 #include "accounts/AccountGroupStore.h"
 
+#include "accounts/NameInUse.h"
+#include "core/References.h"
 #include "core/SafeText.h"
 
 namespace {
@@ -19,16 +21,6 @@ Rows AccountGroupStore::groups() const
                                       "FROM AccGroup ORDER BY MainGroup"));
 }
 
-bool AccountGroupStore::exists(const QString &name, const QString &except) const
-{
-    const Scalar count = except.isNull()
-        ? m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM AccGroup WHERE MainGroup = ?"), {name})
-        : m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM AccGroup "
-                                     "WHERE MainGroup = ? AND MainGroup <> ?"),
-                      {name, except});
-    return count.toInt() > 0;
-}
-
 ActionResult AccountGroupStore::save(const QString &pickedText, const AccountGroup &group)
 {
     const QString name = trimBlanks(group.name);
@@ -44,15 +36,14 @@ ActionResult AccountGroupStore::save(const QString &pickedText, const AccountGro
         return ActionResult::refused(QStringLiteral("Please Select Under Group!"),
                                      QStringLiteral("cmbUnder"));
 
-    const QString failure = update ? QStringLiteral("The group could not be updated.")
-                                   : QStringLiteral("The group could not be saved.");
-    Transaction transaction(m_db);
-    if (!transaction.isActive())
-        return ActionResult::failed(failure, m_db.lastError());
+    Save save(m_db, update ? QStringLiteral("The group could not be updated.")
+                           : QStringLiteral("The group could not be saved."));
     if (update) {
-        const Scalar builtIn = m_db.scalar(
+        const Scalar builtIn = save.scalar(
             QStringLiteral("SELECT COUNT(*) FROM AccGroup WHERE MainGroup = ? AND main = '1'"),
             {picked});
+        if (!builtIn.ok())
+            return save.failed();
         if (builtIn.toInt() > 0)
             return ActionResult::refused(QStringLiteral("Sorry You Can't Change ") + picked
                                              + QStringLiteral(". "),
@@ -60,47 +51,43 @@ ActionResult AccountGroupStore::save(const QString &pickedText, const AccountGro
     }
     // A name another group has: for an update, any group but the picked one
     // (a change of letter case only keeps the name).
-    if (update ? exists(name, picked) : exists(name))
+    const Loaded<bool> taken = nameInUse(m_db, QStringLiteral("AccGroup"),
+                                         QStringLiteral("MainGroup"), name, picked);
+    if (!taken.ok())
+        return taken.result();
+    if (*taken)
         return ActionResult::refused(QStringLiteral("Group already exist with this name"),
                                      kNameField);
 
-    if (update) {
-        if (!m_db.exec(QStringLiteral("UPDATE AccGroup SET MainGroup = ?, Alias = ?, "
-                                      "PrimaryGroup = ?, UnderGroup = ? "
-                                      "WHERE MainGroup = ? AND main = '0'"),
-                       {name, alias, primary, under, picked}))
-            return ActionResult::failed(failure, m_db.lastError());
-        if (m_db.changes() == 0)
-            return ActionResult::refused(QStringLiteral("Group not found!"), kNameField);
-        // The group's accounts and the groups under it follow a new name.
-        if (name != picked
-            && (!m_db.exec(QStringLiteral("UPDATE LedgerGroup SET GroupName = ? "
-                                          "WHERE GroupName = ?"),
-                           {name, picked})
-                || !m_db.exec(QStringLiteral("UPDATE AccGroup SET UnderGroup = ? "
-                                             "WHERE UnderGroup = ?"),
-                              {name, picked})))
-            return ActionResult::failed(failure, m_db.lastError());
-    } else if (!m_db.exec(QStringLiteral("INSERT INTO AccGroup VALUES (?, ?, ?, ?, '0')"),
-                          {name, alias, primary, under})) {
-        return ActionResult::failed(failure, m_db.lastError());
+    if (!update) {
+        if (!save.exec(QStringLiteral("INSERT INTO AccGroup VALUES (?, ?, ?, ?, '0')"),
+                       {name, alias, primary, under}))
+            return save.failed();
+        return save.commit(QStringLiteral("Account Group Saved!"));
     }
-    if (!transaction.commit())
-        return ActionResult::failed(failure, m_db.lastError());
-    return ActionResult::succeeded(update ? QStringLiteral("Account Group Updated!")
-                                          : QStringLiteral("Account Group Saved!"));
+    if (!save.exec(QStringLiteral("UPDATE AccGroup SET MainGroup = ?, Alias = ?, "
+                                  "PrimaryGroup = ?, UnderGroup = ? "
+                                  "WHERE MainGroup = ? AND main = '0'"),
+                   {name, alias, primary, under, picked}))
+        return save.failed();
+    if (save.changes() == 0)
+        return ActionResult::refused(QStringLiteral("Group not found!"), kNameField);
+    // The group's accounts and the groups under it follow a new name.
+    if (!References().rename(save, Schema::Ref::Group, picked, name))
+        return save.failed();
+    return save.commit(QStringLiteral("Account Group Updated!"));
 }
 
 ActionResult AccountGroupStore::checkDelete(const QString &typed) const
 {
+    const QString failure = QStringLiteral("The group could not be deleted.");
     const QString name = trimBlanks(typed);
     if (name.isEmpty())
         return emptyName();
     const Rows found = m_db.select(
         QStringLiteral("SELECT main FROM AccGroup WHERE MainGroup = ?"), {name});
     if (!found.ok())
-        return ActionResult::failed(QStringLiteral("The group could not be deleted."),
-                                    found.error());
+        return ActionResult::failed(failure, found.error());
     for (int i = 0; i < found.size(); ++i) {
         if (found.at(i).text(0) == QLatin1String("1"))
             return ActionResult::refused(QStringLiteral("Sorry You Can't Delete ") + typed
@@ -109,27 +96,22 @@ ActionResult AccountGroupStore::checkDelete(const QString &typed) const
     }
     if (found.isEmpty())
         return ActionResult::refused(QStringLiteral("Group not found!"), kNameField);
-    const Scalar accounts = m_db.scalar(
-        QStringLiteral("SELECT COUNT(*) FROM LedgerGroup WHERE GroupName = ?"), {name});
-    if (accounts.toInt() > 0)
-        return ActionResult::refused(
-            QStringLiteral("Sorry! Some ledger accounts belong to this group, hence it can't "
-                           "be deleted."));
-    return ActionResult::succeeded();
+    // Only its accounts keep a group; the groups under it do not.
+    return refusedWhileNamed(
+        m_db, QStringLiteral("LedgerGroup"), QStringLiteral("GroupName"), name,
+        QStringLiteral("Sorry! Some ledger accounts belong to this group, hence it can't be "
+                       "deleted."),
+        failure);
 }
 
 ActionResult AccountGroupStore::remove(const QString &typed)
 {
-    const QString failure = QStringLiteral("The group could not be deleted.");
-    Transaction transaction(m_db);
-    if (!transaction.isActive())
-        return ActionResult::failed(failure, m_db.lastError());
+    Save save(m_db, QStringLiteral("The group could not be deleted."));
     ActionResult check = checkDelete(typed);
     if (!check.done)
         return check;
-    if (!m_db.exec(QStringLiteral("DELETE FROM AccGroup WHERE MainGroup = ? AND main = '0'"),
-                   {trimBlanks(typed)})
-        || !transaction.commit())
-        return ActionResult::failed(failure, m_db.lastError());
-    return ActionResult::succeeded(QStringLiteral("Group Deleted!"));
+    if (!save.exec(QStringLiteral("DELETE FROM AccGroup WHERE MainGroup = ? AND main = '0'"),
+                   {trimBlanks(typed)}))
+        return save.failed();
+    return save.commit(QStringLiteral("Group Deleted!"));
 }

@@ -27,10 +27,10 @@ public:
     Rows groups() const;
 
     // Adds `group` when `picked` is empty, else replaces the user group that
-    // was picked under that name (a changed name renames it, and its accounts
-    // and the groups under it follow the new name). Refused for an
-    // empty name, a group under no parent, a name another group has, and a
-    // picked built-in group.
+    // was picked under that name (a changed name renames it, and every
+    // column that names a group follows: its accounts and the groups under
+    // it). Refused for an empty name, a group under no parent, a name
+    // another group has, and a picked built-in group.
     ActionResult save(const QString &picked, const AccountGroup &group);
 
     // The checks of a delete, made before the user is asked: a name is given,
@@ -41,7 +41,5 @@ public:
     ActionResult remove(const QString &typed);
 
 private:
-    bool exists(const QString &name, const QString &except = {}) const;
-
     Database &m_db;
 };

@@ -1,6 +1,6 @@
 #include "accounts/AddressBook.h"
 
-#include "core/ClassDB.h"
+#include "accounts/NameInUse.h"
 #include "core/SafeText.h"
 #include "core/print/CompanyHeader.h"
 
@@ -40,6 +40,16 @@ const QString kKindPerson = QStringLiteral("Contact Person");
 const QString kKindState = QStringLiteral("State");
 const QString kKindCity = QStringLiteral("City");
 const QString kKindTelephone = QStringLiteral("Telephone No");
+
+const QString kNotRead = QStringLiteral("The address book could not be read.");
+const QString kNotPrinted = QStringLiteral("The address book could not be printed.");
+
+// The first field of every row of `sql`, Nulls left out.
+Loaded<QStringList> firstColumn(Database &db, const QString &sql)
+{
+    const Loaded<QStringList> values = db.firstColumn(sql);
+    return values.ok() ? values : Loaded<QStringList>::failed(kNotRead, values.error());
+}
 
 QString allColumns()
 {
@@ -165,37 +175,27 @@ Rows AddressBook::list()
                        + QStringLiteral(" FROM AddressBook ORDER BY state, city, companyname"));
 }
 
-std::optional<QStringList> AddressBook::entry(const QString &name, QString *error)
+Loaded<std::optional<QStringList>> AddressBook::entry(const QString &name)
 {
     const Rows rows = m_db.select(QStringLiteral("SELECT ") + allColumns()
                                       + QStringLiteral(" FROM AddressBook WHERE companyname = ?"),
                                   {name});
-    if (!rows.ok() && error)
-        *error = rows.error();
-    if (!rows.ok() || rows.isEmpty())
-        return std::nullopt;
-    return valuesOf(rows.first());
+    if (!rows.ok())
+        return Loaded<std::optional<QStringList>>::failed(kNotRead, rows.error());
+    if (rows.isEmpty())
+        return std::optional<QStringList>();
+    return std::optional<QStringList>(valuesOf(rows.first()));
 }
 
-std::optional<QStringList> AddressBook::cities()
+Loaded<QStringList> AddressBook::cities()
 {
-    return ClassDB(m_db).addAnyCategoryInCombo(
-        0, QStringLiteral("SELECT DISTINCT city FROM AddressBook ORDER BY city"));
+    return firstColumn(m_db, QStringLiteral("SELECT DISTINCT city FROM AddressBook ORDER BY city"));
 }
 
-std::optional<QStringList> AddressBook::states()
+Loaded<QStringList> AddressBook::states()
 {
-    return ClassDB(m_db).addAnyCategoryInCombo(
-        0, QStringLiteral("SELECT DISTINCT state FROM AddressBook ORDER BY state"));
-}
-
-bool AddressBook::exists(const QString &name, QString *error)
-{
-    const Scalar found = m_db.scalar(
-        QStringLiteral("SELECT count(*) FROM AddressBook WHERE companyname = ?"), {name});
-    if (!found.ok())
-        *error = m_db.lastError();
-    return found.toInt() > 0;
+    return firstColumn(m_db,
+                       QStringLiteral("SELECT DISTINCT state FROM AddressBook ORDER BY state"));
 }
 
 ActionResult AddressBook::save(const QStringList &typed, const QString &editKey)
@@ -224,48 +224,44 @@ ActionResult AddressBook::save(const QStringList &typed, const QString &editKey)
 
     const QString name = values[CompanyName];
     const QString key = trimBlanks(editKey);
-    const QString notStored = QStringLiteral("The company could not be stored.");
-    QString error;
-    Transaction transaction(m_db);
-    if (!transaction.isActive())
-        return ActionResult::failed(notStored, m_db.lastError());
+    Save save(m_db, QStringLiteral("The company could not be stored."));
     // Names compare without regard to case, as the table does: a change of
     // case alone keeps the company's own name.
-    if (key.isEmpty() || name.compare(key, Qt::CaseInsensitive) != 0) {
-        if (exists(name, &error))
-            return ActionResult::refused(QStringLiteral("Company Name Exist..."));
-        if (!error.isEmpty())
-            return ActionResult::failed(notStored, error);
-    }
+    const Loaded<bool> taken =
+        nameInUse(m_db, QStringLiteral("AddressBook"), QStringLiteral("companyname"), name, key);
+    if (!taken.ok())
+        return taken.result();
+    if (*taken)
+        return ActionResult::refused(QStringLiteral("Company Name Exist..."));
     if (!key.isEmpty()
-        && !m_db.exec(QStringLiteral("DELETE FROM AddressBook WHERE companyname = ?"), {key}))
-        return ActionResult::failed(notStored, m_db.lastError());
+        && !save.exec(QStringLiteral("DELETE FROM AddressBook WHERE companyname = ?"), {key}))
+        return save.failed();
 
     QStringList placeholders;
     for (int c = 0; c < ColumnCount; ++c)
         placeholders << QStringLiteral("?");
-    if (!m_db.exec(QStringLiteral("INSERT INTO AddressBook (") + allColumns() + QStringLiteral(") VALUES (")
-                       + placeholders.join(QStringLiteral(", ")) + QStringLiteral(")"),
-                   QVariantList(values.cbegin(), values.cend()))
-        || !transaction.commit())
-        return ActionResult::failed(notStored, m_db.lastError());
-    return ActionResult::succeeded();
+    if (!save.exec(QStringLiteral("INSERT INTO AddressBook (") + allColumns()
+                       + QStringLiteral(") VALUES (") + placeholders.join(QStringLiteral(", "))
+                       + QStringLiteral(")"),
+                   QVariantList(values.cbegin(), values.cend())))
+        return save.failed();
+    return save.commit();
 }
 
 ActionResult AddressBook::remove(const QString &name)
 {
-    if (!m_db.exec(QStringLiteral("DELETE FROM AddressBook WHERE companyname = ?"), {trimBlanks(name)}))
-        return ActionResult::failed(QStringLiteral("The company could not be deleted."),
-                                    m_db.lastError());
-    return ActionResult::succeeded();
+    Save save(m_db, QStringLiteral("The company could not be deleted."));
+    if (!save.exec(QStringLiteral("DELETE FROM AddressBook WHERE companyname = ?"),
+                   {trimBlanks(name)}))
+        return save.failed();
+    return save.commit();
 }
 
-std::optional<QStringList> AddressBook::searchData(const QString &kind)
+Loaded<QStringList> AddressBook::searchData(const QString &kind)
 {
-    ClassDB lists(m_db);
     if (kind == kKindCompany) {
-        return lists.addAnyCategoryInCombo(
-            0, QStringLiteral("SELECT DISTINCT companyname FROM AddressBook ORDER BY companyname"));
+        return firstColumn(
+            m_db, QStringLiteral("SELECT DISTINCT companyname FROM AddressBook ORDER BY companyname"));
     }
     if (kind == kKindCity)
         return cities();
@@ -278,11 +274,11 @@ std::optional<QStringList> AddressBook::searchData(const QString &kind)
         columns = QStringLiteral("contactperson, contactperson1");
     else
         return QStringList();
-    const auto rows = lists.ShowInAListView(QStringLiteral("SELECT ") + columns
-                                            + QStringLiteral(" FROM AddressBook"));
-    if (!rows)
-        return std::nullopt;
-    return nonEmptyValues(*rows);
+    const Rows rows =
+        m_db.select(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM AddressBook"));
+    if (!rows.ok())
+        return Loaded<QStringList>::failed(kNotRead, rows.error());
+    return nonEmptyValues(rows);
 }
 
 std::optional<Rows> AddressBook::search(const QString &kind, const QString &text)
@@ -300,32 +296,24 @@ std::optional<Rows> AddressBook::search(const QString &kind, const QString &text
                        values);
 }
 
-std::optional<Print::Report> AddressBook::allRecGrouping(const QString &kind, const QString &text,
-                                                         QString *error)
+Loaded<std::optional<Print::Report>> AddressBook::allRecGrouping(const QString &kind,
+                                                                 const QString &text)
 {
+    using Printed = Loaded<std::optional<Print::Report>>;
     const QString value = trimBlanks(text);
-    if ((kind != kKindCity && kind != kKindState) || value.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("Please select search data...");
-        return std::nullopt;
-    }
+    if ((kind != kKindCity && kind != kKindState) || value.isEmpty())
+        return std::optional<Print::Report>();
     const auto company = Print::CompanyProfile::read(m_db);
-    if (!company.ok()) {
-        if (error)
-            *error = company.message();
-        return std::nullopt;
-    }
+    if (!company.ok())
+        return Printed::failed(kNotPrinted, company.message());
     const Rows rows = m_db.select(QStringLiteral("SELECT ") + allColumns()
                                       + QStringLiteral(" FROM AddressBook WHERE ")
                                       + (kind == kKindCity ? QStringLiteral("city = ?")
                                                            : QStringLiteral("state = ?"))
                                       + QStringLiteral(" ORDER BY state, city, companyname"),
                                   {value});
-    if (!rows.ok()) {
-        if (error)
-            *error = rows.error();
-        return std::nullopt;
-    }
+    if (!rows.ok())
+        return Printed::failed(kNotPrinted, rows.error());
 
     Print::Report report(QStringLiteral("Address Book"));
     report.setPage(QPageSize(QPageSize::A4), QPageLayout::Landscape);
@@ -363,26 +351,21 @@ std::optional<Print::Report> AddressBook::allRecGrouping(const QString &kind, co
                                     Print::font(QStringLiteral("Arial"), 9), Qt::AlignLeft, 120);
     }
     pageNumbers(report);
-    return report;
+    return std::optional<Print::Report>(std::move(report));
 }
 
-std::optional<Print::Report> AddressBook::singleRecord(const QString &name, QString *error)
+Loaded<std::optional<Print::Report>> AddressBook::singleRecord(const QString &name)
 {
-    QString failure;
-    const auto values = entry(name, &failure);
-    if (!values) {
-        if (error) {
-            *error = failure.isEmpty() ? QStringLiteral("No company of this name is in the address book.")
-                                       : failure;
-        }
-        return std::nullopt;
-    }
+    using Printed = Loaded<std::optional<Print::Report>>;
+    const Loaded<std::optional<QStringList>> stored = entry(name);
+    if (!stored.ok())
+        return Printed::failed(kNotPrinted, stored.error());
+    if (!stored->has_value())
+        return std::optional<Print::Report>();
+    const std::optional<QStringList> &values = *stored;
     const auto company = Print::CompanyProfile::read(m_db);
-    if (!company.ok()) {
-        if (error)
-            *error = company.message();
-        return std::nullopt;
-    }
+    if (!company.ok())
+        return Printed::failed(kNotPrinted, company.message());
 
     Print::Report report(QStringLiteral("Address Book - ") + (*values)[CompanyName]);
     headerBand(report, *company, (*values)[CompanyName], {});
@@ -418,5 +401,5 @@ std::optional<Print::Report> AddressBook::singleRecord(const QString &name, QStr
             table.addRow({QString::fromLatin1(line.label) + QStringLiteral(" :"), line.value});
     }
     pageNumbers(report);
-    return report;
+    return std::optional<Print::Report>(std::move(report));
 }

@@ -2,6 +2,7 @@
 
 #include "core/ActionResult.h"
 #include "core/Database.h"
+#include "core/Loaded.h"
 #include "core/print/Report.h"
 
 #include <QString>
@@ -29,14 +30,12 @@ public:
     Rows list();
 
     // The 25 stored values of the company of that name (a Null as an empty
-    // text); an empty optional when there is none. Failures give an empty
-    // optional with the reason in *error.
-    std::optional<QStringList> entry(const QString &name, QString *error = nullptr);
+    // text); nullopt when there is none.
+    Loaded<std::optional<QStringList>> entry(const QString &name);
 
-    // The cities and states in use, once each, in order (Nulls left out);
-    // nullopt after a failure box.
-    std::optional<QStringList> cities();
-    std::optional<QStringList> states();
+    // The cities and states in use, once each, in order (Nulls left out).
+    Loaded<QStringList> cities();
+    Loaded<QStringList> states();
 
     // Stores the 25 values (each without its leading and trailing blanks).
     // With an empty `editKey` the company is added; else the stored company
@@ -51,25 +50,24 @@ public:
     // What the search data of a kind can be: each company name, city or
     // state once, in order; each non-empty telephone number of every company
     // (numbers that two companies share come twice); each non-empty contact
-    // person. An empty list for an unknown kind; nullopt after a failure box.
-    std::optional<QStringList> searchData(const QString &kind);
+    // person. An empty list for an unknown kind.
+    Loaded<QStringList> searchData(const QString &kind);
 
     // The companies (columns as in list()) whose value of the kind equals the
     // search text without its leading and trailing blanks (any of the ten
     // telephone numbers, either contact person). nullopt when the kind is
-    // unknown or the text is empty; a failing search gives rows that are not
-    // ok().
+    // unknown or the text is empty: there is nothing to search for; a failing
+    // search gives rows that are not ok().
     std::optional<Rows> search(const QString &kind, const QString &text);
 
     // The printed book of the companies of one city or one state (kind "City"
-    // or "State"), grouped by state and city.
-    std::optional<Print::Report> allRecGrouping(const QString &kind, const QString &text,
-                                                QString *error = nullptr);
-    // The printed sheet of one company; nullopt with the reason in *error.
-    std::optional<Print::Report> singleRecord(const QString &name, QString *error = nullptr);
+    // or "State"), grouped by state and city; nullopt for another kind or an
+    // empty text: there is nothing to print by.
+    Loaded<std::optional<Print::Report>> allRecGrouping(const QString &kind, const QString &text);
+    // The printed sheet of one company; nullopt when there is none of that
+    // name.
+    Loaded<std::optional<Print::Report>> singleRecord(const QString &name);
 
 private:
-    bool exists(const QString &name, QString *error);
-
     Database &m_db;
 };

@@ -1,6 +1,5 @@
 #include "accounts/EnvelopePrint.h"
 
-#include "core/ClassDB.h"
 #include "core/Database.h"
 
 #include <QPageSize>
@@ -13,6 +12,8 @@ constexpr qreal kBlockWidth = 4755;
 constexpr qreal kLineHeight = 240;
 constexpr qreal kLineStep = 288;
 constexpr qreal kBandHeight = 816;
+
+const QString kNotRead = QStringLiteral("The ledger accounts could not be read.");
 
 // The lines of an address as typed, blank lines left out.
 QStringList addressLines(const QString &address)
@@ -29,23 +30,23 @@ QStringList addressLines(const QString &address)
 
 } // namespace
 
-std::optional<QStringList> EnvelopePrint::accountNames()
+Loaded<QStringList> EnvelopePrint::accountNames()
 {
-    return ClassDB(m_db).addAnyCategoryInCombo(
-        0, QStringLiteral("SELECT Name FROM LedgerGroup ORDER BY Name"));
+    const Loaded<QStringList> names =
+        m_db.firstColumn(QStringLiteral("SELECT Name FROM LedgerGroup ORDER BY Name"));
+    if (!names.ok())
+        return Loaded<QStringList>::failed(kNotRead, names.error());
+    return names;
 }
 
-std::optional<QList<EnvelopeAddress>> EnvelopePrint::addresses(const QString &name, QString *error)
+Loaded<QList<EnvelopeAddress>> EnvelopePrint::addresses(const QString &name)
 {
     const Rows rows = m_db.select(
         QStringLiteral("SELECT Name AS name, Address AS address, City AS city FROM LedgerGroup "
                        "WHERE Name = ?"),
         {name});
-    if (!rows.ok()) {
-        if (error)
-            *error = rows.error();
-        return std::nullopt;
-    }
+    if (!rows.ok())
+        return Loaded<QList<EnvelopeAddress>>::failed(kNotRead, rows.error());
     QList<EnvelopeAddress> result;
     for (int r = 0; r < rows.size(); ++r) {
         const Row row = rows.at(r);

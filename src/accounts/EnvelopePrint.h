@@ -1,12 +1,11 @@
 #pragma once
 
+#include "core/Loaded.h"
 #include "core/print/Report.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <optional>
 
 class Database;
 
@@ -26,12 +25,12 @@ public:
     explicit EnvelopePrint(Database &db) : m_db(db) {}
 
     // The name of every ledger account, whatever its group, in ascending
-    // order; nullopt after a failure box.
-    std::optional<QStringList> accountNames();
+    // order.
+    Loaded<QStringList> accountNames();
 
     // The accounts of that name (compared without regard to case, the text
-    // as given, blanks included); nullopt with the reason in *error.
-    std::optional<QList<EnvelopeAddress>> addresses(const QString &name, QString *error = nullptr);
+    // as given, blanks included).
+    Loaded<QList<EnvelopeAddress>> addresses(const QString &name);
 
     // One address block per account, on a DL envelope fed long edge first:
     // the name in bold, each line of the address and the city under it, the

@@ -361,7 +361,7 @@ void FrmAddressBook::ShowGrid()
 {
     const Rows rows = AddressBook(m_state.db()).list();
     if (!rows.ok()) {
-        Messages::critical(QStringLiteral("The address book could not be listed.\n\n") + rows.error());
+        showReadFailure(QStringLiteral("The address book could not be listed.\n\n") + rows.error());
         return;
     }
     showList(m_grid, rows);
@@ -373,7 +373,8 @@ void FrmAddressBook::ShowGrid1()
     if (!rows)
         return;
     if (!rows->ok()) {
-        Messages::critical(QStringLiteral("The address book could not be searched.\n\n") + rows->error());
+        showReadFailure(QStringLiteral("The address book could not be searched.\n\n")
+                        + rows->error());
         return;
     }
     showList(m_results, *rows);
@@ -393,10 +394,14 @@ void FrmAddressBook::showData(const QStringList &values)
 void FrmAddressBook::fillPlaceLists()
 {
     AddressBook book(m_state.db());
-    if (const auto cities = book.cities())
-        fillCombo(m_cityBox, *cities);
-    if (const auto states = book.states())
-        fillCombo(m_stateBox, *states);
+    const Loaded<QStringList> cities = book.cities();
+    if (!readOrShow(cities))
+        return;
+    const Loaded<QStringList> states = book.states();
+    if (!readOrShow(states))
+        return;
+    fillCombo(m_cityBox, *cities);
+    fillCombo(m_stateBox, *states);
 }
 
 bool FrmAddressBook::eventFilter(QObject *watched, QEvent *event)
@@ -423,15 +428,10 @@ void FrmAddressBook::pick(int row)
 {
     if (row < 0)
         return;
-    QString error;
-    const auto values = AddressBook(m_state.db()).entry(ClassFlexGrid::cellText(m_grid, row, 0), &error);
-    if (!error.isEmpty()) {
-        Messages::critical(QStringLiteral("The company could not be read.\n\n") + error);
+    const auto stored = AddressBook(m_state.db()).entry(ClassFlexGrid::cellText(m_grid, row, 0));
+    if (!readOrShow(stored) || !stored->has_value())
         return;
-    }
-    if (!values)
-        return;
-    showData(*values);
+    showData(**stored);
     m_addMode = 0;
 }
 
@@ -519,7 +519,8 @@ void FrmAddressBook::chooseKind()
     m_searchData->clear();
     if (kind.isEmpty())
         return;
-    if (const auto values = AddressBook(m_state.db()).searchData(kind))
+    const Loaded<QStringList> values = AddressBook(m_state.db()).searchData(kind);
+    if (readOrShow(values))
         fillCombo(m_searchData, *values);
 }
 
@@ -540,26 +541,26 @@ void FrmAddressBook::printSearch()
     if (kind.isEmpty())
         return;
     AddressBook book(m_state.db());
-    QString error;
-    std::optional<Print::Report> report;
-    if (kind == QLatin1String("City") || kind == QLatin1String("State")) {
-        if (m_searchData->currentText().trimmed().isEmpty()) {
-            Messages::info(QStringLiteral("Please select search data..."));
-            m_searchData->setFocus();
-            return;
-        }
-        report = book.allRecGrouping(kind, m_searchData->currentText(), &error);
-    } else {
-        const int row = m_results->currentRow();
-        if (row < 0) {
-            Messages::info(QStringLiteral("Please Select From The Grid..."));
-            return;
-        }
-        report = book.singleRecord(ClassFlexGrid::cellText(m_results, row, 0), &error);
-    }
-    if (!report) {
-        Messages::critical(QStringLiteral("The address book could not be printed.\n\n") + error);
+    const bool byPlace = kind == QLatin1String("City") || kind == QLatin1String("State");
+    if (byPlace && m_searchData->currentText().trimmed().isEmpty()) {
+        Messages::info(QStringLiteral("Please select search data..."));
+        m_searchData->setFocus();
         return;
     }
-    ReportPreview::reuse(m_preview, *report, this);
+    const int row = m_results->currentRow();
+    if (!byPlace && row < 0) {
+        Messages::info(QStringLiteral("Please Select From The Grid..."));
+        return;
+    }
+    const auto report =
+        byPlace ? book.allRecGrouping(kind, m_searchData->currentText())
+                : book.singleRecord(ClassFlexGrid::cellText(m_results, row, 0));
+    if (!readOrShow(report))
+        return;
+    if (!report->has_value()) {
+        Messages::info(byPlace ? QStringLiteral("Please select search data...")
+                               : QStringLiteral("No company of this name is in the address book."));
+        return;
+    }
+    ReportPreview::reuse(m_preview, **report, this);
 }

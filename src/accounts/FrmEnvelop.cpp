@@ -48,7 +48,8 @@ FrmEnvelop::FrmEnvelop(AppState &state, QWidget *parent)
     connect(exitButton, &QPushButton::clicked, this, [this] { closeWindow(this); });
 
     // The names are read once, when the window opens.
-    if (const auto names = EnvelopePrint(m_state.db()).accountNames()) {
+    const Loaded<QStringList> names = EnvelopePrint(m_state.db()).accountNames();
+    if (readOrShow(names)) {
         m_customer->addItems(*names);
         m_customer->setCurrentIndex(-1);
         m_customer->setEditText(QString());
@@ -63,13 +64,9 @@ void FrmEnvelop::print()
         m_customer->setFocus();
         return;
     }
-    EnvelopePrint envelopes(m_state.db());
-    QString error;
-    const auto addresses = envelopes.addresses(name, &error);
-    if (!addresses) {
-        Messages::critical(QStringLiteral("The envelope could not be made.\n\n") + error);
+    const Loaded<QList<EnvelopeAddress>> addresses = EnvelopePrint(m_state.db()).addresses(name);
+    if (!readOrShow(addresses))
         return;
-    }
     if (addresses->isEmpty()) {
         Messages::info(QStringLiteral("There is no ledger account named \"%1\".").arg(name));
         m_customer->setFocus();

@@ -236,7 +236,12 @@ void FrmLedgerEntry::BlankField()
 
 void FrmLedgerEntry::ShowGrid()
 {
-    ClassFlexGrid::ShowInAFlexGrid(m_grid, LedgerAccounts(m_state.db()).list(), false);
+    const Rows accounts = LedgerAccounts(m_state.db()).list();
+    if (accounts.ok())
+        ClassFlexGrid::ShowInAFlexGrid(m_grid, accounts, false);
+    else
+        showReadFailure(QStringLiteral("The ledger accounts could not be listed.\n\n")
+                        + accounts.error());
 }
 
 void FrmLedgerEntry::loadGroup()
@@ -257,7 +262,7 @@ void FrmLedgerEntry::browseState()
 }
 
 // Shows the account of a row of the list, as it is stored; the next save
-// changes it.
+// changes it. When the account cannot be read, the window stays as it was.
 void FrmLedgerEntry::pick(int row)
 {
     if (row >= 0 && row < m_grid->rowCount()) {
@@ -278,16 +283,19 @@ void FrmLedgerEntry::pick(int row)
         shown.gstin = cell(9);
         shown.creditLimit = cell(10);
         shown.discount = cell(11);
-        m_oldName = shown.name;
-        if (const auto stored = LedgerAccounts(m_state.db()).find(shown.name)) {
-            shown.mobileNo = stored->mobileNo;
-            shown.email = stored->email;
-            shown.itPan = stored->itPan;
-            shown.ward = stored->ward;
-            shown.gstNo = stored->gstNo;
-            shown.drugLicence = stored->drugLicence;
-            shown.serviceTaxNo = stored->serviceTaxNo;
+        const auto stored = LedgerAccounts(m_state.db()).find(shown.name);
+        if (!readOrShow(stored))
+            return;
+        if (const std::optional<LedgerAccount> &account = *stored) {
+            shown.mobileNo = account->mobileNo;
+            shown.email = account->email;
+            shown.itPan = account->itPan;
+            shown.ward = account->ward;
+            shown.gstNo = account->gstNo;
+            shown.drugLicence = account->drugLicence;
+            shown.serviceTaxNo = account->serviceTaxNo;
         }
+        m_oldName = shown.name;
         setFields(shown);
     }
     m_saveButton->setText(QStringLiteral("&Update"));
@@ -361,7 +369,8 @@ void FrmLedgerEntry::cancel()
 void FrmLedgerEntry::showShipTo()
 {
     const QString party = trimBlanks(m_name->text());
-    if (!LedgerAccounts(m_state.db()).inCustomerList(party))
+    const Loaded<bool> listed = LedgerAccounts(m_state.db()).inCustomerList(party);
+    if (!readOrShow(listed) || !*listed)
         return;
     FrmPartyAddresses::showFor(m_state, party, true, this);
 }

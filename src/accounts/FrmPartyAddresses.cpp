@@ -186,7 +186,16 @@ bool FrmPartyAddresses::event(QEvent *event)
 
 void FrmPartyAddresses::ShowGrid()
 {
-    ClassFlexGrid::fillGrid(m_grid, PartyAddresses(m_state.db()).list(m_party));
+    const Rows addresses = PartyAddresses(m_state.db()).list(m_party);
+    if (!addresses.ok()) {
+        if (!m_listFailed)
+            showReadFailure(QStringLiteral("The addresses could not be listed.\n\n")
+                            + addresses.error());
+        m_listFailed = true;
+        return;
+    }
+    m_listFailed = false;
+    ClassFlexGrid::fillGrid(m_grid, addresses);
     const int width = qRound(m_grid->viewport()->width() / 4.1);
     for (int c = 0; c < 4; ++c)
         m_grid->setColumnWidth(c, width);

@@ -47,4 +47,8 @@ private:
     QLineEdit *m_contactNo;
     QPlainTextEdit *m_address;
     QTableWidget *m_grid;
+    // The last read of the list failed and was shown: the list is read
+    // again each time the window comes to the front, and the same failure
+    // is not shown again (its box would bring the window back, and so on).
+    bool m_listFailed = false;
 };

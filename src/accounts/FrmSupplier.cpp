@@ -191,8 +191,7 @@ void FrmSupplier::ShowGrid()
 {
     const Rows rows = SupplierMaster(m_state.db()).list();
     if (!rows.ok()) {
-        m_grid->setRowCount(0);
-        Messages::critical(QStringLiteral("The suppliers could not be listed.\n\n") + rows.error());
+        showReadFailure(QStringLiteral("The suppliers could not be listed.\n\n") + rows.error());
         return;
     }
     ClassFlexGrid::ShowInAFlexGrid(m_grid, rows, false);
@@ -286,11 +285,8 @@ void FrmSupplier::remove()
 
 void FrmSupplier::print()
 {
-    QString error;
-    const auto report = SupplierMaster(m_state.db()).report(&error);
-    if (!report) {
-        Messages::critical(QStringLiteral("The supplier list could not be printed.\n\n") + error);
+    const Loaded<Print::Report> report = SupplierMaster(m_state.db()).report();
+    if (!readOrShow(report))
         return;
-    }
     ReportPreview::reuse(m_preview, *report, this);
 }

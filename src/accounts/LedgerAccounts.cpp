@@ -1,8 +1,9 @@
 #include "accounts/LedgerAccounts.h"
 
+#include "accounts/NameInUse.h"
 #include "core/Numbers.h"
+#include "core/References.h"
 #include "core/SafeText.h"
-#include "core/Schema.h"
 
 namespace {
 
@@ -48,24 +49,15 @@ QString numberField(const Row &row, const char *column)
 const QString kExists = QStringLiteral("Ledger already exist with this name");
 const QString kNotFound = QStringLiteral("Ledger not found!");
 
-// Every column that names a ledger account, which follows its new name: the
-// vouchers' first account, the postings, the last prices, purchases and their
-// orders and returns, the suppliers of items, the sale bills' party, their
-// issue slips and sale orders. The address book is renamed on its own. A
-// bill's "Transaction" is left as stored: the wholesale bill keeps the words
-// "Cash" or "Credit" there, which an account of that name must not take.
-const struct
+// The party's ship-to row for its city, from its own address: one row per
+// party and city, under the account's (new) name.
+bool writeShipTo(Save &save, const QString &oldName, const LedgerAccount &a)
 {
-    const char *table;
-    const char *column;
-} kNamedIn[] = {
-    {"Payment", "Supplier"},       {"Receipt", "Customer"},         {"Contra", "Supplier"},
-    {"Journal", "Supplier"},       {"DebitNote", "Supplier"},       {"CreditNote", "Supplier"},
-    {"PriceHistory", "CName"},     {"Purchase", "SName"},           {"PurchaseMaster", "SName"},
-    {"PO", "SupplierName"},        {"Comp_Replacement", "Supplier"}, {"ItemSupplier", "supplier"},
-    {"ShipToAddresses", "CName"},  {"AccountLedger", "AccName"},    {"IssueSlips", "CName"},
-    {"SO", "CName"},               {"Sales", "Party"},
-};
+    return save.exec(QStringLiteral("DELETE FROM ShipToAddresses WHERE CName = ? AND City = ?"),
+                     {oldName, a.city})
+           && save.exec(QStringLiteral("INSERT INTO ShipToAddresses VALUES (?, ?, ?, ?, ?)"),
+                        {a.name, a.city, a.address, a.contactPerson, a.contactNo});
+}
 
 } // namespace
 
@@ -76,40 +68,36 @@ Rows LedgerAccounts::list() const
         "TinNo, CreditLimit, MaximumDays FROM LedgerGroup ORDER BY Name"));
 }
 
-std::optional<LedgerAccount> LedgerAccounts::find(const QString &name) const
+Loaded<std::optional<LedgerAccount>> LedgerAccounts::find(const QString &name) const
 {
     const Rows rows =
         m_db.select(QStringLiteral("SELECT * FROM LedgerGroup WHERE Name = ?"), {trimBlanks(name)});
+    if (!rows.ok())
+        return Loaded<std::optional<LedgerAccount>>::failed(
+            QStringLiteral("The ledger account could not be read."), rows.error());
     if (rows.isEmpty())
-        return std::nullopt;
+        return std::optional<LedgerAccount>();
     const Row r = rows.first();
-    return LedgerAccount{r.text("Name"),          r.text("ContactPerson"),
-                         r.text("GroupName"),     numberField(r, "OpeningBal"),
-                         r.text("Address"),       r.text("City"),
-                         r.text("ContactNo"),     r.text("MobileNo"),
-                         r.text("EmailId"),       r.text("TinNo"),
-                         r.text("ITPAN"),         r.text("Ward"),
-                         r.text("LSTNo"),         r.text("DLNO"),
-                         r.text("ServiceTaxNo"),  r.text("Remarks"),
-                         numberField(r, "CreditLimit"), numberField(r, "MaximumDays")};
+    return std::optional<LedgerAccount>(
+        LedgerAccount{r.text("Name"),          r.text("ContactPerson"),
+                      r.text("GroupName"),     numberField(r, "OpeningBal"),
+                      r.text("Address"),       r.text("City"),
+                      r.text("ContactNo"),     r.text("MobileNo"),
+                      r.text("EmailId"),       r.text("TinNo"),
+                      r.text("ITPAN"),         r.text("Ward"),
+                      r.text("LSTNo"),         r.text("DLNO"),
+                      r.text("ServiceTaxNo"),  r.text("Remarks"),
+                      numberField(r, "CreditLimit"), numberField(r, "MaximumDays")});
 }
 
-bool LedgerAccounts::inCustomerList(const QString &name) const
+Loaded<bool> LedgerAccounts::inCustomerList(const QString &name) const
 {
-    return m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM Customers WHERE cname = ?"),
-                       {trimBlanks(name)})
-               .toInt()
-           > 0;
+    return nameInUse(m_db, QStringLiteral("Customers"), QStringLiteral("cname"), trimBlanks(name));
 }
 
-bool LedgerAccounts::nameTaken(const QString &name, const QString &except) const
+Loaded<bool> LedgerAccounts::nameTaken(const QString &name, const QString &except) const
 {
-    const Scalar count = except.isNull()
-        ? m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM LedgerGroup WHERE Name = ?"), {name})
-        : m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM LedgerGroup "
-                                     "WHERE Name = ? AND Name <> ?"),
-                      {name, except});
-    return count.toInt() > 0;
+    return nameInUse(m_db, QStringLiteral("LedgerGroup"), QStringLiteral("Name"), name, except);
 }
 
 ActionResult LedgerAccounts::check(const LedgerAccount &account) const
@@ -130,50 +118,36 @@ ActionResult LedgerAccounts::check(const LedgerAccount &account) const
     return ActionResult::succeeded();
 }
 
-// The party's ship-to row for its city, from its own address: one row per
-// party and city, under the account's (new) name.
-bool LedgerAccounts::writeShipTo(const QString &oldName, const LedgerAccount &a)
-{
-    return m_db.exec(QStringLiteral("DELETE FROM ShipToAddresses WHERE CName = ? AND City = ?"),
-                     {oldName, a.city})
-           && m_db.exec(QStringLiteral("INSERT INTO ShipToAddresses VALUES (?, ?, ?, ?, ?)"),
-                        {a.name, a.city, a.address, a.contactPerson, a.contactNo});
-}
-
 ActionResult LedgerAccounts::add(const LedgerAccount &account)
 {
     ActionResult checked = check(account);
     if (!checked.done)
         return checked;
     const LedgerAccount a = trimmed(account);
-    if (nameTaken(a.name))
+    Save save(m_db, QStringLiteral("The ledger could not be saved."));
+    const Loaded<bool> taken = nameTaken(a.name);
+    if (!taken.ok())
+        return taken.result();
+    if (*taken)
         return ActionResult::refused(kExists, QStringLiteral("TxtName"));
 
-    const QString failure = QStringLiteral("The ledger could not be saved.");
-    Transaction transaction(m_db);
-    if (!transaction.isActive())
-        return ActionResult::failed(failure, m_db.lastError());
-    const bool written =
-        m_db.exec(QStringLiteral("INSERT INTO LedgerGroup VALUES "
-                                 "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  rowValues(a))
-        && writeShipTo(a.name, a);
-    if (!written)
-        return ActionResult::failed(failure, m_db.lastError());
-
-    const Scalar known = m_db.scalar(
-        QStringLiteral("SELECT COUNT(*) FROM AddressBook WHERE companyname = ?"), {a.name});
+    if (!save.exec(QStringLiteral("INSERT INTO LedgerGroup VALUES "
+                                  "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   rowValues(a))
+        || !writeShipTo(save, a.name, a))
+        return save.failed();
+    // The address book keeps an entry it already has.
+    const Loaded<bool> known =
+        nameInUse(m_db, QStringLiteral("AddressBook"), QStringLiteral("companyname"), a.name);
     if (!known.ok())
-        return ActionResult::failed(failure, m_db.lastError());
-    if (known.toInt() == 0
-        && !m_db.exec(QStringLiteral("INSERT INTO AddressBook "
+        return known.result();
+    if (!*known
+        && !save.exec(QStringLiteral("INSERT INTO AddressBook "
                                      "(companyname, city, address, tin, contactperson, contactpno) "
                                      "VALUES (?, ?, ?, ?, ?, ?)"),
                       {a.name, a.city, a.address, a.gstin, a.contactPerson, a.contactNo}))
-        return ActionResult::failed(failure, m_db.lastError());
-    if (!transaction.commit())
-        return ActionResult::failed(failure, m_db.lastError());
-    return ActionResult::succeeded(QStringLiteral("Saved!"));
+        return save.failed();
+    return save.commit(QStringLiteral("Saved!"));
 }
 
 ActionResult LedgerAccounts::change(const QString &oldNameText, const LedgerAccount &account)
@@ -183,54 +157,46 @@ ActionResult LedgerAccounts::change(const QString &oldNameText, const LedgerAcco
         return checked;
     const LedgerAccount a = trimmed(account);
     const QString oldName = trimBlanks(oldNameText);
-    if (nameTaken(a.name, oldName))
+    Save save(m_db, QStringLiteral("The ledger could not be updated."));
+    const Loaded<bool> taken = nameTaken(a.name, oldName);
+    if (!taken.ok())
+        return taken.result();
+    if (*taken)
         return ActionResult::refused(kExists, QStringLiteral("TxtName"));
 
-    const QString failure = QStringLiteral("The ledger could not be updated.");
-    Transaction transaction(m_db);
-    if (!transaction.isActive())
-        return ActionResult::failed(failure, m_db.lastError());
     QVariantList values = rowValues(a);
     values << oldName;
-    if (!m_db.exec(QStringLiteral("UPDATE LedgerGroup SET Name = ?, ContactPerson = ?, "
+    if (!save.exec(QStringLiteral("UPDATE LedgerGroup SET Name = ?, ContactPerson = ?, "
                                   "GroupName = ?, OpeningBal = ?, Address = ?, City = ?, "
                                   "ContactNo = ?, MobileNo = ?, EmailId = ?, TinNo = ?, ITPAN = ?, "
                                   "Ward = ?, LSTNo = ?, DLNO = ?, ServiceTaxNo = ?, Remarks = ?, "
                                   "CreditLimit = ?, MaximumDays = ? WHERE Name = ?"),
                    values))
-        return ActionResult::failed(failure, m_db.lastError());
-    if (m_db.changes() == 0)
+        return save.failed();
+    if (save.changes() == 0)
         return ActionResult::refused(kNotFound, QStringLiteral("TxtName"));
 
     // The address book keeps one entry a name: when another entry already
     // has the new name, both entries stay as they are.
-    const Scalar taken = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM AddressBook "
-                                                      "WHERE companyname = ? AND companyname <> ?"),
-                                       {a.name, oldName});
-    if (!taken.ok())
-        return ActionResult::failed(failure, m_db.lastError());
-    bool written = writeShipTo(oldName, a)
-        && (taken.toInt() > 0
-            || m_db.exec(QStringLiteral("UPDATE AddressBook SET companyname = ?, city = ?, "
-                                        "address = ?, tin = ?, contactperson = ?, "
-                                        "contactpno = ?, EmailID = ? WHERE companyname = ?"),
-                         {a.name, a.city, a.address, a.gstin, a.contactPerson, a.contactNo,
-                          a.email, oldName}));
-    // A new name (a change of letter case too) follows into every table that
-    // names the party.
-    if (a.name != oldName) {
-        for (const auto &named : kNamedIn) {
-            if (!written)
-                break;
-            const QString column = Schema::quoteName(QLatin1String(named.column));
-            written = m_db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?")
-                                    .arg(QLatin1String(named.table), column),
-                                {a.name, oldName});
-        }
-    }
-    if (!written || !transaction.commit())
-        return ActionResult::failed(failure, m_db.lastError());
-    return ActionResult::succeeded(QStringLiteral("Updated"));
+    const Loaded<bool> entryTaken = nameInUse(m_db, QStringLiteral("AddressBook"),
+                                              QStringLiteral("companyname"), a.name, oldName);
+    if (!entryTaken.ok())
+        return entryTaken.result();
+    if (!writeShipTo(save, oldName, a)
+        || (!*entryTaken
+            && !save.exec(QStringLiteral("UPDATE AddressBook SET companyname = ?, city = ?, "
+                                         "address = ?, tin = ?, contactperson = ?, "
+                                         "contactpno = ?, EmailID = ? WHERE companyname = ?"),
+                          {a.name, a.city, a.address, a.gstin, a.contactPerson, a.contactNo,
+                           a.email, oldName})))
+        return save.failed();
+    // A new name (a change of letter case too) follows into every column
+    // that names an account. A bill's "Transaction" is not one: the
+    // wholesale bill keeps the words "Cash" or "Credit" there, which an
+    // account of that name must not take.
+    if (!References().rename(save, Schema::Ref::Account, oldName, a.name))
+        return save.failed();
+    return save.commit(QStringLiteral("Updated"));
 }
 
 ActionResult LedgerAccounts::checkDelete(const QString &nameText) const
@@ -239,34 +205,26 @@ ActionResult LedgerAccounts::checkDelete(const QString &nameText) const
     if (name.isEmpty())
         return ActionResult::refused(
             QStringLiteral("Please select a record from the grid first."));
-    const Scalar postings = m_db.scalar(
-        QStringLiteral("SELECT COUNT(*) FROM AccountLedger WHERE AccName = ?"), {name});
-    if (!postings.ok())
-        return ActionResult::failed(QStringLiteral("The ledger could not be deleted."),
-                                    m_db.lastError());
-    if (postings.toInt() > 0)
-        return ActionResult::refused(
-            QStringLiteral("Sorry Sir! But some records found in register related to this "
-                           "customer, hence it cann't be delete"));
-    return ActionResult::succeeded();
+    // Only postings keep an account: its bills, orders and prices do not.
+    return refusedWhileNamed(
+        m_db, QStringLiteral("AccountLedger"), QStringLiteral("AccName"), name,
+        QStringLiteral("Sorry Sir! But some records found in register related to this "
+                       "customer, hence it cann't be delete"),
+        QStringLiteral("The ledger could not be deleted."));
 }
 
 ActionResult LedgerAccounts::remove(const QString &nameText)
 {
     const QString name = trimBlanks(nameText);
-    const QString failure = QStringLiteral("The ledger could not be deleted.");
-    Transaction transaction(m_db);
-    if (!transaction.isActive())
-        return ActionResult::failed(failure, m_db.lastError());
+    Save save(m_db, QStringLiteral("The ledger could not be deleted."));
     ActionResult checked = checkDelete(name);
     if (!checked.done)
         return checked;
-    if (!m_db.exec(QStringLiteral("DELETE FROM LedgerGroup WHERE Name = ?"), {name}))
-        return ActionResult::failed(failure, m_db.lastError());
-    if (m_db.changes() == 0)
+    if (!save.exec(QStringLiteral("DELETE FROM LedgerGroup WHERE Name = ?"), {name}))
+        return save.failed();
+    if (save.changes() == 0)
         return ActionResult::refused(kNotFound);
-    if (!m_db.exec(QStringLiteral("DELETE FROM ShipToAddresses WHERE CName = ?"), {name})
-        || !transaction.commit())
-        return ActionResult::failed(failure, m_db.lastError());
-    return ActionResult::succeeded(QStringLiteral("Deleted"));
+    if (!save.exec(QStringLiteral("DELETE FROM ShipToAddresses WHERE CName = ?"), {name}))
+        return save.failed();
+    return save.commit(QStringLiteral("Deleted"));
 }

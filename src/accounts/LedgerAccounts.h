@@ -2,6 +2,7 @@
 
 #include "core/ActionResult.h"
 #include "core/Database.h"
+#include "core/Loaded.h"
 
 #include <QString>
 
@@ -36,7 +37,8 @@ struct LedgerAccount
 // its city and its entry in the address book. Texts are stored trimmed of
 // blanks; a number is the leading number of its text (0 when there is none).
 // Each save, rename and delete is one transaction: a failure leaves every
-// table as it was.
+// table as it was. A read that fails is told as a failure, never as "not
+// found" or "the name is free".
 class LedgerAccounts
 {
 public:
@@ -45,10 +47,10 @@ public:
     // The account list: name, GroupName, contactno, contactperson, city,
     // Address, Remarks, OpeningBal, tinno, creditlimit, MaximumDays, by name.
     Rows list() const;
-    // The stored account of that name.
-    std::optional<LedgerAccount> find(const QString &name) const;
+    // The stored account of that name; nullopt when there is none.
+    Loaded<std::optional<LedgerAccount>> find(const QString &name) const;
     // Whether the older customer list names the party.
-    bool inCustomerList(const QString &name) const;
+    Loaded<bool> inCustomerList(const QString &name) const;
 
     // Name, group, city and address must be given; the result names the field
     // that failed.
@@ -59,9 +61,9 @@ public:
     ActionResult add(const LedgerAccount &account);
     // Replaces the account stored as `oldName`, its ship-to row for its city
     // and its address-book entry (which stays as it is when another entry has
-    // the new name); a new name is carried into every table that names the
-    // account: vouchers, postings, bills, orders, purchases, returns, prices
-    // and ship-to addresses. "Updated".
+    // the new name); a new name is carried into every column the schema
+    // marks as naming an account (vouchers, postings, bills, orders,
+    // purchases, returns, prices, ship-to addresses). "Updated".
     ActionResult change(const QString &oldName, const LedgerAccount &account);
     // The checks of a delete: a name, and no postings under it.
     ActionResult checkDelete(const QString &name) const;
@@ -70,8 +72,8 @@ public:
     ActionResult remove(const QString &name);
 
 private:
-    bool nameTaken(const QString &name, const QString &except = {}) const;
-    bool writeShipTo(const QString &oldName, const LedgerAccount &account);
+    // Whether another account than `except` has the name.
+    Loaded<bool> nameTaken(const QString &name, const QString &except = {}) const;
 
     Database &m_db;
 };

@@ -20,24 +20,21 @@ ActionResult PartyAddresses::save(const QString &partyText, const ShipToAddress 
     if (shipTo.isEmpty())
         return ActionResult::refused(QStringLiteral("Please check address..."),
                                      QStringLiteral("TxtShipTo"));
-    Transaction transaction(m_db);
-    if (!transaction.isActive()
-        || !m_db.exec(QStringLiteral("DELETE FROM ShipToAddresses WHERE CName = ? AND City = ?"),
-                      {party, city})
-        || !m_db.exec(QStringLiteral("INSERT INTO ShipToAddresses VALUES (?, ?, ?, ?, ?)"),
+    Save save(m_db, QStringLiteral("The address could not be saved."));
+    if (!save.exec(QStringLiteral("DELETE FROM ShipToAddresses WHERE CName = ? AND City = ?"),
+                   {party, city})
+        || !save.exec(QStringLiteral("INSERT INTO ShipToAddresses VALUES (?, ?, ?, ?, ?)"),
                       {party, city, shipTo, trimBlanks(address.contactPerson),
-                       trimBlanks(address.contactNo)})
-        || !transaction.commit())
-        return ActionResult::failed(QStringLiteral("The address could not be saved."),
-                                    m_db.lastError());
-    return ActionResult::succeeded();
+                       trimBlanks(address.contactNo)}))
+        return save.failed();
+    return save.commit();
 }
 
 ActionResult PartyAddresses::remove(const QString &party, const QString &city)
 {
-    if (!m_db.exec(QStringLiteral("DELETE FROM ShipToAddresses WHERE CName = ? AND City = ?"),
+    Save save(m_db, QStringLiteral("The address could not be deleted."));
+    if (!save.exec(QStringLiteral("DELETE FROM ShipToAddresses WHERE CName = ? AND City = ?"),
                    {trimBlanks(party), trimBlanks(city)}))
-        return ActionResult::failed(QStringLiteral("The address could not be deleted."),
-                                    m_db.lastError());
-    return ActionResult::succeeded();
+        return save.failed();
+    return save.commit();
 }

@@ -1,5 +1,6 @@
 #include "accounts/SupplierMaster.h"
 
+#include "accounts/NameInUse.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
 
@@ -30,17 +31,16 @@ ActionResult SupplierMaster::save(const SupplierFields &typed, bool adding,
         return ActionResult::refused(QStringLiteral("Please Enter Address"),
                                      QStringLiteral("TxtAddress"));
 
-    // A new supplier, or a change of name, may not take a name in use. The
-    // names compare without regard to case, as the table does.
-    if (adding || name.compare(trimBlanks(pickedName), Qt::CaseInsensitive) != 0) {
-        const Scalar count =
-            m_db.scalar(QStringLiteral("SELECT count(*) FROM SupplierInfo WHERE sname = ?"), {name});
-        if (!count.ok())
-            return ActionResult::failed(kNotStored, m_db.lastError());
-        if (count.toInt() > 0)
-            return ActionResult::refused(QStringLiteral("A Supplier with this name already exist"),
-                                         QStringLiteral("TxtName"));
-    }
+    // A new supplier, or a change of name, may not take a name in use.
+    Save save(m_db, kNotStored);
+    const Loaded<bool> taken = nameInUse(m_db, QStringLiteral("SupplierInfo"),
+                                         QStringLiteral("sname"), name,
+                                         adding ? QString() : trimBlanks(pickedName));
+    if (!taken.ok())
+        return taken.result();
+    if (*taken)
+        return ActionResult::refused(QStringLiteral("A Supplier with this name already exist"),
+                                     QStringLiteral("TxtName"));
 
     const QVariantList values{name,
                               trimBlanks(typed.contactNo),
@@ -51,50 +51,45 @@ ActionResult SupplierMaster::save(const SupplierFields &typed, bool adding,
                               Numbers::leadingNumber(typed.purchaseLimit),
                               Numbers::leadingNumber(typed.openingBalance)};
     if (adding) {
-        if (!m_db.exec(QStringLiteral("INSERT INTO SupplierInfo (") + kColumns
+        if (!save.exec(QStringLiteral("INSERT INTO SupplierInfo (") + kColumns
                            + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                        values))
-            return ActionResult::failed(kNotStored, m_db.lastError());
-        return ActionResult::succeeded(QStringLiteral("Inserted"));
+            return save.failed();
+        return save.commit(QStringLiteral("Inserted"));
     }
 
-    if (!m_db.exec(QStringLiteral("UPDATE SupplierInfo SET sname = ?, contactno = ?, contactperson = ?, "
-                                  "tinno = ?, address = ?, remarks = ?, purchaselimit = ?, "
-                                  "openingBal = ? WHERE sname = ?"),
+    if (!save.exec(QStringLiteral("UPDATE SupplierInfo SET sname = ?, contactno = ?, "
+                                  "contactperson = ?, tinno = ?, address = ?, remarks = ?, "
+                                  "purchaselimit = ?, openingBal = ? WHERE sname = ?"),
                    QVariantList(values) << pickedName))
-        return ActionResult::failed(kNotStored, m_db.lastError());
-    if (m_db.changes() == 0) {
+        return save.failed();
+    if (save.changes() == 0) {
         return ActionResult::refused(
             QStringLiteral("The supplier \"%1\" is no longer in the list; nothing was changed.")
                 .arg(pickedName),
             QStringLiteral("TxtName"));
     }
-    return ActionResult::succeeded(QStringLiteral("Updated"));
+    return save.commit(QStringLiteral("Updated"));
 }
 
 ActionResult SupplierMaster::remove(const QString &name)
 {
-    if (!m_db.exec(QStringLiteral("DELETE FROM SupplierInfo WHERE sname = ?"), {trimBlanks(name)}))
-        return ActionResult::failed(QStringLiteral("The supplier could not be deleted."),
-                                    m_db.lastError());
-    return ActionResult::succeeded();
+    Save save(m_db, QStringLiteral("The supplier could not be deleted."));
+    if (!save.exec(QStringLiteral("DELETE FROM SupplierInfo WHERE sname = ?"), {trimBlanks(name)}))
+        return save.failed();
+    return save.commit();
 }
 
-std::optional<Print::Report> SupplierMaster::report(QString *error)
+Loaded<Print::Report> SupplierMaster::report()
 {
+    const QString failure = QStringLiteral("The supplier list could not be printed.");
     const auto company = Print::CompanyProfile::read(m_db);
-    if (!company.ok()) {
-        if (error)
-            *error = company.message();
-        return std::nullopt;
-    }
+    if (!company.ok())
+        return Loaded<Print::Report>::failed(failure, company.message());
     const Rows suppliers = m_db.select(QStringLiteral("SELECT ") + kColumns
                                        + QStringLiteral(" FROM SupplierInfo ORDER BY sname"));
-    if (!suppliers.ok()) {
-        if (error)
-            *error = suppliers.error();
-        return std::nullopt;
-    }
+    if (!suppliers.ok())
+        return Loaded<Print::Report>::failed(failure, suppliers.error());
     return report(*company, suppliers);
 }
 

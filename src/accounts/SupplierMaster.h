@@ -2,12 +2,11 @@
 
 #include "core/ActionResult.h"
 #include "core/Database.h"
+#include "core/Loaded.h"
 #include "core/print/CompanyHeader.h"
 #include "core/print/Report.h"
 
 #include <QString>
-
-#include <optional>
 
 // The eight fields of a supplier as they were typed.
 struct SupplierFields
@@ -45,7 +44,7 @@ public:
     ActionResult remove(const QString &name);
 
     // The printed supplier list under the company's header, by name.
-    std::optional<Print::Report> report(QString *error = nullptr);
+    Loaded<Print::Report> report();
     static Print::Report report(const Print::CompanyProfile &company, const Rows &suppliers);
 
 private:

@@ -132,7 +132,12 @@ void frmNewGroup::sizeColumns()
 
 void frmNewGroup::ShowGrid()
 {
-    ClassFlexGrid::fillGrid(m_grid, AccountGroupStore(m_state.db()).groups());
+    const Rows groups = AccountGroupStore(m_state.db()).groups();
+    if (groups.ok())
+        ClassFlexGrid::fillGrid(m_grid, groups);
+    else
+        showReadFailure(QStringLiteral("The account groups could not be listed.\n\n")
+                        + groups.error());
     sizeColumns();
 }
 

@@ -7,6 +7,7 @@
 #include "accounts/frmNewGroup.h"
 #include "core/widgets/OpenedWithValues.h"
 #include "core/widgets/WindowRegistry.h"
+#include "support/RefusedReads.h"
 #include "support/WindowProbe.h"
 
 #include <QApplication>
@@ -16,6 +17,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -131,35 +134,98 @@ TEST_F(AccountsWindowsTest, LedgerWindowAddsShowsAndChangesAnAccount)
     EXPECT_FALSE(frame->isEnabled());
 }
 
-TEST_F(AccountsWindowsTest, LedgerWindowShowsNothingOfTheLastAccountForARowNoLongerStored)
+// Dr A (with a WhatsApp number and a drug licence) and Dr B in the ledger
+// window's list, Dr A picked.
+class LedgerWindowPickTest : public AccountsFixture
 {
-    LedgerAccount a;
-    a.name = QStringLiteral("Dr A");
-    a.group = QStringLiteral("Doctor");
-    a.city = QStringLiteral("Pune");
-    a.address = QStringLiteral("X");
-    a.mobileNo = QStringLiteral("98200");
-    a.drugLicence = QStringLiteral("DL5");
-    LedgerAccount b = a;
-    b.name = QStringLiteral("Dr B");
-    b.mobileNo = b.drugLicence = QString();
-    ASSERT_TRUE(LedgerAccounts(db()).add(a).done);
-    ASSERT_TRUE(LedgerAccounts(db()).add(b).done);
+protected:
+    void SetUp() override
+    {
+        LedgerAccount a;
+        a.name = QStringLiteral("Dr A");
+        a.group = QStringLiteral("Doctor");
+        a.city = QStringLiteral("Pune");
+        a.address = QStringLiteral("X");
+        a.mobileNo = QStringLiteral("98200");
+        a.drugLicence = QStringLiteral("DL5");
+        LedgerAccount b = a;
+        b.name = QStringLiteral("Dr B");
+        b.mobileNo = b.drugLicence = QString();
+        ASSERT_TRUE(LedgerAccounts(db()).add(a).done);
+        ASSERT_TRUE(LedgerAccounts(db()).add(b).done);
 
-    FrmLedgerEntry window(m_state);
-    window.show();
-    auto *grid = child<QTableWidget>(&window, "MSGrid");
-    const int rowA = rowOf(grid, 1, QStringLiteral("Dr A"));
-    const int rowB = rowOf(grid, 1, QStringLiteral("Dr B"));
-    emit grid->cellClicked(rowA, 1);
-    ASSERT_EQ(text(&window, "txtMobile"), QStringLiteral("98200"));
+        m_window = std::make_unique<FrmLedgerEntry>(m_state);
+        m_window->show();
+        m_grid = child<QTableWidget>(window(), "MSGrid");
+        m_rowA = rowOf(m_grid, 1, QStringLiteral("Dr A"));
+        m_rowB = rowOf(m_grid, 1, QStringLiteral("Dr B"));
+        emit m_grid->cellClicked(m_rowA, 1);
+        ASSERT_EQ(text(window(), "txtMobile"), QStringLiteral("98200"));
+    }
+    FrmLedgerEntry *window() { return m_window.get(); }
+    QStringList accountRows()
+    {
+        return rows(QStringLiteral("SELECT * FROM LedgerGroup ORDER BY rowid"))
+               + rows(QStringLiteral("SELECT * FROM ShipToAddresses ORDER BY rowid"))
+               + rows(QStringLiteral("SELECT * FROM AddressBook ORDER BY rowid"));
+    }
+    // A failure was shown, and the window still shows the account `name`.
+    void expectFailureShown(const char *reason, const char *name)
+    {
+        ASSERT_FALSE(m_messages.kinds().isEmpty());
+        EXPECT_EQ(m_messages.kinds().last(), MessageKind::Critical);
+        EXPECT_TRUE(m_messages.lastShown().contains(QLatin1String(reason)))
+            << m_messages.lastShown().toStdString();
+        EXPECT_EQ(text(window(), "TxtName"), QLatin1String(name));
+    }
 
+    std::unique_ptr<FrmLedgerEntry> m_window;
+    QTableWidget *m_grid = nullptr;
+    int m_rowA = -1;
+    int m_rowB = -1;
+};
+
+TEST_F(LedgerWindowPickTest, ShowsNothingOfTheLastAccountForARowNoLongerStored)
+{
     // Dr B is deleted elsewhere while the list still shows him.
     exec(QStringLiteral("DELETE FROM LedgerGroup WHERE Name = 'Dr B'"));
-    emit grid->cellClicked(rowB, 1);
-    EXPECT_EQ(text(&window, "TxtName"), QStringLiteral("Dr B"));
-    EXPECT_EQ(text(&window, "txtMobile"), QString());
-    EXPECT_EQ(text(&window, "txtCST"), QString());
+    emit m_grid->cellClicked(m_rowB, 1);
+    EXPECT_EQ(text(window(), "TxtName"), QStringLiteral("Dr B"));
+    EXPECT_EQ(text(window(), "txtMobile"), QString());
+    EXPECT_EQ(text(window(), "txtCST"), QString());
+}
+
+// A read that fails is shown and changes nothing: a pick keeps the account
+// shown, a save writes nothing and keeps what was typed.
+TEST_F(LedgerWindowPickTest, AFailedReadIsShownAndChangesNothing)
+{
+    const QStringList before = accountRows();
+    {
+        RefusedReads refused(db(), "LedgerGroup");
+        emit m_grid->cellClicked(m_rowB, 1);
+    }
+    expectFailureShown("prohibited", "Dr A");
+    EXPECT_EQ(text(window(), "txtMobile"), QStringLiteral("98200"));
+    EXPECT_EQ(window()->oldLedgerName(), QStringLiteral("Dr A"));
+
+    // A new account under a name in use, while the names cannot be read.
+    click(window(), "CmdAdd");
+    type(window(), "Combo1", QStringLiteral("Doctor"));
+    type(window(), "TxtName", QStringLiteral("Dr B"));
+    type(window(), "TxtCity", QStringLiteral("Pune"));
+    type(window(), "TxtAddress", QStringLiteral("X"));
+    {
+        RefusedReads refused(db(), "LedgerGroup");
+        click(window(), "CmdSave");
+    }
+    expectFailureShown("prohibited", "Dr B");
+    EXPECT_TRUE(window()->addingLedger());
+    EXPECT_EQ(accountRows(), before);
+
+    // A table that is gone: the pick shows it and keeps what was typed.
+    exec(QStringLiteral("DROP TABLE LedgerGroup"));
+    emit m_grid->cellClicked(m_rowA, 1);
+    expectFailureShown("no such table", "Dr B");
 }
 
 TEST_F(AccountsWindowsTest, AFailedSaveLeavesTheFocusWhereItWas)

@@ -78,7 +78,7 @@ TEST_F(AddressBookTest, AddsEveryValueTrimmedAndRefusesANameInUse)
     for (int c = 0; c < 25; ++c)
         stored << (c == Address ? QStringLiteral("1 Main Road\nKochi") : QStringLiteral("v%1").arg(c));
     EXPECT_EQ(rows("SELECT * FROM AddressBook"), QStringList{stored.join('|')});
-    EXPECT_EQ(m_book.entry("V0"), stored);
+    EXPECT_EQ(m_book.entry("V0").valueOr(std::nullopt), stored);
 
     const ActionResult again = m_book.save(entry(" V0"), {});
     EXPECT_FALSE(again.done);
@@ -118,7 +118,8 @@ TEST_F(AddressBookTest, EditingReplacesTheRowUnderItsOldOrNewName)
         EXPECT_EQ(names(), c.names);
     }
     EXPECT_EQ(rows("SELECT * FROM AddressBook WHERE companyname = 'Anand Agencies'"), anand);
-    EXPECT_EQ(m_book.entry("Ravi & Sons")->at(Email), "ravi@example.in");
+    EXPECT_EQ(m_book.entry("Ravi & Sons").valueOr(std::nullopt).value_or(QStringList()).value(Email),
+              "ravi@example.in");
 }
 
 TEST_F(AddressBookTest, AFailedReplaceLeavesTheStoredRow)
@@ -151,8 +152,8 @@ TEST_F(AddressBookTest, ListsByStateCityAndNameWithPartiesWithoutStateFirst)
     EXPECT_EQ(listed, QStringList({"Dr. Mehta//Kochi", "Mohan Stores/Kerala/Alappuzha",
                                    "Anand Agencies/Kerala/Kochi", "Kerala Pharma/Kerala/Kochi",
                                    "Ravi Traders/Maharashtra/Pune"}));
-    EXPECT_EQ(m_book.states(), QStringList({"Kerala", "Maharashtra"}));
-    EXPECT_EQ(m_book.cities(), QStringList({"Alappuzha", "Kochi", "Pune"}));
+    EXPECT_EQ(m_book.states().valueOr({}), QStringList({"Kerala", "Maharashtra"}));
+    EXPECT_EQ(m_book.cities().valueOr({}), QStringList({"Alappuzha", "Kochi", "Pune"}));
 }
 
 TEST_F(AddressBookTest, TelephoneSearchMatchesAnyOfTheTenNumbersExactly)
@@ -188,7 +189,7 @@ TEST_F(AddressBookTest, TelephoneSearchMatchesAnyOfTheTenNumbersExactly)
     }
     EXPECT_FALSE(m_book.search("Telephone No", "  "));
     // Every number of every company, a shared one twice.
-    EXPECT_EQ(m_book.searchData("Telephone No"), QStringList({"111", "888", "888", "333"}));
+    EXPECT_EQ(m_book.searchData("Telephone No").valueOr({}), QStringList({"111", "888", "888", "333"}));
 }
 
 TEST_F(AddressBookTest, SearchesByCompanyPlaceOrContactPerson)
@@ -220,7 +221,7 @@ TEST_F(AddressBookTest, SearchesByCompanyPlaceOrContactPerson)
         for (int r = 0; r < found->size(); ++r)
             names << found->at(r).text(0);
         EXPECT_EQ(names, c.found);
-        EXPECT_EQ(m_book.searchData(c.kind), c.data);
+        EXPECT_EQ(m_book.searchData(c.kind).valueOr({}), c.data);
     }
 }
 
@@ -235,10 +236,9 @@ TEST_F(AddressBookTest, PrintsTheCompaniesOfAPlaceGroupedAndOneCompanysSheet)
     add(entry("Mohan Stores", "Alappuzha", "Kerala"));
     add(entry("Anand Agencies", "Pune", "Maharashtra"));
 
-    QString error;
-    const auto kerala = m_book.allRecGrouping("State", " Kerala ", &error);
-    ASSERT_TRUE(kerala) << error.toStdString();
-    const QStringList lines = printedLines(*kerala);
+    const auto kerala = m_book.allRecGrouping("State", " Kerala ");
+    ASSERT_TRUE(kerala.ok() && kerala->has_value()) << kerala.message().toStdString();
+    const QStringList lines = printedLines(**kerala);
     const QStringList body = lines.mid(lines.indexOf("Address Book"));
     ASSERT_GE(body.size(), 7);
     EXPECT_EQ(body[1], "State : Kerala");
@@ -249,27 +249,27 @@ TEST_F(AddressBookTest, PrintsTheCompaniesOfAPlaceGroupedAndOneCompanysSheet)
                                    "ravi@example.in"));
     EXPECT_FALSE(lines.join('\n').contains("Anand"));
 
-    const auto sheet = m_book.singleRecord("Ravi Traders", &error);
-    ASSERT_TRUE(sheet) << error.toStdString();
-    const QStringList card = printedLines(*sheet);
+    const auto sheet = m_book.singleRecord("Ravi Traders");
+    ASSERT_TRUE(sheet.ok() && sheet->has_value()) << sheet.message().toStdString();
+    const QStringList card = printedLines(**sheet);
     for (const char *line : {"Ravi Traders", "Address : 1 Main Road", "City : Kochi", "State : Kerala",
                              "Contact Person : Ravi", "Contact No. : 98470 11111",
                              "Company Contact No. : 0484 222, 0484 333", "e-Mail ID : ravi@example.in"})
         EXPECT_TRUE(card.contains(line)) << line;
     EXPECT_FALSE(card.join('\n').contains("Transport")); // nothing kept, nothing printed
 
-    EXPECT_FALSE(m_book.singleRecord("Nobody", &error));
-    EXPECT_FALSE(error.isEmpty());
+    const auto nobody = m_book.singleRecord("Nobody");
+    ASSERT_TRUE(nobody.ok());
+    EXPECT_FALSE(nobody->has_value());
 }
 
 TEST_F(AddressBookTest, APlaceSpeltInAnotherCaseIsOneGroupOfTheBook)
 {
     add(entry("Ravi Traders", "Delhi", "Delhi"));
     add(entry("Mohan Stores", "DELHI", "delhi"));
-    QString error;
-    const auto delhi = m_book.allRecGrouping("City", "delhi", &error);
-    ASSERT_TRUE(delhi) << error.toStdString();
-    const QStringList lines = printedLines(*delhi);
+    const auto delhi = m_book.allRecGrouping("City", "delhi");
+    ASSERT_TRUE(delhi.ok() && delhi->has_value()) << delhi.message().toStdString();
+    const QStringList lines = printedLines(**delhi);
     EXPECT_EQ(lines.filter(QRegularExpression("^City : .* State : ")).size(), 1)
         << lines.join(" / ").toStdString();
 }

@@ -42,7 +42,7 @@ protected:
 TEST_F(EnvelopePrintTest, ListsEveryAccountByName)
 {
     const auto names = EnvelopePrint(db()).accountNames();
-    ASSERT_TRUE(names);
+    ASSERT_TRUE(names.ok());
     EXPECT_EQ(*names, QStringList({"anand medicals", "Cash", "Dr. Mehta", "Ravi Traders"}));
 }
 
@@ -62,7 +62,7 @@ TEST_F(EnvelopePrintTest, FindsTheNameAsTyped)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         const auto found = envelopes.addresses(c.typed);
-        ASSERT_TRUE(found);
+        ASSERT_TRUE(found.ok());
         if (!c.found) {
             EXPECT_TRUE(found->isEmpty());
             continue;
@@ -95,7 +95,7 @@ TEST_F(EnvelopePrintTest, AddressBlockSitsWhereTheEnvelopeTakesIt)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.account);
         const auto found = EnvelopePrint(db()).addresses(c.account);
-        ASSERT_TRUE(found);
+        ASSERT_TRUE(found.ok());
         const QList<PdfText::Word> words = printedWords(EnvelopePrint::report(*found));
         QStringList texts;
         for (const PdfText::Word &w : words)

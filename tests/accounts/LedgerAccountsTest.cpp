@@ -90,7 +90,8 @@ TEST_F(LedgerAccountsTest, ANewAccountGetsItsShipToRowAndAddressBookEntry)
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM LedgerGroup WHERE Name = 'Shah & Sons'")),
               QStringList{"Shah & Sons|Mr Shah|Sundry Debtors|2500.5|12 MG Road\nCamp|Mumbai|"
                           "022-1|98200|a@b.in|27AB|PAN1|W7|GST9|DL5|ST3|good|10000|5"});
-    const std::optional<LedgerAccount> found = m_accounts.find(QStringLiteral("shah & sons"));
+    const std::optional<LedgerAccount> found =
+        m_accounts.find(QStringLiteral("shah & sons")).valueOr(std::nullopt);
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->drugLicence, QStringLiteral("DL5"));
     EXPECT_EQ(found->openingBalance, QStringLiteral("2500.5"));

@@ -153,9 +153,8 @@ TEST_F(SupplierMasterTest, PrintHeadsTheListWithTheCompanyLeavingOutWhatIsNotGiv
                               "Address = '14 Station Road', ContactNo = '0484 2345678', "
                               "ContactNo1 = ?, MobileNo = ?, FaxNo = ?, EmailID = ?, WebSite = ?",
                               c.optional));
-        QString error;
-        const auto report = m_master.report(&error);
-        ASSERT_TRUE(report) << error.toStdString();
+        const auto report = m_master.report();
+        ASSERT_TRUE(report.ok()) << report.message().toStdString();
         const QStringList lines = printedLines(*report);
         ASSERT_GE(lines.size(), c.header.size() + 4);
         EXPECT_EQ(lines.mid(0, c.header.size()), c.header);
