@@ -1,6 +1,6 @@
 #include "accounts/AddressBook.h"
 
-#include "accounts/NameInUse.h"
+#include "core/NameInUse.h"
 #include "core/SafeText.h"
 #include "core/print/CompanyHeader.h"
 
@@ -43,13 +43,6 @@ const QString kKindTelephone = QStringLiteral("Telephone No");
 
 const QString kNotRead = QStringLiteral("The address book could not be read.");
 const QString kNotPrinted = QStringLiteral("The address book could not be printed.");
-
-// The first field of every row of `sql`, Nulls left out.
-Loaded<QStringList> firstColumn(Database &db, const QString &sql)
-{
-    const Loaded<QStringList> values = db.firstColumn(sql);
-    return values.ok() ? values : Loaded<QStringList>::failed(kNotRead, values.error());
-}
 
 QString allColumns()
 {
@@ -189,13 +182,12 @@ Loaded<std::optional<QStringList>> AddressBook::entry(const QString &name)
 
 Loaded<QStringList> AddressBook::cities()
 {
-    return firstColumn(m_db, QStringLiteral("SELECT DISTINCT city FROM AddressBook ORDER BY city"));
+    return m_db.readColumn(kNotRead, QStringLiteral("SELECT DISTINCT city FROM AddressBook ORDER BY city"));
 }
 
 Loaded<QStringList> AddressBook::states()
 {
-    return firstColumn(m_db,
-                       QStringLiteral("SELECT DISTINCT state FROM AddressBook ORDER BY state"));
+    return m_db.readColumn(kNotRead, QStringLiteral("SELECT DISTINCT state FROM AddressBook ORDER BY state"));
 }
 
 ActionResult AddressBook::save(const QStringList &typed, const QString &editKey)
@@ -260,8 +252,8 @@ ActionResult AddressBook::remove(const QString &name)
 Loaded<QStringList> AddressBook::searchData(const QString &kind)
 {
     if (kind == kKindCompany) {
-        return firstColumn(
-            m_db, QStringLiteral("SELECT DISTINCT companyname FROM AddressBook ORDER BY companyname"));
+        return m_db.readColumn(kNotRead, QStringLiteral("SELECT DISTINCT companyname"
+                                                        " FROM AddressBook ORDER BY companyname"));
     }
     if (kind == kKindCity)
         return cities();

@@ -32,11 +32,7 @@ QStringList addressLines(const QString &address)
 
 Loaded<QStringList> EnvelopePrint::accountNames()
 {
-    const Loaded<QStringList> names =
-        m_db.firstColumn(QStringLiteral("SELECT Name FROM LedgerGroup ORDER BY Name"));
-    if (!names.ok())
-        return Loaded<QStringList>::failed(kNotRead, names.error());
-    return names;
+    return m_db.readColumn(kNotRead, QStringLiteral("SELECT Name FROM LedgerGroup ORDER BY Name"));
 }
 
 Loaded<QList<EnvelopeAddress>> EnvelopePrint::addresses(const QString &name)

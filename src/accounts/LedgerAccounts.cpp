@@ -1,6 +1,6 @@
 #include "accounts/LedgerAccounts.h"
 
-#include "accounts/NameInUse.h"
+#include "core/NameInUse.h"
 #include "core/Numbers.h"
 #include "core/References.h"
 #include "core/SafeText.h"

@@ -1,6 +1,6 @@
 #include "accounts/SupplierMaster.h"
 
-#include "accounts/NameInUse.h"
+#include "core/NameInUse.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
 

@@ -473,11 +473,20 @@ Rows Database::select(const QString &sql, const QVariantList &values)
     return rows;
 }
 
-Loaded<QStringList> Database::firstColumn(const QString &sql, const QVariantList &values)
+Loaded<Rows> Database::read(const QString &what, const QString &sql, const QVariantList &values)
+{
+    Rows rows = select(sql, values);
+    if (!rows.ok())
+        return Loaded<Rows>::failed(what, rows.error());
+    return rows;
+}
+
+Loaded<QStringList> Database::readColumn(const QString &what, const QString &sql,
+                                         const QVariantList &values)
 {
     const Rows rows = select(sql, values);
     if (!rows.ok())
-        return Loaded<QStringList>::failed({}, rows.error());
+        return Loaded<QStringList>::failed(what, rows.error());
     QStringList texts;
     for (int i = 0; i < rows.size(); ++i) {
         if (!rows.at(i).isNull(0))

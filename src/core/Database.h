@@ -167,8 +167,12 @@ public:
     Rows select(const QString &sql, const QVariantList &values = {});
     // The first field of the first row.
     Scalar scalar(const QString &sql, const QVariantList &values = {});
+    // The rows of a select as a read that may fail: `what` says in the
+    // user's words what could not be read ("The godowns could not be read.").
+    Loaded<Rows> read(const QString &what, const QString &sql, const QVariantList &values = {});
     // The first field of every row as text, Nulls left out.
-    Loaded<QStringList> firstColumn(const QString &sql, const QVariantList &values = {});
+    Loaded<QStringList> readColumn(const QString &what, const QString &sql,
+                                   const QVariantList &values = {});
 
     qint64 lastInsertId() const;
     int changes() const;

@@ -98,10 +98,10 @@ Done OpenMergeDatabase(AppState &state, const QString &path,
         "PURCHASEMASTER", "SALEITEMS", "SALES", "SETTINGS",
     };
     const QString failure = QStringLiteral("The file to merge could not be read.");
-    const Loaded<QStringList> tables = db->firstColumn(
-        QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view')"));
+    const Loaded<QStringList> tables = db->readColumn(
+        failure, QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view')"));
     if (!tables.ok())
-        return Done::failed(failure, tables.error());
+        return tables.failure<void>();
     for (const char *table : kTables) {
         const QString name = QString::fromLatin1(table);
         if (!tables->contains(name, Qt::CaseInsensitive))

@@ -1,9 +1,10 @@
 #include "masters/FinishedGoods.h"
 #include "masters/GodownRows.h"
 
+#include "core/Database.h"
+
 #include "core/Numbers.h"
 #include "core/SafeText.h"
-#include "masters/MasterReads.h"
 #include "masters/OpeningBatches.h"
 
 namespace {
@@ -48,22 +49,21 @@ bool updateProduct(Save &save, const FinishedGoods::Product &product)
 
 Loaded<QStringList> FinishedGoods::productCategories()
 {
-    return MasterReads::column(m_db, QStringLiteral("The product categories could not be read."),
+    return m_db.readColumn(QStringLiteral("The product categories could not be read."),
                                QStringLiteral("SELECT DISTINCT Category FROM ItemInfo"
                                               " WHERE Product = 1 ORDER BY Category"));
 }
 
 Loaded<QStringList> FinishedGoods::rawMaterialCategories()
 {
-    return MasterReads::column(m_db,
-                               QStringLiteral("The raw material categories could not be read."),
+    return m_db.readColumn(QStringLiteral("The raw material categories could not be read."),
                                QStringLiteral("SELECT DISTINCT Category FROM ItemInfo"
                                               " WHERE Product = 0 ORDER BY Category"));
 }
 
 Loaded<QStringList> FinishedGoods::godowns()
 {
-    return MasterReads::column(m_db, QStringLiteral("The godowns could not be read."),
+    return m_db.readColumn(QStringLiteral("The godowns could not be read."),
                                QStringLiteral("SELECT Location FROM Location"));
 }
 
@@ -134,7 +134,7 @@ Loaded<QList<FinishedGoods::GodownRow>> FinishedGoods::godownRows(const QString 
                                                                   const QString &itemCode)
 {
     const Loaded<Rows> rows =
-        MasterReads::rows(m_db, kStockUnread,
+        m_db.read(kStockUnread,
                           QStringLiteral("SELECT Location, Quantity") + kGodownRows
                               + QStringLiteral(" ORDER BY Location"),
                           {trimBlanks(itemCode), trimBlanks(category)});

@@ -1,11 +1,11 @@
 #include "masters/ItemListReport.h"
 
-#include "masters/MasterReads.h"
+#include "core/Database.h"
 
 Loaded<QList<ItemListReport::Line>> ItemListReport::lines()
 {
-    const Loaded<Rows> rows = MasterReads::rows(
-        m_db, QStringLiteral("The item list could not be read."),
+    const Loaded<Rows> rows = m_db.read(
+        QStringLiteral("The item list could not be read."),
         QStringLiteral("SELECT Category, ItemCode, Description, Rate, Quantity"
                        " FROM ItemInfo ORDER BY Category, Description, ItemCode"));
     if (!rows.ok())

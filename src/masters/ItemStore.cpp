@@ -1,6 +1,5 @@
 #include "masters/ItemStore.h"
 #include "masters/GodownRows.h"
-#include "masters/MasterReads.h"
 
 #include "core/Dates.h"
 #include "core/Numbers.h"
@@ -79,8 +78,8 @@ bool updateItem(Save &save, const ItemForm &form, const PickedItem &picked)
 
 Loaded<Rows> ItemStore::list()
 {
-    return MasterReads::rows(
-        m_db, QStringLiteral("The item list could not be read."),
+    return m_db.read(
+        QStringLiteral("The item list could not be read."),
         QStringLiteral("SELECT Category, ItemCode, Description, ItemUnit, Quantity, Rate,"
                        " MinSalePrice, MaxSalePrice, Discount, PurchaseRate, ReorderLevel, Tax"
                        " FROM ItemInfo ORDER BY Description"));
@@ -88,7 +87,7 @@ Loaded<Rows> ItemStore::list()
 
 Loaded<QStringList> ItemStore::categories(bool listedOnly)
 {
-    return MasterReads::column(m_db, QStringLiteral("The item categories could not be read."),
+    return m_db.readColumn(QStringLiteral("The item categories could not be read."),
                                listedOnly ? QStringLiteral("SELECT DISTINCT Category FROM ItemInfo"
                                                            " WHERE Priority > 0 ORDER BY Category")
                                           : QStringLiteral("SELECT DISTINCT Category FROM ItemInfo"
@@ -97,20 +96,20 @@ Loaded<QStringList> ItemStore::categories(bool listedOnly)
 
 Loaded<QStringList> ItemStore::itemCodes(const QString &category)
 {
-    return MasterReads::column(m_db, QStringLiteral("The item codes could not be read."),
+    return m_db.readColumn(QStringLiteral("The item codes could not be read."),
                                QStringLiteral("SELECT ItemCode FROM ItemInfo WHERE Category = ?"),
                                {trimBlanks(category)});
 }
 
 Loaded<QStringList> ItemStore::units()
 {
-    return MasterReads::column(m_db, QStringLiteral("The units could not be read."),
+    return m_db.readColumn(QStringLiteral("The units could not be read."),
                                QStringLiteral("SELECT unit FROM UnitMaster"));
 }
 
 Loaded<QList<ItemStore::TaxRate>> ItemStore::taxes()
 {
-    const Loaded<Rows> rows = MasterReads::rows(m_db, QStringLiteral("The taxes could not be read."),
+    const Loaded<Rows> rows = m_db.read(QStringLiteral("The taxes could not be read."),
                                                 QStringLiteral("SELECT description, tax FROM Tax"));
     if (!rows.ok())
         return rows.failure<QList<TaxRate>>();
@@ -125,7 +124,7 @@ Loaded<QList<ItemStore::TaxRate>> ItemStore::taxes()
 
 Loaded<std::optional<ItemForm>> ItemStore::load(const QString &category, const QString &itemCode)
 {
-    const Loaded<Rows> rows = MasterReads::rows(m_db, QStringLiteral("The item could not be read."),
+    const Loaded<Rows> rows = m_db.read(QStringLiteral("The item could not be read."),
                                                 QStringLiteral("SELECT * FROM ItemInfo"
                                                                " WHERE ItemCode = ? AND Category = ?"),
                                                 {itemCode, category});
@@ -162,7 +161,7 @@ Loaded<ItemStore::DescriptionMatch> ItemStore::sameDescription(const QString &de
                                                                const QString &category)
 {
     const Loaded<Rows> rows =
-        MasterReads::rows(m_db, QStringLiteral("The items of this description could not be read."),
+        m_db.read(QStringLiteral("The items of this description could not be read."),
                           QStringLiteral("SELECT Category, ItemCode FROM ItemInfo"
                                          " WHERE Description = ? ORDER BY Category, ItemCode"),
                           {trimBlanks(description)});

@@ -2,7 +2,6 @@
 
 #include "core/References.h"
 #include "core/SafeText.h"
-#include "masters/MasterReads.h"
 
 namespace {
 
@@ -26,7 +25,7 @@ bool LocationStore::productionShown(const QString &businessMode)
 
 Loaded<Rows> LocationStore::list() const
 {
-    return MasterReads::rows(m_db, QStringLiteral("The godowns could not be read."),
+    return m_db.read(QStringLiteral("The godowns could not be read."),
                              QStringLiteral("SELECT Location, ContactNo, Address, salepoint,"
                                             " production FROM Location ORDER BY Location"));
 }

@@ -1,6 +1,5 @@
 #include "masters/OpeningBatches.h"
 #include "masters/GodownRows.h"
-#include "masters/MasterReads.h"
 
 #include "core/Dates.h"
 #include "core/Numbers.h"
@@ -24,7 +23,7 @@ const QString kUnread = QStringLiteral("The batches could not be read.");
 
 Loaded<Rows> OpeningBatches::batches(const QString &itemCode)
 {
-    return MasterReads::rows(m_db, kUnread,
+    return m_db.read(kUnread,
                              QStringLiteral("SELECT BatchNo, Location, Quantity FROM LocationItem"
                                             " WHERE ItemCode = ? AND ")
                                  + GodownRows::isBatchRow(),

@@ -1,8 +1,9 @@
 #include "masters/ProductComposition.h"
 
+#include "core/Database.h"
+
 #include "core/Numbers.h"
 #include "core/SafeText.h"
-#include "masters/MasterReads.h"
 
 namespace {
 
@@ -15,8 +16,8 @@ const QString kDeleteLine = QStringLiteral(
 Loaded<QList<ProductComposition::Line>> ProductComposition::lines(const QString &category,
                                                                   const QString &itemCode)
 {
-    const Loaded<Rows> rows = MasterReads::rows(
-        m_db, QStringLiteral("The raw materials could not be read."),
+    const Loaded<Rows> rows = m_db.read(
+        QStringLiteral("The raw materials could not be read."),
         QStringLiteral("SELECT P.rowmaterialcategory, P.rowmaterialcode, I.Description,"
                        " P.rate, P.quantity"
                        " FROM ProductComposition P LEFT JOIN ItemInfo I"

@@ -2,7 +2,6 @@
 
 #include "core/Numbers.h"
 #include "core/SafeText.h"
-#include "masters/MasterReads.h"
 
 namespace {
 
@@ -19,7 +18,7 @@ bool isAmount(const QString &typed)
 
 Loaded<Rows> TaxStore::list() const
 {
-    return MasterReads::rows(m_db, QStringLiteral("The taxes could not be read."),
+    return m_db.read(QStringLiteral("The taxes could not be read."),
                              QStringLiteral("SELECT description, tax FROM Tax ORDER BY description"));
 }
 

@@ -2,11 +2,10 @@
 
 #include "core/Numbers.h"
 #include "core/SafeText.h"
-#include "masters/MasterReads.h"
 
 Loaded<Rows> UnitStore::list() const
 {
-    return MasterReads::rows(m_db, QStringLiteral("The units could not be read."),
+    return m_db.read(QStringLiteral("The units could not be read."),
                              QStringLiteral("SELECT unit, subunit, Factor FROM UnitMaster"
                                             " ORDER BY unit"));
 }

@@ -240,10 +240,13 @@ TEST(DatabaseReads, ScalarTellsFailureNoRowNullAndValueApart)
     EXPECT_TRUE(value.ok() && value.hasRow() && !value.isNull());
     EXPECT_EQ(value.toString(), "x");
 
-    const Loaded<QStringList> column = db->firstColumn("SELECT a FROM t");
+    const Loaded<QStringList> column = db->readColumn("The column could not be read.", "SELECT a FROM t");
     ASSERT_TRUE(column.ok());
     EXPECT_EQ(*column, QStringList{"x"});
-    EXPECT_FALSE(db->firstColumn("SELECT a FROM no_such_table").ok());
+    const Loaded<QStringList> missing = db->readColumn("The column could not be read.", "SELECT a FROM no_such_table");
+    EXPECT_FALSE(missing.ok());
+    EXPECT_TRUE(missing.message().startsWith("The column could not be read.\n\nno such table"))
+        << missing.message().toStdString();
 }
 
 TEST(DatabaseReads, RowOutlivesItsResult)

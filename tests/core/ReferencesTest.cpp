@@ -28,7 +28,7 @@ void insertNaming(Database &db, const References::Place &place, const QString &v
 
 QStringList valuesIn(Database &db, const References::Place &place, const QString &column)
 {
-    return db.firstColumn(QStringLiteral("SELECT %1 FROM %2")
+    return db.readColumn({}, QStringLiteral("SELECT %1 FROM %2")
                               .arg(Schema::quoteName(column), Schema::quoteName(place.table)))
         .valueOr({});
 }

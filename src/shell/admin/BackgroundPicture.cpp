@@ -1,5 +1,7 @@
 #include "shell/admin/BackgroundPicture.h"
 
+#include "core/Database.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>

@@ -1,5 +1,7 @@
 #include "shell/admin/PictureLists.h"
 
+#include "core/Database.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "accounts/NameInUse.h"
+#include "core/NameInUse.h"
 
 Loaded<bool> nameInUse(Database &db, const QString &table, const QString &column,
                        const QString &name, const QString &except)
