@@ -1,6 +1,7 @@
 #include "AdminFixture.h"
 
 #include "core/widgets/InputFilter.h"
+#include "core/widgets/WindowHelpers.h"
 #include "core/widgets/WindowRegistry.h"
 #include "shell/admin/AdminWindows.h"
 #include "shell/admin/FrmChangePass.h"
@@ -120,11 +121,11 @@ TEST_F(AdminWindowsTest, NewUserTakesTheTypedAccountAndKeepsItsList)
     window.show();
     QApplication::setActiveWindow(&window);
     ids->setFocus();
-    EXPECT_EQ(window.defaultButton(), nullptr);
+    EXPECT_EQ(defaultButtonOf(&window), nullptr);
     auto *normal = child<QRadioButton>(&window, "Option2");
     normal->setFocus();
     normal->setChecked(true);
-    EXPECT_EQ(window.defaultButton(), child<QPushButton>(&window, "OkButton"));
+    EXPECT_EQ(defaultButtonOf(&window), child<QPushButton>(&window, "OkButton"));
     QTest::keyClick(normal, Qt::Key_Return);
     EXPECT_EQ(messages.lastShown(), "User successfully created");
     EXPECT_EQ(rows("SELECT * FROM users WHERE userids = 'ravi'"), QStringList{"Ravi|pw|0"});
