@@ -152,6 +152,13 @@ TEST_F(AdminWindowsTest, DeleteUserRefillsItsListAndSparesTheLoggedInUser)
     EXPECT_EQ(messages.lastShown(), "User successfully deleted");
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->item(0)->text(), "admin");
+
+    // Enter in the list presses OK, the default button.
+    window.show();
+    list->item(0)->setSelected(true);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(messages.lastShown(), "U have logged in with this user id. U can not delete it");
 }
 
 // With the program's own keyboard handling: Enter in the user name moves on,
