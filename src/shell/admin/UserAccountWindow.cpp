@@ -23,7 +23,7 @@ UserAccountWindow::UserAccountWindow(AppState &state, const char *okName, UserNa
 {
     setAttribute(Qt::WA_DeleteOnClose);
     paintBackground(this);
-    m_userName->setObjectName(QStringLiteral("CmbUserName")); // the picked one's too
+    m_userName->setObjectName(QStringLiteral("CmbUserName"));
     passEnterToDefaultButton(this);
     connect(m_ok, &QPushButton::clicked, this, [this] { okClicked(); });
 
