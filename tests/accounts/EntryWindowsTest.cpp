@@ -1,4 +1,5 @@
 #include "AccountsFixture.h"
+#include "ListProbe.h"
 
 #include "accounts/AccountsWindows.h"
 #include "accounts/AddressBook.h"
@@ -88,7 +89,7 @@ TEST_F(EntryWindowsTest, SupplierWindowAddsPicksAndDeletes)
     window.show();
     QApplication::setActiveWindow(&window);
     auto *frame = child<QGroupBox>(&window, "FramSupplier");
-    auto *grid = child<QTableWidget>(&window, "MSGrid");
+    auto *grid = child<PagedList>(&window, "MSGrid");
     auto *name = child<QLineEdit>(&window, "TxtName");
 
     // Browse: the fields can be read, not changed.
@@ -111,9 +112,9 @@ TEST_F(EntryWindowsTest, SupplierWindowAddsPicksAndDeletes)
     EXPECT_EQ(m_messages.lastShown(), "Inserted");
     EXPECT_FALSE(frame->isEnabled());
     EXPECT_EQ(name->text(), "Ravi Traders"); // the fields keep what was saved
-    ASSERT_EQ(grid->rowCount(), 1);
-    EXPECT_EQ(grid->item(0, 1)->text(), "Ravi Traders");
-    EXPECT_EQ(grid->item(0, 8)->text(), "-300");
+    ASSERT_EQ(listRows(grid), 1);
+    EXPECT_EQ(cellText(grid, 0, 1), "Ravi Traders");
+    EXPECT_EQ(cellText(grid, 0, 8), "-300");
 
     click(&window, "CmdCancel"); // disabled: nothing happens
     EXPECT_EQ(name->text(), "Ravi Traders");
@@ -130,11 +131,11 @@ TEST_F(EntryWindowsTest, SupplierWindowAddsPicksAndDeletes)
     click(&window, "CmdDelete");
     EXPECT_EQ(m_messages.asked(), QStringList{"Want to delete it??"});
     EXPECT_EQ(name->text(), "");
-    EXPECT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(listRows(grid), 1);
     clickRow(grid, 0);
     m_messages.answer(Answer::Yes);
     click(&window, "CmdDelete");
-    EXPECT_EQ(grid->rowCount(), 0);
+    EXPECT_EQ(listRows(grid), 0);
 }
 
 TEST_F(EntryWindowsTest, AddressBookSavesWithoutAddAndSearchesFromItsPanel)
@@ -142,7 +143,7 @@ TEST_F(EntryWindowsTest, AddressBookSavesWithoutAddAndSearchesFromItsPanel)
     FrmAddressBook window(m_state);
     window.show();
     QApplication::setActiveWindow(&window);
-    auto *grid = child<QTableWidget>(&window, "Grid1");
+    auto *grid = child<PagedList>(&window, "Grid1");
     auto *name = child<QLineEdit>(&window, "TxtCompanyName");
     // It opens ready for a new company.
     EXPECT_FALSE(enabled(&window, "CmdAdd"));
@@ -162,7 +163,7 @@ TEST_F(EntryWindowsTest, AddressBookSavesWithoutAddAndSearchesFromItsPanel)
     EXPECT_EQ(name->text(), "");
     EXPECT_TRUE(enabled(&window, "CmdAdd"));
     type("Anand Agencies", "Kochi", "888");
-    ASSERT_EQ(grid->rowCount(), 2);
+    ASSERT_EQ(listRows(grid), 2);
 
     // A pick can be changed and saved at once; a name in use is refused.
     clickRow(grid, 1); // by state, city and name
@@ -185,13 +186,13 @@ TEST_F(EntryWindowsTest, AddressBookSavesWithoutAddAndSearchesFromItsPanel)
     EXPECT_FALSE(child(&window, "FramMain")->isEnabled());
     auto *searchBy = child<QComboBox>(&window, "CmbSearchBy");
     auto *searchData = child<QComboBox>(&window, "CmbSearchData");
-    auto *results = child<QTableWidget>(&window, "Grid2");
+    auto *results = child<PagedList>(&window, "Grid2");
 
     searchBy->setCurrentIndex(int(AddressBook::searchKinds().indexOf("Telephone No")));
     emit searchBy->activated(searchBy->currentIndex());
     EXPECT_EQ(searchData->count(), 2); // the shared number twice
     searchData->setEditText(" 888 ");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return results->rowCount() == 2; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listRows(results) == 2; }));
     click(&window, "CmdPrint"); // the first company found
     EXPECT_TRUE(previewTexts(&window).contains("Ravi Traders"));
 
