@@ -6,9 +6,12 @@
 #include "accounts/FrmAddressBook.h"
 #include "accounts/FrmEnvelop.h"
 #include "accounts/FrmSupplier.h"
+#include "accounts/SupplierMaster.h"
+#include "accounts/frmNewGroup.h"
 #include "core/widgets/ReportPreview.h"
 #include "core/widgets/WindowHelpers.h"
 #include "core/widgets/WindowRegistry.h"
+#include "support/RefusedReads.h"
 #include "support/WindowProbe.h"
 
 #include <QApplication>
@@ -19,6 +22,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -205,4 +211,74 @@ TEST_F(EntryWindowsTest, AddressBookSavesWithoutAddAndSearchesFromItsPanel)
     click(&window, "CmdOK");
     EXPECT_FALSE(panel->isVisible());
     EXPECT_TRUE(child(&window, "FramMain")->isEnabled());
+}
+
+// A pick reads the record by its key; when that read fails the failure is
+// shown and the fields keep the record shown before.
+TEST_F(EntryWindowsTest, APickWhoseReadFailsIsShownAndKeepsTheRecordShown)
+{
+    ASSERT_TRUE(SupplierMaster(db()).save({"Anand Agencies", "", "", "", "1 Main Road", "", "", ""},
+                                          true, {}).done);
+    ASSERT_TRUE(SupplierMaster(db()).save({"Ravi Traders", "", "", "", "1 Main Road", "", "", ""},
+                                          true, {}).done);
+    for (const char *company : {"Anand Agencies", "Ravi Traders"}) {
+        QStringList values(25);
+        values[0] = company;
+        values[1] = "Kochi";
+        values[2] = "Kerala";
+        values[3] = "1 Main Road";
+        values[8] = "Ravi";
+        ASSERT_TRUE(AddressBook(db()).save(values, {}).done);
+    }
+    const auto pickFromList = [](const char *list) {
+        return [list](QWidget *window, const QString &name) {
+            auto *rows = child<PagedList>(window, list);
+            clickRow(rows, rowOf(rows, 1, name));
+        };
+    };
+    const struct
+    {
+        const char *window;
+        std::function<QWidget *()> make;
+        std::function<void(QWidget *, const QString &)> pick;
+        const char *table;
+        const char *nameField;
+        QString first;
+        QString second;
+    } cases[] = {
+        {"supplier", [this] { return new FrmSupplier(m_state); }, pickFromList("MSGrid"),
+         "SupplierInfo", "TxtName", "Anand Agencies", "Ravi Traders"},
+        {"address book", [this] { return new FrmAddressBook(m_state); },
+         [](QWidget *window, const QString &name) {
+             auto *rows = child<PagedList>(window, "Grid1");
+             clickRow(rows, rowOf(rows, 0, name));
+         },
+         "AddressBook", "TxtCompanyName", "Anand Agencies", "Ravi Traders"},
+        {"account group", [this] { return new frmNewGroup(m_state); },
+         [](QWidget *window, const QString &name) {
+             auto *grid = child<QTableWidget>(window, "Grid");
+             emit grid->cellClicked(rowOf(grid, 0, name), 0);
+         },
+         "AccGroup", "txtgName", "Capital Account", "Customer"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.window);
+        std::unique_ptr<QWidget> window(c.make());
+        window->show();
+        c.pick(window.get(), c.first);
+        ASSERT_EQ(text(window.get(), c.nameField), c.first);
+        const int boxes = int(m_messages.shown().size());
+        {
+            RefusedReads refused(db(), c.table);
+            c.pick(window.get(), c.second);
+        }
+        ASSERT_EQ(m_messages.shown().size(), boxes + 1);
+        EXPECT_EQ(m_messages.kinds().last(), MessageKind::Critical);
+        EXPECT_TRUE(m_messages.lastShown().contains("prohibited"))
+            << m_messages.lastShown().toStdString();
+        EXPECT_EQ(text(window.get(), c.nameField), c.first);
+
+        c.pick(window.get(), c.second);
+        EXPECT_EQ(text(window.get(), c.nameField), c.second);
+    }
 }
