@@ -388,6 +388,24 @@ bool Database::configure(QString *error)
             *error = describe(sqlite3_errcode(m_db));
         return false;
     }
+    // The page cache holds at most 128 MiB (32,768 pages of 4 KiB) and fills
+    // only as pages are read, so a small file never takes more than its size.
+    // Measured on five years of a busy chemist's trade (an 806 MB file;
+    // bench/ScaleBench, its cache section, four runs): a day's typical reads
+    // (a doctor's ledger for a year, five days' bills with their lines, the
+    // stock of 500 batches, item searches, 200 patients' balances) took 75 to
+    // 110 ms on a fresh connection at every size. Run again on the same
+    // connection they took 77 to 97 ms with SQLite's default of 2 MiB, 57 to
+    // 81 ms with 64 MiB, 21 to 30 ms with 96 MiB, 20 to 22 ms with 128 MiB and
+    // no less with 256 MiB. A busy doctor's rename and back took 2.1 to 3.9 s
+    // with 2 MiB and 1.7 to 2.3 s with 128 MiB: most of its time goes to
+    // encrypting and writing the pages it changes.
+    if (sqlite3_exec(m_db, "PRAGMA cache_size = -131072", nullptr, nullptr, nullptr)
+        != SQLITE_OK) {
+        if (error)
+            *error = describe(sqlite3_errcode(m_db));
+        return false;
+    }
     // Another copy of the program saving at the same moment holds the file
     // for a moment: a save waits for it rather than failing at once.
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
