@@ -285,14 +285,28 @@ void backupSection(const std::vector<Shop> &shops)
         for (int round = 0; round < kRounds; ++round) {
             const QString target = folder.filePath(QStringLiteral("backup-%1.mdb").arg(round));
             const QString copy = folder.filePath(QStringLiteral("copy-%1.mdb").arg(round));
-            QString error;
-            bool ok = true;
-            backups.push_back(timed([&] { ok = db->backupTo(target, &error); }));
-            if (!ok)
-                std::fprintf(stderr, "back-up failed: %s\n", qPrintable(error));
-            copies.push_back(timed([&] { ok = plainCopy(shop.path, copy); }));
-            if (!ok)
-                std::fprintf(stderr, "plain copy failed\n");
+            const auto backUp = [&] {
+                QString error;
+                bool ok = true;
+                backups.push_back(timed([&] { ok = db->backupTo(target, &error); }));
+                if (!ok)
+                    std::fprintf(stderr, "back-up failed: %s\n", qPrintable(error));
+            };
+            const auto copyByHand = [&] {
+                bool ok = true;
+                copies.push_back(timed([&] { ok = plainCopy(shop.path, copy); }));
+                if (!ok)
+                    std::fprintf(stderr, "plain copy failed\n");
+            };
+            // Each goes first in turn: the disk may still be busy with the
+            // one before.
+            if (round % 2 == 0) {
+                backUp();
+                copyByHand();
+            } else {
+                copyByHand();
+                backUp();
+            }
             QFile::remove(target);
             QFile::remove(copy);
         }
