@@ -99,6 +99,41 @@ bool rename(LedgerAccounts &accounts, const QString &from, const QString &to)
     return result.done;
 }
 
+// A doctor who came to the shop this month: the same bills, postings,
+// prices and slips in a shop of a month and in one of five years, so that
+// the two renames touch the same rows and differ only by the size of the
+// tables around them.
+const QString kNewDoctor = QStringLiteral("Dr. New In Town");
+constexpr int kNewDoctorBills = 16;
+
+bool seedNewDoctor(Database &db)
+{
+    if (countOf(db, "SELECT count(*) FROM LedgerGroup WHERE Name = ?", kNewDoctor) > 0)
+        return true;
+    LedgerAccount doctor;
+    doctor.name = kNewDoctor;
+    doctor.group = QStringLiteral("Doctor");
+    doctor.city = QStringLiteral("Pune");
+    doctor.address = QStringLiteral("12 Station Road");
+    if (!LedgerAccounts(db).add(doctor).done)
+        return false;
+    Save save(db, QStringLiteral("The new doctor's bills could not be written."));
+    for (int bill = 0; bill < kNewDoctorBills && save.ok(); ++bill) {
+        const QString number = QStringLiteral("NEW/%1").arg(bill);
+        save.exec(QStringLiteral("INSERT INTO Sales (BillNo, Party) VALUES (?, ?)"),
+                  {number, kNewDoctor});
+        save.exec(QStringLiteral("INSERT INTO IssueSlips (CName) VALUES (?)"), {kNewDoctor});
+        save.exec(QStringLiteral("INSERT INTO AccountLedger (BillNo, AccName, Debit) "
+                                 "VALUES (?, ?, 100)"),
+                  {number, kNewDoctor});
+        save.exec(QStringLiteral("INSERT INTO PriceHistory (CName) VALUES (?)"), {kNewDoctor});
+    }
+    const ActionResult written = save.commit();
+    if (!written.done)
+        std::fprintf(stderr, "%s\n", qPrintable(written.message()));
+    return written.done;
+}
+
 struct RenameFigures
 {
     double rename = 0;
@@ -176,12 +211,18 @@ void renameSection(const std::vector<Shop> &shops)
     const struct
     {
         const char *what;
-        int index;
-    } doctors[] = {{"busy doctor", GeneratedShop::kBusyDoctor},
-                   {"ordinary doctor", GeneratedShop::kOrdinaryDoctor}};
+        QString name;
+    } doctors[] = {{"doctor new this month (the same rows in both shops)", kNewDoctor},
+                   {"busy doctor", GeneratedShop::doctorName(GeneratedShop::kBusyDoctor)},
+                   {"ordinary doctor", GeneratedShop::doctorName(GeneratedShop::kOrdinaryDoctor)}};
+    for (const Shop &shop : shops) {
+        auto db = openShop(shop);
+        if (!db || !seedNewDoctor(*db))
+            return;
+    }
     std::vector<QStringList> plans(shops.size());
     for (const auto &doctor : doctors) {
-        const QString name = GeneratedShop::doctorName(doctor.index);
+        const QString &name = doctor.name;
         std::printf("\n%s \"%s\"\n", doctor.what, qPrintable(name));
         std::printf("  %-12s %8s %8s %8s %8s %10s %10s %12s\n", "shop", "bills", "postings",
                     "prices", "slips", "rename", "back", "us per row");
@@ -212,7 +253,8 @@ void renameSection(const std::vector<Shop> &shops)
             }
         }
         if (figures.size() == 2 && figures[0].rename > 0 && figures[0].back > 0)
-            std::printf("  five years / month: rename %.2fx, back %.2fx (aim: at most 3x)\n",
+            std::printf("  five years / month: rename %.2fx, back %.2fx (aim for the same rows: "
+                        "at most 3x)\n",
                         figures[1].rename / figures[0].rename, figures[1].back / figures[0].back);
         std::printf("  rename and back, not committed:    %10s %14s\n", "indexed",
                     "tables scanned");
