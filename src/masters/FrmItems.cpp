@@ -173,6 +173,8 @@ void FrmItems::buildWindow()
     m_list = new PagedList(m_state.db());
     m_list->setObjectName(QStringLiteral("ListView1"));
     m_list->setAlternatingRowColors(true);
+    // Narrow columns show the start of their caption.
+    m_list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     auto *numbered = new SerialNumbers(m_list);
     numbered->setSourceModel(m_list->list());
     m_list->setModel(numbered);
