@@ -43,6 +43,19 @@ protected:
         return *m_window;
     }
 
+    // The window showing a stored product made of one raw material.
+    frmItemProduct &openStoredSyrup()
+    {
+        exec(QStringLiteral("INSERT INTO ItemInfo VALUES ('F1', 'Cough Syrup', 'BOTTLE', 100, 52.5,"
+                            " 0, 0, 0, 0, 1, 'SYP', 0, 52.5, 52.5, 0, 'GST 5%', 'C')"));
+        exec(QStringLiteral("INSERT INTO ProductComposition VALUES ('SYP', 'F1', 'RAW', 'R1', 'BOX',"
+                            " 4, 10)"));
+        frmItemProduct &window = open();
+        type(&window, "CmbCategory", QStringLiteral("SYP"));
+        type(&window, "CmbItemcode", QStringLiteral("F1"));
+        return window;
+    }
+
     ScriptedMessages m_messages;
     QPointer<frmItemProduct> m_window;
 };
@@ -242,13 +255,7 @@ TEST_F(frmItemProductTest, GodownQuestionsAndExit)
 // they were: a rate is never taken from a look-up that failed.
 TEST_F(frmItemProductTest, AReadThatFailsShowsTheFailureAndKeepsWhatTheWindowShowed)
 {
-    exec(QStringLiteral("INSERT INTO ItemInfo VALUES ('F1', 'Cough Syrup', 'BOTTLE', 100, 52.5,"
-                        " 0, 0, 0, 0, 1, 'SYP', 0, 52.5, 52.5, 0, 'GST 5%', 'C')"));
-    exec(QStringLiteral("INSERT INTO ProductComposition VALUES ('SYP', 'F1', 'RAW', 'R1', 'BOX',"
-                        " 4, 10)"));
-    frmItemProduct &window = open();
-    type(&window, "CmbCategory", QStringLiteral("SYP"));
-    type(&window, "CmbItemcode", QStringLiteral("F1"));
+    frmItemProduct &window = openStoredSyrup();
     type(&window, "CmbDCategory", QStringLiteral("RAW"));
     type(&window, "CmbDItemCode", QStringLiteral("R1"));
     ASSERT_EQ(text(&window, "TxtSubRate"), QStringLiteral("10"));
@@ -282,13 +289,7 @@ TEST_F(frmItemProductTest, AReadThatFailsShowsTheFailureAndKeepsWhatTheWindowSho
 // category and code, not from the grid's other cells.
 TEST_F(frmItemProductTest, AClickedLineIsLoadedAsStored)
 {
-    exec(QStringLiteral("INSERT INTO ItemInfo VALUES ('F1', 'Cough Syrup', 'BOTTLE', 100, 52.5,"
-                        " 0, 0, 0, 0, 1, 'SYP', 0, 52.5, 52.5, 0, 'GST 5%', 'C')"));
-    exec(QStringLiteral("INSERT INTO ProductComposition VALUES ('SYP', 'F1', 'RAW', 'R1', 'BOX',"
-                        " 4, 10)"));
-    frmItemProduct &window = open();
-    type(&window, "CmbCategory", QStringLiteral("SYP"));
-    type(&window, "CmbItemcode", QStringLiteral("F1"));
+    frmItemProduct &window = openStoredSyrup();
     ASSERT_EQ(gridRows(&window, "GridDetails"), QStringList{"RAW|R1|Sugar|10|4"});
 
     exec(QStringLiteral("UPDATE ProductComposition SET quantity = 7, rate = 9.5"));
