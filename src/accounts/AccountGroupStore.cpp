@@ -21,6 +21,21 @@ Rows AccountGroupStore::groups() const
                                       "FROM AccGroup ORDER BY MainGroup"));
 }
 
+Loaded<std::optional<AccountGroup>> AccountGroupStore::find(const QString &name) const
+{
+    const Loaded<Rows> rows = m_db.read(
+        QStringLiteral("The group could not be read."),
+        QStringLiteral("SELECT MainGroup, Alias, PrimaryGroup, UnderGroup FROM AccGroup "
+                       "WHERE MainGroup = ?"),
+        {trimBlanks(name)});
+    if (!rows.ok())
+        return rows.failure<std::optional<AccountGroup>>();
+    if (rows->isEmpty())
+        return std::optional<AccountGroup>();
+    const Row r = rows->first();
+    return std::optional<AccountGroup>(AccountGroup{r.text(0), r.text(1), r.text(2), r.text(3)});
+}
+
 ActionResult AccountGroupStore::save(const QString &pickedText, const AccountGroup &group)
 {
     const QString name = trimBlanks(group.name);

@@ -2,8 +2,11 @@
 
 #include "core/ActionResult.h"
 #include "core/Database.h"
+#include "core/Loaded.h"
 
 #include <QString>
+
+#include <optional>
 
 // A group of table AccGroup as the group window edits it: the texts as typed.
 struct AccountGroup
@@ -25,6 +28,8 @@ public:
 
     // Every group by name: MainGroup, Alias, PrimaryGroup, UnderGroup.
     Rows groups() const;
+    // The stored group of that name; nullopt when there is none.
+    Loaded<std::optional<AccountGroup>> find(const QString &name) const;
 
     // Adds `group` when `picked` is empty, else replaces the user group that
     // was picked under that name (a changed name renames it, and every

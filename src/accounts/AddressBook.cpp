@@ -162,10 +162,10 @@ const QStringList &AddressBook::searchKinds()
     return kinds;
 }
 
-Rows AddressBook::list()
+QString AddressBook::listQuery()
 {
-    return m_db.select(QStringLiteral("SELECT ") + kListColumns
-                       + QStringLiteral(" FROM AddressBook ORDER BY state, city, companyname"));
+    return QStringLiteral("SELECT ") + kListColumns
+           + QStringLiteral(" FROM AddressBook ORDER BY state, city, companyname");
 }
 
 Loaded<std::optional<QStringList>> AddressBook::entry(const QString &name)
@@ -273,7 +273,7 @@ Loaded<QStringList> AddressBook::searchData(const QString &kind)
     return nonEmptyValues(rows);
 }
 
-std::optional<Rows> AddressBook::search(const QString &kind, const QString &text)
+std::optional<AddressBook::Query> AddressBook::searchQuery(const QString &kind, const QString &text)
 {
     const QString value = trimBlanks(text);
     int placeholders = 0;
@@ -283,9 +283,9 @@ std::optional<Rows> AddressBook::search(const QString &kind, const QString &text
     QVariantList values;
     for (int i = 0; i < placeholders; ++i)
         values << value;
-    return m_db.select(QStringLiteral("SELECT ") + kListColumns + QStringLiteral(" FROM AddressBook WHERE ")
-                           + condition,
-                       values);
+    return Query{QStringLiteral("SELECT ") + kListColumns + QStringLiteral(" FROM AddressBook WHERE ")
+                     + condition + QStringLiteral(" ORDER BY rowid"),
+                 values};
 }
 
 Loaded<std::optional<Print::Report>> AddressBook::allRecGrouping(const QString &kind,

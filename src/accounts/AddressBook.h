@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <optional>
 
@@ -24,10 +25,19 @@ public:
     // The kinds of search, as the search panel offers them.
     static const QStringList &searchKinds();
 
-    // Every company for the list: companyname, state, city, ContactPerson,
-    // ContactPNo, ContactNo1, FaxNo, EmailID and websiteaddress, by state,
-    // city and name (rows without a state first).
-    Rows list();
+    // A query of the book with its values, bound to its ? marks in order.
+    struct Query
+    {
+        QString sql;
+        QVariantList values;
+    };
+
+    // Every company for the list, one query by state, city and name (rows
+    // without a state first): companyname, state, city, ContactPerson,
+    // ContactPNo, ContactNo1, FaxNo, EmailID and websiteaddress. A pick
+    // reads the company by its name, the first column.
+    static QString listQuery();
+    static constexpr int kListKeyColumn = 0;
 
     // The 25 stored values of the company of that name (a Null as an empty
     // text); nullopt when there is none.
@@ -53,12 +63,12 @@ public:
     // person. An empty list for an unknown kind.
     Loaded<QStringList> searchData(const QString &kind);
 
-    // The companies (columns as in list()) whose value of the kind equals the
-    // search text without its leading and trailing blanks (any of the ten
-    // telephone numbers, either contact person). nullopt when the kind is
-    // unknown or the text is empty: there is nothing to search for; a failing
-    // search gives rows that are not ok().
-    std::optional<Rows> search(const QString &kind, const QString &text);
+    // The query of the companies (columns as in listQuery(), in the order
+    // the table keeps them) whose value of the kind equals the search text
+    // without its leading and trailing blanks (any of the ten telephone
+    // numbers, either contact person). nullopt when the kind is unknown or
+    // the text is empty: there is nothing to search for.
+    static std::optional<Query> searchQuery(const QString &kind, const QString &text);
 
     // The printed book of the companies of one city or one state (kind "City"
     // or "State"), grouped by state and city; nullopt for another kind or an

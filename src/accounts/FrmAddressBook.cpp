@@ -1,10 +1,13 @@
 #include "accounts/FrmAddressBook.h"
 
 #include "accounts/AddressBook.h"
+#include "accounts/ListColumns.h"
 #include "core/AppState.h"
 #include "core/Messages.h"
 #include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/Controls.h"
+#include "core/widgets/EntryForm.h"
+#include "core/widgets/PagedList.h"
 #include "core/widgets/ReportPreview.h"
 #include "core/widgets/WindowHelpers.h"
 
@@ -17,10 +20,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -84,26 +85,22 @@ const QStringList kListCaptions{
     QStringLiteral("Company Contact No."), QStringLiteral("Fax No."), QStringLiteral("e-Mail-ID"),
     QStringLiteral("Web Site")};
 
-QTableWidget *listGrid(const char *name)
+// The company list and the search's result list: companies picked by their
+// name, every column a text, a state or city shown once for its block.
+PagedList *companyList(Database &db, const char *name)
 {
-    auto *grid = new QTableWidget;
-    grid->setObjectName(QLatin1String(name));
-    ClassFlexGrid::setPickList(grid);
-    ClassFlexGrid::setOneLineRows(grid);
-    grid->setColumnCount(int(kListCaptions.size()));
-    grid->setHorizontalHeaderLabels(kListCaptions);
-    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    auto *list = new PagedList(db);
+    list->setObjectName(QLatin1String(name));
+    PagedListModel *companies = list->list();
+    companies->setCaptions(kListCaptions);
+    companies->setKeyColumn(AddressBook::kListKeyColumn);
+    for (int c = 0; c < kListCaptions.size(); ++c)
+        companies->setColumnAlignment(c, Qt::AlignLeft | Qt::AlignVCenter);
+    ListColumns::showRepeatsOnce(list, {1, 2});
+    list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // Nine columns of one width across the list.
-    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    return grid;
-}
-
-void fillCombo(QComboBox *combo, const QStringList &values)
-{
-    combo->clear();
-    combo->addItems(values);
-    combo->setCurrentIndex(-1);
-    combo->setEditText(QString());
+    list->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    return list;
 }
 
 } // namespace
@@ -115,21 +112,19 @@ FrmAddressBook::FrmAddressBook(AppState &state, QWidget *parent)
       m_stateBox(new QComboBox),
       m_main(new QFrame),
       m_buttons(new QFrame),
-      m_grid(listGrid("Grid1")),
+      m_grid(companyList(state.db(), "Grid1")),
       m_update(Controls::button("CmdUpdate", QStringLiteral("&Update"))),
       m_search(new QFrame(this)),
       m_searchBy(new QComboBox),
       m_searchData(new QComboBox),
-      m_results(listGrid("Grid2")),
-      m_searchDelay(new QTimer(this))
+      m_results(companyList(state.db(), "Grid2")),
+      m_searchDelay(new QTimer(this)),
+      m_form(new EntryForm(this, {[this] { BlankMe(); }, [this] { ShowGrid(); }, {}}))
 {
     setObjectName(QStringLiteral("FrmAddressBook"));
     setWindowTitle(QStringLiteral("Address Book"));
     setFixedToolWindow(this, 14835, 9090);
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, ClassFlexGrid::fromBgr(0xEFEADE));
-    setPalette(colours);
+    paintBackground(this, ClassFlexGrid::fromBgr(0xEFEADE));
 
     // The 25 fields.
     for (const auto &f : kFields) {
@@ -266,8 +261,7 @@ FrmAddressBook::FrmAddressBook(AppState &state, QWidget *parent)
     setTabOrder(ok, m_results);
     m_search->hide();
 
-    for (QTableWidget *grid : {m_grid, m_results})
-        grid->viewport()->installEventFilter(this);
+    m_grid->list()->setQuery(AddressBook::listQuery());
     m_searchDelay->setSingleShot(true);
     m_searchDelay->setInterval(250);
 
@@ -288,6 +282,7 @@ FrmAddressBook::FrmAddressBook(AppState &state, QWidget *parent)
         searchDataChanged();
     });
     connect(m_searchDelay, &QTimer::timeout, this, &FrmAddressBook::searchDataChanged);
+    connect(m_grid, &PagedList::clicked, this, &FrmAddressBook::pick);
     // From "Fax No." until the focus is back on "Name", Enter saves.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (now == field(kFax))
@@ -296,9 +291,9 @@ FrmAddressBook::FrmAddressBook(AppState &state, QWidget *parent)
             setDefaultButton(this, nullptr);
     });
 
-    ShowGrid();
     fillPlaceLists();
-    SetEditButtons(this);
+    // It opens ready for a new company.
+    m_form->startAdd();
 }
 
 QString FrmAddressBook::fieldText(int column) const
@@ -326,69 +321,34 @@ void FrmAddressBook::BlankMe()
 {
     for (int c = 0; c < m_fields.size(); ++c)
         setFieldText(c, QString());
-    m_editKey.clear();
-}
-
-void FrmAddressBook::showList(QTableWidget *grid, const Rows &rows)
-{
-    grid->setUpdatesEnabled(false);
-    grid->clearSpans();
-    grid->setRowCount(0);
-    grid->setRowCount(rows.size());
-    for (int r = 0; r < rows.size(); ++r) {
-        const Row row = rows.at(r);
-        for (int c = 0; c < grid->columnCount() && c < row.columnCount(); ++c) {
-            if (!row.isNull(c))
-                ClassFlexGrid::setCellText(grid, r, c, row.text(c));
-        }
-    }
-    // Neighbouring rows of one state, or of one city, show as one block.
-    for (int c : {1, 2}) {
-        for (int first = 0; first < rows.size();) {
-            const QString text = ClassFlexGrid::cellText(grid, first, c);
-            int next = first + 1;
-            while (next < rows.size() && ClassFlexGrid::cellText(grid, next, c) == text)
-                ++next;
-            if (next - first > 1 && !text.isEmpty())
-                grid->setSpan(first, c, next - first, 1);
-            first = next;
-        }
-    }
-    grid->setUpdatesEnabled(true);
+    m_form->clearKey();
 }
 
 void FrmAddressBook::ShowGrid()
 {
-    const Rows rows = AddressBook(m_state.db()).list();
-    if (!rows.ok()) {
-        showReadFailure(QStringLiteral("The address book could not be listed.\n\n") + rows.error());
-        return;
-    }
-    showList(m_grid, rows);
+    m_grid->refresh();
 }
 
 void FrmAddressBook::ShowGrid1()
 {
-    const auto rows = AddressBook(m_state.db()).search(m_searchKind, m_searchText);
-    if (!rows)
+    const auto search = AddressBook::searchQuery(m_searchKind, m_searchText);
+    if (!search)
         return;
-    if (!rows->ok()) {
-        showReadFailure(QStringLiteral("The address book could not be searched.\n\n")
-                        + rows->error());
-        return;
-    }
-    showList(m_results, *rows);
+    // A search that fails is shown by the list, which then lists nothing.
+    PagedListModel *found = m_results->list();
+    found->setQuery(search->sql, search->values);
     // As in every list, the first company found is the chosen one until
     // another is clicked.
-    if (m_results->rowCount() > 0)
-        m_results->setCurrentCell(0, 0);
+    if (found->dataRowCount() > 0)
+        m_results->setCurrentIndex(found->index(0, 0));
 }
 
 void FrmAddressBook::showData(const QStringList &values)
 {
     for (int c = 0; c < m_fields.size(); ++c)
         setFieldText(c, values.value(c));
-    m_editKey = values.value(kName);
+    // A pick while a new company is typed turns it into a change of this one.
+    m_form->picked(values.value(kName), EntryForm::PickWhileAdding::Edit);
 }
 
 void FrmAddressBook::fillPlaceLists()
@@ -400,48 +360,28 @@ void FrmAddressBook::fillPlaceLists()
     const Loaded<QStringList> states = book.states();
     if (!readOrShow(states))
         return;
-    fillCombo(m_cityBox, *cities);
-    fillCombo(m_stateBox, *states);
+    Controls::fillCombo(m_cityBox, *cities);
+    Controls::fillCombo(m_stateBox, *states);
 }
 
-bool FrmAddressBook::eventFilter(QObject *watched, QEvent *event)
+// Shows the company of a row, read by its name as it is stored; the buttons
+// stay as they are, so a picked company can be changed and saved at once.
+void FrmAddressBook::pick(const QModelIndex &index)
 {
-    // A click picks the row under the pointer, also inside a block of one
-    // state or city.
-    if (event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        for (QTableWidget *grid : {m_grid, m_results}) {
-            if (watched != grid->viewport() || !grid->isEnabled())
-                continue;
-            const int row = grid->rowAt(static_cast<QMouseEvent *>(event)->position().toPoint().y());
-            if (row >= 0) {
-                grid->setCurrentCell(row, 0);
-                if (grid == m_grid)
-                    pick(row);
-            }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void FrmAddressBook::pick(int row)
-{
-    if (row < 0)
+    const QVariant name = m_grid->keyAt(index);
+    if (!name.isValid())
         return;
-    const auto stored = AddressBook(m_state.db()).entry(ClassFlexGrid::cellText(m_grid, row, 0));
+    const auto stored = AddressBook(m_state.db()).entry(name.toString());
     if (!readOrShow(stored) || !stored->has_value())
         return;
     showData(**stored);
-    m_addMode = 0;
 }
 
 void FrmAddressBook::add()
 {
-    BlankMe();
-    SetEditButtons(this);
+    m_form->startAdd();
     fillPlaceLists();
     field(kName)->setFocus();
-    m_addMode = -1;
 }
 
 void FrmAddressBook::edit()
@@ -451,18 +391,17 @@ void FrmAddressBook::edit()
         m_grid->setFocus();
         return;
     }
-    SetEditButtons(this);
-    m_editKey = fieldText(kName);
+    // The company changed is the one of the name shown.
+    m_form->picked(fieldText(kName));
+    m_form->startEdit();
     field(kName)->setFocus();
-    m_addMode = 0;
 }
 
 void FrmAddressBook::cancel()
 {
     if (!Messages::askYesNo(QStringLiteral("Want to continue...")))
         return;
-    BlankMe();
-    SetBrowseButtons(this);
+    m_form->cancel();
     if (QAbstractButton *addButton = findButton(this, QStringLiteral("CmdAdd")))
         addButton->setFocus();
 }
@@ -472,24 +411,16 @@ void FrmAddressBook::save()
     QStringList values;
     for (int c = 0; c < m_fields.size(); ++c)
         values << fieldText(c);
-    const bool editing = m_addMode == 0 && !m_editKey.isEmpty();
-    const ActionResult result =
-        AddressBook(m_state.db()).save(values, editing ? m_editKey : QString());
-    showResult(this, result);
-    if (!result.done)
-        return;
-    ShowGrid();
-    BlankMe();
-    SetBrowseButtons(this);
+    const bool replacing = !m_form->isAdding() && m_form->hasKey();
+    m_form->finish(AddressBook(m_state.db())
+                       .save(values, replacing ? m_form->key().toString() : QString()));
 }
 
 void FrmAddressBook::remove()
 {
     if (!Messages::askYesNo(QStringLiteral("Do you really want to contineu...")))
         return;
-    showResult(this, AddressBook(m_state.db()).remove(fieldText(kName)));
-    BlankMe();
-    ShowGrid();
+    m_form->finish(AddressBook(m_state.db()).remove(fieldText(kName)));
 }
 
 void FrmAddressBook::openSearch()
@@ -521,7 +452,7 @@ void FrmAddressBook::chooseKind()
         return;
     const Loaded<QStringList> values = AddressBook(m_state.db()).searchData(kind);
     if (readOrShow(values))
-        fillCombo(m_searchData, *values);
+        Controls::fillCombo(m_searchData, *values);
 }
 
 void FrmAddressBook::searchDataChanged()
@@ -547,14 +478,13 @@ void FrmAddressBook::printSearch()
         m_searchData->setFocus();
         return;
     }
-    const int row = m_results->currentRow();
-    if (!byPlace && row < 0) {
+    const QVariant company = m_results->currentKey();
+    if (!byPlace && !company.isValid()) {
         Messages::info(QStringLiteral("Please Select From The Grid..."));
         return;
     }
-    const auto report =
-        byPlace ? book.allRecGrouping(kind, m_searchData->currentText())
-                : book.singleRecord(ClassFlexGrid::cellText(m_results, row, 0));
+    const auto report = byPlace ? book.allRecGrouping(kind, m_searchData->currentText())
+                                : book.singleRecord(company.toString());
     if (!readOrShow(report))
         return;
     if (!report->has_value()) {

@@ -6,14 +6,15 @@
 #include <QWidget>
 
 struct AppState;
+class EntryForm;
+class PagedList;
 class QAbstractButton;
 class QComboBox;
 class QFrame;
+class QModelIndex;
 class QPushButton;
-class QTableWidget;
 class QTimer;
 class ReportPreview;
-class Rows;
 
 // The address book: companies with their addresses, registration numbers,
 // contact persons and telephone numbers, listed, searched, changed and
@@ -26,22 +27,20 @@ public:
 
     // Empties the 25 fields and forgets the company being edited.
     void BlankMe();
-    // Refills the list of every company.
+    // Reads the list of every company again, keeping its place.
     void ShowGrid();
-    // Fills the fields from a company's 25 stored values.
+    // Fills the fields from a company's 25 stored values; the next save
+    // replaces that company.
     void showData(const QStringList &values);
-    // Refills the result list of the search panel from the search.
+    // Lists the companies of the search in the search panel.
     void ShowGrid1();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *field(int column) const { return m_fields.at(column); }
     QString fieldText(int column) const;
     void setFieldText(int column, const QString &text);
     void fillPlaceLists();
-    void pick(int row);
+    void pick(const QModelIndex &index);
     void add();
     void edit();
     void cancel();
@@ -52,7 +51,6 @@ private:
     void chooseKind();
     void searchDataChanged();
     void printSearch();
-    void showList(QTableWidget *grid, const Rows &rows);
 
     AppState &m_state;
     QList<QWidget *> m_fields; // in the table's column order
@@ -60,20 +58,20 @@ private:
     QComboBox *m_stateBox;
     QFrame *m_main;
     QFrame *m_buttons;
-    QTableWidget *m_grid;
+    PagedList *m_grid;
     QPushButton *m_update;
     QFrame *m_search;
     QComboBox *m_searchBy;
     QComboBox *m_searchData;
-    QTableWidget *m_results;
+    PagedList *m_results;
     QTimer *m_searchDelay;
     QPointer<QAbstractButton> m_cancelBeforeSearch;
     QPointer<ReportPreview> m_preview;
 
-    // -1 while the fields hold a new company, 0 while they hold a picked one;
-    // the stored name of the company being edited (empty: the next save adds).
-    int m_addMode = -1;
-    QString m_editKey;
+    // The key is the stored name of the company being edited: while the
+    // form is not adding and a key is kept, a save replaces that company;
+    // otherwise it adds one.
+    EntryForm *m_form;
     // The search of the result list: its kind and its text.
     QString m_searchKind;
     QString m_searchText;

@@ -3,7 +3,7 @@
 #include "accounts/EnvelopePrint.h"
 #include "core/AppState.h"
 #include "core/Messages.h"
-#include "core/widgets/ClassFlexGrid.h"
+#include "core/widgets/Controls.h"
 #include "core/widgets/ReportPreview.h"
 #include "core/widgets/WindowHelpers.h"
 
@@ -13,26 +13,18 @@
 #include <QPushButton>
 
 FrmEnvelop::FrmEnvelop(AppState &state, QWidget *parent)
-    : QWidget(parent), m_state(state), m_customer(new QComboBox)
+    : QWidget(parent), m_state(state), m_customer(Controls::typedCombo("CmbCustomer"))
 {
     setObjectName(QStringLiteral("FrmEnvelop"));
     setWindowTitle(QStringLiteral("-::- Envelop Printing -::-"));
     setFixedToolWindow(this, 7635, 930);
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, ClassFlexGrid::fromBgr(0xC0E0FF));
-    setPalette(colours);
+    paintBackground(this);
 
     auto *label = new QLabel(QStringLiteral("Customer Name"));
     label->setBuddy(m_customer);
-    m_customer->setObjectName(QStringLiteral("CmbCustomer"));
-    m_customer->setEditable(true);
-    m_customer->setInsertPolicy(QComboBox::NoInsert);
     m_customer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto *printButton = new QPushButton(QStringLiteral("Print"));
-    printButton->setObjectName(QStringLiteral("CmdPrint"));
-    auto *exitButton = new QPushButton(QStringLiteral("E&xit"));
-    exitButton->setObjectName(QStringLiteral("CmdExit"));
+    QPushButton *printButton = Controls::button("CmdPrint", QStringLiteral("Print"));
+    QPushButton *exitButton = Controls::button("CmdExit", QStringLiteral("E&xit"));
 
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(label);
@@ -49,11 +41,8 @@ FrmEnvelop::FrmEnvelop(AppState &state, QWidget *parent)
 
     // The names are read once, when the window opens.
     const Loaded<QStringList> names = EnvelopePrint(m_state.db()).accountNames();
-    if (readOrShow(names)) {
-        m_customer->addItems(*names);
-        m_customer->setCurrentIndex(-1);
-        m_customer->setEditText(QString());
-    }
+    if (readOrShow(names))
+        Controls::fillCombo(m_customer, *names);
 }
 
 void FrmEnvelop::print()

@@ -1,13 +1,17 @@
 #include "accounts/FrmLedgerEntry.h"
 
 #include "accounts/FrmPartyAddresses.h"
+#include "accounts/ListColumns.h"
 #include "core/AccountGroups.h"
 #include "core/AppState.h"
+#include "core/Messages.h"
 #include "core/SafeText.h"
 #include "core/widgets/ClassDBWidgets.h"
 #include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/Controls.h"
+#include "core/widgets/EntryForm.h"
 #include "core/widgets/InputFilter.h"
+#include "core/widgets/PagedList.h"
 #include "core/widgets/WindowHelpers.h"
 
 #include <QComboBox>
@@ -21,7 +25,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -29,22 +32,14 @@ namespace {
 // The frame and the list are as wide as this, in twips.
 constexpr int kFrameWidth = 13215;
 
-// A field's label: white on dark blue.
-QLabel *label(const QString &text)
-{
-    auto *caption = new QLabel(text);
-    caption->setStyleSheet(
-        QStringLiteral("QLabel { background-color: #000080; color: white; padding: 2px 4px; }"));
-    caption->setMinimumWidth(110);
-    return caption;
-}
-
-QPushButton *button(const char *name, const QString &caption)
-{
-    QPushButton *push = Controls::button(name, caption);
-    push->setMinimumWidth(90);
-    return push;
-}
+// The list's captions and widths (twips); the numbers are right-aligned.
+const QStringList kListCaptions{
+    QStringLiteral("Sr. No."),     QStringLiteral("Ledger Name "),   QStringLiteral("NameGroup Name"),
+    QStringLiteral("Contact No."), QStringLiteral("Contact Person"), QStringLiteral("City"),
+    QStringLiteral("Address"),     QStringLiteral("Remarks"),        QStringLiteral("Op.Bal"),
+    QStringLiteral("GSTIN-No."),   QStringLiteral("Cr. Limit"),      QStringLiteral("Disc. %")};
+const QList<int> kListWidths{661, 2643, 1101, 1468, 1468, 1468, 1468, 1101, 944, 826, 944, 1468};
+const QList<int> kNumberColumns{0, 8, 10, 11};
 
 } // namespace
 
@@ -70,13 +65,15 @@ FrmLedgerEntry::FrmLedgerEntry(AppState &state, QWidget *parent)
       m_remarks(Controls::lineEdit("TxtRemarks", 250)),
       m_creditLimit(Controls::numberEdit("TxtCreditLimit", 7)),
       m_discount(Controls::numberEdit("TxtMaxDays", 2)),
-      m_addButton(button("CmdAdd", QStringLiteral("&Add"))),
-      m_editButton(button("CmdEdit", QStringLiteral("&Edit"))),
-      m_saveButton(button("CmdSave", QStringLiteral("&Update"))),
-      m_deleteButton(button("CmdDelete", QStringLiteral("&Delete"))),
-      m_cancelButton(button("CmdCancel", QStringLiteral("&Cancel"))),
-      m_exitButton(button("CmdExit", QStringLiteral("E&xit"))),
-      m_grid(new QTableWidget)
+      m_addButton(Controls::button("CmdAdd", QStringLiteral("&Add"))),
+      m_editButton(Controls::button("CmdEdit", QStringLiteral("&Edit"))),
+      m_saveButton(Controls::button("CmdSave", QStringLiteral("&Update"))),
+      m_deleteButton(Controls::button("CmdDelete", QStringLiteral("&Delete"))),
+      m_cancelButton(Controls::button("CmdCancel", QStringLiteral("&Cancel"))),
+      m_exitButton(Controls::button("CmdExit", QStringLiteral("E&xit"))),
+      m_list(new PagedList(state.db())),
+      m_form(new EntryForm(this, {[this] { BlankField(); }, [this] { ShowGrid(); },
+                                  [this](bool editing) { m_frame->setEnabled(editing); }}))
 {
     setObjectName(QStringLiteral("FrmLedgerEntry"));
     setWindowTitle(QStringLiteral("Ledger Entry"));
@@ -85,7 +82,7 @@ FrmLedgerEntry::FrmLedgerEntry(AppState &state, QWidget *parent)
     m_address->setObjectName(QStringLiteral("TxtAddress"));
     m_address->setTabChangesFocus(true);
     setMaxLength(m_address, 250);
-    m_grid->setObjectName(QStringLiteral("MSGrid"));
+    m_list->setObjectName(QStringLiteral("MSGrid"));
 
     // These fields keep a typed apostrophe; the others drop it.
     for (QWidget *field : {static_cast<QWidget *>(m_group), static_cast<QWidget *>(m_openingBalance),
@@ -101,8 +98,10 @@ FrmLedgerEntry::FrmLedgerEntry(AppState &state, QWidget *parent)
     fields->setVerticalSpacing(5);
     const auto place = [fields](const QString &caption, QWidget *field, int row, int column,
                                 int rows = 1) {
-        fields->addWidget(label(caption), row, column, rows, 1,
-                          rows > 1 ? Qt::AlignTop : Qt::Alignment());
+        QLabel *label = Controls::caption(caption, field);
+        label->setMargin(3);
+        label->setMinimumWidth(110);
+        fields->addWidget(label, row, column, rows, 1, rows > 1 ? Qt::AlignTop : Qt::Alignment());
         fields->addWidget(field, row, column + 1, rows, 1);
     };
     place(QStringLiteral("Ledger Group"), m_group, 0, 0);
@@ -131,24 +130,23 @@ FrmLedgerEntry::FrmLedgerEntry(AppState &state, QWidget *parent)
 
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {m_addButton, m_editButton, m_saveButton, m_deleteButton,
-                           m_cancelButton, m_exitButton})
+                           m_cancelButton, m_exitButton}) {
+        b->setMinimumWidth(90);
         buttons->addWidget(b);
+    }
     buttons->addStretch();
 
-    ClassFlexGrid::AdjustFLEXColumns(
-        m_grid,
-        {QStringLiteral("Sr. No."), QStringLiteral("Ledger Name "),
-         QStringLiteral("NameGroup Name"), QStringLiteral("Contact No."),
-         QStringLiteral("Contact Person"), QStringLiteral("City"), QStringLiteral("Address"),
-         QStringLiteral("Remarks"), QStringLiteral("Op.Bal"), QStringLiteral("GSTIN-No."),
-         QStringLiteral("Cr. Limit"), QStringLiteral("Disc. %")},
-        {661, 2643, 1101, 1468, 1468, 1468, 1468, 1101, 944, 826, 944, 1468});
-    ClassFlexGrid::setColumnAlignment(m_grid, 0, Qt::AlignRight | Qt::AlignVCenter);
-    for (int column : {8, 10, 11})
-        ClassFlexGrid::setColumnAlignment(m_grid, column, Qt::AlignRight | Qt::AlignVCenter);
-    ClassFlexGrid::setPickList(m_grid);
-    ClassFlexGrid::setOneLineRows(m_grid);
-    m_grid->installEventFilter(this);
+    // The accounts by name, each picked by its name.
+    PagedListModel *accounts = m_list->list();
+    accounts->setCaptions(kListCaptions);
+    accounts->setKeyColumn(LedgerAccounts::kListKeyColumn);
+    for (int c = 0; c < kListCaptions.size(); ++c)
+        accounts->setColumnAlignment(c, (kNumberColumns.contains(c) ? Qt::AlignRight : Qt::AlignLeft)
+                                            | Qt::AlignVCenter);
+    accounts->setQuery(LedgerAccounts::listQuery());
+    m_list->setColumnWidths(kListWidths);
+    ListColumns::numberRows(m_list, 0);
+    m_list->installEventFilter(this);
 
     // The frame, the buttons and the list stand in one column as wide as the
     // frame, in the middle of the window.
@@ -158,7 +156,7 @@ FrmLedgerEntry::FrmLedgerEntry(AppState &state, QWidget *parent)
     columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->addWidget(m_frame);
     columnLayout->addLayout(buttons);
-    columnLayout->addWidget(m_grid, 1);
+    columnLayout->addWidget(m_list, 1);
     auto *layout = new QHBoxLayout(this);
     layout->addStretch();
     layout->addWidget(column);
@@ -170,12 +168,12 @@ FrmLedgerEntry::FrmLedgerEntry(AppState &state, QWidget *parent)
                         m_gstNo,       m_drugLicence, m_serviceTax,    m_remarks,
                         m_creditLimit, m_discount,    m_addButton,     m_editButton,
                         m_saveButton,  m_cancelButton, m_deleteButton, m_exitButton,
-                        m_grid};
+                        m_list};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
     m_discount->installEventFilter(this);
-    connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int) { pick(row); });
+    connect(m_list, &PagedList::clicked, this, &FrmLedgerEntry::pick);
     connect(m_addButton, &QPushButton::clicked, this, &FrmLedgerEntry::add);
     connect(m_editButton, &QPushButton::clicked, this, &FrmLedgerEntry::edit);
     connect(m_saveButton, &QPushButton::clicked, this, &FrmLedgerEntry::save);
@@ -188,9 +186,18 @@ FrmLedgerEntry::FrmLedgerEntry(AppState &state, QWidget *parent)
     connect(shipTo, &QShortcut::activated, this, &FrmLedgerEntry::showShipTo);
 
     setWindowState(Qt::WindowMaximized);
-    browseState();
-    ShowGrid();
+    m_form->browse();
     loadGroup();
+}
+
+bool FrmLedgerEntry::addingLedger() const
+{
+    return m_form->isAdding();
+}
+
+QString FrmLedgerEntry::oldLedgerName() const
+{
+    return m_form->key().toString();
 }
 
 LedgerAccount FrmLedgerEntry::fields() const
@@ -236,96 +243,53 @@ void FrmLedgerEntry::BlankField()
 
 void FrmLedgerEntry::ShowGrid()
 {
-    const Rows accounts = LedgerAccounts(m_state.db()).list();
-    if (accounts.ok())
-        ClassFlexGrid::ShowInAFlexGrid(m_grid, accounts, false);
-    else
-        showReadFailure(QStringLiteral("The ledger accounts could not be listed.\n\n")
-                        + accounts.error());
+    m_list->refresh();
 }
 
 void FrmLedgerEntry::loadGroup()
 {
     const auto groups = AccountGroups::allGroups(m_state.db());
-    if (!readOrShow(groups))
+    if (readOrShow(groups))
+        Controls::fillCombo(m_group, *groups);
+}
+
+// Shows the account of a row of the list, read by its name as it is stored;
+// the next save changes it, also when an account was being added. When the
+// account cannot be read, the window stays as it was.
+void FrmLedgerEntry::pick(const QModelIndex &index)
+{
+    const QVariant name = m_list->keyAt(index);
+    if (!name.isValid())
         return;
-    m_group->clear();
-    m_group->addItems(*groups);
-    m_group->setCurrentIndex(-1);
-    m_group->clearEditText();
-}
-
-void FrmLedgerEntry::browseState()
-{
-    SetBrowseButtons(this);
-    m_frame->setEnabled(false);
-}
-
-// Shows the account of a row of the list, as it is stored; the next save
-// changes it. When the account cannot be read, the window stays as it was.
-void FrmLedgerEntry::pick(int row)
-{
-    if (row >= 0 && row < m_grid->rowCount()) {
-        const auto cell = [this, row](int column) {
-            return ClassFlexGrid::cellText(m_grid, row, column);
-        };
-        // Nothing of the account shown before stays, even when this one is
-        // no longer stored.
-        LedgerAccount shown;
-        shown.name = trimBlanks(cell(1));
-        shown.group = trimBlanks(cell(2));
-        shown.contactNo = cell(3);
-        shown.contactPerson = cell(4);
-        shown.city = cell(5);
-        shown.address = cell(6);
-        shown.remarks = cell(7);
-        shown.openingBalance = cell(8);
-        shown.gstin = cell(9);
-        shown.creditLimit = cell(10);
-        shown.discount = cell(11);
-        const auto stored = LedgerAccounts(m_state.db()).find(shown.name);
-        if (!readOrShow(stored))
-            return;
-        if (const std::optional<LedgerAccount> &account = *stored) {
-            shown.mobileNo = account->mobileNo;
-            shown.email = account->email;
-            shown.itPan = account->itPan;
-            shown.ward = account->ward;
-            shown.gstNo = account->gstNo;
-            shown.drugLicence = account->drugLicence;
-            shown.serviceTaxNo = account->serviceTaxNo;
-        }
-        m_oldName = shown.name;
-        setFields(shown);
-    }
+    const auto stored = LedgerAccounts(m_state.db()).find(name.toString());
+    if (!readOrShow(stored))
+        return;
+    // Nothing of the account shown before stays, even when this one is no
+    // longer stored.
+    LedgerAccount gone;
+    gone.name = name.toString();
+    setFields(stored->value_or(gone));
+    m_form->picked(name, EntryForm::PickWhileAdding::Edit);
     m_saveButton->setText(QStringLiteral("&Update"));
-    m_adding = false;
 }
 
 void FrmLedgerEntry::add()
 {
-    m_adding = true;
     m_saveButton->setText(QStringLiteral("&Save"));
-    BlankField();
-    SetEditButtons(this);
-    m_frame->setEnabled(true);
+    m_form->startAdd();
+    m_group->setFocus();
     ClassDBWidgets::DistinctRecord(m_state.db(), QStringLiteral("City"),
                                    QStringLiteral("LedgerGroup"), m_city);
     m_city->setCurrentIndex(-1);
     m_city->clearEditText();
-    m_group->setFocus();
 }
 
 void FrmLedgerEntry::edit()
 {
-    m_adding = false;
-    if (trimBlanks(m_name->text()).isEmpty()) {
+    if (trimBlanks(m_name->text()).isEmpty() || !m_form->startEdit()) {
         Messages::info(QStringLiteral("Please select customer record from the grid first!"));
         return;
     }
-    m_oldName = trimBlanks(m_name->text());
-    SetEditButtons(this);
-    m_frame->setEnabled(true);
     m_name->setFocus();
 }
 
@@ -333,14 +297,8 @@ void FrmLedgerEntry::save()
 {
     LedgerAccounts accounts(m_state.db());
     const LedgerAccount account = fields();
-    const ActionResult result =
-        m_adding ? accounts.add(account) : accounts.change(m_oldName, account);
-    showResult(this, result);
-    if (!result.done)
-        return;
-    browseState();
-    BlankField();
-    ShowGrid();
+    m_form->finish(m_form->isAdding() ? accounts.add(account)
+                                      : accounts.change(oldLedgerName(), account));
 }
 
 void FrmLedgerEntry::remove()
@@ -351,19 +309,13 @@ void FrmLedgerEntry::remove()
     ActionResult result = accounts.checkDelete(m_name->text());
     if (result.done)
         result = accounts.remove(m_name->text());
-    if (result.done) {
-        BlankField();
-        ShowGrid();
-    }
-    showResult(this, result);
+    m_form->finish(result);
 }
 
 void FrmLedgerEntry::cancel()
 {
-    if (!Messages::askYesNo(QStringLiteral("Want to continue?")))
-        return;
-    BlankField();
-    browseState();
+    if (Messages::askYesNo(QStringLiteral("Want to continue?")))
+        m_form->cancel();
 }
 
 void FrmLedgerEntry::showShipTo()
@@ -380,16 +332,15 @@ bool FrmLedgerEntry::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_discount && event->type() == QEvent::FocusIn) {
         // From the last field on, Enter saves.
         setDefaultButton(this, m_saveButton);
-    } else if (watched == m_grid && event->type() == QEvent::KeyPress) {
+    } else if (watched == m_list && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Space) {
             // Space shows the whole account, as a click does.
-            if (m_grid->currentRow() >= 0)
-                pick(m_grid->currentRow());
+            pick(m_list->currentIndex());
             return true;
         }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (QPushButton *defaultButton = defaultButtonOf(m_grid)) {
+            if (QPushButton *defaultButton = defaultButtonOf(m_list)) {
                 defaultButton->click();
                 return true;
             }

@@ -6,12 +6,14 @@
 #include <QWidget>
 
 struct AppState;
+class EntryForm;
+class PagedList;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
+class QModelIndex;
 class QPlainTextEdit;
 class QPushButton;
-class QTableWidget;
 
 // The ledger accounts: every party and every other account, with its group,
 // address, contacts, tax numbers, opening balance, credit limit and discount.
@@ -24,15 +26,15 @@ public:
 
     // Empties all eighteen entry fields (the drop-down lists stay filled).
     void BlankField();
-    // Refills the account list.
+    // Reads the account list again, keeping its place.
     void ShowGrid();
     // Refills the group list.
     void loadGroup();
 
     // True while a new account is entered; the account's name as it was
     // picked.
-    bool addingLedger() const { return m_adding; }
-    const QString &oldLedgerName() const { return m_oldName; }
+    bool addingLedger() const;
+    QString oldLedgerName() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -40,8 +42,7 @@ protected:
 private:
     LedgerAccount fields() const;
     void setFields(const LedgerAccount &account);
-    void pick(int row);
-    void browseState();
+    void pick(const QModelIndex &index);
     void add();
     void edit();
     void save();
@@ -50,8 +51,6 @@ private:
     void showShipTo();
 
     AppState &m_state;
-    bool m_adding = false;
-    QString m_oldName;
 
     QGroupBox *m_frame;
     QComboBox *m_group;
@@ -78,5 +77,6 @@ private:
     QPushButton *m_deleteButton;
     QPushButton *m_cancelButton;
     QPushButton *m_exitButton;
-    QTableWidget *m_grid;
+    PagedList *m_list;
+    EntryForm *m_form;
 };

@@ -6,6 +6,7 @@
 #include "core/SafeText.h"
 #include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/Controls.h"
+#include "core/widgets/EntryForm.h"
 #include "core/widgets/WindowHelpers.h"
 
 #include <QEvent>
@@ -73,7 +74,8 @@ FrmPartyAddresses::FrmPartyAddresses(AppState &state, QWidget *parent)
       m_contactPerson(Controls::lineEdit("TxtContactPerson", PartyAddresses::kContactLength)),
       m_contactNo(Controls::lineEdit("TxtContactNo", PartyAddresses::kContactLength)),
       m_address(new QPlainTextEdit),
-      m_grid(new QTableWidget)
+      m_grid(new QTableWidget),
+      m_form(new EntryForm(this, {[this] { clearFields(); }, [this] { ShowGrid(); }, {}}))
 {
     setObjectName(QStringLiteral("FrmPartyAddresses"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -201,22 +203,31 @@ void FrmPartyAddresses::ShowGrid()
         m_grid->setColumnWidth(c, width);
 }
 
+// Shows the address of a row, read by its city (the list's first column) as
+// it is stored; when it cannot be read the fields stay as they were.
 void FrmPartyAddresses::pick(int row)
 {
     if (row < 0 || row >= m_grid->rowCount())
         return;
-    m_city->setText(ClassFlexGrid::cellText(m_grid, row, 0));
-    m_address->setPlainText(ClassFlexGrid::cellText(m_grid, row, 1));
-    m_contactPerson->setText(ClassFlexGrid::cellText(m_grid, row, 2));
-    m_contactNo->setText(ClassFlexGrid::cellText(m_grid, row, 3));
+    const QString city = ClassFlexGrid::cellText(m_grid, row, 0);
+    const auto stored = PartyAddresses(m_state.db()).find(m_party, city);
+    if (!readOrShow(stored))
+        return;
+    setFields(stored->value_or(ShipToAddress{city, {}, {}, {}}));
+    m_form->picked(city);
+}
+
+void FrmPartyAddresses::setFields(const ShipToAddress &address)
+{
+    m_city->setText(address.city);
+    m_address->setPlainText(address.address);
+    m_contactPerson->setText(address.contactPerson);
+    m_contactNo->setText(address.contactNo);
 }
 
 void FrmPartyAddresses::clearFields()
 {
-    m_city->clear();
-    m_address->clear();
-    m_contactPerson->clear();
-    m_contactNo->clear();
+    setFields({});
 }
 
 void FrmPartyAddresses::add()
@@ -225,21 +236,14 @@ void FrmPartyAddresses::add()
                                     .save(m_party, {m_city->text(), m_address->toPlainText(),
                                                     m_contactPerson->text(),
                                                     m_contactNo->text()});
-    showResult(this, result);
-    if (!result.done)
-        return;
-    clearFields();
-    ShowGrid();
-    m_city->setFocus();
+    if (m_form->finish(result))
+        m_city->setFocus();
 }
 
 void FrmPartyAddresses::remove()
 {
-    if (Messages::askYesNo(QStringLiteral("Really want to delete it..."))) {
-        const ActionResult result = PartyAddresses(m_state.db()).remove(m_party, m_city->text());
-        showResult(this, result);
-        if (result.done)
-            clearFields();
-    }
-    ShowGrid();
+    if (Messages::askYesNo(QStringLiteral("Really want to delete it...")))
+        m_form->finish(PartyAddresses(m_state.db()).remove(m_party, m_city->text()));
+    else
+        ShowGrid();
 }

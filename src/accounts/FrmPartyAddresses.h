@@ -4,6 +4,8 @@
 #include <QString>
 
 struct AppState;
+struct ShipToAddress;
+class EntryForm;
 class QLineEdit;
 class QPlainTextEdit;
 class QTableWidget;
@@ -37,6 +39,7 @@ private:
     void pick(int row);
     void add();
     void remove();
+    void setFields(const ShipToAddress &address);
     void clearFields();
     void centreOnScreen();
 
@@ -47,6 +50,8 @@ private:
     QLineEdit *m_contactNo;
     QPlainTextEdit *m_address;
     QTableWidget *m_grid;
+    // The key is the city of the address picked.
+    EntryForm *m_form;
     // The last read of the list failed and was shown: the list is read
     // again each time the window comes to the front, and the same failure
     // is not shown again (its box would bring the window back, and so on).

@@ -1,10 +1,14 @@
 #include "accounts/FrmSupplier.h"
 
+#include "accounts/ListColumns.h"
 #include "accounts/SupplierMaster.h"
 #include "core/AppState.h"
 #include "core/Messages.h"
+#include "core/SafeText.h"
 #include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/Controls.h"
+#include "core/widgets/EntryForm.h"
+#include "core/widgets/PagedList.h"
 #include "core/widgets/ReportPreview.h"
 #include "core/widgets/WindowHelpers.h"
 
@@ -19,12 +23,16 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int kAddressLength = 255;
+
+const QStringList kListCaptions{
+    QStringLiteral("Sr. No."), QStringLiteral("Supplier Name"), QStringLiteral("Contact No."),
+    QStringLiteral("Contact Person"), QStringLiteral("TIN No"), QStringLiteral("Address"),
+    QStringLiteral("Remarks"), QStringLiteral("Pur. Limit"), QStringLiteral("Op. Bal.")};
 
 QLabel *fieldLabel(const QString &text, QWidget *buddy)
 {
@@ -53,26 +61,19 @@ FrmSupplier::FrmSupplier(AppState &state, QWidget *parent)
       m_openingBalance(Controls::lineEdit("TxtOpeningBalance", 255)),
       m_remarks(Controls::lineEdit("TxtRemarks", 255)),
       m_save(Controls::button("CmdSave", QStringLiteral("&Update"))),
-      m_grid(new QTableWidget)
+      m_list(new PagedList(state.db())),
+      m_form(new EntryForm(this, {[this] { BlankField(); }, [this] { ShowGrid(); },
+                                  [this](bool editing) { m_frame->setEnabled(editing); }}))
 {
     setObjectName(QStringLiteral("FrmSupplier"));
     setWindowTitle(QStringLiteral("-::- Supplier Section -::-"));
     setFixedToolWindow(this, 13575, 9045);
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, ClassFlexGrid::fromBgr(0xEFEADE));
-    setPalette(colours);
+    paintBackground(this, ClassFlexGrid::fromBgr(0xEFEADE));
 
     m_frame->setObjectName(QStringLiteral("FramSupplier"));
     m_address->setObjectName(QStringLiteral("TxtAddress"));
     m_address->setTabChangesFocus(true);
-    connect(m_address, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = m_address->toPlainText();
-        if (text.size() > kAddressLength) {
-            m_address->setPlainText(text.left(kAddressLength));
-            m_address->moveCursor(QTextCursor::End);
-        }
-    });
+    setMaxLength(m_address, kAddressLength);
 
     auto *fields = new QGridLayout(m_frame);
     fields->setHorizontalSpacing(8);
@@ -111,52 +112,51 @@ FrmSupplier::FrmSupplier(AppState &state, QWidget *parent)
     }
     buttons->addStretch();
 
-    m_grid->setObjectName(QStringLiteral("MSGrid"));
+    // The suppliers in the order the table keeps them, each picked by its
+    // name; the two amounts on the right.
+    m_list->setObjectName(QStringLiteral("MSGrid"));
+    PagedListModel *suppliers = m_list->list();
+    suppliers->setCaptions(kListCaptions);
+    suppliers->setKeyColumn(SupplierMaster::kListKeyColumn);
+    for (int c = 0; c < kListCaptions.size(); ++c)
+        suppliers->setColumnAlignment(c, (c >= 7 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    suppliers->setQuery(SupplierMaster::listQuery());
+    ListColumns::numberRows(m_list, 0);
+    m_list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // As wide as the window allows; as high as what the fields leave.
-    m_grid->setFixedWidth(ClassFlexGrid::twipsToPixels(m_grid, 13215, Qt::Horizontal));
-    ClassFlexGrid::setPickList(m_grid);
-    ClassFlexGrid::setOneLineRows(m_grid);
-    m_grid->setColumnCount(9);
-    m_grid->setHorizontalHeaderLabels({QStringLiteral("Sr. No."), QStringLiteral("Supplier Name"),
-                                       QStringLiteral("Contact No."), QStringLiteral("Contact Person"),
-                                       QStringLiteral("TIN No"), QStringLiteral("Address"),
-                                       QStringLiteral("Remarks"), QStringLiteral("Pur. Limit"),
-                                       QStringLiteral("Op. Bal.")});
-    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    ClassFlexGrid::setColumnAlignment(m_grid, 7, Qt::AlignRight | Qt::AlignVCenter);
-    ClassFlexGrid::setColumnAlignment(m_grid, 8, Qt::AlignRight | Qt::AlignVCenter);
+    m_list->setFixedWidth(ClassFlexGrid::twipsToPixels(m_list, 13215, Qt::Horizontal));
     // Of the width, the number takes a seventeenth, each text an eighth and
     // the purchase limit two fifteenths; "Op. Bal." takes the rest, at least
     // its caption's width (the others narrow in step when that is short).
-    const int width = m_grid->width() - 2 * m_grid->frameWidth()
-                      - m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int width = m_list->width() - 2 * m_list->frameWidth()
+                      - m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     QList<double> widths{width / 17.0};
     for (int c = 1; c <= 6; ++c)
         widths << width / 8.0;
     widths << width / 7.5;
     const double lastWidth =
-        m_grid->fontMetrics().horizontalAdvance(QStringLiteral("Op. Bal.")) + 16;
+        m_list->fontMetrics().horizontalAdvance(QStringLiteral("Op. Bal.")) + 16;
     double taken = 0;
     for (double w : widths)
         taken += w;
     const double scale = taken + lastWidth > width ? (width - lastWidth) / taken : 1.0;
     int used = 0;
     for (int c = 0; c < widths.size(); ++c) {
-        m_grid->setColumnWidth(c, qRound(widths[c] * scale));
-        used += m_grid->columnWidth(c);
+        m_list->setColumnWidth(c, qRound(widths[c] * scale));
+        used += m_list->columnWidth(c);
     }
-    m_grid->setColumnWidth(8, width - used);
-    m_grid->installEventFilter(this);
+    m_list->setColumnWidth(8, width - used);
+    m_list->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_frame);
     layout->addLayout(buttons);
-    layout->addWidget(m_grid, 1, Qt::AlignHCenter);
+    layout->addWidget(m_list, 1, Qt::AlignHCenter);
 
     const QList<QWidget *> tabOrder{m_name,    m_contactPerson, m_address, m_contactNo, m_tinNo,
                                     m_purchaseLimit, m_openingBalance, m_remarks, add, edit,
                                     cancel,    m_save,          remove,    print,       exit,
-                                    m_grid};
+                                    m_list};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
@@ -167,94 +167,92 @@ FrmSupplier::FrmSupplier(AppState &state, QWidget *parent)
     connect(remove, &QPushButton::clicked, this, &FrmSupplier::remove);
     connect(print, &QPushButton::clicked, this, &FrmSupplier::print);
     connect(exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
-    connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int) { pick(row); });
+    connect(m_list, &PagedList::clicked, this, &FrmSupplier::pick);
     // From "Remarks" on, Enter presses "Update".
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (now == m_remarks)
             setDefaultButton(this, m_save);
     });
 
-    SetBrowseButtons(this);
-    ShowGrid();
-    m_frame->setEnabled(false);
+    m_form->browse();
 }
 
 void FrmSupplier::BlankField()
 {
-    for (QLineEdit *field : {m_name, m_contactPerson, m_contactNo, m_tinNo, m_purchaseLimit,
-                             m_openingBalance, m_remarks})
-        field->clear();
-    m_address->clear();
+    setFields({});
+}
+
+void FrmSupplier::setFields(const SupplierFields &s)
+{
+    m_name->setText(s.name);
+    m_contactNo->setText(s.contactNo);
+    m_contactPerson->setText(s.contactPerson);
+    m_tinNo->setText(s.tinNo);
+    m_address->setPlainText(s.address);
+    m_remarks->setText(s.remarks);
+    m_purchaseLimit->setText(s.purchaseLimit);
+    m_openingBalance->setText(s.openingBalance);
 }
 
 void FrmSupplier::ShowGrid()
 {
-    const Rows rows = SupplierMaster(m_state.db()).list();
-    if (!rows.ok()) {
-        showReadFailure(QStringLiteral("The suppliers could not be listed.\n\n") + rows.error());
-        return;
-    }
-    ClassFlexGrid::ShowInAFlexGrid(m_grid, rows, false);
+    m_list->refresh();
 }
 
 bool FrmSupplier::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_grid && event->type() == QEvent::KeyPress
+    if (watched == m_list && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
-        pick(m_grid->currentRow());
+        pick(m_list->currentIndex());
         return true;
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void FrmSupplier::browse()
+bool FrmSupplier::showSupplier(const QString &name)
 {
-    SetBrowseButtons(this);
-    m_frame->setEnabled(false);
+    const auto stored = SupplierMaster(m_state.db()).find(name);
+    if (!readOrShow(stored))
+        return false;
+    // A supplier no longer stored shows its name only.
+    SupplierFields gone{};
+    gone.name = name;
+    setFields(stored->value_or(gone));
+    m_form->picked(name);
+    return true;
 }
 
-void FrmSupplier::pick(int row)
+// Shows the supplier of a row, as stored, and returns to browsing.
+void FrmSupplier::pick(const QModelIndex &index)
 {
-    if (row < 0 || row >= m_grid->rowCount())
+    const QVariant name = m_list->keyAt(index);
+    if (!name.isValid() || !showSupplier(name.toString()))
         return;
-    m_name->setText(ClassFlexGrid::cellText(m_grid, row, 1));
-    m_contactNo->setText(ClassFlexGrid::cellText(m_grid, row, 2));
-    m_contactPerson->setText(ClassFlexGrid::cellText(m_grid, row, 3));
-    m_tinNo->setText(ClassFlexGrid::cellText(m_grid, row, 4));
-    m_address->setPlainText(ClassFlexGrid::cellText(m_grid, row, 5));
-    m_remarks->setText(ClassFlexGrid::cellText(m_grid, row, 6));
-    m_purchaseLimit->setText(ClassFlexGrid::cellText(m_grid, row, 7));
-    m_openingBalance->setText(ClassFlexGrid::cellText(m_grid, row, 8));
-    m_pickedName = m_name->text();
-    SetBrowseButtons(this);
+    m_form->browse();
 }
 
 void FrmSupplier::add()
 {
-    m_adding = true;
-    BlankField();
-    SetEditButtons(this);
-    m_frame->setEnabled(true);
+    m_form->startAdd();
     m_name->setFocus();
 }
 
 void FrmSupplier::edit()
 {
-    if (m_name->text().trimmed().isEmpty()) {
+    const QString name = trimBlanks(m_name->text());
+    if (name.isEmpty()) {
         Messages::info(QStringLiteral("Please Select The Supplier from The Grid"));
         return;
     }
-    m_adding = false;
-    SetEditButtons(this);
-    m_pickedName = m_name->text().trimmed();
-    m_frame->setEnabled(true);
+    // The change overwrites the row of the name shown.
+    m_form->picked(name);
+    m_form->startEdit();
     m_name->setFocus();
 }
 
 void FrmSupplier::cancel()
 {
-    BlankField();
-    browse();
+    m_form->cancel();
 }
 
 SupplierFields FrmSupplier::typed() const
@@ -266,21 +264,23 @@ SupplierFields FrmSupplier::typed() const
 
 void FrmSupplier::save()
 {
-    const ActionResult result = SupplierMaster(m_state.db()).save(typed(), m_adding, m_pickedName);
-    showResult(this, result);
-    if (!result.done)
-        return;
-    ShowGrid();
-    browse();
+    const QString name = trimBlanks(m_name->text());
+    const ActionResult result =
+        SupplierMaster(m_state.db()).save(typed(), m_form->isAdding(), m_form->key().toString());
+    // The supplier just saved stays on the screen, as stored.
+    if (m_form->finish(result))
+        showSupplier(name);
 }
 
 void FrmSupplier::remove()
 {
-    if (Messages::askYesNo(QStringLiteral("Want to delete it??")))
-        showResult(this, SupplierMaster(m_state.db()).remove(m_name->text()));
-    ShowGrid();
-    BlankField();
-    browse();
+    if (!Messages::askYesNo(QStringLiteral("Want to delete it??"))) {
+        // Answered No the fields are emptied all the same.
+        m_form->cancel();
+        ShowGrid();
+        return;
+    }
+    m_form->finish(SupplierMaster(m_state.db()).remove(m_name->text()));
 }
 
 void FrmSupplier::print()

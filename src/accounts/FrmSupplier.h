@@ -5,11 +5,13 @@
 
 struct AppState;
 struct SupplierFields;
+class EntryForm;
+class PagedList;
 class QGroupBox;
 class QLineEdit;
+class QModelIndex;
 class QPlainTextEdit;
 class QPushButton;
-class QTableWidget;
 class ReportPreview;
 
 // The older supplier list: suppliers with their contacts, purchase limit and
@@ -22,15 +24,17 @@ public:
 
     // Empties the eight fields.
     void BlankField();
-    // Refills the grid of every supplier.
+    // Reads the list of every supplier again, keeping its place.
     void ShowGrid();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void browse();
-    void pick(int row);
+    void pick(const QModelIndex &index);
+    // Shows the stored supplier of that name; false when it cannot be read.
+    bool showSupplier(const QString &name);
+    void setFields(const SupplierFields &supplier);
     void add();
     void edit();
     void cancel();
@@ -50,11 +54,8 @@ private:
     QLineEdit *m_openingBalance;
     QLineEdit *m_remarks;
     QPushButton *m_save;
-    QTableWidget *m_grid;
+    PagedList *m_list;
+    // The key is the name of the supplier whose row a change overwrites.
+    EntryForm *m_form;
     QPointer<ReportPreview> m_preview;
-
-    // Whether the fields hold a new supplier (else a picked one), and the
-    // name of the row that a change overwrites.
-    bool m_adding = true;
-    QString m_pickedName;
 };

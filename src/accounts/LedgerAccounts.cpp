@@ -61,11 +61,11 @@ bool writeShipTo(Save &save, const QString &oldName, const LedgerAccount &a)
 
 } // namespace
 
-Rows LedgerAccounts::list() const
+QString LedgerAccounts::listQuery()
 {
-    return m_db.select(QStringLiteral(
-        "SELECT Name, GroupName, ContactNo, ContactPerson, City, Address, Remarks, OpeningBal, "
-        "TinNo, CreditLimit, MaximumDays FROM LedgerGroup ORDER BY Name"));
+    return QStringLiteral(
+        "SELECT NULL AS SrNo, Name, GroupName, ContactNo, ContactPerson, City, Address, Remarks, "
+        "OpeningBal, TinNo, CreditLimit, MaximumDays FROM LedgerGroup ORDER BY Name");
 }
 
 Loaded<std::optional<LedgerAccount>> LedgerAccounts::find(const QString &name) const

@@ -44,9 +44,12 @@ class LedgerAccounts
 public:
     explicit LedgerAccounts(Database &db) : m_db(db) {}
 
-    // The account list: name, GroupName, contactno, contactperson, city,
-    // Address, Remarks, OpeningBal, tinno, creditlimit, MaximumDays, by name.
-    Rows list() const;
+    // The account list, one query by name (indexed): a first column left
+    // empty for the row's number in the list, then Name, GroupName,
+    // ContactNo, ContactPerson, City, Address, Remarks, OpeningBal, TinNo,
+    // CreditLimit and MaximumDays. A pick reads the account by its name.
+    static QString listQuery();
+    static constexpr int kListKeyColumn = 1;
     // The stored account of that name; nullopt when there is none.
     Loaded<std::optional<LedgerAccount>> find(const QString &name) const;
     // Whether the older customer list names the party.

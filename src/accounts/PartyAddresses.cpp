@@ -9,6 +9,22 @@ Rows PartyAddresses::list(const QString &party) const
                        {trimBlanks(party)});
 }
 
+Loaded<std::optional<ShipToAddress>> PartyAddresses::find(const QString &party,
+                                                           const QString &city) const
+{
+    const Loaded<Rows> rows = m_db.read(
+        QStringLiteral("The address could not be read."),
+        QStringLiteral("SELECT City, ShipTo, ContactPerson, ContactNo FROM ShipToAddresses "
+                       "WHERE CName = ? AND City = ? ORDER BY rowid LIMIT 1"),
+        {trimBlanks(party), trimBlanks(city)});
+    if (!rows.ok())
+        return rows.failure<std::optional<ShipToAddress>>();
+    if (rows->isEmpty())
+        return std::optional<ShipToAddress>();
+    const Row r = rows->first();
+    return std::optional<ShipToAddress>(ShipToAddress{r.text(0), r.text(1), r.text(2), r.text(3)});
+}
+
 ActionResult PartyAddresses::save(const QString &partyText, const ShipToAddress &address)
 {
     const QString party = trimBlanks(partyText);

@@ -2,8 +2,11 @@
 
 #include "core/ActionResult.h"
 #include "core/Database.h"
+#include "core/Loaded.h"
 
 #include <QString>
+
+#include <optional>
 
 // One delivery address of a party.
 struct ShipToAddress
@@ -29,6 +32,8 @@ public:
 
     // The party's addresses: City, ShipTo, ContactPerson, ContactNo.
     Rows list(const QString &party) const;
+    // The party's address for `city`; nullopt when it has none.
+    Loaded<std::optional<ShipToAddress>> find(const QString &party, const QString &city) const;
     // Adds the address, or replaces the party's address for that city.
     ActionResult save(const QString &party, const ShipToAddress &address);
     // Deletes the party's address for `city` (nothing when it has none).

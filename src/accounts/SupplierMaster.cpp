@@ -14,9 +14,30 @@ const QString kColumns = QStringLiteral(
 
 } // namespace
 
-Rows SupplierMaster::list()
+QString SupplierMaster::listQuery()
 {
-    return m_db.select(QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM SupplierInfo"));
+    return QStringLiteral("SELECT NULL AS SrNo, ") + kColumns
+           + QStringLiteral(" FROM SupplierInfo ORDER BY rowid");
+}
+
+Loaded<std::optional<SupplierFields>> SupplierMaster::find(const QString &name) const
+{
+    const Loaded<Rows> rows = m_db.read(QStringLiteral("The supplier could not be read."),
+                                        QStringLiteral("SELECT ") + kColumns
+                                            + QStringLiteral(" FROM SupplierInfo WHERE sname = ? "
+                                                             "ORDER BY rowid LIMIT 1"),
+                                        {trimBlanks(name)});
+    if (!rows.ok())
+        return rows.failure<std::optional<SupplierFields>>();
+    if (rows->isEmpty())
+        return std::optional<SupplierFields>();
+    const Row r = rows->first();
+    const auto amount = [&r](int column) {
+        return r.isNull(column) ? QString() : Numbers::numberText(r.number(column));
+    };
+    return std::optional<SupplierFields>(SupplierFields{r.text(0), r.text(1), r.text(2), r.text(3),
+                                                        r.text(4), r.text(5), amount(6),
+                                                        amount(7)});
 }
 
 ActionResult SupplierMaster::save(const SupplierFields &typed, bool adding,

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The eight fields of a supplier as they were typed.
 struct SupplierFields
 {
@@ -28,10 +30,16 @@ class SupplierMaster
 public:
     explicit SupplierMaster(Database &db) : m_db(db) {}
 
-    // Every supplier in the order the table keeps them, with the columns
-    // sname, contactno, contactperson, tinno, address, remarks,
-    // purchaselimit and openingbal.
-    Rows list();
+    // The supplier list, one query in the order the table keeps the rows: a
+    // first column left empty for the row's number in the list, then sname,
+    // contactno, contactperson, tinno, address, remarks, purchaselimit and
+    // openingbal. A pick reads the supplier by its name.
+    static QString listQuery();
+    static constexpr int kListKeyColumn = 1;
+
+    // The stored supplier of that name (its first row), the two amounts in
+    // their plain text form; nullopt when there is none.
+    Loaded<std::optional<SupplierFields>> find(const QString &name) const;
 
     // Stores the typed supplier: a new row when `adding`, else the row named
     // `pickedName` gets all eight values. Texts are kept without their

@@ -3,9 +3,11 @@
 #include "accounts/AccountGroupStore.h"
 #include "core/AccountGroups.h"
 #include "core/AppState.h"
-#include "core/widgets/WindowHelpers.h"
 #include "core/widgets/ClassFlexGrid.h"
+#include "core/widgets/Controls.h"
+#include "core/widgets/EntryForm.h"
 #include "core/widgets/InputFilter.h"
+#include "core/widgets/WindowHelpers.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -27,14 +29,15 @@ const QString kYes = QStringLiteral("Yes");
 frmNewGroup::frmNewGroup(AppState &state, QWidget *parent)
     : QWidget(parent),
       m_state(state),
-      m_name(new QLineEdit),
-      m_alias(new QLineEdit),
-      m_primary(new QComboBox),
-      m_under(new QComboBox),
-      m_delete(new QPushButton(QStringLiteral("&Delete"))),
-      m_save(new QPushButton(QStringLiteral("&Save"))),
-      m_cancel(new QPushButton(QStringLiteral("E&xit"))),
-      m_grid(new QTableWidget)
+      m_name(Controls::lineEdit("txtgName")),
+      m_alias(Controls::lineEdit("txtAlias")),
+      m_primary(Controls::typedCombo("Combo1")),
+      m_under(Controls::typedCombo("cmbUnder")),
+      m_delete(Controls::button("cmdDeldete", QStringLiteral("&Delete"))),
+      m_save(Controls::button("cmdSave", QStringLiteral("&Save"))),
+      m_cancel(Controls::button("cmdCancel", QStringLiteral("E&xit"))),
+      m_grid(new QTableWidget),
+      m_form(new EntryForm(this, {[this] { blank(); }, [this] { ShowGrid(); }, {}}))
 {
     setObjectName(QStringLiteral("frmNewGroup"));
     setWindowTitle(QStringLiteral("New Group"));
@@ -43,19 +46,8 @@ frmNewGroup::frmNewGroup(AppState &state, QWidget *parent)
     paintBackground(this);
     setFixedToolWindow(this, 8385, 7965);
 
-    m_name->setObjectName(QStringLiteral("txtgName"));
-    m_alias->setObjectName(QStringLiteral("txtAlias"));
-    m_primary->setObjectName(QStringLiteral("Combo1"));
-    m_under->setObjectName(QStringLiteral("cmbUnder"));
-    m_delete->setObjectName(QStringLiteral("cmdDeldete"));
-    m_save->setObjectName(QStringLiteral("cmdSave"));
-    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
     m_grid->setObjectName(QStringLiteral("Grid"));
 
-    for (QComboBox *combo : {m_primary, m_under}) {
-        combo->setEditable(true);
-        combo->setInsertPolicy(QComboBox::NoInsert);
-    }
     QFont bold = m_primary->font();
     bold.setBold(true);
     bold.setPointSizeF(9.75);
@@ -108,10 +100,17 @@ frmNewGroup::frmNewGroup(AppState &state, QWidget *parent)
     connect(m_delete, &QPushButton::clicked, this, &frmNewGroup::remove);
     connect(m_cancel, &QPushButton::clicked, this, &frmNewGroup::cancel);
 
+    connect(m_form, &EntryForm::modeChanged, this, &frmNewGroup::showMode);
+
     m_primary->setCurrentText(kYes);
     primaryChanged(kYes);
-    addMode();
     ShowGrid();
+    m_form->startAdd();
+}
+
+QString frmNewGroup::picked() const
+{
+    return m_form->key().toString();
 }
 
 void frmNewGroup::showEvent(QShowEvent *event)
@@ -173,36 +172,44 @@ void frmNewGroup::primaryChanged(const QString &text)
     }
 }
 
+// Shows the group of a row, read by its name (the list's first column) as it
+// is stored, for editing. A group no longer stored is not shown.
 void frmNewGroup::pick(int row)
 {
     if (row < 0 || row >= m_grid->rowCount())
         return;
-    m_name->setText(ClassFlexGrid::cellText(m_grid, row, 0));
-    m_alias->setText(ClassFlexGrid::cellText(m_grid, row, 1));
-    m_primary->setCurrentText(ClassFlexGrid::cellText(m_grid, row, 2));
-    m_under->setCurrentText(ClassFlexGrid::cellText(m_grid, row, 3));
-    m_picked = ClassFlexGrid::cellText(m_grid, row, 0);
-    m_save->setText(QStringLiteral("&Update"));
-    m_delete->show();
-    m_cancel->setText(QStringLiteral("&Cancel"));
+    const QString name = ClassFlexGrid::cellText(m_grid, row, 0);
+    const auto stored = AccountGroupStore(m_state.db()).find(name);
+    if (!readOrShow(stored) || !stored->has_value())
+        return;
+    setFields(**stored);
+    m_form->picked(name, EntryForm::PickWhileAdding::Edit);
 }
 
-void frmNewGroup::addMode()
+void frmNewGroup::setFields(const AccountGroup &group)
 {
-    m_picked.clear();
-    m_save->setText(QStringLiteral("&Save"));
-    m_delete->hide();
-    m_cancel->setText(QStringLiteral("E&xit"));
+    m_name->setText(group.name);
+    m_alias->setText(group.alias);
+    // The primary choice runs its switch before the parent is shown.
+    m_primary->setCurrentText(group.primary);
+    m_under->setCurrentText(group.under);
+}
+
+void frmNewGroup::showMode()
+{
+    const bool editing = m_form->isEditing();
+    m_save->setText(editing ? QStringLiteral("&Update") : QStringLiteral("&Save"));
+    m_delete->setVisible(editing);
+    m_cancel->setText(editing ? QStringLiteral("&Cancel") : QStringLiteral("E&xit"));
 }
 
 void frmNewGroup::save()
 {
     const ActionResult result = AccountGroupStore(m_state.db())
-                                    .save(m_picked, {m_name->text(), m_alias->text(),
+                                    .save(picked(), {m_name->text(), m_alias->text(),
                                                      m_primary->currentText(),
                                                      m_under->currentText()});
-    showResult(this, result);
-    if (result.done)
+    if (m_form->finish(result))
         startAgain();
 }
 
@@ -216,28 +223,22 @@ void frmNewGroup::remove()
     }
     if (!Messages::askYesNo(QStringLiteral("Want to Delete Group?")))
         return;
-    const ActionResult result = store.remove(m_name->text());
-    showResult(this, result);
-    if (result.done)
+    if (m_form->finish(store.remove(m_name->text())))
         startAgain();
 }
 
 void frmNewGroup::startAgain()
 {
-    blank();
-    addMode();
+    m_form->startAdd();
     m_name->setFocus();
-    ShowGrid();
 }
 
 void frmNewGroup::cancel()
 {
-    if (m_cancel->text() == QLatin1String("&Cancel")) {
-        addMode();
-        blank();
-    } else {
+    if (m_form->isEditing())
+        m_form->startAdd();
+    else
         closeWindow(this);
-    }
 }
 
 bool frmNewGroup::eventFilter(QObject *watched, QEvent *event)

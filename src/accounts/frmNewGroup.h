@@ -4,6 +4,8 @@
 #include <QWidget>
 
 struct AppState;
+struct AccountGroup;
+class EntryForm;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -26,7 +28,7 @@ public:
     void blank();
 
     // The group picked for editing; empty while a new group is entered.
-    const QString &picked() const { return m_picked; }
+    QString picked() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -35,18 +37,18 @@ protected:
 private:
     void primaryChanged(const QString &text);
     void pick(int row);
+    void setFields(const AccountGroup &group);
     void save();
     void remove();
     void cancel();
-    // Back to adding: "&Save", "E&xit", Delete hidden.
-    void addMode();
-    // After a save or a delete: an empty form for a new group, the list read
-    // again.
+    // The buttons of the mode: adding shows "&Save" and "E&xit" with Delete
+    // hidden; editing a picked group "&Update" and "&Cancel" with Delete.
+    void showMode();
+    // An empty form for a new group.
     void startAgain();
     void sizeColumns();
 
     AppState &m_state;
-    QString m_picked;
     QLineEdit *m_name;
     QLineEdit *m_alias;
     QComboBox *m_primary;
@@ -55,4 +57,7 @@ private:
     QPushButton *m_save;
     QPushButton *m_cancel;
     QTableWidget *m_grid;
+    // Adding a group, or editing the one picked (its name the key); the
+    // window is never only browsing.
+    EntryForm *m_form;
 };

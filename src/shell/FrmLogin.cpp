@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/Messages.h"
 #include "core/Startup.h"
+#include "core/widgets/Controls.h"
 #include "core/widgets/WindowHelpers.h"
 #include "shell/ShellArt.h"
 
@@ -53,13 +54,9 @@ FrmLogin::FrmLogin(AppState &state, QWidget *parent)
     setPalette(page);
 
     auto *noApostrophe = new NoApostrophe(this);
-    m_txtUser = new QLineEdit;
-    m_txtUser->setObjectName(QStringLiteral("txtUser"));
-    m_txtUser->setMaxLength(50);
+    m_txtUser = Controls::lineEdit("txtUser", 50);
     m_txtUser->setValidator(noApostrophe);
-    m_txtPassword = new QLineEdit;
-    m_txtPassword->setObjectName(QStringLiteral("txtPassword"));
-    m_txtPassword->setMaxLength(50);
+    m_txtPassword = Controls::lineEdit("txtPassword", 50);
     m_txtPassword->setEchoMode(QLineEdit::Password);
     m_txtPassword->setValidator(noApostrophe);
 
@@ -68,10 +65,8 @@ FrmLogin::FrmLogin(AppState &state, QWidget *parent)
     auto *passwordLabel = new QLabel(QStringLiteral("&Password"));
     passwordLabel->setBuddy(m_txtPassword);
 
-    m_cmdOK = new QPushButton(QStringLiteral("Login"));
-    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    m_cmdCancel = new QPushButton(QStringLiteral("Cancel"));
-    m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    m_cmdOK = Controls::button("cmdOK", QStringLiteral("Login"));
+    m_cmdCancel = Controls::button("cmdCancel", QStringLiteral("Cancel"));
     for (QPushButton *button : {m_cmdOK, m_cmdCancel}) {
         button->setMinimumWidth(84);
         // Which button Enter presses is decided by the field in focus alone.
@@ -114,21 +109,10 @@ FrmLogin::FrmLogin(AppState &state, QWidget *parent)
     connect(m_cmdOK, &QPushButton::clicked, this, &FrmLogin::login);
     connect(m_cmdCancel, &QPushButton::clicked, this, &FrmLogin::reject);
     connect(this, &QDialog::rejected, this, &FrmLogin::cancelled);
-    // Enter in the user name moves on to the password with its text selected,
-    // once the key is done with (else the same Enter would press Login).
-    connect(m_txtUser, &QLineEdit::returnPressed, this, [this] {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_txtPassword->setFocus(Qt::TabFocusReason);
-                m_txtPassword->selectAll();
-            },
-            Qt::QueuedConnection);
-    });
-    // Login is the default button only while the password has the focus, so
-    // Enter there logs in.
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget *, QWidget *now) { focusChanged(now); });
+    // Login is the default button only from the time the password takes the
+    // focus, so Enter in the user name moves on and Enter in the password
+    // logs in.
+    handDefaultButtonByFocus(this, m_cmdOK, m_txtUser, {m_txtPassword});
     m_txtUser->setFocus();
 }
 
@@ -140,14 +124,6 @@ Done FrmLogin::load()
     m_txtUser->setText(LoginCheck::rememberedUser());
     m_txtUser->selectAll();
     return {};
-}
-
-void FrmLogin::focusChanged(QWidget *now)
-{
-    if (now == m_txtPassword)
-        setDefaultButton(this, m_cmdOK);
-    else if (now == m_txtUser)
-        setDefaultButton(this, nullptr);
 }
 
 void FrmLogin::login()

@@ -39,7 +39,6 @@ protected:
 
 private:
     void login();
-    void focusChanged(QWidget *now);
 
     AppState &m_state;
     QLineEdit *m_txtUser;

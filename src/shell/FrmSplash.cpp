@@ -1,5 +1,7 @@
 #include "shell/FrmSplash.h"
 
+#include "core/widgets/WindowHelpers.h"
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -13,10 +15,7 @@ FrmSplash::FrmSplash(std::function<void()> done, QWidget *parent)
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QStringLiteral("Quorry Tesselin"));
     setFixedSize(502, 131); // 7530 x 1965 twips
-    setAutoFillBackground(true);
-    QPalette pink = palette();
-    pink.setColor(QPalette::Window, QColor(0xff, 0x80, 0xff));
-    setPalette(pink);
+    paintBackground(this, QColor(0xff, 0x80, 0xff)); // pink
 
     m_label = new QLabel(QStringLiteral("Loading..."));
     m_label->setObjectName(QStringLiteral("Label1"));

@@ -34,6 +34,17 @@ QPixmap drawIcon(int size, const std::function<void(QPainter &)> &draw)
     return pixmap;
 }
 
+// Fills the whole picture from `top` at its top edge to `bottom` at its
+// bottom edge.
+void fillTopToBottom(QPainter &p, const QColor &top, const QColor &bottom)
+{
+    const QRect area = p.viewport();
+    QLinearGradient fill(0, 0, 0, area.height());
+    fill.setColorAt(0, top);
+    fill.setColorAt(1, bottom);
+    p.fillRect(area, fill);
+}
+
 QPen outline(qreal width = 2.0)
 {
     return QPen(kInk, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -252,10 +263,7 @@ QImage backgroundPicture()
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
 
-    QLinearGradient sky(0, 0, 0, size.height());
-    sky.setColorAt(0, QColor(0x1d, 0x4e, 0x6e));
-    sky.setColorAt(1, QColor(0x0f, 0x2a, 0x3d));
-    p.fillRect(image.rect(), sky);
+    fillTopToBottom(p, QColor(0x1d, 0x4e, 0x6e), QColor(0x0f, 0x2a, 0x3d)); // the sky
 
     // A faint field of triangles.
     const qreal side = 64;
@@ -306,10 +314,7 @@ QPixmap loginSidePicture(const QSize &size)
     QPixmap pixmap(size);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient fill(0, 0, 0, size.height());
-    fill.setColorAt(0, QColor(0x2a, 0x6f, 0x97));
-    fill.setColorAt(1, QColor(0x17, 0x3f, 0x5f));
-    p.fillRect(pixmap.rect(), fill);
+    fillTopToBottom(p, QColor(0x2a, 0x6f, 0x97), QColor(0x17, 0x3f, 0x5f));
 
     // A padlock.
     const qreal cx = size.width() / 2.0;

@@ -1,4 +1,5 @@
 #include "AccountsFixture.h"
+#include "ListProbe.h"
 
 #include "accounts/AccountsWindows.h"
 #include "accounts/FrmLedgerEntry.h"
@@ -86,12 +87,12 @@ TEST_F(AccountsWindowsTest, LedgerWindowAddsShowsAndChangesAnAccount)
 {
     FrmLedgerEntry window(m_state);
     window.show();
-    auto *grid = child<QTableWidget>(&window, "MSGrid");
+    auto *grid = child<PagedList>(&window, "MSGrid");
     auto *frame = child<QGroupBox>(&window, "Frame1");
     EXPECT_FALSE(frame->isEnabled());
     EXPECT_FALSE(child<QPushButton>(&window, "CmdSave")->isEnabled());
-    EXPECT_EQ(grid->columnCount(), 12);
-    EXPECT_EQ(grid->horizontalHeaderItem(2)->text(), QStringLiteral("NameGroup Name"));
+    EXPECT_EQ(grid->model()->columnCount(), 12);
+    EXPECT_EQ(captionOf(grid, 2), QStringLiteral("NameGroup Name"));
     EXPECT_EQ(child<QComboBox>(&window, "Combo1")->count(), 32);
 
     click(&window, "CmdAdd");
@@ -108,14 +109,14 @@ TEST_F(AccountsWindowsTest, LedgerWindowAddsShowsAndChangesAnAccount)
     EXPECT_EQ(m_messages.lastShown(), QStringLiteral("Saved!"));
     EXPECT_FALSE(frame->isEnabled());
     EXPECT_EQ(text(&window, "TxtName"), QString());
-    ASSERT_EQ(grid->rowCount(), 1);
-    EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("Dr A"));
-    EXPECT_EQ(grid->item(0, 8)->text(), QStringLiteral("1"));
+    ASSERT_EQ(listRows(grid), 1);
+    EXPECT_EQ(cellText(grid, 0, 1), QStringLiteral("Dr A"));
+    EXPECT_EQ(cellText(grid, 0, 8), QStringLiteral("1"));
 
     // Space on the list shows the whole account, group and hidden fields too,
     // and makes the next save an update of it.
     click(&window, "CmdAdd");
-    grid->setCurrentCell(0, 1);
+    grid->setCurrentIndex(grid->model()->index(0, 1));
     QTest::keyClick(grid, Qt::Key_Space);
     EXPECT_FALSE(window.addingLedger());
     EXPECT_EQ(window.oldLedgerName(), QStringLiteral("Dr A"));
@@ -156,10 +157,10 @@ protected:
 
         m_window = std::make_unique<FrmLedgerEntry>(m_state);
         m_window->show();
-        m_grid = child<QTableWidget>(window(), "MSGrid");
+        m_grid = child<PagedList>(window(), "MSGrid");
         m_rowA = rowOf(m_grid, 1, QStringLiteral("Dr A"));
         m_rowB = rowOf(m_grid, 1, QStringLiteral("Dr B"));
-        emit m_grid->cellClicked(m_rowA, 1);
+        clickRow(m_grid, m_rowA);
         ASSERT_EQ(text(window(), "txtMobile"), QStringLiteral("98200"));
     }
     FrmLedgerEntry *window() { return m_window.get(); }
@@ -180,7 +181,7 @@ protected:
     }
 
     std::unique_ptr<FrmLedgerEntry> m_window;
-    QTableWidget *m_grid = nullptr;
+    PagedList *m_grid = nullptr;
     int m_rowA = -1;
     int m_rowB = -1;
 };
@@ -189,10 +190,42 @@ TEST_F(LedgerWindowPickTest, ShowsNothingOfTheLastAccountForARowNoLongerStored)
 {
     // Dr B is deleted elsewhere while the list still shows him.
     exec(QStringLiteral("DELETE FROM LedgerGroup WHERE Name = 'Dr B'"));
-    emit m_grid->cellClicked(m_rowB, 1);
+    clickRow(m_grid, m_rowB);
     EXPECT_EQ(text(window(), "TxtName"), QStringLiteral("Dr B"));
     EXPECT_EQ(text(window(), "txtMobile"), QString());
     EXPECT_EQ(text(window(), "txtCST"), QString());
+}
+
+// The window reads only the key of a row: with the list's columns in another
+// order a pick still shows every field of the account as it is stored.
+TEST_F(LedgerWindowPickTest, APickReadsTheAccountByItsNameWhateverTheListsColumns)
+{
+    const struct
+    {
+        const char *field;
+        QString value;
+    } fields[] = {
+        {"Combo1", "Customer"},       {"TxtName", "Dr C"},          {"TxtContactPerson", "Ravi"},
+        {"TxtOpeningBal", "-200"},    {"TxtAddress", "1 Main Road"}, {"TxtCity", "Kochi"},
+        {"TxtContactNo", "0484 22"},  {"txtMobile", "98470"},       {"txtemail", "c@dr.in"},
+        {"TxtTinNo", "32ABC"},        {"txtItPan", "PAN9"},         {"txtWard", "W4"},
+        {"txtLST", "GST7"},           {"txtCST", "DL8"},            {"txtServiceTax", "ST3"},
+        {"TxtRemarks", "net 30"},     {"TxtCreditLimit", "5000"},   {"TxtMaxDays", "5"},
+    };
+    LedgerAccount c{"Dr C", "Ravi", "Customer", "-200", "1 Main Road", "Kochi", "0484 22",
+                    "98470", "c@dr.in", "32ABC", "PAN9", "W4", "GST7", "DL8", "ST3", "net 30",
+                    "5000", "5"};
+    ASSERT_TRUE(LedgerAccounts(db()).add(c).done);
+
+    PagedListModel *accounts = m_grid->list();
+    ASSERT_TRUE(accounts->setQuery(
+        "SELECT MaximumDays, CreditLimit, TinNo, OpeningBal, Remarks, Address, City, "
+        "ContactPerson, ContactNo, GroupName, NULL, Name FROM LedgerGroup ORDER BY Name"));
+    accounts->setKeyColumn(11);
+    clickRow(m_grid, rowOf(m_grid, 11, QStringLiteral("Dr C")));
+    for (const auto &f : fields)
+        EXPECT_EQ(text(window(), f.field), f.value) << f.field;
+    EXPECT_EQ(window()->oldLedgerName(), QStringLiteral("Dr C"));
 }
 
 // A read that fails is shown and changes nothing: a pick keeps the account
@@ -202,7 +235,7 @@ TEST_F(LedgerWindowPickTest, AFailedReadIsShownAndChangesNothing)
     const QStringList before = accountRows();
     {
         RefusedReads refused(db(), "LedgerGroup");
-        emit m_grid->cellClicked(m_rowB, 1);
+        clickRow(m_grid, m_rowB);
     }
     expectFailureShown("prohibited", "Dr A");
     EXPECT_EQ(text(window(), "txtMobile"), QStringLiteral("98200"));
@@ -224,7 +257,7 @@ TEST_F(LedgerWindowPickTest, AFailedReadIsShownAndChangesNothing)
 
     // A table that is gone: the pick shows it and keeps what was typed.
     exec(QStringLiteral("DROP TABLE LedgerGroup"));
-    emit m_grid->cellClicked(m_rowA, 1);
+    clickRow(m_grid, m_rowA);
     expectFailureShown("no such table", "Dr B");
 }
 

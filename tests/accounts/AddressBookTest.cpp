@@ -31,6 +31,15 @@ protected:
         ASSERT_TRUE(result.done) << result.message().toStdString();
     }
     QStringList names() { return rows("SELECT companyname FROM AddressBook ORDER BY companyname"); }
+    // The rows of a search, as its list reads them; nullopt when there is
+    // nothing to search for.
+    std::optional<Rows> search(const QString &kind, const QString &typed)
+    {
+        const auto query = AddressBook::searchQuery(kind, typed);
+        if (!query)
+            return std::nullopt;
+        return db().select(query->sql, query->values);
+    }
 
     AddressBook m_book{db()};
 };
@@ -146,7 +155,7 @@ TEST_F(AddressBookTest, ListsByStateCityAndNameWithPartiesWithoutStateFirst)
     ASSERT_TRUE(db().exec("INSERT INTO AddressBook (companyname, city, address, tin, contactperson, "
                           "contactpno) VALUES ('Dr. Mehta', 'Kochi', 'Clinic Road', '', 'Mehta', '98')"));
     QStringList listed;
-    const Rows list = m_book.list();
+    const Rows list = db().select(AddressBook::listQuery());
     for (int r = 0; r < list.size(); ++r)
         listed << list.at(r).text(0) + "/" + list.at(r).text(1) + "/" + list.at(r).text(2);
     EXPECT_EQ(listed, QStringList({"Dr. Mehta//Kochi", "Mohan Stores/Kerala/Alappuzha",
@@ -180,14 +189,14 @@ TEST_F(AddressBookTest, TelephoneSearchMatchesAnyOfTheTenNumbersExactly)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
-        const auto found = m_book.search("Telephone No", c.typed);
+        const auto found = search("Telephone No", c.typed);
         ASSERT_TRUE(found && found->ok());
         QStringList names;
         for (int r = 0; r < found->size(); ++r)
             names << found->at(r).text(0);
         EXPECT_EQ(names, c.found);
     }
-    EXPECT_FALSE(m_book.search("Telephone No", "  "));
+    EXPECT_FALSE(search("Telephone No", "  "));
     // Every number of every company, a shared one twice.
     EXPECT_EQ(m_book.searchData("Telephone No").valueOr({}), QStringList({"111", "888", "888", "333"}));
 }
@@ -215,7 +224,7 @@ TEST_F(AddressBookTest, SearchesByCompanyPlaceOrContactPerson)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.kind);
-        const auto found = m_book.search(c.kind, c.typed);
+        const auto found = search(c.kind, c.typed);
         ASSERT_TRUE(found && found->ok());
         QStringList names;
         for (int r = 0; r < found->size(); ++r)

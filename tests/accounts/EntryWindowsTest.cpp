@@ -1,13 +1,17 @@
 #include "AccountsFixture.h"
+#include "ListProbe.h"
 
 #include "accounts/AccountsWindows.h"
 #include "accounts/AddressBook.h"
 #include "accounts/FrmAddressBook.h"
 #include "accounts/FrmEnvelop.h"
 #include "accounts/FrmSupplier.h"
+#include "accounts/SupplierMaster.h"
+#include "accounts/frmNewGroup.h"
 #include "core/widgets/ReportPreview.h"
 #include "core/widgets/WindowHelpers.h"
 #include "core/widgets/WindowRegistry.h"
+#include "support/RefusedReads.h"
 #include "support/WindowProbe.h"
 
 #include <QApplication>
@@ -18,6 +22,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -88,7 +95,7 @@ TEST_F(EntryWindowsTest, SupplierWindowAddsPicksAndDeletes)
     window.show();
     QApplication::setActiveWindow(&window);
     auto *frame = child<QGroupBox>(&window, "FramSupplier");
-    auto *grid = child<QTableWidget>(&window, "MSGrid");
+    auto *grid = child<PagedList>(&window, "MSGrid");
     auto *name = child<QLineEdit>(&window, "TxtName");
 
     // Browse: the fields can be read, not changed.
@@ -111,9 +118,9 @@ TEST_F(EntryWindowsTest, SupplierWindowAddsPicksAndDeletes)
     EXPECT_EQ(m_messages.lastShown(), "Inserted");
     EXPECT_FALSE(frame->isEnabled());
     EXPECT_EQ(name->text(), "Ravi Traders"); // the fields keep what was saved
-    ASSERT_EQ(grid->rowCount(), 1);
-    EXPECT_EQ(grid->item(0, 1)->text(), "Ravi Traders");
-    EXPECT_EQ(grid->item(0, 8)->text(), "-300");
+    ASSERT_EQ(listRows(grid), 1);
+    EXPECT_EQ(cellText(grid, 0, 1), "Ravi Traders");
+    EXPECT_EQ(cellText(grid, 0, 8), "-300");
 
     click(&window, "CmdCancel"); // disabled: nothing happens
     EXPECT_EQ(name->text(), "Ravi Traders");
@@ -130,11 +137,11 @@ TEST_F(EntryWindowsTest, SupplierWindowAddsPicksAndDeletes)
     click(&window, "CmdDelete");
     EXPECT_EQ(m_messages.asked(), QStringList{"Want to delete it??"});
     EXPECT_EQ(name->text(), "");
-    EXPECT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(listRows(grid), 1);
     clickRow(grid, 0);
     m_messages.answer(Answer::Yes);
     click(&window, "CmdDelete");
-    EXPECT_EQ(grid->rowCount(), 0);
+    EXPECT_EQ(listRows(grid), 0);
 }
 
 TEST_F(EntryWindowsTest, AddressBookSavesWithoutAddAndSearchesFromItsPanel)
@@ -142,7 +149,7 @@ TEST_F(EntryWindowsTest, AddressBookSavesWithoutAddAndSearchesFromItsPanel)
     FrmAddressBook window(m_state);
     window.show();
     QApplication::setActiveWindow(&window);
-    auto *grid = child<QTableWidget>(&window, "Grid1");
+    auto *grid = child<PagedList>(&window, "Grid1");
     auto *name = child<QLineEdit>(&window, "TxtCompanyName");
     // It opens ready for a new company.
     EXPECT_FALSE(enabled(&window, "CmdAdd"));
@@ -162,7 +169,7 @@ TEST_F(EntryWindowsTest, AddressBookSavesWithoutAddAndSearchesFromItsPanel)
     EXPECT_EQ(name->text(), "");
     EXPECT_TRUE(enabled(&window, "CmdAdd"));
     type("Anand Agencies", "Kochi", "888");
-    ASSERT_EQ(grid->rowCount(), 2);
+    ASSERT_EQ(listRows(grid), 2);
 
     // A pick can be changed and saved at once; a name in use is refused.
     clickRow(grid, 1); // by state, city and name
@@ -185,13 +192,13 @@ TEST_F(EntryWindowsTest, AddressBookSavesWithoutAddAndSearchesFromItsPanel)
     EXPECT_FALSE(child(&window, "FramMain")->isEnabled());
     auto *searchBy = child<QComboBox>(&window, "CmbSearchBy");
     auto *searchData = child<QComboBox>(&window, "CmbSearchData");
-    auto *results = child<QTableWidget>(&window, "Grid2");
+    auto *results = child<PagedList>(&window, "Grid2");
 
     searchBy->setCurrentIndex(int(AddressBook::searchKinds().indexOf("Telephone No")));
     emit searchBy->activated(searchBy->currentIndex());
     EXPECT_EQ(searchData->count(), 2); // the shared number twice
     searchData->setEditText(" 888 ");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return results->rowCount() == 2; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listRows(results) == 2; }));
     click(&window, "CmdPrint"); // the first company found
     EXPECT_TRUE(previewTexts(&window).contains("Ravi Traders"));
 
@@ -204,4 +211,74 @@ TEST_F(EntryWindowsTest, AddressBookSavesWithoutAddAndSearchesFromItsPanel)
     click(&window, "CmdOK");
     EXPECT_FALSE(panel->isVisible());
     EXPECT_TRUE(child(&window, "FramMain")->isEnabled());
+}
+
+// A pick reads the record by its key; when that read fails the failure is
+// shown and the fields keep the record shown before.
+TEST_F(EntryWindowsTest, APickWhoseReadFailsIsShownAndKeepsTheRecordShown)
+{
+    ASSERT_TRUE(SupplierMaster(db()).save({"Anand Agencies", "", "", "", "1 Main Road", "", "", ""},
+                                          true, {}).done);
+    ASSERT_TRUE(SupplierMaster(db()).save({"Ravi Traders", "", "", "", "1 Main Road", "", "", ""},
+                                          true, {}).done);
+    for (const char *company : {"Anand Agencies", "Ravi Traders"}) {
+        QStringList values(25);
+        values[0] = company;
+        values[1] = "Kochi";
+        values[2] = "Kerala";
+        values[3] = "1 Main Road";
+        values[8] = "Ravi";
+        ASSERT_TRUE(AddressBook(db()).save(values, {}).done);
+    }
+    const auto pickFromList = [](const char *list) {
+        return [list](QWidget *window, const QString &name) {
+            auto *rows = child<PagedList>(window, list);
+            clickRow(rows, rowOf(rows, 1, name));
+        };
+    };
+    const struct
+    {
+        const char *window;
+        std::function<QWidget *()> make;
+        std::function<void(QWidget *, const QString &)> pick;
+        const char *table;
+        const char *nameField;
+        QString first;
+        QString second;
+    } cases[] = {
+        {"supplier", [this] { return new FrmSupplier(m_state); }, pickFromList("MSGrid"),
+         "SupplierInfo", "TxtName", "Anand Agencies", "Ravi Traders"},
+        {"address book", [this] { return new FrmAddressBook(m_state); },
+         [](QWidget *window, const QString &name) {
+             auto *rows = child<PagedList>(window, "Grid1");
+             clickRow(rows, rowOf(rows, 0, name));
+         },
+         "AddressBook", "TxtCompanyName", "Anand Agencies", "Ravi Traders"},
+        {"account group", [this] { return new frmNewGroup(m_state); },
+         [](QWidget *window, const QString &name) {
+             auto *grid = child<QTableWidget>(window, "Grid");
+             emit grid->cellClicked(rowOf(grid, 0, name), 0);
+         },
+         "AccGroup", "txtgName", "Capital Account", "Customer"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.window);
+        std::unique_ptr<QWidget> window(c.make());
+        window->show();
+        c.pick(window.get(), c.first);
+        ASSERT_EQ(text(window.get(), c.nameField), c.first);
+        const int boxes = int(m_messages.shown().size());
+        {
+            RefusedReads refused(db(), c.table);
+            c.pick(window.get(), c.second);
+        }
+        ASSERT_EQ(m_messages.shown().size(), boxes + 1);
+        EXPECT_EQ(m_messages.kinds().last(), MessageKind::Critical);
+        EXPECT_TRUE(m_messages.lastShown().contains("prohibited"))
+            << m_messages.lastShown().toStdString();
+        EXPECT_EQ(text(window.get(), c.nameField), c.first);
+
+        c.pick(window.get(), c.second);
+        EXPECT_EQ(text(window.get(), c.nameField), c.second);
+    }
 }

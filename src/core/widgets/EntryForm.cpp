@@ -47,11 +47,11 @@ bool EntryForm::startEdit()
     return true;
 }
 
-void EntryForm::picked(const QVariant &key)
+void EntryForm::picked(const QVariant &key, PickWhileAdding then)
 {
     m_key = key;
     if (m_mode == Mode::Add)
-        setMode(Mode::Browse);
+        setMode(then == PickWhileAdding::Edit ? Mode::Edit : Mode::Browse);
 }
 
 bool EntryForm::finish(const ActionResult &result)

@@ -54,8 +54,11 @@ public:
     // is picked.
     bool startEdit();
     // A record was picked from the list (the window has loaded its fields
-    // through its rules class by this key).
-    void picked(const QVariant &key);
+    // through its rules class by this key). A pick while adding ends the
+    // adding (Browse), or with PickWhileAdding::Edit turns it into an edit of
+    // the picked record, for a window whose list stays usable while typing.
+    enum class PickWhileAdding { Browse, Edit };
+    void picked(const QVariant &key, PickWhileAdding then = PickWhileAdding::Browse);
     // Forgets the picked record without touching the fields.
     void clearKey() { m_key = QVariant(); }
     // Shows the result of a save or a delete; on success blanks the fields,

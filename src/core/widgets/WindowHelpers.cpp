@@ -4,6 +4,7 @@
 #include "core/Messages.h"
 #include "core/SafeText.h"
 #include "core/widgets/ClassFlexGrid.h"
+#include "core/widgets/Controls.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -11,10 +12,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextCursor>
 
@@ -77,6 +80,68 @@ protected:
         }
         return QObject::eventFilter(watched, event);
     }
+};
+
+// Enter that no control of the window took presses the focused push button,
+// else the default button.
+class EnterToDefault : public QObject
+{
+public:
+    explicit EnterToDefault(QWidget *window) : QObject(window), m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                auto *focused = qobject_cast<QPushButton *>(QApplication::focusWidget());
+                QPushButton *button = focused && m_window->isAncestorOf(focused)
+                                          ? focused
+                                          : defaultButtonOf(m_window);
+                if (button && button->isEnabled() && button->isVisible()) {
+                    button->click();
+                    return true;
+                }
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_window;
+};
+
+// Takes the default role from the button when one field takes the focus and
+// gives it back when one of the others does.
+class DefaultByFocus : public QObject
+{
+public:
+    DefaultByFocus(QWidget *window, QAbstractButton *button, QWidget *movesOn,
+                   const QList<QWidget *> &givesBack)
+        : QObject(window), m_window(window), m_button(button), m_movesOn(movesOn)
+    {
+        movesOn->installEventFilter(this);
+        for (QWidget *field : givesBack)
+            field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            setDefaultButton(m_window, watched == m_movesOn ? nullptr : m_button.data());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_window;
+    QPointer<QAbstractButton> m_button;
+    QWidget *m_movesOn;
 };
 
 } // namespace
@@ -218,6 +283,20 @@ QWidget *formOf(QWidget *widget)
     return nullptr;
 }
 
+void passEnterToDefaultButton(QWidget *window)
+{
+    if (window)
+        new EnterToDefault(window);
+}
+
+void handDefaultButtonByFocus(QWidget *window, QAbstractButton *button, QWidget *movesOn,
+                              const QList<QWidget *> &givesBack)
+{
+    if (!window || !movesOn)
+        return;
+    new DefaultByFocus(window, button, movesOn, givesBack);
+}
+
 QAbstractButton *cancelButtonOf(QWidget *widget)
 {
     for (QWidget *w = widget; w; w = w->parentWidget()) {
@@ -325,6 +404,14 @@ void closeWindow(QWidget *window)
         frame->close();
     else
         window->close();
+}
+
+QPushButton *closeButton(QWidget *window, const char *name, const QString &caption)
+{
+    QPushButton *button = Controls::button(name, caption);
+    setCancelButton(window, button);
+    QObject::connect(button, &QPushButton::clicked, window, [window] { closeWindow(window); });
+    return button;
 }
 
 void setFixedToolWindow(QWidget *window, int widthTwips, int heightTwips)

@@ -3,6 +3,7 @@
 #include "core/Loaded.h"
 
 #include <QColor>
+#include <QList>
 #include <QString>
 
 struct ActionResult;
@@ -52,6 +53,18 @@ void setCancelButton(QWidget *window, QAbstractButton *button);
 // itself, does not.
 void setDefaultButton(QWidget *window, QAbstractButton *button);
 
+// Enter that reaches `window` itself, taken by none of its controls (Enter
+// in a list box, say), presses the push button with the focus, else the
+// window's enabled default button, as in a dialog.
+void passEnterToDefaultButton(QWidget *window);
+// The default button handed over by the focus: `window` has no default
+// button from the time `movesOn` takes the focus (Enter there moves on to
+// the next field) until one of `givesBack` takes it, which makes `button`
+// the default button again. Other fields leave the role as it is; until a
+// watched field takes the focus, the window's default button is as set.
+void handDefaultButtonByFocus(QWidget *window, QAbstractButton *button, QWidget *movesOn,
+                              const QList<QWidget *> &givesBack);
+
 // The cancel button and the enabled, visible default button of the window
 // that `widget` is part of; nullptr when it has none.
 QAbstractButton *cancelButtonOf(QWidget *widget);
@@ -95,6 +108,10 @@ bool readOrShow(const Loaded<T> &loaded)
 
 // Closes `window`, or the sub-window of the main window that holds it.
 void closeWindow(QWidget *window);
+// A push button that closes `window` (closeWindow) and that Esc presses: the
+// window's cancel button.
+QPushButton *closeButton(QWidget *window, const char *name,
+                         const QString &caption = QStringLiteral("E&xit"));
 
 // Makes `window` a tool window of a fixed size, given in twips: it cannot be
 // resized, and the sub-window of the main window that holds it has a title

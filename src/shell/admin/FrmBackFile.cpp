@@ -1,6 +1,7 @@
 #include "shell/admin/FrmBackFile.h"
 
 #include "core/AppState.h"
+#include "core/widgets/Controls.h"
 #include "core/widgets/WindowHelpers.h"
 #include "shell/admin/BackgroundPicture.h"
 #include "shell/admin/PictureLists.h"
@@ -16,16 +17,15 @@
 #include <QVBoxLayout>
 
 FrmBackFile::FrmBackFile(AppState &state, QWidget *parent)
-    : AdminWindow(parent), m_state(state), m_pictures(new PictureLists(this))
+    : QWidget(parent), m_state(state), m_pictures(new PictureLists(this))
 {
+    setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FrmBackFile"));
     setWindowTitle(QStringLiteral("-::- Back Groud Picture Setting -::-"));
     paintBackground(this);
 
-    auto *save = new QPushButton(QStringLiteral("&Save"));
-    save->setObjectName(QStringLiteral("OKButton"));
-    auto *cancel = new QPushButton(QStringLiteral("&Cancel"));
-    cancel->setObjectName(QStringLiteral("CancelButton"));
+    QPushButton *save = Controls::button("OKButton", QStringLiteral("&Save"));
+    QPushButton *cancel = closeButton(this, "CancelButton", QStringLiteral("&Cancel"));
 
     auto *frame = new QGroupBox;
     auto *lists = new QVBoxLayout(frame);
@@ -50,7 +50,6 @@ FrmBackFile::FrmBackFile(AppState &state, QWidget *parent)
     setTabOrder(m_pictures->files(), save);
     setTabOrder(save, cancel);
     connect(save, &QPushButton::clicked, this, &FrmBackFile::saveClicked);
-    connect(cancel, &QPushButton::clicked, this, [this] { closeWindow(this); });
 }
 
 void FrmBackFile::saveClicked()

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "shell/admin/AdminWindow.h"
+#include <QWidget>
 
 struct AppState;
 class PictureLists;
 
 // Chooses the picture shown behind the child windows of the main window.
-class FrmBackFile : public AdminWindow
+class FrmBackFile : public QWidget
 {
     Q_OBJECT
 public:

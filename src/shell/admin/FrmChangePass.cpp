@@ -11,21 +11,14 @@
 #include <QPushButton>
 
 FrmChangePass::FrmChangePass(AppState &state, QWidget *parent)
-    : UserAccountWindow(state, "OKButton", parent),
-      m_currentPass(new QLineEdit),
-      m_newPass(new QLineEdit),
-      m_confirmPass(new QLineEdit)
+    : UserAccountWindow(state, "OKButton", UserName::Picked, parent),
+      m_currentPass(passwordBox("TxtCurrentPass")),
+      m_newPass(passwordBox("TxtNewPass")),
+      m_confirmPass(passwordBox("TxtConfirmPass"))
 {
     setObjectName(QStringLiteral("FrmChangePass"));
     setWindowTitle(QStringLiteral("Change Password"));
 
-    m_currentPass->setObjectName(QStringLiteral("TxtCurrentPass"));
-    m_newPass->setObjectName(QStringLiteral("TxtNewPass"));
-    m_confirmPass->setObjectName(QStringLiteral("TxtConfirmPass"));
-    for (QLineEdit *box : {m_currentPass, m_newPass, m_confirmPass}) {
-        box->setEchoMode(QLineEdit::Password);
-        box->setMaxLength(50);
-    }
     QFont bold = font();
     bold.setBold(true);
     m_ok->setFont(bold);
@@ -37,22 +30,13 @@ FrmChangePass::FrmChangePass(AppState &state, QWidget *parent)
     form->addRow(QStringLiteral("Current Pass"), m_currentPass);
     form->addRow(QStringLiteral("New Password"), m_newPass);
     form->addRow(QStringLiteral("Confirm Pass"), m_confirmPass);
-    placeFields(frame);
+    // Enter in the user name moves on; the confirmation gives OK back its role.
+    placeFields(frame, {m_confirmPass});
 
     setTabOrder(m_userName, m_currentPass);
     setTabOrder(m_currentPass, m_newPass);
     setTabOrder(m_newPass, m_confirmPass);
     setTabOrder(m_confirmPass, m_ok);
-
-    // Enter in the user name moves on; the confirmation gives OK back its role.
-    giveOkBackFrom(m_confirmPass);
-
-    Loaded<QStringList> ids = UserAdmin(m_state.db()).userIds();
-    if (readOrShow(ids)) {
-        ids->sort(Qt::CaseInsensitive);
-        m_userName->addItems(*ids);
-    }
-    m_userName->setCurrentIndex(-1);
 }
 
 void FrmChangePass::okClicked()

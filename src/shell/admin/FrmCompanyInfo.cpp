@@ -44,7 +44,7 @@ void plainFont(QWidget *frame)
 } // namespace
 
 FrmCompanyInfo::FrmCompanyInfo(AppState &state, QWidget *parent)
-    : AdminWindow(parent),
+    : QWidget(parent),
       m_state(state),
       m_companyName(Controls::lineEdit("TxtCompanyName", 250)),
       m_contactNo(Controls::lineEdit("TxtContactNo", 20)),
@@ -58,6 +58,7 @@ FrmCompanyInfo::FrmCompanyInfo(AppState &state, QWidget *parent)
       m_retail(new QRadioButton(QStringLiteral("RETAIL"))),
       m_pictures(new PictureLists(this))
 {
+    setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FrmCompanyInfo"));
     setWindowTitle(QStringLiteral("Company Information Section"));
     paintBackground(this);
@@ -146,10 +147,8 @@ FrmCompanyInfo::FrmCompanyInfo(AppState &state, QWidget *parent)
     plainFont(billSetting);
     plainFont(image);
 
-    auto *update = new QPushButton(QStringLiteral("&Update"));
-    update->setObjectName(QStringLiteral("CmdUpdate"));
-    auto *exit = new QPushButton(QStringLiteral("E&xit"));
-    exit->setObjectName(QStringLiteral("CmdExit"));
+    QPushButton *update = Controls::button("CmdUpdate", QStringLiteral("&Update"));
+    QPushButton *exit = closeButton(this, "CmdExit");
 
     auto *right = new QVBoxLayout;
     right->addWidget(billSetting);
@@ -175,9 +174,7 @@ FrmCompanyInfo::FrmCompanyInfo(AppState &state, QWidget *parent)
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
 
-    setCancelButton(this, exit);
     connect(update, &QPushButton::clicked, this, &FrmCompanyInfo::updateClicked);
-    connect(exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
 
     load();
 }

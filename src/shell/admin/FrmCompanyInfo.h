@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/admin/AdminWindow.h"
+#include <QWidget>
 #include "shell/admin/CompanySettings.h"
 
 #include <array>
@@ -13,7 +13,7 @@ class QRadioButton;
 
 // The company profile, its logo and the numbering of documents, saved
 // together by Update.
-class FrmCompanyInfo : public AdminWindow
+class FrmCompanyInfo : public QWidget
 {
     Q_OBJECT
 public:

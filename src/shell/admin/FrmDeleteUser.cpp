@@ -1,6 +1,7 @@
 #include "shell/admin/FrmDeleteUser.h"
 
 #include "core/AppState.h"
+#include "core/widgets/Controls.h"
 #include "core/widgets/WindowHelpers.h"
 #include "shell/admin/UserAdmin.h"
 
@@ -10,18 +11,17 @@
 #include <QVBoxLayout>
 
 FrmDeleteUser::FrmDeleteUser(AppState &state, QWidget *parent)
-    : AdminWindow(parent), m_state(state), m_list(new QListWidget)
+    : QWidget(parent), m_state(state), m_list(new QListWidget)
 {
+    setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FrmDeleteUser"));
     setWindowTitle(QStringLiteral("Dialog Caption"));
     paintBackground(this, QColor(0xDE, 0xEA, 0xEF)); // grey, unlike the other windows
     resize(360, 220);
 
     m_list->setObjectName(QStringLiteral("List1"));
-    auto *ok = new QPushButton(QStringLiteral("&Ok"));
-    ok->setObjectName(QStringLiteral("OKButton"));
-    auto *exit = new QPushButton(QStringLiteral("E&xit"));
-    exit->setObjectName(QStringLiteral("CancelButton"));
+    QPushButton *ok = Controls::button("OKButton", QStringLiteral("&Ok"));
+    QPushButton *exit = closeButton(this, "CancelButton");
 
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(ok);
@@ -34,9 +34,8 @@ FrmDeleteUser::FrmDeleteUser(AppState &state, QWidget *parent)
     setTabOrder(m_list, ok);
     setTabOrder(ok, exit);
     setDefaultButton(this, ok);
-    setCancelButton(this, exit);
+    passEnterToDefaultButton(this);
     connect(ok, &QPushButton::clicked, this, &FrmDeleteUser::okClicked);
-    connect(exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
 
     fillList();
 }

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "shell/admin/AdminWindow.h"
+#include <QWidget>
 
 struct AppState;
 class QListWidget;
 
-// Deletes a login account, never the one logged in.
-class FrmDeleteUser : public AdminWindow
+// Deletes a login account, never the one logged in. Enter in the list presses
+// OK.
+class FrmDeleteUser : public QWidget
 {
     Q_OBJECT
 public:

@@ -13,23 +13,15 @@
 #include <QRadioButton>
 
 FrmNewUser::FrmNewUser(AppState &state, QWidget *parent)
-    : UserAccountWindow(state, "OkButton", parent),
-      m_newPass(new QLineEdit),
-      m_confirmPass(new QLineEdit),
+    : UserAccountWindow(state, "OkButton", UserName::Typed, parent),
+      m_newPass(passwordBox("TxtNewPass")),
+      m_confirmPass(passwordBox("TxtConfirmPass")),
       m_admin(new QRadioButton(QStringLiteral("Admin"))),
       m_normal(new QRadioButton(QStringLiteral("Normal")))
 {
     setObjectName(QStringLiteral("FrmNewUser"));
     setWindowTitle(QStringLiteral("-::- New User -::-"));
 
-    m_userName->setEditable(true);
-    m_userName->setInsertPolicy(QComboBox::NoInsert);
-    m_newPass->setObjectName(QStringLiteral("TxtNewPass"));
-    m_confirmPass->setObjectName(QStringLiteral("TxtConfirmPass"));
-    for (QLineEdit *box : {m_newPass, m_confirmPass}) {
-        box->setEchoMode(QLineEdit::Password);
-        box->setMaxLength(50);
-    }
     m_admin->setObjectName(QStringLiteral("Option1"));
     m_normal->setObjectName(QStringLiteral("Option2"));
 
@@ -43,22 +35,14 @@ FrmNewUser::FrmNewUser(AppState &state, QWidget *parent)
     types->addWidget(m_normal);
     types->addStretch();
     form->addRow(QString(), types);
-    placeFields(frame);
+    // Enter in the user name moves on; the options give OK back its role.
+    placeFields(frame, {m_admin, m_normal});
 
     setTabOrder(m_userName, m_newPass);
     setTabOrder(m_newPass, m_confirmPass);
     setTabOrder(m_confirmPass, m_admin);
     setTabOrder(m_admin, m_normal);
     setTabOrder(m_normal, m_ok);
-
-    // Enter in the user name moves on; the options give OK back its role.
-    giveOkBackFrom(m_admin);
-    giveOkBackFrom(m_normal);
-
-    if (const Loaded<QStringList> ids = UserAdmin(m_state.db()).userIds(); readOrShow(ids))
-        m_userName->addItems(*ids);
-    m_userName->setCurrentIndex(-1);
-    m_userName->clearEditText();
 }
 
 void FrmNewUser::okClicked()

@@ -1,6 +1,7 @@
 #include "shell/admin/FrmTC.h"
 
 #include "core/AppState.h"
+#include "core/widgets/Controls.h"
 #include "core/widgets/WindowHelpers.h"
 #include "shell/admin/BillTerms.h"
 
@@ -10,8 +11,9 @@
 #include <QVBoxLayout>
 
 FrmTC::FrmTC(AppState &state, QWidget *parent)
-    : AdminWindow(parent), m_state(state), m_terms(new QPlainTextEdit)
+    : QWidget(parent), m_state(state), m_terms(new QPlainTextEdit)
 {
+    setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FrmTC"));
     setWindowTitle(QStringLiteral("-::- Terms & Conditions For Bills -::-"));
     paintBackground(this);
@@ -19,10 +21,8 @@ FrmTC::FrmTC(AppState &state, QWidget *parent)
 
     m_terms->setObjectName(QStringLiteral("TxtTC"));
     m_terms->setTabChangesFocus(true);
-    auto *update = new QPushButton(QStringLiteral("&Update"));
-    update->setObjectName(QStringLiteral("CmdUpdate"));
-    auto *exit = new QPushButton(QStringLiteral("E&xit"));
-    exit->setObjectName(QStringLiteral("CmdExit"));
+    QPushButton *update = Controls::button("CmdUpdate", QStringLiteral("&Update"));
+    QPushButton *exit = closeButton(this, "CmdExit");
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -35,10 +35,8 @@ FrmTC::FrmTC(AppState &state, QWidget *parent)
 
     setTabOrder(m_terms, update);
     setTabOrder(update, exit);
-    setCancelButton(this, exit);
     connect(update, &QPushButton::clicked, this,
             [this] { showResult(this, BillTerms(m_state.db()).save(m_terms->toPlainText())); });
-    connect(exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
 
     if (const Loaded<QString> stored = BillTerms(m_state.db()).load(); readOrShow(stored))
         m_terms->setPlainText(*stored);

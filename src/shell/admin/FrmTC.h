@@ -1,12 +1,12 @@
 #pragma once
 
-#include "shell/admin/AdminWindow.h"
+#include <QWidget>
 
 struct AppState;
 class QPlainTextEdit;
 
 // The terms and conditions printed at the foot of the invoices.
-class FrmTC : public AdminWindow
+class FrmTC : public QWidget
 {
     Q_OBJECT
 public:

@@ -1,33 +1,48 @@
 #include "shell/admin/UserAccountWindow.h"
 
+#include "core/AppState.h"
 #include "core/widgets/Controls.h"
 #include "core/widgets/WindowHelpers.h"
+#include "shell/admin/UserAdmin.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-UserAccountWindow::UserAccountWindow(AppState &state, const char *okName, QWidget *parent)
-    : AdminWindow(parent),
+UserAccountWindow::UserAccountWindow(AppState &state, const char *okName, UserName userName,
+                                     QWidget *parent)
+    : QWidget(parent),
       m_state(state),
-      m_userName(new QComboBox),
+      m_userName(userName == UserName::Typed ? Controls::typedCombo("CmbUserName")
+                                             : new QComboBox),
       m_ok(Controls::button(okName, QStringLiteral("&OK"))),
-      m_exit(Controls::button("CancelButton", QStringLiteral("E&xit")))
+      m_exit(closeButton(this, "CancelButton"))
 {
+    setAttribute(Qt::WA_DeleteOnClose);
     paintBackground(this);
     m_userName->setObjectName(QStringLiteral("CmbUserName"));
-
-    setDefaultButton(this, m_ok);
-    setCancelButton(this, m_exit);
-    m_userName->installEventFilter(this);
+    passEnterToDefaultButton(this);
     connect(m_ok, &QPushButton::clicked, this, [this] { okClicked(); });
-    connect(m_exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
+
+    Loaded<QStringList> ids = UserAdmin(m_state.db()).userIds();
+    if (!readOrShow(ids))
+        return;
+    if (userName == UserName::Picked)
+        ids->sort(Qt::CaseInsensitive);
+    Controls::fillCombo(m_userName, *ids);
 }
 
-void UserAccountWindow::placeFields(QGroupBox *frame)
+QLineEdit *UserAccountWindow::passwordBox(const char *name)
+{
+    QLineEdit *box = Controls::lineEdit(name, 50);
+    box->setEchoMode(QLineEdit::Password);
+    return box;
+}
+
+void UserAccountWindow::placeFields(QGroupBox *frame, const QList<QWidget *> &okFrom)
 {
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -37,16 +52,6 @@ void UserAccountWindow::placeFields(QGroupBox *frame)
     layout->addWidget(frame);
     layout->addLayout(buttons);
     setTabOrder(m_ok, m_exit);
-}
-
-void UserAccountWindow::giveOkBackFrom(QWidget *field)
-{
-    field->installEventFilter(this);
-}
-
-bool UserAccountWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusIn)
-        setDefaultButton(this, watched == m_userName ? nullptr : m_ok);
-    return AdminWindow::eventFilter(watched, event);
+    setDefaultButton(this, m_ok);
+    handDefaultButtonByFocus(this, m_ok, m_userName, okFrom);
 }

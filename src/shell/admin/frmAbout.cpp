@@ -62,10 +62,7 @@ frmAbout::frmAbout(QWidget *parent) : QWidget(parent), m_box(new QWidget)
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(441, 332);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    setPalette(palette);
-    setAutoFillBackground(true);
+    paintBackground(this, Qt::black);
 
     QLabel *title = label(QStringLiteral("Quorry Tesselin"), QStringLiteral("Times New Roman"),
                           21.75, Qt::red);
@@ -170,14 +167,8 @@ void frmAbout::showEvent(QShowEvent *event)
 void frmAbout::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
-        closeWindow();
+        closeWindow(this);
         return;
     }
     QWidget::keyPressEvent(event);
-}
-
-void frmAbout::closeWindow()
-{
-    m_timer.stop();
-    ::closeWindow(this);
 }

@@ -29,7 +29,6 @@ protected:
 
 private:
     void tick();
-    void closeWindow();
 
     QWidget *m_box;
     CreditsScroll m_scroll;

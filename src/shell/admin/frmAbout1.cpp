@@ -1,6 +1,7 @@
 #include "shell/admin/frmAbout1.h"
 
 #include "core/Messages.h"
+#include "core/widgets/Controls.h"
 #include "core/widgets/WindowHelpers.h"
 #include "shell/admin/SystemInformation.h"
 
@@ -12,8 +13,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-frmAbout1::frmAbout1(QWidget *parent) : AdminWindow(parent)
+frmAbout1::frmAbout1(QWidget *parent) : QWidget(parent)
 {
+    setAttribute(Qt::WA_DeleteOnClose);
     const QString title = Messages::defaultTitle();
     setObjectName(QStringLiteral("frmAbout1"));
     setWindowTitle(QStringLiteral("About ") + title);
@@ -32,10 +34,8 @@ frmAbout1::frmAbout1(QWidget *parent) : AdminWindow(parent)
     auto *version = new QLabel(versionText());
     version->setObjectName(QStringLiteral("lblVersion"));
 
-    auto *sysInfo = new QPushButton(QStringLiteral("&System Info..."));
-    sysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
-    auto *ok = new QPushButton(QStringLiteral("E&xit"));
-    ok->setObjectName(QStringLiteral("cmdOK"));
+    QPushButton *sysInfo = Controls::button("cmdSysInfo", QStringLiteral("&System Info..."));
+    QPushButton *ok = closeButton(this, "cmdOK");
 
     auto *rule = new QFrame;
     rule->setFrameShape(QFrame::HLine);
@@ -55,8 +55,7 @@ frmAbout1::frmAbout1(QWidget *parent) : AdminWindow(parent)
 
     setTabOrder(sysInfo, ok);
     setDefaultButton(this, ok);
-    setCancelButton(this, ok);
-    connect(ok, &QPushButton::clicked, this, [this] { closeWindow(this); });
+    passEnterToDefaultButton(this);
     connect(sysInfo, &QPushButton::clicked, this, [this] {
         StartSysInfo();
         closeWindow(this);

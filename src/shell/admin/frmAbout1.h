@@ -1,10 +1,10 @@
 #pragma once
 
-#include "shell/admin/AdminWindow.h"
+#include <QWidget>
 
 // The program's title and version, and a way to the desktop's
 // system-information program.
-class frmAbout1 : public AdminWindow
+class frmAbout1 : public QWidget
 {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/Startup.h"
+#include "core/widgets/Controls.h"
 #include "core/widgets/WindowHelpers.h"
 #include "shell/admin/FinancialYearStore.h"
 
@@ -39,17 +40,17 @@ QLabel *boldLabel(const QString &text, QWidget *buddy)
 } // namespace
 
 frmFinancialYear::frmFinancialYear(AppState &state, QWidget *parent)
-    : AdminWindow(parent),
+    : QWidget(parent),
       m_state(state),
       m_from(datePicker("DTPFrom")),
       m_to(datePicker("DTPTo"))
 {
+    setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmFinancialYear"));
     setWindowTitle(QStringLiteral("Financial Year"));
     paintBackground(this);
 
-    auto *update = new QPushButton(QStringLiteral("&Update"));
-    update->setObjectName(QStringLiteral("cmdUpdate"));
+    QPushButton *update = Controls::button("cmdUpdate", QStringLiteral("&Update"));
 
     auto *frame = new QGroupBox(QStringLiteral("Financial Year"));
     QPalette blue = frame->palette();

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "shell/admin/AdminWindow.h"
+#include <QWidget>
 
 struct AppState;
 class QDateEdit;
 
 // The first and the last day of the current financial year.
-class frmFinancialYear : public AdminWindow
+class frmFinancialYear : public QWidget
 {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #include "shell/admin/frmHelp.h"
 
+#include "core/widgets/WindowHelpers.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,20 +73,17 @@ QFont timesBold(double points)
     return font;
 }
 
-void setColours(QWidget *widget, const QColor &back, const QColor &text)
+void setTextColour(QWidget *widget, const QColor &colour)
 {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, back);
-    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::WindowText, colour);
     widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
 }
 
-void setTextColour(QLabel *label, const QColor &colour)
+void setColours(QWidget *widget, const QColor &back, const QColor &text)
 {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
+    paintBackground(widget, back);
+    setTextColour(widget, text);
 }
 
 QLabel *rowLabel(const QString &text, int width, Qt::Alignment alignment)

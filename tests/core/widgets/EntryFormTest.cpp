@@ -74,6 +74,17 @@ TEST(EntryForm, AddSavePickUpdateDeleteAndCancelThroughTheSkeleton)
          false, {}, "", 3},
         {"Add then Cancel", [](Window &w) { w.form.startAdd(); w.field->setText("x"); w.form.cancel(); },
          Mode::Browse, false, {}, "", 3},
+        {"Add then pick", [](Window &w) { w.form.startAdd(); w.form.picked("Dolo"); w.field->setText("Dolo"); },
+         Mode::Browse, false, "Dolo", "Dolo", 3},
+        {"Add then pick as an edit",
+         [](Window &w) {
+             w.form.startAdd();
+             w.form.picked("Crocin", EntryForm::PickWhileAdding::Edit);
+             w.field->setText("Crocin");
+         },
+         Mode::Edit, true, "Crocin", "Crocin", 3},
+        {"pick while editing", [](Window &w) { w.form.picked("Dolo"); w.field->setText("Dolo"); },
+         Mode::Edit, true, "Dolo", "Dolo", 3},
     };
     Window w;
     for (const Step &step : steps) {

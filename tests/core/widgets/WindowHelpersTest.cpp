@@ -1,8 +1,10 @@
 #include "core/widgets/WindowHelpers.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -149,4 +151,83 @@ TEST(SanitizeFormInputs, CleansTextBoxesAndComboBoxes)
     EXPECT_EQ(party->currentText(), "Ram`s]");
     EXPECT_EQ(city->currentText(), "D'Souza Nagar") << "a text not in the list is not forced in";
     EXPECT_EQ(qty->suffix(), " 'pcs'");
+}
+
+TEST(CloseButton, ClosesItsWindowAndIsItsCancelButton)
+{
+    QPointer<QWidget> window = new QWidget;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    auto *field = new QLineEdit(window);
+    QPushButton *exit = closeButton(window, "CancelButton");
+    exit->setParent(window);
+    EXPECT_EQ(exit->objectName(), "CancelButton");
+    EXPECT_EQ(exit->text(), "E&xit");
+    EXPECT_EQ(cancelButtonOf(field), exit);
+    window->show();
+    exit->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}
+
+// Enter that no field takes (in a list box, on a button without a default
+// role) presses the focused button, else the default one; a window without
+// the hand-over keeps Enter for itself.
+TEST(PassEnterToDefaultButton, EnterFromAListPressesTheDefaultAndOnAButtonThatButton)
+{
+    for (bool passed : {true, false}) {
+        SCOPED_TRACE(passed ? "passed" : "not passed");
+        QWidget window;
+        auto *list = new QListWidget(&window);
+        list->addItems({"admin", "clerk"});
+        auto *ok = new QPushButton("&Ok", &window);
+        auto *other = new QPushButton("&Other", &window);
+        QStringList pressed;
+        QObject::connect(ok, &QPushButton::clicked, [&] { pressed << "ok"; });
+        QObject::connect(other, &QPushButton::clicked, [&] { pressed << "other"; });
+        setDefaultButton(&window, ok);
+        if (passed)
+            passEnterToDefaultButton(&window);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_EQ(pressed, passed ? QStringList({"ok"}) : QStringList());
+        if (!passed)
+            continue;
+        other->setFocus();
+        QTest::keyClick(other, Qt::Key_Enter, Qt::KeypadModifier);
+        ok->setEnabled(false);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_EQ(pressed, QStringList({"ok", "other"}));
+    }
+}
+
+TEST(HandDefaultButtonByFocus, TheFirstFieldTakesTheRoleAwayAndALateFieldGivesItBack)
+{
+    QWidget window;
+    auto *userName = new QComboBox(&window);
+    auto *password = new QLineEdit(&window);
+    auto *confirm = new QLineEdit(&window);
+    auto *ok = new QPushButton("&OK", &window);
+    handDefaultButtonByFocus(&window, ok, userName, {confirm});
+    EXPECT_EQ(defaultButtonOf(password), nullptr) << "the role is the caller's to begin with";
+    setDefaultButton(&window, ok);
+
+    const auto arrive = [](QWidget *field) {
+        QFocusEvent event(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(field, &event);
+    };
+    const struct
+    {
+        QWidget *field;
+        QPushButton *defaultAfter;
+    } steps[] = {{userName, nullptr}, {password, nullptr}, {confirm, ok}, {password, ok},
+                 {userName, nullptr}};
+    for (const auto &step : steps) {
+        arrive(step.field);
+        EXPECT_EQ(defaultButtonOf(password), step.defaultAfter) << step.field->metaObject()->className();
+    }
 }

@@ -1,6 +1,7 @@
 #include "AdminFixture.h"
 
 #include "core/widgets/InputFilter.h"
+#include "core/widgets/WindowHelpers.h"
 #include "core/widgets/WindowRegistry.h"
 #include "shell/admin/AdminWindows.h"
 #include "shell/admin/FrmChangePass.h"
@@ -120,11 +121,11 @@ TEST_F(AdminWindowsTest, NewUserTakesTheTypedAccountAndKeepsItsList)
     window.show();
     QApplication::setActiveWindow(&window);
     ids->setFocus();
-    EXPECT_EQ(window.defaultButton(), nullptr);
+    EXPECT_EQ(defaultButtonOf(&window), nullptr);
     auto *normal = child<QRadioButton>(&window, "Option2");
     normal->setFocus();
     normal->setChecked(true);
-    EXPECT_EQ(window.defaultButton(), child<QPushButton>(&window, "OkButton"));
+    EXPECT_EQ(defaultButtonOf(&window), child<QPushButton>(&window, "OkButton"));
     QTest::keyClick(normal, Qt::Key_Return);
     EXPECT_EQ(messages.lastShown(), "User successfully created");
     EXPECT_EQ(rows("SELECT * FROM users WHERE userids = 'ravi'"), QStringList{"Ravi|pw|0"});
@@ -151,6 +152,13 @@ TEST_F(AdminWindowsTest, DeleteUserRefillsItsListAndSparesTheLoggedInUser)
     EXPECT_EQ(messages.lastShown(), "User successfully deleted");
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->item(0)->text(), "admin");
+
+    // Enter in the list presses OK, the default button.
+    window.show();
+    list->item(0)->setSelected(true);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(messages.lastShown(), "U have logged in with this user id. U can not delete it");
 }
 
 // With the program's own keyboard handling: Enter in the user name moves on,
