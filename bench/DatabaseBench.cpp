@@ -51,8 +51,9 @@ sqlite3 *openRaw()
     sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     const QByteArray key = kDatabasePassword;
     sqlite3_key(db, key.constData(), key.size());
-    sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr,
-                 nullptr);
+    sqlite3_exec(db, "PRAGMA cipher_page_size=4096; PRAGMA journal_mode=DELETE; "
+                     "PRAGMA synchronous=FULL",
+                 nullptr, nullptr, nullptr);
     sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     return db;
 }

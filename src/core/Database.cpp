@@ -2,13 +2,20 @@
 
 #include "core/Dates.h"
 #include "core/Numbers.h"
+#include "core/Schema.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
 #include <sqlite3.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -53,6 +60,74 @@ int findColumn(int count, NameAt nameAt, const QString &column)
             return i;
     }
     return -1;
+}
+
+// The page size of a file the tool writes. A page of 4 KiB is what the disk
+// and the operating system move at a time; with 1 KiB pages a file of years
+// of bills is four times as many pages to decrypt, look up and journal.
+constexpr int kPageSize = 4096;
+// The page size of a shop's older file, which must still open.
+constexpr int kOlderPageSize = 1024;
+
+// The page sizes to try on an existing file, the likely one first. Its pages
+// are encrypted, so nothing in the file says which it is; a wrong guess only
+// fails to read, and costs one more key derivation. With a journal left by
+// a save that was cut off, the journal's own header (never encrypted) names
+// the page size, and only that one is tried: rolling that journal back with
+// the other page size crashes the cipher layer.
+std::vector<int> pageSizesToTry(const QString &path)
+{
+    QFile journal(path + QStringLiteral("-journal"));
+    if (journal.open(QIODevice::ReadOnly)) {
+        static const QByteArray magic = QByteArray::fromHex("d9d505f920a163d7");
+        const QByteArray header = journal.read(28);
+        if (header.size() == 28 && header.startsWith(magic)) {
+            const auto byte = [&header](int i) { return quint32(quint8(header.at(i))); };
+            const int pageSize = int(byte(24) << 24 | byte(25) << 16 | byte(26) << 8 | byte(27));
+            if (pageSize == kPageSize || pageSize == kOlderPageSize)
+                return {pageSize};
+        }
+    }
+    // A file of whole pages: one whose size is no multiple of 4 KiB has
+    // smaller ones.
+    if (QFileInfo(path).size() % kPageSize != 0)
+        return {kOlderPageSize, kPageSize};
+    return {kPageSize, kOlderPageSize};
+}
+
+// How much of the file a back-up reads and writes at a time.
+constexpr qint64 kCopyChunk = 4 * 1024 * 1024;
+
+bool writeAll(int fd, const char *data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size_t(size));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+QString writeFailure(int cause)
+{
+    if (cause == ENOSPC || cause == EDQUOT)
+        return QStringLiteral("the disk is full");
+    return QString::fromLocal8Bit(std::strerror(cause));
+}
+
+// A name given to a file is on the disk once its folder is flushed too.
+void syncFolder(const QString &folder)
+{
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 bool looksLikePlainSqlite(const QString &path)
@@ -313,6 +388,24 @@ bool Database::configure(QString *error)
             *error = describe(sqlite3_errcode(m_db));
         return false;
     }
+    // The page cache holds at most 128 MiB (32,768 pages of 4 KiB) and fills
+    // only as pages are read, so a small file never takes more than its size.
+    // Measured on five years of a busy chemist's trade (an 806 MB file;
+    // bench/ScaleBench, its cache section, four runs): a day's typical reads
+    // (a doctor's ledger for a year, five days' bills with their lines, the
+    // stock of 500 batches, item searches, 200 patients' balances) took 75 to
+    // 110 ms on a fresh connection at every size. Run again on the same
+    // connection they took 77 to 97 ms with SQLite's default of 2 MiB, 57 to
+    // 81 ms with 64 MiB, 21 to 30 ms with 96 MiB, 20 to 22 ms with 128 MiB and
+    // no less with 256 MiB. A busy doctor's rename and back took 2.1 to 3.9 s
+    // with 2 MiB and 1.7 to 2.3 s with 128 MiB: most of its time goes to
+    // encrypting and writing the pages it changes.
+    if (sqlite3_exec(m_db, "PRAGMA cache_size = -131072", nullptr, nullptr, nullptr)
+        != SQLITE_OK) {
+        if (error)
+            *error = describe(sqlite3_errcode(m_db));
+        return false;
+    }
     // Another copy of the program saving at the same moment holds the file
     // for a moment: a save waits for it rather than failing at once.
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
@@ -350,19 +443,31 @@ std::unique_ptr<Database> Database::open(const QString &path, const QByteArray &
                          .arg(QDir::toNativeSeparators(info.absolutePath()));
         return nullptr;
     }
-    // The file exists, so SQLite is never asked to create one.
-    auto db = openHandle(path, password, SQLITE_OPEN_READWRITE, error);
-    if (!db)
-        return nullptr;
-
-    // Reading the schema proves the password: with a wrong one the pages do
-    // not decrypt.
-    sqlite3_stmt *stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db->m_db, "SELECT count(*) FROM sqlite_master", -1, &stmt, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_step(stmt);
-    const int tables = rc == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
-    sqlite3_finalize(stmt);
+    // Reading the schema proves the password and the page size: with a
+    // wrong one the pages do not decrypt. A file that does not decrypt with
+    // one page size is opened anew with the other.
+    std::unique_ptr<Database> db;
+    int rc = SQLITE_OK;
+    int tables = -1;
+    for (const int pageSize : pageSizesToTry(path)) {
+        // The file exists, so SQLite is never asked to create one.
+        db = openHandle(path, password, SQLITE_OPEN_READWRITE, error);
+        if (!db)
+            return nullptr;
+        if (!db->setPageSize(pageSize)) {
+            rc = sqlite3_errcode(db->m_db);
+            break;
+        }
+        sqlite3_stmt *stmt = nullptr;
+        rc = sqlite3_prepare_v2(db->m_db, "SELECT count(*) FROM sqlite_master", -1, &stmt,
+                                nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_step(stmt);
+        tables = rc == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
+        sqlite3_finalize(stmt);
+        if (tables > 0 || (rc & 0xff) != SQLITE_NOTADB)
+            break;
+    }
 
     if (tables <= 0) {
         if (error) {
@@ -381,6 +486,7 @@ std::unique_ptr<Database> Database::open(const QString &path, const QByteArray &
     }
     if (!db->configure(error))
         return nullptr;
+    db->ensureIndexes();
     return db;
 }
 
@@ -394,9 +500,54 @@ std::unique_ptr<Database> Database::createNew(const QString &path, const QByteAr
         return nullptr;
     }
     auto db = openHandle(path, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
-    if (!db || !db->configure(error))
+    if (!db)
+        return nullptr;
+    if (!db->setPageSize(kPageSize)) {
+        if (error)
+            *error = db->describe(sqlite3_errcode(db->m_db));
+        db.reset();
+        QFile::remove(path);
+        return nullptr;
+    }
+    if (!db->configure(error))
         return nullptr;
     return db;
+}
+
+// The cipher's page size is the file's page size. It is set before the first
+// read and must match the file's to decrypt it.
+bool Database::setPageSize(int bytes)
+{
+    const QByteArray pragma = "PRAGMA cipher_page_size = " + QByteArray::number(bytes);
+    return sqlite3_exec(m_db, pragma.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// The program's own indexes, on every open: a file written before an index
+// was added gains it here, once. An index that exists costs a look at the
+// schema. An index on a table or column this file does not have (a file to
+// merge, an older file) is left out; a file that cannot be written just now
+// opens without the missing ones and gains them at a later open. Nothing
+// else is created.
+void Database::ensureIndexes()
+{
+    if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return;
+    bool written = true;
+    for (const QString &statement : Schema::indexStatements()) {
+        sqlite3_stmt *stmt = nullptr;
+        const QByteArray sql = statement.toUtf8();
+        if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &stmt, nullptr)
+            != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            continue;
+        }
+        written = sqlite3_step(stmt) == SQLITE_DONE;
+        sqlite3_finalize(stmt);
+        if (!written)
+            break;
+    }
+    if (!written || sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 Database::~Database()
@@ -537,59 +688,129 @@ bool Database::tableExists(const QString &table)
         > 0;
 }
 
-bool Database::backupTo(const QString &targetPath, QString *error)
+bool Database::backupTo(const QString &targetPath, QString *error, const CopyProgress &progress)
 {
+    const QString shown = QDir::toNativeSeparators(targetPath);
     auto fail = [&](const QString &text) {
         if (error)
             *error = text;
         m_lastError = text;
         return false;
     };
+    auto failWith = [&](const QString &reason) {
+        return fail(QStringLiteral("The back-up copy \"%1\" could not be written: %2.")
+                        .arg(shown, reason));
+    };
     if (QFileInfo::exists(targetPath))
-        return fail(QStringLiteral("\"%1\" already exists; it is left as it is.")
-                        .arg(QDir::toNativeSeparators(targetPath)));
+        return fail(QStringLiteral("\"%1\" already exists; it is left as it is.").arg(shown));
+    // Inside a transaction the file may hold changes that are not yet saved.
+    if (inTransaction())
+        return failWith(QStringLiteral("a save is still under way; try again when it has "
+                                       "finished"));
+    const QFileInfo target(targetPath);
+    if (!target.absoluteDir().exists())
+        return failWith(QStringLiteral("the folder %1 does not exist")
+                            .arg(QDir::toNativeSeparators(target.absolutePath())));
 
-    sqlite3 *target = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(targetPath).constData(), &target,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    QString message;
-    if (rc == SQLITE_OK) {
-        // The copy is keyed like this connection; SQLCipher copies pages
-        // only between databases with the same key.
-        sqlite3_key(target, m_password.constData(), int(m_password.size()));
-        sqlite3_backup *backup = sqlite3_backup_init(target, "main", m_db, "main");
-        if (!backup) {
-            rc = sqlite3_errcode(target);
-            message = QString::fromUtf8(sqlite3_errmsg(target));
-        } else {
-            // While another program holds the file the copy waits, a little
-            // at a time, and gives up when the file stays locked.
-            QElapsedTimer waited;
-            waited.start();
-            for (;;) {
-                rc = sqlite3_backup_step(backup, -1);
-                const bool locked = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
-                if (locked && waited.elapsed() < kBusyTimeoutMs)
-                    sqlite3_sleep(100);
-                else if (rc != SQLITE_OK)
-                    break;
-            }
-            sqlite3_backup_finish(backup);
-            if (rc == SQLITE_DONE)
-                rc = SQLITE_OK;
-            else
-                message = QString::fromUtf8(sqlite3_errstr(rc));
-        }
-    } else {
-        message = QString::fromUtf8(target ? sqlite3_errmsg(target) : sqlite3_errstr(rc));
+    // A read transaction. With a rollback journal a save writes into the
+    // file only once every reader has finished, so while this lasts the
+    // file's bytes are one consistent state and no program can change them;
+    // another program that is saving just now is waited for as a save waits.
+    if (sqlite3_exec(m_db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr,
+                     nullptr)
+        != SQLITE_OK) {
+        const int rc = sqlite3_errcode(m_db);
+        const QString reason = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED
+            ? QStringLiteral("another program keeps the database locked; try again when it "
+                             "has finished its work")
+            : describe(rc);
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return failWith(reason);
     }
-    sqlite3_close(target);
-    if (rc != SQLITE_OK) {
+    bool reading = true;
+    auto endRead = [&] {
+        if (reading)
+            sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+        reading = false;
+    };
+
+    // The bytes are read through SQLite's own handle on the file: closing a
+    // second handle on it would drop the locks this process holds on it.
+    sqlite3_file *file = nullptr;
+    sqlite3_int64 total = 0;
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK
+        || !file || !file->pMethods || file->pMethods->xFileSize(file, &total) != SQLITE_OK) {
+        endRead();
+        return failWith(QStringLiteral("the database file could not be read"));
+    }
+
+    // The copy is written under a name of its own beside the target, so that
+    // the target's name only ever stands for a whole copy.
+    QString temporary;
+    int out = -1;
+    for (int attempt = 0; out < 0 && attempt < 100; ++attempt) {
+        temporary = target.absoluteDir().filePath(
+            QStringLiteral(".%1.%2.part").arg(target.fileName()).arg(attempt));
+        out = ::open(QFile::encodeName(temporary).constData(),
+                     O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (out < 0 && errno != EEXIST)
+            break;
+    }
+    if (out < 0) {
+        const int cause = errno;
+        endRead();
+        return failWith(QStringLiteral("the folder %1 cannot be written to (%2)")
+                            .arg(QDir::toNativeSeparators(target.absolutePath()),
+                                 QString::fromLocal8Bit(std::strerror(cause))));
+    }
+
+    QByteArray buffer(int(std::clamp<qint64>(total, 1, kCopyChunk)), Qt::Uninitialized);
+    QString reason;
+    bool stopped = false;
+    for (qint64 done = 0; done < total;) {
+        const int size = int(std::min<qint64>(buffer.size(), total - done));
+        if (file->pMethods->xRead(file, buffer.data(), size, done) != SQLITE_OK) {
+            reason = QStringLiteral("the database file could not be read");
+            break;
+        }
+        if (!writeAll(out, buffer.constData(), size)) {
+            reason = writeFailure(errno);
+            break;
+        }
+        done += size;
+        if (progress && !progress(done, total)) {
+            stopped = true;
+            break;
+        }
+    }
+    endRead();
+    // On the disk before it takes the target's name: a power cut must not
+    // leave a copy of the right name with pages missing.
+    if (reason.isEmpty() && !stopped && ::fsync(out) != 0)
+        reason = writeFailure(errno);
+    if (::close(out) != 0 && reason.isEmpty() && !stopped)
+        reason = writeFailure(errno);
+    if (stopped || !reason.isEmpty()) {
+        QFile::remove(temporary);
+        if (stopped)
+            return fail(QStringLiteral("The back-up was stopped; no copy was written."));
+        return failWith(reason);
+    }
+
+    // The rename never replaces a file that has taken the name meanwhile.
+    if (!QFile::rename(temporary, targetPath)) {
+        QFile::remove(temporary);
+        if (QFileInfo::exists(targetPath))
+            return fail(QStringLiteral("\"%1\" already exists; it is left as it is.").arg(shown));
+        return failWith(QStringLiteral("the copy could not be given its name"));
+    }
+    syncFolder(target.absolutePath());
+
+    // Only a copy that opens with the password counts.
+    QString unreadable;
+    if (!Database::open(targetPath, m_password, &unreadable)) {
         QFile::remove(targetPath);
-        if ((rc & 0xff) == SQLITE_FULL)
-            message = QStringLiteral("the disk is full");
-        return fail(QStringLiteral("The back-up copy \"%1\" could not be written: %2")
-                        .arg(QDir::toNativeSeparators(targetPath), message));
+        return failWith(QStringLiteral("the copy could not be opened again (%1)").arg(unreadable));
     }
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include "core/Loaded.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -179,10 +180,16 @@ public:
     bool inTransaction() const;
     bool tableExists(const QString &table);
 
+    // Told the bytes copied so far and the bytes to copy; returning false
+    // stops the copy.
+    using CopyProgress = std::function<bool(qint64 done, qint64 total)>;
     // A copy of the whole open database, still encrypted with the same
-    // password, written through SQLite's online backup (consistent even while
-    // this connection stays open). Refuses to overwrite an existing file.
-    bool backupTo(const QString &targetPath, QString *error);
+    // password: the file's own bytes, read while no other program can change
+    // them, written beside the target under another name, flushed to the disk,
+    // renamed to the target and opened with the password before it counts.
+    // Refuses to overwrite an existing file and refuses while this connection
+    // is in a transaction. A copy that fails or is stopped leaves no file.
+    bool backupTo(const QString &targetPath, QString *error, const CopyProgress &progress = {});
 
 private:
     void setLastError(const QString &error) { m_lastError = error; }
@@ -193,6 +200,8 @@ private:
     static std::unique_ptr<Database> openHandle(const QString &path, const QByteArray &password,
                                                 int flags, QString *error);
     bool configure(QString *error);
+    bool setPageSize(int bytes);
+    void ensureIndexes();
 
     sqlite3 *m_db = nullptr;
     QString m_path;
@@ -205,6 +214,7 @@ private:
     // Test support and benchmarks reach the raw connection through this
     // (defined where they need it, never in the program).
     friend struct DatabaseInternals;
+    friend class StatementTrace;
 };
 
 // A scoped transaction: everything written between its construction and

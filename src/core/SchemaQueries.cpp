@@ -88,10 +88,48 @@ QStringList indexStatements()
         {"ixAddressBookName", "AddressBook", "companyname"},
         {"ixAddressBookState", "AddressBook", "state, city"},
         {"ixAddressBookCity", "AddressBook", "city"},
+        // The rest serve the renames: a new name is carried into every row
+        // that holds the old one, and years of bills must not be read through
+        // to find them. A party's name: slips, orders, prices, vouchers,
+        // purchases, returns, item suppliers and delivery addresses.
+        {"ixIssueSlipsName", "IssueSlips", "CName"},
+        {"ixSOCustomer", "SO", "CName"},
+        {"ixPriceHistoryParty", "PriceHistory", "CName, ItemCode, Category"},
+        {"ixContraAccount", "Contra", "Supplier"},
+        {"ixJournalAccount", "Journal", "Supplier"},
+        {"ixDebitNoteAccount", "DebitNote", "Supplier"},
+        {"ixCreditNoteAccount", "CreditNote", "Supplier"},
+        {"ixPurchaseMasterSupplier", "PurchaseMaster", "SName"},
+        {"ixPOSupplier", "PO", "SupplierName"},
+        {"ixCompReplacementSupplier", "Comp_Replacement", "Supplier"},
+        {"ixItemSupplierSupplier", "ItemSupplier", "supplier"},
+        {"ixShipToParty", "ShipToAddresses", "CName, City"},
+        // An account group's name: its accounts and the groups under it.
+        {"ixLedgerGroupGroup", "LedgerGroup", "GroupName"},
+        {"ixAccGroupName", "AccGroup", "MainGroup"},
+        {"ixAccGroupUnder", "AccGroup", "UnderGroup"},
+        // An item's category and code (sale and purchase lines, batch stock
+        // and compositions by product have theirs above).
+        {"ixItemSupplierItem", "ItemSupplier", "itemcode, category"},
+        {"ixPODetailsItem", "PODetails", "ItemCode, Category"},
+        {"ixSODetailsItem", "SODetails", "ItemCode, Category"},
+        {"ixPriceHistoryItem", "PriceHistory", "ItemCode, Category"},
+        {"ixPurPriceHistoryItem", "PurPriceHistory", "ItemCode, Category"},
+        {"ixOpeningStockItem", "OpeningStock", "ItemCode, Category"},
+        {"ixProductionItem", "ProductionDetails", "ItemCode, Category"},
+        {"ixCompositionMaterial", "ProductComposition", "rowmaterialcode, rowmaterialcategory"},
+        // A godown's name: its own row (also what tells a finished product's
+        // godown rows from batches), its stock rows, purchases and production.
+        {"ixLocationName", "Location", "Location"},
+        {"ixLocationItemLocation", "LocationItem", "Location"},
+        {"ixPurchaseMasterLocation", "PurchaseMaster", "Location"},
+        {"ixProductionLocation", "ProductionDetails", "Location"},
     };
     QStringList statements;
     for (const auto &ix : indexes) {
-        statements << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+        // A file written before an index was added gains it when it is
+        // opened, so the statement must pass over one it already has.
+        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
                           .arg(QLatin1String(ix.name), QLatin1String(ix.table),
                                QLatin1String(ix.columns));
     }

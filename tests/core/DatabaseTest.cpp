@@ -1,9 +1,11 @@
 #include "core/Database.h"
+#include "core/Schema.h"
 #include "core/Startup.h"
 #include "support/DatabaseInternals.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestDatabase.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -12,8 +14,70 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
+
+namespace {
+
+// A raw connection of the C API, keyed for a file of the given page size.
+struct RawConnection
+{
+    RawConnection(const QString &path, int pageSize)
+    {
+        // Creating, so that a file attached to it may be new.
+        EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+                  SQLITE_OK);
+        sqlite3_key(db, kDatabasePassword.constData(), int(kDatabasePassword.size()));
+        run("PRAGMA cipher_page_size = " + QByteArray::number(pageSize));
+        // What it writes is a fixture: no waiting for the disk.
+        run("PRAGMA synchronous = OFF");
+    }
+    ~RawConnection() { sqlite3_close(db); }
+    void run(const QByteArray &sql)
+    {
+        EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sql.constData() << ": " << sqlite3_errmsg(db);
+    }
+    sqlite3 *db = nullptr;
+};
+
+// A shop's older file: the fixture's tables and rows in pages of 1 KiB,
+// written before the indexes of the renames were added.
+QString writeOlderFile(const TestDatabase &fixture)
+{
+    const QString older = fixture.folder() + "/Older.mdb";
+    {
+        RawConnection current(fixture.path(), 4096);
+        sqlite3_stmt *attach = nullptr;
+        sqlite3_prepare_v2(current.db, "ATTACH DATABASE ? AS older KEY ?", -1, &attach, nullptr);
+        const QByteArray path = QFile::encodeName(older);
+        sqlite3_bind_text(attach, 1, path.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(attach, 2, kDatabasePassword.constData(), -1, SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(attach), SQLITE_DONE) << sqlite3_errmsg(current.db);
+        sqlite3_finalize(attach);
+        current.run("PRAGMA older.cipher_page_size = 1024; PRAGMA older.synchronous = OFF");
+        current.run("SELECT sqlcipher_export('older')");
+        current.run("DETACH DATABASE older");
+    }
+    RawConnection raw(older, 1024);
+    raw.run("BEGIN; DROP INDEX ixIssueSlipsName; DROP INDEX ixSalesParty; "
+            "DROP INDEX ixPriceHistoryParty; COMMIT");
+    return older;
+}
+
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+int indexCount(Database &db)
+{
+    return db.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index'").toInt();
+}
+
+} // namespace
 
 TEST(DatabaseOpen, KeyedDatabaseOpensAndReads)
 {
@@ -50,6 +114,65 @@ TEST(DatabaseOpen, RefusalsGiveAClearTextAndChangeNothing)
     EXPECT_EQ(Database::open(empty, kDatabasePassword, &error), nullptr);
     EXPECT_TRUE(error.contains("not a database")) << error.toStdString();
     EXPECT_EQ(QFileInfo(empty).size(), 0);
+}
+
+TEST(DatabaseOpen, OlderFileOfSmallPagesOpensGainsTheIndexesAndWorks)
+{
+    TestDatabase fixture;
+    const QString older = writeOlderFile(fixture);
+    const int tables = fixture.open()->scalar("SELECT count(*) FROM sqlite_master "
+                                              "WHERE type = 'table'").toInt();
+    {
+        QString error;
+        auto db = Database::open(older, kDatabasePassword, &error);
+        ASSERT_NE(db, nullptr) << error.toStdString();
+        EXPECT_EQ(db->scalar("PRAGMA page_size").toInt(), 1024);
+        EXPECT_EQ(indexCount(*db), Schema::indexStatements().size());
+        EXPECT_EQ(db->scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table'").toInt(),
+                  tables);
+        EXPECT_TRUE(db->exec("INSERT INTO users VALUES (?, ?, ?)", {"clerk", "x", "0"}));
+    }
+    QString error;
+    auto again = Database::open(older, kDatabasePassword, &error);
+    ASSERT_NE(again, nullptr) << error.toStdString();
+    EXPECT_EQ(again->scalar("SELECT count(*) FROM users WHERE userids = 'clerk'").toInt(), 1);
+    EXPECT_EQ(again->scalar("SELECT CompanyType FROM companyinfo").toString(), "RETAIL");
+
+    // The password is still told apart from the page size.
+    const QByteArray before = fileBytes(older);
+    EXPECT_EQ(Database::open(older, "not the password", &error), nullptr);
+    EXPECT_TRUE(error.contains("password is wrong")) << error.toStdString();
+    EXPECT_EQ(fileBytes(older), before);
+}
+
+TEST(DatabaseOpen, OlderFileCutOffInASaveIsRolledBack)
+{
+    TestDatabase fixture;
+    const QString older = writeOlderFile(fixture);
+    const QString cut = fixture.folder() + "/Cut.mdb";
+    {
+        RawConnection raw(older, 1024);
+        raw.run("BEGIN; CREATE TABLE Filler (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                "SELECT i + 1 FROM n WHERE i < 3000) INSERT INTO Filler SELECT randomblob(100) "
+                "FROM n; COMMIT");
+        // A save that has written into the file when the power goes: its
+        // bytes, journal and all, copied while it is still open.
+        raw.run("PRAGMA cache_size = 10; BEGIN; UPDATE Filler SET x = randomblob(100); "
+                "DELETE FROM users");
+        ASSERT_TRUE(QFile::copy(older + "-journal", cut + "-journal"));
+        QByteArray bytes = fileBytes(older);
+        // A size that gives no hint of the page size.
+        bytes.append(QByteArray((4096 - bytes.size() % 4096) % 4096, '\0'));
+        QFile file(cut);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QString error;
+    auto db = Database::open(cut, kDatabasePassword, &error);
+    ASSERT_NE(db, nullptr) << error.toStdString();
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM users").toInt(), 1);
+    EXPECT_EQ(db->scalar("PRAGMA integrity_check").toString(), "ok");
+    EXPECT_FALSE(QFileInfo::exists(cut + "-journal"));
 }
 
 TEST(DatabaseOpen, MissingFileIsNeverCreated)
@@ -200,6 +323,87 @@ TEST(DatabaseBackup, GivesUpWhileAnotherProgramKeepsTheFileLocked)
     EXPECT_TRUE(error.contains("locked")) << error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(copy));
     EXPECT_TRUE(other->exec("ROLLBACK"));
+}
+
+TEST(DatabaseBackup, RefusalsSayWhyAndLeaveNoFile)
+{
+    TestDatabase fixture;
+    auto db = fixture.open();
+    const QString existing = fixture.folder() + "/existing.mdb";
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("an older copy");
+    }
+    const struct
+    {
+        const char *what;
+        QString target;
+        bool inTransaction;
+        const char *reason;
+    } cases[] = {
+        {"a file of that name", existing, false, "already exists"},
+        {"a save under way", fixture.folder() + "/copy.mdb", true, "save is still under way"},
+        {"a missing folder", fixture.folder() + "/Missing/copy.mdb", false, "does not exist"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList before = entriesOf(fixture.folder());
+        std::unique_ptr<Transaction> save;
+        if (c.inTransaction)
+            save = std::make_unique<Transaction>(*db);
+        QString error;
+        EXPECT_FALSE(db->backupTo(c.target, &error));
+        EXPECT_TRUE(error.contains(c.reason)) << error.toStdString();
+        EXPECT_EQ(entriesOf(fixture.folder()), before);
+    }
+    EXPECT_EQ(fileBytes(existing), "an older copy");
+}
+
+TEST(DatabaseBackup, TellsItsProgressAndCanBeStopped)
+{
+    TestDatabase fixture;
+    auto db = fixture.open();
+    const qint64 size = QFileInfo(fixture.path()).size();
+    QList<qint64> told;
+    QString error;
+    const auto tell = [&](qint64 done, qint64 total) {
+        EXPECT_EQ(total, size);
+        told << done;
+        return true;
+    };
+    ASSERT_TRUE(db->backupTo(fixture.folder() + "/copy.mdb", &error, tell)) << error.toStdString();
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_EQ(told.last(), size);
+    EXPECT_EQ(fileBytes(fixture.folder() + "/copy.mdb"), fileBytes(fixture.path()));
+
+    const QStringList before = entriesOf(fixture.folder());
+    EXPECT_FALSE(db->backupTo(fixture.folder() + "/stopped.mdb", &error,
+                              [](qint64, qint64) { return false; }));
+    EXPECT_TRUE(error.contains("stopped")) << error.toStdString();
+    EXPECT_EQ(entriesOf(fixture.folder()), before);
+    // The connection is left as it was: no read transaction is held.
+    EXPECT_FALSE(db->inTransaction());
+}
+
+TEST(DatabaseBackup, AnotherProgramsUnsavedWorkIsNeitherWaitedForNorCopied)
+{
+    TestDatabase fixture;
+    auto db = fixture.open();
+    auto other = fixture.open();
+    ASSERT_TRUE(other->exec("BEGIN IMMEDIATE"));
+    ASSERT_TRUE(other->exec("INSERT INTO users VALUES (?, ?, ?)", {"clerk", "x", "0"}));
+    const QString copy = fixture.folder() + "/copy.mdb";
+    QString error;
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(db->backupTo(copy, &error)) << error.toStdString();
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_TRUE(other->exec("COMMIT"));
+    auto reopened = Database::open(copy, kDatabasePassword, &error);
+    ASSERT_NE(reopened, nullptr) << error.toStdString();
+    EXPECT_EQ(reopened->scalar("SELECT count(*) FROM users WHERE userids = 'clerk'").toInt(), 0);
 }
 
 TEST(Messages, GoThroughTheInstalledSinkWithTheProgramTitle)

@@ -3,6 +3,8 @@
 #include "newdb/NewDatabase.h"
 #include "support/TestDatabase.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 TEST(NewDatabase, FileIsEncrypted)
@@ -11,6 +13,13 @@ TEST(NewDatabase, FileIsEncrypted)
     const QByteArray head = fileBytes(fixture.path()).left(16);
     ASSERT_EQ(head.size(), 16);
     EXPECT_NE(head, QByteArray("SQLite format 3\0", 16));
+}
+
+TEST(NewDatabase, FileHasPagesOf4KiB)
+{
+    TestDatabase fixture;
+    EXPECT_EQ(fixture.open()->scalar("PRAGMA page_size").toInt(), 4096);
+    EXPECT_EQ(QFileInfo(fixture.path()).size() % 4096, 0);
 }
 
 TEST(NewDatabase, SeedRowsLetTheSystemStart)

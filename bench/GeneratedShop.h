@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// A database file of a busy chemist's shop, for benchmarks: a fresh file of
+// the project's own tool filled with generated trade. The masters are the
+// same at both spans: 20,000 items (400 codes in two categories) with 60,000
+// batches of opening stock, 300 doctors, 5,000 patients, 150 suppliers. Every
+// day brings 250 bills of 1 to 10 lines each with their two postings, 8
+// purchases of 4 to 12 lines and a payment for each, and 20 receipts from
+// patients. Five years hold about 2.5 million bill lines and a million
+// postings. The same span gives the same file, row for row (a fixed seed).
+//
+// Files are kept between runs in a folder of the build and written anew when
+// the generator or the tables change: both are part of the file's name.
+namespace GeneratedShop {
+
+enum class Span {
+    Month,     // March 2026
+    FiveYears, // April 2021 to March 2026
+};
+
+QString spanName(Span span);
+
+// The shops folder of this build.
+QString defaultFolder();
+
+// The file of that span in `folder`, written first when missing (printing its
+// progress on stderr). Empty, with the reason in *error, when it cannot be.
+QString ensure(Span span, const QString &folder, QString *error);
+
+// The name of doctor `index` (0 to 299). Doctors 0 to 29 write half of all
+// bills between them: a busy doctor is one of them, an ordinary one is not.
+QString doctorName(int index);
+inline constexpr int kBusyDoctor = 0;
+inline constexpr int kOrdinaryDoctor = 100;
+
+} // namespace GeneratedShop

@@ -1,0 +1,34 @@
+#include "core/StatementTrace.h"
+
+#include "core/Database.h"
+
+#include <sqlite3.h>
+
+StatementTrace::StatementTrace(Database &db) : m_db(db)
+{
+    sqlite3_trace_v2(m_db.m_db, SQLITE_TRACE_STMT, &StatementTrace::record, this);
+}
+
+StatementTrace::~StatementTrace()
+{
+    sqlite3_trace_v2(m_db.m_db, 0, nullptr, nullptr);
+}
+
+int StatementTrace::record(unsigned kind, void *self, void *statement, void *)
+{
+    if (kind == SQLITE_TRACE_STMT) {
+        const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(statement));
+        if (sql)
+            static_cast<StatementTrace *>(self)->m_statements << QString::fromUtf8(sql);
+    }
+    return 0;
+}
+
+QStringList StatementTrace::planOf(Database &db, const QString &sql)
+{
+    const Rows plan = db.select(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+    QStringList steps;
+    for (int i = 0; i < plan.size(); ++i)
+        steps << plan.at(i).text(QStringLiteral("detail"));
+    return steps;
+}

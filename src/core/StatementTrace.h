@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class Database;
+
+// The SQL of every statement a connection runs while this object lives, as
+// prepared (with its ? marks, never the bound values), in the order run. A
+// statement run twice is listed twice. For checks of what a piece of work
+// asks of the database, such as the query plan of each of its statements.
+class StatementTrace
+{
+public:
+    explicit StatementTrace(Database &db);
+    ~StatementTrace();
+    StatementTrace(const StatementTrace &) = delete;
+    StatementTrace &operator=(const StatementTrace &) = delete;
+
+    const QStringList &statements() const { return m_statements; }
+
+    // The steps of the plan by which SQLite runs `sql` (EXPLAIN QUERY
+    // PLAN), its ? marks left unbound; empty on a failure (see the
+    // connection's lastError()).
+    static QStringList planOf(Database &db, const QString &sql);
+
+private:
+    static int record(unsigned kind, void *self, void *statement, void *);
+
+    Database &m_db;
+    QStringList m_statements;
+};
