@@ -87,9 +87,10 @@ QString renamedName(const QString &name)
 
 bool rename(LedgerAccounts &accounts, const QString &from, const QString &to)
 {
-    std::optional<LedgerAccount> account = accounts.find(from);
-    if (!account)
+    const Loaded<std::optional<LedgerAccount>> found = accounts.find(from);
+    if (!found.ok() || !found->has_value())
         return false;
+    std::optional<LedgerAccount> account = *found;
     account->name = to;
     const ActionResult result = accounts.change(from, *account);
     if (!result.done)
@@ -288,7 +289,11 @@ void backupSection(const std::vector<Shop> &shops)
             const auto backUp = [&] {
                 QString error;
                 bool ok = true;
-                backups.push_back(timed([&] { ok = db->backupTo(target, &error); }));
+                backups.push_back(timed([&] {
+                    const Done copied = db->backupTo(target);
+                    ok = copied.ok();
+                    error = copied.message();
+                }));
                 if (!ok)
                     std::fprintf(stderr, "back-up failed: %s\n", qPrintable(error));
             };

@@ -1,5 +1,7 @@
 #include "core/Database.h"
 
+#include "core/BackupCopy.h"
+
 #include "core/Dates.h"
 #include "core/Numbers.h"
 #include "core/Schema.h"
@@ -93,41 +95,6 @@ std::vector<int> pageSizesToTry(const QString &path)
     if (QFileInfo(path).size() % kPageSize != 0)
         return {kOlderPageSize, kPageSize};
     return {kPageSize, kOlderPageSize};
-}
-
-// How much of the file a back-up reads and writes at a time.
-constexpr qint64 kCopyChunk = 4 * 1024 * 1024;
-
-bool writeAll(int fd, const char *data, qint64 size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size_t(size));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= written;
-    }
-    return true;
-}
-
-QString writeFailure(int cause)
-{
-    if (cause == ENOSPC || cause == EDQUOT)
-        return QStringLiteral("the disk is full");
-    return QString::fromLocal8Bit(std::strerror(cause));
-}
-
-// A name given to a file is on the disk once its folder is flushed too.
-void syncFolder(const QString &folder)
-{
-    const int fd =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 bool looksLikePlainSqlite(const QString &path)
@@ -688,131 +655,19 @@ bool Database::tableExists(const QString &table)
         > 0;
 }
 
-bool Database::backupTo(const QString &targetPath, QString *error, const CopyProgress &progress)
+Done Database::backupTo(const QString &targetPath, const CopyProgress &progress)
 {
-    const QString shown = QDir::toNativeSeparators(targetPath);
-    auto fail = [&](const QString &text) {
-        if (error)
-            *error = text;
-        m_lastError = text;
-        return false;
-    };
-    auto failWith = [&](const QString &reason) {
-        return fail(QStringLiteral("The back-up copy \"%1\" could not be written: %2.")
-                        .arg(shown, reason));
-    };
-    if (QFileInfo::exists(targetPath))
-        return fail(QStringLiteral("\"%1\" already exists; it is left as it is.").arg(shown));
-    // Inside a transaction the file may hold changes that are not yet saved.
-    if (inTransaction())
-        return failWith(QStringLiteral("a save is still under way; try again when it has "
-                                       "finished"));
-    const QFileInfo target(targetPath);
-    if (!target.absoluteDir().exists())
-        return failWith(QStringLiteral("the folder %1 does not exist")
-                            .arg(QDir::toNativeSeparators(target.absolutePath())));
-
-    // A read transaction. With a rollback journal a save writes into the
-    // file only once every reader has finished, so while this lasts the
-    // file's bytes are one consistent state and no program can change them;
-    // another program that is saving just now is waited for as a save waits.
-    if (sqlite3_exec(m_db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr,
-                     nullptr)
-        != SQLITE_OK) {
-        const int rc = sqlite3_errcode(m_db);
-        const QString reason = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED
-            ? QStringLiteral("another program keeps the database locked; try again when it "
-                             "has finished its work")
-            : describe(rc);
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        return failWith(reason);
+    BackupCopy copy(*this, targetPath);
+    BackupCopy::State state;
+    while ((state = copy.step()) == BackupCopy::State::More) {
+        if (progress && !progress(copy.done(), copy.total()))
+            copy.stop();
     }
-    bool reading = true;
-    auto endRead = [&] {
-        if (reading)
-            sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
-        reading = false;
-    };
-
-    // The bytes are read through SQLite's own handle on the file: closing a
-    // second handle on it would drop the locks this process holds on it.
-    sqlite3_file *file = nullptr;
-    sqlite3_int64 total = 0;
-    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK
-        || !file || !file->pMethods || file->pMethods->xFileSize(file, &total) != SQLITE_OK) {
-        endRead();
-        return failWith(QStringLiteral("the database file could not be read"));
+    if (state == BackupCopy::State::Failed) {
+        m_lastError = copy.error();
+        return Done::failed({}, copy.error());
     }
-
-    // The copy is written under a name of its own beside the target, so that
-    // the target's name only ever stands for a whole copy.
-    QString temporary;
-    int out = -1;
-    for (int attempt = 0; out < 0 && attempt < 100; ++attempt) {
-        temporary = target.absoluteDir().filePath(
-            QStringLiteral(".%1.%2.part").arg(target.fileName()).arg(attempt));
-        out = ::open(QFile::encodeName(temporary).constData(),
-                     O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (out < 0 && errno != EEXIST)
-            break;
-    }
-    if (out < 0) {
-        const int cause = errno;
-        endRead();
-        return failWith(QStringLiteral("the folder %1 cannot be written to (%2)")
-                            .arg(QDir::toNativeSeparators(target.absolutePath()),
-                                 QString::fromLocal8Bit(std::strerror(cause))));
-    }
-
-    QByteArray buffer(int(std::clamp<qint64>(total, 1, kCopyChunk)), Qt::Uninitialized);
-    QString reason;
-    bool stopped = false;
-    for (qint64 done = 0; done < total;) {
-        const int size = int(std::min<qint64>(buffer.size(), total - done));
-        if (file->pMethods->xRead(file, buffer.data(), size, done) != SQLITE_OK) {
-            reason = QStringLiteral("the database file could not be read");
-            break;
-        }
-        if (!writeAll(out, buffer.constData(), size)) {
-            reason = writeFailure(errno);
-            break;
-        }
-        done += size;
-        if (progress && !progress(done, total)) {
-            stopped = true;
-            break;
-        }
-    }
-    endRead();
-    // On the disk before it takes the target's name: a power cut must not
-    // leave a copy of the right name with pages missing.
-    if (reason.isEmpty() && !stopped && ::fsync(out) != 0)
-        reason = writeFailure(errno);
-    if (::close(out) != 0 && reason.isEmpty() && !stopped)
-        reason = writeFailure(errno);
-    if (stopped || !reason.isEmpty()) {
-        QFile::remove(temporary);
-        if (stopped)
-            return fail(QStringLiteral("The back-up was stopped; no copy was written."));
-        return failWith(reason);
-    }
-
-    // The rename never replaces a file that has taken the name meanwhile.
-    if (!QFile::rename(temporary, targetPath)) {
-        QFile::remove(temporary);
-        if (QFileInfo::exists(targetPath))
-            return fail(QStringLiteral("\"%1\" already exists; it is left as it is.").arg(shown));
-        return failWith(QStringLiteral("the copy could not be given its name"));
-    }
-    syncFolder(target.absolutePath());
-
-    // Only a copy that opens with the password counts.
-    QString unreadable;
-    if (!Database::open(targetPath, m_password, &unreadable)) {
-        QFile::remove(targetPath);
-        return failWith(QStringLiteral("the copy could not be opened again (%1)").arg(unreadable));
-    }
-    return true;
+    return {};
 }
 
 // ---------------------------------------------------------------- Transaction

@@ -189,7 +189,8 @@ public:
     // renamed to the target and opened with the password before it counts.
     // Refuses to overwrite an existing file and refuses while this connection
     // is in a transaction. A copy that fails or is stopped leaves no file.
-    bool backupTo(const QString &targetPath, QString *error, const CopyProgress &progress = {});
+    // (BackupCopy makes the same copy a piece at a time.)
+    Done backupTo(const QString &targetPath, const CopyProgress &progress = {});
 
 private:
     void setLastError(const QString &error) { m_lastError = error; }
@@ -215,6 +216,7 @@ private:
     // (defined where they need it, never in the program).
     friend struct DatabaseInternals;
     friend class StatementTrace;
+    friend class BackupCopy;
 };
 
 // A scoped transaction: everything written between its construction and

@@ -12,13 +12,9 @@ QString ExitBackup::fileName(const QDateTime &when)
         + QStringLiteral(".mdb");
 }
 
-QString ExitBackup::write(AppState &state, const QDateTime &when, QString *error)
+Loaded<QString> ExitBackup::prepare(AppState &state, const QDateTime &when)
 {
-    auto fail = [&](const QString &reason) {
-        if (error)
-            *error = reason;
-        return QString();
-    };
+    auto fail = [](const QString &reason) { return Loaded<QString>::failed(reason, {}); };
     if (!state.DbConnection)
         return fail(QStringLiteral("No database is open, so there is nothing to back up."));
 
@@ -30,9 +26,16 @@ QString ExitBackup::write(AppState &state, const QDateTime &when, QString *error
     if (QFile::exists(target) && !QFile::remove(target))
         return fail(QStringLiteral("The earlier back-up %1 could not be replaced.")
                         .arg(QDir::toNativeSeparators(target)));
+    return target;
+}
 
-    QString reason;
-    if (!state.db().backupTo(target, &reason))
-        return fail(reason);
+Loaded<QString> ExitBackup::write(AppState &state, const QDateTime &when)
+{
+    const Loaded<QString> target = prepare(state, when);
+    if (!target.ok())
+        return target;
+    const Done copied = state.db().backupTo(*target);
+    if (!copied.ok())
+        return copied.failure<QString>();
     return target;
 }

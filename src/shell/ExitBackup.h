@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Loaded.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -13,8 +15,10 @@ public:
     // "Database_10122026_143005.mdb" for 14:30:05 on 10 December 2026.
     static QString fileName(const QDateTime &when);
 
-    // Writes Backup/<fileName(when)> under the data folder, making the folder
-    // when it is missing and replacing a copy of the same name. Returns the
-    // path written, or an empty text with the reason in *error.
-    static QString write(AppState &state, const QDateTime &when, QString *error);
+    // The path of the copy, Backup/<fileName(when)> under the data folder:
+    // the folder is made when it is missing and an earlier copy of the same
+    // name is removed. The copy itself is made by BackupCopy.
+    static Loaded<QString> prepare(AppState &state, const QDateTime &when);
+    // Prepares and writes the copy at once; gives the path written.
+    static Loaded<QString> write(AppState &state, const QDateTime &when);
 };

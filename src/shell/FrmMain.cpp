@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/Dates.h"
 #include "core/Messages.h"
+#include "core/widgets/BackupWork.h"
 #include "core/widgets/OpenedWithValues.h"
 #include "core/widgets/WindowHelpers.h"
 #include "core/widgets/WindowRegistry.h"
@@ -520,11 +521,15 @@ void FrmMain::closeEvent(QCloseEvent *event)
         return;
     }
     if (Messages::askYesNo(QStringLiteral("Do you want Backup?"), QStringLiteral("Backup"))) {
-        QString error;
-        if (!ExitBackup::write(m_state, QDateTime::currentDateTime(), &error).isEmpty())
+        // The copy runs under its progress dialog; the program ends after it.
+        const Loaded<QString> target = ExitBackup::prepare(m_state, QDateTime::currentDateTime());
+        const LongWork::Result copied = target.ok()
+            ? LongWork::run(this, backupWork(m_state.db(), *target))
+            : LongWork::Result{true, LongWork::Status::Failed, target.message()};
+        if (copied.status == LongWork::Status::Done)
             Messages::info(QStringLiteral("Backup Completed"));
-        else
-            Messages::critical(QStringLiteral("The back-up was not made.\n") + error,
+        else if (copied.status == LongWork::Status::Failed)
+            Messages::critical(QStringLiteral("The back-up was not made.\n") + copied.message,
                                QStringLiteral("Backup"));
     }
     event->accept();

@@ -291,6 +291,19 @@ TEST(DatabaseTransaction, WaitsWhileAnotherProgramFinishesItsSave)
     EXPECT_EQ(db->scalar("SELECT count(*) FROM users WHERE userids = 'clerk'").toInt(), 1);
 }
 
+namespace {
+
+// A back-up through the database layer; the failure's text in `error`.
+bool backup(Database &db, const QString &target, QString &error,
+            const Database::CopyProgress &progress = {})
+{
+    const Done copied = db.backupTo(target, progress);
+    error = copied.message();
+    return copied.ok();
+}
+
+} // namespace
+
 TEST(DatabaseBackup, CopyIsEncryptedAndHoldsTheSameRows)
 {
     TestDatabase fixture;
@@ -298,14 +311,14 @@ TEST(DatabaseBackup, CopyIsEncryptedAndHoldsTheSameRows)
     ASSERT_TRUE(db->exec("INSERT INTO users VALUES (?, ?, ?)", {"clerk", "x", "0"}));
     const QString copy = fixture.folder() + "/copy.mdb";
     QString error;
-    ASSERT_TRUE(db->backupTo(copy, &error)) << error.toStdString();
+    ASSERT_TRUE(backup(*db, copy, error)) << error.toStdString();
     EXPECT_NE(fileBytes(copy).left(16), QByteArray("SQLite format 3\0", 16));
     auto reopened = Database::open(copy, kDatabasePassword, &error);
     ASSERT_NE(reopened, nullptr) << error.toStdString();
     EXPECT_EQ(reopened->scalar("SELECT count(*) FROM users").toInt(),
               db->scalar("SELECT count(*) FROM users").toInt());
     // Never over an existing file.
-    EXPECT_FALSE(db->backupTo(copy, &error));
+    EXPECT_FALSE(backup(*db, copy, error));
 }
 
 TEST(DatabaseBackup, GivesUpWhileAnotherProgramKeepsTheFileLocked)
@@ -318,7 +331,7 @@ TEST(DatabaseBackup, GivesUpWhileAnotherProgramKeepsTheFileLocked)
     QString error;
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(db->backupTo(copy, &error));
+    EXPECT_FALSE(backup(*db, copy, error));
     EXPECT_LT(clock.elapsed(), 15000);
     EXPECT_TRUE(error.contains("locked")) << error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(copy));
@@ -353,7 +366,7 @@ TEST(DatabaseBackup, RefusalsSayWhyAndLeaveNoFile)
         if (c.inTransaction)
             save = std::make_unique<Transaction>(*db);
         QString error;
-        EXPECT_FALSE(db->backupTo(c.target, &error));
+        EXPECT_FALSE(backup(*db, c.target, error));
         EXPECT_TRUE(error.contains(c.reason)) << error.toStdString();
         EXPECT_EQ(entriesOf(fixture.folder()), before);
     }
@@ -372,14 +385,14 @@ TEST(DatabaseBackup, TellsItsProgressAndCanBeStopped)
         told << done;
         return true;
     };
-    ASSERT_TRUE(db->backupTo(fixture.folder() + "/copy.mdb", &error, tell)) << error.toStdString();
+    ASSERT_TRUE(backup(*db, fixture.folder() + "/copy.mdb", error, tell)) << error.toStdString();
     ASSERT_FALSE(told.isEmpty());
     EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
     EXPECT_EQ(told.last(), size);
     EXPECT_EQ(fileBytes(fixture.folder() + "/copy.mdb"), fileBytes(fixture.path()));
 
     const QStringList before = entriesOf(fixture.folder());
-    EXPECT_FALSE(db->backupTo(fixture.folder() + "/stopped.mdb", &error,
+    EXPECT_FALSE(backup(*db, fixture.folder() + "/stopped.mdb", error,
                               [](qint64, qint64) { return false; }));
     EXPECT_TRUE(error.contains("stopped")) << error.toStdString();
     EXPECT_EQ(entriesOf(fixture.folder()), before);
@@ -398,7 +411,7 @@ TEST(DatabaseBackup, AnotherProgramsUnsavedWorkIsNeitherWaitedForNorCopied)
     QString error;
     QElapsedTimer clock;
     clock.start();
-    ASSERT_TRUE(db->backupTo(copy, &error)) << error.toStdString();
+    ASSERT_TRUE(backup(*db, copy, error)) << error.toStdString();
     EXPECT_LT(clock.elapsed(), 3000);
     EXPECT_TRUE(other->exec("COMMIT"));
     auto reopened = Database::open(copy, kDatabasePassword, &error);

@@ -328,6 +328,18 @@ TEST(PrinterPage, TakesTheStoredPageOrSixtyByForty)
 
 // ---------------------------------------------------------------- exit back-up
 
+namespace {
+
+// The exit back-up at once; the failure's text in `error`, "" when none.
+QString writeBackup(AppState &state, const QDateTime &when, QString &error)
+{
+    const Loaded<QString> written = ExitBackup::write(state, when);
+    error = written.message();
+    return written.valueOr(QString());
+}
+
+} // namespace
+
 TEST(ExitBackup, NamesTheCopyByDateAndTime)
 {
     EXPECT_EQ(ExitBackup::fileName(QDateTime(QDate(2026, 12, 10), QTime(14, 30, 5))),
@@ -346,7 +358,7 @@ TEST(ExitBackup, CopiesTheOpenDatabaseEncryptedAndReplacesASameNamedCopy)
     const QDateTime when(QDate(2026, 12, 10), QTime(14, 30, 5));
 
     QString error;
-    const QString first = ExitBackup::write(state, when, &error);
+    const QString first = writeBackup(state, when, error);
     ASSERT_FALSE(first.isEmpty()) << error.toStdString();
     EXPECT_EQ(QFileInfo(first).absoluteFilePath(),
               QFileInfo(fixture.folder() + "/Backup/Database_10122026_143005.mdb")
@@ -354,7 +366,7 @@ TEST(ExitBackup, CopiesTheOpenDatabaseEncryptedAndReplacesASameNamedCopy)
 
     // A second copy within the same second replaces the first.
     ASSERT_TRUE(state.db().exec("INSERT INTO users VALUES ('PACKER', 'p', '0')"));
-    ASSERT_EQ(ExitBackup::write(state, when, &error), first) << error.toStdString();
+    ASSERT_EQ(writeBackup(state, when, error), first) << error.toStdString();
 
     auto copy = Database::open(first, kDatabasePassword, &error);
     ASSERT_TRUE(copy) << error.toStdString();
@@ -375,7 +387,7 @@ TEST(ExitBackup, AFolderThatCannotBeMadeIsReportedNotCompleted)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     QString error;
-    EXPECT_TRUE(ExitBackup::write(state, QDateTime::currentDateTime(), &error).isEmpty());
+    EXPECT_TRUE(writeBackup(state, QDateTime::currentDateTime(), error).isEmpty());
     EXPECT_FALSE(error.isEmpty());
 }
 

@@ -1,5 +1,6 @@
 #include "core/widgets/LongWork.h"
 
+#include <QEventLoop>
 #include <QList>
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -45,6 +46,30 @@ LongWork *LongWork::start(QWidget *parent, Work work)
         }
     }
     return new LongWork(parent, std::move(work));
+}
+
+LongWork::Result LongWork::run(QWidget *parent, Work work)
+{
+    Result result;
+    LongWork *running = start(parent, std::move(work));
+    if (!running)
+        return result;
+    result.started = true;
+    QEventLoop waiting;
+    connect(running, &LongWork::finished, &waiting, [&](Status status, const QString &message) {
+        result.status = status;
+        result.message = message;
+        waiting.quit();
+    });
+    // A parent that goes away takes the work with it, unfinished.
+    connect(running, &QObject::destroyed, &waiting, [&] {
+        if (waiting.isRunning()) {
+            result.status = Status::Cancelled;
+            waiting.quit();
+        }
+    });
+    waiting.exec();
+    return result;
 }
 
 bool LongWork::isRunning(const QString &kind)

@@ -88,6 +88,18 @@ public:
     static LongWork *start(QWidget *parent, Work work);
     static bool isRunning(const QString &kind);
 
+    struct Result
+    {
+        bool started = false; // false: refused, nothing ran
+        Status status = Status::Failed;
+        QString message;
+    };
+    // Starts `work` and waits for its end as a modal dialog waits for its
+    // answer: the event loop goes on running the steps, painting and taking
+    // the dialog's Cancel. For work the caller cannot go on without (the
+    // back-up before the program ends).
+    static Result run(QWidget *parent, Work work);
+
     ~LongWork() override;
 
     const QString &kind() const { return m_work.kind; }

@@ -1,6 +1,7 @@
 #include "PagedRowsFixture.h"
 
 #include "core/AppState.h"
+#include "core/widgets/BackupWork.h"
 #include "core/widgets/LongWork.h"
 #include "core/widgets/PagedList.h"
 #include "support/ScriptedMessages.h"
@@ -218,4 +219,58 @@ TEST_F(LongWorkTest, ExclusiveWorkHoldsItsTransactionAndRollsBackWhenStopped)
         EXPECT_FALSE(db().inTransaction()) << int(c.end);
         EXPECT_EQ(count("Merged"), c.rowsLeft) << int(c.end);
     }
+}
+
+// The back-up copy under its progress dialog: the megabytes counted up to
+// the whole file, and a Cancel part way leaves no file behind.
+TEST_F(LongWorkTest, ABackupShowsItsProgressAndACancelLeavesNoFile)
+{
+    // Twelve megabytes of pages, so the copy takes several pieces.
+    ASSERT_TRUE(db().exec("CREATE TABLE ballast (b BLOB)"));
+    ASSERT_TRUE(db().exec("INSERT INTO ballast VALUES (zeroblob(12 * 1024 * 1024))"));
+    const QString folder = m_folder.path();
+    const QString target = QDir(folder).filePath("copy.mdb");
+
+    QWidget window;
+    QList<qint64> done;
+    qint64 total = 0;
+    LongWork *work = LongWork::start(&window, backupWork(db(), target));
+    ASSERT_NE(work, nullptr);
+    QObject::connect(work, &LongWork::progressed, [&](qint64 d, qint64 t, const QString &) {
+        done << d;
+        total = t;
+    });
+    bool finished = false;
+    LongWork::Status status = LongWork::Status::Failed;
+    QObject::connect(work, &LongWork::finished, [&](LongWork::Status s, const QString &) {
+        status = s;
+        finished = true;
+    });
+    ASSERT_TRUE(runUntil([&] { return finished; }));
+    EXPECT_EQ(status, LongWork::Status::Done);
+    EXPECT_GE(total, 12);
+    EXPECT_GE(done.size(), 3);
+    EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+    EXPECT_EQ(done.last(), total);
+    EXPECT_TRUE(QFileInfo::exists(target));
+
+    const QString stopped = QDir(folder).filePath("stopped.mdb");
+    const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    work = LongWork::start(&window, backupWork(db(), stopped));
+    ASSERT_NE(work, nullptr);
+    int steps = 0;
+    QObject::connect(work, &LongWork::progressed, [&] {
+        if (++steps == 2)
+            pressCancel(work);
+    });
+    finished = false;
+    QObject::connect(work, &LongWork::finished, [&](LongWork::Status s, const QString &) {
+        status = s;
+        finished = true;
+    });
+    ASSERT_TRUE(runUntil([&] { return finished; }));
+    EXPECT_EQ(status, LongWork::Status::Cancelled);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
+    // The copy's read of the database ended with it: a save goes through.
+    EXPECT_FALSE(db().inTransaction());
 }

@@ -1,0 +1,227 @@
+#include "core/BackupCopy.h"
+
+#include "core/Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// How much of the file a back-up reads and writes at a time.
+constexpr qint64 kCopyChunk = 4 * 1024 * 1024;
+
+bool writeAll(int fd, const char *data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size_t(size));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+QString writeFailure(int cause)
+{
+    if (cause == ENOSPC || cause == EDQUOT)
+        return QStringLiteral("the disk is full");
+    return QString::fromLocal8Bit(std::strerror(cause));
+}
+
+// A name given to a file is on the disk once its folder is flushed too.
+void syncFolder(const QString &folder)
+{
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+sqlite3_file *fileOf(void *file)
+{
+    return static_cast<sqlite3_file *>(file);
+}
+
+} // namespace
+
+BackupCopy::BackupCopy(Database &db, const QString &targetPath) : m_db(db), m_target(targetPath)
+{
+}
+
+BackupCopy::~BackupCopy()
+{
+    if (m_state == State::More)
+        stop();
+}
+
+BackupCopy::State BackupCopy::fail(const QString &text)
+{
+    endRead();
+    dropTemporary();
+    m_error = text;
+    m_state = State::Failed;
+    return m_state;
+}
+
+BackupCopy::State BackupCopy::failWith(const QString &reason)
+{
+    return fail(QStringLiteral("The back-up copy \"%1\" could not be written: %2.")
+                    .arg(QDir::toNativeSeparators(m_target), reason));
+}
+
+void BackupCopy::endRead()
+{
+    if (m_reading)
+        sqlite3_exec(m_db.handle(), "COMMIT", nullptr, nullptr, nullptr);
+    m_reading = false;
+}
+
+void BackupCopy::dropTemporary()
+{
+    if (m_out >= 0)
+        ::close(m_out);
+    m_out = -1;
+    if (!m_temporary.isEmpty())
+        QFile::remove(m_temporary);
+    m_temporary.clear();
+}
+
+void BackupCopy::stop()
+{
+    if (m_state == State::More)
+        fail(QStringLiteral("The back-up was stopped; no copy was written."));
+}
+
+BackupCopy::State BackupCopy::step()
+{
+    if (m_state != State::More)
+        return m_state;
+    if (!m_begun) {
+        m_begun = true;
+        return begin();
+    }
+    if (m_done < m_total)
+        return copyPiece();
+    return finish();
+}
+
+BackupCopy::State BackupCopy::begin()
+{
+    const QString shown = QDir::toNativeSeparators(m_target);
+    if (QFileInfo::exists(m_target))
+        return fail(QStringLiteral("\"%1\" already exists; it is left as it is.").arg(shown));
+    // Inside a transaction the file may hold changes that are not yet saved.
+    if (m_db.inTransaction())
+        return failWith(QStringLiteral("a save is still under way; try again when it has "
+                                       "finished"));
+    const QFileInfo target(m_target);
+    if (!target.absoluteDir().exists())
+        return failWith(QStringLiteral("the folder %1 does not exist")
+                            .arg(QDir::toNativeSeparators(target.absolutePath())));
+
+    // A read transaction. With a rollback journal a save writes into the
+    // file only once every reader has finished, so while this lasts the
+    // file's bytes are one consistent state and no program can change them;
+    // another program that is saving just now is waited for as a save waits.
+    sqlite3 *handle = m_db.handle();
+    if (sqlite3_exec(handle, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr,
+                     nullptr)
+        != SQLITE_OK) {
+        const int rc = sqlite3_errcode(handle);
+        const QString reason = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED
+            ? QStringLiteral("another program keeps the database locked; try again when it "
+                             "has finished its work")
+            : m_db.describe(rc);
+        sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+        return failWith(reason);
+    }
+    m_reading = true;
+
+    // The bytes are read through SQLite's own handle on the file: closing a
+    // second handle on it would drop the locks this process holds on it.
+    sqlite3_file *file = nullptr;
+    sqlite3_int64 total = 0;
+    if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK
+        || !file || !file->pMethods || file->pMethods->xFileSize(file, &total) != SQLITE_OK)
+        return failWith(QStringLiteral("the database file could not be read"));
+    m_file = file;
+    m_total = total;
+
+    // The copy is written under a name of its own beside the target, so that
+    // the target's name only ever stands for a whole copy.
+    for (int attempt = 0; m_out < 0 && attempt < 100; ++attempt) {
+        m_temporary = target.absoluteDir().filePath(
+            QStringLiteral(".%1.%2.part").arg(target.fileName()).arg(attempt));
+        m_out = ::open(QFile::encodeName(m_temporary).constData(),
+                       O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_out < 0 && errno != EEXIST)
+            break;
+    }
+    if (m_out < 0) {
+        const int cause = errno;
+        m_temporary.clear();
+        return failWith(QStringLiteral("the folder %1 cannot be written to (%2)")
+                            .arg(QDir::toNativeSeparators(target.absolutePath()),
+                                 QString::fromLocal8Bit(std::strerror(cause))));
+    }
+    return State::More;
+}
+
+BackupCopy::State BackupCopy::copyPiece()
+{
+    const int size = int(std::min<qint64>(kCopyChunk, m_total - m_done));
+    QByteArray buffer(size, Qt::Uninitialized);
+    sqlite3_file *file = fileOf(m_file);
+    if (file->pMethods->xRead(file, buffer.data(), size, m_done) != SQLITE_OK)
+        return failWith(QStringLiteral("the database file could not be read"));
+    if (!writeAll(m_out, buffer.constData(), size))
+        return failWith(writeFailure(errno));
+    m_done += size;
+    return State::More;
+}
+
+BackupCopy::State BackupCopy::finish()
+{
+    endRead();
+    // On the disk before it takes the target's name: a power cut must not
+    // leave a copy of the right name with pages missing.
+    if (::fsync(m_out) != 0)
+        return failWith(writeFailure(errno));
+    const int out = m_out;
+    m_out = -1;
+    if (::close(out) != 0)
+        return failWith(writeFailure(errno));
+
+    // The rename never replaces a file that has taken the name meanwhile.
+    const QString shown = QDir::toNativeSeparators(m_target);
+    if (QFileInfo::exists(m_target))
+        return fail(QStringLiteral("\"%1\" already exists; it is left as it is.").arg(shown));
+    if (!QFile::rename(m_temporary, m_target))
+        return failWith(QStringLiteral("the copy could not be given its name"));
+    m_temporary.clear();
+    syncFolder(QFileInfo(m_target).absolutePath());
+
+    // Only a copy that opens with the password counts.
+    QString unreadable;
+    if (!Database::open(m_target, m_db.m_password, &unreadable)) {
+        QFile::remove(m_target);
+        return failWith(QStringLiteral("the copy could not be opened again (%1)").arg(unreadable));
+    }
+    m_state = State::Done;
+    return m_state;
+}

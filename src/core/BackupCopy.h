@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+
+class Database;
+
+// A back-up copy of the open database, made a piece at a time so that a
+// progress dialog can show it and stop it: the file's own encrypted bytes,
+// read while no other program can change them, written beside the target
+// under another name, flushed to the disk, renamed to the target and opened
+// with the password before it counts.
+//
+// It refuses to overwrite an existing file and refuses while the connection
+// is in a transaction. A copy that fails, is stopped, or goes away unfinished
+// leaves no file and ends its read of the database.
+class BackupCopy
+{
+public:
+    enum class State { More, Done, Failed };
+
+    BackupCopy(Database &db, const QString &targetPath);
+    ~BackupCopy();
+    BackupCopy(const BackupCopy &) = delete;
+    BackupCopy &operator=(const BackupCopy &) = delete;
+
+    // Does the next piece of the copy: the checks and the start first, then
+    // a few megabytes a call, then the finish. More until the copy is done
+    // and checked, or it failed (error() says why).
+    State step();
+    // Stops the copy: the part written is removed.
+    void stop();
+
+    qint64 done() const { return m_done; }
+    qint64 total() const { return m_total; }
+    const QString &error() const { return m_error; }
+
+private:
+    State begin();
+    State copyPiece();
+    State finish();
+    State fail(const QString &text);
+    State failWith(const QString &reason);
+    void endRead();
+    void dropTemporary();
+
+    Database &m_db;
+    QString m_target;
+    QString m_temporary;
+    int m_out = -1;
+    void *m_file = nullptr; // SQLite's own handle on the database file
+    bool m_reading = false;
+    bool m_begun = false;
+    State m_state = State::More;
+    qint64 m_done = 0;
+    qint64 m_total = 0;
+    QString m_error;
+};
