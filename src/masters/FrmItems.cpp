@@ -5,10 +5,11 @@
 #include "core/Messages.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
-#include "core/widgets/ClassDBWidgets.h"
 #include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/Controls.h"
+#include "core/widgets/EntryForm.h"
 #include "core/widgets/InputFilter.h"
+#include "core/widgets/PagedList.h"
 #include "core/widgets/ReportPreview.h"
 #include "core/widgets/WindowHelpers.h"
 #include "masters/ItemDeletion.h"
@@ -26,29 +27,28 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTimer>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
 
 const QColor kPanelColour(0xFF, 0xE0, 0xC0);
 
-QLabel *fieldLabel(const QString &caption)
+// The item window's captions stand out: bold, with room round the text.
+void emphasiseCaptions(QWidget *frame)
 {
-    QLabel *label = Controls::caption(caption);
-    label->setMargin(3);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
+    for (QLabel *label : frame->findChildren<QLabel *>()) {
+        label->setMargin(3);
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+    }
 }
 
 QComboBox *comboField(const char *name)
@@ -58,26 +58,20 @@ QComboBox *comboField(const char *name)
     return combo;
 }
 
-QPushButton *button(const char *name, const QString &caption)
+// Numbers the item list's rows from 1 in its first column, which the list's
+// query leaves blank: no query can number its rows on this database.
+class SerialNumbers : public QIdentityProxyModel
 {
-    auto *push = new QPushButton(caption);
-    push->setObjectName(QLatin1String(name));
-    push->setAutoDefault(false);
-    push->setMinimumHeight(30);
-    return push;
-}
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
 
-// The edit text of a combo box survives a refill of its list, which changes
-// nothing else on the way.
-void setComboItems(QComboBox *combo, const QStringList &items)
-{
-    const QSignalBlocker quiet(combo);
-    const QString text = combo->currentText();
-    combo->clear();
-    combo->addItems(items);
-    combo->setCurrentIndex(-1);
-    combo->setEditText(text);
-}
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (index.isValid() && index.column() == ItemStore::Serial && role == Qt::DisplayRole)
+            return QString::number(index.row() + 1);
+        return QIdentityProxyModel::data(index, role);
+    }
+};
 
 } // namespace
 
@@ -87,14 +81,19 @@ FrmItems::FrmItems(AppState &state, QWidget *parent) : QWidget(parent), m_state(
     setWindowTitle(QStringLiteral("Item Section"));
     buildWindow();
 
-    SetBrowseButtons(this);
+    m_entry = new EntryForm(this, {[this] { blankField(); }, [this] { refreshList(); },
+                                   [this](bool editing) { m_itemFrame->setEnabled(editing); }});
+    connect(m_entry, &EntryForm::modeChanged, this, [this](EntryForm::Mode mode) {
+        m_save->setText(mode == EntryForm::Mode::Edit ? QStringLiteral("&Update")
+                                                      : QStringLiteral("&Save"));
+    });
+    m_entry->browse();
     showGrid();
     m_expiry->setDate(QDate::currentDate().addMonths(15).addDays(1));
-    m_itemFrame->setEnabled(false);
     setItemCodeEditable(m_state.ItemNumbering == QLatin1String("MANUAL"));
     if (m_state.BusinessMode != QLatin1String("WHOLESALE"))
         m_product = 1;
-    m_listArea->setCurrentWidget(m_list);
+    showList();
     fillLists();
 }
 
@@ -129,49 +128,40 @@ void FrmItems::buildWindow()
     m_reorderLevel = Controls::numberEdit("TxtMinLevel", 7);
     m_rack = Controls::lineEdit("txtRack", 50);
 
+    auto *tax = new QWidget;
+    auto *taxLayout = new QHBoxLayout(tax);
+    taxLayout->setContentsMargins(0, 0, 0, 0);
+    taxLayout->setSpacing(2);
+    taxLayout->addWidget(m_taxType, 1);
+    taxLayout->addWidget(m_taxPercentShown);
+
     auto *fields = new QGridLayout(m_itemFrame);
     fields->setHorizontalSpacing(6);
     fields->setVerticalSpacing(8);
-    fields->addWidget(fieldLabel(QStringLiteral("Item Category")), 0, 0);
-    fields->addWidget(m_category, 0, 1, 1, 2);
-    fields->addWidget(fieldLabel(QStringLiteral(" Item Code")), 0, 3);
-    fields->addWidget(m_itemCode, 0, 4);
-    fields->addWidget(fieldLabel(QStringLiteral("Pack")), 0, 5);
-    fields->addWidget(m_unit, 0, 6, 1, 2);
-    fields->addWidget(fieldLabel(QStringLiteral("Item Name")), 1, 0);
-    fields->addWidget(m_description, 1, 1, 1, 4);
-    fields->addWidget(fieldLabel(QStringLiteral("Tax Type")), 1, 5);
-    auto *tax = new QHBoxLayout;
-    tax->setSpacing(2);
-    tax->addWidget(m_taxType, 1);
-    tax->addWidget(m_taxPercentShown);
-    fields->addLayout(tax, 1, 6, 1, 2);
-    fields->addWidget(fieldLabel(QStringLiteral("Sale Price")), 2, 0);
-    fields->addWidget(m_rate, 2, 1);
-    fields->addWidget(fieldLabel(QStringLiteral("Min. Sale Price")), 2, 2);
-    fields->addWidget(m_minSalePrice, 2, 3);
-    fields->addWidget(fieldLabel(QStringLiteral("Purchase Rate")), 2, 4);
-    fields->addWidget(m_purchaseRate, 2, 5);
-    fields->addWidget(fieldLabel(QStringLiteral("Discount %")), 2, 6);
-    fields->addWidget(m_discount, 2, 7);
-    fields->addWidget(fieldLabel(QStringLiteral("Quantity")), 3, 0);
-    fields->addWidget(m_quantity, 3, 1);
-    fields->addWidget(fieldLabel(QStringLiteral("Stock Amount")), 3, 2);
-    fields->addWidget(m_stockAmount, 3, 3);
-    fields->addWidget(fieldLabel(QStringLiteral("Reorder-Level")), 3, 4);
-    fields->addWidget(m_reorderLevel, 3, 5);
-    fields->addWidget(fieldLabel(QStringLiteral("Location")), 3, 6);
-    fields->addWidget(m_rack, 3, 7);
+    Controls::addField(fields, 0, 0, QStringLiteral("Item Category"), m_category, 2);
+    Controls::addField(fields, 0, 3, QStringLiteral(" Item Code"), m_itemCode);
+    Controls::addField(fields, 0, 5, QStringLiteral("Pack"), m_unit, 2);
+    Controls::addField(fields, 1, 0, QStringLiteral("Item Name"), m_description, 4);
+    Controls::addField(fields, 1, 5, QStringLiteral("Tax Type"), tax, 2);
+    Controls::addField(fields, 2, 0, QStringLiteral("Sale Price"), m_rate);
+    Controls::addField(fields, 2, 2, QStringLiteral("Min. Sale Price"), m_minSalePrice);
+    Controls::addField(fields, 2, 4, QStringLiteral("Purchase Rate"), m_purchaseRate);
+    Controls::addField(fields, 2, 6, QStringLiteral("Discount %"), m_discount);
+    Controls::addField(fields, 3, 0, QStringLiteral("Quantity"), m_quantity);
+    Controls::addField(fields, 3, 2, QStringLiteral("Stock Amount"), m_stockAmount);
+    Controls::addField(fields, 3, 4, QStringLiteral("Reorder-Level"), m_reorderLevel);
+    Controls::addField(fields, 3, 6, QStringLiteral("Location"), m_rack);
     for (int column : {1, 3, 5, 7})
         fields->setColumnStretch(column, 1);
+    emphasiseCaptions(m_itemFrame);
 
     // The buttons.
-    m_add = button("CmdAdd", QStringLiteral("&Add New"));
-    m_cancel = button("CmdCancel", QStringLiteral("&Cancel"));
-    m_save = button("CmdSave", QStringLiteral("&Save"));
-    m_delete = button("CmdDelete", QStringLiteral("&Delete"));
-    m_print = button("CmdPrint", QStringLiteral("&Print"));
-    m_exit = button("CmdExit", QStringLiteral("E&xit"));
+    m_add = Controls::button("CmdAdd", QStringLiteral("&Add New"));
+    m_cancel = Controls::button("CmdCancel", QStringLiteral("&Cancel"));
+    m_save = Controls::button("CmdSave", QStringLiteral("&Save"));
+    m_delete = Controls::button("CmdDelete", QStringLiteral("&Delete"));
+    m_print = Controls::button("CmdPrint", QStringLiteral("&Print"));
+    m_exit = Controls::button("CmdExit", QStringLiteral("E&xit"));
     auto *buttonFrame = new QGroupBox;
     buttonFrame->setObjectName(QStringLiteral("FramCMD"));
     m_buttonFrame = buttonFrame;
@@ -180,13 +170,14 @@ void FrmItems::buildWindow()
         buttons->addWidget(push);
 
     // The item list, and the batch frame that takes its place.
-    m_list = new QTreeWidget;
+    m_list = new PagedList(m_state.db());
     m_list->setObjectName(QStringLiteral("ListView1"));
-    m_list->setRootIsDecorated(false);
     m_list->setAlternatingRowColors(true);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setUniformRowHeights(true);
+    // Narrow columns show the start of their caption.
+    m_list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    auto *numbered = new SerialNumbers(m_list);
+    numbered->setSourceModel(m_list->list());
+    m_list->setModel(numbered);
 
     m_batchFrame = new QGroupBox(QStringLiteral("-::- Location -::-"));
     m_batchFrame->setObjectName(QStringLiteral("FrmLocation"));
@@ -197,20 +188,17 @@ void FrmItems::buildWindow()
     m_expiry->setDisplayFormat(QStringLiteral("MMM-yyyy"));
     m_expiry->setCalendarPopup(true);
     m_batchQuantity = Controls::numberEdit("TxtLocQty", 10);
-    m_addBatch = button("CmdAddL", QStringLiteral("Add"));
-    m_batchOk = button("CmdOK", QStringLiteral("&OK"));
+    m_addBatch = Controls::button("CmdAddL", QStringLiteral("Add"));
+    m_batchOk = Controls::button("CmdOK", QStringLiteral("&OK"));
     m_batchGrid = new QTableWidget;
     m_batchGrid->setObjectName(QStringLiteral("GridLocation"));
     m_batchGrid->verticalHeader()->hide();
     m_batchGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_batchGrid->setFocusPolicy(Qt::NoFocus);
     auto *batchFields = new QGridLayout;
-    batchFields->addWidget(fieldLabel(QStringLiteral(" &Batch :")), 0, 0);
-    batchFields->addWidget(m_batchNo, 0, 1);
-    batchFields->addWidget(fieldLabel(QStringLiteral(" &Exp. Date :")), 1, 0);
-    batchFields->addWidget(m_expiry, 1, 1);
-    batchFields->addWidget(fieldLabel(QStringLiteral(" Quantity :")), 2, 0);
-    batchFields->addWidget(m_batchQuantity, 2, 1);
+    Controls::addField(batchFields, 0, 0, QStringLiteral(" &Batch :"), m_batchNo);
+    Controls::addField(batchFields, 1, 0, QStringLiteral(" &Exp. Date :"), m_expiry);
+    Controls::addField(batchFields, 2, 0, QStringLiteral(" Quantity :"), m_batchQuantity);
     auto *batchButtons = new QHBoxLayout;
     batchButtons->addWidget(m_addBatch);
     batchButtons->addWidget(m_batchOk);
@@ -219,13 +207,7 @@ void FrmItems::buildWindow()
     auto *batchLayout = new QHBoxLayout(m_batchFrame);
     batchLayout->addLayout(batchFields);
     batchLayout->addWidget(m_batchGrid, 1);
-    // The labels' shortcuts lead to their fields.
-    for (QLabel *label : m_batchFrame->findChildren<QLabel *>()) {
-        if (label->text().contains(QLatin1String("&Batch")))
-            label->setBuddy(m_batchNo);
-        else if (label->text().contains(QLatin1String("&Exp")))
-            label->setBuddy(m_expiry);
-    }
+    emphasiseCaptions(m_batchFrame);
     auto *batchPage = new QWidget;
     auto *batchPageLayout = new QVBoxLayout(batchPage);
     batchPageLayout->addStretch(1);
@@ -278,10 +260,10 @@ void FrmItems::buildWindow()
     connect(m_save, &QPushButton::clicked, this, &FrmItems::save);
     connect(m_delete, &QPushButton::clicked, this, &FrmItems::deleteItem);
     connect(m_print, &QPushButton::clicked, this, &FrmItems::printList);
-    connect(m_exit, &QPushButton::clicked, this, &FrmItems::exitWindow);
+    connect(m_exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
     connect(m_addBatch, &QPushButton::clicked, this, &FrmItems::addBatch);
     connect(m_batchOk, &QPushButton::clicked, this, &FrmItems::checkBatches);
-    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *row) { pick(row); });
+    connect(m_list, &QAbstractItemView::doubleClicked, this, &FrmItems::pick);
 
     connect(m_rate, &QLineEdit::textChanged, this, &FrmItems::salePriceChanged);
     connect(m_purchaseRate, &QLineEdit::textChanged, this, &FrmItems::showStockAmount);
@@ -301,15 +283,15 @@ void FrmItems::fillLists()
     const Loaded<QList<ItemStore::TaxRate>> taxes = store.taxes();
     if (!readOrShow(categories) || !readOrShow(units) || !readOrShow(taxes))
         return;
-    setComboItems(m_category, *categories);
-    setComboItems(m_unit, *units);
+    Controls::fillCombo(m_category, *categories, Controls::KeepText::Yes);
+    Controls::fillCombo(m_unit, *units, Controls::KeepText::Yes);
     QStringList descriptions;
     m_taxPercent.clear();
     for (const ItemStore::TaxRate &tax : *taxes) {
         descriptions << tax.description;
         m_taxPercent.insert(tax.description.toCaseFolded(), tax.percent);
     }
-    setComboItems(m_taxType, descriptions);
+    Controls::fillCombo(m_taxType, descriptions, Controls::KeepText::Yes);
 }
 
 void FrmItems::setItemCodeEditable(bool editable)
@@ -342,20 +324,46 @@ void FrmItems::blankField()
 
 void FrmItems::showGrid()
 {
-    ClassFlexGrid::ListView_Header(
-        m_list,
-        {QStringLiteral("Sr."), QStringLiteral("Category"), QStringLiteral("Item Code"),
-         QStringLiteral("Description"), QStringLiteral("Pack"), QStringLiteral("Qty."),
-         QStringLiteral("MRP"), QStringLiteral("Min."), QStringLiteral("Max."),
-         QStringLiteral("Dis%"), QStringLiteral("Purchase"), QStringLiteral("Re-Order"),
-         QStringLiteral("GST %")},
-        {500, 1000, 900, 2500, 800, 800, 800, 0, 0, 800, 900, 900, 1500});
-    const Loaded<Rows> rows = ItemStore(m_state.db()).list();
-    if (!readOrShow(rows))
-        return;
-    ClassDBWidgets::ShowInAListView(*rows, m_list);
+    PagedListModel *items = m_list->list();
+    items->setCaptions({QStringLiteral("Sr."), QStringLiteral("Category"),
+                        QStringLiteral("Item Code"), QStringLiteral("Description"),
+                        QStringLiteral("Pack"), QStringLiteral("Qty."), QStringLiteral("MRP"),
+                        QStringLiteral("Min."), QStringLiteral("Max."), QStringLiteral("Dis%"),
+                        QStringLiteral("Purchase"), QStringLiteral("Re-Order"),
+                        QStringLiteral("GST %")});
+    for (int column = ItemStore::Serial; column <= ItemStore::Tax; ++column) {
+        const bool figure = column >= ItemStore::Quantity && column <= ItemStore::ReorderLevel;
+        items->setColumnAlignment(column,
+                                  (figure ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    // A list that cannot be read shows its failure itself.
+    items->setQuery(ItemStore::listQuery());
+    m_list->setColumnWidths({500, 1000, 900, 2500, 800, 800, 800, 0, 0, 800, 900, 900, 1500});
+}
+
+void FrmItems::refreshList()
+{
+    // The list keeps its place; no row stays picked.
+    m_list->refresh();
     m_list->clearSelection();
-    m_list->setCurrentItem(nullptr);
+}
+
+void FrmItems::showList()
+{
+    m_listArea->setCurrentWidget(m_list);
+}
+
+bool FrmItems::takesBatches() const
+{
+    return m_listArea->currentWidget() != m_list;
+}
+
+std::optional<PickedItem> FrmItems::pickedItem() const
+{
+    if (!m_entry->isEditing() || !m_entry->hasKey())
+        return std::nullopt;
+    const QStringList key = m_entry->key().toStringList();
+    return PickedItem{key.value(0), key.value(1), m_pickedPriority, m_pickedQuantity};
 }
 
 ItemForm FrmItems::fieldsToForm() const
@@ -404,53 +412,49 @@ void FrmItems::formToFields(const ItemForm &form)
     m_service = form.service;
 }
 
-void FrmItems::pick(QTreeWidgetItem *row)
+void FrmItems::pick(const QModelIndex &index)
 {
-    if (!row)
+    if (!index.isValid())
+        return;
+    // Only the key is read from the list; the item comes from its table.
+    const PagedListModel *items = m_list->list();
+    const QVariant category = items->value(index.row(), ItemStore::Category);
+    const QVariant itemCode = items->value(index.row(), ItemStore::ItemCode);
+    if (!category.isValid() || !itemCode.isValid())
         return;
     const Loaded<std::optional<ItemForm>> loaded =
-        ItemStore(m_state.db()).load(row->text(1), row->text(2));
+        ItemStore(m_state.db()).load(category.toString(), itemCode.toString());
     if (!readOrShow(loaded))
         return;
     const std::optional<ItemForm> &stored = *loaded;
     if (!stored) {
         Messages::info(QStringLiteral("This item is no longer stored; the list is read again."));
-        showGrid();
+        refreshList();
         return;
     }
 
-    m_listArea->setCurrentWidget(m_list);
+    showList();
     formToFields(*stored);
-    m_picked = PickedItem{stored->category, stored->itemCode,
-                          Numbers::leadingNumber(stored->priority), stored->quantity};
-    m_mode = Mode::Editing;
-    m_save->setText(QStringLiteral("&Update"));
-    SetEditButtons(this);
+    m_pickedPriority = Numbers::leadingNumber(stored->priority);
+    m_pickedQuantity = stored->quantity;
+    m_entry->picked(QStringList{stored->category, stored->itemCode});
+    m_entry->startEdit();
+    // A picked item can be deleted while it is being edited.
     m_delete->setEnabled(true);
-    setCancelButton(this, m_cancel);
-    m_itemFrame->setEnabled(true);
     m_category->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmItems::cancel()
 {
-    blankField();
-    SetBrowseButtons(this);
-    m_itemFrame->setEnabled(false);
-    m_buttonFrame->setEnabled(true);
-    m_save->setText(QStringLiteral("&Save"));
-    m_listArea->setCurrentWidget(m_list);
-    m_mode = Mode::Browse;
-    m_picked.reset();
-    m_add->setFocus(Qt::OtherFocusReason);
+    m_entry->cancel();
+    backToList();
 }
 
-void FrmItems::exitWindow()
+void FrmItems::backToList()
 {
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        frame->close();
-    else
-        close();
+    m_buttonFrame->setEnabled(true);
+    showList();
+    m_add->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmItems::printList()
@@ -473,13 +477,9 @@ void FrmItems::addNew()
     const Loaded<QStringList> categories = ItemStore(m_state.db()).categories(false);
     if (!readOrShow(categories))
         return;
-    m_mode = Mode::Adding;
-    m_picked.reset();
-    m_listArea->setCurrentWidget(m_list);
-    blankField();
-    SetEditButtons(this);
-    m_itemFrame->setEnabled(true);
-    setComboItems(m_category, *categories);
+    m_entry->startAdd();
+    showList();
+    Controls::fillCombo(m_category, *categories);
     m_priority = QString::number(item->priority);
     setItemCodeEditable(item->manual);
     if (!item->manual)
@@ -490,47 +490,41 @@ void FrmItems::addNew()
 void FrmItems::save()
 {
     const ItemForm form = fieldsToForm();
-    const PickedItem *picked = m_mode == Mode::Editing && m_picked ? &*m_picked : nullptr;
-    if (m_mode != Mode::Adding && !picked)
+    const std::optional<PickedItem> picked = pickedItem();
+    if (!m_entry->isAdding() && !picked)
         return;
-    const ItemSaveResult result = ItemStore(m_state.db()).save(form, picked, m_expiry->date());
-    showResult(this, result);
-    if (!result.done)
+    const ItemSaveResult result =
+        ItemStore(m_state.db()).save(form, picked ? &*picked : nullptr, m_expiry->date());
+    if (!m_entry->finish(result))
         return;
-
-    showGrid();
-    m_save->setText(QStringLiteral("&Save"));
     if (result.enterBatches)
         openBatchEntry(form);
     else
-        cancel();
+        backToList();
 }
 
 void FrmItems::deleteItem()
 {
     ItemDeletion deletion(m_state.db());
-    const PickedItem *picked = m_mode == Mode::Editing && m_picked ? &*m_picked : nullptr;
-    const ActionResult allowed = deletion.check(picked);
+    const std::optional<PickedItem> picked = pickedItem();
+    const ActionResult allowed = deletion.check(picked ? &*picked : nullptr);
     if (!allowed.done) {
         showResult(this, allowed);
         return;
     }
     if (!Messages::askYesNo(ItemDeletion::question()))
         return;
-    const ActionResult result = deletion.remove(*picked);
-    showResult(this, result);
-    if (!result.done)
-        return;
-    showGrid();
-    cancel();
+    if (m_entry->finish(deletion.remove(*picked)))
+        backToList();
 }
 
 void FrmItems::openBatchEntry(const ItemForm &saved)
 {
-    m_mode = Mode::BatchEntry;
+    // The saved item stays in view while its batches are taken.
     m_batchItem = saved;
+    formToFields(saved);
+    m_itemFrame->setEnabled(true);
     m_listArea->setCurrentIndex(1);
-    SetBrowseButtons(this);
     setDefaultButton(this, nullptr);
     showLocation();
     m_batchNo->setFocus(Qt::OtherFocusReason);
@@ -611,17 +605,17 @@ void FrmItems::taxTypeChanged(const QString &text)
 void FrmItems::leftCategory()
 {
     const QString category = trimBlanks(m_category->currentText());
-    if (m_mode != Mode::Adding || category.isEmpty())
+    if (!m_entry->isAdding() || category.isEmpty())
         return;
     const Loaded<QStringList> codes = ItemStore(m_state.db()).itemCodes(category);
     if (readOrShow(codes))
-        setComboItems(m_itemCode, *codes);
+        Controls::fillCombo(m_itemCode, *codes, Controls::KeepText::Yes);
 }
 
 void FrmItems::warnOfSameDescription()
 {
     const QString description = trimBlanks(m_description->text());
-    if (m_mode != Mode::Adding || description.isEmpty())
+    if (!m_entry->isAdding() || description.isEmpty())
         return;
     const Loaded<ItemStore::DescriptionMatch> found =
         ItemStore(m_state.db()).sameDescription(description, m_category->currentText());
@@ -630,13 +624,10 @@ void FrmItems::warnOfSameDescription()
     const ItemStore::DescriptionMatch &match = *found;
     if (match.category.isEmpty())
         return;
-    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *row = m_list->topLevelItem(i);
-        if (row->text(1) == match.category && row->text(2) == match.itemCode) {
-            m_list->setCurrentItem(row);
-            m_list->scrollToItem(row);
-            break;
-        }
+    if (match.listRow >= 0 && match.listRow < m_list->list()->dataRowCount()) {
+        const QModelIndex row = m_list->model()->index(match.listRow, ItemStore::Description);
+        m_list->setCurrentIndex(row);
+        m_list->scrollTo(row);
     }
     Messages::info(QStringLiteral("Item Already Exist"));
     m_list->setFocus(Qt::OtherFocusReason);

@@ -9,20 +9,22 @@
 #include <optional>
 
 struct AppState;
+class EntryForm;
+class PagedList;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
 class QLineEdit;
+class QModelIndex;
 class QPushButton;
 class QStackedWidget;
 class QTableWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 // "Item Section": the shop's item catalogue. Lists every item, starts a new
 // one (Add New), edits one picked from the list with a double click, deletes
 // it, prints the item list and, after a new item with opening stock is saved,
-// takes that stock batch by batch. The rules live in ItemNumbering,
+// takes that stock batch by batch. The list is read a page at a time; a pick
+// loads the item by its category and code. The rules live in ItemNumbering,
 // ItemStore, OpeningBatches, ItemDeletion and ItemListReport.
 //
 // Other windows open it by name: WindowRegistry::instance().open("FrmItems").
@@ -33,8 +35,11 @@ class FrmItems : public QWidget
 public:
     explicit FrmItems(AppState &state, QWidget *parent = nullptr);
 
-    enum class Mode { Browse, Adding, Editing, BatchEntry };
-    Mode mode() const { return m_mode; }
+    // The skeleton that holds whether a new item is being entered or a
+    // picked one edited, and the picked item's key (category, item code).
+    const EntryForm &entry() const { return *m_entry; }
+    // Whether the batch frame is taking a new item's opening stock.
+    bool takesBatches() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -44,9 +49,12 @@ private:
     void fillLists();
     void blankField();
     void showGrid();
-    void pick(QTreeWidgetItem *row);
+    void refreshList();
+    void pick(const QModelIndex &index);
     void cancel();
-    void exitWindow();
+    // Back to browsing the list after a save, a delete or the batches.
+    void backToList();
+    void showList();
     void printList();
     void addNew();
     void save();
@@ -68,10 +76,15 @@ private:
     ItemForm fieldsToForm() const;
     void formToFields(const ItemForm &form);
     void setItemCodeEditable(bool editable);
+    // The picked item an update or a delete works on; none unless a picked
+    // item is being edited.
+    std::optional<PickedItem> pickedItem() const;
 
     AppState &m_state;
-    Mode m_mode = Mode::Browse;
-    std::optional<PickedItem> m_picked;
+    EntryForm *m_entry = nullptr;
+    // The picked item's place in the list order and its stock, as loaded.
+    double m_pickedPriority = 0;
+    QString m_pickedQuantity;
     // The item whose batches the batch frame takes.
     ItemForm m_batchItem;
 
@@ -108,7 +121,7 @@ private:
     QPushButton *m_exit = nullptr;
 
     QStackedWidget *m_listArea = nullptr;
-    QTreeWidget *m_list = nullptr;
+    PagedList *m_list = nullptr;
     QGroupBox *m_batchFrame = nullptr;
     QLineEdit *m_batchNo = nullptr;
     QDateEdit *m_expiry = nullptr;

@@ -2,6 +2,8 @@
 
 #include "core/AppState.h"
 #include "core/widgets/ClassFlexGrid.h"
+#include "core/widgets/Controls.h"
+#include "core/widgets/EntryForm.h"
 #include "core/widgets/WindowHelpers.h"
 #include "masters/LocationStore.h"
 
@@ -39,9 +41,10 @@ void setCell(QTableWidget *grid, int row, int col, const QString &text)
         item->setData(Qt::UserRole, text);
 }
 
-QString cellValue(const QTableWidget *grid, int row, int col)
+// The stored name of the godown of a row: the key of the pick.
+QString nameAt(const QTableWidget *grid, int row)
 {
-    const QTableWidgetItem *item = grid->item(row, col);
+    const QTableWidgetItem *item = grid->item(row, 0);
     return item ? item->data(Qt::UserRole).toString() : QString();
 }
 
@@ -56,7 +59,9 @@ FrmLocation::FrmLocation(AppState &state, QWidget *parent)
       m_address(new QPlainTextEdit),
       m_productionBox(new QCheckBox(QStringLiteral("Production"))),
       m_salePoint(new QCheckBox(QStringLiteral("Sale Point"))),
-      m_add(button("CmdAdd", QStringLiteral("&Add"))),
+      m_entry(new EntryForm(this, {[this] { clearFields(); }, [this] { ShowLoc(); }, {}},
+                            EntryForm::Buttons::Own)),
+      m_add(Controls::button("CmdAdd", QStringLiteral("&Add"))),
       m_grid(grid("Grid"))
 {
     setObjectName(QStringLiteral("FrmLocation"));
@@ -72,8 +77,8 @@ FrmLocation::FrmLocation(AppState &state, QWidget *parent)
     setMaxLength(m_address, kAddressLength);
     m_productionBox->setObjectName(QStringLiteral("ChkProduction"));
     m_salePoint->setObjectName(QStringLiteral("ChkSalePoint"));
-    QPushButton *remove = button("CmdDelete", QStringLiteral("&Delete"));
-    QPushButton *exit = button("CmdExit", QStringLiteral("E&xit"));
+    QPushButton *remove = Controls::button("CmdDelete", QStringLiteral("&Delete"));
+    QPushButton *exit = Controls::button("CmdExit", QStringLiteral("E&xit"));
 
     const QFont labelFont = boldFont("Verdana");
     auto label = [&labelFont](const QString &text) {
@@ -127,6 +132,10 @@ FrmLocation::FrmLocation(AppState &state, QWidget *parent)
     connect(remove, &QPushButton::clicked, this, &FrmLocation::deleteClicked);
     connect(exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
     connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int) { gridClicked(row); });
+    connect(m_entry, &EntryForm::modeChanged, this, [this](EntryForm::Mode mode) {
+        m_add->setText(mode == EntryForm::Mode::Edit ? QStringLiteral("&Update")
+                                                     : QStringLiteral("&Add"));
+    });
 
     QStringList captions = {QStringLiteral("Location"), QStringLiteral("Contact No"),
                             QStringLiteral("Address"), QStringLiteral("Sale-Point")};
@@ -157,19 +166,21 @@ void FrmLocation::ShowLoc()
 
 void FrmLocation::ShowBlank()
 {
+    m_entry->cancel();
+}
+
+bool FrmLocation::isAdding() const
+{
+    return !m_entry->isEditing();
+}
+
+void FrmLocation::clearFields()
+{
     m_location->clear();
     m_contactNo->clear();
     m_address->clear();
     m_salePoint->setChecked(false);
     m_productionBox->setChecked(false);
-    setMode(false);
-}
-
-void FrmLocation::setMode(bool updating, const QString &oldName)
-{
-    m_updating = updating;
-    m_oldName = oldName;
-    m_add->setText(updating ? QStringLiteral("&Update") : QStringLiteral("&Add"));
 }
 
 bool FrmLocation::eventFilter(QObject *watched, QEvent *event)
@@ -189,39 +200,32 @@ void FrmLocation::addClicked()
                                      m_contactNo->text(), m_salePoint->isChecked(),
                                      m_productionBox->isChecked()};
     LocationStore store(m_state.db(), m_state.BusinessMode);
-    const ActionResult result =
-        isAdding() ? store.add(entry) : store.update(m_oldName, entry);
-    if (result.done) {
-        ShowLoc();
-        ShowBlank();
-    }
-    showResult(this, result);
+    m_entry->finish(isAdding() ? store.add(entry)
+                               : store.update(m_entry->key().toString(), entry));
 }
 
 void FrmLocation::deleteClicked()
 {
     if (!Messages::askYesNo(QStringLiteral("Do you really want to delete this entry?")))
         return;
-    const ActionResult result =
-        LocationStore(m_state.db(), m_state.BusinessMode).remove(m_location->text());
-    if (result.done) {
-        ShowLoc();
-        ShowBlank();
-    }
-    showResult(this, result);
+    m_entry->finish(LocationStore(m_state.db(), m_state.BusinessMode).remove(m_location->text()));
 }
 
 void FrmLocation::gridClicked(int row)
 {
     if (row < 0 || row >= m_grid->rowCount())
         return;
-    const QString name = cellValue(m_grid, row, 0);
-    m_location->setText(name);
-    m_contactNo->setText(cellValue(m_grid, row, 1));
-    m_address->setPlainText(cellValue(m_grid, row, 2));
-    m_salePoint->setChecked(cellValue(m_grid, row, 3) == QLatin1String("Yes"));
+    const Loaded<std::optional<LocationStore::Entry>> godown =
+        LocationStore(m_state.db(), m_state.BusinessMode).find(nameAt(m_grid, row));
+    if (!readOrShow(godown) || !*godown)
+        return;
+    const LocationStore::Entry &stored = **godown;
+    m_location->setText(stored.name);
+    m_contactNo->setText(stored.contactNo);
+    m_address->setPlainText(stored.address);
+    m_salePoint->setChecked(stored.salePoint);
     if (m_production)
-        m_productionBox->setChecked(cellValue(m_grid, row, 4)
-                                    == QLatin1String("Yes"));
-    setMode(true, name);
+        m_productionBox->setChecked(stored.production);
+    m_entry->picked(stored.name);
+    m_entry->startEdit();
 }

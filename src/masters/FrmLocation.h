@@ -3,6 +3,7 @@
 #include "masters/MasterWindow.h"
 
 struct AppState;
+class EntryForm;
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -25,7 +26,7 @@ public:
     void ShowBlank();
 
     // Whether the next Add stores a new godown (else it updates the picked one).
-    bool isAdding() const { return !m_updating; }
+    bool isAdding() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -34,8 +35,7 @@ private:
     void addClicked();
     void deleteClicked();
     void gridClicked(int row);
-    // Adding a new godown, or updating the one picked (`oldName`).
-    void setMode(bool updating, const QString &oldName = {});
+    void clearFields();
 
     AppState &m_state;
     bool m_production;
@@ -44,10 +44,9 @@ private:
     QPlainTextEdit *m_address;
     QCheckBox *m_productionBox;
     QCheckBox *m_salePoint;
+    // Browsing adds a new godown; editing updates the picked one, whose
+    // stored name is the key.
+    EntryForm *m_entry;
     QPushButton *m_add;
     QTableWidget *m_grid;
-    // The mode and the stored name of the godown picked for updating; both
-    // are cleared with the fields.
-    bool m_updating = false;
-    QString m_oldName;
 };

@@ -2,8 +2,10 @@
 
 #include "core/AppState.h"
 #include "core/ClassDB.h"
+#include "core/Numbers.h"
 #include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/Controls.h"
+#include "core/widgets/EntryForm.h"
 #include "core/widgets/WindowHelpers.h"
 #include "masters/TaxStore.h"
 
@@ -23,6 +25,8 @@ FrmTaxes::FrmTaxes(AppState &state, QWidget *parent)
       m_rate(Controls::lineEdit("txtTaxRate", 5)),
       m_share(Controls::lineEdit("txtOfAmount", 3)),
       m_value(Controls::lineEdit("TxtTax")),
+      m_entry(new EntryForm(this, {[this] { clearFields(); }, [this] { ShowGrid(); }, {}},
+                            EntryForm::Buttons::Own)),
       m_grid(grid("Grid1"))
 {
     setObjectName(QStringLiteral("FrmTaxes"));
@@ -35,9 +39,9 @@ FrmTaxes::FrmTaxes(AppState &state, QWidget *parent)
     for (QLineEdit *box : {m_rate, m_share, m_value})
         box->setAlignment(Qt::AlignRight);
 
-    QPushButton *add = button("CmdADd", QStringLiteral("&Add"));
-    QPushButton *remove = button("CmdDelete", QStringLiteral("&Delete"));
-    QPushButton *exit = button("CmdExit", QStringLiteral("&Exit"));
+    QPushButton *add = Controls::button("CmdADd", QStringLiteral("&Add"));
+    QPushButton *remove = Controls::button("CmdDelete", QStringLiteral("&Delete"));
+    QPushButton *exit = Controls::button("CmdExit", QStringLiteral("&Exit"));
 
     auto *frame = new QGroupBox;
     auto *fields = new QGridLayout(frame);
@@ -99,37 +103,37 @@ void FrmTaxes::calculate()
 
 void FrmTaxes::addClicked()
 {
-    const ActionResult result = TaxStore(m_state.db())
-                                    .save({m_description->text(), m_rate->text(),
-                                           m_share->text(), m_value->text()});
-    if (result.done) {
-        // Emptying the rate and share works the value out again: it shows 0.
-        m_description->clear();
-        m_value->clear();
-        m_rate->clear();
-        m_share->clear();
-        ShowGrid();
-    }
-    showResult(this, result);
+    m_entry->finish(TaxStore(m_state.db())
+                        .save({m_description->text(), m_rate->text(), m_share->text(),
+                               m_value->text()}));
 }
 
 void FrmTaxes::deleteClicked()
 {
-    const ActionResult result = TaxStore(m_state.db()).remove(m_description->text());
-    if (result.done) {
-        m_description->clear();
-        m_rate->clear();
-        m_share->clear();
+    // After a delete the value is left empty, not worked out again.
+    if (m_entry->finish(TaxStore(m_state.db()).remove(m_description->text())))
         m_value->clear();
-        ShowGrid();
-    }
-    showResult(this, result);
+}
+
+void FrmTaxes::clearFields()
+{
+    // Emptying a typed rate or share works the value out again: it shows 0.
+    m_description->clear();
+    m_value->clear();
+    m_rate->clear();
+    m_share->clear();
 }
 
 void FrmTaxes::gridClicked(int row)
 {
     if (row < 0 || row >= m_grid->rowCount())
         return;
-    m_description->setText(ClassFlexGrid::cellText(m_grid, row, 0));
-    m_value->setText(ClassFlexGrid::cellText(m_grid, row, 1));
+    // The grid's first column is the description, the tax's key.
+    const QString description = ClassFlexGrid::cellText(m_grid, row, 0);
+    const Loaded<std::optional<double>> percent = TaxStore(m_state.db()).find(description);
+    if (!readOrShow(percent) || !*percent)
+        return;
+    m_description->setText(description);
+    m_value->setText(Numbers::numberText(**percent));
+    m_entry->picked(description);
 }

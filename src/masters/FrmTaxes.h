@@ -3,6 +3,7 @@
 #include "masters/MasterWindow.h"
 
 struct AppState;
+class EntryForm;
 class QLineEdit;
 class QTableWidget;
 
@@ -23,11 +24,13 @@ private:
     void addClicked();
     void deleteClicked();
     void gridClicked(int row);
+    void clearFields();
 
     AppState &m_state;
     QLineEdit *m_description;
     QLineEdit *m_rate;
     QLineEdit *m_share;
     QLineEdit *m_value;
+    EntryForm *m_entry;
     QTableWidget *m_grid;
 };

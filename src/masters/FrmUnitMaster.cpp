@@ -4,6 +4,7 @@
 #include "core/Numbers.h"
 #include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/Controls.h"
+#include "core/widgets/EntryForm.h"
 #include "core/widgets/InputFilter.h"
 #include "core/widgets/WindowHelpers.h"
 #include "masters/UnitStore.h"
@@ -22,6 +23,8 @@ FrmUnitMaster::FrmUnitMaster(AppState &state, QWidget *parent)
       m_unit(Controls::lineEdit("TxtUnit", 20)),
       m_subUnit(Controls::lineEdit("txtSubUnit", 20)),
       m_factor(Controls::lineEdit("TxtFactor", 7)),
+      m_entry(new EntryForm(this, {[this] { clearFields(); }, [this] { ShowGrid(); }, {}},
+                            EntryForm::Buttons::Own)),
       m_grid(grid("Grid"))
 {
     setObjectName(QStringLiteral("FrmUnitMaster"));
@@ -31,9 +34,9 @@ FrmUnitMaster::FrmUnitMaster(AppState &state, QWidget *parent)
     InputFilter::keepApostrophe(m_subUnit);
     InputFilter::keepApostrophe(m_factor);
 
-    QPushButton *save = button("CmdSave", QStringLiteral("&Save"));
-    QPushButton *remove = button("cmdDelete", QStringLiteral("&Delete"));
-    QPushButton *exit = button("CmdExit", QStringLiteral("E&xit"));
+    QPushButton *save = Controls::button("CmdSave", QStringLiteral("&Save"));
+    QPushButton *remove = Controls::button("cmdDelete", QStringLiteral("&Delete"));
+    QPushButton *exit = Controls::button("CmdExit", QStringLiteral("E&xit"));
     QFont buttonFont(QStringLiteral("Arial"), 9);
     buttonFont.setBold(true);
     for (QPushButton *push : {save, remove, exit})
@@ -87,32 +90,28 @@ void FrmUnitMaster::ShowGrid()
 
 void FrmUnitMaster::saveClicked()
 {
-    const ActionResult result =
-        UnitStore(m_state.db()).save(m_unit->text(), m_subUnit->text(), m_factor->text());
-    if (result.done) {
-        clearFields();
-        ShowGrid();
-    }
-    showResult(this, result);
+    m_entry->finish(
+        UnitStore(m_state.db()).save(m_unit->text(), m_subUnit->text(), m_factor->text()));
 }
 
 void FrmUnitMaster::deleteClicked()
 {
-    const ActionResult result = UnitStore(m_state.db()).remove(m_unit->text());
-    if (result.done) {
-        clearFields();
-        ShowGrid();
-    }
-    showResult(this, result);
+    m_entry->finish(UnitStore(m_state.db()).remove(m_unit->text()));
 }
 
 void FrmUnitMaster::gridClicked(int row)
 {
     if (row < 0 || row >= m_grid->rowCount())
         return;
-    m_unit->setText(ClassFlexGrid::cellText(m_grid, row, 0));
-    m_subUnit->setText(ClassFlexGrid::cellText(m_grid, row, 1));
-    m_factor->setText(ClassFlexGrid::cellText(m_grid, row, 2));
+    // The grid's first column is the unit's name, its key.
+    const Loaded<std::optional<UnitStore::Unit>> unit =
+        UnitStore(m_state.db()).find(ClassFlexGrid::cellText(m_grid, row, 0));
+    if (!readOrShow(unit) || !*unit)
+        return;
+    m_unit->setText((*unit)->unit);
+    m_subUnit->setText((*unit)->subunit);
+    m_factor->setText(Numbers::numberText((*unit)->factor));
+    m_entry->picked((*unit)->unit);
 }
 
 void FrmUnitMaster::clearFields()

@@ -3,6 +3,7 @@
 #include "masters/MasterWindow.h"
 
 struct AppState;
+class EntryForm;
 class QLineEdit;
 class QTableWidget;
 
@@ -27,5 +28,6 @@ private:
     QLineEdit *m_unit;
     QLineEdit *m_subUnit;
     QLineEdit *m_factor;
+    EntryForm *m_entry;
     QTableWidget *m_grid;
 };

@@ -76,13 +76,14 @@ bool updateItem(Save &save, const ItemForm &form, const PickedItem &picked)
 
 } // namespace
 
-Loaded<Rows> ItemStore::list()
+QString ItemStore::listQuery()
 {
-    return m_db.read(
-        QStringLiteral("The item list could not be read."),
-        QStringLiteral("SELECT Category, ItemCode, Description, ItemUnit, Quantity, Rate,"
-                       " MinSalePrice, MaxSalePrice, Discount, PurchaseRate, ReorderLevel, Tax"
-                       " FROM ItemInfo ORDER BY Description"));
+    // The rowid settles the order of one description within the index, so a
+    // row keeps its place from one page to the next.
+    return QStringLiteral("SELECT NULL AS Sr, Category, ItemCode, Description, ItemUnit, Quantity,"
+                          " Rate, MinSalePrice, MaxSalePrice, Discount, PurchaseRate,"
+                          " ReorderLevel, Tax"
+                          " FROM ItemInfo ORDER BY Description, rowid");
 }
 
 Loaded<QStringList> ItemStore::categories(bool listedOnly)
@@ -160,11 +161,16 @@ Loaded<std::optional<ItemForm>> ItemStore::load(const QString &category, const Q
 Loaded<ItemStore::DescriptionMatch> ItemStore::sameDescription(const QString &description,
                                                                const QString &category)
 {
-    const Loaded<Rows> rows =
-        m_db.read(QStringLiteral("The items of this description could not be read."),
-                          QStringLiteral("SELECT Category, ItemCode FROM ItemInfo"
-                                         " WHERE Description = ? ORDER BY Category, ItemCode"),
-                          {trimBlanks(description)});
+    // The rows before an item in the list's order, counted on the index of
+    // the description.
+    const Loaded<Rows> rows = m_db.read(
+        QStringLiteral("The items of this description could not be read."),
+        QStringLiteral("SELECT Category, ItemCode,"
+                       " (SELECT count(*) FROM ItemInfo WHERE Description < I.Description)"
+                       " + (SELECT count(*) FROM ItemInfo"
+                       "    WHERE Description = I.Description AND rowid < I.rowid)"
+                       " FROM ItemInfo I WHERE Description = ? ORDER BY Category, ItemCode"),
+        {trimBlanks(description)});
     if (!rows.ok())
         return rows.failure<DescriptionMatch>();
     DescriptionMatch match;
@@ -174,6 +180,7 @@ Loaded<ItemStore::DescriptionMatch> ItemStore::sameDescription(const QString &de
         if (i == 0) {
             match.category = row.text(0);
             match.itemCode = row.text(1);
+            match.listRow = int(row.number(2));
         }
         if (!wanted.isEmpty() && row.text(0).compare(wanted, Qt::CaseInsensitive) == 0)
             match.inCategory = true;

@@ -32,10 +32,26 @@ class ItemStore
 public:
     explicit ItemStore(Database &db) : m_db(db) {}
 
-    // The item list, ordered by description: category, itemcode, description,
-    // itemunit, quantity, rate, minsaleprice, maxsaleprice, discount,
-    // purchaserate, reorderlevel, Tax.
-    Loaded<Rows> list();
+    // The item list as the item window shows it: one indexed query, ordered
+    // by description (items of one description in the order they were
+    // stored), one row per item with the columns of ListColumn. The first
+    // column is left blank for the list's serial number.
+    static QString listQuery();
+    enum ListColumn {
+        Serial,
+        Category,
+        ItemCode,
+        Description,
+        Unit,
+        Quantity,
+        Rate,
+        MinSalePrice,
+        MaxSalePrice,
+        Discount,
+        PurchaseRate,
+        ReorderLevel,
+        Tax,
+    };
 
     // The categories in use, in order: with `listedOnly` only those of items
     // whose priority is above 0.
@@ -56,12 +72,14 @@ public:
     Loaded<std::optional<ItemForm>> load(const QString &category, const QString &itemCode);
 
     // The warning while a new item's description is typed: an item with the
-    // same description in any category (the first by category and code), and
-    // whether one is in `category` itself.
+    // same description in any category (the first by category and code) with
+    // its row in the item list (from 0), and whether one is in `category`
+    // itself.
     struct DescriptionMatch
     {
         QString category; // empty when no item has the description
         QString itemCode;
+        int listRow = -1;
         bool inCategory = false;
     };
     Loaded<DescriptionMatch> sameDescription(const QString &description, const QString &category);

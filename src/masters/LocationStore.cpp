@@ -30,6 +30,23 @@ Loaded<Rows> LocationStore::list() const
                                             " production FROM Location ORDER BY Location"));
 }
 
+Loaded<std::optional<LocationStore::Entry>> LocationStore::find(const QString &name) const
+{
+    const Loaded<Rows> rows =
+        m_db.read(QStringLiteral("The godown could not be read."),
+                  QStringLiteral("SELECT Location, Address, ContactNo, salepoint, production"
+                                 " FROM Location WHERE Location = ?"),
+                  {name});
+    if (!rows.ok())
+        return rows.failure<std::optional<Entry>>();
+    if (rows->isEmpty())
+        return std::optional<Entry>();
+    const Row row = rows->first();
+    return std::optional<Entry>(Entry{row.text(0), row.text(1), row.text(2),
+                                      row.text(3) == QLatin1String("Yes"),
+                                      row.text(4) == QLatin1String("Yes")});
+}
+
 ActionResult LocationStore::check(Save &save, const Entry &entry, const QString *oldName) const
 {
     if (trimBlanks(entry.name).isEmpty())

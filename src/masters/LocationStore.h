@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The godowns of table Location, with the one sale point (the godown goods are
 // sold from) and the production godowns, which only a company that is not
 // RETAIL keeps. A rename is carried into every row that names the godown (its
@@ -34,6 +36,8 @@ public:
     // Location, ContactNo, Address, salepoint, production of every godown, by
     // name.
     Loaded<Rows> list() const;
+    // The stored godown of that name; nullopt when there is none.
+    Loaded<std::optional<Entry>> find(const QString &name) const;
 
     // Adds a godown. Refused when a field is empty, when it is to be the sale
     // point while another godown is, or when its name exists.

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
-#include <QPushButton>
 #include <QTableWidget>
 
 namespace {
@@ -20,14 +19,6 @@ MasterWindow::MasterWindow(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     paintBackground(this);
-}
-
-QPushButton *MasterWindow::button(const char *name, const QString &caption)
-{
-    auto *push = new QPushButton(caption, this);
-    push->setObjectName(QLatin1String(name));
-    push->setAutoDefault(false);
-    return push;
 }
 
 QTableWidget *MasterWindow::grid(const char *name)

@@ -2,12 +2,12 @@
 
 #include <QWidget>
 
-class QPushButton;
 class QTableWidget;
 
-// What the small master windows (units, taxes, godowns) share beyond the
-// shared window helpers: the back colour, being deleted when closed, and
-// their buttons and list grid.
+// What the small master windows (units, taxes, godowns) and the finished
+// goods window share beyond the shared window helpers: the back colour, being
+// deleted when closed, and their list grids, whose columns keep their shares
+// of the grid's width.
 class MasterWindow : public QWidget
 {
     Q_OBJECT
@@ -15,8 +15,6 @@ public:
     explicit MasterWindow(QWidget *parent = nullptr);
 
 protected:
-    // A push button with its object name and caption.
-    QPushButton *button(const char *name, const QString &caption);
     // A read-only grid of whole rows, picked with the mouse.
     QTableWidget *grid(const char *name);
     // Keeps the grid's column widths at the given shares of its width.

@@ -16,15 +16,37 @@ const QString kDeleteLine = QStringLiteral(
 Loaded<QList<ProductComposition::Line>> ProductComposition::lines(const QString &category,
                                                                   const QString &itemCode)
 {
+    return read(category, itemCode, QStringLiteral("1"), {});
+}
+
+Loaded<std::optional<ProductComposition::Line>>
+ProductComposition::line(const QString &category, const QString &itemCode,
+                         const QString &rawCategory, const QString &rawItemCode)
+{
+    const Loaded<QList<Line>> found =
+        read(category, itemCode,
+             QStringLiteral("P.rowmaterialcategory = ? AND P.rowmaterialcode = ?"),
+             {trimBlanks(rawCategory), trimBlanks(rawItemCode)});
+    if (!found.ok())
+        return found.failure<std::optional<Line>>();
+    return found->isEmpty() ? std::optional<Line>() : std::optional<Line>(found->first());
+}
+
+Loaded<QList<ProductComposition::Line>> ProductComposition::read(const QString &category,
+                                                                 const QString &itemCode,
+                                                                 const QString &condition,
+                                                                 const QVariantList &values)
+{
     const Loaded<Rows> rows = m_db.read(
         QStringLiteral("The raw materials could not be read."),
         QStringLiteral("SELECT P.rowmaterialcategory, P.rowmaterialcode, I.Description,"
                        " P.rate, P.quantity"
                        " FROM ProductComposition P LEFT JOIN ItemInfo I"
                        " ON I.ItemCode = P.rowmaterialcode AND I.Category = P.rowmaterialcategory"
-                       " WHERE P.itemcode = ? AND P.category = ?"
-                       " ORDER BY P.rowid"),
-        {trimBlanks(itemCode), trimBlanks(category)});
+                       " WHERE P.itemcode = ? AND P.category = ? AND (%1)"
+                       " ORDER BY P.rowid")
+            .arg(condition),
+        QVariantList{trimBlanks(itemCode), trimBlanks(category)} + values);
     if (!rows.ok())
         return rows.failure<QList<Line>>();
     QList<Line> result;

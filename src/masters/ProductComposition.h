@@ -5,6 +5,9 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantList>
+
+#include <optional>
 
 class Database;
 
@@ -39,6 +42,9 @@ public:
 
     // The lines of a product, in the order they were added.
     Loaded<QList<Line>> lines(const QString &category, const QString &itemCode);
+    // The product's line of that raw material; nullopt when it has none.
+    Loaded<std::optional<Line>> line(const QString &category, const QString &itemCode,
+                                     const QString &rawCategory, const QString &rawItemCode);
 
     // The sum of quantity x rate over the lines.
     static double rawPrice(const QList<Line> &lines);
@@ -57,5 +63,10 @@ public:
                         const QString &rawCategory, const QString &rawItemCode);
 
 private:
+    // The lines of the product that `condition` (on P, the line) keeps, its
+    // values after the product's.
+    Loaded<QList<Line>> read(const QString &category, const QString &itemCode,
+                             const QString &condition, const QVariantList &values);
+
     Database &m_db;
 };

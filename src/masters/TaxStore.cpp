@@ -22,6 +22,18 @@ Loaded<Rows> TaxStore::list() const
                              QStringLiteral("SELECT description, tax FROM Tax ORDER BY description"));
 }
 
+Loaded<std::optional<double>> TaxStore::find(const QString &description) const
+{
+    const Loaded<Rows> rows =
+        m_db.read(QStringLiteral("The tax could not be read."),
+                  QStringLiteral("SELECT tax FROM Tax WHERE description = ?"), {description});
+    if (!rows.ok())
+        return rows.failure<std::optional<double>>();
+    if (rows->isEmpty())
+        return std::optional<double>();
+    return std::optional<double>(rows->first().number(0));
+}
+
 QString TaxStore::taxValue(const QString &rate, const QString &share)
 {
     return Numbers::numberText(Numbers::leadingNumber(rate) * Numbers::leadingNumber(share)

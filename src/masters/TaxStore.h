@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The GST tax descriptions of table Tax, each with the one effective
 // percentage that bills and purchases apply: a tax rate charged on a share of
 // the amount gives rate x share / 100. Only that result is stored.
@@ -27,6 +29,9 @@ public:
 
     // description, tax of every description, by description.
     Loaded<Rows> list() const;
+    // The effective percentage stored under the description; nullopt when
+    // there is no such description.
+    Loaded<std::optional<double>> find(const QString &description) const;
 
     // The effective percentage as the value field shows it, unrounded:
     // ("18", "100") gives "18", ("5", "70") gives "3.5". A text reads as its

@@ -10,6 +10,20 @@ Loaded<Rows> UnitStore::list() const
                                             " ORDER BY unit"));
 }
 
+Loaded<std::optional<UnitStore::Unit>> UnitStore::find(const QString &unit) const
+{
+    const Loaded<Rows> rows =
+        m_db.read(QStringLiteral("The unit could not be read."),
+                  QStringLiteral("SELECT unit, subunit, Factor FROM UnitMaster WHERE unit = ?"),
+                  {unit});
+    if (!rows.ok())
+        return rows.failure<std::optional<Unit>>();
+    if (rows->isEmpty())
+        return std::optional<Unit>();
+    const Row row = rows->first();
+    return std::optional<Unit>(Unit{row.text(0), row.text(1), row.number(2)});
+}
+
 double UnitStore::factorOf(const QString &typed)
 {
     const double factor = Numbers::leadingNumber(typed);

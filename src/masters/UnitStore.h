@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The units of table UnitMaster: each unit with its one sub-unit and how many
 // sub-units make one unit. A save replaces the unit's row; nothing else names
 // a unit by this table, so a delete is carried nowhere.
@@ -16,6 +18,15 @@ public:
 
     // unit, subunit, Factor of every unit, by unit.
     Loaded<Rows> list() const;
+
+    struct Unit
+    {
+        QString unit;
+        QString subunit;
+        double factor = 1;
+    };
+    // The stored unit of that name; nullopt when there is none.
+    Loaded<std::optional<Unit>> find(const QString &unit) const;
 
     // The factor a typed text stands for: its leading number when that is
     // above 0, else 1 ("abc", "0", "-5" and "" give 1, "1,5" gives 1).

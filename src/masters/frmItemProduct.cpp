@@ -25,12 +25,11 @@
 
 namespace {
 
-// A field's caption: white on dark blue.
-QLabel *caption(const QString &text, QWidget *buddy = nullptr)
+// A field with its caption, which has a little room round its text.
+void addField(QGridLayout *grid, int row, int column, const QString &caption, QWidget *field,
+              int span = 1)
 {
-    QLabel *label = Controls::caption(text, buddy);
-    label->setMargin(2);
-    return label;
+    Controls::addField(grid, row, column, caption, field, span)->setMargin(2);
 }
 
 // A drop-down list that also takes typed text, or (`typed` false) one that
@@ -43,17 +42,6 @@ QComboBox *comboField(const char *name, bool typed = true)
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(6);
     return combo;
-}
-
-// Replaces a combo box's list; its text is emptied without a change signal.
-void setItems(QComboBox *combo, const QStringList &items)
-{
-    const QSignalBlocker quiet(combo);
-    combo->clear();
-    combo->addItems(items);
-    combo->setCurrentIndex(-1);
-    if (combo->isEditable())
-        combo->setEditText(QString());
 }
 
 // Writes a computed number into a field, showing its first digits.
@@ -105,34 +93,25 @@ void frmItemProduct::buildWindow()
     m_rate = Controls::numberEdit("TxtRate");
     m_taxRate = Controls::lineEdit("txtTax");
     m_taxRate->hide();
-    m_ok = button("CmdOk", QStringLiteral("&OK"));
-    m_exit = button("Command3", QStringLiteral("E&xit"));
+    m_ok = Controls::button("CmdOk", QStringLiteral("&OK"));
+    m_exit = Controls::button("Command3", QStringLiteral("E&xit"));
 
     m_productFrame = new QGroupBox(QStringLiteral(" Product Description"));
     auto *productFields = new QGridLayout(m_productFrame);
-    productFields->addWidget(caption(QStringLiteral("Item &Category"), m_category), 0, 0);
-    productFields->addWidget(m_category, 0, 1);
-    productFields->addWidget(caption(QStringLiteral(" &Item Code"), m_itemCode), 0, 2);
-    productFields->addWidget(m_itemCode, 0, 3);
-    productFields->addWidget(caption(QStringLiteral("&Description"), m_description), 1, 0);
-    productFields->addWidget(m_description, 1, 1, 1, 3);
+    addField(productFields, 0, 0, QStringLiteral("Item &Category"), m_category);
+    addField(productFields, 0, 2, QStringLiteral(" &Item Code"), m_itemCode);
+    addField(productFields, 1, 0, QStringLiteral("&Description"), m_description, 3);
     productFields->setColumnStretch(1, 1);
     productFields->setColumnStretch(3, 1);
 
     auto *finishedFrame = new QGroupBox(QStringLiteral("Finished Product"));
     auto *finishedFields = new QGridLayout(finishedFrame);
-    finishedFields->addWidget(caption(QStringLiteral("Item &Unit"), m_unit), 0, 0);
-    finishedFields->addWidget(m_unit, 0, 1);
-    finishedFields->addWidget(caption(QStringLiteral("&Opening Stock"), m_quantity), 0, 2);
-    finishedFields->addWidget(m_quantity, 0, 3);
-    finishedFields->addWidget(caption(QStringLiteral("&Miscellaneous "), m_miscellaneous), 0, 4);
-    finishedFields->addWidget(m_miscellaneous, 0, 5);
-    finishedFields->addWidget(caption(QStringLiteral("Tax Type"), m_taxType), 1, 0);
-    finishedFields->addWidget(m_taxType, 1, 1);
-    finishedFields->addWidget(caption(QStringLiteral("Raw Price"), m_rawPrice), 1, 2);
-    finishedFields->addWidget(m_rawPrice, 1, 3);
-    finishedFields->addWidget(caption(QStringLiteral("&Sale Price"), m_rate), 1, 4);
-    finishedFields->addWidget(m_rate, 1, 5);
+    addField(finishedFields, 0, 0, QStringLiteral("Item &Unit"), m_unit);
+    addField(finishedFields, 0, 2, QStringLiteral("&Opening Stock"), m_quantity);
+    addField(finishedFields, 0, 4, QStringLiteral("&Miscellaneous "), m_miscellaneous);
+    addField(finishedFields, 1, 0, QStringLiteral("Tax Type"), m_taxType);
+    addField(finishedFields, 1, 2, QStringLiteral("Raw Price"), m_rawPrice);
+    addField(finishedFields, 1, 4, QStringLiteral("&Sale Price"), m_rate);
     for (int column : {1, 3, 5})
         finishedFields->setColumnStretch(column, 1);
 
@@ -152,19 +131,13 @@ void frmItemProduct::buildWindow()
 
     m_rawFrame = new QGroupBox(QStringLiteral("Raw Material"));
     auto *rawFields = new QGridLayout(m_rawFrame);
-    rawFields->addWidget(caption(QStringLiteral(" Category"), m_rawCategory), 0, 0);
-    rawFields->addWidget(m_rawCategory, 0, 1);
-    rawFields->addWidget(caption(QStringLiteral(" Item Code"), m_rawItemCode), 0, 2);
-    rawFields->addWidget(m_rawItemCode, 0, 3);
-    rawFields->addWidget(caption(QStringLiteral(" Item Unit"), m_rawUnit), 0, 4);
-    rawFields->addWidget(m_rawUnit, 0, 5);
+    addField(rawFields, 0, 0, QStringLiteral(" Category"), m_rawCategory);
+    addField(rawFields, 0, 2, QStringLiteral(" Item Code"), m_rawItemCode);
+    addField(rawFields, 0, 4, QStringLiteral(" Item Unit"), m_rawUnit);
     rawFields->addWidget(m_rawDescription, 1, 0, 1, 6);
-    rawFields->addWidget(caption(QStringLiteral(" Sale Price"), m_rawRate), 2, 0);
-    rawFields->addWidget(m_rawRate, 2, 1);
-    rawFields->addWidget(caption(QStringLiteral(" &Quantity"), m_rawQuantity), 2, 2);
-    rawFields->addWidget(m_rawQuantity, 2, 3);
-    rawFields->addWidget(caption(QStringLiteral("Total Amount"), m_rawTotal), 2, 4);
-    rawFields->addWidget(m_rawTotal, 2, 5);
+    addField(rawFields, 2, 0, QStringLiteral(" Sale Price"), m_rawRate);
+    addField(rawFields, 2, 2, QStringLiteral(" &Quantity"), m_rawQuantity);
+    addField(rawFields, 2, 4, QStringLiteral("Total Amount"), m_rawTotal);
     for (int column : {1, 3, 5})
         rawFields->setColumnStretch(column, 1);
     m_rawDescription->setMinimumHeight(m_rawRate->sizeHint().height());
@@ -178,14 +151,14 @@ void frmItemProduct::buildWindow()
                                      {}, false, 8, Qt::black, true);
     ClassFlexGrid::setRightAlignFLEXColumns(m_lines, 3, 4);
     shareColumns(m_lines, QList<double>(5, 1 / 5.1));
-    m_addLine = button("CmdAddD", QStringLiteral("&Add Sub"));
-    m_deleteLine = button("CmdDeleteD", QStringLiteral("&Delete"));
+    m_addLine = Controls::button("CmdAddD", QStringLiteral("&Add Sub"));
+    m_deleteLine = Controls::button("CmdDeleteD", QStringLiteral("&Delete"));
 
     // The godown frame of the second stage.
     m_godown = comboField("CmbLocation", false);
     m_godownQuantity = Controls::numberEdit("TxtLocQty", 7);
-    m_addGodown = button("CmdAddL", QStringLiteral("Add"));
-    m_godownsOk = button("Command1", QStringLiteral("&OK"));
+    m_addGodown = Controls::button("CmdAddL", QStringLiteral("Add"));
+    m_godownsOk = Controls::button("Command1", QStringLiteral("&OK"));
     m_godownGrid = grid("GridLocation");
     m_godownGrid->setFocusPolicy(Qt::NoFocus);
     ClassFlexGrid::AdjustFLEXColumns(m_godownGrid,
@@ -196,10 +169,8 @@ void frmItemProduct::buildWindow()
     m_godownFrame = new QGroupBox(QStringLiteral("-::- Location -::-"));
     m_godownFrame->setObjectName(QStringLiteral("FrmLocation"));
     auto *godownFields = new QGridLayout;
-    godownFields->addWidget(caption(QStringLiteral("Location Name"), m_godown), 0, 0);
-    godownFields->addWidget(m_godown, 0, 1);
-    godownFields->addWidget(caption(QStringLiteral("Quantity"), m_godownQuantity), 1, 0);
-    godownFields->addWidget(m_godownQuantity, 1, 1);
+    addField(godownFields, 0, 0, QStringLiteral("Location Name"), m_godown);
+    addField(godownFields, 1, 0, QStringLiteral("Quantity"), m_godownQuantity);
     auto *godownButtons = new QHBoxLayout;
     godownButtons->addWidget(m_addGodown);
     godownButtons->addWidget(m_godownsOk);
@@ -284,16 +255,16 @@ void frmItemProduct::fillLists()
     if (!readOrShow(categories) || !readOrShow(godowns) || !readOrShow(rawCategories)
         || !readOrShow(units) || !readOrShow(taxes))
         return;
-    setItems(m_category, *categories);
-    setItems(m_godown, *godowns);
-    setItems(m_rawCategory, *rawCategories);
-    setItems(m_rawUnit, *units);
-    setItems(m_unit, *units);
+    Controls::fillCombo(m_category, *categories);
+    Controls::fillCombo(m_godown, *godowns);
+    Controls::fillCombo(m_rawCategory, *rawCategories);
+    Controls::fillCombo(m_rawUnit, *units);
+    Controls::fillCombo(m_unit, *units);
     m_taxes = *taxes;
     QStringList descriptions;
     for (const ItemStore::TaxRate &tax : m_taxes)
         descriptions << tax.description;
-    setItems(m_taxType, descriptions);
+    Controls::fillCombo(m_taxType, descriptions);
 }
 
 bool frmItemProduct::eventFilter(QObject *watched, QEvent *event)
@@ -328,7 +299,7 @@ void frmItemProduct::categoryChanged()
     m_rate->clear();
     m_taxRate->clear();
     m_taxType->setEditText(QString());
-    setItems(m_itemCode, *codes);
+    Controls::fillCombo(m_itemCode, *codes);
 }
 
 void frmItemProduct::itemCodeChanged()
@@ -394,10 +365,7 @@ void frmItemProduct::rawCategoryChanged()
         ItemStore(m_state.db()).itemCodes(m_rawCategory->currentText());
     if (!readOrShow(codes))
         return;
-    const QSignalBlocker quiet(m_rawItemCode);
-    const QString code = m_rawItemCode->currentText();
-    setItems(m_rawItemCode, *codes);
-    m_rawItemCode->setEditText(code);
+    Controls::fillCombo(m_rawItemCode, *codes, Controls::KeepText::Yes);
     // The raw material is the item of this category and that code.
     rawItemCodeChanged();
 }
@@ -501,14 +469,20 @@ void frmItemProduct::lineClicked(int row)
 {
     if (row < 0 || row >= m_lines->rowCount())
         return;
-    const auto cell = [this, row](int column) {
-        return ClassFlexGrid::cellText(m_lines, row, column);
-    };
-    setComboText(m_rawCategory, cell(0));
-    setComboText(m_rawItemCode, cell(1));
-    m_rawDescription->setText(cell(2));
-    showNumber(m_rawRate, cell(3));
-    m_rawQuantity->setText(cell(4));
+    // The raw material's category and code, the grid's first two columns,
+    // are the line's key within the product.
+    const Loaded<std::optional<ProductComposition::Line>> loaded =
+        ProductComposition(m_state.db())
+            .line(m_category->currentText(), m_itemCode->currentText(),
+                  ClassFlexGrid::cellText(m_lines, row, 0), ClassFlexGrid::cellText(m_lines, row, 1));
+    if (!readOrShow(loaded) || !*loaded)
+        return;
+    const ProductComposition::Line &line = **loaded;
+    setComboText(m_rawCategory, line.category);
+    setComboText(m_rawItemCode, line.itemCode);
+    m_rawDescription->setText(line.description);
+    showNumber(m_rawRate, Numbers::numberText(line.rate));
+    m_rawQuantity->setText(Numbers::numberText(line.quantity));
 }
 
 void frmItemProduct::saveProduct()

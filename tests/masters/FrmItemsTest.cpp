@@ -1,6 +1,8 @@
 #include "MastersFixture.h"
 
 #include "core/widgets/ClassFlexGrid.h"
+#include "core/widgets/EntryForm.h"
+#include "core/widgets/PagedList.h"
 #include "core/widgets/ReportPreview.h"
 #include "core/widgets/WindowRegistry.h"
 #include "masters/FrmItems.h"
@@ -12,8 +14,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
-#include <QTreeWidget>
 
 #include <memory>
 
@@ -28,10 +30,16 @@ protected:
         return *m_window;
     }
 
-    QTreeWidget *list() { return child<QTreeWidget>(m_window.get(), "ListView1"); }
-    void pickRow(int row)
+    PagedList *list() { return child<PagedList>(m_window.get(), "ListView1"); }
+    int listRows() { return list()->list()->dataRowCount(); }
+    void pickRow(int row) { emit list()->doubleClicked(list()->model()->index(row, 1)); }
+    // The texts a row of the list shows, joined with '|'.
+    QString shownRow(int row)
     {
-        emit list()->itemDoubleClicked(list()->topLevelItem(row), 1);
+        QStringList cells;
+        for (int c = 0; c < list()->model()->columnCount(); ++c)
+            cells << list()->model()->index(row, c).data().toString();
+        return cells.join(QLatin1Char('|'));
     }
 
     ScriptedMessages m_messages;
@@ -52,7 +60,7 @@ TEST_F(FrmItemsTest, AddNewProposesTheCodeAndSaveStoresTheTypedItem)
     EXPECT_FALSE(child(&window, "FramItem")->isEnabled());
 
     click(&window, "CmdAdd");
-    EXPECT_EQ(window.mode(), FrmItems::Mode::Adding);
+    EXPECT_EQ(window.entry().mode(), EntryForm::Mode::Add);
     EXPECT_EQ(text(&window, "CmbItemcode"), QStringLiteral("IT101"));
     EXPECT_FALSE(child(&window, "CmbItemcode")->isEnabled());
     EXPECT_FALSE(child(&window, "CmdAdd")->isEnabled());
@@ -71,8 +79,8 @@ TEST_F(FrmItemsTest, AddNewProposesTheCodeAndSaveStoresTheTypedItem)
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM ItemInfo")),
               QStringList{"IT101|Paracip|STRIP|0|100|0|0|0|80|0|TAB|1|100|100|0||P"});
     EXPECT_EQ(count(QStringLiteral("LocationItem")), 1);
-    EXPECT_EQ(window.mode(), FrmItems::Mode::Browse);
-    EXPECT_EQ(list()->topLevelItemCount(), 1);
+    EXPECT_EQ(window.entry().mode(), EntryForm::Mode::Browse);
+    EXPECT_EQ(listRows(), 1);
     EXPECT_TRUE(text(&window, "CmbCategory").isEmpty());
 }
 
@@ -81,10 +89,10 @@ TEST_F(FrmItemsTest, PickedItemIsUpdatedWithItsHiddenValuesKept)
     exec(QStringLiteral("INSERT INTO ItemInfo VALUES ('IT101', 'Paracip', 'STRIP', 50, 100, 5, 10,"
                         " 1, 80, 1, 'TAB', 1, 95, 110, 1, '', 'R4')"));
     FrmItems &window = open();
-    ASSERT_EQ(list()->topLevelItemCount(), 1);
+    ASSERT_EQ(listRows(), 1);
     pickRow(0);
 
-    EXPECT_EQ(window.mode(), FrmItems::Mode::Editing);
+    EXPECT_EQ(window.entry().mode(), EntryForm::Mode::Edit);
     auto *save = child<QPushButton>(&window, "CmdSave");
     EXPECT_EQ(save->text(), QStringLiteral("&Update"));
     EXPECT_TRUE(child(&window, "CmdDelete")->isEnabled());
@@ -95,7 +103,7 @@ TEST_F(FrmItemsTest, PickedItemIsUpdatedWithItsHiddenValuesKept)
     save->click();
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM ItemInfo")),
               QStringList{"IT101|Paracip 650|STRIP|50|100|5|10|1|80|1|TAB|1|95|110|1||P"});
-    EXPECT_EQ(window.mode(), FrmItems::Mode::Browse);
+    EXPECT_EQ(window.entry().mode(), EntryForm::Mode::Browse);
     EXPECT_EQ(save->text(), QStringLiteral("&Save"));
 }
 
@@ -109,7 +117,7 @@ TEST_F(FrmItemsTest, OpeningStockIsTakenBatchByBatchUntilItAddsUp)
     type(&window, "TxtRate", QStringLiteral("100"));
     type(&window, "TxtQuantity", QStringLiteral("10"));
     click(&window, "CmdSave");
-    EXPECT_EQ(window.mode(), FrmItems::Mode::BatchEntry);
+    EXPECT_TRUE(window.takesBatches());
     EXPECT_TRUE(child(&window, "FrmLocation")->isVisible());
     EXPECT_TRUE(child(&window, "CmdAdd")->isEnabled());
     EXPECT_FALSE(child(&window, "CmdSave")->isEnabled());
@@ -122,7 +130,7 @@ TEST_F(FrmItemsTest, OpeningStockIsTakenBatchByBatchUntilItAddsUp)
     EXPECT_TRUE(text(&window, "TxtLocQty").isEmpty());
     click(&window, "CmdOK");
     EXPECT_EQ(m_messages.lastShown(), QStringLiteral("Quantity not matched, add more quantity!"));
-    EXPECT_EQ(window.mode(), FrmItems::Mode::BatchEntry);
+    EXPECT_TRUE(window.takesBatches());
 
     type(&window, "txtBatch", QStringLiteral("B2"));
     type(&window, "TxtLocQty", QStringLiteral("6"));
@@ -132,7 +140,8 @@ TEST_F(FrmItemsTest, OpeningStockIsTakenBatchByBatchUntilItAddsUp)
     EXPECT_EQ(ClassFlexGrid::cellText(grid, 2, 2), QStringLiteral("Total"));
     EXPECT_EQ(ClassFlexGrid::cellText(grid, 2, 3), QStringLiteral("10"));
     click(&window, "CmdOK");
-    EXPECT_EQ(window.mode(), FrmItems::Mode::Browse);
+    EXPECT_FALSE(window.takesBatches());
+    EXPECT_EQ(window.entry().mode(), EntryForm::Mode::Browse);
     EXPECT_FALSE(child(&window, "FrmLocation")->isVisible());
     EXPECT_EQ(count(QStringLiteral("OpeningStock")), 2);
 }
@@ -157,8 +166,8 @@ TEST_F(FrmItemsTest, DeleteAsksFirstAndKeepsAnItemOnABill)
     m_messages.answer(Answer::Yes);
     remove->click();
     EXPECT_EQ(rows(QStringLiteral("SELECT ItemCode, Priority FROM ItemInfo")), QStringList{"IT2|1"});
-    EXPECT_EQ(list()->topLevelItemCount(), 1);
-    EXPECT_EQ(window.mode(), FrmItems::Mode::Browse);
+    EXPECT_EQ(listRows(), 1);
+    EXPECT_EQ(window.entry().mode(), EntryForm::Mode::Browse);
 }
 
 TEST_F(FrmItemsTest, PrintShowsTheStockListPreview)
@@ -194,8 +203,8 @@ TEST_F(FrmItemsTest, LeavingFieldsOfANewItemListsItsCategoryCodesAndWarnsOfASame
     QCoreApplication::processEvents();
     // Once for the list, once more as the category holds it too.
     EXPECT_EQ(m_messages.shown(), QStringList({"Item Already Exist", "Item Already Exist"}));
-    ASSERT_NE(list()->currentItem(), nullptr);
-    EXPECT_EQ(list()->currentItem()->text(2), QStringLiteral("IT102"));
+    ASSERT_TRUE(list()->currentIndex().isValid());
+    EXPECT_EQ(list()->list()->value(list()->currentIndex().row(), 2), QStringLiteral("IT102"));
 }
 
 // A list that cannot be read shows the failure and leaves what the window
@@ -255,6 +264,68 @@ TEST_F(FrmItemsTest, AListThatCannotBeReadShowsTheFailureAndKeepsWhatItShowed)
     child(&window, "TxtDescription")->setFocus();
     failuresSince(from, QStringLiteral("ItemInfo"));
     EXPECT_EQ(items("CmbItemcode"), QStringList{"IT101"});
-    EXPECT_EQ(window.mode(), FrmItems::Mode::Adding);
+    EXPECT_EQ(window.entry().mode(), EntryForm::Mode::Add);
     exec(QStringLiteral("ALTER TABLE Gone RENAME TO ItemInfo"));
+}
+
+TEST_F(FrmItemsTest, TheListNumbersItsItemsByDescriptionWithTheFiguresOnTheRight)
+{
+    addItem(QStringLiteral("TAB"), QStringLiteral("IT1"), QStringLiteral("Paracip"), 1);
+    addItem(QStringLiteral("SYRUP"), QStringLiteral("IT2"), QStringLiteral("Aspiro"), 2, 5);
+    open();
+    ASSERT_EQ(listRows(), 2);
+    EXPECT_EQ(shownRow(0), QStringLiteral("1|SYRUP|IT2|Aspiro|STRIP|5|10|10|10|0|8|0|"));
+    EXPECT_EQ(shownRow(1), QStringLiteral("2|TAB|IT1|Paracip|STRIP|0|10|10|10|0|8|0|"));
+    QAbstractItemModel *shown = list()->model();
+    EXPECT_EQ(shown->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Sr."));
+    EXPECT_EQ(shown->headerData(12, Qt::Horizontal).toString(), QStringLiteral("GST %"));
+    for (int column = 0; column < shown->columnCount(); ++column) {
+        const bool figure = column >= 5 && column <= 11;
+        const auto alignment = Qt::Alignment(shown->index(1, column).data(Qt::TextAlignmentRole).toInt());
+        EXPECT_EQ(alignment & Qt::AlignHorizontal_Mask, figure ? Qt::AlignRight : Qt::AlignLeft)
+            << column;
+        EXPECT_EQ(list()->isColumnHidden(column), column == 7 || column == 8) << column;
+    }
+}
+
+// A long list is read a page at a time; a pick loads the item from its table
+// by category and code (not what the list shows), and the update refreshes
+// the list where it was.
+TEST_F(FrmItemsTest, APickLoadsTheStoredItemAndItsUpdateRefreshesTheLongListInPlace)
+{
+    exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
+                        " INSERT INTO ItemInfo SELECT 'IT' || i, printf('Item %05d', i), 'STRIP',"
+                        " 0, 10, 0, 0, 0, 8, 0, 'TAB', i, 10, 10, 0, '', '' FROM n"));
+    FrmItems &window = open();
+    window.resize(1000, 700);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(listRows(), 2000);
+    EXPECT_LT(list()->list()->rowsRead(), 2000);
+
+    const QModelIndex far = list()->model()->index(1500, 3);
+    list()->scrollTo(far, QAbstractItemView::PositionAtTop);
+    QCoreApplication::processEvents();
+    const int scrolled = list()->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    EXPECT_EQ(shownRow(1500).section(QLatin1Char('|'), 0, 6),
+              QStringLiteral("1501|TAB|IT1501|Item 01501|STRIP|0|10"));
+
+    // Changed behind the list, which still shows the old price.
+    exec(QStringLiteral("UPDATE ItemInfo SET Rate = 12, MinSalePrice = 11, Rack = 'Z9'"
+                        " WHERE ItemCode = 'IT1501'"));
+    pickRow(1500);
+    EXPECT_EQ(window.entry().mode(), EntryForm::Mode::Edit);
+    EXPECT_EQ(window.entry().key(), QVariant(QStringList{"TAB", "IT1501"}));
+    EXPECT_EQ(text(&window, "TxtRate"), QStringLiteral("12"));
+    EXPECT_EQ(text(&window, "TxtMinSalePrice"), QStringLiteral("11"));
+    EXPECT_EQ(text(&window, "txtRack"), QStringLiteral("Z9"));
+
+    type(&window, "TxtRate", QStringLiteral("55"));
+    click(&window, "CmdSave");
+    EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.lastShown().toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list()->verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(shownRow(1500).section(QLatin1Char('|'), 0, 6),
+              QStringLiteral("1501|TAB|IT1501|Item 01501|STRIP|0|55"));
+    EXPECT_LE(list()->list()->rowsHeld(), 600);
 }

@@ -317,3 +317,48 @@ TEST_F(ItemStoreTest, AFailingStatementKeepsNothingAndSaysWhy)
     EXPECT_EQ(rows(QStringLiteral("SELECT ItemCode FROM SaleItems")), QStringList{"IT1"});
     EXPECT_EQ(count(QStringLiteral("UnitMaster")), 0);
 }
+
+// The list is ordered by description, items of one description as they were
+// stored; the warning of a same description finds the first such item by
+// category and code, and its row in that order.
+TEST_F(ItemStoreTest, TheListOrdersByDescriptionAndTheSameDescriptionFindsItsRow)
+{
+    addItem(QStringLiteral("TAB"), QStringLiteral("IT4"), QStringLiteral("Paracip"), 1);
+    addItem(QStringLiteral("SYRUP"), QStringLiteral("IT3"), QStringLiteral("aspiro"), 2);
+    addItem(QStringLiteral("CAP"), QStringLiteral("IT2"), QStringLiteral("Paracip"), 3);
+    addItem(QStringLiteral("TAB"), QStringLiteral("IT1"), QStringLiteral("Zinc"), 4);
+    addItem(QStringLiteral("CAP"), QStringLiteral("IT5"), QStringLiteral("Paracip"), 5);
+
+    const QStringList listed = rows(ItemStore::listQuery());
+    QStringList keys;
+    for (const QString &row : listed) {
+        const QStringList fields = row.split(QLatin1Char('|'));
+        keys << fields.at(ItemStore::Category) + QLatin1Char(' ') + fields.at(ItemStore::ItemCode);
+    }
+    EXPECT_EQ(keys, (QStringList{"SYRUP IT3", "TAB IT4", "CAP IT2", "CAP IT5", "TAB IT1"}));
+    EXPECT_EQ(listed.first(), QStringLiteral("<null>|SYRUP|IT3|aspiro|STRIP|0|10|10|10|0|8|0|"));
+
+    const struct
+    {
+        const char *description;
+        const char *category;
+        const char *found;
+        int row;
+        bool inCategory;
+    } cases[] = {
+        {" paracip ", "TAB", "CAP IT2", 2, true},
+        {"Paracip", "SYRUP", "CAP IT2", 2, false},
+        {"ASPIRO", "", "SYRUP IT3", 0, false},
+        {"Zinc", "tab", "TAB IT1", 4, true},
+        {"Crocin", "TAB", " ", -1, false},
+    };
+    for (const auto &c : cases) {
+        const Loaded<ItemStore::DescriptionMatch> match = ItemStore(db()).sameDescription(
+            QLatin1String(c.description), QLatin1String(c.category));
+        ASSERT_TRUE(match.ok()) << match.message().toStdString();
+        EXPECT_EQ(match->category + QLatin1Char(' ') + match->itemCode, QLatin1String(c.found))
+            << c.description;
+        EXPECT_EQ(match->listRow, c.row) << c.description;
+        EXPECT_EQ(match->inCategory, c.inCategory) << c.description;
+    }
+}

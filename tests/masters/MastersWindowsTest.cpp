@@ -14,6 +14,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <functional>
+#include <memory>
+
 TEST(MastersWindowsRegistration, EveryWindowIsKnownByItsFormName)
 {
     registerMastersWindows();
@@ -145,4 +148,56 @@ TEST_F(MastersWindowsTest, EnterAddsAGodownOnlyFromTheSalePointBoxOn)
     EXPECT_EQ(defaultButtonOf(child<QWidget>(&window, "TxtContactNo")), nullptr);
     EXPECT_EQ(cancelButtonOf(child<QWidget>(&window, "Grid")),
               child<QPushButton>(&window, "CmdExit"));
+}
+
+// A pick reads the record from its table by the key in the grid's first
+// column, not from the grid's other cells: a row changed since the grid was
+// filled shows as stored. A pick whose read fails shows the failure and
+// leaves the fields as they were.
+TEST_F(MastersWindowsTest, APickLoadsTheStoredRecordByItsKey)
+{
+    m_state.BusinessMode = QStringLiteral("WHOLESALE");
+    exec(QStringLiteral("INSERT INTO UnitMaster VALUES ('BOX', 'STRIP', 3)"));
+    exec(QStringLiteral("INSERT INTO Tax VALUES ('GST 5%', 5)"));
+    exec(QStringLiteral("INSERT INTO Location VALUES ('Main', 'Mill Road', '98100', 'Yes', 'No')"));
+    const struct
+    {
+        const char *table;
+        std::function<QWidget *()> open;
+        const char *grid;
+        const char *change;
+        std::function<QString(QWidget *)> shown;
+        const char *stored;
+    } cases[] = {
+        {"UnitMaster", [this] { return new FrmUnitMaster(m_state); }, "Grid",
+         "UPDATE UnitMaster SET subunit = 'TAB', Factor = 10",
+         [](QWidget *w) { return text(w, "TxtUnit") + '|' + text(w, "txtSubUnit") + '|' + text(w, "TxtFactor"); },
+         "BOX|TAB|10"},
+        {"Tax", [this] { return new FrmTaxes(m_state); }, "Grid1", "UPDATE Tax SET tax = 12",
+         [](QWidget *w) { return text(w, "TxtDescription") + '|' + text(w, "TxtTax"); },
+         "GST 5%|12"},
+        {"Location", [this] { return new FrmLocation(m_state); }, "Grid",
+         "UPDATE Location SET Address = 'Back lane', salepoint = 'No', production = 'Yes'",
+         [](QWidget *w) {
+             return text(w, "TxtLocation") + '|'
+                    + child<QPlainTextEdit>(w, "TxtAddress")->toPlainText() + '|'
+                    + QString::number(child<QCheckBox>(w, "ChkSalePoint")->isChecked())
+                    + QString::number(child<QCheckBox>(w, "ChkProduction")->isChecked());
+         },
+         "Main|Back lane|01"},
+    };
+    for (const auto &c : cases) {
+        ScriptedMessages messages;
+        std::unique_ptr<QWidget> window(c.open());
+        const QString before = c.shown(window.get());
+        exec(QLatin1String(c.change));
+        exec(QStringLiteral("ALTER TABLE %1 RENAME TO Gone").arg(QLatin1String(c.table)));
+        clickRow(child<QTableWidget>(window.get(), c.grid), 0);
+        EXPECT_EQ(messages.kinds(), QList<MessageKind>{MessageKind::Critical}) << c.table;
+        EXPECT_EQ(c.shown(window.get()), before) << c.table;
+
+        exec(QStringLiteral("ALTER TABLE Gone RENAME TO %1").arg(QLatin1String(c.table)));
+        clickRow(child<QTableWidget>(window.get(), c.grid), 0);
+        EXPECT_EQ(c.shown(window.get()), QLatin1String(c.stored)) << c.table;
+    }
 }

@@ -43,6 +43,19 @@ protected:
         return *m_window;
     }
 
+    // The window showing a stored product made of one raw material.
+    frmItemProduct &openStoredSyrup()
+    {
+        exec(QStringLiteral("INSERT INTO ItemInfo VALUES ('F1', 'Cough Syrup', 'BOTTLE', 100, 52.5,"
+                            " 0, 0, 0, 0, 1, 'SYP', 0, 52.5, 52.5, 0, 'GST 5%', 'C')"));
+        exec(QStringLiteral("INSERT INTO ProductComposition VALUES ('SYP', 'F1', 'RAW', 'R1', 'BOX',"
+                            " 4, 10)"));
+        frmItemProduct &window = open();
+        type(&window, "CmbCategory", QStringLiteral("SYP"));
+        type(&window, "CmbItemcode", QStringLiteral("F1"));
+        return window;
+    }
+
     ScriptedMessages m_messages;
     QPointer<frmItemProduct> m_window;
 };
@@ -242,13 +255,7 @@ TEST_F(frmItemProductTest, GodownQuestionsAndExit)
 // they were: a rate is never taken from a look-up that failed.
 TEST_F(frmItemProductTest, AReadThatFailsShowsTheFailureAndKeepsWhatTheWindowShowed)
 {
-    exec(QStringLiteral("INSERT INTO ItemInfo VALUES ('F1', 'Cough Syrup', 'BOTTLE', 100, 52.5,"
-                        " 0, 0, 0, 0, 1, 'SYP', 0, 52.5, 52.5, 0, 'GST 5%', 'C')"));
-    exec(QStringLiteral("INSERT INTO ProductComposition VALUES ('SYP', 'F1', 'RAW', 'R1', 'BOX',"
-                        " 4, 10)"));
-    frmItemProduct &window = open();
-    type(&window, "CmbCategory", QStringLiteral("SYP"));
-    type(&window, "CmbItemcode", QStringLiteral("F1"));
+    frmItemProduct &window = openStoredSyrup();
     type(&window, "CmbDCategory", QStringLiteral("RAW"));
     type(&window, "CmbDItemCode", QStringLiteral("R1"));
     ASSERT_EQ(text(&window, "TxtSubRate"), QStringLiteral("10"));
@@ -276,4 +283,21 @@ TEST_F(frmItemProductTest, AReadThatFailsShowsTheFailureAndKeepsWhatTheWindowSho
         EXPECT_EQ(gridRows(&window, "GridDetails"), QStringList{"RAW|R1|Sugar|10|4"}) << c.table;
         exec(QStringLiteral("ALTER TABLE Gone RENAME TO %1").arg(QLatin1String(c.table)));
     }
+}
+
+// A clicked line is read from the product's lines by the raw material's
+// category and code, not from the grid's other cells.
+TEST_F(frmItemProductTest, AClickedLineIsLoadedAsStored)
+{
+    frmItemProduct &window = openStoredSyrup();
+    ASSERT_EQ(gridRows(&window, "GridDetails"), QStringList{"RAW|R1|Sugar|10|4"});
+
+    exec(QStringLiteral("UPDATE ProductComposition SET quantity = 7, rate = 9.5"));
+    emit child<QTableWidget>(&window, "GridDetails")->cellClicked(0, 3);
+    EXPECT_EQ(text(&window, "CmbDCategory"), QStringLiteral("RAW"));
+    EXPECT_EQ(text(&window, "CmbDItemCode"), QStringLiteral("R1"));
+    EXPECT_EQ(text(&window, "LblDDescription"), QStringLiteral("Sugar"));
+    EXPECT_EQ(text(&window, "TxtSubRate"), QStringLiteral("9.5"));
+    EXPECT_EQ(text(&window, "TxtSubQty"), QStringLiteral("7"));
+    EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.lastShown().toStdString();
 }

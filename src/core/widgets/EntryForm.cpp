@@ -4,18 +4,20 @@
 
 #include <QWidget>
 
-EntryForm::EntryForm(QWidget *window, Hooks hooks)
-    : QObject(window), m_window(window), m_hooks(std::move(hooks))
+EntryForm::EntryForm(QWidget *window, Hooks hooks, Buttons buttons)
+    : QObject(window), m_window(window), m_hooks(std::move(hooks)), m_buttons(buttons)
 {
 }
 
 void EntryForm::setMode(Mode mode)
 {
     const bool editing = mode != Mode::Browse;
-    if (editing)
-        SetEditButtons(m_window);
-    else
-        SetBrowseButtons(m_window);
+    if (m_buttons == Buttons::Standard) {
+        if (editing)
+            SetEditButtons(m_window);
+        else
+            SetBrowseButtons(m_window);
+    }
     if (m_hooks.setEditing)
         m_hooks.setEditing(editing);
     if (mode != m_mode) {

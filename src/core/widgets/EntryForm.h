@@ -31,7 +31,12 @@ public:
         std::function<void(bool editing)> setEditing;
     };
 
-    EntryForm(QWidget *window, Hooks hooks);
+    // Standard: the skeleton switches the standard buttons with the mode.
+    // Own: it leaves the window's buttons as they are, for a window whose
+    // one button adds or updates by the mode (and that never disables it).
+    enum class Buttons { Standard, Own };
+
+    EntryForm(QWidget *window, Hooks hooks, Buttons buttons = Buttons::Standard);
 
     Mode mode() const { return m_mode; }
     bool isAdding() const { return m_mode == Mode::Add; }
@@ -71,6 +76,7 @@ private:
 
     QWidget *m_window;
     Hooks m_hooks;
+    Buttons m_buttons;
     Mode m_mode = Mode::Browse;
     QVariant m_key;
 };

@@ -103,3 +103,41 @@ TEST(EntryForm, AddSavePickUpdateDeleteAndCancelThroughTheSkeleton)
     EXPECT_EQ(messages.shown(), (QStringList{"Please Enter Name", "Saved!",
                                              "The item could not be saved.", "Updated", "Deleted"}));
 }
+
+// A window whose one button adds or updates by the mode keeps its buttons as
+// they are through every step; the mode, the key and the hooks still follow.
+TEST(EntryForm, AWindowWithItsOwnButtonsKeepsThemThroughEveryStep)
+{
+    ScriptedMessages messages;
+    QWidget widget;
+    auto *field = new QLineEdit(&widget);
+    int refreshes = 0;
+    EntryForm form(&widget, {[field] { field->clear(); }, [&refreshes] { ++refreshes; }, {}},
+                   EntryForm::Buttons::Own);
+    QList<QPushButton *> buttons;
+    for (const char *name : {"CmdAdd", "CmdDelete", "CmdExit", "cmdSave", "cmdCancel"}) {
+        buttons << new QPushButton(QString::fromLatin1(name), &widget);
+        buttons.last()->setObjectName(QString::fromLatin1(name));
+    }
+    setCancelButton(&widget, buttons.at(2));
+
+    const std::function<void()> steps[] = {
+        [&] { form.browse(); },
+        [&] { form.startAdd(); },
+        [&] { form.picked("Main"); },
+        [&] { EXPECT_TRUE(form.startEdit()); },
+        [&] { EXPECT_TRUE(form.finish(ActionResult::succeeded("Updated"))); },
+        [&] { form.cancel(); },
+    };
+    for (const auto &step : steps) {
+        step();
+        for (QPushButton *button : buttons)
+            EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+        EXPECT_EQ(defaultButtonOf(field), nullptr);
+        EXPECT_EQ(cancelButtonOf(field), buttons.at(2));
+    }
+    EXPECT_EQ(form.mode(), Mode::Browse);
+    EXPECT_FALSE(form.hasKey());
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(messages.shown(), QStringList{"Updated"});
+}
