@@ -1,7 +1,6 @@
 #include "accounts/FrmAddressBook.h"
 
 #include "accounts/AddressBook.h"
-#include "accounts/ListColumns.h"
 #include "core/AppState.h"
 #include "core/Messages.h"
 #include "core/widgets/ClassFlexGrid.h"
@@ -96,7 +95,7 @@ PagedList *companyList(Database &db, const char *name)
     companies->setKeyColumn(AddressBook::kListKeyColumn);
     for (int c = 0; c < kListCaptions.size(); ++c)
         companies->setColumnAlignment(c, Qt::AlignLeft | Qt::AlignVCenter);
-    ListColumns::showRepeatsOnce(list, {1, 2});
+    list->showRepeatsOnce({1, 2});
     list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // Nine columns of one width across the list.
     list->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);

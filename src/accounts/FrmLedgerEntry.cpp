@@ -1,7 +1,6 @@
 #include "accounts/FrmLedgerEntry.h"
 
 #include "accounts/FrmPartyAddresses.h"
-#include "accounts/ListColumns.h"
 #include "core/AccountGroups.h"
 #include "core/AppState.h"
 #include "core/Messages.h"
@@ -145,7 +144,7 @@ FrmLedgerEntry::FrmLedgerEntry(AppState &state, QWidget *parent)
                                             | Qt::AlignVCenter);
     accounts->setQuery(LedgerAccounts::listQuery());
     m_list->setColumnWidths(kListWidths);
-    ListColumns::numberRows(m_list, 0);
+    m_list->list()->setRowNumberColumn(0);
     m_list->installEventFilter(this);
 
     // The frame, the buttons and the list stand in one column as wide as the

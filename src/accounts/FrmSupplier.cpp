@@ -1,6 +1,5 @@
 #include "accounts/FrmSupplier.h"
 
-#include "accounts/ListColumns.h"
 #include "accounts/SupplierMaster.h"
 #include "core/AppState.h"
 #include "core/Messages.h"
@@ -121,7 +120,7 @@ FrmSupplier::FrmSupplier(AppState &state, QWidget *parent)
     for (int c = 0; c < kListCaptions.size(); ++c)
         suppliers->setColumnAlignment(c, (c >= 7 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     suppliers->setQuery(SupplierMaster::listQuery());
-    ListColumns::numberRows(m_list, 0);
+    m_list->list()->setRowNumberColumn(0);
     m_list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // As wide as the window allows; as high as what the fields leave.
     m_list->setFixedWidth(ClassFlexGrid::twipsToPixels(m_list, 13215, Qt::Horizontal));

@@ -27,7 +27,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,21 +56,6 @@ QComboBox *comboField(const char *name)
     combo->setMaxVisibleItems(15);
     return combo;
 }
-
-// Numbers the item list's rows from 1 in its first column, which the list's
-// query leaves blank: no query can number its rows on this database.
-class SerialNumbers : public QIdentityProxyModel
-{
-public:
-    using QIdentityProxyModel::QIdentityProxyModel;
-
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (index.isValid() && index.column() == ItemStore::Serial && role == Qt::DisplayRole)
-            return QString::number(index.row() + 1);
-        return QIdentityProxyModel::data(index, role);
-    }
-};
 
 } // namespace
 
@@ -175,9 +159,7 @@ void FrmItems::buildWindow()
     m_list->setAlternatingRowColors(true);
     // Narrow columns show the start of their caption.
     m_list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    auto *numbered = new SerialNumbers(m_list);
-    numbered->setSourceModel(m_list->list());
-    m_list->setModel(numbered);
+    m_list->list()->setRowNumberColumn(ItemStore::Serial);
 
     m_batchFrame = new QGroupBox(QStringLiteral("-::- Location -::-"));
     m_batchFrame->setObjectName(QStringLiteral("FrmLocation"));

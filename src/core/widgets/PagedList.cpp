@@ -6,6 +6,28 @@
 #include "core/widgets/LongWork.h"
 
 #include <QHeaderView>
+#include <QStyledItemDelegate>
+
+namespace {
+
+class RepeatsOnce : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const auto *view = qobject_cast<const QTableView *>(option->widget);
+        if (!view || option->text.isEmpty() || index.row() <= view->rowAt(0))
+            return;
+        if (index.siblingAtRow(index.row() - 1).data().toString() == option->text)
+            option->text.clear();
+    }
+};
+
+} // namespace
 
 PagedList::PagedList(Database &db, QWidget *parent)
     : QTableView(parent), m_model(new PagedListModel(db, this))
@@ -68,4 +90,11 @@ LongWork *PagedList::exportRows(const QString &fileName, const QString &heading)
                     emit exported(message);
             });
     return work;
+}
+
+void PagedList::showRepeatsOnce(const QList<int> &columns)
+{
+    auto *delegate = new RepeatsOnce(this);
+    for (int column : columns)
+        setItemDelegateForColumn(column, delegate);
 }

@@ -30,6 +30,11 @@ public:
     QVariant keyAt(const QModelIndex &index) const;
     QVariant currentKey() const;
 
+    // In each of `columns` a cell that reads as the cell above it shows
+    // empty, so neighbouring rows of one state, or one city, read as one
+    // block. The top row in view always shows its value.
+    void showRepeatsOnce(const QList<int> &columns);
+
     // Reads the list again after a save, keeping the scroll position and the
     // current row; only the rows in view are read. False on a failure.
     bool refresh();

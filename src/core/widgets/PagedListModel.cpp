@@ -414,6 +414,8 @@ QVariant PagedListModel::data(const QModelIndex &index, int role) const
         return totalsRowData(column, role);
     switch (role) {
     case Qt::DisplayRole:
+        if (column == m_rowNumberColumn)
+            return QString::number(row + 1);
         return ClassDB::valueText(value(row, column));
     case Qt::TextAlignmentRole: {
         if (m_setAlignments.contains(column))

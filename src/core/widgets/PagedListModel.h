@@ -46,6 +46,10 @@ public:
     void setColumnAlignment(int column, Qt::Alignment alignment);
     // The column that holds each row's key (it may be hidden in the view).
     void setKeyColumn(int column);
+    // Column `column` shows each row's number, counting from 1, in place of
+    // the value the query leaves there: no query numbers its rows on this
+    // database.
+    void setRowNumberColumn(int column) { m_rowNumberColumn = column; }
 
     // Replaces the list with the rows of `sql`. False on a failure.
     bool setQuery(const QString &sql, const QVariantList &values = {});
@@ -120,6 +124,7 @@ private:
     QHash<int, int> m_setAlignments;
     mutable QList<int> m_alignments;
     int m_keyColumn = -1;
+    int m_rowNumberColumn = -1;
     QList<int> m_totalColumns;
     QVariantList m_totals;
     int m_pageSize = 100;
