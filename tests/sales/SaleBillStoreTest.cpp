@@ -1,6 +1,7 @@
 #include "sales/SaleBillStore.h"
 
 #include "support/DatabaseFixture.h"
+#include "support/LockedAtBegin.h"
 
 #include <functional>
 
@@ -197,6 +198,23 @@ TEST_F(SaleBillTest, AFailedNumberingTakesNoNumber)
             EXPECT_EQ(db.scalar("SELECT issueslipno FROM settings").toInt(), 1);
         }
     }
+}
+
+TEST_F(SaleBillTest, ANumberingThatCannotBeginTakesNoNumber)
+{
+    retailSeries();
+    SaleBill bill;
+    bill.issueSlip = 7;
+    bill.billNo = "R/107";
+    {
+        LockedAtBegin locked(m_database, db());
+        const ActionResult result = store().newInvoice(bill, "ADMIN");
+        EXPECT_EQ(result.outcome, ActionResult::Outcome::Failed);
+        EXPECT_TRUE(result.message().contains("locked")) << result.message().toStdString();
+    }
+    EXPECT_EQ(bill.issueSlip, 7);
+    EXPECT_EQ(bill.billNo, "R/107");
+    EXPECT_EQ(rows("SELECT issueslipno FROM settings"), QStringList{"41"});
 }
 
 // Slip 42: two lines of 600 and 400, 10 % off, 500 paid, a stale discount
