@@ -62,6 +62,11 @@ QStringList indexStatements()
         {"ixSalesNumber", "Sales", "BillType, BillNo"},
         {"ixSalesDate", "Sales", "BillDate"},
         {"ixSalesParty", "Sales", "Party"},
+        // The patient search, grouped in this order; a bill by its number
+        // alone; the bill-to names.
+        {"ixSalesPatient", "Sales", "Patient, CForm, MobileNo, BillTo"},
+        {"ixSalesBillNo", "Sales", "BillNo"},
+        {"ixSalesBillTo", "Sales", "BillTo"},
         {"ixIssueSlips", "IssueSlips", "IssueSlipNo"},
         // Bill lines by slip (down to the line) and by item.
         {"ixSaleItemsSlip", "SaleItems", "IssueSlipNo, ItemCode, Category, BatchNo"},

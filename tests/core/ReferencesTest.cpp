@@ -87,6 +87,8 @@ TEST(References, TheSchemaMarksTheKnownPlaces)
         "ProductComposition.rowmaterialcategory/rowmaterialcode"));
     EXPECT_TRUE(tablesOf(Ref::ItemCode).contains("LocationItem./ItemCode"));
     EXPECT_TRUE(tablesOf(Ref::Group).contains("AccGroup.UnderGroup"));
+    EXPECT_TRUE(tablesOf(Ref::Tax).contains("Sales.TaxType"));
+    EXPECT_TRUE(tablesOf(Ref::Tax).contains("SaleItems.TaxType"));
 }
 
 // A table of this test's own, marked like the schema's tables, follows a

@@ -1,0 +1,425 @@
+#include "sales/SaleBillStore.h"
+
+#include "support/DatabaseFixture.h"
+#include "support/LockedAtBegin.h"
+
+#include <functional>
+
+namespace {
+
+class SaleBillTest : public DatabaseFixture, public ::testing::Test
+{
+public:
+    using DatabaseFixture::exec;
+    SaleBillStore store() { return SaleBillStore(db()); }
+
+    void addSlip(qint64 slip, const QString &doctor = QStringLiteral("DR SHARMA"))
+    {
+        exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder) VALUES (?, ?, ?, '')",
+             {slip, doctor, "2026-12-01"});
+    }
+    void addBill(qint64 slip, const QString &type, const QString &number)
+    {
+        exec("INSERT INTO Sales (IssueSlipNo, BillType, BillNo) VALUES (?, ?, ?)",
+             {slip, type, number});
+    }
+    // Highest slip 41; "RETAIL" numbered "AUTO" with prefix "R/" from 100.
+    void retailSeries()
+    {
+        addSlip(41);
+        exec("UPDATE settings SET RetailInvoiceMode = 'AUTO', RetailInvoicePrefix = 'R/',"
+             " RetailNoStart = 100, issueslipno = 41");
+    }
+};
+
+struct NumberingCase
+{
+    const char *name;
+    std::function<void(SaleBillTest &)> setUp;
+    const char *billType;
+    qint64 slip;
+    const char *settingsSlip; // settings.issueslipno afterwards
+    const char *billNo;
+};
+
+class NumberingTable : public SaleBillTest, public ::testing::WithParamInterface<NumberingCase>
+{
+public:
+    void run()
+    {
+        const NumberingCase &c = GetParam();
+        c.setUp(*this);
+        SaleBill bill;
+        bill.billType = c.billType;
+        bill.patient = "OLD PATIENT";
+        bill.doctor = "DR OLD";
+        const ActionResult result = store().newInvoice(bill, "ADMIN");
+        ASSERT_TRUE(result.done) << result.message().toStdString();
+        EXPECT_EQ(bill.issueSlip, c.slip);
+        EXPECT_EQ(bill.billNo.toStdString(), c.billNo);
+        EXPECT_EQ(rows("SELECT issueslipno FROM settings"), QStringList{c.settingsSlip});
+        EXPECT_EQ(bill.user, "ADMIN");
+        EXPECT_EQ(bill.patient, "");
+        EXPECT_EQ(bill.doctor, "");
+        EXPECT_EQ(bill.paymentAccount, "Cash");
+        EXPECT_EQ(bill.totals.discountPercent, "0");
+        EXPECT_EQ(bill.totals.netPayable, "0");
+    }
+};
+
+TEST_P(NumberingTable, NewInvoice)
+{
+    run();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NumberingTable,
+    ::testing::Values(
+        NumberingCase{"Auto", [](SaleBillTest &t) { t.retailSeries(); }, "RETAIL", 42, "42",
+                      "R/142"},
+        NumberingCase{"StepsPastARetailBill",
+                      [](SaleBillTest &t) {
+                          t.retailSeries();
+                          t.addBill(7, "RETAIL", "R/142");
+                      },
+                      "RETAIL", 42, "42", "R/143"},
+        NumberingCase{"ATaxBillDoesNotCount",
+                      [](SaleBillTest &t) {
+                          t.retailSeries();
+                          t.addBill(7, "TAX", "R/142");
+                      },
+                      "RETAIL", 42, "42", "R/142"},
+        NumberingCase{"Manual",
+                      [](SaleBillTest &t) {
+                          t.retailSeries();
+                          t.exec("UPDATE settings SET RetailInvoiceMode = 'MANUAL'");
+                      },
+                      "RETAIL", 42, "42", "42"},
+        NumberingCase{"LowerCaseAutoIsManual",
+                      [](SaleBillTest &t) {
+                          t.retailSeries();
+                          t.exec("UPDATE settings SET RetailInvoiceMode = 'auto'");
+                          t.addBill(7, "RETAIL", "42");
+                      },
+                      "RETAIL", 42, "42", "43"},
+        NumberingCase{"BlankPrefix",
+                      [](SaleBillTest &t) {
+                          t.retailSeries();
+                          t.exec("UPDATE settings SET RetailInvoicePrefix = ' ', RetailNoStart = 0");
+                      },
+                      "RETAIL", 42, "42", " 42"},
+        // The bills store their numbers trimmed: " 42" is taken by "42".
+        NumberingCase{"BlankPrefixStepsPastTheTrimmedNumber",
+                      [](SaleBillTest &t) {
+                          t.retailSeries();
+                          t.exec("UPDATE settings SET RetailInvoicePrefix = ' ', RetailNoStart = 0");
+                          t.addBill(7, "RETAIL", "42");
+                      },
+                      "RETAIL", 42, "42", " 43"},
+        NumberingCase{"NoSlipYet",
+                      [](SaleBillTest &t) {
+                          t.retailSeries();
+                          t.exec("DELETE FROM IssueSlips");
+                          t.exec("UPDATE settings SET issueslipno = 1");
+                      },
+                      "RETAIL", 1, "1", "R/100"},
+        NumberingCase{"NoSlipAndNoneKept",
+                      [](SaleBillTest &t) {
+                          t.retailSeries();
+                          t.exec("DELETE FROM IssueSlips");
+                          t.exec("UPDATE settings SET issueslipno = NULL");
+                      },
+                      "RETAIL", 1, "<null>", "R/100"},
+        NumberingCase{"NoStartReadsZero",
+                      [](SaleBillTest &t) {
+                          t.retailSeries();
+                          t.exec("UPDATE settings SET RetailNoStart = NULL");
+                      },
+                      "RETAIL", 42, "42", "R/42"},
+        NumberingCase{"TaxSeries",
+                      [](SaleBillTest &t) {
+                          t.retailSeries();
+                          t.exec("UPDATE settings SET SaleBillMode = 'AUTO',"
+                                 " SaleBillPrefix = 'T/', SaleNoStart = 500");
+                      },
+                      "TAX", 42, "42", "T/542"},
+        NumberingCase{"AnyOtherTypeIsAnEstimate",
+                      [](SaleBillTest &t) {
+                          t.retailSeries();
+                          t.exec("UPDATE settings SET EstimateNoMode = 'AUTO',"
+                                 " EstimateNoPrefix = 'E/', EstimateStartNo = 0");
+                      },
+                      "ESTIMATE", 42, "42", "E/42"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SaleBillTest, NewInvoiceNeedsABillType)
+{
+    retailSeries();
+    SaleBill bill;
+    bill.billType.clear();
+    bill.patient = "RAM";
+    const ActionResult result = store().newInvoice(bill, "ADMIN");
+    EXPECT_FALSE(result.done);
+    EXPECT_EQ(result.message(), "Please Choose Bill Type First...");
+    EXPECT_EQ(bill.patient, "");
+    EXPECT_EQ(bill.issueSlip, 0);
+    EXPECT_EQ(rows("SELECT issueslipno FROM settings"), QStringList{"41"});
+}
+
+// A settings table that cannot be read or written takes no number: the
+// database's text is shown and the bill and settings stay as they were.
+TEST_F(SaleBillTest, AFailedNumberingTakesNoNumber)
+{
+    const std::pair<const char *, const char *> failures[] = {
+        {"CREATE TRIGGER refuse BEFORE UPDATE ON settings"
+         " BEGIN SELECT RAISE(ABORT, 'settings locked'); END",
+         "settings locked"},
+        {"DROP TABLE Sales", "no such table: Sales"},
+        {"DROP TABLE settings", "no such table: settings"},
+    };
+    for (const auto &[sql, error] : failures) {
+        SCOPED_TRACE(sql);
+        TestDatabase fixture;
+        AppState state;
+        ASSERT_TRUE(fixture.openInto(state));
+        Database &db = state.db();
+        ASSERT_TRUE(db.exec("INSERT INTO IssueSlips (IssueSlipNo) VALUES (41)"));
+        ASSERT_TRUE(db.exec(sql)) << db.lastError().toStdString();
+        SaleBill bill;
+        bill.issueSlip = 7;
+        bill.billNo = "R/107";
+        const ActionResult result = SaleBillStore(db).newInvoice(bill, "ADMIN");
+        EXPECT_FALSE(result.done);
+        EXPECT_EQ(result.outcome, ActionResult::Outcome::Failed);
+        EXPECT_TRUE(result.message().contains(error)) << result.message().toStdString();
+        EXPECT_EQ(bill.issueSlip, 7);
+        EXPECT_EQ(bill.billNo, "R/107");
+        if (db.tableExists("settings")) {
+            EXPECT_EQ(db.scalar("SELECT issueslipno FROM settings").toInt(), 1);
+        }
+    }
+}
+
+TEST_F(SaleBillTest, ANumberingThatCannotBeginTakesNoNumber)
+{
+    retailSeries();
+    SaleBill bill;
+    bill.issueSlip = 7;
+    bill.billNo = "R/107";
+    {
+        LockedAtBegin locked(m_database, db());
+        const ActionResult result = store().newInvoice(bill, "ADMIN");
+        EXPECT_EQ(result.outcome, ActionResult::Outcome::Failed);
+        EXPECT_TRUE(result.message().contains("locked")) << result.message().toStdString();
+    }
+    EXPECT_EQ(bill.issueSlip, 7);
+    EXPECT_EQ(bill.billNo, "R/107");
+    EXPECT_EQ(rows("SELECT issueslipno FROM settings"), QStringList{"41"});
+}
+
+// Slip 42: two lines of 600 and 400, 10 % off, 500 paid, a stale discount
+// and due stored, a tax type with no Tax row, and a party on the bill that
+// is not the slip's doctor.
+class OpeningTest : public SaleBillTest
+{
+protected:
+    OpeningTest()
+    {
+        retailSeries();
+        addSlip(42, "DR SHARMA");
+        for (const char *code : {"A1", "B2"})
+            exec("INSERT INTO ItemInfo (ItemCode, Category, Description) VALUES (?, 'TABLETS', ?)",
+                 {code, QString("ITEM ") + code});
+        exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Unit, Quantity, Rate, Total,"
+             " BatchNo, ExpDate) VALUES (42, 'TABLETS', 'A1', '10', 6, 100, 600, 'B1', '2027-03-01'),"
+             " (42, 'TABLETS', 'B2', '10', 4, 100, 400, 'B7', '2027-05-01')");
+        exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillType, BillDate, DiscountValue, Payment,"
+             " GrNo, PnF, TaxType, Party, Patient, CForm, BillTo, \"Transaction\", \"user\")"
+             " VALUES (42, 'R/142', 'RETAIL', '2026-12-01', 10, 500, 999, 7, 'GST 99', 'DR X',"
+             " 'RAM', '30', 'MG ROAD', 'Cash', 'CLERK')");
+    }
+
+    void expectSlip42(const SaleBill &bill)
+    {
+        EXPECT_EQ(bill.issueSlip, 42);
+        ASSERT_EQ(bill.lines.size(), 2u);
+        EXPECT_EQ(bill.lines[0].description, "ITEM A1");
+        EXPECT_EQ(bill.lines[0].expiry, "03-27");
+        EXPECT_EQ(bill.lines[1].total, 400);
+        EXPECT_EQ(bill.totals.billAmount, "1000");
+        EXPECT_EQ(bill.totals.discountPercent, "10");
+        EXPECT_EQ(bill.totals.discountAmount, "100");
+        EXPECT_EQ(bill.totals.taxPercent, "");
+        EXPECT_EQ(bill.totals.netPayable, "900");
+        EXPECT_EQ(bill.totals.payment, "500");
+        EXPECT_EQ(bill.totals.due, "400");
+        EXPECT_EQ(bill.grNo, "999");
+        EXPECT_EQ(bill.doctor, "DR SHARMA");
+        EXPECT_EQ(bill.patient, "RAM");
+        EXPECT_EQ(bill.age, "30");
+        EXPECT_EQ(bill.billNo, "R/142");
+        EXPECT_EQ(bill.billType, "RETAIL");
+        EXPECT_EQ(bill.user, "CLERK");
+        EXPECT_EQ(bill.billDate, QDate(2026, 12, 1));
+    }
+};
+
+TEST_F(OpeningTest, ByIssueSlipAndByBillNumber)
+{
+    const std::pair<const char *, std::function<Loaded<SaleBill>(SaleBillStore &, const SaleBill &)>>
+        openings[] = {
+            {"by slip", [](SaleBillStore &s, const SaleBill &b) { return s.load(b, 42); }},
+            {"by number", [](SaleBillStore &s, const SaleBill &b) { return s.loadByBillNo(b, "R/142"); }},
+        };
+    for (const auto &[how, open] : openings) {
+        SCOPED_TRACE(how);
+        SaleBillStore bills = store();
+        SaleBill shown;
+        shown.billTime = "9:00:00 AM";
+        const Loaded<SaleBill> bill = open(bills, shown);
+        ASSERT_TRUE(bill.ok()) << bill.message().toStdString();
+        expectSlip42(*bill);
+    }
+}
+
+TEST_F(OpeningTest, ANumberSharedByTwoTypesOpensTheFirstSlip)
+{
+    addSlip(43, "DR Y");
+    addBill(43, "ESTIMATE", "R/142");
+    const Loaded<SaleBill> bill = store().loadByBillNo(SaleBill(), "R/142");
+    ASSERT_TRUE(bill.ok());
+    EXPECT_EQ(bill->issueSlip, 42);
+}
+
+TEST_F(OpeningTest, ASlipWithoutARowKeepsTheNewNumberAndType)
+{
+    SaleBillStore bills = store();
+    SaleBill bill = *bills.load(SaleBill(), 42);
+    ASSERT_TRUE(bills.newInvoice(bill, "ADMIN").done);
+    EXPECT_EQ(bill.issueSlip, 43);
+    EXPECT_EQ(bill.billNo, "R/143");
+    bill.patient = "TYPED";
+    bill.totals.payment = "50";
+
+    const Loaded<SaleBill> empty = bills.load(bill, 43);
+    ASSERT_TRUE(empty.ok());
+    EXPECT_EQ(empty->issueSlip, 43);
+    EXPECT_EQ(empty->patient, "");
+    EXPECT_EQ(empty->totals.payment, "");
+    EXPECT_EQ(empty->billNo, "R/143");
+    EXPECT_EQ(empty->billType, "RETAIL");
+    EXPECT_TRUE(empty->lines.empty());
+
+    // A number no bill carries loads slip 0, which has no row either.
+    const Loaded<SaleBill> none = bills.loadByBillNo(bill, "NO SUCH");
+    ASSERT_TRUE(none.ok());
+    EXPECT_EQ(none->issueSlip, 0);
+    EXPECT_EQ(none->billNo, "R/143");
+}
+
+TEST_F(OpeningTest, ASlipWithoutABillKeepsItsDoctor)
+{
+    addSlip(50, "DR Y");
+    SaleBill shown = *store().load(SaleBill(), 42);
+    const Loaded<SaleBill> bill = store().load(shown, 50);
+    ASSERT_TRUE(bill.ok());
+    EXPECT_EQ(bill->doctor, "DR Y");
+    EXPECT_EQ(bill->patient, "");
+    EXPECT_EQ(bill->billNo, "R/142");
+    EXPECT_EQ(bill->age, "30"); // the empty paths leave the age
+}
+
+TEST_F(OpeningTest, AStoredTaxBillNumbersTheNextInTheTaxSeries)
+{
+    exec("UPDATE settings SET SaleBillMode = 'AUTO', SaleBillPrefix = 'T/', SaleNoStart = 0");
+    addSlip(60);
+    addBill(60, "TAX", "T/60");
+    SaleBillStore bills = store();
+    SaleBill bill = *bills.load(SaleBill(), 60);
+    EXPECT_EQ(bill.billType, "TAX");
+    ASSERT_TRUE(bills.newInvoice(bill, "ADMIN").done);
+    EXPECT_EQ(bill.issueSlip, 61);
+    EXPECT_EQ(bill.billNo, "T/61");
+}
+
+TEST_F(OpeningTest, AFailedReadChangesNothing)
+{
+    exec("DROP TABLE SaleItems");
+    SaleBill shown;
+    shown.patient = "SHOWN";
+    const Loaded<SaleBill> bill = store().load(shown, 42);
+    EXPECT_FALSE(bill.ok());
+    EXPECT_TRUE(bill.error().contains("SaleItems")) << bill.error().toStdString();
+}
+
+TEST_F(SaleBillTest, TheDoctorCheck)
+{
+    exec("INSERT INTO LedgerGroup (Name, GroupName) VALUES ('DR SHARMA', 'Doctor')");
+    const struct
+    {
+        const char *typed;
+        bool accepted;
+        const char *message;
+    } cases[] = {
+        {"DR SHARMA ", true, "DR SHARMA @ Account : Doctor"},
+        {"DR X", false, "Please Select from List!"},
+        {"  ", true, ""},
+        {"O'BRIEN", false, "Please Select from List!"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const Loaded<SaleBillStore::DoctorCheck> check = store().checkDoctor(c.typed);
+        ASSERT_TRUE(check.ok());
+        EXPECT_EQ(check->accepted, c.accepted);
+        EXPECT_EQ(check->message, c.message);
+    }
+}
+
+TEST_F(SaleBillTest, ThePatientSearch)
+{
+    exec("INSERT INTO Sales (IssueSlipNo, Patient, CForm, MobileNo, BillTo, PnF) VALUES"
+         " (1, 'RAM', '30', '98', 'MG ROAD', 100), (2, 'RAM', '30', '98', 'MG ROAD', 50),"
+         " (3, 'RAM', '31', '98', 'MG ROAD', 20), (4, 'O''BRIEN', '40', '', '', 5),"
+         " (5, 'RAMESH', '50', '77', 'HILL', NULL), (6, 'SITA', '20', '', '', 1)");
+    const struct
+    {
+        const char *typed;
+        QStringList found;
+    } cases[] = {
+        {"ra", {"RAM|30|98|MG ROAD|150", "RAM|31|98|MG ROAD|20", "RAMESH|50|77|HILL|0"}},
+        {"O'B", {"O'BRIEN|40|||5"}},
+        {"RAM'", {}},
+        {"", {"O'BRIEN|40|||5", "RAM|30|98|MG ROAD|150", "RAM|31|98|MG ROAD|20",
+              "RAMESH|50|77|HILL|0", "SITA|20|||1"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(store().patients(c.typed).ok());
+        EXPECT_EQ(rows(SaleBillStore::patientSearchSql(),
+                       SaleBillStore::patientSearchValues(c.typed)),
+                  c.found);
+    }
+    // Grouped and ordered along the index: no sort of every bill.
+    const QStringList plan = rows("EXPLAIN QUERY PLAN " + SaleBillStore::patientSearchSql(),
+                                  SaleBillStore::patientSearchValues("RA"));
+    EXPECT_TRUE(plan.join('\n').contains("ixSalesPatient")) << plan.join('\n').toStdString();
+    EXPECT_FALSE(plan.join('\n').contains("TEMP B-TREE")) << plan.join('\n').toStdString();
+}
+
+TEST_F(SaleBillTest, TheListsTheBillOffers)
+{
+    exec("INSERT INTO Sales (IssueSlipNo, BillTo) VALUES (1, 'MG ROAD'), (2, 'MG ROAD'),"
+         " (3, ''), (4, NULL), (5, 'HILL')");
+    exec("INSERT INTO Tax (description, tax) VALUES ('GST 5', 5), ('GST 12', 12)");
+    SaleBillStore bills = store();
+    EXPECT_EQ(*bills.billToNames(), (QStringList{"HILL", "MG ROAD"}));
+    EXPECT_EQ(*bills.taxTypes(), (QStringList{"GST 12", "GST 5"}));
+    const auto tax = bills.billTax(" GST 5 ");
+    ASSERT_TRUE(tax.ok() && tax->has_value());
+    EXPECT_EQ((*tax)->rate, 5);
+    EXPECT_FALSE(bills.billTax("GST 99")->has_value());
+    EXPECT_TRUE(bills.paymentAccounts().ok());
+    EXPECT_TRUE(bills.doctors().ok());
+}
+
+} // namespace
