@@ -10,6 +10,7 @@ TypeAheadList::TypeAheadList(Database &db, QLineEdit *box, QueryBuilder query, T
                              QWidget *parent)
     : PagedList(db, parent), m_box(box), m_query(std::move(query)), m_typing(std::move(typing))
 {
+    Q_ASSERT(m_box && m_query && m_typing);
     setVisible(false);
     m_pause.setSingleShot(true);
     m_pause.setInterval(kPauseMs);

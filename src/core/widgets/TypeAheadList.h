@@ -43,7 +43,8 @@ public:
         QVariantList values;
     };
     using QueryBuilder = std::function<Query(const QString &typed)>;
-    // The window's type-ahead flag, read at each change of the box's text.
+    // The window's type-ahead flag, read at each change of the box's text
+    // and again when the pause ends. Required.
     using TypingFlag = std::function<bool()>;
 
     static constexpr int kPauseMs = 150;
