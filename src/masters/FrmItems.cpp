@@ -21,6 +21,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -414,7 +415,7 @@ void FrmItems::formToFields(const ItemForm &form)
 
 void FrmItems::pick(const QModelIndex &index)
 {
-    if (!index.isValid())
+    if (!index.isValid() || !leaveBatchEntry())
         return;
     // Only the key is read from the list; the item comes from its table.
     const PagedListModel *items = m_list->list();
@@ -467,6 +468,8 @@ void FrmItems::printList()
 
 void FrmItems::addNew()
 {
+    if (!leaveBatchEntry())
+        return;
     const Loaded<ItemNumbering::NewItem> item = ItemNumbering(m_state.db()).newItem();
     if (!readOrShow(item))
         return;
@@ -524,6 +527,8 @@ void FrmItems::openBatchEntry(const ItemForm &saved)
     m_batchItem = saved;
     formToFields(saved);
     m_itemFrame->setEnabled(true);
+    m_batchNo->clear();
+    m_batchQuantity->clear();
     m_listArea->setCurrentIndex(1);
     setDefaultButton(this, nullptr);
     showLocation();
@@ -563,7 +568,7 @@ void FrmItems::addBatch()
 void FrmItems::checkBatches()
 {
     const Loaded<OpeningBatches::Check> check =
-        OpeningBatches(m_state.db()).check(m_batchItem.itemCode, m_batchItem.quantity);
+        OpeningBatches(m_state.db()).check(m_batchItem.itemCode);
     if (!readOrShow(check))
         return;
     switch (*check) {
@@ -571,16 +576,58 @@ void FrmItems::checkBatches()
         cancel();
         break;
     case OpeningBatches::Check::AskForMore:
-        if (!Messages::askYesNo(OpeningBatches::question()))
-            cancel();
-        else
+        // No: the whole stock stays in the item's unnamed batch.
+        if (Messages::askYesNo(OpeningBatches::question()))
             m_batchNo->setFocus(Qt::OtherFocusReason);
+        else
+            leaveBatchEntry();
         break;
     case OpeningBatches::Check::Unmatched:
-        Messages::info(OpeningBatches::unmatched());
-        m_batchNo->setFocus(Qt::OtherFocusReason);
+    case OpeningBatches::Check::Exceeded:
+        showUnmatched(*check);
         break;
     }
+}
+
+void FrmItems::showUnmatched(OpeningBatches::Check check)
+{
+    Messages::info(check == OpeningBatches::Check::Exceeded ? OpeningBatches::exceeded()
+                                                            : OpeningBatches::unmatched());
+    m_batchNo->setFocus(Qt::OtherFocusReason);
+}
+
+bool FrmItems::leaveBatchEntry()
+{
+    if (!takesBatches())
+        return true;
+    OpeningBatches batches(m_state.db());
+    // A batch quantity typed but not added yet is added first, not lost.
+    if (Numbers::leadingNumber(m_batchQuantity->text()) > 0) {
+        const Loaded<OpeningBatches::Check> check = batches.check(m_batchItem.itemCode);
+        if (check.ok() && *check != OpeningBatches::Check::Matched) {
+            showUnmatched(*check);
+            return false;
+        }
+    }
+    const ActionResult placed = batches.placeRemainder(
+        m_batchItem.itemCode, m_batchItem.category, m_batchItem.purchaseRate, m_expiry->date());
+    if (!placed.done) {
+        showResult(this, placed);
+        // A failure is shown and the window may still close; the item asks
+        // for its batches again at its next update.
+        if (placed.outcome == ActionResult::Outcome::Refused)
+            return false;
+    }
+    cancel();
+    return true;
+}
+
+void FrmItems::closeEvent(QCloseEvent *event)
+{
+    if (leaveBatchEntry())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void FrmItems::salePriceChanged(const QString &text)

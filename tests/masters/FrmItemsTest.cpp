@@ -7,6 +7,7 @@
 #include "core/widgets/WindowRegistry.h"
 #include "masters/FrmItems.h"
 #include "masters/MastersWindows.h"
+#include "masters/OpeningBatches.h"
 #include "support/ScriptedMessages.h"
 #include "support/WindowProbe.h"
 
@@ -328,4 +329,121 @@ TEST_F(FrmItemsTest, APickLoadsTheStoredItemAndItsUpdateRefreshesTheLongListInPl
     EXPECT_EQ(shownRow(1500).section(QLatin1Char('|'), 0, 6),
               QStringLiteral("1501|TAB|IT1501|Item 01501|STRIP|0|55"));
     EXPECT_LE(list()->list()->rowsHeld(), 600);
+}
+
+// However batch entry is left, the item's stock ends in its batches: what no
+// batch takes goes into the item's unnamed batch. A picked item whose
+// quantity is typed over takes its batches again.
+TEST_F(FrmItemsTest, AnItemsStockAlwaysEndsInItsBatches)
+{
+    using Batches = std::vector<std::pair<const char *, const char *>>;
+    const struct
+    {
+        const char *label;
+        Batches batches;
+        const char *leave; // a button, or "close" for the window's close box
+        QStringList stored; // BatchNo|Quantity
+        QStringList reopened; // after the quantity is typed over as 150
+    } cases[] = {
+        {"left at once", {}, "CmdExit", {"|100"}, {"|150"}},
+        {"closed at once", {}, "close", {"|100"}, {"|150"}},
+        {"OK without a batch, answered No", {}, "CmdOK", {"|100"}, {"|150"}},
+        {"60 of 100", {{"B1", "60"}}, "CmdExit", {"|40", "B1|60"}, {"|90", "B1|60"}},
+        {"100 of 100", {{"B1", "60"}, {"B2", "40"}}, "CmdOK", {"B1|60", "B2|40"},
+         {"|50", "B1|60", "B2|40"}},
+    };
+    const auto leave = [this](FrmItems &window, const char *how) {
+        if (QByteArrayView(how) == "close")
+            window.close();
+        else
+            click(&window, how);
+    };
+    const auto batchRows = [this] {
+        return rows(QStringLiteral("SELECT BatchNo, Quantity FROM LocationItem ORDER BY BatchNo"));
+    };
+    const auto stockHeld = [this] {
+        return rows(QStringLiteral("SELECT (SELECT total(Quantity) FROM ItemInfo)"
+                                   " = (SELECT total(Quantity) FROM LocationItem)"));
+    };
+    for (const auto &c : cases) {
+        for (const char *table : {"ItemInfo", "LocationItem", "OpeningStock"})
+            exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        FrmItems &window = open();
+        click(&window, "CmdAdd");
+        type(&window, "CmbCategory", QStringLiteral("TAB"));
+        type(&window, "CmbUnit", QStringLiteral("STRIP"));
+        type(&window, "TxtDescription", QStringLiteral("Paracip"));
+        type(&window, "TxtRate", QStringLiteral("100"));
+        type(&window, "TxtQuantity", QStringLiteral("100"));
+        click(&window, "CmdSave");
+        ASSERT_TRUE(window.takesBatches()) << c.label;
+        for (const auto &[batch, quantity] : c.batches) {
+            type(&window, "txtBatch", QLatin1String(batch));
+            type(&window, "TxtLocQty", QLatin1String(quantity));
+            click(&window, "CmdAddL");
+        }
+        if (c.batches.size() == 1) {
+            // OK holds the user while the batches fall short.
+            click(&window, "CmdOK");
+            EXPECT_EQ(m_messages.lastShown(), OpeningBatches::unmatched());
+            EXPECT_TRUE(window.takesBatches()) << c.label;
+        }
+        leave(window, c.leave);
+        EXPECT_FALSE(window.takesBatches()) << c.label;
+        EXPECT_EQ(window.isVisible(), QByteArrayView(c.leave) == "CmdOK") << c.label;
+        EXPECT_EQ(batchRows(), c.stored) << c.label;
+        EXPECT_EQ(stockHeld(), QStringList{"1"}) << c.label;
+        EXPECT_EQ(rows(QStringLiteral("SELECT total(Quantity) = 100 FROM OpeningStock")),
+                  QStringList{"1"})
+            << c.label;
+
+        FrmItems &again = open();
+        pickRow(0);
+        type(&again, "TxtQuantity", QStringLiteral("150"));
+        click(&again, "CmdSave");
+        ASSERT_TRUE(again.takesBatches()) << c.label;
+        auto *grid = child<QTableWidget>(&again, "GridLocation");
+        EXPECT_EQ(grid->rowCount(), c.stored.size() + 1) << c.label;
+        click(&again, "CmdExit");
+        EXPECT_FALSE(again.isVisible()) << c.label;
+        EXPECT_EQ(batchRows(), c.reopened) << c.label;
+        EXPECT_EQ(stockHeld(), QStringList{"1"}) << c.label;
+    }
+    EXPECT_EQ(m_messages.asked(), QStringList{OpeningBatches::question()});
+}
+
+// Batch entry keeps the user while leaving would lose a typed batch or keep
+// batches above the stock; an item stored without batches takes them at its
+// next update.
+TEST_F(FrmItemsTest, BatchEntryKeepsWhatWasTypedAndReopensForAnItemWithoutBatches)
+{
+    exec(QStringLiteral("INSERT INTO ItemInfo VALUES ('IT101', 'Paracip', 'STRIP', 100, 100, 0, 0,"
+                        " 0, 80, 0, 'TAB', 1, 100, 100, 0, '', 'P')"));
+    FrmItems &window = open();
+    pickRow(0);
+    click(&window, "CmdSave");
+    ASSERT_TRUE(window.takesBatches());
+
+    type(&window, "txtBatch", QStringLiteral("B1"));
+    type(&window, "TxtLocQty", QStringLiteral("70"));
+    click(&window, "CmdExit");
+    EXPECT_EQ(m_messages.lastShown(), OpeningBatches::unmatched());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(count(QStringLiteral("LocationItem")), 0);
+
+    click(&window, "CmdAddL");
+    type(&window, "txtBatch", QStringLiteral("B2"));
+    type(&window, "TxtLocQty", QStringLiteral("50"));
+    click(&window, "CmdAddL");
+    click(&window, "CmdExit");
+    EXPECT_EQ(m_messages.lastShown(), OpeningBatches::exceeded());
+    EXPECT_TRUE(window.isVisible());
+
+    type(&window, "txtBatch", QStringLiteral("B2"));
+    type(&window, "TxtLocQty", QStringLiteral("30"));
+    click(&window, "CmdAddL");
+    click(&window, "CmdExit");
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(rows(QStringLiteral("SELECT BatchNo, Quantity FROM LocationItem ORDER BY BatchNo")),
+              QStringList({"B1|70", "B2|30"}));
 }
