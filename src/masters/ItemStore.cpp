@@ -224,6 +224,22 @@ ItemSaveResult ItemStore::save(const ItemForm &form, const PickedItem *picked, c
         return ActionResult::refused(
             QStringLiteral("Please Enter Purchase Price for Opening Stock"),
             QStringLiteral("TxtPurchasePrice"));
+    const struct
+    {
+        const QString &typed;
+        const char *message;
+        const char *focus;
+    } belowZero[] = {
+        {form.rate, "The sale price cannot be below 0.", "TxtRate"},
+        {form.minSalePrice, "The minimum sale price cannot be below 0.", "TxtMinSalePrice"},
+        {form.purchaseRate, "The purchase rate cannot be below 0.", "TxtPurchasePrice"},
+        {form.discount, "The discount cannot be below 0.", "TxtDiscount"},
+    };
+    for (const auto &field : belowZero) {
+        if (number(field.typed) < 0)
+            return ActionResult::refused(QLatin1String(field.message),
+                                         QLatin1String(field.focus));
+    }
     if (!picked && quantity < 0)
         return ActionResult::refused(QStringLiteral("The opening quantity cannot be below 0."),
                                      QStringLiteral("TxtQuantity"));

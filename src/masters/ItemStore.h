@@ -94,6 +94,9 @@ public:
     // since the item's own batches would be mixed into them. Either way the
     // result asks for the batches while they do not hold the item's stock.
     //
+    // A price, a purchase rate or a discount below 0 is refused, naming its
+    // field.
+    //
     // The checks come first; a pack unit missing from UnitMaster is then
     // added as (pack, pack, 1) and is kept even when the item is refused as a
     // duplicate. Everything else is written in one transaction: a failure
