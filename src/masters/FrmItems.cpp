@@ -209,23 +209,18 @@ void FrmItems::buildWindow()
     batchLayout->addLayout(batchFields);
     batchLayout->addWidget(m_batchGrid, 1);
     emphasiseCaptions(m_batchFrame);
-    auto *batchPage = new QWidget;
-    auto *batchPageLayout = new QVBoxLayout(batchPage);
-    batchPageLayout->addStretch(1);
-    batchPageLayout->addWidget(m_batchFrame, 3);
-    batchPageLayout->addStretch(1);
-
+    // The batch frame takes the whole list area, so its grid shows the
+    // batches and their total row on a small screen too.
     m_listArea = new QStackedWidget;
     m_listArea->addWidget(m_list);
-    m_listArea->addWidget(batchPage);
+    m_listArea->addWidget(m_batchFrame);
 
-    // Everything sits on one panel, centred in the window.
+    // Everything sits on one panel, centred across the window and as tall as
+    // the window, so no band is left above the item frame; the list takes
+    // what height there is.
     auto *panel = new QWidget;
     panel->setObjectName(QStringLiteral("Picture1"));
-    // At its full size where there is room; on a small screen the list gets
-    // shorter.
-    panel->setMaximumSize(ClassFlexGrid::twipsToPixels(this, 12435),
-                          ClassFlexGrid::twipsToPixels(this, 9015, Qt::Vertical));
+    panel->setMaximumWidth(ClassFlexGrid::twipsToPixels(this, 12435));
     panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto *panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(8, 8, 8, 8);
@@ -233,14 +228,13 @@ void FrmItems::buildWindow()
     panelLayout->addWidget(buttonFrame);
     panelLayout->addWidget(m_listArea, 1);
 
-    auto *outer = new QGridLayout(this);
-    outer->addWidget(panel, 1, 1);
-    outer->setRowStretch(0, 1);
-    outer->setRowStretch(2, 1);
-    outer->setColumnStretch(0, 1);
-    outer->setColumnStretch(2, 1);
+    auto *outer = new QHBoxLayout(this);
+    outer->addStretch(1);
+    outer->addWidget(panel, 1000);
+    outer->addStretch(1);
     setWindowState(Qt::WindowMaximized);
-    resize(panel->maximumSize() + QSize(24, 24));
+    resize(QSize(panel->maximumWidth(), ClassFlexGrid::twipsToPixels(this, 9015, Qt::Vertical))
+           + QSize(24, 24));
 
     // Enter and Tab go along the fields in this order; the stock amount is
     // never typed into.

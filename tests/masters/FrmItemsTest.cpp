@@ -14,6 +14,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -41,6 +44,28 @@ protected:
         for (int c = 0; c < list()->model()->columnCount(); ++c)
             cells << list()->model()->index(row, c).data().toString();
         return cells.join(QLatin1Char('|'));
+    }
+
+    // Add New and Save of an item of `quantity`, which opens batch entry.
+    void saveNewItem(FrmItems &window, const QString &quantity)
+    {
+        click(&window, "CmdAdd");
+        type(&window, "CmbCategory", QStringLiteral("TAB"));
+        type(&window, "CmbUnit", QStringLiteral("STRIP"));
+        type(&window, "TxtDescription", QStringLiteral("Paracip"));
+        type(&window, "TxtRate", QStringLiteral("100"));
+        type(&window, "TxtQuantity", quantity);
+        click(&window, "CmdSave");
+    }
+    using Batches = std::vector<std::pair<const char *, const char *>>;
+    // Each batch typed with its quantity and added.
+    static void addBatches(QWidget *window, const Batches &batches)
+    {
+        for (const auto &[batch, quantity] : batches) {
+            type(window, "txtBatch", QLatin1String(batch));
+            type(window, "TxtLocQty", QLatin1String(quantity));
+            click(window, "CmdAddL");
+        }
     }
 
     ScriptedMessages m_messages;
@@ -111,23 +136,13 @@ TEST_F(FrmItemsTest, PickedItemIsUpdatedWithItsHiddenValuesKept)
 TEST_F(FrmItemsTest, OpeningStockIsTakenBatchByBatchUntilItAddsUp)
 {
     FrmItems &window = open();
-    click(&window, "CmdAdd");
-    type(&window, "CmbCategory", QStringLiteral("TAB"));
-    type(&window, "CmbUnit", QStringLiteral("STRIP"));
-    type(&window, "TxtDescription", QStringLiteral("Paracip"));
-    type(&window, "TxtRate", QStringLiteral("100"));
-    type(&window, "TxtQuantity", QStringLiteral("10"));
-    click(&window, "CmdSave");
+    saveNewItem(window, QStringLiteral("10"));
     EXPECT_TRUE(window.takesBatches());
     EXPECT_TRUE(child(&window, "FrmLocation")->isVisible());
     EXPECT_TRUE(child(&window, "CmdAdd")->isEnabled());
     EXPECT_FALSE(child(&window, "CmdSave")->isEnabled());
 
-    for (const auto &[batch, quantity] : {std::pair{"B1", "4"}, std::pair{"B2", "5"}}) {
-        type(&window, "txtBatch", QLatin1String(batch));
-        type(&window, "TxtLocQty", QLatin1String(quantity));
-        click(&window, "CmdAddL");
-    }
+    addBatches(&window, {{"B1", "4"}, {"B2", "5"}});
     EXPECT_TRUE(text(&window, "TxtLocQty").isEmpty());
     click(&window, "CmdOK");
     EXPECT_EQ(m_messages.lastShown(), QStringLiteral("Quantity not matched, add more quantity!"));
@@ -336,7 +351,6 @@ TEST_F(FrmItemsTest, APickLoadsTheStoredItemAndItsUpdateRefreshesTheLongListInPl
 // quantity is typed over takes its batches again.
 TEST_F(FrmItemsTest, AnItemsStockAlwaysEndsInItsBatches)
 {
-    using Batches = std::vector<std::pair<const char *, const char *>>;
     const struct
     {
         const char *label;
@@ -369,19 +383,9 @@ TEST_F(FrmItemsTest, AnItemsStockAlwaysEndsInItsBatches)
         for (const char *table : {"ItemInfo", "LocationItem", "OpeningStock"})
             exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         FrmItems &window = open();
-        click(&window, "CmdAdd");
-        type(&window, "CmbCategory", QStringLiteral("TAB"));
-        type(&window, "CmbUnit", QStringLiteral("STRIP"));
-        type(&window, "TxtDescription", QStringLiteral("Paracip"));
-        type(&window, "TxtRate", QStringLiteral("100"));
-        type(&window, "TxtQuantity", QStringLiteral("100"));
-        click(&window, "CmdSave");
+        saveNewItem(window, QStringLiteral("100"));
         ASSERT_TRUE(window.takesBatches()) << c.label;
-        for (const auto &[batch, quantity] : c.batches) {
-            type(&window, "txtBatch", QLatin1String(batch));
-            type(&window, "TxtLocQty", QLatin1String(quantity));
-            click(&window, "CmdAddL");
-        }
+        addBatches(&window, c.batches);
         if (c.batches.size() == 1) {
             // OK holds the user while the batches fall short.
             click(&window, "CmdOK");
@@ -432,18 +436,59 @@ TEST_F(FrmItemsTest, BatchEntryKeepsWhatWasTypedAndReopensForAnItemWithoutBatche
     EXPECT_EQ(count(QStringLiteral("LocationItem")), 0);
 
     click(&window, "CmdAddL");
-    type(&window, "txtBatch", QStringLiteral("B2"));
-    type(&window, "TxtLocQty", QStringLiteral("50"));
-    click(&window, "CmdAddL");
+    addBatches(&window, {{"B2", "50"}});
     click(&window, "CmdExit");
     EXPECT_EQ(m_messages.lastShown(), OpeningBatches::exceeded());
     EXPECT_TRUE(window.isVisible());
 
-    type(&window, "txtBatch", QStringLiteral("B2"));
-    type(&window, "TxtLocQty", QStringLiteral("30"));
-    click(&window, "CmdAddL");
+    addBatches(&window, {{"B2", "30"}});
     click(&window, "CmdExit");
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(rows(QStringLiteral("SELECT BatchNo, Quantity FROM LocationItem ORDER BY BatchNo")),
               QStringList({"B1|70", "B2|30"}));
+}
+
+// In the main window of a 1366x768 screen, at its own size and maximised:
+// the item frame stands at the top, the batch grid shows every batch and its
+// total row, and each column of the item list is as wide as its caption.
+TEST_F(FrmItemsTest, OnASmallScreenNothingIsCutOrPushedDown)
+{
+    exec(QStringLiteral("INSERT INTO ItemInfo VALUES ('IT101', 'Paracip', 'STRIP', 100, 100, 0, 0,"
+                        " 0, 80, 0, 'TAB', 1, 100, 100, 0, '', 'P')"));
+    // The document area below the menu bar and above the status bar, as the
+    // main window hosts its windows.
+    QMdiArea area;
+    area.resize(1366, 730);
+    area.show();
+    auto *window = new FrmItems(m_state);
+    const QSize own = window->size();
+    QMdiSubWindow *frame = area.addSubWindow(window);
+    frame->resize(own.grownBy(frame->contentsMargins()).boundedTo(area.viewport()->size()));
+    frame->show();
+    auto *items = child<PagedList>(window, "ListView1");
+    emit items->doubleClicked(items->model()->index(0, 1));
+    click(window, "CmdSave");
+    ASSERT_TRUE(window->takesBatches());
+    addBatches(window, {{"B1", "60"}, {"B2", "40"}});
+    auto *grid = child<QTableWidget>(window, "GridLocation");
+    ASSERT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(ClassFlexGrid::cellText(grid, 2, 2), QStringLiteral("Total"));
+
+    for (const bool maximised : {false, true}) {
+        if (maximised)
+            frame->showMaximized();
+        QCoreApplication::processEvents();
+        EXPECT_LE(child(window, "FramItem")->mapTo(window, QPoint()).y(), 24) << maximised;
+        EXPECT_LE(grid->rowViewportPosition(2) + grid->rowHeight(2), grid->viewport()->height())
+            << maximised;
+    }
+    for (QTableView *table : {static_cast<QTableView *>(items), static_cast<QTableView *>(grid)}) {
+        for (int column = 0; column < table->model()->columnCount(); ++column) {
+            if (!table->isColumnHidden(column)) {
+                EXPECT_GE(table->columnWidth(column),
+                          table->horizontalHeader()->sectionSizeHint(column))
+                    << table->objectName().toStdString() << " " << column;
+            }
+        }
+    }
 }
