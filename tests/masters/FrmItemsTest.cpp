@@ -448,6 +448,32 @@ TEST_F(FrmItemsTest, BatchEntryKeepsWhatWasTypedAndReopensForAnItemWithoutBatche
               QStringList({"B1|70", "B2|30"}));
 }
 
+// The unnamed batch that cannot be written is shown as a failure; the
+// window closes all the same, and the item asks for its batches again at its
+// next update.
+TEST_F(FrmItemsTest, ARemainderThatCannotBeWrittenIsShownAndTheWindowStillCloses)
+{
+    exec(QStringLiteral("INSERT INTO ItemInfo VALUES ('IT101', 'Paracip', 'STRIP', 100, 100, 0, 0,"
+                        " 0, 80, 0, 'TAB', 1, 100, 100, 0, '', 'P')"));
+    exec(QStringLiteral("CREATE TRIGGER full BEFORE INSERT ON OpeningStock"
+                        " BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
+    FrmItems &window = open();
+    pickRow(0);
+    click(&window, "CmdSave");
+    ASSERT_TRUE(window.takesBatches());
+    click(&window, "CmdExit");
+    EXPECT_EQ(m_messages.kinds().last(), MessageKind::Critical);
+    EXPECT_TRUE(m_messages.lastShown().contains(QLatin1String("the disk is full")));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(count(QStringLiteral("LocationItem")), 0);
+
+    exec(QStringLiteral("DROP TRIGGER full"));
+    FrmItems &again = open();
+    pickRow(0);
+    click(&again, "CmdSave");
+    EXPECT_TRUE(again.takesBatches());
+}
+
 // In the main window of a 1366x768 screen, at its own size and maximised:
 // the item frame stands at the top, the batch grid shows every batch and its
 // total row, and each column of the item list is as wide as its caption.
