@@ -595,7 +595,9 @@ bool FrmItems::leaveBatchEntry()
     if (!takesBatches())
         return true;
     OpeningBatches batches(m_state.db());
-    // A batch quantity typed but not added yet is added first, not lost.
+    // While the batches differ from the stock, a batch quantity typed but not
+    // added keeps the user here to add it rather than lose it. A check that
+    // cannot be read leaves it to the remainder's save to show the failure.
     if (Numbers::leadingNumber(m_batchQuantity->text()) > 0) {
         const Loaded<OpeningBatches::Check> check = batches.check(m_batchItem.itemCode);
         if (check.ok() && *check != OpeningBatches::Check::Matched) {
