@@ -115,6 +115,13 @@ ActionResult LedgerAccounts::check(const LedgerAccount &account) const
     if (a.address.isEmpty())
         return ActionResult::refused(QStringLiteral("Please enter  address"),
                                      QStringLiteral("TxtAddress"));
+    // The opening balance may be below 0 (a credit balance); these may not.
+    if (Numbers::leadingNumber(a.creditLimit) < 0)
+        return ActionResult::refused(QStringLiteral("The credit limit cannot be below 0."),
+                                     QStringLiteral("TxtCreditLimit"));
+    if (Numbers::leadingNumber(a.discount) < 0)
+        return ActionResult::refused(QStringLiteral("The discount cannot be below 0."),
+                                     QStringLiteral("TxtMaxDays"));
     return ActionResult::succeeded();
 }
 

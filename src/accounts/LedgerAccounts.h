@@ -55,8 +55,9 @@ public:
     // Whether the older customer list names the party.
     Loaded<bool> inCustomerList(const QString &name) const;
 
-    // Name, group, city and address must be given; the result names the field
-    // that failed.
+    // Name, group, city and address must be given, and the credit limit and
+    // the discount may not be below 0; the result names the field that
+    // failed.
     ActionResult check(const LedgerAccount &account) const;
 
     // A new account, its ship-to row for its city and, unless the address

@@ -21,6 +21,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -190,23 +191,18 @@ void FrmItems::buildWindow()
     batchLayout->addLayout(batchFields);
     batchLayout->addWidget(m_batchGrid, 1);
     emphasiseCaptions(m_batchFrame);
-    auto *batchPage = new QWidget;
-    auto *batchPageLayout = new QVBoxLayout(batchPage);
-    batchPageLayout->addStretch(1);
-    batchPageLayout->addWidget(m_batchFrame, 3);
-    batchPageLayout->addStretch(1);
-
+    // The batch frame takes the whole list area, so its grid shows the
+    // batches and their total row on a small screen too.
     m_listArea = new QStackedWidget;
     m_listArea->addWidget(m_list);
-    m_listArea->addWidget(batchPage);
+    m_listArea->addWidget(m_batchFrame);
 
-    // Everything sits on one panel, centred in the window.
+    // Everything sits on one panel, centred across the window and as tall as
+    // the window, so no band is left above the item frame; the list takes
+    // what height there is.
     auto *panel = new QWidget;
     panel->setObjectName(QStringLiteral("Picture1"));
-    // At its full size where there is room; on a small screen the list gets
-    // shorter.
-    panel->setMaximumSize(ClassFlexGrid::twipsToPixels(this, 12435),
-                          ClassFlexGrid::twipsToPixels(this, 9015, Qt::Vertical));
+    panel->setMaximumWidth(ClassFlexGrid::twipsToPixels(this, 12435));
     panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto *panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(8, 8, 8, 8);
@@ -214,14 +210,13 @@ void FrmItems::buildWindow()
     panelLayout->addWidget(buttonFrame);
     panelLayout->addWidget(m_listArea, 1);
 
-    auto *outer = new QGridLayout(this);
-    outer->addWidget(panel, 1, 1);
-    outer->setRowStretch(0, 1);
-    outer->setRowStretch(2, 1);
-    outer->setColumnStretch(0, 1);
-    outer->setColumnStretch(2, 1);
+    auto *outer = new QHBoxLayout(this);
+    outer->addStretch(1);
+    outer->addWidget(panel, 1000);
+    outer->addStretch(1);
     setWindowState(Qt::WindowMaximized);
-    resize(panel->maximumSize() + QSize(24, 24));
+    resize(QSize(panel->maximumWidth(), ClassFlexGrid::twipsToPixels(this, 9015, Qt::Vertical))
+           + QSize(24, 24));
 
     // Enter and Tab go along the fields in this order; the stock amount is
     // never typed into.
@@ -396,7 +391,7 @@ void FrmItems::formToFields(const ItemForm &form)
 
 void FrmItems::pick(const QModelIndex &index)
 {
-    if (!index.isValid())
+    if (!index.isValid() || !leaveBatchEntry())
         return;
     // Only the key is read from the list; the item comes from its table.
     const PagedListModel *items = m_list->list();
@@ -449,6 +444,8 @@ void FrmItems::printList()
 
 void FrmItems::addNew()
 {
+    if (!leaveBatchEntry())
+        return;
     const Loaded<ItemNumbering::NewItem> item = ItemNumbering(m_state.db()).newItem();
     if (!readOrShow(item))
         return;
@@ -506,6 +503,8 @@ void FrmItems::openBatchEntry(const ItemForm &saved)
     m_batchItem = saved;
     formToFields(saved);
     m_itemFrame->setEnabled(true);
+    m_batchNo->clear();
+    m_batchQuantity->clear();
     m_listArea->setCurrentIndex(1);
     setDefaultButton(this, nullptr);
     showLocation();
@@ -545,7 +544,7 @@ void FrmItems::addBatch()
 void FrmItems::checkBatches()
 {
     const Loaded<OpeningBatches::Check> check =
-        OpeningBatches(m_state.db()).check(m_batchItem.itemCode, m_batchItem.quantity);
+        OpeningBatches(m_state.db()).check(m_batchItem.itemCode);
     if (!readOrShow(check))
         return;
     switch (*check) {
@@ -553,16 +552,60 @@ void FrmItems::checkBatches()
         cancel();
         break;
     case OpeningBatches::Check::AskForMore:
-        if (!Messages::askYesNo(OpeningBatches::question()))
-            cancel();
-        else
+        // No: the whole stock stays in the item's unnamed batch.
+        if (Messages::askYesNo(OpeningBatches::question()))
             m_batchNo->setFocus(Qt::OtherFocusReason);
+        else
+            leaveBatchEntry();
         break;
     case OpeningBatches::Check::Unmatched:
-        Messages::info(OpeningBatches::unmatched());
-        m_batchNo->setFocus(Qt::OtherFocusReason);
+    case OpeningBatches::Check::Exceeded:
+        showUnmatched(*check);
         break;
     }
+}
+
+void FrmItems::showUnmatched(OpeningBatches::Check check)
+{
+    Messages::info(check == OpeningBatches::Check::Exceeded ? OpeningBatches::exceeded()
+                                                            : OpeningBatches::unmatched());
+    m_batchNo->setFocus(Qt::OtherFocusReason);
+}
+
+bool FrmItems::leaveBatchEntry()
+{
+    if (!takesBatches())
+        return true;
+    OpeningBatches batches(m_state.db());
+    // While the batches differ from the stock, a batch quantity typed but not
+    // added keeps the user here to add it rather than lose it. A check that
+    // cannot be read leaves it to the remainder's save to show the failure.
+    if (Numbers::leadingNumber(m_batchQuantity->text()) > 0) {
+        const Loaded<OpeningBatches::Check> check = batches.check(m_batchItem.itemCode);
+        if (check.ok() && *check != OpeningBatches::Check::Matched) {
+            showUnmatched(*check);
+            return false;
+        }
+    }
+    const ActionResult placed = batches.placeRemainder(
+        m_batchItem.itemCode, m_batchItem.category, m_batchItem.purchaseRate, m_expiry->date());
+    if (!placed.done) {
+        showResult(this, placed);
+        // A failure is shown and the window may still close; the item asks
+        // for its batches again at its next update.
+        if (placed.outcome == ActionResult::Outcome::Refused)
+            return false;
+    }
+    cancel();
+    return true;
+}
+
+void FrmItems::closeEvent(QCloseEvent *event)
+{
+    if (leaveBatchEntry())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void FrmItems::salePriceChanged(const QString &text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "masters/ItemForm.h"
+#include "masters/OpeningBatches.h"
 
 #include <QHash>
 #include <QString>
@@ -23,7 +24,10 @@ class QTableWidget;
 // "Item Section": the shop's item catalogue. Lists every item, starts a new
 // one (Add New), edits one picked from the list with a double click, deletes
 // it, prints the item list and, after a new item with opening stock is saved,
-// takes that stock batch by batch. The list is read a page at a time; a pick
+// takes that stock batch by batch. An item's stock always lives in its
+// batches: what batch entry is left without goes into the item's unnamed
+// batch, and an update whose batches do not hold the stock opens batch entry
+// again. The list is read a page at a time; a pick
 // loads the item by its category and code. The rules live in ItemNumbering,
 // ItemStore, OpeningBatches, ItemDeletion and ItemListReport.
 //
@@ -38,11 +42,13 @@ public:
     // The skeleton that holds whether a new item is being entered or a
     // picked one edited, and the picked item's key (category, item code).
     const EntryForm &entry() const { return *m_entry; }
-    // Whether the batch frame is taking a new item's opening stock.
+    // Whether the batch frame is taking an item's batches.
     bool takesBatches() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Leaving the window leaves batch entry first.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildWindow();
@@ -65,6 +71,12 @@ private:
     void showLocation();
     void addBatch();
     void checkBatches();
+    void showUnmatched(OpeningBatches::Check check);
+    // Ends batch entry (true at once outside it): the stock the batches lack
+    // goes into the item's unnamed batch. False, with the reason shown, while
+    // the user stays: a batch quantity typed but not added, or batches above
+    // the stock that the user is to lower.
+    bool leaveBatchEntry();
 
     // Field behaviour.
     void salePriceChanged(const QString &text);

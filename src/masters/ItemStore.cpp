@@ -1,5 +1,6 @@
 #include "masters/ItemStore.h"
 #include "masters/GodownRows.h"
+#include "masters/OpeningBatches.h"
 
 #include "core/Dates.h"
 #include "core/Numbers.h"
@@ -72,6 +73,18 @@ bool updateItem(Save &save, const ItemForm &form, const PickedItem &picked)
            << number(form.maxSalePrice) << form.service << trimBlanks(form.tax)
            << trimBlanks(form.rack) << picked.itemCode << picked.category;
     return save.exec(sql, values);
+}
+
+// Commits the item; its batches are asked for while the rows of its code
+// do not hold the code's stock: a new item's opening stock, a quantity
+// typed over, or batches an earlier window never took.
+ItemSaveResult commitAskingForBatches(Save &save, const QString &itemCode)
+{
+    const std::optional<OpeningBatches::Balance> balance = OpeningBatches::balance(save, itemCode);
+    if (!balance)
+        return save.failed();
+    const ActionResult saved = save.commit();
+    return ItemSaveResult(saved, saved.done && !balance->matched());
 }
 
 } // namespace
@@ -211,6 +224,22 @@ ItemSaveResult ItemStore::save(const ItemForm &form, const PickedItem *picked, c
         return ActionResult::refused(
             QStringLiteral("Please Enter Purchase Price for Opening Stock"),
             QStringLiteral("TxtPurchasePrice"));
+    const struct
+    {
+        const QString &typed;
+        const char *message;
+        const char *focus;
+    } belowZero[] = {
+        {form.rate, "The sale price cannot be below 0.", "TxtRate"},
+        {form.minSalePrice, "The minimum sale price cannot be below 0.", "TxtMinSalePrice"},
+        {form.purchaseRate, "The purchase rate cannot be below 0.", "TxtPurchasePrice"},
+        {form.discount, "The discount cannot be below 0.", "TxtDiscount"},
+    };
+    for (const auto &field : belowZero) {
+        if (number(field.typed) < 0)
+            return ActionResult::refused(QLatin1String(field.message),
+                                         QLatin1String(field.focus));
+    }
     if (!picked && quantity < 0)
         return ActionResult::refused(QStringLiteral("The opening quantity cannot be below 0."),
                                      QStringLiteral("TxtQuantity"));
@@ -249,8 +278,7 @@ ItemSaveResult ItemStore::add(Save &save, const ItemForm &form, const QDate &exp
                                      "                   WHERE ItemCode = ?2 AND BatchNo = '')"),
                       {Dates::toStored(expiry), itemCode}))
         return save.failed();
-    const ActionResult saved = save.commit();
-    return ItemSaveResult(saved, saved.done && quantity > 0);
+    return commitAskingForBatches(save, itemCode);
 }
 
 ItemSaveResult ItemStore::update(Save &save, const ItemForm &form, const PickedItem &picked)
@@ -320,5 +348,5 @@ ItemSaveResult ItemStore::update(Save &save, const ItemForm &form, const PickedI
                        {to.code, to.category, from.code, from.category})
             || !References().renameItem(save, from, to, renameBatches)))
         return save.failed();
-    return save.commit();
+    return commitAskingForBatches(save, to.code);
 }

@@ -12,8 +12,9 @@
 
 #include <optional>
 
-// What saving an item tells the window; `enterBatches` is set when a new item
-// with opening stock was stored, whose batches are entered next.
+// What saving an item tells the window; `enterBatches` is set when the item
+// was stored but the batches of its code do not hold its stock (a new item's
+// opening stock, a quantity typed over), which are entered next.
 struct ItemSaveResult : ActionResult
 {
     ItemSaveResult(const ActionResult &result, bool enterBatches = false)
@@ -87,11 +88,14 @@ public:
     // Stores the item. Without `picked` it adds a new item at the place its
     // priority names (the items from there on move one place on) and, when
     // it has no opening stock, gives it one empty batch row expiring on
-    // `expiry`; with opening stock the result asks for its batches. With
-    // `picked` it rewrites that item and carries a changed category or item
-    // code into the tables that name the item; a new item code is refused
-    // while batches of another item are stored under it, since the item's
-    // own batches would be mixed into them.
+    // `expiry`. With `picked` it rewrites that item and carries a changed
+    // category or item code into the tables that name the item; a new item
+    // code is refused while batches of another item are stored under it,
+    // since the item's own batches would be mixed into them. Either way the
+    // result asks for the batches while they do not hold the item's stock.
+    //
+    // A price, a purchase rate or a discount below 0 is refused, naming its
+    // field.
     //
     // The checks come first; a pack unit missing from UnitMaster is then
     // added as (pack, pack, 1) and is kept even when the item is refused as a

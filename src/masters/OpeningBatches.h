@@ -7,11 +7,17 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 // The batches of an item's opening stock. Each batch is kept twice: in
 // LocationItem (the batch's stock, which bills and purchases later change,
 // keyed by item code and batch number, without a category) and in
 // OpeningStock (the opening quantity with the purchase rate and expiry date,
 // keyed by batch number, item code and category).
+//
+// An item's stock lives in its rows of LocationItem: its batches, or for a
+// finished product its godown rows. As LocationItem has no category, the
+// stock of every item with one item code is held by that code's rows.
 class OpeningBatches
 {
 public:
@@ -36,17 +42,43 @@ public:
     // are not batches and stay, whatever the batch number.
     ActionResult add(const Entry &entry);
 
-    enum class Check {
-        Matched, // the batches add up to the quantity, or there is no stock and no batch
-        AskForMore, // no batch at all for a quantity: question() asks whether to add some
-        Unmatched, // the batches do not add up: unmatched() says so
+    // The stock of an item code against the rows that hold it, both rounded
+    // to 2 decimals.
+    struct Balance
+    {
+        double stock = 0; // ItemInfo.Quantity of every item with the code
+        double held = 0; // its rows in LocationItem, batches and godown rows
+        int batches = 0; // its batch rows
+        // What no row holds yet; below 0 when the rows hold more.
+        double unassigned() const;
+        bool matched() const { return unassigned() == 0; }
     };
-    // Whether the batches of the item code, of every category, add up to the
-    // item's quantity, both rounded to 2 decimals.
-    Loaded<Check> check(const QString &itemCode, const QString &quantity);
+    Loaded<Balance> balance(const QString &itemCode);
+    // The same read inside a save; nullopt when it failed, which fails the
+    // save.
+    static std::optional<Balance> balance(Save &save, const QString &itemCode);
+
+    enum class Check {
+        Matched, // the rows hold the stock
+        AskForMore, // stock without a single batch: question() asks whether to add some
+        Unmatched, // the batches hold less: unmatched() says so
+        Exceeded, // the batches hold more: exceeded() says so
+    };
+    // Whether the rows of the item code hold the stock of its items.
+    Loaded<Check> check(const QString &itemCode);
+
+    // Puts what the batches of the item code lack of its stock into the
+    // item's unnamed batch (batch number empty) in both tables, its opening
+    // row at `purchaseRate`; a new unnamed batch expires on `expiry`. Where
+    // the batches hold more, the unnamed batch gives up the excess; refused
+    // with exceeded() while it cannot and a named batch can be lowered
+    // instead. Done at once when the rows hold the stock.
+    ActionResult placeRemainder(const QString &itemCode, const QString &category,
+                                const QString &purchaseRate, const QDate &expiry);
 
     static QString question();
     static QString unmatched();
+    static QString exceeded();
 
 private:
     Database &m_db;

@@ -47,6 +47,10 @@ ActionResult TaxStore::save(const Entry &entry)
     const QString description = trimBlanks(entry.description);
     if (description.isEmpty())
         return ActionResult::refused(kInvalidTax, QStringLiteral("TxtDescription"));
+    const double rate = Numbers::leadingNumber(entry.rate);
+    if (rate < 0 || rate > 100)
+        return ActionResult::refused(QStringLiteral("The tax rate must be from 0 to 100."),
+                                     QStringLiteral("txtTaxRate"));
     if (!isAmount(entry.rate))
         return ActionResult::refused(kInvalidTax, QStringLiteral("txtTaxRate"));
     if (Numbers::leadingNumber(entry.share) / 10 > 10 || entry.share.isEmpty())

@@ -40,8 +40,8 @@ public:
 
     // Stores the value under the description (trimmed) in place of any row it
     // had. Refused with the window's messages: an empty value or description,
-    // a rate that is not a number of 0 or more; a share above 100, empty, or
-    // not a number of 0 or more.
+    // a rate below 0 or above 100 or not a number; a share above 100, empty,
+    // or not a number of 0 or more.
     ActionResult save(const Entry &entry);
     // Deletes the description's row.
     ActionResult remove(const QString &description);

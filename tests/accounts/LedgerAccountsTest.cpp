@@ -100,22 +100,32 @@ TEST_F(LedgerAccountsTest, ANewAccountGetsItsShipToRowAndAddressBookEntry)
 
 TEST_F(LedgerAccountsTest, NumbersAreTheLeadingNumberOfTheirText)
 {
+    // Only the opening balance may be below 0; the credit limit and the
+    // discount then stay empty.
     const struct
     {
         const char *typed;
         const char *stored;
-    } cases[] = {{"1,500", "1"}, {"-200", "-200"}, {"abc", "0"}, {"", "0"}, {"12.5x", "12.5"}};
+        bool openingOnly;
+    } cases[] = {{"1,500", "1", false},
+                 {"-200", "-200", true},
+                 {"abc", "0", false},
+                 {"", "0", false},
+                 {"12.5x", "12.5", false}};
     int n = 0;
     for (const auto &c : cases) {
         LedgerAccount a = drA();
         a.name = QStringLiteral("Party %1").arg(++n);
-        a.openingBalance = a.creditLimit = a.discount = QString::fromUtf8(c.typed);
+        a.openingBalance = QString::fromUtf8(c.typed);
+        if (!c.openingOnly)
+            a.creditLimit = a.discount = a.openingBalance;
         ASSERT_TRUE(m_accounts.add(a).done) << c.typed;
         const QString s = QString::fromUtf8(c.stored);
+        const QString limits = c.openingOnly ? QStringLiteral("0") : s;
         EXPECT_EQ(rows(QStringLiteral("SELECT OpeningBal, CreditLimit, MaximumDays FROM "
                                       "LedgerGroup WHERE Name = ?"),
                        {a.name}),
-                  QStringList{s + '|' + s + '|' + s})
+                  QStringList{s + '|' + limits + '|' + limits})
             << c.typed;
     }
 }
@@ -141,12 +151,22 @@ TEST_F(LedgerAccountsTest, ASaveIsRefusedWithoutItsFieldsOrUnderATakenName)
          "TxtAddress"},
         {"taken", [] { auto a = drA(); a.name = " DR a "; return a; },
          "Ledger already exist with this name", "TxtName"},
+        {"credit limit", [] { auto a = drA(); a.name = "Dr N"; a.creditLimit = "-500"; return a; },
+         "The credit limit cannot be below 0.", "TxtCreditLimit"},
+        {"discount", [] { auto a = drA(); a.name = "Dr N"; a.discount = " -2.5"; return a; },
+         "The discount cannot be below 0.", "TxtMaxDays"},
     };
     for (const auto &c : cases) {
         const ActionResult result = m_accounts.add(c.account());
         EXPECT_FALSE(result.done) << c.label;
         EXPECT_EQ(result.message(), QString::fromUtf8(c.message)) << c.label;
         EXPECT_EQ(result.focus, QString::fromUtf8(c.focus)) << c.label;
+        // An update of the stored account is refused alike.
+        if (QByteArrayView(c.label) != "taken") {
+            EXPECT_EQ(m_accounts.change(QStringLiteral("Dr A"), c.account()).message(),
+                      QString::fromUtf8(c.message))
+                << c.label;
+        }
     }
     EXPECT_EQ(everything(), before);
 

@@ -7,12 +7,16 @@
 #include "core/widgets/WindowRegistry.h"
 #include "masters/FrmItems.h"
 #include "masters/MastersWindows.h"
+#include "masters/OpeningBatches.h"
 #include "support/ScriptedMessages.h"
 #include "support/WindowProbe.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -40,6 +44,28 @@ protected:
         for (int c = 0; c < list()->model()->columnCount(); ++c)
             cells << list()->model()->index(row, c).data().toString();
         return cells.join(QLatin1Char('|'));
+    }
+
+    // Add New and Save of an item of `quantity`, which opens batch entry.
+    void saveNewItem(FrmItems &window, const QString &quantity)
+    {
+        click(&window, "CmdAdd");
+        type(&window, "CmbCategory", QStringLiteral("TAB"));
+        type(&window, "CmbUnit", QStringLiteral("STRIP"));
+        type(&window, "TxtDescription", QStringLiteral("Paracip"));
+        type(&window, "TxtRate", QStringLiteral("100"));
+        type(&window, "TxtQuantity", quantity);
+        click(&window, "CmdSave");
+    }
+    using Batches = std::vector<std::pair<const char *, const char *>>;
+    // Each batch typed with its quantity and added.
+    static void addBatches(QWidget *window, const Batches &batches)
+    {
+        for (const auto &[batch, quantity] : batches) {
+            type(window, "txtBatch", QLatin1String(batch));
+            type(window, "TxtLocQty", QLatin1String(quantity));
+            click(window, "CmdAddL");
+        }
     }
 
     ScriptedMessages m_messages;
@@ -110,23 +136,13 @@ TEST_F(FrmItemsTest, PickedItemIsUpdatedWithItsHiddenValuesKept)
 TEST_F(FrmItemsTest, OpeningStockIsTakenBatchByBatchUntilItAddsUp)
 {
     FrmItems &window = open();
-    click(&window, "CmdAdd");
-    type(&window, "CmbCategory", QStringLiteral("TAB"));
-    type(&window, "CmbUnit", QStringLiteral("STRIP"));
-    type(&window, "TxtDescription", QStringLiteral("Paracip"));
-    type(&window, "TxtRate", QStringLiteral("100"));
-    type(&window, "TxtQuantity", QStringLiteral("10"));
-    click(&window, "CmdSave");
+    saveNewItem(window, QStringLiteral("10"));
     EXPECT_TRUE(window.takesBatches());
     EXPECT_TRUE(child(&window, "FrmLocation")->isVisible());
     EXPECT_TRUE(child(&window, "CmdAdd")->isEnabled());
     EXPECT_FALSE(child(&window, "CmdSave")->isEnabled());
 
-    for (const auto &[batch, quantity] : {std::pair{"B1", "4"}, std::pair{"B2", "5"}}) {
-        type(&window, "txtBatch", QLatin1String(batch));
-        type(&window, "TxtLocQty", QLatin1String(quantity));
-        click(&window, "CmdAddL");
-    }
+    addBatches(&window, {{"B1", "4"}, {"B2", "5"}});
     EXPECT_TRUE(text(&window, "TxtLocQty").isEmpty());
     click(&window, "CmdOK");
     EXPECT_EQ(m_messages.lastShown(), QStringLiteral("Quantity not matched, add more quantity!"));
@@ -328,4 +344,177 @@ TEST_F(FrmItemsTest, APickLoadsTheStoredItemAndItsUpdateRefreshesTheLongListInPl
     EXPECT_EQ(shownRow(1500).section(QLatin1Char('|'), 0, 6),
               QStringLiteral("1501|TAB|IT1501|Item 01501|STRIP|0|55"));
     EXPECT_LE(list()->list()->rowsHeld(), 600);
+}
+
+// However batch entry is left, the item's stock ends in its batches: what no
+// batch takes goes into the item's unnamed batch. A picked item whose
+// quantity is typed over takes its batches again.
+TEST_F(FrmItemsTest, AnItemsStockAlwaysEndsInItsBatches)
+{
+    const struct
+    {
+        const char *label;
+        Batches batches;
+        const char *leave; // a button, or "close" for the window's close box
+        QStringList stored; // BatchNo|Quantity
+        QStringList reopened; // after the quantity is typed over as 150
+    } cases[] = {
+        {"left at once", {}, "CmdExit", {"|100"}, {"|150"}},
+        {"closed at once", {}, "close", {"|100"}, {"|150"}},
+        {"OK without a batch, answered No", {}, "CmdOK", {"|100"}, {"|150"}},
+        {"60 of 100", {{"B1", "60"}}, "CmdExit", {"|40", "B1|60"}, {"|90", "B1|60"}},
+        {"100 of 100", {{"B1", "60"}, {"B2", "40"}}, "CmdOK", {"B1|60", "B2|40"},
+         {"|50", "B1|60", "B2|40"}},
+    };
+    const auto leave = [this](FrmItems &window, const char *how) {
+        if (QByteArrayView(how) == "close")
+            window.close();
+        else
+            click(&window, how);
+    };
+    const auto batchRows = [this] {
+        return rows(QStringLiteral("SELECT BatchNo, Quantity FROM LocationItem ORDER BY BatchNo"));
+    };
+    const auto stockHeld = [this] {
+        return rows(QStringLiteral("SELECT (SELECT total(Quantity) FROM ItemInfo)"
+                                   " = (SELECT total(Quantity) FROM LocationItem)"));
+    };
+    for (const auto &c : cases) {
+        for (const char *table : {"ItemInfo", "LocationItem", "OpeningStock"})
+            exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        FrmItems &window = open();
+        saveNewItem(window, QStringLiteral("100"));
+        ASSERT_TRUE(window.takesBatches()) << c.label;
+        addBatches(&window, c.batches);
+        if (c.batches.size() == 1) {
+            // OK holds the user while the batches fall short.
+            click(&window, "CmdOK");
+            EXPECT_EQ(m_messages.lastShown(), OpeningBatches::unmatched());
+            EXPECT_TRUE(window.takesBatches()) << c.label;
+        }
+        leave(window, c.leave);
+        EXPECT_FALSE(window.takesBatches()) << c.label;
+        EXPECT_EQ(window.isVisible(), QByteArrayView(c.leave) == "CmdOK") << c.label;
+        EXPECT_EQ(batchRows(), c.stored) << c.label;
+        EXPECT_EQ(stockHeld(), QStringList{"1"}) << c.label;
+        EXPECT_EQ(rows(QStringLiteral("SELECT total(Quantity) = 100 FROM OpeningStock")),
+                  QStringList{"1"})
+            << c.label;
+
+        FrmItems &again = open();
+        pickRow(0);
+        type(&again, "TxtQuantity", QStringLiteral("150"));
+        click(&again, "CmdSave");
+        ASSERT_TRUE(again.takesBatches()) << c.label;
+        auto *grid = child<QTableWidget>(&again, "GridLocation");
+        EXPECT_EQ(grid->rowCount(), c.stored.size() + 1) << c.label;
+        click(&again, "CmdExit");
+        EXPECT_FALSE(again.isVisible()) << c.label;
+        EXPECT_EQ(batchRows(), c.reopened) << c.label;
+        EXPECT_EQ(stockHeld(), QStringList{"1"}) << c.label;
+    }
+    EXPECT_EQ(m_messages.asked(), QStringList{OpeningBatches::question()});
+}
+
+// Batch entry keeps the user while leaving would lose a typed batch or keep
+// batches above the stock; an item stored without batches takes them at its
+// next update.
+TEST_F(FrmItemsTest, BatchEntryKeepsWhatWasTypedAndReopensForAnItemWithoutBatches)
+{
+    exec(QStringLiteral("INSERT INTO ItemInfo VALUES ('IT101', 'Paracip', 'STRIP', 100, 100, 0, 0,"
+                        " 0, 80, 0, 'TAB', 1, 100, 100, 0, '', 'P')"));
+    FrmItems &window = open();
+    pickRow(0);
+    click(&window, "CmdSave");
+    ASSERT_TRUE(window.takesBatches());
+
+    type(&window, "txtBatch", QStringLiteral("B1"));
+    type(&window, "TxtLocQty", QStringLiteral("70"));
+    click(&window, "CmdExit");
+    EXPECT_EQ(m_messages.lastShown(), OpeningBatches::unmatched());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(count(QStringLiteral("LocationItem")), 0);
+
+    click(&window, "CmdAddL");
+    addBatches(&window, {{"B2", "50"}});
+    click(&window, "CmdExit");
+    EXPECT_EQ(m_messages.lastShown(), OpeningBatches::exceeded());
+    EXPECT_TRUE(window.isVisible());
+
+    addBatches(&window, {{"B2", "30"}});
+    click(&window, "CmdExit");
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(rows(QStringLiteral("SELECT BatchNo, Quantity FROM LocationItem ORDER BY BatchNo")),
+              QStringList({"B1|70", "B2|30"}));
+}
+
+// The unnamed batch that cannot be written is shown as a failure; the
+// window closes all the same, and the item asks for its batches again at its
+// next update.
+TEST_F(FrmItemsTest, ARemainderThatCannotBeWrittenIsShownAndTheWindowStillCloses)
+{
+    exec(QStringLiteral("INSERT INTO ItemInfo VALUES ('IT101', 'Paracip', 'STRIP', 100, 100, 0, 0,"
+                        " 0, 80, 0, 'TAB', 1, 100, 100, 0, '', 'P')"));
+    exec(QStringLiteral("CREATE TRIGGER full BEFORE INSERT ON OpeningStock"
+                        " BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
+    FrmItems &window = open();
+    pickRow(0);
+    click(&window, "CmdSave");
+    ASSERT_TRUE(window.takesBatches());
+    click(&window, "CmdExit");
+    EXPECT_EQ(m_messages.kinds().last(), MessageKind::Critical);
+    EXPECT_TRUE(m_messages.lastShown().contains(QLatin1String("the disk is full")));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(count(QStringLiteral("LocationItem")), 0);
+
+    exec(QStringLiteral("DROP TRIGGER full"));
+    FrmItems &again = open();
+    pickRow(0);
+    click(&again, "CmdSave");
+    EXPECT_TRUE(again.takesBatches());
+}
+
+// In the main window of a 1366x768 screen, at its own size and maximised:
+// the item frame stands at the top, the batch grid shows every batch and its
+// total row, and each column of the item list is as wide as its caption.
+TEST_F(FrmItemsTest, OnASmallScreenNothingIsCutOrPushedDown)
+{
+    exec(QStringLiteral("INSERT INTO ItemInfo VALUES ('IT101', 'Paracip', 'STRIP', 100, 100, 0, 0,"
+                        " 0, 80, 0, 'TAB', 1, 100, 100, 0, '', 'P')"));
+    // The document area below the menu bar and above the status bar, as the
+    // main window hosts its windows.
+    QMdiArea area;
+    area.resize(1366, 730);
+    area.show();
+    auto *window = new FrmItems(m_state);
+    const QSize own = window->size();
+    QMdiSubWindow *frame = area.addSubWindow(window);
+    frame->resize(own.grownBy(frame->contentsMargins()).boundedTo(area.viewport()->size()));
+    frame->show();
+    auto *items = child<PagedList>(window, "ListView1");
+    emit items->doubleClicked(items->model()->index(0, 1));
+    click(window, "CmdSave");
+    ASSERT_TRUE(window->takesBatches());
+    addBatches(window, {{"B1", "60"}, {"B2", "40"}});
+    auto *grid = child<QTableWidget>(window, "GridLocation");
+    ASSERT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(ClassFlexGrid::cellText(grid, 2, 2), QStringLiteral("Total"));
+
+    for (const bool maximised : {false, true}) {
+        if (maximised)
+            frame->showMaximized();
+        QCoreApplication::processEvents();
+        EXPECT_LE(child(window, "FramItem")->mapTo(window, QPoint()).y(), 24) << maximised;
+        EXPECT_LE(grid->rowViewportPosition(2) + grid->rowHeight(2), grid->viewport()->height())
+            << maximised;
+    }
+    for (QTableView *table : {static_cast<QTableView *>(items), static_cast<QTableView *>(grid)}) {
+        for (int column = 0; column < table->model()->columnCount(); ++column) {
+            if (!table->isColumnHidden(column)) {
+                EXPECT_GE(table->columnWidth(column),
+                          table->horizontalHeader()->sectionSizeHint(column))
+                    << table->objectName().toStdString() << " " << column;
+            }
+        }
+    }
 }

@@ -108,6 +108,14 @@ TEST_F(ItemStoreTest, EachRefusalShowsItsTextMovesTheFocusAndWritesNothing)
          "Please Enter Purchase Price for Opening Stock", "TxtPurchasePrice"},
         {[](ItemForm &f) { f.quantity = QStringLiteral("-2"); },
          "The opening quantity cannot be below 0.", "TxtQuantity"},
+        {[](ItemForm &f) { f.rate = QStringLiteral("-30"); }, "The sale price cannot be below 0.",
+         "TxtRate"},
+        {[](ItemForm &f) { f.minSalePrice = QStringLiteral(" -0.5"); },
+         "The minimum sale price cannot be below 0.", "TxtMinSalePrice"},
+        {[](ItemForm &f) { f.purchaseRate = QStringLiteral("-8"); },
+         "The purchase rate cannot be below 0.", "TxtPurchasePrice"},
+        {[](ItemForm &f) { f.discount = QStringLiteral("-5%"); }, "The discount cannot be below 0.",
+         "TxtDiscount"},
     };
     for (const auto &c : cases) {
         ItemForm form = newItem(QStringLiteral("TAB"), QStringLiteral("IT101"), QStringLiteral("Paracip"));
@@ -120,6 +128,17 @@ TEST_F(ItemStoreTest, EachRefusalShowsItsTextMovesTheFocusAndWritesNothing)
     EXPECT_EQ(count(QStringLiteral("ItemInfo")), 0);
     EXPECT_EQ(count(QStringLiteral("UnitMaster")), 0);
     EXPECT_EQ(count(QStringLiteral("LocationItem")), 0);
+
+    // A picked item is refused alike.
+    addItem(QStringLiteral("TAB"), QStringLiteral("IT7"), QStringLiteral("Aspiro"), 1);
+    auto [stored, picked] = pick(QStringLiteral("TAB"), QStringLiteral("IT7"));
+    const QStringList before = rows(QStringLiteral("SELECT * FROM ItemInfo"));
+    stored.rate = QStringLiteral("-30");
+    const ItemSaveResult update = save(stored, &picked);
+    EXPECT_EQ(update.message(), QStringLiteral("The sale price cannot be below 0."));
+    EXPECT_EQ(update.focus, QStringLiteral("TxtRate"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM ItemInfo")), before);
+    exec(QStringLiteral("DELETE FROM ItemInfo"));
 
     // With no stock a purchase price of 0 is fine.
     ItemForm free = newItem(QStringLiteral("TAB"), QStringLiteral("IT101"), QStringLiteral("Paracip"));

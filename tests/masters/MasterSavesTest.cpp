@@ -6,6 +6,7 @@
 #include "masters/ItemDeletion.h"
 #include "masters/ItemStore.h"
 #include "masters/LocationStore.h"
+#include "masters/OpeningBatches.h"
 #include "masters/TaxStore.h"
 #include "masters/UnitStore.h"
 
@@ -46,9 +47,10 @@ protected:
         exec(QStringLiteral("INSERT INTO PurchaseMaster (PID, Location) VALUES (1, 'Main')"));
         exec(QStringLiteral("INSERT INTO ProductionDetails (PCode, Location, Category, ItemCode)"
                             " VALUES (11, 'Main', 'TAB', 'IT1')"));
-        // IT1 is on a bill and has a batch; IT2 has a batch, a price and a supplier.
+        // IT1 is on a bill and has a batch; IT2 has a batch short of its
+        // stock, a price and a supplier.
         addItem(QStringLiteral("TAB"), QStringLiteral("IT1"), QStringLiteral("Paracip"), 1);
-        addItem(QStringLiteral("TAB"), QStringLiteral("IT2"), QStringLiteral("Cofsil"), 2);
+        addItem(QStringLiteral("TAB"), QStringLiteral("IT2"), QStringLiteral("Cofsil"), 2, 10);
         exec(QStringLiteral("INSERT INTO SaleItems (Category, ItemCode) VALUES ('TAB', 'IT1')"));
         exec(QStringLiteral("INSERT INTO LocationItem VALUES ('2028-01-01', 'B1', 'IT1', 4),"
                             " ('2028-01-01', 'B2', 'IT2', 3)"));
@@ -84,6 +86,14 @@ protected:
              [this] {
                  return UnitStore(db()).save(QStringLiteral("BOX"), QStringLiteral("STRIP"),
                                              QStringLiteral("12"));
+             }},
+            // The rest of the stock into the unnamed batch and, last, its
+            // opening row.
+            {"batch remainder", "BEFORE INSERT ON OpeningStock",
+             [this] {
+                 return OpeningBatches(db()).placeRemainder(QStringLiteral("IT2"),
+                                                            QStringLiteral("TAB"),
+                                                            QStringLiteral("8"), QDate(2028, 3, 13));
              }},
             {"godown rename", "BEFORE INSERT ON Location",
              [this] {

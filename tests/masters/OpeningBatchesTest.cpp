@@ -16,10 +16,13 @@ protected:
         EXPECT_TRUE(result.done) << result.message().toStdString();
     }
 
+    // The check with the item's stock set to `quantity`.
     OpeningBatches::Check check(const char *quantity)
     {
+        exec(QStringLiteral("UPDATE ItemInfo SET Quantity = ? WHERE ItemCode = 'IT101'"),
+             {QString::fromLatin1(quantity).toDouble()});
         const Loaded<OpeningBatches::Check> checked =
-            OpeningBatches(db()).check(QStringLiteral("IT101"), QLatin1String(quantity));
+            OpeningBatches(db()).check(QStringLiteral("IT101"));
         EXPECT_TRUE(checked.ok()) << checked.message().toStdString();
         return checked.valueOr(OpeningBatches::Check::Unmatched);
     }
@@ -61,7 +64,8 @@ TEST_F(OpeningBatchesTest, CheckComparesRoundedFiguresAndAsksWhenThereIsNoBatch)
 
     // The batches of the same code in another category count too.
     add("S1", "1", QDate(2028, 3, 13), "SYRUP");
-    EXPECT_EQ(check("0.3"), OpeningBatches::Check::Unmatched);
+    EXPECT_EQ(check("0.3"), OpeningBatches::Check::Exceeded);
+    EXPECT_EQ(check("1.4"), OpeningBatches::Check::Unmatched);
     EXPECT_EQ(check("1.3"), OpeningBatches::Check::Matched);
 }
 
@@ -70,7 +74,8 @@ TEST_F(OpeningBatchesTest, AFinishedProductsGodownRowsAreNotBatches)
     exec(QStringLiteral("INSERT INTO Location VALUES ('Main', '', '', 'Yes', 'No')"));
     exec(QStringLiteral("INSERT INTO LocationItem VALUES ('Main', 'TAB', 'IT101', 60)"));
     add("B1", "10");
-    EXPECT_EQ(check("10"), OpeningBatches::Check::Matched);
+    // They hold the product's stock all the same.
+    EXPECT_EQ(check("70"), OpeningBatches::Check::Matched);
     const Loaded<Rows> listed = OpeningBatches(db()).batches(QStringLiteral("IT101"));
     ASSERT_TRUE(listed.ok());
     EXPECT_EQ(listed->size(), 1);
@@ -80,4 +85,81 @@ TEST_F(OpeningBatchesTest, AFinishedProductsGodownRowsAreNotBatches)
     add("TAB", "0");
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM LocationItem ORDER BY Location")),
               QStringList({"2028-03-13|B1|IT101|10", "Main|TAB|IT101|60"}));
+}
+
+// Leaving batch entry puts what the batches lack of the stock into the
+// item's unnamed batch, in both tables; the opening row changes by as much,
+// so a batch sold from keeps what it opened with. Batches above the stock are
+// lowered by the user, unless only the unnamed batch or a product's godown
+// rows can give the excess back.
+TEST_F(OpeningBatchesTest, TheRemainderOfTheStockGoesIntoTheUnnamedBatch)
+{
+    const struct
+    {
+        const char *label;
+        std::vector<const char *> before; // statements after the item of stock 10
+        double stock;
+        bool placed;
+        QStringList locationItem; // BatchNo|Quantity, by batch
+        QStringList openingStock; // BatchNo|Quantity|Rate
+    } cases[] = {
+        {"no batch", {}, 100, true, {"|100"}, {"|100|80"}},
+        {"60 of 100",
+         {"INSERT INTO LocationItem VALUES ('2028-03-13', 'B1', 'IT101', 60)"},
+         100, true, {"|40", "B1|60"}, {"|40|80"}},
+        {"100 of 100",
+         {"INSERT INTO LocationItem VALUES ('2028-03-13', 'B1', 'IT101', 100)"},
+         100, true, {"B1|100"}, {}},
+        {"unnamed batch sold from",
+         {"INSERT INTO LocationItem VALUES ('2027-01-01', '', 'IT101', 5)",
+          "INSERT INTO OpeningStock VALUES ('', 'TAB', 'IT101', 20, 70, '2027-01-01')"},
+         15, true, {"|15"}, {"|30|70"}},
+        {"unnamed batch gives up the excess",
+         {"INSERT INTO LocationItem VALUES ('2027-01-01', '', 'IT101', 30)",
+          "INSERT INTO OpeningStock VALUES ('', 'TAB', 'IT101', 30, 70, '2027-01-01')",
+          "INSERT INTO LocationItem VALUES ('2028-03-13', 'B1', 'IT101', 80)"},
+         100, true, {"|20", "B1|80"}, {"|20|70"}},
+        {"batches above the stock",
+         {"INSERT INTO LocationItem VALUES ('2028-03-13', 'B1', 'IT101', 120)"},
+         100, false, {"B1|120"}, {}},
+        {"godown rows above the stock",
+         {"INSERT INTO Location VALUES ('Main', '', '', 'Yes', 'No')",
+          "INSERT INTO LocationItem VALUES ('Main', 'TAB', 'IT101', 60)"},
+         50, true, {"|-10", "TAB|60"}, {}},
+    };
+    for (const auto &c : cases) {
+        for (const char *table : {"LocationItem", "OpeningStock", "Location"})
+            exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        for (const char *statement : c.before)
+            exec(QLatin1String(statement));
+        exec(QStringLiteral("UPDATE ItemInfo SET Quantity = ?"), {c.stock});
+
+        const ActionResult result = OpeningBatches(db()).placeRemainder(
+            QStringLiteral("IT101"), QStringLiteral("TAB"), QStringLiteral("80"), QDate(2029, 1, 31));
+        EXPECT_EQ(result.done, c.placed) << c.label;
+        EXPECT_EQ(rows(QStringLiteral("SELECT BatchNo, Quantity FROM LocationItem ORDER BY BatchNo")),
+                  c.locationItem)
+            << c.label;
+        EXPECT_EQ(rows(QStringLiteral("SELECT BatchNo, Quantity, Rate FROM OpeningStock")),
+                  c.openingStock)
+            << c.label;
+        if (c.placed) {
+            EXPECT_EQ(check(QByteArray::number(c.stock).constData()),
+                      OpeningBatches::Check::Matched)
+                << c.label;
+        } else {
+            EXPECT_EQ(result.message(), OpeningBatches::exceeded());
+            EXPECT_EQ(result.focus, QStringLiteral("txtBatch"));
+        }
+    }
+    // A new unnamed batch expires on the date given.
+    exec(QStringLiteral("DELETE FROM LocationItem"));
+    exec(QStringLiteral("DELETE FROM OpeningStock"));
+    ASSERT_TRUE(OpeningBatches(db())
+                    .placeRemainder(QStringLiteral("IT101"), QStringLiteral("TAB"),
+                                    QStringLiteral("80"), QDate(2029, 1, 31))
+                    .done);
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM LocationItem")), QStringList{"2029-01-31||IT101|50"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM OpeningStock")),
+              QStringList{"|TAB|IT101|50|80|2029-01-31"});
 }

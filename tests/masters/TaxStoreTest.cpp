@@ -12,6 +12,7 @@ struct RefusedCase
     const char *name;
     TaxStore::Entry entry;
     QString message;
+    QString focus;
 };
 
 void PrintTo(const RefusedCase &c, std::ostream *out)
@@ -26,16 +27,20 @@ TaxStore::Entry typed(const char *description, const char *rate, const char *sha
     return {QString::fromLatin1(description), r, s, TaxStore::taxValue(r, s)};
 }
 
+const QString kRateOutOfRange = QStringLiteral("The tax rate must be from 0 to 100.");
+
 const RefusedCase kRefused[] = {
-    {"NothingTyped", {}, kInvalidTax},
-    {"ShareAboveHundred", typed("GST 18%", "18", "101"), kInvalidShare},
-    {"ShareEmpty", typed("GST 18%", "18", ""), kInvalidShare},
-    {"ShareNegative", typed("GST 18%", "18", "-50"), kInvalidShare},
-    {"ShareNotANumber", typed("GST 18%", "18", "ab"), kInvalidShare},
-    {"RateNegative", typed("GST 18%", "-18", "100"), kInvalidTax},
-    {"RateNotANumber", typed("GST 18%", "x", "100"), kInvalidTax},
-    {"RateEmpty", typed("GST 18%", "", "100"), kInvalidTax},
-    {"DescriptionEmpty", typed("  ", "18", "100"), kInvalidTax},
+    {"NothingTyped", {}, kInvalidTax, ""},
+    {"ShareAboveHundred", typed("GST 18%", "18", "101"), kInvalidShare, ""},
+    {"ShareEmpty", typed("GST 18%", "18", ""), kInvalidShare, ""},
+    {"ShareNegative", typed("GST 18%", "18", "-50"), kInvalidShare, "txtOfAmount"},
+    {"ShareNotANumber", typed("GST 18%", "18", "ab"), kInvalidShare, "txtOfAmount"},
+    {"RateNegative", typed("GST 18%", "-18", "100"), kRateOutOfRange, "txtTaxRate"},
+    {"RateBelowZeroAtAll", typed("GST 0%", "-0.01", "100"), kRateOutOfRange, "txtTaxRate"},
+    {"RateAboveHundred", typed("GST 118%", "118", "100"), kRateOutOfRange, "txtTaxRate"},
+    {"RateNotANumber", typed("GST 18%", "x", "100"), kInvalidTax, "txtTaxRate"},
+    {"RateEmpty", typed("GST 18%", "", "100"), kInvalidTax, "txtTaxRate"},
+    {"DescriptionEmpty", typed("  ", "18", "100"), kInvalidTax, "TxtDescription"},
 };
 
 class TaxRefusedTest : public MastersFixture, public ::testing::TestWithParam<RefusedCase>
@@ -57,6 +62,7 @@ TEST_P(TaxRefusedTest, NothingIsStored)
     const ActionResult result = TaxStore(db()).save(GetParam().entry);
     EXPECT_FALSE(result.done);
     EXPECT_EQ(result.message(), GetParam().message);
+    EXPECT_EQ(result.focus, GetParam().focus);
     EXPECT_TRUE(rows(QStringLiteral("SELECT * FROM Tax")).isEmpty());
 }
 
@@ -71,15 +77,16 @@ TEST_F(TaxStoreTest, SaveStoresTheValueAndReplacesADescription)
     EXPECT_TRUE(taxes.save(typed(" GST 18% ", "18", "100")).done);
     EXPECT_TRUE(taxes.save(typed("GST 5% (70)", "5", "70")).done);
     EXPECT_TRUE(taxes.save(typed("GST 12%", "12", "100")).done);
+    EXPECT_TRUE(taxes.save(typed("Cess", "100", "100")).done);
     // A row picked from the list is stored again with the value it showed.
     TaxStore::Entry picked = typed("gst 12%", "18", "100");
     picked.value = QStringLiteral("13");
     EXPECT_TRUE(taxes.save(picked).done);
     EXPECT_EQ(rows(QStringLiteral("SELECT description, tax FROM Tax ORDER BY description")),
-              (QStringList{"gst 12%|13", "GST 18%|18", "GST 5% (70)|3.5"}));
+              (QStringList{"Cess|100", "gst 12%|13", "GST 18%|18", "GST 5% (70)|3.5"}));
 
     EXPECT_TRUE(taxes.remove(QStringLiteral("None such")).done);
     EXPECT_TRUE(taxes.remove(QStringLiteral(" GST 18% ")).done);
     EXPECT_EQ(rows(QStringLiteral("SELECT description FROM Tax ORDER BY description")),
-              (QStringList{"gst 12%", "GST 5% (70)"}));
+              (QStringList{"Cess", "gst 12%", "GST 5% (70)"}));
 }

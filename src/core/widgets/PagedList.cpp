@@ -57,7 +57,8 @@ void PagedList::setColumnWidths(const QList<int> &widthsTwips)
         const int width = widthsTwips.at(c);
         setColumnHidden(c, width <= 0);
         if (width > 0)
-            setColumnWidth(c, ClassFlexGrid::twipsToPixels(this, width));
+            setColumnWidth(c, qMax(ClassFlexGrid::twipsToPixels(this, width),
+                                   horizontalHeader()->sectionSizeHint(c)));
     }
 }
 
