@@ -205,6 +205,8 @@ void FrmSales::buildWindow()
         computed->setReadOnly(true);
         computed->setFocusPolicy(Qt::NoFocus);
     }
+    // Nothing is computed into the balance box: it is kept, not shown.
+    m_balance->hide();
     auto *totals = frame("Frame4");
     auto *totalsGrid = new QGridLayout(totals);
     addField(totalsGrid, 0, 0, QStringLiteral("Total Amount :"), m_billAmount, 2);
@@ -214,9 +216,9 @@ void FrmSales::buildWindow()
     totalsGrid->addWidget(m_taxPercent, 2, 1);
     totalsGrid->addWidget(m_taxAmount, 2, 2);
     totalsGrid->addWidget(m_taxDescription, 3, 0, 1, 3);
-    addField(totalsGrid, 4, 0, QStringLiteral("Carrying Cost :"), m_charges, 2);
-    addField(totalsGrid, 5, 0, QStringLiteral("Net Payable :"), m_netPayable, 2);
-    addField(totalsGrid, 6, 0, QStringLiteral("Balance :"), m_balance, 2);
+    addField(totalsGrid, 0, 3, QStringLiteral("Carrying Cost :"), m_charges);
+    addField(totalsGrid, 1, 3, QStringLiteral("Net Payable :"), m_netPayable);
+    totalsGrid->addWidget(m_balance, 2, 4);
 
     // The payment block.
     m_payment = numberEdit("TxtPayment");
@@ -226,32 +228,33 @@ void FrmSales::buildWindow()
     auto *payment = frame("Frame3", QStringLiteral("Payment"));
     auto *paymentGrid = new QGridLayout(payment);
     addField(paymentGrid, 0, 0, QStringLiteral(" Paid:"), m_payment);
-    addField(paymentGrid, 1, 0, QStringLiteral("Due:"), m_due);
-    paymentGrid->addWidget(m_fullPaid, 2, 1);
-    addField(paymentGrid, 3, 0, QStringLiteral(" Paymnt &Type"), m_paymentAccount);
+    addField(paymentGrid, 0, 2, QStringLiteral("Due:"), m_due);
+    addField(paymentGrid, 1, 0, QStringLiteral(" Paymnt &Type"), m_paymentAccount);
+    paymentGrid->addWidget(m_fullPaid, 1, 2, 1, 2);
 
     // The footer.
     m_notes = new QPlainTextEdit;
     m_notes->setObjectName(QStringLiteral("txtNotes"));
     m_notes->setTabChangesFocus(true);
     setMaxLength(m_notes, 255);
+    m_notes->setMaximumHeight(m_notes->fontMetrics().lineSpacing() * 4);
     m_save = button("CmdPrint", QStringLiteral("&Save"));
     m_exit = button("CmdExit", QStringLiteral("E&xit"));
     auto *footer = new QGridLayout;
-    footer->addWidget(caption(QStringLiteral("Notes:"), m_notes), 0, 0);
+    QLabel *notesCaption = caption(QStringLiteral("Notes:"), m_notes);
+    notesCaption->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    footer->addWidget(notesCaption, 0, 0, 1, 2);
     footer->addWidget(m_notes, 1, 0, 2, 1);
     footer->addWidget(m_save, 1, 1);
     footer->addWidget(m_exit, 2, 1);
     footer->setColumnStretch(0, 1);
 
-    auto *side = new QVBoxLayout;
-    side->addWidget(totals);
-    side->addWidget(payment);
-    side->addLayout(footer, 1);
-
-    auto *body = new QHBoxLayout;
-    body->addWidget(m_grid, 1);
-    body->addLayout(side);
+    // The grid takes the panel's width, so every column shows; the totals,
+    // the payment and the footer sit under it.
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(totals, 3);
+    bottom->addWidget(payment, 2);
+    bottom->addLayout(footer, 2);
 
     // Everything sits on one panel, kept in the middle of the window.
     auto *panel = new QWidget;
@@ -264,7 +267,8 @@ void FrmSales::buildWindow()
     panelLayout->addWidget(slipStrip);
     panelLayout->addWidget(partyStrip);
     panelLayout->addWidget(editor);
-    panelLayout->addLayout(body, 1);
+    panelLayout->addWidget(m_grid, 1);
+    panelLayout->addLayout(bottom);
 
     auto *outer = new QGridLayout(this);
     outer->addWidget(panel, 1, 1);
