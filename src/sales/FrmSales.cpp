@@ -329,8 +329,12 @@ bool FrmSales::eventFilter(QObject *watched, QEvent *event)
 {
     const bool in = event->type() == QEvent::FocusIn;
     const bool out = event->type() == QEvent::FocusOut;
-    // A drop-down opening takes the focus for a moment and gives it back.
-    if (out && static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason)
+    if (!in && !out)
+        return QWidget::eventFilter(watched, event);
+    // A drop-down, a message box or another program takes the focus for a
+    // while and gives it back: the field is neither entered nor left.
+    const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
         return QWidget::eventFilter(watched, event);
     if (watched == m_issueSlip && out) {
         loadShownSlip();
@@ -468,13 +472,8 @@ void FrmSales::leaveDoctor()
 void FrmSales::billTaxChanged()
 {
     m_bill.taxType = m_taxType->currentText();
-    const Loaded<std::optional<SaleBillStore::BillTax>> tax =
-        SaleBillStore(m_state.db()).billTax(m_bill.taxType.trimmed());
-    if (!readOrShow(tax))
+    if (!readOrShow(SaleBillStore(m_state.db()).takeBillTax(m_bill)))
         return;
-    // A type no Tax row describes adds no bill tax.
-    m_bill.taxDescription = *tax ? (*tax)->description : QString();
-    m_bill.totals.taxPercent = *tax ? number((*tax)->rate) : QString();
     m_taxDescription->setText(m_bill.taxDescription);
     quietly(m_taxPercent, m_bill.totals.taxPercent);
     CalGrandTotal();
