@@ -200,28 +200,14 @@ void FrmItems::buildWindow()
     m_listArea->addWidget(m_list);
     m_listArea->addWidget(batchPage);
 
-    // Everything sits on one panel, centred in the window.
-    auto *panel = new QWidget;
-    panel->setObjectName(QStringLiteral("Picture1"));
-    // At its full size where there is room; on a small screen the list gets
-    // shorter.
-    panel->setMaximumSize(ClassFlexGrid::twipsToPixels(this, 12435),
-                          ClassFlexGrid::twipsToPixels(this, 9015, Qt::Vertical));
-    panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // Everything sits on one panel, centred in the window: at its full size
+    // where there is room; on a small screen the list gets shorter.
+    QWidget *panel = centredPanel(this, "Picture1", 12435, 9015);
     auto *panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(8, 8, 8, 8);
     panelLayout->addWidget(m_itemFrame);
     panelLayout->addWidget(buttonFrame);
     panelLayout->addWidget(m_listArea, 1);
-
-    auto *outer = new QGridLayout(this);
-    outer->addWidget(panel, 1, 1);
-    outer->setRowStretch(0, 1);
-    outer->setRowStretch(2, 1);
-    outer->setColumnStretch(0, 1);
-    outer->setColumnStretch(2, 1);
-    setWindowState(Qt::WindowMaximized);
-    resize(panel->maximumSize() + QSize(24, 24));
 
     // Enter and Tab go along the fields in this order; the stock amount is
     // never typed into.

@@ -257,11 +257,7 @@ void FrmSales::buildWindow()
     bottom->addLayout(footer, 2);
 
     // Everything sits on one panel, kept in the middle of the window.
-    auto *panel = new QWidget;
-    panel->setObjectName(QStringLiteral("FramMain"));
-    panel->setMaximumSize(ClassFlexGrid::twipsToPixels(this, 17265),
-                          ClassFlexGrid::twipsToPixels(this, 9075, Qt::Vertical));
-    panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    QWidget *panel = centredPanel(this, "FramMain", 17265, 9075);
     auto *panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(8, 8, 8, 8);
     panelLayout->addWidget(slipStrip);
@@ -270,14 +266,6 @@ void FrmSales::buildWindow()
     panelLayout->addWidget(m_grid, 1);
     panelLayout->addLayout(bottom);
 
-    auto *outer = new QGridLayout(this);
-    outer->addWidget(panel, 1, 1);
-    outer->setRowStretch(0, 1);
-    outer->setRowStretch(2, 1);
-    outer->setColumnStretch(0, 1);
-    outer->setColumnStretch(2, 1);
-    setWindowState(Qt::WindowMaximized);
-    resize(panel->maximumSize() + QSize(24, 24));
     paintBackground(this);
 
     const QList<QWidget *> order{m_newInvoice, m_billNo,   m_date,      m_doctor,
