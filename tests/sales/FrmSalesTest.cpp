@@ -1,8 +1,9 @@
+#include "SalesFixture.h"
+
 #include "core/widgets/InputFilter.h"
 #include "core/widgets/WindowRegistry.h"
 #include "sales/FrmSales.h"
 #include "sales/SalesWindows.h"
-#include "support/DatabaseFixture.h"
 #include "support/ScriptedMessages.h"
 #include "support/WindowProbe.h"
 
@@ -20,32 +21,18 @@
 
 namespace {
 
-// Slip 42 as the counter left it: highest slip 41 before it, "RETAIL"
-// numbered "AUTO" as R/ from 100; two lines of 600 and 400, 10 % off, 500
-// paid, a stale discount (GrNo) and due (PnF) stored, a tax type with no Tax
-// row, and a party on the bill that is not the slip's doctor.
-class FrmSalesTest : public DatabaseFixture, public ::testing::Test
+// Slip 42 stored after slip 41 of the retail series, with its doctor's
+// account, a cash account and a tax type of 5 %.
+class FrmSalesTest : public SalesFixture, public ::testing::Test
 {
 protected:
     FrmSalesTest()
     {
-        exec("UPDATE settings SET RetailInvoiceMode = 'AUTO', RetailInvoicePrefix = 'R/',"
-             " RetailNoStart = 100, issueslipno = 41");
-        exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder) VALUES"
-             " (41, 'DR SHARMA', '2026-11-30', ''), (42, 'DR SHARMA', '2026-12-01', '')");
+        retailSeries();
+        addBill42();
         exec("INSERT INTO LedgerGroup (Name, GroupName) VALUES ('DR SHARMA', 'Doctor'),"
              " ('Cash', 'Cash-in-hand')");
         exec("INSERT INTO Tax (description, tax) VALUES ('GST 5', 5)");
-        for (const char *code : {"A1", "B2"})
-            exec("INSERT INTO ItemInfo (ItemCode, Category, Description) VALUES (?, 'TABLETS', ?)",
-                 {code, QString("ITEM ") + code});
-        exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Unit, Quantity, Rate, Total,"
-             " BatchNo, ExpDate) VALUES (42, 'TABLETS', 'A1', '10', 6, 100, 600, 'B1', '2027-03-01'),"
-             " (42, 'TABLETS', 'B2', '10', 4, 100, 400, 'B7', '2027-05-01')");
-        exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillType, BillDate, DiscountValue, Payment,"
-             " GrNo, PnF, TaxType, Party, Patient, CForm, BillTo, \"Transaction\", \"user\")"
-             " VALUES (42, 'R/142', 'RETAIL', '2026-12-01', 10, 500, 999, 7, 'GST 99', 'DR X',"
-             " 'RAM', '30', 'MG ROAD', 'Cash', 'CLERK')");
     }
 
     FrmSales &open()
