@@ -218,11 +218,9 @@ Loaded<SaleBill> SaleBillStore::load(const SaleBill &shown, qint64 slip)
             take(h, "BillType", bill.billType);
             take(h, "user", bill.user);
             take(h, "TaxType", bill.taxType);
-            const Loaded<std::optional<BillTax>> tax = billTax(bill.taxType);
-            if (!tax.ok())
-                return tax.failure<SaleBill>();
-            bill.taxDescription = *tax ? (*tax)->description : QString();
-            bill.totals.taxPercent = *tax ? Numbers::numberText((*tax)->rate) : QString();
+            const Done taxed = takeBillTax(bill);
+            if (!taxed.ok())
+                return taxed.failure<SaleBill>();
             // The discount amount follows the stored percent; tax, net
             // payable and due follow the lines.
             bill.discountPercentEdited = true;
@@ -277,6 +275,17 @@ Loaded<std::optional<SaleBillStore::BillTax>> SaleBillStore::billTax(const QStri
         return std::optional<BillTax>();
     const Row row = rows->first();
     return std::optional<BillTax>(BillTax{row.text(0), row.number(1)});
+}
+
+Done SaleBillStore::takeBillTax(SaleBill &bill)
+{
+    const Loaded<std::optional<BillTax>> tax = billTax(bill.taxType);
+    if (!tax.ok())
+        return tax.failure<void>();
+    // A type no Tax row describes adds no bill tax.
+    bill.taxDescription = *tax ? (*tax)->description : QString();
+    bill.totals.taxPercent = *tax ? Numbers::numberText((*tax)->rate) : QString();
+    return {};
 }
 
 Loaded<SaleBillStore::DoctorCheck> SaleBillStore::checkDoctor(const QString &name)

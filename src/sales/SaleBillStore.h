@@ -46,6 +46,9 @@ public:
     };
     // The bill tax type's row; none when no Tax row has the description.
     Loaded<std::optional<BillTax>> billTax(const QString &description);
+    // The bill tax type's description and rate into the bill (empty when no
+    // Tax row has it); the totals are not recomputed.
+    Done takeBillTax(SaleBill &bill);
 
     struct DoctorCheck
     {

@@ -13,6 +13,7 @@
 #include "shell/admin/BackgroundPicture.h"
 #include "masters/MastersWindows.h"
 #include "accounts/AccountsWindows.h"
+#include "sales/SalesWindows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,6 +26,7 @@ static void registerWindows()
     registerAdminWindows();
     registerMastersWindows();
     registerAccountsWindows();
+    registerSalesWindows();
 }
 
 int main(int argc, char *argv[])

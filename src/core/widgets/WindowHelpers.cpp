@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -429,4 +430,22 @@ void setFixedToolWindow(QWidget *window, int widthTwips, int heightTwips)
 void showReadFailure(const QString &message)
 {
     Messages::critical(message);
+}
+
+QWidget *centredPanel(QWidget *window, const char *name, int widthTwips, int heightTwips)
+{
+    auto *panel = new QWidget;
+    panel->setObjectName(QLatin1String(name));
+    panel->setMaximumSize(ClassFlexGrid::twipsToPixels(window, widthTwips),
+                          ClassFlexGrid::twipsToPixels(window, heightTwips, Qt::Vertical));
+    panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto *outer = new QGridLayout(window);
+    outer->addWidget(panel, 1, 1);
+    outer->setRowStretch(0, 1);
+    outer->setRowStretch(2, 1);
+    outer->setColumnStretch(0, 1);
+    outer->setColumnStretch(2, 1);
+    window->setWindowState(Qt::WindowMaximized);
+    window->resize(panel->maximumSize() + QSize(24, 24));
+    return panel;
 }

@@ -113,6 +113,12 @@ void closeWindow(QWidget *window);
 QPushButton *closeButton(QWidget *window, const char *name,
                          const QString &caption = QStringLiteral("E&xit"));
 
+// The main panel of a window that opens maximised: a new widget named `name`
+// that becomes the whole of `window`'s layout, kept in its middle at most
+// `widthTwips` by `heightTwips` and shrinking on a smaller screen. The
+// caller fills the panel.
+QWidget *centredPanel(QWidget *window, const char *name, int widthTwips, int heightTwips);
+
 // Makes `window` a tool window of a fixed size, given in twips: it cannot be
 // resized, and the sub-window of the main window that holds it has a title
 // and a close box only (no minimise or maximise box).

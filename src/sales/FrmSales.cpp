@@ -1,0 +1,575 @@
+#include "sales/FrmSales.h"
+
+#include "core/AppState.h"
+#include "core/Messages.h"
+#include "core/Numbers.h"
+#include "core/widgets/ClassFlexGrid.h"
+#include "core/widgets/Controls.h"
+#include "core/widgets/WindowHelpers.h"
+#include "sales/SaleBillStore.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QTime>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTimeFormat = QStringLiteral("h:mm:ss AP");
+
+// The bill grid: the lines, then the totals row.
+const QStringList kGridCaptions{"Sr.No.",   "Category", "ItemCode",  "Description", "Pack",
+                                "Batch No.", "Exp. Date", "Quantity", "Free Qty",   "Rate",
+                                "Discount",  "Tax",       "Total Tax", "Toal Amount", "TotalDis"};
+const QList<int> kGridWidths{500, 0, 0, 5000, 1000, 1000 + 500, 1000, 1000,
+                             1000, 1000, 1000, 1000, 1000, 1200, 0};
+
+QString number(double value)
+{
+    return Numbers::numberText(value);
+}
+
+// Writes a box from code without starting its change handling.
+void quietly(QLineEdit *box, const QString &text)
+{
+    const QSignalBlocker blocker(box);
+    box->setText(text);
+}
+
+void quietly(QComboBox *box, const QString &text)
+{
+    const QSignalBlocker blocker(box);
+    box->setEditText(text);
+}
+
+QGroupBox *frame(const char *name, const QString &caption = {})
+{
+    auto *box = new QGroupBox(caption);
+    box->setObjectName(QLatin1String(name));
+    return box;
+}
+
+QLabel *label(const char *name)
+{
+    auto *shown = new QLabel;
+    shown->setObjectName(QLatin1String(name));
+    return shown;
+}
+
+} // namespace
+
+FrmSales::FrmSales(AppState &state, QWidget *parent) : QWidget(parent), m_state(state)
+{
+    setObjectName(QStringLiteral("FrmSales"));
+    setWindowTitle(QStringLiteral("-::- Retail Sales Section -::-"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildWindow();
+    fillLists();
+    m_newInvoice->setFocus();
+}
+
+void FrmSales::buildWindow()
+{
+    using namespace Controls;
+
+    // The issue slip strip.
+    m_newInvoice = button("CmdNewS", QStringLiteral("&New Invoice"));
+    m_issueSlip = lineEdit("TxtIssueSlip", 20);
+    m_issueSlip->setFocusPolicy(Qt::ClickFocus);
+    m_billNo = lineEdit("TxtBillNo", 20);
+    m_date = new QDateEdit(QDate::currentDate());
+    m_date->setObjectName(QStringLiteral("DTPDate"));
+    m_date->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+    m_date->setCalendarPopup(true);
+    m_time = new QTimeEdit(QTime::currentTime());
+    m_time->setObjectName(QStringLiteral("DtpCForm"));
+    m_time->setDisplayFormat(kTimeFormat);
+    m_time->setFocusPolicy(Qt::ClickFocus);
+    m_user = label("lblUser");
+    auto *slipStrip = frame("Frame1", QStringLiteral("-::- Issue Slip -::-"));
+    auto *slipGrid = new QGridLayout(slipStrip);
+    slipGrid->addWidget(m_newInvoice, 0, 0);
+    addField(slipGrid, 0, 1, QStringLiteral(" Issue Slip No. :"), m_issueSlip);
+    addField(slipGrid, 0, 3, QStringLiteral(" Inv. No. :"), m_billNo);
+    addField(slipGrid, 0, 5, QStringLiteral(" Inv. Dat&e :"), m_date);
+    addField(slipGrid, 0, 7, QStringLiteral(" Time :"), m_time);
+    addField(slipGrid, 0, 9, QStringLiteral(" User :"), m_user);
+    slipGrid->setColumnStretch(10, 1);
+
+    // The party strip.
+    m_doctor = typedCombo("CmbCustomer");
+    m_patient = lineEdit("txtPatient", 50);
+    m_age = numberEdit("txtAge", 7);
+    m_billTo = typedCombo("TxtBillTo");
+    m_mobile = lineEdit("txtMobileNo", 10);
+    auto *partyStrip = frame("FramP");
+    auto *partyGrid = new QGridLayout(partyStrip);
+    addField(partyGrid, 0, 0, QStringLiteral(" Dr. Name :"), m_doctor);
+    addField(partyGrid, 0, 2, QStringLiteral(" Patient Name :"), m_patient);
+    addField(partyGrid, 0, 4, QStringLiteral(" Age :"), m_age);
+    addField(partyGrid, 1, 0, QStringLiteral(" &Bill to Address :"), m_billTo, 3);
+    addField(partyGrid, 1, 4, QStringLiteral(" Mobile :"), m_mobile);
+    partyGrid->setColumnStretch(1, 2);
+    partyGrid->setColumnStretch(3, 3);
+    partyGrid->setColumnStretch(5, 1);
+
+    // The line editor.
+    m_description = lineEdit("TxtDescription");
+    m_unit = typedCombo("CmbUnit");
+    m_batchNo = lineEdit("txtBatchNo");
+    m_expiry = new QDateEdit(QDate::currentDate());
+    m_expiry->setObjectName(QStringLiteral("DTPExp"));
+    m_expiry->setDisplayFormat(QStringLiteral("MMM-yyyy"));
+    m_quantity = numberEdit("TxtQuantity");
+    m_freeQty = numberEdit("txtFreeQty");
+    m_rate = numberEdit("TxtRate");
+    m_lineDiscount = numberEdit("txtDisVal");
+    m_lineDiscountAmount = numberEdit("txtTotDisc");
+    m_lineTaxType = typedCombo("CmbmTaxType");
+    m_lineTaxAmount = numberEdit("txtMTaxAmount");
+    m_lineTotal = numberEdit("TxtTotalCost");
+    m_lineTotal->setEnabled(false);
+    m_zero = new QCheckBox(QStringLiteral("Show &0 Qty."));
+    m_zero->setObjectName(QStringLiteral("chkZero"));
+    m_add = button("CmdAdd", QStringLiteral("&Add"));
+    m_cancel = button("cmdCancel", QStringLiteral("&Cancel"));
+    m_delete = button("CmdDelete", QStringLiteral("Delete"));
+    m_message = label("LblMsg");
+    m_message->setStyleSheet(QStringLiteral("color: #800000; font-weight: bold;"));
+    m_message->hide();
+    for (QWidget *skipped : {static_cast<QWidget *>(m_unit), static_cast<QWidget *>(m_batchNo),
+                             static_cast<QWidget *>(m_expiry), static_cast<QWidget *>(m_freeQty),
+                             static_cast<QWidget *>(m_rate),
+                             static_cast<QWidget *>(m_lineDiscountAmount),
+                             static_cast<QWidget *>(m_lineTaxType),
+                             static_cast<QWidget *>(m_lineTaxAmount)})
+        skipped->setFocusPolicy(Qt::ClickFocus);
+    auto *editor = frame("FramItems");
+    auto *editorGrid = new QGridLayout(editor);
+    addField(editorGrid, 0, 0, QStringLiteral(" &Item Name :"), m_description, 5);
+    addField(editorGrid, 0, 6, QStringLiteral("Pack :"), m_unit);
+    addField(editorGrid, 0, 8, QStringLiteral(" Batch No. :"), m_batchNo);
+    addField(editorGrid, 0, 10, QStringLiteral(" Exp. Date :"), m_expiry);
+    addField(editorGrid, 1, 0, QStringLiteral(" &Quantity :"), m_quantity);
+    addField(editorGrid, 1, 2, QStringLiteral(" Free Qty :"), m_freeQty);
+    addField(editorGrid, 1, 4, QStringLiteral(" &MRP :"), m_rate);
+    addField(editorGrid, 1, 6, QStringLiteral(" Disc% :"), m_lineDiscount);
+    addField(editorGrid, 1, 8, QStringLiteral(" Tot. Discount :"), m_lineDiscountAmount);
+    addField(editorGrid, 1, 10, QStringLiteral(" &Tax :"), m_lineTaxType);
+    addField(editorGrid, 2, 0, QStringLiteral(" Tot. Tax :"), m_lineTaxAmount);
+    addField(editorGrid, 2, 2, QStringLiteral(" Total :"), m_lineTotal);
+    editorGrid->addWidget(m_zero, 2, 4, 1, 2);
+    auto *editorButtons = new QHBoxLayout;
+    editorButtons->addWidget(m_add);
+    editorButtons->addWidget(m_cancel);
+    editorButtons->addWidget(m_delete);
+    editorGrid->addLayout(editorButtons, 2, 6, 1, 6);
+    editorGrid->addWidget(m_message, 3, 0, 1, 12);
+
+    // The bill grid.
+    m_grid = new QTableWidget;
+    m_grid->setObjectName(QStringLiteral("MSGrid"));
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->verticalHeader()->hide();
+    ClassFlexGrid::setOneLineRows(m_grid);
+    ClassFlexGrid::AdjustFLEXColumns(m_grid, kGridCaptions, kGridWidths);
+    ClassFlexGrid::setRightAlignFLEXColumns(m_grid, 7, 14);
+
+    // The totals block.
+    m_billAmount = numberEdit("TxtBillAmount");
+    m_discount = numberEdit("TxtDiscount");
+    m_discountAmount = numberEdit("TxtTotalDiscount");
+    m_taxType = typedCombo("CmbTaxType");
+    m_taxDescription = label("LblTax");
+    m_taxPercent = numberEdit("TxtTax");
+    m_taxAmount = numberEdit("TxtTotalTax");
+    m_charges = numberEdit("TxtOctroi");
+    m_netPayable = numberEdit("TxtNetPayable");
+    m_balance = numberEdit("TxtBalance");
+    for (QLineEdit *computed : {m_billAmount, m_taxPercent, m_taxAmount, m_netPayable, m_balance}) {
+        computed->setReadOnly(true);
+        computed->setFocusPolicy(Qt::NoFocus);
+    }
+    // Nothing is computed into the balance box: it is kept, not shown.
+    m_balance->hide();
+    auto *totals = frame("Frame4");
+    auto *totalsGrid = new QGridLayout(totals);
+    addField(totalsGrid, 0, 0, QStringLiteral("Total Amount :"), m_billAmount, 2);
+    addField(totalsGrid, 1, 0, QStringLiteral("&Discount : @ %"), m_discount);
+    totalsGrid->addWidget(m_discountAmount, 1, 2);
+    totalsGrid->addWidget(m_taxType, 2, 0);
+    totalsGrid->addWidget(m_taxPercent, 2, 1);
+    totalsGrid->addWidget(m_taxAmount, 2, 2);
+    totalsGrid->addWidget(m_taxDescription, 3, 0, 1, 3);
+    addField(totalsGrid, 0, 3, QStringLiteral("Carrying Cost :"), m_charges);
+    addField(totalsGrid, 1, 3, QStringLiteral("Net Payable :"), m_netPayable);
+    totalsGrid->addWidget(m_balance, 2, 4);
+
+    // The payment block.
+    m_payment = numberEdit("TxtPayment");
+    m_due = numberEdit("TxtPnFCharges");
+    m_paymentAccount = typedCombo("CmbTransaction");
+    m_fullPaid = button("cmdFullPay", QStringLiteral("&Full Paid"));
+    auto *payment = frame("Frame3", QStringLiteral("Payment"));
+    auto *paymentGrid = new QGridLayout(payment);
+    addField(paymentGrid, 0, 0, QStringLiteral(" Paid:"), m_payment);
+    addField(paymentGrid, 0, 2, QStringLiteral("Due:"), m_due);
+    addField(paymentGrid, 1, 0, QStringLiteral(" Paymnt &Type"), m_paymentAccount);
+    paymentGrid->addWidget(m_fullPaid, 1, 2, 1, 2);
+
+    // The footer.
+    m_notes = new QPlainTextEdit;
+    m_notes->setObjectName(QStringLiteral("txtNotes"));
+    m_notes->setTabChangesFocus(true);
+    setMaxLength(m_notes, 255);
+    m_notes->setMaximumHeight(m_notes->fontMetrics().lineSpacing() * 4);
+    m_save = button("CmdPrint", QStringLiteral("&Save"));
+    m_exit = button("CmdExit", QStringLiteral("E&xit"));
+    auto *footer = new QGridLayout;
+    QLabel *notesCaption = caption(QStringLiteral("Notes:"), m_notes);
+    notesCaption->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    footer->addWidget(notesCaption, 0, 0, 1, 2);
+    footer->addWidget(m_notes, 1, 0, 2, 1);
+    footer->addWidget(m_save, 1, 1);
+    footer->addWidget(m_exit, 2, 1);
+    footer->setColumnStretch(0, 1);
+
+    // The grid takes the panel's width, so every column shows; the totals,
+    // the payment and the footer sit under it.
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(totals, 3);
+    bottom->addWidget(payment, 2);
+    bottom->addLayout(footer, 2);
+
+    // Everything sits on one panel, kept in the middle of the window.
+    QWidget *panel = centredPanel(this, "FramMain", 17265, 9075);
+    auto *panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(8, 8, 8, 8);
+    panelLayout->addWidget(slipStrip);
+    panelLayout->addWidget(partyStrip);
+    panelLayout->addWidget(editor);
+    panelLayout->addWidget(m_grid, 1);
+    panelLayout->addLayout(bottom);
+
+    paintBackground(this);
+
+    const QList<QWidget *> order{m_newInvoice, m_billNo,   m_date,      m_doctor,
+                                 m_patient,    m_age,      m_billTo,    m_mobile,
+                                 m_description, m_quantity, m_lineDiscount, m_add,
+                                 m_cancel,     m_delete,   m_discount,  m_discountAmount,
+                                 m_taxType,    m_charges,  m_save,      m_exit,
+                                 m_grid,       m_due,      m_fullPaid,  m_zero,
+                                 m_paymentAccount, m_notes};
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    for (QWidget *watched : {static_cast<QWidget *>(m_issueSlip), static_cast<QWidget *>(m_doctor),
+                             static_cast<QWidget *>(m_discount),
+                             static_cast<QWidget *>(m_discountAmount)})
+        watched->installEventFilter(this);
+
+    setCancelButton(this, m_exit);
+    connect(m_exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
+    connect(m_newInvoice, &QPushButton::clicked, this, &FrmSales::newInvoice);
+    connect(m_cancel, &QPushButton::clicked, this, &FrmSales::BlankMe);
+    connect(m_fullPaid, &QPushButton::clicked, this, &FrmSales::fullPaid);
+    for (QLineEdit *box : {m_discount, m_discountAmount, m_charges})
+        connect(box, &QLineEdit::textChanged, this, &FrmSales::CalGrandTotal);
+    connect(m_payment, &QLineEdit::textChanged, this, &FrmSales::paymentChanged);
+    connect(m_taxType, &QComboBox::currentTextChanged, this, &FrmSales::billTaxChanged);
+}
+
+void FrmSales::fillLists()
+{
+    SaleBillStore store(m_state.db());
+    const Loaded<QStringList> billTo = store.billToNames();
+    if (readOrShow(billTo))
+        Controls::fillCombo(m_billTo, *billTo);
+    const Loaded<QStringList> accounts = store.paymentAccounts();
+    if (readOrShow(accounts))
+        Controls::fillCombo(m_paymentAccount, *accounts);
+    quietly(m_taxType, m_bill.taxType);
+}
+
+bool FrmSales::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    return QWidget::event(event);
+}
+
+bool FrmSales::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool in = event->type() == QEvent::FocusIn;
+    const bool out = event->type() == QEvent::FocusOut;
+    if (!in && !out)
+        return QWidget::eventFilter(watched, event);
+    // A drop-down, a message box or another program takes the focus for a
+    // while and gives it back: the field is neither entered nor left.
+    const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+        return QWidget::eventFilter(watched, event);
+    if (watched == m_issueSlip && out) {
+        loadShownSlip();
+    } else if (watched == m_doctor) {
+        if (in)
+            enterDoctor();
+        else if (out)
+            leaveDoctor();
+    } else if (watched == m_discount) {
+        // The box with the focus drives the other discount box.
+        if (in) {
+            m_bill.discountPercentEdited = true;
+            m_bill.discountAmountEdited = false;
+        } else if (out) {
+            m_bill.discountPercentEdited = false;
+        }
+    } else if (watched == m_discountAmount) {
+        if (in) {
+            m_bill.discountPercentEdited = false;
+            m_bill.discountAmountEdited = true;
+        } else if (out) {
+            m_bill.discountAmountEdited = false;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrmSales::closeEvent(QCloseEvent *event)
+{
+    // Every line added is already stored: closing only leaves the bill.
+    if (Messages::askYesNo(QStringLiteral("Want to Exit from Sale?")))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void FrmSales::newInvoice()
+{
+    readFields();
+    SaleBillStore store(m_state.db());
+    const ActionResult result = store.newInvoice(m_bill, m_state.StatusBarUser);
+    BlankMe();
+    if (!result.done) {
+        // What the numbering cleared stays cleared; the numbers stay.
+        showBill();
+        showResult(this, result);
+        return;
+    }
+    showBill();
+    fillTaxLists();
+    // The number is the series', never typed; every line carries its own
+    // tax type, so the bill's is not chosen.
+    m_billNo->setEnabled(false);
+    m_taxType->setEnabled(false);
+    m_add->setEnabled(true);
+    m_delete->setEnabled(true);
+    m_save->setEnabled(true);
+    m_date->setFocus();
+}
+
+void FrmSales::fillTaxLists()
+{
+    const Loaded<QStringList> taxes = SaleBillStore(m_state.db()).taxTypes();
+    if (!readOrShow(taxes))
+        return;
+    Controls::fillCombo(m_taxType, *taxes, Controls::KeepText::Yes);
+    Controls::fillCombo(m_lineTaxType, *taxes);
+    if (!taxes->isEmpty())
+        quietly(m_lineTaxType, taxes->first());
+}
+
+void FrmSales::OldBillByIssueSlip(qint64 slip)
+{
+    quietly(m_issueSlip, QString::number(slip));
+    loadShownSlip();
+}
+
+void FrmSales::shoOldBill(const QString &billNo)
+{
+    quietly(m_billNo, billNo);
+    readFields();
+    showLoaded(SaleBillStore(m_state.db()).loadByBillNo(m_bill, billNo));
+}
+
+void FrmSales::loadShownSlip()
+{
+    readFields();
+    const auto slip = static_cast<qint64>(Numbers::leadingNumber(m_issueSlip->text()));
+    showLoaded(SaleBillStore(m_state.db()).load(m_bill, slip));
+}
+
+void FrmSales::showLoaded(const Loaded<SaleBill> &loaded)
+{
+    if (!readOrShow(loaded))
+        return;
+    m_bill = *loaded;
+    BlankMe();
+    showBill();
+}
+
+void FrmSales::BlankMe()
+{
+    for (QLineEdit *box : {m_quantity, m_rate, m_lineTotal, m_description, m_batchNo, m_freeQty})
+        box->clear();
+    m_unit->setEditText(QString());
+    m_message->clear();
+}
+
+void FrmSales::enterDoctor()
+{
+    // The doctor is picked afresh each time: one added meanwhile is listed.
+    const Loaded<QStringList> doctors = SaleBillStore(m_state.db()).doctors();
+    if (readOrShow(doctors))
+        Controls::fillCombo(m_doctor, *doctors);
+}
+
+void FrmSales::leaveDoctor()
+{
+    const Loaded<SaleBillStore::DoctorCheck> check =
+        SaleBillStore(m_state.db()).checkDoctor(m_doctor->currentText());
+    if (!readOrShow(check))
+        return;
+    if (!check->accepted) {
+        Messages::info(check->message);
+        QTimer::singleShot(0, m_doctor, [doctor = m_doctor] { doctor->setFocus(); });
+        return;
+    }
+    m_bill.doctor = m_doctor->currentText();
+    if (!check->message.isEmpty()) {
+        m_message->setText(check->message);
+        m_message->show();
+    }
+}
+
+void FrmSales::billTaxChanged()
+{
+    m_bill.taxType = m_taxType->currentText();
+    if (!readOrShow(SaleBillStore(m_state.db()).takeBillTax(m_bill)))
+        return;
+    m_taxDescription->setText(m_bill.taxDescription);
+    quietly(m_taxPercent, m_bill.totals.taxPercent);
+    CalGrandTotal();
+}
+
+void FrmSales::CalGrandTotal()
+{
+    readTotals();
+    m_bill.totals.calGrandTotal(m_bill.discountPercentEdited, m_bill.discountAmountEdited);
+    showTotals();
+}
+
+void FrmSales::paymentChanged()
+{
+    readTotals();
+    m_bill.totals.paymentChanged();
+    showTotals();
+}
+
+void FrmSales::fullPaid()
+{
+    readTotals();
+    m_bill.totals.fullPaid();
+    showTotals();
+}
+
+void FrmSales::readFields()
+{
+    m_bill.issueSlip = static_cast<qint64>(Numbers::leadingNumber(m_issueSlip->text()));
+    m_bill.billNo = m_billNo->text();
+    m_bill.billDate = m_date->date();
+    m_bill.billTime = m_time->time().toString(kTimeFormat);
+    m_bill.doctor = m_doctor->currentText();
+    m_bill.patient = m_patient->text();
+    m_bill.age = m_age->text();
+    m_bill.billTo = m_billTo->currentText();
+    m_bill.mobileNo = m_mobile->text();
+    m_bill.notes = m_notes->toPlainText();
+    m_bill.taxType = m_taxType->currentText();
+    m_bill.paymentAccount = m_paymentAccount->currentText();
+    readTotals();
+}
+
+void FrmSales::readTotals()
+{
+    BillTotals &t = m_bill.totals;
+    t.billAmount = m_billAmount->text();
+    t.discountPercent = m_discount->text();
+    t.discountAmount = m_discountAmount->text();
+    t.taxPercent = m_taxPercent->text();
+    t.taxAmount = m_taxAmount->text();
+    t.charges = m_charges->text();
+    t.netPayable = m_netPayable->text();
+    t.payment = m_payment->text();
+    t.due = m_due->text();
+}
+
+void FrmSales::showBill()
+{
+    quietly(m_issueSlip, m_bill.issueSlip == 0 ? QString() : QString::number(m_bill.issueSlip));
+    quietly(m_billNo, m_bill.billNo);
+    if (m_bill.billDate.isValid())
+        m_date->setDate(m_bill.billDate);
+    const QTime time = QTime::fromString(m_bill.billTime, kTimeFormat);
+    if (time.isValid())
+        m_time->setTime(time);
+    m_user->setText(m_bill.user);
+    quietly(m_doctor, m_bill.doctor);
+    quietly(m_patient, m_bill.patient);
+    quietly(m_age, m_bill.age);
+    quietly(m_billTo, m_bill.billTo);
+    quietly(m_mobile, m_bill.mobileNo);
+    {
+        const QSignalBlocker blocker(m_notes);
+        m_notes->setPlainText(m_bill.notes);
+    }
+    quietly(m_taxType, m_bill.taxType);
+    m_taxDescription->setText(m_bill.taxDescription);
+    quietly(m_paymentAccount, m_bill.paymentAccount);
+    ShowGrid();
+    showTotals();
+}
+
+void FrmSales::showTotals()
+{
+    const BillTotals &t = m_bill.totals;
+    quietly(m_billAmount, t.billAmount);
+    quietly(m_discount, t.discountPercent);
+    quietly(m_discountAmount, t.discountAmount);
+    quietly(m_taxPercent, t.taxPercent);
+    quietly(m_taxAmount, t.taxAmount);
+    quietly(m_charges, t.charges);
+    quietly(m_netPayable, t.netPayable);
+    quietly(m_payment, t.payment);
+    quietly(m_due, t.due);
+}
+
+void FrmSales::ShowGrid()
+{
+    QList<QStringList> rows;
+    int serial = 0;
+    for (const SaleLine &line : m_bill.lines)
+        rows << QStringList{QString::number(++serial), line.category, line.itemCode,
+                            line.description, line.unit, line.batchNo, line.expiry,
+                            number(line.quantity), number(line.freeQty), number(line.rate),
+                            number(line.discount), line.taxType, number(line.totalTax),
+                            number(line.total), number(line.totalDiscount)};
+    rows << QStringList();
+    ClassFlexGrid::setGridRows(m_grid, rows);
+    ClassFlexGrid::CalTotalOfFlexGrid(m_grid, 13, 14);
+}
