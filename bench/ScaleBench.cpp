@@ -87,9 +87,10 @@ QString renamedName(const QString &name)
 
 bool rename(LedgerAccounts &accounts, const QString &from, const QString &to)
 {
-    std::optional<LedgerAccount> account = accounts.find(from);
-    if (!account)
+    const Loaded<std::optional<LedgerAccount>> found = accounts.find(from);
+    if (!found.ok() || !found->has_value())
         return false;
+    std::optional<LedgerAccount> account = *found;
     account->name = to;
     const ActionResult result = accounts.change(from, *account);
     if (!result.done)

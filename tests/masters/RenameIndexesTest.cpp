@@ -14,8 +14,10 @@ TEST_F(RenameIndexesTest, AnItemRenameSearchesEveryTableItChanges)
 {
     addItem(QStringLiteral("TAB"), QStringLiteral("IT1"), QStringLiteral("Paracip"), 1);
     ItemStore store(db());
-    const std::optional<ItemForm> form = store.load(QStringLiteral("TAB"), QStringLiteral("IT1"));
-    ASSERT_TRUE(form.has_value());
+    const Loaded<std::optional<ItemForm>> loaded =
+        store.load(QStringLiteral("TAB"), QStringLiteral("IT1"));
+    ASSERT_TRUE(loaded.ok() && loaded->has_value());
+    const std::optional<ItemForm> &form = *loaded;
     const PickedItem picked{form->category, form->itemCode, 1, form->quantity};
     ItemForm renamed = *form;
     renamed.category = QStringLiteral("CAP");
