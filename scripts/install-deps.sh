@@ -11,7 +11,7 @@ packages=(
   libxlsxwriter-dev
   libcurl4-openssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-liberation
+  fonts-liberation fonts-lohit-deva
   xvfb xauth
   poppler-utils unzip
 )

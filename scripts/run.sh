@@ -4,7 +4,9 @@
 # gets a ready Database.mdb from the project's own tool.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$here/scripts/build.sh"
+# Only what this script may start is built: the program and the tool that
+# writes a new database. The tests and benchmarks are built by scripts/test.sh.
+bash "$here/scripts/build.sh" quorry-tesselin tesselin-newdb
 data="${TESSELIN_DATA:-$HOME/QuorryTesselin}"
 mkdir -p "$data"
 if [ ! -f "$data/Database.mdb" ]; then

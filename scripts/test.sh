@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs, builds and runs every test.
+# Installs, builds everything (the program, its tools, the tests and the
+# benchmarks) and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh

@@ -1,5 +1,7 @@
 #include "core/SafeText.h"
 
+#include <algorithm>
+
 QString trimBlanks(const QString &text)
 {
     qsizetype first = 0;
@@ -23,4 +25,12 @@ QString SafeText(QString &value, bool clean)
     result.remove(u'[');
     result.remove(u'"');
     return result;
+}
+
+QString cutToLength(const QString &text, qsizetype maxLength)
+{
+    QString cut = text.left(std::max<qsizetype>(0, maxLength));
+    if (!cut.isEmpty() && cut.back().isHighSurrogate())
+        cut.chop(1);
+    return cut;
 }

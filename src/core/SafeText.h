@@ -11,3 +11,9 @@ QString SafeText(QString &value, bool clean);
 
 // Leading and trailing blanks removed; tabs and line breaks are kept.
 QString trimBlanks(const QString &text);
+
+// `text` cut to at most `maxLength` UTF-16 units (the length a field counts)
+// without halving a character: a character of two units (an emoji) that the
+// cut would split is left out whole, as is half of one already split at the
+// end, so no broken character is ever stored.
+QString cutToLength(const QString &text, qsizetype maxLength);

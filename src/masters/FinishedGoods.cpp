@@ -25,7 +25,7 @@ bool insertProduct(Save &save, const FinishedGoods::Product &product)
 {
     const double rate = number(product.rate);
     // The rack is the first letter of the description, none for a blank.
-    const QString rack = trimBlanks(product.description.left(1));
+    const QString rack = trimBlanks(cutToLength(product.description, 1));
     return save.exec(QStringLiteral("INSERT INTO ItemInfo VALUES"
                                     " (?, ?, ?, ?, ?, 0, 0, 0, 0, 1, ?, 0, ?, ?, 0, ?, ?)"),
                      {trimBlanks(product.itemCode), trimBlanks(product.description),

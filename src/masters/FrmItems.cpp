@@ -247,7 +247,7 @@ void FrmItems::buildWindow()
     connect(m_quantity, &QLineEdit::textChanged, this, &FrmItems::showStockAmount);
     connect(m_taxType, &QComboBox::currentTextChanged, this, &FrmItems::taxTypeChanged);
     connect(m_description, &QLineEdit::textChanged, this,
-            [this](const QString &text) { m_rack->setText(text.left(1)); });
+            [this](const QString &text) { m_rack->setText(cutToLength(text, 1)); });
 }
 
 void FrmItems::fillLists()

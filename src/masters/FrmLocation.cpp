@@ -69,9 +69,9 @@ FrmLocation::FrmLocation(AppState &state, QWidget *parent)
     setFixedToolWindow(this, 6990, 7470);
 
     m_location->setObjectName(QStringLiteral("TxtLocation"));
-    m_location->setMaxLength(50);
+    setMaxLength(m_location, 50);
     m_contactNo->setObjectName(QStringLiteral("TxtContactNo"));
-    m_contactNo->setMaxLength(20);
+    setMaxLength(m_contactNo, 20);
     m_address->setObjectName(QStringLiteral("TxtAddress"));
     m_address->setTabChangesFocus(true);
     setMaxLength(m_address, kAddressLength);

@@ -24,13 +24,15 @@ namespace {
 const QSize kSize(471, 215);
 const int kPictureWidth = 130;
 
-// A typed or pasted apostrophe is dropped.
-class NoApostrophe : public QValidator
+// A typed or pasted apostrophe is dropped, as is half of a character cut at
+// the field's length.
+class NoApostrophe : public WholeCharacters
 {
 public:
-    using QValidator::QValidator;
+    using WholeCharacters::WholeCharacters;
     State validate(QString &input, int &pos) const override
     {
+        WholeCharacters::validate(input, pos);
         const int before = int(input.left(pos).count(QLatin1Char('\'')));
         input.remove(QLatin1Char('\''));
         pos -= before;

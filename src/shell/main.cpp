@@ -4,6 +4,7 @@
 #include "core/AppState.h"
 #include "core/Messages.h"
 #include "core/Startup.h"
+#include "core/print/Fonts.h"
 #include "core/widgets/InputFilter.h"
 #include "core/widgets/MessageBoxSink.h"
 #include "shell/FrmMain.h"
@@ -35,6 +36,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Quorry Tesselin"));
     QApplication::setOrganizationName(QStringLiteral("Quorry Tesselin"));
     QApplication::setApplicationVersion(QStringLiteral("1.1.2"));
+    // Hindi names show in every window, in the font the reports print them in.
+    QApplication::setFont(Print::withDevanagari(QApplication::font()));
 
     AppState &state = appState();
     state.AppFolder = QDir::currentPath();

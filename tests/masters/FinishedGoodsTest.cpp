@@ -66,6 +66,34 @@ TEST_F(FinishedGoodsTest, ANewProductsBlankRackAndPriorityLeaveOtherItemsAlone)
               (QStringList{"F1|0|", "IT101|1|"}));
 }
 
+// The rack is the description cut to one unit; an emoji there is two units and
+// goes whole, so the rack is stored blank rather than as half a character.
+TEST_F(FinishedGoodsTest, TheRackIsNeverHalfACharacter)
+{
+    const QString smile = QStringLiteral("\U0001F600");
+    // 500 characters, from an emoji to an emoji.
+    const QString emojiName = smile + QStringLiteral("Cough Syrup ").repeated(41) + QString(4, u'x') + smile;
+    ASSERT_EQ(emojiName.size(), 500);
+    const struct
+    {
+        QString description;
+        QString rack;
+    } cases[] = {
+        {emojiName, QString()},
+        {QStringLiteral("राम सिरप"), QStringLiteral("र")},
+    };
+    for (const auto &c : cases) {
+        FinishedGoods::Product product = syrup();
+        product.description = c.description;
+        ASSERT_TRUE(FinishedGoods(db()).save(product).done);
+        const Row stored = db().select(QStringLiteral("SELECT Description, Rack FROM ItemInfo"
+                                                      " WHERE ItemCode = 'F1'")).first();
+        EXPECT_EQ(stored.text(QStringLiteral("Description")).toStdString(), c.description.toStdString());
+        EXPECT_EQ(stored.text(QStringLiteral("Rack")).toStdString(), c.rack.toStdString());
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM ItemInfo WHERE ItemCode = 'F1'")));
+    }
+}
+
 TEST_F(FinishedGoodsTest, OkRefusesIncompleteProductsAndWritesNothing)
 {
     const struct

@@ -1,5 +1,6 @@
 #include "core/print/Report.h"
 
+#include "core/print/Fonts.h"
 #include "core/print/ReportLayout.h"
 
 #include <QFontMetricsF>
@@ -13,7 +14,7 @@ QFont font(const QString &family, qreal points, bool bold)
     QFont result(family);
     result.setPointSizeF(points);
     result.setBold(bold);
-    return result;
+    return withDevanagari(result);
 }
 
 TextBox &Band::addText(const QRectF &rect, const QString &text, const QFont &font,

@@ -33,7 +33,8 @@ constexpr qreal mm(qreal value) { return value * TwipsPerInch / 25.4; }
 inline const QString PageNumber = QStringLiteral("{page}");
 inline const QString PageCount = QStringLiteral("{pages}");
 
-// A font by family ("Arial", "Times New Roman", "Verdana") and size in points.
+// A font by family ("Arial", "Times New Roman", "Verdana") and size in points,
+// falling back on the Devanagari family for Hindi text (core/print/Fonts.h).
 QFont font(const QString &family, qreal points, bool bold = false);
 
 // A text placed in a band. Its text wraps at the box's width; lines that do

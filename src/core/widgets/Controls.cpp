@@ -1,5 +1,7 @@
 #include "core/widgets/Controls.h"
 
+#include "core/widgets/WindowHelpers.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QSignalBlocker>
@@ -13,7 +15,7 @@ QLineEdit *lineEdit(const char *name, int maxLength)
 {
     auto *edit = new QLineEdit;
     edit->setObjectName(QLatin1String(name));
-    edit->setMaxLength(maxLength);
+    setMaxLength(edit, maxLength);
     return edit;
 }
 

@@ -14,7 +14,8 @@ class QWidget;
 // object name. The caller places them in a layout, which takes them over.
 namespace Controls {
 
-// A line edit that takes at most `maxLength` characters.
+// A line edit that takes at most `maxLength` characters, never half of one
+// (setMaxLength in WindowHelpers.h).
 QLineEdit *lineEdit(const char *name, int maxLength = 32767);
 // The same, right-aligned, for a number.
 QLineEdit *numberEdit(const char *name, int maxLength = 32767);

@@ -346,17 +346,41 @@ QPushButton *defaultButtonOf(QWidget *widget)
     return nullptr;
 }
 
+QValidator::State WholeCharacters::validate(QString &input, int &pos) const
+{
+    const QString before = cutToLength(input.left(pos), pos);
+    if (before.size() != pos) {
+        input = before + input.mid(pos);
+        pos = int(before.size());
+    }
+    return Acceptable;
+}
+
+void setMaxLength(QLineEdit *edit, int maxLength)
+{
+    if (!edit)
+        return;
+    edit->setMaxLength(maxLength);
+    edit->setValidator(new WholeCharacters(edit));
+}
+
 void setMaxLength(QPlainTextEdit *box, int maxLength)
 {
     if (!box)
         return;
     QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, maxLength] {
-        const int excess = box->document()->characterCount() - 1 - maxLength;
-        if (excess > 0) {
-            QTextCursor cursor = box->textCursor();
-            cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, excess);
-            cursor.removeSelectedText();
-        }
+        const QString text = box->toPlainText();
+        const qsizetype excess = text.size() - maxLength;
+        if (excess <= 0)
+            return;
+        QTextCursor cursor = box->textCursor();
+        qsizetype end = cursor.position();
+        if (end < excess)
+            end = text.size(); // not set down after what was added: the end goes
+        const qsizetype keep = cutToLength(text.left(end), end - excess).size();
+        cursor.setPosition(int(keep));
+        cursor.setPosition(int(end), QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
     });
 }
 

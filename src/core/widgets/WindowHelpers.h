@@ -5,9 +5,11 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <QValidator>
 
 struct ActionResult;
 class QAbstractButton;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
@@ -80,10 +82,25 @@ bool focusNextField(QWidget *from);
 // a cancel button.
 QWidget *formOf(QWidget *widget);
 
-// Keeps a multi-line text box to at most `maxLength` characters, as a line
-// edit's maxLength keeps a single line: what goes beyond is the text just
-// typed or pasted, before the cursor, and is taken out again.
+// Keeps a line edit to at most `maxLength` UTF-16 units (its maxLength)
+// without halving a character (cutToLength): what goes beyond is the end of
+// the text just typed or pasted, and a character of two units (an emoji) that
+// does not fit goes whole. Controls::lineEdit sets it.
+void setMaxLength(QLineEdit *edit, int maxLength);
+// The same for a multi-line text box: what goes beyond is the text just typed
+// or pasted, before the cursor, and is taken out again.
 void setMaxLength(QPlainTextEdit *box, int maxLength);
+
+// The validator setMaxLength(QLineEdit *) gives: QLineEdit cuts what is typed
+// or pasted at its maxLength, which can leave half of an emoji before the
+// cursor; this takes that half out. A line edit that needs a validator of its
+// own gives it this one as a base.
+class WholeCharacters : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override;
+};
 // The light peach (&H00C0E0FF&) most windows of the program are painted in.
 QColor windowBackColour();
 // Paints `window` in `colour`, its buttons included, from edge to edge.

@@ -1,6 +1,7 @@
 #include "support/PdfText.h"
 #include "support/PrintedReports.h"
 
+#include "core/print/CompanyHeader.h"
 #include "core/print/Report.h"
 #include "core/print/ReportLayout.h"
 #include "core/print/ReportPainter.h"
@@ -272,4 +273,61 @@ TEST_F(PrintReport, PdfFilesAreWholeOrNone)
     EXPECT_TRUE(QFileInfo(first).fileName().startsWith(QStringLiteral("Cheque Payment ")));
     EXPECT_EQ(QFileInfo(first).absolutePath(), QDir(folder).absolutePath());
     EXPECT_TRUE(PdfText::pages(second).value(0).contains(QStringLiteral("1500")));
+}
+
+// Devanagari is drawn in glyphs that stand for several characters or stand
+// before the consonant they follow; the PDF still reads back as typed, in the
+// embedded Devanagari font, on every page and beside Latin text.
+TEST_F(PrintReport, HindiNamesPrintAsText)
+{
+    const QString shop = QStringLiteral("राम मेडिकल स्टोर");
+    Report report(QStringLiteral("Party List"));
+    companyHeader(report.addBand(), CompanyProfile{shop, QStringLiteral("14 स्टेशन रोड, पुणे"),
+                                                   QStringLiteral("020 2345678")});
+    Table &table = report.addTable({{QStringLiteral("Code"), 1200},
+                                    {QStringLiteral("Name")},
+                                    {QStringLiteral("Balance"), 1600, Qt::AlignRight, 2}});
+    const QStringList names{QStringLiteral("श्री कृष्ण ट्रेडर्स"), QStringLiteral("Mehta Brothers"),
+                            QStringLiteral("Sharma हिन्दी Agencies")};
+    QStringList expected{shop, QStringLiteral("14 स्टेशन रोड, पुणे"), QStringLiteral("Tel.: 020 2345678")};
+    for (int i = 1; i <= 90; ++i) {
+        const QString name = names[i % names.size()] + QStringLiteral(" %1").arg(i);
+        table.addRow({QStringLiteral("P%1").arg(i), name, 1000.5 + i});
+        expected << QStringLiteral("P%1 %2 %3.50").arg(i).arg(name).arg(1000 + i);
+    }
+    const QString path = toPdf(report);
+
+    QStringList lines;
+    const QStringList pages = PdfText::pages(path);
+    ASSERT_GE(pages.size(), 2);
+    for (const QString &page : pages) {
+        for (const QString &line : PdfText::lines(page)) {
+            if (line != QLatin1String("Code Name Balance"))
+                lines << line;
+        }
+    }
+    EXPECT_EQ(lines.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+
+    // Where it was drawn: the shop's name centred, a party's name in its column.
+    const QList<PdfText::Page> words = PdfText::words(path);
+    auto boxOf = [&](const QString &text) {
+        for (const PdfText::Word &word : words.value(0).words) {
+            if (word.text.startsWith(text))
+                return word.box;
+        }
+        return QRectF();
+    };
+    const QRectF name = boxOf(shop);
+    ASSERT_FALSE(name.isEmpty());
+    EXPECT_NEAR(name.center().x(), words[0].size.width() / 2, 2);
+    EXPECT_NEAR(boxOf(QStringLiteral("श्री")).left(), boxOf(QStringLiteral("Mehta")).left(), 1);
+
+    // Real text in an embedded font, not a picture of it.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    EXPECT_TRUE(pdf.contains("/BaseFont /Lohit-Devanagari"));
+    EXPECT_TRUE(pdf.contains("/FontFile2"));
+    EXPECT_TRUE(pdf.contains("/ToUnicode"));
+    EXPECT_FALSE(pdf.contains("/Subtype /Image"));
 }

@@ -1,19 +1,26 @@
 #include "core/widgets/WindowHelpers.h"
 
+#include "core/widgets/Controls.h"
+
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -230,4 +237,53 @@ TEST(HandDefaultButtonByFocus, TheFirstFieldTakesTheRoleAwayAndALateFieldGivesIt
         arrive(step.field);
         EXPECT_EQ(defaultButtonOf(password), step.defaultAfter) << step.field->metaObject()->className();
     }
+}
+
+// A field keeps to its length in UTF-16 units, as the database's text does,
+// and never keeps half of an emoji: typed, pasted at the end or in the
+// middle, or set by the window.
+TEST(MaxLength, AFieldCutsAtItsLengthWithoutHalvingACharacter)
+{
+    const QString smile = QStringLiteral("\U0001F600");
+    const QString letters = QStringLiteral("Ram Medical Store ");
+    // Half a character does not survive UTF-8, as the database stores text.
+    auto hasHalfACharacter = [](const QString &text) { return QString::fromUtf8(text.toUtf8()) != text; };
+    // 500 characters ending in an emoji that the field's length of 10 halves.
+    const QString name = QStringLiteral("Ram Medic") + smile + letters.repeated(27) + smile;
+
+    std::unique_ptr<QLineEdit> edit(Controls::lineEdit("TxtName", 10));
+    QApplication::clipboard()->setText(name);
+    edit->paste();
+    EXPECT_EQ(edit->text().toStdString(), "Ram Medic");
+    edit->setText(name);
+    EXPECT_EQ(edit->text().toStdString(), "Ram Medic");
+    edit->setText(QStringLiteral("Ram Store"));
+    edit->setCursorPosition(4);
+    QApplication::clipboard()->setText(smile + smile);
+    edit->paste(); // room for one unit, half of the first emoji
+    EXPECT_EQ(edit->text().toStdString(), "Ram Store");
+    edit->setText(QStringLiteral("Ram Stor"));
+    edit->paste();
+    EXPECT_EQ(edit->text(), QStringLiteral("Ram Stor") + smile) << edit->text().toStdString();
+    edit->clear();
+    QTest::keyClicks(edit.get(), QStringLiteral("Ram Medic"));
+    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, smile); // an emoji keyboard's key
+    QApplication::sendEvent(edit.get(), &typed);
+    EXPECT_FALSE(hasHalfACharacter(edit->text()));
+    EXPECT_EQ(edit->text().toStdString(), "Ram Medic");
+
+    QPlainTextEdit box;
+    setMaxLength(&box, 10);
+    QApplication::clipboard()->setText(name);
+    box.paste();
+    EXPECT_EQ(box.toPlainText().toStdString(), "Ram Medic");
+    box.setPlainText(QStringLiteral("Ram Store"));
+    box.moveCursor(QTextCursor::Start);
+    QApplication::clipboard()->setText(smile + QStringLiteral("x"));
+    box.paste(); // the emoji and the x take three units where one is free
+    EXPECT_EQ(box.toPlainText().toStdString(), "Ram Store");
+    box.moveCursor(QTextCursor::End);
+    QApplication::clipboard()->setText(QStringLiteral("x") + smile);
+    box.paste();
+    EXPECT_EQ(box.toPlainText().toStdString(), "Ram Storex");
 }

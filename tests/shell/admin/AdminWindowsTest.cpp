@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QFile>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QElapsedTimer>
@@ -103,6 +104,38 @@ TEST_F(AdminWindowsTest, CompanyInfoShowsTheRowsAndSavesBothHalves)
     click(&window, "CmdUpdate");
     EXPECT_EQ(messages.lastShown(), "Please Enter Valid Company Name");
     EXPECT_EQ(QApplication::focusWidget(), child(&window, "TxtCompanyName"));
+}
+
+// A pasted name longer than its field is cut at the field's length, and an
+// emoji the cut falls inside goes whole: what is stored reads back with no
+// broken character.
+TEST_F(AdminWindowsTest, ANameLongerThanItsFieldIsStoredWithoutABrokenCharacter)
+{
+    ScriptedMessages messages;
+    const QString smile = QStringLiteral("\U0001F600");
+    // 500 characters each, ending in an emoji; the name's field takes 250
+    // units and the address's 255, each the middle of an emoji.
+    const QString name = QString(249, u'R') + smile + QString(248, u'r') + smile;
+    const QString address = QString(254, u'A') + smile + QString(243, u'a') + smile;
+    FrmCompanyInfo window(m_state);
+    auto *nameField = child<QLineEdit>(&window, "TxtCompanyName");
+    nameField->selectAll();
+    QApplication::clipboard()->setText(name);
+    nameField->paste();
+    auto *addressBox = child<QPlainTextEdit>(&window, "TxtAddress");
+    addressBox->selectAll();
+    QApplication::clipboard()->setText(address);
+    addressBox->paste();
+    click(&window, "CmdUpdate");
+    EXPECT_EQ(messages.shown().value(0), "Company Iformation Updated!!!");
+
+    const Row stored = db().select("SELECT CompanyName, Address FROM companyinfo").first();
+    const QString storedName = stored.text(QStringLiteral("CompanyName"));
+    const QString storedAddress = stored.text(QStringLiteral("Address"));
+    EXPECT_FALSE(storedName.contains(QChar::ReplacementCharacter));
+    EXPECT_FALSE(storedAddress.contains(QChar::ReplacementCharacter));
+    EXPECT_EQ(storedName.toStdString(), QString(249, u'R').toStdString());
+    EXPECT_EQ(storedAddress.toStdString(), QString(254, u'A').toStdString());
 }
 
 TEST_F(AdminWindowsTest, NewUserTakesTheTypedAccountAndKeepsItsList)
