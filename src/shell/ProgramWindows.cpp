@@ -1,0 +1,12 @@
+#include "shell/ProgramWindows.h"
+
+#include "accounts/AccountsWindows.h"
+#include "masters/MastersWindows.h"
+#include "shell/admin/AdminWindows.h"
+
+void registerProgramWindows()
+{
+    registerAdminWindows();
+    registerMastersWindows();
+    registerAccountsWindows();
+}
