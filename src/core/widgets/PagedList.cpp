@@ -35,7 +35,8 @@ void PagedList::setColumnWidths(const QList<int> &widthsTwips)
         const int width = widthsTwips.at(c);
         setColumnHidden(c, width <= 0);
         if (width > 0)
-            setColumnWidth(c, ClassFlexGrid::twipsToPixels(this, width));
+            ClassFlexGrid::setSectionWidth(horizontalHeader(), c,
+                                           ClassFlexGrid::twipsToPixels(this, width));
     }
 }
 
