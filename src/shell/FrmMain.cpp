@@ -120,6 +120,10 @@ FrmMain::FrmMain(AppState &state, QWidget *parent)
     area->setObjectName(QStringLiteral("MDIArea"));
     area->setPicture(ShellArt::backgroundPicture(), true);
     m_mdi = area;
+    // A window larger than the area (a small screen, a window manager that
+    // does not maximise the program) is scrolled to, never cut.
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdi);
 
     buildMenus();
@@ -404,7 +408,11 @@ void FrmMain::hostWindow(QWidget *window)
     QMdiSubWindow *sub = m_mdi->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     const QSize area = m_mdi->viewport()->size();
-    sub->resize(wanted.grownBy(sub->contentsMargins()).boundedTo(area));
+    // Never smaller than its fields and captions need, even where the area is
+    // smaller (the area then scrolls): a squeezed window cuts its captions.
+    sub->setMinimumSize(sub->minimumSizeHint());
+    sub->resize(wanted.grownBy(sub->contentsMargins()).boundedTo(area).expandedTo(
+        sub->minimumSize()));
     // Each child window opens centred in the document area.
     sub->move(qMax(0, (area.width() - sub->width()) / 2),
               qMax(0, (area.height() - sub->height()) / 2));
@@ -413,6 +421,10 @@ void FrmMain::hostWindow(QWidget *window)
     else
         sub->show();
     m_mdi->setActiveSubWindow(sub);
+    // The sub-window gives the focus to the first control of the chain even
+    // when that one is disabled (the fields of a window in its browse state),
+    // and then nothing has it.
+    focusFirstField(window);
 }
 
 void FrmMain::raiseWindow(QWidget *window)

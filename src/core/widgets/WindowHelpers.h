@@ -75,6 +75,11 @@ QPushButton *defaultButtonOf(QWidget *widget);
 // can take the focus.
 bool focusNextField(QWidget *from);
 
+// Gives the focus to the first control of `window` in tab order that can take
+// it (enabled, shown, reached by Tab), unless the focus is inside the window
+// already. False when no control can take it.
+bool focusFirstField(QWidget *window);
+
 // The window a widget belongs to for these helpers: the nearest enclosing
 // top-level window, window inside the document area, or widget that was given
 // a cancel button.
