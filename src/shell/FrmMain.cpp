@@ -124,6 +124,17 @@ FrmMain::FrmMain(AppState &state, QWidget *parent)
     // does not maximise the program) is scrolled to, never cut.
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A window keeps its own size when it comes to the front of a maximised
+    // one: a small window of fixed size is not spread over the area.
+    m_mdi->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    // A sub-window coming to the front gives the focus back to the control
+    // that had it, or to the first of its chain even when that one is
+    // disabled (the fields of a window in its browse state): then nothing
+    // has it, and neither Enter nor Esc reaches the window.
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow *sub) {
+        if (sub && sub->widget())
+            focusFirstField(sub->widget());
+    });
     setCentralWidget(m_mdi);
 
     buildMenus();
@@ -421,10 +432,6 @@ void FrmMain::hostWindow(QWidget *window)
     else
         sub->show();
     m_mdi->setActiveSubWindow(sub);
-    // The sub-window gives the focus to the first control of the chain even
-    // when that one is disabled (the fields of a window in its browse state),
-    // and then nothing has it.
-    focusFirstField(window);
 }
 
 void FrmMain::raiseWindow(QWidget *window)

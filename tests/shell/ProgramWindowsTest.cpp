@@ -519,6 +519,36 @@ TEST_F(ProgramWindows, TheFocusStartsInTheFirstFieldAndEnterFollowsTheScreen)
     }
 }
 
+// A small window opened in front of the maximised ledger keeps its size; when
+// it closes, the ledger has the keyboard again: after a save closed its
+// fields, Esc reaches it and closes it.
+TEST_F(ProgramWindows, TheWindowBehindTakesTheKeyboardBack)
+{
+    startProgram();
+    QWidget *ledger = open(QStringLiteral("FrmLedgerEntry"));
+    ASSERT_NE(ledger, nullptr);
+    QPointer<QMdiSubWindow> ledgerSub = qobject_cast<QMdiSubWindow *>(ledger->parentWidget());
+    ASSERT_TRUE(ledgerSub && ledgerSub->isMaximized());
+    click(ledger, "CmdAdd");
+    child<QWidget>(ledger, "TxtMaxDays")->setFocus();
+    messages.answer(Answer::Yes); // "Want to continue?"
+    click(ledger, "CmdCancel"); // the fields close under the focus
+
+    QWidget *units = open(QStringLiteral("FrmUnitMaster"));
+    ASSERT_NE(units, nullptr);
+    auto *unitsSub = qobject_cast<QMdiSubWindow *>(units->parentWidget());
+    EXPECT_FALSE(unitsSub->isMaximized());
+    EXPECT_EQ(unitsSub->size(), unitsSub->minimumSize()) << "a window of fixed size";
+    EXPECT_EQ(focusName(), "TxtUnit");
+    close(units);
+
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), ledgerSub.data());
+    EXPECT_EQ(focusName(), "CmdAdd");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(ledgerSub.isNull()) << "Esc closed the ledger";
+}
+
 TEST_F(ProgramWindows, TheFocusColourLeavesThePasswordAfterAFailedLogin)
 {
     FrmLogin login(appState());

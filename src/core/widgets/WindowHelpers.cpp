@@ -323,9 +323,14 @@ bool focusFirstField(QWidget *window)
 {
     if (!window)
         return false;
-    QWidget *focus = window->focusWidget();
-    if (focus && window->isAncestorOf(focus) && takesTabFocus(focus))
+    QWidget *now = QApplication::focusWidget();
+    if (now && window->isAncestorOf(now))
         return true;
+    QWidget *last = window->focusWidget();
+    if (last && window->isAncestorOf(last) && takesTabFocus(last)) {
+        last->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
     for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
         if (window->isAncestorOf(w) && takesTabFocus(w)) {
             w->setFocus(Qt::OtherFocusReason);

@@ -75,9 +75,10 @@ QPushButton *defaultButtonOf(QWidget *widget);
 // can take the focus.
 bool focusNextField(QWidget *from);
 
-// Gives the focus to the first control of `window` in tab order that can take
-// it (enabled, shown, reached by Tab), unless the focus is inside the window
-// already. False when no control can take it.
+// Gives the focus to the control of `window` that last had it, where that one
+// can still take it (enabled, shown, reached by Tab), else to the first in tab
+// order that can; nothing changes while the focus is inside the window. False
+// when no control can take it.
 bool focusFirstField(QWidget *window);
 
 // The window a widget belongs to for these helpers: the nearest enclosing
