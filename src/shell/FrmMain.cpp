@@ -29,6 +29,7 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QToolBox>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -566,8 +567,18 @@ void FrmMain::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
         requestLogin();
-    else if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    else if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         refreshKeyboardPanels();
+        // Back from a message box, the focus returns to the control that had
+        // it; a save may have closed that one meanwhile, and then the front
+        // window gives it to its first control that can take it.
+        QTimer::singleShot(0, this, [this] {
+            QMdiSubWindow *sub = m_mdi->activeSubWindow();
+            if (isActiveWindow() && sub && sub->widget()
+                && !sub->isAncestorOf(QApplication::focusWidget()))
+                focusFirstField(sub->widget());
+        });
+    }
 }
 
 void FrmMain::showEvent(QShowEvent *event)

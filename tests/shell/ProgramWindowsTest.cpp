@@ -596,4 +596,6 @@ TEST_F(ProgramWindows, TheFocusColourLeavesAFieldTheSaveCloses)
     EXPECT_EQ(boxes.shown().join(QLatin1Char('|')).toStdString(), "Saved!");
     EXPECT_FALSE(discount->isEnabled());
     EXPECT_EQ(base(discount), plain) << "shown as any closed field";
+    // The window has the keyboard again: Enter adds the next, Esc closes it.
+    EXPECT_EQ(focusName(), "CmdAdd");
 }
