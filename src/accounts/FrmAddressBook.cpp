@@ -97,8 +97,10 @@ PagedList *companyList(Database &db, const char *name)
         companies->setColumnAlignment(c, Qt::AlignLeft | Qt::AlignVCenter);
     list->showRepeatsOnce({1, 2});
     list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // Nine columns of one width across the list.
-    list->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Nine columns of one width across the list, each at least as wide as
+    // its caption.
+    ClassFlexGrid::shareColumns(list,
+                                QList<double>(kListCaptions.size(), 1.0 / kListCaptions.size()));
     return list;
 }
 

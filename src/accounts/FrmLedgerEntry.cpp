@@ -91,7 +91,8 @@ FrmLedgerEntry::FrmLedgerEntry(AppState &state, QWidget *parent)
                            static_cast<QWidget *>(m_serviceTax)})
         InputFilter::keepApostrophe(field);
 
-    // The fields in two columns; the address takes three rows.
+    // The fields in two columns, each read from top to bottom in the order
+    // Enter moves through them; the address takes three rows.
     auto *fields = new QGridLayout;
     fields->setHorizontalSpacing(6);
     fields->setVerticalSpacing(5);
@@ -110,7 +111,6 @@ FrmLedgerEntry::FrmLedgerEntry(AppState &state, QWidget *parent)
     place(QStringLiteral("Address"), m_address, 4, 0, 3);
     place(QStringLiteral("City"), m_city, 7, 0);
     place(QStringLiteral("Contact No."), m_contactNo, 8, 0);
-    place(QStringLiteral("Credit Limit"), m_creditLimit, 9, 0);
     place(QStringLiteral("WhatsApp No."), m_mobile, 0, 3);
     place(QStringLiteral("Email Id"), m_email, 1, 3);
     place(QStringLiteral("GSTIN No."), m_gstin, 2, 3);
@@ -120,7 +120,8 @@ FrmLedgerEntry::FrmLedgerEntry(AppState &state, QWidget *parent)
     place(QStringLiteral("D.L. No."), m_drugLicence, 6, 3);
     place(QStringLiteral("Service Tax No."), m_serviceTax, 7, 3);
     place(QStringLiteral("Remarks"), m_remarks, 8, 3);
-    place(QStringLiteral("Discount %"), m_discount, 9, 3);
+    place(QStringLiteral("Credit Limit"), m_creditLimit, 9, 3);
+    place(QStringLiteral("Discount %"), m_discount, 10, 3);
     fields->setColumnMinimumWidth(2, 24);
     fields->setColumnStretch(1, 1);
     fields->setColumnStretch(4, 1);

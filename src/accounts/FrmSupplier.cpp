@@ -21,7 +21,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -124,27 +123,18 @@ FrmSupplier::FrmSupplier(AppState &state, QWidget *parent)
     m_list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // As wide as the window allows; as high as what the fields leave.
     m_list->setFixedWidth(ClassFlexGrid::twipsToPixels(m_list, 13215, Qt::Horizontal));
-    // Of the width, the number takes a seventeenth, each text an eighth and
-    // the purchase limit two fifteenths; "Op. Bal." takes the rest, at least
-    // its caption's width (the others narrow in step when that is short).
-    const int width = m_list->width() - 2 * m_list->frameWidth()
-                      - m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    QList<double> widths{width / 17.0};
+    // Of the width, the number takes a seventeenth, each text an eighth, the
+    // purchase limit two fifteenths and "Op. Bal." the rest; each at least as
+    // wide as its caption.
+    QList<double> shares{1 / 17.0};
     for (int c = 1; c <= 6; ++c)
-        widths << width / 8.0;
-    widths << width / 7.5;
-    const double lastWidth =
-        m_list->fontMetrics().horizontalAdvance(QStringLiteral("Op. Bal.")) + 16;
+        shares << 1 / 8.0;
+    shares << 1 / 7.5;
     double taken = 0;
-    for (double w : widths)
-        taken += w;
-    const double scale = taken + lastWidth > width ? (width - lastWidth) / taken : 1.0;
-    int used = 0;
-    for (int c = 0; c < widths.size(); ++c) {
-        m_list->setColumnWidth(c, qRound(widths[c] * scale));
-        used += m_list->columnWidth(c);
-    }
-    m_list->setColumnWidth(8, width - used);
+    for (double share : shares)
+        taken += share;
+    shares << 1 - taken;
+    ClassFlexGrid::shareColumns(m_list, shares);
     m_list->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);

@@ -142,7 +142,8 @@ FrmLocation::FrmLocation(AppState &state, QWidget *parent)
     if (m_production)
         captions << QStringLiteral("Production");
     ClassFlexGrid::AdjustFLEXColumns(m_grid, captions, {}, false, 8, Qt::black, true);
-    shareColumns(m_grid, QList<double>(captions.size(), 1 / (captions.size() + 0.1)));
+    ClassFlexGrid::shareColumns(m_grid,
+                                QList<double>(captions.size(), 1 / (captions.size() + 0.1)));
     m_productionBox->setVisible(m_production);
     ShowLoc();
 }

@@ -81,7 +81,7 @@ FrmTaxes::FrmTaxes(AppState &state, QWidget *parent)
                                      {QStringLiteral("Description"), QStringLiteral("Tax Rate")});
     ClassFlexGrid::setColumnAlignment(m_grid, 0, Qt::AlignLeft | Qt::AlignVCenter);
     ClassFlexGrid::setColumnAlignment(m_grid, 1, Qt::AlignRight | Qt::AlignVCenter);
-    shareColumns(m_grid, {1 / 2.1, 1 / 2.1});
+    ClassFlexGrid::shareColumns(m_grid, {1 / 2.1, 1 / 2.1});
     ShowGrid();
 }
 

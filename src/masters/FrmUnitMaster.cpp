@@ -73,7 +73,7 @@ FrmUnitMaster::FrmUnitMaster(AppState &state, QWidget *parent)
                                               QStringLiteral("Sub Unit"),
                                               QStringLiteral("Unit Factor")});
     ClassFlexGrid::setColumnAlignment(m_grid, 1, Qt::AlignLeft | Qt::AlignVCenter);
-    shareColumns(m_grid, {1.0 / 3, 1.0 / 3, 1.0 / 4});
+    ClassFlexGrid::shareColumns(m_grid, {1.0 / 3, 1.0 / 3, 1.0 / 4});
     ShowGrid();
 }
 

@@ -150,7 +150,7 @@ void frmItemProduct::buildWindow()
                                       QStringLiteral("Quantity")},
                                      {}, false, 8, Qt::black, true);
     ClassFlexGrid::setRightAlignFLEXColumns(m_lines, 3, 4);
-    shareColumns(m_lines, QList<double>(5, 1 / 5.1));
+    ClassFlexGrid::shareColumns(m_lines, QList<double>(5, 1 / 5.1));
     m_addLine = Controls::button("CmdAddD", QStringLiteral("&Add Sub"));
     m_deleteLine = Controls::button("CmdDeleteD", QStringLiteral("&Delete"));
 
@@ -165,7 +165,7 @@ void frmItemProduct::buildWindow()
                                      {QStringLiteral("Location"), QStringLiteral("Quantity")}, {},
                                      false, 8, Qt::black, true);
     ClassFlexGrid::setRightAlignFLEXColumns(m_godownGrid, 1, 1);
-    shareColumns(m_godownGrid, {1 / 2.1, 1 / 2.1});
+    ClassFlexGrid::shareColumns(m_godownGrid, {1 / 2.1, 1 / 2.1});
     m_godownFrame = new QGroupBox(QStringLiteral("-::- Location -::-"));
     m_godownFrame->setObjectName(QStringLiteral("FrmLocation"));
     auto *godownFields = new QGridLayout;

@@ -29,6 +29,7 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QToolBox>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -120,6 +121,21 @@ FrmMain::FrmMain(AppState &state, QWidget *parent)
     area->setObjectName(QStringLiteral("MDIArea"));
     area->setPicture(ShellArt::backgroundPicture(), true);
     m_mdi = area;
+    // A window larger than the area (a small screen, a window manager that
+    // does not maximise the program) is scrolled to, never cut.
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A window keeps its own size when it comes to the front of a maximised
+    // one: a small window of fixed size is not spread over the area.
+    m_mdi->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    // A sub-window coming to the front gives the focus back to the control
+    // that had it, or to the first of its chain even when that one is
+    // disabled (the fields of a window in its browse state): then nothing
+    // has it, and neither Enter nor Esc reaches the window.
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow *sub) {
+        if (sub && sub->widget())
+            focusFirstField(sub->widget());
+    });
     setCentralWidget(m_mdi);
 
     buildMenus();
@@ -404,7 +420,11 @@ void FrmMain::hostWindow(QWidget *window)
     QMdiSubWindow *sub = m_mdi->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     const QSize area = m_mdi->viewport()->size();
-    sub->resize(wanted.grownBy(sub->contentsMargins()).boundedTo(area));
+    // Never smaller than its fields and captions need, even where the area is
+    // smaller (the area then scrolls): a squeezed window cuts its captions.
+    sub->setMinimumSize(sub->minimumSizeHint());
+    sub->resize(wanted.grownBy(sub->contentsMargins()).boundedTo(area).expandedTo(
+        sub->minimumSize()));
     // Each child window opens centred in the document area.
     sub->move(qMax(0, (area.width() - sub->width()) / 2),
               qMax(0, (area.height() - sub->height()) / 2));
@@ -547,8 +567,18 @@ void FrmMain::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
         requestLogin();
-    else if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    else if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         refreshKeyboardPanels();
+        // Back from a message box, the focus returns to the control that had
+        // it; a save may have closed that one meanwhile, and then the front
+        // window gives it to its first control that can take it.
+        QTimer::singleShot(0, this, [this] {
+            QMdiSubWindow *sub = m_mdi->activeSubWindow();
+            if (isActiveWindow() && sub && sub->widget()
+                && !sub->isAncestorOf(QApplication::focusWidget()))
+                focusFirstField(sub->widget());
+        });
+    }
 }
 
 void FrmMain::showEvent(QShowEvent *event)

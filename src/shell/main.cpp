@@ -10,25 +10,11 @@
 #include "shell/FrmMain.h"
 #include "shell/FrmSplash.h"
 #include "shell/PrinterPage.h"
-#include "shell/admin/AdminWindows.h"
+#include "shell/ProgramWindows.h"
 #include "shell/admin/BackgroundPicture.h"
-#include "masters/MastersWindows.h"
-#include "accounts/AccountsWindows.h"
-#include "sales/SalesWindows.h"
 
 #include <QApplication>
 #include <QDir>
-
-// Each subsystem adds its windows to the window registry here, before the
-// main window builds its menus; a menu item whose window is not registered
-// stays disabled.
-static void registerWindows()
-{
-    registerAdminWindows();
-    registerMastersWindows();
-    registerAccountsWindows();
-    registerSalesWindows();
-}
 
 int main(int argc, char *argv[])
 {
@@ -46,7 +32,7 @@ int main(int argc, char *argv[])
     Messages::setSink(&messageBoxes);
     InputFilter::install();
 
-    registerWindows();
+    registerProgramWindows();
     // The program ends only when the main window says so (endProgram), not
     // when the splash closes before the main window is shown.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -36,6 +36,80 @@ public:
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
 
+// Refits a view's columns to their shares whenever its visible width changes.
+class ColumnShares : public QObject
+{
+public:
+    static constexpr QLatin1StringView kName{"_columnShares"};
+
+    ColumnShares(QTableView *view, const QList<double> &shares)
+        : QObject(view), m_view(view), m_shares(shares)
+    {
+        setObjectName(kName);
+        view->viewport()->installEventFilter(this);
+        fit();
+    }
+
+    void setShares(const QList<double> &shares)
+    {
+        m_shares = shares;
+        fit();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+            fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void fit()
+    {
+        QHeaderView *header = m_view->horizontalHeader();
+        const int width = m_view->viewport()->width();
+        const int count = qMin(int(m_shares.size()), header->count());
+        QList<int> widths(count, 0);
+        QList<int> needs(count, 0);
+        int missing = 0;
+        int spare = 0;
+        for (int c = 0; c < count; ++c) {
+            if (header->isSectionHidden(c))
+                continue;
+            needs[c] = header->sectionSizeHint(c);
+            widths[c] = qRound(width * m_shares.at(c));
+            missing += qMax(0, needs[c] - widths[c]);
+            widths[c] = qMax(widths[c], needs[c]);
+            spare += widths[c] - needs[c];
+        }
+        // What the short columns need more is taken from the others, each
+        // giving in proportion to its spare; the pixels left by rounding
+        // down come from the first that still have spare.
+        const int taken = qMin(missing, spare);
+        QList<int> spares(count, 0);
+        int given = 0;
+        for (int c = 0; c < count; ++c) {
+            spares[c] = widths[c] - needs[c];
+            const int cut = spare > 0 ? int(qint64(taken) * spares[c] / spare) : 0;
+            widths[c] -= cut;
+            spares[c] -= cut;
+            given += cut;
+        }
+        for (int c = 0; c < count && given < taken; ++c) {
+            const int cut = qMin(spares[c], taken - given);
+            widths[c] -= cut;
+            given += cut;
+        }
+        for (int c = 0; c < count; ++c) {
+            if (!header->isSectionHidden(c))
+                header->resizeSection(c, widths[c]);
+        }
+    }
+
+    QTableView *m_view;
+    QList<double> m_shares;
+};
+
 Opener &opener()
 {
     static Opener current;
@@ -164,9 +238,23 @@ void AdjustFLEXColumns(QTableWidget *grid, const QStringList &captions,
             const int width = widthsTwips.at(i);
             grid->setColumnHidden(i, width <= 0);
             if (width > 0)
-                grid->setColumnWidth(i, twipsToPixels(grid, width));
+                setSectionWidth(grid->horizontalHeader(), i, twipsToPixels(grid, width));
         }
     }
+}
+
+void setSectionWidth(QHeaderView *header, int section, int pixels)
+{
+    header->resizeSection(section, qMax(pixels, header->sectionSizeHint(section)));
+}
+
+void shareColumns(QTableView *view, const QList<double> &shares)
+{
+    if (auto *kept = dynamic_cast<ColumnShares *>(
+            view->findChild<QObject *>(ColumnShares::kName, Qt::FindDirectChildrenOnly)))
+        kept->setShares(shares);
+    else
+        new ColumnShares(view, shares);
 }
 
 void setRightAlignFLEXColumns(QTableWidget *grid, int from, int upto)
@@ -349,7 +437,7 @@ void ListView_Header(QTreeWidget *list, const QStringList &captions,
         const int width = widthsTwips.at(i);
         list->setColumnHidden(i, width <= 0);
         if (width > 0)
-            list->setColumnWidth(i, twipsToPixels(list, width));
+            setSectionWidth(list->header(), i, twipsToPixels(list, width));
     }
 }
 

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class QHeaderView;
+class QTableView;
 class QTableWidget;
 class QTableWidgetItem;
 class QTreeWidget;
@@ -37,6 +39,16 @@ void AdjustFLEXColumns(QTableWidget *grid, const QStringList &captions,
                        const QList<int> &widthsTwips = {}, bool fontBold = false,
                        int fontSize = 8, const QColor &fontColor = Qt::black,
                        bool alignLeft = false);
+
+// Gives section `section` of a list's header `pixels` of width, or more where
+// its caption needs more to be read whole.
+void setSectionWidth(QHeaderView *header, int section, int pixels);
+
+// Keeps the first columns of `view` at the given shares of the width it
+// shows, again whenever that width changes. No column is narrower than its
+// caption: what a short column needs more is taken from the others in
+// proportion to what they have beyond their captions.
+void shareColumns(QTableView *view, const QList<double> &shares);
 
 // Right-aligns columns `from` through `upto`.
 void setRightAlignFLEXColumns(QTableWidget *grid, int from, int upto);

@@ -106,10 +106,19 @@ QComboBox *comboOfPopup(QWidget *widget)
     return nullptr;
 }
 
+// The fields that show the colour now: the one with the focus, and one per
+// window at the back.
+QList<QPointer<QWidget>> &coloured()
+{
+    static QList<QPointer<QWidget>> fields;
+    return fields;
+}
+
 void colour(QWidget *c)
 {
     if (c->property(kSavedPalette).isValid())
         return;
+    coloured().append(c);
     c->setProperty(kSavedPalette, QVariant::fromValue(c->palette()));
     c->setProperty(kHadPalette, c->testAttribute(Qt::WA_SetPalette));
     QPalette palette = c->palette();
@@ -120,6 +129,7 @@ void colour(QWidget *c)
 
 void uncolour(QWidget *c)
 {
+    coloured().removeAll(c);
     const QVariant saved = c->property(kSavedPalette);
     if (!saved.isValid())
         return;
@@ -157,8 +167,25 @@ void enterFrom(QWidget *control)
         focusNextField(control);
 }
 
+// The focus arrived at `widget`: a field of the same window that still shows
+// the colour lost the focus while its window was not active (a message box
+// was open) and got no word of it.
+void uncolourOthers(QWidget *widget)
+{
+    if (widget->window()->windowType() == Qt::Popup)
+        return;
+    const QWidget *c = controlOf(widget);
+    const QList<QPointer<QWidget>> fields = coloured();
+    for (QWidget *other : fields) {
+        if (other && other != c && other->window() == widget->window() && !other->isAncestorOf(c))
+            uncolour(other);
+    }
+    coloured().removeAll(nullptr);
+}
+
 void focusIn(QWidget *widget, Qt::FocusReason reason)
 {
+    uncolourOthers(widget);
     QWidget *c = controlOf(widget);
     if (!isHighlightField(c) || insideItemView(c) || marked(c, widget, InputFilter::PlainFocus))
         return;
@@ -189,6 +216,8 @@ void focusIn(QWidget *widget, Qt::FocusReason reason)
 
 void focusOut(QWidget *widget, Qt::FocusReason reason)
 {
+    // A field whose window goes to the back keeps the colour: it still has
+    // the focus of that window.
     if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
         return;
     QWidget *c = controlOf(widget);
@@ -280,6 +309,17 @@ bool InputFilter::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusOut:
         if (watched->isWidgetType())
             focusOut(static_cast<QWidget *>(watched), static_cast<QFocusEvent *>(event)->reason());
+        break;
+    case QEvent::EnabledChange:
+    case QEvent::Hide:
+        // A field closed or hidden while it had the focus (a save that
+        // disables the fields while its message is shown) loses the colour
+        // with the focus it can no longer have.
+        if (watched->isWidgetType() && !event->spontaneous()) {
+            auto *w = static_cast<QWidget *>(watched);
+            if ((!w->isEnabled() || type == QEvent::Hide) && coloured().contains(w))
+                uncolour(w);
+        }
         break;
     default:
         break;

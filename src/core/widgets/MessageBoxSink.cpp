@@ -1,22 +1,47 @@
 #include "core/widgets/MessageBoxSink.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
+#include <QStyle>
+
+namespace {
+
+// A box of a short message ("Saved!") is narrower than its title bar needs:
+// the title, the icon before it and the buttons after it. The box is made
+// as wide as that, so the title is read whole.
+int exec(QMessageBox &box)
+{
+    const int titleBar = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const int wanted = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + 5 * titleBar;
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    return box.exec();
+}
+
+QMessageBox::Icon iconOf(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Information:
+        return QMessageBox::Information;
+    case MessageKind::Warning:
+        return QMessageBox::Warning;
+    case MessageKind::Critical:
+        return QMessageBox::Critical;
+    }
+    return QMessageBox::Information;
+}
+
+} // namespace
 
 void MessageBoxSink::show(MessageKind kind, const QString &text, const QString &title)
 {
-    QWidget *parent = QApplication::activeWindow();
-    switch (kind) {
-    case MessageKind::Information:
-        QMessageBox::information(parent, title, text);
-        break;
-    case MessageKind::Warning:
-        QMessageBox::warning(parent, title, text);
-        break;
-    case MessageKind::Critical:
-        QMessageBox::critical(parent, title, text);
-        break;
-    }
+    QMessageBox box(iconOf(kind), title, text, QMessageBox::Ok, QApplication::activeWindow());
+    exec(box);
 }
 
 Answer MessageBoxSink::ask(const QString &text, const QString &title, bool withCancel)
@@ -24,8 +49,9 @@ Answer MessageBoxSink::ask(const QString &text, const QString &title, bool withC
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
     if (withCancel)
         buttons |= QMessageBox::Cancel;
-    const auto pressed = QMessageBox::question(QApplication::activeWindow(), title, text, buttons,
-                                               QMessageBox::Yes);
+    QMessageBox box(QMessageBox::Question, title, text, buttons, QApplication::activeWindow());
+    box.setDefaultButton(QMessageBox::Yes);
+    const int pressed = exec(box);
     if (pressed == QMessageBox::Yes)
         return Answer::Yes;
     if (pressed == QMessageBox::No)

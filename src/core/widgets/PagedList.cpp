@@ -57,8 +57,8 @@ void PagedList::setColumnWidths(const QList<int> &widthsTwips)
         const int width = widthsTwips.at(c);
         setColumnHidden(c, width <= 0);
         if (width > 0)
-            setColumnWidth(c, qMax(ClassFlexGrid::twipsToPixels(this, width),
-                                   horizontalHeader()->sectionSizeHint(c)));
+            ClassFlexGrid::setSectionWidth(horizontalHeader(), c,
+                                           ClassFlexGrid::twipsToPixels(this, width));
     }
 }
 

@@ -21,9 +21,9 @@ public:
 
     PagedListModel *list() const { return m_model; }
 
-    // Column i takes width i, in twips, or the width its caption needs when
-    // that is more; 0 hides it. Set after the list's query, which lays the
-    // columns out afresh.
+    // Column i takes width i, in twips, or more where its caption needs it;
+    // 0 hides it. Set after the list's query, which lays the columns out
+    // afresh.
     void setColumnWidths(const QList<int> &widthsTwips);
 
     // The key of the row at `index`, and of the current row; invalid on the

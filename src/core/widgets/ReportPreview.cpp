@@ -7,9 +7,12 @@
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
+#include <QScreen>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -69,8 +72,24 @@ ReportPreview::ReportPreview(const Print::Report &report, QWidget *parent)
     layout->setSpacing(0);
     layout->addWidget(tools);
     layout->addWidget(m_view, 1);
-    resize(900, 1000);
+    fitOnScreen();
     m_view->fitToWidth();
+}
+
+void ReportPreview::fitOnScreen()
+{
+    // A page at its width wants 900 x 1000 pixels; a laptop's screen of 768
+    // rows holds less. The window, its title bar included, stays on the
+    // screen's free area, at its top and in the middle.
+    QScreen *shownOn = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (!shownOn)
+        return;
+    const QRect free = shownOn->availableGeometry();
+    const int border = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const QSize frame(2 * border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border);
+    const QSize size = QSize(900, 1000).boundedTo(free.size() - frame);
+    resize(size);
+    move(free.left() + (free.width() - size.width() - frame.width()) / 2, free.top());
 }
 
 ReportPreview *ReportPreview::open(const Print::Report &report, QWidget *parent)

@@ -45,6 +45,7 @@ public slots:
 
 private:
     void preparePrinter();
+    void fitOnScreen();
 
     Print::Report m_report;
     QPrinter m_printer;

@@ -310,6 +310,37 @@ QAbstractButton *cancelButtonOf(QWidget *widget)
     return nullptr;
 }
 
+namespace {
+
+bool takesTabFocus(const QWidget *w)
+{
+    return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && !w->focusProxy()
+           && w->isVisibleTo(w->window());
+}
+
+} // namespace
+
+bool focusFirstField(QWidget *window)
+{
+    if (!window)
+        return false;
+    QWidget *now = QApplication::focusWidget();
+    if (now && window->isAncestorOf(now))
+        return true;
+    QWidget *last = window->focusWidget();
+    if (last && window->isAncestorOf(last) && takesTabFocus(last)) {
+        last->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if (window->isAncestorOf(w) && takesTabFocus(w)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool focusNextField(QWidget *from)
 {
     if (!from)
@@ -321,8 +352,7 @@ bool focusNextField(QWidget *from)
     while ((w = w->nextInFocusChain()) && w != from) {
         if (form && form != w && !form->isAncestorOf(w))
             continue;
-        if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || !w->isEnabled()
-            || w->focusProxy() || !w->isVisibleTo(w->window()))
+        if (!takesTabFocus(w))
             continue;
         if (from->isAncestorOf(w) || w->isAncestorOf(from))
             continue; // the edit part of the same control

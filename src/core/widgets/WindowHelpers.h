@@ -77,6 +77,12 @@ QPushButton *defaultButtonOf(QWidget *widget);
 // can take the focus.
 bool focusNextField(QWidget *from);
 
+// Gives the focus to the control of `window` that last had it, where that one
+// can still take it (enabled, shown, reached by Tab), else to the first in tab
+// order that can; nothing changes while the focus is inside the window. False
+// when no control can take it.
+bool focusFirstField(QWidget *window);
+
 // The window a widget belongs to for these helpers: the nearest enclosing
 // top-level window, window inside the document area, or widget that was given
 // a cancel button.

@@ -74,19 +74,21 @@ FrmCompanyInfo::FrmCompanyInfo(AppState &state, QWidget *parent)
     // The company profile.
     QGroupBox *company = frame(QStringLiteral("-::- Company Information -::-"));
     auto *profile = new QGridLayout(company);
-    profile->addWidget(new QLabel(QStringLiteral("Company Type")), 0, 0);
-    auto *types = new QHBoxLayout;
-    types->addWidget(m_wholesale);
-    types->addWidget(m_retail);
-    types->addStretch();
-    profile->addLayout(types, 0, 1);
+    // The company type stands below the name, where Enter reaches it.
+    auto *types = new QWidget;
+    auto *typesLayout = new QHBoxLayout(types);
+    typesLayout->setContentsMargins(0, 0, 0, 0);
+    typesLayout->addWidget(m_wholesale);
+    typesLayout->addWidget(m_retail);
+    typesLayout->addStretch();
     const std::pair<const char *, QWidget *> fields[] = {
-        {"Company Name", m_companyName}, {"Contact No.", m_contactNo},
-        {"WhatsApp No.", m_contactNo1},  {"Mobile No.", m_mobileNo},
-        {"Fax No.", m_faxNo},            {"E-mail ID", m_emailId},
-        {"DL No.", m_webSite},           {"Address", m_address},
+        {"Company Name", m_companyName}, {"Company Type", types},
+        {"Contact No.", m_contactNo},    {"WhatsApp No.", m_contactNo1},
+        {"Mobile No.", m_mobileNo},      {"Fax No.", m_faxNo},
+        {"E-mail ID", m_emailId},        {"DL No.", m_webSite},
+        {"Address", m_address},
     };
-    int row = 1;
+    int row = 0;
     for (const auto &[caption, box] : fields) {
         auto *label = new QLabel(QString::fromLatin1(caption));
         profile->addWidget(label, row, 0, box == m_address ? Qt::AlignTop : Qt::Alignment());

@@ -6,6 +6,7 @@
 #include "support/XlsxReader.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -127,6 +128,48 @@ TEST(ListHeader, WidthsInTwipsAndHiddenColumns)
     const int width = grid.columnWidth(1);
     ClassFlexGrid::AdjustFLEXColumns(&grid, {"Sr.", "Item", "Code"}, {5000});
     EXPECT_EQ(grid.columnWidth(1), width) << "a single width changes nothing";
+}
+
+TEST(ListHeader, ACaptionWiderThanItsWidthWidensItsColumn)
+{
+    QTreeWidget list;
+    ClassFlexGrid::ListView_Header(&list, {"Sr.", "Company Contact No."}, {720, 720});
+    EXPECT_EQ(list.columnWidth(0), list.logicalDpiX() / 2);
+    EXPECT_GE(list.columnWidth(1), list.header()->sectionSizeHint(1));
+    EXPECT_GT(list.columnWidth(1), list.logicalDpiX() / 2);
+
+    QTableWidget grid;
+    ClassFlexGrid::AdjustFLEXColumns(&grid, {"Sr.", "Company Contact No."}, {720, 720}, true, 9);
+    EXPECT_EQ(grid.columnWidth(0), grid.logicalDpiX() / 2);
+    EXPECT_GE(grid.columnWidth(1), grid.horizontalHeader()->sectionSizeHint(1))
+        << "measured in the caption's own bold font";
+}
+
+// Shares of the width a grid shows: kept as the grid is resized; a column
+// whose caption needs more than its share takes it from the others in
+// proportion to what they have beyond their captions.
+TEST(ListHeader, ColumnsKeepTheirSharesAndTheirCaptionsWhole)
+{
+    QTableWidget grid(0, 3);
+    grid.setHorizontalHeaderLabels({"A", "B", "Company Contact No."});
+    grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid.resize(600, 200);
+    grid.show();
+    ClassFlexGrid::shareColumns(&grid, {0.5, 0.25, 0.25});
+    const int width = grid.viewport()->width();
+    EXPECT_NEAR(grid.columnWidth(0), width / 2, 1);
+    EXPECT_NEAR(grid.columnWidth(2), width / 4, 1);
+
+    grid.resize(240, 200);
+    QCoreApplication::processEvents();
+    QHeaderView *header = grid.horizontalHeader();
+    const int narrow = grid.viewport()->width();
+    EXPECT_EQ(grid.columnWidth(2), header->sectionSizeHint(2));
+    EXPECT_LE(grid.columnWidth(0) + grid.columnWidth(1) + grid.columnWidth(2), narrow + 1)
+        << "the others gave what the caption needed";
+    EXPECT_GT(grid.columnWidth(0), grid.columnWidth(1)) << "each in proportion to its spare";
+    EXPECT_GE(grid.columnWidth(1), header->sectionSizeHint(1));
 }
 
 class FilledLists : public DatabaseFixture, public ::testing::Test

@@ -1,0 +1,601 @@
+// Every registered window as a shopkeeper meets it: hosted by the main window
+// on a laptop's screen of 1366 x 768 (the offscreen screen of this test
+// binary), read, typed into and walked with Enter.
+#include "core/AppState.h"
+#include "core/Startup.h"
+#include "core/print/Report.h"
+#include "core/widgets/InputFilter.h"
+#include "core/widgets/OpenedWithValues.h"
+#include "core/widgets/ReportPreview.h"
+#include "core/widgets/WindowHelpers.h"
+#include "core/widgets/WindowRegistry.h"
+#include "shell/FrmLogin.h"
+#include "shell/FrmMain.h"
+#include "shell/ProgramWindows.h"
+#include "support/ScriptedMessages.h"
+#include "support/TestDatabase.h"
+#include "support/WindowProbe.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+QString describe(const QWidget *w, const QString &text)
+{
+    return QStringLiteral("%1 %2 \"%3\"")
+        .arg(QLatin1String(w->metaObject()->className()), w->objectName(), text);
+}
+
+// The width a push button needs to show its caption whole: the caption as
+// drawn (a mnemonic's & is not), its icon, and the style's padding.
+int neededWidth(const QPushButton *button)
+{
+    QStyleOptionButton empty;
+    empty.initFrom(button);
+    empty.features = QStyleOptionButton::None;
+    const QSize text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
+    int width = text.width();
+    if (!button->icon().isNull())
+        width += button->iconSize().width() + 4;
+    return button->style()
+        ->sizeFromContents(QStyle::CT_PushButton, &empty, QSize(width, text.height()), button)
+        .width();
+}
+
+// Every label, button, check box, radio button and frame of `window` shown
+// narrower than its text, and every list caption wider than its column.
+QStringList clipped(QWidget *window)
+{
+    QStringList found;
+    const auto note = [&](const QWidget *w, const QString &text, int has, int needs) {
+        found << QStringLiteral("%1: %2 < %3").arg(describe(w, text)).arg(has).arg(needs);
+    };
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisible())
+            continue;
+        if (auto *label = qobject_cast<QLabel *>(w)) {
+            if (label->text().isEmpty())
+                continue;
+            if (label->wordWrap()) {
+                const int needs = label->heightForWidth(label->width());
+                if (label->height() < needs)
+                    note(label, label->text(), label->height(), needs);
+            } else if (label->width() < label->minimumSizeHint().width()) {
+                note(label, label->text(), label->width(), label->minimumSizeHint().width());
+            }
+        } else if (auto *button = qobject_cast<QPushButton *>(w)) {
+            if (!button->text().isEmpty() && button->width() < neededWidth(button))
+                note(button, button->text(), button->width(), neededWidth(button));
+        } else if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)) {
+            const auto *option = static_cast<QAbstractButton *>(w);
+            if (option->width() < option->minimumSizeHint().width())
+                note(option, option->text(), option->width(), option->minimumSizeHint().width());
+        } else if (auto *frame = qobject_cast<QGroupBox *>(w)) {
+            if (frame->width() < frame->minimumSizeHint().width())
+                note(frame, frame->title(), frame->width(), frame->minimumSizeHint().width());
+        } else if (auto *header = qobject_cast<QHeaderView *>(w)) {
+            if (header->orientation() != Qt::Horizontal || !header->model())
+                continue;
+            for (int section = 0; section < header->count(); ++section) {
+                const QString caption =
+                    header->model()->headerData(section, Qt::Horizontal).toString();
+                if (header->isSectionHidden(section) || caption.trimmed().isEmpty())
+                    continue;
+                if (header->sectionSize(section) < header->sectionSizeHint(section))
+                    note(header->parentWidget(), caption, header->sectionSize(section),
+                         header->sectionSizeHint(section));
+            }
+        }
+    }
+    return found;
+}
+
+// A control the user types into or picks with: not a button, not a list.
+bool isField(const QWidget *w)
+{
+    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w)
+           || qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QPlainTextEdit *>(w)
+           || qobject_cast<const QTextEdit *>(w) || qobject_cast<const QCheckBox *>(w)
+           || qobject_cast<const QRadioButton *>(w);
+}
+
+// The field a focused widget is part of: the combo box of its edit part or of
+// its open list, the spin box of its edit part.
+QWidget *fieldOf(QWidget *w)
+{
+    if (!w)
+        return nullptr;
+    for (QWidget *p = w; p; p = p->parentWidget()) {
+        if (qobject_cast<QComboBox *>(p) || qobject_cast<QAbstractSpinBox *>(p))
+            return p;
+        if (p->isWindow() && p->windowType() != Qt::Popup)
+            break;
+    }
+    return w;
+}
+
+bool takesFocus(const QWidget *w, const QWidget *window)
+{
+    return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled()
+           && w->isVisibleTo(window) && !w->focusProxy() && isField(w)
+           && !qobject_cast<const QComboBox *>(w->parentWidget())
+           && !qobject_cast<const QAbstractSpinBox *>(w->parentWidget());
+}
+
+// The fields of `window` in its tab chain that can take the focus now. The
+// option buttons of one group are one stop, as Tab knows them: the first of
+// them (the arrow keys move between them).
+QList<QWidget *> tabChain(QWidget *window)
+{
+    QList<QWidget *> chain;
+    for (QWidget *w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+        if (!window->isAncestorOf(w) || !takesFocus(w, window) || chain.contains(w))
+            continue;
+        const auto *option = qobject_cast<QRadioButton *>(w);
+        const bool groupSeen = option && option->autoExclusive()
+                               && std::any_of(chain.begin(), chain.end(), [&](QWidget *seen) {
+                                      return qobject_cast<QRadioButton *>(seen)
+                                             && seen->parentWidget() == w->parentWidget();
+                                  });
+        if (!groupSeen)
+            chain << w;
+    }
+    return chain;
+}
+
+// Whether `chain` takes its fields in the order they stand on screen, top to
+// bottom and left to right as laid out: wherever a gap runs from top to
+// bottom between the fields, the chain takes those on its left first; or
+// wherever a gap runs across, those above it first; each side read the same
+// way within. Fields in a grid may so be taken column by column or row by
+// row (passedOver finds a column left while a field below waits).
+bool followsScreen(QWidget *window, const QList<QWidget *> &chain)
+{
+    if (chain.size() <= 1)
+        return true;
+    const auto place = [window](QWidget *w) {
+        return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+    };
+    bool gapFound = false;
+    for (bool acrossX : {true, false}) {
+        const auto start = [&](QWidget *w) { return acrossX ? place(w).left() : place(w).top(); };
+        const auto end = [&](QWidget *w) { return acrossX ? place(w).right() : place(w).bottom(); };
+        QList<QWidget *> sorted = chain;
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [&](QWidget *a, QWidget *b) { return start(a) < start(b); });
+        int reached = end(sorted.first());
+        for (qsizetype i = 1; i < sorted.size(); ++i) {
+            if (start(sorted.at(i)) > reached) {
+                gapFound = true;
+                const QList<QWidget *> before = chain.mid(0, i);
+                if (std::is_permutation(before.begin(), before.end(), sorted.begin())
+                    && followsScreen(window, before) && followsScreen(window, chain.mid(i)))
+                    return true;
+            }
+            reached = std::max(reached, end(sorted.at(i)));
+        }
+    }
+    if (gapFound)
+        return false;
+    // Fields that overlap across and down: from the top.
+    return std::is_sorted(chain.begin(), chain.end(),
+                          [&](QWidget *a, QWidget *b) { return place(a).top() < place(b).top(); });
+}
+
+// The first step of `chain` that passes over a field standing right below
+// the one it leaves, as "from -> to (passing over)"; empty when there is none.
+// A step across to the next field of the same row is no such step, nor is the
+// step from the last field of a row to the next row.
+std::string passedOver(QWidget *window, const QList<QWidget *> &chain)
+{
+    const auto place = [window](QWidget *w) {
+        return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+    };
+    const auto sameRow = [&](QWidget *a, QWidget *b) {
+        return place(a).top() <= place(b).bottom() && place(b).top() <= place(a).bottom();
+    };
+    for (qsizetype i = 0; i + 1 < chain.size(); ++i) {
+        QWidget *from = chain.at(i);
+        QWidget *to = chain.at(i + 1);
+        const QList<QWidget *> ahead = chain.mid(i + 1);
+        if (sameRow(from, to) && place(to).left() > place(from).right())
+            continue;
+        const bool rowDone = std::none_of(ahead.begin(), ahead.end(), [&](QWidget *w) {
+            return sameRow(from, w) && place(w).left() > place(from).right();
+        });
+        if (rowDone && place(to).top() > place(from).bottom())
+            continue;
+        QWidget *below = nullptr;
+        for (QWidget *w : ahead) {
+            const QRect r = place(w);
+            if (r.top() > place(from).bottom() && r.left() <= place(from).right()
+                && place(from).left() <= r.right() && (!below || r.top() < place(below).top()))
+                below = w;
+        }
+        if (below && below != to)
+            return (from->objectName() + QStringLiteral(" -> ") + to->objectName()
+                    + QStringLiteral(" (passing over ") + below->objectName() + QStringLiteral(")"))
+                .toStdString();
+    }
+    return {};
+}
+
+// The object names, as one text the failures print; with `window`, each
+// with its place.
+std::string names(const QList<QWidget *> &widgets, QWidget *window = nullptr)
+{
+    QStringList names;
+    for (const QWidget *w : widgets) {
+        const QPoint at = window ? w->mapTo(window, QPoint(0, 0)) : QPoint();
+        names << (window ? QStringLiteral("%1 (%2,%3)").arg(w->objectName()).arg(at.x()).arg(at.y())
+                         : w->objectName());
+    }
+    return names.join(QStringLiteral(", ")).toStdString();
+}
+
+std::string focusName()
+{
+    QWidget *field = fieldOf(QApplication::focusWidget());
+    return field ? field->objectName().toStdString() : "(nothing)";
+}
+
+QColor base(const QWidget *w)
+{
+    return w->palette().color(QPalette::Base);
+}
+
+// Shows each message in a real box that closes itself, so the window behind
+// loses its activation as with a user at the keyboard. The window system
+// gives it back later, after the program has gone on (reactivate()).
+class RealBoxes : public MessageSink
+{
+public:
+    RealBoxes() { m_previous = Messages::setSink(this); }
+    ~RealBoxes() override { Messages::setSink(m_previous); }
+
+    void show(MessageKind, const QString &text, const QString &) override
+    {
+        m_shown << text;
+        QWidget *behind = QApplication::activeWindow();
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Quorry Tesselin"), text,
+                        QMessageBox::Ok, behind);
+        QTimer::singleShot(0, &box, [&box] {
+            QApplication::setActiveWindow(&box);
+            box.accept();
+        });
+        box.exec();
+        m_behind = behind;
+    }
+    // The window system activates the window behind the last box again.
+    void reactivate()
+    {
+        if (m_behind)
+            QApplication::setActiveWindow(m_behind);
+        settle();
+    }
+    Answer ask(const QString &text, const QString &, bool) override
+    {
+        m_shown << text;
+        return Answer::Yes;
+    }
+
+    const QStringList &shown() const { return m_shown; }
+
+private:
+    MessageSink *m_previous = nullptr;
+    QPointer<QWidget> m_behind;
+    QStringList m_shown;
+};
+
+} // namespace
+
+class ProgramWindows : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InputFilter::install(); // as the program runs
+        AppState &state = appState();
+        state.AppFolder = fixture.folder();
+        ASSERT_TRUE(OpenDatabase(state).ok());
+        WindowRegistry::instance().clear();
+        registerProgramWindows();
+    }
+
+    void TearDown() override
+    {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        if (main)
+            main->mdiArea()->closeAllSubWindows();
+        settle();
+        main.reset();
+        WindowRegistry::instance().clear();
+        AppState &state = appState();
+        state.LoggedIn = false;
+        state.DbConnection.reset();
+    }
+
+    // The program's main window, shown maximised (or left at its restored
+    // size, as where no window manager maximises it), the administrator
+    // logged in, the side bar in its place.
+    void startProgram(bool maximised = true)
+    {
+        main = std::make_unique<FrmMain>(appState());
+        main->applyLoggedOffMenus();
+        if (maximised)
+            main->showMaximized();
+        else
+            main->show();
+        settle();
+        FrmLogin *login = main->loginDialog();
+        ASSERT_NE(login, nullptr);
+        login->txtUser()->setText(QStringLiteral("admin"));
+        login->txtPassword()->setText(QStringLiteral("admin"));
+        login->cmdOK()->click();
+        settle();
+        ASSERT_TRUE(appState().LoggedIn);
+        QApplication::setActiveWindow(main.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    }
+
+    // Opens the window as the menus do. A window of its own (the ship-to
+    // window) shows for a party.
+    QWidget *open(const QString &name)
+    {
+        const QWidgetList before = QApplication::topLevelWidgets();
+        QWidget *window = WindowRegistry::instance().open(
+            name, {{OpenValue::ShipToParty, QStringLiteral("Ram Traders")}});
+        settle();
+        for (QWidget *shown : QApplication::topLevelWidgets()) {
+            if (!window && !before.contains(shown) && shown->isVisible()) {
+                window = shown;
+                EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << name.toStdString();
+            }
+        }
+        return window;
+    }
+
+    void close(QWidget *window)
+    {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        const bool own = window->isWindow();
+        closeWindow(window);
+        // The window system makes the main window active again.
+        if (own && main)
+            QApplication::setActiveWindow(main.get());
+        settle();
+    }
+
+    TestDatabase fixture;
+    ScriptedMessages messages;
+    std::unique_ptr<FrmMain> main;
+};
+
+TEST_F(ProgramWindows, NothingIsClippedOnALaptopsScreen)
+{
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1366, 768));
+    // Maximised, every window fits the document area whole. Left at its
+    // restored size, the main window is smaller than some windows: they keep
+    // their size and the area scrolls, but none is squeezed.
+    for (const bool maximised : {true, false}) {
+        SCOPED_TRACE(maximised ? "maximised" : "at the restored size");
+        startProgram(maximised);
+        QStringList windows = WindowRegistry::instance().names();
+        windows.sort();
+        for (const QString &name : windows) {
+            QWidget *window = open(name);
+            ASSERT_NE(window, nullptr) << name.toStdString();
+            const QStringList cut = clipped(window);
+            EXPECT_TRUE(cut.isEmpty())
+                << name.toStdString() << ":\n  " << cut.join(QStringLiteral("\n  ")).toStdString();
+            if (window->isWindow()) {
+                EXPECT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry()))
+                    << name.toStdString();
+            } else if (maximised) {
+                auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+                ASSERT_NE(sub, nullptr) << name.toStdString();
+                EXPECT_TRUE(main->mdiArea()->viewport()->rect().contains(sub->geometry()))
+                    << name.toStdString();
+            }
+            close(window);
+        }
+        main->mdiArea()->closeAllSubWindows();
+        main.reset();
+        settle();
+    }
+}
+
+TEST_F(ProgramWindows, AReportPreviewFitsTheScreen)
+{
+    startProgram();
+    Print::Report report(QStringLiteral("Stock List"));
+    for (int line = 1; line <= 80; ++line)
+        report.addBand().appendText(QStringLiteral("Item %1").arg(line),
+                                    Print::font(QStringLiteral("Arial"), 10));
+    ReportPreview *preview = ReportPreview::open(report, main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+    const QRect screen = preview->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(preview->frameGeometry()))
+        << preview->frameGeometry().width() << "x" << preview->frameGeometry().height() << "+"
+        << preview->frameGeometry().x() << "+" << preview->frameGeometry().y();
+    EXPECT_TRUE(clipped(preview).isEmpty());
+    preview->close();
+}
+
+// The entry windows: the focus where the user starts typing, and Enter moving
+// through the fields in the order they stand on screen.
+struct EntryWindow
+{
+    const char *name;
+    const char *startButton; // the button that opens the fields, when they open closed
+    const char *firstField;
+};
+
+TEST_F(ProgramWindows, TheFocusStartsInTheFirstFieldAndEnterFollowsTheScreen)
+{
+    const EntryWindow windows[] = {
+        {"FrmUnitMaster", nullptr, "TxtUnit"},
+        {"FrmTaxes", nullptr, "TxtDescription"},
+        {"FrmLocation", nullptr, "TxtLocation"},
+        {"FrmItems", "CmdAdd", "CmbCategory"},
+        {"frmItemProduct", nullptr, "CmbCategory"},
+        {"FrmLedgerEntry", "CmdAdd", "Combo1"},
+        {"frmNewGroup", nullptr, "txtgName"},
+        {"FrmSupplier", "CmdAdd", "TxtName"},
+        {"FrmAddressBook", nullptr, "TxtCompanyName"},
+        {"FrmPartyAddresses", nullptr, "TxtShipCity"},
+        {"FrmEnvelop", nullptr, "CmbCustomer"},
+        {"FrmCompanyInfo", nullptr, "TxtCompanyName"},
+        {"FrmNewUser", nullptr, "CmbUserName"},
+        {"frmFinancialYear", nullptr, "DTPFrom"},
+    };
+    startProgram();
+    for (const EntryWindow &entry : windows) {
+        SCOPED_TRACE(entry.name);
+        QWidget *window = open(QLatin1String(entry.name));
+        ASSERT_NE(window, nullptr);
+        if (entry.startButton) {
+            // Opened for browsing: the fields are closed, and the button that
+            // opens them has the focus, so Enter starts typing.
+            EXPECT_EQ(focusName(), std::string(entry.startButton));
+            click(window, entry.startButton);
+            settle();
+        }
+        EXPECT_EQ(focusName(), std::string(entry.firstField));
+
+        const QList<QWidget *> chain = tabChain(window);
+        ASSERT_FALSE(chain.isEmpty());
+        EXPECT_EQ(chain.first()->objectName().toStdString(), entry.firstField);
+        EXPECT_TRUE(followsScreen(window, chain)) << names(chain, window);
+        EXPECT_EQ(passedOver(window, chain), "") << names(chain, window);
+
+        // Enter (Tab in a box of several lines) from field to field, up to a
+        // field where Enter presses a button (saves) by design.
+        QList<QWidget *> walked{fieldOf(QApplication::focusWidget())};
+        while (walked.size() < chain.size() && !defaultButtonOf(walked.last())) {
+            const bool lines = qobject_cast<QPlainTextEdit *>(walked.last())
+                               || qobject_cast<QTextEdit *>(walked.last());
+            QTest::keyClick(QApplication::focusWidget(), lines ? Qt::Key_Tab : Qt::Key_Return);
+            settle();
+            QWidget *now = fieldOf(QApplication::focusWidget());
+            if (!now || !isField(now))
+                break;
+            walked << now;
+        }
+        EXPECT_EQ(names(walked), names(chain.mid(0, walked.size())));
+        // The walk ends at the last field, at a field where Enter saves, or
+        // where the chain goes on to the buttons.
+        EXPECT_TRUE(walked.size() == chain.size() || defaultButtonOf(walked.last())
+                    || qobject_cast<QPushButton *>(QApplication::focusWidget()))
+            << "Enter stopped at " << walked.last()->objectName().toStdString();
+        close(window);
+    }
+}
+
+// A small window opened in front of the maximised ledger keeps its size; when
+// it closes, the ledger has the keyboard again: after a save closed its
+// fields, Esc reaches it and closes it.
+TEST_F(ProgramWindows, TheWindowBehindTakesTheKeyboardBack)
+{
+    startProgram();
+    QWidget *ledger = open(QStringLiteral("FrmLedgerEntry"));
+    ASSERT_NE(ledger, nullptr);
+    QPointer<QMdiSubWindow> ledgerSub = qobject_cast<QMdiSubWindow *>(ledger->parentWidget());
+    ASSERT_TRUE(ledgerSub && ledgerSub->isMaximized());
+    click(ledger, "CmdAdd");
+    child<QWidget>(ledger, "TxtMaxDays")->setFocus();
+    messages.answer(Answer::Yes); // "Want to continue?"
+    click(ledger, "CmdCancel"); // the fields close under the focus
+
+    QWidget *units = open(QStringLiteral("FrmUnitMaster"));
+    ASSERT_NE(units, nullptr);
+    auto *unitsSub = qobject_cast<QMdiSubWindow *>(units->parentWidget());
+    EXPECT_FALSE(unitsSub->isMaximized());
+    EXPECT_EQ(unitsSub->size(), unitsSub->minimumSize()) << "a window of fixed size";
+    EXPECT_EQ(focusName(), "TxtUnit");
+    close(units);
+
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), ledgerSub.data());
+    EXPECT_EQ(focusName(), "CmdAdd");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(ledgerSub.isNull()) << "Esc closed the ledger";
+}
+
+TEST_F(ProgramWindows, TheFocusColourLeavesThePasswordAfterAFailedLogin)
+{
+    FrmLogin login(appState());
+    ASSERT_TRUE(login.load().ok());
+    login.show();
+    QApplication::setActiveWindow(&login);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&login));
+    const QColor plain = base(login.txtPassword());
+    RealBoxes boxes;
+
+    login.txtUser()->setText(QStringLiteral("admin"));
+    login.txtPassword()->setFocus();
+    QTest::keyClicks(login.txtPassword(), QStringLiteral("wrong"));
+    EXPECT_EQ(base(login.txtPassword()), InputFilter::focusColour());
+    QTest::keyClick(login.txtPassword(), Qt::Key_Return);
+    boxes.reactivate();
+
+    EXPECT_EQ(boxes.shown().join(QLatin1Char('|')).toStdString(),
+              "Invalid User Name Or Password, try again!");
+    EXPECT_TRUE(login.txtUser()->hasFocus());
+    EXPECT_EQ(base(login.txtUser()), InputFilter::focusColour());
+    EXPECT_EQ(base(login.txtPassword()), plain);
+}
+
+TEST_F(ProgramWindows, TheFocusColourLeavesAFieldTheSaveCloses)
+{
+    startProgram();
+    QWidget *ledger = open(QStringLiteral("FrmLedgerEntry"));
+    ASSERT_NE(ledger, nullptr);
+    click(ledger, "CmdAdd");
+    auto *group = child<QComboBox>(ledger, "Combo1");
+    ASSERT_GT(group->count(), 0);
+    type(ledger, "Combo1", group->itemText(0));
+    type(ledger, "TxtName", QStringLiteral("Ram Traders"));
+    type(ledger, "TxtCity", QStringLiteral("Agra"));
+    type(ledger, "TxtAddress", QStringLiteral("12 Mall Road"));
+    auto *discount = child<QLineEdit>(ledger, "TxtMaxDays");
+    const QColor plain = discount->palette().color(QPalette::Disabled, QPalette::Base);
+    discount->setFocus();
+    EXPECT_EQ(base(discount), InputFilter::focusColour());
+
+    RealBoxes boxes;
+    QTest::keyClick(discount, Qt::Key_Return); // from the last field Enter saves
+    boxes.reactivate();
+    EXPECT_EQ(boxes.shown().join(QLatin1Char('|')).toStdString(), "Saved!");
+    EXPECT_FALSE(discount->isEnabled());
+    EXPECT_EQ(base(discount), plain) << "shown as any closed field";
+    // The window has the keyboard again: Enter adds the next, Esc closes it.
+    EXPECT_EQ(focusName(), "CmdAdd");
+}
