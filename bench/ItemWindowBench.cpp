@@ -18,6 +18,7 @@
 // It prints; it never asserts. The shops are written on the first run and
 // kept in the build folder; each run works on fresh copies of them.
 
+#include "BenchTiming.h"
 #include "GeneratedShop.h"
 
 #include "core/AppState.h"
@@ -47,19 +48,8 @@ namespace {
 
 constexpr int kRounds = 9;
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-double timed(const std::function<void()> &work)
-{
-    QElapsedTimer clock;
-    clock.start();
-    work();
-    return clock.nsecsElapsed() / 1e6;
-}
+using BenchTiming::median;
+using BenchTiming::timed;
 
 // What the process holds, after what was freed is handed back, so that a
 // window does not seem to cost less for the memory an earlier one left.

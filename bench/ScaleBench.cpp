@@ -15,6 +15,7 @@
 // It prints; it never asserts. The shops are written on the first run (about
 // a minute) and kept in the build folder; each run works on fresh copies.
 
+#include "BenchTiming.h"
 #include "GeneratedShop.h"
 
 #include "accounts/LedgerAccounts.h"
@@ -47,20 +48,8 @@ struct Shop
     QString path;
 };
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-// Milliseconds one call of `work` takes.
-double timed(const std::function<void()> &work)
-{
-    QElapsedTimer clock;
-    clock.start();
-    work();
-    return clock.nsecsElapsed() / 1e6;
-}
+using BenchTiming::median;
+using BenchTiming::timed;
 
 std::unique_ptr<Database> openShop(const Shop &shop)
 {
