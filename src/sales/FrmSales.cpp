@@ -362,7 +362,9 @@ bool FrmSales::eventFilter(QObject *watched, QEvent *event)
     const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
     if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
         return QWidget::eventFilter(watched, event);
-    if (watched == m_description) {
+    if (watched == m_quantity && in) {
+        RemQty();
+    } else if (watched == m_description) {
         // The item name searches while it has the focus; a pick fills it
         // after it has lost the focus, and so starts no search.
         m_searchTyping = in;
@@ -415,6 +417,8 @@ void FrmSales::newInvoice()
     }
     showBill();
     fillTaxLists();
+    // The first line tax type's rate prices the lines to come.
+    lineTaxChanged();
     // The number is the series', never typed; every line carries its own
     // tax type, so the bill's is not chosen.
     m_billNo->setEnabled(false);
@@ -637,6 +641,7 @@ void FrmSales::buildLineEditor()
             [this](const QVariant &, const QVariantList &fields) { itemPicked(fields); });
     m_editor->installEventFilter(this);
     m_description->installEventFilter(this);
+    m_quantity->installEventFilter(this);
     m_batchNo->setMaxLength(20);
 
     // The sale-order frame: the lines of the order the slip draws on.
