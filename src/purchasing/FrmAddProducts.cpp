@@ -162,7 +162,7 @@ void FrmAddProducts::buildWindow()
     setCaptions(m_lines,
                 {QStringLiteral("Category"), QStringLiteral("Code"), QStringLiteral("Description"),
                  QStringLiteral("Quantity")},
-                {});
+                {3});
     ClassFlexGrid::shareColumns(m_lines, {1 / 4.1, 1 / 4.1, 1 / 4.0, 1 / 4.2});
     m_stock = grid("GridProductsInStock");
     setCaptions(m_stock,
