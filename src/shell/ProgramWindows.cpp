@@ -2,6 +2,7 @@
 
 #include "accounts/AccountsWindows.h"
 #include "masters/MastersWindows.h"
+#include "purchasing/PurchasingWindows.h"
 #include "sales/SalesWindows.h"
 #include "shell/admin/AdminWindows.h"
 
@@ -11,4 +12,5 @@ void registerProgramWindows()
     registerMastersWindows();
     registerAccountsWindows();
     registerSalesWindows();
+    registerPurchasingWindows();
 }
