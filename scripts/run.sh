@@ -6,7 +6,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 # Only what this script may start is built: the program and the tool that
 # writes a new database. The tests and benchmarks are built by scripts/test.sh.
-bash "$here/scripts/build.sh" quorry-tesselin tesselin-newdb
+bash "$here/scripts/build.sh" quorry-tesselin tesselin-newdb TesselinUpdater
 data="${TESSELIN_DATA:-$HOME/QuorryTesselin}"
 mkdir -p "$data"
 if [ ! -f "$data/Database.mdb" ]; then
