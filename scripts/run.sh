@@ -5,9 +5,9 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 # Only what this script may start is built, optimised and without debug
-# information, in a folder of its own: the program and the tool that writes a
-# new database. The tests and benchmarks are built by scripts/test.sh.
-bash "$here/scripts/build.sh" --release quorry-tesselin tesselin-newdb
+# information, in a folder of its own: the program, the tool that writes a
+# new database and the update program. The tests and benchmarks are built by scripts/test.sh.
+bash "$here/scripts/build.sh" --release quorry-tesselin tesselin-newdb TesselinUpdater
 data="${TESSELIN_DATA:-$HOME/QuorryTesselin}"
 mkdir -p "$data"
 if [ ! -f "$data/Database.mdb" ]; then
