@@ -4,6 +4,7 @@
 #include "masters/MastersWindows.h"
 #include "sales/SalesWindows.h"
 #include "shell/admin/AdminWindows.h"
+#include "wholesale/WholesaleWindows.h"
 
 void registerProgramWindows()
 {
@@ -11,4 +12,5 @@ void registerProgramWindows()
     registerMastersWindows();
     registerAccountsWindows();
     registerSalesWindows();
+    registerWholesaleWindows();
 }
