@@ -475,6 +475,7 @@ TEST_F(ProgramWindows, TheFocusStartsInTheFirstFieldAndEnterFollowsTheScreen)
         {"FrmCompanyInfo", nullptr, "TxtCompanyName"},
         {"FrmNewUser", nullptr, "CmbUserName"},
         {"frmFinancialYear", nullptr, "DTPFrom"},
+        {"FrmSalesOrder", nullptr, "CmbPurchaseOrder"},
     };
     startProgram();
     for (const EntryWindow &entry : windows) {
