@@ -39,14 +39,20 @@ const QString kCategoryHint =
     QStringLiteral("Press F5 to add new or edit existing Category or Item");
 const QString kItemHint = QStringLiteral("Press F5 to add new or edit Items");
 
+// A box whose text stays is left alone, so the cursor of the box being
+// typed into stays where it is.
 void quietly(QLineEdit *box, const QString &text)
 {
+    if (box->text() == text)
+        return;
     const QSignalBlocker blocker(box);
     box->setText(text);
 }
 
 void quietly(QComboBox *box, const QString &text)
 {
+    if (box->currentText() == text)
+        return;
     const QSignalBlocker blocker(box);
     box->setEditText(text);
 }
@@ -304,7 +310,7 @@ void FrmSalesOrder::readEntry()
 void FrmSalesOrder::showEntry()
 {
     quietly(m_orderList, m_entry.orderNo);
-    if (m_entry.date.isValid()) {
+    if (m_entry.date.isValid() && m_entry.date != m_date->date()) {
         const QSignalBlocker blocker(m_date);
         m_date->setDate(m_entry.date);
     }

@@ -86,10 +86,10 @@ Print::Report SaleOrderReport::full(const Order &order, const Print::CompanyProf
         {QStringLiteral("Description"), 0, Qt::AlignLeft, -1, true},
         {QStringLiteral("Unit"), 700},
         {QStringLiteral("Quantity"), 850, Qt::AlignRight},
-        {QStringLiteral("Rate"), 950, Qt::AlignRight},
-        {QStringLiteral("Disc. %"), 700, Qt::AlignRight},
+        {QStringLiteral("Rate"), 900, Qt::AlignRight},
+        {QStringLiteral("Disc. %"), 850, Qt::AlignRight},
         {QStringLiteral("Discount"), 900, Qt::AlignRight},
-        {QStringLiteral("Amount"), 1150, Qt::AlignRight},
+        {QStringLiteral("Amount"), 1100, Qt::AlignRight},
     });
     table.setFont(Print::font(kArial, 9));
     int serial = 0;

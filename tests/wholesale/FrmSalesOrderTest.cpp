@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -38,12 +39,6 @@ protected:
         addOrder("SO1");
         addLine("SO1", "P500", 3, 100);
         addLine("SO1", "A75", 1.5, 2, "TAB");
-    }
-    ~FrmSalesOrderTest() override
-    {
-        for (QWidget *shown : QApplication::topLevelWidgets())
-            if (qobject_cast<ReportPreview *>(shown))
-                delete shown;
     }
 
     FrmSalesOrder &open()
@@ -189,6 +184,19 @@ TEST_F(FrmSalesOrderTest, ALineIsPricedAddedAndTheEditorEmptied)
         EXPECT_EQ(text(&window, emptied), "") << emptied;
     EXPECT_EQ(fieldOf(window.focusWidget()), child(&window, "CmbCategory"));
     EXPECT_EQ(defaultButtonOf(child(&window, "TxtDiscount")), nullptr);
+}
+
+// The look-up that follows each keystroke leaves the cursor where it was.
+TEST_F(FrmSalesOrderTest, TypingInsideACodeKeepsTheCursor)
+{
+    FrmSalesOrder &window = open();
+    type(&window, "CmbCategory", "TAB");
+    QLineEdit *code = child<QComboBox>(&window, "CmbItemCode")->lineEdit();
+    code->setText("P00");
+    code->setCursorPosition(1);
+    QTest::keyClick(code, Qt::Key_5);
+    EXPECT_EQ(text(&window, "LblDetail"), "PARACIP 500");
+    EXPECT_EQ(code->cursorPosition(), 2);
 }
 
 TEST_F(FrmSalesOrderTest, AnOrderOfAnotherDayAsksBeforeItsHeaderChanges)
