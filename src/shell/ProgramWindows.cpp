@@ -5,6 +5,7 @@
 #include "purchasing/PurchasingWindows.h"
 #include "sales/SalesWindows.h"
 #include "shell/admin/AdminWindows.h"
+#include "wholesale/WholesaleWindows.h"
 
 void registerProgramWindows()
 {
@@ -13,4 +14,5 @@ void registerProgramWindows()
     registerAccountsWindows();
     registerSalesWindows();
     registerPurchasingWindows();
+    registerWholesaleWindows();
 }

@@ -480,6 +480,7 @@ TEST_F(ProgramWindows, TheFocusStartsInTheFirstFieldAndEnterFollowsTheScreen)
         {"FrmNewUser", nullptr, "CmbUserName"},
         {"frmFinancialYear", nullptr, "DTPFrom"},
         {"FrmAddProducts", nullptr, "DTPDate"},
+        {"FrmSalesOrder", nullptr, "CmbPurchaseOrder"},
     };
     startProgram();
     for (const EntryWindow &entry : windows) {
