@@ -1,12 +1,24 @@
 #!/usr/bin/env bash
-# Installs what the build needs and builds into build/: the targets named on
-# the command line, or everything (the tests and benchmarks too) when none is.
+# Installs what the build needs and builds the targets named on the command
+# line, or everything when none is named.
+#   scripts/build.sh [target...]            into build/, with debug information,
+#                                           the tests and the benchmarks
+#   scripts/build.sh --release [target...]  into build-release/, optimised and
+#                                           without tests or benchmarks: the
+#                                           build the shop runs
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+dir=build
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [ "${1:-}" = "--release" ]; then
+  shift
+  dir=build-release
+  options=(-DCMAKE_BUILD_TYPE=Release -DTESSELIN_BUILD_TESTS=OFF -DTESSELIN_BUILD_BENCH=OFF)
+fi
+cmake -S . -B "$dir" -G Ninja "${options[@]}" >/dev/null
 if [ $# -gt 0 ]; then
-  cmake --build build --parallel --target "$@"
+  cmake --build "$dir" --parallel --target "$@"
 else
-  cmake --build build --parallel
+  cmake --build "$dir" --parallel
 fi

@@ -4,13 +4,14 @@
 # gets a ready Database.mdb from the project's own tool.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-# Only what this script may start is built: the program and the tool that
-# writes a new database. The tests and benchmarks are built by scripts/test.sh.
-bash "$here/scripts/build.sh" quorry-tesselin tesselin-newdb
+# Only what this script may start is built, optimised and without debug
+# information, in a folder of its own: the program, the tool that writes a
+# new database and the update program. The tests and benchmarks are built by scripts/test.sh.
+bash "$here/scripts/build.sh" --release quorry-tesselin tesselin-newdb TesselinUpdater
 data="${TESSELIN_DATA:-$HOME/QuorryTesselin}"
 mkdir -p "$data"
 if [ ! -f "$data/Database.mdb" ]; then
-  "$here/build/tools/tesselin-newdb" "$data/Database.mdb"
+  "$here/build-release/tools/tesselin-newdb" "$data/Database.mdb"
 fi
 cd "$data"
-exec "$here/build/src/shell/quorry-tesselin" "$@"
+exec "$here/build-release/src/shell/quorry-tesselin" "$@"

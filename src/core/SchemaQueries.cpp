@@ -53,6 +53,7 @@ QStringList indexStatements()
         const char *name;
         const char *table;
         const char *columns;
+        const char *where = nullptr; // a partial index: the rows it holds
     } indexes[] = {
         // Postings: one account over a period; one document's rows.
         {"ixAccountLedgerAccount", "AccountLedger", "AccName, BillDate"},
@@ -84,8 +85,12 @@ QStringList indexStatements()
         {"ixItemInfoCode", "ItemInfo", "ItemCode, Category"},
         {"ixItemInfoDescription", "ItemInfo", "Description"},
         {"ixItemInfoCategory", "ItemInfo", "Category"},
-        // The raw materials of one finished good.
+        // The raw materials of one finished good; the finished goods (an
+        // index of them alone, which no search of the other items can take);
+        // the lines of a production voucher (and the next voucher's number).
         {"ixProductComposition", "ProductComposition", "itemcode, category"},
+        {"ixItemInfoProduct", "ItemInfo", "PastItem", "Product = 1"},
+        {"ixProductionVoucher", "ProductionDetails", "PCode"},
         // Ledger accounts by name; vouchers by party.
         {"ixLedgerGroupName", "LedgerGroup", "Name"},
         {"ixPaymentSupplier", "Payment", "Supplier"},
@@ -136,9 +141,12 @@ QStringList indexStatements()
     for (const auto &ix : indexes) {
         // A file written before an index was added gains it when it is
         // opened, so the statement must pass over one it already has.
-        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                          .arg(QLatin1String(ix.name), QLatin1String(ix.table),
-                               QLatin1String(ix.columns));
+        QString statement = QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                                .arg(QLatin1String(ix.name), QLatin1String(ix.table),
+                                     QLatin1String(ix.columns));
+        if (ix.where)
+            statement += QStringLiteral(" WHERE ") + QLatin1String(ix.where);
+        statements << statement;
     }
     return statements;
 }

@@ -8,10 +8,18 @@
 // name in Location). A row is a godown row when its Location names a godown.
 namespace GodownRows {
 
+// A condition true when the value of `expression` (a column, a bound
+// value) is the name of a godown.
+inline QString namesGodown(const QString &expression)
+{
+    return expression
+           + QStringLiteral(" IN (SELECT Location FROM Location WHERE Location IS NOT NULL)");
+}
+
 // A condition on LocationItem's Location column, true for godown rows.
 inline QString isGodownRow()
 {
-    return QStringLiteral("Location IN (SELECT Location FROM Location WHERE Location IS NOT NULL)");
+    return namesGodown(QStringLiteral("Location"));
 }
 
 // The same, true for batch rows (a batch written with no expiry has no

@@ -4,6 +4,7 @@
 
 #include "core/Numbers.h"
 #include "core/SafeText.h"
+#include "masters/GodownRows.h"
 
 namespace {
 
@@ -14,9 +15,10 @@ const QString kDeleteLine = QStringLiteral(
 } // namespace
 
 Loaded<QList<ProductComposition::Line>> ProductComposition::lines(const QString &category,
-                                                                  const QString &itemCode)
+                                                                  const QString &itemCode,
+                                                                  const QString &godown)
 {
-    return read(category, itemCode, QStringLiteral("1"), {});
+    return read(category, itemCode, QStringLiteral("1"), {}, godown);
 }
 
 Loaded<std::optional<ProductComposition::Line>>
@@ -35,24 +37,49 @@ ProductComposition::line(const QString &category, const QString &itemCode,
 Loaded<QList<ProductComposition::Line>> ProductComposition::read(const QString &category,
                                                                  const QString &itemCode,
                                                                  const QString &condition,
-                                                                 const QVariantList &values)
+                                                                 const QVariantList &values,
+                                                                 const QString &godown)
 {
+    const QString place = trimBlanks(godown);
+    // The stock is a godown row's (the place must name a godown), never a
+    // batch of the same code; each is found on the batch index by code and
+    // category (+ keeps the godown's own index out of it: a godown holds many
+    // rows), so the lines and their stock are one query. ?1 is the place, the
+    // other values follow it.
+    const QString stock =
+        place.isEmpty()
+            ? QStringLiteral("NULL")
+            : QStringLiteral("CASE WHEN %1 THEN (SELECT S.Quantity FROM LocationItem S"
+                             " WHERE S.ItemCode = P.rowmaterialcode"
+                             " AND S.BatchNo = P.rowmaterialcategory AND +S.Location = ?1"
+                             " LIMIT 1) END")
+                  .arg(GodownRows::namesGodown(QStringLiteral("?1")));
+    QVariantList bound;
+    if (!place.isEmpty())
+        bound << place;
+    bound << trimBlanks(itemCode) << trimBlanks(category);
     const Loaded<Rows> rows = m_db.read(
         QStringLiteral("The raw materials could not be read."),
         QStringLiteral("SELECT P.rowmaterialcategory, P.rowmaterialcode, I.Description,"
-                       " P.rate, P.quantity"
+                       " P.rate, P.quantity, P.unit, %1"
                        " FROM ProductComposition P LEFT JOIN ItemInfo I"
                        " ON I.ItemCode = P.rowmaterialcode AND I.Category = P.rowmaterialcategory"
-                       " WHERE P.itemcode = ? AND P.category = ? AND (%1)"
+                       " WHERE P.itemcode = ? AND P.category = ? AND (%2)"
                        " ORDER BY P.rowid")
-            .arg(condition),
-        QVariantList{trimBlanks(itemCode), trimBlanks(category)} + values);
+            .arg(stock, condition),
+        bound + values);
     if (!rows.ok())
         return rows.failure<QList<Line>>();
     QList<Line> result;
     for (int i = 0; i < rows->size(); ++i) {
         const Row row = rows->at(i);
-        result.append({row.text(0), row.text(1), row.text(2), row.number(3), row.number(4)});
+        const bool quantityStored = Numbers::readsAsNumber(row.value(4));
+        Line line{row.text(0), row.text(1), row.text(2), row.number(3),
+                  quantityStored ? row.number(4) : 0, row.text(5), quantityStored,
+                  std::nullopt};
+        if (Numbers::readsAsNumber(row.value(6)))
+            line.godownStock = row.number(6);
+        result.append(line);
     }
     return result;
 }

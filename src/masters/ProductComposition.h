@@ -28,7 +28,16 @@ public:
         QString itemCode;
         QString description; // empty when no item has the category and code
         double rate = 0;
-        double quantity = 0;
+        double quantity = 0; // 0 when none is stored
+        QString unit;
+        // Whether the line holds a quantity at all: a line written by hand
+        // may hold none, or a text that is no number.
+        bool quantityStored = true;
+        // The raw material's stock in the godown the lines were read for:
+        // the Quantity of its godown row there (its category in BatchNo);
+        // nullopt when the godown keeps no row of it, the row holds no
+        // number, or no godown was asked for.
+        std::optional<double> godownStock;
     };
     // The line editor as typed.
     struct Entry
@@ -40,8 +49,10 @@ public:
         QString quantity;
     };
 
-    // The lines of a product, in the order they were added.
-    Loaded<QList<Line>> lines(const QString &category, const QString &itemCode);
+    // The lines of a product, in the order they were added, and with a
+    // godown each raw material's stock there, all in one query.
+    Loaded<QList<Line>> lines(const QString &category, const QString &itemCode,
+                              const QString &godown = {});
     // The product's line of that raw material; nullopt when it has none.
     Loaded<std::optional<Line>> line(const QString &category, const QString &itemCode,
                                      const QString &rawCategory, const QString &rawItemCode);
@@ -66,7 +77,8 @@ private:
     // The lines of the product that `condition` (on P, the line) keeps, its
     // values after the product's.
     Loaded<QList<Line>> read(const QString &category, const QString &itemCode,
-                             const QString &condition, const QVariantList &values);
+                             const QString &condition, const QVariantList &values,
+                             const QString &godown = {});
 
     Database &m_db;
 };

@@ -3,6 +3,7 @@
 #include "core/AccountGroups.h"
 #include "core/Dates.h"
 #include "core/NumberSeries.h"
+#include "core/Postings.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
 #include "masters/GodownRows.h"
@@ -386,12 +387,22 @@ bool writeHeader(Save &save, const SaleBill &bill)
                       trimBlanks(bill.doctor)});
 }
 
-// The bill's posting pair goes with its slip: this is the one place a
-// removed slip takes its postings along.
-bool removeBillPostings(Save &save, const SaleBill &bill)
+// A removed slip takes its bill's posting pair along, found by the type and
+// number the bill was stored under; a bill never numbered posted nothing.
+bool removeBillPostings(Save &save, qint64 slip)
 {
-    Q_UNUSED(bill);
-    return save.ok();
+    const Rows stored =
+        save.select(QStringLiteral("SELECT BillType, BillNo FROM Sales WHERE IssueSlipNo = ?"), {slip});
+    if (!save.ok())
+        return false;
+    for (int r = 0; r < stored.size(); ++r) {
+        const QString billNo = trimBlanks(stored.at(r).text(1));
+        if (!billNo.isEmpty()
+            && !Postings::remove(save, {QStringLiteral("Sale"), trimBlanks(stored.at(r).text(0)),
+                                        billNo}))
+            return false;
+    }
+    return true;
 }
 
 // The bill's lines read again inside the save, for the grid after it.
@@ -764,9 +775,9 @@ ActionResult SaleBillStore::deleteLine(SaleBill &bill, SaleLineEditor &line, con
             return save.failed();
     }
     if (removeSlip
-        && (!save.exec(QStringLiteral("DELETE FROM IssueSlips WHERE IssueSlipNo = ?"), {picked.slip})
-            || !save.exec(QStringLiteral("DELETE FROM Sales WHERE IssueSlipNo = ?"), {picked.slip})
-            || !removeBillPostings(save, bill)))
+        && (!removeBillPostings(save, picked.slip)
+            || !save.exec(QStringLiteral("DELETE FROM IssueSlips WHERE IssueSlipNo = ?"), {picked.slip})
+            || !save.exec(QStringLiteral("DELETE FROM Sales WHERE IssueSlipNo = ?"), {picked.slip})))
         return save.failed();
     const std::optional<std::vector<SaleLine>> lines = linesIn(save, bill.issueSlip);
     if (!lines)

@@ -20,7 +20,10 @@ bool DesktopPrograms::startUpdater(const QString &path)
         Messages::warning(QStringLiteral("Updater file not found: ") + shown);
         return false;
     }
-    if (!QProcess::startDetached(path, {}, QFileInfo(path).absolutePath())) {
+    // In this program's working folder, the data folder: the updater starts
+    // the new program where it was started, so that it opens the shop's
+    // database again.
+    if (!QProcess::startDetached(path, {}, QDir::currentPath())) {
         Messages::warning(QStringLiteral("The update program could not be started: ") + shown);
         return false;
     }

@@ -11,7 +11,7 @@ public:
     // TesselinUpdater in the folder of the running program.
     static QString updaterPath();
     // Starts the update program at `path` without arguments and without
-    // waiting. True when it runs, and the caller ends this program so the
+    // waiting, in the working folder (the data folder). True when it runs, and the caller ends this program so the
     // update can replace its file; otherwise the user has been told why.
     static bool startUpdater(const QString &path);
 

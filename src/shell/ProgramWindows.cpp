@@ -2,8 +2,10 @@
 
 #include "accounts/AccountsWindows.h"
 #include "masters/MastersWindows.h"
+#include "purchasing/PurchasingWindows.h"
 #include "sales/SalesWindows.h"
 #include "shell/admin/AdminWindows.h"
+#include "wholesale/WholesaleWindows.h"
 
 void registerProgramWindows()
 {
@@ -11,4 +13,6 @@ void registerProgramWindows()
     registerMastersWindows();
     registerAccountsWindows();
     registerSalesWindows();
+    registerPurchasingWindows();
+    registerWholesaleWindows();
 }

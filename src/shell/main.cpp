@@ -16,6 +16,10 @@
 #include <QApplication>
 #include <QDir>
 
+// The updater finds the program's file version among its bytes: this text
+// followed by four numbers. Kept even though nothing here reads it.
+[[gnu::used]] static const char fileVersionMarker[] = "TESSELIN_FILE_VERSION=" TESSELIN_FILE_VERSION;
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);

@@ -193,6 +193,10 @@ TEST_F(SaleLinesTest, DeletingTheLastLineAndItsSlip)
 {
     pick();
     ASSERT_TRUE(add().done);
+    // The bill's postings go with it; another bill's of the same number stay.
+    exec("INSERT INTO AccountLedger (Type, BillType, BillNo, AccName) VALUES"
+         " ('Sale', 'RETAIL', 'R/142', 'DR SHARMA'), ('Sale', 'RETAIL', 'R/142', 'Sale Accounts'),"
+         " ('Sale', 'TAX', 'R/142', 'DR RAO')");
     pickGridLine(0);
     messages.answer(Answer::Yes);
     messages.answer(Answer::Yes);
@@ -201,6 +205,7 @@ TEST_F(SaleLinesTest, DeletingTheLastLineAndItsSlip)
     EXPECT_EQ(deleted.message(), "Deleted");
     EXPECT_EQ(count("IssueSlips"), 0);
     EXPECT_EQ(count("Sales"), 0);
+    EXPECT_EQ(rows("SELECT BillType, AccName FROM AccountLedger"), QStringList{"TAX|DR RAO"});
     EXPECT_EQ(stock(), (QStringList{"20", "20"}));
     EXPECT_EQ(bill.issueSlip, 0);
     EXPECT_EQ(bill.doctor, "");

@@ -323,6 +323,10 @@ protected:
         AppState &state = appState();
         state.AppFolder = fixture.folder();
         ASSERT_TRUE(OpenDatabase(state).ok());
+        // A works with a production godown, where the production window
+        // opens (without one it sends the user to the godowns and closes).
+        ASSERT_TRUE(state.db().exec(
+            QStringLiteral("INSERT INTO Location VALUES ('Works', '', '', 'No', 'Yes')")));
         WindowRegistry::instance().clear();
         registerProgramWindows();
     }
@@ -475,6 +479,8 @@ TEST_F(ProgramWindows, TheFocusStartsInTheFirstFieldAndEnterFollowsTheScreen)
         {"FrmCompanyInfo", nullptr, "TxtCompanyName"},
         {"FrmNewUser", nullptr, "CmbUserName"},
         {"frmFinancialYear", nullptr, "DTPFrom"},
+        {"FrmAddProducts", nullptr, "DTPDate"},
+        {"FrmSalesOrder", nullptr, "CmbPurchaseOrder"},
     };
     startProgram();
     for (const EntryWindow &entry : windows) {

@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/Database.h"
 #include "core/Startup.h"
+#include "shell/DesktopPrograms.h"
 #include "shell/ExitBackup.h"
 #include "shell/FinancialYear.h"
 #include "shell/LoginCheck.h"
@@ -13,10 +14,13 @@
 #include "support/ScriptedMessages.h"
 #include "support/TestDatabase.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -429,4 +433,33 @@ TEST(VoucherReportCopy, TakesTheVouchersOfOneTypeOrLeavesTheTableAsItWas)
     EXPECT_EQ(copied.outcome, ActionResult::Outcome::Failed);
     EXPECT_TRUE(copied.message().contains("disk is full")) << copied.message().toStdString();
     EXPECT_EQ(billNos(), "1,3");
+}
+
+TEST(DesktopPrograms, TheUpdaterStartsInTheDataFolderNotItsOwn)
+{
+    QTemporaryDir programFolder;
+    QTemporaryDir dataFolder;
+    ASSERT_TRUE(programFolder.isValid() && dataFolder.isValid());
+    // A stand-in updater that notes the folder it was started in.
+    const QString updater = programFolder.filePath("TesselinUpdater");
+    QFile script(updater);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\npwd -P > started-in.tmp && mv started-in.tmp started-in\n");
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dataFolder.path()));
+    ScriptedMessages messages;
+    const bool started = DesktopPrograms::startUpdater(updater);
+    QDir::setCurrent(before);
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(messages.shown().isEmpty());
+
+    QFile note(dataFolder.filePath("started-in"));
+    for (QDeadlineTimer wait(10000); !note.exists() && !wait.hasExpired();)
+        QThread::msleep(20);
+    ASSERT_TRUE(note.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLocal8Bit(note.readAll()).trimmed(),
+              QFileInfo(dataFolder.path()).canonicalFilePath());
 }

@@ -102,6 +102,12 @@ ReportPreview *ReportPreview::open(const Print::Report &report, QWidget *parent)
     return preview;
 }
 
+ReportPreview *ReportPreview::printAndOpen(const Print::Report &report, QWidget *parent)
+{
+    printNow(report);
+    return open(report, parent);
+}
+
 ReportPreview *ReportPreview::reuse(QPointer<ReportPreview> &shown, const Print::Report &report,
                                    QWidget *parent)
 {

@@ -32,6 +32,12 @@ public:
     // was printed or saved (the reason is shown).
     static bool printNow(const Print::Report &report);
 
+    // A document printed as it is made (an invoice after its save): prints
+    // it once at once (printNow), then shows it in a new preview, where the
+    // user may print it again on purpose; shown even when the print failed,
+    // so that it can be printed or saved from there.
+    static ReportPreview *printAndOpen(const Print::Report &report, QWidget *parent = nullptr);
+
     // The folder the PDFs go to where there is no printer.
     static QString pdfFolder();
 

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/Database.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+// The double-entry postings of a document in AccountLedger: every bill,
+// return, purchase and voucher writes its postings here and nowhere else, so
+// the ledgers, the day book and the statements read one format.
+//
+// A document's postings belong to the document: they are found, replaced and
+// removed by its type, bill type and number together (ixAccountLedgerDocument),
+// never by the party or the group on screen, so a party moved to another
+// group is never posted twice. Every write runs inside the caller's Save; a
+// refusal or a failure is held by the save and rolls back with it.
+namespace Postings {
+
+// What a posting row names as its document: AccountLedger's Type ('Sale',
+// 'Purchase', 'Receipt' ...), BillType ('RETAIL', 'Sale Return' ...) and
+// BillNo.
+struct Document
+{
+    QString type;
+    QString billType;
+    QString billNo;
+};
+
+// An account as a posting row names it: AccType (the account's group) and
+// AccName.
+struct Account
+{
+    QString group;
+    QString name;
+};
+
+// The account `name` with its group from the ledger (AccountGroups::groupOf;
+// an empty group when no account has the name). None when the group could not
+// be read; the save then holds the failure.
+std::optional<Account> account(Save &save, const QString &name);
+
+// Replaces the document's postings by one pair on `date`: `debit` debited and
+// `credit` credited with `amount`. Refuses (the save fails, nothing is
+// written) a document without a type or number, an account without a name,
+// and an amount below 0 or not a number. False when refused or failed.
+bool replacePair(Save &save, const Document &document, const QDate &date, const Account &debit,
+                 const Account &credit, double amount);
+
+// Removes every posting of the document. Refuses a document without a type
+// or number. False when refused or failed.
+bool remove(Save &save, const Document &document);
+
+} // namespace Postings

@@ -1,0 +1,303 @@
+#include "purchasing/Production.h"
+
+#include "core/ClassDB.h"
+#include "core/Database.h"
+#include "core/Dates.h"
+#include "core/Numbers.h"
+#include "core/SafeText.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using Line = ProductComposition::Line;
+
+// A godown row of an item at a godown, by the batch index (code, category);
+// + keeps the godown's own index, which holds many rows, out of it.
+const QString kGodownRow =
+    QStringLiteral(" WHERE ItemCode = ? AND BatchNo = ? AND +Location = ?");
+const QString kRaiseGodownRow =
+    QStringLiteral("UPDATE LocationItem SET Quantity = coalesce(Quantity, 0) + ?") + kGodownRow;
+const QString kInsertGodownRow = QStringLiteral("INSERT INTO LocationItem VALUES (?, ?, ?, ?)");
+// An item's running stock; an item stored without one starts from 0.
+const QString kRaiseItem = QStringLiteral(
+    "UPDATE ItemInfo SET Quantity = coalesce(Quantity, 0) + ? WHERE ItemCode = ? AND Category = ?");
+
+// "(" category ")" code " (" description ")", as every message names a raw
+// material.
+QString named(const Line &line)
+{
+    return QStringLiteral("(%1)%2 (%3)").arg(line.category, line.itemCode, line.description);
+}
+
+// Adds `quantity` to the item's godown row at `godown`, inserting the row
+// where the godown keeps none.
+bool addToGodown(Save &save, const QString &godown, const QString &category,
+                 const QString &itemCode, double quantity)
+{
+    if (!save.exec(kRaiseGodownRow, {quantity, itemCode, category, godown}))
+        return false;
+    return save.changes() > 0
+           || save.exec(kInsertGodownRow, {godown, category, itemCode, quantity});
+}
+
+} // namespace
+
+Loaded<QStringList> Production::godowns()
+{
+    return m_db.readColumn(QStringLiteral("The production godowns could not be read."),
+                           QStringLiteral("SELECT Location FROM Location"
+                                          " WHERE production = 'YES' COLLATE NOCASE"
+                                          " ORDER BY rowid"));
+}
+
+Loaded<QList<Production::Stocked>> Production::finishedGoods()
+{
+    const Loaded<Rows> rows =
+        m_db.read(QStringLiteral("The finished goods could not be read."),
+                  QStringLiteral("SELECT Category, ItemCode, Description, Quantity FROM ItemInfo"
+                                 " WHERE Product = 1 AND PastItem = 0 ORDER BY rowid"));
+    if (!rows.ok())
+        return rows.failure<QList<Stocked>>();
+    QList<Stocked> goods;
+    for (int i = 0; i < rows->size(); ++i) {
+        const Row row = rows->at(i);
+        goods.append({row.text(0), row.text(1), row.text(2), row.number(3)});
+    }
+    return goods;
+}
+
+QStringList Production::categoryList(const QList<Stocked> &goods)
+{
+    QStringList categories;
+    for (const Stocked &good : goods)
+        categories << good.category;
+    return categories;
+}
+
+Loaded<QStringList> Production::products(const QString &category)
+{
+    return m_db.readColumn(QStringLiteral("The finished goods could not be read."),
+                           QStringLiteral("SELECT ItemCode FROM ItemInfo"
+                                          " WHERE Category = ? AND Product = 1 ORDER BY rowid"),
+                           {trimBlanks(category)});
+}
+
+Loaded<QString> Production::description(const QString &category, const QString &itemCode)
+{
+    const Loaded<Rows> rows =
+        m_db.read(QStringLiteral("The item could not be read."),
+                  QStringLiteral("SELECT Description FROM ItemInfo"
+                                 " WHERE ItemCode = ? AND Category = ? LIMIT 1"),
+                  {trimBlanks(itemCode), trimBlanks(category)});
+    if (!rows.ok())
+        return rows.failure<QString>();
+    return rows->first().text(0);
+}
+
+Loaded<QList<Line>> Production::materials(const QString &category, const QString &itemCode,
+                                          const QString &godown)
+{
+    return ProductComposition(m_db).lines(category, itemCode, godown);
+}
+
+Loaded<qint64> Production::nextVoucher()
+{
+    return ClassDB(m_db).getMaximumNo(QStringLiteral("PCode"),
+                                      QStringLiteral("ProductionDetails"));
+}
+
+Loaded<QList<Production::VoucherLine>> Production::voucher(qint64 number)
+{
+    const Loaded<Rows> rows = m_db.read(
+        QStringLiteral("The production voucher could not be read."),
+        QStringLiteral("SELECT D.PCode, D.Location, D.PDate, D.Category, D.ItemCode,"
+                       " I.Description, D.Quantity"
+                       " FROM ProductionDetails D LEFT JOIN ItemInfo I"
+                       " ON I.ItemCode = D.ItemCode AND I.Category = D.Category"
+                       " WHERE D.PCode = ? ORDER BY D.rowid"),
+        {number});
+    if (!rows.ok())
+        return rows.failure<QList<VoucherLine>>();
+    QList<VoucherLine> lines;
+    for (int i = 0; i < rows->size(); ++i) {
+        const Row row = rows->at(i);
+        lines.append({qint64(row.number(0)), row.text(1), Dates::fromStored(row.text(2)),
+                      row.text(3), row.text(4), row.text(5), row.number(6)});
+    }
+    return lines;
+}
+
+QString Production::notAtGodownMessage(const Line &line)
+{
+    return named(line) + QStringLiteral(" is not available at Production Point.\r\n"
+                                        "Please transfer this item at production point first.");
+}
+
+QString Production::shortageQuestion(const Line &line)
+{
+    return named(line)
+           + QStringLiteral("  is not available according to requirement at Production Point.\n"
+                            "Want to continue. It will make show negatice quantity");
+}
+
+QString Production::noQuantityMessage(const Line &line)
+{
+    return named(line) + QStringLiteral(" has no quantity in the bill of materials.");
+}
+
+bool Production::isShort(double need, double stock)
+{
+    const double scale = std::max({1.0, std::fabs(need), std::fabs(stock)});
+    return need - stock > scale * 1e-12;
+}
+
+ActionResult Production::checkQuantities(const QList<Line> &bill)
+{
+    for (const Line &line : bill) {
+        if (!line.quantityStored)
+            return ActionResult::refused(noQuantityMessage(line), QStringLiteral("CmbProduct"));
+    }
+    return ActionResult::succeeded();
+}
+
+ActionResult Production::save(const Entry &entry, const Confirm &confirm)
+{
+    const QString godownText = trimBlanks(entry.godown);
+    const qint64 number = qint64(Numbers::roundHalfEven(Numbers::leadingNumber(entry.voucher), 0));
+    const QString categoryText = trimBlanks(entry.category);
+    const QString productText = trimBlanks(entry.product);
+    const ActionResult noGodown = ActionResult::refused(
+        QStringLiteral("Please select production location First"), QStringLiteral("CmbLocation"));
+    const ActionResult noProduct = ActionResult::refused(
+        QStringLiteral("Please Select Product Code First..."), QStringLiteral("CmbProduct"));
+    if (godownText.isEmpty())
+        return noGodown;
+    if (trimBlanks(entry.voucher).isEmpty() || number <= 0)
+        return ActionResult::refused(QStringLiteral("Please Enter Production Voucher No.."),
+                                     QStringLiteral("TxtProductionCode"));
+    if (categoryText.isEmpty())
+        return ActionResult::refused(QStringLiteral("Please select category first..."),
+                                     QStringLiteral("CmbCategory"));
+    if (productText.isEmpty())
+        return noProduct;
+
+    // Stock is kept under the godown's and the item's stored names, so a name
+    // typed in another case finds the same rows.
+    const Loaded<Rows> godownRow =
+        m_db.read(QStringLiteral("The production godowns could not be read."),
+                  QStringLiteral("SELECT Location FROM Location WHERE Location = ?"
+                                 " AND production = 'YES' COLLATE NOCASE LIMIT 1"),
+                  {godownText});
+    if (!godownRow.ok())
+        return godownRow.result();
+    if (godownRow->isEmpty())
+        return noGodown;
+    const QString godown = godownRow->first().text(0);
+    const Loaded<Rows> productRow =
+        m_db.read(QStringLiteral("The finished good could not be read."),
+                  QStringLiteral("SELECT Category, ItemCode FROM ItemInfo"
+                                 " WHERE ItemCode = ? AND Category = ? AND Product = 1 LIMIT 1"),
+                  {productText, categoryText});
+    if (!productRow.ok())
+        return productRow.result();
+    if (productRow->isEmpty())
+        return noProduct;
+    const QString category = productRow->first().text(0);
+    const QString product = productRow->first().text(1);
+
+    const Loaded<QList<Line>> bill = materials(category, product, godown);
+    if (!bill.ok())
+        return bill.result();
+    const ActionResult quantities = checkQuantities(*bill);
+    if (!quantities.done)
+        return quantities;
+    for (const Line &line : *bill) {
+        if (!line.godownStock)
+            return ActionResult::refused(notAtGodownMessage(line), QStringLiteral("CmbProduct"));
+    }
+    const double made = Numbers::leadingNumber(entry.quantity);
+    for (const Line &line : *bill) {
+        if (isShort(line.quantity * made, *line.godownStock)
+            && !(confirm && confirm(shortageQuestion(line))))
+            return ActionResult::refused(QString());
+    }
+
+    Save save(m_db, QStringLiteral("The production could not be saved."));
+    // The voucher line: raised where the voucher has one for the product.
+    if (!save.exec(QStringLiteral("UPDATE ProductionDetails"
+                                  " SET Quantity = coalesce(Quantity, 0) + ?, Location = ?"
+                                  " WHERE PCode = ? AND ItemCode = ? AND Category = ?"),
+                   {made, godown, number, product, category}))
+        return save.failed();
+    if (save.changes() == 0
+        && !save.exec(QStringLiteral("INSERT INTO ProductionDetails VALUES (?, ?, ?, ?, ?, ?)"),
+                      {godown, number, Dates::toStored(entry.date), category, product, made}))
+        return save.failed();
+    // The finished good into the godown and its running stock.
+    if (!addToGodown(save, godown, category, product, made)
+        || !save.exec(kRaiseItem, {made, product, category}))
+        return save.failed();
+    // The raw materials out of both; every one has its godown row (checked
+    // above), which may go below zero.
+    for (const Line &line : *bill) {
+        const double used = line.quantity * made;
+        if (!save.exec(kRaiseGodownRow, {-used, line.itemCode, line.category, godown})
+            || !save.exec(kRaiseItem, {-used, line.itemCode, line.category}))
+            return save.failed();
+    }
+    return save.commit(QString(), QStringLiteral("CmbCategory"));
+}
+
+ActionResult Production::reverse(const LineKey &key)
+{
+    Save save(m_db, QStringLiteral("The production line could not be reversed."));
+    const Rows stored = save.select(
+        QStringLiteral("SELECT rowid, Location, Category, ItemCode, Quantity FROM ProductionDetails"
+                       " WHERE PCode = ? AND ItemCode = ? AND Category = ?"
+                       " ORDER BY rowid LIMIT 1"),
+        {key.voucher, trimBlanks(key.itemCode), trimBlanks(key.category)});
+    if (!save.ok())
+        return save.failed();
+    if (stored.isEmpty())
+        return ActionResult::refused(QString());
+    const Row line = stored.first();
+    const QString godown = line.text(1);
+    const QString category = line.text(2);
+    const QString product = line.text(3);
+    const double made = line.number(4);
+
+    // The stock goes back into godown rows only: a godown no longer in the
+    // list would make rows that read as batches.
+    const Scalar kept = save.scalar(
+        QStringLiteral("SELECT count(*) FROM Location WHERE Location = ?"), {godown});
+    if (!save.ok())
+        return save.failed();
+    if (kept.toLongLong() == 0)
+        return ActionResult::refused(
+            QStringLiteral("The godown \"%1\" of this production line is no longer in the godown"
+                           " list.")
+                .arg(godown),
+            QStringLiteral("CmbLocation"));
+
+    const Loaded<QList<Line>> bill = materials(category, product, godown);
+    if (!bill.ok())
+        return bill.result();
+    const ActionResult quantities = checkQuantities(*bill);
+    if (!quantities.done)
+        return quantities;
+
+    for (const Line &material : *bill) {
+        const double used = material.quantity * made;
+        if (!addToGodown(save, godown, material.category, material.itemCode, used)
+            || !save.exec(kRaiseItem, {used, material.itemCode, material.category}))
+            return save.failed();
+    }
+    if (!addToGodown(save, godown, category, product, -made)
+        || !save.exec(kRaiseItem, {-made, product, category})
+        || !save.exec(QStringLiteral("DELETE FROM ProductionDetails WHERE rowid = ?"),
+                      {line.value(0)}))
+        return save.failed();
+    return save.commit(QString(), QStringLiteral("CmbProduct"));
+}

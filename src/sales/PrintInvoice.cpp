@@ -1,0 +1,170 @@
+#include "sales/PrintInvoice.h"
+
+#include "core/AmountInWords.h"
+#include "core/Database.h"
+#include "core/Dates.h"
+#include "core/Numbers.h"
+
+namespace {
+
+// The invoice is laid out on a width of 10205 twips from the left margin.
+constexpr qreal Width = 10205;
+
+QFont bold(qreal points = 9)
+{
+    return Print::font(QStringLiteral("Arial"), points, true);
+}
+
+QFont plain(qreal points = 9.75)
+{
+    return Print::font(QStringLiteral("Arial"), points);
+}
+
+// The bill number, title and date; the company on the left, the doctor and
+// the patient on the right, framed and divided.
+void addHeader(Print::Report &report, const SaleBill &bill, const Print::CompanyProfile &company)
+{
+    Print::Band &band = report.addBand();
+    band.setHeight(2010);
+    band.addBox(QRectF(0, 0, Width, 2005));
+    band.addRule(QLineF(0, 367, Width, 367));
+    band.addRule(QLineF(5669, 367, 5669, 2005));
+
+    band.addText(QRectF(100, 50, 3000, 240), QStringLiteral("Inv. No.:") + bill.billNo, bold());
+    band.addText(QRectF(4059, 50, 1857, 285), QStringLiteral("TAX Invoice"),
+                 Print::font(QStringLiteral("Arial Black"), 9.75, true));
+    band.addText(QRectF(5916, 50, Width - 100 - 5916, 240),
+                 QStringLiteral("Date:") + Dates::display(bill.billDate) + QLatin1Char(' ')
+                     + bill.billTime,
+                 bold(), Qt::AlignRight | Qt::AlignTop);
+
+    band.addText(QRectF(100, 400, 5469, 300), company.name,
+                 Print::font(QStringLiteral("Times New Roman"), 12, true));
+    band.addText(QRectF(100, 700, 5469, 285), company.address, plain());
+    band.addText(QRectF(100, 1000, 5469, 240),
+                 company.contactNo + QStringLiteral(" / ") + company.contactNo1
+                     + QStringLiteral(" / ") + company.mobileNo,
+                 plain());
+    band.addText(QRectF(100, 1300, 5469, 240), QStringLiteral("DL No. : ") + company.webSite, bold());
+    band.addText(QRectF(100, 1600, 5469, 240), QStringLiteral("Email: ") + company.emailId, bold())
+        .grows = true;
+
+    band.addText(QRectF(5800, 576, Width - 100 - 5800, 240),
+                 QStringLiteral("Doctor: ") + bill.doctor, bold());
+    band.addText(QRectF(5800, 864, Width - 100 - 5800, 240),
+                 QStringLiteral("Patient: ") + bill.patient + QStringLiteral(" Age:") + bill.age
+                     + QStringLiteral(" Yrs"),
+                 bold());
+    band.addText(QRectF(5800, 1134, Width - 100 - 5800, 567),
+                 bill.billTo + QStringLiteral(", Mb:") + bill.mobileNo, bold());
+}
+
+QString discountLine(const BillTotals &totals)
+{
+    if (Numbers::leadingNumber(totals.discountAmount) > 0)
+        return QStringLiteral("Discount: ") + totals.discountPercent + QLatin1Char('%')
+               + totals.discountAmount;
+    return QStringLiteral("Discount");
+}
+
+QString paymentLine(const BillTotals &totals)
+{
+    const QString paid = QStringLiteral("Paid Rs. : ")
+                         + Numbers::numberText(Numbers::leadingNumber(totals.payment));
+    const double due = Numbers::leadingNumber(totals.due);
+    if (due > 0)
+        return paid + QStringLiteral(", Due Rs. : ") + Numbers::numberText(due) + QLatin1Char(' ');
+    return paid;
+}
+
+// The amount in words and the terms on the left, the totals on the right,
+// "For" the company under them.
+void addFooter(Print::Report &report, const SaleBill &bill, const Print::CompanyProfile &company,
+               const QString &terms)
+{
+    const BillTotals &totals = bill.totals;
+    Print::Band &band = report.addBand();
+    band.setHeight(2283);
+    band.addRule(QLineF(0, 2, Width, 2));
+    band.addRule(QLineF(0, 1933, Width, 1933));
+
+    band.addText(QRectF(144, 50, 1875, 285), QStringLiteral("Amount in words :"), bold());
+    band.addText(QRectF(100, 350, 6630, 300),
+                 AmountInWords(Numbers::leadingNumber(totals.netPayable)), bold())
+        .grows = true;
+    band.addText(QRectF(144, 700, 1290, 285), QStringLiteral("E. &. O. E."), bold());
+    // Narrower than the space under the amount so that long terms never run
+    // under the "For" line.
+    band.addText(QRectF(144, 900, 5300, 855), terms, plain(8.25)).grows = true;
+
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;
+    band.addText(QRectF(7650, 0, 2462, 240),
+                 QStringLiteral("Sub Total: ")
+                     + InvoiceLines::dotTwoDecimals(Numbers::leadingNumber(totals.billAmount)),
+                 bold(), right);
+    band.addText(QRectF(7650, 250, 2462, 240), discountLine(totals), bold(), right);
+    band.addText(QRectF(7650, 500, 2462, 240), QStringLiteral("Charges: ") + totals.charges, bold(),
+                 right);
+    band.addRule(QLineF(8099, 700, 10099, 700));
+    band.addText(QRectF(8038, 730, 2074, 270), QStringLiteral("Net Amt.: ") + totals.netPayable,
+                 bold(9.75), right)
+        .fill = QColor(0xC0, 0xC0, 0xC0);
+    band.addRule(QLineF(8099, 1000, 10099, 1000));
+    band.addText(QRectF(7000, 1050, 3112, 240), paymentLine(totals), bold(), right);
+    band.addText(QRectF(5600, 1380, 4512, 285), QStringLiteral("For ") + company.name,
+                 bold(9.75), right);
+}
+
+} // namespace
+
+Loaded<QString> PrintInvoice::terms()
+{
+    const Loaded<Rows> rows = m_db.read(QStringLiteral("The terms for bills could not be read."),
+                                        QStringLiteral("SELECT * FROM TC LIMIT 1"));
+    if (!rows.ok())
+        return rows.failure<QString>();
+    // A shop that never wrote its terms still gets its invoice.
+    return rows->isEmpty() ? QString() : rows->first().text(0);
+}
+
+Loaded<Print::Report> PrintInvoice::report(const SaleBill &bill,
+                                           const Print::CompanyProfile &company)
+{
+    const Loaded<QString> tc = terms();
+    if (!tc.ok())
+        return tc.failure<Print::Report>();
+    return build(bill, company, *tc);
+}
+
+Print::Report PrintInvoice::build(const SaleBill &bill, const Print::CompanyProfile &company,
+                                  const QString &terms)
+{
+    Print::Report report(QStringLiteral("Invoice"));
+    report.setPage(QPageSize(QPageSize::A4), QPageLayout::Portrait);
+    report.setMargins(QMarginsF(500, 500, 500, 500));
+
+    addHeader(report, bill, company);
+    QList<InvoiceLine> lines;
+    lines.reserve(qsizetype(bill.lines.size()));
+    int serial = 0;
+    for (const SaleLine &line : bill.lines)
+        lines << lineOf(line, ++serial);
+    InvoiceLines::addTable(report, lines);
+    addFooter(report, bill, company, terms);
+    return report;
+}
+
+InvoiceLine PrintInvoice::lineOf(const SaleLine &line, int serial)
+{
+    using Numbers::numberText;
+    return InvoiceLine{QString::number(serial),
+                       line.description,
+                       line.unit,
+                       line.batchNo,
+                       line.expiry,
+                       numberText(line.discount),
+                       numberText(line.rate),
+                       numberText(line.quantity),
+                       numberText(line.totalTax),
+                       InvoiceLines::dotTwoDecimals(line.total)};
+}

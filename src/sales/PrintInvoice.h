@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/Loaded.h"
+#include "core/print/CompanyHeader.h"
+#include "core/print/Report.h"
+#include "sales/InvoiceLines.h"
+#include "sales/SaleBill.h"
+
+#include <QString>
+
+class Database;
+
+// The retail invoice ("TAX Invoice" whatever the bill type) of the bill on
+// screen, on A4 portrait: the bill number, date, company, doctor and patient
+// above; the lines; the amount in words, the terms and the totals below.
+// Writes nothing.
+class PrintInvoice
+{
+public:
+    explicit PrintInvoice(Database &db) : m_db(db) {}
+
+    // The terms printed on bills: the first column of table TC's first row;
+    // empty when TC has no row.
+    Loaded<QString> terms();
+
+    // The invoice of `bill`, with the terms read now.
+    Loaded<Print::Report> report(const SaleBill &bill, const Print::CompanyProfile &company);
+
+    static Print::Report build(const SaleBill &bill, const Print::CompanyProfile &company,
+                               const QString &terms);
+
+    // A bill line as the invoice prints it (serial `serial`, from 1).
+    static InvoiceLine lineOf(const SaleLine &line, int serial);
+
+private:
+    Database &m_db;
+};

@@ -1,0 +1,129 @@
+#include "wholesale/SaleOrderReport.h"
+
+#include "core/Dates.h"
+#include "core/Numbers.h"
+
+namespace {
+
+const QString kArial = QStringLiteral("Arial");
+
+QString money(double value)
+{
+    return QString::number(Numbers::roundHalfEven(value, 2), 'f', 2);
+}
+
+// The company, the report's title and the order it prints.
+Print::Report headed(const QString &title, const SaleOrderReport::Order &order,
+                     const Print::CompanyProfile &company)
+{
+    Print::Report report(title + QStringLiteral(" ") + order.header.orderNo);
+    report.setPage(QPageSize(QPageSize::A4), QPageLayout::Portrait);
+
+    Print::Band &band = report.addBand();
+    Print::companyHeader(band, company);
+    const qreal below = band.height() + 120;
+    band.addRuleAcross(below, 20);
+    band.addText(QRectF(0, below + 120, 0, 360), title, Print::font(kArial, 12, true),
+                 Qt::AlignHCenter);
+
+    const QFont plain = Print::font(kArial, 10);
+    const QFont bold = Print::font(kArial, 10, true);
+    const qreal top = below + 600;
+    const qreal half = report.contentWidth() / 2;
+    const auto field = [&](qreal x, qreal y, const QString &caption, const QString &value) {
+        band.addText(QRectF(x, y, 1700, 300), caption, bold);
+        band.addText(QRectF(x + 1700, y, half - 1800, 300), value, plain);
+    };
+    const SaleOrderHeader &h = order.header;
+    field(0, top, QStringLiteral("Order No. :"), h.orderNo);
+    field(half, top, QStringLiteral("Date :"), Dates::display(h.date));
+    field(0, top + 320, QStringLiteral("Party's Name :"), h.customer);
+    field(half, top + 320, QStringLiteral("Sub Location :"), h.subLocation);
+    band.setHeight(top + 760);
+    return report;
+}
+
+// What to pack is counted exactly; the grid's total is rounded to a whole
+// number.
+QString quantityTotal(const SaleOrderLines &lines)
+{
+    double total = 0;
+    for (const SaleOrderLine &line : lines.lines)
+        total += line.quantity;
+    return Numbers::numberText(total);
+}
+
+void pageFooter(Print::Report &report)
+{
+    report.pageFooter().appendText(QStringLiteral("Page ") + Print::PageNumber
+                                       + QStringLiteral(" Of ") + Print::PageCount,
+                                   Print::font(kArial, 8), Qt::AlignHCenter, 60);
+}
+
+} // namespace
+
+Loaded<std::optional<SaleOrderReport::Order>> SaleOrderReport::read(const QString &orderNo)
+{
+    SaleOrderStore store(m_db);
+    const Loaded<std::optional<SaleOrderHeader>> header = store.header(orderNo);
+    if (!header.ok())
+        return header.failure<std::optional<Order>>();
+    if (!header->has_value())
+        return std::optional<Order>();
+    Loaded<SaleOrderLines> lines = store.lines(orderNo);
+    if (!lines.ok())
+        return lines.failure<std::optional<Order>>();
+    return std::optional<Order>(Order{**header, std::move(*lines)});
+}
+
+Print::Report SaleOrderReport::full(const Order &order, const Print::CompanyProfile &company)
+{
+    Print::Report report = headed(QStringLiteral("Sale Order"), order, company);
+    Print::Table &table = report.addTable({
+        {QStringLiteral("Sr."), 450, Qt::AlignRight},
+        {QStringLiteral("Category"), 1250, Qt::AlignLeft, -1, true},
+        {QStringLiteral("Item Code"), 1150, Qt::AlignLeft, -1, true},
+        {QStringLiteral("Description"), 0, Qt::AlignLeft, -1, true},
+        {QStringLiteral("Unit"), 700},
+        {QStringLiteral("Quantity"), 850, Qt::AlignRight},
+        {QStringLiteral("Rate"), 900, Qt::AlignRight},
+        {QStringLiteral("Disc. %"), 850, Qt::AlignRight},
+        {QStringLiteral("Discount"), 900, Qt::AlignRight},
+        {QStringLiteral("Amount"), 1100, Qt::AlignRight},
+    });
+    table.setFont(Print::font(kArial, 9));
+    int serial = 0;
+    for (const SaleOrderLine &line : order.lines.lines)
+        table.addRow({QString::number(++serial), line.category, line.itemCode, line.description,
+                      line.unit, Numbers::numberText(line.quantity), money(line.rate),
+                      Numbers::numberText(line.discount), money(line.totalDiscount),
+                      money(line.amount)});
+    table.addTotal({QVariant(), QVariant(), QVariant(), QStringLiteral("Grand Total"), QVariant(),
+                    quantityTotal(order.lines), QVariant(), QVariant(),
+                    money(order.lines.totalDiscount), money(order.lines.grandTotal)});
+    pageFooter(report);
+    return report;
+}
+
+Print::Report SaleOrderReport::packingList(const Order &order,
+                                           const Print::CompanyProfile &company)
+{
+    Print::Report report = headed(QStringLiteral("Packing List"), order, company);
+    Print::Table &table = report.addTable({
+        {QStringLiteral("Sr."), 450, Qt::AlignRight},
+        {QStringLiteral("Category"), 1600, Qt::AlignLeft, -1, true},
+        {QStringLiteral("Item Code"), 1500, Qt::AlignLeft, -1, true},
+        {QStringLiteral("Description"), 0, Qt::AlignLeft, -1, true},
+        {QStringLiteral("Unit"), 1000},
+        {QStringLiteral("Quantity"), 1200, Qt::AlignRight},
+    });
+    table.setFont(Print::font(kArial, 9));
+    int serial = 0;
+    for (const SaleOrderLine &line : order.lines.lines)
+        table.addRow({QString::number(++serial), line.category, line.itemCode, line.description,
+                      line.unit, Numbers::numberText(line.quantity)});
+    table.addTotal({QVariant(), QVariant(), QVariant(), QStringLiteral("Total Quantity"),
+                    QVariant(), quantityTotal(order.lines)});
+    pageFooter(report);
+    return report;
+}

@@ -1,0 +1,11 @@
+#include "wholesale/WholesaleWindows.h"
+
+#include "core/AppState.h"
+#include "core/widgets/WindowRegistry.h"
+#include "wholesale/FrmSalesOrder.h"
+
+void registerWholesaleWindows()
+{
+    WindowRegistry::instance().add(QStringLiteral("FrmSalesOrder"),
+                                   [] { return new FrmSalesOrder(appState()); });
+}

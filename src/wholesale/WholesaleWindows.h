@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the windows of wholesale, sale orders and sale returns.
+void registerWholesaleWindows();

@@ -1,0 +1,109 @@
+#include "support/BooksCheck.h"
+
+#include "support/DatabaseFixture.h"
+
+#include <gtest/gtest-spi.h>
+
+#include <functional>
+
+namespace {
+
+// Two bills posted in pairs; an item code under two categories whose stock
+// (6 + 4) is held by two batches (7 + 3); a finished product with stock 5 in
+// one batch and 40 more in a godown row, which is no batch.
+class BooksCheckTest : public DatabaseFixture, public ::testing::Test
+{
+public:
+    using DatabaseFixture::exec;
+
+    BooksCheckTest()
+    {
+        exec("INSERT INTO AccountLedger (BillDate, Type, BillType, BillNo, AccType, AccName,"
+             " Debit, Credit) VALUES"
+             " ('2026-12-01', 'Sale', 'RETAIL', 'R/142', 'Doctor', 'DR SHARMA', 52, 0),"
+             " ('2026-12-01', 'Sale', 'RETAIL', 'R/142', 'Sale Accounts', 'Sale Accounts', 0, 52),"
+             " ('2026-12-01', 'Sale', 'TAX', 'R/142', 'Doctor', 'DR SHARMA', 10.1, 0),"
+             " ('2026-12-01', 'Sale', 'TAX', 'R/142', 'Sale Accounts', 'Sale Accounts', 0, 10.1)");
+        exec("INSERT INTO Location (Location, salepoint) VALUES ('MAIN STORE', 'Yes')");
+        exec("INSERT INTO ItemInfo (Category, ItemCode, Quantity) VALUES"
+             " ('TABLETS', 'A1', 6), ('SYRUP', 'A1', 4), ('MADE', 'P1', 5)");
+        exec("INSERT INTO LocationItem (Location, BatchNo, ItemCode, Quantity) VALUES"
+             " ('03-27', 'B1', 'A1', 7), ('05-27', 'B2', 'A1', 3), ('01-28', 'PB', 'P1', 5),"
+             " ('MAIN STORE', 'MADE', 'P1', 40)");
+    }
+};
+
+TEST_F(BooksCheckTest, BalancedBooksPass)
+{
+    EXPECT_EQ(booksFaults(db()), QStringList());
+    expectBooksBalance(db());
+}
+
+struct BrokenCase
+{
+    const char *name;
+    std::function<void(BooksCheckTest &)> breakIt;
+    QStringList faults;
+};
+
+class BrokenBooks : public BooksCheckTest, public ::testing::WithParamInterface<BrokenCase>
+{
+};
+
+TEST_P(BrokenBooks, AreReportedByDocumentOrItemCode)
+{
+    GetParam().breakIt(*this);
+    EXPECT_EQ(booksFaults(db()), GetParam().faults);
+    EXPECT_NONFATAL_FAILURE(expectBooksBalance(db()), GetParam().faults.first().toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenBooks,
+    ::testing::Values(
+        BrokenCase{"AHalfPair",
+                   [](BooksCheckTest &t) {
+                       t.exec("DELETE FROM AccountLedger WHERE BillType = 'TAX' AND Credit > 0");
+                   },
+                   {"Document Sale / TAX / R/142: 1 posting rows, debit 10.1, credit 0"}},
+        BrokenCase{"PostedTwice",
+                   [](BooksCheckTest &t) {
+                       t.exec("INSERT INTO AccountLedger (Type, BillType, BillNo, AccType,"
+                              " AccName, Debit, Credit) VALUES ('Sale', 'RETAIL', 'R/142',"
+                              " 'Sundry Debtors', 'DR SHARMA', 52, 0)");
+                   },
+                   {"Document Sale / RETAIL / R/142: 3 posting rows, debit 104, credit 52"}},
+        BrokenCase{"Unbalanced",
+                   [](BooksCheckTest &t) {
+                       t.exec("UPDATE AccountLedger SET Credit = 52.01 WHERE BillType = 'RETAIL'"
+                              " AND Credit > 0");
+                   },
+                   {"Document Sale / RETAIL / R/142: 2 posting rows, debit 52, credit 52.01"}},
+        BrokenCase{"StockWithoutItsBatch",
+                   [](BooksCheckTest &t) {
+                       t.exec("UPDATE LocationItem SET Quantity = 1 WHERE BatchNo = 'B2'");
+                   },
+                   {"Item A1: ItemInfo stock 10, batch stock 8"}},
+        BrokenCase{"ABatchOfNoItem",
+                   [](BooksCheckTest &t) {
+                       t.exec("INSERT INTO LocationItem (Location, BatchNo, ItemCode, Quantity)"
+                              " VALUES ('03-27', 'X', 'GONE', 2)");
+                   },
+                   {"Item GONE: ItemInfo stock 0, batch stock 2"}},
+        BrokenCase{"BothAtOnce",
+                   [](BooksCheckTest &t) {
+                       t.exec("UPDATE AccountLedger SET Debit = 0 WHERE BillType = 'RETAIL'");
+                       t.exec("UPDATE ItemInfo SET Quantity = 0 WHERE ItemCode = 'P1'");
+                   },
+                   {"Document Sale / RETAIL / R/142: 2 posting rows, debit 0, credit 52",
+                    "Item P1: ItemInfo stock 0, batch stock 5"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(BooksCheckTest, AFailedReadIsAFault)
+{
+    exec("DROP TABLE AccountLedger");
+    const QStringList faults = booksFaults(db());
+    ASSERT_EQ(faults.size(), 1);
+    EXPECT_TRUE(faults.first().startsWith("The postings could not be read: "));
+}
+
+} // namespace

@@ -1,0 +1,212 @@
+#include "core/Postings.h"
+
+#include "support/BooksCheck.h"
+#include "support/DatabaseFixture.h"
+#include "support/IndexedWrites.h"
+
+#include "core/StatementTrace.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using Postings::Account;
+using Postings::Document;
+
+const Document kBill{"Sale", "RETAIL", "R/142"};
+const Document kOtherBill{"Sale", "RETAIL", "R/143"};
+const Account kSales{"Sale Accounts", "Sale Accounts"};
+const QDate kDay(2026, 12, 1);
+
+class PostingsTest : public DatabaseFixture, public ::testing::Test
+{
+public:
+    PostingsTest()
+    {
+        exec("INSERT INTO LedgerGroup (Name, GroupName) VALUES ('DR SHARMA', 'Doctor')");
+    }
+
+    // One save: the party by its ledger group, debited; the sales credited.
+    ActionResult post(const Document &document, double amount,
+                      const QString &party = QStringLiteral("DR SHARMA"))
+    {
+        Save save(db(), "The bill could not be saved.");
+        const std::optional<Account> debit = Postings::account(save, party);
+        if (!debit || !Postings::replacePair(save, document, kDay, *debit, kSales, amount))
+            return save.failed();
+        return save.commit();
+    }
+
+    QStringList postings()
+    {
+        return rows("SELECT BillDate, Type, BillType, BillNo, AccType, AccName, Debit, Credit"
+                    " FROM AccountLedger ORDER BY BillNo, Credit");
+    }
+};
+
+TEST_F(PostingsTest, ReplacingPostsOnePairInTheEightColumns)
+{
+    ASSERT_TRUE(post(kOtherBill, 10).done);
+    ASSERT_TRUE(post(kBill, 52).done);
+    ASSERT_TRUE(post(kBill, 47).done);
+    EXPECT_EQ(postings(),
+              QStringList({"2026-12-01|Sale|RETAIL|R/142|Doctor|DR SHARMA|47|0",
+                           "2026-12-01|Sale|RETAIL|R/142|Sale Accounts|Sale Accounts|0|47",
+                           "2026-12-01|Sale|RETAIL|R/143|Doctor|DR SHARMA|10|0",
+                           "2026-12-01|Sale|RETAIL|R/143|Sale Accounts|Sale Accounts|0|10"}));
+    expectBooksBalance(db());
+}
+
+// The old party row is found by the document, not by the group the party
+// has now, so moving the party between saves never leaves it debited twice.
+TEST_F(PostingsTest, APartyMovedToAnotherGroupIsPostedOnceInTheNewGroup)
+{
+    ASSERT_TRUE(post(kBill, 52).done);
+    exec("UPDATE LedgerGroup SET GroupName = 'Sundry Debtors' WHERE Name = 'DR SHARMA'");
+    ASSERT_TRUE(post(kBill, 52).done);
+    EXPECT_EQ(postings(),
+              QStringList({"2026-12-01|Sale|RETAIL|R/142|Sundry Debtors|DR SHARMA|52|0",
+                           "2026-12-01|Sale|RETAIL|R/142|Sale Accounts|Sale Accounts|0|52"}));
+}
+
+TEST_F(PostingsTest, RemovingLeavesNothingOfTheDocumentAndKeepsTheOthers)
+{
+    ASSERT_TRUE(post(kBill, 52).done);
+    ASSERT_TRUE(post(kOtherBill, 10).done);
+    ASSERT_TRUE(post({"Sale", "TAX", "R/142"}, 5).done);
+    {
+        Save save(db(), "The bill could not be deleted.");
+        ASSERT_TRUE(Postings::remove(save, kBill));
+        ASSERT_TRUE(save.commit().done);
+    }
+    EXPECT_EQ(rows("SELECT BillType, BillNo, Debit FROM AccountLedger WHERE Debit > 0"
+                   " ORDER BY BillNo, BillType"),
+              QStringList({"TAX|R/142|5", "RETAIL|R/143|10"}));
+}
+
+// A step of the caller failing after the postings were replaced takes them
+// back: the document keeps the pair it had.
+TEST_F(PostingsTest, AFailureLaterInTheCallersSaveRollsThePostingsBack)
+{
+    ASSERT_TRUE(post(kBill, 52).done);
+    const QStringList before = postings();
+    exec("CREATE TRIGGER refuse BEFORE INSERT ON BalanceSheet"
+         " BEGIN SELECT RAISE(ABORT, 'no balance sheet today'); END");
+
+    {
+        Save save(db(), "The bill could not be saved.");
+        const std::optional<Account> party = Postings::account(save, "DR SHARMA");
+        ASSERT_TRUE(party);
+        ASSERT_TRUE(Postings::replacePair(save, kBill, kDay.addDays(1), *party, kSales, 99));
+        EXPECT_FALSE(save.exec("INSERT INTO BalanceSheet (EntryNo) VALUES (1)"));
+        const ActionResult result = save.commit();
+        EXPECT_FALSE(result.done);
+        EXPECT_TRUE(result.message().contains("no balance sheet today"))
+            << result.message().toStdString();
+    }
+    EXPECT_EQ(postings(), before);
+}
+
+// The second row of the pair failing leaves neither the new pair nor a
+// half of it: the old pair is still there.
+TEST_F(PostingsTest, TheSecondRowFailingLeavesTheOldPair)
+{
+    ASSERT_TRUE(post(kBill, 52).done);
+    const QStringList before = postings();
+    exec("CREATE TRIGGER refuse BEFORE INSERT ON AccountLedger WHEN NEW.Credit > 0"
+         " BEGIN SELECT RAISE(ABORT, 'no credits today'); END");
+    const ActionResult result = post(kBill, 60);
+    EXPECT_FALSE(result.done);
+    EXPECT_TRUE(result.message().contains("no credits today")) << result.message().toStdString();
+    EXPECT_EQ(postings(), before);
+}
+
+struct RefusalCase
+{
+    const char *name;
+    Document document;
+    QDate date;
+    Account debit;
+    double amount;
+    const char *message;
+};
+
+class PostingRefusals : public PostingsTest, public ::testing::WithParamInterface<RefusalCase>
+{
+};
+
+TEST_P(PostingRefusals, WriteNothingAndKeepTheOldPair)
+{
+    ASSERT_TRUE(post(kBill, 52).done);
+    const QStringList before = postings();
+    const RefusalCase &c = GetParam();
+
+    {
+        Save save(db(), "The bill could not be saved.");
+        EXPECT_FALSE(Postings::replacePair(save, c.document, c.date, c.debit, kSales, c.amount));
+        const ActionResult result = save.commit();
+        EXPECT_EQ(result.outcome, ActionResult::Outcome::Failed);
+        EXPECT_TRUE(result.message().contains(c.message)) << result.message().toStdString();
+    }
+    EXPECT_EQ(postings(), before);
+}
+
+const Account kDoctor{"Doctor", "DR SHARMA"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PostingRefusals,
+    ::testing::Values(
+        RefusalCase{"NoNumber", {"Sale", "RETAIL", " "}, kDay, kDoctor, 52, "type and number"},
+        RefusalCase{"NoType", {"", "RETAIL", "R/142"}, kDay, kDoctor, 52, "type and number"},
+        RefusalCase{"NoAccount", kBill, kDay, {"", ""}, 52, "names no account"},
+        RefusalCase{"NoDate", kBill, QDate(), kDoctor, 52, "no valid date"},
+        RefusalCase{"Negative", kBill, kDay, kDoctor, -5, "cannot be posted"},
+        RefusalCase{"NotANumber", kBill, kDay, kDoctor, std::nan(""), "cannot be posted"},
+        RefusalCase{"Infinite", kBill, kDay, kDoctor, std::numeric_limits<double>::infinity(),
+                    "cannot be posted"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(PostingsTest, RemovingADocumentWithoutANumberIsRefused)
+{
+    exec("INSERT INTO AccountLedger (Type, BillType, BillNo, Debit, Credit)"
+         " VALUES ('Sale', 'RETAIL', '', 5, 0)");
+    {
+        Save save(db(), "The bill could not be deleted.");
+        EXPECT_FALSE(Postings::remove(save, {"Sale", "RETAIL", ""}));
+        EXPECT_FALSE(save.commit().done);
+    }
+    EXPECT_EQ(count("AccountLedger"), 1);
+}
+
+TEST_F(PostingsTest, AnAccountCarriesItsLedgerGroupOrNoneWhenItIsNoAccount)
+{
+    Save save(db(), "The bill could not be saved.");
+    const std::optional<Account> doctor = Postings::account(save, "dr sharma");
+    ASSERT_TRUE(doctor);
+    EXPECT_EQ(doctor->group, "Doctor");
+    EXPECT_EQ(doctor->name, "dr sharma");
+    const std::optional<Account> stranger = Postings::account(save, "NOBODY");
+    ASSERT_TRUE(stranger);
+    EXPECT_EQ(stranger->group, "");
+    EXPECT_TRUE(save.ok());
+}
+
+// Over years of postings the document's rows are found through its index.
+TEST_F(PostingsTest, TheDocumentsRowsAreFoundThroughTheirIndex)
+{
+    QStringList ran;
+    {
+        StatementTrace trace(db());
+        ASSERT_TRUE(post(kBill, 52).done);
+        ran = trace.statements();
+    }
+    const QStringList deletes = ran.filter("DELETE");
+    ASSERT_EQ(deletes.size(), 1);
+    EXPECT_EQ(writesWithoutIndex(db(), ran), QStringList());
+    EXPECT_TRUE(StatementTrace::planOf(db(), deletes.first())
+                    .join('\n')
+                    .contains("ixAccountLedgerDocument"));
+}
+
+} // namespace

@@ -1,0 +1,393 @@
+#include "ProductionFixture.h"
+
+#include "core/StatementTrace.h"
+#include "purchasing/Production.h"
+#include "support/IndexedWrites.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const QDate kDay(2026, 12, 12);
+
+const QString kR2Short = QStringLiteral(
+    "(B)R2 (Pectin)  is not available according to requirement at Production Point.\n"
+    "Want to continue. It will make show negatice quantity");
+
+// The answers a user gives to the shortage questions, and the questions.
+struct Answers
+{
+    QList<bool> given;
+    QStringList asked;
+    Production::Confirm confirm()
+    {
+        return [this](const QString &question) {
+            asked << question;
+            return given.isEmpty() ? false : given.takeFirst();
+        };
+    }
+};
+
+} // namespace
+
+class ProductionTest : public ProductionFixture, public ::testing::Test
+{
+protected:
+    Production::Entry entry(const QString &quantity = QStringLiteral("10"))
+    {
+        return {QStringLiteral("G"), QStringLiteral("7"), QStringLiteral("C"),
+                QStringLiteral("F"), quantity, kDay};
+    }
+
+    Production m_production{db()};
+};
+
+TEST_F(ProductionTest, TheProductionGodownsInAnyCaseTheLastOneLast)
+{
+    EXPECT_EQ(*m_production.godowns(), QStringList{QStringLiteral("G")});
+    godown(QStringLiteral("Works"), QStringLiteral("YES"));
+    godown(QStringLiteral("Store"), QStringLiteral("no"));
+    godown(QStringLiteral("Mill"), QStringLiteral("yes"));
+    EXPECT_EQ(*m_production.godowns(),
+              (QStringList{QStringLiteral("G"), QStringLiteral("Works"), QStringLiteral("Mill")}));
+
+    exec(QStringLiteral("DELETE FROM Location WHERE production = 'yes'"));
+    EXPECT_TRUE(m_production.godowns()->isEmpty());
+}
+
+TEST_F(ProductionTest, TheListsOfTheWindow)
+{
+    item(QStringLiteral("C"), QStringLiteral("H"), QStringLiteral("Honey Jam"), 0, 1);
+    item(QStringLiteral("C"), QStringLiteral("OLD"), QStringLiteral("Old Jam"), 5, 1, 1);
+    item(QStringLiteral("D"), QStringLiteral("K"), QStringLiteral("Ketchup"), 2.5, 1);
+
+    QStringList goods;
+    const auto stocked = m_production.finishedGoods();
+    ASSERT_TRUE(stocked.ok());
+    for (const Production::Stocked &good : *stocked)
+        goods << QStringLiteral("%1|%2|%3|%4")
+                     .arg(good.category, good.itemCode, good.description)
+                     .arg(good.quantity);
+    EXPECT_EQ(goods, (QStringList{"C|F|Fruit Jam|3", "C|H|Honey Jam|0", "D|K|Ketchup|2.5"}));
+    // One entry per finished good in stock.
+    EXPECT_EQ(Production::categoryList(*stocked), (QStringList{"C", "C", "D"}));
+    // The products of a category: discontinued ones too, raw materials not.
+    EXPECT_EQ(*m_production.products(QStringLiteral(" c ")), (QStringList{"F", "H", "OLD"}));
+    EXPECT_TRUE(m_production.products(QStringLiteral("A"))->isEmpty());
+    EXPECT_TRUE(m_production.products(QStringLiteral("C' OR '1'='1"))->isEmpty());
+
+    EXPECT_EQ(*m_production.description(QStringLiteral("C"), QStringLiteral("F")),
+              QStringLiteral("Fruit Jam"));
+    EXPECT_EQ(*m_production.description(QStringLiteral("A"), QStringLiteral("F")), QString());
+
+    EXPECT_EQ(*m_production.nextVoucher(), 7);
+    exec(QStringLiteral("DELETE FROM ProductionDetails"));
+    EXPECT_EQ(*m_production.nextVoucher(), 1);
+}
+
+TEST_F(ProductionTest, TheBillOfMaterialsWithTheStockOfTheGodownRowsOnly)
+{
+    bill(QStringLiteral("R3"), QStringLiteral("A"), QStringLiteral("BOX"), QVariant());
+    bill(QStringLiteral("R4"), QStringLiteral("A"), QString(), 1);
+    // A godown row of another godown and a batch of R1 are no stock at G.
+    stock(QStringLiteral("Shop"), QStringLiteral("A"), QStringLiteral("R4"), 9);
+
+    const auto lines = m_production.materials(QStringLiteral("C"), QStringLiteral("F"),
+                                              QStringLiteral(" G "));
+    ASSERT_TRUE(lines.ok()) << lines.message().toStdString();
+    QStringList shown;
+    for (const ProductComposition::Line &line : *lines)
+        shown << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                     .arg(line.category, line.itemCode, line.description, line.unit)
+                     .arg(line.quantityStored ? QString::number(line.quantity) : "none")
+                     .arg(line.godownStock ? QString::number(*line.godownStock) : "none");
+    EXPECT_EQ(shown, (QStringList{"A|R1|Sugar|KG|2|25", "B|R2|Pectin|GM|0.5|4",
+                                  "A|R3||BOX|none|none", "A|R4|||1|none"}));
+
+    // A godown typed that is no godown reads no batch, even one whose
+    // expiry date it names.
+    const auto typed = m_production.materials(QStringLiteral("C"), QStringLiteral("F"),
+                                              QStringLiteral("2027-05-01"));
+    ASSERT_TRUE(typed.ok());
+    EXPECT_FALSE(typed->first().godownStock.has_value());
+    EXPECT_TRUE(m_production.materials(QStringLiteral("C'"), QStringLiteral("F"),
+                                       QStringLiteral("G"))
+                    ->isEmpty());
+}
+
+TEST_F(ProductionTest, OnlyTheFirstEmptyRequiredFieldIsReported)
+{
+    struct Case
+    {
+        const char *godown;
+        const char *voucher;
+        const char *category;
+        const char *product;
+        const char *message;
+        const char *focus;
+    };
+    const Case cases[] = {
+        {"", "", "", "", "Please select production location First", "CmbLocation"},
+        {" ", "7", "C", "F", "Please select production location First", "CmbLocation"},
+        {"G", "", "", "", "Please Enter Production Voucher No..", "TxtProductionCode"},
+        {"G", "7", " ", "", "Please select category first...", "CmbCategory"},
+        {"G", "7", "C", "", "Please Select Product Code First...", "CmbProduct"},
+        // A godown that is no production point, a product that is no
+        // finished good: as if none was chosen.
+        {"Shop", "7", "C", "F", "Please select production location First", "CmbLocation"},
+        {"2027-03-01", "7", "C", "F", "Please select production location First", "CmbLocation"},
+        {"G", "7", "A", "R1", "Please Select Product Code First...", "CmbProduct"},
+        {"G", "7", "C'", "F", "Please Select Product Code First...", "CmbProduct"},
+    };
+    const QStringList before = everything();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        Answers answers;
+        const ActionResult result = m_production.save(
+            {c.godown, c.voucher, c.category, c.product, QStringLiteral("10"), kDay},
+            answers.confirm());
+        EXPECT_FALSE(result.done);
+        EXPECT_EQ(result.messages, QStringList{QLatin1String(c.message)});
+        EXPECT_EQ(result.focus, QLatin1String(c.focus));
+        EXPECT_TRUE(answers.asked.isEmpty());
+        EXPECT_EQ(everything(), before);
+    }
+}
+
+TEST_F(ProductionTest, TheWorkedSaveAsksAboutTheShortRawMaterialOnly)
+{
+    const QStringList before = everything();
+    Answers no;
+    ActionResult result = m_production.save(entry(), no.confirm());
+    EXPECT_EQ(no.asked, QStringList{kR2Short});
+    EXPECT_FALSE(result.done);
+    EXPECT_TRUE(result.messages.isEmpty());
+    EXPECT_EQ(everything(), before);
+
+    Answers yes{{true}, {}};
+    result = m_production.save(entry(), yes.confirm());
+    EXPECT_EQ(yes.asked, QStringList{kR2Short});
+    ASSERT_TRUE(result.done) << result.message().toStdString();
+    EXPECT_TRUE(result.messages.isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM ProductionDetails WHERE PCode = 7")),
+              QStringList{"G|7|2026-12-12|C|F|10"});
+    EXPECT_EQ(stockOf("C", "F"), "10|13");
+    EXPECT_EQ(stockOf("A", "R1"), "5|80");
+    EXPECT_EQ(stockOf("B", "R2"), "-1|45");
+    // The batches of R1 are as they were.
+    EXPECT_EQ(rows(QStringLiteral("SELECT Quantity FROM LocationItem WHERE Location <> 'G'")),
+              (QStringList{"60", "70"}));
+    EXPECT_EQ(*m_production.nextVoucher(), 8);
+
+    // The same product on the same voucher raises its line.
+    Answers again{{true}, {}};
+    ASSERT_TRUE(m_production.save(entry(QStringLiteral("1")), again.confirm()).done);
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM ProductionDetails WHERE PCode = 7")),
+              QStringList{"G|7|2026-12-12|C|F|11"});
+    EXPECT_EQ(stockOf("C", "F"), "11|14");
+}
+
+TEST_F(ProductionTest, ABillThatCannotBeMetIsRefusedBeforeAnyQuestion)
+{
+    const QString notAtG =
+        QStringLiteral("(A)R1 (Sugar) is not available at Production Point.\r\n"
+                       "Please transfer this item at production point first.");
+    struct Case
+    {
+        const char *name;
+        const char *arrange;
+        QString message;
+    };
+    const Case cases[] = {
+        {"R1 has no godown row at G and R2 is short",
+         "DELETE FROM LocationItem WHERE Location = 'G' AND ItemCode = 'R1'", notAtG},
+        {"R1's godown row holds no quantity",
+         "UPDATE LocationItem SET Quantity = NULL WHERE Location = 'G' AND ItemCode = 'R1'",
+         notAtG},
+        {"a line of the bill without a quantity",
+         "UPDATE ProductComposition SET quantity = NULL WHERE rowmaterialcode = 'R2'",
+         QStringLiteral("(B)R2 (Pectin) has no quantity in the bill of materials.")},
+        {"a line of the bill with a quantity that is no number",
+         "UPDATE ProductComposition SET quantity = 'two' WHERE rowmaterialcode = 'R1'",
+         QStringLiteral("(A)R1 (Sugar) has no quantity in the bill of materials.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("SAVEPOINT arranged"));
+        exec(QLatin1String(c.arrange));
+        const QStringList before = everything();
+        Answers answers{{true, true}, {}};
+        const ActionResult result = m_production.save(entry(), answers.confirm());
+        EXPECT_FALSE(result.done);
+        EXPECT_EQ(result.messages, QStringList{c.message});
+        EXPECT_TRUE(answers.asked.isEmpty());
+        EXPECT_EQ(everything(), before);
+        exec(QStringLiteral("ROLLBACK TO arranged"));
+        exec(QStringLiteral("RELEASE arranged"));
+    }
+}
+
+TEST_F(ProductionTest, OneQuestionForEachShortRawMaterial)
+{
+    struct Case
+    {
+        const char *name;
+        double r1AtG; // R1's stock at G; R2 keeps 4
+        const char *quantity;
+        QList<bool> answers;
+        int questions;
+        bool saved;
+        const char *r1;
+        const char *r2;
+    };
+    const Case cases[] = {
+        {"need equal to stock", 16, "8", {}, 0, true, "0|84", "0|46"},
+        {"two short, Yes to both", 10, "10", {true, true}, 2, true, "-10|80", "-1|45"},
+        {"two short, No to the second", 10, "10", {true, false}, 2, false, "10|100", "4|50"},
+        {"two short, No to the first", 10, "10", {false}, 1, false, "10|100", "4|50"},
+        {"an empty quantity makes 0", 10, "", {}, 0, true, "10|100", "4|50"},
+        {"a quantity that is no number makes 0", 10, "ten", {}, 0, true, "10|100", "4|50"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("SAVEPOINT arranged"));
+        exec(QStringLiteral("UPDATE LocationItem SET Quantity = ? WHERE Location = 'G'"
+                            " AND ItemCode = 'R1'"),
+             {c.r1AtG});
+        Answers answers{c.answers, {}};
+        const ActionResult result =
+            m_production.save(entry(QLatin1String(c.quantity)), answers.confirm());
+        EXPECT_EQ(answers.asked.size(), c.questions);
+        if (c.questions > 0)
+            EXPECT_TRUE(answers.asked.first().startsWith(QStringLiteral("(A)R1 (Sugar)  is not")));
+        EXPECT_EQ(result.done, c.saved) << result.message().toStdString();
+        EXPECT_EQ(count(QStringLiteral("ProductionDetails")), c.saved ? 2 : 1);
+        EXPECT_EQ(stockOf("A", "R1"), QLatin1String(c.r1));
+        EXPECT_EQ(stockOf("B", "R2"), QLatin1String(c.r2));
+        exec(QStringLiteral("ROLLBACK TO arranged"));
+        exec(QStringLiteral("RELEASE arranged"));
+    }
+}
+
+TEST_F(ProductionTest, ANeedThatEqualsTheStockIsNoShortage)
+{
+    EXPECT_FALSE(Production::isShort(0.1 * 3, 0.3));
+    EXPECT_FALSE(Production::isShort(20, 20));
+    EXPECT_FALSE(Production::isShort(-1, 0));
+    EXPECT_TRUE(Production::isShort(20.001, 20));
+    EXPECT_TRUE(Production::isShort(0.5, 0));
+    EXPECT_TRUE(Production::isShort(5, -1));
+}
+
+TEST_F(ProductionTest, AProductWithoutABillRaisesItsOwnStockOnly)
+{
+    item(QStringLiteral("C"), QStringLiteral("H"), QStringLiteral("Honey Jam"), 1, 1);
+    const QStringList raw = rows(QStringLiteral("SELECT * FROM LocationItem")) +
+                            rows(QStringLiteral("SELECT Quantity FROM ItemInfo"
+                                                " WHERE Product = 0"));
+    Answers answers;
+    const ActionResult result = m_production.save(
+        {QStringLiteral("g"), QStringLiteral("7"), QStringLiteral("c"), QStringLiteral("h"),
+         QStringLiteral("4"), kDay},
+        answers.confirm());
+    ASSERT_TRUE(result.done) << result.message().toStdString();
+    // Stored under the godown's and the item's own names.
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM ProductionDetails WHERE PCode = 7")),
+              QStringList{"G|7|2026-12-12|C|H|4"});
+    EXPECT_EQ(stockOf("C", "H"), "4|5");
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM LocationItem WHERE ItemCode <> 'H'"))
+                  + rows(QStringLiteral("SELECT Quantity FROM ItemInfo WHERE Product = 0")),
+              raw);
+}
+
+TEST_F(ProductionTest, AReversalPutsEveryStockBackOnce)
+{
+    const QStringList fixture = everything();
+    Answers yes{{true}, {}};
+    ASSERT_TRUE(m_production.save(entry(), yes.confirm()).done);
+
+    const Production::LineKey line{7, QStringLiteral("C"), QStringLiteral("F")};
+    const ActionResult result = m_production.reverse(line);
+    ASSERT_TRUE(result.done) << result.message().toStdString();
+    EXPECT_TRUE(result.messages.isEmpty());
+    // F's godown row, which the save made, stays at 0.
+    QStringList expected = fixture;
+    expected.insert(expected.indexOf(QStringLiteral("2027-05-01|A|R1|70")) + 1,
+                    QStringLiteral("G|C|F|0"));
+    EXPECT_EQ(everything(), expected);
+
+    const ActionResult again = m_production.reverse(line);
+    EXPECT_FALSE(again.done);
+    EXPECT_TRUE(again.messages.isEmpty());
+    EXPECT_EQ(everything(), expected);
+}
+
+TEST_F(ProductionTest, AReversalMakesTheGodownRowsItNeeds)
+{
+    // Voucher 6 made one F at G; since then R1 left G altogether.
+    exec(QStringLiteral("DELETE FROM LocationItem WHERE Location = 'G' AND ItemCode = 'R1'"));
+    ASSERT_TRUE(m_production.reverse({6, QStringLiteral("c"), QStringLiteral("f")}).done);
+    EXPECT_EQ(stockOf("A", "R1"), "2|102");
+    EXPECT_EQ(stockOf("B", "R2"), "4.5|50.5");
+    EXPECT_EQ(stockOf("C", "F"), "-1|2");
+    EXPECT_EQ(count(QStringLiteral("ProductionDetails")), 0);
+}
+
+TEST_F(ProductionTest, AFailingLastWriteLeavesEverythingAsItWas)
+{
+    Answers yes{{true}, {}};
+    exec(QStringLiteral("CREATE TRIGGER refuseR2 BEFORE UPDATE ON ItemInfo"
+                        " WHEN NEW.ItemCode = 'R2'"
+                        " BEGIN SELECT RAISE(ABORT, 'pectin locked'); END"));
+    QStringList before = everything();
+    ActionResult result = m_production.save(entry(), yes.confirm());
+    EXPECT_FALSE(result.done);
+    EXPECT_EQ(result.kind, MessageKind::Critical);
+    EXPECT_TRUE(result.message().contains(QStringLiteral("pectin locked")));
+    EXPECT_EQ(everything(), before);
+    EXPECT_FALSE(db().inTransaction());
+
+    exec(QStringLiteral("DROP TRIGGER refuseR2"));
+    exec(QStringLiteral("CREATE TRIGGER keepLines BEFORE DELETE ON ProductionDetails"
+                        " BEGIN SELECT RAISE(ABORT, 'lines locked'); END"));
+    before = everything();
+    result = m_production.reverse({6, QStringLiteral("C"), QStringLiteral("F")});
+    EXPECT_FALSE(result.done);
+    EXPECT_EQ(result.kind, MessageKind::Critical);
+    EXPECT_TRUE(result.message().contains(QStringLiteral("lines locked")));
+    EXPECT_EQ(everything(), before);
+    EXPECT_FALSE(db().inTransaction());
+}
+
+TEST_F(ProductionTest, EveryStatementFindsItsRowsByIndex)
+{
+    StatementTrace trace(db());
+    Answers yes{{true}, {}};
+    ASSERT_TRUE(m_production.save(entry(), yes.confirm()).done);
+    ASSERT_TRUE(m_production.reverse({7, QStringLiteral("C"), QStringLiteral("F")}).done);
+    m_production.materials(QStringLiteral("C"), QStringLiteral("F"), QStringLiteral("G"));
+    m_production.voucher(6);
+    m_production.products(QStringLiteral("C"));
+    m_production.finishedGoods();
+    m_production.nextVoucher();
+    EXPECT_EQ(writesWithoutIndex(db(), trace.statements()), QStringList());
+
+    // The reads too: no table of items, stock, bills or vouchers is read
+    // through.
+    const QRegularExpression scan(
+        QStringLiteral("^SCAN TABLE (ItemInfo|LocationItem|ProductComposition|ProductionDetails)"
+                       "\\b(?! USING)"));
+    // A godown row is found by its item (a godown holds many rows).
+    const QRegularExpression byGodown(
+        QStringLiteral("LocationItem.*USING INDEX (?!ixLocationItemBatch)"));
+    QStringList found;
+    for (const QString &sql : trace.statements()) {
+        for (const QString &step : StatementTrace::planOf(db(), sql)) {
+            if ((sql.trimmed().startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive)
+                 && scan.match(step).hasMatch())
+                || byGodown.match(step).hasMatch())
+                found << sql + QStringLiteral(" -> ") + step;
+        }
+    }
+    EXPECT_EQ(found, QStringList());
+}

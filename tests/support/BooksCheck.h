@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QStringList>
+
+class Database;
+
+// The books as every test that posts or moves stock leaves them:
+// - each document of AccountLedger (Type, BillType, BillNo) has exactly its
+//   two rows, and their debits equal their credits;
+// - for each item code, ItemInfo.Quantity summed over its categories equals
+//   the stock of its batch rows in LocationItem (a finished product's godown
+//   rows are not batches).
+
+// What is off, one text per document or item code that names it; empty when
+// the books balance. A read that fails is a fault too.
+QStringList booksFaults(Database &db);
+
+// One test failure listing every fault (none when the books balance). A test
+// that checks at several steps wraps each call in SCOPED_TRACE.
+void expectBooksBalance(Database &db);

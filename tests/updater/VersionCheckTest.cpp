@@ -1,0 +1,149 @@
+#include "VersionCheck.h"
+
+#include "TestServer.h"
+#include "UpdaterFixture.h"
+
+namespace {
+
+const Downloader Quick(Downloader::Timeouts{5, 1});
+const QString CrLf = "\r\n";
+
+QString oldVersionText(const QString &current, const QString &latest)
+{
+    return "You are using the old version" + CrLf + "Current Version: " + current + CrLf + CrLf
+           + "Latest Version Available: " + latest;
+}
+
+QString latestVersionText(const QString &current)
+{
+    return " You are using the latest version" + CrLf + CrLf + " Cuttent Version: " + current;
+}
+
+} // namespace
+
+struct CompareCase
+{
+    const char *latest;
+    const char *current;
+    bool newer;
+};
+
+class Compared : public ::testing::TestWithParam<CompareCase>
+{
+};
+
+TEST_P(Compared, NumberByNumberAndOnlyDottedNumbers)
+{
+    EXPECT_EQ(VersionCheck::isNewer(GetParam().latest, GetParam().current), GetParam().newer)
+        << GetParam().latest << " against " << GetParam().current;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Compared,
+    ::testing::Values(CompareCase{"1.0.3", "1.0.2", true}, CompareCase{"1.0.10", "1.0.9", true},
+                      CompareCase{"2.0.0", "1.9.99", true}, CompareCase{"1.0.262150", "1.0.262149", true},
+                      CompareCase{"1.1", "1.0.9", true}, CompareCase{"99999999999999999999.0", "9.0", true},
+                      CompareCase{"1.0.2", "1.0.2", false}, CompareCase{"1.0.02", "1.0.2", false},
+                      CompareCase{"1.0.2.0", "1.0.2", false}, CompareCase{"1.0.1", "1.0.2", false},
+                      CompareCase{"1.0.9", "1.0.10", false}, CompareCase{"1.0.3", "N/A", false},
+                      CompareCase{"1.0.3", "Error: Permission denied", false},
+                      CompareCase{"0.0.0", "1.0.2", false}, CompareCase{"", "1.0.2", false},
+                      CompareCase{"N/A", "1.0.2", false}, CompareCase{"1.0.3 beta", "1.0.2", false},
+                      CompareCase{"1..3", "1.0.2", false}, CompareCase{"-1.0.3", "-2.0.0", false}));
+
+// One run of the check: what the folder holds, what the server answers.
+struct CheckCase
+{
+    const char *name;
+    bool config;
+    QByteArray mainProgram; // empty: no main program file
+    QByteArray versionFile; // empty: the server answers 404
+    bool serverDown;
+    QString current;
+    QString latest;
+    bool offer;
+};
+
+class Check : public ::testing::TestWithParam<CheckCase>
+{
+};
+
+TEST_P(Check, ComparesThePublishedVersionAndLeavesNoVersionFile)
+{
+    const CheckCase &c = GetParam();
+    UpdaterFolder folder;
+    TestServer server;
+    if (!c.versionFile.isEmpty())
+        server.serve("/latest_version.ini", c.versionFile);
+    if (c.config)
+        folder.writeConfig("quorry-tesselin", server.url("/latest_version.ini"));
+    if (!c.mainProgram.isEmpty())
+        folder.write("quorry-tesselin", c.mainProgram, Runnable);
+    if (c.serverDown)
+        server.stop();
+
+    const VersionCheck::Outcome outcome = VersionCheck::run(folder.path(), Quick);
+    EXPECT_EQ(outcome.currentVersion, c.current);
+    EXPECT_EQ(outcome.latestVersion, c.latest);
+    const VersionCheck::Verdict verdict = VersionCheck::verdict(outcome.currentVersion, outcome.latestVersion);
+    EXPECT_EQ(verdict.offer, c.offer);
+    EXPECT_EQ(verdict.message, c.offer ? oldVersionText(c.current, c.latest) : latestVersionText(c.current));
+    EXPECT_FALSE(folder.files().contains("latest_version.ini")) << folder.files().join(' ').toStdString();
+}
+
+QByteArray published(const QByteArray &version)
+{
+    return "[quorry-tesselin]\r\nversion=" + version
+           + "\r\nurl=https://updates.example.com/quorry-tesselin\r\nupdate=Faster bills\r\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Check,
+    ::testing::Values(
+        CheckCase{"newer", true, standIn("1.0.0.2"), published("1.0.3"), false, "1.0.2", "1.0.3", true},
+        CheckCase{"newerPastNine", true, standIn("1.0.0.9"), published("1.0.10"), false, "1.0.9", "1.0.10", true},
+        CheckCase{"equal", true, standIn("1.0.0.2"), published("1.0.2"), false, "1.0.2", "1.0.2", false},
+        CheckCase{"lower", true, standIn("1.0.0.2"), published("1.0.1"), false, "1.0.2", "1.0.1", false},
+        CheckCase{"versionFileNotFound", true, standIn("1.0.0.2"), "", false, "1.0.2", "0.0.0", false},
+        CheckCase{"serverDown", true, standIn("1.0.0.2"), published("1.0.3"), true, "1.0.2", "0.0.0", false},
+        CheckCase{"noConfig", false, standIn("1.0.0.2"), published("1.0.3"), false, "N/A", "0.0.0", false},
+        CheckCase{"noMainProgram", true, "", published("1.0.3"), false, "N/A", "1.0.3", false},
+        CheckCase{"noSectionForTheProgram", true, standIn("1.0.0.2"), "[other]\r\nversion=1.0.3\r\n", false,
+                  "1.0.2", "", false}),
+    [](const ::testing::TestParamInfo<CheckCase> &info) { return std::string(info.param.name); });
+
+TEST(VersionCheck, TakesTheValuesOfBothFilesCutTo254)
+{
+    UpdaterFolder folder;
+    TestServer server;
+    // The address in config.ini is 300 characters long; only its first 254
+    // are fetched.
+    const QString prefix = server.url("/");
+    const QString fullAddress = prefix + QString(300 - prefix.size(), u'v');
+    const QString fetched = fullAddress.left(254);
+    const QByteArray update = QByteArray(300, 'u');
+    server.serve(fetched.mid(prefix.size() - 1),
+                 "[QUORRY-TESSELIN]\nVersion=1.0.3\nURL=https://updates.example.com/new\nUpdate=" + update + "\n");
+    folder.writeConfig("quorry-tesselin", fullAddress);
+    folder.write("quorry-tesselin", standIn("1.0.0.2"), Runnable);
+
+    const VersionCheck::Outcome outcome = VersionCheck::run(folder.path(), Quick);
+    EXPECT_EQ(outcome.versionFileUrl, fetched);
+    EXPECT_TRUE(outcome.versionFileRead);
+    EXPECT_EQ(outcome.latestVersion, "1.0.3");
+    EXPECT_EQ(outcome.newExeUrl, "https://updates.example.com/new");
+    EXPECT_EQ(outcome.updateText, QString(254, u'u'));
+    EXPECT_EQ(outcome.mainExePath, folder.filePath("quorry-tesselin"));
+    EXPECT_FALSE(folder.files().contains("latest_version.ini"));
+}
+
+TEST(VersionCheck, AVersionFileOverPlainHttpElsewhereCountsAsNotFetched)
+{
+    UpdaterFolder folder;
+    folder.writeConfig("quorry-tesselin", "http://updates.example.com/latest_version.ini");
+    folder.write("quorry-tesselin", standIn("1.0.0.2"), Runnable);
+    const VersionCheck::Outcome outcome = VersionCheck::run(folder.path(), Quick);
+    EXPECT_FALSE(outcome.versionFileRead);
+    EXPECT_EQ(outcome.latestVersion, "0.0.0");
+    EXPECT_FALSE(folder.files().contains("latest_version.ini"));
+}

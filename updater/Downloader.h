@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+class QIODevice;
+
+// Fetches one address into a device, on libcurl: certificates and host names
+// checked, redirects followed to https only, an HTTP error status a failure,
+// and a transfer that ends before the length the server announced a failure.
+// Addresses are https, or plain http to the loopback address only (a local
+// server); any other address is refused before a connection is made.
+class Downloader
+{
+public:
+    struct Timeouts
+    {
+        int connectSeconds = 30;
+        // A transfer that receives nothing for this long has stalled.
+        int stallSeconds = 60;
+    };
+
+    struct Result
+    {
+        bool ok = false;
+        QString error;
+        qint64 bytes = 0;
+    };
+
+    Downloader() = default;
+    explicit Downloader(Timeouts timeouts) : m_timeouts(timeouts) {}
+
+    // Writes the body into `into`, a piece at a time as it arrives.
+    Result fetch(const QString &url, QIODevice &into) const;
+
+    // "" when the address may be fetched, else why it may not.
+    static QString refusal(const QString &url);
+
+private:
+    Timeouts m_timeouts;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Downloader.h"
+
+#include <QString>
+
+// What the updater finds when it starts: the main program named by
+// config.ini, its version, and the version published at the address
+// config.ini gives, fetched into latest_version.ini beside the updater and
+// removed again once read.
+class VersionCheck
+{
+public:
+    struct Outcome
+    {
+        QString configPath;
+        QString mainExeName;
+        QString versionFileUrl;
+        QString mainExePath;
+        QString currentVersion;
+        // "0.0.0" when the version file could not be fetched.
+        QString latestVersion;
+        QString newExeUrl;
+        QString updateText;
+        // False when the version file could not be fetched: the text box
+        // then keeps what it held.
+        bool versionFileRead = false;
+    };
+
+    // What the window shows for an outcome.
+    struct Verdict
+    {
+        bool offer = false;
+        QString message;
+    };
+
+    static Outcome run(const QString &updaterFolder, const Downloader &downloader);
+
+    // The download is offered only when both texts are dotted numbers and
+    // the published one is greater, number by number ("1.0.10" after
+    // "1.0.9"): "N/A", "Error: ...", "" and "0.0.0" never offer it.
+    static bool isNewer(const QString &latest, const QString &current);
+    // Both dotted numbers and equal number by number ("1.0.2" and "1.00.2").
+    static bool isSame(const QString &left, const QString &right);
+    static Verdict verdict(const QString &current, const QString &latest);
+};
