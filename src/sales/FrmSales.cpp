@@ -13,6 +13,7 @@
 #include "core/widgets/WindowHelpers.h"
 #include "sales/SaleBillStore.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -39,7 +41,7 @@ const QString kTimeFormat = QStringLiteral("h:mm:ss AP");
 // The patient list: a place for the row number, then the fields of the
 // patient search.
 const QStringList kPatientCaptions{"Sr.", "Name", "Age", "Mobile", "Address", "Due"};
-const QList<int> kPatientWidths{500, 3500, 800, 1500, 3700, 1000};
+const QList<int> kPatientWidths{500, 3200, 800, 1500, 3200, 1000};
 constexpr int kPatientListWidth = 11000;
 constexpr int kPatientListHeight = 5000;
 
@@ -372,45 +374,61 @@ bool FrmSales::eventFilter(QObject *watched, QEvent *event)
     const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
     if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
         return QWidget::eventFilter(watched, event);
-    if (watched == m_issueSlip && out) {
-        loadShownSlip();
-    } else if (watched == m_doctor) {
-        if (in)
-            enterDoctor();
-        else if (out)
-            leaveDoctor();
-    } else if (watched == m_patient) {
-        if (in)
-            enterPatient();
-        else
-            m_patientTyping = false;
-    } else if (watched == m_billTo) {
-        if (out)
-            m_hint->hide();
-    } else if (watched == m_taxType) {
-        if (in) {
-            m_hint->setText(kTaxHint);
-            m_hint->show();
-        } else {
-            m_hint->hide();
-        }
-    } else if (watched == m_discount) {
-        // The box with the focus drives the other discount box.
-        if (in) {
-            m_bill.discountPercentEdited = true;
-            m_bill.discountAmountEdited = false;
-        } else if (out) {
-            m_bill.discountPercentEdited = false;
-        }
-    } else if (watched == m_discountAmount) {
-        if (in) {
-            m_bill.discountPercentEdited = false;
-            m_bill.discountAmountEdited = true;
-        } else if (out) {
-            m_bill.discountAmountEdited = false;
-        }
+    if (in) {
+        fieldEntered(watched);
+    } else if (QApplication::focusWidget()) {
+        fieldLeft(watched);
+    } else {
+        // Another window of the program coming forward (the master F5
+        // opened) first takes the focus from every field, then gives it to
+        // its own: where the focus went is known once that is done.
+        QTimer::singleShot(0, this, [this, field = QPointer<QObject>(watched)] {
+            if (field)
+                fieldLeft(field);
+        });
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void FrmSales::fieldEntered(QObject *field)
+{
+    if (field == m_doctor) {
+        enterDoctor();
+    } else if (field == m_patient) {
+        enterPatient();
+    } else if (field == m_taxType) {
+        m_hint->setText(kTaxHint);
+        m_hint->show();
+    } else if (field == m_discount) {
+        // The box with the focus drives the other discount box.
+        m_bill.discountPercentEdited = true;
+        m_bill.discountAmountEdited = false;
+    } else if (field == m_discountAmount) {
+        m_bill.discountPercentEdited = false;
+        m_bill.discountAmountEdited = true;
+    }
+}
+
+void FrmSales::fieldLeft(QObject *field)
+{
+    // A field is left for another of this window (or for none); going over
+    // to another window leaves it as it is, to be come back to.
+    QWidget *now = QApplication::focusWidget();
+    if (now && now != this && !isAncestorOf(now))
+        return;
+    if (field == m_issueSlip) {
+        loadShownSlip();
+    } else if (field == m_doctor) {
+        leaveDoctor();
+    } else if (field == m_patient) {
+        m_patientTyping = false;
+    } else if (field == m_billTo || field == m_taxType) {
+        m_hint->hide();
+    } else if (field == m_discount) {
+        m_bill.discountPercentEdited = false;
+    } else if (field == m_discountAmount) {
+        m_bill.discountAmountEdited = false;
+    }
 }
 
 void FrmSales::closeEvent(QCloseEvent *event)

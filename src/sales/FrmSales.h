@@ -56,6 +56,8 @@ protected:
 
 private:
     SaleBillStore store() const;
+    void fieldEntered(QObject *field);
+    void fieldLeft(QObject *field);
     void buildWindow();
     void fillLists();
     void newInvoice();
