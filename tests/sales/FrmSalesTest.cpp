@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimeEdit>
 
 #include <functional>
 #include <memory>
@@ -106,6 +107,7 @@ TEST_F(FrmSalesTest, FirstOpeningHoldsNoBill)
     FrmSales &window = open();
     EXPECT_EQ(window.windowTitle(), "-::- Retail Sales Section -::-");
     EXPECT_EQ(child<QDateEdit>(&window, "DTPDate")->date(), QDate::currentDate());
+    EXPECT_LE(qAbs(child<QTimeEdit>(&window, "DtpCForm")->time().secsTo(QTime::currentTime())), 5);
     EXPECT_EQ(text(&window, "TxtIssueSlip"), "");
     EXPECT_EQ(text(&window, "TxtBillNo"), "");
     EXPECT_EQ(window.focusWidget(), child(&window, "CmdNewS"));
