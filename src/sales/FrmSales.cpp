@@ -565,7 +565,7 @@ void FrmSales::enterPatient()
     placePatientList();
 }
 
-// Under the patient box, as wide as the list's columns, inside the panel.
+// Under the patient box, 11000 by 5000 twips where the panel has the room.
 void FrmSales::placePatientList()
 {
     QWidget *panel = m_patientList->parentWidget();
