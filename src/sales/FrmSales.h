@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Loaded.h"
+#include "sales/BillPolicy.h"
 #include "sales/SaleBill.h"
 
 #include <QString>
@@ -17,6 +18,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 class QTimeEdit;
+class SaleBillStore;
+class TypeAheadList;
 
 // "-::- Retail Sales Section -::-": the retail sale bill, one bill at a time.
 // The bill itself (its header, lines, totals and the fields the window never
@@ -52,6 +55,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    SaleBillStore store() const;
+    void fieldEntered(QObject *field);
+    void fieldLeft(QObject *field);
     void buildWindow();
     void fillLists();
     void newInvoice();
@@ -63,6 +69,12 @@ private:
     void billTaxChanged();
     void paymentChanged();
     void fullPaid();
+    void enterPatient();
+    void patientPicked(const QVariantList &fields);
+    void placePatientList();
+    // Hides a shown pick list; false when none was shown.
+    bool hideShownList();
+    void exitClicked();
 
     // The boxes into the bill, and the bill into the boxes.
     void readFields();
@@ -72,7 +84,11 @@ private:
     void ShowGrid();
 
     AppState &m_state;
+    const BillPolicy &m_policy = BillPolicy::retail();
     SaleBill m_bill;
+    // The window's own type-ahead flag: set while the patient box has the
+    // focus, so a name written by a pick or a load lists nothing.
+    bool m_patientTyping = false;
 
     QLineEdit *m_issueSlip = nullptr;
     QLineEdit *m_billNo = nullptr;
@@ -86,6 +102,7 @@ private:
     QLineEdit *m_age = nullptr;
     QComboBox *m_billTo = nullptr;
     QLineEdit *m_mobile = nullptr;
+    TypeAheadList *m_patientList = nullptr;
 
     QLineEdit *m_description = nullptr;
     QComboBox *m_unit = nullptr;
@@ -104,6 +121,7 @@ private:
     QPushButton *m_cancel = nullptr;
     QPushButton *m_delete = nullptr;
     QLabel *m_message = nullptr;
+    QLabel *m_hint = nullptr; // LblMessage: what F5 does in the field with the focus
 
     QTableWidget *m_grid = nullptr;
 

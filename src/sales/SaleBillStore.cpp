@@ -140,7 +140,7 @@ ActionResult SaleBillStore::newInvoice(SaleBill &bill, const QString &user)
     }
     const QString type = bill.billType.trimmed();
     const Loaded<QString> number = NumberSeries::firstFree(
-        prefix, counted + start, [&](const QString &text) -> Loaded<bool> {
+        prefix, m_policy.firstNumber({counted, start}), [&](const QString &text) -> Loaded<bool> {
             const Scalar held = save.scalar(
                 QStringLiteral("SELECT 1 FROM Sales WHERE BillType = ? AND BillNo = ? LIMIT 1"),
                 {type, text});
@@ -306,7 +306,7 @@ Loaded<SaleBillStore::DoctorCheck> SaleBillStore::checkDoctor(const QString &nam
 QString SaleBillStore::patientSearchSql()
 {
     return QStringLiteral(
-        "SELECT Patient, CForm AS Age, MobileNo, BillTo, total(PnF) AS Due FROM Sales"
+        "SELECT '' AS SrNo, Patient, CForm AS Age, MobileNo, BillTo, total(PnF) AS Due FROM Sales"
         " WHERE Patient LIKE ?"
         " GROUP BY Patient, CForm, MobileNo, BillTo"
         " ORDER BY Patient, CForm, MobileNo, BillTo");
@@ -323,9 +323,9 @@ Loaded<Rows> SaleBillStore::patients(const QString &typed)
                      patientSearchValues(typed));
 }
 
-Loaded<QStringList> SaleBillStore::doctors()
+Loaded<QStringList> SaleBillStore::parties()
 {
-    return AccountGroups::accountNames(m_db, AccountGroups::doctors());
+    return AccountGroups::accountNames(m_db, m_policy.parties);
 }
 
 Loaded<QStringList> SaleBillStore::paymentAccounts()

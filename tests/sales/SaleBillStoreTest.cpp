@@ -355,11 +355,11 @@ TEST_F(SaleBillTest, ThePatientSearch)
         const char *typed;
         QStringList found;
     } cases[] = {
-        {"ra", {"RAM|30|98|MG ROAD|150", "RAM|31|98|MG ROAD|20", "RAMESH|50|77|HILL|0"}},
-        {"O'B", {"O'BRIEN|40|||5"}},
+        {"ra", {"|RAM|30|98|MG ROAD|150", "|RAM|31|98|MG ROAD|20", "|RAMESH|50|77|HILL|0"}},
+        {"O'B", {"|O'BRIEN|40|||5"}},
         {"RAM'", {}},
-        {"", {"O'BRIEN|40|||5", "RAM|30|98|MG ROAD|150", "RAM|31|98|MG ROAD|20",
-              "RAMESH|50|77|HILL|0", "SITA|20|||1"}},
+        {"", {"|O'BRIEN|40|||5", "|RAM|30|98|MG ROAD|150", "|RAM|31|98|MG ROAD|20",
+              "|RAMESH|50|77|HILL|0", "|SITA|20|||1"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -388,7 +388,29 @@ TEST_F(SaleBillTest, TheListsTheBillOffers)
     EXPECT_EQ((*tax)->rate, 5);
     EXPECT_FALSE(bills.billTax("GST 99")->has_value());
     EXPECT_TRUE(bills.paymentAccounts().ok());
-    EXPECT_TRUE(bills.doctors().ok());
+    EXPECT_TRUE(bills.parties().ok());
+}
+
+// Another kind of bill shares the service through its own policy: its
+// parties and where its numbers start are the policy's, never the retail
+// bill's.
+TEST_F(SaleBillTest, TheBillsPolicyGivesItsPartiesAndItsFirstNumber)
+{
+    retailSeries();
+    addBill(7, "RETAIL", "R/1100");
+    exec("INSERT INTO LedgerGroup (Name, GroupName) VALUES ('DR SHARMA', 'Doctor'),"
+         " ('GUPTA TRADERS', 'Customer')");
+    BillPolicy other = BillPolicy::retail();
+    other.parties = AccountGroups::customers();
+    other.firstNumber = [](const BillPolicy::NumberBase &base) { return base.start + 1000; };
+    SaleBillStore bills(db(), other);
+    EXPECT_EQ(*bills.parties(), QStringList{"GUPTA TRADERS"});
+    EXPECT_EQ(*store().parties(), QStringList{"DR SHARMA"});
+
+    SaleBill bill;
+    ASSERT_TRUE(bills.newInvoice(bill, "ADMIN").done);
+    EXPECT_EQ(bill.issueSlip, 42);
+    EXPECT_EQ(bill.billNo, "R/1101");
 }
 
 } // namespace
