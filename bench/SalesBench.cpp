@@ -270,7 +270,11 @@ void measureWindow(AppState &state, Figures &figures)
             FrmSales window(state);
             window.resize(1366, 768);
             window.show();
+            // The window lays its panel out once it is shown and maximised:
+            // what is painted is the bill as the clerk sees it.
+            QApplication::processEvents();
             window.OldBillByIssueSlip(bills[size_t(round)].slip);
+            QApplication::processEvents();
             window.grab();
             if (window.bill().lines.empty())
                 std::fprintf(stderr, "the window opened slip %lld without lines\n",
