@@ -37,6 +37,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cstdio>
 #include <functional>
@@ -351,7 +352,12 @@ int main(int argc, char *argv[])
         measureBills(*state, shop.figures);
         measureWindow(*state, shop.figures);
         const Statements &ran = shop.figures.statements;
+        static const QRegularExpression transactionControl(
+            QStringLiteral("^(SAVEPOINT|RELEASE|BEGIN|COMMIT|ROLLBACK)\\b"),
+            QRegularExpression::CaseInsensitiveOption);
         for (const QString &sql : ran.sql) {
+            if (transactionControl.match(sql).hasMatch())
+                continue; // no plan to show
             shop.plans << sql;
             const QStringList texts = ran.likeTexts.at(sql);
             for (const QString &step : planOf(state->db(), sql))
