@@ -335,9 +335,16 @@ Loaded<QStringList> SaleBillStore::paymentAccounts()
 
 Loaded<QStringList> SaleBillStore::billToNames()
 {
-    return m_db.readColumn(QStringLiteral("The bill-to names could not be read."),
-                           QStringLiteral("SELECT DISTINCT BillTo FROM Sales"
-                                          " WHERE BillTo <> '' ORDER BY BillTo"));
+    // A handful of names over years of bills: each name is one step along
+    // the index to the next greater one, never a pass over every bill.
+    return m_db.readColumn(
+        QStringLiteral("The bill-to names could not be read."),
+        QStringLiteral("WITH RECURSIVE names(name) AS ("
+                       " SELECT (SELECT min(BillTo) FROM Sales WHERE BillTo > '')"
+                       " UNION ALL"
+                       " SELECT (SELECT min(BillTo) FROM Sales WHERE BillTo > name)"
+                       " FROM names WHERE name IS NOT NULL)"
+                       " SELECT name FROM names WHERE name IS NOT NULL"));
 }
 
 Loaded<QStringList> SaleBillStore::taxTypes()

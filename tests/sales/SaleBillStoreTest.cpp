@@ -1,3 +1,4 @@
+#include "core/StatementTrace.h"
 #include "sales/SaleBillStore.h"
 
 #include "SalesFixture.h"
@@ -368,20 +369,32 @@ TEST_F(SaleBillTest, ThePatientSearch)
                        SaleBillStore::patientSearchValues(c.typed)),
                   c.found);
     }
-    // Grouped and ordered along the index: no sort of every bill.
+    // Grouped and ordered along the index, the due sums read from it: no
+    // sort of every bill and no bill read for its amount due.
     const QStringList plan = rows("EXPLAIN QUERY PLAN " + SaleBillStore::patientSearchSql(),
                                   SaleBillStore::patientSearchValues("RA"));
-    EXPECT_TRUE(plan.join('\n').contains("ixSalesPatient")) << plan.join('\n').toStdString();
+    EXPECT_TRUE(plan.join('\n').contains("COVERING INDEX ixSalesPatient"))
+        << plan.join('\n').toStdString();
     EXPECT_FALSE(plan.join('\n').contains("TEMP B-TREE")) << plan.join('\n').toStdString();
 }
 
 TEST_F(SaleBillTest, TheListsTheBillOffers)
 {
     exec("INSERT INTO Sales (IssueSlipNo, BillTo) VALUES (1, 'MG ROAD'), (2, 'MG ROAD'),"
-         " (3, ''), (4, NULL), (5, 'HILL')");
+         " (3, ''), (4, NULL), (5, 'HILL'), (6, 'mg road'), (7, 'D''SOUZA HOSTEL'), (8, ' ')");
     exec("INSERT INTO Tax (description, tax) VALUES ('GST 5', 5), ('GST 12', 12)");
     SaleBillStore bills = store();
-    EXPECT_EQ(*bills.billToNames(), (QStringList{"HILL", "MG ROAD"}));
+    // Each name once, whatever its case, in order; a blank one is a name.
+    EXPECT_EQ(*bills.billToNames(), (QStringList{" ", "D'SOUZA HOSTEL", "HILL", "MG ROAD"}));
+    // Read a name at a time along the index: no pass over every bill.
+    {
+        StatementTrace trace(db());
+        ASSERT_TRUE(bills.billToNames().ok());
+        for (const QString &sql : trace.statements()) {
+            for (const QString &step : StatementTrace::planOf(db(), sql))
+                EXPECT_FALSE(step.startsWith("SCAN TABLE Sales")) << step.toStdString();
+        }
+    }
     EXPECT_EQ(*bills.taxTypes(), (QStringList{"GST 12", "GST 5"}));
     const auto tax = bills.billTax(" GST 5 ");
     ASSERT_TRUE(tax.ok() && tax->has_value());
