@@ -62,8 +62,11 @@ QString writeOlderFile(const TestDatabase &fixture)
         current.run("DETACH DATABASE older");
     }
     RawConnection raw(older, 1024);
+    // An older file lacks some indexes and still holds one the program
+    // retired (the patient search's, before it covered the due amounts).
     raw.run("BEGIN; DROP INDEX ixIssueSlipsName; DROP INDEX ixSalesParty; "
-            "DROP INDEX ixPriceHistoryParty; COMMIT");
+            "DROP INDEX ixPriceHistoryParty; "
+            "CREATE INDEX ixSalesPatient ON Sales(Patient, CForm, MobileNo, BillTo); COMMIT");
     return older;
 }
 
@@ -128,6 +131,9 @@ TEST(DatabaseOpen, OlderFileOfSmallPagesOpensGainsTheIndexesAndWorks)
         ASSERT_NE(db, nullptr) << error.toStdString();
         EXPECT_EQ(db->scalar("PRAGMA page_size").toInt(), 1024);
         EXPECT_EQ(indexCount(*db), Schema::indexStatements().size());
+        EXPECT_EQ(db->scalar("SELECT count(*) FROM sqlite_master WHERE name = 'ixSalesPatient'")
+                      .toInt(),
+                  0);
         EXPECT_EQ(db->scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table'").toInt(),
                   tables);
         EXPECT_TRUE(db->exec("INSERT INTO users VALUES (?, ?, ?)", {"clerk", "x", "0"}));

@@ -373,7 +373,7 @@ TEST_F(SaleBillTest, ThePatientSearch)
     // sort of every bill and no bill read for its amount due.
     const QStringList plan = rows("EXPLAIN QUERY PLAN " + SaleBillStore::patientSearchSql(),
                                   SaleBillStore::patientSearchValues("RA"));
-    EXPECT_TRUE(plan.join('\n').contains("COVERING INDEX ixSalesPatient"))
+    EXPECT_TRUE(plan.join('\n').contains("COVERING INDEX ixSalesPatientDue"))
         << plan.join('\n').toStdString();
     EXPECT_FALSE(plan.join('\n').contains("TEMP B-TREE")) << plan.join('\n').toStdString();
 }
