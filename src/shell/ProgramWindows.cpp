@@ -1,6 +1,7 @@
 #include "shell/ProgramWindows.h"
 
 #include "accounts/AccountsWindows.h"
+#include "maintenance/MaintenanceWindows.h"
 #include "masters/MastersWindows.h"
 #include "sales/SalesWindows.h"
 #include "shell/admin/AdminWindows.h"
@@ -11,4 +12,5 @@ void registerProgramWindows()
     registerMastersWindows();
     registerAccountsWindows();
     registerSalesWindows();
+    registerMaintenanceWindows();
 }
