@@ -163,6 +163,19 @@ TEST_F(SelectiveResetTest, RunsItsStepsInOrderCountingOnlyTheTickedOnes)
     EXPECT_EQ(count("Contra"), 0);
 }
 
+TEST_F(SelectiveResetTest, AResetStoppedHalfWayLeavesEveryTableAsItWas)
+{
+    const QStringList before = everything();
+    {
+        SelectiveReset reset(db(), everyOption());
+        for (int call = 0; call < 4; ++call)
+            ASSERT_EQ(reset.next(), SelectiveReset::State::More);
+        ASSERT_EQ(count("Sales"), 0); // the steps run so far are in the transaction
+    } // as the progress dialog's Cancel drops it
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(everything(), before);
+}
+
 TEST_F(SelectiveResetTest, AFailingStatementLeavesEveryTableAsItWasAndSaysWhy)
 {
     exec("CREATE TRIGGER contraLocked BEFORE DELETE ON Contra "
