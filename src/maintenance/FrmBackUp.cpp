@@ -308,11 +308,11 @@ void FrmBackUp::resizeEvent(QResizeEvent *event)
 
 void FrmBackUp::placeMergeOptions()
 {
-    // Over the lower half of the list frame, whose lists are locked meanwhile.
-    const QRect lists = m_listFrame->geometry();
-    const QSize size = m_mergeFrame->sizeHint().expandedTo(QSize(lists.width() - 40, 0));
-    m_mergeFrame->setGeometry(lists.x() + (lists.width() - size.width()) / 2,
-                              lists.bottom() - size.height() - 20, size.width(), size.height());
+    // Over the foot of the list frame, its buttons covered whole: the frame
+    // is locked meanwhile.
+    const QRect lists = m_listFrame->geometry().adjusted(6, 6, -6, -6);
+    const int height = m_mergeFrame->sizeHint().height();
+    m_mergeFrame->setGeometry(lists.x(), lists.bottom() - height, lists.width(), height);
 }
 
 void FrmBackUp::showMergeOptions()
