@@ -136,8 +136,12 @@ TEST_F(FrmBackUpTest, MergeModeLocksTheListsUntilOkAtEveryActivation)
 
     area.setActiveSubWindow(otherSub);
     EXPECT_FALSE(locked()); // left as it was while another window is in front
+    sub->move(0, 0);
     area.setActiveSubWindow(sub);
     EXPECT_TRUE(locked());
+    // Each activation also centres it in the main window.
+    const QPoint offset = sub->geometry().center() - area.viewport()->rect().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
 }
 
 TEST_F(FrmBackUpTest, BackupCopiesEveryRowIntoTheChosenFolderAndOffersTheReset)
