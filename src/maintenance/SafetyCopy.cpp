@@ -19,10 +19,12 @@ constexpr int kMaxSuffix = 1000;
 Loaded<QString> SafetyCopy::freePath(const QString &dataFolder, const QDateTime &when)
 {
     QDir folder(dataFolder);
-    if (dataFolder.isEmpty() || !folder.mkpath(QStringLiteral("Backup")))
-        return Loaded<QString>::failed(
-            kFailure, QStringLiteral("The folder %1 could not be made.")
-                          .arg(QDir::toNativeSeparators(folder.filePath(QStringLiteral("Backup")))));
+    if (dataFolder.isEmpty() || !folder.mkpath(QStringLiteral("Backup"))) {
+        const QString backupFolder = folder.filePath(QStringLiteral("Backup"));
+        return Loaded<QString>::failed(kFailure,
+                                       QStringLiteral("The folder %1 could not be made.")
+                                           .arg(QDir::toNativeSeparators(backupFolder)));
+    }
     const QDir backup(folder.filePath(QStringLiteral("Backup")));
     const QString name = BackupCopy::datedName(when);
     const QString stem = QFileInfo(name).completeBaseName();

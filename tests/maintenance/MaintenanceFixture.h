@@ -33,7 +33,8 @@ protected:
         exec("INSERT INTO OpeningStock (BatchNo, Category, ItemCode, Quantity) VALUES "
              "('B1', 'TAB', 'P100', 40)");
         exec("INSERT INTO PriceHistory (CName, Category, ItemCode, Rate, Discount) VALUES "
-             "('Dr. D''Souza', 'TAB', 'P100', 12, 0), ('राम स्टोर', 'SYP', 'C7', 80, 2)");
+             "('Dr. D''Souza', 'TAB', 'P100', 12, 0), "
+             "('राम स्टोर', 'SYP', 'C7', 80, 2)");
 
         for (int slip : {1, 2}) {
             const QString bill = QStringLiteral("R/%1").arg(slip);
@@ -108,7 +109,8 @@ protected:
     // Every row of a table, in the order written.
     QStringList rowsOf(const QString &table)
     {
-        return rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Schema::quoteName(table)));
+        return rows(
+            QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Schema::quoteName(table)));
     }
 
     // Every row of every table, each table's rows after its name.

@@ -213,7 +213,8 @@ TEST(ResetInterruptedChild, RunsTwoStepsAndWaits)
     options.payments = true;
     SelectiveReset reset(*db, options);
     for (int call = 0; call < 3; ++call)
-        ASSERT_EQ(reset.next(), SelectiveReset::State::More) << reset.result().message().toStdString();
+        ASSERT_EQ(reset.next(), SelectiveReset::State::More)
+            << reset.result().message().toStdString();
     std::printf("\nbetween steps %d and %d\n", reset.stepsDone(), reset.stepsDone() + 1);
     std::fflush(stdout);
     std::getchar(); // until killed
