@@ -11,8 +11,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTime>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <unordered_map>
@@ -23,8 +25,8 @@ namespace GeneratedShop {
 namespace {
 
 // Raised whenever the generator writes other rows: the file is then written
-// anew. The tables' own layout is part of the name as well.
-constexpr int kFormat = 1;
+// anew. The tables' own layout and the indexes are part of the name as well.
+constexpr int kFormat = 2;
 constexpr quint64 kSeed = 20260331;
 
 constexpr int kItems = 20000;
@@ -33,6 +35,7 @@ constexpr int kBatchesPerItem = 3;
 constexpr int kDoctors = 300;
 constexpr int kBusyDoctors = 30;
 constexpr int kPatients = 5000;
+constexpr int kRegulars = 400; // patients on long treatment, back every few weeks
 constexpr int kSuppliers = 150;
 constexpr int kFormulary = 200; // the items a doctor mostly prescribes
 
@@ -55,7 +58,7 @@ const char *const kLastNames[] = {
     "Deshpande", "Patil", "Pawar", "Jadhav", "More", "Shinde", "Gaikwad", "Chavan", "Iyer",
     "Nair", "Menon", "Reddy", "Rao", "Naidu", "Pillai", "Das", "Bose", "Sen", "Ghosh",
     "Mukherjee", "Banerjee", "Singh", "Kaur", "Gill", "Sandhu", "Khan", "Ansari", "Qureshi",
-    "Sheikh", "Fernandes", "Dsouza", "Agarwal", "Bansal", "Goel", "Jain", "Mittal", "Saxena",
+    "Sheikh", "Fernandes", "D'Souza", "Agarwal", "Bansal", "Goel", "Jain", "Mittal", "Saxena",
     "Tiwari", "Pandey", "Mishra", "Dubey", "Yadav", "Thakur", "Chauhan", "Rathod", "Solanki",
     "Parmar", "Bhatt", "Trivedi", "Vyas", "Dave",
 };
@@ -91,6 +94,10 @@ const char *const kSupplierWords[] = {
 };
 const char *const kSupplierKinds[] = {"Pharma Distributors", "Medical Agencies", "Drug House",
                                       "Surgicals", "Healthcare"};
+// Who pays for a patient's bills when it is not the patient: a nursing
+// home, a hostel, a housing society.
+const char *const kBillToKinds[] = {"Nursing Home", "Hospital", "Clinic", "Housing Society",
+                                    "Old Age Home", "Hostel"};
 
 template<typename T, size_t N>
 constexpr int count(const T (&)[N])
@@ -115,6 +122,14 @@ QString patientName(int index)
     return personName(index + kDoctors);
 }
 
+constexpr int kBillToNames = 120;
+
+QString billToName(int index)
+{
+    return QString::fromLatin1(kSupplierWords[index % count(kSupplierWords)]) + QLatin1Char(' ')
+        + QString::fromLatin1(kBillToKinds[index / count(kSupplierWords) % count(kBillToKinds)]);
+}
+
 QString supplierName(int index)
 {
     return QString::fromLatin1(kSupplierWords[index % count(kSupplierWords)]) + QLatin1Char(' ')
@@ -133,6 +148,27 @@ struct Item
     QString expiries[kBatchesPerItem];
 };
 
+// A patient as the counter knows him from bill to bill.
+struct Patient
+{
+    QString name;
+    int age = 0;    // in April 2021; a year older every April after
+    QString mobile; // empty when he never gave one
+    QString billTo; // who pays his bills, when it is not he himself
+};
+
+// The bill types of the numbering, each with its series as the shop's
+// settings keep it: retail and tax invoices in "AUTO" with a prefix each,
+// estimates in "MANUAL" (the bare slip number).
+struct BillType
+{
+    const char *type;
+    const char *prefix;
+};
+const BillType kRetail{"RETAIL", "R/"};
+const BillType kTaxInvoice{"TAX", "T/"};
+const BillType kEstimate{"ESTIMATE", ""};
+
 // A file name that changes with the generator and with the tables it fills.
 QString fileName(Span span)
 {
@@ -142,6 +178,9 @@ QString fileName(Span span)
         hash.addData(Schema::createStatement(table).toUtf8());
     for (const Schema::View &view : Schema::views())
         hash.addData(QByteArray(view.select));
+    // An index made anew at every open of a copy would be timed as well.
+    for (const QString &index : Schema::indexStatements())
+        hash.addData(index.toUtf8());
     return QStringLiteral("%1.f%2.%3.mdb")
         .arg(spanName(span))
         .arg(kFormat)
@@ -168,7 +207,8 @@ private:
 
     void writeMasters();
     void writeDay(const QDate &day);
-    void writeBill(const QString &date, int seconds);
+    void writeBill(const QDate &day, const QString &date, int seconds);
+    void writeNumbering();
     void writePurchase(const QString &date);
     void writeReceipt(const QString &date);
     void writePrices();
@@ -179,6 +219,8 @@ private:
     QString m_error;
 
     std::vector<Item> m_items;
+    std::vector<Patient> m_patients;
+    std::vector<QString> m_doctors;
     std::vector<std::vector<int>> m_formularies; // item indexes, by doctor
     std::vector<std::vector<int>> m_supplied;    // item indexes, by supplier
     std::unordered_map<qint64, double> m_lastPrice; // doctor * kItems + item -> rate
@@ -186,7 +228,7 @@ private:
     Statement m_accounts, m_shipTo, m_addressBook;
     Statement m_sales, m_saleItems, m_issueSlips, m_postings, m_purchase, m_purchaseMaster,
         m_purchaseItems, m_purPrices, m_payments, m_receipts;
-    qint64 m_slip = 0, m_retailNo = 0, m_taxNo = 0, m_pid = 0, m_paymentNo = 0, m_receiptNo = 0;
+    qint64 m_slip = 0, m_pid = 0, m_paymentNo = 0, m_receiptNo = 0;
     qint64 m_lines = 0;
     qint64 m_postingCount = 0;
 };
@@ -255,8 +297,19 @@ void Generator::writeMasters()
         ledger(QLatin1String(fixed[i].name), fixed[i].group, i);
     for (int i = 0; i < kDoctors; ++i)
         ledger(doctorName(i), "Doctor", i);
-    for (int i = 0; i < kPatients; ++i)
-        ledger(patientName(i), "Customer", i);
+    for (int i = 0; i < kDoctors; ++i)
+        m_doctors.push_back(doctorName(i));
+    for (int i = 0; i < kPatients; ++i) {
+        Patient patient;
+        patient.name = patientName(i);
+        ledger(patient.name, "Customer", i);
+        patient.age = 1 + below(80);
+        if (below(10) < 7)
+            patient.mobile = QString::number(9000000000LL + below(999999999));
+        if (below(100) < 15)
+            patient.billTo = billToName(below(kBillToNames));
+        m_patients.push_back(std::move(patient));
+    }
     Statement suppliers = insertInto("SupplierInfo");
     for (int i = 0; i < kSuppliers; ++i) {
         ledger(supplierName(i), "Supplier", i);
@@ -322,17 +375,27 @@ void Generator::writeMasters()
     }
 }
 
-void Generator::writeBill(const QString &date, int seconds)
+void Generator::writeBill(const QDate &day, const QString &date, int seconds)
 {
     const qint64 slip = ++m_slip;
-    // Half of the bills come from the busy doctors; one in seven is a tax
-    // invoice to a patient's own account.
+    // Half of the bills come from the busy doctors. A third of them are for
+    // the regulars, a few are counter sales that name no patient; one in
+    // seven is a tax invoice to a patient's own account, one in sixteen an
+    // estimate.
     const int doctor = below(2) ? below(kBusyDoctors) : below(kDoctors);
-    const int patient = below(kPatients);
-    const bool taxInvoice = below(7) == 0;
-    const QString billType = taxInvoice ? QStringLiteral("TAX") : QStringLiteral("RETAIL");
-    const QString billNo = QString::number(taxInvoice ? ++m_taxNo : ++m_retailNo);
-    const QString party = taxInvoice ? patientName(patient) : doctorName(doctor);
+    const int visit = below(100);
+    const int patientIndex = visit < 43 ? below(kRegulars) : below(kPatients);
+    const int kind = below(112);
+    const BillType &type = kind < 16 ? kTaxInvoice : kind < 23 ? kEstimate : kRetail;
+    const bool taxInvoice = &type == &kTaxInvoice;
+    const bool named = taxInvoice || visit >= 8;
+    const Patient &patient = m_patients[size_t(patientIndex)];
+    const QString billType = QLatin1String(type.type);
+    // The numbering's own: the prefix and the slip (an empty shop's first
+    // slip counts from 0), no start in any series.
+    const QString billNo =
+        QLatin1String(type.prefix) + QString::number(slip == 1 ? 0 : slip);
+    const QString party = taxInvoice ? patient.name : m_doctors[size_t(doctor)];
     const QString partyGroup = taxInvoice ? QStringLiteral("Customer") : QStringLiteral("Doctor");
 
     put(m_issueSlips, {slip, party, date, QString()});
@@ -362,13 +425,25 @@ void Generator::writeBill(const QString &date, int seconds)
     billAmount = money(billAmount);
     billTax = money(billTax);
     const double net = Numbers::roundHalfEven(billAmount, 0);
-    const QString time = QStringLiteral("%1:%2")
-                             .arg(9 + seconds / 3600, 2, 10, QLatin1Char('0'))
-                             .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'));
-    put(m_sales, {slip, billNo, date, 0.0, 0.0, QString(), QString(), net, net, billType,
-                  QStringLiteral("GST"), QString::number(18 + below(60)), 0, patientName(patient),
-                  time, QString(), QString(), QString(), QString(), QString(), 0.0,
-                  QStringLiteral("Cash"), billTax, billAmount, net, QStringLiteral("admin"),
+    // Most bills are paid in full at the counter; some leave a part due.
+    const double payment = below(100) < 85 ? net : 10 * std::floor(net * below(10) / 100);
+    const double due = money(net - payment);
+    const QString time = QTime(9, 0).addSecs(seconds).toString(QStringLiteral("h:mm:ss AP"));
+
+    QString name, age, mobile, billTo;
+    if (named) {
+        name = patient.name;
+        const int years = day.year() - 2021 - (day.month() < 4 ? 1 : 0);
+        if (below(100) < 85)
+            age = QString::number(patient.age + years);
+        if (below(100) < 80)
+            mobile = patient.mobile;
+        billTo = patient.billTo;
+    }
+    const QString account = below(5) ? QStringLiteral("Cash") : QStringLiteral("State Bank");
+    put(m_sales, {slip, billNo, date, 0.0, 0.0, QString(), QString(), due, payment, billType,
+                  QStringLiteral("TAX"), age, 0, name, time, mobile, billTo, QString(), QString(),
+                  QString(), 0.0, account, billTax, billAmount, net, QStringLiteral("admin"),
                   party});
     posting(date, "Sale", billType, billNo, partyGroup, party, net, 0);
     posting(date, "Sale", billType, billNo, QStringLiteral("Sale Accounts"),
@@ -437,7 +512,7 @@ void Generator::writeDay(const QDate &day)
 {
     const QString date = day.toString(Qt::ISODate);
     for (int b = 0; b < kBillsPerDay; ++b)
-        writeBill(date, b * 12 * 3600 / kBillsPerDay);
+        writeBill(day, date, b * 12 * 3600 / kBillsPerDay);
     for (int p = 0; p < kPurchasesPerDay; ++p)
         writePurchase(date);
     for (int r = 0; r < kReceiptsPerDay; ++r)
@@ -455,6 +530,18 @@ void Generator::writePrices()
         const Item &item = m_items[size_t(key % kItems)];
         put(prices, {doctorName(int(key / kItems)), item.category, item.code, rate, 0.0});
     }
+}
+
+// The series of the bill types, and the last slip given out.
+void Generator::writeNumbering()
+{
+    Statement settings = m_db.prepare(QStringLiteral(
+        "UPDATE settings SET issueslipno = ?,"
+        " RetailInvoiceMode = 'AUTO', RetailInvoicePrefix = ?, RetailNoStart = 0,"
+        " SaleBillMode = 'AUTO', SaleBillPrefix = ?, SaleNoStart = 0,"
+        " estimateNoMode = 'MANUAL', EstimateNoPrefix = ?, EstimateStartNo = 0"));
+    put(settings, {m_slip, QLatin1String(kRetail.prefix), QLatin1String(kTaxInvoice.prefix),
+                   QLatin1String(kEstimate.prefix)});
 }
 
 bool Generator::run(QString *error)
@@ -495,9 +582,7 @@ bool Generator::run(QString *error)
                          clock.elapsed() / 1000.0);
     }
     writePrices();
-    // The next bill takes the slip after the last one.
-    Statement nextSlip = m_db.prepare(QStringLiteral("UPDATE settings SET issueslipno = ?"));
-    put(nextSlip, {m_slip + 1});
+    writeNumbering();
     if (m_error.isEmpty() && !transaction.commit())
         m_error = m_db.lastError();
     if (!m_error.isEmpty()) {

@@ -7,13 +7,26 @@
 // the project's own tool filled with generated trade. The masters are the
 // same at both spans: 20,000 items (400 codes in two categories) with 60,000
 // batches of opening stock, 300 doctors, 5,000 patients, 150 suppliers. Every
-// day brings 250 bills of 1 to 10 lines each with their two postings, 8
-// purchases of 4 to 12 lines and a payment for each, and 20 receipts from
-// patients. Five years hold about 2.5 million bill lines and a million
-// postings. The same span gives the same file, row for row (a fixed seed).
+// day brings 250 bills of 1 to 10 lines each with their issue slip and two
+// postings, 8 purchases of 4 to 12 lines and a payment for each, and 20
+// receipts from patients. Five years hold about 2.5 million bill lines and a
+// million postings. The same span gives the same file, row for row (a fixed
+// seed).
+//
+// The bills are as the sale bill window leaves them. A third are for 400
+// regulars, the rest spread over all the patients, a few name none (counter
+// sales); a patient's age grows a year every April and is not always asked,
+// his mobile is not always given, and some patients' bills go to a nursing
+// home, a hostel or a society (120 bill-to names). Most bills are paid in
+// full, some leave a part due. Of every 112 bills 16 are tax invoices to the
+// patient's own account, 7 estimates and the rest retail bills, numbered as
+// "&New Invoice" numbers them under the shop's settings: "R/" and "T/"
+// before the slip number in "AUTO", the bare slip number for the estimates
+// in "MANUAL".
 //
 // Files are kept between runs in a folder of the build and written anew when
-// the generator or the tables change: both are part of the file's name.
+// the generator, the tables or the indexes change: all are part of the
+// file's name.
 namespace GeneratedShop {
 
 enum class Span {

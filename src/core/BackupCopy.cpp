@@ -59,6 +59,12 @@ sqlite3_file *fileOf(void *file)
 
 } // namespace
 
+QString BackupCopy::datedName(const QDateTime &when)
+{
+    return QStringLiteral("Database_") + when.toString(QStringLiteral("ddMMyyyy_HHmmss"))
+        + QStringLiteral(".mdb");
+}
+
 BackupCopy::BackupCopy(Database &db, const QString &targetPath) : m_db(db), m_target(targetPath)
 {
 }

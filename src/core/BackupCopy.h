@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 class Database;
@@ -17,6 +18,11 @@ class BackupCopy
 {
 public:
     enum class State { More, Done, Failed };
+
+    // The name of a dated copy: "Database_10122026_143005.mdb" for 14:30:05
+    // on 10 December 2026. The closing copy and the safety copy before a
+    // maintenance change are named so.
+    static QString datedName(const QDateTime &when);
 
     BackupCopy(Database &db, const QString &targetPath);
     ~BackupCopy();

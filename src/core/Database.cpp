@@ -494,13 +494,16 @@ bool Database::setPageSize(int bytes)
 // schema. An index on a table or column this file does not have (a file to
 // merge, an older file) is left out; a file that cannot be written just now
 // opens without the missing ones and gains them at a later open. Nothing
-// else is created.
+// else is created; an index the program retired is dropped.
 void Database::ensureIndexes()
 {
     if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
         return;
     bool written = true;
-    for (const QString &statement : Schema::indexStatements()) {
+    QStringList statements = Schema::indexStatements();
+    for (const QString &name : Schema::retiredIndexes())
+        statements << QStringLiteral("DROP INDEX IF EXISTS ") + name;
+    for (const QString &statement : statements) {
         sqlite3_stmt *stmt = nullptr;
         const QByteArray sql = statement.toUtf8();
         if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &stmt, nullptr)

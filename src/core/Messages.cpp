@@ -56,6 +56,18 @@ void critical(const QString &text, const QString &title)
     show(MessageKind::Critical, text, title);
 }
 
+void plain(const QString &text, const QString &title)
+{
+    show(MessageKind::Plain, text, title);
+}
+
+bool askYesNoPlain(const QString &text, const QString &title)
+{
+    if (g_sink)
+        return g_sink->askPlain(text, titleOr(title)) == Answer::Yes;
+    return ask(text, title, false) == Answer::Yes;
+}
+
 bool askYesNo(const QString &text, const QString &title)
 {
     return ask(text, title, false) == Answer::Yes;

@@ -6,7 +6,8 @@
 // program installs a sink that shows real boxes; tests install one that
 // records the texts and gives the answers they choose.
 
-enum class MessageKind { Information, Warning, Critical };
+// Plain: a box without an icon.
+enum class MessageKind { Information, Warning, Critical, Plain };
 enum class Answer { Yes, No, Cancel };
 
 class MessageSink
@@ -16,6 +17,12 @@ public:
     virtual void show(MessageKind kind, const QString &text, const QString &title) = 0;
     // withCancel adds a Cancel button to Yes and No.
     virtual Answer ask(const QString &text, const QString &title, bool withCancel) = 0;
+    // A Yes/No question in a box without an icon; a sink that draws no icons
+    // takes it as any other question.
+    virtual Answer askPlain(const QString &text, const QString &title)
+    {
+        return ask(text, title, false);
+    }
 };
 
 namespace Messages {
@@ -30,8 +37,12 @@ MessageSink *setSink(MessageSink *sink);
 void info(const QString &text, const QString &title = {});
 void warning(const QString &text, const QString &title = {});
 void critical(const QString &text, const QString &title = {});
+// A box without an icon.
+void plain(const QString &text, const QString &title = {});
 // A Yes/No question; true for Yes.
 bool askYesNo(const QString &text, const QString &title = {});
+// The same question in a box without an icon.
+bool askYesNoPlain(const QString &text, const QString &title = {});
 Answer askYesNoCancel(const QString &text, const QString &title = {});
 
 } // namespace Messages

@@ -73,6 +73,11 @@ QStringList indexStatements()
     return Groups::indexStatements();
 }
 
+QStringList retiredIndexes()
+{
+    return Groups::retiredIndexes();
+}
+
 std::vector<SeedRow> seedRows(const QDate &today)
 {
     std::vector<SeedRow> rows;

@@ -75,6 +75,9 @@ const std::vector<Table> &tables();
 const std::vector<View> &views();
 // CREATE INDEX statements for the paths that run over years of data.
 QStringList indexStatements();
+// Indexes of older files that the program drops at an open: their columns
+// changed and they stand under a new name in indexStatements().
+QStringList retiredIndexes();
 // The rows a delivered file holds before the system first starts: the
 // administration rows, the 32 built-in account groups and the graph period.
 // The financial year and the graph period are the Indian financial year

@@ -24,6 +24,7 @@ std::vector<SeedRow> workSeedRows(const QDate &today);
 
 std::vector<View> savedQueries();
 QStringList indexStatements();
+QStringList retiredIndexes();
 
 // The Indian financial year (1 April to 31 March) that holds `day`.
 QDate financialYearStart(const QDate &day);

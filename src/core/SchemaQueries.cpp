@@ -63,9 +63,10 @@ QStringList indexStatements()
         {"ixSalesNumber", "Sales", "BillType, BillNo"},
         {"ixSalesDate", "Sales", "BillDate"},
         {"ixSalesParty", "Sales", "Party"},
-        // The patient search, grouped in this order; a bill by its number
-        // alone; the bill-to names.
-        {"ixSalesPatient", "Sales", "Patient, CForm, MobileNo, BillTo"},
+        // The patient search, grouped in this order, its due sums read from
+        // the index alone (a counter sale's empty name holds years of
+        // bills); a bill by its number alone; the bill-to names.
+        {"ixSalesPatientDue", "Sales", "Patient, CForm, MobileNo, BillTo, PnF"},
         {"ixSalesBillNo", "Sales", "BillNo"},
         {"ixSalesBillTo", "Sales", "BillTo"},
         {"ixIssueSlips", "IssueSlips", "IssueSlipNo"},
@@ -149,6 +150,14 @@ QStringList indexStatements()
         statements << statement;
     }
     return statements;
+}
+
+// Indexes an older file may hold that the program no longer uses: an index
+// whose columns changed gets a new name, so a file that had the old one gains
+// the new one and drops the old, rather than keeping a narrower index.
+QStringList retiredIndexes()
+{
+    return {QStringLiteral("ixSalesPatient")};
 }
 
 } // namespace Schema::Groups

@@ -3,14 +3,18 @@
 #include "core/AppState.h"
 #include "core/Messages.h"
 #include "core/Numbers.h"
+#include "core/SafeText.h"
 #include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/Controls.h"
+#include "core/widgets/InputFilter.h"
 #include "core/widgets/MasterLookup.h"
+#include "core/widgets/OpenedWithValues.h"
 #include "core/widgets/TypeAheadList.h"
 #include "core/widgets/WindowHelpers.h"
 #include "sales/ItemSearch.h"
 #include "sales/SaleBillStore.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -23,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -35,17 +40,15 @@ namespace {
 
 const QString kTimeFormat = QStringLiteral("h:mm:ss AP");
 
-// The bill grid: the lines, then the totals row.
-const QStringList kGridCaptions{"Sr.No.",   "Category", "ItemCode",  "Description", "Pack",
-                                "Batch No.", "Exp. Date", "Quantity", "Free Qty",   "Rate",
-                                "Discount",  "Tax",       "Total Tax", "Toal Amount", "TotalDis"};
-const QList<int> kGridWidths{500, 0, 0, 5000, 1000, 1000 + 500, 1000, 1000,
-                             1000, 1000, 1000, 1000, 1000, 1200, 0};
+// The patient list: a place for the row number, then the fields of the
+// patient search.
+const QStringList kPatientCaptions{"Sr.", "Name", "Age", "Mobile", "Address", "Due"};
+const QList<int> kPatientWidths{500, 3200, 800, 1500, 3200, 1000};
+constexpr int kPatientListWidth = 11000;
+constexpr int kPatientListHeight = 5000;
 
-QString number(double value)
-{
-    return Numbers::numberText(value);
-}
+const QString kAccountHint = QStringLiteral("Press F5 to add new or edit existing Account ...");
+const QString kTaxHint = QStringLiteral("Press F5 to add new or edit existing Tax Type");
 
 // Writes a box from code without starting its change handling; a box that
 // already shows the text keeps its caret where the typing left it.
@@ -115,6 +118,8 @@ void FrmSales::buildWindow()
     m_time->setDisplayFormat(kTimeFormat);
     m_time->setFocusPolicy(Qt::ClickFocus);
     m_user = label("lblUser");
+    m_hint = label("LblMessage");
+    m_hint->hide();
     auto *slipStrip = frame("Frame1", QStringLiteral("-::- Issue Slip -::-"));
     auto *slipGrid = new QGridLayout(slipStrip);
     slipGrid->addWidget(m_newInvoice, 0, 0);
@@ -123,11 +128,15 @@ void FrmSales::buildWindow()
     addField(slipGrid, 0, 5, QStringLiteral(" Inv. Dat&e :"), m_date);
     addField(slipGrid, 0, 7, QStringLiteral(" Time :"), m_time);
     addField(slipGrid, 0, 9, QStringLiteral(" User :"), m_user);
+    slipGrid->addWidget(m_hint, 0, 10);
     slipGrid->setColumnStretch(10, 1);
 
     // The party strip.
     m_doctor = typedCombo("CmbCustomer");
     m_patient = lineEdit("txtPatient", 50);
+    // The name reaches the search and the bill as a bound value: D'SOUZA
+    // is typed as it is spelt.
+    InputFilter::keepApostrophe(m_patient);
     m_age = numberEdit("txtAge", 7);
     m_billTo = typedCombo("TxtBillTo");
     m_mobile = lineEdit("txtMobileNo", 10);
@@ -203,8 +212,10 @@ void FrmSales::buildWindow()
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->verticalHeader()->hide();
     ClassFlexGrid::setOneLineRows(m_grid);
-    ClassFlexGrid::AdjustFLEXColumns(m_grid, kGridCaptions, kGridWidths);
-    ClassFlexGrid::setRightAlignFLEXColumns(m_grid, 7, 14);
+    ClassFlexGrid::AdjustFLEXColumns(m_grid, m_policy.gridCaptions(), m_policy.gridWidths());
+    for (int column = 0; column < m_policy.gridColumns.size(); ++column)
+        if (m_policy.gridColumns.at(column).rightAligned)
+            ClassFlexGrid::setRightAlignFLEXColumns(m_grid, column, column);
 
     // The totals block.
     m_billAmount = numberEdit("TxtBillAmount");
@@ -256,6 +267,9 @@ void FrmSales::buildWindow()
     m_notes->setMaximumHeight(m_notes->fontMetrics().lineSpacing() * 4);
     m_save = button("CmdPrint", QStringLiteral("&Save"));
     m_exit = button("CmdExit", QStringLiteral("E&xit"));
+    // A click leaves the focus where it was, so a pick list still shows and
+    // the click hides it, as Esc does.
+    m_exit->setFocusPolicy(Qt::TabFocus);
     auto *footer = new QGridLayout;
     QLabel *notesCaption = caption(QStringLiteral("Notes:"), m_notes);
     notesCaption->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -284,10 +298,28 @@ void FrmSales::buildWindow()
     panelLayout->addWidget(m_grid, 1);
     panelLayout->addLayout(bottom);
 
+    // The patients of earlier bills, listed under the patient box as the
+    // name is typed; it floats over the line editor and the grid.
+    m_patientList = new TypeAheadList(
+        m_state.db(), m_patient,
+        [](const QString &typed) {
+            return TypeAheadList::Query{SaleBillStore::patientSearchSql(),
+                                        SaleBillStore::patientSearchValues(typed)};
+        },
+        [this] { return m_patientTyping; }, panel);
+    m_patientList->setObjectName(QStringLiteral("patientListView"));
+    m_patientList->list()->setCaptions(kPatientCaptions);
+    m_patientList->list()->setRowNumberColumn(0);
+    // Each listing lays the columns out afresh.
+    connect(m_patientList->list(), &QAbstractItemModel::modelReset, m_patientList,
+            [list = m_patientList] { list->setColumnWidths(kPatientWidths); });
+    connect(m_patientList, &TypeAheadList::picked, this,
+            [this](const QVariant &, const QVariantList &fields) { patientPicked(fields); });
+
     paintBackground(this);
 
     const QList<QWidget *> order{m_newInvoice, m_billNo,   m_date,      m_doctor,
-                                 m_patient,    m_age,      m_billTo,    m_mobile,
+                                 m_patient,    m_patientList, m_age,    m_billTo,    m_mobile,
                                  m_description, m_quantity, m_lineDiscount, m_add,
                                  m_cancel,     m_delete,   m_discount,  m_discountAmount,
                                  m_taxType,    m_charges,  m_save,      m_exit,
@@ -296,10 +328,21 @@ void FrmSales::buildWindow()
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    for (QWidget *watched : {static_cast<QWidget *>(m_issueSlip), static_cast<QWidget *>(m_doctor),
-                             static_cast<QWidget *>(m_discount),
-                             static_cast<QWidget *>(m_discountAmount)})
+    for (QWidget *watched :
+         {static_cast<QWidget *>(m_issueSlip), static_cast<QWidget *>(m_doctor),
+          static_cast<QWidget *>(m_patient), static_cast<QWidget *>(m_billTo),
+          static_cast<QWidget *>(m_taxType), static_cast<QWidget *>(m_discount),
+          static_cast<QWidget *>(m_discountAmount)})
         watched->installEventFilter(this);
+
+    // F5 opens the master a field's values come from. The bill tax type
+    // opens the tax master only while it can be chosen, before the first
+    // "&New Invoice".
+    markLookup(m_doctor, QStringLiteral("FrmLedgerEntry"));
+    markLookup(m_billTo, QStringLiteral("FrmPartyAddresses"), [this] {
+        return QVariantMap{{OpenValue::ShipToParty, trimBlanks(m_doctor->currentText())}};
+    });
+    markLookup(m_taxType, QStringLiteral("FrmTaxes"));
 
     setCancelButton(this, m_exit);
     connect(m_exit, &QPushButton::clicked, this, &FrmSales::exitClicked);
@@ -316,14 +359,19 @@ void FrmSales::buildWindow()
 
 void FrmSales::fillLists()
 {
-    SaleBillStore store(m_state.db());
-    const Loaded<QStringList> billTo = store.billToNames();
+    SaleBillStore bills = store();
+    const Loaded<QStringList> billTo = bills.billToNames();
     if (readOrShow(billTo))
         Controls::fillCombo(m_billTo, *billTo);
-    const Loaded<QStringList> accounts = store.paymentAccounts();
+    const Loaded<QStringList> accounts = bills.paymentAccounts();
     if (readOrShow(accounts))
         Controls::fillCombo(m_paymentAccount, *accounts);
     quietly(m_taxType, m_bill.taxType);
+}
+
+SaleBillStore FrmSales::store() const
+{
+    return SaleBillStore(m_state.db(), m_policy);
 }
 
 bool FrmSales::event(QEvent *event)
@@ -362,36 +410,69 @@ bool FrmSales::eventFilter(QObject *watched, QEvent *event)
     const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
     if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
         return QWidget::eventFilter(watched, event);
-    if (watched == m_quantity && in) {
-        RemQty();
-    } else if (watched == m_description) {
-        // The item name searches while it has the focus; a pick fills it
-        // after it has lost the focus, and so starts no search.
-        m_searchTyping = in;
-    } else if (watched == m_issueSlip && out) {
-        loadShownSlip();
-    } else if (watched == m_doctor) {
-        if (in)
-            enterDoctor();
-        else if (out)
-            leaveDoctor();
-    } else if (watched == m_discount) {
-        // The box with the focus drives the other discount box.
-        if (in) {
-            m_bill.discountPercentEdited = true;
-            m_bill.discountAmountEdited = false;
-        } else if (out) {
-            m_bill.discountPercentEdited = false;
-        }
-    } else if (watched == m_discountAmount) {
-        if (in) {
-            m_bill.discountPercentEdited = false;
-            m_bill.discountAmountEdited = true;
-        } else if (out) {
-            m_bill.discountAmountEdited = false;
-        }
+    if (in) {
+        fieldEntered(watched);
+    } else if (QApplication::focusWidget()) {
+        fieldLeft(watched);
+    } else {
+        // Another window of the program coming forward (the master F5
+        // opened) first takes the focus from every field, then gives it to
+        // its own: where the focus went is known once that is done.
+        QTimer::singleShot(0, this, [this, field = QPointer<QObject>(watched)] {
+            if (field)
+                fieldLeft(field);
+        });
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void FrmSales::fieldEntered(QObject *field)
+{
+    if (field == m_quantity) {
+        RemQty();
+    } else if (field == m_description) {
+        // The item name searches while it has the focus; a pick fills it
+        // after it has lost the focus, and so starts no search.
+        m_searchTyping = true;
+    } else if (field == m_doctor) {
+        enterDoctor();
+    } else if (field == m_patient) {
+        enterPatient();
+    } else if (field == m_taxType) {
+        m_hint->setText(kTaxHint);
+        m_hint->show();
+    } else if (field == m_discount) {
+        // The box with the focus drives the other discount box.
+        m_bill.discountPercentEdited = true;
+        m_bill.discountAmountEdited = false;
+    } else if (field == m_discountAmount) {
+        m_bill.discountPercentEdited = false;
+        m_bill.discountAmountEdited = true;
+    }
+}
+
+void FrmSales::fieldLeft(QObject *field)
+{
+    // A field is left for another of this window (or for none); going over
+    // to another window leaves it as it is, to be come back to.
+    QWidget *now = QApplication::focusWidget();
+    if (now && now != this && !isAncestorOf(now))
+        return;
+    if (field == m_issueSlip) {
+        loadShownSlip();
+    } else if (field == m_description) {
+        m_searchTyping = false;
+    } else if (field == m_doctor) {
+        leaveDoctor();
+    } else if (field == m_patient) {
+        m_patientTyping = false;
+    } else if (field == m_billTo || field == m_taxType) {
+        m_hint->hide();
+    } else if (field == m_discount) {
+        m_bill.discountPercentEdited = false;
+    } else if (field == m_discountAmount) {
+        m_bill.discountAmountEdited = false;
+    }
 }
 
 void FrmSales::closeEvent(QCloseEvent *event)
@@ -403,11 +484,36 @@ void FrmSales::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
+void FrmSales::exitClicked()
+{
+    if (hideShownList())
+        return;
+    closeWindow(this);
+}
+
+bool FrmSales::hideShownList()
+{
+    if (m_itemList->isVisible()) {
+        const bool hadFocus = m_itemList->hasFocus();
+        m_itemList->hide();
+        if (hadFocus)
+            m_description->setFocus();
+        return true;
+    }
+    if (!m_patientList->isVisible())
+        return false;
+    const bool hadFocus = m_patientList->hasFocus();
+    m_patientList->hide();
+    if (hadFocus)
+        m_patient->setFocus();
+    return true;
+}
+
 void FrmSales::newInvoice()
 {
+    hideShownList();
     readFields();
-    SaleBillStore store(m_state.db());
-    const ActionResult result = store.newInvoice(m_bill, m_state.StatusBarUser);
+    const ActionResult result = store().newInvoice(m_bill, m_state.StatusBarUser);
     cancelLine();
     if (!result.done) {
         // What the numbering cleared stays cleared; the numbers stay.
@@ -431,7 +537,7 @@ void FrmSales::newInvoice()
 
 void FrmSales::fillTaxLists()
 {
-    const Loaded<QStringList> taxes = SaleBillStore(m_state.db()).taxTypes();
+    const Loaded<QStringList> taxes = store().taxTypes();
     if (!readOrShow(taxes))
         return;
     Controls::fillCombo(m_taxType, *taxes, Controls::KeepText::Yes);
@@ -450,14 +556,14 @@ void FrmSales::shoOldBill(const QString &billNo)
 {
     quietly(m_billNo, billNo);
     readFields();
-    showLoaded(SaleBillStore(m_state.db()).loadByBillNo(m_bill, billNo));
+    showLoaded(store().loadByBillNo(m_bill, billNo));
 }
 
 void FrmSales::loadShownSlip()
 {
     readFields();
     const auto slip = static_cast<qint64>(Numbers::leadingNumber(m_issueSlip->text()));
-    showLoaded(SaleBillStore(m_state.db()).load(m_bill, slip));
+    showLoaded(store().load(m_bill, slip));
 }
 
 void FrmSales::showLoaded(const Loaded<SaleBill> &loaded)
@@ -480,16 +586,19 @@ void FrmSales::BlankMe()
 
 void FrmSales::enterDoctor()
 {
+    m_hint->setText(kAccountHint);
+    m_hint->show();
     // The doctor is picked afresh each time: one added meanwhile is listed.
-    const Loaded<QStringList> doctors = SaleBillStore(m_state.db()).doctors();
+    const Loaded<QStringList> doctors = store().parties();
     if (readOrShow(doctors))
         Controls::fillCombo(m_doctor, *doctors);
 }
 
 void FrmSales::leaveDoctor()
 {
+    m_hint->hide();
     const Loaded<SaleBillStore::DoctorCheck> check =
-        SaleBillStore(m_state.db()).checkDoctor(m_doctor->currentText());
+        store().checkDoctor(m_doctor->currentText());
     if (!readOrShow(check))
         return;
     if (!check->accepted) {
@@ -504,10 +613,47 @@ void FrmSales::leaveDoctor()
     }
 }
 
+void FrmSales::enterPatient()
+{
+    m_patientTyping = true;
+    placePatientList();
+}
+
+// Under the patient box, 11000 by 5000 twips where the panel has the room.
+void FrmSales::placePatientList()
+{
+    QWidget *panel = m_patientList->parentWidget();
+    const QPoint under = m_patient->mapTo(panel, QPoint(0, m_patient->height()));
+    const int width =
+        qMin(ClassFlexGrid::twipsToPixels(panel, kPatientListWidth), panel->width());
+    const int height = qMin(ClassFlexGrid::twipsToPixels(panel, kPatientListHeight, Qt::Vertical),
+                            panel->height() - under.y());
+    m_patientList->setGeometry(qBound(0, under.x(), panel->width() - width), under.y(), width,
+                               height);
+}
+
+// The row's name, age, mobile and address replace what was typed; the due
+// is only shown. A pick where the list has no row copies nothing. Either
+// way the item name comes next.
+void FrmSales::patientPicked(const QVariantList &fields)
+{
+    if (fields.size() >= 5) {
+        m_bill.patient = fields.at(1).toString();
+        m_bill.age = fields.at(2).toString();
+        m_bill.mobileNo = fields.at(3).toString();
+        m_bill.billTo = fields.at(4).toString();
+        quietly(m_patient, m_bill.patient);
+        quietly(m_age, m_bill.age);
+        quietly(m_mobile, m_bill.mobileNo);
+        quietly(m_billTo, m_bill.billTo);
+    }
+    m_description->setFocus(Qt::OtherFocusReason);
+}
+
 void FrmSales::billTaxChanged()
 {
     m_bill.taxType = m_taxType->currentText();
-    if (!readOrShow(SaleBillStore(m_state.db()).takeBillTax(m_bill)))
+    if (!readOrShow(store().takeBillTax(m_bill)))
         return;
     m_taxDescription->setText(m_bill.taxDescription);
     quietly(m_taxPercent, m_bill.totals.taxPercent);
@@ -608,17 +754,10 @@ void FrmSales::showTotals()
 
 void FrmSales::ShowGrid()
 {
-    QList<QStringList> rows;
-    int serial = 0;
-    for (const SaleLine &line : m_bill.lines)
-        rows << QStringList{QString::number(++serial), line.category, line.itemCode,
-                            line.description, line.unit, line.batchNo, line.expiry,
-                            number(line.quantity), number(line.freeQty), number(line.rate),
-                            number(line.discount), line.taxType, number(line.totalTax),
-                            number(line.total), number(line.totalDiscount)};
+    QList<QStringList> rows = m_policy.gridRows(m_bill.lines);
     rows << QStringList();
     ClassFlexGrid::setGridRows(m_grid, rows);
-    ClassFlexGrid::CalTotalOfFlexGrid(m_grid, 13, 14);
+    ClassFlexGrid::CalTotalOfFlexGrid(m_grid, m_policy.firstTotalColumn, m_policy.lastTotalColumn);
 }
 
 void FrmSales::buildLineEditor()
@@ -749,7 +888,7 @@ void FrmSales::lineChanged()
 void FrmSales::RemQty()
 {
     readLine();
-    if (readOrShow(SaleBillStore(m_state.db()).remQty(m_line)))
+    if (readOrShow(store().remQty(m_line)))
         showLine();
 }
 
@@ -758,7 +897,7 @@ void FrmSales::unitChanged()
     readLine();
     // The rate of a sub-unit comes only while the item name is being typed.
     if (m_searchTyping) {
-        if (!readOrShow(SaleBillStore(m_state.db()).unitRate(m_line)))
+        if (!readOrShow(store().unitRate(m_line)))
             return;
     } else {
         m_line.calculate();
@@ -769,7 +908,7 @@ void FrmSales::unitChanged()
 void FrmSales::lineTaxChanged()
 {
     readLine();
-    if (readOrShow(SaleBillStore(m_state.db()).takeLineTax(m_line)))
+    if (readOrShow(store().takeLineTax(m_line)))
         showLine();
 }
 
@@ -809,7 +948,7 @@ void FrmSales::gridPicked()
     if (row < 0 || row >= int(m_bill.lines.size()))
         return;
     readLine();
-    if (!readOrShow(SaleBillStore(m_state.db()).pickLine(m_bill, row, m_line)))
+    if (!readOrShow(store().pickLine(m_bill, row, m_line)))
         return;
     m_itemList->hide();
     showLine();
@@ -819,13 +958,13 @@ void FrmSales::addLine()
 {
     readFields();
     readLine();
-    afterLineChange(SaleBillStore(m_state.db()).addLine(m_bill, m_line, &FrmSales::ask));
+    afterLineChange(store().addLine(m_bill, m_line, &FrmSales::ask));
 }
 
 void FrmSales::deleteLine()
 {
     readLine();
-    afterLineChange(SaleBillStore(m_state.db()).deleteLine(m_bill, m_line, &FrmSales::ask));
+    afterLineChange(store().deleteLine(m_bill, m_line, &FrmSales::ask));
 }
 
 void FrmSales::afterLineChange(const ActionResult &result)
@@ -848,7 +987,7 @@ void FrmSales::cancelLine()
 void FrmSales::LoadSO()
 {
     const Loaded<std::optional<SaleBillStore::SaleOrder>> order =
-        SaleBillStore(m_state.db()).LoadSO(m_bill);
+        store().LoadSO(m_bill);
     if (!readOrShow(order))
         return;
     m_order = *order;
@@ -858,9 +997,9 @@ void FrmSales::LoadSO()
     if (m_order) {
         for (const SaleBillStore::SaleOrderLine &l : m_order->lines)
             rows << QStringList{QString::number(++serial), l.category,      l.itemCode,
-                                l.description,             number(l.quantity), number(l.rate),
-                                number(l.discount),        number(l.totalDiscount),
-                                number(l.total),           l.unit};
+                                l.description,             Numbers::numberText(l.quantity), Numbers::numberText(l.rate),
+                                Numbers::numberText(l.discount),        Numbers::numberText(l.totalDiscount),
+                                Numbers::numberText(l.total),           l.unit};
     }
     ClassFlexGrid::setGridRows(m_saleOrderGrid, rows);
 }
@@ -871,19 +1010,8 @@ void FrmSales::takeOrderLine()
         return;
     readFields();
     readLine();
-    const ActionResult result = SaleBillStore(m_state.db()).takeOrderLine(
+    const ActionResult result = store().takeOrderLine(
         m_bill, *m_order, m_saleOrderGrid->currentRow(), m_line, &FrmSales::ask);
     showLine();
     showResult(this, result);
-}
-
-void FrmSales::exitClicked()
-{
-    // Esc or "E&xit" first takes away a shown pick list.
-    if (m_itemList->isVisible()) {
-        m_itemList->hide();
-        m_description->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    closeWindow(this);
 }

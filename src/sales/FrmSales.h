@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Loaded.h"
+#include "sales/BillPolicy.h"
 #include "sales/SaleBill.h"
 #include "sales/SaleBillStore.h"
 #include "sales/SaleLineEditor.h"
@@ -62,6 +63,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    SaleBillStore store() const;
+    void fieldEntered(QObject *field);
+    void fieldLeft(QObject *field);
     void buildWindow();
     void fillLists();
     void newInvoice();
@@ -73,6 +77,12 @@ private:
     void billTaxChanged();
     void paymentChanged();
     void fullPaid();
+    void enterPatient();
+    void patientPicked(const QVariantList &fields);
+    void placePatientList();
+    // Hides a shown pick list; false when none was shown.
+    bool hideShownList();
+    void exitClicked();
 
     // The line editor.
     void buildLineEditor();
@@ -88,7 +98,6 @@ private:
     void cancelLine();
     void deleteLine();
     void takeOrderLine();
-    void exitClicked();
     void afterLineChange(const ActionResult &result);
     static bool ask(const QString &question);
 
@@ -100,11 +109,15 @@ private:
     void ShowGrid();
 
     AppState &m_state;
+    const BillPolicy &m_policy = BillPolicy::retail();
     SaleBill m_bill;
     SaleLineEditor m_line;
     // The window's type-ahead flag: set while the item name has the focus.
     bool m_searchTyping = false;
     std::optional<SaleBillStore::SaleOrder> m_order;
+    // The window's own type-ahead flag: set while the patient box has the
+    // focus, so a name written by a pick or a load lists nothing.
+    bool m_patientTyping = false;
 
     QLineEdit *m_issueSlip = nullptr;
     QLineEdit *m_billNo = nullptr;
@@ -118,6 +131,7 @@ private:
     QLineEdit *m_age = nullptr;
     QComboBox *m_billTo = nullptr;
     QLineEdit *m_mobile = nullptr;
+    TypeAheadList *m_patientList = nullptr;
 
     QLineEdit *m_description = nullptr;
     QComboBox *m_unit = nullptr;
@@ -143,6 +157,7 @@ private:
     QTableWidget *m_saleOrderGrid = nullptr;
     QPushButton *m_moveUp = nullptr;
     QPushButton *m_orderOk = nullptr;
+    QLabel *m_hint = nullptr; // LblMessage: what F5 does in the field with the focus
 
     QTableWidget *m_grid = nullptr;
 

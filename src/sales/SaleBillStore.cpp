@@ -146,7 +146,7 @@ ActionResult SaleBillStore::newInvoice(SaleBill &bill, const QString &user)
     }
     const QString type = bill.billType.trimmed();
     const Loaded<QString> number = NumberSeries::firstFree(
-        prefix, counted + start, [&](const QString &text) -> Loaded<bool> {
+        prefix, m_policy.firstNumber({counted, start}), [&](const QString &text) -> Loaded<bool> {
             const Scalar held = save.scalar(
                 QStringLiteral("SELECT 1 FROM Sales WHERE BillType = ? AND BillNo = ? LIMIT 1"),
                 {type, text});
@@ -312,7 +312,7 @@ Loaded<SaleBillStore::DoctorCheck> SaleBillStore::checkDoctor(const QString &nam
 QString SaleBillStore::patientSearchSql()
 {
     return QStringLiteral(
-        "SELECT Patient, CForm AS Age, MobileNo, BillTo, total(PnF) AS Due FROM Sales"
+        "SELECT '' AS SrNo, Patient, CForm AS Age, MobileNo, BillTo, total(PnF) AS Due FROM Sales"
         " WHERE Patient LIKE ?"
         " GROUP BY Patient, CForm, MobileNo, BillTo"
         " ORDER BY Patient, CForm, MobileNo, BillTo");
@@ -329,9 +329,9 @@ Loaded<Rows> SaleBillStore::patients(const QString &typed)
                      patientSearchValues(typed));
 }
 
-Loaded<QStringList> SaleBillStore::doctors()
+Loaded<QStringList> SaleBillStore::parties()
 {
-    return AccountGroups::accountNames(m_db, AccountGroups::doctors());
+    return AccountGroups::accountNames(m_db, m_policy.parties);
 }
 
 Loaded<QStringList> SaleBillStore::paymentAccounts()
@@ -341,9 +341,16 @@ Loaded<QStringList> SaleBillStore::paymentAccounts()
 
 Loaded<QStringList> SaleBillStore::billToNames()
 {
-    return m_db.readColumn(QStringLiteral("The bill-to names could not be read."),
-                           QStringLiteral("SELECT DISTINCT BillTo FROM Sales"
-                                          " WHERE BillTo <> '' ORDER BY BillTo"));
+    // A handful of names over years of bills: each name is one step along
+    // the index to the next greater one, never a pass over every bill.
+    return m_db.readColumn(
+        QStringLiteral("The bill-to names could not be read."),
+        QStringLiteral("WITH RECURSIVE names(name) AS ("
+                       " SELECT (SELECT min(BillTo) FROM Sales WHERE BillTo > '')"
+                       " UNION ALL"
+                       " SELECT (SELECT min(BillTo) FROM Sales WHERE BillTo > name)"
+                       " FROM names WHERE name IS NOT NULL)"
+                       " SELECT name FROM names WHERE name IS NOT NULL"));
 }
 
 Loaded<QStringList> SaleBillStore::taxTypes()

@@ -2,6 +2,7 @@
 
 #include "core/ActionResult.h"
 #include "core/Database.h"
+#include "sales/BillPolicy.h"
 #include "sales/SaleBill.h"
 #include "sales/SaleLineEditor.h"
 
@@ -17,17 +18,22 @@
 
 // The one sale bill service: numbers a new bill, opens a stored one, checks
 // the doctor, finds patients, reads the lists the bill offers, and adds,
-// changes and removes the bill's lines with their stock.
+// changes and removes the bill's lines with their stock. What one kind of
+// bill does apart from another comes from its policy.
 class SaleBillStore
 {
 public:
-    explicit SaleBillStore(Database &db) : m_db(db) {}
+    explicit SaleBillStore(Database &db, const BillPolicy &policy = BillPolicy::retail())
+        : m_db(db), m_policy(policy)
+    {
+    }
 
     // "&New Invoice": empties what the last bill left, takes the next issue
     // slip (the highest in IssueSlips + 1, also kept in settings; while
     // IssueSlips is empty the stored settings.issueslipno, the bill number
     // then counting from 0) and numbers the bill in the series of its bill
-    // type, past the numbers that bills of that type hold. `user` is the
+    // type from the policy's first number, past the numbers that bills of
+    // that type hold. `user` is the
     // logged-in user of the status bar. A failed read or write takes no
     // number: the bill keeps its slip and number.
     ActionResult newInvoice(SaleBill &bill, const QString &user);
@@ -68,13 +74,16 @@ public:
 
     // The patient search: one row per name, age, mobile and bill-to address
     // of the stored bills whose patient starts with the text, with the sum
-    // of their amounts due, by name. Columns: Patient, Age, MobileNo,
-    // BillTo, Due. Bind patientSearchValues(text).
+    // of their amounts due, by name. Columns: an empty one where a list
+    // numbers its rows, Patient, Age, MobileNo, BillTo, Due. Bind
+    // patientSearchValues(text).
     static QString patientSearchSql();
     static QVariantList patientSearchValues(const QString &typed);
     Loaded<Rows> patients(const QString &typed);
 
-    Loaded<QStringList> doctors();
+    // The accounts the bill's party is picked from: for a retail bill, the
+    // doctors.
+    Loaded<QStringList> parties();
     Loaded<QStringList> paymentAccounts();
     // The bill-to names of stored bills, each once.
     Loaded<QStringList> billToNames();
@@ -152,4 +161,5 @@ private:
     Loaded<bool> hasReturns(const PickedLine &picked);
 
     Database &m_db;
+    const BillPolicy &m_policy;
 };

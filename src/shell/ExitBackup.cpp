@@ -1,16 +1,11 @@
 #include "shell/ExitBackup.h"
 
 #include "core/AppState.h"
+#include "core/BackupCopy.h"
 #include "core/Database.h"
 
 #include <QDir>
 #include <QFile>
-
-QString ExitBackup::fileName(const QDateTime &when)
-{
-    return QStringLiteral("Database_") + when.toString(QStringLiteral("ddMMyyyy_HHmmss"))
-        + QStringLiteral(".mdb");
-}
 
 Loaded<QString> ExitBackup::prepare(AppState &state, const QDateTime &when)
 {
@@ -22,7 +17,7 @@ Loaded<QString> ExitBackup::prepare(AppState &state, const QDateTime &when)
     if (!folder.mkpath(QStringLiteral("Backup")))
         return fail(QStringLiteral("The folder %1 could not be made.")
                         .arg(QDir::toNativeSeparators(folder.filePath(QStringLiteral("Backup")))));
-    const QString target = folder.filePath(QStringLiteral("Backup/") + fileName(when));
+    const QString target = folder.filePath(QStringLiteral("Backup/") + BackupCopy::datedName(when));
     if (QFile::exists(target) && !QFile::remove(target))
         return fail(QStringLiteral("The earlier back-up %1 could not be replaced.")
                         .arg(QDir::toNativeSeparators(target)));

@@ -12,12 +12,9 @@ struct AppState;
 class ExitBackup
 {
 public:
-    // "Database_10122026_143005.mdb" for 14:30:05 on 10 December 2026.
-    static QString fileName(const QDateTime &when);
-
-    // The path of the copy, Backup/<fileName(when)> under the data folder:
-    // the folder is made when it is missing and an earlier copy of the same
-    // name is removed. The copy itself is made by BackupCopy.
+    // The path of the copy, Backup/<BackupCopy::datedName(when)> under the
+    // data folder: the folder is made when it is missing and an earlier copy
+    // of the same name is removed. The copy itself is made by BackupCopy.
     static Loaded<QString> prepare(AppState &state, const QDateTime &when);
     // Prepares and writes the copy at once; gives the path written.
     static Loaded<QString> write(AppState &state, const QDateTime &when);

@@ -1,6 +1,7 @@
 #include "shell/ProgramWindows.h"
 
 #include "accounts/AccountsWindows.h"
+#include "maintenance/MaintenanceWindows.h"
 #include "masters/MastersWindows.h"
 #include "purchasing/PurchasingWindows.h"
 #include "sales/SalesWindows.h"
@@ -15,4 +16,5 @@ void registerProgramWindows()
     registerSalesWindows();
     registerPurchasingWindows();
     registerWholesaleWindows();
+    registerMaintenanceWindows();
 }

@@ -1,3 +1,4 @@
+#include "core/BackupCopy.h"
 #include "core/Database.h"
 #include "core/Schema.h"
 #include "core/Startup.h"
@@ -62,8 +63,11 @@ QString writeOlderFile(const TestDatabase &fixture)
         current.run("DETACH DATABASE older");
     }
     RawConnection raw(older, 1024);
+    // An older file lacks some indexes and still holds one the program
+    // retired (the patient search's, before it covered the due amounts).
     raw.run("BEGIN; DROP INDEX ixIssueSlipsName; DROP INDEX ixSalesParty; "
-            "DROP INDEX ixPriceHistoryParty; COMMIT");
+            "DROP INDEX ixPriceHistoryParty; "
+            "CREATE INDEX ixSalesPatient ON Sales(Patient, CForm, MobileNo, BillTo); COMMIT");
     return older;
 }
 
@@ -128,6 +132,9 @@ TEST(DatabaseOpen, OlderFileOfSmallPagesOpensGainsTheIndexesAndWorks)
         ASSERT_NE(db, nullptr) << error.toStdString();
         EXPECT_EQ(db->scalar("PRAGMA page_size").toInt(), 1024);
         EXPECT_EQ(indexCount(*db), Schema::indexStatements().size());
+        EXPECT_EQ(db->scalar("SELECT count(*) FROM sqlite_master WHERE name = 'ixSalesPatient'")
+                      .toInt(),
+                  0);
         EXPECT_EQ(db->scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table'").toInt(),
                   tables);
         EXPECT_TRUE(db->exec("INSERT INTO users VALUES (?, ?, ?)", {"clerk", "x", "0"}));
@@ -304,6 +311,14 @@ bool backup(Database &db, const QString &target, QString &error,
 
 } // namespace
 
+TEST(DatabaseBackup, NamesADatedCopyByDateAndTime)
+{
+    EXPECT_EQ(BackupCopy::datedName(QDateTime(QDate(2026, 12, 10), QTime(14, 30, 5))),
+              "Database_10122026_143005.mdb");
+    EXPECT_EQ(BackupCopy::datedName(QDateTime(QDate(2027, 1, 2), QTime(9, 4, 0))),
+              "Database_02012027_090400.mdb");
+}
+
 TEST(DatabaseBackup, CopyIsEncryptedAndHoldsTheSameRows)
 {
     TestDatabase fixture;
@@ -423,12 +438,17 @@ TEST(Messages, GoThroughTheInstalledSinkWithTheProgramTitle)
 {
     ScriptedMessages messages;
     messages.answer(Answer::Yes);
+    messages.answer(Answer::Yes);
     Messages::info("Saved!");
     Messages::warning("Careful", "Item Section");
+    Messages::plain("Done.");
     EXPECT_TRUE(Messages::askYesNo("Do you want Backup?"));
+    EXPECT_TRUE(Messages::askYesNoPlain("Delete?"));
     EXPECT_FALSE(Messages::askYesNo("Again?")); // no answer queued: No
-    EXPECT_EQ(messages.shown(), QStringList({"Saved!", "Careful"}));
-    EXPECT_EQ(messages.asked(), QStringList({"Do you want Backup?", "Again?"}));
+    EXPECT_EQ(messages.shown(), QStringList({"Saved!", "Careful", "Done."}));
+    EXPECT_EQ(messages.kinds().last(), MessageKind::Plain);
+    EXPECT_EQ(messages.asked(), QStringList({"Do you want Backup?", "Delete?", "Again?"}));
+    EXPECT_EQ(messages.plainAsked(), QStringList({"Delete?"}));
     EXPECT_EQ(messages.titles().first(), "Quorry Tesselin");
     EXPECT_EQ(messages.titles().at(1), "Item Section");
 }

@@ -1,6 +1,8 @@
 #include "SalesFixture.h"
 
 #include "core/widgets/InputFilter.h"
+#include "core/widgets/OpenedWithValues.h"
+#include "core/widgets/TypeAheadList.h"
 #include "core/widgets/WindowRegistry.h"
 #include "sales/FrmSales.h"
 #include "sales/SalesWindows.h"
@@ -11,10 +13,13 @@
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimeEdit>
 
 #include <functional>
 #include <memory>
@@ -44,6 +49,17 @@ protected:
         return *m_window;
     }
 
+    // The window in front with the keyboard, as the user has it: the focus
+    // really moves, so pick lists show and hide as they do on screen.
+    FrmSales &openActive()
+    {
+        InputFilter::install();
+        FrmSales &window = open();
+        QApplication::setActiveWindow(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        return window;
+    }
+
     void focusOut(const char *name)
     {
         QFocusEvent event(QEvent::FocusOut, Qt::TabFocusReason);
@@ -70,6 +86,8 @@ protected:
         EXPECT_EQ(text(m_window, "TxtPnFCharges"), "400");
     }
 
+    QWidget *focused() const { return QApplication::focusWidget(); }
+
     ScriptedMessages m_messages;
     FrmSales *m_window = nullptr;
     std::unique_ptr<FrmSales> m_owner;
@@ -89,6 +107,7 @@ TEST_F(FrmSalesTest, FirstOpeningHoldsNoBill)
     FrmSales &window = open();
     EXPECT_EQ(window.windowTitle(), "-::- Retail Sales Section -::-");
     EXPECT_EQ(child<QDateEdit>(&window, "DTPDate")->date(), QDate::currentDate());
+    EXPECT_LE(qAbs(child<QTimeEdit>(&window, "DtpCForm")->time().secsTo(QTime::currentTime())), 5);
     EXPECT_EQ(text(&window, "TxtIssueSlip"), "");
     EXPECT_EQ(text(&window, "TxtBillNo"), "");
     EXPECT_EQ(window.focusWidget(), child(&window, "CmdNewS"));
@@ -225,4 +244,242 @@ TEST_F(FrmSalesTest, TheTotalsBoxesRecompute)
     EXPECT_EQ(text(&window, "TxtPnFCharges"), "0");
     // The window's bill holds what the boxes show.
     EXPECT_EQ(window.bill().totals.netPayable, text(&window, "TxtNetPayable"));
+}
+
+namespace {
+
+// Patients of earlier bills besides RAM of bill 42 (age 30, MG ROAD, due 7).
+class PatientSearch : public FrmSalesTest
+{
+protected:
+    PatientSearch()
+    {
+        exec("INSERT INTO Sales (IssueSlipNo, Patient, CForm, MobileNo, BillTo, PnF) VALUES"
+             " (50, 'RAM', '30', '', 'MG ROAD', 100), (51, 'RAM', '31', '98', 'HILL', 20),"
+             " (52, 'RAMESH', '50', '77', 'CHOWK', NULL), (53, 'O''BRIEN', '40', '', '', 5),"
+             " (54, 'SITA', '20', '', '', 1)");
+        exec("UPDATE Sales SET MobileNo = '' WHERE IssueSlipNo = 42");
+    }
+
+    TypeAheadList *list() { return child<TypeAheadList>(m_window, "patientListView"); }
+
+    // Types into the patient box at a person's pace and waits for the list.
+    void typePatient(const QString &typed)
+    {
+        auto *box = child<QLineEdit>(m_window, "txtPatient");
+        box->setFocus();
+        box->clear();
+        QTest::keyClicks(box, typed, Qt::NoModifier, 10);
+        QTest::qWait(3 * TypeAheadList::kPauseMs);
+    }
+
+    QStringList listed()
+    {
+        QStringList rows;
+        PagedListModel *model = list()->list();
+        for (int row = 0; row < model->dataRowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < model->columnCount(); ++column)
+                cells << model->index(row, column).data().toString();
+            rows << cells.join('|');
+        }
+        return rows;
+    }
+};
+
+} // namespace
+
+TEST_F(PatientSearch, TypingListsEachNameAgeMobileAndAddressWithItsDueAndAPickFillsThem)
+{
+    FrmSales &window = openActive();
+    // A stored bill writes its patient into the box: no search.
+    window.OldBillByIssueSlip(42);
+    QTest::qWait(3 * TypeAheadList::kPauseMs);
+    EXPECT_FALSE(list()->isVisible());
+
+    typePatient("ra");
+    ASSERT_TRUE(list()->isVisible());
+    EXPECT_EQ(listed(), (QStringList{"1|RAM|30||MG ROAD|107", "2|RAM|31|98|HILL|20",
+                                     "3|RAMESH|50|77|CHOWK|0"}));
+    // It lies under the patient box, in front of what is below.
+    const QPoint under = child(&window, "txtPatient")->mapTo(&window, QPoint(0, 0));
+    EXPECT_GT(list()->mapTo(&window, QPoint(0, 0)).y(), under.y());
+
+    type(&window, "txtAge", "99");
+    type(&window, "txtMobileNo", "12345");
+    child(&window, "txtPatient")->setFocus();
+    QTest::keyClick(focused(), Qt::Key_Down);
+    ASSERT_EQ(focused(), list());
+    QTest::keyClick(focused(), Qt::Key_Down);
+    QTest::keyClick(focused(), Qt::Key_Return);
+    EXPECT_FALSE(list()->isVisible());
+    EXPECT_EQ(text(&window, "txtPatient"), "RAM");
+    EXPECT_EQ(text(&window, "txtAge"), "31");
+    EXPECT_EQ(text(&window, "txtMobileNo"), "98");
+    EXPECT_EQ(text(&window, "TxtBillTo"), "HILL");
+    EXPECT_EQ(focused(), child(&window, "TxtDescription"));
+    EXPECT_EQ(window.bill().billTo, "HILL");
+
+    // The picked name written into the box lists nothing.
+    QTest::qWait(3 * TypeAheadList::kPauseMs);
+    EXPECT_FALSE(list()->isVisible());
+
+    // Enter where the list has no row copies nothing and moves on all the same.
+    typePatient("ZZ");
+    ASSERT_TRUE(list()->isVisible());
+    QTest::keyClick(focused(), Qt::Key_Return);
+    ASSERT_EQ(focused(), list());
+    QTest::keyClick(focused(), Qt::Key_Return);
+    EXPECT_FALSE(list()->isVisible());
+    EXPECT_EQ(text(&window, "txtPatient"), "ZZ");
+    EXPECT_EQ(text(&window, "txtAge"), "31");
+    EXPECT_EQ(focused(), child(&window, "TxtDescription"));
+    EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.lastShown().toStdString();
+}
+
+TEST_F(PatientSearch, AnApostropheInTheNameBreaksNothing)
+{
+    FrmSales &window = openActive();
+    for (const char *typed : {"O'B", "RAM'"}) {
+        SCOPED_TRACE(typed);
+        typePatient(typed);
+        EXPECT_EQ(text(&window, "txtPatient"), typed);
+        ASSERT_TRUE(list()->isVisible());
+        EXPECT_TRUE(list()->list()->ok()) << list()->list()->error().toStdString();
+    }
+    EXPECT_TRUE(listed().isEmpty());
+    typePatient("O'B");
+    EXPECT_EQ(listed(), QStringList{"1|O'BRIEN|40|||5"});
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QTest::keyClick(focused(), Qt::Key_Return);
+    EXPECT_EQ(text(&window, "txtPatient"), "O'BRIEN");
+    QApplication::processEvents();
+    EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.lastShown().toStdString();
+}
+
+TEST_F(PatientSearch, EscAndExitHideAShownListBeforeAskingToExit)
+{
+    FrmSales &window = openActive();
+    const std::vector<std::pair<const char *, std::function<void()>>> ways{
+        {"Esc in the patient box", [this] { QTest::keyClick(focused(), Qt::Key_Escape); }},
+        {"Esc in the list",
+         [this] {
+             QTest::keyClick(focused(), Qt::Key_Down);
+             QTest::keyClick(focused(), Qt::Key_Escape);
+         }},
+        {"a click on E&xit",
+         [&window] {
+             auto *exit = child<QPushButton>(&window, "CmdExit");
+             QTest::mouseClick(exit, Qt::LeftButton);
+         }},
+    };
+    for (const auto &[way, exit] : ways) {
+        SCOPED_TRACE(way);
+        typePatient("RA");
+        ASSERT_TRUE(list()->isVisible());
+        exit();
+        settle();
+        EXPECT_FALSE(list()->isVisible());
+        EXPECT_TRUE(m_messages.asked().isEmpty());
+        EXPECT_EQ(focused(), child(&window, "txtPatient"));
+    }
+    // With no list shown, Esc asks.
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(m_messages.asked(), QStringList{"Want to Exit from Sale?"});
+    EXPECT_TRUE(window.isVisible());
+}
+
+namespace {
+
+struct Opened
+{
+    QString name;
+    QVariantMap values;
+};
+
+// A master window that notes what the sale bill handed it.
+class RecordingWindow : public QWidget, public OpenedWithValues
+{
+public:
+    RecordingWindow(QString name, QList<Opened> &opened) : m_name(std::move(name)), m_opened(opened)
+    {
+    }
+    void openWith(const QVariantMap &values) override { m_opened.append({m_name, values}); }
+
+private:
+    QString m_name;
+    QList<Opened> &m_opened;
+};
+
+// The masters F5 opens, registered to record what they were handed.
+class MasterLookups : public FrmSalesTest
+{
+protected:
+    MasterLookups()
+    {
+        WindowRegistry &registry = WindowRegistry::instance();
+        registry.clear();
+        registry.setHost([this](QWidget *w) { m_hosted.emplace_back(w); }, [](QWidget *) {});
+        for (const char *name : {"FrmLedgerEntry", "FrmTaxes"})
+            registry.add(name, [this, name] { return new RecordingWindow(name, m_opened); });
+        registry.addStandalone("FrmPartyAddresses", [this](const QVariantMap &values) {
+            m_opened.append({"FrmPartyAddresses", values});
+        });
+    }
+    ~MasterLookups() override
+    {
+        m_owner.reset();
+        m_hosted.clear();
+        WindowRegistry::instance().clear();
+    }
+
+    void pressF5In(const char *name)
+    {
+        child(m_window, name)->setFocus();
+        QTest::keyPress(focused(), Qt::Key_F5);
+        QTest::keyRelease(focused(), Qt::Key_F5);
+        settle();
+    }
+
+    QStringList openedNames() const
+    {
+        QStringList names;
+        for (const Opened &o : m_opened)
+            names << o.name;
+        return names;
+    }
+
+    QList<Opened> m_opened;
+    std::vector<std::unique_ptr<QWidget>> m_hosted;
+};
+
+} // namespace
+
+TEST_F(MasterLookups, F5OpensTheMasterOfTheDoctorTheBillToAndTheTaxBoxes)
+{
+    FrmSales &window = openActive();
+    pressF5In("CmbCustomer");
+    EXPECT_EQ(text(&window, "LblMessage"), "Press F5 to add new or edit existing Account ...");
+    EXPECT_TRUE(child(&window, "LblMessage")->isVisible());
+    type(&window, "CmbCustomer", "  DR SHARMA ");
+    pressF5In("TxtBillTo");
+    EXPECT_FALSE(child(&window, "LblMessage")->isVisible());
+    pressF5In("CmbTaxType");
+    EXPECT_EQ(text(&window, "LblMessage"), "Press F5 to add new or edit existing Tax Type");
+    ASSERT_EQ(openedNames(), (QStringList{"FrmLedgerEntry", "FrmPartyAddresses", "FrmTaxes"}));
+    EXPECT_TRUE(m_opened[0].values.isEmpty());
+    EXPECT_EQ(m_opened[1].values, (QVariantMap{{OpenValue::ShipToParty, "DR SHARMA"}}));
+
+    // After "&New Invoice" every line carries its tax: the bill's tax type
+    // is not chosen, and F5 there opens nothing. The other two still open,
+    // the bill-to box with the doctor as it reads now (none).
+    click(&window, "CmdNewS");
+    QTest::keyRelease(child(&window, "CmbTaxType"), Qt::Key_F5);
+    pressF5In("CmbCustomer");
+    pressF5In("TxtBillTo");
+    EXPECT_EQ(openedNames(), (QStringList{"FrmLedgerEntry", "FrmPartyAddresses", "FrmTaxes",
+                                          "FrmLedgerEntry", "FrmPartyAddresses"}));
+    EXPECT_EQ(m_opened.last().values, (QVariantMap{{OpenValue::ShipToParty, ""}}));
+    EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.lastShown().toStdString();
 }

@@ -1,3 +1,4 @@
+#include "core/StatementTrace.h"
 #include "sales/SaleBillStore.h"
 
 #include "SalesFixture.h"
@@ -355,11 +356,11 @@ TEST_F(SaleBillTest, ThePatientSearch)
         const char *typed;
         QStringList found;
     } cases[] = {
-        {"ra", {"RAM|30|98|MG ROAD|150", "RAM|31|98|MG ROAD|20", "RAMESH|50|77|HILL|0"}},
-        {"O'B", {"O'BRIEN|40|||5"}},
+        {"ra", {"|RAM|30|98|MG ROAD|150", "|RAM|31|98|MG ROAD|20", "|RAMESH|50|77|HILL|0"}},
+        {"O'B", {"|O'BRIEN|40|||5"}},
         {"RAM'", {}},
-        {"", {"O'BRIEN|40|||5", "RAM|30|98|MG ROAD|150", "RAM|31|98|MG ROAD|20",
-              "RAMESH|50|77|HILL|0", "SITA|20|||1"}},
+        {"", {"|O'BRIEN|40|||5", "|RAM|30|98|MG ROAD|150", "|RAM|31|98|MG ROAD|20",
+              "|RAMESH|50|77|HILL|0", "|SITA|20|||1"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -368,27 +369,61 @@ TEST_F(SaleBillTest, ThePatientSearch)
                        SaleBillStore::patientSearchValues(c.typed)),
                   c.found);
     }
-    // Grouped and ordered along the index: no sort of every bill.
+    // Grouped and ordered along the index, the due sums read from it: no
+    // sort of every bill and no bill read for its amount due.
     const QStringList plan = rows("EXPLAIN QUERY PLAN " + SaleBillStore::patientSearchSql(),
                                   SaleBillStore::patientSearchValues("RA"));
-    EXPECT_TRUE(plan.join('\n').contains("ixSalesPatient")) << plan.join('\n').toStdString();
+    EXPECT_TRUE(plan.join('\n').contains("COVERING INDEX ixSalesPatientDue"))
+        << plan.join('\n').toStdString();
     EXPECT_FALSE(plan.join('\n').contains("TEMP B-TREE")) << plan.join('\n').toStdString();
 }
 
 TEST_F(SaleBillTest, TheListsTheBillOffers)
 {
     exec("INSERT INTO Sales (IssueSlipNo, BillTo) VALUES (1, 'MG ROAD'), (2, 'MG ROAD'),"
-         " (3, ''), (4, NULL), (5, 'HILL')");
+         " (3, ''), (4, NULL), (5, 'HILL'), (6, 'mg road'), (7, 'D''SOUZA HOSTEL'), (8, ' ')");
     exec("INSERT INTO Tax (description, tax) VALUES ('GST 5', 5), ('GST 12', 12)");
     SaleBillStore bills = store();
-    EXPECT_EQ(*bills.billToNames(), (QStringList{"HILL", "MG ROAD"}));
+    // Each name once, whatever its case, in order; a blank one is a name.
+    EXPECT_EQ(*bills.billToNames(), (QStringList{" ", "D'SOUZA HOSTEL", "HILL", "MG ROAD"}));
+    // Read a name at a time along the index: no pass over every bill.
+    {
+        StatementTrace trace(db());
+        ASSERT_TRUE(bills.billToNames().ok());
+        for (const QString &sql : trace.statements()) {
+            for (const QString &step : StatementTrace::planOf(db(), sql))
+                EXPECT_FALSE(step.startsWith("SCAN TABLE Sales")) << step.toStdString();
+        }
+    }
     EXPECT_EQ(*bills.taxTypes(), (QStringList{"GST 12", "GST 5"}));
     const auto tax = bills.billTax(" GST 5 ");
     ASSERT_TRUE(tax.ok() && tax->has_value());
     EXPECT_EQ((*tax)->rate, 5);
     EXPECT_FALSE(bills.billTax("GST 99")->has_value());
     EXPECT_TRUE(bills.paymentAccounts().ok());
-    EXPECT_TRUE(bills.doctors().ok());
+    EXPECT_TRUE(bills.parties().ok());
+}
+
+// Another kind of bill shares the service through its own policy: its
+// parties and where its numbers start are the policy's, never the retail
+// bill's.
+TEST_F(SaleBillTest, TheBillsPolicyGivesItsPartiesAndItsFirstNumber)
+{
+    retailSeries();
+    addBill(7, "RETAIL", "R/1100");
+    exec("INSERT INTO LedgerGroup (Name, GroupName) VALUES ('DR SHARMA', 'Doctor'),"
+         " ('GUPTA TRADERS', 'Customer')");
+    BillPolicy other = BillPolicy::retail();
+    other.parties = AccountGroups::customers();
+    other.firstNumber = [](const BillPolicy::NumberBase &base) { return base.start + 1000; };
+    SaleBillStore bills(db(), other);
+    EXPECT_EQ(*bills.parties(), QStringList{"GUPTA TRADERS"});
+    EXPECT_EQ(*store().parties(), QStringList{"DR SHARMA"});
+
+    SaleBill bill;
+    ASSERT_TRUE(bills.newInvoice(bill, "ADMIN").done);
+    EXPECT_EQ(bill.issueSlip, 42);
+    EXPECT_EQ(bill.billNo, "R/1101");
 }
 
 } // namespace

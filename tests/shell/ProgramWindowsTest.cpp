@@ -605,3 +605,24 @@ TEST_F(ProgramWindows, TheFocusColourLeavesAFieldTheSaveCloses)
     // The window has the keyboard again: Enter adds the next, Esc closes it.
     EXPECT_EQ(focusName(), "CmdAdd");
 }
+
+// F5 in the sale bill's doctor box is how a doctor not yet an account is
+// added: the ledger window comes to the front and keeps the keyboard, with
+// no "Please Select from List!" pulling the user back to the bill.
+TEST_F(ProgramWindows, F5InTheDoctorBoxBringsTheLedgerWindowToTheFront)
+{
+    startProgram();
+    QWidget *sale = open(QStringLiteral("FrmSales"));
+    ASSERT_NE(sale, nullptr);
+    child(sale, "CmbCustomer")->setFocus();
+    settle();
+    QTest::keyClicks(QApplication::focusWidget(), "DR NEW");
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_F5);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_F5);
+    settle();
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.lastShown().toStdString();
+    QMdiSubWindow *front = main->mdiArea()->activeSubWindow();
+    ASSERT_NE(front, nullptr);
+    EXPECT_EQ(front->widget()->objectName(), "FrmLedgerEntry");
+    EXPECT_TRUE(front->isAncestorOf(QApplication::focusWidget()));
+}

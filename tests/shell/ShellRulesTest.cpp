@@ -344,14 +344,6 @@ QString writeBackup(AppState &state, const QDateTime &when, QString &error)
 
 } // namespace
 
-TEST(ExitBackup, NamesTheCopyByDateAndTime)
-{
-    EXPECT_EQ(ExitBackup::fileName(QDateTime(QDate(2026, 12, 10), QTime(14, 30, 5))),
-              "Database_10122026_143005.mdb");
-    EXPECT_EQ(ExitBackup::fileName(QDateTime(QDate(2027, 1, 2), QTime(9, 4, 0))),
-              "Database_02012027_090400.mdb");
-}
-
 TEST(ExitBackup, CopiesTheOpenDatabaseEncryptedAndReplacesASameNamedCopy)
 {
     TestDatabase fixture;

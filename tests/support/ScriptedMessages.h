@@ -27,9 +27,16 @@ public:
         m_titles << title;
         return m_answers.isEmpty() ? Answer::No : m_answers.takeFirst();
     }
+    Answer askPlain(const QString &text, const QString &title) override
+    {
+        m_plainAsked << text;
+        return ask(text, title, false);
+    }
 
     const QStringList &shown() const { return m_shown; }
     const QStringList &asked() const { return m_asked; }
+    // The questions asked in a box without an icon (also in asked()).
+    const QStringList &plainAsked() const { return m_plainAsked; }
     const QStringList &titles() const { return m_titles; }
     const QList<MessageKind> &kinds() const { return m_kinds; }
     QString lastShown() const { return m_shown.isEmpty() ? QString() : m_shown.last(); }
@@ -40,5 +47,6 @@ private:
     QList<MessageKind> m_kinds;
     QStringList m_shown;
     QStringList m_asked;
+    QStringList m_plainAsked;
     QStringList m_titles;
 };

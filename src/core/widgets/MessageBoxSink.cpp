@@ -32,6 +32,8 @@ QMessageBox::Icon iconOf(MessageKind kind)
         return QMessageBox::Warning;
     case MessageKind::Critical:
         return QMessageBox::Critical;
+    case MessageKind::Plain:
+        return QMessageBox::NoIcon;
     }
     return QMessageBox::Information;
 }
@@ -44,12 +46,14 @@ void MessageBoxSink::show(MessageKind kind, const QString &text, const QString &
     exec(box);
 }
 
-Answer MessageBoxSink::ask(const QString &text, const QString &title, bool withCancel)
+namespace {
+
+Answer askIn(QMessageBox::Icon icon, const QString &text, const QString &title, bool withCancel)
 {
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
     if (withCancel)
         buttons |= QMessageBox::Cancel;
-    QMessageBox box(QMessageBox::Question, title, text, buttons, QApplication::activeWindow());
+    QMessageBox box(icon, title, text, buttons, QApplication::activeWindow());
     box.setDefaultButton(QMessageBox::Yes);
     const int pressed = exec(box);
     if (pressed == QMessageBox::Yes)
@@ -57,4 +61,16 @@ Answer MessageBoxSink::ask(const QString &text, const QString &title, bool withC
     if (pressed == QMessageBox::No)
         return Answer::No;
     return Answer::Cancel;
+}
+
+} // namespace
+
+Answer MessageBoxSink::ask(const QString &text, const QString &title, bool withCancel)
+{
+    return askIn(QMessageBox::Question, text, title, withCancel);
+}
+
+Answer MessageBoxSink::askPlain(const QString &text, const QString &title)
+{
+    return askIn(QMessageBox::NoIcon, text, title, false);
 }

@@ -9,4 +9,5 @@ class MessageBoxSink : public MessageSink
 public:
     void show(MessageKind kind, const QString &text, const QString &title) override;
     Answer ask(const QString &text, const QString &title, bool withCancel) override;
+    Answer askPlain(const QString &text, const QString &title) override;
 };

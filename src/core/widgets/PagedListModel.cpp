@@ -256,10 +256,16 @@ bool PagedListModel::setQuery(const QString &sql, const QVariantList &values)
         for (int c = 0; c < statement.columnCount(); ++c)
             m_columnNames << statement.columnName(c);
     }
-    if (error.isEmpty() && !m_columnNames.isEmpty())
-        readAggregate(m_db, m_sql, m_values, columnCount(), m_totalColumns, &m_count, &m_totals,
-                      &error);
+    m_allRead = true;
+    if (error.isEmpty() && !m_columnNames.isEmpty()) {
+        if (m_openEnded)
+            readFirstPage(&error);
+        else
+            readAggregate(m_db, m_sql, m_values, columnCount(), m_totalColumns, &m_count,
+                          &m_totals, &error);
+    }
     if (!error.isEmpty()) {
+        m_pages.clear();
         m_count = 0;
         m_totals.clear();
     }
@@ -269,9 +275,46 @@ bool PagedListModel::setQuery(const QString &sql, const QVariantList &values)
     return error.isEmpty();
 }
 
+bool PagedListModel::readFirstPage(QString *error)
+{
+    Page first;
+    if (!readRows(m_db, m_sql, m_values, 0, m_pageSize, &first.rows, error))
+        return false;
+    m_count = int(first.rows.size());
+    m_allRead = m_count < m_pageSize;
+    m_rowsRead += m_count;
+    if (!first.rows.empty())
+        decideAlignments(first.rows.front());
+    first.lastUse = ++m_useClock;
+    m_pages.insert(0, std::move(first));
+    return true;
+}
+
+bool PagedListModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_openEnded && !m_allRead && ok();
+}
+
+void PagedListModel::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    // While rows are still to come, every page read so far was full.
+    const Page *next = page(m_count / m_pageSize);
+    if (!next)
+        return;
+    const int rows = int(next->rows.size());
+    m_allRead = rows < m_pageSize;
+    if (rows == 0)
+        return;
+    beginInsertRows({}, m_count, m_count + rows - 1);
+    m_count += rows;
+    endInsertRows();
+}
+
 bool PagedListModel::refresh()
 {
-    if (m_columnNames.isEmpty())
+    if (m_columnNames.isEmpty() || m_openEnded)
         return setQuery(m_sql, m_values);
     // A page that failed before is read again with the rest.
     m_error.clear();

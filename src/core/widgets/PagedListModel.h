@@ -22,6 +22,9 @@
 // them, a page (LIMIT/OFFSET) at a time, and only a few pages are kept, so a
 // list of any length holds a few hundred rows at most.
 //
+// An open-ended list (setOpenEnded) runs no aggregate: it grows a page at a
+// time as the view reaches its end.
+//
 // With totals, one more row follows the rows: "Total" in the column before
 // the first totalled one and each total, bold on cyan, as the grids show it.
 //
@@ -50,6 +53,13 @@ public:
     // the value the query leaves there: no query numbers its rows on this
     // database.
     void setRowNumberColumn(int column) { m_rowNumberColumn = column; }
+    // An open-ended list counts nothing ahead: setting its query reads the
+    // first page and no aggregate, and each further page is read as the
+    // view scrolls to the last row read (canFetchMore, fetchMore). A search
+    // that matches years of bills then costs a page, never a pass over every
+    // row it matches. It has no totals row, and refresh() reads it afresh
+    // from its first page. Set before setQuery().
+    void setOpenEnded(bool openEnded) { m_openEnded = openEnded; }
 
     // Replaces the list with the rows of `sql`. False on a failure.
     bool setQuery(const QString &sql, const QVariantList &values = {});
@@ -88,6 +98,8 @@ public:
                               const QString &heading) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
@@ -113,6 +125,8 @@ private:
     // the read failed.
     const Page *page(int number) const;
     void decideAlignments(const QVariantList &firstRow) const;
+    // An open-ended list's first page; false with *error on a failure.
+    bool readFirstPage(QString *error);
     void fail(const QString &error);
     QVariant totalsRowData(int column, int role) const;
 
@@ -129,6 +143,8 @@ private:
     QVariantList m_totals;
     int m_pageSize = 100;
     int m_count = 0;
+    bool m_openEnded = false;
+    bool m_allRead = true; // an open-ended list has read its last page
     QString m_error;
 
     mutable QHash<int, Page> m_pages;

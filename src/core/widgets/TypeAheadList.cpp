@@ -12,6 +12,9 @@ TypeAheadList::TypeAheadList(Database &db, QLineEdit *box, QueryBuilder query, T
 {
     Q_ASSERT(m_box && m_query && m_typing);
     setVisible(false);
+    // A search under one letter may match years of bills: the list reads
+    // its first page and grows as it is scrolled, and never counts ahead.
+    list()->setOpenEnded(true);
     m_pause.setSingleShot(true);
     m_pause.setInterval(kPauseMs);
     connect(&m_pause, &QTimer::timeout, this, &TypeAheadList::listTyped);

@@ -21,7 +21,8 @@
 // of keys reads the database once, and the keystroke itself only restarts a
 // timer. A change while the flag is clear (a pick copied into the box, a
 // stored bill written into it) lists nothing. The list is read a page at a
-// time as it scrolls; columns of numbers are right-aligned. A failed query is
+// time as it scrolls, and grows as it reaches its end: it counts no rows
+// ahead (an open-ended PagedListModel). Columns of numbers are right-aligned. A failed query is
 // shown in a box, never as a list of no rows.
 //
 // Keys: Down or Enter in the box moves into the shown list (with no list

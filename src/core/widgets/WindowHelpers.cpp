@@ -443,6 +443,9 @@ void showResult(QWidget *window, const ActionResult &result)
         case MessageKind::Information:
             Messages::info(text);
             break;
+        case MessageKind::Plain:
+            Messages::plain(text);
+            break;
         }
     }
     if (window && !result.focus.isEmpty()) {

@@ -3,18 +3,17 @@
 #include <QObject>
 #include <QString>
 
+class FolderLists;
 class QComboBox;
-class QFileSystemModel;
 class QLabel;
 class QListWidget;
-class QModelIndex;
-class QSortFilterProxyModel;
 class QTreeView;
 class QWidget;
 
 // The drive list `Drive1`, the folder list `Dir1` and the file list `File1`
-// through which a JPEG picture is chosen, and the box `Picture1` that shows
-// it. The owning window lays the four controls out; this keeps them in step.
+// (FolderLists) through which a JPEG picture is chosen, and the box
+// `Picture1` that shows it. The owning window lays the four controls out;
+// this keeps them in step.
 class PictureLists : public QObject
 {
     Q_OBJECT
@@ -23,9 +22,9 @@ public:
     // folder.
     explicit PictureLists(QWidget *window);
 
-    QComboBox *drives() const { return m_drives; }
-    QTreeView *folders() const { return m_folders; }
-    QListWidget *files() const { return m_files; }
+    QComboBox *drives() const;
+    QTreeView *folders() const;
+    QListWidget *files() const;
     QLabel *picture() const { return m_picture; }
 
     QString folder() const;
@@ -43,17 +42,6 @@ signals:
     void fileChosen(const QString &path);
 
 private:
-    void driveChosen(int index);
-    void folderChosen(const QModelIndex &current);
-    QString folderPath(const QModelIndex &index) const;
-    QModelIndex folderIndex(const QString &path) const;
-
-    QComboBox *m_drives;
-    QTreeView *m_folders;
-    QListWidget *m_files;
+    FolderLists *m_lists;
     QLabel *m_picture;
-    QFileSystemModel *m_folderModel;
-    QSortFilterProxyModel *m_sortedFolders;
-    QString m_folder;
-    QString m_reveal; // the folder chosen last, kept in sight while the lists are read
 };

@@ -1,6 +1,7 @@
 #include "PagedRowsFixture.h"
 
 #include "core/Numbers.h"
+#include "core/StatementTrace.h"
 #include "core/widgets/PagedList.h"
 #include "support/ScriptedMessages.h"
 
@@ -239,4 +240,58 @@ TEST_F(PagedListTest, AFailedQueryIsReportedAndShownNeverAnEmptyList)
     QApplication::processEvents();
     EXPECT_EQ(messages.shown().size(), 3);
     EXPECT_EQ(messages.lastShown(), view->list()->error());
+}
+
+TEST_F(PagedListTest, AnOpenEndedListReadsAPageAtATimeAndCountsNothingAhead)
+{
+    // Rows of a quantity and more, as many as a page would not divide and
+    // as many as it would (the last page read then comes back empty).
+    const struct
+    {
+        int minimumQty;
+        int rows;
+        int lastCode; // the last row in name order has the lowest code
+    } cases[] = {{6, kRows / 7, 6}, {0, kRows, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.minimumQty);
+        PagedListModel list(db());
+        list.setPageSize(kPage);
+        list.setTotalColumns({2, 3});
+        list.setOpenEnded(true);
+        QStringList ran;
+        {
+            StatementTrace trace(db());
+            ASSERT_TRUE(list.setQuery(query(), {c.minimumQty})) << list.error().toStdString();
+            ran = trace.statements();
+        }
+        for (const QString &sql : ran)
+            EXPECT_FALSE(sql.contains("count(", Qt::CaseInsensitive)) << sql.toStdString();
+        EXPECT_EQ(list.dataRowCount(), kPage);
+        EXPECT_EQ(list.rowsRead(), kPage);
+        EXPECT_TRUE(list.canFetchMore({}));
+
+        list.fetchMore({});
+        EXPECT_EQ(list.dataRowCount(), 2 * kPage);
+        while (list.canFetchMore({}))
+            list.fetchMore({});
+        EXPECT_EQ(list.dataRowCount(), c.rows);
+        EXPECT_EQ(list.rowCount(), c.rows) << "no totals row";
+        EXPECT_EQ(list.rowsRead(), c.rows) << "each row read once";
+        EXPECT_EQ(list.value(c.rows - 1, 0).toInt(), c.lastCode);
+    }
+
+    // The table goes between two pages: the failure is told, the rows read
+    // stay, and nothing more is fetched.
+    ScriptedMessages messages;
+    PagedListModel list(db());
+    list.setPageSize(kPage);
+    list.setOpenEnded(true);
+    ASSERT_TRUE(list.setQuery(query(), {0}));
+    QSignalSpy failed(&list, &PagedListModel::failed);
+    exec("DROP TABLE PagedRows");
+    list.fetchMore({});
+    EXPECT_FALSE(list.ok());
+    EXPECT_EQ(failed.count(), 1);
+    EXPECT_EQ(list.dataRowCount(), kPage);
+    EXPECT_FALSE(list.canFetchMore({}));
 }

@@ -134,17 +134,27 @@ TEST_F(TypeAheadListTest, TypingListsOnceThePauseComesNotAtEveryKey)
             << column;
     }
 
-    // Every row listed is read a page at a time as it comes into view.
+    // An empty box lists every row, read a page at a time: the first page
+    // alone, with nothing counted ahead, and a page more each time the list
+    // is scrolled to its end.
     box->clear();
     waitPastPause();
     EXPECT_EQ(built, 3);
-    ASSERT_EQ(list->list()->dataRowCount(), kRows + 1);
-    const qint64 firstPage = list->list()->rowsRead();
-    EXPECT_LE(firstPage, 100);
-    list->scrollTo(list->model()->index(2500, 0), QAbstractItemView::PositionAtTop);
+    const int page = list->list()->dataRowCount();
+    ASSERT_GT(page, 0);
+    ASSERT_LT(page, kRows);
+    EXPECT_EQ(list->list()->rowsRead(), page);
     list->grab();
+    list->scrollToBottom();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->list()->dataRowCount(), 2 * page);
+    EXPECT_LE(list->list()->rowsRead(), 2 * page);
+    for (int scrolls = 0; list->list()->canFetchMore({}) && scrolls < kRows; ++scrolls) {
+        list->scrollToBottom();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(list->list()->dataRowCount(), kRows + 1);
     EXPECT_EQ(name(2500), "Item 02501");
-    EXPECT_LE(list->list()->rowsRead(), 3 * firstPage);
 
     // Text written while the flag is clear (a pick, a stored bill) lists
     // nothing.

@@ -1,0 +1,161 @@
+// Data maintenance on a month's and on five years' trade.
+//
+//   maintenance_bench [reset]     (all sections when none is named)
+//
+// reset: the reset after a back-up with "Delete All Sales Record" and
+//        "Delete All Type Entry" ticked ("Keep Price History" not, so the
+//        price history goes too), each step as it runs, against a plain pass
+//        reading every row of the tables it empties. The aim: within 8 times
+//        the plain pass.
+//
+// It prints; it never asserts. The shops are written on the first run and
+// kept in the build folder; the reset works on a fresh copy of each.
+
+#include "BenchTiming.h"
+#include "GeneratedShop.h"
+
+#include "core/Database.h"
+#include "core/Schema.h"
+#include "core/Startup.h"
+#include "maintenance/SelectiveReset.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct Shop
+{
+    GeneratedShop::Span span;
+    QString kept;
+};
+
+using BenchTiming::timed;
+
+std::unique_ptr<Database> openCopy(const QString &path)
+{
+    QString error;
+    auto db = Database::open(path, kDatabasePassword, &error);
+    if (!db)
+        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(path), qPrintable(error));
+    return db;
+}
+
+// The tables the steps empty, in the order they do.
+QStringList emptiedTables(const ResetOptions &options)
+{
+    static const QRegularExpression wholeTable(QStringLiteral("^DELETE FROM (\\w+)$"));
+    QStringList tables;
+    for (const SelectiveReset::Step &step : SelectiveReset::stepsFor(options)) {
+        for (const SelectiveReset::Statement &statement : step.statements) {
+            const QRegularExpressionMatch match = wholeTable.match(statement.sql);
+            if (match.hasMatch() && !tables.contains(match.captured(1)))
+                tables << match.captured(1);
+        }
+    }
+    return tables;
+}
+
+// Every field of every row of the tables, read once; gives the rows read.
+qint64 readEveryRow(Database &db, const QStringList &tables)
+{
+    qint64 rows = 0;
+    for (const QString &table : tables) {
+        Statement select = db.prepare(QStringLiteral("SELECT * FROM ") + Schema::quoteName(table));
+        const int columns = select.columnCount();
+        while (select.next()) {
+            for (int column = 0; column < columns; ++column)
+                select.value(column);
+            ++rows;
+        }
+    }
+    return rows;
+}
+
+void resetSection(const std::vector<Shop> &shops, const QDir &work)
+{
+    ResetOptions options;
+    options.sales = true;
+    options.allPostings = true;
+    const QStringList tables = emptiedTables(options);
+    std::printf("\n== The reset with \"Delete All Sales Record\" and \"Delete All Type Entry\" "
+                "against a plain pass reading every row of %s\n",
+                qPrintable(tables.join(QStringLiteral(", "))));
+    for (const Shop &shop : shops) {
+        const QString path = work.filePath(QFileInfo(shop.kept).fileName());
+        QFile::remove(path);
+        if (!QFile::copy(shop.kept, path)) {
+            std::fprintf(stderr, "%s could not be copied\n", qPrintable(shop.kept));
+            return;
+        }
+        auto db = openCopy(path);
+        if (!db)
+            return;
+        std::printf("\n%s (%.0f MB)\n", qPrintable(GeneratedShop::spanName(shop.span)),
+                    QFileInfo(path).size() / 1e6);
+        qint64 rows = 0;
+        const double cold = timed([&] { rows = readEveryRow(*db, tables); });
+        const double pass = timed([&] { rows = readEveryRow(*db, tables); });
+        std::printf("  plain pass: %lld rows, %.0f ms (first read %.0f ms)\n", rows, pass, cold);
+
+        SelectiveReset reset(*db, options);
+        SelectiveReset::State state = SelectiveReset::State::More;
+        const double total = timed([&] {
+            while (state == SelectiveReset::State::More) {
+                const QString name = reset.nextStepName();
+                const int done = reset.stepsDone();
+                const double step = timed([&] { state = reset.next(); });
+                if (reset.stepsDone() > done)
+                    std::printf("  step %d of %d: %-28s %8.0f ms\n", reset.stepsDone(),
+                                reset.stepCount(), qPrintable(name), step);
+                else if (state != SelectiveReset::State::More)
+                    std::printf("  %-38s %8.0f ms\n", "commit", step);
+            }
+        });
+        if (state != SelectiveReset::State::Done) {
+            std::fprintf(stderr, "the reset failed: %s\n", qPrintable(reset.result().message()));
+            return;
+        }
+        std::printf("  reset: %.0f ms, %.2fx the plain pass (aim: within 8x)\n", total,
+                    total / pass);
+        db.reset();
+        QFile::remove(path);
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList wanted = app.arguments().mid(1);
+    if (wanted.isEmpty())
+        wanted = {QStringLiteral("reset")};
+
+    QDir work(GeneratedShop::defaultFolder() + QStringLiteral("/maintenance"));
+    work.removeRecursively();
+    work.mkpath(QStringLiteral("."));
+    std::vector<Shop> shops;
+    for (const GeneratedShop::Span span :
+         {GeneratedShop::Span::Month, GeneratedShop::Span::FiveYears}) {
+        QString error;
+        const QString kept = GeneratedShop::ensure(span, GeneratedShop::defaultFolder(), &error);
+        if (kept.isEmpty()) {
+            std::fprintf(stderr, "The %s shop could not be written: %s\n",
+                         qPrintable(GeneratedShop::spanName(span)), qPrintable(error));
+            return 1;
+        }
+        shops.push_back({span, kept});
+    }
+    if (wanted.contains(QStringLiteral("reset")))
+        resetSection(shops, work);
+    work.removeRecursively();
+    return 0;
+}

@@ -1,0 +1,416 @@
+// The retail sale bill at a shop's scale: the same work on a month's and on
+// five years' trade, side by side in one run, on the offscreen platform.
+//
+//   sales_bench
+//
+// patients:   the patient search's pick list up to its first page, as the
+//             list reads it: the count of its rows, then its first page,
+//             for an empty box and for one letter typed.
+// by slip:    a stored bill opened by its issue slip (SaleBillStore::load).
+// by number:  a stored bill opened by its bill number (loadByBillNo).
+// new bill:   "&New Invoice" (newInvoice) on the last bill's type, inside a
+//             transaction that is rolled back, and once more committed (as
+//             the clerk waits for it, the disk's flush included).
+// window:     the sale bill window made and shown, a stored bill opened in it
+//             by its slip and painted.
+// Each step is timed on bills spread over the whole span (the median of the
+// rounds; the first round, on a fresh connection, is shown apart). Aims:
+// every step under 20 ms on five years and within 1.5 times a month's
+// figure; the window under 300 ms. The query plan of every statement a step
+// runs is printed once, for the five years' shop.
+//
+// It prints; it never asserts. The shops are written on the first run and
+// kept in the build folder; each run works on fresh copies of them.
+
+#include "BenchTiming.h"
+#include "GeneratedShop.h"
+
+#include "core/AppState.h"
+#include "core/Database.h"
+#include "core/Startup.h"
+#include "core/StatementTrace.h"
+#include "core/widgets/PagedListModel.h"
+#include "sales/FrmSales.h"
+#include "sales/SaleBillStore.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr int kRounds = 9;
+constexpr double kStepAimMs = 20;
+constexpr double kRatioAim = 1.5;
+constexpr double kWindowAimMs = 300;
+
+using BenchTiming::median;
+using BenchTiming::timed;
+
+// A data folder holding `file` as its Database.mdb, opened as the program
+// opens it (the indexes ensured).
+std::unique_ptr<AppState> openShop(const QString &folder, const QString &file)
+{
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    const QString target = QDir(folder).filePath(kDatabaseFileName);
+    if (!QFile::copy(file, target)) {
+        std::fprintf(stderr, "%s could not be copied\n", qPrintable(file));
+        return nullptr;
+    }
+    QDir::setCurrent(folder);
+    auto state = std::make_unique<AppState>();
+    state->AppFolder = folder;
+    state->StatusBarUser = QStringLiteral("admin");
+    const Done opened = OpenDatabase(*state);
+    if (!opened.ok()) {
+        std::fprintf(stderr, "%s could not be opened: %s\n", qPrintable(target),
+                     qPrintable(opened.message()));
+        return nullptr;
+    }
+    return state;
+}
+
+// A step's timings: the first round and the median of the rest.
+struct Timing
+{
+    double first = 0;
+    double median = 0;
+};
+
+Timing timeRounds(const std::function<double(int round)> &round)
+{
+    Timing timing;
+    std::vector<double> rest;
+    for (int r = 0; r < kRounds + 1; ++r) {
+        const double ms = round(r);
+        if (r == 0)
+            timing.first = ms;
+        else
+            rest.push_back(ms);
+    }
+    timing.median = median(rest);
+    return timing;
+}
+
+// The statements a step runs, each once, in the order first run, with the
+// texts the patient search was run with: its plan depends on them.
+struct Statements
+{
+    QStringList sql;
+    std::map<QString, QStringList> likeTexts;
+
+    void add(const QStringList &ran, const QString &likeText = {})
+    {
+        for (const QString &statement : ran) {
+            if (!sql.contains(statement))
+                sql << statement;
+            QStringList &texts = likeTexts[statement];
+            if (statement.contains(QLatin1String("LIKE ?")) && !texts.contains(likeText))
+                texts << likeText;
+        }
+    }
+};
+
+QStringList planOf(Database &db, const QString &sql)
+{
+    QStringList steps = StatementTrace::planOf(db, sql);
+    if (steps.isEmpty())
+        steps << QStringLiteral("(no plan: %1)").arg(db.lastError());
+    return steps;
+}
+
+// The plan of a LIKE over the index as SQLite runs it: once the text is
+// bound the statement is prepared again and a prefix becomes a range of the
+// index, which EXPLAIN over the bare ? does not show. The bench's own texts
+// stand in the SQL here, for the plan only.
+QStringList likePlanOf(Database &db, const QString &sql, const QString &text)
+{
+    QString literal = text;
+    literal.replace(QLatin1Char('\''), QStringLiteral("''"));
+    QString shown = sql;
+    shown.replace(shown.indexOf(QLatin1String("LIKE ?")), 6,
+                  QStringLiteral("LIKE '%1'").arg(literal));
+    return planOf(db, shown);
+}
+
+// The stored bills the rounds open: spread evenly over the span's slips.
+struct Bill
+{
+    qint64 slip = 0;
+    QString billNo;
+};
+
+std::vector<Bill> billsToOpen(Database &db)
+{
+    std::vector<Bill> bills;
+    const Scalar highest = db.scalar(QStringLiteral("SELECT max(IssueSlipNo) FROM Sales"));
+    const qint64 last = highest.toLongLong();
+    for (int r = 0; r < kRounds + 1; ++r) {
+        const qint64 slip = 1 + last * (2 * r + 1) / (2 * (kRounds + 1));
+        const Scalar number = db.scalar(
+            QStringLiteral("SELECT BillNo FROM Sales WHERE IssueSlipNo = ?"), {slip});
+        bills.push_back({slip, number.toString()});
+    }
+    return bills;
+}
+
+struct Figures
+{
+    int patientRows[2] = {0, 0};
+    Timing patients[2]; // the count and the first page together
+    double patientCounted[2] = {0, 0}; // the same list counted ahead, once
+    Timing bySlip;
+    Timing byNumber;
+    Timing newInvoice;
+    double newInvoiceCommitted = 0;
+    QString newBillNo;
+    Timing window;
+    int lines = 0;
+    Statements statements;
+};
+
+const QString kTyped[2] = {QString(), QStringLiteral("s")};
+
+// The pick list under the patient box reads its first page when the typing
+// pauses: an open-ended list, as TypeAheadList keeps it. Once more as a
+// counted list, to show what counting every patient ahead would cost.
+void measurePatients(Database &db, Figures &figures)
+{
+    for (int t = 0; t < 2; ++t) {
+        const QVariantList values = SaleBillStore::patientSearchValues(kTyped[t]);
+        figures.patients[t] = timeRounds([&](int) {
+            // A fresh list each round, as each pause in the typing makes.
+            PagedListModel list(db);
+            list.setOpenEnded(true);
+            StatementTrace trace(db);
+            const double ms = timed([&] {
+                list.setQuery(SaleBillStore::patientSearchSql(), values);
+                list.data(list.index(0, 0));
+            });
+            if (!list.ok())
+                std::fprintf(stderr, "the patient search failed: %s\n",
+                             qPrintable(list.error()));
+            figures.statements.add(trace.statements(), values.value(0).toString());
+            return ms;
+        });
+        PagedListModel counted(db);
+        figures.patientCounted[t] =
+            timed([&] { counted.setQuery(SaleBillStore::patientSearchSql(), values); });
+        figures.patientRows[t] = counted.dataRowCount();
+    }
+}
+
+void measureBills(AppState &state, Figures &figures)
+{
+    Database &db = state.db();
+    SaleBillStore store(db);
+    const std::vector<Bill> bills = billsToOpen(db);
+    SaleBill shown;
+    figures.bySlip = timeRounds([&](int round) {
+        StatementTrace trace(db);
+        std::optional<Loaded<SaleBill>> loaded;
+        const double ms = timed([&] { loaded = store.load(shown, bills[size_t(round)].slip); });
+        if (!loaded->ok() || (*loaded)->lines.empty())
+            std::fprintf(stderr, "slip %lld did not open\n", bills[size_t(round)].slip);
+        else
+            figures.lines = int((*loaded)->lines.size());
+        figures.statements.add(trace.statements());
+        return ms;
+    });
+    figures.byNumber = timeRounds([&](int round) {
+        StatementTrace trace(db);
+        std::optional<Loaded<SaleBill>> loaded;
+        const QString &number = bills[size_t(round)].billNo;
+        const double ms = timed([&] { loaded = store.loadByBillNo(shown, number); });
+        if (!loaded->ok() || (*loaded)->issueSlip != bills[size_t(round)].slip)
+            std::fprintf(stderr, "bill %s did not open\n", qPrintable(number));
+        figures.statements.add(trace.statements());
+        return ms;
+    });
+
+    // The bill type the last bill left, as the window keeps it.
+    SaleBill bill;
+    const Loaded<SaleBill> last = store.load(bill, bills.back().slip);
+    if (last.ok())
+        bill = *last;
+    figures.newInvoice = timeRounds([&](int) {
+        Transaction undone(db);
+        StatementTrace trace(db);
+        SaleBill fresh = bill;
+        ActionResult result;
+        const double ms = timed([&] { result = store.newInvoice(fresh, state.StatusBarUser); });
+        if (!result.done)
+            std::fprintf(stderr, "new invoice failed: %s\n", qPrintable(result.message()));
+        figures.newBillNo = fresh.billNo;
+        figures.statements.add(trace.statements());
+        return ms;
+    });
+    // The copy is this run's own: the one committed "&New Invoice" changes
+    // nothing the kept shop holds.
+    SaleBill fresh = bill;
+    figures.newInvoiceCommitted =
+        timed([&] { store.newInvoice(fresh, state.StatusBarUser); });
+}
+
+void measureWindow(AppState &state, Figures &figures)
+{
+    const std::vector<Bill> bills = billsToOpen(state.db());
+    figures.window = timeRounds([&](int round) {
+        StatementTrace trace(state.db());
+        const double ms = timed([&] {
+            FrmSales window(state);
+            window.resize(1366, 768);
+            window.show();
+            // The window lays its panel out once it is shown and maximised:
+            // what is painted is the bill as the clerk sees it.
+            QApplication::processEvents();
+            window.OldBillByIssueSlip(bills[size_t(round)].slip);
+            QApplication::processEvents();
+            window.grab();
+            if (window.bill().lines.empty())
+                std::fprintf(stderr, "the window opened slip %lld without lines\n",
+                             bills[size_t(round)].slip);
+        });
+        figures.statements.add(trace.statements());
+        return ms;
+    });
+}
+
+QString ratioText(double fiveYears, double month)
+{
+    return month > 0 ? QString::number(fiveYears / month, 'f', 2) + QLatin1Char('x')
+                     : QStringLiteral("-");
+}
+
+void printRow(const char *what, const Timing &month, const Timing &fiveYears, double aim,
+              bool compared)
+{
+    const bool met = fiveYears.median < aim
+        && (!compared || month.median <= 0 || fiveYears.median <= kRatioAim * month.median);
+    std::printf("  %-40s %8.2f %8.2f   %8.2f %8.2f   %7s   %s\n", what, month.median,
+                month.first, fiveYears.median, fiveYears.first,
+                qPrintable(ratioText(fiveYears.median, month.median)),
+                met ? "met" : "MISSED");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    QDir work(GeneratedShop::defaultFolder() + QStringLiteral("/sales"));
+    work.removeRecursively();
+    work.mkpath(QStringLiteral("."));
+
+    struct Shop
+    {
+        GeneratedShop::Span span;
+        double megabytes = 0;
+        qint64 bills = 0;
+        Figures figures;
+        QStringList plans;
+    };
+    std::vector<Shop> shops;
+    bool warmedUp = false;
+    for (const GeneratedShop::Span span :
+         {GeneratedShop::Span::Month, GeneratedShop::Span::FiveYears}) {
+        QString error;
+        const QString kept = GeneratedShop::ensure(span, GeneratedShop::defaultFolder(), &error);
+        if (kept.isEmpty()) {
+            std::fprintf(stderr, "The %s shop could not be written: %s\n",
+                         qPrintable(GeneratedShop::spanName(span)), qPrintable(error));
+            return 1;
+        }
+        std::unique_ptr<AppState> state =
+            openShop(work.filePath(GeneratedShop::spanName(span)), kept);
+        if (!state)
+            return 1;
+        Shop shop;
+        shop.span = span;
+        shop.megabytes = QFileInfo(kept).size() / 1e6;
+        shop.bills = state->db().scalar(QStringLiteral("SELECT count(*) FROM Sales")).toLongLong();
+        if (!warmedUp) {
+            // The program's first window pays once for the styles and fonts:
+            // not a figure of either shop.
+            FrmSales(*state).grab();
+            warmedUp = true;
+        }
+        measurePatients(state->db(), shop.figures);
+        measureBills(*state, shop.figures);
+        measureWindow(*state, shop.figures);
+        const Statements &ran = shop.figures.statements;
+        static const QRegularExpression transactionControl(
+            QStringLiteral("^(SAVEPOINT|RELEASE|BEGIN|COMMIT|ROLLBACK)\\b"),
+            QRegularExpression::CaseInsensitiveOption);
+        for (const QString &sql : ran.sql) {
+            if (transactionControl.match(sql).hasMatch())
+                continue; // no plan to show
+            shop.plans << sql;
+            const QStringList texts = ran.likeTexts.at(sql);
+            for (const QString &step : planOf(state->db(), sql))
+                shop.plans << QStringLiteral("      ") + step;
+            for (const QString &text : texts) {
+                shop.plans << QStringLiteral("    with '%1' bound:").arg(text);
+                for (const QString &step : likePlanOf(state->db(), sql, text))
+                    shop.plans << QStringLiteral("      ") + step;
+            }
+        }
+        shops.push_back(std::move(shop));
+    }
+
+    const Figures &m = shops[0].figures;
+    const Figures &f = shops[1].figures;
+    std::printf("\n== The retail sale bill over the generated shops (ms: median of %d rounds, "
+                "and the first round on a fresh connection)\n",
+                kRounds);
+    for (const Shop &shop : shops)
+        std::printf("  %-12s %6.0f MB, %lld bills; the patient search lists %d patients, "
+                    "%d under \"s\"\n",
+                    qPrintable(GeneratedShop::spanName(shop.span)), shop.megabytes, shop.bills,
+                    shop.figures.patientRows[0], shop.figures.patientRows[1]);
+    std::printf("\n  %-40s %8s %8s   %8s %8s   %7s\n", "step", "month", "(first)", "5 years",
+                "(first)", "5y/month");
+    printRow("patient search, empty box: first page", m.patients[0], f.patients[0], kStepAimMs,
+             true);
+    printRow("patient search, \"s\": first page", m.patients[1], f.patients[1], kStepAimMs, true);
+    printRow("bill opened by slip (load)", m.bySlip, f.bySlip, kStepAimMs, true);
+    printRow("bill opened by number (loadByBillNo)", m.byNumber, f.byNumber, kStepAimMs, true);
+    printRow("\"&New Invoice\" (newInvoice, rolled back)", m.newInvoice, f.newInvoice,
+             kStepAimMs, true);
+    printRow("window made, a bill opened and painted", m.window, f.window, kWindowAimMs, false);
+    std::printf("  (aims: each step under %.0f ms on five years and within %.1fx of a month; "
+                "the window under %.0f ms.\n   Below a millisecond a ratio is mostly the "
+                "machine's noise; the plans below show whether a step's reads grow.)\n",
+                kStepAimMs, kRatioAim, kWindowAimMs);
+    std::printf("  the patient list counted ahead instead (once, ms): empty box %.2f and %.2f, "
+                "\"s\" %.2f and %.2f (month and five years)\n",
+                m.patientCounted[0], f.patientCounted[0], m.patientCounted[1],
+                f.patientCounted[1]);
+    std::printf("  \"&New Invoice\" committed once: %.2f ms and %.2f ms (the disk's flush "
+                "included); the new bill numbers %s and %s\n",
+                m.newInvoiceCommitted, f.newInvoiceCommitted, qPrintable(m.newBillNo),
+                qPrintable(f.newBillNo));
+
+    std::printf("\nEXPLAIN QUERY PLAN of every statement the steps run (%s shop)\n",
+                qPrintable(GeneratedShop::spanName(shops.back().span)));
+    for (const QString &line : shops.back().plans)
+        std::printf("  %s\n", qPrintable(line));
+    std::printf("  (the month shop's plans are %s)\n",
+                shops[0].plans == shops[1].plans ? "the same" : "different");
+    QDir::setCurrent(QDir::tempPath());
+    work.removeRecursively();
+    return 0;
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the windows of data maintenance with the window registry.
+void registerMaintenanceWindows();

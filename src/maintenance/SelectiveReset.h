@@ -1,0 +1,87 @@
+#pragma once
+
+#include "core/ActionResult.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <memory>
+#include <vector>
+
+class Database;
+class Save;
+
+// The choices of the reset offered after a back-up, one for each check box.
+struct ResetOptions
+{
+    bool allPostings = false;      // "Delete All Type Entry"
+    bool sales = false;            // "Delete All Sales Record"
+    bool purchases = false;        // "Delete Purchase Records"
+    bool ledgers = false;          // "Delete  All Ledger Informations"
+    bool payments = false;         // "Delete Payment Informations" (contra too)
+    bool receipts = false;         // "Delete Receipt Informations"
+    bool journals = false;         // "Delete Journal Informations"
+    bool items = false;            // "Delete Item Informations"
+    bool keepPriceHistory = false; // "Keep Price History"; unticked empties it
+    bool billSeries = false;       // "Update Bill Series"
+    bool cashInHand = false;       // "Delete Cash In Hand"
+    bool returns = false;          // "Delete Return Informations"
+};
+
+// Empties the chosen kinds of records of the open database: documents of a
+// kind with their postings, the items with their stock, every account and
+// address, the cash sheets, the party price history, and sets the numbering
+// counters back. The steps run in a fixed order, all in one transaction, so
+// a failing statement (or a program that is stopped half-way) leaves every
+// table as it was.
+//
+// The reset runs a step at a time (next()), so a progress dialog can show
+// it; run() does it at once.
+class SelectiveReset
+{
+public:
+    struct Statement
+    {
+        QString sql;
+        QVariantList values;
+    };
+    struct Step
+    {
+        QString name; // shown while the step runs
+        std::vector<Statement> statements;
+    };
+    // The steps the options tick, in the order they run.
+    static std::vector<Step> stepsFor(const ResetOptions &options);
+
+    enum class State { More, Done, Failed };
+
+    SelectiveReset(Database &db, const ResetOptions &options);
+    ~SelectiveReset();
+    SelectiveReset(const SelectiveReset &) = delete;
+    SelectiveReset &operator=(const SelectiveReset &) = delete;
+
+    // Runs the next step (the first call begins the transaction, the call
+    // after the last step commits it; nextStepName() names the step the
+    // coming call runs). More until the reset is committed or
+    // failed; a failure rolls everything back.
+    State next();
+
+    int stepCount() const { return int(m_steps.size()); }
+    int stepsDone() const { return m_done; }
+    // The step the next call runs; empty once all have run.
+    QString nextStepName() const;
+    // What to show at the end: the success text, or the failure with the
+    // database's text. Valid once next() gave Done or Failed.
+    const ActionResult &result() const { return m_result; }
+
+    // The whole reset at once.
+    static ActionResult run(Database &db, const ResetOptions &options);
+
+private:
+    Database &m_db;
+    std::vector<Step> m_steps;
+    std::unique_ptr<Save> m_save;
+    int m_done = 0;
+    State m_state = State::More;
+    ActionResult m_result;
+};

@@ -1,0 +1,305 @@
+#include "MaintenanceFixture.h"
+
+#include "core/Startup.h"
+#include "core/widgets/InputFilter.h"
+#include "core/widgets/WindowRegistry.h"
+#include "maintenance/FrmBackUp.h"
+#include "maintenance/MaintenanceWindows.h"
+#include "support/ScriptedMessages.h"
+#include "support/WindowProbe.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QTest>
+#include <QTreeView>
+
+namespace {
+
+const QString kExists = QStringLiteral("Warning! Warning! Warning!\n"
+                                       "A backup file is already exist in the target folder.");
+
+class FrmBackUpTest : public MaintenanceFixture, public ::testing::Test
+{
+protected:
+    FrmBackUpTest()
+    {
+        InputFilter::install();
+        fillShop();
+        m_target = m_database.folder() + "/Target";
+        QDir().mkpath(m_target);
+    }
+
+    // A new window, shown and active, as the shell opens it.
+    QPointer<FrmBackUp> open()
+    {
+        auto *window = new FrmBackUp(m_state);
+        window->show();
+        QApplication::setActiveWindow(window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        return window;
+    }
+
+    // Picks `folder` in the folder list, as a click in the tree does.
+    static void chooseFolder(QWidget *window, const QString &folder)
+    {
+        auto *tree = child<QTreeView>(window, "Dir1");
+        auto *sorted = qobject_cast<QSortFilterProxyModel *>(tree->model());
+        auto *files = qobject_cast<QFileSystemModel *>(sorted->sourceModel());
+        tree->setCurrentIndex(sorted->mapFromSource(files->index(folder)));
+    }
+
+    // A back-up into the target folder, leaving the window on its reset offer.
+    void takeBackUp(QWidget *window)
+    {
+        chooseFolder(window, m_target);
+        click(window, "CmdOK");
+        ASSERT_TRUE(shown(window, "FrameDelete")) << m_messages.shown().join('\n').toStdString();
+        // The progress dialog has come and gone: the window is in front again.
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+
+    static void tick(QWidget *window, const char *name, bool ticked = true)
+    {
+        auto *box = child<QCheckBox>(window, name);
+        if (box->isChecked() != ticked)
+            box->click();
+    }
+
+    QString m_target;
+    ScriptedMessages m_messages;
+};
+
+} // namespace
+
+TEST_F(FrmBackUpTest, OpensOnTheListsWithBackupAndTheRebuildButtons)
+{
+    QPointer<FrmBackUp> window = open();
+    EXPECT_EQ(window->windowTitle(), "Data Back Up Section");
+    for (const char *name : {"Image1", "Frame1", "Drive1", "Dir1", "File1", "CmdOK", "CmdCancel",
+                             "cmdStock", "btnMRP", "Command2", "Command3", "LblMsg"})
+        EXPECT_TRUE(shown(window, name)) << name;
+    for (const char *name : {"FrameDelete", "FramMerge", "FramBackUp"})
+        EXPECT_FALSE(shown(window, name)) << name;
+    EXPECT_EQ(child<QPushButton>(window, "CmdOK")->text(), "&Backup");
+    EXPECT_EQ(child<QPushButton>(window, "CmdCancel")->text(), "E&xit");
+    EXPECT_EQ(text(window, "LblMsg"), "");
+    // The lists start on the data folder and show its files.
+    EXPECT_EQ(window->folder(), m_database.folder());
+    EXPECT_FALSE(child<QListWidget>(window, "File1")->findItems("Database.mdb", Qt::MatchExactly)
+                     .isEmpty());
+    EXPECT_FALSE(enabled(window, "Frame4"));
+    click(window, "CmdCancel");
+    settle();
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(FrmBackUpTest, MergeModeLocksTheListsUntilOkAtEveryActivation)
+{
+    QMdiArea area;
+    area.resize(1000, 700);
+    auto *window = new FrmBackUp(m_state);
+    QMdiSubWindow *sub = area.addSubWindow(window);
+    auto *other = new QWidget;
+    QMdiSubWindow *otherSub = area.addSubWindow(other);
+    area.show();
+    QApplication::setActiveWindow(&area);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    sub->show();
+    otherSub->show();
+    area.setActiveSubWindow(sub);
+
+    const auto locked = [&] {
+        return shown(window, "FramMerge") && shown(window, "Frame1") && !enabled(window, "Frame1")
+            && !enabled(window, "CmdOK") && !enabled(window, "CmdCancel");
+    };
+    EXPECT_FALSE(locked());
+    // The opener gives the caption after the window is open.
+    window->setWindowTitle("-::- Data Base Merge -::-");
+    EXPECT_TRUE(locked());
+    click(window, "CmdMergeData");
+    EXPECT_FALSE(shown(window, "FramMerge"));
+    EXPECT_TRUE(enabled(window, "Frame1"));
+    EXPECT_TRUE(enabled(window, "CmdOK"));
+    EXPECT_TRUE(enabled(window, "CmdCancel"));
+
+    area.setActiveSubWindow(otherSub);
+    EXPECT_FALSE(locked()); // left as it was while another window is in front
+    sub->move(0, 0);
+    area.setActiveSubWindow(sub);
+    EXPECT_TRUE(locked());
+    // Each activation also centres it in the main window.
+    const QPoint offset = sub->geometry().center() - area.viewport()->rect().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
+}
+
+TEST_F(FrmBackUpTest, BackupCopiesEveryRowIntoTheChosenFolderAndOffersTheReset)
+{
+    QFile other(m_target + "/notes.txt");
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("kept");
+    other.close();
+
+    QPointer<FrmBackUp> window = open();
+    chooseFolder(window, m_target);
+    auto *files = child<QListWidget>(window, "File1");
+    ASSERT_EQ(files->count(), 1);
+    files->setCurrentRow(0); // a file chosen in the list changes nothing
+    click(window, "CmdOK");
+
+    EXPECT_EQ(m_messages.shown(), QStringList{"Backup successfully taken"});
+    EXPECT_EQ(m_messages.kinds(), QList<MessageKind>{MessageKind::Information});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    const QString copy = m_target + "/DatabaseBackUp.mdb";
+    QString error;
+    auto copied = Database::open(copy, kDatabasePassword, &error);
+    ASSERT_NE(copied, nullptr) << error.toStdString();
+    for (const QString &table : tables())
+        EXPECT_EQ(copied->scalar("SELECT count(*) FROM " + Schema::quoteName(table)).toLongLong(),
+                  count(Schema::quoteName(table)))
+            << table.toStdString();
+    EXPECT_EQ(fileBytes(m_target + "/notes.txt"), "kept");
+
+    // Only the reset frame is left, the focus on its first box.
+    EXPECT_TRUE(shown(window, "FrameDelete"));
+    for (const char *name : {"Frame1", "FramMerge", "FramBackUp"})
+        EXPECT_FALSE(shown(window, name)) << name;
+    EXPECT_EQ(window->focusWidget(), child(window, "ResetDataBase"));
+
+    click(window, "Command1");
+    settle();
+    EXPECT_TRUE(window.isNull());
+
+    // Opened anew: the lists again, and the copy is never replaced.
+    const QByteArray bytes = fileBytes(copy);
+    window = open();
+    EXPECT_TRUE(shown(window, "Frame1"));
+    EXPECT_EQ(child<QPushButton>(window, "CmdOK")->text(), "&Backup");
+    chooseFolder(window, m_target);
+    click(window, "CmdOK");
+    EXPECT_EQ(m_messages.lastShown(), kExists);
+    EXPECT_EQ(m_messages.kinds().last(), MessageKind::Plain);
+    EXPECT_EQ(fileBytes(copy), bytes);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(shown(window, "Frame1"));
+    EXPECT_FALSE(shown(window, "FrameDelete"));
+    EXPECT_EQ(child<QPushButton>(window, "CmdOK")->text(), "&Backup");
+    delete window;
+}
+
+TEST_F(FrmBackUpTest, AFolderThatCannotBeWrittenShowsWhyAndLeavesNoFile)
+{
+    const QString gone = m_target + "/Removed";
+    ASSERT_TRUE(QDir().mkpath(gone));
+    QPointer<FrmBackUp> window = open();
+    chooseFolder(window, gone);
+    ASSERT_EQ(window->folder(), gone);
+    ASSERT_TRUE(QDir(gone).removeRecursively());
+
+    click(window, "CmdOK");
+    ASSERT_EQ(m_messages.shown().size(), 1);
+    EXPECT_EQ(m_messages.kinds().first(), MessageKind::Critical);
+    EXPECT_TRUE(m_messages.lastShown().contains("could not be written"))
+        << m_messages.lastShown().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(gone));
+    EXPECT_TRUE(QDir(m_target).entryList(QDir::Files | QDir::Hidden | QDir::Dirs
+                                         | QDir::NoDotAndDotDot)
+                    .isEmpty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(shown(window, "Frame1"));
+    EXPECT_FALSE(shown(window, "FrameDelete"));
+    EXPECT_EQ(child<QPushButton>(window, "CmdOK")->text(), "&Backup");
+    delete window;
+}
+
+TEST_F(FrmBackUpTest, ResetAsksFirstAndUsesTheTicksKeptWhileTheOptionsAreLocked)
+{
+    QPointer<FrmBackUp> window = open();
+    takeBackUp(window);
+    const QStringList before = everything();
+
+    // The options unlock with the focus on "Delete All Type Entry".
+    tick(window, "ResetDataBase");
+    EXPECT_TRUE(enabled(window, "Frame4"));
+    EXPECT_EQ(window->focusWidget(), child(window, "DeleteAll"));
+    tick(window, "DelSales");
+    tick(window, "KeepPHist");
+    tick(window, "ResetDataBase", false);
+    EXPECT_FALSE(enabled(window, "Frame4"));
+    EXPECT_TRUE(child<QCheckBox>(window, "DelSales")->isChecked());
+
+    click(window, "CmdDelete"); // answered No
+    EXPECT_EQ(m_messages.plainAsked(), QStringList{"Want to Delete all Selected fields?"});
+    EXPECT_EQ(everything(), before);
+
+    m_messages.answer(Answer::Yes);
+    click(window, "CmdDelete");
+    EXPECT_EQ(m_messages.lastShown(), "Successfully! Reset Database.");
+    EXPECT_EQ(m_messages.kinds().last(), MessageKind::Plain);
+    EXPECT_EQ(count("Sales"), 0);
+    EXPECT_EQ(count("SaleItems"), 0);
+    EXPECT_EQ(count("PriceHistory"), 2);
+    EXPECT_EQ(count("Cust_Replacement"), 1);
+    // The window stays as it was, ready for another reset.
+    EXPECT_TRUE(shown(window, "FrameDelete"));
+    EXPECT_TRUE(child<QCheckBox>(window, "DelSales")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(window, "ResetDataBase")->isChecked());
+    delete window;
+}
+
+TEST_F(FrmBackUpTest, AResetThatFailsShowsWhyAndChangesNothing)
+{
+    exec("CREATE TRIGGER contraLocked BEFORE DELETE ON Contra "
+         "BEGIN SELECT RAISE(ABORT, 'the contra vouchers are locked'); END");
+    QPointer<FrmBackUp> window = open();
+    takeBackUp(window);
+    const QStringList before = everything();
+    tick(window, "ResetDataBase");
+    tick(window, "delPay");
+    tick(window, "DelSales");
+    m_messages.answer(Answer::Yes);
+    click(window, "CmdDelete");
+    EXPECT_EQ(m_messages.kinds().last(), MessageKind::Critical);
+    EXPECT_TRUE(m_messages.lastShown().contains("the contra vouchers are locked"))
+        << m_messages.lastShown().toStdString();
+    EXPECT_FALSE(m_messages.shown().contains("Successfully! Reset Database."));
+    EXPECT_EQ(everything(), before);
+    delete window;
+}
+
+TEST_F(FrmBackUpTest, EnterOnTheResetBoxMovesOnAndKeepsItsTick)
+{
+    QPointer<FrmBackUp> window = open();
+    takeBackUp(window);
+    auto *reset = child<QCheckBox>(window, "ResetDataBase");
+    for (bool ticked : {false, true}) {
+        SCOPED_TRACE(ticked);
+        tick(window, "ResetDataBase", ticked);
+        reset->setFocus();
+        ASSERT_TRUE(reset->hasFocus());
+        QTest::keyClick(reset, Qt::Key_Return);
+        EXPECT_FALSE(reset->hasFocus());
+        EXPECT_EQ(reset->isChecked(), ticked);
+        // With the options locked the next field is the reset button.
+        EXPECT_EQ(QApplication::focusWidget(),
+                  ticked ? child(window, "delCashInHand") : child(window, "CmdDelete"));
+    }
+    delete window;
+}
+
+TEST(MaintenanceWindows, TheBackUpWindowIsOpenedByName)
+{
+    registerMaintenanceWindows();
+    EXPECT_TRUE(WindowRegistry::instance().has("FrmBackUp"));
+}

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "core/Schema.h"
+#include "support/DatabaseFixture.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+// A small shop with a row in every table the reset empties, and beside them
+// documents it must leave: two bills, a purchase, a payment, a contra, a
+// receipt, a journal, a debit note and a sale return, each with its two
+// postings; items with stock and price history; counters set by the user.
+class MaintenanceFixture : public DatabaseFixture
+{
+protected:
+    MaintenanceFixture() { m_state.AppFolder = m_database.folder(); }
+
+    void post(const QString &type, const QString &billType, const QString &billNo)
+    {
+        for (const char *account : {"Cash", "Sales"})
+            exec("INSERT INTO AccountLedger (BillDate, Type, BillType, BillNo, AccName, Debit, "
+                 "Credit) VALUES ('2026-04-01', ?, ?, ?, ?, 100, 100)",
+                 {type, billType, billNo, QLatin1String(account)});
+    }
+
+    void fillShop()
+    {
+        exec("INSERT INTO ItemInfo (ItemCode, Description, Category, Quantity, Rate) VALUES "
+             "('P100', 'Paracetamol 500', 'TAB', 40, 12.5), ('C7', 'Cough Syrup', 'SYP', 8, 85)");
+        exec("INSERT INTO LocationItem (Location, BatchNo, ItemCode, Quantity) VALUES "
+             "('Dec-2027', 'B1', 'P100', 40)");
+        exec("INSERT INTO OpeningStock (BatchNo, Category, ItemCode, Quantity) VALUES "
+             "('B1', 'TAB', 'P100', 40)");
+        exec("INSERT INTO PriceHistory (CName, Category, ItemCode, Rate, Discount) VALUES "
+             "('Dr. D''Souza', 'TAB', 'P100', 12, 0), "
+             "('राम स्टोर', 'SYP', 'C7', 80, 2)");
+
+        for (int slip : {1, 2}) {
+            const QString bill = QStringLiteral("R/%1").arg(slip);
+            exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate) VALUES (?, 'Dr. D''Souza', "
+                 "'2026-04-01')",
+                 {slip});
+            exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillDate, BillType, Party, NetAmount) "
+                 "VALUES (?, ?, '2026-04-01', ?, 'Dr. D''Souza', 100)",
+                 {slip, bill, slip == 1 ? "RETAIL" : "TAX"});
+            exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Quantity, Rate, Total) "
+                 "VALUES (?, 'TAB', 'P100', 8, 12.5, 100)",
+                 {slip});
+            post("Sale", slip == 1 ? "RETAIL" : "TAX", bill);
+        }
+        exec("INSERT INTO SO (SONo, CName) VALUES ('SO1', 'Dr. D''Souza')");
+        exec("INSERT INTO SODetails (SONo, ItemCode) VALUES ('SO1', 'P100')");
+
+        exec("INSERT INTO Purchase (PID, PDate, SName) VALUES (7, '2026-04-02', 'Medi Supply')");
+        exec("INSERT INTO PurchaseMaster (PID, PDate, SName) VALUES (7, '2026-04-02', "
+             "'Medi Supply')");
+        exec("INSERT INTO PurchaseItems (PID, Category, ItemCode, Quantity) VALUES "
+             "(7, 'TAB', 'P100', 50)");
+        exec("INSERT INTO PurPriceHistory (pDate, Category, ItemCode, Rate) VALUES "
+             "('2026-04-02', 'TAB', 'P100', 9)");
+        exec("INSERT INTO PO (PONo, SupplierName) VALUES ('PO1', 'Medi Supply')");
+        exec("INSERT INTO PODetails (PONo, ItemCode) VALUES ('PO1', 'P100')");
+        post("Purchase", "Purchase", "7");
+
+        const auto voucher = [this](const char *table, const char *type, const char *party) {
+            exec(QStringLiteral("INSERT INTO %1 VALUES (11, '2026-04-03', ?, 500, 'NA')")
+                     .arg(QLatin1String(table)),
+                 {QLatin1String(party)});
+            post(QLatin1String(type), QLatin1String(type), QStringLiteral("11"));
+        };
+        voucher("Payment", "Payment", "Medi Supply");
+        voucher("Contra", "Contra", "Bank");
+        voucher("Receipt", "Receipt", "Dr. D'Souza");
+        voucher("Journal", "Journal", "Rent");
+        voucher("DebitNote", "DebitNote", "Medi Supply");
+        exec("INSERT INTO PaymentMade VALUES (3, '2026-04-03', 'Medi Supply', 200, 'NA')");
+
+        exec("INSERT INTO Cust_Replacement (IssueSlipNo, ItemCode, Quantity, Customer, Total) "
+             "VALUES (1, 'P100', 2, 'Dr. D''Souza', 25)");
+        post("Sale", "Sale Return", "1");
+        exec("INSERT INTO Comp_Replacement (SR, Supplier, ItemCode, Quantity, Total) VALUES "
+             "(1, 'Medi Supply', 'P100', 5, 45)");
+
+        for (const char *table : {"CustomerLedger", "AddressBook", "ShipToAddresses",
+                                  "ProductComposition", "ProductionDetails", "StockMovement",
+                                  "StockPosition", "CashInHand", "Customers", "SupplierInfo"})
+            exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QLatin1String(table)));
+
+        exec("UPDATE settings SET itemnomode = 'MANUAL', ItemNoPrefix = 'IT', ItemNoStart = 300, "
+             "SaleBillPrefix = 'T/', SaleNoStart = 57, PurchasePrefix = 'P/', "
+             "PurchaseNoStart = 31, RetailInvoicePrefix = 'R/', RetailNoStart = 12, "
+             "EstimateNoPrefix = 'E/', EstimateStartNo = 4, QuotationnoPrefix = 'Q/', "
+             "quotationNoStart = 9, PoPrefix = 'PO/', PoStartno = 6, soPrefix = 'SO/', "
+             "soStartno = 5, issueslipno = 420");
+    }
+
+    QStringList tables()
+    {
+        QStringList names;
+        const Rows found = db().select(
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
+            "ORDER BY name");
+        for (int r = 0; r < found.size(); ++r)
+            names << found.at(r).text(0);
+        return names;
+    }
+
+    // Every row of a table, in the order written.
+    QStringList rowsOf(const QString &table)
+    {
+        return rows(
+            QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Schema::quoteName(table)));
+    }
+
+    // Every row of every table, each table's rows after its name.
+    QStringList everything()
+    {
+        QStringList all;
+        for (const QString &table : tables())
+            all << QStringLiteral("== ") + table << rowsOf(table);
+        return all;
+    }
+
+    // "Type/BillType" of every posting, sorted.
+    QStringList postings()
+    {
+        QStringList kinds = rows("SELECT Type || '/' || BillType FROM AccountLedger");
+        kinds.sort();
+        return kinds;
+    }
+};
