@@ -6,11 +6,17 @@
 // patients:   the patient search's pick list up to its first page, as the
 //             list reads it: the count of its rows, then its first page,
 //             for an empty box and for one letter typed.
+// items:      the item search's pick list up to its first page (the batches
+//             in stock under the item name), for an empty box and for one
+//             letter typed.
 // by slip:    a stored bill opened by its issue slip (SaleBillStore::load).
 // by number:  a stored bill opened by its bill number (loadByBillNo).
 // new bill:   "&New Invoice" (newInvoice) on the last bill's type, inside a
 //             transaction that is rolled back, and once more committed (as
 //             the clerk waits for it, the disk's flush included).
+// add:        "&Add" of one picked batch to a stored bill (addLine: its
+//             checks, stock question, stock, line, price and header), inside
+//             a transaction that is rolled back.
 // window:     the sale bill window made and shown, a stored bill opened in it
 //             by its slip and painted.
 // Each step is timed on bills spread over the whole span (the median of the
@@ -31,6 +37,7 @@
 #include "core/StatementTrace.h"
 #include "core/widgets/PagedListModel.h"
 #include "sales/FrmSales.h"
+#include "sales/ItemSearch.h"
 #include "sales/SaleBillStore.h"
 
 #include <QApplication>
@@ -115,7 +122,10 @@ struct Statements
             if (!sql.contains(statement))
                 sql << statement;
             QStringList &texts = likeTexts[statement];
-            if (statement.contains(QLatin1String("LIKE ?")) && !texts.contains(likeText))
+            // A search that bounds its own range (numbered values) shows its
+            // plan as it stands.
+            static const QRegularExpression bareLike(QStringLiteral("LIKE \\?(?!\\d)"));
+            if (statement.contains(bareLike) && !texts.contains(likeText))
                 texts << likeText;
         }
     }
@@ -169,8 +179,11 @@ struct Figures
     int patientRows[2] = {0, 0};
     Timing patients[2]; // the count and the first page together
     double patientCounted[2] = {0, 0}; // the same list counted ahead, once
+    int itemRows[2] = {0, 0};
+    Timing items[2];
     Timing bySlip;
     Timing byNumber;
+    Timing add;
     Timing newInvoice;
     double newInvoiceCommitted = 0;
     QString newBillNo;
@@ -180,6 +193,66 @@ struct Figures
 };
 
 const QString kTyped[2] = {QString(), QStringLiteral("s")};
+const QString kItemTyped[2] = {QString(), QStringLiteral("p")};
+
+// The item name's pick list reads its first page when the typing pauses.
+void measureItems(Database &db, Figures &figures)
+{
+    for (int t = 0; t < 2; ++t) {
+        const QVariantList values = ItemSearch::values(kItemTyped[t]);
+        figures.items[t] = timeRounds([&](int) {
+            PagedListModel list(db);
+            list.setOpenEnded(true);
+            StatementTrace trace(db);
+            const double ms = timed([&] {
+                list.setQuery(ItemSearch::sql(false), values);
+                list.data(list.index(0, 0));
+            });
+            if (!list.ok())
+                std::fprintf(stderr, "the item search failed: %s\n", qPrintable(list.error()));
+            figures.itemRows[t] = list.rowCount();
+            figures.statements.add(trace.statements());
+            return ms;
+        });
+    }
+}
+
+// One batch of the first page added to a stored bill, rolled back each round.
+void measureAdd(AppState &state, Figures &figures)
+{
+    Database &db = state.db();
+    SaleBillStore store(db);
+    const std::vector<Bill> bills = billsToOpen(db);
+    const Rows batches = db.select(ItemSearch::sql(false) + QStringLiteral(" LIMIT 20"),
+                                   ItemSearch::values(QString()));
+    figures.add = timeRounds([&](int round) {
+        const Loaded<SaleBill> loaded = store.load(SaleBill(), bills[size_t(round)].slip);
+        if (!loaded.ok() || batches.isEmpty())
+            return 0.0;
+        SaleBill bill = *loaded;
+        SaleLineEditor line;
+        QVariantList fields;
+        const Row batch = batches.at(round % batches.size());
+        for (int c = 0; c < batch.columnCount(); ++c)
+            fields << batch.value(c);
+        line.pickBatch(fields);
+        store.takeLineTax(line);
+        line.quantity = QStringLiteral("1");
+        line.calculate();
+        Transaction undone(db);
+        StatementTrace trace(db);
+        ActionResult result;
+        // Expiry is checked against a day before every batch of the shop.
+        const double ms = timed([&] {
+            result = store.addLine(bill, line, [](const QString &) { return true; },
+                                   QDate(2000, 1, 1));
+        });
+        if (!result.done)
+            std::fprintf(stderr, "the line was not added: %s\n", qPrintable(result.message()));
+        figures.statements.add(trace.statements());
+        return ms;
+    });
+}
 
 // The pick list under the patient box reads its first page when the typing
 // pauses: an open-ended list, as TypeAheadList keeps it. Once more as a
@@ -349,7 +422,9 @@ int main(int argc, char *argv[])
             warmedUp = true;
         }
         measurePatients(state->db(), shop.figures);
+        measureItems(state->db(), shop.figures);
         measureBills(*state, shop.figures);
+        measureAdd(*state, shop.figures);
         measureWindow(*state, shop.figures);
         const Statements &ran = shop.figures.statements;
         static const QRegularExpression transactionControl(
@@ -386,10 +461,13 @@ int main(int argc, char *argv[])
     printRow("patient search, empty box: first page", m.patients[0], f.patients[0], kStepAimMs,
              true);
     printRow("patient search, \"s\": first page", m.patients[1], f.patients[1], kStepAimMs, true);
+    printRow("item search, empty box: first page", m.items[0], f.items[0], kStepAimMs, true);
+    printRow("item search, \"p\": first page", m.items[1], f.items[1], kStepAimMs, true);
     printRow("bill opened by slip (load)", m.bySlip, f.bySlip, kStepAimMs, true);
     printRow("bill opened by number (loadByBillNo)", m.byNumber, f.byNumber, kStepAimMs, true);
     printRow("\"&New Invoice\" (newInvoice, rolled back)", m.newInvoice, f.newInvoice,
              kStepAimMs, true);
+    printRow("\"&Add\" of one batch (addLine, rolled back)", m.add, f.add, kStepAimMs, true);
     printRow("window made, a bill opened and painted", m.window, f.window, kWindowAimMs, false);
     std::printf("  (aims: each step under %.0f ms on five years and within %.1fx of a month; "
                 "the window under %.0f ms.\n   Below a millisecond a ratio is mostly the "

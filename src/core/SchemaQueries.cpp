@@ -73,6 +73,8 @@ QStringList indexStatements()
         // Bill lines by slip (down to the line) and by item.
         {"ixSaleItemsSlip", "SaleItems", "IssueSlipNo, ItemCode, Category, BatchNo"},
         {"ixSaleItemsItem", "SaleItems", "ItemCode, Category"},
+        // The returns of one bill line.
+        {"ixCustReplacementLine", "Cust_Replacement", "IssueSlipNo, ItemCode, BatchNo"},
         // Purchases by id and by supplier; their lines by purchase and by batch.
         {"ixPurchaseId", "Purchase", "PID"},
         {"ixPurchaseSupplier", "Purchase", "SName"},

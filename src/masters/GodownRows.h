@@ -22,11 +22,12 @@ inline QString isGodownRow()
     return namesGodown(QStringLiteral("Location"));
 }
 
-// The same, true for batch rows.
+// The same, true for batch rows (a batch written with no expiry has no
+// Location at all, and is a batch all the same).
 inline QString isBatchRow()
 {
-    return QStringLiteral("Location NOT IN"
-                          " (SELECT Location FROM Location WHERE Location IS NOT NULL)");
+    return QStringLiteral("(Location IS NULL OR Location NOT IN"
+                          " (SELECT Location FROM Location WHERE Location IS NOT NULL))");
 }
 
 } // namespace GodownRows

@@ -11,6 +11,7 @@
 #include "core/widgets/OpenedWithValues.h"
 #include "core/widgets/TypeAheadList.h"
 #include "core/widgets/WindowHelpers.h"
+#include "sales/ItemSearch.h"
 #include "sales/SaleBillStore.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -48,18 +50,29 @@ constexpr int kPatientListHeight = 5000;
 const QString kAccountHint = QStringLiteral("Press F5 to add new or edit existing Account ...");
 const QString kTaxHint = QStringLiteral("Press F5 to add new or edit existing Tax Type");
 
-// Writes a box from code without starting its change handling.
+// Writes a box from code without starting its change handling; a box that
+// already shows the text keeps its caret where the typing left it.
 void quietly(QLineEdit *box, const QString &text)
 {
+    if (box->text() == text)
+        return;
     const QSignalBlocker blocker(box);
     box->setText(text);
 }
 
 void quietly(QComboBox *box, const QString &text)
 {
+    if (box->currentText() == text)
+        return;
     const QSignalBlocker blocker(box);
     box->setEditText(text);
 }
+
+// The sale-order grid.
+const QStringList kOrderCaptions{"Sr.No.",   "Category", "Item-Code", "Description", "Quantity",
+                                 "Rate",     "Discount", "T. Dis",    "Toal Amount", "Unit"};
+// Shares of the grid's width: 1/22, 1/7, 1/7, 1/3.7, then 1/14.5 each.
+const QList<int> kOrderWidths{785, 2466, 2466, 4666, 1190, 1190, 1190, 1190, 1190, 1190};
 
 QGroupBox *frame(const char *name, const QString &caption = {})
 {
@@ -169,7 +182,8 @@ void FrmSales::buildWindow()
                              static_cast<QWidget *>(m_lineTaxType),
                              static_cast<QWidget *>(m_lineTaxAmount)})
         skipped->setFocusPolicy(Qt::ClickFocus);
-    auto *editor = frame("FramItems");
+    m_editor = frame("FramItems");
+    QGroupBox *editor = m_editor;
     auto *editorGrid = new QGridLayout(editor);
     addField(editorGrid, 0, 0, QStringLiteral(" &Item Name :"), m_description, 5);
     addField(editorGrid, 0, 6, QStringLiteral("Pack :"), m_unit);
@@ -279,6 +293,8 @@ void FrmSales::buildWindow()
     panelLayout->addWidget(slipStrip);
     panelLayout->addWidget(partyStrip);
     panelLayout->addWidget(editor);
+    m_saleOrderFrame = frame("FrameSO", QStringLiteral("Sale &Order "));
+    panelLayout->addWidget(m_saleOrderFrame);
     panelLayout->addWidget(m_grid, 1);
     panelLayout->addLayout(bottom);
 
@@ -331,12 +347,14 @@ void FrmSales::buildWindow()
     setCancelButton(this, m_exit);
     connect(m_exit, &QPushButton::clicked, this, &FrmSales::exitClicked);
     connect(m_newInvoice, &QPushButton::clicked, this, &FrmSales::newInvoice);
-    connect(m_cancel, &QPushButton::clicked, this, &FrmSales::BlankMe);
+    connect(m_cancel, &QPushButton::clicked, this, &FrmSales::cancelLine);
     connect(m_fullPaid, &QPushButton::clicked, this, &FrmSales::fullPaid);
     for (QLineEdit *box : {m_discount, m_discountAmount, m_charges})
         connect(box, &QLineEdit::textChanged, this, &FrmSales::CalGrandTotal);
     connect(m_payment, &QLineEdit::textChanged, this, &FrmSales::paymentChanged);
     connect(m_taxType, &QComboBox::currentTextChanged, this, &FrmSales::billTaxChanged);
+
+    buildLineEditor();
 }
 
 void FrmSales::fillLists()
@@ -365,6 +383,24 @@ bool FrmSales::event(QEvent *event)
 
 bool FrmSales::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_editor && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+        // The pick list lies over the editor under the item name, as wide as
+        // the editor.
+        const int top = m_editor->y() + m_description->geometry().bottom() + 4;
+        m_itemList->setGeometry(m_editor->x(), top, m_editor->width(),
+                                qMax(120, qMin(320, m_itemList->parentWidget()->height() - top)));
+    }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space
+        && static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {
+        if (watched == m_grid) {
+            gridPicked();
+            return true;
+        }
+        if (watched == m_saleOrderGrid) {
+            takeOrderLine();
+            return true;
+        }
+    }
     const bool in = event->type() == QEvent::FocusIn;
     const bool out = event->type() == QEvent::FocusOut;
     if (!in && !out)
@@ -392,7 +428,13 @@ bool FrmSales::eventFilter(QObject *watched, QEvent *event)
 
 void FrmSales::fieldEntered(QObject *field)
 {
-    if (field == m_doctor) {
+    if (field == m_quantity) {
+        RemQty();
+    } else if (field == m_description) {
+        // The item name searches while it has the focus; a pick fills it
+        // after it has lost the focus, and so starts no search.
+        m_searchTyping = true;
+    } else if (field == m_doctor) {
         enterDoctor();
     } else if (field == m_patient) {
         enterPatient();
@@ -418,6 +460,8 @@ void FrmSales::fieldLeft(QObject *field)
         return;
     if (field == m_issueSlip) {
         loadShownSlip();
+    } else if (field == m_description) {
+        m_searchTyping = false;
     } else if (field == m_doctor) {
         leaveDoctor();
     } else if (field == m_patient) {
@@ -449,6 +493,13 @@ void FrmSales::exitClicked()
 
 bool FrmSales::hideShownList()
 {
+    if (m_itemList->isVisible()) {
+        const bool hadFocus = m_itemList->hasFocus();
+        m_itemList->hide();
+        if (hadFocus)
+            m_description->setFocus();
+        return true;
+    }
     if (!m_patientList->isVisible())
         return false;
     const bool hadFocus = m_patientList->hasFocus();
@@ -463,7 +514,7 @@ void FrmSales::newInvoice()
     hideShownList();
     readFields();
     const ActionResult result = store().newInvoice(m_bill, m_state.StatusBarUser);
-    BlankMe();
+    cancelLine();
     if (!result.done) {
         // What the numbering cleared stays cleared; the numbers stay.
         showBill();
@@ -472,6 +523,8 @@ void FrmSales::newInvoice()
     }
     showBill();
     fillTaxLists();
+    // The first line tax type's rate prices the lines to come.
+    lineTaxChanged();
     // The number is the series', never typed; every line carries its own
     // tax type, so the bill's is not chosen.
     m_billNo->setEnabled(false);
@@ -518,15 +571,16 @@ void FrmSales::showLoaded(const Loaded<SaleBill> &loaded)
     if (!readOrShow(loaded))
         return;
     m_bill = *loaded;
-    BlankMe();
+    // A line picked from the bill shown before is no line of this one.
+    cancelLine();
+    LoadSO();
     showBill();
 }
 
 void FrmSales::BlankMe()
 {
-    for (QLineEdit *box : {m_quantity, m_rate, m_lineTotal, m_description, m_batchNo, m_freeQty})
-        box->clear();
-    m_unit->setEditText(QString());
+    m_line.blank();
+    showLine();
     m_message->clear();
 }
 
@@ -704,4 +758,260 @@ void FrmSales::ShowGrid()
     rows << QStringList();
     ClassFlexGrid::setGridRows(m_grid, rows);
     ClassFlexGrid::CalTotalOfFlexGrid(m_grid, m_policy.firstTotalColumn, m_policy.lastTotalColumn);
+}
+
+void FrmSales::buildLineEditor()
+{
+    // The pick list of the item name lies over the editor while it shows.
+    QWidget *panel = m_editor->parentWidget();
+    m_itemList = new TypeAheadList(
+        m_state.db(), m_description,
+        [this](const QString &typed) {
+            return TypeAheadList::Query{ItemSearch::sql(m_zero->isChecked()),
+                                        ItemSearch::values(typed)};
+        },
+        [this] { return m_searchTyping; }, panel);
+    m_itemList->setObjectName(QStringLiteral("ItemListView"));
+    m_itemList->list()->setCaptions(ItemSearch::captions());
+    m_itemList->list()->setRowNumberColumn(ItemSearch::Serial);
+    connect(m_itemList->list(), &QAbstractItemModel::modelReset, m_itemList,
+            [this] { m_itemList->setColumnWidths(ItemSearch::widths()); });
+    connect(m_itemList, &TypeAheadList::picked, this,
+            [this](const QVariant &, const QVariantList &fields) { itemPicked(fields); });
+    m_editor->installEventFilter(this);
+    m_description->installEventFilter(this);
+    m_quantity->installEventFilter(this);
+    m_batchNo->setMaxLength(20);
+
+    // The sale-order frame: the lines of the order the slip draws on.
+    m_saleOrderGrid = new QTableWidget;
+    m_saleOrderGrid->setObjectName(QStringLiteral("GridSaleOrder"));
+    m_saleOrderGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_saleOrderGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_saleOrderGrid->verticalHeader()->hide();
+    m_saleOrderGrid->setMaximumHeight(m_saleOrderGrid->fontMetrics().lineSpacing() * 7);
+    ClassFlexGrid::setOneLineRows(m_saleOrderGrid);
+    ClassFlexGrid::AdjustFLEXColumns(m_saleOrderGrid, kOrderCaptions, kOrderWidths);
+    ClassFlexGrid::setRightAlignFLEXColumns(m_saleOrderGrid, 4, 8);
+    m_moveUp = Controls::button("CmdUp", QStringLiteral("^"));
+    m_orderOk = Controls::button("Command3", QStringLiteral("&OK"));
+    auto *orderGrid = new QGridLayout(m_saleOrderFrame);
+    orderGrid->addWidget(m_saleOrderGrid, 0, 0, 3, 1);
+    orderGrid->addWidget(Controls::caption(QStringLiteral("&Move Selected :"), m_moveUp), 0, 1);
+    orderGrid->addWidget(m_moveUp, 1, 1);
+    orderGrid->addWidget(m_orderOk, 2, 1);
+    orderGrid->setColumnStretch(0, 1);
+    m_saleOrderFrame->hide();
+    m_saleOrderGrid->installEventFilter(this);
+    m_grid->installEventFilter(this);
+
+    for (QLineEdit *box : {m_rate, m_lineDiscount, m_freeQty})
+        connect(box, &QLineEdit::textChanged, this, &FrmSales::lineChanged);
+    connect(m_quantity, &QLineEdit::textChanged, this, [this] {
+        lineChanged();
+        RemQty();
+    });
+    connect(m_unit, &QComboBox::currentTextChanged, this, &FrmSales::unitChanged);
+    connect(m_lineTaxType, &QComboBox::currentTextChanged, this, &FrmSales::lineTaxChanged);
+    connect(m_zero, &QCheckBox::clicked, this, &FrmSales::showZeroClicked);
+    connect(m_add, &QPushButton::clicked, this, &FrmSales::addLine);
+    connect(m_delete, &QPushButton::clicked, this, &FrmSales::deleteLine);
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, &FrmSales::gridPicked);
+    connect(m_saleOrderGrid, &QTableWidget::cellDoubleClicked, this, &FrmSales::takeOrderLine);
+    connect(m_moveUp, &QPushButton::clicked, this, &FrmSales::takeOrderLine);
+    connect(m_orderOk, &QPushButton::clicked, m_saleOrderFrame, &QWidget::hide);
+    markLookup(m_unit, QStringLiteral("FrmUnitMaster"));
+}
+
+bool FrmSales::ask(const QString &question)
+{
+    return Messages::askYesNo(question);
+}
+
+void FrmSales::readLine()
+{
+    m_line.description = m_description->text();
+    m_line.unit = m_unit->currentText();
+    m_line.batchNo = m_batchNo->text();
+    m_line.expiry = m_expiry->date();
+    m_line.quantity = m_quantity->text();
+    m_line.freeQty = m_freeQty->text();
+    m_line.rate = m_rate->text();
+    m_line.discountPercent = m_lineDiscount->text();
+    m_line.discountAmount = m_lineDiscountAmount->text();
+    m_line.taxType = m_lineTaxType->currentText();
+    m_line.taxAmount = m_lineTaxAmount->text();
+    m_line.total = m_lineTotal->text();
+}
+
+void FrmSales::showLine()
+{
+    quietly(m_description, m_line.description);
+    quietly(m_unit, m_line.unit);
+    quietly(m_batchNo, m_line.batchNo);
+    if (m_line.expiry.isValid()) {
+        const QSignalBlocker blocker(m_expiry);
+        m_expiry->setDate(m_line.expiry);
+    }
+    quietly(m_quantity, m_line.quantity);
+    quietly(m_freeQty, m_line.freeQty);
+    quietly(m_rate, m_line.rate);
+    quietly(m_lineDiscount, m_line.discountPercent);
+    quietly(m_lineDiscountAmount, m_line.discountAmount);
+    quietly(m_lineTaxType, m_line.taxType);
+    quietly(m_lineTaxAmount, m_line.taxAmount);
+    quietly(m_lineTotal, m_line.total);
+    if (!m_line.message.isEmpty()) {
+        m_message->setText(m_line.message);
+        m_message->show();
+    }
+    // A picked line changes only its quantities and price: its item and
+    // batch are the key it is stored under.
+    const bool fixed = m_line.picked.has_value() || m_line.itemFixed;
+    m_description->setReadOnly(fixed);
+    m_batchNo->setReadOnly(fixed);
+    m_add->setText(m_line.picked ? QStringLiteral("U&pdate") : QStringLiteral("&Add"));
+}
+
+void FrmSales::calculate()
+{
+    readLine();
+    m_line.calculate();
+    showLine();
+}
+
+void FrmSales::lineChanged()
+{
+    calculate();
+}
+
+void FrmSales::RemQty()
+{
+    readLine();
+    if (readOrShow(store().remQty(m_line)))
+        showLine();
+}
+
+void FrmSales::unitChanged()
+{
+    readLine();
+    // The rate of a sub-unit comes only while the item name is being typed.
+    if (m_searchTyping) {
+        if (!readOrShow(store().unitRate(m_line)))
+            return;
+    } else {
+        m_line.calculate();
+    }
+    showLine();
+}
+
+void FrmSales::lineTaxChanged()
+{
+    readLine();
+    if (readOrShow(store().takeLineTax(m_line)))
+        showLine();
+}
+
+void FrmSales::showZeroClicked()
+{
+    m_searchTyping = true;
+    m_description->setFocus(Qt::OtherFocusReason);
+    // The same text lists again, with or without the batches out of stock.
+    emit m_description->textChanged(m_description->text());
+}
+
+void FrmSales::itemPicked(const QVariantList &fields)
+{
+    readLine();
+    const bool filled = m_line.pickBatch(fields);
+    if (!filled) {
+        showLine();
+        Messages::info(QStringLiteral("Please select data"));
+        return;
+    }
+    SaleBillStore store(m_state.db());
+    if (!readOrShow(store.takeLineTax(m_line)))
+        return;
+    // The doctor's last price and the item's own figures come only while
+    // the item name is being typed; a pick has left it.
+    if (m_searchTyping && !readOrShow(store.lookUpItem(m_line, m_doctor->currentText())))
+        return;
+    if (!readOrShow(store.remQty(m_line)))
+        return;
+    showLine();
+    m_quantity->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmSales::gridPicked()
+{
+    const int row = m_grid->currentRow();
+    if (row < 0 || row >= int(m_bill.lines.size()))
+        return;
+    readLine();
+    if (!readOrShow(store().pickLine(m_bill, row, m_line)))
+        return;
+    m_itemList->hide();
+    showLine();
+}
+
+void FrmSales::addLine()
+{
+    readFields();
+    readLine();
+    afterLineChange(store().addLine(m_bill, m_line, &FrmSales::ask));
+}
+
+void FrmSales::deleteLine()
+{
+    readLine();
+    afterLineChange(store().deleteLine(m_bill, m_line, &FrmSales::ask));
+}
+
+void FrmSales::afterLineChange(const ActionResult &result)
+{
+    if (result.done) {
+        m_message->clear();
+        showBill();
+        showLine();
+    }
+    showResult(this, result);
+}
+
+void FrmSales::cancelLine()
+{
+    m_line.cancel();
+    showLine();
+    m_message->clear();
+}
+
+void FrmSales::LoadSO()
+{
+    const Loaded<std::optional<SaleBillStore::SaleOrder>> order =
+        store().LoadSO(m_bill);
+    if (!readOrShow(order))
+        return;
+    m_order = *order;
+    m_saleOrderFrame->setVisible(m_order.has_value());
+    QList<QStringList> rows;
+    int serial = 0;
+    if (m_order) {
+        for (const SaleBillStore::SaleOrderLine &l : m_order->lines)
+            rows << QStringList{QString::number(++serial), l.category,      l.itemCode,
+                                l.description,             Numbers::numberText(l.quantity), Numbers::numberText(l.rate),
+                                Numbers::numberText(l.discount),        Numbers::numberText(l.totalDiscount),
+                                Numbers::numberText(l.total),           l.unit};
+    }
+    ClassFlexGrid::setGridRows(m_saleOrderGrid, rows);
+}
+
+void FrmSales::takeOrderLine()
+{
+    if (!m_order)
+        return;
+    readFields();
+    readLine();
+    const ActionResult result = store().takeOrderLine(
+        m_bill, *m_order, m_saleOrderGrid->currentRow(), m_line, &FrmSales::ask);
+    showLine();
+    showResult(this, result);
 }

@@ -3,6 +3,8 @@
 #include "core/Loaded.h"
 #include "sales/BillPolicy.h"
 #include "sales/SaleBill.h"
+#include "sales/SaleBillStore.h"
+#include "sales/SaleLineEditor.h"
 
 #include <QString>
 #include <QWidget>
@@ -18,7 +20,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 class QTimeEdit;
-class SaleBillStore;
 class TypeAheadList;
 
 // "-::- Retail Sales Section -::-": the retail sale bill, one bill at a time.
@@ -46,8 +47,15 @@ public:
     void CalGrandTotal();
     // Clears the line editor.
     void BlankMe();
+    // The line's discount, total and tax from its boxes.
+    void calculate();
+    // The stock left in the editor's batch, under the editor.
+    void RemQty();
+    // Shows the sale-order frame for the bill's sale order, when SO has it.
+    void LoadSO();
 
     const SaleBill &bill() const { return m_bill; }
+    const SaleLineEditor &line() const { return m_line; }
 
 protected:
     bool event(QEvent *event) override;
@@ -76,6 +84,23 @@ private:
     bool hideShownList();
     void exitClicked();
 
+    // The line editor.
+    void buildLineEditor();
+    void readLine();
+    void showLine();
+    void lineChanged();
+    void unitChanged();
+    void lineTaxChanged();
+    void itemPicked(const QVariantList &fields);
+    void showZeroClicked();
+    void gridPicked();
+    void addLine();
+    void cancelLine();
+    void deleteLine();
+    void takeOrderLine();
+    void afterLineChange(const ActionResult &result);
+    static bool ask(const QString &question);
+
     // The boxes into the bill, and the bill into the boxes.
     void readFields();
     void showBill();
@@ -86,6 +111,10 @@ private:
     AppState &m_state;
     const BillPolicy &m_policy = BillPolicy::retail();
     SaleBill m_bill;
+    SaleLineEditor m_line;
+    // The window's type-ahead flag: set while the item name has the focus.
+    bool m_searchTyping = false;
+    std::optional<SaleBillStore::SaleOrder> m_order;
     // The window's own type-ahead flag: set while the patient box has the
     // focus, so a name written by a pick or a load lists nothing.
     bool m_patientTyping = false;
@@ -121,6 +150,13 @@ private:
     QPushButton *m_cancel = nullptr;
     QPushButton *m_delete = nullptr;
     QLabel *m_message = nullptr;
+    QGroupBox *m_editor = nullptr;
+    TypeAheadList *m_itemList = nullptr;
+
+    QGroupBox *m_saleOrderFrame = nullptr;
+    QTableWidget *m_saleOrderGrid = nullptr;
+    QPushButton *m_moveUp = nullptr;
+    QPushButton *m_orderOk = nullptr;
     QLabel *m_hint = nullptr; // LblMessage: what F5 does in the field with the focus
 
     QTableWidget *m_grid = nullptr;

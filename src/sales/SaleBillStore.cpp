@@ -3,7 +3,13 @@
 #include "core/AccountGroups.h"
 #include "core/Dates.h"
 #include "core/NumberSeries.h"
+#include "core/Postings.h"
 #include "core/Numbers.h"
+#include "core/SafeText.h"
+#include "masters/GodownRows.h"
+#include "masters/StockMoves.h"
+#include "masters/UnitRateLookup.h"
+#include "sales/LinePricing.h"
 
 #include <QTime>
 
@@ -351,4 +357,519 @@ Loaded<QStringList> SaleBillStore::taxTypes()
 {
     return m_db.readColumn(QStringLiteral("The tax types could not be read."),
                            QStringLiteral("SELECT description FROM Tax ORDER BY description"));
+}
+
+namespace {
+
+const QString kLineNotSaved = QStringLiteral("The bill line could not be saved.");
+const QString kLineNotDeleted = QStringLiteral("The bill line could not be deleted.");
+const QString kLineUnread = QStringLiteral("The bill line could not be read.");
+
+double number(const QString &text)
+{
+    return Numbers::leadingNumber(text);
+}
+
+double round2(double value)
+{
+    return Numbers::roundHalfEven(value, 2);
+}
+
+// The bill header as the window shows it at this moment.
+bool writeHeader(Save &save, const SaleBill &bill)
+{
+    const BillTotals &t = bill.totals;
+    return save.exec(QStringLiteral("DELETE FROM Sales WHERE IssueSlipNo = ?"), {bill.issueSlip})
+        && save.exec(QStringLiteral("INSERT INTO Sales VALUES"
+                                    " (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                     {bill.issueSlip, trimBlanks(bill.billNo), Dates::toStored(bill.billDate),
+                      number(t.discountPercent), number(t.discountAmount),
+                      trimBlanks(bill.transport), trimBlanks(bill.packages), number(t.due),
+                      number(t.payment), trimBlanks(bill.billType), trimBlanks(bill.taxType),
+                      Numbers::numberText(number(bill.age)), bill.e1Sales ? 1 : 0,
+                      trimBlanks(bill.patient), bill.billTime, trimBlanks(bill.mobileNo),
+                      trimBlanks(bill.billTo), QString(), bill.notes, trimBlanks(bill.station),
+                      number(t.charges), trimBlanks(bill.paymentAccount), number(t.taxAmount),
+                      number(t.billAmount), number(t.netPayable), trimBlanks(bill.user),
+                      trimBlanks(bill.doctor)});
+}
+
+// A removed slip takes its bill's posting pair along, found by the type and
+// number the bill was stored under; a bill never numbered posted nothing.
+bool removeBillPostings(Save &save, qint64 slip)
+{
+    const Rows stored =
+        save.select(QStringLiteral("SELECT BillType, BillNo FROM Sales WHERE IssueSlipNo = ?"), {slip});
+    if (!save.ok())
+        return false;
+    for (int r = 0; r < stored.size(); ++r) {
+        const QString billNo = trimBlanks(stored.at(r).text(1));
+        if (!billNo.isEmpty()
+            && !Postings::remove(save, {QStringLiteral("Sale"), trimBlanks(stored.at(r).text(0)),
+                                        billNo}))
+            return false;
+    }
+    return true;
+}
+
+// The bill's lines read again inside the save, for the grid after it.
+std::optional<std::vector<SaleLine>> linesIn(Save &save, qint64 slip)
+{
+    const Rows rows = save.select(kLinesSql, {slip});
+    if (!save.ok())
+        return std::nullopt;
+    return linesOf(rows);
+}
+
+} // namespace
+
+Loaded<std::optional<double>> SaleBillStore::batchStock(const QString &itemCode,
+                                                        const QString &batchNo)
+{
+    const Scalar sum = m_db.scalar(QStringLiteral("SELECT sum(Quantity) FROM LocationItem"
+                                                  " WHERE ItemCode = ? AND BatchNo = ? AND ")
+                                       + GodownRows::isBatchRow(),
+                                   {trimBlanks(itemCode), trimBlanks(batchNo)});
+    if (!sum.ok())
+        return Loaded<std::optional<double>>::failed(
+            QStringLiteral("The stock of the batch could not be read."), sum.error());
+    if (sum.isNull())
+        return std::optional<double>();
+    return std::optional<double>(sum.toDouble());
+}
+
+Done SaleBillStore::remQty(SaleLineEditor &line)
+{
+    const Loaded<std::optional<double>> stock = batchStock(line.itemCode, line.batchNo);
+    if (!stock.ok())
+        return stock.failure<void>();
+    if (*stock)
+        line.message = line.remainingText(**stock);
+    return {};
+}
+
+Done SaleBillStore::takeLineTax(SaleLineEditor &line)
+{
+    const Loaded<std::optional<BillTax>> tax = billTax(line.taxType);
+    if (!tax.ok())
+        return tax.failure<void>();
+    line.taxRate = *tax ? (*tax)->rate : 0;
+    line.calculate();
+    return {};
+}
+
+Done SaleBillStore::lookUpItem(SaleLineEditor &line, const QString &doctor)
+{
+    const QVariantList key{trimBlanks(line.itemCode), trimBlanks(line.category)};
+    const Loaded<Rows> item = m_db.read(
+        QStringLiteral("The item could not be read."),
+        QStringLiteral("SELECT Description, Rate, Discount, ItemUnit FROM ItemInfo"
+                       " WHERE ItemCode = ? AND Category = ? LIMIT 1"),
+        key);
+    if (!item.ok())
+        return item.failure<void>();
+    const Loaded<Rows> last = m_db.read(
+        QStringLiteral("The doctor's last price could not be read."),
+        QStringLiteral("SELECT Rate, Discount FROM PriceHistory"
+                       " WHERE CName = ? AND ItemCode = ? AND Category = ? LIMIT 1"),
+        QVariantList{trimBlanks(doctor)} + key);
+    if (!last.ok())
+        return last.failure<void>();
+    if (item->isEmpty()) {
+        line.description.clear();
+        line.rate.clear();
+        line.discountPercent.clear();
+        line.unit.clear();
+        line.taxRate = 0;
+    } else {
+        const Row row = item->first();
+        line.description = row.text(0);
+        line.rate = Numbers::numberText(row.number(1));
+        line.discountPercent = Numbers::numberText(row.number(2));
+        line.unit = row.text(3);
+    }
+    if (!last->isEmpty()) {
+        line.rate = Numbers::numberText(last->first().number(0));
+        line.discountPercent = Numbers::numberText(last->first().number(1));
+    }
+    line.calculate();
+    return remQty(line);
+}
+
+Done SaleBillStore::unitRate(SaleLineEditor &line)
+{
+    const Loaded<UnitRateData> data =
+        UnitRateLookup(m_db).find(line.category, line.itemCode, line.unit);
+    if (!data.ok())
+        return data.failure<void>();
+    const std::optional<QString> rate = UnitChange(*data, RateText::TwoDecimals);
+    if (rate)
+        line.rate = *rate;
+    line.calculate();
+    return {};
+}
+
+Loaded<bool> SaleBillStore::hasReturns(const PickedLine &picked)
+{
+    const Loaded<Rows> returns = m_db.read(
+        QStringLiteral("The returns of the line could not be read."),
+        QStringLiteral("SELECT 1 FROM Cust_Replacement"
+                       " WHERE IssueSlipNo = ? AND ItemCode = ? AND BatchNo = ? LIMIT 1"),
+        {picked.slip, picked.itemCode, picked.batchNo});
+    if (!returns.ok())
+        return returns.failure<bool>();
+    return !returns->isEmpty();
+}
+
+ActionResult SaleBillStore::addLine(SaleBill &bill, SaleLineEditor &line, const Ask &ask,
+                                    const QDate &today)
+{
+    const QString doctor = trimBlanks(bill.doctor);
+    const double quantity = number(line.quantity);
+    const double rate = number(line.rate);
+    if (bill.issueSlip <= 0)
+        return ActionResult::refused(QStringLiteral("Issue Slip Not Found! Please Make It First..."),
+                                     QStringLiteral("CmdNewS"));
+    if (doctor.isEmpty())
+        return ActionResult::refused(QStringLiteral("Invalid Doctor Name"),
+                                     QStringLiteral("CmbCustomer"));
+    if (!line.expiry.isValid() || line.expiry < today)
+        return ActionResult::refused(QStringLiteral("Please Check Exp. Date!"),
+                                     QStringLiteral("DTPExp"));
+    // A description typed without a pick names no item: its line would
+    // be stored under no item code, and no grid would show it.
+    if (trimBlanks(line.description).isEmpty() || trimBlanks(line.itemCode).isEmpty())
+        return ActionResult::refused(QStringLiteral("Please select Item"),
+                                     QStringLiteral("TxtDescription"));
+    if (Numbers::readsAsNumber(trimBlanks(line.rate)) && rate <= 0)
+        return ActionResult::refused(QStringLiteral("Please enter valid rate..."),
+                                     QStringLiteral("TxtRate"));
+    if (quantity <= 0)
+        return ActionResult::refused(QStringLiteral("Please enter quantity data"),
+                                     QStringLiteral("TxtQuantity"));
+    if (rate <= 0)
+        return ActionResult::refused(QStringLiteral("Please Enter Valid Rate"),
+                                     QStringLiteral("TxtRate"));
+
+    // A picked line keeps its key: item and batch are the ones it was
+    // stored under.
+    const std::optional<PickedLine> picked = line.picked;
+    const QString category = picked ? picked->category : trimBlanks(line.category);
+    const QString itemCode = picked ? picked->itemCode : trimBlanks(line.itemCode);
+    const QString batchNo = picked ? picked->batchNo : trimBlanks(line.batchNo);
+    const QString unit = trimBlanks(line.unit);
+    if (picked) {
+        const Loaded<bool> returned = hasReturns(*picked);
+        if (!returned.ok())
+            return returned.result();
+        if (*returned)
+            return ActionResult::refused(
+                QStringLiteral("This line has returns and cannot be changed."));
+    }
+
+    // The stock question. A changed line gives its old quantity back first.
+    const Loaded<std::optional<double>> stock = batchStock(itemCode, batchNo);
+    if (!stock.ok())
+        return stock.result();
+    const double givenBack = picked ? LinePricing::stockQuantity(picked->quantity, picked->unit) : 0;
+    if (*stock) {
+        const double available = round2(**stock + givenBack);
+        if (round2(LinePricing::packFactor(unit) * available) < quantity
+            && !ask(QStringLiteral("Only %1 remaining...\r\nMay I issue the item?")
+                        .arg(Numbers::numberText(available))))
+            return ActionResult::refused(QString());
+    }
+
+    // The slip: a new one needs the doctor's account; one stored under
+    // another doctor changes hands only when the user says so.
+    const Loaded<Rows> slipRow = m_db.read(
+        kLineNotSaved, QStringLiteral("SELECT CName FROM IssueSlips WHERE IssueSlipNo = ? LIMIT 1"),
+        {bill.issueSlip});
+    if (!slipRow.ok())
+        return slipRow.result();
+    const bool newSlip = slipRow->isEmpty();
+    if (newSlip) {
+        const Loaded<Rows> account = m_db.read(
+            kLineNotSaved, QStringLiteral("SELECT 1 FROM LedgerGroup WHERE Name = ? LIMIT 1"),
+            {doctor});
+        if (!account.ok())
+            return account.result();
+        if (account->isEmpty())
+            return ActionResult::refused(QStringLiteral("Party's Record Not Found!"),
+                                         QStringLiteral("CmbCustomer"));
+    } else if (slipRow->first().text(0) != doctor
+               && !ask(QStringLiteral("Do you want to change customer name?"))) {
+        return ActionResult::refused(
+            QStringLiteral("Different Customer Found for the same issue slip No."),
+            QStringLiteral("CmbCustomer"));
+    }
+
+    const double lineQuantity = round2(quantity);
+    const double discountPercent = number(line.discountPercent);
+    const double discountAmount = number(line.discountAmount);
+    const double taxAmount = number(line.taxAmount);
+    const double total = number(line.total);
+    const QString taxType = trimBlanks(line.taxType);
+    const QString billDate = Dates::toStored(bill.billDate);
+
+    Save save(m_db, kLineNotSaved);
+    const bool slipWritten = newSlip
+        ? save.exec(QStringLiteral("INSERT INTO IssueSlips VALUES (?, ?, ?, ?)"),
+                    {bill.issueSlip, doctor, billDate, trimBlanks(bill.saleOrder)})
+        : save.exec(QStringLiteral("UPDATE IssueSlips SET CName = ?, IDate = ?, SaleOrder = ?"
+                                   " WHERE IssueSlipNo = ?"),
+                    {doctor, billDate, trimBlanks(bill.saleOrder), bill.issueSlip});
+    if (!slipWritten)
+        return save.failed();
+    const double taken = LinePricing::stockQuantity(quantity, unit);
+    if (!StockMoves::move(save, category, itemCode, batchNo, round2(givenBack - taken)))
+        return save.failed();
+
+    const QVariantList key{bill.issueSlip, itemCode, category, batchNo};
+    if (picked) {
+        if (!save.exec(QStringLiteral("UPDATE SaleItems SET Quantity = ?, Rate = ?, Discount = ?,"
+                                      " TotalDis = ?, Unit = ?, TaxType = ?, TotalTax = ?, Total = ?"
+                                      " WHERE IssueSlipNo = ? AND ItemCode = ? AND Category = ?"
+                                      " AND BatchNo = ?"),
+                       QVariantList{lineQuantity, rate, discountPercent, discountAmount, unit,
+                                    taxType, taxAmount, total}
+                           + key))
+            return save.failed();
+        if (save.changes() == 0) {
+            save.fail(QStringLiteral("The line is no longer on the bill."));
+            return save.failed();
+        }
+    } else {
+        // An equal line of the slip (same item and batch) takes this one in.
+        const Rows equal = save.select(
+            QStringLiteral("SELECT rowid, Quantity, TotalDis, TotalTax, Total FROM SaleItems"
+                           " WHERE IssueSlipNo = ? AND ItemCode = ? AND Category = ?"
+                           " AND BatchNo = ? LIMIT 1"),
+            key);
+        if (!save.ok())
+            return save.failed();
+        const bool written = equal.isEmpty()
+            ? save.exec(QStringLiteral("INSERT INTO SaleItems VALUES"
+                                       " (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                        {bill.issueSlip, category, itemCode, unit, lineQuantity, rate,
+                         discountPercent, discountAmount, taxType, taxAmount, total,
+                         Dates::toStored(line.expiry), batchNo, number(line.freeQty), line.mrp})
+            : save.exec(QStringLiteral("UPDATE SaleItems SET Quantity = ?, Rate = ?, Discount = ?,"
+                                       " TotalDis = ?, Unit = ?, TaxType = ?, TotalTax = ?,"
+                                       " Total = ?, MRP = ? WHERE rowid = ?"),
+                        {round2(equal.first().number(1) + lineQuantity), rate, discountPercent,
+                         round2(equal.first().number(2) + discountAmount), unit, taxType,
+                         round2(equal.first().number(3) + taxAmount),
+                         round2(equal.first().number(4) + total), line.mrp,
+                         equal.first().value(0)});
+        if (!written)
+            return save.failed();
+    }
+
+    // The doctor's last price of the item, for the next bill.
+    if (!save.exec(QStringLiteral("DELETE FROM PriceHistory"
+                                  " WHERE CName = ? AND ItemCode = ? AND Category = ?"),
+                   {doctor, itemCode, category})
+        || !save.exec(QStringLiteral("INSERT INTO PriceHistory VALUES (?, ?, ?, ?, ?)"),
+                      {doctor, category, itemCode, rate, discountPercent}))
+        return save.failed();
+
+    // The header from the totals shown before this line; the save of the
+    // bill writes the final one.
+    SaleBill header = bill;
+    header.doctor = doctor;
+    if (!writeHeader(save, header))
+        return save.failed();
+    const std::optional<std::vector<SaleLine>> lines = linesIn(save, bill.issueSlip);
+    if (!lines)
+        return save.failed();
+    const ActionResult result = save.commit(QString(), QStringLiteral("TxtDescription"));
+    if (!result.done)
+        return result;
+
+    bill.doctor = doctor;
+    bill.lines = *lines;
+    // The discount amount stays; its percent follows the new bill amount.
+    bill.discountPercentEdited = false;
+    bill.discountAmountEdited = true;
+    bill.recompute();
+    line.cancel();
+    return result;
+}
+
+Done SaleBillStore::pickLine(const SaleBill &bill, int row, SaleLineEditor &line)
+{
+    if (row < 0 || row >= int(bill.lines.size()))
+        return {};
+    const SaleLine &shown = bill.lines[size_t(row)];
+    const Loaded<Rows> stored = m_db.read(
+        kLineUnread,
+        QStringLiteral("SELECT BatchNo, ExpDate, FreeQty, Quantity, MRP, Rate, Discount, Unit,"
+                       " TaxType, TotalTax, Total FROM SaleItems WHERE IssueSlipNo = ?"
+                       " AND ItemCode = ? AND Category = ? AND BatchNo = ? LIMIT 1"),
+        {bill.issueSlip, shown.itemCode, shown.category, shown.batchNo});
+    if (!stored.ok())
+        return stored.failure<void>();
+    SaleLineEditor picked = line;
+    picked.category = shown.category;
+    picked.itemCode = shown.itemCode;
+    picked.description = shown.description;
+    picked.batchNo = shown.batchNo;
+    picked.itemFixed = false;
+    PickedLine key{bill.issueSlip, shown.category, shown.itemCode, shown.batchNo, {}, 0};
+    if (!stored->isEmpty()) {
+        const Row r = stored->first();
+        picked.batchNo = r.text(0);
+        const QDate expiry = Dates::fromStored(r.text(1));
+        if (expiry.isValid())
+            picked.expiry = expiry;
+        picked.freeQty = Numbers::numberText(r.number(2));
+        picked.quantity = Numbers::numberText(r.number(3));
+        picked.mrp = r.number(4);
+        picked.rate = Numbers::numberText(r.number(5));
+        picked.discountPercent = Numbers::numberText(r.number(6));
+        picked.unit = r.text(7);
+        picked.taxType = r.text(8);
+        key.unit = picked.unit;
+        key.quantity = r.number(3);
+        const Done taxed = takeLineTax(picked);
+        if (!taxed.ok())
+            return taxed;
+        picked.taxAmount = Numbers::numberText(r.number(9));
+        picked.total = Numbers::numberText(r.number(10));
+    }
+    picked.picked = key;
+    line = picked;
+    return {};
+}
+
+ActionResult SaleBillStore::deleteLine(SaleBill &bill, SaleLineEditor &line, const Ask &ask)
+{
+    if (!line.picked)
+        return ActionResult::refused(QStringLiteral("Please select a record from Grid Frist"));
+    const PickedLine picked = *line.picked;
+    const Loaded<bool> returned = hasReturns(picked);
+    if (!returned.ok())
+        return returned.result();
+    if (*returned)
+        return ActionResult::refused(QStringLiteral("This line has returns and cannot be changed."));
+
+    const bool remove = ask(QStringLiteral("Want to continue...?"));
+    // What the slip keeps: with the line gone, its other lines.
+    const Scalar kept = m_db.scalar(
+        QStringLiteral("SELECT count(*) FROM SaleItems WHERE IssueSlipNo = ?%1")
+            .arg(remove ? QStringLiteral(" AND NOT (ItemCode = ? AND Category = ? AND BatchNo = ?)")
+                        : QString()),
+        remove ? QVariantList{picked.slip, picked.itemCode, picked.category, picked.batchNo}
+               : QVariantList{picked.slip});
+    if (!kept.ok())
+        return ActionResult::failed(kLineNotDeleted, kept.error());
+    const bool lastLine = kept.toLongLong() == 0;
+    const bool removeSlip =
+        lastLine
+        && ask(QStringLiteral("No Item remaining for this issue slip no. Should I delete this slip too?"));
+
+    Save save(m_db, kLineNotDeleted);
+    if (remove) {
+        if (!save.exec(QStringLiteral("DELETE FROM SaleItems WHERE IssueSlipNo = ? AND ItemCode = ?"
+                                      " AND Category = ? AND BatchNo = ?"),
+                       {picked.slip, picked.itemCode, picked.category, picked.batchNo}))
+            return save.failed();
+        // Only a line still stored gives its stock back.
+        if (save.changes() > 0
+            && !StockMoves::move(save, picked.category, picked.itemCode, picked.batchNo,
+                                 LinePricing::stockQuantity(picked.quantity, picked.unit)))
+            return save.failed();
+    }
+    if (removeSlip
+        && (!removeBillPostings(save, picked.slip)
+            || !save.exec(QStringLiteral("DELETE FROM IssueSlips WHERE IssueSlipNo = ?"), {picked.slip})
+            || !save.exec(QStringLiteral("DELETE FROM Sales WHERE IssueSlipNo = ?"), {picked.slip})))
+        return save.failed();
+    const std::optional<std::vector<SaleLine>> lines = linesIn(save, bill.issueSlip);
+    if (!lines)
+        return save.failed();
+    const ActionResult result = lastLine
+        ? save.commit(QStringLiteral("Deleted"), QStringLiteral("TxtDescription"))
+        : save.commit(QString(), QStringLiteral("TxtDescription"));
+    if (!result.done)
+        return result;
+
+    bill.lines = *lines;
+    if (removeSlip) {
+        bill.issueSlip = 0;
+        bill.doctor.clear();
+    }
+    bill.recompute();
+    line.cancel();
+    return result;
+}
+
+Loaded<std::optional<SaleBillStore::SaleOrder>> SaleBillStore::LoadSO(SaleBill &bill)
+{
+    using Found = std::optional<SaleOrder>;
+    const QString number = trimBlanks(bill.saleOrder);
+    if (number.isEmpty())
+        return Found();
+    const QString what = QStringLiteral("The sale order could not be read.");
+    const Loaded<Rows> head = m_db.read(
+        what, QStringLiteral("SELECT SONo, CName, Location FROM SO WHERE SONo = ? LIMIT 1"), {number});
+    if (!head.ok())
+        return head.failure<Found>();
+    if (head->isEmpty())
+        return Found();
+    const Loaded<Rows> rows = m_db.read(
+        what,
+        QStringLiteral("SELECT d.Category, d.ItemCode,"
+                       " (SELECT Description FROM ItemInfo i"
+                       "  WHERE i.Category = d.Category AND i.ItemCode = d.ItemCode),"
+                       " d.Quantity, d.Rate, d.Discount, d.TotalDis, d.Unit"
+                       " FROM SODetails d WHERE d.SONo = ? ORDER BY d.rowid"),
+        {number});
+    if (!rows.ok())
+        return rows.failure<Found>();
+    SaleOrder order{head->first().text(0), head->first().text(1), head->first().text(2), {}};
+    for (int r = 0; r < rows->size(); ++r) {
+        const Row row = rows->at(r);
+        const double quantity = row.number(3);
+        const double rate = row.number(4);
+        const double totalDiscount = row.number(6);
+        order.lines.push_back({row.text(0), row.text(1), row.text(2), quantity, rate,
+                               row.number(5), totalDiscount,
+                               round2(round2(rate * quantity) - totalDiscount), row.text(7)});
+    }
+    bill.doctor = order.customer;
+    return Found(std::move(order));
+}
+
+ActionResult SaleBillStore::takeOrderLine(const SaleBill &bill, const SaleOrder &order, int row,
+                                          SaleLineEditor &line, const Ask &ask)
+{
+    if (!ask(QStringLiteral("Want to Sale from Sale Order??")))
+        return ActionResult::refused(QString());
+    line.category.clear();
+    if (bill.issueSlip <= 0 || row < 0 || row >= int(order.lines.size()))
+        return ActionResult::refused(QString());
+    const SaleOrderLine &from = order.lines[size_t(row)];
+    // The stock of the item: batches carry no godown, so the item's own
+    // figure is the stock the order can draw on.
+    const Scalar stock = m_db.scalar(
+        QStringLiteral("SELECT Quantity FROM ItemInfo WHERE ItemCode = ? AND Category = ? LIMIT 1"),
+        {from.itemCode, from.category});
+    if (!stock.ok())
+        return ActionResult::failed(QStringLiteral("The stock of the item could not be read."),
+                                    stock.error());
+    line.category = from.category;
+    line.itemCode = from.itemCode;
+    line.description = from.description;
+    line.quantity = Numbers::numberText(from.quantity);
+    line.rate = Numbers::numberText(from.rate);
+    line.discountPercent = Numbers::numberText(from.discount);
+    line.unit = from.unit;
+    line.itemFixed = true;
+    line.calculate();
+    line.message = QStringLiteral(" %1,  Only %2 %3 Remaining.. At %4 ")
+                       .arg(line.description, Numbers::numberText(stock.toDouble()), line.unit,
+                            order.location);
+    return ActionResult::succeeded(QStringList(), QStringLiteral("CmdAdd"));
 }

@@ -4,17 +4,22 @@
 #include "core/Database.h"
 #include "sales/BillPolicy.h"
 #include "sales/SaleBill.h"
+#include "sales/SaleLineEditor.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 
+#include <QDate>
+
+#include <functional>
 #include <optional>
 #include <vector>
 
 // The one sale bill service: numbers a new bill, opens a stored one, checks
-// the doctor, finds patients and reads the lists the bill offers. What one
-// kind of bill does apart from another comes from its policy.
+// the doctor, finds patients, reads the lists the bill offers, and adds,
+// changes and removes the bill's lines with their stock. What one kind of
+// bill does apart from another comes from its policy.
 class SaleBillStore
 {
 public:
@@ -85,7 +90,76 @@ public:
     // The tax descriptions, for the bill and line tax type lists.
     Loaded<QStringList> taxTypes();
 
+    // A Yes/No question put to the user; true for Yes. The questions of a
+    // change are all asked before its transaction begins.
+    using Ask = std::function<bool(const QString &question)>;
+
+    // The stock of a batch: the sum of its rows in LocationItem, none when
+    // the item code and batch have no row.
+    Loaded<std::optional<double>> batchStock(const QString &itemCode, const QString &batchNo);
+    // RemQty: the editor's batch stock into its message; a batch without a
+    // row leaves the message as it was.
+    Done remQty(SaleLineEditor &line);
+    // The line tax type's rate into the editor (0 when no Tax row has it),
+    // then the line's amounts.
+    Done takeLineTax(SaleLineEditor &line);
+    // The item-code look-up: the item's description, rate, discount and
+    // unit into the editor (all emptied, tax rate 0, for no item), the rate
+    // and discount last given to the doctor winning over the item's; then
+    // the amounts and RemQty.
+    Done lookUpItem(SaleLineEditor &line, const QString &doctor);
+    // The rate of the unit chosen in the editor: the item's rate, divided by
+    // the unit master's factor when the unit is a sub-unit of the item's.
+    Done unitRate(SaleLineEditor &line);
+
+    // "&Add" and "U&pdate": checks the editor, asks about short stock and a
+    // slip stored under another doctor, then in one transaction stores the
+    // slip, moves the stock, writes the line (a new one, merged into an
+    // equal line of the slip, or the picked line rewritten), keeps the
+    // doctor's price and rewrites the bill header from the totals shown
+    // before the line. Done, the bill's lines and totals are read again and
+    // the editor is emptied for the next line.
+    ActionResult addLine(SaleBill &bill, SaleLineEditor &line, const Ask &ask,
+                         const QDate &today = QDate::currentDate());
+    // The grid pick: line `row` of the bill into the editor, as stored, with
+    // its key; the editor then changes that line. A row beyond the lines
+    // changes nothing.
+    Done pickLine(const SaleBill &bill, int row, SaleLineEditor &line);
+    // "Delete": the picked line goes and its stock comes back; when the slip
+    // is left without lines the user may delete the slip and its bill too.
+    ActionResult deleteLine(SaleBill &bill, SaleLineEditor &line, const Ask &ask);
+
+    struct SaleOrderLine
+    {
+        QString category;
+        QString itemCode;
+        QString description;
+        double quantity = 0;
+        double rate = 0;
+        double discount = 0;
+        double totalDiscount = 0;
+        double total = 0;
+        QString unit;
+    };
+    struct SaleOrder
+    {
+        QString number;
+        QString customer;
+        QString location;
+        std::vector<SaleOrderLine> lines;
+    };
+    // LoadSO: the sale order the bill's slip draws on, with its lines; its
+    // customer becomes the bill's doctor. None when SO holds no such order.
+    Loaded<std::optional<SaleOrder>> LoadSO(SaleBill &bill);
+    // "^": line `row` of the order into the editor, the item fixed, with the
+    // item's stock in the message, once the user agrees. Nothing without an
+    // open slip (the category is emptied all the same) or without the row.
+    ActionResult takeOrderLine(const SaleBill &bill, const SaleOrder &order, int row,
+                               SaleLineEditor &line, const Ask &ask);
+
 private:
+    Loaded<bool> hasReturns(const PickedLine &picked);
+
     Database &m_db;
     const BillPolicy &m_policy;
 };

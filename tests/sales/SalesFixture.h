@@ -42,4 +42,31 @@ public:
              " VALUES (42, 'R/142', 'RETAIL', '2026-12-01', 10, 500, 999, 7, 'GST 99', 'DR X',"
              " 'RAM', '30', 'MG ROAD', 'Cash', 'CLERK')");
     }
+
+    // TAB/P500 "PARACETAMOL 500": batch B1 bought in packs of "10" at MRP 35,
+    // expiring 15 Mar 2027, tax "GST 12", stock 20 in the batch and the
+    // item; DR SHARMA a doctor's account.
+    void addParacetamol()
+    {
+        exec("INSERT INTO Tax (description, tax) VALUES ('GST 12', 12)");
+        exec("INSERT INTO LedgerGroup (Name, GroupName) VALUES ('DR SHARMA', 'Doctor')");
+        addItem("TAB", "P500", "PARACETAMOL 500", 20);
+        addPurchasedBatch("TAB", "P500", "B1", "10", 35, "2027-03-15", 20);
+    }
+    void addItem(const QString &category, const QString &code, const QString &description,
+                 double stock, const QString &unit = QStringLiteral("10"), double rate = 35)
+    {
+        exec("INSERT INTO ItemInfo (ItemCode, Category, Description, ItemUnit, Quantity, Rate,"
+             " Discount, Tax, Rack) VALUES (?, ?, ?, ?, ?, ?, 0, 'GST 12', 'R1')",
+             {code, category, description, unit, stock, rate});
+    }
+    void addPurchasedBatch(const QString &category, const QString &code, const QString &batch,
+                           const QString &unit, double mrp, const QString &expiry, double stock)
+    {
+        exec("INSERT INTO PurchaseItems (PID, Category, ItemCode, Unit, MRP, ExpDate, BatchNo,"
+             " TaxVal, Quantity) VALUES (1, ?, ?, ?, ?, ?, ?, 'GST 12', ?)",
+             {category, code, unit, mrp, expiry, batch, stock});
+        exec("INSERT INTO LocationItem (Location, BatchNo, ItemCode, Quantity) VALUES (?, ?, ?, ?)",
+             {expiry, batch, code, stock});
+    }
 };

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class Save;
+
+// Stock is kept twice: per batch in LocationItem (item code and batch) and
+// per item in ItemInfo (category and code). Every sale, return, bill
+// deletion, purchase and purchase return moves both through here, so the
+// item's figure stays the sum of its batches.
+namespace StockMoves {
+
+// Moves the batch row of the item code and batch and the item's row of the
+// category and code by `quantity` (negative takes stock out), inside the
+// caller's save. Each new figure is rounded to two decimals half to even.
+// A batch without a row of its own moves the item's row alone. False when a
+// statement failed; the save then holds the failure.
+bool move(Save &save, const QString &category, const QString &itemCode, const QString &batchNo,
+          double quantity);
+
+} // namespace StockMoves

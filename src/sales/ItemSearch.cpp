@@ -1,0 +1,60 @@
+#include "sales/ItemSearch.h"
+
+#include "core/SafeText.h"
+
+namespace ItemSearch {
+
+QStringList captions()
+{
+    return {"Sr.",        "Category", "Code",     "Description", "Pack", "Stock Qty.",
+            "MRP",        "Batch No", "Exp. Date", "Tax",        "Rack"};
+}
+
+QList<int> widths()
+{
+    return {650, 1000, 1000, 4000, 1000, 1000, 1000, 2000, 1440, 1440, 1440};
+}
+
+QString sql(bool showZero)
+{
+    const QString stock = showZero ? QString() : QStringLiteral(" AND LI.Quantity > 0");
+    // Each half walks the items in description order from the typed text on
+    // (ixItemInfoDescription: the range, as a LIKE with an escape takes no
+    // index here; the LIKE then matches the text exactly) and reaches its
+    // batches and their stock by index; the two halves are merged in
+    // description and expiry order.
+    return QStringLiteral(
+               "SELECT NULL AS Serial, I.Category AS Category, I.ItemCode AS ItemCode,"
+               " I.Description AS Description, PI.Unit AS ItemUnit, LI.Quantity AS Quantity,"
+               " PI.MRP AS ItemRate, PI.BatchNo AS BatchNo, PI.ExpDate AS ItemExp,"
+               " PI.TaxVal AS ItemTax, I.Rack AS Rack"
+               " FROM ItemInfo I"
+               " JOIN PurchaseItems PI ON PI.ItemCode = I.ItemCode AND PI.Category = I.Category"
+               " JOIN LocationItem LI ON LI.ItemCode = PI.ItemCode AND LI.BatchNo = PI.BatchNo"
+               " WHERE I.Description >= ?1 AND I.Description < ?2"
+               " AND I.Description LIKE ?3 ESCAPE '\\'%1"
+               " UNION ALL"
+               " SELECT NULL, I.Category, I.ItemCode, I.Description, I.ItemUnit, LI.Quantity,"
+               " OS.Rate, OS.BatchNo, OS.Exp, I.Tax, I.Rack"
+               " FROM ItemInfo I"
+               " JOIN OpeningStock OS ON OS.ItemCode = I.ItemCode AND OS.Category = I.Category"
+               " JOIN LocationItem LI ON LI.ItemCode = OS.ItemCode AND LI.BatchNo = OS.BatchNo"
+               " WHERE OS.Quantity > 0 AND I.Description >= ?1 AND I.Description < ?2"
+               " AND I.Description LIKE ?3 ESCAPE '\\'%1"
+               " ORDER BY Description, ItemExp")
+        .arg(stock);
+}
+
+QVariantList values(const QString &typed)
+{
+    const QString prefix = trimBlanks(typed);
+    QString pattern = prefix;
+    pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    // Every text that starts with the prefix sorts below the prefix followed
+    // by the last character there is.
+    return {prefix, prefix + QString::fromUcs4(U"\U0010FFFF"), pattern + QLatin1Char('%')};
+}
+
+} // namespace ItemSearch

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+
+// The price of a bill line from its unit, quantity, rate and discount, on the
+// texts of the line editor's boxes. A pack unit ("10": a strip of ten) is
+// priced per pack at the rate and per loose unit otherwise; its stock is kept
+// in packs, so a quantity of loose units takes quantity / pack of stock.
+// The sale bill, the sale return, the bill deletion, the wholesale bill and
+// the stock figures all price and count through here.
+namespace LinePricing {
+
+// A unit is a pack unit when it ends in "0" or its last two characters start
+// with a number above 0: "10", "15", "1X10" are packs; "TAB", "ML", "10X1"
+// are not. Blanks around the unit do not count.
+bool isPackUnit(const QString &unit);
+// The leading number of a pack unit ("10" -> 10, "1X10" -> 1); 1 for any
+// other unit and for a pack unit that starts with no number above 0.
+double packFactor(const QString &unit);
+// The unit a line is priced and stored under: a pack unit that starts with
+// no number above 0 ("TAB 10", "ML100") counts as a pack of one, "1".
+QString pricedUnit(const QString &unit);
+// The stock a quantity of the unit takes: quantity / pack factor, rounded to
+// two decimals half to even (1 of "3" -> 0.33, 1 of "8" -> 0.12).
+double stockQuantity(double quantity, const QString &unit);
+// The quantity a batch pick proposes: one whole pack ("10" -> "10"), or "1".
+QString packQuantity(const QString &unit);
+
+// The editor's boxes that `calculate` reads, as typed.
+struct Line
+{
+    QString unit;
+    QString quantity;
+    QString rate;            // the price of one unit; of a whole pack for a pack unit
+    QString discountPercent;
+    double taxRate = 0;      // percent of the line's tax type
+    QString total;           // what the total box shows now
+    QString taxAmount;       // what the tax box shows now
+};
+
+// What `calculate` writes back.
+struct Amounts
+{
+    QString unit;            // pricedUnit of the unit
+    QString discountAmount;
+    QString total;           // after discount, tax not added
+    QString taxAmount;       // shown beside the line, not added to it
+};
+
+// A quantity text equal to the unit text is one whole pack at the rate;
+// otherwise the rate is split into a loose rate. An empty quantity or a rate
+// of 0 or less leaves the total and the tax as they stand, discount 0.
+Amounts calculate(const Line &line);
+
+} // namespace LinePricing

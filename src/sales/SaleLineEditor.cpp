@@ -1,0 +1,66 @@
+#include "sales/SaleLineEditor.h"
+
+#include "core/Dates.h"
+#include "core/Numbers.h"
+#include "sales/ItemSearch.h"
+#include "sales/LinePricing.h"
+
+void SaleLineEditor::calculate()
+{
+    const LinePricing::Amounts amounts = LinePricing::calculate(
+        {unit, quantity, rate, discountPercent, taxRate, total, taxAmount});
+    unit = amounts.unit;
+    discountAmount = amounts.discountAmount;
+    total = amounts.total;
+    taxAmount = amounts.taxAmount;
+}
+
+void SaleLineEditor::blank()
+{
+    category.clear();
+    itemCode.clear();
+    description.clear();
+    unit.clear();
+    batchNo.clear();
+    quantity.clear();
+    freeQty.clear();
+    rate.clear();
+    total.clear();
+    message.clear();
+}
+
+void SaleLineEditor::cancel()
+{
+    blank();
+    picked.reset();
+    itemFixed = false;
+}
+
+bool SaleLineEditor::pickBatch(const QVariantList &fields)
+{
+    using C = ItemSearch::Column;
+    if (fields.size() <= C::Rack)
+        return false;
+    category = fields.at(C::Category).toString();
+    itemCode = fields.at(C::ItemCode).toString();
+    description = fields.at(C::Description).toString();
+    unit = LinePricing::pricedUnit(fields.at(C::Pack).toString());
+    rate = Numbers::numberText(fields.at(C::Mrp).toDouble());
+    batchNo = fields.at(C::BatchNo).toString();
+    const QDate expires = Dates::fromStored(fields.at(C::Expiry).toString());
+    if (!expires.isValid())
+        return false;
+    // Expiry is kept by the month: the first of it.
+    expiry = QDate(expires.year(), expires.month(), 1);
+    mrp = fields.at(C::Mrp).toDouble();
+    quantity = LinePricing::packQuantity(unit);
+    taxType = fields.at(C::Tax).toString();
+    calculate();
+    return true;
+}
+
+QString SaleLineEditor::remainingText(double stock) const
+{
+    return QStringLiteral(" %1, Only %2 %3 Remaining...")
+        .arg(description, Numbers::numberText(stock), unit);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+
+#include <optional>
+
+// The key a bill line was picked from the grid with: "U&pdate" and "Delete"
+// find the stored line by it and give back the stock of the quantity and
+// unit it was stored with, whatever the editor shows by then.
+struct PickedLine
+{
+    qint64 slip = 0;
+    QString category;
+    QString itemCode;
+    QString batchNo;
+    QString unit;
+    double quantity = 0;
+};
+
+// The line editor of the sale bill: the line being entered or changed, as
+// its boxes hold it (numbers as typed text), with what the window keeps
+// beside the boxes.
+struct SaleLineEditor
+{
+    QString category;        // of the picked item; never typed
+    QString itemCode;        // likewise
+    QString description;
+    QString unit;
+    QString batchNo;
+    QDate expiry;
+    QString quantity;
+    QString freeQty;
+    QString rate;
+    QString discountPercent;
+    QString discountAmount;
+    QString taxType;
+    QString taxAmount;
+    QString total;
+    double taxRate = 0;      // percent of the line's tax type
+    double mrp = 0;          // the MRP the line stores
+    QString message;         // the stock message under the editor
+    // Set while the editor holds a line picked from the grid ("U&pdate").
+    std::optional<PickedLine> picked;
+    // The item may not be changed: a line taken from a sale order.
+    bool itemFixed = false;
+
+    // The discount, total and tax from unit, quantity, rate and discount
+    // (the unit may become "1", see LinePricing::pricedUnit).
+    void calculate();
+    // Empties the line for the next one; the discount percent, its amount,
+    // the tax type and its rate, the tax amount and the expiry stay.
+    void blank();
+    // Back to adding a new line: the pick and the fixed item are dropped.
+    void cancel();
+
+    // The batch pick: fills the editor from a row of the item search (its
+    // fields in column order, see ItemSearch). False when the row cannot
+    // fill it (no row, or no expiry date), after the steps that could; the
+    // tax type's rate is for the caller to look up.
+    bool pickBatch(const QVariantList &fields);
+
+    // The stock message: " PARACETAMOL, Only 12 10 Remaining...".
+    QString remainingText(double stock) const;
+};

@@ -1,0 +1,554 @@
+#include "sales/ItemSearch.h"
+#include "sales/SaleBillStore.h"
+
+#include "SalesFixture.h"
+#include "support/ScriptedMessages.h"
+
+#include <QRandomGenerator>
+
+#include <functional>
+
+namespace {
+
+// Slip 42 of DR SHARMA on 12 Dec 2026, not stored yet, with PARACETAMOL 500
+// in stock.
+class SaleLinesTest : public SalesFixture, public ::testing::Test
+{
+public:
+    SaleLinesTest()
+    {
+        addParacetamol();
+        bill.issueSlip = 42;
+        bill.billNo = "R/142";
+        bill.doctor = "DR SHARMA";
+        bill.billDate = today;
+        bill.user = "CLERK";
+        bill.totals.discountPercent = "0";
+        bill.totals.discountAmount = "0";
+    }
+
+    SaleBillStore store() { return SaleBillStore(db()); }
+
+    // The rows the search lists for `typed`, each as its fields.
+    std::vector<QVariantList> search(const QString &typed, bool showZero = false)
+    {
+        const Rows found = db().select(ItemSearch::sql(showZero), ItemSearch::values(typed));
+        EXPECT_TRUE(found.ok()) << found.error().toStdString();
+        std::vector<QVariantList> result;
+        for (int r = 0; r < found.size(); ++r) {
+            QVariantList fields;
+            for (int c = 0; c < found.at(r).columnCount(); ++c)
+                fields << found.at(r).value(c);
+            result.push_back(fields);
+        }
+        return result;
+    }
+
+    // The batch pick of the first row for `typed`, with the tax rate.
+    void pick(const QString &typed = "PARA", int row = 0)
+    {
+        const std::vector<QVariantList> rows = search(typed);
+        ASSERT_GT(int(rows.size()), row);
+        ASSERT_TRUE(line.pickBatch(rows[size_t(row)]));
+        ASSERT_TRUE(store().takeLineTax(line).ok());
+    }
+
+    void setQuantity(const QString &quantity)
+    {
+        line.quantity = quantity;
+        line.calculate();
+    }
+
+    ActionResult add() { return store().addLine(bill, line, ask, today); }
+
+    // The batch's stock and the item's.
+    QStringList stock(const QString &code = "P500")
+    {
+        return rows("SELECT Quantity FROM LocationItem WHERE ItemCode = ?", {code})
+            + rows("SELECT Quantity FROM ItemInfo WHERE ItemCode = ?", {code});
+    }
+
+    // Every table a line writes, to show that nothing changed.
+    QStringList everything()
+    {
+        QStringList all;
+        for (const char *table : {"IssueSlips", "SaleItems", "LocationItem", "ItemInfo",
+                                  "PriceHistory", "Sales"})
+            all << table << rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
+        return all;
+    }
+
+    void pickGridLine(int row)
+    {
+        ASSERT_TRUE(store().pickLine(bill, row, line).ok());
+        ASSERT_TRUE(line.picked.has_value());
+    }
+
+    const QDate today{2026, 12, 12};
+    SaleBill bill;
+    SaleLineEditor line;
+    ScriptedMessages messages;
+    SaleBillStore::Ask ask = [](const QString &question) { return Messages::askYesNo(question); };
+};
+
+TEST_F(SaleLinesTest, APickedBatchAddedToANewSlip)
+{
+    pick();
+    EXPECT_EQ(line.category, "TAB");
+    EXPECT_EQ(line.itemCode, "P500");
+    EXPECT_EQ(line.description, "PARACETAMOL 500");
+    EXPECT_EQ(line.unit, "10");
+    EXPECT_EQ(line.quantity, "10");
+    EXPECT_EQ(line.rate, "35");
+    EXPECT_EQ(line.batchNo, "B1");
+    EXPECT_EQ(line.expiry, QDate(2027, 3, 1));
+    EXPECT_EQ(line.taxType, "GST 12");
+    EXPECT_EQ(line.total, "35");
+    ASSERT_TRUE(store().remQty(line).ok());
+    EXPECT_EQ(line.message, " PARACETAMOL 500, Only 20 10 Remaining...");
+
+    setQuantity("15");
+    EXPECT_EQ(line.total, "52.5");
+    EXPECT_EQ(line.taxAmount, "6.3");
+
+    const ActionResult result = add();
+    ASSERT_TRUE(result.done) << result.message().toStdString();
+    EXPECT_EQ(result.focus, "TxtDescription");
+    EXPECT_TRUE(messages.asked().isEmpty());
+    EXPECT_EQ(rows("SELECT * FROM IssueSlips"), QStringList{"42|DR SHARMA|2026-12-12|"});
+    EXPECT_EQ(stock(), (QStringList{"18.5", "18.5"}));
+    EXPECT_EQ(rows("SELECT * FROM SaleItems"),
+              QStringList{"42|TAB|P500|10|15|35|0|0|GST 12|6.3|52.5|2027-03-01|B1|0|35"});
+    EXPECT_EQ(rows("SELECT * FROM PriceHistory"), QStringList{"DR SHARMA|TAB|P500|35|0"});
+    // The header carries the totals shown before the line: none yet.
+    EXPECT_EQ(rows("SELECT IssueSlipNo, BillNo, BillAmount, Party, \"user\" FROM Sales"),
+              QStringList{"42|R/142|0|DR SHARMA|CLERK"});
+    // The grid and the totals follow; the editor is ready for the next line.
+    ASSERT_EQ(bill.lines.size(), 1u);
+    EXPECT_EQ(bill.totals.billAmount, "52.5");
+    EXPECT_EQ(line.description, "");
+    EXPECT_EQ(line.quantity, "");
+    EXPECT_EQ(line.taxType, "GST 12");
+    EXPECT_FALSE(line.picked.has_value());
+}
+
+TEST_F(SaleLinesTest, MergedChangedAndRemoved)
+{
+    pick();
+    setQuantity("15");
+    ASSERT_TRUE(add().done);
+
+    // The same batch again joins the line.
+    pick();
+    setQuantity("5");
+    ASSERT_TRUE(add().done);
+    EXPECT_EQ(rows("SELECT Quantity, Total, TotalTax FROM SaleItems"), QStringList{"20|70|8.4"});
+    EXPECT_EQ(stock(), (QStringList{"18", "18"}));
+    // The header written by the second line holds the first line's total.
+    EXPECT_EQ(rows("SELECT BillAmount FROM Sales"), QStringList{"52.5"});
+
+    // Picked from the grid and changed to 10.
+    pickGridLine(0);
+    EXPECT_EQ(line.quantity, "20");
+    EXPECT_EQ(line.unit, "10");
+    EXPECT_EQ(line.total, "70");
+    EXPECT_EQ(line.taxAmount, "8.4");
+    setQuantity("10");
+    ASSERT_TRUE(add().done);
+    EXPECT_EQ(rows("SELECT Quantity, Total, TotalTax FROM SaleItems"), QStringList{"10|35|4.2"});
+    EXPECT_EQ(stock(), (QStringList{"19", "19"}));
+
+    // Changed to loose tablets: 1 pack back, 5 tablets out.
+    pickGridLine(0);
+    line.unit = "TAB";
+    line.quantity = "5";
+    line.rate = "3.5";
+    line.calculate();
+    ASSERT_TRUE(add().done);
+    EXPECT_EQ(rows("SELECT Unit, Quantity, Rate, Total FROM SaleItems"),
+              QStringList{"TAB|5|3.5|17.5"});
+    EXPECT_EQ(stock(), (QStringList{"15", "15"}));
+
+    // Deleted: the 5 tablets come back. The last line of the slip: No keeps
+    // the slip and its bill.
+    pickGridLine(0);
+    messages.answer(Answer::Yes);
+    messages.answer(Answer::No);
+    const ActionResult deleted = store().deleteLine(bill, line, ask);
+    ASSERT_TRUE(deleted.done) << deleted.message().toStdString();
+    EXPECT_EQ(messages.asked(),
+              (QStringList{"Want to continue...?",
+                           "No Item remaining for this issue slip no. Should I delete this slip too?"}));
+    EXPECT_EQ(deleted.message(), "Deleted");
+    EXPECT_EQ(stock(), (QStringList{"20", "20"}));
+    EXPECT_EQ(count("SaleItems"), 0);
+    EXPECT_EQ(count("IssueSlips"), 1);
+    EXPECT_EQ(count("Sales"), 1);
+    EXPECT_EQ(bill.issueSlip, 42);
+    EXPECT_EQ(bill.doctor, "DR SHARMA");
+    EXPECT_FALSE(line.picked.has_value());
+}
+
+TEST_F(SaleLinesTest, DeletingTheLastLineAndItsSlip)
+{
+    pick();
+    ASSERT_TRUE(add().done);
+    // The bill's postings go with it; another bill's of the same number stay.
+    exec("INSERT INTO AccountLedger (Type, BillType, BillNo, AccName) VALUES"
+         " ('Sale', 'RETAIL', 'R/142', 'DR SHARMA'), ('Sale', 'RETAIL', 'R/142', 'Sale Accounts'),"
+         " ('Sale', 'TAX', 'R/142', 'DR RAO')");
+    pickGridLine(0);
+    messages.answer(Answer::Yes);
+    messages.answer(Answer::Yes);
+    const ActionResult deleted = store().deleteLine(bill, line, ask);
+    ASSERT_TRUE(deleted.done);
+    EXPECT_EQ(deleted.message(), "Deleted");
+    EXPECT_EQ(count("IssueSlips"), 0);
+    EXPECT_EQ(count("Sales"), 0);
+    EXPECT_EQ(rows("SELECT BillType, AccName FROM AccountLedger"), QStringList{"TAX|DR RAO"});
+    EXPECT_EQ(stock(), (QStringList{"20", "20"}));
+    EXPECT_EQ(bill.issueSlip, 0);
+    EXPECT_EQ(bill.doctor, "");
+    EXPECT_TRUE(bill.lines.empty());
+}
+
+TEST_F(SaleLinesTest, DeleteAskedAndAnsweredNo)
+{
+    pick();
+    ASSERT_TRUE(add().done);
+    const QStringList before = everything();
+
+    // Not picked from the grid: nothing to delete.
+    pick();
+    ActionResult refused = store().deleteLine(bill, line, ask);
+    EXPECT_FALSE(refused.done);
+    EXPECT_EQ(refused.message(), "Please select a record from Grid Frist");
+    EXPECT_EQ(line.description, "PARACETAMOL 500");
+
+    // No to the question: the line stays, and it is not the slip's last.
+    pickGridLine(0);
+    const ActionResult kept = store().deleteLine(bill, line, ask);
+    EXPECT_EQ(messages.asked(), QStringList{"Want to continue...?"});
+    EXPECT_EQ(kept.message(), "");
+    EXPECT_EQ(everything(), before);
+    EXPECT_FALSE(line.picked.has_value());
+    EXPECT_EQ(line.description, "");
+}
+
+TEST_F(SaleLinesTest, ALineWithReturnsIsNeitherChangedNorDeleted)
+{
+    pick();
+    ASSERT_TRUE(add().done);
+    exec("INSERT INTO Cust_Replacement (IssueSlipNo, BatchNo, ItemCode, Quantity)"
+         " VALUES (42, 'B1', 'P500', 2)");
+    const QStringList before = everything();
+    pickGridLine(0);
+    setQuantity("5");
+    messages.answer(Answer::Yes);
+    for (const ActionResult &result :
+         {store().addLine(bill, line, ask, today), store().deleteLine(bill, line, ask)}) {
+        EXPECT_FALSE(result.done);
+        EXPECT_EQ(result.message(), "This line has returns and cannot be changed.");
+    }
+    EXPECT_TRUE(messages.asked().isEmpty());
+    EXPECT_EQ(everything(), before);
+}
+
+struct Refusal
+{
+    const char *name;
+    std::function<void(SaleLinesTest &, SaleBill &, SaleLineEditor &)> change;
+    QList<Answer> answers;
+    const char *asked;
+    const char *message;
+    const char *focus;
+};
+
+class Refusals : public SaleLinesTest, public ::testing::WithParamInterface<Refusal>
+{
+};
+
+TEST_P(Refusals, WriteNothing)
+{
+    const Refusal &c = GetParam();
+    pick();
+    setQuantity("15");
+    c.change(*this, bill, line);
+    for (Answer a : c.answers)
+        messages.answer(a);
+    const QStringList before = everything();
+    const SaleLineEditor shown = line;
+    const ActionResult result = add();
+    EXPECT_FALSE(result.done);
+    EXPECT_EQ(result.message(), c.message);
+    EXPECT_EQ(result.focus, c.focus);
+    EXPECT_EQ(messages.asked().join("|"), c.asked);
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(line.description, shown.description);
+    EXPECT_EQ(line.quantity, shown.quantity);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Add, Refusals,
+    ::testing::Values(
+        Refusal{"NoSlip", [](auto &, auto &b, auto &) { b.issueSlip = 0; }, {}, "",
+                "Issue Slip Not Found! Please Make It First...", "CmdNewS"},
+        Refusal{"NoDoctor", [](auto &, auto &b, auto &) { b.doctor = "  "; }, {}, "",
+                "Invalid Doctor Name", "CmbCustomer"},
+        Refusal{"Expired", [](auto &, auto &, auto &l) { l.expiry = QDate(2026, 12, 11); }, {}, "",
+                "Please Check Exp. Date!", "DTPExp"},
+        Refusal{"NoItem", [](auto &, auto &, auto &l) { l.description = ""; }, {}, "",
+                "Please select Item", "TxtDescription"},
+        Refusal{"TypedWithoutAPick", [](auto &, auto &, auto &l) { l.itemCode = ""; }, {}, "",
+                "Please select Item", "TxtDescription"},
+        Refusal{"RateZero", [](auto &, auto &, auto &l) { l.rate = "0"; }, {}, "",
+                "Please enter valid rate...", "TxtRate"},
+        Refusal{"QuantityZero", [](auto &, auto &, auto &l) { l.quantity = "0"; }, {}, "",
+                "Please enter quantity data", "TxtQuantity"},
+        Refusal{"RateNotANumber", [](auto &, auto &, auto &l) { l.rate = "abc"; }, {}, "",
+                "Please Enter Valid Rate", "TxtRate"},
+        Refusal{"DoctorWithoutAnAccount", [](auto &, auto &b, auto &) { b.doctor = "DR O'NEIL"; },
+                {}, "", "Party's Record Not Found!", "CmbCustomer"},
+        Refusal{"SlipOfAnotherDoctor",
+                [](auto &t, auto &, auto &) { t.addSlip(42, "DR RAO"); },
+                {Answer::No}, "Do you want to change customer name?",
+                "Different Customer Found for the same issue slip No.", "CmbCustomer"},
+        Refusal{"ShortStock", [](auto &t, auto &, auto &) { t.setQuantity("201"); }, {Answer::No},
+                "Only 20 remaining...\r\nMay I issue the item?", "", ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SaleLinesTest, WhatTheChecksLetThrough)
+{
+    // Expiry today; exactly the stock there is; the slip's doctor changed on Yes.
+    addSlip(42, "DR RAO");
+    pick();
+    line.expiry = today;
+    setQuantity("200");
+    messages.answer(Answer::Yes);
+    const ActionResult result = add();
+    ASSERT_TRUE(result.done) << result.message().toStdString();
+    EXPECT_EQ(messages.asked(), QStringList{"Do you want to change customer name?"});
+    EXPECT_EQ(rows("SELECT CName, IDate FROM IssueSlips"), QStringList{"DR SHARMA|2026-12-12"});
+    EXPECT_EQ(stock(), (QStringList{"0", "0"}));
+}
+
+TEST_F(SaleLinesTest, AFailureLeavesEveryTableAsItWas)
+{
+    pick();
+    ASSERT_TRUE(add().done);
+    exec("CREATE TRIGGER refuse BEFORE INSERT ON PriceHistory"
+         " BEGIN SELECT RAISE(ABORT, 'price history locked'); END");
+    const QStringList before = everything();
+    pick();
+    setQuantity("5");
+    const ActionResult result = add();
+    EXPECT_EQ(result.outcome, ActionResult::Outcome::Failed);
+    EXPECT_TRUE(result.message().contains("The bill line could not be saved."));
+    EXPECT_TRUE(result.message().contains("price history locked")) << result.message().toStdString();
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(line.quantity, "5");
+}
+
+// Adds, changes (quantity and unit) and deletes at random: each item's
+// stock stays the sum of its batches.
+TEST_F(SaleLinesTest, StockOfTheItemStaysTheSumOfItsBatches)
+{
+    addPurchasedBatch("TAB", "P500", "B2", "10", 36, "2027-06-30", 30);
+    exec("UPDATE ItemInfo SET Quantity = 50 WHERE ItemCode = 'P500'");
+    addItem("CAP", "A250", "AMOXY 250", 12, "15");
+    addPurchasedBatch("CAP", "A250", "C1", "15", 60, "2027-01-31", 12);
+    for (int i = 0; i < 60; ++i)
+        messages.answer(Answer::Yes);
+
+    QRandomGenerator random(18);
+    const QStringList units{"10", "TAB", "15", "3", "STRIP"};
+    for (int step = 0; step < 60; ++step) {
+        SCOPED_TRACE(step);
+        const int what = random.bounded(3);
+        if (what == 0 || bill.lines.empty()) {
+            const std::vector<QVariantList> batches = search("", true);
+            ASSERT_EQ(batches.size(), 3u);
+            ASSERT_TRUE(line.pickBatch(batches[size_t(random.bounded(3))]));
+            if (random.bounded(2))
+                line.unit = units[random.bounded(units.size())];
+            setQuantity(QString::number(1 + random.bounded(25)));
+            const ActionResult added = add();
+            ASSERT_TRUE(added.done) << added.message().toStdString();
+        } else if (what == 1) {
+            pickGridLine(random.bounded(int(bill.lines.size())));
+            line.unit = units[random.bounded(units.size())];
+            setQuantity(QString::number(1 + random.bounded(25)));
+            const ActionResult changed = add();
+            ASSERT_TRUE(changed.done) << changed.message().toStdString();
+        } else {
+            pickGridLine(random.bounded(int(bill.lines.size())));
+            ASSERT_TRUE(store().deleteLine(bill, line, ask).done);
+            if (bill.issueSlip == 0) { // the slip went with its last line
+                bill.issueSlip = 42;
+                bill.doctor = "DR SHARMA";
+            }
+        }
+        EXPECT_EQ(rows("SELECT i.ItemCode, i.Quantity, (SELECT round(total(l.Quantity), 2)"
+                       " FROM LocationItem l WHERE l.ItemCode = i.ItemCode) FROM ItemInfo i"
+                       " WHERE i.Quantity <> (SELECT round(total(l.Quantity), 2)"
+                       " FROM LocationItem l WHERE l.ItemCode = i.ItemCode)"),
+                  QStringList());
+    }
+    EXPECT_GT(count("SaleItems"), 0);
+}
+
+TEST_F(SaleLinesTest, TheSearch)
+{
+    // Opening stock of a second item, a batch sold out, a batch with no
+    // stock row, an opening row whose opening quantity is 0, apostrophes.
+    addItem("TAB", "P650", "PARACETAMOL 650", 8, "15");
+    exec("INSERT INTO OpeningStock VALUES ('OB1', 'TAB', 'P650', 8, 20, '2027-01-20')");
+    exec("INSERT INTO LocationItem VALUES ('2027-01-20', 'OB1', 'P650', 8)");
+    exec("INSERT INTO OpeningStock VALUES ('OB0', 'TAB', 'P650', 0, 20, '2027-01-20')");
+    exec("INSERT INTO LocationItem VALUES ('2027-01-20', 'OB0', 'P650', 5)");
+    addPurchasedBatch("TAB", "P500", "B0", "10", 30, "2026-12-31", 0);
+    exec("INSERT INTO PurchaseItems (Category, ItemCode, BatchNo, Unit, MRP, ExpDate)"
+         " VALUES ('TAB', 'P500', 'NOROW', '10', 30, '2027-02-01')");
+    addItem("TAB", "K1", "KING'S 100%", 4, "10");
+    addPurchasedBatch("TAB", "K1", "K'1", "10", 9, "2027-05-01", 4);
+    addItem("TAB", "K2", "KINGS 1000", 4, "10");
+    addPurchasedBatch("TAB", "K2", "K2", "10", 9, "2027-05-01", 4);
+
+    const auto listed = [this](const QString &typed, bool showZero) {
+        QStringList found;
+        for (const QVariantList &row : search(typed, showZero))
+            found << row.at(ItemSearch::ItemCode).toString() + "/" + row.at(ItemSearch::BatchNo).toString()
+                         + "/" + row.at(ItemSearch::Stock).toString();
+        return found;
+    };
+    EXPECT_EQ(listed("para", false), (QStringList{"P500/B1/20", "P650/OB1/8"}));
+    EXPECT_EQ(listed("PARA", true), (QStringList{"P500/B0/0", "P500/B1/20", "P650/OB1/8"}));
+    EXPECT_EQ(listed("", false),
+              (QStringList{"K1/K'1/4", "K2/K2/4", "P500/B1/20", "P650/OB1/8"}));
+    EXPECT_EQ(listed("KING'S", false), QStringList{"K1/K'1/4"});
+    EXPECT_EQ(listed("KING'S 100%", false), QStringList{"K1/K'1/4"});
+    EXPECT_EQ(listed("KING_", false), QStringList());
+    EXPECT_EQ(listed("PARACETAMOL 650'", false), QStringList());
+
+    const std::vector<QVariantList> opening = search("PARACETAMOL 6");
+    ASSERT_EQ(opening.size(), 1u);
+    EXPECT_EQ(opening[0].at(ItemSearch::Pack).toString(), "15");
+    EXPECT_EQ(opening[0].at(ItemSearch::Mrp).toDouble(), 20);
+    EXPECT_EQ(opening[0].at(ItemSearch::Tax).toString(), "GST 12");
+    EXPECT_EQ(opening[0].at(ItemSearch::Rack).toString(), "R1");
+
+    // A batch whose item code holds an apostrophe is found, and its stock read.
+    ASSERT_TRUE(line.pickBatch(search("KING'S")[0]));
+    ASSERT_TRUE(store().remQty(line).ok());
+    EXPECT_EQ(line.message, " KING'S 100%, Only 4 10 Remaining...");
+
+    // Each half starts from the typed text in description order.
+    const QString plan = rows("EXPLAIN QUERY PLAN " + ItemSearch::sql(false), ItemSearch::values("PA"))
+                             .join('\n');
+    EXPECT_TRUE(plan.contains("ixItemInfoDescription (Description>? AND Description<?)"))
+        << plan.toStdString();
+    EXPECT_TRUE(plan.contains("ixPurchaseItemsBatch")) << plan.toStdString();
+    EXPECT_TRUE(plan.contains("ixOpeningStockItem")) << plan.toStdString();
+    EXPECT_TRUE(plan.contains("ixLocationItemBatch")) << plan.toStdString();
+}
+
+TEST_F(SaleLinesTest, APickThatCannotFillTheEditor)
+{
+    const std::vector<QVariantList> rows = search("PARA");
+    QVariantList noExpiry = rows[0];
+    noExpiry[ItemSearch::Expiry] = QVariant();
+    EXPECT_FALSE(line.pickBatch(noExpiry));
+    EXPECT_EQ(line.batchNo, "B1"); // the steps before the expiry are done
+    EXPECT_FALSE(line.pickBatch({}));
+}
+
+TEST_F(SaleLinesTest, TheItemCodeLookUp)
+{
+    exec("INSERT INTO UnitMaster VALUES ('10', 'TAB', 10)");
+    line.category = "TAB";
+    line.itemCode = "P500";
+    line.batchNo = "B1";
+    line.quantity = "10";
+    ASSERT_TRUE(store().lookUpItem(line, "DR SHARMA").ok());
+    EXPECT_EQ(line.description, "PARACETAMOL 500");
+    EXPECT_EQ(line.rate, "35");
+    EXPECT_EQ(line.unit, "10");
+    EXPECT_EQ(line.total, "35");
+    EXPECT_EQ(line.message, " PARACETAMOL 500, Only 20 10 Remaining...");
+
+    // The doctor's last price wins over the item's.
+    exec("INSERT INTO PriceHistory VALUES ('DR SHARMA', 'TAB', 'P500', 33, 5)");
+    ASSERT_TRUE(store().lookUpItem(line, " DR SHARMA ").ok());
+    EXPECT_EQ(line.rate, "33");
+    EXPECT_EQ(line.discountPercent, "5");
+
+    // A sub-unit of the item's unit: the rate of one tablet.
+    line.unit = "TAB";
+    ASSERT_TRUE(store().unitRate(line).ok());
+    EXPECT_EQ(line.rate, "3.50");
+
+    // No such item empties the line; its tax rate goes to 0.
+    line.taxRate = 12;
+    line.itemCode = "O'NO";
+    ASSERT_TRUE(store().lookUpItem(line, "DR SHARMA").ok());
+    EXPECT_EQ(line.description, "");
+    EXPECT_EQ(line.rate, "");
+    EXPECT_EQ(line.taxRate, 0);
+}
+
+TEST_F(SaleLinesTest, TheSaleOrderFrame)
+{
+    exec("INSERT INTO LedgerGroup (Name, GroupName) VALUES ('DR RAO', 'Doctor')");
+    exec("INSERT INTO SO VALUES ('SO1', '2026-12-01', 'DR RAO', 'Main')");
+    exec("INSERT INTO SODetails VALUES ('SO1', 'TAB', 'P500', 5, 35, '10', 10, 17.5)");
+    exec("INSERT INTO IssueSlips VALUES (42, 'DR SHARMA', '2026-12-12', 'SO1')");
+    addBill(42, "RETAIL", "R/142");
+    SaleBill loaded = *store().load(SaleBill(), 42);
+    EXPECT_EQ(loaded.saleOrder, "SO1");
+    const auto order = store().LoadSO(loaded);
+    ASSERT_TRUE(order.ok() && order->has_value());
+    EXPECT_EQ(loaded.doctor, "DR RAO");
+    const SaleBillStore::SaleOrder &so = **order;
+    ASSERT_EQ(so.lines.size(), 1u);
+    EXPECT_EQ(so.lines[0].description, "PARACETAMOL 500");
+    EXPECT_EQ(so.lines[0].total, 157.5);
+
+    // No: the editor stays as it was.
+    line.description = "TYPED";
+    line.category = "X";
+    EXPECT_FALSE(store().takeOrderLine(loaded, so, 0, line, ask).done);
+    EXPECT_EQ(line.description, "TYPED");
+    EXPECT_EQ(line.category, "X");
+
+    messages.answer(Answer::Yes);
+    const ActionResult taken = store().takeOrderLine(loaded, so, 0, line, ask);
+    ASSERT_TRUE(taken.done);
+    EXPECT_EQ(taken.focus, "CmdAdd");
+    EXPECT_EQ(line.itemCode, "P500");
+    EXPECT_EQ(line.description, "PARACETAMOL 500");
+    EXPECT_EQ(line.quantity, "5");
+    EXPECT_EQ(line.rate, "35");
+    EXPECT_EQ(line.discountPercent, "10");
+    EXPECT_EQ(line.unit, "10");
+    EXPECT_TRUE(line.itemFixed);
+    EXPECT_EQ(line.message, " PARACETAMOL 500,  Only 20 10 Remaining.. At Main ");
+
+    // With no slip open the category is emptied and nothing else happens.
+    loaded.issueSlip = 0;
+    SaleLineEditor other;
+    other.category = "X";
+    messages.answer(Answer::Yes);
+    EXPECT_FALSE(store().takeOrderLine(loaded, so, 0, other, ask).done);
+    EXPECT_EQ(other.category, "");
+    EXPECT_EQ(other.itemCode, "");
+
+    // A slip with no order shows no frame.
+    SaleBill plain = bill;
+    plain.saleOrder = "SO9";
+    const auto none = store().LoadSO(plain);
+    ASSERT_TRUE(none.ok());
+    EXPECT_FALSE(none->has_value());
+    EXPECT_EQ(plain.doctor, "DR SHARMA");
+}
+
+} // namespace
