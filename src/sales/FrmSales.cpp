@@ -50,23 +50,7 @@ constexpr int kPatientListHeight = 5000;
 const QString kAccountHint = QStringLiteral("Press F5 to add new or edit existing Account ...");
 const QString kTaxHint = QStringLiteral("Press F5 to add new or edit existing Tax Type");
 
-// Writes a box from code without starting its change handling; a box that
-// already shows the text keeps its caret where the typing left it.
-void quietly(QLineEdit *box, const QString &text)
-{
-    if (box->text() == text)
-        return;
-    const QSignalBlocker blocker(box);
-    box->setText(text);
-}
-
-void quietly(QComboBox *box, const QString &text)
-{
-    if (box->currentText() == text)
-        return;
-    const QSignalBlocker blocker(box);
-    box->setEditText(text);
-}
+using Controls::quietly;
 
 // The sale-order grid.
 const QStringList kOrderCaptions{"Sr.No.",   "Category", "Item-Code", "Description", "Quantity",

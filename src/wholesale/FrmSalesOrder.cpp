@@ -39,23 +39,7 @@ const QString kCategoryHint =
     QStringLiteral("Press F5 to add new or edit existing Category or Item");
 const QString kItemHint = QStringLiteral("Press F5 to add new or edit Items");
 
-// A box whose text stays is left alone, so the cursor of the box being
-// typed into stays where it is.
-void quietly(QLineEdit *box, const QString &text)
-{
-    if (box->text() == text)
-        return;
-    const QSignalBlocker blocker(box);
-    box->setText(text);
-}
-
-void quietly(QComboBox *box, const QString &text)
-{
-    if (box->currentText() == text)
-        return;
-    const QSignalBlocker blocker(box);
-    box->setEditText(text);
-}
+using Controls::quietly;
 
 QLabel *label(const char *name)
 {

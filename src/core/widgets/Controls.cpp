@@ -54,6 +54,22 @@ QLabel *caption(const QString &text, QWidget *buddy)
     return label;
 }
 
+void quietly(QLineEdit *box, const QString &text)
+{
+    if (box->text() == text)
+        return;
+    const QSignalBlocker blocker(box);
+    box->setText(text);
+}
+
+void quietly(QComboBox *box, const QString &text)
+{
+    if (box->currentText() == text)
+        return;
+    const QSignalBlocker blocker(box);
+    box->setEditText(text);
+}
+
 void fillCombo(QComboBox *combo, const QStringList &items, KeepText keep)
 {
     const QSignalBlocker quiet(combo);

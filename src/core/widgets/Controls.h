@@ -32,6 +32,12 @@ QLabel *caption(const QString &text, QWidget *buddy = nullptr);
 enum class KeepText { No, Yes };
 void fillCombo(QComboBox *combo, const QStringList &items, KeepText keep = KeepText::No);
 
+// Writes a box from code without starting its change handling; a box that
+// already shows the text is left alone, so its caret stays where the typing
+// left it.
+void quietly(QLineEdit *box, const QString &text);
+void quietly(QComboBox *box, const QString &text);
+
 // Places a field with its caption in a form grid: the caption at `column`,
 // the field beside it over `span` columns. The caption's mnemonic gives the
 // field the focus.
