@@ -52,6 +52,10 @@ VoucherWindow::VoucherWindow(AppState &state, VoucherPolicy policy, QWidget *par
     fillLists();
     ChequeNo();
     showState(false);
+}
+
+void VoucherWindow::focusDate()
+{
     m_date->setFocus();
 }
 
@@ -335,7 +339,8 @@ void VoucherWindow::copyAmount()
 
 void VoucherWindow::openWith(const QVariantMap &values)
 {
-    if (values.isEmpty())
+    // Values for other windows (or none, when brought forward) change nothing.
+    if (!values.contains(OpenValue::VoucherNumber) && !values.contains(OpenValue::VoucherAccount))
         return;
     if (isUpdating() && !Messages::askYesNo(kContinue))
         return;

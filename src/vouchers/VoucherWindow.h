@@ -70,6 +70,9 @@ protected:
     QPushButton *exitButton() const { return m_exit; }
     QComboBox *firstAccount() const { return m_first; }
     QString party() const;
+    // The focus on the date, where a voucher starts; called once the window
+    // has placed the entry column.
+    void focusDate();
 
 private:
     void buildWindow();

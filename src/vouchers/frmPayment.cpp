@@ -50,6 +50,7 @@ frmPayment::frmPayment(AppState &state, QWidget *parent)
 {
     buildPanel();
     setWindowState(Qt::WindowMaximized);
+    focusDate();
 }
 
 void frmPayment::buildPanel()
