@@ -64,8 +64,9 @@ QStringList indexStatements()
         {"ixSalesDate", "Sales", "BillDate"},
         {"ixSalesParty", "Sales", "Party"},
         // The cash a retail company took on its bills into one account, which
-        // the payment's balance question adds up.
-        {"ixSalesTransaction", "Sales", "Transaction"},
+        // the payment's balance question adds up from the index alone (a
+        // shop's bills go into one or two accounts).
+        {"ixSalesTransaction", "Sales", "Transaction, Payment"},
         // The patient search, grouped in this order, its due sums read from
         // the index alone (a counter sale's empty name holds years of
         // bills); a bill by its number alone; the bill-to names.
@@ -97,6 +98,9 @@ QStringList indexStatements()
         {"ixLedgerGroupName", "LedgerGroup", "Name"},
         {"ixPaymentSupplier", "Payment", "Supplier"},
         {"ixPaymentDate", "Payment", "PayDate"},
+        // A payment by its number: the save's delete and the overwrite
+        // question; the next number is the index's last entry.
+        {"ixPaymentNumber", "Payment", "ChequeNo"},
         {"ixReceiptCustomer", "Receipt", "Customer"},
         // Suppliers and address-book companies by name; companies by place.
         {"ixSupplierInfoName", "SupplierInfo", "sname"},
