@@ -26,7 +26,7 @@ namespace {
 
 // Raised whenever the generator writes other rows: the file is then written
 // anew. The tables' own layout and the indexes are part of the name as well.
-constexpr int kFormat = 2;
+constexpr int kFormat = 3;
 constexpr quint64 kSeed = 20260331;
 
 constexpr int kItems = 20000;
@@ -42,6 +42,10 @@ constexpr int kFormulary = 200; // the items a doctor mostly prescribes
 constexpr int kBillsPerDay = 250;
 constexpr int kPurchasesPerDay = 8;
 constexpr int kReceiptsPerDay = 20;
+// The voucher trade: 2,000 more creditors paid in cash, 82 payments a day
+// (about 150,000 over five years), one in 40 to the busiest of them.
+constexpr int kVoucherAccounts = 2000;
+constexpr int kCashPaymentsPerDay = 82;
 
 const QDate kLastDay(2026, 3, 31);
 
@@ -212,6 +216,8 @@ private:
     void writePurchase(const QString &date);
     void writeReceipt(const QString &date);
     void writePrices();
+    void writeVoucherAccounts();
+    void writeCashPayments(const QString &date);
 
     Database &m_db;
     Span m_span;
@@ -508,6 +514,30 @@ void Generator::writeReceipt(const QString &date)
             QStringLiteral("Customer"), patient, 0, amount);
 }
 
+// The creditors the cash payments go to.
+void Generator::writeVoucherAccounts()
+{
+    for (int i = 0; i < kVoucherAccounts; ++i)
+        ledger(voucherAccountName(i), "Sundry Creditors", i);
+}
+
+// A day's payments out of the till, each with its pair of postings as the
+// payment window writes them.
+void Generator::writeCashPayments(const QString &date)
+{
+    for (int p = 0; p < kCashPaymentsPerDay; ++p) {
+        const qint64 number = ++m_paymentNo;
+        const int account = below(40) == 0 ? kBusyCreditor : below(kVoucherAccounts);
+        const QString name = voucherAccountName(account);
+        const double amount = 50.0 * (1 + below(60));
+        put(m_payments, {number, date, name, amount, QStringLiteral("Cash paid")});
+        posting(date, "Payment", QStringLiteral("Payment"), QString::number(number),
+                QStringLiteral("Sundry Creditors"), name, amount, 0);
+        posting(date, "Payment", QStringLiteral("Payment"), QString::number(number),
+                QStringLiteral("Cash-in-hand"), QStringLiteral("Cash"), 0, amount);
+    }
+}
+
 void Generator::writeDay(const QDate &day)
 {
     const QString date = day.toString(Qt::ISODate);
@@ -517,6 +547,7 @@ void Generator::writeDay(const QDate &day)
         writePurchase(date);
     for (int r = 0; r < kReceiptsPerDay; ++r)
         writeReceipt(date);
+    writeCashPayments(date);
 }
 
 // Each doctor's last price of every item he was billed, as the bills leave
@@ -570,6 +601,7 @@ bool Generator::run(QString *error)
     m_payments = insertInto("Payment");
     m_receipts = insertInto("Receipt");
     writeMasters();
+    writeVoucherAccounts();
     std::fprintf(stderr, "  %s: masters written\n", qPrintable(span));
 
     const QDate first = m_span == Span::Month ? QDate(kLastDay.year(), kLastDay.month(), 1)
@@ -607,6 +639,11 @@ QString spanName(Span span)
 QString defaultFolder()
 {
     return QStringLiteral(TESSELIN_SHOPS_FOLDER);
+}
+
+QString voucherAccountName(int index)
+{
+    return QStringLiteral("Creditor %1").arg(index + 1, 4, 10, QLatin1Char('0'));
 }
 
 QString doctorName(int index)

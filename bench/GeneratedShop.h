@@ -9,7 +9,9 @@
 // batches of opening stock, 300 doctors, 5,000 patients, 150 suppliers. Every
 // day brings 250 bills of 1 to 10 lines each with their issue slip and two
 // postings, 8 purchases of 4 to 12 lines and a payment for each, and 20
-// receipts from patients. Five years hold about 2.5 million bill lines and a
+// receipts from patients; 2,000 creditors are paid 82 times a day out of the
+// till, one payment in 40 to the busiest of them (about 150,000 payments and
+// their postings over five years). Five years hold about 2.5 million bill lines and a
 // million postings. The same span gives the same file, row for row (a fixed
 // seed).
 //
@@ -48,5 +50,10 @@ QString ensure(Span span, const QString &folder, QString *error);
 QString doctorName(int index);
 inline constexpr int kBusyDoctor = 0;
 inline constexpr int kOrdinaryDoctor = 100;
+
+// The name of creditor `index` (0 to 1999), paid in cash by the payment
+// vouchers; kBusyCreditor takes one payment in 40.
+QString voucherAccountName(int index);
+inline constexpr int kBusyCreditor = 0;
 
 } // namespace GeneratedShop

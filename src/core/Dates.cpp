@@ -62,4 +62,11 @@ QString displayMonth(const QDate &date)
     return QStringLiteral("%1-%2").arg(monthName(date)).arg(date.year(), 4, 10, QLatin1Char('0'));
 }
 
+QString displaySql(const QString &column)
+{
+    return QStringLiteral("(substr(%1, 9, 2) || '-' || substr('JanFebMarAprMayJunJulAugSepOctNovDec',"
+                          " 3 * CAST(substr(%1, 6, 2) AS INTEGER) - 2, 3) || '-' || substr(%1, 1, 4))")
+        .arg(column);
+}
+
 } // namespace Dates

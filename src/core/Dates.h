@@ -23,5 +23,8 @@ QDateTime dateTimeFromStored(const QString &text);
 QString display(const QDate &date);
 // "Apr-2026", the form of expiry dates.
 QString displayMonth(const QDate &date);
+// An SQL expression that shows a stored date column as display() does
+// ("05-Apr-2026"), for lists that show their query's fields as read.
+QString displaySql(const QString &column);
 
 } // namespace Dates

@@ -63,6 +63,10 @@ QStringList indexStatements()
         {"ixSalesNumber", "Sales", "BillType, BillNo"},
         {"ixSalesDate", "Sales", "BillDate"},
         {"ixSalesParty", "Sales", "Party"},
+        // The cash a retail company took on its bills into one account, which
+        // the payment's balance question adds up from the index alone (a
+        // shop's bills go into one or two accounts).
+        {"ixSalesTransaction", "Sales", "Transaction, Payment"},
         // The patient search, grouped in this order, its due sums read from
         // the index alone (a counter sale's empty name holds years of
         // bills); a bill by its number alone; the bill-to names.
@@ -95,6 +99,10 @@ QStringList indexStatements()
         // Ledger accounts by name; vouchers by party.
         {"ixLedgerGroupName", "LedgerGroup", "Name"},
         {"ixPaymentSupplier", "Payment", "Supplier"},
+        {"ixPaymentDate", "Payment", "PayDate"},
+        // A payment by its number: the save's delete and the overwrite
+        // question; the next number is the index's last entry.
+        {"ixPaymentNumber", "Payment", "ChequeNo"},
         {"ixReceiptCustomer", "Receipt", "Customer"},
         // Suppliers and address-book companies by name; companies by place.
         {"ixSupplierInfoName", "SupplierInfo", "sname"},
@@ -142,9 +150,14 @@ QStringList indexStatements()
     for (const auto &ix : indexes) {
         // A file written before an index was added gains it when it is
         // opened, so the statement must pass over one it already has.
+        // A column SQLite reserves (Sales.Transaction) is quoted here as in
+        // the tables.
+        QStringList columns;
+        for (const QString &column : QString::fromLatin1(ix.columns).split(QLatin1Char(',')))
+            columns << quoteName(column.trimmed());
         QString statement = QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
                                 .arg(QLatin1String(ix.name), QLatin1String(ix.table),
-                                     QLatin1String(ix.columns));
+                                     columns.join(QStringLiteral(", ")));
         if (ix.where)
             statement += QStringLiteral(" WHERE ") + QLatin1String(ix.where);
         statements << statement;

@@ -6,6 +6,7 @@
 #include "purchasing/PurchasingWindows.h"
 #include "sales/SalesWindows.h"
 #include "shell/admin/AdminWindows.h"
+#include "vouchers/VouchersWindows.h"
 #include "wholesale/WholesaleWindows.h"
 
 void registerProgramWindows()
@@ -16,5 +17,6 @@ void registerProgramWindows()
     registerSalesWindows();
     registerPurchasingWindows();
     registerWholesaleWindows();
+    registerVouchersWindows();
     registerMaintenanceWindows();
 }

@@ -1,5 +1,6 @@
 #include "support/WindowProbe.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -36,6 +37,8 @@ QString text(QWidget *window, const char *name)
         return edit->text();
     if (auto *box = qobject_cast<QPlainTextEdit *>(control))
         return box->toPlainText();
+    if (auto *button = qobject_cast<QAbstractButton *>(control))
+        return button->text();
     ADD_FAILURE() << name << " shows no text";
     return {};
 }

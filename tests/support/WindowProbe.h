@@ -27,7 +27,7 @@ bool enabled(QWidget *window, const char *name);
 // Whether the control would be seen with its window on screen.
 bool shown(QWidget *window, const char *name);
 
-// What a line edit, text box, label or combo box shows.
+// What a line edit, text box, label, combo box or button shows.
 QString text(QWidget *window, const char *name);
 
 // Fills a line edit or text box; a combo box takes the text as typed, or

@@ -22,4 +22,15 @@ namespace OpenValue {
 inline constexpr QLatin1String ReportKind("ReportKind");
 // The party whose delivery addresses the ship-to window keeps.
 inline constexpr QLatin1String ShipToParty("ShipToParty");
+// A voucher window opened from a ledger or a report (VoucherLinks): the first
+// account to list, the day, the view criterion, whether the account is locked,
+// or the number of a stored voucher to load.
+inline constexpr QLatin1String VoucherAccount("VoucherAccount");
+inline constexpr QLatin1String VoucherDay("VoucherDay");
+inline constexpr QLatin1String VoucherCriterion("VoucherCriterion");
+inline constexpr QLatin1String VoucherLockAccount("VoucherLockAccount");
+inline constexpr QLatin1String VoucherNumber("VoucherNumber");
+// A stored purchase to show: its supplier and the supplier's invoice number.
+inline constexpr QLatin1String PurchaseSupplier("PurchaseSupplier");
+inline constexpr QLatin1String PurchaseInvoice("PurchaseInvoice");
 } // namespace OpenValue

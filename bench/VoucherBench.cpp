@@ -1,0 +1,249 @@
+// The payment voucher at a shop's scale: the same work on a month's and on
+// five years' trade, side by side in one run, on the offscreen platform.
+//
+//   voucher_bench
+//
+// balance:    the save's balance question on 'Cash' (VoucherStore::
+//             balanceQuestion), wholesale (the account's postings) and retail
+//             (the cash bills took into it as money in). Aim: under 100 ms.
+// party list: the busiest creditor's payments as the window's listing shows
+//             them: the count and totals, then the first page. Aim: 20 ms.
+// day list:   a day's payments, the same way. Aim: 20 ms.
+// statement:  the busiest creditor's statement rebuilt into Ledger
+//             (PartyStatement::rebuild). Aim: 200 ms.
+// save:       a new payment saved and committed (the disk's flush included),
+//             then deleted again. Aim: 50 ms.
+// Each step is the median of the rounds (the first round, on a fresh
+// connection, is shown apart). The query plan of every statement a step runs
+// is printed once, for the five years' shop.
+//
+// It prints; it never asserts. The shops are written on the first run and
+// kept in the build folder; each run works on fresh copies of them.
+
+#include "BenchTiming.h"
+#include "GeneratedShop.h"
+
+#include "core/AppState.h"
+#include "core/Database.h"
+#include "core/Startup.h"
+#include "core/StatementTrace.h"
+#include "core/widgets/PagedListModel.h"
+#include "vouchers/PartyStatement.h"
+#include "vouchers/VoucherStore.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kRounds = 9;
+
+using BenchTiming::median;
+using BenchTiming::timed;
+
+std::unique_ptr<AppState> openShop(const QString &folder, const QString &file)
+{
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    const QString target = QDir(folder).filePath(QStringLiteral("Database.mdb"));
+    if (!QFile::copy(file, target)) {
+        std::fprintf(stderr, "%s could not be copied\n", qPrintable(file));
+        return nullptr;
+    }
+    QDir::setCurrent(folder);
+    auto state = std::make_unique<AppState>();
+    state->AppFolder = folder;
+    const Done opened = OpenDatabase(*state);
+    if (!opened.ok()) {
+        std::fprintf(stderr, "%s could not be opened: %s\n", qPrintable(target),
+                     qPrintable(opened.message()));
+        return nullptr;
+    }
+    return state;
+}
+
+struct Timing
+{
+    double first = 0;
+    double median = 0;
+};
+
+Timing timeRounds(const std::function<double()> &round)
+{
+    Timing timing;
+    std::vector<double> rest;
+    for (int r = 0; r < kRounds + 1; ++r) {
+        const double ms = round();
+        if (r == 0)
+            timing.first = ms;
+        else
+            rest.push_back(ms);
+    }
+    timing.median = median(rest);
+    return timing;
+}
+
+struct Step
+{
+    const char *name;
+    double aim;
+    Timing timing;
+    QStringList statements;
+    QString note;
+};
+
+void addStatements(Step &step, const QStringList &ran)
+{
+    for (const QString &sql : ran)
+        if (!step.statements.contains(sql))
+            step.statements << sql;
+}
+
+// A listing as the window's list reads it: the count and totals, then the
+// first page.
+double listing(Database &db, const VoucherListing &l, int *rows)
+{
+    return timed([&] {
+        PagedListModel list(db);
+        list.setTotalColumns({3});
+        list.setQuery(l.sql, l.values);
+        list.data(list.index(0, 0));
+        *rows = list.dataRowCount();
+    });
+}
+
+std::vector<Step> measure(AppState &state)
+{
+    Database &db = state.db();
+    const QString busiest = GeneratedShop::voucherAccountName(GeneratedShop::kBusyCreditor);
+    std::vector<Step> steps;
+
+    for (const char *mode : {"WHOLESALE", "RETAIL"}) {
+        VoucherStore store(db, VoucherPolicy::payment(), QLatin1String(mode));
+        const VoucherEntry entry{QStringLiteral("1"), QDate(2026, 3, 31), busiest,
+                                 QStringLiteral("100"), QStringLiteral("Cash"),
+                                 QStringLiteral("100"), QString()};
+        Step step{mode[0] == 'W' ? "balance (wholesale)" : "balance (retail)", 100, {}, {}, {}};
+        step.timing = timeRounds([&] {
+            StatementTrace trace(db);
+            const double ms = timed([&] { store.balanceQuestion(entry); });
+            addStatements(step, trace.statements());
+            return ms;
+        });
+        steps.push_back(step);
+    }
+
+    VoucherStore store(db, VoucherPolicy::payment(), QStringLiteral("WHOLESALE"));
+    for (int kind = 0; kind < 2; ++kind) {
+        const VoucherListing l = kind == 0 ? store.accountListing(busiest)
+                                           : store.dayListing(QDate(2026, 3, 15));
+        Step step{kind == 0 ? "party list" : "day list", 20, {}, {}, {}};
+        int rows = 0;
+        step.timing = timeRounds([&] {
+            StatementTrace trace(db);
+            const double ms = listing(db, l, &rows);
+            addStatements(step, trace.statements());
+            return ms;
+        });
+        step.note = QStringLiteral("%1 rows").arg(rows);
+        steps.push_back(step);
+    }
+
+    {
+        Step step{"statement", 200, {}, {}, {}};
+        PartyStatement statement(db);
+        int lines = 0;
+        step.timing = timeRounds([&] {
+            StatementTrace trace(db);
+            const double ms = timed([&] { lines = statement.rebuild(busiest)->lines; });
+            addStatements(step, trace.statements());
+            return ms;
+        });
+        step.note = QStringLiteral("%1 lines").arg(lines);
+        steps.push_back(step);
+    }
+
+    {
+        Step step{"save", 50, {}, {}, {}};
+        const QString number = *store.nextNumber();
+        const VoucherEntry entry{number, QDate(2026, 3, 31), busiest, QStringLiteral("100"),
+                                 QStringLiteral("Cash"), QStringLiteral("100"),
+                                 QStringLiteral("bench")};
+        step.timing = timeRounds([&] {
+            StatementTrace trace(db);
+            const double ms = timed([&] {
+                if (!store.save(entry).done)
+                    std::fprintf(stderr, "the save failed\n");
+            });
+            addStatements(step, trace.statements());
+            store.remove(number);
+            return ms;
+        });
+        steps.push_back(step);
+    }
+    return steps;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString shops = GeneratedShop::defaultFolder();
+    std::vector<Step> results[2];
+    std::unique_ptr<AppState> fiveYears;
+    for (int s = 0; s < 2; ++s) {
+        const auto span = s == 0 ? GeneratedShop::Span::Month : GeneratedShop::Span::FiveYears;
+        QString error;
+        const QString file = GeneratedShop::ensure(span, shops, &error);
+        if (file.isEmpty()) {
+            std::fprintf(stderr, "no shop: %s\n", qPrintable(error));
+            return 1;
+        }
+        auto state = openShop(QDir(shops).filePath(QStringLiteral("voucher-bench-%1")
+                                                       .arg(GeneratedShop::spanName(span))),
+                              file);
+        if (!state)
+            return 1;
+        const Scalar cash = state->db().scalar(
+            QStringLiteral("SELECT count(*) FROM AccountLedger WHERE AccName = 'Cash'"));
+        const Scalar payments = state->db().scalar(QStringLiteral("SELECT count(*) FROM Payment"));
+        std::printf("%s: %lld payments, %lld postings of 'Cash'\n",
+                    qPrintable(GeneratedShop::spanName(span)), payments.toLongLong(),
+                    cash.toLongLong());
+        results[s] = measure(*state);
+        if (s == 1)
+            fiveYears = std::move(state);
+    }
+
+    std::printf("\n%-22s %12s %12s %14s %8s  %s\n", "step (ms)", "month", "five years",
+                "5y first round", "aim", "");
+    for (size_t i = 0; i < results[0].size(); ++i) {
+        const Step &m = results[0][i];
+        const Step &f = results[1][i];
+        std::printf("%-22s %12.2f %12.2f %14.2f %8.0f  %s / %s\n", m.name, m.timing.median,
+                    f.timing.median, f.timing.first, f.aim, qPrintable(m.note),
+                    qPrintable(f.note));
+    }
+    std::printf("\nQuery plans on five years:\n");
+    for (const Step &step : results[1]) {
+        std::printf("\n[%s]\n", step.name);
+        for (const QString &sql : step.statements) {
+            if (sql.startsWith(QLatin1String("BEGIN")) || sql.startsWith(QLatin1String("COMMIT"))
+                || sql.startsWith(QLatin1String("SAVEPOINT"))
+                || sql.startsWith(QLatin1String("RELEASE")))
+                continue;
+            std::printf("  %s\n", qPrintable(sql));
+            for (const QString &line : StatementTrace::planOf(fiveYears->db(), sql))
+                std::printf("      %s\n", qPrintable(line));
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,369 @@
+#include "vouchers/VoucherWindow.h"
+
+#include "core/AppState.h"
+#include "core/Numbers.h"
+#include "core/widgets/ClassFlexGrid.h"
+#include "core/widgets/Controls.h"
+#include "core/widgets/InputFilter.h"
+#include "core/widgets/MasterLookup.h"
+#include "core/widgets/PagedList.h"
+#include "core/widgets/ReportPreview.h"
+#include "core/widgets/WindowHelpers.h"
+#include "vouchers/ChequePrint.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kDateWise = QStringLiteral("Date Wise");
+const QString kAccountWise = QStringLiteral("Account Wise");
+const QString kContinue = QStringLiteral("Want To Continue...");
+
+// The listing's columns: the row's number, the voucher number (its key),
+// the account or the date, the amount (totalled) and the note.
+const QList<int> kGridWidths = {600, 1300, 2200, 1500, 4000};
+
+QPushButton *orangeButton(const char *name, const QString &caption)
+{
+    QPushButton *button = Controls::button(name, caption);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: #FFC080; font: bold 9pt Arial; }"));
+    button->setMinimumWidth(90);
+    return button;
+}
+
+} // namespace
+
+VoucherWindow::VoucherWindow(AppState &state, VoucherPolicy policy, QWidget *parent)
+    : QWidget(parent), m_state(state), m_store(state.db(), std::move(policy), state.BusinessMode)
+{
+    setObjectName(m_store.policy().windowName);
+    setWindowTitle(m_store.policy().windowCaption);
+    buildWindow();
+    m_date->setDate(QDate::currentDate());
+    fillLists();
+    ChequeNo();
+    showState(false);
+}
+
+void VoucherWindow::focusDate()
+{
+    m_date->setFocus();
+}
+
+void VoucherWindow::buildWindow()
+{
+    const VoucherPolicy &p = m_store.policy();
+    m_number = Controls::numberEdit("TxtRecieptNo", 7);
+    m_number->setFocusPolicy(Qt::ClickFocus);
+    m_date = new QDateEdit;
+    m_date->setObjectName(QStringLiteral("DTPDate"));
+    m_date->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+    m_date->setCalendarPopup(true);
+    m_first = Controls::typedCombo("CmbCustomer");
+    m_amount = Controls::numberEdit("TxtAmount", 7);
+    m_second = Controls::typedCombo("CmbCustomerCr");
+    m_secondAmount = Controls::numberEdit("TxtAmountCr", 7);
+    // The copy of the amount is never typed: the focus passes it by.
+    m_secondAmount->setReadOnly(true);
+    m_secondAmount->setFocusPolicy(Qt::NoFocus);
+    m_remarks = Controls::lineEdit("TxtRemarks", 250);
+    // Account names may hold an apostrophe; the number and the note drop it.
+    InputFilter::keepApostrophe(m_first);
+    InputFilter::keepApostrophe(m_second);
+    markLookup(m_first, QStringLiteral("FrmLedgerEntry"));
+    markLookup(m_second, QStringLiteral("FrmLedgerEntry"));
+
+    auto *frame = new QFrame;
+    frame->setObjectName(QStringLiteral("Frame1"));
+    frame->setFrameShape(QFrame::StyledPanel);
+    auto *title = new QLabel(p.titleLabel);
+    title->setObjectName(QStringLiteral("lblTitle"));
+    title->setStyleSheet(QStringLiteral("color: blue; font: bold 14pt \"Times New Roman\";"));
+    auto *rule = new QFrame;
+    rule->setFrameShape(QFrame::HLine);
+    rule->setStyleSheet(QStringLiteral("color: grey;"));
+    auto *fields = new QGridLayout(frame);
+    fields->addWidget(title, 0, 0, 1, 4, Qt::AlignHCenter);
+    Controls::addField(fields, 1, 0, p.numberLabel, m_number);
+    fields->addWidget(rule, 2, 0, 1, 4);
+    Controls::addField(fields, 3, 0, QStringLiteral("Date :"), m_date);
+    Controls::addField(fields, 4, 0, p.firstLabel, m_first);
+    Controls::addField(fields, 4, 2, p.amountLabel, m_amount);
+    Controls::addField(fields, 5, 0, p.secondLabel, m_second);
+    Controls::addField(fields, 5, 2, p.secondAmountLabel, m_secondAmount);
+    Controls::addField(fields, 6, 0, p.narrationLabel, m_remarks, 3);
+    fields->setColumnStretch(1, 2);
+    fields->setColumnStretch(3, 1);
+
+    m_criteria = new QComboBox;
+    m_criteria->setObjectName(QStringLiteral("CmbCriteria"));
+    m_criteria->addItems({kDateWise, kAccountWise});
+    m_criteria->setCurrentIndex(-1);
+    m_add = orangeButton("CmdAdd", QStringLiteral("&Save"));
+    m_delete = orangeButton("CmdDelete", QStringLiteral("&Delete"));
+    m_exit = orangeButton("CmdExit", QStringLiteral("E&xit"));
+    auto *criteriaRow = new QHBoxLayout;
+    criteriaRow->addWidget(Controls::caption(QStringLiteral("&View Criteria"), m_criteria));
+    criteriaRow->addWidget(m_criteria, 1);
+    criteriaRow->addWidget(m_add);
+    criteriaRow->addWidget(m_delete);
+
+    m_grid = new PagedList(m_state.db());
+    m_grid->setObjectName(QStringLiteral("Grid"));
+    m_grid->list()->setKeyColumn(1);
+    m_grid->list()->setRowNumberColumn(0);
+    m_grid->list()->setTotalColumns({3});
+    m_grid->list()->setColumnAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+
+    m_column = new QWidget;
+    auto *column = new QVBoxLayout(m_column);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(frame);
+    column->addLayout(criteriaRow);
+    column->addWidget(m_grid, 1);
+
+    paintBackground(this);
+    setCancelButton(this, m_exit);
+    handDefaultButtonByFocus(this, m_add, m_first, {m_remarks});
+
+    QWidget *order[] = {m_date, m_first, m_amount, m_second,
+                        m_remarks, m_add, m_delete, m_criteria, m_grid};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    m_second->installEventFilter(this);
+    connect(m_first, &QComboBox::activated, this, [this] {
+        ShowGrid();
+        partyPicked();
+    });
+    connect(m_criteria, &QComboBox::activated, this, &VoucherWindow::ShowGrid);
+    connect(m_grid, &PagedList::doubleClicked, this, &VoucherWindow::pickFromGrid);
+    connect(m_add, &QPushButton::clicked, this, &VoucherWindow::save);
+    connect(m_delete, &QPushButton::clicked, this, &VoucherWindow::remove);
+    connect(m_exit, &QPushButton::clicked, this, &VoucherWindow::exitOrCancel);
+}
+
+void VoucherWindow::setPrintButton(QPushButton *button, const QString &opening)
+{
+    m_print = button;
+    m_print->setText(opening);
+}
+
+QString VoucherWindow::party() const
+{
+    return m_first->currentText();
+}
+
+void VoucherWindow::fillLists()
+{
+    const VoucherPolicy &p = m_store.policy();
+    const Loaded<QStringList> seconds = AccountGroups::accountNames(m_state.db(), p.secondAccounts);
+    if (readOrShow(seconds))
+        Controls::fillCombo(m_second, *seconds);
+    const Loaded<QStringList> firsts = AccountGroups::accountNames(m_state.db(), p.firstAccounts);
+    if (readOrShow(firsts))
+        Controls::fillCombo(m_first, *firsts);
+}
+
+void VoucherWindow::ChequeNo()
+{
+    const Loaded<QString> next = m_store.nextNumber();
+    if (readOrShow(next))
+        m_number->setText(*next);
+}
+
+void VoucherWindow::blank()
+{
+    m_amount->clear();
+    m_secondAmount->clear();
+    m_second->setCurrentIndex(-1);
+    m_second->setEditText(QString());
+    m_remarks->clear();
+}
+
+void VoucherWindow::ShowGrid()
+{
+    const bool byDay = m_criteria->currentText() == kAccountWise;
+    const VoucherListing listing = byDay ? m_store.dayListing(m_date->date())
+                                         : m_store.accountListing(m_first->currentText());
+    m_grid->list()->setCaptions(listing.captions);
+    m_grid->list()->setColumnAlignment(2, Qt::AlignLeft | Qt::AlignVCenter);
+    m_grid->list()->setColumnAlignment(4, Qt::AlignLeft | Qt::AlignVCenter);
+    m_grid->list()->setQuery(listing.sql, listing.values);
+    m_grid->setColumnWidths(kGridWidths);
+}
+
+void VoucherWindow::FromAccLed()
+{
+    const Loaded<std::optional<StoredVoucher>> stored =
+        m_store.load(VoucherStore::voucherNumber(m_number->text()));
+    if (!readOrShow(stored) || !stored->has_value() || (*stored)->secondAccount.isEmpty())
+        return;
+    m_second->setEditText((*stored)->secondAccount);
+    m_secondAmount->setText(Numbers::numberText((*stored)->secondAmount));
+}
+
+bool VoucherWindow::loadVoucher(int number)
+{
+    const Loaded<std::optional<StoredVoucher>> stored = m_store.load(number);
+    if (!readOrShow(stored))
+        return false;
+    if (!stored->has_value()) {
+        Messages::info(QStringLiteral("No voucher has the number %1.").arg(number));
+        return false;
+    }
+    const StoredVoucher &v = **stored;
+    m_number->setText(QString::number(v.number));
+    m_date->setDate(v.date);
+    m_first->setEditText(v.firstAccount);
+    m_amount->setText(Numbers::numberText(v.amount));
+    m_remarks->setText(v.narration);
+    m_second->setEditText(v.secondAccount);
+    m_secondAmount->setText(Numbers::numberText(v.secondAmount));
+    m_loaded = v.number;
+    showState(true);
+    return true;
+}
+
+void VoucherWindow::pickFromGrid()
+{
+    const QVariant key = m_grid->currentKey();
+    if (key.isValid())
+        loadVoucher(key.toInt());
+}
+
+void VoucherWindow::showState(bool updating)
+{
+    if (!updating)
+        m_loaded = 0;
+    m_add->setText(updating ? QStringLiteral("&Update") : QStringLiteral("&Save"));
+    // A save leaves "&Cancel" on the exit button until it is pressed.
+    if (updating)
+        m_exit->setText(QStringLiteral("&Cancel"));
+    if (m_print)
+        m_print->setText(updating ? QStringLiteral("&Print Cheque") : QStringLiteral("&Print"));
+}
+
+VoucherEntry VoucherWindow::entry() const
+{
+    return {m_number->text(), m_date->date(),       m_first->currentText(),
+            m_amount->text(), m_second->currentText(), m_secondAmount->text(),
+            m_remarks->text()};
+}
+
+void VoucherWindow::save()
+{
+    const VoucherEntry typed = entry();
+    const ActionResult checked = m_store.check(typed);
+    if (!checked.done) {
+        showResult(this, checked);
+        return;
+    }
+    const Loaded<QString> balance = m_store.balanceQuestion(typed);
+    if (!readOrShow(balance) || (!balance->isEmpty() && !Messages::askYesNoPlain(*balance)))
+        return;
+    const Loaded<QString> overwrite = m_store.overwriteQuestion(typed, m_loaded);
+    if (!readOrShow(overwrite) || (!overwrite->isEmpty() && !Messages::askYesNo(*overwrite)))
+        return;
+    const ActionResult result = m_store.save(typed);
+    showResult(this, result);
+    if (!result.done)
+        return;
+    blank();
+    ShowGrid();
+    saved();
+    ChequeNo();
+    setDefaultButton(this, nullptr);
+    showState(false);
+    m_date->setFocus();
+}
+
+void VoucherWindow::remove()
+{
+    if (!Messages::askYesNo(kContinue))
+        return;
+    const ActionResult result = m_store.remove(m_number->text());
+    showResult(this, result);
+    if (!result.done)
+        return;
+    m_number->clear();
+    // A first account locked by an opener stays.
+    if (m_first->isEnabled())
+        m_first->setEditText(QString());
+    blank();
+    ShowGrid();
+    ChequeNo();
+    m_number->setFocus();
+}
+
+void VoucherWindow::exitOrCancel()
+{
+    if (m_exit->text() == QStringLiteral("&Cancel"))
+        cancel();
+    else
+        closeWindow(this);
+}
+
+void VoucherWindow::cancel()
+{
+    showState(false);
+    m_exit->setText(QStringLiteral("E&xit"));
+    blank();
+    ChequeNo();
+}
+
+void VoucherWindow::PrintCheque()
+{
+    const ChequePrint::Cheque cheque{m_date->date(), m_first->currentText(), m_amount->text()};
+    const ActionResult checked = ChequePrint::check(cheque);
+    if (!checked.done) {
+        showResult(this, checked);
+        return;
+    }
+    ReportPreview::reuse(m_chequePreview, ChequePrint::report(cheque), this);
+}
+
+void VoucherWindow::copyAmount()
+{
+    m_secondAmount->setText(Numbers::numberText(Numbers::leadingNumber(m_amount->text())));
+}
+
+void VoucherWindow::openWith(const QVariantMap &values)
+{
+    // Values for other windows (or none, when brought forward) change nothing.
+    if (!values.contains(OpenValue::VoucherNumber) && !values.contains(OpenValue::VoucherAccount))
+        return;
+    if (isUpdating() && !Messages::askYesNo(kContinue))
+        return;
+    if (values.contains(OpenValue::VoucherNumber)) {
+        if (loadVoucher(values.value(OpenValue::VoucherNumber).toInt()))
+            m_grid->setFocus();
+        return;
+    }
+    m_first->setEditText(values.value(OpenValue::VoucherAccount).toString());
+    const QDate day = values.value(OpenValue::VoucherDay).toDate();
+    if (day.isValid())
+        m_date->setDate(day);
+    if (values.value(OpenValue::VoucherLockAccount).toBool())
+        m_first->setEnabled(false);
+    const int criterion = m_criteria->findText(values.value(OpenValue::VoucherCriterion).toString());
+    m_criteria->setCurrentIndex(criterion);
+    ShowGrid();
+    m_grid->setFocus();
+}
+
+bool VoucherWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_second && event->type() == QEvent::FocusOut)
+        copyAmount();
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the voucher windows.
+void registerVouchersWindows();

@@ -1,0 +1,183 @@
+#include "vouchers/frmPayment.h"
+
+#include "core/AppState.h"
+#include "core/Numbers.h"
+#include "core/widgets/ClassFlexGrid.h"
+#include "core/widgets/Controls.h"
+#include "core/widgets/WindowHelpers.h"
+#include "core/widgets/WindowRegistry.h"
+#include "vouchers/PartyStatement.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QStringList kLineCaptions = {
+    QStringLiteral("Sr."),          QStringLiteral("Date"),      QStringLiteral("Particulars"),
+    QStringLiteral("Type"),         QStringLiteral("Vch./Bill No."), QStringLiteral("Pur. Amt."),
+    QStringLiteral("Pay Amt."),     QStringLiteral("Balance")};
+const QList<int> kLineWidths = {500, 1500, 1900, 900, 1400, 1100, 1100, 1200};
+// The numbers' columns of the statement.
+const QList<int> kNumberColumns = {5, 6, 7};
+
+// The purchase window, once it is there, shows a stored purchase by its
+// supplier and invoice number.
+const QString kPurchaseWindow = QStringLiteral("FrmPurchase");
+
+QLabel *figure(const char *name, const QString &text, bool red = false)
+{
+    auto *label = new QLabel(text);
+    label->setObjectName(QLatin1String(name));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setMinimumWidth(90);
+    if (red)
+        label->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    return label;
+}
+
+} // namespace
+
+frmPayment::frmPayment(AppState &state, QWidget *parent)
+    : VoucherWindow(state, VoucherPolicy::payment(), parent), m_state(state)
+{
+    buildPanel();
+    setWindowState(Qt::WindowMaximized);
+    focusDate();
+}
+
+void frmPayment::buildPanel()
+{
+    auto *panel = new QFrame;
+    panel->setObjectName(QStringLiteral("Frame3"));
+    panel->setAutoFillBackground(true);
+    panel->setStyleSheet(QStringLiteral("QFrame#Frame3 { background: #FFFF80; }"));
+    m_group = new QLabel;
+    m_group->setObjectName(QStringLiteral("lblAcc"));
+    m_opening = figure("lblOpnBal", QStringLiteral("0"));
+    m_lines = new QTreeWidget;
+    m_lines->setObjectName(QStringLiteral("ListView1"));
+    m_lines->setRootIsDecorated(false);
+    m_lines->setAlternatingRowColors(true);
+    ClassFlexGrid::ListView_Header(m_lines, kLineCaptions, kLineWidths);
+    for (int c : kNumberColumns)
+        ClassFlexGrid::setColumnAlignment(m_lines, c, Qt::AlignRight | Qt::AlignVCenter);
+    m_debit = figure("lblDr", QStringLiteral("Debit"));
+    m_credit = figure("lblCr", QStringLiteral("Credit"));
+    m_closing = figure("lblClBal", QStringLiteral("0"), true);
+    m_side = figure("lblDC", QString(), true);
+    m_side->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    auto *print = Controls::button("CmdPrint", QString());
+    print->setStyleSheet(QStringLiteral("QPushButton { background: #FFC080; font: bold 9pt Arial; }"));
+    print->setMinimumWidth(110);
+    setPrintButton(print, QStringLiteral("&Print "));
+    // Kept for what other statement windows hand to the spreadsheet; the
+    // export writes the lines shown.
+    m_hiddenGrid = new QTableWidget;
+    m_hiddenGrid->setObjectName(QStringLiteral("GridLedger"));
+    ClassFlexGrid::AdjustFLEXColumns(
+        m_hiddenGrid,
+        {QString(), QStringLiteral("Date"), QStringLiteral("Particulars"), QStringLiteral("Type"),
+         QStringLiteral("Vch./Bill No"), QStringLiteral("Debit"), QStringLiteral("Credit"),
+         QStringLiteral("Balance")},
+        {500, 1100, 1500, 1000, 1500, 1000, 1000, 1000}, true, 9,
+        ClassFlexGrid::fromBgr(0xFF0000), false);
+    m_hiddenGrid->hide();
+
+    auto *head = new QGridLayout;
+    head->addWidget(new QLabel(QStringLiteral("Account :")), 0, 0);
+    head->addWidget(m_group, 0, 1, 1, 2);
+    head->addWidget(new QLabel(QStringLiteral("Opening Balance  :")), 1, 0);
+    head->addWidget(m_opening, 1, 1);
+    head->addWidget(new QLabel(QStringLiteral("Dr")), 1, 2);
+    head->setColumnStretch(3, 1);
+    auto *totals = new QHBoxLayout;
+    totals->addStretch();
+    totals->addWidget(m_debit);
+    totals->addWidget(m_credit);
+    auto *closing = new QHBoxLayout;
+    auto *closingCaption = new QLabel(QStringLiteral("Closing Balance  :"));
+    closingCaption->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    closing->addWidget(closingCaption);
+    closing->addWidget(m_closing);
+    closing->addWidget(m_side);
+    closing->addStretch();
+    closing->addWidget(print);
+    closing->addWidget(exitButton());
+    auto *panelLayout = new QVBoxLayout(panel);
+    panelLayout->addLayout(head);
+    panelLayout->addWidget(m_lines, 1);
+    panelLayout->addLayout(totals);
+    panelLayout->addLayout(closing);
+    panelLayout->addWidget(m_hiddenGrid);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(entryColumn(), 1);
+    layout->addWidget(panel, 1);
+
+    setTabOrder(findChild<QWidget *>(QStringLiteral("Grid")), print);
+    setTabOrder(print, exitButton());
+    setTabOrder(exitButton(), m_lines);
+    connect(m_lines, &QTreeWidget::itemDoubleClicked, this, &frmPayment::openLine);
+    connect(print, &QPushButton::clicked, this, &frmPayment::print);
+}
+
+void frmPayment::NewLedger()
+{
+    const Loaded<StatementFigures> figures = PartyStatement(m_state.db()).rebuild(party());
+    if (!readOrShow(figures) || figures->lines == 0)
+        return;
+    const Loaded<Rows> lines = m_state.db().read(
+        QStringLiteral("The statement could not be read."), PartyStatement::linesQuery());
+    if (!readOrShow(lines))
+        return;
+    m_group->setText(figures->group);
+    m_opening->setText(figures->opening);
+    m_debit->setText(Numbers::numberText(figures->debit));
+    m_credit->setText(Numbers::numberText(figures->credit));
+    m_closing->setText(Numbers::numberText(figures->closing));
+    m_side->setText(figures->side);
+    m_lines->clear();
+    QList<QTreeWidgetItem *> items;
+    for (int r = 0; r < lines->size(); ++r) {
+        const Row row = lines->at(r);
+        QStringList cells{QString::number(r + 1)};
+        for (int c = 0; c < 6; ++c)
+            cells << row.text(c);
+        cells << Numbers::numberText(row.number(6));
+        auto *item = new QTreeWidgetItem(cells);
+        for (int c : kNumberColumns)
+            item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        items << item;
+    }
+    m_lines->addTopLevelItems(items);
+}
+
+void frmPayment::openLine(QTreeWidgetItem *line)
+{
+    if (!line || line->text(2) != PartyStatement::purchaseType())
+        return;
+    // Opens nothing until the purchase window is there to show it.
+    if (!WindowRegistry::instance().has(kPurchaseWindow))
+        return;
+    WindowRegistry::instance().open(
+        kPurchaseWindow, {{OpenValue::PurchaseSupplier, party()},
+                          {OpenValue::PurchaseInvoice, line->text(4).trimmed()}});
+}
+
+void frmPayment::print()
+{
+    if (isUpdating()) {
+        PrintCheque();
+        return;
+    }
+    QString file = QStringLiteral("Report1");
+    ClassFlexGrid::printListViewExcel(file, m_lines, QStringLiteral("Details of ") + party(), 1);
+}
