@@ -805,6 +805,87 @@ ActionResult SaleBillStore::deleteLine(SaleBill &bill, SaleLineEditor &line, con
     return result;
 }
 
+ActionResult SaleBillStore::save(SaleBill &bill)
+{
+    const QString billNo = trimBlanks(bill.billNo);
+    const QString party = trimBlanks(bill.doctor);
+    if (billNo.isEmpty())
+        return ActionResult::refused(QStringLiteral("Please Enter Bill No."),
+                                     QStringLiteral("TxtBillNo"));
+    // An empty party would take the slip's doctor away and post the bill to
+    // no account.
+    if (party.isEmpty())
+        return ActionResult::refused(QStringLiteral("Invalid Doctor Name"),
+                                     QStringLiteral("CmbCustomer"));
+
+    const auto failed = [](ActionResult result) {
+        result.kind = MessageKind::Information;
+        result.title = QStringLiteral("Error");
+        return result;
+    };
+    Save saving(m_db, QStringLiteral("The bill could not be saved."));
+    const Rows account = saving.select(
+        QStringLiteral("SELECT GroupName FROM LedgerGroup WHERE Name = ? LIMIT 1"), {party});
+    if (!saving.ok())
+        return failed(saving.failed());
+    if (account.isEmpty())
+        return ActionResult::refused(QStringLiteral("Party's Record Not Found!"),
+                                     QStringLiteral("CmbCustomer"));
+    // A slip is stored with its first line; a header without it could never
+    // be opened again.
+    const Rows slip = saving.select(
+        QStringLiteral("SELECT 1 FROM IssueSlips WHERE IssueSlipNo = ? LIMIT 1"), {bill.issueSlip});
+    if (!saving.ok())
+        return failed(saving.failed());
+    if (slip.isEmpty())
+        return ActionResult::refused(QStringLiteral("Issue Slip Not Found! Please Make It First..."),
+                                     QStringLiteral("CmdNewS"));
+
+    SaleBill saved = bill;
+    saved.billNo = billNo;
+    saved.doctor = party;
+    const BillTotals &t = saved.totals;
+    const QString slipText = QString::number(saved.issueSlip);
+    const QString charges = Numbers::numberText(round2(number(t.taxAmount) + number(t.charges)));
+    const Postings::Document document{QStringLiteral("Sale"), trimBlanks(saved.billType), billNo};
+    const Postings::Account debit{account.first().text(0), party};
+    const Postings::Account credit{QStringLiteral("Sale Accounts"), QStringLiteral("Sale Accounts")};
+
+    // The pair of the bill as last stored goes first, so a bill whose type
+    // or number changed keeps no posting under the old one.
+    if (!removeBillPostings(saving, saved.issueSlip) || !writeHeader(saving, saved)
+        || !saving.exec(QStringLiteral("UPDATE IssueSlips SET CName = ?, IDate = ?"
+                                       " WHERE IssueSlipNo = ?"),
+                        {party, Dates::toStored(saved.billDate), saved.issueSlip})
+        || !saving.exec(QStringLiteral("INSERT INTO BalanceSheet VALUES (1, 'Current Liabilities',"
+                                       " ?, 'Current Assets', ?, 'Sale', ?)"),
+                        {charges, charges, slipText})
+        || !Postings::replacePair(saving, document, saved.billDate, debit, credit,
+                                  number(t.netPayable))
+        || !saving.exec(QStringLiteral("DELETE FROM tmpSaleItems")))
+        return failed(saving.failed());
+    // The print table holds this bill only, every value as text.
+    int serial = 0;
+    for (const SaleLine &line : saved.lines) {
+        ++serial;
+        if (!saving.exec(QStringLiteral("INSERT INTO tmpSaleItems VALUES"
+                                        " (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')"),
+                         {slipText, QString::number(serial), line.description,
+                          Numbers::numberText(line.quantity), Numbers::numberText(line.rate),
+                          Numbers::numberText(line.discount), Numbers::numberText(line.total),
+                          line.unit, line.itemCode, line.taxType,
+                          Numbers::numberText(line.totalTax), line.batchNo, line.expiry}))
+            return failed(saving.failed());
+    }
+    const ActionResult result = saving.commit();
+    if (!result.done)
+        return failed(result);
+    bill.billNo = billNo;
+    bill.doctor = party;
+    bill.grNo = Numbers::numberText(number(t.discountAmount));
+    return result;
+}
+
 Loaded<std::optional<SaleBillStore::SaleOrder>> SaleBillStore::LoadSO(SaleBill &bill)
 {
     using Found = std::optional<SaleOrder>;
