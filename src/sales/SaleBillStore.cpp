@@ -21,7 +21,8 @@ const QString kNotOpened = QStringLiteral("The bill could not be opened.");
 const QString kLinesSql = QStringLiteral(
     "SELECT i.Category, i.ItemCode, f.Description, i.Unit, i.BatchNo,"
     " substr(i.ExpDate, 6, 2) || '-' || substr(i.ExpDate, 3, 2),"
-    " i.Quantity, i.FreeQty, i.Rate, i.Discount, i.TaxType, i.TotalTax, i.Total, i.TotalDis"
+    " i.Quantity, i.FreeQty, i.Rate, i.Discount, i.TaxType, i.TotalTax, i.Total, i.TotalDis,"
+    " i.MRP"
     " FROM SaleItems i JOIN ItemInfo f ON f.ItemCode = i.ItemCode AND f.Category = i.Category"
     " WHERE i.IssueSlipNo = ? ORDER BY i.rowid");
 
@@ -34,7 +35,7 @@ std::vector<SaleLine> linesOf(const Rows &rows)
         lines.push_back({row.text(0), row.text(1), row.text(2), row.text(3), row.text(4),
                          row.text(5), row.number(6), row.number(7), row.number(8),
                          row.number(9), row.text(10), row.number(11), row.number(12),
-                         row.number(13)});
+                         row.number(13), row.number(14)});
     }
     return lines;
 }
@@ -84,6 +85,19 @@ void emptyBillFields(SaleBill &bill)
 }
 
 } // namespace
+
+SaleLineEditor SaleBillStore::newLine() const
+{
+    SaleLineEditor line;
+    line.pricing = m_policy.pricing;
+    return line;
+}
+
+void SaleBillStore::calGrandTotal(SaleBill &bill) const
+{
+    bill.totals.calGrandTotal(bill.discountPercentEdited, bill.discountAmountEdited,
+                              m_policy.dueFollowsNet);
+}
 
 ActionResult SaleBillStore::newInvoice(SaleBill &bill, const QString &user)
 {
@@ -145,8 +159,17 @@ ActionResult SaleBillStore::newInvoice(SaleBill &bill, const QString &user)
         start = settings.value(2).toLongLong(); // no start reads 0
     }
     const QString type = bill.billType.trimmed();
+    qint64 bills = 0;
+    if (m_policy.countsBills) {
+        // ixSalesNumber leads with the type: the count walks that index only.
+        const Scalar counted = save.scalar(
+            QStringLiteral("SELECT count(*) FROM Sales WHERE BillType = ?"), {type});
+        if (!save.ok())
+            return save.failed();
+        bills = counted.toLongLong();
+    }
     const Loaded<QString> number = NumberSeries::firstFree(
-        prefix, m_policy.firstNumber({counted, start}), [&](const QString &text) -> Loaded<bool> {
+        prefix, m_policy.firstNumber({counted, start, bills}), [&](const QString &text) -> Loaded<bool> {
             const Scalar held = save.scalar(
                 QStringLiteral("SELECT 1 FROM Sales WHERE BillType = ? AND BillNo = ? LIMIT 1"),
                 {type, text});
@@ -169,7 +192,7 @@ ActionResult SaleBillStore::newInvoice(SaleBill &bill, const QString &user)
     bill.billDate = QDate::currentDate();
     bill.paymentAccount = QStringLiteral("Cash");
     bill.lines = linesOf(stored);
-    bill.recompute();
+    bill.recompute(m_policy.dueFollowsNet);
     return result;
 }
 
@@ -230,7 +253,7 @@ Loaded<SaleBill> SaleBillStore::load(const SaleBill &shown, qint64 slip)
             // The discount amount follows the stored percent; tax, net
             // payable and due follow the lines.
             bill.discountPercentEdited = true;
-            bill.recompute();
+            bill.recompute(m_policy.dueFollowsNet);
             return bill;
         }
     }
@@ -246,7 +269,7 @@ Loaded<SaleBill> SaleBillStore::load(const SaleBill &shown, qint64 slip)
     bill.billType = shown.billType;
     bill.saleOrder = shown.saleOrder;
     bill.billNo = shown.billNo;
-    bill.recompute();
+    bill.recompute(m_policy.dueFollowsNet);
     return bill;
 }
 
@@ -446,6 +469,54 @@ Done SaleBillStore::remQty(SaleLineEditor &line)
     if (*stock)
         line.message = line.remainingText(**stock);
     return {};
+}
+
+Loaded<bool> SaleBillStore::pickBatch(SaleLineEditor &line, const QVariantList &fields)
+{
+    if (!line.pickBatch(fields))
+        return false;
+    const Loaded<std::optional<BillTax>> tax = billTax(line.taxType);
+    if (!tax.ok())
+        return tax.failure<bool>();
+    line.taxRate = *tax ? (*tax)->rate : 0;
+    if (m_policy.proposedRate) {
+        const std::optional<double> rate = m_policy.proposedRate(
+            line.mrp, *tax ? std::optional<double>((*tax)->rate) : std::nullopt);
+        if (rate)
+            line.rate = Numbers::numberText(*rate);
+    }
+    line.calculate();
+    const Done stock = remQty(line);
+    if (!stock.ok())
+        return stock.failure<bool>();
+    return true;
+}
+
+Loaded<std::optional<QString>> SaleBillStore::chooseCustomer(SaleBill &bill, SaleLineEditor &line,
+                                                             const QString &name)
+{
+    using Found = std::optional<QString>;
+    const QString customer = name.trimmed();
+    if (customer.isEmpty())
+        return Found();
+    const Loaded<Rows> rows = m_db.read(
+        QStringLiteral("The customer could not be read."),
+        QStringLiteral("SELECT Address, City, ContactNo, EmailId, TINNo, LSTNo, DLNO, MaximumDays"
+                       " FROM LedgerGroup WHERE Name = ? LIMIT 1"),
+        {customer});
+    if (!rows.ok())
+        return rows.failure<Found>();
+    if (rows->isEmpty())
+        return Found();
+    const Row row = rows->first();
+    bill.billTo = row.text(0);
+    bill.station = row.text(1);
+    bill.mobileNo = row.text(2);
+    line.discountPercent = row.isNull(7) ? QString() : Numbers::numberText(row.number(7));
+    QStringList details;
+    for (int column = 0; column < 7; ++column)
+        details << row.text(column);
+    return Found(details.join(QLatin1Char(',')));
 }
 
 Done SaleBillStore::takeLineTax(SaleLineEditor &line)
@@ -692,7 +763,7 @@ ActionResult SaleBillStore::addLine(SaleBill &bill, SaleLineEditor &line, const 
     // The discount amount stays; its percent follows the new bill amount.
     bill.discountPercentEdited = false;
     bill.discountAmountEdited = true;
-    bill.recompute();
+    bill.recompute(m_policy.dueFollowsNet);
     line.cancel();
     return result;
 }
@@ -800,7 +871,7 @@ ActionResult SaleBillStore::deleteLine(SaleBill &bill, SaleLineEditor &line, con
         bill.issueSlip = 0;
         bill.doctor.clear();
     }
-    bill.recompute();
+    bill.recompute(m_policy.dueFollowsNet);
     line.cancel();
     return result;
 }
