@@ -104,6 +104,11 @@ QStringList indexStatements()
         // question; the next number is the index's last entry.
         {"ixPaymentNumber", "Payment", "ChequeNo"},
         {"ixReceiptCustomer", "Receipt", "Customer"},
+        // The day listings of the contra, journal and note vouchers.
+        {"ixContraDate", "Contra", "PayDate"},
+        {"ixJournalDate", "Journal", "PayDate"},
+        {"ixDebitNoteDate", "DebitNote", "PayDate"},
+        {"ixCreditNoteDate", "CreditNote", "PayDate"},
         // Suppliers and address-book companies by name; companies by place.
         {"ixSupplierInfoName", "SupplierInfo", "sname"},
         {"ixAddressBookName", "AddressBook", "companyname"},

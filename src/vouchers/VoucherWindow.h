@@ -16,6 +16,34 @@ class QLineEdit;
 class QPushButton;
 class ReportPreview;
 
+// How a voucher window departs from the payment's design. The defaults are
+// the payment's.
+struct VoucherWindowOptions
+{
+    // The plain design of the contra, journal and note windows: the amount
+    // in a debit and a credit column (four boxes, two of them always empty),
+    // both lists emptied and refilled at each focus with the hint line
+    // `lblMessage`, a change of or click in the first account or the date
+    // relisting, four plain columns loaded by a single click, the print
+    // button hidden, and Esc closing only from `escapeCloses`.
+    bool plain = false;
+    // Object names of the fields from which Esc closes the window.
+    QStringList escapeCloses;
+    // A click loads a listed voucher also with no criterion chosen.
+    bool loadWithoutCriterion = true;
+    // A click loads the voucher's second account too.
+    bool loadSecondAccount = true;
+    // A loaded voucher puts the window in the update state; else its
+    // captions never change.
+    bool updateState = true;
+    // A save empties the first account (when an opener left it enabled).
+    bool saveEmptiesFirst = false;
+    // A delete keeps the second account and its amount.
+    bool deleteKeepsSecond = false;
+    // The box that has the focus after a save.
+    QString focusAfterSave = QStringLiteral("DTPDate");
+};
+
 // The one design every voucher window is built on: a number, a date, a first
 // account with the amount, a second account with the amount's copy, a note,
 // the save and delete buttons, the view criterion and the listing of stored
@@ -32,6 +60,8 @@ class VoucherWindow : public QWidget, public OpenedWithValues
 
 public:
     VoucherWindow(AppState &state, VoucherPolicy policy, QWidget *parent = nullptr);
+    VoucherWindow(AppState &state, VoucherPolicy policy, VoucherWindowOptions options,
+                  QWidget *parent = nullptr);
 
     // The next free number into the number box.
     void ChequeNo();
@@ -76,6 +106,9 @@ protected:
 
 private:
     void buildWindow();
+    void buildPlainFields(QGridLayout *fields);
+    void listFocused(QComboBox *list, bool in);
+    void gridClicked();
     void fillLists();
     VoucherEntry entry() const;
     void save();
@@ -88,6 +121,8 @@ private:
 
     AppState &m_state;
     VoucherStore m_store;
+    VoucherWindowOptions m_options;
+    bool m_loading = false; // a voucher is being written into the boxes
     int m_loaded = 0; // the number of the voucher loaded; 0 in the add state
     QPointer<ReportPreview> m_chequePreview;
 
@@ -105,4 +140,5 @@ private:
     QPushButton *m_delete = nullptr;
     QPushButton *m_exit = nullptr;
     QPushButton *m_print = nullptr;
+    QLabel *m_hint = nullptr;
 };

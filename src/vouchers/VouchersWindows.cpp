@@ -3,9 +3,21 @@
 #include "core/AppState.h"
 #include "core/widgets/WindowRegistry.h"
 #include "vouchers/frmPayment.h"
+#include "vouchers/frmContra.h"
+#include "vouchers/frmCreditNote.h"
+#include "vouchers/frmDebitNote.h"
+#include "vouchers/frmJournal.h"
 
 void registerVouchersWindows()
 {
     WindowRegistry::instance().add(QStringLiteral("frmPayment"),
                                    [] { return new frmPayment(appState()); });
+    WindowRegistry::instance().add(QStringLiteral("frmContra"),
+                                   [] { return new frmContra(appState()); });
+    WindowRegistry::instance().add(QStringLiteral("frmJournal"),
+                                   [] { return new frmJournal(appState()); });
+    WindowRegistry::instance().add(QStringLiteral("frmDebitNote"),
+                                   [] { return new frmDebitNote(appState()); });
+    WindowRegistry::instance().add(QStringLiteral("frmCreditNote"),
+                                   [] { return new frmCreditNote(appState()); });
 }

@@ -482,6 +482,10 @@ TEST_F(ProgramWindows, TheFocusStartsInTheFirstFieldAndEnterFollowsTheScreen)
         {"FrmAddProducts", nullptr, "DTPDate"},
         {"FrmSalesOrder", nullptr, "CmbPurchaseOrder"},
         {"frmPayment", nullptr, "DTPDate"},
+        {"frmContra", nullptr, "DTPDate"},
+        {"frmJournal", nullptr, "DTPDate"},
+        {"frmDebitNote", nullptr, "DTPDate"},
+        {"frmCreditNote", nullptr, "DTPDate"},
     };
     startProgram();
     for (const EntryWindow &entry : windows) {
