@@ -133,7 +133,7 @@ SheetListing CashSheet::listing()
              QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("5"),
              QStringLiteral("Cash-in-Hand"), QStringLiteral("Remarks"), QStringLiteral("Expenses"),
              QStringLiteral("Dr. Exp."), QStringLiteral("Other Exp.")},
-            {500, 1000, 800, 800, 500, 500, 500, 500, 500, 500, 500, 500, 900, 3000, 900, 900, 900}};
+            {500, 1300, 800, 800, 500, 500, 500, 500, 500, 500, 500, 500, 900, 3000, 900, 900, 900}};
 }
 
 Loaded<std::optional<StoredSheet>> CashSheet::load(qint64 key)

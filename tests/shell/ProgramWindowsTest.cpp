@@ -482,6 +482,8 @@ TEST_F(ProgramWindows, TheFocusStartsInTheFirstFieldAndEnterFollowsTheScreen)
         {"FrmAddProducts", nullptr, "DTPDate"},
         {"FrmSalesOrder", nullptr, "CmbPurchaseOrder"},
         {"frmPayment", nullptr, "DTPDate"},
+        {"FrmPaymentMade", nullptr, "TxtRecieptNo"},
+        {"FrmCashInHand", nullptr, "DtpDate"},
     };
     startProgram();
     for (const EntryWindow &entry : windows) {
