@@ -41,9 +41,11 @@ CashSheet::CashSheet(Database &db) : m_db(db) {}
 Loaded<DayTakings> CashSheet::takings(const QDate &day)
 {
     // Both sums run on the day's rows alone (ixSalesDate, ixPaymentDate).
+    // The unary + keeps the planner off ixSalesTransaction, which would read
+    // every cash bill of the years; the column's NOCASE stays with it.
     const QString stored = Dates::toStored(day);
     const Scalar sales = m_db.scalar(
-        QStringLiteral("SELECT sum(Payment) FROM Sales WHERE BillDate = ? AND \"Transaction\" = ?"),
+        QStringLiteral("SELECT sum(Payment) FROM Sales WHERE BillDate = ? AND +\"Transaction\" = ?"),
         {stored, QStringLiteral("Cash")});
     if (!sales.ok())
         return Loaded<DayTakings>::failed(QStringLiteral("The day's cash sales could not be read."),
