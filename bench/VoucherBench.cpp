@@ -13,6 +13,8 @@
 //             (PartyStatement::rebuild). Aim: 200 ms.
 // save:       a new payment saved and committed (the disk's flush included),
 //             then deleted again. Aim: 50 ms.
+// cash day:   the cash sheet's two sums of a day, the cash sales and the
+//             payments (CashSheet::takings). Aim: 10 ms.
 // Each step is the median of the rounds (the first round, on a fresh
 // connection, is shown apart). The query plan of every statement a step runs
 // is printed once, for the five years' shop.
@@ -28,6 +30,7 @@
 #include "core/Startup.h"
 #include "core/StatementTrace.h"
 #include "core/widgets/PagedListModel.h"
+#include "vouchers/CashSheet.h"
 #include "vouchers/PartyStatement.h"
 #include "vouchers/VoucherStore.h"
 
@@ -185,6 +188,20 @@ std::vector<Step> measure(AppState &state)
             store.remove(number);
             return ms;
         });
+        steps.push_back(step);
+    }
+
+    {
+        Step step{"cash day", 10, {}, {}, {}};
+        CashSheet sheets(db);
+        DayTakings day;
+        step.timing = timeRounds([&] {
+            StatementTrace trace(db);
+            const double ms = timed([&] { day = *sheets.takings(QDate(2026, 3, 15)); });
+            addStatements(step, trace.statements());
+            return ms;
+        });
+        step.note = QStringLiteral("sales %1, payments %2").arg(day.receipt, day.payment);
         steps.push_back(step);
     }
     return steps;

@@ -150,6 +150,13 @@ QStringList indexStatements()
         {"ixLocationItemLocation", "LocationItem", "Location"},
         {"ixPurchaseMasterLocation", "PurchaseMaster", "Location"},
         {"ixProductionLocation", "ProductionDetails", "Location"},
+        // The cheque register: a cheque by its number (the save's delete and
+        // its question, the next number), the listings at each keystroke by
+        // supplier and by day. The cash sheets of one day (their delete).
+        {"ixPaymentMadeNumber", "PaymentMade", "ChequeNo"},
+        {"ixPaymentMadeSupplier", "PaymentMade", "Supplier"},
+        {"ixPaymentMadeDate", "PaymentMade", "PayDate"},
+        {"ixCashInHandDate", "CashInHand", "sDate"},
     };
     QStringList statements;
     for (const auto &ix : indexes) {

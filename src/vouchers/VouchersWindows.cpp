@@ -7,6 +7,8 @@
 #include "vouchers/frmCreditNote.h"
 #include "vouchers/frmDebitNote.h"
 #include "vouchers/frmJournal.h"
+#include "vouchers/FrmCashInHand.h"
+#include "vouchers/FrmPaymentMade.h"
 
 void registerVouchersWindows()
 {
@@ -20,4 +22,8 @@ void registerVouchersWindows()
                                    [] { return new frmDebitNote(appState()); });
     WindowRegistry::instance().add(QStringLiteral("frmCreditNote"),
                                    [] { return new frmCreditNote(appState()); });
+    WindowRegistry::instance().add(QStringLiteral("FrmPaymentMade"),
+                                   [] { return new FrmPaymentMade(appState()); });
+    WindowRegistry::instance().add(QStringLiteral("FrmCashInHand"),
+                                   [] { return new FrmCashInHand(appState()); });
 }

@@ -486,6 +486,8 @@ TEST_F(ProgramWindows, TheFocusStartsInTheFirstFieldAndEnterFollowsTheScreen)
         {"frmJournal", nullptr, "DTPDate"},
         {"frmDebitNote", nullptr, "DTPDate"},
         {"frmCreditNote", nullptr, "DTPDate"},
+        {"FrmPaymentMade", nullptr, "TxtRecieptNo"},
+        {"FrmCashInHand", nullptr, "DtpDate"},
     };
     startProgram();
     for (const EntryWindow &entry : windows) {
