@@ -3,9 +3,12 @@
 #include "core/AppState.h"
 #include "core/widgets/WindowRegistry.h"
 #include "wholesale/FrmSalesOrder.h"
+#include "wholesale/frmCustReplacement.h"
 
 void registerWholesaleWindows()
 {
     WindowRegistry::instance().add(QStringLiteral("FrmSalesOrder"),
                                    [] { return new FrmSalesOrder(appState()); });
+    WindowRegistry::instance().add(QStringLiteral("frmCustReplacement"),
+                                   [] { return new frmCustReplacement(appState()); });
 }
