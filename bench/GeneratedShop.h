@@ -9,7 +9,8 @@
 // batches of opening stock, 300 doctors, 5,000 patients, 150 suppliers. Every
 // day brings 250 bills of 1 to 10 lines each with their issue slip and two
 // postings, 8 purchases of 4 to 12 lines and a payment for each, and 20
-// receipts from patients. Five years hold about 2.5 million bill lines and a
+// receipts from patients; one bill in 80 has its first line brought back,
+// with the return pair. Five years hold about 2.5 million bill lines and a
 // million postings. The same span gives the same file, row for row (a fixed
 // seed).
 //
