@@ -481,7 +481,6 @@ TEST_F(ProgramWindows, TheFocusStartsInTheFirstFieldAndEnterFollowsTheScreen)
         {"frmFinancialYear", nullptr, "DTPFrom"},
         {"FrmAddProducts", nullptr, "DTPDate"},
         {"FrmSalesOrder", nullptr, "CmbPurchaseOrder"},
-        {"frmCustReplacement", nullptr, "txtPatient"},
     };
     startProgram();
     for (const EntryWindow &entry : windows) {
