@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <unordered_map>
 #include <vector>
@@ -27,7 +28,7 @@ namespace {
 
 // Raised whenever the generator writes other rows: the file is then written
 // anew. The tables' own layout and the indexes are part of the name as well.
-constexpr int kFormat = 4;
+constexpr int kFormat = 5;
 constexpr quint64 kSeed = 20260331;
 
 constexpr int kItems = 20000;
@@ -47,6 +48,7 @@ constexpr int kReceiptsPerDay = 20;
 // (about 150,000 over five years), one in 40 to the busiest of them.
 constexpr int kVoucherAccounts = 2000;
 constexpr int kCashPaymentsPerDay = 82;
+constexpr int kBillsPerReturn = 80; // one bill in so many has a line brought back
 
 const QDate kLastDay(2026, 3, 31);
 
@@ -221,10 +223,21 @@ private:
     void writePrices();
     void writeVoucherAccounts();
     void writeCashPayments(const QString &date);
+    struct ReturnOf
+    {
+        qint64 slip;
+        QString billNo, party, partyGroup, patient, date;
+        QString category, code, unit, batch;
+        double quantity, rate, discountPercent;
+    };
+    void writeReturn(const ReturnOf &line);
 
     Database &m_db;
     Span m_span;
     std::mt19937_64 m_random;
+    // The returns draw from their own sequence, so the rest of the shop is
+    // the same with or without them.
+    std::mt19937_64 m_returnsRandom{kSeed + 1};
     QString m_error;
     Save *m_save = nullptr; // the whole file is written in one
 
@@ -237,10 +250,11 @@ private:
 
     Statement m_accounts, m_shipTo, m_addressBook;
     Statement m_sales, m_saleItems, m_issueSlips, m_postings, m_purchase, m_purchaseMaster,
-        m_purchaseItems, m_purPrices, m_payments, m_receipts;
+        m_purchaseItems, m_purPrices, m_payments, m_receipts, m_returns;
     qint64 m_slip = 0, m_pid = 0, m_paymentNo = 0, m_receiptNo = 0;
     qint64 m_lines = 0;
     qint64 m_postingCount = 0;
+    qint64 m_returnCount = 0;
 };
 
 Statement Generator::insertInto(const char *table)
@@ -412,6 +426,7 @@ void Generator::writeBill(const QDate &day, const QString &date, int seconds)
     double billAmount = 0;
     double billTax = 0;
     const int lines = 1 + below(10);
+    std::optional<ReturnOf> returned;
     for (int l = 0; l < lines; ++l) {
         const std::vector<int> &formulary = m_formularies[doctor];
         const int itemIndex = below(5) ? formulary[below(kFormulary)] : below(kItems);
@@ -427,6 +442,11 @@ void Generator::writeBill(const QDate &day, const QString &date, int seconds)
         put(m_saleItems, {slip, item.category, item.code, item.unit, quantity, item.mrp,
                           discountPercent, discount, item.tax, tax, total, item.expiries[batch],
                           item.batches[batch], 0.0, item.mrp});
+        if (l == 0 && m_returnsRandom() % kBillsPerReturn == 0)
+            returned = ReturnOf{slip,           billNo,   party,        partyGroup,
+                                QString(),      date,     item.category, item.code,
+                                item.unit,      item.batches[batch], quantity, item.mrp,
+                                discountPercent};
         billAmount += total;
         billTax += tax;
         m_lastPrice[qint64(doctor) * kItems + itemIndex] = item.mrp;
@@ -456,6 +476,10 @@ void Generator::writeBill(const QDate &day, const QString &date, int seconds)
                   QString(), 0.0, account, billTax, billAmount, net, QStringLiteral("admin"),
                   party});
     writeSalePair(day, billType, billNo, partyGroup, party, net);
+    if (returned) {
+        returned->patient = name;
+        writeReturn(*returned);
+    }
 }
 
 // The bill's pair as the save of a bill writes it: the party debited and
@@ -470,6 +494,22 @@ void Generator::writeSalePair(const QDate &day, const QString &billType, const Q
         && m_error.isEmpty())
         m_error = m_save->failed().message();
     m_postingCount += 2;
+}
+
+// A line brought back the day it was sold, the whole of it, as the sale
+// return window writes it: the return row and the bill's return pair.
+void Generator::writeReturn(const ReturnOf &line)
+{
+    const double gross = money(line.quantity * line.rate);
+    const double discount = money(gross * line.discountPercent / 100);
+    const double amount = Numbers::roundHalfEven(gross - discount, 0);
+    put(m_returns, {line.slip, line.batch, line.code, line.unit, line.quantity, line.rate,
+                    line.discountPercent, discount, line.patient, line.date, amount});
+    posting(line.date, "Sale", QStringLiteral("Sale Return"), line.billNo, line.partyGroup,
+            line.party, 0, amount);
+    posting(line.date, "Sale", QStringLiteral("Sale Return"), line.billNo,
+            QStringLiteral("Sale Accounts"), QStringLiteral("Sale Accounts"), amount, 0);
+    ++m_returnCount;
 }
 
 void Generator::writePurchase(const QString &date)
@@ -617,6 +657,7 @@ bool Generator::run(QString *error)
     m_purPrices = insertInto("PurPriceHistory");
     m_payments = insertInto("Payment");
     m_receipts = insertInto("Receipt");
+    m_returns = insertInto("Cust_Replacement");
     writeMasters();
     writeVoucherAccounts();
     std::fprintf(stderr, "  %s: masters written\n", qPrintable(span));
@@ -643,9 +684,10 @@ bool Generator::run(QString *error)
             *error = m_error;
         return false;
     }
-    std::fprintf(stderr, "  %s: %lld bills, %lld bill lines, %lld postings, %lld purchases, "
-                         "%zu last prices (%.0f s)\n",
-                 qPrintable(span), m_slip, m_lines, m_postingCount, m_pid, m_lastPrice.size(),
+    std::fprintf(stderr, "  %s: %lld bills, %lld bill lines, %lld returns, %lld postings, "
+                         "%lld purchases, %zu last prices (%.0f s)\n",
+                 qPrintable(span), m_slip, m_lines, m_returnCount, m_postingCount, m_pid,
+                 m_lastPrice.size(),
                  clock.elapsed() / 1000.0);
     return true;
 }

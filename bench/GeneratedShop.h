@@ -10,7 +10,8 @@
 // day brings 250 bills of 1 to 10 lines each with their issue slip and two
 // postings (the pair written through Postings, as the bill's save writes
 // it), 8 purchases of 4 to 12 lines and a payment for each, and 20 receipts
-// from patients; 2,000 creditors are paid 82 times a day out of the till, one
+// from patients; one bill in 80 has its first line brought back, with the
+// return pair; 2,000 creditors are paid 82 times a day out of the till, one
 // payment in 40 to the busiest of them (about 150,000 payments and their
 // postings over five years). Five years hold about 2.5 million bill lines and a
 // million postings. The same span gives the same file, row for row (a fixed

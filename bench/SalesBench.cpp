@@ -21,6 +21,9 @@
 //             its checks, header, slip, BalanceSheet row, posting pair and
 //             print table), inside a transaction that is rolled back; and
 //             once committed (the disk's flush included).
+// returns:    the sale return window's bill search up to its first page (an
+//             empty box and one letter), and a bill with returns loaded by
+//             its slip: the bill, its lines and its returns.
 // window:     the sale bill window made and shown, a stored bill opened in it
 //             by its slip and painted.
 // Each step is timed on bills spread over the whole span (the median of the
@@ -33,6 +36,7 @@
 // kept in the build folder; each run works on fresh copies of them.
 
 #include "BenchTiming.h"
+#include "wholesale/SaleReturnStore.h"
 #include "GeneratedShop.h"
 
 #include "core/AppState.h"
@@ -197,6 +201,9 @@ struct Figures
     double newInvoiceCommitted = 0;
     QString newBillNo;
     Timing window;
+    Timing returnSearch[2];
+    Timing returnLoad;
+    int returnRows = 0;
     int lines = 0;
     Statements statements;
 };
@@ -351,6 +358,51 @@ void measurePatients(Database &db, Figures &figures)
     }
 }
 
+// The sale return window: its bill search reads a first page as the typing
+// pauses, and a pick loads the bill with its lines and its returns.
+void measureReturns(Database &db, Figures &figures)
+{
+    for (int t = 0; t < 2; ++t) {
+        const SaleReturnStore::Query query = SaleReturnStore::search(kTyped[t]);
+        figures.returnSearch[t] = timeRounds([&](int) {
+            PagedListModel list(db);
+            list.setOpenEnded(true);
+            StatementTrace trace(db);
+            const double ms = timed([&] {
+                list.setQuery(query.sql, query.values);
+                list.data(list.index(0, 0));
+            });
+            if (!list.ok())
+                std::fprintf(stderr, "the return search failed: %s\n", qPrintable(list.error()));
+            figures.statements.add(trace.statements(), query.values.value(0).toString());
+            return ms;
+        });
+    }
+    // Bills with returns, spread over the span.
+    const Rows slips = db.select(QStringLiteral("SELECT IssueSlipNo FROM Cust_Replacement"
+                                                " ORDER BY IssueSlipNo"));
+    SaleReturnStore store(db);
+    figures.returnLoad = timeRounds([&](int round) {
+        const qint64 slip = slips.isEmpty() ? 0
+            : slips.at(slips.size() * (2 * round + 1) / (2 * (kRounds + 1)))
+                  .value(0).toLongLong();
+        StatementTrace trace(db);
+        int returned = 0;
+        const double ms = timed([&] {
+            const auto bill = store.bill(slip);
+            const auto lines = store.soldLines(slip);
+            const auto returns = store.returns(slip);
+            if (!bill.ok() || !lines.ok() || !returns.ok())
+                std::fprintf(stderr, "slip %lld did not load\n", slip);
+            else
+                returned = int(returns->size());
+        });
+        figures.returnRows = returned;
+        figures.statements.add(trace.statements());
+        return ms;
+    });
+}
+
 void measureBills(AppState &state, Figures &figures)
 {
     Database &db = state.db();
@@ -495,6 +547,7 @@ int main(int argc, char *argv[])
         measureAdd(*state, shop.figures);
         measureSave(*state, shop.figures);
         measureWindow(*state, shop.figures);
+        measureReturns(state->db(), shop.figures);
         const Statements &ran = shop.figures.statements;
         static const QRegularExpression transactionControl(
             QStringLiteral("^(SAVEPOINT|RELEASE|BEGIN|COMMIT|ROLLBACK)\\b"),
@@ -538,6 +591,12 @@ int main(int argc, char *argv[])
              kStepAimMs, true);
     printRow("\"&Add\" of one batch (addLine, rolled back)", m.add, f.add, kStepAimMs, true);
     printRow("\"&Save\" of 30 lines (save, rolled back)", m.save, f.save, kSaveAimMs, true);
+    printRow("return search, empty box: first page", m.returnSearch[0], f.returnSearch[0],
+             kStepAimMs, true);
+    printRow("return search, \"s\": first page", m.returnSearch[1], f.returnSearch[1],
+             kStepAimMs, true);
+    printRow("return window: a bill with its returns", m.returnLoad, f.returnLoad, kStepAimMs,
+             true);
     printRow("window made, a bill opened and painted", m.window, f.window, kWindowAimMs, false);
     std::printf("  (aims: each step under %.0f ms on five years and within %.1fx of a month; "
                 "the save under %.0f ms; the window under %.0f ms.\n   Below a millisecond a ratio is mostly the "

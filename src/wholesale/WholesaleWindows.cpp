@@ -4,6 +4,7 @@
 #include "core/widgets/WindowRegistry.h"
 #include "wholesale/FrmSalesH.h"
 #include "wholesale/FrmSalesOrder.h"
+#include "wholesale/frmCustReplacement.h"
 
 void registerWholesaleWindows()
 {
@@ -11,4 +12,6 @@ void registerWholesaleWindows()
                                    [] { return new FrmSalesOrder(appState()); });
     WindowRegistry::instance().add(QStringLiteral("FrmSalesH"),
                                    [] { return new FrmSalesH(appState()); });
+    WindowRegistry::instance().add(QStringLiteral("frmCustReplacement"),
+                                   [] { return new frmCustReplacement(appState()); });
 }

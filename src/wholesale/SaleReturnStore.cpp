@@ -1,0 +1,256 @@
+#include "wholesale/SaleReturnStore.h"
+
+#include "core/Dates.h"
+#include "core/Numbers.h"
+#include "core/Postings.h"
+#include "core/SafeText.h"
+#include "masters/StockMoves.h"
+#include "sales/LinePricing.h"
+
+namespace {
+
+const QString kNotSaved = QStringLiteral("The return could not be saved.");
+const QString kNoLine = QStringLiteral("Please Slect Item Code from!");
+
+double number(const QString &typed)
+{
+    return Numbers::leadingNumber(typed);
+}
+
+QString searchColumns()
+{
+    return QStringLiteral("SELECT '' AS SrNo, Party, BillNo, BillDate, Patient, CForm AS Age,"
+                          " MobileNo, BillTo, NetAmount, GrNo AS Disc, PnF AS Due, IssueSlipNo"
+                          " FROM Sales");
+}
+
+} // namespace
+
+void SaleReturnEntry::clearLine()
+{
+    batchNo.clear();
+    itemCode.clear();
+    category.clear();
+    rate.clear();
+    quantity.clear();
+    description.clear();
+    unit.clear();
+    discountPercent.clear();
+    discountAmount.clear();
+    SaleReturnStore::calculate(*this);
+}
+
+void SaleReturnEntry::pick(const SoldLine &line)
+{
+    category = line.category;
+    itemCode = line.itemCode;
+    description = line.description;
+    unit = line.unit;
+    batchNo = line.batchNo;
+    quantity = Numbers::numberText(line.quantity);
+    rate = Numbers::numberText(line.rate);
+    discountPercent = Numbers::numberText(line.discount);
+    discountAmount = Numbers::numberText(line.totalDiscount);
+    SaleReturnStore::calculate(*this);
+}
+
+SaleReturnStore::Query SaleReturnStore::search(const QString &typed)
+{
+    const QString text = trimBlanks(typed);
+    if (text.isEmpty()) {
+        // Every bill: the patient index read in order gives the first page at
+        // once, however many bills there are.
+        return {searchColumns()
+                    + QStringLiteral(" INDEXED BY ixSalesPatientDue"
+                                     " WHERE Patient IS NOT NULL OR BillNo IS NOT NULL"
+                                     " ORDER BY Patient"),
+                {}};
+    }
+    // Two ranges, each on its own index, merged by patient: the bills of the
+    // patient, then those whose number begins with the text and whose
+    // patient does not (so no bill is listed twice).
+    const QString prefix = text + QLatin1Char('%');
+    return {searchColumns() + QStringLiteral(" WHERE Patient LIKE ?") + QStringLiteral(" UNION ALL ")
+                + searchColumns()
+                + QStringLiteral(" WHERE BillNo LIKE ? AND (Patient IS NULL OR Patient NOT LIKE ?)"
+                                 " ORDER BY Patient"),
+            {prefix, prefix, prefix}};
+}
+
+Loaded<std::optional<SaleReturnBill>> SaleReturnStore::bill(qint64 slip)
+{
+    const Loaded<Rows> rows = m_db.read(
+        QStringLiteral("The bill could not be read."),
+        QStringLiteral("SELECT IssueSlipNo, BillNo, Party, Patient, BillDate, BillTo, MobileNo,"
+                       " Octroi FROM Sales WHERE IssueSlipNo = ? LIMIT 1"),
+        {slip});
+    if (!rows.ok())
+        return rows.failure<std::optional<SaleReturnBill>>();
+    if (rows->isEmpty())
+        return std::optional<SaleReturnBill>();
+    const Row row = rows->first();
+    SaleReturnBill bill;
+    bill.slip = row.value(0).toLongLong();
+    bill.billNo = row.text(1);
+    bill.doctor = row.text(2);
+    bill.patient = row.text(3);
+    bill.date = Dates::fromStored(row.text(4));
+    if (!row.text(5).isEmpty())
+        bill.details = QStringLiteral("\nAddress:") + row.text(5);
+    if (!row.text(6).isEmpty())
+        bill.details += QStringLiteral(", Mobile:") + row.text(6);
+    if (number(row.text(7)) > 0)
+        bill.details += QStringLiteral(", Due:") + Numbers::numberText(number(row.text(7)));
+    return std::optional<SaleReturnBill>(bill);
+}
+
+Loaded<std::vector<SoldLine>> SaleReturnStore::soldLines(qint64 slip)
+{
+    const Loaded<Rows> rows = m_db.read(
+        QStringLiteral("The bill's lines could not be read."),
+        QStringLiteral("SELECT i.Category, i.ItemCode, f.Description, i.Unit, i.BatchNo,"
+                       " i.Quantity, i.Rate, i.Discount, i.TotalDis, i.Total"
+                       " FROM SaleItems i JOIN ItemInfo f"
+                       "   ON f.ItemCode = i.ItemCode AND f.Category = i.Category"
+                       " WHERE i.IssueSlipNo = ? ORDER BY i.rowid"),
+        {slip});
+    if (!rows.ok())
+        return rows.failure<std::vector<SoldLine>>();
+    std::vector<SoldLine> lines;
+    lines.reserve(rows->size());
+    for (int r = 0; r < rows->size(); ++r) {
+        const Row row = rows->at(r);
+        lines.push_back({row.text(0), row.text(1), row.text(2), row.text(3), row.text(4),
+                         row.number(5), row.number(6), row.number(7), row.number(8),
+                         row.number(9)});
+    }
+    return lines;
+}
+
+Loaded<std::vector<ReturnedLine>> SaleReturnStore::returns(qint64 slip)
+{
+    // The description of the returned code: one per code, whatever category
+    // holds it.
+    const Loaded<Rows> rows = m_db.read(
+        QStringLiteral("The bill's returns could not be read."),
+        QStringLiteral("SELECT r.IssueSlipNo, r.Rep_Date, r.ItemCode,"
+                       " (SELECT Description FROM ItemInfo WHERE ItemCode = r.ItemCode LIMIT 1),"
+                       " r.Unit, r.BatchNo, r.Quantity, r.Rate, r.Discount, r.TotalDis, r.Total"
+                       " FROM Cust_Replacement r WHERE r.IssueSlipNo = ? ORDER BY r.rowid"),
+        {slip});
+    if (!rows.ok())
+        return rows.failure<std::vector<ReturnedLine>>();
+    std::vector<ReturnedLine> lines;
+    lines.reserve(rows->size());
+    for (int r = 0; r < rows->size(); ++r) {
+        const Row row = rows->at(r);
+        lines.push_back({row.value(0).toLongLong(), Dates::fromStored(row.text(1)), row.text(2),
+                         row.text(3), row.text(4), row.text(5), row.number(6), row.number(7),
+                         row.number(8), row.number(9), row.number(10)});
+    }
+    return lines;
+}
+
+void SaleReturnStore::calculate(SaleReturnEntry &entry)
+{
+    const double rate = number(entry.rate);
+    const double quantity = number(entry.quantity);
+    const double discount = number(entry.discountPercent);
+    double amount = 0;
+    if (LinePricing::isPackUnit(entry.unit)) {
+        entry.unit = LinePricing::pricedUnit(entry.unit);
+        if (trimBlanks(entry.quantity) == trimBlanks(entry.unit)) {
+            amount = Numbers::roundHalfEven(rate, 2);
+        } else {
+            const double loose =
+                Numbers::roundHalfEven(rate / LinePricing::packFactor(entry.unit), 2);
+            amount = Numbers::roundHalfEven(quantity * loose, 2);
+        }
+    } else {
+        amount = Numbers::roundHalfEven(quantity * rate, 2);
+    }
+    const double discountAmount = Numbers::roundHalfEven(discount * amount / 100, 2);
+    entry.discountAmount = Numbers::numberText(discountAmount);
+    entry.amount = Numbers::numberText(Numbers::roundHalfEven(amount - discountAmount, 0));
+}
+
+ActionResult SaleReturnStore::makeReturn(SaleReturnEntry &entry, const Ask &ask)
+{
+    const QString description = entry.description;
+    if (!ask(QStringLiteral("Want to Replace ") + description + QStringLiteral(" ??")))
+        return ActionResult::refused({});
+    const qint64 slip = entry.bill.slip;
+    if (description.isEmpty() || slip == 0)
+        return ActionResult::refused(kNoLine, QStringLiteral("MSGrid"));
+    const double quantity = number(entry.quantity);
+    if (!(quantity > 0))
+        return ActionResult::refused(QStringLiteral("Please Enter Valid Quantity!"),
+                                     QStringLiteral("TxtQuantity"));
+
+    const QString itemCode = trimBlanks(entry.itemCode);
+    const QString batchNo = trimBlanks(entry.batchNo);
+    Save save(m_db, kNotSaved);
+    const Scalar returned = save.scalar(
+        QStringLiteral("SELECT 1 FROM Cust_Replacement"
+                       " WHERE IssueSlipNo = ? AND ItemCode = ? AND BatchNo = ? LIMIT 1"),
+        {slip, itemCode, batchNo});
+    if (!save.ok())
+        return save.failed();
+    if (returned.hasRow()) {
+        entry.clearLine();
+        return ActionResult::refused(description + QStringLiteral("\nItem Already Replaced!"),
+                                     QStringLiteral("MSGrid"));
+    }
+    const Rows sold = save.select(
+        QStringLiteral("SELECT Category, Quantity FROM SaleItems"
+                       " WHERE IssueSlipNo = ? AND ItemCode = ? AND BatchNo = ?"),
+        {slip, itemCode, batchNo});
+    if (!save.ok())
+        return save.failed();
+    // A line left in the boxes from another bill is no line of this one.
+    if (sold.isEmpty())
+        return ActionResult::refused(kNoLine, QStringLiteral("MSGrid"));
+    for (int r = 0; r < sold.size(); ++r) {
+        if (sold.at(r).number(1) < quantity)
+            return ActionResult::refused(QStringLiteral("Invalide Quantity ")
+                                             + trimBlanks(entry.quantity) + QStringLiteral("!"),
+                                         QStringLiteral("TxtQuantity"), MessageKind::Critical);
+    }
+
+    const QString unit = trimBlanks(entry.unit);
+    const double amount = number(entry.amount);
+    if (!save.exec(QStringLiteral("INSERT INTO Cust_Replacement (IssueSlipNo, BatchNo, ItemCode,"
+                                  " Unit, Quantity, Rate, Discount, TotalDis, Customer, Rep_Date,"
+                                  " Total) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {slip, batchNo, itemCode, unit, quantity, number(entry.rate),
+                    number(entry.discountPercent), number(entry.discountAmount),
+                    trimBlanks(entry.bill.patient), Dates::toStored(entry.date), amount}))
+        return save.failed();
+    if (!StockMoves::move(save, sold.first().text(0), itemCode, batchNo,
+                          LinePricing::stockQuantity(quantity, unit)))
+        return save.failed();
+
+    // One pair for the bill's number carries every return made under it, of
+    // each bill that has the number, so no earlier return leaves the books.
+    const QString billNo = trimBlanks(entry.bill.billNo);
+    const Scalar total = save.scalar(
+        QStringLiteral("SELECT total(Total) FROM Cust_Replacement WHERE IssueSlipNo IN"
+                       " (SELECT IssueSlipNo FROM Sales WHERE BillNo = ?)"),
+        {billNo});
+    if (!save.ok())
+        return save.failed();
+    const std::optional<Postings::Account> party = Postings::account(save, entry.bill.doctor);
+    if (!party)
+        return save.failed();
+    const Postings::Account saleAccounts{QStringLiteral("Sale Accounts"),
+                                         QStringLiteral("Sale Accounts")};
+    if (!Postings::replacePair(save,
+                               {QStringLiteral("Sale"), QStringLiteral("Sale Return"), billNo},
+                               entry.date, saleAccounts, *party,
+                               Numbers::roundHalfEven(total.toDouble(), 2)))
+        return save.failed();
+    const ActionResult result = save.commit(description + QStringLiteral(" Return Successfully !"));
+    if (result.done)
+        entry.clearLine();
+    return result;
+}

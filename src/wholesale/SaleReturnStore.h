@@ -1,0 +1,129 @@
+#pragma once
+
+#include "core/ActionResult.h"
+#include "core/Database.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+// A stored bill as the sale return window shows it once picked.
+struct SaleReturnBill
+{
+    qint64 slip = 0; // its issue slip: the key of its lines and its returns
+    QString billNo;
+    QString doctor;
+    QString patient;
+    QDate date;
+    // The address, mobile and charges line: a line break, then "Address:"
+    // and the bill-to name, ", Mobile:" and the mobile, ", Due:" and the
+    // other charges, each only when the bill has it.
+    QString details;
+};
+
+// One sold line of the loaded bill.
+struct SoldLine
+{
+    QString category; // the sale line's own category: its stock is the one raised
+    QString itemCode;
+    QString description;
+    QString unit;
+    QString batchNo;
+    double quantity = 0;
+    double rate = 0;
+    double discount = 0; // percent
+    double totalDiscount = 0;
+    double total = 0;
+};
+
+// One return recorded against the loaded bill.
+struct ReturnedLine
+{
+    qint64 slip = 0;
+    QDate date;
+    QString itemCode;
+    QString description;
+    QString unit;
+    QString batchNo;
+    double quantity = 0;
+    double rate = 0;
+    double discount = 0; // percent
+    double totalDiscount = 0;
+    double total = 0;
+};
+
+// The picked-line boxes and the loaded bill, as the user left them. Numbers
+// are read from the texts by their leading number.
+struct SaleReturnEntry
+{
+    SaleReturnBill bill;
+
+    QString category; // of the picked sale line, never shown
+    QString itemCode;
+    QString description; // empty while no line is picked
+    QString unit;
+    QString batchNo;
+    QString rate;
+    QString quantity;
+    QString discountPercent;
+    QString discountAmount; // computed
+    QString amount;         // computed, whole rupees; the user may overwrite it
+    QDate date;             // of the return
+
+    // Empties the picked-line boxes; the amount then reads 0.
+    void clearLine();
+    // Puts a sold line of the bill into the boxes and computes the amount.
+    void pick(const SoldLine &line);
+};
+
+// The sale return window's rules: finding a bill by patient or number,
+// reading its lines and its returns, pricing the return, and the return
+// itself with its stock and its posting pair, in one transaction.
+class SaleReturnStore
+{
+public:
+    explicit SaleReturnStore(Database &db) : m_db(db) {}
+
+    // The bills whose patient or bill number begins with the typed text, of
+    // every bill type, by patient; an empty text lists every bill. Columns:
+    // an empty one the list numbers, Party, BillNo, BillDate, Patient, Age,
+    // MobileNo, BillTo, NetAmount, Disc, Due, and last the bill's issue slip,
+    // its key. One statement without LIMIT, read a page at a time.
+    struct Query
+    {
+        QString sql;
+        QVariantList values;
+    };
+    static Query search(const QString &typed);
+    static constexpr int kSearchKeyColumn = 11;
+
+    // The bill of the issue slip; none when no bill has it.
+    Loaded<std::optional<SaleReturnBill>> bill(qint64 slip);
+    // The bill's lines, in the order they were written.
+    Loaded<std::vector<SoldLine>> soldLines(qint64 slip);
+    // The returns recorded against the bill, in the order they were made.
+    Loaded<std::vector<ReturnedLine>> returns(qint64 slip);
+
+    // The discount amount and the return amount from the boxes. A pack unit
+    // that begins with no number becomes "1". A quantity typed as the unit
+    // itself is one whole pack at the rate; other quantities of a pack take
+    // the loose rate, rate / pack. The discount is two decimals, the amount
+    // whole rupees, both half to even.
+    static void calculate(SaleReturnEntry &entry);
+
+    using Ask = std::function<bool(const QString &question)>;
+    // The return of the picked line: asks first, then checks (a line of the
+    // loaded bill picked, a quantity above 0, the item and batch not yet
+    // returned on the bill, no more than was sold), then in one transaction
+    // writes the return row, raises the sale line's item and batch stock and
+    // replaces the bill's return pair with the sum of all its returns. The
+    // boxes are emptied after a return and after a repeated one.
+    ActionResult makeReturn(SaleReturnEntry &entry, const Ask &ask);
+
+private:
+    Database &m_db;
+};

@@ -1,0 +1,274 @@
+#include "SaleReturnFixture.h"
+
+#include <functional>
+
+namespace {
+
+class SaleReturnTest : public SaleReturnFixture, public ::testing::Test
+{
+public:
+    SaleReturnStore store() { return SaleReturnStore(db()); }
+
+    // Makes the return, answering the question with `yes`, and keeps what
+    // was asked.
+    ActionResult give(SaleReturnEntry &entry, bool yes = true)
+    {
+        return store().makeReturn(entry, [this, yes](const QString &question) {
+            m_asked << question;
+            return yes;
+        });
+    }
+    void giveBack(qint64 slip, const QString &code, const QString &quantity)
+    {
+        SaleReturnEntry entry = picked(slip, code);
+        entry.quantity = quantity;
+        SaleReturnStore::calculate(entry);
+        const ActionResult result = give(entry);
+        ASSERT_TRUE(result.done) << result.message().toStdString();
+    }
+    QStringList returnPair(const QString &billNo)
+    {
+        return rows("SELECT BillDate, Type, BillType, BillNo, AccType, AccName, Debit, Credit"
+                    " FROM AccountLedger WHERE BillNo = ? ORDER BY AccName",
+                    {billNo});
+    }
+    QStringList searchRows(const QString &typed)
+    {
+        const SaleReturnStore::Query query = SaleReturnStore::search(typed);
+        QStringList found;
+        for (const QString &row : rows(query.sql, query.values))
+            found << row.section(QLatin1Char('|'), 2, 2) + QLatin1Char('/')
+                         + row.section(QLatin1Char('|'), 4, 4) + QLatin1Char('#')
+                         + row.section(QLatin1Char('|'), 11, 11);
+        return found;
+    }
+
+    QStringList m_asked;
+};
+
+TEST_F(SaleReturnTest, ReturnsALineIntoStockAndPostsTheSumOfTheBillsReturns)
+{
+    SaleReturnEntry entry = picked(42, "P500");
+    EXPECT_EQ(entry.bill.billNo, "R/142");
+    EXPECT_EQ(entry.bill.details, "\nAddress:MG ROAD, Mobile:98100");
+    EXPECT_EQ(entry.amount, "32"); // the whole pack as sold
+    entry.quantity = QStringLiteral("4");
+    SaleReturnStore::calculate(entry);
+    EXPECT_EQ(entry.discountAmount, "1.42");
+    EXPECT_EQ(entry.amount, "13");
+
+    const ActionResult result = give(entry);
+    ASSERT_TRUE(result.done) << result.message().toStdString();
+    EXPECT_EQ(m_asked, QStringList{"Want to Replace PARACETAMOL 500 ??"});
+    EXPECT_EQ(result.message(), "PARACETAMOL 500 Return Successfully !");
+    EXPECT_EQ(rows("SELECT * FROM Cust_Replacement"),
+              QStringList{"42|B1|P500|10|4|35.5|10|1.42|RAM|2026-12-12|13"});
+    EXPECT_DOUBLE_EQ(stock("ItemInfo", "P500"), 5.4);
+    EXPECT_DOUBLE_EQ(stock("LocationItem", "P500"), 5.4);
+    EXPECT_EQ(returnPair("R/142"),
+              (QStringList{"2026-12-12|Sale|Sale Return|R/142|Doctor|DR SHARMA|0|13",
+                           "2026-12-12|Sale|Sale Return|R/142|Sale Accounts|Sale Accounts|13|0"}));
+    EXPECT_TRUE(entry.description.isEmpty());
+    EXPECT_EQ(entry.amount, "0");
+    const auto returned = store().returns(42);
+    ASSERT_TRUE(returned.ok());
+    ASSERT_EQ(returned->size(), 1u);
+    EXPECT_EQ(returned->front().description, "PARACETAMOL 500");
+    EXPECT_EQ(returned->front().total, 13);
+    expectBooksBalance(db());
+
+    giveBack(42, "AMX1", "3");
+    EXPECT_EQ(rows("SELECT Total FROM Cust_Replacement WHERE ItemCode = 'AMX1'"),
+              QStringList{"38"});
+    EXPECT_DOUBLE_EQ(stock("ItemInfo", "AMX1"), 23);
+    EXPECT_DOUBLE_EQ(stock("LocationItem", "AMX1"), 23);
+    EXPECT_EQ(returnPair("R/142"),
+              (QStringList{"2026-12-12|Sale|Sale Return|R/142|Doctor|DR SHARMA|0|51",
+                           "2026-12-12|Sale|Sale Return|R/142|Sale Accounts|Sale Accounts|51|0"}));
+    expectBooksBalance(db());
+}
+
+struct ReturnAmountCase
+{
+    const char *name;
+    const char *unit, *rate, *quantity, *discount;
+    const char *pricedUnit, *discountAmount, *amount;
+};
+
+class ReturnAmountTable : public ::testing::TestWithParam<ReturnAmountCase>
+{
+};
+
+TEST_P(ReturnAmountTable, Prices)
+{
+    const ReturnAmountCase &c = GetParam();
+    SaleReturnEntry entry;
+    entry.unit = c.unit;
+    entry.rate = c.rate;
+    entry.quantity = c.quantity;
+    entry.discountPercent = c.discount;
+    SaleReturnStore::calculate(entry);
+    EXPECT_EQ(entry.unit.toStdString(), c.pricedUnit);
+    EXPECT_EQ(entry.discountAmount.toStdString(), c.discountAmount);
+    EXPECT_EQ(entry.amount.toStdString(), c.amount);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReturnAmountTable,
+    ::testing::Values(
+        ReturnAmountCase{"LooseOfAPack", "10", "35.50", "4", "10", "10", "1.42", "13"},
+        ReturnAmountCase{"AWholePack", "10", "35.50", "10", "10", "10", "3.55", "32"},
+        ReturnAmountCase{"NoPackHalfUp", "STRIP", "12.50", "3", "0", "STRIP", "0", "38"},
+        ReturnAmountCase{"NoPackHalfDown", "STRIP", "36.50", "1", "", "STRIP", "0", "36"},
+        ReturnAmountCase{"PackWithoutNumber", "ML10", "20", "4", "0", "1", "0", "80"},
+        ReturnAmountCase{"PackOfOne", "1X15", "3", "4", "0", "1X15", "0", "12"},
+        ReturnAmountCase{"NothingPicked", "", "", "", "", "", "0", "0"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SaleReturnTest, APackOfOneTakesTheQuantityIntoStock)
+{
+    giveBack(43, "S1", "4");
+    giveBack(43, "T15", "4");
+    EXPECT_EQ(rows("SELECT ItemCode, Unit FROM Cust_Replacement ORDER BY rowid"),
+              (QStringList{"S1|1", "T15|1X15"}));
+    EXPECT_DOUBLE_EQ(stock("ItemInfo", "S1"), 12);
+    EXPECT_DOUBLE_EQ(stock("LocationItem", "T15"), 34);
+    expectBooksBalance(db());
+}
+
+struct ReturnRefusalCase
+{
+    const char *name;
+    std::function<void(SaleReturnTest &, SaleReturnEntry &)> setUp;
+    bool yes;
+    const char *message; // "" for none
+    const char *focus;
+    MessageKind kind;
+    bool emptied;
+};
+
+class ReturnRefusalTable : public SaleReturnTest, public ::testing::WithParamInterface<ReturnRefusalCase>
+{
+};
+
+TEST_P(ReturnRefusalTable, WritesNothing)
+{
+    const ReturnRefusalCase &c = GetParam();
+    SaleReturnEntry entry = picked(42, "P500");
+    c.setUp(*this, entry);
+    const QStringList before = everything();
+
+    const ActionResult result = give(entry, c.yes);
+    EXPECT_FALSE(result.done);
+    EXPECT_EQ(result.message().toStdString(), c.message);
+    EXPECT_EQ(result.focus.toStdString(), c.focus);
+    EXPECT_EQ(result.kind, c.kind);
+    EXPECT_EQ(entry.description.isEmpty(), c.emptied);
+    EXPECT_EQ(everything(), before);
+    expectBooksBalance(db());
+}
+
+const auto quantity = [](const char *typed) {
+    return [typed](SaleReturnTest &, SaleReturnEntry &e) { e.quantity = typed; };
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReturnRefusalTable,
+    ::testing::Values(
+        ReturnRefusalCase{"MoreThanSold", quantity("12"), true, "Invalide Quantity 12!", "TxtQuantity",
+                    MessageKind::Critical, false},
+        ReturnRefusalCase{"Zero", quantity("0"), true, "Please Enter Valid Quantity!", "TxtQuantity",
+                    MessageKind::Information, false},
+        ReturnRefusalCase{"Letters", quantity("abc"), true, "Please Enter Valid Quantity!",
+                    "TxtQuantity", MessageKind::Information, false},
+        ReturnRefusalCase{"Empty", quantity(""), true, "Please Enter Valid Quantity!", "TxtQuantity",
+                    MessageKind::Information, false},
+        ReturnRefusalCase{"NoLinePicked",
+                    [](SaleReturnTest &, SaleReturnEntry &e) { e.clearLine(); }, true,
+                    "Please Slect Item Code from!", "MSGrid", MessageKind::Information, true},
+        ReturnRefusalCase{"AnsweredNo", quantity("4"), false, "", "", MessageKind::Information, false},
+        ReturnRefusalCase{"AlreadyReturned",
+                    [](SaleReturnTest &t, SaleReturnEntry &) { t.giveBack(42, "P500", "4"); },
+                    true, "PARACETAMOL 500\nItem Already Replaced!", "MSGrid",
+                    MessageKind::Information, true},
+        ReturnRefusalCase{"ALineOfAnotherBill",
+                    [](SaleReturnTest &t, SaleReturnEntry &e) {
+                        e.bill = **t.store().bill(43);
+                    },
+                    true, "Please Slect Item Code from!", "MSGrid", MessageKind::Information,
+                    false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SaleReturnTest, TheQuestionNamesNoLineWhenNoneIsPicked)
+{
+    SaleReturnEntry entry = picked(42, "P500");
+    entry.clearLine();
+    give(entry);
+    EXPECT_EQ(m_asked, QStringList{"Want to Replace  ??"});
+}
+
+TEST_F(SaleReturnTest, SearchesByPatientOrNumberAndLoadsTheBillPicked)
+{
+    EXPECT_EQ(searchRows(""), (QStringList{"17/GOPAL#50", "17/O'BRIEN#51", "R/142/RAM#42",
+                                           "R/143/SITA#43"}));
+    EXPECT_EQ(searchRows("o'brien"), QStringList{"17/O'BRIEN#51"});
+    EXPECT_EQ(searchRows("17"), (QStringList{"17/GOPAL#50", "17/O'BRIEN#51"}));
+    EXPECT_EQ(searchRows("R"), (QStringList{"R/142/RAM#42", "R/143/SITA#43"}));
+
+    // The ESTIMATE bill numbered 17 loads by its slip, not the RETAIL one.
+    const auto bill = store().bill(51);
+    ASSERT_TRUE(bill.ok() && bill->has_value());
+    EXPECT_EQ((*bill)->doctor, "DR MEHTA");
+    EXPECT_EQ((*bill)->patient, "O'BRIEN");
+    const auto lines = store().soldLines(51);
+    ASSERT_TRUE(lines.ok());
+    ASSERT_EQ(lines->size(), 1u);
+    EXPECT_EQ(lines->front().itemCode, "AMX1");
+    EXPECT_EQ(lines->front().description, "AMOXY");
+}
+
+TEST_F(SaleReturnTest, ThePairOfANumberCarriesTheReturnsOfEveryBillWithIt)
+{
+    giveBack(51, "AMX1", "2");
+    giveBack(50, "P500", "10");
+    EXPECT_EQ(rows("SELECT IssueSlipNo, Customer, Total FROM Cust_Replacement ORDER BY rowid"),
+              (QStringList{"51|O'BRIEN|25", "50|GOPAL|36"}));
+    EXPECT_EQ(returnPair("17"),
+              (QStringList{"2026-12-12|Sale|Sale Return|17|Doctor|DR SHARMA|0|61",
+                           "2026-12-12|Sale|Sale Return|17|Sale Accounts|Sale Accounts|61|0"}));
+    expectBooksBalance(db());
+}
+
+TEST_F(SaleReturnTest, RaisesTheSaleLinesOwnItemAndNamesNoGroupForADoctorWithoutAccount)
+{
+    exec("INSERT INTO ItemInfo (Category, ItemCode, Description, Quantity)"
+         " VALUES ('SYR', 'P500', 'PARACETAMOL SYRUP', 0)");
+    exec("UPDATE Sales SET Party = 'DR NEW' WHERE IssueSlipNo = 42");
+    giveBack(42, "P500", "4");
+    EXPECT_EQ(rows("SELECT Category, Quantity FROM ItemInfo WHERE ItemCode = 'P500'"
+                   " ORDER BY Category"),
+              (QStringList{"SYR|0", "TAB|5.4"}));
+    EXPECT_EQ(rows("SELECT AccType, AccName FROM AccountLedger WHERE Credit > 0"),
+              QStringList{"|DR NEW"});
+    expectBooksBalance(db());
+}
+
+TEST_F(SaleReturnTest, AFailedStockMoveLeavesEverythingAsItWas)
+{
+    exec("CREATE TRIGGER stockLocked BEFORE UPDATE ON LocationItem"
+         " BEGIN SELECT RAISE(ABORT, 'stock is locked'); END");
+    SaleReturnEntry entry = picked(42, "P500");
+    entry.quantity = QStringLiteral("4");
+    SaleReturnStore::calculate(entry);
+    const QStringList before = everything();
+
+    const ActionResult result = give(entry);
+    EXPECT_EQ(result.outcome, ActionResult::Outcome::Failed);
+    EXPECT_TRUE(result.message().startsWith("The return could not be saved."));
+    EXPECT_TRUE(result.message().contains("stock is locked")) << result.message().toStdString();
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(entry.description, "PARACETAMOL 500"); // the boxes stay for another try
+    expectBooksBalance(db());
+}
+
+} // namespace
