@@ -70,6 +70,11 @@ QStringList indexStatements()
         {"ixSalesBillNo", "Sales", "BillNo"},
         {"ixSalesBillTo", "Sales", "BillTo"},
         {"ixIssueSlips", "IssueSlips", "IssueSlipNo"},
+        // A client's slips in date order (the customer ledger, the pending
+        // and billed slips); the C-form bills; the forms covering a bill.
+        {"ixIssueSlipsName", "IssueSlips", "CName, IDate"},
+        {"ixSalesCForm", "Sales", "CForm"},
+        {"ixCFormsBill", "CForms", "BillType, BillNo"},
         // Bill lines by slip (down to the line) and by item.
         {"ixSaleItemsSlip", "SaleItems", "IssueSlipNo, ItemCode, Category, BatchNo"},
         {"ixSaleItemsItem", "SaleItems", "ItemCode, Category"},
