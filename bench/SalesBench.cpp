@@ -41,9 +41,13 @@
 
 #include "core/AppState.h"
 #include "core/Database.h"
+#include "core/Dates.h"
 #include "core/Startup.h"
 #include "core/StatementTrace.h"
 #include "core/widgets/PagedListModel.h"
+#include "sales/BillSlips.h"
+#include "sales/CFormReceipts.h"
+#include "sales/CustomerLedgerWork.h"
 #include "sales/FrmSales.h"
 #include "sales/ItemSearch.h"
 #include "sales/SaleBillStore.h"
@@ -479,6 +483,46 @@ void measureWindow(AppState &state, Figures &figures)
     });
 }
 
+// The bill side windows' lists, a busy customer's ledger and a month's
+// estimate, printed as they are measured (aim: under 300 ms each).
+void measureBillSide(AppState &state, const QString &span)
+{
+    Database &db = state.db();
+    const QString busiest = db.scalar(QStringLiteral(
+        "SELECT CName FROM IssueSlips GROUP BY CName ORDER BY count(*) DESC LIMIT 1")).toString();
+    const QDate last = Dates::fromStored(
+        db.scalar(QStringLiteral("SELECT max(BillDate) FROM Sales")).toString());
+    const QDate monthStart(last.year(), last.month(), 1);
+    std::printf("\n== The bill side windows, %s shop (ms: median of %d rounds, first round)\n",
+                qPrintable(span), kRounds);
+    const auto row = [](const char *what, const std::function<int()> &work) {
+        int rows = 0;
+        const Timing t = timeRounds([&](int) { return timed([&] { rows = work(); }); });
+        std::printf("  %-44s %8.2f %8.2f   %7d rows   %s\n", what, t.median, t.first, rows,
+                    t.median < 300 ? "met" : "MISSED");
+    };
+    row("old bill: the RETAIL numbers", [&] { return int(BillSlips::billNumbers(db, "RETAIL")->size()); });
+    row("customer ledger: the names with bills", [&] { return int(BillSlips::billedNames(db)->size()); });
+    row("pending bills: the clients", [&] {
+        return int(BillSlips::clients(db, BillSlips::Kind::Pending)->size());
+    });
+    row("bill deletion: the busiest client's slips", [&] {
+        return int(BillSlips::slips(db, BillSlips::Kind::Billed, busiest)->size());
+    });
+    row("C forms: the customers", [&] { return int(CFormReceipts(db).customers()->size()); });
+    row("C forms: the busiest client's pending", [&] {
+        return int(CFormReceipts(db).pending(busiest)->size());
+    });
+    row("the busiest client's ledger", [&] {
+        CustomerLedgerWork(db).fillCustomerLedger(busiest);
+        return int(db.scalar(QStringLiteral("SELECT count(*) FROM CustomerLedger")).toLongLong());
+    });
+    row("a month's estimate", [&] {
+        CustomerLedgerWork(db).fillEstimate(monthStart, last);
+        return int(db.scalar(QStringLiteral("SELECT count(*) FROM CustomerLedger")).toLongLong());
+    });
+}
+
 QString ratioText(double fiveYears, double month)
 {
     return month > 0 ? QString::number(fiveYears / month, 'f', 2) + QLatin1Char('x')
@@ -548,6 +592,7 @@ int main(int argc, char *argv[])
         measureSave(*state, shop.figures);
         measureWindow(*state, shop.figures);
         measureReturns(state->db(), shop.figures);
+        measureBillSide(*state, GeneratedShop::spanName(span));
         const Statements &ran = shop.figures.statements;
         static const QRegularExpression transactionControl(
             QStringLiteral("^(SAVEPOINT|RELEASE|BEGIN|COMMIT|ROLLBACK)\\b"),

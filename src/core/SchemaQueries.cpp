@@ -74,6 +74,9 @@ QStringList indexStatements()
         {"ixSalesBillNo", "Sales", "BillNo"},
         {"ixSalesBillTo", "Sales", "BillTo"},
         {"ixIssueSlips", "IssueSlips", "IssueSlipNo"},
+        // The C-form bills; the forms covering a bill.
+        {"ixSalesCForm", "Sales", "CForm"},
+        {"ixCFormsBill", "CForms", "BillType, BillNo"},
         // Bill lines by slip (down to the line) and by item.
         {"ixSaleItemsSlip", "SaleItems", "IssueSlipNo, ItemCode, Category, BatchNo"},
         {"ixSaleItemsItem", "SaleItems", "ItemCode, Category"},
@@ -117,8 +120,10 @@ QStringList indexStatements()
         // The rest serve the renames: a new name is carried into every row
         // that holds the old one, and years of bills must not be read through
         // to find them. A party's name: slips, orders, prices, vouchers,
-        // purchases, returns, item suppliers and delivery addresses.
-        {"ixIssueSlipsName", "IssueSlips", "CName"},
+        // purchases, returns, item suppliers and delivery addresses. A
+        // client's slips are also read in date order (the customer ledger,
+        // the pending and billed slips).
+        {"ixIssueSlipsNameDate", "IssueSlips", "CName, IDate"},
         {"ixSOCustomer", "SO", "CName"},
         {"ixPriceHistoryParty", "PriceHistory", "CName, ItemCode, Category"},
         {"ixContraAccount", "Contra", "Supplier"},
@@ -182,7 +187,7 @@ QStringList indexStatements()
 // the new one and drops the old, rather than keeping a narrower index.
 QStringList retiredIndexes()
 {
-    return {QStringLiteral("ixSalesPatient")};
+    return {QStringLiteral("ixSalesPatient"), QStringLiteral("ixIssueSlipsName")};
 }
 
 } // namespace Schema::Groups

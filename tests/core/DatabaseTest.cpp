@@ -63,11 +63,13 @@ QString writeOlderFile(const TestDatabase &fixture)
         current.run("DETACH DATABASE older");
     }
     RawConnection raw(older, 1024);
-    // An older file lacks some indexes and still holds one the program
-    // retired (the patient search's, before it covered the due amounts).
-    raw.run("BEGIN; DROP INDEX ixIssueSlipsName; DROP INDEX ixSalesParty; "
+    // An older file lacks some indexes and still holds ones the program
+    // retired (the patient search's, before it covered the due amounts, and
+    // the slips' by name alone, before it took their date).
+    raw.run("BEGIN; DROP INDEX ixIssueSlipsNameDate; DROP INDEX ixSalesParty; "
             "DROP INDEX ixPriceHistoryParty; "
-            "CREATE INDEX ixSalesPatient ON Sales(Patient, CForm, MobileNo, BillTo); COMMIT");
+            "CREATE INDEX ixSalesPatient ON Sales(Patient, CForm, MobileNo, BillTo); "
+            "CREATE INDEX ixIssueSlipsName ON IssueSlips(CName); COMMIT");
     return older;
 }
 

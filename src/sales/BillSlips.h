@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/Loaded.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+class Database;
+
+// The client and slip lists of the pending-bills and bill-deletion windows:
+// a slip is pending while no Sales row carries its number, billed once one
+// does. Each list is one indexed query (IssueSlips by name and date, Sales by
+// slip).
+namespace BillSlips {
+
+enum class Kind { Pending, Billed };
+
+// Every client name with at least one slip of the kind, in name order.
+Loaded<QStringList> clients(Database &db, Kind kind);
+// The client's slips of the kind, in date and number order. The name is
+// taken as it stands in the box.
+Loaded<QStringList> slips(Database &db, Kind kind, const QString &client);
+// The date of the client's slip typed or picked in the slip box (either
+// kind); an invalid date when the text is no number or the slip is not the
+// client's.
+Loaded<QDate> slipDate(Database &db, const QString &client, const QString &slipText);
+// The slip number a typed text names: the whole text as a number, else none.
+std::optional<qint64> slipNumber(const QString &slipText);
+
+// The bill numbers of one bill type in text order ("W/10" before "W/2").
+Loaded<QStringList> billNumbers(Database &db, const QString &billType);
+// The issue slip of a bill type and number; none when no such bill exists.
+Loaded<std::optional<qint64>> slipOfBill(Database &db, const QString &billType,
+                                         const QString &billNo);
+// Every issue-slip name with at least one stored bill, in name order.
+Loaded<QStringList> billedNames(Database &db);
+
+} // namespace BillSlips

@@ -1,0 +1,101 @@
+#include "sales/CFormReceipts.h"
+
+#include "core/Database.h"
+#include "core/Dates.h"
+
+namespace {
+
+// The customer's C-form bills, by slip name (IssueSlips(CName, IDate)) and
+// then by slip (ixSalesSlip).
+const QString kCustomerBills = QStringLiteral(
+    " FROM IssueSlips I JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo"
+    " WHERE I.CName = ? AND S.CForm = '1'");
+
+const QString kCovered = QStringLiteral(
+    "EXISTS (SELECT 1 FROM CForms F WHERE F.BillType = S.BillType AND F.BillNo = S.BillNo)");
+
+Loaded<QList<CFormReceipts::Bill>> billsFrom(const Loaded<Rows> &rows)
+{
+    if (!rows.ok())
+        return rows.failure<QList<CFormReceipts::Bill>>();
+    QList<CFormReceipts::Bill> bills;
+    for (int i = 0; i < rows->size(); ++i) {
+        const Row row = rows->at(i);
+        bills.append({row.text(0), row.text(1), row.text(2)});
+    }
+    return bills;
+}
+
+} // namespace
+
+Loaded<QStringList> CFormReceipts::customers()
+{
+    return m_db.readColumn(QStringLiteral("The C-form customers could not be read."),
+                           QStringLiteral("SELECT DISTINCT I.CName FROM Sales S"
+                                          " JOIN IssueSlips I ON I.IssueSlipNo = S.IssueSlipNo"
+                                          " WHERE S.CForm = '1' ORDER BY I.CName"));
+}
+
+Loaded<QList<CFormReceipts::Bill>> CFormReceipts::pending(const QString &customer)
+{
+    return billsFrom(m_db.read(QStringLiteral("The pending C-form bills could not be read."),
+                               QStringLiteral("SELECT S.BillType, S.BillNo, S.BillDate")
+                                   + kCustomerBills + QStringLiteral(" AND NOT ") + kCovered
+                                   + QStringLiteral(" ORDER BY S.BillDate, S.IssueSlipNo"),
+                               {customer.trimmed()}));
+}
+
+Loaded<QStringList> CFormReceipts::formNumbers(const QString &customer)
+{
+    return m_db.readColumn(QStringLiteral("The received C forms could not be read."),
+                           QStringLiteral("SELECT DISTINCT F.FormNo FROM IssueSlips I"
+                                          " JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo"
+                                          " JOIN CForms F ON F.BillType = S.BillType"
+                                          " AND F.BillNo = S.BillNo"
+                                          " WHERE I.CName = ? AND S.CForm = '1'"
+                                          " AND trim(F.FormNo) <> '' ORDER BY F.FormNo"),
+                           {customer.trimmed()});
+}
+
+Loaded<QList<CFormReceipts::Bill>> CFormReceipts::billsOf(const QString &customer,
+                                                          const QString &formNo)
+{
+    return billsFrom(m_db.read(
+        QStringLiteral("The bills of the C form could not be read."),
+        QStringLiteral("SELECT S.BillType, S.BillNo, S.BillDate") + kCustomerBills
+            + QStringLiteral(" AND EXISTS (SELECT 1 FROM CForms F WHERE F.BillType = S.BillType"
+                             " AND F.BillNo = S.BillNo AND F.FormNo = ?)"
+                             " ORDER BY S.BillDate, S.IssueSlipNo"),
+        {customer.trimmed(), formNo.trimmed()}));
+}
+
+ActionResult CFormReceipts::add(const QString &customer, const QString &formNo,
+                                const QDate &formDate, const QList<Bill> &bills)
+{
+    if (customer.trimmed().isEmpty())
+        return ActionResult::refused(QStringLiteral("Please select valid customer name"),
+                                     QStringLiteral("CmbCustomer"));
+    if (formNo.trimmed().isEmpty())
+        return ActionResult::refused(QStringLiteral("Please enter valid 'C' Form No."),
+                                     QStringLiteral("TxtCFormNo"));
+    Save save(m_db, QStringLiteral("The C form could not be recorded."));
+    for (const Bill &bill : bills) {
+        // A bill is covered by one form: a second "&Add" moves it.
+        if (!save.exec(QStringLiteral("DELETE FROM CForms WHERE BillType = ? AND BillNo = ?"),
+                       {bill.billType, bill.billNo})
+            || !save.exec(QStringLiteral("INSERT INTO CForms (BillType, BillNo, FormNo, FormDate)"
+                                         " VALUES (?, ?, ?, ?)"),
+                          {bill.billType, bill.billNo, formNo.trimmed(), Dates::toStored(formDate)}))
+            return save.failed();
+    }
+    return save.commit();
+}
+
+ActionResult CFormReceipts::remove(const QString &formNo, const Bill &bill)
+{
+    Save save(m_db, QStringLiteral("The bill could not be taken off its C form."));
+    if (!save.exec(QStringLiteral("DELETE FROM CForms WHERE FormNo = ? AND BillType = ? AND BillNo = ?"),
+                   {formNo.trimmed(), bill.billType.trimmed(), bill.billNo.trimmed()}))
+        return save.failed();
+    return save.commit();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/ActionResult.h"
+#include "core/Loaded.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Database;
+
+// The C forms received for C-form bills (CForm '1'), kept in CForms (one row
+// per bill covered: its type and number, the form's number and date). A
+// C-form bill without a CForms row waits for its form. The bill's own
+// columns (Patient, FormDate) keep the patient and the bill time.
+class CFormReceipts
+{
+public:
+    struct Bill
+    {
+        QString billType;
+        QString billNo;
+        QString billDate; // as stored
+        bool operator==(const Bill &) const = default;
+    };
+
+    explicit CFormReceipts(Database &db) : m_db(db) {}
+
+    // The issue-slip names with at least one C-form bill.
+    Loaded<QStringList> customers();
+    // The customer's C-form bills that no form covers yet.
+    Loaded<QList<Bill>> pending(const QString &customer);
+    // The form numbers recorded for the customer's bills.
+    Loaded<QStringList> formNumbers(const QString &customer);
+    // The customer's bills that the form covers.
+    Loaded<QList<Bill>> billsOf(const QString &customer, const QString &formNo);
+
+    // Records the form against the bills, all in one transaction.
+    ActionResult add(const QString &customer, const QString &formNo, const QDate &formDate,
+                     const QList<Bill> &bills);
+    // Takes one bill off its form: it waits for a form again.
+    ActionResult remove(const QString &formNo, const Bill &bill);
+
+private:
+    Database &m_db;
+};

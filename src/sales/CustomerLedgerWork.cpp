@@ -1,0 +1,255 @@
+#include "sales/CustomerLedgerWork.h"
+
+#include "core/Database.h"
+#include "core/Dates.h"
+#include "core/Numbers.h"
+#include "core/print/CompanyHeader.h"
+
+#include <cmath>
+
+namespace {
+
+const QString kNotFilled = QStringLiteral("The customer ledger could not be prepared.");
+const QString kEstimateNotFilled = QStringLiteral("The estimate report could not be prepared.");
+
+// One bill with its lines' sum (ixSaleItemsSlip) and its tax type's percent;
+// the caller adds the bills' condition and order.
+const QString kBillsSql = QStringLiteral(
+    "SELECT I.CName, S.BillType, S.BillNo, S.BillDate,"
+    " (SELECT total(L.Rate * L.Quantity - L.TotalDis) FROM SaleItems L"
+    "  WHERE L.IssueSlipNo = S.IssueSlipNo),"
+    " S.DiscountValue, S.PnF, S.TaxType,"
+    " (SELECT T.tax FROM Tax T WHERE T.description = S.TaxType LIMIT 1),"
+    " S.Payment, S.Octroi, S.Transport, S.GrNo");
+
+const QString kInsertSql =
+    QStringLiteral("INSERT INTO CustomerLedger (VType, Bill, BillDate, BillAmount, DiscountValue,"
+                   " TotalDiscount, PnF, TaxType, Tax, NetAmount, Payment, Balance, Octroi,"
+                   " Transport, GrNo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
+double amount(const QVariant &value)
+{
+    return Numbers::leadingNumber(value.toString());
+}
+
+// Writes one row per bill, the first column from `head` (a fixed text, or
+// the slip's name when empty); the bills' balances added up, or none when
+// the save failed.
+std::optional<double> writeBills(Save &save, const Rows &bills, const QString &head)
+{
+    double balances = 0;
+    for (int i = 0; i < bills.size(); ++i) {
+        const Row bill = bills.at(i);
+        const double billAmount = Numbers::roundHalfEven(bill.number(4));
+        const double discountValue = amount(bill.value(5));
+        const double totalDiscount = Numbers::roundHalfEven(discountValue * billAmount / 100);
+        const double pnf = amount(bill.value(6));
+        const double tax =
+            Numbers::roundHalfEven(amount(bill.value(8)) * (billAmount - totalDiscount) / 100);
+        const double payment = amount(bill.value(9));
+        const double octroi = amount(bill.value(10));
+        // The amount due (PnF) is what is left of the net after the payment:
+        // it stays in its column and is not added again.
+        const double net = Numbers::roundHalfEven(billAmount - totalDiscount + octroi + tax);
+        const double balance = Numbers::roundHalfEven(net - payment);
+        if (!save.exec(kInsertSql,
+                       {head.isEmpty() ? bill.text(0) : head,
+                        bill.text(1) + QLatin1Char(' ') + bill.text(2), bill.text(3), billAmount,
+                        discountValue, totalDiscount, pnf, bill.text(7), tax, net, payment, balance,
+                        octroi, Numbers::leadingNumber(bill.text(11)), amount(bill.value(12))}))
+            return std::nullopt;
+        balances += balance;
+    }
+    return balances;
+}
+
+} // namespace
+
+QString CustomerLedgerWork::Summary::grandTotal() const
+{
+    // The printed total is a whole number, halves away from zero.
+    return Numbers::numberText(std::round(balances + openingBalance - received));
+}
+
+CustomerLedgerWork::Filled CustomerLedgerWork::fillCustomerLedger(const QString &customer)
+{
+    Filled filled;
+    const QString name = customer.trimmed();
+    Save save(m_db, kNotFilled);
+    if (!save.exec(QStringLiteral("DELETE FROM CustomerLedger")))
+        return {save.failed(), {}};
+    if (name.isEmpty()) {
+        const ActionResult emptied = save.commit();
+        filled.result = emptied.done ? ActionResult::refused(
+                                           QStringLiteral("Please choose valid customer name..."),
+                                           QStringLiteral("CmbBillNo"))
+                                     : emptied;
+        return filled;
+    }
+    const Rows bills = save.select(kBillsSql
+                                       + QStringLiteral(" FROM IssueSlips I JOIN Sales S"
+                                                        " ON S.IssueSlipNo = I.IssueSlipNo"
+                                                        " WHERE I.CName = ?"
+                                                        " ORDER BY I.IDate, I.IssueSlipNo"),
+                                   {name});
+    if (!save.ok())
+        return {save.failed(), {}};
+    const std::optional<double> balances = writeBills(save, bills, QStringLiteral("Debit"));
+    if (!balances)
+        return {save.failed(), {}};
+    const Scalar opening = save.scalar(
+        QStringLiteral("SELECT OpeningBal FROM LedgerGroup WHERE Name = ? LIMIT 1"), {name});
+    // The customer's receipts, as the client's ledger reads them: what the
+    // shop paid out (Payment) is no money received.
+    const Scalar received = save.scalar(
+        QStringLiteral("SELECT total(PayAmt) FROM Receipt WHERE Customer = ?"), {name});
+    if (!save.ok())
+        return {save.failed(), {}};
+    filled.summary.customer = name;
+    filled.summary.balances = *balances;
+    filled.summary.openingBalance = amount(opening.value());
+    filled.summary.received = amount(received.value());
+    filled.result = save.commit();
+    return filled;
+}
+
+ActionResult CustomerLedgerWork::fillEstimate(const QDate &from, const QDate &to)
+{
+    Save save(m_db, kEstimateNotFilled);
+    const Rows bills = save.select(
+        kBillsSql
+            + QStringLiteral(" FROM Sales S LEFT JOIN IssueSlips I ON I.IssueSlipNo = S.IssueSlipNo"
+                             " WHERE S.BillDate >= ? AND S.BillDate < ?"
+                             " ORDER BY S.BillDate, S.IssueSlipNo"),
+        {Dates::toStored(from), Dates::toStored(to.addDays(1))});
+    if (!save.ok() || !save.exec(QStringLiteral("DELETE FROM CustomerLedger")))
+        return save.failed();
+    if (!writeBills(save, bills, QString())
+        || !save.exec(kInsertSql, {QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), 0,
+                                   0, 0, 0, QStringLiteral(" "), 0, 0, 0, 0, 0, 0, 0}))
+        return save.failed();
+    return save.commit();
+}
+
+Loaded<QList<QVariantList>> CustomerLedgerWork::rows()
+{
+    const Loaded<Rows> rows = m_db.read(
+        QStringLiteral("The customer ledger could not be read."),
+        QStringLiteral("SELECT VType, Bill, BillDate, BillAmount, DiscountValue, TotalDiscount, PnF,"
+                       " TaxType, Tax, NetAmount, Payment, Balance, Octroi, Transport, GrNo"
+                       " FROM CustomerLedger ORDER BY rowid"));
+    if (!rows.ok())
+        return rows.failure<QList<QVariantList>>();
+    QList<QVariantList> result;
+    result.reserve(rows->size());
+    for (int i = 0; i < rows->size(); ++i) {
+        const Row row = rows->at(i);
+        QVariantList cells;
+        for (int c = 0; c < 15; ++c)
+            cells.append(row.value(c));
+        result.append(cells);
+    }
+    return result;
+}
+
+namespace {
+
+QString dateText(const QVariant &stored)
+{
+    const QDate date = Dates::fromStored(stored.toString());
+    return date.isValid() ? Dates::display(date) : stored.toString();
+}
+
+// The table of the work table's rows, its first column captioned `head`.
+void addRows(Print::Report &report, const QString &head, const QList<QVariantList> &rows)
+{
+    using namespace Print;
+    const QString arial = QStringLiteral("Arial");
+    const auto number = [](const char *caption, qreal width) {
+        return Column{QString::fromLatin1(caption), width, Qt::AlignRight, 2};
+    };
+    Table &table = report.addTable({{head, 0},
+                                    {QStringLiteral("Bill"), 1500},
+                                    {QStringLiteral("Date"), 1150},
+                                    number("Bill Amt", 1050),
+                                    number("Disc %", 700),
+                                    number("Discount", 950),
+                                    number("Due", 950),
+                                    {QStringLiteral("Tax Type"), 1000},
+                                    number("Tax", 900),
+                                    number("Net Amt", 1100),
+                                    number("Payment", 1050),
+                                    number("Balance", 1100),
+                                    number("Octroi", 850),
+                                    number("Transport", 950),
+                                    {QStringLiteral("GR No."), 750, Qt::AlignRight, 0}});
+    table.setFont(font(arial, 8));
+    table.setHeaderFill(QColor(0xE0, 0xE0, 0xE0));
+    for (QVariantList cells : rows) {
+        cells[2] = dateText(cells.at(2));
+        table.addRow(cells);
+    }
+}
+
+Print::Report landscapeReport(const QString &caption)
+{
+    Print::Report report(caption);
+    report.setPage(QPageSize(QPageSize::A4), QPageLayout::Landscape);
+    return report;
+}
+
+void pageNumbers(Print::Report &report)
+{
+    report.pageFooter().appendText(QStringLiteral("Page ") + Print::PageNumber
+                                       + QStringLiteral(" Of ") + Print::PageCount,
+                                   Print::font(QStringLiteral("Arial"), 8), Qt::AlignHCenter, 60);
+}
+
+} // namespace
+
+Print::Report CustomerLedgerWork::customerLedgerReport(const Print::CompanyProfile &company,
+                                                       const Summary &summary,
+                                                       const QList<QVariantList> &rows)
+{
+    using namespace Print;
+    const QString arial = QStringLiteral("Arial");
+    Report report = landscapeReport(QStringLiteral("Customer Ledger"));
+    Band &head = report.addBand();
+    companyHeader(head, company);
+    head.appendText(QStringLiteral("Customer Ledger"), font(arial, 14, true), Qt::AlignHCenter, 120);
+    head.appendText(QStringLiteral("Customer : ") + summary.customer, font(arial, 11, true),
+                    Qt::AlignLeft, 120);
+    addRows(report, QStringLiteral("Type"), rows);
+    Band &foot = report.addBand();
+    const QFont bold = font(arial, 10, true);
+    foot.appendText(QStringLiteral("Opening Balance : ")
+                        + Numbers::numberText(summary.openingBalance),
+                    bold, Qt::AlignRight, 200);
+    foot.appendText(QStringLiteral("Payment Received : ") + Numbers::numberText(summary.received),
+                    bold, Qt::AlignRight, 60);
+    foot.appendText(QStringLiteral("Grand Total : ") + summary.grandTotal(), bold, Qt::AlignRight,
+                    60);
+    pageNumbers(report);
+    return report;
+}
+
+QString CustomerLedgerWork::estimateHeading(const QDate &from, const QDate &to)
+{
+    return QStringLiteral("Estimate Report From ") + Dates::display(from) + QStringLiteral(" To ")
+        + Dates::display(to);
+}
+
+Print::Report CustomerLedgerWork::estimateReport(const Print::CompanyProfile &company,
+                                                 const QDate &from, const QDate &to,
+                                                 const QList<QVariantList> &rows)
+{
+    using namespace Print;
+    Report report = landscapeReport(QStringLiteral("Estimate Report"));
+    Band &head = report.addBand();
+    companyHeader(head, company);
+    head.appendText(estimateHeading(from, to), font(QStringLiteral("Arial"), 14, true),
+                    Qt::AlignHCenter, 120);
+    addRows(report, QStringLiteral("Name"), rows);
+    pageNumbers(report);
+    return report;
+}

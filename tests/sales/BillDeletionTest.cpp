@@ -1,0 +1,90 @@
+#include "SalesFixture.h"
+
+#include "core/Postings.h"
+#include "sales/BillDeletion.h"
+#include "support/BooksCheck.h"
+
+namespace {
+
+class BillDeletionTest : public SalesFixture, public ::testing::Test
+{
+protected:
+    BillDeletionTest()
+    {
+        addParacetamol();
+        exec("INSERT INTO LedgerGroup (Name, GroupName) VALUES ('DR RAO', 'Sundry Debtors'),"
+             " ('Sale Accounts', 'Sales Accounts')");
+        // Slip 7: a line of 15 at unit "10", which took 1.5 of stock.
+        addSlip(7, "DR RAO");
+        exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Unit, Quantity, Rate, Total,"
+             " BatchNo) VALUES (7, 'TAB', 'P500', '10', 15, 35, 52.5, 'B1')");
+        exec("UPDATE LocationItem SET Quantity = 18.5");
+        exec("UPDATE ItemInfo SET Quantity = 18.5");
+        addBill(7, "RETAIL", "R/7");
+        // Another bill of the client stays.
+        addSlip(8, "DR RAO");
+        addBill(8, "RETAIL", "R/8");
+        post("R/7");
+        post("R/8");
+    }
+
+    void post(const QString &billNo)
+    {
+        Save save(db(), QStringLiteral("posting"));
+        ASSERT_TRUE(Postings::replacePair(save, {"Sale", "RETAIL", billNo}, QDate(2026, 12, 1),
+                                          {"Sundry Debtors", "DR RAO"},
+                                          {"Sales Accounts", "Sale Accounts"}, 52.5));
+        ASSERT_TRUE(save.commit().done);
+    }
+
+    QStringList rowsOfSlip7()
+    {
+        return rows("SELECT 'line' FROM SaleItems WHERE IssueSlipNo = 7"
+                    " UNION ALL SELECT 'slip' FROM IssueSlips WHERE IssueSlipNo = 7"
+                    " UNION ALL SELECT 'bill' FROM Sales WHERE IssueSlipNo = 7"
+                    " UNION ALL SELECT 'posting' FROM AccountLedger WHERE BillNo = 'R/7'");
+    }
+    QStringList stock()
+    {
+        return rows("SELECT Quantity FROM LocationItem UNION ALL SELECT Quantity FROM ItemInfo");
+    }
+};
+
+TEST_F(BillDeletionTest, DeletesTheBillGivesItsStockBackAndDropsItsPostings)
+{
+    const ActionResult result = BillDeletion(db()).deleteBill("DR RAO", "7");
+    ASSERT_TRUE(result.done) << result.message().toStdString();
+    EXPECT_EQ(result.message(), QStringLiteral("Record of  DR RAO with Issue Slip No.: 7 Deleteded !"));
+    EXPECT_EQ(result.kind, MessageKind::Plain);
+    EXPECT_EQ(rowsOfSlip7(), QStringList());
+    EXPECT_EQ(stock(), QStringList({"20", "20"}));
+    EXPECT_EQ(rows("SELECT IssueSlipNo FROM Sales"), QStringList({"8"}));
+    EXPECT_EQ(rows("SELECT DISTINCT BillNo FROM AccountLedger"), QStringList({"R/8"}));
+    expectBooksBalance(db());
+}
+
+TEST_F(BillDeletionTest, ABillWithAReturnKeepsEveryRow)
+{
+    exec("INSERT INTO Cust_Replacement (IssueSlipNo, BatchNo, ItemCode, Unit, Quantity)"
+         " VALUES (7, 'B1', 'P500', '10', 5)");
+    const ActionResult result = BillDeletion(db()).deleteBill("DR RAO", "7");
+    EXPECT_FALSE(result.done);
+    EXPECT_EQ(result.message(), QStringLiteral("This bill has returns and cannot be deleted."));
+    EXPECT_EQ(rowsOfSlip7(), QStringList({"line", "slip", "bill", "posting", "posting"}));
+    EXPECT_EQ(stock(), QStringList({"18.5", "18.5"}));
+    expectBooksBalance(db());
+}
+
+TEST_F(BillDeletionTest, AFailureLeavesTheBillWhole)
+{
+    // The last statement fails: the stock given back and the lines and
+    // postings deleted before it come back.
+    exec("CREATE TRIGGER keepBill BEFORE DELETE ON Sales BEGIN SELECT RAISE(ABORT, 'kept'); END");
+    const ActionResult result = BillDeletion(db()).deleteBill("DR RAO", "7");
+    EXPECT_EQ(result.outcome, ActionResult::Outcome::Failed);
+    EXPECT_TRUE(result.message().contains(QStringLiteral("kept")));
+    EXPECT_EQ(rowsOfSlip7(), QStringList({"line", "slip", "bill", "posting", "posting"}));
+    EXPECT_EQ(stock(), QStringList({"18.5", "18.5"}));
+}
+
+} // namespace

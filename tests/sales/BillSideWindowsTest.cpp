@@ -1,0 +1,148 @@
+#include "SalesFixture.h"
+
+#include "core/widgets/WindowRegistry.h"
+#include "sales/FrmOldBill.h"
+#include "sales/FrmSales.h"
+#include "sales/SlipChoiceWindow.h"
+#include "sales/frmReturnBill.h"
+#include "support/ScriptedMessages.h"
+#include "support/WindowProbe.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The bill window as the side windows open it, through the registry.
+class BillSideWindowsTest : public SalesFixture, public ::testing::Test
+{
+protected:
+    BillSideWindowsTest()
+    {
+        retailSeries();
+        addBill42();
+        // DR RAO: slips 5 and 6 pending (6 with a line), 7 a tax bill.
+        exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder) VALUES"
+             " (5, 'DR RAO', '2026-12-01', ''), (6, 'DR RAO', '2026-12-02', ''),"
+             " (7, 'DR RAO', '2026-12-03', '')");
+        exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Unit, Quantity, Rate, Total,"
+             " BatchNo) VALUES (6, 'TABLETS', 'A1', '10', 3, 100, 300, 'B1')");
+        addBill(7, "TAX", "W/2");
+        WindowRegistry &registry = WindowRegistry::instance();
+        registry.clear();
+        registry.setHost([this](QWidget *w) { m_hosted.emplace_back(w); w->show(); },
+                         [](QWidget *) {});
+        registry.add(QStringLiteral("FrmSales"), [this] { return new FrmSales(m_state); });
+    }
+    ~BillSideWindowsTest() override
+    {
+        m_hosted.clear();
+        WindowRegistry::instance().clear();
+    }
+
+    FrmSales *sales()
+    {
+        for (const auto &w : m_hosted)
+            if (auto *window = qobject_cast<FrmSales *>(w.get()))
+                return window;
+        return nullptr;
+    }
+    static QComboBox *combo(QWidget *window, const char *name)
+    {
+        return window->findChild<QComboBox *>(QString::fromLatin1(name));
+    }
+    static void click(QWidget *window, const char *name)
+    {
+        window->findChild<QPushButton *>(QString::fromLatin1(name))->click();
+    }
+
+    std::vector<std::unique_ptr<QWidget>> m_hosted;
+    ScriptedMessages m_messages;
+};
+
+TEST_F(BillSideWindowsTest, AnOldBillOpensInTheBillWindowBySlip)
+{
+    addSlip(9);
+    addBill(9, "TAX", "W/10");
+    FrmOldBill window(m_state);
+    window.show();
+    combo(&window, "CmbBillType")->setCurrentText(QStringLiteral("TAX"));
+    window.refresh();
+    QComboBox *number = combo(&window, "CmbBillNo");
+    ASSERT_EQ(number->count(), 2);
+    EXPECT_EQ(number->itemText(0), QStringLiteral("W/10"));
+    EXPECT_EQ(number->itemText(1), QStringLiteral("W/2"));
+
+    window.showClicked();
+    EXPECT_EQ(m_messages.shown(), QStringList({"Please Choose valid bill no."}));
+    EXPECT_EQ(sales(), nullptr);
+
+    number->setEditText(QStringLiteral("R/142")); // a retail number, not of the type
+    window.showClicked();
+    EXPECT_EQ(sales(), nullptr);
+
+    number->setEditText(QStringLiteral("W/2"));
+    window.showClicked();
+    ASSERT_NE(sales(), nullptr);
+    EXPECT_EQ(sales()->bill().issueSlip, 7);
+}
+
+TEST_F(BillSideWindowsTest, BillOpensThePendingSlipAndCloses)
+{
+    FrmPendingBills window(m_state);
+    window.show();
+    QComboBox *client = combo(&window, "CmbCustomer");
+    // DR SHARMA's slip 41 is pending, his slip 42 billed.
+    EXPECT_EQ(client->count(), 2);
+    client->setEditText(QStringLiteral("DR RAO"));
+    QComboBox *slip = combo(&window, "CmbslipNo");
+    ASSERT_EQ(slip->count(), 2);
+    EXPECT_EQ(slip->itemText(1), QStringLiteral("6"));
+
+    click(&window, "CmdOK"); // no slip chosen: nothing happens
+    EXPECT_EQ(sales(), nullptr);
+    slip->setEditText(QStringLiteral("6"));
+    EXPECT_EQ(window.dateText(), QStringLiteral("02-Dec-2026"));
+    // Another client empties the slip box and the date.
+    client->setEditText(QStringLiteral("DR SHARMA"));
+    EXPECT_EQ(slip->currentText(), QString());
+    EXPECT_EQ(window.dateText(), QString());
+
+    client->setEditText(QStringLiteral("DR RAO"));
+    slip->setEditText(QStringLiteral("6"));
+    click(&window, "CmdOK");
+    ASSERT_NE(sales(), nullptr);
+    EXPECT_EQ(sales()->bill().issueSlip, 6);
+    EXPECT_EQ(sales()->bill().lines.size(), 1u);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(BillSideWindowsTest, NoDeletesNothingAndStartsAgain)
+{
+    frmReturnBill window(m_state);
+    window.show();
+    QComboBox *client = combo(&window, "CmbCustomer");
+    client->setEditText(QStringLiteral("DR RAO"));
+    combo(&window, "CmbslipNo")->setEditText(QStringLiteral("7"));
+    m_messages.answer(Answer::No);
+    click(&window, "CmdOK");
+    EXPECT_EQ(m_messages.plainAsked(), QStringList({"Want to Delete this Record?"}));
+    EXPECT_EQ(count("Sales"), 2);
+    EXPECT_EQ(client->currentText(), QString());
+    EXPECT_EQ(client->count(), 2);
+
+    client->setEditText(QStringLiteral("DR RAO"));
+    combo(&window, "CmbslipNo")->setEditText(QStringLiteral("7"));
+    m_messages.answer(Answer::Yes);
+    click(&window, "CmdOK");
+    EXPECT_EQ(m_messages.lastShown(),
+              QStringLiteral("Record of  DR RAO with Issue Slip No.: 7 Deleteded !"));
+    EXPECT_EQ(count("Sales"), 1);
+    EXPECT_EQ(client->count(), 1);
+}
+
+} // namespace

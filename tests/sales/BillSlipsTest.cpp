@@ -1,0 +1,72 @@
+#include "SalesFixture.h"
+
+#include "sales/BillSlips.h"
+
+namespace {
+
+class BillSlipsTest : public SalesFixture, public ::testing::Test
+{
+protected:
+    BillSlipsTest()
+    {
+        // DR RAO: slips 5 and 6 pending, 7 billed; DR SHARMA: 8 billed.
+        exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder) VALUES"
+             " (6, 'DR RAO', '2026-12-02', ''), (5, 'DR RAO', '2026-12-01', ''),"
+             " (7, 'DR RAO', '2026-12-03', ''), (8, 'DR SHARMA', '2026-12-03', '')");
+        addBill(7, "RETAIL", "R/7");
+        addBill(8, "TAX", "W/2");
+    }
+};
+
+TEST_F(BillSlipsTest, ClientsAndSlipsOfEachKind)
+{
+    using BillSlips::Kind;
+    EXPECT_EQ(*BillSlips::clients(db(), Kind::Pending), QStringList({"DR RAO"}));
+    EXPECT_EQ(*BillSlips::clients(db(), Kind::Billed), QStringList({"DR RAO", "DR SHARMA"}));
+    EXPECT_EQ(*BillSlips::slips(db(), Kind::Pending, "DR RAO"), QStringList({"5", "6"}));
+    EXPECT_EQ(*BillSlips::slips(db(), Kind::Billed, "DR RAO"), QStringList({"7"}));
+    EXPECT_EQ(*BillSlips::slips(db(), Kind::Pending, "DR SHARMA"), QStringList());
+}
+
+TEST_F(BillSlipsTest, NoPendingSlipGivesNoClient)
+{
+    addBill(5, "RETAIL", "R/5");
+    addBill(6, "RETAIL", "R/6");
+    EXPECT_EQ(*BillSlips::clients(db(), BillSlips::Kind::Pending), QStringList());
+}
+
+TEST_F(BillSlipsTest, TheSlipsDateOnlyForTheClientsSlip)
+{
+    const struct
+    {
+        const char *client;
+        const char *slip;
+        QDate date;
+    } cases[] = {
+        {"DR RAO", "5", QDate(2026, 12, 1)},
+        {"DR RAO", " 7 ", QDate(2026, 12, 3)}, // billed slips have their date too
+        {"DR RAO", "8", QDate()},              // another client's slip
+        {"DR RAO", "", QDate()},
+        {"DR RAO", "5x", QDate()},
+        {"DR RAO", "99", QDate()},
+    };
+    for (const auto &c : cases) {
+        const Loaded<QDate> date = BillSlips::slipDate(db(), c.client, c.slip);
+        ASSERT_TRUE(date.ok());
+        EXPECT_EQ(*date, c.date) << c.slip;
+    }
+}
+
+TEST_F(BillSlipsTest, BillNumbersInTextOrderAndTheirSlip)
+{
+    exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder) VALUES (9, 'X', '2026-12-03', '')");
+    addBill(9, "TAX", "W/10");
+    addBill(5, "RETAIL", "W/2");
+    EXPECT_EQ(*BillSlips::billNumbers(db(), "TAX"), QStringList({"W/10", "W/2"}));
+    EXPECT_EQ(*BillSlips::billNumbers(db(), ""), QStringList());
+    EXPECT_EQ(**BillSlips::slipOfBill(db(), "TAX", " W/2 "), 8);
+    EXPECT_EQ(**BillSlips::slipOfBill(db(), "RETAIL", "W/2"), 5);
+    EXPECT_FALSE(BillSlips::slipOfBill(db(), "RETAIL", "W/10")->has_value());
+}
+
+} // namespace

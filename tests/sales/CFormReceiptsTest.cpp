@@ -1,0 +1,83 @@
+#include "SalesFixture.h"
+
+#include "sales/CFormReceipts.h"
+
+namespace {
+
+using Bill = CFormReceipts::Bill;
+
+class CFormReceiptsTest : public SalesFixture, public ::testing::Test
+{
+protected:
+    CFormReceiptsTest()
+    {
+        // GUPTA: three C-form bills and one without; SHAH: none.
+        for (int slip : {1, 2, 3, 4})
+            addSlip(slip, "GUPTA TRADERS");
+        addSlip(5, "SHAH");
+        exec("INSERT INTO Sales (IssueSlipNo, BillType, BillNo, BillDate, CForm, Patient, FormDate) VALUES"
+             " (1, 'TAX', 'T/1', '2026-12-01', '1', 'RAM', '10:15'),"
+             " (2, 'TAX', 'T/2', '2026-12-02', '1', 'SITA', '11:00'),"
+             " (3, 'TAX', 'T/3', '2026-12-03', '1', '', ''),"
+             " (4, 'TAX', 'T/4', '2026-12-04', '0', '', ''),"
+             " (5, 'TAX', 'T/5', '2026-12-04', '0', '', '')");
+    }
+    CFormReceipts receipts() { return CFormReceipts(db()); }
+};
+
+TEST_F(CFormReceiptsTest, OnlyCustomersWithCFormBillsAreListed)
+{
+    EXPECT_EQ(*receipts().customers(), QStringList({"GUPTA TRADERS"}));
+}
+
+TEST_F(CFormReceiptsTest, AddingAFormCoversTheChosenBillsOnly)
+{
+    const Bill t1{"TAX", "T/1", "2026-12-01"}, t2{"TAX", "T/2", "2026-12-02"},
+        t3{"TAX", "T/3", "2026-12-03"};
+    EXPECT_EQ(*receipts().pending("GUPTA TRADERS"), QList<Bill>({t1, t2, t3}));
+
+    const ActionResult added = receipts().add("GUPTA TRADERS", " 7 ", QDate(2026, 12, 20), {t1, t2});
+    ASSERT_TRUE(added.done) << added.message().toStdString();
+    EXPECT_EQ(rows("SELECT BillType, BillNo, FormNo, FormDate FROM CForms ORDER BY BillNo"),
+              QStringList({"TAX|T/1|7|2026-12-20", "TAX|T/2|7|2026-12-20"}));
+    // The bills' patients and times stay as they were.
+    EXPECT_EQ(rows("SELECT Patient, FormDate FROM Sales WHERE IssueSlipNo IN (1, 2) ORDER BY IssueSlipNo"),
+              QStringList({"RAM|10:15", "SITA|11:00"}));
+    EXPECT_EQ(*receipts().pending("GUPTA TRADERS"), QList<Bill>({t3}));
+    EXPECT_EQ(*receipts().formNumbers("GUPTA TRADERS"), QStringList({"7"}));
+    EXPECT_EQ(*receipts().formNumbers("SHAH"), QStringList());
+    EXPECT_EQ(*receipts().billsOf("GUPTA TRADERS", "7"), QList<Bill>({t1, t2}));
+
+    // Taken off the form, a bill waits for one again.
+    ASSERT_TRUE(receipts().remove("7", t1).done);
+    EXPECT_EQ(*receipts().billsOf("GUPTA TRADERS", "7"), QList<Bill>({t2}));
+    EXPECT_EQ(*receipts().pending("GUPTA TRADERS"), QList<Bill>({t1, t3}));
+}
+
+TEST_F(CFormReceiptsTest, RefusalsAndAnApostropheStoredAsTyped)
+{
+    const Bill t3{"TAX", "T/3", "2026-12-03"};
+    const struct
+    {
+        const char *customer;
+        const char *formNo;
+        const char *message;
+        const char *focus;
+    } refusals[] = {
+        {" ", "7", "Please select valid customer name", "CmbCustomer"},
+        {"GUPTA TRADERS", "  ", "Please enter valid 'C' Form No.", "TxtCFormNo"},
+    };
+    for (const auto &r : refusals) {
+        const ActionResult result = receipts().add(r.customer, r.formNo, QDate(2026, 12, 20), {t3});
+        EXPECT_FALSE(result.done);
+        EXPECT_EQ(result.message(), QString::fromLatin1(r.message));
+        EXPECT_EQ(result.focus, QString::fromLatin1(r.focus));
+    }
+    EXPECT_EQ(count("CForms"), 0);
+
+    ASSERT_TRUE(receipts().add("GUPTA TRADERS", "C'9", QDate(2026, 12, 20), {t3}).done);
+    EXPECT_EQ(*receipts().formNumbers("GUPTA TRADERS"), QStringList({"C'9"}));
+    EXPECT_EQ(*receipts().billsOf("GUPTA TRADERS", "C'9"), QList<Bill>({t3}));
+}
+
+} // namespace
