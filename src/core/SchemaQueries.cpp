@@ -58,6 +58,9 @@ QStringList indexStatements()
         // Postings: one account over a period; one document's rows.
         {"ixAccountLedgerAccount", "AccountLedger", "AccName, BillDate"},
         {"ixAccountLedgerDocument", "AccountLedger", "Type, BillType, BillNo"},
+        // An account's balance read from the index alone: 'Cash' gathers a
+        // posting for every payment and receipt of the years.
+        {"ixAccountLedgerBalance", "AccountLedger", "AccName, Debit, Credit"},
         // Sale bills by slip, by type and number, by date and by party.
         {"ixSalesSlip", "Sales", "IssueSlipNo"},
         {"ixSalesNumber", "Sales", "BillType, BillNo"},

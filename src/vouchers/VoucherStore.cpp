@@ -96,7 +96,7 @@ Loaded<QString> VoucherStore::balanceQuestion(const VoucherEntry &entry)
         return QString();
     const QString account = entry.secondAccount.trimmed();
     const QString what = QStringLiteral("The balance of %1 could not be read.").arg(account);
-    // One indexed sum over the account's postings (ixAccountLedgerAccount);
+    // One sum over the account's postings, read from ixAccountLedgerBalance;
     // a retail company's money in is the cash its bills took into the
     // account instead (ixSalesTransaction).
     const Rows sums = m_db.select(
