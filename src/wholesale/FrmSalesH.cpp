@@ -40,22 +40,7 @@ const QStringList kOrderCaptions{"Sr.No.",   "Category", "Item-Code", "Descripti
 // Shares of the grid's width: 1/22, 1/7, 1/7, 1/3.7, then 1/14.5 each.
 const QList<int> kOrderWidths{785, 2466, 2466, 4666, 1190, 1190, 1190, 1190, 1190, 1190};
 
-// Writes a box from code without starting its change handling.
-void quietly(QLineEdit *box, const QString &text)
-{
-    if (box->text() == text)
-        return;
-    const QSignalBlocker blocker(box);
-    box->setText(text);
-}
-
-void quietly(QComboBox *box, const QString &text)
-{
-    if (box->currentText() == text)
-        return;
-    const QSignalBlocker blocker(box);
-    box->setEditText(text);
-}
+using Controls::quietly;
 
 QGroupBox *frame(const char *name, const QString &caption = {})
 {

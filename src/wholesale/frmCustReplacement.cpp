@@ -44,21 +44,7 @@ const QStringList kDisplayCaptions{"Sr.No.",  "Slip No", "Date",     "Item-Code"
 const QList<double> kDisplayShares{0.045, 0.06, 0.08, 0.07, 0.2, 0.06,
                                    0.069, 0.069, 0.069, 0.069, 0.09, 0.09};
 
-void quietly(QLineEdit *box, const QString &text)
-{
-    if (box->text() == text)
-        return;
-    const QSignalBlocker blocker(box);
-    box->setText(text);
-}
-
-void quietly(QComboBox *box, const QString &text)
-{
-    if (box->currentText() == text)
-        return;
-    const QSignalBlocker blocker(box);
-    box->setEditText(text);
-}
+using Controls::quietly;
 
 // A box only the window writes: shown as a combo without its drop-down.
 QComboBox *shownOnly(const char *name)
