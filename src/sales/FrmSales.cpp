@@ -387,28 +387,9 @@ bool FrmSales::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    const bool in = event->type() == QEvent::FocusIn;
-    const bool out = event->type() == QEvent::FocusOut;
-    if (!in && !out)
-        return QWidget::eventFilter(watched, event);
-    // A drop-down, a message box or another program takes the focus for a
-    // while and gives it back: the field is neither entered nor left.
-    const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
-        return QWidget::eventFilter(watched, event);
-    if (in) {
-        fieldEntered(watched);
-    } else if (QApplication::focusWidget()) {
-        fieldLeft(watched);
-    } else {
-        // Another window of the program coming forward (the master F5
-        // opened) first takes the focus from every field, then gives it to
-        // its own: where the focus went is known once that is done.
-        QTimer::singleShot(0, this, [this, field = QPointer<QObject>(watched)] {
-            if (field)
-                fieldLeft(field);
-        });
-    }
+    followFieldFocus(
+        this, watched, event, [this](QObject *field) { fieldEntered(field); },
+        [this](QObject *field) { fieldLeft(field); });
     return QWidget::eventFilter(watched, event);
 }
 
@@ -439,11 +420,6 @@ void FrmSales::fieldEntered(QObject *field)
 
 void FrmSales::fieldLeft(QObject *field)
 {
-    // A field is left for another of this window (or for none); going over
-    // to another window leaves it as it is, to be come back to.
-    QWidget *now = QApplication::focusWidget();
-    if (now && now != this && !isAncestorOf(now))
-        return;
     if (field == m_issueSlip) {
         loadShownSlip();
     } else if (field == m_description) {

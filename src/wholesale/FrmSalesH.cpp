@@ -321,27 +321,9 @@ bool FrmSalesH::eventFilter(QObject *watched, QEvent *event)
         m_itemList->setGeometry(m_editor->x(), top, m_editor->width(),
                                 qMax(120, qMin(320, m_itemList->parentWidget()->height() - top)));
     }
-    const bool in = event->type() == QEvent::FocusIn;
-    const bool out = event->type() == QEvent::FocusOut;
-    if (!in && !out)
-        return QWidget::eventFilter(watched, event);
-    // A drop-down or a message box takes the focus for a while and gives it
-    // back: the field is neither entered nor left.
-    const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
-        return QWidget::eventFilter(watched, event);
-    if (in) {
-        fieldEntered(watched);
-    } else if (QApplication::focusWidget()) {
-        fieldLeft(watched);
-    } else {
-        // A master window F5 opened takes the focus in two steps: where it
-        // went is known once that is done.
-        QTimer::singleShot(0, this, [this, field = QPointer<QObject>(watched)] {
-            if (field)
-                fieldLeft(field);
-        });
-    }
+    followFieldFocus(
+        this, watched, event, [this](QObject *field) { fieldEntered(field); },
+        [this](QObject *field) { fieldLeft(field); });
     return QWidget::eventFilter(watched, event);
 }
 
@@ -371,9 +353,6 @@ void FrmSalesH::fieldEntered(QObject *field)
 
 void FrmSalesH::fieldLeft(QObject *field)
 {
-    QWidget *now = QApplication::focusWidget();
-    if (now && now != this && !isAncestorOf(now))
-        return;
     if (field == m_description) {
         m_searchTyping = false;
     } else if (field == m_unit || field == m_taxType) {

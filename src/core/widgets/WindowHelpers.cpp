@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QTimer>
 
 namespace {
 
@@ -505,4 +507,37 @@ QWidget *centredPanel(QWidget *window, const char *name, int widthTwips, int hei
     window->setWindowState(Qt::WindowMaximized);
     window->resize(panel->maximumSize() + QSize(24, 24));
     return panel;
+}
+
+void followFieldFocus(QWidget *window, QObject *field, QEvent *event,
+                      const std::function<void(QObject *)> &entered,
+                      const std::function<void(QObject *)> &left)
+{
+    const bool in = event->type() == QEvent::FocusIn;
+    const bool out = event->type() == QEvent::FocusOut;
+    if (!in && !out)
+        return;
+    const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+        return;
+    if (in) {
+        entered(field);
+        return;
+    }
+    auto leave = [window = QPointer<QWidget>(window), field = QPointer<QObject>(field), left] {
+        if (!window || !field)
+            return;
+        QWidget *now = QApplication::focusWidget();
+        if (now && now != window && !window->isAncestorOf(now))
+            return;
+        left(field);
+    };
+    if (QApplication::focusWidget()) {
+        leave();
+    } else {
+        // Another window of the program coming forward (a master opened by
+        // F5) first takes the focus from every field, then gives it to its
+        // own: where the focus went is known once that is done.
+        QTimer::singleShot(0, window, leave);
+    }
 }

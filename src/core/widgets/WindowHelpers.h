@@ -3,11 +3,13 @@
 #include "core/Loaded.h"
 
 #include <QColor>
+#include <functional>
 #include <QList>
 #include <QString>
 #include <QValidator>
 
 struct ActionResult;
+class QEvent;
 class QAbstractButton;
 class QLineEdit;
 class QPlainTextEdit;
@@ -76,6 +78,16 @@ QPushButton *defaultButtonOf(QWidget *widget);
 // as the Tab key would (wrapping round at the end). False when no other field
 // can take the focus.
 bool focusNextField(QWidget *from);
+
+// Follows the focus between the fields of `window` from its event filter:
+// `entered` when a field takes the focus, `left` when the focus goes to
+// another field of the window (or to none). A drop-down, a message box or
+// another program taking the focus for a while and giving it back is
+// neither; going over to another window of the program leaves the field as
+// it is, to be come back to. Any other event passes untouched.
+void followFieldFocus(QWidget *window, QObject *field, QEvent *event,
+                      const std::function<void(QObject *)> &entered,
+                      const std::function<void(QObject *)> &left);
 
 // Gives the focus to the control of `window` that last had it, where that one
 // can still take it (enabled, shown, reached by Tab), else to the first in tab
