@@ -104,6 +104,10 @@ QStringList indexStatements()
         // question; the next number is the index's last entry.
         {"ixPaymentNumber", "Payment", "ChequeNo"},
         {"ixReceiptCustomer", "Receipt", "Customer"},
+        // A day's receipts; a receipt by its number (the save's delete, the
+        // overwrite question and the next number of both receipt windows).
+        {"ixReceiptDate", "Receipt", "PayDate"},
+        {"ixReceiptNumber", "Receipt", "ChequeNo"},
         // Suppliers and address-book companies by name; companies by place.
         {"ixSupplierInfoName", "SupplierInfo", "sname"},
         {"ixAddressBookName", "AddressBook", "companyname"},

@@ -48,4 +48,11 @@ struct VoucherPolicy
 
     // The payment voucher: money paid to a party out of cash or a bank.
     static VoucherPolicy payment();
+    // The receipt voucher: money received from a customer (or booked to a
+    // sales account) into cash or a bank. Both receipt windows save through
+    // it, on the one table and number series.
+    static VoucherPolicy receipt();
+    // The receipt as the window the bills and ledgers open words it: the same
+    // table, postings and series, its own captions and listings.
+    static VoucherPolicy billReceipt();
 };
