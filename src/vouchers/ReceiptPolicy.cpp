@@ -20,6 +20,8 @@ VoucherPolicy VoucherPolicy::receipt()
     p.secondLabel = QStringLiteral("Rec. &Account");
     p.secondAmountLabel = QStringLiteral("Rec Amt. (Rs.)");
     p.narrationLabel = QStringLiteral("Note");
+    p.dateLabel = QStringLiteral("&Date : ");
+    p.deleteCaption = QStringLiteral("Delete");
     p.numberMissing = QStringLiteral("Please enter Voucher no.");
     p.overwriteQuestion =
         QStringLiteral("A Cheque already exist with this Cheque no. Want to update that one");
@@ -43,6 +45,8 @@ VoucherPolicy VoucherPolicy::billReceipt()
     p.secondLabel = QStringLiteral("Debit &Name");
     p.secondAmountLabel = QStringLiteral("&Debit (Rs.)");
     p.narrationLabel = QStringLiteral("Narration");
+    p.dateLabel = QStringLiteral("Date");
+    p.deleteCaption = QStringLiteral("&Delete");
     p.numberMissing = QStringLiteral("Please enter Cheque no.");
     // Four plain columns: the listing's first column (a row's number) stays
     // hidden in this window.

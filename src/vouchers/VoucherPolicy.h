@@ -37,6 +37,8 @@ struct VoucherPolicy
     QString secondLabel;    // "Pay from &Account"
     QString secondAmountLabel;
     QString narrationLabel;
+    QString dateLabel = QStringLiteral("Date :");
+    QString deleteCaption = QStringLiteral("&Delete");
     QString numberMissing;  // "Please enter Voucher no."
     // Asked before a new voucher replaces a stored one of the same number.
     QString overwriteQuestion;

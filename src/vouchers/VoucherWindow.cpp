@@ -17,10 +17,13 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -52,6 +55,36 @@ VoucherWindow::VoucherWindow(AppState &state, VoucherPolicy policy, QWidget *par
     fillLists();
     ChequeNo();
     showState(false);
+}
+
+void VoucherWindow::setOptions(const Options &options)
+{
+    m_options = options;
+    if (m_options.plainListing) {
+        m_grid->list()->setRowNumberColumn(-1);
+        m_grid->list()->setTotalColumns({});
+    }
+    if (m_options.singleClickOpens) {
+        // Any click in the listing counts, its heading and empty space too.
+        m_grid->viewport()->installEventFilter(this);
+        connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                &VoucherWindow::clickInGrid);
+    }
+}
+
+void VoucherWindow::clickInGrid()
+{
+    if (!m_options.singleClickOpens)
+        return;
+    // The criterion decides what a row holds; without one nothing is loaded,
+    // yet the window takes the update state as any click does.
+    if (m_criteria->currentIndex() >= 0) {
+        const QVariant key = m_grid->currentKey();
+        if (key.isValid() && loadVoucher(key.toInt()))
+            return;
+    }
+    m_loaded = VoucherStore::voucherNumber(m_number->text());
+    showState(true);
 }
 
 void VoucherWindow::focusDate()
@@ -95,7 +128,7 @@ void VoucherWindow::buildWindow()
     fields->addWidget(title, 0, 0, 1, 4, Qt::AlignHCenter);
     Controls::addField(fields, 1, 0, p.numberLabel, m_number);
     fields->addWidget(rule, 2, 0, 1, 4);
-    Controls::addField(fields, 3, 0, QStringLiteral("Date :"), m_date);
+    Controls::addField(fields, 3, 0, p.dateLabel, m_date);
     Controls::addField(fields, 4, 0, p.firstLabel, m_first);
     Controls::addField(fields, 4, 2, p.amountLabel, m_amount);
     Controls::addField(fields, 5, 0, p.secondLabel, m_second);
@@ -109,7 +142,7 @@ void VoucherWindow::buildWindow()
     m_criteria->addItems({kDateWise, kAccountWise});
     m_criteria->setCurrentIndex(-1);
     m_add = orangeButton("CmdAdd", QStringLiteral("&Save"));
-    m_delete = orangeButton("CmdDelete", QStringLiteral("&Delete"));
+    m_delete = orangeButton("CmdDelete", p.deleteCaption);
     m_exit = orangeButton("CmdExit", QStringLiteral("E&xit"));
     auto *criteriaRow = new QHBoxLayout;
     criteriaRow->addWidget(Controls::caption(QStringLiteral("&View Criteria"), m_criteria));
@@ -199,7 +232,15 @@ void VoucherWindow::ShowGrid()
     m_grid->list()->setColumnAlignment(2, Qt::AlignLeft | Qt::AlignVCenter);
     m_grid->list()->setColumnAlignment(4, Qt::AlignLeft | Qt::AlignVCenter);
     m_grid->list()->setQuery(listing.sql, listing.values);
-    m_grid->setColumnWidths(kGridWidths);
+    if (m_options.plainListing) {
+        // The grid's width in twips over 4.1 for each of the four columns.
+        const int perInch = std::max(1, ClassFlexGrid::twipsToPixels(m_grid, 1440));
+        const int quarter =
+            int(std::lround(m_grid->viewport()->width() * 1440.0 / perInch / 4.1));
+        m_grid->setColumnWidths({0, quarter, quarter, quarter, quarter});
+    } else {
+        m_grid->setColumnWidths(kGridWidths);
+    }
 }
 
 void VoucherWindow::FromAccLed()
@@ -278,6 +319,8 @@ void VoucherWindow::save()
     showResult(this, result);
     if (!result.done)
         return;
+    if (!m_options.savedMessage.isEmpty())
+        Messages::plain(m_options.savedMessage);
     blank();
     ShowGrid();
     saved();
@@ -299,7 +342,12 @@ void VoucherWindow::remove()
     // A first account locked by an opener stays.
     if (m_first->isEnabled())
         m_first->setEditText(QString());
-    blank();
+    if (m_options.deleteKeepsSecond) {
+        m_amount->clear();
+        m_remarks->clear();
+    } else {
+        blank();
+    }
     ShowGrid();
     ChequeNo();
     m_number->setFocus();
@@ -365,5 +413,8 @@ bool VoucherWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_second && event->type() == QEvent::FocusOut)
         copyAmount();
+    if (m_options.singleClickOpens && watched == m_grid->viewport()
+        && event->type() == QEvent::MouseButtonRelease)
+        clickInGrid();
     return QWidget::eventFilter(watched, event);
 }

@@ -60,6 +60,28 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // How a window departs from the template; each default is the template's.
+    struct Options
+    {
+        // A single click on the listing loads its row; with no criterion
+        // chosen a click loads nothing but still switches to the update
+        // captions.
+        bool singleClickOpens = false;
+        // The listing shows four plain columns (no row number, no totals),
+        // each a fourth of the grid's width.
+        bool plainListing = false;
+        // Shown in a plain box after a save has been committed.
+        QString savedMessage;
+        // A delete leaves the second account and its amount on screen.
+        bool deleteKeepsSecond = false;
+    };
+    void setOptions(const Options &options);
+    QComboBox *secondAccount() const { return m_second; }
+    QComboBox *criteria() const { return m_criteria; }
+    QDateEdit *dateBox() const { return m_date; }
+    PagedList *grid() const { return m_grid; }
+    QLineEdit *amountBox() const { return m_amount; }
+
     // A party was picked from the first list, or a save completed.
     virtual void partyPicked() {}
     virtual void saved() {}
@@ -83,6 +105,7 @@ private:
     void exitOrCancel();
     void cancel();
     void pickFromGrid();
+    void clickInGrid();
     void showState(bool updating);
     void copyAmount();
 
@@ -90,6 +113,7 @@ private:
     VoucherStore m_store;
     int m_loaded = 0; // the number of the voucher loaded; 0 in the add state
     QPointer<ReportPreview> m_chequePreview;
+    Options m_options;
 
     QWidget *m_column = nullptr;
     QLineEdit *m_number = nullptr;
