@@ -482,6 +482,8 @@ TEST_F(ProgramWindows, TheFocusStartsInTheFirstFieldAndEnterFollowsTheScreen)
         {"FrmAddProducts", nullptr, "DTPDate"},
         {"FrmSalesOrder", nullptr, "CmbPurchaseOrder"},
         {"frmPayment", nullptr, "DTPDate"},
+        {"FrmReceiptS", nullptr, "DTPDate"},
+        {"frmReceipt", nullptr, "CmbCustomer"},
     };
     startProgram();
     for (const EntryWindow &entry : windows) {
