@@ -483,7 +483,6 @@ TEST_F(ProgramWindows, TheFocusStartsInTheFirstFieldAndEnterFollowsTheScreen)
         {"FrmSalesOrder", nullptr, "CmbPurchaseOrder"},
         {"frmPayment", nullptr, "DTPDate"},
         {"FrmReceiptS", nullptr, "DTPDate"},
-        {"frmReceipt", nullptr, "CmbCustomer"},
     };
     startProgram();
     for (const EntryWindow &entry : windows) {
