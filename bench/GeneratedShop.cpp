@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Numbers.h"
+#include "core/Postings.h"
 #include "core/Schema.h"
 #include "core/Startup.h"
 #include "newdb/NewDatabase.h"
@@ -212,6 +213,8 @@ private:
                  const QString &billNo, const QString &accType, const QString &account,
                  double debit, double credit);
     void ledger(const QString &name, const char *group, int index);
+    void writeSalePair(const QDate &day, const QString &billType, const QString &billNo,
+                       const QString &partyGroup, const QString &party, double net);
 
     void writeMasters();
     void writeDay(const QDate &day);
@@ -229,6 +232,7 @@ private:
     Span m_span;
     std::mt19937_64 m_random;
     QString m_error;
+    Save *m_save = nullptr; // the whole file is written in one
 
     std::vector<Item> m_items;
     std::vector<Patient> m_patients;
@@ -457,9 +461,21 @@ void Generator::writeBill(const QDate &day, const QString &date, int seconds)
                   QStringLiteral("TAX"), age, 0, name, time, mobile, billTo, QString(), QString(),
                   QString(), 0.0, account, billTax, billAmount, net, QStringLiteral("admin"),
                   party});
-    posting(date, "Sale", billType, billNo, partyGroup, party, net, 0);
-    posting(date, "Sale", billType, billNo, QStringLiteral("Sale Accounts"),
-            QStringLiteral("Sale Accounts"), 0, net);
+    writeSalePair(day, billType, billNo, partyGroup, party, net);
+}
+
+// The bill's pair as the save of a bill writes it: the party debited and
+// the sale account credited with the net payable.
+void Generator::writeSalePair(const QDate &day, const QString &billType, const QString &billNo,
+                              const QString &partyGroup, const QString &party, double net)
+{
+    if (!Postings::replacePair(*m_save, {QStringLiteral("Sale"), billType, billNo}, day,
+                               {partyGroup, party},
+                               {QStringLiteral("Sale Accounts"), QStringLiteral("Sale Accounts")},
+                               net)
+        && m_error.isEmpty())
+        m_error = m_save->failed().message();
+    m_postingCount += 2;
 }
 
 void Generator::writePurchase(const QString &date)
@@ -615,7 +631,8 @@ bool Generator::run(QString *error)
     // that cannot be written again.
     m_db.exec(QStringLiteral("PRAGMA synchronous = OFF"));
     m_db.exec(QStringLiteral("PRAGMA cache_size = -1000000"));
-    Transaction transaction(m_db);
+    Save save(m_db, QStringLiteral("The shop could not be written."));
+    m_save = &save;
     m_accounts = insertInto("LedgerGroup");
     m_shipTo = insertInto("ShipToAddresses");
     m_addressBook = m_db.prepare(QStringLiteral(
@@ -647,8 +664,12 @@ bool Generator::run(QString *error)
     }
     writePrices();
     writeNumbering();
-    if (m_error.isEmpty() && !transaction.commit())
-        m_error = m_db.lastError();
+    if (m_error.isEmpty()) {
+        const ActionResult committed = save.commit();
+        if (!committed.done)
+            m_error = committed.message();
+    }
+    m_save = nullptr;
     if (!m_error.isEmpty()) {
         if (error)
             *error = m_error;

@@ -8,10 +8,11 @@
 // same at both spans: 20,000 items (400 codes in two categories) with 60,000
 // batches of opening stock, 300 doctors, 5,000 patients, 150 suppliers. Every
 // day brings 250 bills of 1 to 10 lines each with their issue slip and two
-// postings, 8 purchases of 4 to 12 lines and a payment for each, and 20
-// receipts from patients; 2,000 creditors are paid 82 times a day out of the
-// till, one payment in 40 to the busiest of them (about 150,000 payments and
-// their postings over five years). Five years hold about 2.5 million bill lines and a
+// postings (the pair written through Postings, as the bill's save writes
+// it), 8 purchases of 4 to 12 lines and a payment for each, and 20 receipts
+// from patients; 2,000 creditors are paid 82 times a day out of the till, one
+// payment in 40 to the busiest of them (about 150,000 payments and their
+// postings over five years). Five years hold about 2.5 million bill lines and a
 // million postings. The same span gives the same file, row for row (a fixed
 // seed).
 //

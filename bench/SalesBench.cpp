@@ -17,12 +17,16 @@
 // add:        "&Add" of one picked batch to a stored bill (addLine: its
 //             checks, stock question, stock, line, price and header), inside
 //             a transaction that is rolled back.
+// save:       "&Save" of a stored bill grown to 30 lines (SaleBillStore::save:
+//             its checks, header, slip, BalanceSheet row, posting pair and
+//             print table), inside a transaction that is rolled back; and
+//             once committed (the disk's flush included).
 // window:     the sale bill window made and shown, a stored bill opened in it
 //             by its slip and painted.
 // Each step is timed on bills spread over the whole span (the median of the
 // rounds; the first round, on a fresh connection, is shown apart). Aims:
 // every step under 20 ms on five years and within 1.5 times a month's
-// figure; the window under 300 ms. The query plan of every statement a step
+// figure; the save of 30 lines under 50 ms; the window under 300 ms. The query plan of every statement a step
 // runs is printed once, for the five years' shop.
 //
 // It prints; it never asserts. The shops are written on the first run and
@@ -59,6 +63,8 @@ constexpr int kRounds = 9;
 constexpr double kStepAimMs = 20;
 constexpr double kRatioAim = 1.5;
 constexpr double kWindowAimMs = 300;
+constexpr double kSaveAimMs = 50;
+constexpr int kSavedLines = 30;
 
 using BenchTiming::median;
 using BenchTiming::timed;
@@ -184,6 +190,9 @@ struct Figures
     Timing bySlip;
     Timing byNumber;
     Timing add;
+    Timing save;
+    double saveCommitted = 0;
+    int savedLines = 0;
     Timing newInvoice;
     double newInvoiceCommitted = 0;
     QString newBillNo;
@@ -252,6 +261,65 @@ void measureAdd(AppState &state, Figures &figures)
         figures.statements.add(trace.statements());
         return ms;
     });
+}
+
+// `bill` grown to kSavedLines lines by "&Add" of distinct batches.
+void growTo30Lines(SaleBillStore &store, SaleBill &bill, const Rows &batches)
+{
+    for (int b = 0; b < batches.size() && int(bill.lines.size()) < kSavedLines; ++b) {
+        SaleLineEditor line;
+        QVariantList fields;
+        for (int c = 0; c < batches.at(b).columnCount(); ++c)
+            fields << batches.at(b).value(c);
+        line.pickBatch(fields);
+        store.takeLineTax(line);
+        line.quantity = QStringLiteral("1");
+        line.calculate();
+        const ActionResult added = store.addLine(
+            bill, line, [](const QString &) { return true; }, QDate(2000, 1, 1));
+        if (!added.done)
+            std::fprintf(stderr, "a line was not added: %s\n", qPrintable(added.message()));
+    }
+}
+
+// "&Save" of a stored bill of 30 lines, paid in part: the lines are added
+// untimed, the save is timed, and all is rolled back each round.
+void measureSave(AppState &state, Figures &figures)
+{
+    Database &db = state.db();
+    SaleBillStore store(db);
+    const std::vector<Bill> bills = billsToOpen(db);
+    const Rows batches = db.select(ItemSearch::sql(false) + QStringLiteral(" LIMIT 80"),
+                                   ItemSearch::values(QString()));
+    const auto saveOnce = [&](SaleBill &bill) {
+        bill.totals.payment = QStringLiteral("100");
+        bill.totals.paymentChanged();
+        StatementTrace trace(db);
+        ActionResult result;
+        const double ms = timed([&] { result = store.save(bill); });
+        if (!result.done)
+            std::fprintf(stderr, "the bill was not saved: %s\n", qPrintable(result.message()));
+        figures.savedLines = int(bill.lines.size());
+        figures.statements.add(trace.statements());
+        return ms;
+    };
+    figures.save = timeRounds([&](int round) {
+        const Loaded<SaleBill> loaded = store.load(SaleBill(), bills[size_t(round)].slip);
+        if (!loaded.ok())
+            return 0.0;
+        SaleBill bill = *loaded;
+        Transaction undone(db);
+        growTo30Lines(store, bill, batches);
+        return saveOnce(bill);
+    });
+    // The copy is this run's own: the one committed save changes nothing
+    // the kept shop holds.
+    const Loaded<SaleBill> last = store.load(SaleBill(), bills.back().slip);
+    if (!last.ok())
+        return;
+    SaleBill bill = *last;
+    growTo30Lines(store, bill, batches);
+    figures.saveCommitted = saveOnce(bill);
 }
 
 // The pick list under the patient box reads its first page when the typing
@@ -425,6 +493,7 @@ int main(int argc, char *argv[])
         measureItems(state->db(), shop.figures);
         measureBills(*state, shop.figures);
         measureAdd(*state, shop.figures);
+        measureSave(*state, shop.figures);
         measureWindow(*state, shop.figures);
         const Statements &ran = shop.figures.statements;
         static const QRegularExpression transactionControl(
@@ -468,11 +537,12 @@ int main(int argc, char *argv[])
     printRow("\"&New Invoice\" (newInvoice, rolled back)", m.newInvoice, f.newInvoice,
              kStepAimMs, true);
     printRow("\"&Add\" of one batch (addLine, rolled back)", m.add, f.add, kStepAimMs, true);
+    printRow("\"&Save\" of 30 lines (save, rolled back)", m.save, f.save, kSaveAimMs, true);
     printRow("window made, a bill opened and painted", m.window, f.window, kWindowAimMs, false);
     std::printf("  (aims: each step under %.0f ms on five years and within %.1fx of a month; "
-                "the window under %.0f ms.\n   Below a millisecond a ratio is mostly the "
+                "the save under %.0f ms; the window under %.0f ms.\n   Below a millisecond a ratio is mostly the "
                 "machine's noise; the plans below show whether a step's reads grow.)\n",
-                kStepAimMs, kRatioAim, kWindowAimMs);
+                kStepAimMs, kRatioAim, kSaveAimMs, kWindowAimMs);
     std::printf("  the patient list counted ahead instead (once, ms): empty box %.2f and %.2f, "
                 "\"s\" %.2f and %.2f (month and five years)\n",
                 m.patientCounted[0], f.patientCounted[0], m.patientCounted[1],
@@ -481,6 +551,10 @@ int main(int argc, char *argv[])
                 "included); the new bill numbers %s and %s\n",
                 m.newInvoiceCommitted, f.newInvoiceCommitted, qPrintable(m.newBillNo),
                 qPrintable(f.newBillNo));
+
+    std::printf("  \"&Save\" of %d and %d lines committed once: %.2f ms and %.2f ms (the disk's "
+                "flush included)\n",
+                m.savedLines, f.savedLines, m.saveCommitted, f.saveCommitted);
 
     std::printf("\nEXPLAIN QUERY PLAN of every statement the steps run (%s shop)\n",
                 qPrintable(GeneratedShop::spanName(shops.back().span)));

@@ -16,6 +16,8 @@
 // receipt party list, receipt day list: the busiest debtor's receipts and
 //             a day's receipts, as the receipt windows list them. Aim: 20 ms.
 // receipt statement: the busiest debtor's statement. Aim: 200 ms.
+// cash day:   the cash sheet's two sums of a day, the cash sales and the
+//             payments (CashSheet::takings). Aim: 10 ms.
 // Each step is the median of the rounds (the first round, on a fresh
 // connection, is shown apart). The query plan of every statement a step runs
 // is printed once, for the five years' shop.
@@ -31,6 +33,7 @@
 #include "core/Startup.h"
 #include "core/StatementTrace.h"
 #include "core/widgets/PagedListModel.h"
+#include "vouchers/CashSheet.h"
 #include "vouchers/PartyStatement.h"
 #include "vouchers/VoucherStore.h"
 
@@ -222,6 +225,20 @@ std::vector<Step> measure(AppState &state)
             store.remove(number);
             return ms;
         });
+        steps.push_back(step);
+    }
+
+    {
+        Step step{"cash day", 10, {}, {}, {}};
+        CashSheet sheets(db);
+        DayTakings day;
+        step.timing = timeRounds([&] {
+            StatementTrace trace(db);
+            const double ms = timed([&] { day = *sheets.takings(QDate(2026, 3, 15)); });
+            addStatements(step, trace.statements());
+            return ms;
+        });
+        step.note = QStringLiteral("sales %1, payments %2").arg(day.receipt, day.payment);
         steps.push_back(step);
     }
     return steps;

@@ -22,6 +22,8 @@ struct ActionResult
     MessageKind kind = MessageKind::Information;
     QStringList messages;
     QString focus;
+    // The title of the boxes; empty for the program's own.
+    QString title;
 
     // The messages as one text, a paragraph each ("" when there are none).
     QString message() const { return messages.join(QStringLiteral("\n\n")); }

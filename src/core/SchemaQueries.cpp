@@ -108,6 +108,11 @@ QStringList indexStatements()
         // overwrite question and the next number of both receipt windows).
         {"ixReceiptDate", "Receipt", "PayDate"},
         {"ixReceiptNumber", "Receipt", "ChequeNo"},
+        // The day listings of the contra, journal and note vouchers.
+        {"ixContraDate", "Contra", "PayDate"},
+        {"ixJournalDate", "Journal", "PayDate"},
+        {"ixDebitNoteDate", "DebitNote", "PayDate"},
+        {"ixCreditNoteDate", "CreditNote", "PayDate"},
         // Suppliers and address-book companies by name; companies by place.
         {"ixSupplierInfoName", "SupplierInfo", "sname"},
         {"ixAddressBookName", "AddressBook", "companyname"},
@@ -149,6 +154,13 @@ QStringList indexStatements()
         {"ixLocationItemLocation", "LocationItem", "Location"},
         {"ixPurchaseMasterLocation", "PurchaseMaster", "Location"},
         {"ixProductionLocation", "ProductionDetails", "Location"},
+        // The cheque register: a cheque by its number (the save's delete and
+        // its question, the next number), the listings at each keystroke by
+        // supplier and by day. The cash sheets of one day (their delete).
+        {"ixPaymentMadeNumber", "PaymentMade", "ChequeNo"},
+        {"ixPaymentMadeSupplier", "PaymentMade", "Supplier"},
+        {"ixPaymentMadeDate", "PaymentMade", "PayDate"},
+        {"ixCashInHandDate", "CashInHand", "sDate"},
     };
     QStringList statements;
     for (const auto &ix : indexes) {

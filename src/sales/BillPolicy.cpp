@@ -1,6 +1,7 @@
 #include "sales/BillPolicy.h"
 
 #include "core/Numbers.h"
+#include "sales/ItemSearch.h"
 #include "sales/SaleBill.h"
 
 namespace {
@@ -27,6 +28,8 @@ QString cell(BillPolicy::Shows shows, const SaleLine &line, int serial)
         return Numbers::numberText(line.quantity);
     case S::FreeQty:
         return Numbers::numberText(line.freeQty);
+    case S::Mrp:
+        return Numbers::numberText(line.mrp);
     case S::Rate:
         return Numbers::numberText(line.rate);
     case S::Discount:
@@ -70,6 +73,57 @@ BillPolicy makeRetail()
     };
     policy.firstTotalColumn = 13;
     policy.lastTotalColumn = 14;
+    policy.stockQuantity = &LinePricing::stockQuantity;
+    policy.searchWidths = ItemSearch::widths();
+    return policy;
+}
+
+BillPolicy makeWholesale()
+{
+    using S = BillPolicy::Shows;
+    BillPolicy policy;
+    policy.parties = AccountGroups::customers();
+    // One series per bill type, counting that type's bills: the other types'
+    // slips leave no gaps in it.
+    policy.countsBills = true;
+    policy.firstNumber = [](const BillPolicy::NumberBase &base) {
+        return base.bills + base.start + 1;
+    };
+    policy.pricing = {false, true, false};
+    // The trade's rate: the MRP less its tax and a fifth for the retailer.
+    policy.proposedRate = [](double mrp, std::optional<double> taxPercent) -> std::optional<double> {
+        if (!taxPercent)
+            return std::nullopt;
+        return Numbers::roundHalfEven(mrp - (*taxPercent / 100 + 0.2) * mrp, 2);
+    };
+    // Stock is kept in the unit the line is sold in.
+    policy.stockQuantity = [](double quantity, const QString &) { return quantity; };
+    policy.dueFollowsNet = false;
+    policy.gridColumns = {
+        {QStringLiteral("Sr.No."), 500, S::Serial},
+        {QStringLiteral("Category"), 0, S::Category},
+        {QStringLiteral("ItemCode"), 0, S::ItemCode},
+        {QStringLiteral("Description"), 4000, S::Description},
+        {QStringLiteral("Pack"), 1000, S::Unit},
+        {QStringLiteral("Batch No."), 1500, S::BatchNo},
+        {QStringLiteral("Exp. Date"), 1000, S::Expiry},
+        {QStringLiteral("Quantity"), 1000, S::Quantity, true},
+        {QStringLiteral("Free Qty"), 1000, S::FreeQty, true},
+        {QStringLiteral("MRP"), 1000, S::Mrp, true},
+        {QStringLiteral("Rate"), 1000, S::Rate, true},
+        {QStringLiteral("Discount"), 1000, S::Discount, true},
+        {QStringLiteral("Tax"), 1000, S::TaxType},
+        {QStringLiteral("Total Tax"), 1000, S::TotalTax, true},
+        {QStringLiteral("Toal Amount"), 1200, S::Total, true},
+    };
+    policy.firstTotalColumn = 14;
+    policy.lastTotalColumn = 14;
+    QList<int> widths = ItemSearch::widths();
+    widths[ItemSearch::Category] = 0;
+    widths[ItemSearch::Pack] = 1440;
+    widths[ItemSearch::Stock] = 1440;
+    widths[ItemSearch::Mrp] = 1440;
+    policy.searchWidths = widths;
     return policy;
 }
 
@@ -109,5 +163,11 @@ QList<QStringList> BillPolicy::gridRows(const std::vector<SaleLine> &lines) cons
 const BillPolicy &BillPolicy::retail()
 {
     static const BillPolicy policy = makeRetail();
+    return policy;
+}
+
+const BillPolicy &BillPolicy::wholesale()
+{
+    static const BillPolicy policy = makeWholesale();
     return policy;
 }

@@ -1,21 +1,23 @@
 #pragma once
 
 #include "core/AccountGroups.h"
+#include "sales/LinePricing.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 struct SaleLine;
 
 // What sets one kind of sale bill apart while it shares the one bill service
 // (SaleBillStore) and its window's ways: whose accounts the party is picked
-// from, where the number of a new bill starts, and the bill grid's columns.
-// The retail bill is the one kind in use; another kind is another instance,
-// never a copy of the service.
+// from, where the number of a new bill starts, how a line is priced and its
+// stock counted, and the bill grid's columns. The retail and the wholesale
+// bill are two instances, never two copies of the service.
 struct BillPolicy
 {
     // What the series of a new bill steps from.
@@ -23,6 +25,7 @@ struct BillPolicy
     {
         qint64 slip = 0;  // the slip the bill number counts from: 0 while no slip was given out
         qint64 start = 0; // the series' start: 0 unless its mode is "AUTO"
+        qint64 bills = 0; // stored bills of the type; counted only when `countsBills`
     };
 
     // What a column of the bill grid shows of a line.
@@ -36,6 +39,7 @@ struct BillPolicy
         Expiry,
         Quantity,
         FreeQty,
+        Mrp,
         Rate,
         Discount,
         TaxType,
@@ -56,6 +60,20 @@ struct BillPolicy
     // The number a new bill's series tries first; numbers in use are stepped
     // past from there.
     std::function<qint64(const NumberBase &)> firstNumber;
+    bool countsBills = false;
+    // How a line's amounts come out, and what a batch pick proposes.
+    LinePricing::Rule pricing;
+    // The rate a batch pick proposes from the batch's MRP and its tax type's
+    // percent (none when no Tax row has it); none leaves the rate box as it
+    // was. Unset: the pick's own rate stands.
+    std::function<std::optional<double>(double mrp, std::optional<double> taxPercent)> proposedRate;
+    // The stock a quantity of a unit takes from its batch.
+    std::function<double(double quantity, const QString &unit)> stockQuantity;
+    // Whether the due follows every change of the net payable, or only a
+    // change of the payment.
+    bool dueFollowsNet = true;
+    // Widths in twips of the item search list's columns.
+    QList<int> searchWidths;
     // The bill grid, and the columns its totals row sums (the column before
     // the first says "Total").
     QList<Column> gridColumns;
@@ -71,4 +89,8 @@ struct BillPolicy
     // The retail bill: the doctors' accounts, the number counting from the
     // issue slip, the fifteen columns of the retail grid.
     static const BillPolicy &retail();
+    // The wholesale bill: the customers, the number counting the bills of
+    // its type, the MRP less tax and margin proposed as the rate, units as
+    // typed with the tax inside the line, and its fifteen grid columns.
+    static const BillPolicy &wholesale();
 };

@@ -16,7 +16,7 @@ QString money(double value, int decimals)
 
 } // namespace
 
-void BillTotals::calGrandTotal(bool percentEdited, bool amountEdited)
+void BillTotals::calGrandTotal(bool percentEdited, bool amountEdited, bool dueFollowsNet)
 {
     const double amount = read(billAmount);
     if (percentEdited)
@@ -26,7 +26,8 @@ void BillTotals::calGrandTotal(bool percentEdited, bool amountEdited)
         discountPercent = money(read(discountAmount) * 100 / amount, 2);
     taxAmount = money((amount - read(discountAmount)) * read(taxPercent) / 100, 2);
     netPayable = money(amount - read(discountAmount) + read(taxAmount) + read(charges), 0);
-    paymentChanged();
+    if (dueFollowsNet)
+        paymentChanged();
 }
 
 void BillTotals::paymentChanged()

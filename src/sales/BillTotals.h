@@ -22,8 +22,9 @@ struct BillTotals
 
     // CalGrandTotal. `percentEdited` derives the discount amount from the
     // percent, `amountEdited` the percent from the amount (both may hold;
-    // the amount comes first). Ends with the payment step.
-    void calGrandTotal(bool percentEdited, bool amountEdited);
+    // the amount comes first). Ends with the payment step when the due
+    // follows the net payable; otherwise only a change of the payment moves it.
+    void calGrandTotal(bool percentEdited, bool amountEdited, bool dueFollowsNet = true);
     // The due: net payable less the payment, in whole rupees.
     void paymentChanged();
     // "&Full Paid": the payment becomes the net payable, the due 0.

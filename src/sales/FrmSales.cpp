@@ -11,6 +11,7 @@
 #include "core/widgets/OpenedWithValues.h"
 #include "core/widgets/TypeAheadList.h"
 #include "core/widgets/WindowHelpers.h"
+#include "sales/InvoicePrinting.h"
 #include "sales/ItemSearch.h"
 #include "sales/SaleBillStore.h"
 
@@ -331,6 +332,7 @@ void FrmSales::buildWindow()
     setCancelButton(this, m_exit);
     connect(m_exit, &QPushButton::clicked, this, &FrmSales::exitClicked);
     connect(m_newInvoice, &QPushButton::clicked, this, &FrmSales::newInvoice);
+    connect(m_save, &QPushButton::clicked, this, &FrmSales::saveBill);
     connect(m_cancel, &QPushButton::clicked, this, &FrmSales::cancelLine);
     connect(m_fullPaid, &QPushButton::clicked, this, &FrmSales::fullPaid);
     for (QLineEdit *box : {m_discount, m_discountAmount, m_charges})
@@ -517,6 +519,25 @@ void FrmSales::newInvoice()
     m_delete->setEnabled(true);
     m_save->setEnabled(true);
     m_date->setFocus();
+}
+
+void FrmSales::saveBill()
+{
+    hideShownList();
+    readFields();
+    const ActionResult result = store().save(m_bill);
+    if (!result.done) {
+        showResult(this, result);
+        return;
+    }
+    // The bill stays on screen whatever the answer, so it can be changed
+    // and saved again.
+    showBill();
+    if (Messages::askYesNoPlain(QStringLiteral("Want to Print?"))) {
+        printSaleInvoice(m_state, m_bill, this);
+        return;
+    }
+    m_newInvoice->setFocus();
 }
 
 void FrmSales::fillTaxLists()

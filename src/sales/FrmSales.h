@@ -69,6 +69,7 @@ private:
     void buildWindow();
     void fillLists();
     void newInvoice();
+    void saveBill();
     void loadShownSlip();
     void showLoaded(const Loaded<SaleBill> &loaded);
     void fillTaxLists();

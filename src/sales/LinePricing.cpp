@@ -50,7 +50,7 @@ QString packQuantity(const QString &unit)
 Amounts calculate(const Line &line)
 {
     Amounts result;
-    result.unit = pricedUnit(line.unit);
+    result.unit = line.rule.packs ? pricedUnit(line.unit) : line.unit;
     result.discountAmount = QStringLiteral("0");
     result.total = line.total;
     result.taxAmount = line.taxAmount;
@@ -58,7 +58,7 @@ Amounts calculate(const Line &line)
     const double rate = Numbers::leadingNumber(line.rate);
     const double quantity = Numbers::leadingNumber(line.quantity);
     double amount = 0;
-    if (isPackUnit(result.unit)) {
+    if (line.rule.packs && isPackUnit(result.unit)) {
         if (trimBlanks(line.quantity) == trimBlanks(result.unit))
             amount = round2(rate);
         else
@@ -71,9 +71,10 @@ Amounts calculate(const Line &line)
 
     const double discount = round2(Numbers::leadingNumber(line.discountPercent) * amount / 100);
     const double total = round2(amount - discount);
+    const double tax = round2(line.taxRate * total / 100);
     result.discountAmount = Numbers::numberText(discount);
-    result.total = Numbers::numberText(total);
-    result.taxAmount = Numbers::numberText(round2(line.taxRate * total / 100));
+    result.total = Numbers::numberText(line.rule.taxInTotal ? round2(total + tax) : total);
+    result.taxAmount = Numbers::numberText(tax);
     return result;
 }
 

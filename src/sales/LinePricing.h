@@ -26,6 +26,16 @@ double stockQuantity(double quantity, const QString &unit);
 // The quantity a batch pick proposes: one whole pack ("10" -> "10"), or "1".
 QString packQuantity(const QString &unit);
 
+// How a kind of bill prices its lines. The retail bill prices a pack unit per
+// pack, proposes the MRP as the rate and shows the tax beside the line; the
+// wholesale bill takes every unit as typed and adds the tax to the line.
+struct Rule
+{
+    bool packs = true;        // the pack rule above applies
+    bool taxInTotal = false;  // the line tax is part of the line total
+    bool rateIsMrp = true;    // a batch pick proposes the MRP as the rate
+};
+
 // The editor's boxes that `calculate` reads, as typed.
 struct Line
 {
@@ -36,6 +46,7 @@ struct Line
     double taxRate = 0;      // percent of the line's tax type
     QString total;           // what the total box shows now
     QString taxAmount;       // what the tax box shows now
+    Rule rule;
 };
 
 // What `calculate` writes back.
@@ -43,13 +54,14 @@ struct Amounts
 {
     QString unit;            // pricedUnit of the unit
     QString discountAmount;
-    QString total;           // after discount, tax not added
-    QString taxAmount;       // shown beside the line, not added to it
+    QString total;           // after discount; with the tax when the rule adds it
+    QString taxAmount;       // of the discounted amount
 };
 
-// A quantity text equal to the unit text is one whole pack at the rate;
-// otherwise the rate is split into a loose rate. An empty quantity or a rate
-// of 0 or less leaves the total and the tax as they stand, discount 0.
+// Under the pack rule a quantity text equal to the unit text is one whole
+// pack at the rate; otherwise the rate is split into a loose rate. Without
+// it the amount is quantity x rate. An empty quantity or a rate of 0 or less
+// leaves the total and the tax as they stand, discount 0.
 Amounts calculate(const Line &line);
 
 } // namespace LinePricing

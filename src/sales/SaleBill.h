@@ -26,6 +26,7 @@ struct SaleLine
     double totalTax = 0;
     double total = 0;
     double totalDiscount = 0;
+    double mrp = 0;
 };
 
 // The bill on screen: what the sale bill window shows and the save stores.
@@ -67,6 +68,7 @@ struct SaleBill
     bool discountPercentEdited = false;
     bool discountAmountEdited = false;
 
-    // The totals from the lines and the boxes, with the flags as they stand.
-    void recompute();
+    // The totals from the lines and the boxes, with the flags as they stand
+    // (see BillTotals::calGrandTotal for `dueFollowsNet`).
+    void recompute(bool dueFollowsNet = true);
 };

@@ -21,7 +21,8 @@ const QString kNotOpened = QStringLiteral("The bill could not be opened.");
 const QString kLinesSql = QStringLiteral(
     "SELECT i.Category, i.ItemCode, f.Description, i.Unit, i.BatchNo,"
     " substr(i.ExpDate, 6, 2) || '-' || substr(i.ExpDate, 3, 2),"
-    " i.Quantity, i.FreeQty, i.Rate, i.Discount, i.TaxType, i.TotalTax, i.Total, i.TotalDis"
+    " i.Quantity, i.FreeQty, i.Rate, i.Discount, i.TaxType, i.TotalTax, i.Total, i.TotalDis,"
+    " i.MRP"
     " FROM SaleItems i JOIN ItemInfo f ON f.ItemCode = i.ItemCode AND f.Category = i.Category"
     " WHERE i.IssueSlipNo = ? ORDER BY i.rowid");
 
@@ -34,7 +35,7 @@ std::vector<SaleLine> linesOf(const Rows &rows)
         lines.push_back({row.text(0), row.text(1), row.text(2), row.text(3), row.text(4),
                          row.text(5), row.number(6), row.number(7), row.number(8),
                          row.number(9), row.text(10), row.number(11), row.number(12),
-                         row.number(13)});
+                         row.number(13), row.number(14)});
     }
     return lines;
 }
@@ -84,6 +85,19 @@ void emptyBillFields(SaleBill &bill)
 }
 
 } // namespace
+
+SaleLineEditor SaleBillStore::newLine() const
+{
+    SaleLineEditor line;
+    line.pricing = m_policy.pricing;
+    return line;
+}
+
+void SaleBillStore::calGrandTotal(SaleBill &bill) const
+{
+    bill.totals.calGrandTotal(bill.discountPercentEdited, bill.discountAmountEdited,
+                              m_policy.dueFollowsNet);
+}
 
 ActionResult SaleBillStore::newInvoice(SaleBill &bill, const QString &user)
 {
@@ -145,8 +159,17 @@ ActionResult SaleBillStore::newInvoice(SaleBill &bill, const QString &user)
         start = settings.value(2).toLongLong(); // no start reads 0
     }
     const QString type = bill.billType.trimmed();
+    qint64 bills = 0;
+    if (m_policy.countsBills) {
+        // ixSalesNumber leads with the type: the count walks that index only.
+        const Scalar counted = save.scalar(
+            QStringLiteral("SELECT count(*) FROM Sales WHERE BillType = ?"), {type});
+        if (!save.ok())
+            return save.failed();
+        bills = counted.toLongLong();
+    }
     const Loaded<QString> number = NumberSeries::firstFree(
-        prefix, m_policy.firstNumber({counted, start}), [&](const QString &text) -> Loaded<bool> {
+        prefix, m_policy.firstNumber({counted, start, bills}), [&](const QString &text) -> Loaded<bool> {
             const Scalar held = save.scalar(
                 QStringLiteral("SELECT 1 FROM Sales WHERE BillType = ? AND BillNo = ? LIMIT 1"),
                 {type, text});
@@ -169,7 +192,7 @@ ActionResult SaleBillStore::newInvoice(SaleBill &bill, const QString &user)
     bill.billDate = QDate::currentDate();
     bill.paymentAccount = QStringLiteral("Cash");
     bill.lines = linesOf(stored);
-    bill.recompute();
+    bill.recompute(m_policy.dueFollowsNet);
     return result;
 }
 
@@ -230,7 +253,7 @@ Loaded<SaleBill> SaleBillStore::load(const SaleBill &shown, qint64 slip)
             // The discount amount follows the stored percent; tax, net
             // payable and due follow the lines.
             bill.discountPercentEdited = true;
-            bill.recompute();
+            bill.recompute(m_policy.dueFollowsNet);
             return bill;
         }
     }
@@ -246,7 +269,7 @@ Loaded<SaleBill> SaleBillStore::load(const SaleBill &shown, qint64 slip)
     bill.billType = shown.billType;
     bill.saleOrder = shown.saleOrder;
     bill.billNo = shown.billNo;
-    bill.recompute();
+    bill.recompute(m_policy.dueFollowsNet);
     return bill;
 }
 
@@ -446,6 +469,54 @@ Done SaleBillStore::remQty(SaleLineEditor &line)
     if (*stock)
         line.message = line.remainingText(**stock);
     return {};
+}
+
+Loaded<bool> SaleBillStore::pickBatch(SaleLineEditor &line, const QVariantList &fields)
+{
+    if (!line.pickBatch(fields))
+        return false;
+    const Loaded<std::optional<BillTax>> tax = billTax(line.taxType);
+    if (!tax.ok())
+        return tax.failure<bool>();
+    line.taxRate = *tax ? (*tax)->rate : 0;
+    if (m_policy.proposedRate) {
+        const std::optional<double> rate = m_policy.proposedRate(
+            line.mrp, *tax ? std::optional<double>((*tax)->rate) : std::nullopt);
+        if (rate)
+            line.rate = Numbers::numberText(*rate);
+    }
+    line.calculate();
+    const Done stock = remQty(line);
+    if (!stock.ok())
+        return stock.failure<bool>();
+    return true;
+}
+
+Loaded<std::optional<QString>> SaleBillStore::chooseCustomer(SaleBill &bill, SaleLineEditor &line,
+                                                             const QString &name)
+{
+    using Found = std::optional<QString>;
+    const QString customer = name.trimmed();
+    if (customer.isEmpty())
+        return Found();
+    const Loaded<Rows> rows = m_db.read(
+        QStringLiteral("The customer could not be read."),
+        QStringLiteral("SELECT Address, City, ContactNo, EmailId, TINNo, LSTNo, DLNO, MaximumDays"
+                       " FROM LedgerGroup WHERE Name = ? LIMIT 1"),
+        {customer});
+    if (!rows.ok())
+        return rows.failure<Found>();
+    if (rows->isEmpty())
+        return Found();
+    const Row row = rows->first();
+    bill.billTo = row.text(0);
+    bill.station = row.text(1);
+    bill.mobileNo = row.text(2);
+    line.discountPercent = row.isNull(7) ? QString() : Numbers::numberText(row.number(7));
+    QStringList details;
+    for (int column = 0; column < 7; ++column)
+        details << row.text(column);
+    return Found(details.join(QLatin1Char(',')));
 }
 
 Done SaleBillStore::takeLineTax(SaleLineEditor &line)
@@ -692,7 +763,7 @@ ActionResult SaleBillStore::addLine(SaleBill &bill, SaleLineEditor &line, const 
     // The discount amount stays; its percent follows the new bill amount.
     bill.discountPercentEdited = false;
     bill.discountAmountEdited = true;
-    bill.recompute();
+    bill.recompute(m_policy.dueFollowsNet);
     line.cancel();
     return result;
 }
@@ -800,8 +871,89 @@ ActionResult SaleBillStore::deleteLine(SaleBill &bill, SaleLineEditor &line, con
         bill.issueSlip = 0;
         bill.doctor.clear();
     }
-    bill.recompute();
+    bill.recompute(m_policy.dueFollowsNet);
     line.cancel();
+    return result;
+}
+
+ActionResult SaleBillStore::save(SaleBill &bill)
+{
+    const QString billNo = trimBlanks(bill.billNo);
+    const QString party = trimBlanks(bill.doctor);
+    if (billNo.isEmpty())
+        return ActionResult::refused(QStringLiteral("Please Enter Bill No."),
+                                     QStringLiteral("TxtBillNo"));
+    // An empty party would take the slip's doctor away and post the bill to
+    // no account.
+    if (party.isEmpty())
+        return ActionResult::refused(QStringLiteral("Invalid Doctor Name"),
+                                     QStringLiteral("CmbCustomer"));
+
+    const auto failed = [](ActionResult result) {
+        result.kind = MessageKind::Information;
+        result.title = QStringLiteral("Error");
+        return result;
+    };
+    Save saving(m_db, QStringLiteral("The bill could not be saved."));
+    const Rows account = saving.select(
+        QStringLiteral("SELECT GroupName FROM LedgerGroup WHERE Name = ? LIMIT 1"), {party});
+    if (!saving.ok())
+        return failed(saving.failed());
+    if (account.isEmpty())
+        return ActionResult::refused(QStringLiteral("Party's Record Not Found!"),
+                                     QStringLiteral("CmbCustomer"));
+    // A slip is stored with its first line; a header without it could never
+    // be opened again.
+    const Rows slip = saving.select(
+        QStringLiteral("SELECT 1 FROM IssueSlips WHERE IssueSlipNo = ? LIMIT 1"), {bill.issueSlip});
+    if (!saving.ok())
+        return failed(saving.failed());
+    if (slip.isEmpty())
+        return ActionResult::refused(QStringLiteral("Issue Slip Not Found! Please Make It First..."),
+                                     QStringLiteral("CmdNewS"));
+
+    SaleBill saved = bill;
+    saved.billNo = billNo;
+    saved.doctor = party;
+    const BillTotals &t = saved.totals;
+    const QString slipText = QString::number(saved.issueSlip);
+    const QString charges = Numbers::numberText(round2(number(t.taxAmount) + number(t.charges)));
+    const Postings::Document document{QStringLiteral("Sale"), trimBlanks(saved.billType), billNo};
+    const Postings::Account debit{account.first().text(0), party};
+    const Postings::Account credit{QStringLiteral("Sale Accounts"), QStringLiteral("Sale Accounts")};
+
+    // The pair of the bill as last stored goes first, so a bill whose type
+    // or number changed keeps no posting under the old one.
+    if (!removeBillPostings(saving, saved.issueSlip) || !writeHeader(saving, saved)
+        || !saving.exec(QStringLiteral("UPDATE IssueSlips SET CName = ?, IDate = ?"
+                                       " WHERE IssueSlipNo = ?"),
+                        {party, Dates::toStored(saved.billDate), saved.issueSlip})
+        || !saving.exec(QStringLiteral("INSERT INTO BalanceSheet VALUES (1, 'Current Liabilities',"
+                                       " ?, 'Current Assets', ?, 'Sale', ?)"),
+                        {charges, charges, slipText})
+        || !Postings::replacePair(saving, document, saved.billDate, debit, credit,
+                                  number(t.netPayable))
+        || !saving.exec(QStringLiteral("DELETE FROM tmpSaleItems")))
+        return failed(saving.failed());
+    // The print table holds this bill only, every value as text.
+    int serial = 0;
+    for (const SaleLine &line : saved.lines) {
+        ++serial;
+        if (!saving.exec(QStringLiteral("INSERT INTO tmpSaleItems VALUES"
+                                        " (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')"),
+                         {slipText, QString::number(serial), line.description,
+                          Numbers::numberText(line.quantity), Numbers::numberText(line.rate),
+                          Numbers::numberText(line.discount), Numbers::numberText(line.total),
+                          line.unit, line.itemCode, line.taxType,
+                          Numbers::numberText(line.totalTax), line.batchNo, line.expiry}))
+            return failed(saving.failed());
+    }
+    const ActionResult result = saving.commit();
+    if (!result.done)
+        return failed(result);
+    bill.billNo = billNo;
+    bill.doctor = party;
+    bill.grNo = Numbers::numberText(number(t.discountAmount));
     return result;
 }
 

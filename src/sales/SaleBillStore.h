@@ -28,6 +28,13 @@ public:
     {
     }
 
+    const BillPolicy &policy() const { return m_policy; }
+    // An empty line editor that prices as the bill's kind does.
+    SaleLineEditor newLine() const;
+    // CalGrandTotal on the bill's boxes, the due following the net payable
+    // only where the bill's kind says so.
+    void calGrandTotal(SaleBill &bill) const;
+
     // "&New Invoice": empties what the last bill left, takes the next issue
     // slip (the highest in IssueSlips + 1, also kept in settings; while
     // IssueSlips is empty the stored settings.issueslipno, the bill number
@@ -108,6 +115,20 @@ public:
     // and discount last given to the doctor winning over the item's; then
     // the amounts and RemQty.
     Done lookUpItem(SaleLineEditor &line, const QString &doctor);
+    // The batch pick: the row of the item search into the editor, the line
+    // tax type's rate and, where the bill's kind proposes one, the rate from
+    // the MRP (a tax type without a Tax row leaves the rate as it was); then
+    // the amounts and RemQty. False when the row could not fill the editor.
+    Loaded<bool> pickBatch(SaleLineEditor &line, const QVariantList &fields);
+
+    // Choosing a customer by the name as typed: an account's name fills the
+    // bill-to address, station and mobile number, and the line discount from
+    // the account's discount percent (MaximumDays), and gives its details
+    // for the message label, joined by ","; a blank Null column is an empty
+    // place. None for a name no account has: nothing changes.
+    Loaded<std::optional<QString>> chooseCustomer(SaleBill &bill, SaleLineEditor &line,
+                                                  const QString &name);
+
     // The rate of the unit chosen in the editor: the item's rate, divided by
     // the unit master's factor when the unit is a sub-unit of the item's.
     Done unitRate(SaleLineEditor &line);
@@ -128,6 +149,17 @@ public:
     // "Delete": the picked line goes and its stock comes back; when the slip
     // is left without lines the user may delete the slip and its bill too.
     ActionResult deleteLine(SaleBill &bill, SaleLineEditor &line, const Ask &ask);
+
+    // "&Save": the bill on screen in its final form. Refuses, writing
+    // nothing, a bill without a number, without a party, with a party that
+    // is no account, or whose slip was never stored (a new bill without
+    // lines). Then, in one transaction: the header from the boxes as they
+    // stand, the slip's party and date, a BalanceSheet row, the bill's
+    // posting pair (the party debited, 'Sale Accounts' credited with the net
+    // payable; any pair stored under the bill's earlier type or number goes)
+    // and tmpSaleItems refilled with the bill's lines. A failure leaves
+    // every table as it was and is titled "Error". The bill stays as shown.
+    ActionResult save(SaleBill &bill);
 
     struct SaleOrderLine
     {

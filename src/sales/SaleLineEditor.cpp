@@ -8,7 +8,7 @@
 void SaleLineEditor::calculate()
 {
     const LinePricing::Amounts amounts = LinePricing::calculate(
-        {unit, quantity, rate, discountPercent, taxRate, total, taxAmount});
+        {unit, quantity, rate, discountPercent, taxRate, total, taxAmount, pricing});
     unit = amounts.unit;
     discountAmount = amounts.discountAmount;
     total = amounts.total;
@@ -44,8 +44,10 @@ bool SaleLineEditor::pickBatch(const QVariantList &fields)
     category = fields.at(C::Category).toString();
     itemCode = fields.at(C::ItemCode).toString();
     description = fields.at(C::Description).toString();
-    unit = LinePricing::pricedUnit(fields.at(C::Pack).toString());
-    rate = Numbers::numberText(fields.at(C::Mrp).toDouble());
+    const QString bought = fields.at(C::Pack).toString();
+    unit = pricing.packs ? LinePricing::pricedUnit(bought) : bought;
+    if (pricing.rateIsMrp)
+        rate = Numbers::numberText(fields.at(C::Mrp).toDouble());
     batchNo = fields.at(C::BatchNo).toString();
     const QDate expires = Dates::fromStored(fields.at(C::Expiry).toString());
     if (!expires.isValid())
@@ -53,7 +55,7 @@ bool SaleLineEditor::pickBatch(const QVariantList &fields)
     // Expiry is kept by the month: the first of it.
     expiry = QDate(expires.year(), expires.month(), 1);
     mrp = fields.at(C::Mrp).toDouble();
-    quantity = LinePricing::packQuantity(unit);
+    quantity = pricing.packs ? LinePricing::packQuantity(unit) : QStringLiteral("1");
     taxType = fields.at(C::Tax).toString();
     calculate();
     return true;

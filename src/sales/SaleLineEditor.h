@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sales/LinePricing.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariantList>
@@ -45,6 +47,8 @@ struct SaleLineEditor
     std::optional<PickedLine> picked;
     // The item may not be changed: a line taken from a sale order.
     bool itemFixed = false;
+    // How the bill's kind prices the line (see BillPolicy).
+    LinePricing::Rule pricing;
 
     // The discount, total and tax from unit, quantity, rate and discount
     // (the unit may become "1", see LinePricing::pricedUnit).
@@ -58,7 +62,9 @@ struct SaleLineEditor
     // The batch pick: fills the editor from a row of the item search (its
     // fields in column order, see ItemSearch). False when the row cannot
     // fill it (no row, or no expiry date), after the steps that could; the
-    // tax type's rate is for the caller to look up.
+    // tax type's rate is for the caller to look up. Without the pack rule
+    // the unit stays as bought and the quantity is 1; a rule that does not
+    // propose the MRP leaves the rate for the caller.
     bool pickBatch(const QVariantList &fields);
 
     // The stock message: " PARACETAMOL, Only 12 10 Remaining...".

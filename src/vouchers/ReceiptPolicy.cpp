@@ -48,11 +48,13 @@ VoucherPolicy VoucherPolicy::billReceipt()
     p.dateLabel = QStringLiteral("Date");
     p.deleteCaption = QStringLiteral("&Delete");
     p.numberMissing = QStringLiteral("Please enter Cheque no.");
-    // Four plain columns: the listing's first column (a row's number) stays
-    // hidden in this window.
-    p.dayListCaptions = {QString(), QStringLiteral("Cheque No"), QStringLiteral("Account Name"),
+    // Four plain columns (number, account or date, amount, note), no row
+    // number and no total; each save confirmed once committed.
+    p.plainListing = true;
+    p.dayListCaptions = {QStringLiteral("Cheque No"), QStringLiteral("Account Name"),
                          QStringLiteral("Credit (Rs.)"), QStringLiteral("Narration")};
-    p.accountListCaptions = {QString(), QStringLiteral("Cheque No"), QStringLiteral("Date"),
+    p.accountListCaptions = {QStringLiteral("Cheque No"), QStringLiteral("Date"),
                              QStringLiteral("Credit (Rs.)"), QStringLiteral("Narration")};
+    p.savedMessage = QStringLiteral("Receipt Saved!");
     return p;
 }

@@ -27,6 +27,25 @@ struct VoucherPolicy
     // way round.
     bool firstDebited = true;
     BalanceQuestion balanceQuestion = BalanceQuestion::None;
+    // The word of the balance question ("Balabce" as the payment has it).
+    QString balanceWord = QStringLiteral("Balabce");
+    // The balance question counts the account's postings alone, whatever
+    // the company type; else a retail company counts its cash bills' takings
+    // as the money in.
+    bool balanceFromPostingsOnly = false;
+    // The copy of the amount must equal the amount ("Please Check Amount...");
+    // else the amount typed is posted on both sides.
+    bool amountsMustAgree = true;
+    // Before a voucher replaces a stored one of the same number the question
+    // is asked every time, also for the voucher loaded.
+    bool alwaysAskOverwrite = false;
+    // The listings hold four plain columns (number, account or date, amount,
+    // note), without a serial column or a total row.
+    bool plainListing = false;
+    // Shown once a save has committed; empty for none.
+    QString savedMessage;
+    // Asked once a save has committed; Yes prints a cheque for the voucher.
+    QString printQuestion;
 
     // Captions.
     QString windowCaption;  // "Payment"
@@ -57,4 +76,12 @@ struct VoucherPolicy
     // The receipt as the window the bills and ledgers open words it: the same
     // table, postings and series, its own captions and listings.
     static VoucherPolicy billReceipt();
+    // Money moved from one cash or bank account to another.
+    static VoucherPolicy contra();
+    // Any account debited, any other credited.
+    static VoucherPolicy journal();
+    // A party debited against any account, with the cheque offered.
+    static VoucherPolicy debitNote();
+    // A party credited against any account.
+    static VoucherPolicy creditNote();
 };

@@ -74,7 +74,7 @@ ActionResult VoucherStore::check(const VoucherEntry &entry)
         return ActionResult::refused(kEnterAmount, kAmountBox);
     if (second.isEmpty())
         return ActionResult::refused(kChooseAccount, kSecondBox);
-    if (amountOf(entry.amount) != amountOf(entry.secondAmount))
+    if (m_policy.amountsMustAgree && amountOf(entry.amount) != amountOf(entry.secondAmount))
         return ActionResult::refused(kCheckAmount, kSecondBox);
     // A posting to an account the ledger does not hold would stand in no
     // group and in no statement.
@@ -106,7 +106,8 @@ Loaded<QString> VoucherStore::balanceQuestion(const VoucherEntry &entry)
         return Loaded<QString>::failed(what, sums.error());
     double moneyIn = sums.first().number(0);
     const double moneyOut = sums.first().number(1);
-    if (m_businessMode.trimmed().compare(QStringLiteral("RETAIL"), Qt::CaseInsensitive) == 0) {
+    if (!m_policy.balanceFromPostingsOnly
+        && m_businessMode.trimmed().compare(QStringLiteral("RETAIL"), Qt::CaseInsensitive) == 0) {
         const Scalar taken =
             m_db.scalar(QStringLiteral("SELECT total(Payment) FROM Sales WHERE \"Transaction\" = ?"),
                         {account});
@@ -117,7 +118,8 @@ Loaded<QString> VoucherStore::balanceQuestion(const VoucherEntry &entry)
     const double balance = Numbers::roundHalfEven(moneyIn - moneyOut - amountOf(entry.amount), 2);
     if (!(balance < 0))
         return QString();
-    return QStringLiteral(" ") + entry.secondAccount + QStringLiteral(" Balabce is Going Negative ( Rs. ")
+    return QStringLiteral(" ") + entry.secondAccount + QLatin1Char(' ') + m_policy.balanceWord
+        + QStringLiteral(" is Going Negative ( Rs. ")
         + Numbers::numberText(balance) + QStringLiteral(" ) ") + QLatin1Char('\n')
         + QStringLiteral(" Would You Like to Continue?  ");
 }
@@ -125,7 +127,7 @@ Loaded<QString> VoucherStore::balanceQuestion(const VoucherEntry &entry)
 Loaded<QString> VoucherStore::overwriteQuestion(const VoucherEntry &entry, int loadedNumber)
 {
     const int number = voucherNumber(entry.number);
-    if (number == 0 || number == loadedNumber)
+    if (number == 0 || (number == loadedNumber && !m_policy.alwaysAskOverwrite))
         return QString();
     const Scalar stored = m_db.scalar(
         QStringLiteral("SELECT ChequeNo FROM %1 WHERE ChequeNo = ?").arg(m_policy.table), {number});
@@ -168,7 +170,7 @@ ActionResult VoucherStore::save(const VoucherEntry &entry)
     const Postings::Account &credit = m_policy.firstDebited ? *secondAccount : *firstAccount;
     if (!Postings::replacePair(save, document, entry.date, debit, credit, amount))
         return save.failed();
-    return save.commit(QString(), QStringLiteral("DTPDate"));
+    return save.commit(m_policy.savedMessage, QStringLiteral("DTPDate"));
 }
 
 ActionResult VoucherStore::remove(const QString &typedNumber)
@@ -226,6 +228,12 @@ Loaded<std::optional<StoredVoucher>> VoucherStore::load(int number)
 
 VoucherListing VoucherStore::dayListing(const QDate &day) const
 {
+    if (m_policy.plainListing)
+        return {QStringLiteral("SELECT ChequeNo, %2, PayAmt, Description FROM %1"
+                               " WHERE PayDate = ? ORDER BY ChequeNo")
+                    .arg(m_policy.table, m_policy.partyColumn),
+                {Dates::toStored(day)},
+                m_policy.dayListCaptions};
     return {QStringLiteral("SELECT ChequeNo, ChequeNo, %2, PayAmt, Description FROM %1"
                            " WHERE PayDate = ? ORDER BY ChequeNo")
                 .arg(m_policy.table, m_policy.partyColumn),
@@ -235,6 +243,13 @@ VoucherListing VoucherStore::dayListing(const QDate &day) const
 
 VoucherListing VoucherStore::accountListing(const QString &account) const
 {
+    if (m_policy.plainListing)
+        return {QStringLiteral("SELECT ChequeNo, %3, PayAmt, Description FROM %1"
+                               " WHERE %2 = ? ORDER BY ChequeNo")
+                    .arg(m_policy.table, m_policy.partyColumn,
+                         Dates::displaySql(QStringLiteral("PayDate"))),
+                {account.trimmed()},
+                m_policy.accountListCaptions};
     return {QStringLiteral("SELECT ChequeNo, ChequeNo, %3, PayAmt, Description FROM %1"
                            " WHERE %2 = ? ORDER BY PayDate DESC, ChequeNo DESC")
                 .arg(m_policy.table, m_policy.partyColumn, Dates::displaySql(QStringLiteral("PayDate"))),

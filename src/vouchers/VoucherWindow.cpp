@@ -11,9 +11,11 @@
 #include "core/widgets/WindowHelpers.h"
 #include "vouchers/ChequePrint.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,15 +23,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 namespace {
 
 const QString kDateWise = QStringLiteral("Date Wise");
 const QString kAccountWise = QStringLiteral("Account Wise");
 const QString kContinue = QStringLiteral("Want To Continue...");
+const QString kListHint = QStringLiteral("Press F5 to add new or edit existing Ledger");
+// The plain listing's four columns share the grid's width.
+constexpr double kPlainColumnShare = 4.1;
+constexpr int kTwipsPerPixel = 15;
 
 // The listing's columns: the row's number, the voucher number (its key),
 // the account or the date, the amount (totalled) and the note.
@@ -46,30 +52,27 @@ QPushButton *orangeButton(const char *name, const QString &caption)
 } // namespace
 
 VoucherWindow::VoucherWindow(AppState &state, VoucherPolicy policy, QWidget *parent)
-    : QWidget(parent), m_state(state), m_store(state.db(), std::move(policy), state.BusinessMode)
+    : VoucherWindow(state, std::move(policy), VoucherWindowOptions(), parent)
+{
+}
+
+VoucherWindow::VoucherWindow(AppState &state, VoucherPolicy policy, VoucherWindowOptions options,
+                             QWidget *parent)
+    : QWidget(parent), m_state(state), m_store(state.db(), std::move(policy), state.BusinessMode),
+      m_options(std::move(options))
 {
     setObjectName(m_store.policy().windowName);
     setWindowTitle(m_store.policy().windowCaption);
     buildWindow();
+    m_loading = true; // the date of the load lists nothing yet
     m_date->setDate(QDate::currentDate());
-    fillLists();
+    m_loading = false;
+    // The plain lists are filled as each gets the focus, so an account added
+    // meanwhile is there.
+    if (!m_options.plain)
+        fillLists();
     ChequeNo();
     showState(false);
-}
-
-void VoucherWindow::setOptions(const Options &options)
-{
-    m_options = options;
-    if (m_options.plainListing) {
-        m_grid->list()->setRowNumberColumn(-1);
-        m_grid->list()->setTotalColumns({});
-    }
-    if (m_options.singleClickOpens) {
-        // Any click in the listing counts, its heading and empty space too.
-        m_grid->viewport()->installEventFilter(this);
-        connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
-                &VoucherWindow::clickInGrid);
-    }
 }
 
 void VoucherWindow::clickInGrid()
@@ -128,14 +131,18 @@ void VoucherWindow::buildWindow()
     fields->addWidget(title, 0, 0, 1, 4, Qt::AlignHCenter);
     Controls::addField(fields, 1, 0, p.numberLabel, m_number);
     fields->addWidget(rule, 2, 0, 1, 4);
-    Controls::addField(fields, 3, 0, p.dateLabel, m_date);
-    Controls::addField(fields, 4, 0, p.firstLabel, m_first);
-    Controls::addField(fields, 4, 2, p.amountLabel, m_amount);
-    Controls::addField(fields, 5, 0, p.secondLabel, m_second);
-    Controls::addField(fields, 5, 2, p.secondAmountLabel, m_secondAmount);
-    Controls::addField(fields, 6, 0, p.narrationLabel, m_remarks, 3);
-    fields->setColumnStretch(1, 2);
-    fields->setColumnStretch(3, 1);
+    if (m_options.plain) {
+        buildPlainFields(fields);
+    } else {
+        Controls::addField(fields, 3, 0, p.dateLabel, m_date);
+        Controls::addField(fields, 4, 0, p.firstLabel, m_first);
+        Controls::addField(fields, 4, 2, p.amountLabel, m_amount);
+        Controls::addField(fields, 5, 0, p.secondLabel, m_second);
+        Controls::addField(fields, 5, 2, p.secondAmountLabel, m_secondAmount);
+        Controls::addField(fields, 6, 0, p.narrationLabel, m_remarks, 3);
+        fields->setColumnStretch(1, 2);
+        fields->setColumnStretch(3, 1);
+    }
 
     m_criteria = new QComboBox;
     m_criteria->setObjectName(QStringLiteral("CmbCriteria"));
@@ -147,15 +154,26 @@ void VoucherWindow::buildWindow()
     auto *criteriaRow = new QHBoxLayout;
     criteriaRow->addWidget(Controls::caption(QStringLiteral("&View Criteria"), m_criteria));
     criteriaRow->addWidget(m_criteria, 1);
+    if (m_options.plain) {
+        // Kept for the cheque the debit note offers after a save; never shown.
+        m_print = orangeButton("CmdPrint", QStringLiteral("&Print "));
+        m_print->hide();
+        criteriaRow->addWidget(m_print);
+    }
     criteriaRow->addWidget(m_add);
     criteriaRow->addWidget(m_delete);
 
     m_grid = new PagedList(m_state.db());
     m_grid->setObjectName(QStringLiteral("Grid"));
-    m_grid->list()->setKeyColumn(1);
-    m_grid->list()->setRowNumberColumn(0);
-    m_grid->list()->setTotalColumns({3});
-    m_grid->list()->setColumnAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    if (p.plainListing) {
+        m_grid->list()->setKeyColumn(0);
+        m_grid->list()->setColumnAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    } else {
+        m_grid->list()->setKeyColumn(1);
+        m_grid->list()->setRowNumberColumn(0);
+        m_grid->list()->setTotalColumns({3});
+        m_grid->list()->setColumnAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    }
 
     m_column = new QWidget;
     auto *column = new QVBoxLayout(m_column);
@@ -163,9 +181,37 @@ void VoucherWindow::buildWindow()
     column->addWidget(frame);
     column->addLayout(criteriaRow);
     column->addWidget(m_grid, 1);
+    if (m_options.plain) {
+        criteriaRow->addWidget(m_exit);
+        m_hint = new QLabel(kListHint);
+        m_hint->setObjectName(QStringLiteral("lblMessage"));
+        m_hint->setAlignment(Qt::AlignCenter);
+        m_hint->setStyleSheet(
+            QStringLiteral("color: blue; font: bold 11pt \"Times New Roman\";"));
+        // Hidden without giving up its line, so the window does not jump.
+        QSizePolicy keepsLine = m_hint->sizePolicy();
+        keepsLine.setRetainSizeWhenHidden(true);
+        m_hint->setSizePolicy(keepsLine);
+        m_hint->hide();
+        column->addWidget(m_hint);
+    }
 
     paintBackground(this);
-    setCancelButton(this, m_exit);
+    if (m_options.plain) {
+        // "E&xit" is no cancel button here: Esc closes only from the fields
+        // named, and does nothing elsewhere.
+        auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+        connect(escape, &QShortcut::activated, this, [this] {
+            for (QWidget *w = QApplication::focusWidget(); w && w != this; w = w->parentWidget()) {
+                if (m_options.escapeCloses.contains(w->objectName())) {
+                    closeWindow(this);
+                    return;
+                }
+            }
+        });
+    } else {
+        setCancelButton(this, m_exit);
+    }
     handDefaultButtonByFocus(this, m_add, m_first, {m_remarks});
 
     QWidget *order[] = {m_date, m_first, m_amount, m_second,
@@ -174,15 +220,100 @@ void VoucherWindow::buildWindow()
         setTabOrder(order[i - 1], order[i]);
 
     m_second->installEventFilter(this);
-    connect(m_first, &QComboBox::activated, this, [this] {
-        ShowGrid();
-        partyPicked();
-    });
+    if (m_options.plain) {
+        m_first->installEventFilter(this);
+        // Typing a party or changing the date lists afresh (one indexed,
+        // paged query).
+        connect(m_first, &QComboBox::editTextChanged, this, [this] {
+            if (!m_loading)
+                ShowGrid();
+        });
+        connect(m_first, &QComboBox::activated, this, &VoucherWindow::ShowGrid);
+        connect(m_date, &QDateEdit::dateChanged, this, [this] {
+            if (!m_loading)
+                ShowGrid();
+        });
+        connect(m_grid, &PagedList::clicked, this, &VoucherWindow::gridClicked);
+    } else {
+        connect(m_first, &QComboBox::activated, this, [this] {
+            ShowGrid();
+            partyPicked();
+        });
+        connect(m_grid, &PagedList::doubleClicked, this, &VoucherWindow::pickFromGrid);
+    }
+    if (m_options.singleClickOpens) {
+        // Any click in the listing counts, its heading and empty space too.
+        m_grid->viewport()->installEventFilter(this);
+        connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                &VoucherWindow::clickInGrid);
+    }
     connect(m_criteria, &QComboBox::activated, this, &VoucherWindow::ShowGrid);
-    connect(m_grid, &PagedList::doubleClicked, this, &VoucherWindow::pickFromGrid);
     connect(m_add, &QPushButton::clicked, this, &VoucherWindow::save);
     connect(m_delete, &QPushButton::clicked, this, &VoucherWindow::remove);
     connect(m_exit, &QPushButton::clicked, this, &VoucherWindow::exitOrCancel);
+}
+
+void VoucherWindow::buildPlainFields(QGridLayout *fields)
+{
+    const VoucherPolicy &p = m_store.policy();
+    // The boxes of the other column stay empty and are passed by.
+    auto emptyBox = [](const char *name) {
+        QLineEdit *box = Controls::numberEdit(name, 7);
+        box->setReadOnly(true);
+        box->setFocusPolicy(Qt::NoFocus);
+        return box;
+    };
+    QLineEdit *firstOther = emptyBox("TxtAmountDr");
+    QLineEdit *secondOther = emptyBox("TxtAmountCrD");
+    // The first account's amount stands in the column of its side.
+    const int firstColumn = p.firstDebited ? 2 : 3;
+    const int otherColumn = p.firstDebited ? 3 : 2;
+    fields->addWidget(Controls::caption(QStringLiteral("Date"), m_date), 1, 2, Qt::AlignRight);
+    fields->addWidget(m_date, 1, 3);
+    fields->addWidget(Controls::caption(QStringLiteral("&Debit (Rs.)"),
+                                        p.firstDebited ? m_amount : m_secondAmount),
+                      3, 2, Qt::AlignHCenter);
+    fields->addWidget(Controls::caption(QStringLiteral("&Credit (Rs.)"),
+                                        p.firstDebited ? m_secondAmount : m_amount),
+                      3, 3, Qt::AlignHCenter);
+    fields->addWidget(Controls::caption(p.firstLabel, m_first), 4, 0);
+    fields->addWidget(m_first, 4, 1);
+    fields->addWidget(m_amount, 4, firstColumn);
+    fields->addWidget(firstOther, 4, otherColumn);
+    fields->addWidget(Controls::caption(p.secondLabel, m_second), 5, 0);
+    fields->addWidget(m_second, 5, 1);
+    fields->addWidget(m_secondAmount, 5, otherColumn);
+    fields->addWidget(secondOther, 5, firstColumn);
+    Controls::addField(fields, 6, 0, p.narrationLabel, m_remarks, 3);
+    fields->setColumnStretch(1, 3);
+    fields->setColumnStretch(2, 1);
+    fields->setColumnStretch(3, 1);
+}
+
+void VoucherWindow::listFocused(QComboBox *list, bool in)
+{
+    m_hint->setVisible(in);
+    if (!in)
+        return;
+    const VoucherPolicy &p = m_store.policy();
+    const Loaded<QStringList> names =
+        AccountGroups::accountNames(m_state.db(), list == m_first ? p.firstAccounts : p.secondAccounts);
+    list->clear();
+    list->setEditText(QString());
+    if (readOrShow(names))
+        Controls::fillCombo(list, *names);
+    list->setCurrentIndex(-1);
+    list->setEditText(QString());
+}
+
+void VoucherWindow::gridClicked()
+{
+    const QVariant key = m_grid->currentKey();
+    if (!key.isValid())
+        return;
+    if (m_criteria->currentIndex() < 0 && !m_options.loadWithoutCriterion)
+        return;
+    loadVoucher(key.toInt());
 }
 
 void VoucherWindow::setPrintButton(QPushButton *button, const QString &opening)
@@ -229,18 +360,18 @@ void VoucherWindow::ShowGrid()
     const VoucherListing listing = byDay ? m_store.dayListing(m_date->date())
                                          : m_store.accountListing(m_first->currentText());
     m_grid->list()->setCaptions(listing.captions);
+    if (m_store.policy().plainListing) {
+        m_grid->list()->setColumnAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
+        m_grid->list()->setColumnAlignment(3, Qt::AlignLeft | Qt::AlignVCenter);
+        m_grid->list()->setQuery(listing.sql, listing.values);
+        const int width = int(m_grid->viewport()->width() * kTwipsPerPixel / kPlainColumnShare + 0.5);
+        m_grid->setColumnWidths({width, width, width, width});
+        return;
+    }
     m_grid->list()->setColumnAlignment(2, Qt::AlignLeft | Qt::AlignVCenter);
     m_grid->list()->setColumnAlignment(4, Qt::AlignLeft | Qt::AlignVCenter);
     m_grid->list()->setQuery(listing.sql, listing.values);
-    if (m_options.plainListing) {
-        // The grid's width in twips over 4.1 for each of the four columns.
-        const int perInch = std::max(1, ClassFlexGrid::twipsToPixels(m_grid, 1440));
-        const int quarter =
-            int(std::lround(m_grid->viewport()->width() * 1440.0 / perInch / 4.1));
-        m_grid->setColumnWidths({0, quarter, quarter, quarter, quarter});
-    } else {
-        m_grid->setColumnWidths(kGridWidths);
-    }
+    m_grid->setColumnWidths(kGridWidths);
 }
 
 void VoucherWindow::FromAccLed()
@@ -263,15 +394,22 @@ bool VoucherWindow::loadVoucher(int number)
         return false;
     }
     const StoredVoucher &v = **stored;
+    // Writing the voucher in does not list afresh: the listing clicked stays.
+    m_loading = true;
     m_number->setText(QString::number(v.number));
     m_date->setDate(v.date);
     m_first->setEditText(v.firstAccount);
     m_amount->setText(Numbers::numberText(v.amount));
     m_remarks->setText(v.narration);
-    m_second->setEditText(v.secondAccount);
-    m_secondAmount->setText(Numbers::numberText(v.secondAmount));
-    m_loaded = v.number;
-    showState(true);
+    if (m_options.loadSecondAccount) {
+        m_second->setEditText(v.secondAccount);
+        m_secondAmount->setText(Numbers::numberText(v.secondAmount));
+    }
+    m_loading = false;
+    if (m_options.updateState) {
+        m_loaded = v.number;
+        showState(true);
+    }
     return true;
 }
 
@@ -286,6 +424,8 @@ void VoucherWindow::showState(bool updating)
 {
     if (!updating)
         m_loaded = 0;
+    if (!m_options.updateState)
+        return;
     m_add->setText(updating ? QStringLiteral("&Update") : QStringLiteral("&Save"));
     // A save leaves "&Cancel" on the exit button until it is pressed.
     if (updating)
@@ -319,15 +459,20 @@ void VoucherWindow::save()
     showResult(this, result);
     if (!result.done)
         return;
-    if (!m_options.savedMessage.isEmpty())
-        Messages::plain(m_options.savedMessage);
+    // Asked only once the voucher is in the books, on the values saved.
+    const QString &printQuestion = m_store.policy().printQuestion;
+    if (!printQuestion.isEmpty() && Messages::askYesNo(printQuestion))
+        PrintCheque();
+    if (m_options.saveEmptiesFirst && m_first->isEnabled())
+        m_first->setEditText(QString());
     blank();
     ShowGrid();
     saved();
     ChequeNo();
     setDefaultButton(this, nullptr);
     showState(false);
-    m_date->setFocus();
+    if (QWidget *next = findChild<QWidget *>(m_options.focusAfterSave))
+        next->setFocus();
 }
 
 void VoucherWindow::remove()
@@ -416,5 +561,12 @@ bool VoucherWindow::eventFilter(QObject *watched, QEvent *event)
     if (m_options.singleClickOpens && watched == m_grid->viewport()
         && event->type() == QEvent::MouseButtonRelease)
         clickInGrid();
+    if (m_options.plain && (watched == m_first || watched == m_second)
+        && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        // A list's own popup takes the focus for a moment: that is no leaving.
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::PopupFocusReason)
+            listFocused(static_cast<QComboBox *>(watched), event->type() == QEvent::FocusIn);
+    }
     return QWidget::eventFilter(watched, event);
 }

@@ -16,6 +16,40 @@ class QLineEdit;
 class QPushButton;
 class ReportPreview;
 
+// How a voucher window departs from the payment's design. The defaults are
+// the payment's.
+struct VoucherWindowOptions
+{
+    // The plain design of the contra, journal and note windows: the amount
+    // in a debit and a credit column (four boxes, two of them always empty),
+    // both lists emptied and refilled at each focus with the hint line
+    // `lblMessage`, a change of or click in the first account or the date
+    // relisting, a listed voucher loaded by a single click, the print button
+    // hidden, and Esc closing only from `escapeCloses`. The four plain
+    // listing columns come from the policy's `plainListing`, as the message
+    // after a save comes from its `savedMessage`.
+    bool plain = false;
+    // Object names of the fields from which Esc closes the window.
+    QStringList escapeCloses;
+    // A click loads a listed voucher also with no criterion chosen.
+    bool loadWithoutCriterion = true;
+    // A click loads the voucher's second account too.
+    bool loadSecondAccount = true;
+    // A loaded voucher puts the window in the update state; else its
+    // captions never change.
+    bool updateState = true;
+    // A save empties the first account (when an opener left it enabled).
+    bool saveEmptiesFirst = false;
+    // A delete keeps the second account and its amount.
+    bool deleteKeepsSecond = false;
+    // Outside the plain design: a single click anywhere in the listing (its
+    // heading and empty space too) loads the row under the cursor; with no
+    // criterion chosen it loads nothing but still takes the update captions.
+    bool singleClickOpens = false;
+    // The box that has the focus after a save.
+    QString focusAfterSave = QStringLiteral("DTPDate");
+};
+
 // The one design every voucher window is built on: a number, a date, a first
 // account with the amount, a second account with the amount's copy, a note,
 // the save and delete buttons, the view criterion and the listing of stored
@@ -32,6 +66,8 @@ class VoucherWindow : public QWidget, public OpenedWithValues
 
 public:
     VoucherWindow(AppState &state, VoucherPolicy policy, QWidget *parent = nullptr);
+    VoucherWindow(AppState &state, VoucherPolicy policy, VoucherWindowOptions options,
+                  QWidget *parent = nullptr);
 
     // The next free number into the number box.
     void ChequeNo();
@@ -60,22 +96,6 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    // How a window departs from the template; each default is the template's.
-    struct Options
-    {
-        // A single click on the listing loads its row; with no criterion
-        // chosen a click loads nothing but still switches to the update
-        // captions.
-        bool singleClickOpens = false;
-        // The listing shows four plain columns (no row number, no totals),
-        // each a fourth of the grid's width.
-        bool plainListing = false;
-        // Shown in a plain box after a save has been committed.
-        QString savedMessage;
-        // A delete leaves the second account and its amount on screen.
-        bool deleteKeepsSecond = false;
-    };
-    void setOptions(const Options &options);
     QComboBox *secondAccount() const { return m_second; }
     QComboBox *criteria() const { return m_criteria; }
     QDateEdit *dateBox() const { return m_date; }
@@ -98,6 +118,9 @@ protected:
 
 private:
     void buildWindow();
+    void buildPlainFields(QGridLayout *fields);
+    void listFocused(QComboBox *list, bool in);
+    void gridClicked();
     void fillLists();
     VoucherEntry entry() const;
     void save();
@@ -111,9 +134,10 @@ private:
 
     AppState &m_state;
     VoucherStore m_store;
+    VoucherWindowOptions m_options;
+    bool m_loading = false; // a voucher is being written into the boxes
     int m_loaded = 0; // the number of the voucher loaded; 0 in the add state
     QPointer<ReportPreview> m_chequePreview;
-    Options m_options;
 
     QWidget *m_column = nullptr;
     QLineEdit *m_number = nullptr;
@@ -129,4 +153,5 @@ private:
     QPushButton *m_delete = nullptr;
     QPushButton *m_exit = nullptr;
     QPushButton *m_print = nullptr;
+    QLabel *m_hint = nullptr;
 };

@@ -41,17 +41,19 @@ QPushButton *orange(const char *name, const QString &caption)
     return button;
 }
 
+VoucherWindowOptions options()
+{
+    VoucherWindowOptions o;
+    o.singleClickOpens = true;
+    o.deleteKeepsSecond = true;
+    return o;
+}
+
 } // namespace
 
 frmReceipt::frmReceipt(AppState &state, QWidget *parent)
-    : VoucherWindow(state, VoucherPolicy::billReceipt(), parent), m_state(state)
+    : VoucherWindow(state, VoucherPolicy::billReceipt(), options(), parent), m_state(state)
 {
-    Options options;
-    options.singleClickOpens = true;
-    options.plainListing = true;
-    options.savedMessage = QStringLiteral("Receipt Saved!");
-    options.deleteKeepsSecond = true;
-    setOptions(options);
     // The receiving accounts are listed each time their list is entered.
     Controls::fillCombo(secondAccount(), {});
     buildPanel();

@@ -1,15 +1,19 @@
 #include "SalesFixture.h"
 
+#include "core/print/ReportPainter.h"
 #include "core/widgets/InputFilter.h"
+#include "core/widgets/ReportPreview.h"
 #include "core/widgets/TypeAheadList.h"
 #include "core/widgets/WindowRegistry.h"
 #include "sales/FrmSales.h"
+#include "support/PdfText.h"
 #include "support/ScriptedMessages.h"
 #include "support/WindowProbe.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -177,6 +181,103 @@ TEST_F(FrmSalesLinesTest, AddPickFromTheGridCancelAndDelete)
     EXPECT_EQ(text(&window(), "CmbCustomer"), "");
     EXPECT_EQ(addCaption(), "&Add");
     EXPECT_EQ(rows("SELECT Quantity FROM ItemInfo"), QStringList{"20"});
+}
+
+// Scenario A in the window: "&New Invoice" numbers slip 42 "R/142", fifteen
+// PARACETAMOL 500 for DR SHARMA, paid in full; then "&Save".
+class FrmSalesSaveTest : public FrmSalesLinesTest
+{
+protected:
+    void enterScenarioA()
+    {
+        retailSeries();
+        click(&window(), "CmdNewS");
+        ASSERT_EQ(text(&window(), "TxtBillNo"), "R/142");
+        type(&window(), "CmbCustomer", "DR SHARMA");
+        pickFirstBatch();
+        type(&window(), "TxtQuantity", "15");
+        click(&window(), "CmdAdd");
+        click(&window(), "cmdFullPay");
+        settle();
+        ASSERT_EQ(text(&window(), "TxtNetPayable"), "52");
+        ASSERT_TRUE(m_messages.shown().isEmpty()) << m_messages.lastShown().toStdString();
+    }
+
+    QStringList pdfs() { return QDir(ReportPreview::pdfFolder()).entryList({"*.pdf"}, QDir::Files); }
+
+    // The previews shown on their own.
+    QList<ReportPreview *> previews()
+    {
+        QList<ReportPreview *> shown;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *preview = qobject_cast<ReportPreview *>(top); preview && preview->isVisible())
+                shown << preview;
+        return shown;
+    }
+};
+
+TEST_F(FrmSalesSaveTest, AFreshWindowAsksForTheBillNumber)
+{
+    click(&window(), "CmdPrint");
+    EXPECT_EQ(m_messages.shown(), QStringList{"Please Enter Bill No."});
+    EXPECT_TRUE(m_messages.asked().isEmpty());
+    EXPECT_EQ(count("Sales") + count("AccountLedger") + count("BalanceSheet"), 0);
+}
+
+TEST_F(FrmSalesSaveTest, NoToPrintingLeavesTheBillOnScreenAndTheFocusOnNewInvoice)
+{
+    enterScenarioA();
+    const QStringList grid = gridRows(&window(), "MSGrid");
+    click(&window(), "CmdPrint");
+    settle();
+    EXPECT_EQ(m_messages.plainAsked(), QStringList{"Want to Print?"});
+    EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.lastShown().toStdString();
+    EXPECT_EQ(rows("SELECT NetAmount, Payment, PnF FROM Sales"), QStringList{"52|52|0"});
+    EXPECT_EQ(count("AccountLedger"), 2);
+    EXPECT_EQ(QApplication::focusWidget(), child(&window(), "CmdNewS"));
+    EXPECT_EQ(gridRows(&window(), "MSGrid"), grid);
+    EXPECT_EQ(text(&window(), "TxtBillNo"), "R/142");
+    EXPECT_EQ(text(&window(), "TxtNetPayable"), "52");
+    EXPECT_EQ(pdfs(), QStringList());
+    EXPECT_TRUE(previews().isEmpty());
+}
+
+TEST_F(FrmSalesSaveTest, YesPrintsTheInvoiceOnceAndShowsIt)
+{
+    if (Print::hasPrinter())
+        GTEST_SKIP() << "a printer is installed; printing would go to it";
+    enterScenarioA();
+    m_messages.answer(Answer::Yes);
+    click(&window(), "CmdPrint");
+    settle();
+    const QStringList printed = pdfs();
+    ASSERT_EQ(printed.size(), 1);
+    const QString text = PdfText::pages(QDir(ReportPreview::pdfFolder()).filePath(printed.first()))
+                             .join('\n');
+    for (const char *expected : {"Inv. No.:R/142", "Doctor: DR SHARMA", "Net Amt.: 52", "Fifty Two"})
+        EXPECT_TRUE(text.contains(expected)) << expected;
+    const QList<ReportPreview *> shown = previews();
+    ASSERT_EQ(shown.size(), 1);
+    settle();
+    EXPECT_EQ(pdfs().size(), 1); // nothing sends the preview a second print
+    EXPECT_EQ(::text(&window(), "TxtBillNo"), "R/142");
+    delete shown.first();
+}
+
+TEST_F(FrmSalesSaveTest, AFailedSaveIsTitledErrorAndPrintsNothing)
+{
+    enterScenarioA();
+    exec("CREATE TRIGGER refuse BEFORE INSERT ON tmpSaleItems"
+         " BEGIN SELECT RAISE(ABORT, 'print table locked'); END");
+    m_messages.answer(Answer::Yes);
+    click(&window(), "CmdPrint");
+    settle();
+    ASSERT_EQ(m_messages.shown().size(), 1);
+    EXPECT_TRUE(m_messages.lastShown().contains("print table locked"));
+    EXPECT_EQ(m_messages.titles().last(), "Error");
+    EXPECT_TRUE(m_messages.asked().isEmpty());
+    EXPECT_EQ(count("AccountLedger") + count("BalanceSheet"), 0);
+    EXPECT_EQ(pdfs(), QStringList());
 }
 
 TEST_F(FrmSalesLinesTest, TheSaleOrderFrame)

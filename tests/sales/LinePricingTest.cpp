@@ -29,7 +29,7 @@ TEST_P(PricingTable, Calculate)
 {
     const PricingCase &c = GetParam();
     const LinePricing::Amounts a =
-        LinePricing::calculate({c.unit, c.quantity, c.rate, c.discount, c.taxRate, c.shownTotal, ""});
+        LinePricing::calculate({c.unit, c.quantity, c.rate, c.discount, c.taxRate, c.shownTotal, "", {}});
     EXPECT_EQ(a.unit, c.pricedUnit);
     EXPECT_EQ(a.discountAmount, c.discountAmount);
     EXPECT_EQ(a.total, c.total);

@@ -483,6 +483,12 @@ TEST_F(ProgramWindows, TheFocusStartsInTheFirstFieldAndEnterFollowsTheScreen)
         {"FrmSalesOrder", nullptr, "CmbPurchaseOrder"},
         {"frmPayment", nullptr, "DTPDate"},
         {"FrmReceiptS", nullptr, "DTPDate"},
+        {"frmContra", nullptr, "DTPDate"},
+        {"frmJournal", nullptr, "DTPDate"},
+        {"frmDebitNote", nullptr, "DTPDate"},
+        {"frmCreditNote", nullptr, "DTPDate"},
+        {"FrmPaymentMade", nullptr, "TxtRecieptNo"},
+        {"FrmCashInHand", nullptr, "DtpDate"},
     };
     startProgram();
     for (const EntryWindow &entry : windows) {

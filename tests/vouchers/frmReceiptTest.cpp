@@ -171,7 +171,7 @@ TEST_F(frmReceiptTest, TheShortFormKeepsThePartyAndADeleteKeepsTheCash)
     EXPECT_FALSE(enabled(window, "CmbCustomer"));
     PagedListModel *grid = child<PagedList>(window, "Grid")->list();
     ASSERT_EQ(grid->dataRowCount(), 1);
-    EXPECT_EQ(grid->value(0, 1).toString(), "100000");
+    EXPECT_EQ(grid->value(0, 0).toString(), "100000");
     EXPECT_FALSE(grid->isTotalsRow(1));
 
     type(window, "TxtRecieptNo", QStringLiteral("100002"));

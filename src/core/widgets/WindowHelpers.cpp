@@ -435,16 +435,16 @@ void showResult(QWidget *window, const ActionResult &result)
     for (const QString &text : result.messages) {
         switch (result.kind) {
         case MessageKind::Critical:
-            Messages::critical(text);
+            Messages::critical(text, result.title);
             break;
         case MessageKind::Warning:
-            Messages::warning(text);
+            Messages::warning(text, result.title);
             break;
         case MessageKind::Information:
-            Messages::info(text);
+            Messages::info(text, result.title);
             break;
         case MessageKind::Plain:
-            Messages::plain(text);
+            Messages::plain(text, result.title);
             break;
         }
     }

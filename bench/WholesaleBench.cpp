@@ -1,0 +1,156 @@
+// The wholesale bill at a wholesaler's scale: 200,000 bills with 1,000,000
+// lines (five to a bill), written by this program into a fresh database of
+// its own on each run.
+//
+//   wholesale_bench
+//
+// new bill:  "&New Invoice" (SaleBillStore::newInvoice under the wholesale
+//            policy): the next slip, the count of the type's bills and the
+//            steps past numbers in use; in a transaction rolled back, so
+//            every round numbers the same bill.
+// grid:      a slip's grid: its lines read by slip (SaleBillStore::lines)
+//            and turned into the fifteen grid columns, for slips spread
+//            over the whole span.
+// Each step prints the median of its rounds (the first apart) against the
+// aim of 20 ms. It prints; it never asserts.
+
+#include "BenchTiming.h"
+
+#include "core/AppState.h"
+#include "core/Database.h"
+#include "core/Startup.h"
+#include "newdb/NewDatabase.h"
+#include "sales/SaleBillStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kBills = 200000;
+constexpr int kLinesPerBill = 5;
+constexpr int kRounds = 15;
+constexpr double kAimMs = 20;
+
+// The shop in one pass of generated rows: 200 items, bills of the three
+// types (TAX most of them) numbered WS-1 on, each slip with five lines.
+bool fill(Database &db)
+{
+    const QString numbers = QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ");
+    Transaction transaction(db);
+    const bool written =
+        db.exec(numbers.arg(200)
+                + QStringLiteral("INSERT INTO ItemInfo (Category, ItemCode, Description, ItemUnit,"
+                                 " Quantity, Rate, Tax) SELECT 'CAP', 'I' || i, 'ITEM ' || i,"
+                                 " 'STRIP', 100, 50, 'GST 12' FROM n"))
+        && db.exec(numbers.arg(kBills)
+                   + QStringLiteral("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder)"
+                                    " SELECT i, 'CUSTOMER ' || (i % 500), '2024-01-01', '' FROM n"))
+        && db.exec(numbers.arg(kBills)
+                   + QStringLiteral(
+                       "INSERT INTO Sales (IssueSlipNo, BillNo, BillType, BillDate, Party)"
+                       " SELECT i, 'WS-' || i, CASE WHEN i % 10 = 0 THEN 'RETAIL' ELSE 'TAX' END,"
+                       " '2024-01-01', 'CUSTOMER ' || (i % 500) FROM n"))
+        && db.exec(numbers.arg(kBills * kLinesPerBill)
+                   + QStringLiteral(
+                       "INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Unit, Quantity,"
+                       " Rate, Discount, TotalDis, TaxType, TotalTax, Total, ExpDate, BatchNo,"
+                       " FreeQty, MRP) SELECT (i - 1) / 5 + 1, 'CAP', 'I' || (i % 200 + 1),"
+                       " 'STRIP', 10, 60, 3, 18, 'GST 12', 69.84, 651.84, '2027-08-01',"
+                       " 'B' || (i % 200), 0, 80 FROM n"))
+        && db.exec(QStringLiteral("UPDATE settings SET issueslipno = ?, SaleBillMode = 'AUTO',"
+                                  " SaleBillPrefix = 'WS-', SaleNoStart = 0"),
+                   {kBills});
+    return written && transaction.commit();
+}
+
+struct Timing
+{
+    double first = 0;
+    double median = 0;
+};
+
+Timing rounds(const std::function<double(int)> &round)
+{
+    Timing timing;
+    std::vector<double> rest;
+    for (int r = 0; r < kRounds; ++r) {
+        const double ms = round(r);
+        if (r == 0)
+            timing.first = ms;
+        else
+            rest.push_back(ms);
+    }
+    timing.median = BenchTiming::median(rest);
+    return timing;
+}
+
+void print(const char *step, const Timing &timing)
+{
+    std::printf("%-34s first %7.2f ms   median %7.2f ms   aim %.0f ms: %s\n", step, timing.first,
+                timing.median, kAimMs, timing.median < kAimMs ? "met" : "MISSED");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath(kDatabaseFileName);
+    QString error;
+    NewDatabase::Options options;
+    options.password = kDatabasePassword;
+    if (!NewDatabase::write(file, options, &error)) {
+        std::fprintf(stderr, "The database could not be written: %s\n", qPrintable(error));
+        return 1;
+    }
+    QDir::setCurrent(folder.path());
+    AppState state;
+    state.AppFolder = folder.path();
+    if (const Done opened = OpenDatabase(state); !opened.ok()) {
+        std::fprintf(stderr, "The database could not be opened: %s\n", qPrintable(opened.message()));
+        return 1;
+    }
+    Database &db = state.db();
+    const double fillMs = BenchTiming::timed([&] {
+        if (!fill(db))
+            std::fprintf(stderr, "The shop could not be written.\n");
+    });
+    std::printf("%lld bills with %lld lines written in %.1f s\n",
+                db.scalar(QStringLiteral("SELECT count(*) FROM Sales")).toLongLong(),
+                db.scalar(QStringLiteral("SELECT count(*) FROM SaleItems")).toLongLong(),
+                fillMs / 1000);
+
+    SaleBillStore store(db, BillPolicy::wholesale());
+    QString number;
+    const Timing newBill = rounds([&](int) {
+        Transaction undone(db);
+        SaleBill bill;
+        bill.billType = QStringLiteral("TAX");
+        const double ms = BenchTiming::timed([&] { store.newInvoice(bill, QStringLiteral("admin")); });
+        number = bill.billNo;
+        undone.rollback();
+        return ms;
+    });
+    std::printf("New Invoice numbers the bill %s\n", qPrintable(number));
+    print("New Invoice", newBill);
+
+    qsizetype cells = 0;
+    const Timing grid = rounds([&](int round) {
+        const qint64 slip = 1 + qint64(round) * (kBills - 1) / (kRounds - 1);
+        return BenchTiming::timed([&] {
+            const Loaded<std::vector<SaleLine>> lines = store.lines(slip);
+            if (lines.ok())
+                cells += BillPolicy::wholesale().gridRows(*lines).size();
+        });
+    });
+    print("a slip's grid (lines by slip)", grid);
+    std::printf("(%lld grid rows read)\n", static_cast<long long>(cells));
+    return 0;
+}

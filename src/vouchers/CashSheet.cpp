@@ -1,0 +1,187 @@
+#include "vouchers/CashSheet.h"
+
+#include "core/Database.h"
+#include "core/Dates.h"
+#include "core/Numbers.h"
+
+#include <cmath>
+
+namespace {
+
+const QString kNoCount = QStringLiteral("Please Enter Valid Bill Amount");
+const QString kOldSheet = QStringLiteral("You can't delete Old Record!");
+
+double money(const QString &typed)
+{
+    return Numbers::roundHalfEven(Numbers::leadingNumber(typed), 2);
+}
+
+// A count of notes: a whole number of them, 0 or more; none when the text
+// holds a count that cannot be (below 0, or a part of a note).
+std::optional<qint64> noteCount(const QString &typed)
+{
+    const double count = Numbers::leadingNumber(typed);
+    if (count < 0 || count != std::floor(count) || count > 1e9)
+        return std::nullopt;
+    return qint64(count);
+}
+
+QString countBox(int note)
+{
+    return QStringLiteral("text1_%1").arg(note + 2);
+}
+
+const char *const kNoteColumns[CashCount::kNotes] = {"Note2000", "Note500", "Note200", "Note100",
+                                                     "Note50",   "Note20",  "Note10",  "Note5"};
+
+} // namespace
+
+CashSheet::CashSheet(Database &db) : m_db(db) {}
+
+Loaded<DayTakings> CashSheet::takings(const QDate &day)
+{
+    // Both sums run on the day's rows alone (ixSalesDate, ixPaymentDate).
+    // The unary + keeps the planner off ixSalesTransaction, which would read
+    // every cash bill of the years; the column's NOCASE stays with it.
+    const QString stored = Dates::toStored(day);
+    const Scalar sales = m_db.scalar(
+        QStringLiteral("SELECT sum(Payment) FROM Sales WHERE BillDate = ? AND +\"Transaction\" = ?"),
+        {stored, QStringLiteral("Cash")});
+    if (!sales.ok())
+        return Loaded<DayTakings>::failed(QStringLiteral("The day's cash sales could not be read."),
+                                          sales.error());
+    const Scalar payments =
+        m_db.scalar(QStringLiteral("SELECT sum(PayAmt) FROM Payment WHERE PayDate = ?"), {stored});
+    if (!payments.ok())
+        return Loaded<DayTakings>::failed(QStringLiteral("The day's payments could not be read."),
+                                          payments.error());
+    auto shown = [](const Scalar &sum) {
+        return sum.isNull() ? QString()
+                            : Numbers::numberText(Numbers::roundHalfEven(sum.toDouble(), 2));
+    };
+    return DayTakings{shown(sales), shown(payments)};
+}
+
+Loaded<double> CashSheet::newestCount()
+{
+    const Scalar newest = m_db.scalar(
+        QStringLiteral("SELECT CashInHand FROM CashInHand ORDER BY Sr DESC LIMIT 1"));
+    if (!newest.ok())
+        return Loaded<double>::failed(QStringLiteral("The newest cash sheet could not be read."),
+                                      newest.error());
+    // With no sheet stored the till starts from nothing.
+    return newest.isNull() ? 0.0 : newest.toDouble();
+}
+
+CashFigures CashSheet::figures(const CashCount &count, double base)
+{
+    CashFigures figures;
+    double counted = 0;
+    for (int i = 0; i < CashCount::kNotes; ++i) {
+        const double value = Numbers::leadingNumber(count.notes[i]) * kNoteValues[i];
+        figures.noteValues[i] = Numbers::numberText(Numbers::roundHalfEven(value, 2));
+        counted += Numbers::roundHalfEven(value, 2);
+    }
+    figures.cashInHand = Numbers::numberText(Numbers::roundHalfEven(counted, 2));
+    const double expected = base + money(count.receipt) - money(count.payment)
+        - money(count.expenses) - money(count.drExp) - money(count.otherExp);
+    figures.expected = Numbers::numberText(Numbers::roundHalfEven(expected, 2));
+    return figures;
+}
+
+ActionResult CashSheet::add(const CashCount &count)
+{
+    QVariantList values{Dates::toStored(count.date), money(count.receipt), money(count.payment)};
+    for (int i = 0; i < CashCount::kNotes; ++i) {
+        const std::optional<qint64> notes = noteCount(count.notes[i]);
+        if (!notes)
+            return ActionResult::refused(kNoCount, countBox(i));
+        values << *notes;
+    }
+    const double counted = Numbers::leadingNumber(figures(count, 0).cashInHand);
+    // The counted cash cannot take the focus: the first count box does.
+    if (!(counted > 0))
+        return ActionResult::refused(kNoCount, countBox(0));
+    values << counted << count.remarks << money(count.expenses) << money(count.drExp)
+           << money(count.otherExp);
+
+    QStringList columns{QStringLiteral("sDate"), QStringLiteral("Receipt"),
+                        QStringLiteral("Payment")};
+    for (const char *note : kNoteColumns)
+        columns << QLatin1String(note);
+    columns << QStringLiteral("CashInHand") << QStringLiteral("Remarks")
+            << QStringLiteral("Expenses") << QStringLiteral("DR_Exp") << QStringLiteral("OtherExp");
+    Save save(m_db, QStringLiteral("The cash sheet could not be saved."));
+    save.exec(QStringLiteral("INSERT INTO CashInHand (%1) VALUES (%2)")
+                  .arg(columns.join(QStringLiteral(", ")),
+                       QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+              values);
+    return save.commit();
+}
+
+SheetListing CashSheet::listing()
+{
+    QStringList fields{QStringLiteral("Sr"), Dates::displaySql(QStringLiteral("sDate")),
+                       QStringLiteral("Receipt"), QStringLiteral("Payment")};
+    for (const char *note : kNoteColumns)
+        fields << QLatin1String(note);
+    fields << QStringLiteral("CashInHand") << QStringLiteral("Remarks")
+           << QStringLiteral("Expenses") << QStringLiteral("DR_Exp") << QStringLiteral("OtherExp");
+    return {QStringLiteral("SELECT %1 FROM CashInHand ORDER BY Sr DESC")
+                .arg(fields.join(QStringLiteral(", "))),
+            {QStringLiteral("Sr"), QStringLiteral("Date"), QStringLiteral("Receipt"),
+             QStringLiteral("Payment"), QStringLiteral("2000"), QStringLiteral("500"),
+             QStringLiteral("200"), QStringLiteral("100"), QStringLiteral("50"),
+             QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("5"),
+             QStringLiteral("Cash-in-Hand"), QStringLiteral("Remarks"), QStringLiteral("Expenses"),
+             QStringLiteral("Dr. Exp."), QStringLiteral("Other Exp.")},
+            {500, 1300, 800, 800, 500, 500, 500, 500, 500, 500, 500, 500, 900, 3000, 900, 900, 900}};
+}
+
+Loaded<std::optional<StoredSheet>> CashSheet::load(qint64 key)
+{
+    using Result = Loaded<std::optional<StoredSheet>>;
+    QStringList fields{QStringLiteral("sDate"), QStringLiteral("Receipt"),
+                       QStringLiteral("Payment")};
+    for (const char *note : kNoteColumns)
+        fields << QLatin1String(note);
+    fields << QStringLiteral("Remarks") << QStringLiteral("Expenses") << QStringLiteral("DR_Exp")
+           << QStringLiteral("OtherExp");
+    const Rows found = m_db.select(QStringLiteral("SELECT %1 FROM CashInHand WHERE Sr = ?")
+                                       .arg(fields.join(QStringLiteral(", "))),
+                                   {key});
+    if (!found.ok())
+        return Result::failed(QStringLiteral("The cash sheet could not be read."), found.error());
+    if (found.isEmpty())
+        return Result(std::nullopt);
+    const Row row = found.first();
+    auto number = [&row](int field) {
+        return row.isNull(field) ? QString() : Numbers::numberText(row.number(field));
+    };
+    StoredSheet sheet;
+    sheet.date = Dates::fromStored(row.text(0));
+    sheet.count.date = sheet.date;
+    sheet.count.receipt = number(1);
+    sheet.count.payment = number(2);
+    for (int i = 0; i < CashCount::kNotes; ++i)
+        sheet.count.notes[i] = number(3 + i);
+    sheet.count.remarks = row.text(11);
+    sheet.count.expenses = number(12);
+    sheet.count.drExp = number(13);
+    sheet.count.otherExp = number(14);
+    return Result(sheet);
+}
+
+bool CashSheet::deletable(const QDate &day, const QDate &today)
+{
+    return !(today > day);
+}
+
+ActionResult CashSheet::removeDay(const QDate &day, const QDate &today)
+{
+    if (!deletable(day, today))
+        return ActionResult::refused(kOldSheet, QStringLiteral("DtpDate"));
+    Save save(m_db, QStringLiteral("The cash sheets could not be deleted."));
+    save.exec(QStringLiteral("DELETE FROM CashInHand WHERE sDate = ?"), {Dates::toStored(day)});
+    return save.commit(QString(), QStringLiteral("DtpDate"));
+}

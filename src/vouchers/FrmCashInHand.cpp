@@ -1,0 +1,233 @@
+#include "vouchers/FrmCashInHand.h"
+
+#include "core/AppState.h"
+#include "core/widgets/Controls.h"
+#include "core/widgets/PagedList.h"
+#include "core/widgets/WindowHelpers.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The boxes of the top row, left to right, with their captions: the day's
+// money and the expenses, the expected cash, then the eight note counts.
+const struct
+{
+    int index;
+    const char *caption;
+} kTopRow[] = {{0, "Receipt"}, {1, "Payment"},  {10, "Expenses"}, {11, "Dr. Exp."},
+               {13, "Other Exp."}, {12, "Balance"}, {2, "2000"},     {3, "500"},
+               {4, "200"},     {5, "100"},      {6, "50"},       {7, "20"},
+               {8, "10"},      {9, "5"}};
+
+QLineEdit *figureBox(const QString &name)
+{
+    QLineEdit *box = Controls::numberEdit(name.toLatin1().constData(), 20);
+    box->setMinimumWidth(40);
+    return box;
+}
+
+void showWorkedOut(QLineEdit *box)
+{
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+}
+
+} // namespace
+
+FrmCashInHand::FrmCashInHand(AppState &state, QWidget *parent)
+    : QWidget(parent), m_state(state), m_sheets(state.db())
+{
+    setObjectName(QStringLiteral("FrmCashInHand"));
+    setWindowTitle(QStringLiteral("-::- Cash In Hand -::-"));
+    buildWindow();
+    setFixedToolWindow(this, 14325, 8550);
+    {
+        const QSignalBlocker quiet(m_date);
+        m_date->setDate(QDate::currentDate());
+    }
+    showData();
+    dateChanged();
+    m_delete->setEnabled(false);
+    m_date->setFocus();
+}
+
+void FrmCashInHand::buildWindow()
+{
+    m_date = new QDateEdit;
+    m_date->setObjectName(QStringLiteral("DtpDate"));
+    m_date->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+    m_date->setCalendarPopup(true);
+
+    auto *figures = new QGridLayout;
+    figures->setHorizontalSpacing(3);
+    int column = 0;
+    for (const auto &box : kTopRow) {
+        QLineEdit *edit = figureBox(QStringLiteral("text1_%1").arg(box.index));
+        m_text1[box.index] = edit;
+        figures->addWidget(Controls::caption(QString::fromLatin1(box.caption), edit), 0, column);
+        figures->addWidget(edit, 1, column);
+        if (box.index >= 2 && box.index <= 9) {
+            QLineEdit *value = figureBox(QStringLiteral("text2_%1").arg(box.index));
+            showWorkedOut(value);
+            m_text2[box.index] = value;
+            figures->addWidget(value, 2, column);
+        }
+        ++column;
+    }
+    showWorkedOut(m_text1[12]);
+    m_text1[12]->setStyleSheet(
+        QStringLiteral("QLineEdit { background: #00FF00; font: bold 12pt; }"));
+    m_balance = figureBox(QStringLiteral("TxtBalance"));
+    showWorkedOut(m_balance);
+    m_balance->setEnabled(false);
+    m_balance->setMinimumWidth(80);
+    m_balance->setStyleSheet(
+        QStringLiteral("QLineEdit { background: #00FF00; color: red; font: bold 12pt; }"));
+    figures->addWidget(Controls::caption(QStringLiteral("Cash In Hand"), m_balance), 0, column);
+    figures->addWidget(m_balance, 1, column);
+
+    m_remarks = new QPlainTextEdit;
+    m_remarks->setObjectName(QStringLiteral("TxtRemarks"));
+    m_remarks->setTabChangesFocus(true);
+    m_remarks->setFixedHeight(50);
+    m_add = Controls::button("CmdAdd", QStringLiteral("&Add"));
+    m_delete = Controls::button("CmdDelete", QStringLiteral("&Delete"));
+    m_exit = Controls::button("CmdExit", QStringLiteral("E&xit"));
+    auto *remarksRow = new QHBoxLayout;
+    remarksRow->addWidget(Controls::caption(QStringLiteral("Remarks :"), m_remarks));
+    remarksRow->addWidget(m_remarks, 1);
+    for (QPushButton *button : {m_add, m_delete, m_exit})
+        remarksRow->addWidget(button);
+
+    m_grid = new PagedList(m_state.db());
+    m_grid->setObjectName(QStringLiteral("Grid"));
+    m_grid->list()->setKeyColumn(0);
+    m_grid->list()->setRowNumberColumn(0);
+
+    auto *dateRow = new QHBoxLayout;
+    dateRow->addWidget(Controls::caption(QStringLiteral("Bill Date"), m_date));
+    dateRow->addWidget(m_date);
+    dateRow->addStretch(1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(dateRow);
+    layout->addLayout(figures);
+    layout->addLayout(remarksRow);
+    layout->addWidget(m_grid, 1);
+    paintBackground(this, QColor(0xFF, 0xC0, 0x80));
+
+    QList<QWidget *> order{m_date};
+    for (const auto &box : kTopRow)
+        if (box.index != 12)
+            order << m_text1[box.index];
+    order << m_remarks << m_add << m_delete << m_exit << m_grid;
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
+
+    connect(m_date, &QDateEdit::dateChanged, this, &FrmCashInHand::dateChanged);
+    for (int i = 0; i < 14; ++i)
+        if (i != 12)
+            connect(m_text1[i], &QLineEdit::textChanged, this, &FrmCashInHand::recalculate);
+    connect(m_grid, &PagedList::doubleClicked, this, &FrmCashInHand::showSheet);
+    connect(m_add, &QPushButton::clicked, this, &FrmCashInHand::add);
+    connect(m_delete, &QPushButton::clicked, this, &FrmCashInHand::remove);
+    connect(m_exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
+}
+
+void FrmCashInHand::showData()
+{
+    const SheetListing listing = CashSheet::listing();
+    m_grid->list()->setCaptions(listing.captions);
+    m_grid->list()->setQuery(listing.sql);
+    m_grid->setColumnWidths(listing.widthsTwips);
+    // The list's first row, read once here rather than at each keystroke.
+    const Loaded<double> newest = m_sheets.newestCount();
+    if (readOrShow(newest))
+        m_base = *newest;
+}
+
+void FrmCashInHand::dateChanged()
+{
+    const Loaded<DayTakings> day = m_sheets.takings(m_date->date());
+    if (!readOrShow(day)) {
+        m_text1[0]->clear();
+        m_text1[1]->clear();
+        return;
+    }
+    m_text1[0]->setText(day->receipt);
+    m_text1[1]->setText(day->payment);
+}
+
+CashCount FrmCashInHand::typed() const
+{
+    CashCount count;
+    count.date = m_date->date();
+    count.receipt = m_text1[0]->text();
+    count.payment = m_text1[1]->text();
+    for (int i = 0; i < CashCount::kNotes; ++i)
+        count.notes[i] = m_text1[i + 2]->text();
+    count.expenses = m_text1[10]->text();
+    count.drExp = m_text1[11]->text();
+    count.otherExp = m_text1[13]->text();
+    count.remarks = m_remarks->toPlainText();
+    return count;
+}
+
+void FrmCashInHand::recalculate()
+{
+    const CashFigures figures = CashSheet::figures(typed(), m_base);
+    for (int i = 0; i < CashCount::kNotes; ++i)
+        m_text2[i + 2]->setText(figures.noteValues[i]);
+    m_balance->setText(figures.cashInHand);
+    m_text1[12]->setText(figures.expected);
+}
+
+void FrmCashInHand::add()
+{
+    const ActionResult result = m_sheets.add(typed());
+    showResult(this, result);
+    if (result.done)
+        showData(); // the boxes keep what they hold
+}
+
+void FrmCashInHand::remove()
+{
+    const ActionResult result = m_sheets.removeDay(m_date->date(), QDate::currentDate());
+    showResult(this, result);
+    if (!result.done)
+        return;
+    showData();
+    dateChanged();
+}
+
+void FrmCashInHand::showSheet()
+{
+    const QVariant key = m_grid->currentKey();
+    if (!key.isValid())
+        return;
+    const Loaded<std::optional<StoredSheet>> stored = m_sheets.load(key.toLongLong());
+    if (!readOrShow(stored) || !stored->has_value())
+        return;
+    const StoredSheet &sheet = **stored;
+    m_date->setDate(sheet.date);
+    // The stored values stand, the day's receipts and payments included.
+    m_text1[0]->setText(sheet.count.receipt);
+    m_text1[1]->setText(sheet.count.payment);
+    for (int i = 0; i < CashCount::kNotes; ++i)
+        m_text1[i + 2]->setText(sheet.count.notes[i]);
+    m_text1[10]->setText(sheet.count.expenses);
+    m_text1[11]->setText(sheet.count.drExp);
+    m_text1[13]->setText(sheet.count.otherExp);
+    m_remarks->setPlainText(sheet.count.remarks);
+    // Once enabled it stays so; the delete itself still guards older days.
+    if (CashSheet::deletable(sheet.date, QDate::currentDate()))
+        m_delete->setEnabled(true);
+}

@@ -1,0 +1,175 @@
+#include "core/widgets/InputFilter.h"
+#include "core/widgets/TypeAheadList.h"
+#include "core/widgets/WindowRegistry.h"
+#include "support/DatabaseFixture.h"
+#include "support/ScriptedMessages.h"
+#include "support/WindowProbe.h"
+#include "wholesale/FrmSalesH.h"
+#include "wholesale/WholesaleWindows.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// Highest slip 77, TAX bills numbered "AUTO" from WS- 500; AMOXY 250 in
+// stock as batch A1; the customer Bharat Traders.
+class FrmSalesHTest : public DatabaseFixture, public ::testing::Test
+{
+protected:
+    FrmSalesHTest()
+    {
+        exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder)"
+             " VALUES (77, '', '2026-12-01', '')");
+        exec("UPDATE settings SET SaleBillMode = 'AUTO', SaleBillPrefix = 'WS-', SaleNoStart = 500");
+        exec("INSERT INTO Tax (description, tax) VALUES ('GST 5', 5), ('GST 12', 12)");
+        exec("INSERT INTO LedgerGroup (Name, GroupName, Address, City, ContactNo, EmailId, TinNo,"
+             " LSTNo, DLNO, MaximumDays) VALUES ('Bharat Traders', 'Sundry Debtors', 'MG Road',"
+             " 'Nashik', '0253-111', 'bt@x.in', 'T1', 'L1', 'D1', 3)");
+        exec("INSERT INTO ItemInfo (ItemCode, Category, Description, ItemUnit, Quantity, Rate, Tax)"
+             " VALUES ('AMX1', 'CAP', 'AMOXY 250', 'STRIP', 50, 80, 'GST 5')");
+        exec("INSERT INTO PurchaseItems (PID, Category, ItemCode, Unit, MRP, ExpDate, BatchNo,"
+             " TaxVal, Quantity) VALUES (1, 'CAP', 'AMX1', 'STRIP', 80, '2027-08-20', 'A1',"
+             " 'GST 5', 50)");
+        exec("INSERT INTO LocationItem (Location, BatchNo, ItemCode, Quantity)"
+             " VALUES ('2027-08-20', 'A1', 'AMX1', 50)");
+        m_state.StatusBarUser = QStringLiteral("CLERK");
+    }
+
+    FrmSalesH &openActive()
+    {
+        InputFilter::install();
+        m_window = new FrmSalesH(m_state);
+        m_owner.reset(m_window);
+        m_window->resize(1366, 768);
+        m_window->show();
+        QApplication::setActiveWindow(m_window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_window));
+        settle();
+        return *m_window;
+    }
+    QWidget *focused() const { return QApplication::focusWidget(); }
+    // Types into the item name as the user does and waits for the list.
+    void search(const QString &typed)
+    {
+        child(m_window, "TxtDescription")->setFocus(Qt::TabFocusReason);
+        settle();
+        QTest::keyClicks(focused(), typed);
+        QTest::qWait(TypeAheadList::kPauseMs + 100);
+    }
+    TypeAheadList *list() { return child<TypeAheadList>(m_window, "ItemListView"); }
+
+    ScriptedMessages m_messages;
+    FrmSalesH *m_window = nullptr;
+    std::unique_ptr<FrmSalesH> m_owner;
+};
+
+} // namespace
+
+TEST(FrmSalesHRegistration, TheWholesaleBillOpensByItsName)
+{
+    registerWholesaleWindows();
+    EXPECT_TRUE(WindowRegistry::instance().has(QStringLiteral("FrmSalesH")));
+    WindowRegistry::instance().clear();
+}
+
+// New Invoice numbers the bill; the customer fills the header and the line
+// discount; a pick proposes the wholesale rate and prices the line.
+TEST_F(FrmSalesHTest, ANewBillTakesACustomerAndAPick)
+{
+    FrmSalesH &window = openActive();
+    EXPECT_EQ(window.windowTitle(), "-::- Whole Sales Section -::-");
+    QTest::mouseClick(child(&window, "CmdNewS"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(text(&window, "TxtIssueSlip"), "78");
+    EXPECT_EQ(text(&window, "TxtBillNo"), "WS-501");
+    EXPECT_FALSE(child(&window, "TxtBillNo")->isEnabled());
+    EXPECT_EQ(text(&window, "lblUser"), "CLERK");
+    EXPECT_EQ(gridRows(&window, "MSGrid"), QStringList{"|||||||||||||Total|0"});
+
+    child(&window, "CmbCustomer")->setFocus();
+    settle();
+    QTest::keyClicks(focused(), "Bharat Traders");
+    settle();
+    EXPECT_EQ(text(&window, "LblMessage"), "MG Road,Nashik,0253-111,bt@x.in,T1,L1,D1");
+    EXPECT_EQ(text(&window, "txtDisVal"), "3");
+    EXPECT_EQ(window.bill().station, "Nashik");
+
+    search("amo");
+    ASSERT_TRUE(list()->isVisible());
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QTest::keyClick(list(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(text(&window, "TxtRate"), "60");
+    EXPECT_EQ(text(&window, "TxtQuantity"), "1");
+    EXPECT_EQ(text(&window, "TxtMRP"), "80");
+    EXPECT_EQ(text(&window, "txtTotDisc"), "1.8");
+    EXPECT_EQ(text(&window, "txtMTaxAmount"), "2.91");
+    EXPECT_EQ(text(&window, "TxtTotalCost"), "61.11");
+    EXPECT_EQ(text(&window, "LblMsg"), " AMOXY 250, Only 50 STRIP Remaining...");
+    EXPECT_EQ(focused(), child(&window, "TxtQuantity"));
+}
+
+TEST_F(FrmSalesHTest, EscHidesTheListThenAsksAndNoKeepsEverything)
+{
+    FrmSalesH &window = openActive();
+    search("amo");
+    ASSERT_TRUE(list()->isVisible());
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(list()->isVisible());
+    EXPECT_TRUE(m_messages.asked().isEmpty());
+
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(m_messages.asked(), QStringList{"Want to Exit from Sale?"});
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(text(&window, "TxtDescription"), "amo");
+}
+
+TEST_F(FrmSalesHTest, TheF5FieldsShowTheirHint)
+{
+    FrmSalesH &window = openActive();
+    struct Case
+    {
+        const char *field;
+        const char *hint;
+    } cases[] = {
+        {"CmbUnit", "Press F5 to add new or edit existing Unit ..."},
+        {"CmbTaxType", "Press F5 to add new or edit existing Tax Type"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.field);
+        child(&window, c.field)->setFocus();
+        settle();
+        EXPECT_TRUE(child(&window, "LblMessage")->isVisible());
+        EXPECT_EQ(text(&window, "LblMessage"), c.hint);
+        child(&window, "TxtRate")->setFocus();
+        settle();
+        EXPECT_FALSE(child(&window, "LblMessage")->isVisible());
+    }
+}
+
+TEST_F(FrmSalesHTest, TheSaleOrderFillsTheCustomerAndItsGrid)
+{
+    exec("INSERT INTO SO (SONo, SDate, CName, Location) VALUES ('SO1', '2026-12-01',"
+         " 'Bharat Traders', 'BACK')");
+    exec("INSERT INTO SODetails (SONo, Category, ItemCode, Quantity, Rate, Unit, Discount,"
+         " TotalDis) VALUES ('SO1', 'CAP', 'AMX1', 3, 12.5, 'STRIP', 2, 0.75)");
+    FrmSalesH &window = openActive();
+    window.setSaleOrder("SO1");
+    settle();
+    EXPECT_EQ(text(&window, "CmbCustomer"), "Bharat Traders");
+    EXPECT_TRUE(child(&window, "FrameSO")->isVisible());
+    EXPECT_EQ(gridRows(&window, "GridSaleOrder"),
+              QStringList{"1|CAP|AMX1|AMOXY 250|3|12.5|2|0.75|36.75|STRIP"});
+    window.setSaleOrder("SO9");
+    settle();
+    EXPECT_FALSE(child(&window, "FrameSO")->isVisible());
+}
