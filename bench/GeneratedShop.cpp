@@ -28,7 +28,7 @@ namespace {
 
 // Raised whenever the generator writes other rows: the file is then written
 // anew. The tables' own layout and the indexes are part of the name as well.
-constexpr int kFormat = 5;
+constexpr int kFormat = 6;
 constexpr quint64 kSeed = 20260331;
 
 constexpr int kItems = 20000;
@@ -49,6 +49,10 @@ constexpr int kReceiptsPerDay = 20;
 constexpr int kVoucherAccounts = 2000;
 constexpr int kCashPaymentsPerDay = 82;
 constexpr int kBillsPerReturn = 80; // one bill in so many has a line brought back
+// The receipt trade: 2,000 debtors paying into cash, 62 receipts a day
+// (with the patients' receipts about 150,000 over five years).
+constexpr int kReceiptAccounts = 2000;
+constexpr int kDebtorReceiptsPerDay = 62;
 
 const QDate kLastDay(2026, 3, 31);
 
@@ -222,6 +226,8 @@ private:
     void writeReceipt(const QString &date);
     void writePrices();
     void writeVoucherAccounts();
+    void writeReceiptAccounts();
+    void writeDebtorReceipts(const QString &date);
     void writeCashPayments(const QString &date);
     struct ReturnOf
     {
@@ -594,6 +600,30 @@ void Generator::writeCashPayments(const QString &date)
     }
 }
 
+// The debtors who pay into the till.
+void Generator::writeReceiptAccounts()
+{
+    for (int i = 0; i < kReceiptAccounts; ++i)
+        ledger(receiptAccountName(i), "Sundry Debtors", i);
+}
+
+// A day's receipts from the debtors, each with its pair of postings as the
+// receipt windows write them.
+void Generator::writeDebtorReceipts(const QString &date)
+{
+    for (int r = 0; r < kDebtorReceiptsPerDay; ++r) {
+        const qint64 number = ++m_receiptNo;
+        const int account = below(40) == 0 ? kBusyDebtor : below(kReceiptAccounts);
+        const QString name = receiptAccountName(account);
+        const double amount = 50.0 * (1 + below(60));
+        put(m_receipts, {number, date, name, amount, QStringLiteral("Cash received")});
+        posting(date, "Receipt", QStringLiteral("Receipt"), QString::number(number),
+                QStringLiteral("Cash-in-hand"), QStringLiteral("Cash"), amount, 0);
+        posting(date, "Receipt", QStringLiteral("Receipt"), QString::number(number),
+                QStringLiteral("Sundry Debtors"), name, 0, amount);
+    }
+}
+
 void Generator::writeDay(const QDate &day)
 {
     const QString date = day.toString(Qt::ISODate);
@@ -604,6 +634,7 @@ void Generator::writeDay(const QDate &day)
     for (int r = 0; r < kReceiptsPerDay; ++r)
         writeReceipt(date);
     writeCashPayments(date);
+    writeDebtorReceipts(date);
 }
 
 // Each doctor's last price of every item he was billed, as the bills leave
@@ -660,6 +691,7 @@ bool Generator::run(QString *error)
     m_returns = insertInto("Cust_Replacement");
     writeMasters();
     writeVoucherAccounts();
+    writeReceiptAccounts();
     std::fprintf(stderr, "  %s: masters written\n", qPrintable(span));
 
     const QDate first = m_span == Span::Month ? QDate(kLastDay.year(), kLastDay.month(), 1)
@@ -707,6 +739,11 @@ QString defaultFolder()
 QString voucherAccountName(int index)
 {
     return QStringLiteral("Creditor %1").arg(index + 1, 4, 10, QLatin1Char('0'));
+}
+
+QString receiptAccountName(int index)
+{
+    return QStringLiteral("Debtor %1").arg(index + 1, 4, 10, QLatin1Char('0'));
 }
 
 QString doctorName(int index)

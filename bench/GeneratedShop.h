@@ -58,4 +58,9 @@ inline constexpr int kOrdinaryDoctor = 100;
 QString voucherAccountName(int index);
 inline constexpr int kBusyCreditor = 0;
 
+// The name of debtor `index` (0 to 1999), whose receipts into cash the
+// receipt windows list; kBusyDebtor gives one receipt in 40.
+QString receiptAccountName(int index);
+inline constexpr int kBusyDebtor = 0;
+
 } // namespace GeneratedShop

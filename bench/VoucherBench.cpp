@@ -13,6 +13,9 @@
 //             (PartyStatement::rebuild). Aim: 200 ms.
 // save:       a new payment saved and committed (the disk's flush included),
 //             then deleted again. Aim: 50 ms.
+// receipt party list, receipt day list: the busiest debtor's receipts and
+//             a day's receipts, as the receipt windows list them. Aim: 20 ms.
+// receipt statement: the busiest debtor's statement. Aim: 200 ms.
 // cash day:   the cash sheet's two sums of a day, the cash sales and the
 //             payments (CashSheet::takings). Aim: 10 ms.
 // Each step is the median of the rounds (the first round, on a fresh
@@ -121,6 +124,38 @@ double listing(Database &db, const VoucherListing &l, int *rows)
     });
 }
 
+// The receipts' listings and a debtor's statement, on the one receipt policy.
+void measureReceipts(Database &db, std::vector<Step> &steps)
+{
+    const QString busiest = GeneratedShop::receiptAccountName(GeneratedShop::kBusyDebtor);
+    VoucherStore receipts(db, VoucherPolicy::receipt(), QStringLiteral("RETAIL"));
+    for (int kind = 0; kind < 2; ++kind) {
+        const VoucherListing l = kind == 0 ? receipts.accountListing(busiest)
+                                           : receipts.dayListing(QDate(2026, 3, 15));
+        Step step{kind == 0 ? "receipt party list" : "receipt day list", 20, {}, {}, {}};
+        int rows = 0;
+        step.timing = timeRounds([&] {
+            StatementTrace trace(db);
+            const double ms = listing(db, l, &rows);
+            addStatements(step, trace.statements());
+            return ms;
+        });
+        step.note = QStringLiteral("%1 rows").arg(rows);
+        steps.push_back(step);
+    }
+    Step step{"receipt statement", 200, {}, {}, {}};
+    PartyStatement statement(db, PartyStatement::Party::Customer);
+    int lines = 0;
+    step.timing = timeRounds([&] {
+        StatementTrace trace(db);
+        const double ms = timed([&] { lines = statement.rebuild(busiest)->lines; });
+        addStatements(step, trace.statements());
+        return ms;
+    });
+    step.note = QStringLiteral("%1 lines").arg(lines);
+    steps.push_back(step);
+}
+
 std::vector<Step> measure(AppState &state)
 {
     Database &db = state.db();
@@ -171,6 +206,8 @@ std::vector<Step> measure(AppState &state)
         step.note = QStringLiteral("%1 lines").arg(lines);
         steps.push_back(step);
     }
+
+    measureReceipts(db, steps);
 
     {
         Step step{"save", 50, {}, {}, {}};
@@ -232,9 +269,10 @@ int main(int argc, char **argv)
         const Scalar cash = state->db().scalar(
             QStringLiteral("SELECT count(*) FROM AccountLedger WHERE AccName = 'Cash'"));
         const Scalar payments = state->db().scalar(QStringLiteral("SELECT count(*) FROM Payment"));
-        std::printf("%s: %lld payments, %lld postings of 'Cash'\n",
+        const Scalar receipts = state->db().scalar(QStringLiteral("SELECT count(*) FROM Receipt"));
+        std::printf("%s: %lld payments, %lld receipts, %lld postings of 'Cash'\n",
                     qPrintable(GeneratedShop::spanName(span)), payments.toLongLong(),
-                    cash.toLongLong());
+                    receipts.toLongLong(), cash.toLongLong());
         results[s] = measure(*state);
         if (s == 1)
             fiveYears = std::move(state);

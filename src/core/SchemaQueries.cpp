@@ -110,6 +110,10 @@ QStringList indexStatements()
         // question; the next number is the index's last entry.
         {"ixPaymentNumber", "Payment", "ChequeNo"},
         {"ixReceiptCustomer", "Receipt", "Customer"},
+        // A day's receipts; a receipt by its number (the save's delete, the
+        // overwrite question and the next number of both receipt windows).
+        {"ixReceiptDate", "Receipt", "PayDate"},
+        {"ixReceiptNumber", "Receipt", "ChequeNo"},
         // The day listings of the contra, journal and note vouchers.
         {"ixContraDate", "Contra", "PayDate"},
         {"ixJournalDate", "Journal", "PayDate"},

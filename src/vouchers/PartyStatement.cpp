@@ -51,9 +51,11 @@ Loaded<StatementFigures> PartyStatement::rebuild(const QString &typedParty)
     double balance = Numbers::roundHalfEven(opening, 2);
     figures.debit = balance;
     // The view is searched by its parties' indexes, arm by arm.
-    Statement movements = m_db.prepare(QStringLiteral(
-        "SELECT PDate, Type, InvNo, Debit, Credit FROM VW_AccountDetails WHERE SName = ?"
-        " ORDER BY PDate"));
+    const bool customer = m_party == Party::Customer;
+    Statement movements = m_db.prepare(
+        QStringLiteral("SELECT PDate, Type, InvNo, Debit, Credit FROM VW_AccountDetails"
+                       " WHERE SName = ? ORDER BY PDate")
+        + (customer ? QStringLiteral(", PID") : QString()));
     if (!movements.isValid())
         return failed();
     movements.bind(0, party);
@@ -61,12 +63,17 @@ Loaded<StatementFigures> PartyStatement::rebuild(const QString &typedParty)
         const QString type = movements.text(1);
         const double debit = movements.number(3);
         const double credit = movements.number(4);
-        balance = Numbers::roundHalfEven(balance + debit - credit, 2);
+        balance = Numbers::roundHalfEven(customer ? balance + credit - debit
+                                                  : balance + debit - credit,
+                                         2);
         figures.debit = Numbers::roundHalfEven(figures.debit + debit, 2);
         figures.credit = Numbers::roundHalfEven(figures.credit + credit, 2);
         // The view's word for a purchase is upper case; the details column
         // names only a line whose type reads exactly "Purchase".
-        const QString details = type == QStringLiteral("Purchase") ? type : QString();
+        // A customer's sale line is named when its type reads exactly "SALE".
+        const QString details = customer
+            ? (type == saleType() ? QStringLiteral("Sale") : QString())
+            : (type == QStringLiteral("Purchase") ? type : QString());
         auto field = [&](int column) {
             return movements.isNull(column) ? QString() : movements.text(column);
         };

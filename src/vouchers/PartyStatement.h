@@ -27,10 +27,20 @@ struct StatementFigures
 class PartyStatement
 {
 public:
-    explicit PartyStatement(Database &db) : m_db(db) {}
+    // Whose statement: a supplier's balance rises with a purchase (Debit);
+    // a customer's rises with a sale (Credit) and falls with a receipt, its
+    // lines of one date in the order they were made (PID).
+    enum class Party { Supplier, Customer };
+
+    explicit PartyStatement(Database &db, Party party = Party::Supplier)
+        : m_db(db), m_party(party)
+    {
+    }
 
     // The line type whose invoice number opens a purchase bill.
     static QString purchaseType() { return QStringLiteral("PURCHASE"); }
+    // The view's type of a sale line, which a customer's statement names.
+    static QString saleType() { return QStringLiteral("SALE"); }
 
     // Rebuilds Ledger with the statement of `party` (trimmed). A blank party
     // builds nothing and gives no figures (lines 0).
@@ -46,4 +56,5 @@ public:
 
 private:
     Database &m_db;
+    Party m_party;
 };

@@ -56,6 +56,8 @@ struct VoucherPolicy
     QString secondLabel;    // "Pay from &Account"
     QString secondAmountLabel;
     QString narrationLabel;
+    QString dateLabel = QStringLiteral("Date :");
+    QString deleteCaption = QStringLiteral("&Delete");
     QString numberMissing;  // "Please enter Voucher no."
     // Asked before a new voucher replaces a stored one of the same number.
     QString overwriteQuestion;
@@ -67,6 +69,13 @@ struct VoucherPolicy
 
     // The payment voucher: money paid to a party out of cash or a bank.
     static VoucherPolicy payment();
+    // The receipt voucher: money received from a customer (or booked to a
+    // sales account) into cash or a bank. Both receipt windows save through
+    // it, on the one table and number series.
+    static VoucherPolicy receipt();
+    // The receipt as the window the bills and ledgers open words it: the same
+    // table, postings and series, its own captions and listings.
+    static VoucherPolicy billReceipt();
     // Money moved from one cash or bank account to another.
     static VoucherPolicy contra();
     // Any account debited, any other credited.

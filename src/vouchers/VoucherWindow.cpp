@@ -19,11 +19,13 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
+
 
 namespace {
 
@@ -73,6 +75,21 @@ VoucherWindow::VoucherWindow(AppState &state, VoucherPolicy policy, VoucherWindo
     showState(false);
 }
 
+void VoucherWindow::clickInGrid()
+{
+    if (!m_options.singleClickOpens)
+        return;
+    // The criterion decides what a row holds; without one nothing is loaded,
+    // yet the window takes the update state as any click does.
+    if (m_criteria->currentIndex() >= 0) {
+        const QVariant key = m_grid->currentKey();
+        if (key.isValid() && loadVoucher(key.toInt()))
+            return;
+    }
+    m_loaded = VoucherStore::voucherNumber(m_number->text());
+    showState(true);
+}
+
 void VoucherWindow::focusDate()
 {
     m_date->setFocus();
@@ -117,7 +134,7 @@ void VoucherWindow::buildWindow()
     if (m_options.plain) {
         buildPlainFields(fields);
     } else {
-        Controls::addField(fields, 3, 0, QStringLiteral("Date :"), m_date);
+        Controls::addField(fields, 3, 0, p.dateLabel, m_date);
         Controls::addField(fields, 4, 0, p.firstLabel, m_first);
         Controls::addField(fields, 4, 2, p.amountLabel, m_amount);
         Controls::addField(fields, 5, 0, p.secondLabel, m_second);
@@ -132,7 +149,7 @@ void VoucherWindow::buildWindow()
     m_criteria->addItems({kDateWise, kAccountWise});
     m_criteria->setCurrentIndex(-1);
     m_add = orangeButton("CmdAdd", QStringLiteral("&Save"));
-    m_delete = orangeButton("CmdDelete", QStringLiteral("&Delete"));
+    m_delete = orangeButton("CmdDelete", p.deleteCaption);
     m_exit = orangeButton("CmdExit", QStringLiteral("E&xit"));
     auto *criteriaRow = new QHBoxLayout;
     criteriaRow->addWidget(Controls::caption(QStringLiteral("&View Criteria"), m_criteria));
@@ -148,7 +165,7 @@ void VoucherWindow::buildWindow()
 
     m_grid = new PagedList(m_state.db());
     m_grid->setObjectName(QStringLiteral("Grid"));
-    if (m_options.plain) {
+    if (p.plainListing) {
         m_grid->list()->setKeyColumn(0);
         m_grid->list()->setColumnAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     } else {
@@ -223,6 +240,12 @@ void VoucherWindow::buildWindow()
             partyPicked();
         });
         connect(m_grid, &PagedList::doubleClicked, this, &VoucherWindow::pickFromGrid);
+    }
+    if (m_options.singleClickOpens) {
+        // Any click in the listing counts, its heading and empty space too.
+        m_grid->viewport()->installEventFilter(this);
+        connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                &VoucherWindow::clickInGrid);
     }
     connect(m_criteria, &QComboBox::activated, this, &VoucherWindow::ShowGrid);
     connect(m_add, &QPushButton::clicked, this, &VoucherWindow::save);
@@ -333,11 +356,11 @@ void VoucherWindow::blank()
 
 void VoucherWindow::ShowGrid()
 {
-    if (m_options.plain) {
-        const bool byDay = m_criteria->currentText() == kAccountWise;
-        const VoucherListing listing = byDay ? m_store.dayListing(m_date->date())
-                                             : m_store.accountListing(m_first->currentText());
-        m_grid->list()->setCaptions(listing.captions);
+    const bool byDay = m_criteria->currentText() == kAccountWise;
+    const VoucherListing listing = byDay ? m_store.dayListing(m_date->date())
+                                         : m_store.accountListing(m_first->currentText());
+    m_grid->list()->setCaptions(listing.captions);
+    if (m_store.policy().plainListing) {
         m_grid->list()->setColumnAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
         m_grid->list()->setColumnAlignment(3, Qt::AlignLeft | Qt::AlignVCenter);
         m_grid->list()->setQuery(listing.sql, listing.values);
@@ -345,10 +368,6 @@ void VoucherWindow::ShowGrid()
         m_grid->setColumnWidths({width, width, width, width});
         return;
     }
-    const bool byDay = m_criteria->currentText() == kAccountWise;
-    const VoucherListing listing = byDay ? m_store.dayListing(m_date->date())
-                                         : m_store.accountListing(m_first->currentText());
-    m_grid->list()->setCaptions(listing.captions);
     m_grid->list()->setColumnAlignment(2, Qt::AlignLeft | Qt::AlignVCenter);
     m_grid->list()->setColumnAlignment(4, Qt::AlignLeft | Qt::AlignVCenter);
     m_grid->list()->setQuery(listing.sql, listing.values);
@@ -539,6 +558,9 @@ bool VoucherWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_second && event->type() == QEvent::FocusOut)
         copyAmount();
+    if (m_options.singleClickOpens && watched == m_grid->viewport()
+        && event->type() == QEvent::MouseButtonRelease)
+        clickInGrid();
     if (m_options.plain && (watched == m_first || watched == m_second)
         && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         // A list's own popup takes the focus for a moment: that is no leaving.

@@ -24,8 +24,10 @@ struct VoucherWindowOptions
     // in a debit and a credit column (four boxes, two of them always empty),
     // both lists emptied and refilled at each focus with the hint line
     // `lblMessage`, a change of or click in the first account or the date
-    // relisting, four plain columns loaded by a single click, the print
-    // button hidden, and Esc closing only from `escapeCloses`.
+    // relisting, a listed voucher loaded by a single click, the print button
+    // hidden, and Esc closing only from `escapeCloses`. The four plain
+    // listing columns come from the policy's `plainListing`, as the message
+    // after a save comes from its `savedMessage`.
     bool plain = false;
     // Object names of the fields from which Esc closes the window.
     QStringList escapeCloses;
@@ -40,6 +42,10 @@ struct VoucherWindowOptions
     bool saveEmptiesFirst = false;
     // A delete keeps the second account and its amount.
     bool deleteKeepsSecond = false;
+    // Outside the plain design: a single click anywhere in the listing (its
+    // heading and empty space too) loads the row under the cursor; with no
+    // criterion chosen it loads nothing but still takes the update captions.
+    bool singleClickOpens = false;
     // The box that has the focus after a save.
     QString focusAfterSave = QStringLiteral("DTPDate");
 };
@@ -90,6 +96,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    QComboBox *secondAccount() const { return m_second; }
+    QComboBox *criteria() const { return m_criteria; }
+    QDateEdit *dateBox() const { return m_date; }
+    PagedList *grid() const { return m_grid; }
+    QLineEdit *amountBox() const { return m_amount; }
+
     // A party was picked from the first list, or a save completed.
     virtual void partyPicked() {}
     virtual void saved() {}
@@ -116,6 +128,7 @@ private:
     void exitOrCancel();
     void cancel();
     void pickFromGrid();
+    void clickInGrid();
     void showState(bool updating);
     void copyAmount();
 

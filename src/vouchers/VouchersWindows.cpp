@@ -2,7 +2,9 @@
 
 #include "core/AppState.h"
 #include "core/widgets/WindowRegistry.h"
+#include "vouchers/FrmReceiptS.h"
 #include "vouchers/frmPayment.h"
+#include "vouchers/frmReceipt.h"
 #include "vouchers/frmContra.h"
 #include "vouchers/frmCreditNote.h"
 #include "vouchers/frmDebitNote.h"
@@ -14,6 +16,10 @@ void registerVouchersWindows()
 {
     WindowRegistry::instance().add(QStringLiteral("frmPayment"),
                                    [] { return new frmPayment(appState()); });
+    WindowRegistry::instance().add(QStringLiteral("FrmReceiptS"),
+                                   [] { return new FrmReceiptS(appState()); });
+    WindowRegistry::instance().add(QStringLiteral("frmReceipt"),
+                                   [] { return new frmReceipt(appState()); });
     WindowRegistry::instance().add(QStringLiteral("frmContra"),
                                    [] { return new frmContra(appState()); });
     WindowRegistry::instance().add(QStringLiteral("frmJournal"),

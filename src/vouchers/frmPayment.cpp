@@ -46,7 +46,15 @@ QLabel *figure(const char *name, const QString &text, bool red = false)
 } // namespace
 
 frmPayment::frmPayment(AppState &state, QWidget *parent)
-    : VoucherWindow(state, VoucherPolicy::payment(), parent), m_state(state)
+    : frmPayment(state, VoucherPolicy::payment(), Statement{PartyStatement::Party::Supplier,
+                                                            kLineCaptions, QString(), QString(), true},
+                 parent)
+{
+}
+
+frmPayment::frmPayment(AppState &state, VoucherPolicy policy, const Statement &statement,
+                       QWidget *parent)
+    : VoucherWindow(state, std::move(policy), parent), m_state(state), m_statement(statement)
 {
     buildPanel();
     setWindowState(Qt::WindowMaximized);
@@ -58,7 +66,10 @@ void frmPayment::buildPanel()
     auto *panel = new QFrame;
     panel->setObjectName(QStringLiteral("Frame3"));
     panel->setAutoFillBackground(true);
-    panel->setStyleSheet(QStringLiteral("QFrame#Frame3 { background: #FFFF80; }"));
+    const QString background = m_statement.background.isEmpty() ? QStringLiteral("#FFFF80")
+                                                                 : m_statement.background;
+    panel->setStyleSheet(QStringLiteral("QFrame#Frame3 { background: %1; }").arg(background));
+
     m_group = new QLabel;
     m_group->setObjectName(QStringLiteral("lblAcc"));
     m_opening = figure("lblOpnBal", QStringLiteral("0"));
@@ -66,7 +77,7 @@ void frmPayment::buildPanel()
     m_lines->setObjectName(QStringLiteral("ListView1"));
     m_lines->setRootIsDecorated(false);
     m_lines->setAlternatingRowColors(true);
-    ClassFlexGrid::ListView_Header(m_lines, kLineCaptions, kLineWidths);
+    ClassFlexGrid::ListView_Header(m_lines, m_statement.captions, kLineWidths);
     for (int c : kNumberColumns)
         ClassFlexGrid::setColumnAlignment(m_lines, c, Qt::AlignRight | Qt::AlignVCenter);
     m_debit = figure("lblDr", QStringLiteral("Debit"));
@@ -122,6 +133,15 @@ void frmPayment::buildPanel()
     layout->addWidget(entryColumn(), 1);
     layout->addWidget(panel, 1);
 
+    if (!m_statement.background.isEmpty()) {
+        paintBackground(this, QColor(m_statement.background));
+        if (auto *frame = findChild<QFrame *>(QStringLiteral("Frame1")))
+            frame->setStyleSheet(
+                QStringLiteral("QFrame#Frame1 { background: %1; }").arg(m_statement.background));
+    }
+    if (!m_statement.saveButton.isEmpty())
+        findChild<QPushButton *>(QStringLiteral("CmdAdd"))->setStyleSheet(m_statement.saveButton);
+
     setTabOrder(findChild<QWidget *>(QStringLiteral("Grid")), print);
     setTabOrder(print, exitButton());
     setTabOrder(exitButton(), m_lines);
@@ -131,7 +151,8 @@ void frmPayment::buildPanel()
 
 void frmPayment::NewLedger()
 {
-    const Loaded<StatementFigures> figures = PartyStatement(m_state.db()).rebuild(party());
+    const Loaded<StatementFigures> figures =
+        PartyStatement(m_state.db(), m_statement.party).rebuild(party());
     if (!readOrShow(figures) || figures->lines == 0)
         return;
     const Loaded<Rows> lines = m_state.db().read(
@@ -162,7 +183,8 @@ void frmPayment::NewLedger()
 
 void frmPayment::openLine(QTreeWidgetItem *line)
 {
-    if (!line || line->text(2) != PartyStatement::purchaseType())
+    if (!m_statement.opensPurchases || !line
+        || line->text(2) != PartyStatement::purchaseType())
         return;
     // Opens nothing until the purchase window is there to show it.
     if (!WindowRegistry::instance().has(kPurchaseWindow))

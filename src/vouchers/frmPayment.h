@@ -1,6 +1,9 @@
 #pragma once
 
+#include "vouchers/PartyStatement.h"
 #include "vouchers/VoucherWindow.h"
+
+#include <QStringList>
 
 class QLabel;
 class QTableWidget;
@@ -21,6 +24,20 @@ public:
     void NewLedger();
 
 protected:
+    // How another voucher window with a party's statement beside it differs:
+    // whose statement, the statement's captions, the colours, and whether a
+    // purchase line opens its bill.
+    struct Statement
+    {
+        PartyStatement::Party party = PartyStatement::Party::Supplier;
+        QStringList captions;
+        QString background;     // the window, the entry frame and the panel
+        QString saveButton;     // the style of CmdAdd; empty: the template's
+        bool opensPurchases = true;
+    };
+    frmPayment(AppState &state, VoucherPolicy policy, const Statement &statement,
+               QWidget *parent = nullptr);
+
     void partyPicked() override { NewLedger(); }
     void saved() override { NewLedger(); }
 
@@ -30,6 +47,7 @@ private:
     void print();
 
     AppState &m_state;
+    Statement m_statement;
     QLabel *m_group = nullptr;
     QLabel *m_opening = nullptr;
     QTreeWidget *m_lines = nullptr;

@@ -482,6 +482,7 @@ TEST_F(ProgramWindows, TheFocusStartsInTheFirstFieldAndEnterFollowsTheScreen)
         {"FrmAddProducts", nullptr, "DTPDate"},
         {"FrmSalesOrder", nullptr, "CmbPurchaseOrder"},
         {"frmPayment", nullptr, "DTPDate"},
+        {"FrmReceiptS", nullptr, "DTPDate"},
         {"frmContra", nullptr, "DTPDate"},
         {"frmJournal", nullptr, "DTPDate"},
         {"frmDebitNote", nullptr, "DTPDate"},
