@@ -1,5 +1,6 @@
 #include "GeneratedShop.h"
 
+#include "core/AppState.h"
 #include "core/Database.h"
 #include "core/Numbers.h"
 #include "core/Postings.h"
@@ -788,6 +789,28 @@ QString ensure(Span span, const QString &folder, QString *error)
     std::fprintf(stderr, "  %s: %.0f MB\n", qPrintable(spanName(span)),
                  QFileInfo(path).size() / 1e6);
     return path;
+}
+
+std::unique_ptr<AppState> openCopy(const QString &folder, const QString &file, const QString &user)
+{
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    const QString target = QDir(folder).filePath(kDatabaseFileName);
+    if (!QFile::copy(file, target)) {
+        std::fprintf(stderr, "%s could not be copied\n", qPrintable(file));
+        return nullptr;
+    }
+    QDir::setCurrent(folder);
+    auto state = std::make_unique<AppState>();
+    state->AppFolder = folder;
+    state->StatusBarUser = user;
+    const Done opened = OpenDatabase(*state);
+    if (!opened.ok()) {
+        std::fprintf(stderr, "%s could not be opened: %s\n", qPrintable(target),
+                     qPrintable(opened.message()));
+        return nullptr;
+    }
+    return state;
 }
 
 } // namespace GeneratedShop

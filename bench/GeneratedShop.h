@@ -3,6 +3,10 @@
 #include <QDate>
 #include <QString>
 
+#include <memory>
+
+struct AppState;
+
 // A database file of a busy chemist's shop, for benchmarks: a fresh file of
 // the project's own tool filled with generated trade. The masters are the
 // same at both spans: 20,000 items (400 codes in two categories) with 60,000
@@ -46,6 +50,12 @@ QString defaultFolder();
 // The file of that span in `folder`, written first when missing (printing its
 // progress on stderr). Empty, with the reason in *error, when it cannot be.
 QString ensure(Span span, const QString &folder, QString *error);
+
+// A data folder `folder` (emptied first) holding a copy of the shop `file`
+// as its Database.mdb, opened as the program opens it (the indexes ensured),
+// with `user` logged in. Null, with the reason on stderr, when it cannot be.
+std::unique_ptr<AppState> openCopy(const QString &folder, const QString &file,
+                                   const QString &user = {});
 
 // The name of doctor `index` (0 to 299). Doctors 0 to 29 write half of all
 // bills between them: a busy doctor is one of them, an ordinary one is not.

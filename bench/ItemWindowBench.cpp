@@ -63,29 +63,6 @@ double residentMb()
     return double(pages) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// A data folder holding `file` as its Database.mdb, opened as the program
-// opens it.
-std::unique_ptr<AppState> openShop(const QString &folder, const QString &file)
-{
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    const QString target = QDir(folder).filePath(kDatabaseFileName);
-    if (!QFile::copy(file, target)) {
-        std::fprintf(stderr, "%s could not be copied\n", qPrintable(file));
-        return nullptr;
-    }
-    QDir::setCurrent(folder);
-    auto state = std::make_unique<AppState>();
-    state->AppFolder = folder;
-    const Done opened = OpenDatabase(*state);
-    if (!opened.ok()) {
-        std::fprintf(stderr, "%s could not be opened: %s\n", qPrintable(target),
-                     qPrintable(opened.message()));
-        return nullptr;
-    }
-    return state;
-}
-
 struct Opened
 {
     std::unique_ptr<FrmItems> window;
@@ -185,7 +162,8 @@ int main(int argc, char *argv[])
     }
     double emptyListMemory = 0;
     {
-        std::unique_ptr<AppState> empty = openShop(work.filePath(QStringLiteral("empty")), emptyFile);
+        std::unique_ptr<AppState> empty =
+            GeneratedShop::openCopy(work.filePath(QStringLiteral("empty")), emptyFile);
         if (!empty)
             return 1;
         openWindow(*empty);
@@ -208,7 +186,7 @@ int main(int argc, char *argv[])
             return 1;
         }
         std::unique_ptr<AppState> state =
-            openShop(work.filePath(GeneratedShop::spanName(span)), kept);
+            GeneratedShop::openCopy(work.filePath(GeneratedShop::spanName(span)), kept);
         if (!state)
             return 1;
         rows.push_back({span, QFileInfo(kept).size() / 1e6, measure(*state, emptyListMemory)});

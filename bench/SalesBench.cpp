@@ -77,50 +77,11 @@ constexpr int kSavedLines = 30;
 using BenchTiming::median;
 using BenchTiming::timed;
 
-// A data folder holding `file` as its Database.mdb, opened as the program
-// opens it (the indexes ensured).
-std::unique_ptr<AppState> openShop(const QString &folder, const QString &file)
-{
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    const QString target = QDir(folder).filePath(kDatabaseFileName);
-    if (!QFile::copy(file, target)) {
-        std::fprintf(stderr, "%s could not be copied\n", qPrintable(file));
-        return nullptr;
-    }
-    QDir::setCurrent(folder);
-    auto state = std::make_unique<AppState>();
-    state->AppFolder = folder;
-    state->StatusBarUser = QStringLiteral("admin");
-    const Done opened = OpenDatabase(*state);
-    if (!opened.ok()) {
-        std::fprintf(stderr, "%s could not be opened: %s\n", qPrintable(target),
-                     qPrintable(opened.message()));
-        return nullptr;
-    }
-    return state;
-}
-
-// A step's timings: the first round and the median of the rest.
-struct Timing
-{
-    double first = 0;
-    double median = 0;
-};
+using BenchTiming::Timing;
 
 Timing timeRounds(const std::function<double(int round)> &round)
 {
-    Timing timing;
-    std::vector<double> rest;
-    for (int r = 0; r < kRounds + 1; ++r) {
-        const double ms = round(r);
-        if (r == 0)
-            timing.first = ms;
-        else
-            rest.push_back(ms);
-    }
-    timing.median = median(rest);
-    return timing;
+    return BenchTiming::firstAndMedian(kRounds + 1, round);
 }
 
 // The statements a step runs, each once, in the order first run, with the
@@ -572,7 +533,8 @@ int main(int argc, char *argv[])
             return 1;
         }
         std::unique_ptr<AppState> state =
-            openShop(work.filePath(GeneratedShop::spanName(span)), kept);
+            GeneratedShop::openCopy(work.filePath(GeneratedShop::spanName(span)), kept,
+                                    QStringLiteral("admin"));
         if (!state)
             return 1;
         Shop shop;

@@ -53,46 +53,11 @@ constexpr int kRounds = 9;
 using BenchTiming::median;
 using BenchTiming::timed;
 
-std::unique_ptr<AppState> openShop(const QString &folder, const QString &file)
-{
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    const QString target = QDir(folder).filePath(QStringLiteral("Database.mdb"));
-    if (!QFile::copy(file, target)) {
-        std::fprintf(stderr, "%s could not be copied\n", qPrintable(file));
-        return nullptr;
-    }
-    QDir::setCurrent(folder);
-    auto state = std::make_unique<AppState>();
-    state->AppFolder = folder;
-    const Done opened = OpenDatabase(*state);
-    if (!opened.ok()) {
-        std::fprintf(stderr, "%s could not be opened: %s\n", qPrintable(target),
-                     qPrintable(opened.message()));
-        return nullptr;
-    }
-    return state;
-}
-
-struct Timing
-{
-    double first = 0;
-    double median = 0;
-};
+using BenchTiming::Timing;
 
 Timing timeRounds(const std::function<double()> &round)
 {
-    Timing timing;
-    std::vector<double> rest;
-    for (int r = 0; r < kRounds + 1; ++r) {
-        const double ms = round();
-        if (r == 0)
-            timing.first = ms;
-        else
-            rest.push_back(ms);
-    }
-    timing.median = median(rest);
-    return timing;
+    return BenchTiming::firstAndMedian(kRounds + 1, [&](int) { return round(); });
 }
 
 struct Step
@@ -261,9 +226,10 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "no shop: %s\n", qPrintable(error));
             return 1;
         }
-        auto state = openShop(QDir(shops).filePath(QStringLiteral("voucher-bench-%1")
-                                                       .arg(GeneratedShop::spanName(span))),
-                              file);
+        auto state = GeneratedShop::openCopy(
+            QDir(shops).filePath(
+                QStringLiteral("voucher-bench-%1").arg(GeneratedShop::spanName(span))),
+            file);
         if (!state)
             return 1;
         const Scalar cash = state->db().scalar(

@@ -69,25 +69,11 @@ bool fill(Database &db)
     return written && transaction.commit();
 }
 
-struct Timing
-{
-    double first = 0;
-    double median = 0;
-};
+using BenchTiming::Timing;
 
 Timing rounds(const std::function<double(int)> &round)
 {
-    Timing timing;
-    std::vector<double> rest;
-    for (int r = 0; r < kRounds; ++r) {
-        const double ms = round(r);
-        if (r == 0)
-            timing.first = ms;
-        else
-            rest.push_back(ms);
-    }
-    timing.median = BenchTiming::median(rest);
-    return timing;
+    return BenchTiming::firstAndMedian(kRounds, round);
 }
 
 void print(const char *step, const Timing &timing)
