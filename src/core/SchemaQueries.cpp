@@ -169,6 +169,12 @@ QStringList indexStatements()
         {"ixPaymentMadeSupplier", "PaymentMade", "Supplier"},
         {"ixPaymentMadeDate", "PaymentMade", "PayDate"},
         {"ixCashInHandDate", "CashInHand", "sDate"},
+        // Purchase orders: an order by its number (picking it, numbering
+        // past the numbers in use), its lines and the line of one item; the
+        // re-order suggestions of one supplier test each item's link.
+        {"ixPONumber", "PO", "PONo"},
+        {"ixPODetailsOrder", "PODetails", "PONo, ItemCode, Category"},
+        {"ixItemSupplierLink", "ItemSupplier", "itemcode, supplier"},
     };
     QStringList statements;
     for (const auto &ix : indexes) {

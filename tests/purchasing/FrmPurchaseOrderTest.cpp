@@ -1,0 +1,162 @@
+#include "PurchaseOrderFixture.h"
+
+#include "core/widgets/ReportPreview.h"
+#include "core/widgets/WindowHelpers.h"
+#include "core/widgets/WindowRegistry.h"
+#include "purchasing/FrmPurchaseOrder.h"
+#include "purchasing/PurchasingWindows.h"
+#include "support/ScriptedMessages.h"
+#include "support/WindowProbe.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFocusEvent>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <memory>
+
+namespace {
+
+class FrmPurchaseOrderTest : public PurchaseOrderFixture, public ::testing::Test
+{
+protected:
+    FrmPurchaseOrder &open()
+    {
+        m_window = new FrmPurchaseOrder(m_state);
+        m_owner.reset(m_window);
+        m_window->show();
+        settle();
+        return *m_window;
+    }
+
+    // The focus leaving a field for another of the window.
+    void leave(const char *name)
+    {
+        QFocusEvent event(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(child(m_window, name), &event);
+        settle();
+    }
+
+    QStringList listOf(const char *name)
+    {
+        auto *box = child<QComboBox>(m_window, name);
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i)
+            items << box->itemText(i);
+        return items;
+    }
+
+    QList<ReportPreview *> previews() const
+    {
+        QList<ReportPreview *> found;
+        for (QWidget *shown : QApplication::topLevelWidgets())
+            if (auto *preview = qobject_cast<ReportPreview *>(shown); preview && preview->isVisible())
+                found << preview;
+        return found;
+    }
+
+    ScriptedMessages m_messages;
+    FrmPurchaseOrder *m_window = nullptr;
+    std::unique_ptr<FrmPurchaseOrder> m_owner;
+};
+
+} // namespace
+
+TEST(FrmPurchaseOrderRegistration, ThePurchaseOrderOpensByItsName)
+{
+    registerPurchasingWindows();
+    EXPECT_TRUE(WindowRegistry::instance().has(QStringLiteral("FrmPurchaseOrder")));
+    WindowRegistry::instance().clear();
+}
+
+TEST_F(FrmPurchaseOrderTest, OpeningProposesANumberAndNewOrderNumbersItsOwn)
+{
+    addOrder("9");
+    addOrder("10");
+    numbering("AUTO", "PO-", 10);
+    FrmPurchaseOrder &window = open();
+    EXPECT_EQ(window.windowTitle(), "-::- Purchase Order -::-");
+    EXPECT_TRUE(window.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(window.focusWidget(), child(&window, "CmdNewPurchaseOrder"));
+    EXPECT_EQ(text(&window, "CmbPurchaseOrder"), "11");
+    EXPECT_EQ(listOf("CmbPurchaseOrder"), QStringList({"9", "10"}));
+    EXPECT_EQ(listOf("CmbSupplier"), QStringList({"Medi Distributors", "Purchase A/c", "Zed Supplies"}));
+    EXPECT_EQ(listOf("CmbShowITems"), QStringList({"ALL", "Supplier Wise"}));
+    EXPECT_EQ(text(&window, "CmbShowITems"), "");
+    EXPECT_EQ(child<QTableWidget>(&window, "Grid1")->columnCount(), 8);
+
+    click(&window, "CmdNewPurchaseOrder");
+    EXPECT_EQ(text(&window, "CmbPurchaseOrder"), "PO-11");
+    EXPECT_FALSE(listOf("CmbSupplier").contains("Zed Supplies"));
+    EXPECT_EQ(listOf("CmbCategory"), QStringList({"CAP", "TAB"}));
+}
+
+TEST_F(FrmPurchaseOrderTest, SuggestionsBecomeTheOrderAtTheFirstAdd)
+{
+    FrmPurchaseOrder &window = open();
+    type(&window, "CmbPurchaseOrder", "PO-12");
+    type(&window, "CmbShowITems", "ALL");
+    leave("CmbShowITems");
+    EXPECT_EQ(gridRows(&window, "Grid1"),
+              QStringList({"1|TAB|R1|RANITAB 150|50|STRIP|4|200", "2|CAP|R4|ROXICAP|12|BOX|7.5|90"}));
+    EXPECT_EQ(text(&window, "LblTotQty"), "") << "suggestions leave the totals";
+
+    type(&window, "CmbSupplier", "Medi Distributors");
+    // A click on a suggestion loads it into the editor, the unit the item's.
+    clickRow(child<QTableWidget>(&window, "Grid1"), 0);
+    EXPECT_EQ(text(&window, "CmbCategory"), "TAB");
+    EXPECT_EQ(text(&window, "CmbItemCode"), "R1");
+    EXPECT_EQ(text(&window, "TxtQty"), "50");
+    EXPECT_EQ(text(&window, "CmbUnit"), "STRIP");
+    type(&window, "TxtQty", "60");
+    type(&window, "TxtRate", "4.2");
+    EXPECT_EQ(text(&window, "TxtTotal"), "252");
+    click(&window, "CmdAdd");
+    EXPECT_EQ(m_messages.shown(), QStringList());
+    EXPECT_EQ(gridRows(&window, "Grid1"),
+              QStringList({"1|CAP|R4|ROXICAP|12|BOX|7.5|90", "2|TAB|R1|RANITAB 150|60|STRIP|4.2|252"}));
+    EXPECT_EQ(text(&window, "LblTotQty"), "72");
+    EXPECT_EQ(text(&window, "LblGrandTotal"), "342");
+    EXPECT_EQ(text(&window, "CmbItemCode"), "");
+    EXPECT_EQ(text(&window, "TxtTotal"), "0");
+
+    // Stored now: leaving Show Items with "ALL" keeps the order's lines.
+    leave("CmbShowITems");
+    EXPECT_EQ(gridRows(&window, "Grid1").size(), 2);
+
+    click(&window, "CmdPrintR");
+    ASSERT_EQ(previews().size(), 1);
+    previews().first()->close();
+    settle();
+}
+
+TEST_F(FrmPurchaseOrderTest, RefusalsAndPickingAStoredOrder)
+{
+    addOrder("PO-7", "2026-01-15", "Zed Supplies");
+    addLine("PO-7", "TAB", "R2", 5, 3, "STRIP");
+    FrmPurchaseOrder &window = open();
+    click(&window, "CmdAdd");
+    EXPECT_EQ(m_messages.shown(), QStringList({"Please Select Supplier Name..."}));
+    EXPECT_EQ(m_messages.kinds(), QList<MessageKind>({MessageKind::Plain}));
+    EXPECT_EQ(count("PO"), 1);
+
+    type(&window, "CmbPurchaseOrder", " PO-7");
+    leave("CmbPurchaseOrder");
+    EXPECT_EQ(text(&window, "CmbSupplier"), "Zed Supplies");
+    EXPECT_EQ(child<QDateEdit>(&window, "DTPDate")->date(), QDate(2026, 1, 15));
+    EXPECT_EQ(gridRows(&window, "Grid1"), QStringList({"1|TAB|R2|RELAXON|5|STRIP|3|15"}));
+    EXPECT_EQ(text(&window, "LblGrandTotal"), "15");
+
+    // Another day: the question, and No still writes the line.
+    child<QDateEdit>(&window, "DTPDate")->setDate(QDate(2026, 1, 20));
+    type(&window, "CmbCategory", "TAB");
+    type(&window, "CmbItemCode", "R1");
+    type(&window, "TxtQty", "10");
+    m_messages.answer(Answer::No);
+    click(&window, "CmdAdd");
+    EXPECT_EQ(m_messages.asked(), QStringList({"PO Already Exist! Want To Update It..."}));
+    EXPECT_EQ(rows("SELECT PDate FROM PO WHERE PONo = 'PO-7'"), QStringList({"2026-01-15"}));
+    EXPECT_EQ(gridRows(&window, "Grid1").size(), 2);
+}
