@@ -169,6 +169,10 @@ QStringList indexStatements()
         {"ixPaymentMadeSupplier", "PaymentMade", "Supplier"},
         {"ixPaymentMadeDate", "PaymentMade", "PayDate"},
         {"ixCashInHandDate", "CashInHand", "sDate"},
+        // The purchase bill: an item code's purchase lines by expiry (the
+        // item search's latest batches); a purchase id in use (New Purchase).
+        {"ixPurchaseItemsExpiry", "PurchaseItems", "ItemCode, ExpDate"},
+        {"ixPurchaseMasterId", "PurchaseMaster", "PID"},
     };
     QStringList statements;
     for (const auto &ix : indexes) {

@@ -3,9 +3,12 @@
 #include "core/AppState.h"
 #include "core/widgets/WindowRegistry.h"
 #include "purchasing/FrmAddProducts.h"
+#include "purchasing/FrmPurchase.h"
 
 void registerPurchasingWindows()
 {
     WindowRegistry::instance().add(QStringLiteral("FrmAddProducts"),
                                    [] { return new FrmAddProducts(appState()); });
+    WindowRegistry::instance().add(QStringLiteral("FrmPurchase"),
+                                   [] { return new FrmPurchase(appState()); });
 }
