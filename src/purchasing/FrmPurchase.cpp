@@ -268,21 +268,22 @@ void FrmPurchase::buildLineEditor()
 
     m_editor = frame("FramItems");
     auto *grid = new QGridLayout(m_editor);
-    addField(grid, 0, 0, QStringLiteral(" &Item Name :"), m_description, 5);
-    grid->addWidget(m_showAll, 0, 6);
-    addField(grid, 0, 7, QStringLiteral(" Pack :"), m_unit, 3);
-    addField(grid, 0, 11, QStringLiteral(" Batch No. :"), m_batchNo, 3);
-    addField(grid, 0, 15, QStringLiteral(" Exp. Date :"), m_expiry, 2);
+    // Three rows, so that the editor fits a laptop's screen.
+    addField(grid, 0, 0, QStringLiteral(" &Item Name :"), m_description, 3);
+    grid->addWidget(m_showAll, 0, 4);
+    addField(grid, 0, 5, QStringLiteral(" Pack :"), m_unit);
+    addField(grid, 0, 7, QStringLiteral(" Batch No. :"), m_batchNo);
+    addField(grid, 0, 9, QStringLiteral(" Exp. Date :"), m_expiry, 2);
     addField(grid, 1, 0, QStringLiteral(" &Quantity :"), m_quantity);
     addField(grid, 1, 2, QStringLiteral(" &Free Qty :"), m_freeQty);
     addField(grid, 1, 4, QStringLiteral(" &MRP :"), m_mrp);
     addField(grid, 1, 6, QStringLiteral(" &Rate :"), m_rate);
     addField(grid, 1, 8, QStringLiteral(" Disc% :"), m_lineDiscount);
     addField(grid, 1, 10, QStringLiteral(" Tot. Disc :"), m_lineDiscountAmount);
-    m_lineTaxCaption = named(addField(grid, 1, 12, QStringLiteral(" &Tax :"), m_lineTaxType), "LblmTax");
+    m_lineTaxCaption = named(addField(grid, 2, 0, QStringLiteral(" &Tax :"), m_lineTaxType), "LblmTax");
     m_lineTaxAmountCaption =
-        named(addField(grid, 1, 14, QStringLiteral(" Tot. Tax :"), m_lineTaxAmount), "lblMTtax");
-    addField(grid, 1, 16, QStringLiteral(" Total :"), m_lineTotal);
+        named(addField(grid, 2, 2, QStringLiteral(" Tot. Tax :"), m_lineTaxAmount), "lblMTtax");
+    addField(grid, 2, 4, QStringLiteral(" Total :"), m_lineTotal);
 
     m_itemList = new TypeAheadList(
         m_state.db(), m_description,
