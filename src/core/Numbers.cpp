@@ -7,7 +7,13 @@
 
 namespace Numbers {
 
-double roundHalfEven(double value, int decimals)
+namespace {
+
+enum class Halves { ToEven, AwayFromZero };
+
+// Rounds at `decimals` places on the number's decimal value, taken to 15
+// significant digits, so that the binary error of 2.675 never decides a half.
+double roundDecimal(double value, int decimals, Halves halves)
 {
     if (!std::isfinite(value) || value == 0.0)
         return value;
@@ -39,7 +45,9 @@ double roundHalfEven(double value, int decimals)
     for (size_t i = keep + 1; i < digits.size(); ++i)
         restNonZero = restNonZero || digits[i] != '0';
     const bool lastOdd = !kept.empty() && ((kept.back() - '0') % 2 == 1);
-    const bool up = next > '5' || (next == '5' && (restNonZero || lastOdd));
+    const bool up = halves == Halves::AwayFromZero
+                        ? next >= '5'
+                        : next > '5' || (next == '5' && (restNonZero || lastOdd));
 
     if (kept.empty())
         kept = "0";
@@ -57,6 +65,22 @@ double roundHalfEven(double value, int decimals)
     const std::string text = kept + "e" + std::to_string(-decimals);
     const double result = std::strtod(text.c_str(), nullptr);
     return negative ? -result : result;
+}
+
+} // namespace
+
+double roundHalfEven(double value, int decimals)
+{
+    return roundDecimal(value, decimals, Halves::ToEven);
+}
+
+QString fixedText(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return QString::number(0.0, 'f', decimals);
+    const double rounded = roundDecimal(value, decimals, Halves::AwayFromZero);
+    // A value that rounds to nothing shows no sign.
+    return QString::number(rounded == 0.0 ? 0.0 : rounded, 'f', decimals);
 }
 
 double leadingNumber(const QString &text)

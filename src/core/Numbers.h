@@ -12,6 +12,12 @@ namespace Numbers {
 // 2.67499999...). roundHalfEven(2.675, 2) == 2.68, roundHalfEven(52.5, 0) == 52.
 double roundHalfEven(double value, int decimals = 2);
 
+// A number with exactly `decimals` places, halves rounded away from zero on
+// the decimal value as roundHalfEven reads it: the fixed form of the purchase
+// line's discount, tax and taxed total. fixedText(20.475, 2) == "20.48",
+// fixedText(-0.125, 2) == "-0.13", fixedText(0, 2) == "0.00".
+QString fixedText(double value, int decimals);
+
 // Reads the number at the start of a text the way a typed amount is read:
 // blanks are passed over, a sign, digits, one decimal point and an exponent
 // are taken, and reading stops at the first other character.

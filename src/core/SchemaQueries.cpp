@@ -175,6 +175,10 @@ QStringList indexStatements()
         {"ixPONumber", "PO", "PONo"},
         {"ixPODetailsOrder", "PODetails", "PONo, ItemCode, Category"},
         {"ixItemSupplierLink", "ItemSupplier", "itemcode, supplier"},
+        // The purchase bill: an item code's purchase lines by expiry (the
+        // item search's latest batches); a purchase id in use (New Purchase).
+        {"ixPurchaseItemsExpiry", "PurchaseItems", "ItemCode, ExpDate"},
+        {"ixPurchaseMasterId", "PurchaseMaster", "PID"},
     };
     QStringList statements;
     for (const auto &ix : indexes) {

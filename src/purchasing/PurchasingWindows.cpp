@@ -4,6 +4,7 @@
 #include "core/widgets/WindowRegistry.h"
 #include "purchasing/FrmAddProducts.h"
 #include "purchasing/FrmPurchaseOrder.h"
+#include "purchasing/FrmPurchase.h"
 
 void registerPurchasingWindows()
 {
@@ -11,4 +12,6 @@ void registerPurchasingWindows()
                                    [] { return new FrmAddProducts(appState()); });
     WindowRegistry::instance().add(QStringLiteral("FrmPurchaseOrder"),
                                    [] { return new FrmPurchaseOrder(appState()); });
+    WindowRegistry::instance().add(QStringLiteral("FrmPurchase"),
+                                   [] { return new FrmPurchase(appState()); });
 }

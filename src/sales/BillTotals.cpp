@@ -19,11 +19,7 @@ QString money(double value, int decimals)
 void BillTotals::calGrandTotal(bool percentEdited, bool amountEdited, bool dueFollowsNet)
 {
     const double amount = read(billAmount);
-    if (percentEdited)
-        discountAmount = money(amount * read(discountPercent) / 100, 2);
-    // A percent of nothing cannot be derived: the box keeps what it shows.
-    if (amountEdited && amount != 0)
-        discountPercent = money(read(discountAmount) * 100 / amount, 2);
+    discountPair(amount, discountPercent, discountAmount, percentEdited, amountEdited);
     taxAmount = money((amount - read(discountAmount)) * read(taxPercent) / 100, 2);
     netPayable = money(amount - read(discountAmount) + read(taxAmount) + read(charges), 0);
     if (dueFollowsNet)
@@ -44,4 +40,13 @@ void BillTotals::fullPaid()
 void BillTotals::tenderedChanged()
 {
     change = Numbers::numberText(read(tendered) - read(payment));
+}
+
+void BillTotals::discountPair(double amount, QString &percent, QString &discount,
+                              bool percentEdited, bool amountEdited)
+{
+    if (percentEdited)
+        discount = money(amount * read(percent) / 100, 2);
+    if (amountEdited && amount != 0)
+        percent = money(read(discount) * 100 / amount, 2);
 }

@@ -31,4 +31,11 @@ struct BillTotals
     void fullPaid();
     // The change to hand back: cash handed over less the payment, not rounded.
     void tenderedChanged();
+
+    // The discount pair of a bill of `amount`: while the percent box is being
+    // edited the amount follows it, while the amount box is the percent does
+    // (the amount first when both), each rounded to two places. A percent of
+    // nothing cannot be derived: the percent box then keeps what it shows.
+    static void discountPair(double amount, QString &percent, QString &discount,
+                             bool percentEdited, bool amountEdited);
 };

@@ -85,3 +85,31 @@ TEST(Dates, StoredAndDisplayedForms)
     EXPECT_EQ(Dates::displayMonth(QDate(2027, 9, 1)), "Sep-2027");
     EXPECT_EQ(Dates::zeroDate(), QDate(1899, 12, 30));
 }
+
+struct FixedCase
+{
+    double value;
+    int decimals;
+    const char *expected;
+};
+
+class FixedText : public ::testing::TestWithParam<FixedCase>
+{
+};
+
+// Halves go away from zero on the decimal value: 2.675 is stored as
+// 2.67499999..., yet shows as 2.68; a result of nothing shows no sign.
+TEST_P(FixedText, ShowsTheFixedPlacesWithHalvesAwayFromZero)
+{
+    const FixedCase &c = GetParam();
+    EXPECT_EQ(Numbers::fixedText(c.value, c.decimals).toStdString(), c.expected)
+        << c.value << " at " << c.decimals;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FixedText,
+                         ::testing::Values(FixedCase{0.225, 2, "0.23"}, FixedCase{20.475, 2, "20.48"},
+                                           FixedCase{2.675, 2, "2.68"}, FixedCase{-0.125, 2, "-0.13"},
+                                           FixedCase{0, 2, "0.00"}, FixedCase{0.125, 2, "0.13"},
+                                           FixedCase{45.4536, 2, "45.45"}, FixedCase{297.97, 2, "297.97"},
+                                           FixedCase{99.995, 2, "100.00"}, FixedCase{-0.004, 2, "0.00"},
+                                           FixedCase{25, 2, "25.00"}, FixedCase{1234567.5, 0, "1234568"}));

@@ -1,0 +1,590 @@
+#include "purchasing/FrmPurchase.h"
+
+#include "core/AppState.h"
+#include "core/Messages.h"
+#include "core/Numbers.h"
+#include "core/widgets/ClassFlexGrid.h"
+#include "core/widgets/Controls.h"
+#include "core/widgets/InputFilter.h"
+#include "core/widgets/MasterLookup.h"
+#include "core/widgets/TypeAheadList.h"
+#include "core/widgets/WindowHelpers.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+using Controls::quietly;
+
+// The purchase-order frame's grid, shown when a bill takes over an order.
+const QStringList kOrderCaptions{"Sr.", "Category", "Code", "Description", "Quantity",
+                                 "Rate", "Unit"};
+const QList<int> kOrderWidths{500, 0, 1000, 3500, 1000, 1000, 900};
+
+QGroupBox *frame(const char *name, const QString &caption = {})
+{
+    auto *box = new QGroupBox(caption);
+    box->setObjectName(QLatin1String(name));
+    return box;
+}
+
+QLabel *label(const char *name, const QString &text = {})
+{
+    auto *shown = new QLabel(text);
+    shown->setObjectName(QLatin1String(name));
+    return shown;
+}
+
+QLabel *named(QLabel *caption, const char *name)
+{
+    caption->setObjectName(QLatin1String(name));
+    return caption;
+}
+
+} // namespace
+
+FrmPurchase::FrmPurchase(AppState &state, QWidget *parent)
+    : QWidget(parent), m_state(state), m_today(QDate::currentDate())
+{
+    setObjectName(QStringLiteral("FrmPurchase"));
+    setWindowTitle(QStringLiteral("-::- Purchase Section -::-"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_header.date = m_today;
+    buildWindow();
+    showData();
+    ShowGrid();
+    m_newPurchase->setFocus();
+}
+
+PurchaseBillService FrmPurchase::service() const
+{
+    return PurchaseBillService(m_state.db());
+}
+
+void FrmPurchase::buildWindow()
+{
+    using namespace Controls;
+
+    // The header.
+    m_newPurchase = button("CmdNewP", QStringLiteral("&New Purchase"));
+    m_supplier = typedCombo("CmbSupplier");
+    m_invoiceNo = lineEdit("txtInvNo", 20);
+    m_date = new QDateEdit(m_today);
+    m_date->setObjectName(QStringLiteral("DTPDate"));
+    m_date->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+    m_date->setCalendarPopup(true);
+    m_pid = lineEdit("TxtPID", 20);
+    m_pid->setFocusPolicy(Qt::ClickFocus);
+    auto *headerFrame = frame("FramP");
+    auto *headerGrid = new QGridLayout(headerFrame);
+    headerGrid->addWidget(m_newPurchase, 0, 0);
+    addField(headerGrid, 0, 1, QStringLiteral(" &Party's Name :"), m_supplier);
+    addField(headerGrid, 0, 3, QStringLiteral(" &Inv. No. :"), m_invoiceNo);
+    addField(headerGrid, 0, 5, QStringLiteral(" Inv. Date :"), m_date);
+    addField(headerGrid, 0, 7, QStringLiteral(" Purchase ID :"), m_pid);
+    headerGrid->setColumnStretch(2, 3);
+    headerGrid->setColumnStretch(4, 1);
+    headerGrid->setColumnStretch(8, 1);
+
+    // The line editor, its buttons and the supplier's balance.
+    buildLineEditor();
+    m_balance = label("lblMSG");
+    m_balance->setStyleSheet(QStringLiteral("color: #800000; font-weight: bold;"));
+    m_balance->hide();
+    m_add = button("CmdAdd", QStringLiteral("&Add"));
+    m_cancel = button("cmdCancel", QStringLiteral("&Cancel"));
+    m_delete = button("CmdDelete", QStringLiteral("&Delete"));
+    auto *lineButtons = new QHBoxLayout;
+    lineButtons->addWidget(m_balance, 1);
+    lineButtons->addWidget(m_add);
+    lineButtons->addWidget(m_cancel);
+    lineButtons->addWidget(m_delete);
+
+    // The bill grid: sixteen columns and the totals row.
+    m_grid = new QTableWidget;
+    m_grid->setObjectName(QStringLiteral("MSGrid"));
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->verticalHeader()->hide();
+    ClassFlexGrid::setOneLineRows(m_grid);
+    ClassFlexGrid::AdjustFLEXColumns(m_grid, PurchaseBillService::gridCaptions(),
+                                     PurchaseBillService::gridWidths());
+    ClassFlexGrid::setRightAlignFLEXColumns(m_grid, 7, PurchaseBillService::kLastTotalColumn);
+    m_totalQty = label("LblTotQty");
+    m_grandTotal = label("LblGrandTotal");
+    for (QLabel *total : {m_totalQty, m_grandTotal}) {
+        total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        total->setMinimumWidth(90);
+        total->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    }
+    auto *gridTotals = new QHBoxLayout;
+    gridTotals->addStretch();
+    gridTotals->addWidget(new QLabel(QStringLiteral(" Total :")));
+    gridTotals->addWidget(m_totalQty);
+    gridTotals->addWidget(m_grandTotal);
+
+    // The totals.
+    m_discount = numberEdit("TxtDiscount");
+    m_discountAmount = numberEdit("TxtTotalDiscount");
+    m_carrying = numberEdit("TxtOctroi");
+    m_transport = numberEdit("TxtPnFCharges");
+    m_netPayable = numberEdit("TxtNetPayable");
+    m_netPayable->setReadOnly(true);
+    m_netPayable->setFocusPolicy(Qt::NoFocus);
+    m_totalsFrame = frame("FrameTax");
+    auto *totalsGrid = new QGridLayout(m_totalsFrame);
+    addField(totalsGrid, 0, 0, QStringLiteral("&Discount : @ %"), m_discount);
+    totalsGrid->addWidget(m_discountAmount, 0, 2);
+    addField(totalsGrid, 1, 0, QStringLiteral("Carrying Cost :"), m_carrying);
+    addField(totalsGrid, 2, 0, QStringLiteral("Transport Charges :"), m_transport);
+    addField(totalsGrid, 3, 0, QStringLiteral("Net Payable :"), m_netPayable);
+
+    // The purchase-order frame takes the totals' place while an order shows.
+    m_orderFrame = frame("FramePO", QStringLiteral("Purchase Order"));
+    auto *orderGrid = new QTableWidget;
+    orderGrid->setObjectName(QStringLiteral("GridPO"));
+    orderGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    orderGrid->verticalHeader()->hide();
+    orderGrid->setMaximumHeight(orderGrid->fontMetrics().lineSpacing() * 7);
+    ClassFlexGrid::setOneLineRows(orderGrid);
+    ClassFlexGrid::AdjustFLEXColumns(orderGrid, kOrderCaptions, kOrderWidths);
+    auto *moveSelected = button("CmDAddToPurchase", QStringLiteral("^ "));
+    auto *moveAll = button("CmdAddAllToPurchase", QStringLiteral("^^"));
+    m_orderQty = label("LblTotalQO");
+    m_orderAmount = label("LblTotalAmtO");
+    auto *orderLayout = new QGridLayout(m_orderFrame);
+    orderLayout->addWidget(orderGrid, 0, 0, 1, 6);
+    addField(orderLayout, 1, 0, QStringLiteral("Move &Selected :"), moveSelected);
+    addField(orderLayout, 1, 2, QStringLiteral("&Move All:"), moveAll);
+    addField(orderLayout, 1, 4, QStringLiteral("Total"), m_orderQty);
+    orderLayout->addWidget(m_orderAmount, 1, 6);
+    m_orderFrame->hide();
+
+    m_save = button("cmdSave", QStringLiteral("&Save"));
+    m_exit = button("CmdExit", QStringLiteral("E&xit"));
+    // A click leaves the focus where it was, so a shown list is hidden
+    // first, as Esc does.
+    m_exit->setFocusPolicy(Qt::TabFocus);
+    auto *footer = new QVBoxLayout;
+    footer->addStretch();
+    footer->addWidget(m_save);
+    footer->addWidget(m_exit);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(m_orderFrame, 3);
+    bottom->addStretch(1);
+    bottom->addWidget(m_totalsFrame, 2);
+    bottom->addLayout(footer);
+
+    QWidget *panel = centredPanel(this, "FramMain", 17025, 9225);
+    auto *panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(8, 8, 8, 8);
+    panelLayout->addWidget(headerFrame);
+    panelLayout->addWidget(m_editor);
+    panelLayout->addLayout(lineButtons);
+    panelLayout->addWidget(m_grid, 1);
+    panelLayout->addLayout(gridTotals);
+    panelLayout->addLayout(bottom);
+
+    // The list lies over the grid while it shows.
+    m_itemList->setParent(panel);
+    m_itemList->hide();
+    paintBackground(this);
+
+    const QList<QWidget *> order{m_newPurchase, m_supplier,     m_invoiceNo,  m_date,
+                                 m_description, m_itemList,     m_unit,       m_batchNo,
+                                 m_expiry,      m_quantity,     m_freeQty,    m_mrp,
+                                 m_rate,        m_lineDiscount, m_lineTaxType, m_add,
+                                 m_delete,      m_discount,     m_carrying,   m_transport,
+                                 m_save,        m_exit,         m_grid,       m_discountAmount,
+                                 m_cancel,      m_showAll};
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    for (QWidget *watched :
+         {static_cast<QWidget *>(m_description), static_cast<QWidget *>(m_discount),
+          static_cast<QWidget *>(m_discountAmount), static_cast<QWidget *>(m_editor)})
+        watched->installEventFilter(this);
+
+    markLookup(m_supplier, QStringLiteral("FrmLedgerEntry"));
+    setCancelButton(this, m_exit);
+
+    connect(m_exit, &QPushButton::clicked, this, &FrmPurchase::exitClicked);
+    connect(m_newPurchase, &QPushButton::clicked, this, &FrmPurchase::newPurchase);
+    connect(m_add, &QPushButton::clicked, this, &FrmPurchase::addClicked);
+    connect(m_delete, &QPushButton::clicked, this, &FrmPurchase::deleteClicked);
+    connect(m_save, &QPushButton::clicked, this, &FrmPurchase::saveClicked);
+    connect(m_cancel, &QPushButton::clicked, this, &FrmPurchase::BlankMe);
+    // A pick from the list, by mouse or arrow keys; typing a name is no pick.
+    connect(m_supplier, &QComboBox::activated, this, &FrmPurchase::supplierPicked);
+    connect(m_pid, &QLineEdit::textChanged, this, &FrmPurchase::ShowGrid);
+    for (QLineEdit *box : {m_discount, m_discountAmount, m_carrying, m_transport})
+        connect(box, &QLineEdit::textChanged, this, &FrmPurchase::GrCalculation);
+}
+
+void FrmPurchase::buildLineEditor()
+{
+    using namespace Controls;
+
+    m_description = lineEdit("TxtDescription");
+    m_showAll = new QCheckBox(QStringLiteral("Sho&w All"));
+    m_showAll->setObjectName(QStringLiteral("chkAll"));
+    m_unit = typedCombo("CmbUnit");
+    m_batchNo = lineEdit("txtBatchNo", 20);
+    m_expiry = new QDateEdit(m_today);
+    m_expiry->setObjectName(QStringLiteral("DTPExp"));
+    m_expiry->setDisplayFormat(QStringLiteral("MMM-yyyy"));
+    m_quantity = numberEdit("TxtQuantity", 7);
+    m_freeQty = numberEdit("txtFreeQty", 7);
+    m_mrp = numberEdit("TxtMRP", 7);
+    m_rate = numberEdit("TxtRate", 7);
+    m_lineDiscount = numberEdit("txtDisVal", 7);
+    m_lineDiscountAmount = numberEdit("txtTotDisc", 7);
+    m_lineTaxType = typedCombo("CmbmTaxType");
+    m_lineTaxAmount = numberEdit("txtMTaxAmount", 7);
+    m_lineTotal = numberEdit("TxtTotalCost", 7);
+    m_lineTotal->setEnabled(false);
+    m_lineTotal->setStyleSheet(QStringLiteral("color: red;"));
+    for (QLineEdit *computed : {m_lineDiscountAmount, m_lineTaxAmount})
+        computed->setFocusPolicy(Qt::ClickFocus);
+    // The description is searched as typed, apostrophes and all.
+    for (QWidget *keeps : {static_cast<QWidget *>(m_description), static_cast<QWidget *>(m_rate),
+                           static_cast<QWidget *>(m_lineDiscount),
+                           static_cast<QWidget *>(m_lineDiscountAmount),
+                           static_cast<QWidget *>(m_lineTaxType)})
+        InputFilter::keepApostrophe(keeps);
+
+    m_editor = frame("FramItems");
+    auto *grid = new QGridLayout(m_editor);
+    // Three rows, so that the editor fits a laptop's screen.
+    addField(grid, 0, 0, QStringLiteral(" &Item Name :"), m_description, 3);
+    grid->addWidget(m_showAll, 0, 4);
+    addField(grid, 0, 5, QStringLiteral(" Pack :"), m_unit);
+    addField(grid, 0, 7, QStringLiteral(" Batch No. :"), m_batchNo);
+    addField(grid, 0, 9, QStringLiteral(" Exp. Date :"), m_expiry, 2);
+    addField(grid, 1, 0, QStringLiteral(" &Quantity :"), m_quantity);
+    addField(grid, 1, 2, QStringLiteral(" &Free Qty :"), m_freeQty);
+    addField(grid, 1, 4, QStringLiteral(" &MRP :"), m_mrp);
+    addField(grid, 1, 6, QStringLiteral(" &Rate :"), m_rate);
+    addField(grid, 1, 8, QStringLiteral(" Disc% :"), m_lineDiscount);
+    addField(grid, 1, 10, QStringLiteral(" Tot. Disc :"), m_lineDiscountAmount);
+    m_lineTaxCaption = named(addField(grid, 2, 0, QStringLiteral(" &Tax :"), m_lineTaxType), "LblmTax");
+    m_lineTaxAmountCaption =
+        named(addField(grid, 2, 2, QStringLiteral(" Tot. Tax :"), m_lineTaxAmount), "lblMTtax");
+    addField(grid, 2, 4, QStringLiteral(" Total :"), m_lineTotal);
+
+    m_itemList = new TypeAheadList(
+        m_state.db(), m_description,
+        [this](const QString &typed) {
+            const PurchaseBillService::Query query =
+                PurchaseBillService::search(typed, m_showAll->isChecked(), m_today);
+            return TypeAheadList::Query{query.sql, query.values};
+        },
+        [this] { return m_searchTyping; }, this);
+    m_itemList->setObjectName(QStringLiteral("ItemListView"));
+    m_itemList->list()->setCaptions(PurchaseBillService::searchCaptions());
+    m_itemList->list()->setRowNumberColumn(PurchaseBillService::Serial);
+    connect(m_itemList->list(), &QAbstractItemModel::modelReset, m_itemList, [this] {
+        m_itemList->setColumnWidths(PurchaseBillService::searchWidths());
+    });
+    connect(m_itemList, &TypeAheadList::picked, this,
+            [this](const QVariant &, const QVariantList &fields) { itemPicked(fields); });
+
+    for (QLineEdit *box : {m_quantity, m_rate, m_lineDiscount})
+        connect(box, &QLineEdit::textChanged, this, &FrmPurchase::Calculation);
+    connect(m_lineTaxType, &QComboBox::currentTextChanged, this, &FrmPurchase::Calculation);
+    connect(m_showAll, &QCheckBox::clicked, this, &FrmPurchase::showAllClicked);
+}
+
+bool FrmPurchase::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    return QWidget::event(event);
+}
+
+bool FrmPurchase::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_editor && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        placeItemList();
+    followFieldFocus(
+        this, watched, event, [this](QObject *field) { fieldEntered(field); },
+        [this](QObject *field) { fieldLeft(field); });
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrmPurchase::placeItemList()
+{
+    // Under the item name, as wide as the editor, over the grid.
+    const int top = m_editor->y() + m_description->geometry().bottom() + 4;
+    m_itemList->setGeometry(m_editor->x(), top, m_editor->width(),
+                            qMax(120, qMin(340, m_itemList->parentWidget()->height() - top)));
+}
+
+void FrmPurchase::fieldEntered(QObject *field)
+{
+    if (field == m_description) {
+        m_searchTyping = true;
+    } else if (field == m_discount) {
+        // The box with the focus drives the other discount box.
+        m_discPercentActive = true;
+        m_discAmountActive = false;
+    } else if (field == m_discountAmount) {
+        m_discPercentActive = false;
+        m_discAmountActive = true;
+    }
+}
+
+void FrmPurchase::fieldLeft(QObject *field)
+{
+    if (field == m_description)
+        m_searchTyping = false;
+    else if (field == m_discount)
+        m_discPercentActive = false;
+    else if (field == m_discountAmount)
+        m_discAmountActive = false;
+}
+
+void FrmPurchase::closeEvent(QCloseEvent *event)
+{
+    // Every line added is already stored: closing only leaves the bill.
+    if (Messages::askYesNo(QStringLiteral("Want to Exit from Purchase?")))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void FrmPurchase::exitClicked()
+{
+    if (hideShownList())
+        return;
+    closeWindow(this);
+}
+
+bool FrmPurchase::hideShownList()
+{
+    if (!m_itemList->isVisible())
+        return false;
+    const bool hadFocus = m_itemList->hasFocus();
+    m_itemList->hide();
+    if (hadFocus)
+        m_description->setFocus();
+    return true;
+}
+
+void FrmPurchase::showData()
+{
+    const Loaded<PurchaseBillService::Lists> lists = service().showData();
+    if (!readOrShow(lists))
+        return;
+    Controls::fillCombo(m_supplier, lists->suppliers);
+    Controls::fillCombo(m_unit, lists->units);
+    // A refill empties the tax lists first; the bill's tax type is kept apart.
+    Controls::fillCombo(m_lineTaxType, lists->taxes);
+    m_header.godown = lists->godown;
+}
+
+void FrmPurchase::newPurchase()
+{
+    BlankMe();
+    for (QLabel *total : {m_orderQty, m_orderAmount, m_grandTotal, m_totalQty})
+        total->clear();
+    m_pid->clear();
+    m_supplier->setEditText(QString());
+    m_invoiceNo->clear();
+    m_lineDiscount->clear();
+    m_date->setDate(m_today);
+    m_save->setEnabled(true);
+    m_balance->hide();
+    hideShownList();
+
+    const Loaded<PurchaseBillService::NewPurchase> next = service().newPurchase();
+    if (readOrShow(next)) {
+        if (next->manual)
+            m_pid->setFocus();
+        else
+            m_pid->setText(next->pid);
+    }
+    m_editor->setEnabled(true);
+    for (QWidget *tax : {static_cast<QWidget *>(m_lineTaxCaption),
+                         static_cast<QWidget *>(m_lineTaxType),
+                         static_cast<QWidget *>(m_lineTaxAmountCaption),
+                         static_cast<QWidget *>(m_lineTaxAmount)})
+        tax->show();
+    readHeader();
+    m_supplier->setFocus();
+}
+
+void FrmPurchase::supplierPicked()
+{
+    const Loaded<PurchaseBillService::SupplierFacts> facts =
+        service().chooseSupplier(m_supplier->currentText());
+    if (!readOrShow(facts))
+        return;
+    m_balance->setText(facts->balance);
+    m_balance->show();
+    // The supplier's usual discount goes into the line being entered.
+    m_lineDiscount->setText(facts->discount);
+}
+
+void FrmPurchase::ShowGrid()
+{
+    readHeader();
+    const Loaded<Rows> rows = service().gridRows(m_header.purchaseId());
+    if (!readOrShow(rows))
+        return;
+    ClassFlexGrid::AdjustFLEXColumns(m_grid, PurchaseBillService::gridCaptions(),
+                                     PurchaseBillService::gridWidths());
+    ClassFlexGrid::ShowInAFlexGrid(m_grid, *rows, true);
+    ClassFlexGrid::CalTotalOfFlexGrid(m_grid, PurchaseBillService::kFirstTotalColumn,
+                                      PurchaseBillService::kLastTotalColumn);
+    const int last = m_grid->rowCount() - 1;
+    const double quantity = Numbers::leadingNumber(
+        ClassFlexGrid::cellText(m_grid, last, PurchaseBillService::kFirstTotalColumn));
+    const double grand = Numbers::leadingNumber(
+        ClassFlexGrid::cellText(m_grid, last, PurchaseBillService::kLastTotalColumn));
+    m_totalQty->setText(Numbers::numberText(quantity));
+    m_grandTotal->setText(Numbers::numberText(grand));
+    // The discount and charges apply again only when one of their boxes changes.
+    quietly(m_netPayable, Numbers::numberText(Numbers::roundHalfEven(grand, 0)));
+}
+
+void FrmPurchase::GrCalculation()
+{
+    readTotals();
+    if (readOrShow(service().GrCalculation(m_totals, m_header.billTaxType, m_discPercentActive,
+                                           m_discAmountActive)))
+        showTotals();
+}
+
+void FrmPurchase::Calculation()
+{
+    readLine();
+    if (readOrShow(service().Calculation(m_line)))
+        showLine();
+}
+
+void FrmPurchase::BlankMe()
+{
+    readLine();
+    m_line.blank();
+    showLine();
+    m_add->setText(QStringLiteral("&Add"));
+}
+
+void FrmPurchase::showAllClicked()
+{
+    m_searchTyping = true;
+    m_description->setFocus(Qt::OtherFocusReason);
+    // The same text lists again in the other mode.
+    emit m_description->textChanged(m_description->text());
+}
+
+void FrmPurchase::itemPicked(const QVariantList &fields)
+{
+    readLine();
+    const Done picked = service().pick(m_line, fields, m_today);
+    showLine();
+    if (!readOrShow(picked))
+        return;
+    m_unit->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmPurchase::addClicked()
+{
+    readHeader();
+    readLine();
+    // The line's Add (or its Update while a grid line is being changed) is
+    // the purchase store's: it takes m_header and m_line, then the window
+    // shows the grid again and empties the editor.
+}
+
+void FrmPurchase::deleteClicked()
+{
+    readHeader();
+    readLine();
+    // The line's Delete is the purchase store's, on m_header and m_line.
+}
+
+void FrmPurchase::saveClicked()
+{
+    readHeader();
+    readTotals();
+    // Save is the purchase store's, on m_header and m_totals.
+}
+
+void FrmPurchase::readHeader()
+{
+    m_header.pid = m_pid->text();
+    m_header.supplier = m_supplier->currentText();
+    m_header.invoiceNo = m_invoiceNo->text();
+    m_header.date = m_date->date();
+}
+
+void FrmPurchase::readLine()
+{
+    m_line.description = m_description->text();
+    m_line.unit = m_unit->currentText();
+    m_line.batchNo = m_batchNo->text();
+    m_line.expiry = m_expiry->date();
+    m_line.quantity = m_quantity->text();
+    m_line.freeQty = m_freeQty->text();
+    m_line.mrp = m_mrp->text();
+    m_line.rate = m_rate->text();
+    m_line.discountPercent = m_lineDiscount->text();
+    m_line.discountAmount = m_lineDiscountAmount->text();
+    m_line.taxType = m_lineTaxType->currentText();
+    m_line.taxAmount = m_lineTaxAmount->text();
+    m_line.total = m_lineTotal->text();
+}
+
+void FrmPurchase::showLine()
+{
+    quietly(m_description, m_line.description);
+    quietly(m_unit, m_line.unit);
+    quietly(m_batchNo, m_line.batchNo);
+    if (m_line.expiry.isValid()) {
+        const QSignalBlocker blocker(m_expiry);
+        m_expiry->setDate(m_line.expiry);
+    }
+    quietly(m_quantity, m_line.quantity);
+    quietly(m_freeQty, m_line.freeQty);
+    quietly(m_mrp, m_line.mrp);
+    quietly(m_rate, m_line.rate);
+    quietly(m_lineDiscount, m_line.discountPercent);
+    quietly(m_lineDiscountAmount, m_line.discountAmount);
+    quietly(m_lineTaxType, m_line.taxType);
+    quietly(m_lineTaxAmount, m_line.taxAmount);
+    quietly(m_lineTotal, m_line.total);
+}
+
+void FrmPurchase::readTotals()
+{
+    m_totals.grandTotal = m_grandTotal->text();
+    m_totals.discountPercent = m_discount->text();
+    m_totals.discountAmount = m_discountAmount->text();
+    m_totals.carrying = m_carrying->text();
+    m_totals.transport = m_transport->text();
+    m_totals.netPayable = m_netPayable->text();
+}
+
+void FrmPurchase::showTotals()
+{
+    quietly(m_discount, m_totals.discountPercent);
+    quietly(m_discountAmount, m_totals.discountAmount);
+    quietly(m_carrying, m_totals.carrying);
+    quietly(m_transport, m_totals.transport);
+    quietly(m_netPayable, m_totals.netPayable);
+}

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "core/Database.h"
+#include "core/Loaded.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <optional>
+
+// The header of the purchase bill as its boxes hold it, the hidden value
+// holders included.
+struct PurchaseHeader
+{
+    QString pid;        // TxtPID: the prefix (blank or digits) and the number
+    QString supplier;   // CmbSupplier
+    QString invoiceNo;  // txtInvNo
+    QDate date;         // DTPDate
+    QString godown;     // CmbLocation: always the first godown by name
+    QString orderNo;    // CmbPONo
+    QString billTaxType = QStringLiteral("TAX"); // CmbTaxType
+    QString oldPurchase; // CmbOldPurchase: the id whose totals a reopen loads
+
+    // The purchase id as the number every table stores it as.
+    qint64 purchaseId() const;
+};
+
+// The line editor's values as its boxes hold them. Setting the item key is
+// what the item look-up answers; Calculation derives the last four.
+struct PurchaseLine
+{
+    QString category;    // CmbCategory (hidden)
+    QString itemCode;    // CmbItemCode (hidden)
+    QString itemCodeTag; // the code the line had when it was picked: the line an update rewrites
+    QString description; // TxtDescription
+    QString unit;        // CmbUnit
+    QString batchNo;     // txtBatchNo
+    QDate expiry;        // DTPExp: the first of the expiry month
+    QString quantity;    // TxtQuantity
+    QString freeQty;     // txtFreeQty
+    QString mrp;         // TxtMRP
+    QString rate;        // TxtRate
+    QString discountPercent; // txtDisVal
+    QString discountAmount;  // txtTotDisc
+    QString taxType;     // CmbmTaxType
+    QString taxAmount;   // txtMTaxAmount
+    QString total;       // TxtTotalCost
+
+    // The line's amount (quantity x rate, to the paisa, halves to even), its
+    // discount, the tax on the discounted amount and the taxed total. The
+    // discount, the tax and a taxed total show two places with halves away
+    // from zero; an untaxed total is plain number text. `taxRate` is the rate
+    // of the line's tax description, none when no Tax row has it.
+    void calculate(std::optional<double> taxRate);
+    // Empties the editor, keeping the discount percent and the expiry month;
+    // the emptied line reckons again as a line of nothing without tax.
+    void blank();
+};
+
+// The totals boxes under the bill grid.
+struct PurchaseTotals
+{
+    QString grandTotal;      // LblGrandTotal
+    QString discountPercent; // TxtDiscount
+    QString discountAmount;  // TxtTotalDiscount
+    QString taxAmount;       // TxtTotalTax (hidden)
+    QString carrying;        // TxtOctroi
+    QString transport;       // TxtPnFCharges
+    QString netPayable;      // TxtNetPayable: whole rupees
+
+    // The discount pair from the box being edited; the net payable in whole
+    // rupees after the discount; the bill tax on that (unrounded) when the
+    // bill's tax type names a Tax row, else the tax box keeps its value; then
+    // the net payable with the tax, carrying cost and transport, in whole
+    // rupees.
+    void grCalculation(bool percentActive, bool amountActive, std::optional<double> billTaxRate);
+};
+
+// The rules of the purchase bill window: its lists, New Purchase and the
+// purchase ids, the supplier's balance and discount, the bill grid's rows,
+// the item searches and the pick, the item look-up and the line and bill
+// arithmetic. Every value reaches the database bound.
+class PurchaseBillService
+{
+public:
+    explicit PurchaseBillService(Database &db) : m_db(db) {}
+
+    // What the window's lists offer.
+    struct Lists
+    {
+        QStringList suppliers; // the purchase bill's parties by name
+        QStringList units;
+        QStringList taxes;     // for the bill tax type and the line tax
+        QString godown;        // the first godown by name; empty when there is none
+    };
+    Loaded<Lists> showData();
+
+    // New Purchase: the purchase id of the next bill, or none when the
+    // numbering is manual. Automatic numbering starts at the count of
+    // purchases + the start + 1 and steps past every id a PurchaseMaster row
+    // holds. A prefix of blanks or digits goes in front of the number; any
+    // other prefix cannot stand in a number and is left out.
+    struct NewPurchase
+    {
+        bool manual = false;
+        QString pid; // empty when manual
+    };
+    Loaded<NewPurchase> newPurchase();
+
+    // A supplier picked from the list: "Balance: " with his balance (debits
+    // less credits of his movements; nothing after the colon without any) and
+    // his default line discount (LedgerGroup.MaximumDays, empty without one).
+    struct SupplierFacts
+    {
+        QString balance;
+        QString discount;
+    };
+    Loaded<SupplierFacts> chooseSupplier(const QString &supplier);
+
+    // The rate of a tax description; none when no Tax row has it.
+    Loaded<std::optional<double>> taxRate(const QString &description);
+    Done Calculation(PurchaseLine &line);
+    Done GrCalculation(PurchaseTotals &totals, const QString &billTaxType, bool percentActive,
+                       bool amountActive);
+
+    // The bill grid's rows of a purchase id, fields in the grid's columns from
+    // column 1: one per stored line, in the order added, each joined to its
+    // own item by category and code.
+    Loaded<Rows> gridRows(qint64 pid);
+    static QStringList gridCaptions();
+    static QList<int> gridWidths(); // twips
+    static constexpr int kFirstTotalColumn = 9;
+    static constexpr int kLastTotalColumn = 15;
+
+    // The item search. The default lists the purchase lines expiring more than
+    // 60 days after `today` of the batches of each item code's two
+    // latest-expiring such lines (every line tied on the second place
+    // counts), latest first; `showAll` lists every matching item with each of
+    // its purchase lines, or once without them.
+    struct Query
+    {
+        QString sql;
+        QVariantList values;
+    };
+    static Query search(const QString &typed, bool showAll, const QDate &today);
+    enum SearchColumn {
+        Serial, Category, ItemCode, Description, Pack, Stock, Mrp, PurchaseRate,
+        BatchNo, Expiry, Gst, Rack
+    };
+    static QStringList searchCaptions();
+    static QList<int> searchWidths(); // twips
+
+    // A row picked from the search list into the editor: the item, pack, MRP,
+    // rate, batch, the first of the expiry month (a year from `today` when the
+    // row has no expiry), the tax and a quantity of 1, then Calculation. The
+    // free quantity and the discount percent stay.
+    Done pick(PurchaseLine &line, const QVariantList &fields, const QDate &today);
+
+    // The item of the editor's category and code: its description, unit and
+    // purchase rate; without such an item only the description is emptied.
+    Done lookUpItem(PurchaseLine &line);
+
+private:
+    Database &m_db;
+};

@@ -1,0 +1,445 @@
+#include "core/Dates.h"
+#include "purchasing/PurchaseBillService.h"
+#include "support/DatabaseFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+const QDate kToday(2026, 12, 12);
+
+class PurchaseBillServiceTest : public DatabaseFixture, public ::testing::Test
+{
+protected:
+    PurchaseBillService service() { return PurchaseBillService(db()); }
+
+    void item(const QString &category, const QString &code, const QString &description,
+              double purchaseRate = 0)
+    {
+        exec("INSERT INTO ItemInfo (Category, ItemCode, Description, ItemUnit, Quantity, Rate,"
+             " PurchaseRate, Tax, Rack) VALUES (?, ?, ?, 'STRIP', 40, 90, ?, 'GST 12', 'R1')",
+             {category, code, description, purchaseRate});
+    }
+    void line(qint64 pid, const QString &category, const QString &code, const QString &batch,
+              int expiresInDays, double rate = 50)
+    {
+        exec("INSERT INTO PurchaseItems (PID, Category, ItemCode, Quantity, Rate, Unit, MRP,"
+             " ExpDate, BatchNo, Total) VALUES (?, ?, ?, 10, ?, 'STRIP', 80, ?, ?, ?)",
+             {pid, category, code, rate, Dates::toStored(kToday.addDays(expiresInDays)), batch,
+              rate * 10});
+    }
+    // The listed rows as "code batch expiry".
+    QStringList listed(const QString &typed, bool showAll)
+    {
+        const PurchaseBillService::Query query = PurchaseBillService::search(typed, showAll, kToday);
+        const Rows found = db().select(query.sql, query.values);
+        EXPECT_TRUE(found.ok()) << found.error().toStdString();
+        QStringList result;
+        for (int r = 0; r < found.size(); ++r) {
+            const Row row = found.at(r);
+            result << QStringLiteral("%1 %2 %3 %4")
+                          .arg(row.text(PurchaseBillService::ItemCode),
+                               row.text(PurchaseBillService::BatchNo),
+                               row.text(PurchaseBillService::Expiry),
+                               row.text(PurchaseBillService::PurchaseRate))
+                          .trimmed();
+        }
+        return result;
+    }
+    QString on(int days) { return Dates::toStored(kToday.addDays(days)); }
+};
+
+// --- New Purchase ----------------------------------------------------------
+
+struct NumberingCase
+{
+    const char *mode;
+    const char *prefix;
+    int start;
+    bool purchases; // ids 101, 102, 103 and 105 stored
+    bool manual;
+    const char *pid;
+};
+
+class PurchaseNumbering : public DatabaseFixture, public ::testing::TestWithParam<NumberingCase>
+{
+};
+
+// Four purchases from a start of 100 make 105 the first candidate; 105 is
+// held, so the id steps on. A prefix that is not a number is left out.
+TEST_P(PurchaseNumbering, NumbersPastTheIdsInUse)
+{
+    const NumberingCase &c = GetParam();
+    exec("UPDATE settings SET PurchaseNoMode = ?, PurchasePrefix = ?, PurchaseNoStart = ?",
+         {QString::fromLatin1(c.mode), QString::fromLatin1(c.prefix), c.start});
+    if (c.purchases)
+        for (int id : {101, 102, 103, 105})
+            exec("INSERT INTO PurchaseMaster (PID, PDate, SName, PONo, Location)"
+                 " VALUES (?, '2026-12-01', 'Medi Distributors', '', 'MAIN')",
+                 {id});
+    const Loaded<PurchaseBillService::NewPurchase> next = PurchaseBillService(db()).newPurchase();
+    ASSERT_TRUE(next.ok()) << next.message().toStdString();
+    EXPECT_EQ(next->manual, c.manual);
+    EXPECT_EQ(next->pid.toStdString(), c.pid);
+    if (!c.manual) {
+        PurchaseHeader header;
+        header.pid = next->pid;
+        EXPECT_EQ(count("PurchaseMaster WHERE PID = " + QString::number(header.purchaseId())), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PurchaseNumbering,
+    ::testing::Values(NumberingCase{"AUTO", " ", 100, true, false, " 106"},
+                      NumberingCase{"AUTO", "7", 100, true, false, "7105"},
+                      NumberingCase{"AUTO", "P", 100, true, false, "106"},
+                      NumberingCase{"AUTO", "P/", 100, true, false, "106"},
+                      NumberingCase{"MANUAL", " ", 100, true, true, ""},
+                      NumberingCase{"AUTO", " ", 0, false, false, " 1"}));
+
+TEST(PurchaseHeaderId, ReadsTheNumberBehindABlankPrefix)
+{
+    const std::pair<const char *, qint64> cases[] = {{" 106", 106}, {"7105", 7105}, {"", 0}};
+    for (const auto &[text, id] : cases) {
+        PurchaseHeader header;
+        header.pid = QString::fromLatin1(text);
+        EXPECT_EQ(header.purchaseId(), id) << text;
+    }
+}
+
+// --- The supplier ------------------------------------------------------------
+
+TEST_F(PurchaseBillServiceTest, APickedSupplierShowsHisBalanceAndDiscount)
+{
+    exec("INSERT INTO LedgerGroup (Name, GroupName, MaximumDays)"
+         " VALUES ('Medi Distributors', 'Sundry Creditors', 4), ('Cash Buyer', 'Supplier', NULL)");
+    exec("INSERT INTO Purchase (PID, PDate, SName, NetAmount, InvNo)"
+         " VALUES (7, '2026-12-01', 'Medi Distributors', 950, 'M-1')");
+    exec("INSERT INTO Payment (ChequeNo, PayDate, Supplier, PayAmt)"
+         " VALUES (100001, '2026-12-02', 'Medi Distributors', 300)");
+
+    const auto medi = service().chooseSupplier(QStringLiteral(" Medi Distributors "));
+    ASSERT_TRUE(medi.ok()) << medi.message().toStdString();
+    EXPECT_EQ(medi->balance, "Balance: 650");
+    EXPECT_EQ(medi->discount, "4");
+
+    // No movements and no discount: nothing after the colon, an empty box.
+    const auto cash = service().chooseSupplier(QStringLiteral("Cash Buyer"));
+    ASSERT_TRUE(cash.ok());
+    EXPECT_EQ(cash->balance, "Balance: ");
+    EXPECT_EQ(cash->discount, "");
+
+    // An apostrophe in a name is a name like any other.
+    const auto odd = service().chooseSupplier(QStringLiteral("D'Souza & Sons"));
+    ASSERT_TRUE(odd.ok()) << odd.message().toStdString();
+    EXPECT_EQ(odd->balance, "Balance: ");
+}
+
+// --- The lists ----------------------------------------------------------------
+
+TEST_F(PurchaseBillServiceTest, ListsSuppliersUnitsTaxesAndTheFirstGodown)
+{
+    exec("INSERT INTO LedgerGroup (Name, GroupName) VALUES ('Zed Pharma', 'Sundry Creditors'),"
+         " ('Apex Traders', 'Supplier'), ('Walk In', 'Customer')");
+    exec("INSERT INTO Tax (description, tax) VALUES ('GST 5', 5), ('GST 12', 12)");
+    exec("DELETE FROM Location");
+    const auto without = service().showData();
+    ASSERT_TRUE(without.ok()) << without.message().toStdString();
+    EXPECT_TRUE(without->suppliers.contains("Apex Traders"));
+    EXPECT_TRUE(without->suppliers.contains("Zed Pharma"));
+    EXPECT_FALSE(without->suppliers.contains("Walk In"));
+    EXPECT_LT(without->suppliers.indexOf("Apex Traders"), without->suppliers.indexOf("Zed Pharma"));
+    EXPECT_EQ(without->taxes.mid(without->taxes.indexOf("GST 12"), 2),
+              (QStringList{"GST 12", "GST 5"}));
+    EXPECT_EQ(without->godown, "") << "a shop without godowns still opens the window";
+
+    exec("INSERT INTO Location (Location) VALUES ('STORE'), ('MAIN')");
+    const auto with = service().showData();
+    ASSERT_TRUE(with.ok());
+    EXPECT_EQ(with->godown, "MAIN");
+}
+
+// --- The bill grid -------------------------------------------------------------
+
+// The same code in two categories is two items; the line belongs to one.
+TEST_F(PurchaseBillServiceTest, AGridLineJoinsItsOwnItemOnly)
+{
+    item("TAB", "X1", "XYLO TAB");
+    item("CAP", "X1", "XYLO CAP");
+    line(9, "TAB", "X1", "B1", 300, 12.5);
+    line(10, "TAB", "X1", "B2", 300);
+    const Loaded<Rows> rows = service().gridRows(9);
+    ASSERT_TRUE(rows.ok()) << rows.message().toStdString();
+    ASSERT_EQ(rows->size(), 1);
+    EXPECT_EQ(rows->at(0).text(2), "XYLO TAB");
+    EXPECT_EQ(rows->at(0).number(14), 125);
+    EXPECT_EQ(rows->at(0).text(5), kToday.addDays(300).toString("MM-yy"));
+    EXPECT_EQ(PurchaseBillService::gridCaptions().size(), 16);
+    EXPECT_EQ(PurchaseBillService::gridWidths().size(), 16);
+}
+
+// --- The item search ------------------------------------------------------------
+
+// ALFA: batches expiring in 30, 60, 90, 200 and 400 days; BETA: 400 and two
+// at 200; GAMMA never bought.
+TEST_F(PurchaseBillServiceTest, TheSearchOffersTheLatestBatchesOrEveryItem)
+{
+    item("TAB", "A1", "ALFA 10", 44);
+    item("TAB", "B1", "BETA 20");
+    item("TAB", "G1", "GAMMA 5", 7.5);
+    line(1, "TAB", "A1", "A-30", 30);
+    line(1, "TAB", "A1", "A-60", 60);
+    line(1, "TAB", "A1", "A-90", 90);
+    line(2, "TAB", "A1", "A-200", 200);
+    line(3, "TAB", "A1", "A-400", 400);
+    line(1, "TAB", "B1", "B-400", 400);
+    line(2, "TAB", "B1", "B-200a", 200);
+    line(3, "TAB", "B1", "B-200b", 200, 55);
+
+    EXPECT_EQ(listed("", false),
+              (QStringList{"A1 A-400 " + on(400) + " 50", "A1 A-200 " + on(200) + " 50",
+                           "B1 B-400 " + on(400) + " 50", "B1 B-200a " + on(200) + " 50",
+                           "B1 B-200b " + on(200) + " 55"}));
+    EXPECT_EQ(listed("be", false).size(), 3) << "matched in any letter case";
+
+    const QStringList all = listed("GA", true);
+    EXPECT_EQ(all, QStringList{"G1"}) << "once, with empty batch, rate and expiry";
+    EXPECT_EQ(listed("", true).size(), 5 + 3 + 1);
+    EXPECT_EQ(listed("ALFA", true).first(),
+              "A1 A-30 " + kToday.addDays(30).toString("MM-yy") + " 50");
+}
+
+// The latest batch bought twice takes both places: only it is offered.
+TEST_F(PurchaseBillServiceTest, ABatchBoughtTwiceTakesBothPlaces)
+{
+    item("TAB", "A1", "ALFA 10");
+    item("CAP", "A1", "ALFA CAP");
+    line(1, "TAB", "A1", "L1", 400);
+    line(2, "TAB", "A1", "L1", 400);
+    line(3, "CAP", "A1", "C1", 300);
+    EXPECT_EQ(listed("ALFA", false), (QStringList{"A1 L1 " + on(400) + " 50"}))
+        << "the places are taken over both categories of the code";
+}
+
+TEST_F(PurchaseBillServiceTest, AnApostropheIsSearchedAsTyped)
+{
+    item("TAB", "D1", "DR. REDDY'S CALPOL");
+    item("TAB", "D2", "DR. REDDYS PAN");
+    line(1, "TAB", "D1", "R1", 300);
+    EXPECT_EQ(listed("dr. reddy's", true).size(), 1);
+    EXPECT_EQ(listed("DR. REDDY'S", false).size(), 1);
+    EXPECT_TRUE(listed("50%", true).isEmpty()) << "a % is no wildcard";
+}
+
+// --- The pick and the look-up ------------------------------------------------------
+
+TEST_F(PurchaseBillServiceTest, APickFillsTheEditorFromTheRow)
+{
+    exec("INSERT INTO Tax (description, tax) VALUES ('GST 12', 12)");
+    struct Case
+    {
+        QVariant expiry;
+        QDate expected;
+    } cases[] = {
+        {QStringLiteral("2027-05-20"), QDate(2027, 5, 1)},
+        {QStringLiteral("05-27"), QDate(2027, 5, 1)},
+        {QVariant(), QDate(2027, 12, 1)},
+    };
+    for (const Case &c : cases) {
+        PurchaseLine line;
+        line.freeQty = "2";
+        line.discountPercent = "10";
+        line.quantity = "9";
+        const QVariantList fields{1, "TAB", "X1", "XYLO TAB", "10 TAB", 40, 80, 25,
+                                  "BX-1", c.expiry, "GST 12", "R1"};
+        ASSERT_TRUE(service().pick(line, fields, kToday).ok());
+        EXPECT_EQ(line.expiry, c.expected) << c.expiry.toString().toStdString();
+        EXPECT_EQ(line.category, "TAB");
+        EXPECT_EQ(line.itemCode, "X1");
+        EXPECT_EQ(line.itemCodeTag, "X1");
+        EXPECT_EQ(line.description, "XYLO TAB");
+        EXPECT_EQ(line.unit, "10 TAB");
+        EXPECT_EQ(line.mrp, "80");
+        EXPECT_EQ(line.rate, "25");
+        EXPECT_EQ(line.batchNo, "BX-1");
+        EXPECT_EQ(line.taxType, "GST 12");
+        EXPECT_EQ(line.quantity, "1");
+        EXPECT_EQ(line.freeQty, "2");
+        EXPECT_EQ(line.discountPercent, "10");
+        EXPECT_EQ(line.total, "25.20") << "reckoned at once";
+    }
+}
+
+TEST_F(PurchaseBillServiceTest, TheLookUpTakesTheItemOfTheCategoryAndCode)
+{
+    item("TAB", "X1", "XYLO TAB", 21.5);
+    item("CAP", "X1", "XYLO CAP", 30);
+    PurchaseLine line;
+    line.category = "CAP";
+    line.itemCode = "X1";
+    ASSERT_TRUE(service().lookUpItem(line).ok());
+    EXPECT_EQ(line.description, "XYLO CAP");
+    EXPECT_EQ(line.unit, "STRIP");
+    EXPECT_EQ(line.rate, "30");
+
+    line.category = "SYR";
+    line.rate = "12";
+    ASSERT_TRUE(service().lookUpItem(line).ok());
+    EXPECT_EQ(line.description, "");
+    EXPECT_EQ(line.rate, "12") << "without an item nothing else changes";
+}
+
+// --- The line's arithmetic ----------------------------------------------------------
+
+struct LineCase
+{
+    const char *quantity;
+    const char *rate;
+    const char *discount;
+    std::optional<double> taxRate;
+    const char *totalDiscount;
+    const char *totalTax;
+    const char *total;
+};
+
+class PurchaseLineCalculation : public ::testing::TestWithParam<LineCase>
+{
+};
+
+// The amount to the paisa with halves to even; discount, tax and a taxed
+// total with two places and halves away from zero.
+TEST_P(PurchaseLineCalculation, ReckonsTheLine)
+{
+    const LineCase &c = GetParam();
+    PurchaseLine line;
+    line.quantity = c.quantity;
+    line.rate = c.rate;
+    line.discountPercent = c.discount;
+    line.calculate(c.taxRate);
+    EXPECT_EQ(line.discountAmount.toStdString(), c.totalDiscount);
+    EXPECT_EQ(line.taxAmount.toStdString(), c.totalTax);
+    EXPECT_EQ(line.total.toStdString(), c.total);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PurchaseLineCalculation,
+    ::testing::Values(LineCase{"6", "45.5", "7.5", 18.0, "20.48", "45.45", "297.97"},
+                      LineCase{"10", "25", "10", 12.0, "25.00", "27.00", "252.00"},
+                      LineCase{"3", "2.5", "", std::nullopt, "0.00", "0", "7.5"},
+                      LineCase{"1", "4.5", "5", std::nullopt, "0.23", "0", "4.27"},
+                      LineCase{"1", "0.125", "", std::nullopt, "0.00", "0", "0.12"},
+                      LineCase{"abc", "-", "x", 5.0, "0.00", "0.00", "0.00"}));
+
+TEST_F(PurchaseBillServiceTest, TheLineTaxComesFromItsDescription)
+{
+    exec("INSERT INTO Tax (description, tax) VALUES ('GST 18', 18)");
+    PurchaseLine line;
+    line.quantity = "6";
+    line.rate = "45.5";
+    line.discountPercent = "7.5";
+    line.taxType = "GST 18";
+    ASSERT_TRUE(service().Calculation(line).ok());
+    EXPECT_EQ(line.total, "297.97");
+    line.taxType = "GST 99";
+    ASSERT_TRUE(service().Calculation(line).ok());
+    EXPECT_EQ(line.taxAmount, "0");
+    EXPECT_EQ(line.total, "252.52");
+}
+
+TEST(PurchaseLineBlank, KeepsTheDiscountAndTheExpiryMonth)
+{
+    PurchaseLine line;
+    line.category = "TAB";
+    line.itemCode = "X1";
+    line.description = "XYLO";
+    line.quantity = "4";
+    line.rate = "10";
+    line.discountPercent = "4";
+    line.expiry = QDate(2027, 5, 1);
+    line.taxType = "GST 12";
+    line.blank();
+    EXPECT_EQ(line.itemCode, "");
+    EXPECT_EQ(line.description, "");
+    EXPECT_EQ(line.quantity, "");
+    EXPECT_EQ(line.taxType, "");
+    EXPECT_EQ(line.discountPercent, "4");
+    EXPECT_EQ(line.expiry, QDate(2027, 5, 1));
+    EXPECT_EQ(line.total, "0");
+    EXPECT_EQ(line.discountAmount, "0.00");
+    EXPECT_EQ(line.taxAmount, "0");
+}
+
+// --- The bill's totals -------------------------------------------------------------
+
+struct TotalsCase
+{
+    const char *grand;
+    const char *percent;
+    const char *amount;
+    bool percentActive;
+    bool amountActive;
+    const char *carrying;
+    const char *transport;
+    std::optional<double> taxRate;
+    const char *expectedPercent;
+    const char *expectedAmount;
+    const char *net;
+};
+
+class PurchaseTotalsCalculation : public ::testing::TestWithParam<TotalsCase>
+{
+};
+
+TEST_P(PurchaseTotalsCalculation, DerivesTheDiscountAndTheNetPayable)
+{
+    const TotalsCase &c = GetParam();
+    PurchaseTotals totals;
+    totals.grandTotal = c.grand;
+    totals.discountPercent = c.percent;
+    totals.discountAmount = c.amount;
+    totals.carrying = c.carrying;
+    totals.transport = c.transport;
+    totals.grCalculation(c.percentActive, c.amountActive, c.taxRate);
+    EXPECT_EQ(totals.discountPercent.toStdString(), c.expectedPercent);
+    EXPECT_EQ(totals.discountAmount.toStdString(), c.expectedAmount);
+    EXPECT_EQ(totals.netPayable.toStdString(), c.net);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PurchaseTotalsCalculation,
+    ::testing::Values(
+        TotalsCase{"2480", "", "124", false, true, "", "", std::nullopt, "5", "124", "2356"},
+        TotalsCase{"333.33", "12.5", "", true, false, "", "", std::nullopt, "12.5", "41.67", "292"},
+        TotalsCase{"300", "", "10", false, true, "", "", std::nullopt, "3.33", "10", "290"},
+        TotalsCase{"1000", "5", "", true, false, "20", "12.5", std::nullopt, "5", "50", "982"},
+        TotalsCase{"1000", "5", "", true, false, "20", "12.5", 5.0, "5", "50", "1030"},
+        TotalsCase{"971", "", "", false, false, "12.5", "", std::nullopt, "", "", "984"},
+        // A grand total of nothing leaves the percent as it was.
+        TotalsCase{"0", "7", "15", false, true, "", "", std::nullopt, "7", "15", "-15"},
+        // The charges change neither discount box.
+        TotalsCase{"500", "10", "99", false, false, "3", "", std::nullopt, "10", "99", "404"}));
+
+TEST(PurchaseTotalsTax, ABillTaxTypeWithoutARateKeepsTheTaxAmount)
+{
+    PurchaseTotals totals;
+    totals.grandTotal = "1000";
+    totals.taxAmount = "47.5";
+    totals.grCalculation(false, false, std::nullopt);
+    EXPECT_EQ(totals.taxAmount, "47.5");
+    EXPECT_EQ(totals.netPayable, "1048") << "1047.5 to the even rupee";
+}
+
+TEST_F(PurchaseBillServiceTest, TheBillTaxComesFromTheBillTaxType)
+{
+    exec("INSERT INTO Tax (description, tax) VALUES ('TAX', 5)");
+    PurchaseTotals totals;
+    totals.grandTotal = "1000";
+    totals.discountPercent = "5";
+    ASSERT_TRUE(service().GrCalculation(totals, "TAX", true, false).ok());
+    EXPECT_EQ(totals.taxAmount, "47.5");
+    EXPECT_EQ(totals.netPayable, "998") << "997.5 to the even rupee";
+}
+
+} // namespace
