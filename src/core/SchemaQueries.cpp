@@ -169,6 +169,10 @@ QStringList indexStatements()
         {"ixPaymentMadeSupplier", "PaymentMade", "Supplier"},
         {"ixPaymentMadeDate", "PaymentMade", "PayDate"},
         {"ixCashInHandDate", "CashInHand", "sDate"},
+        // A purchase's header row by its id; the last MRP logged for an
+        // item, category and unit, newest first.
+        {"ixPurchaseMasterId", "PurchaseMaster", "PID"},
+        {"ixPurPriceHistoryUnit", "PurPriceHistory", "ItemCode, Category, Unit, pDate"},
     };
     QStringList statements;
     for (const auto &ix : indexes) {
