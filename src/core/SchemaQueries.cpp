@@ -179,6 +179,8 @@ QStringList indexStatements()
         // item search's latest batches); a purchase id in use (New Purchase).
         {"ixPurchaseItemsExpiry", "PurchaseItems", "ItemCode, ExpDate"},
         {"ixPurchaseMasterId", "PurchaseMaster", "PID"},
+        // The last MRP logged for an item, category and unit, newest first.
+        {"ixPurPriceHistoryUnit", "PurPriceHistory", "ItemCode, Category, Unit, pDate"},
     };
     QStringList statements;
     for (const auto &ix : indexes) {

@@ -19,6 +19,8 @@ struct PickedLine
     QString batchNo;
     QString unit;
     double quantity = 0;
+    // A purchase line brought its free quantity into stock too.
+    double freeQty = 0;
 };
 
 // The line editor of the sale bill: the line being entered or changed, as

@@ -1,0 +1,198 @@
+// The purchase bill's writes and reads at a shop's scale: the same work on a
+// month's and on five years' trade, side by side in one run.
+//
+//   purchase_save_bench
+//
+// add:        "&Add" of a line to a new purchase (the header row, the line,
+//             a new batch row, the stock and the MRP log), committed.
+//             Aim: 20 ms.
+// save:       "&Save" of that purchase (the header row, the totals row from
+//             its lines and the posting pair), committed. Aim: 20 ms.
+// reopen id:  the last stored purchase by its id: header, lines and totals.
+//             Aim: 20 ms.
+// reopen inv: the same purchase by its supplier and invoice. Aim: 20 ms.
+// Each step is the median of the rounds (the first round, on a fresh
+// connection, is shown apart). The query plan of every statement a step runs
+// is printed once, for the five years' shop.
+//
+// It prints; it never asserts. The shops are written on the first run and
+// kept in the build folder; each run works on fresh copies of them.
+
+#include "BenchTiming.h"
+#include "GeneratedShop.h"
+
+#include "core/AppState.h"
+#include "core/Database.h"
+#include "core/StatementTrace.h"
+#include "purchasing/PurchaseBillStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kRounds = 9;
+
+using BenchTiming::timed;
+using BenchTiming::Timing;
+
+struct Step
+{
+    const char *name;
+    double aim;
+    Timing timing;
+    QStringList statements;
+    QString note;
+};
+
+Timing timeRounds(Step &step, Database &db, const std::function<void(int round)> &work)
+{
+    return BenchTiming::firstAndMedian(kRounds + 1, [&](int round) {
+        StatementTrace trace(db);
+        const double ms = timed([&] { work(round); });
+        for (const QString &sql : trace.statements())
+            if (!step.statements.contains(sql))
+                step.statements << sql;
+        return ms;
+    });
+}
+
+void report(const ActionResult &result, const char *what)
+{
+    if (!result.done)
+        std::fprintf(stderr, "%s failed: %s\n", what, qPrintable(result.message()));
+}
+
+std::vector<Step> measure(Database &db)
+{
+    std::vector<Step> steps;
+    PurchaseBillStore store(db);
+
+    const Row last = db.select(QStringLiteral("SELECT PID, SName, InvNo FROM Purchase"
+                                              " ORDER BY PID DESC LIMIT 1"))
+                         .first();
+    const qint64 lastPid = last.value(0).toLongLong();
+    const Row item = db.select(QStringLiteral("SELECT Category, ItemCode, Unit, MRP FROM"
+                                              " PurchaseItems WHERE PID = ? LIMIT 1"),
+                               {lastPid})
+                         .first();
+
+    PurchaseHeaderEntry header;
+    header.date = QDate(2026, 3, 31);
+    header.supplier = last.text(1);
+    header.godown = QStringLiteral("Main");
+    header.invoiceNo = QStringLiteral("BENCH-1");
+    header.discountPercent = QStringLiteral("2");
+    header.discountAmount = QStringLiteral("10");
+    header.carrying = QStringLiteral("15");
+
+    {
+        Step step{"add", 20, {}, {}, {}};
+        step.timing = timeRounds(step, db, [&](int round) {
+            header.pid = QString::number(lastPid + 1 + round);
+            PurchaseLineEntry line;
+            line.category = item.text(0);
+            line.itemCode = item.text(1);
+            line.description = QStringLiteral("bench");
+            line.unit = item.text(2);
+            line.batchNo = QStringLiteral("BENCH%1").arg(round);
+            line.expiry = QDate(2028, 1, 1);
+            line.quantity = QStringLiteral("10");
+            line.freeQty = QStringLiteral("1");
+            line.mrp = QString::number(item.number(3) + round + 1);
+            line.rate = QStringLiteral("12.5");
+            line.total = QStringLiteral("125");
+            report(store.addLine(header, line), "add");
+        });
+        steps.push_back(step);
+    }
+    {
+        Step step{"save", 20, {}, {}, {}};
+        step.timing = timeRounds(step, db, [&](int round) {
+            header.pid = QString::number(lastPid + 1 + round);
+            report(store.save(header, QStringLiteral("bench")), "save");
+        });
+        steps.push_back(step);
+    }
+    {
+        Step step{"reopen id", 20, {}, {}, {}};
+        size_t lines = 0;
+        step.timing = timeRounds(step, db, [&](int) {
+            lines = store.openByPurchaseId(lastPid)->lines.size();
+        });
+        step.note = QStringLiteral("%1 lines").arg(lines);
+        steps.push_back(step);
+    }
+    {
+        Step step{"reopen inv", 20, {}, {}, {}};
+        qint64 pid = 0;
+        step.timing = timeRounds(step, db, [&](int) {
+            pid = PurchaseBillStore::purchaseId(
+                store.openByInvoice(last.text(1), last.text(2))->header.pid);
+        });
+        step.note = QStringLiteral("id %1").arg(pid);
+        steps.push_back(step);
+    }
+    return steps;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString shops = GeneratedShop::defaultFolder();
+    std::vector<Step> results[2];
+    std::unique_ptr<AppState> fiveYears;
+    for (int s = 0; s < 2; ++s) {
+        const auto span = s == 0 ? GeneratedShop::Span::Month : GeneratedShop::Span::FiveYears;
+        QString error;
+        const QString file = GeneratedShop::ensure(span, shops, &error);
+        if (file.isEmpty()) {
+            std::fprintf(stderr, "no shop: %s\n", qPrintable(error));
+            return 1;
+        }
+        auto state = GeneratedShop::openCopy(
+            QDir(shops).filePath(
+                QStringLiteral("purchase-save-bench-%1").arg(GeneratedShop::spanName(span))),
+            file);
+        if (!state)
+            return 1;
+        const Scalar purchases = state->db().scalar(QStringLiteral("SELECT count(*) FROM Purchase"));
+        const Scalar lines = state->db().scalar(QStringLiteral("SELECT count(*) FROM PurchaseItems"));
+        std::printf("%s: %lld purchases, %lld purchase lines\n",
+                    qPrintable(GeneratedShop::spanName(span)), purchases.toLongLong(),
+                    lines.toLongLong());
+        results[s] = measure(state->db());
+        if (s == 1)
+            fiveYears = std::move(state);
+    }
+
+    std::printf("\n%-12s %12s %12s %14s %8s  %s\n", "step (ms)", "month", "five years",
+                "5y first round", "aim", "");
+    for (size_t i = 0; i < results[0].size(); ++i) {
+        const Step &m = results[0][i];
+        const Step &f = results[1][i];
+        std::printf("%-12s %12.2f %12.2f %14.2f %8.0f  %s / %s\n", m.name, m.timing.median,
+                    f.timing.median, f.timing.first, f.aim, qPrintable(m.note),
+                    qPrintable(f.note));
+    }
+    std::printf("\nQuery plans on five years:\n");
+    for (const Step &step : results[1]) {
+        std::printf("\n[%s]\n", step.name);
+        for (const QString &sql : step.statements) {
+            if (sql.startsWith(QLatin1String("BEGIN")) || sql.startsWith(QLatin1String("COMMIT"))
+                || sql.startsWith(QLatin1String("SAVEPOINT"))
+                || sql.startsWith(QLatin1String("RELEASE")))
+                continue;
+            std::printf("  %s\n", qPrintable(sql));
+            for (const QString &line : StatementTrace::planOf(fiveYears->db(), sql))
+                std::printf("      %s\n", qPrintable(line));
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,526 @@
+#include "purchasing/PurchaseBillStore.h"
+
+#include "core/Dates.h"
+#include "core/Numbers.h"
+#include "core/Postings.h"
+#include "core/SafeText.h"
+#include "masters/GodownRows.h"
+#include "masters/StockMoves.h"
+
+namespace {
+
+const QString kLineNotSaved = QStringLiteral("The purchase line could not be saved.");
+const QString kLineNotDeleted = QStringLiteral("The purchase line could not be deleted.");
+const QString kLineUnread = QStringLiteral("The purchase line could not be read.");
+const QString kNotSaved = QStringLiteral("The purchase could not be saved.");
+const QString kUnread = QStringLiteral("The purchase could not be read.");
+
+const QString kNoPurchase = QStringLiteral("Please Create A New Purchase Record First");
+const QString kNoSupplier = QStringLiteral("Please select supplier name");
+const QString kUnknownSupplier =
+    QStringLiteral("Supplier Record Not Found!\r\n"
+                   "Please select a name from list or create a new supplier first");
+
+const QString kLinesSql = QStringLiteral(
+    "SELECT PI.Category, PI.ItemCode, I.Description, PI.Unit, PI.BatchNo, PI.ExpDate, PI.MRP,"
+    " PI.Rate, PI.Quantity, PI.FreeQty, PI.DisVal, PI.TotDisc, PI.TaxVal, PI.TotTax, PI.Total"
+    " FROM PurchaseItems PI LEFT JOIN ItemInfo I"
+    " ON I.ItemCode = PI.ItemCode AND I.Category = PI.Category"
+    " WHERE PI.PID = ? ORDER BY PI.rowid");
+
+const QString kLineKey =
+    QStringLiteral(" WHERE PID = ? AND ItemCode = ? AND Category = ? AND BatchNo = ?");
+
+double number(const QString &text)
+{
+    return Numbers::leadingNumber(text);
+}
+
+double round2(double value)
+{
+    return Numbers::roundHalfEven(value, 2);
+}
+
+QString numberOrEmpty(const Row &row, int column)
+{
+    return row.isNull(column) ? QString() : Numbers::numberText(row.number(column));
+}
+
+std::vector<PurchaseLine> linesOf(const Rows &rows)
+{
+    std::vector<PurchaseLine> lines;
+    lines.reserve(size_t(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        const Row row = rows.at(r);
+        PurchaseLine line;
+        line.category = row.text(0);
+        line.itemCode = row.text(1);
+        line.description = row.text(2);
+        line.unit = row.text(3);
+        line.batchNo = row.text(4);
+        line.expiry = Dates::fromStored(row.text(5));
+        line.mrp = row.number(6);
+        line.rate = row.number(7);
+        line.quantity = row.number(8);
+        line.freeQty = row.number(9);
+        line.discountPercent = row.number(10);
+        line.discountAmount = row.number(11);
+        line.taxType = row.text(12);
+        line.taxAmount = row.number(13);
+        line.total = row.number(14);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The bill's documents in AccountLedger: a purchase posts under its id.
+Postings::Document documentOf(qint64 pid)
+{
+    return {QStringLiteral("Purchase"), QStringLiteral("Purchase"), QString::number(pid)};
+}
+
+// The account every purchase is debited to, named as its postings name it.
+const Postings::Account kPurchaseAccounts{QStringLiteral("Purchase Accounts"),
+                                          QStringLiteral("Purchase Accounts")};
+
+// The header row of the bill from the header as it stands, so the bill's
+// rows never name different suppliers or dates.
+bool writeHeaderRow(Save &save, qint64 pid, const PurchaseHeaderEntry &header)
+{
+    const Scalar stored =
+        save.scalar(QStringLiteral("SELECT count(*) FROM PurchaseMaster WHERE PID = ?"), {pid});
+    if (!save.ok())
+        return false;
+    const QVariantList values{Dates::toStored(header.date), trimBlanks(header.supplier),
+                              trimBlanks(header.orderNo), trimBlanks(header.godown)};
+    if (stored.toLongLong() == 0)
+        return save.exec(QStringLiteral("INSERT INTO PurchaseMaster VALUES (?, ?, ?, ?, ?)"),
+                         QVariantList{pid} + values);
+    return save.exec(QStringLiteral("UPDATE PurchaseMaster SET PDate = ?, SName = ?, PONo = ?,"
+                                    " Location = ? WHERE PID = ?"),
+                     values + QVariantList{pid});
+}
+
+// A rise of the MRP over the last one logged for the item, category and
+// unit is logged with the rise; an MRP logged before at any date, a lower
+// one and an MRP of 0 log nothing.
+bool logMrpRise(Save &save, const QDate &date, const QString &category, const QString &itemCode,
+                const QString &unit, double mrp)
+{
+    const QVariantList item{itemCode, category, unit};
+    const Scalar seen = save.scalar(QStringLiteral("SELECT 1 FROM PurPriceHistory"
+                                                   " WHERE ItemCode = ? AND Category = ?"
+                                                   " AND Unit = ? AND Rate = ? LIMIT 1"),
+                                    item + QVariantList{mrp});
+    if (!save.ok())
+        return false;
+    if (seen.hasRow())
+        return true;
+    // Of several rows of the latest date, the one logged last.
+    const Scalar last = save.scalar(QStringLiteral("SELECT Rate FROM PurPriceHistory"
+                                                   " WHERE ItemCode = ? AND Category = ?"
+                                                   " AND Unit = ?"
+                                                   " ORDER BY pDate DESC, rowid DESC LIMIT 1"),
+                                    item);
+    if (!save.ok())
+        return false;
+    const double lastRate = last.toDouble();
+    if (!(mrp > lastRate))
+        return true;
+    const double rise = lastRate == 0 ? 0.0 : round2(mrp - lastRate);
+    return save.exec(QStringLiteral("INSERT INTO PurPriceHistory VALUES (?, ?, ?, ?, ?, ?)"),
+                     {Dates::toStored(date), category, itemCode, mrp, rise, unit});
+}
+
+} // namespace
+
+qint64 PurchaseBillStore::purchaseId(const QString &typed)
+{
+    const double value = number(trimBlanks(typed));
+    return value > 0 ? qint64(value) : 0;
+}
+
+PurchaseTotals PurchaseBillStore::totals(const std::vector<PurchaseLine> &lines,
+                                         double discountAmount, std::optional<double> taxRate,
+                                         double shownTax, double carrying, double transport)
+{
+    PurchaseTotals totals;
+    for (const PurchaseLine &line : lines) {
+        totals.totalQuantity += round2(line.quantity);
+        totals.grandTotal += round2(line.total);
+    }
+    totals.totalQuantity = round2(totals.totalQuantity);
+    totals.grandTotal = round2(totals.grandTotal);
+    const double afterDiscount = Numbers::roundHalfEven(totals.grandTotal - discountAmount, 0);
+    totals.taxAmount = taxRate ? afterDiscount * *taxRate / 100 : shownTax;
+    totals.netPayable =
+        Numbers::roundHalfEven(totals.taxAmount + afterDiscount + carrying + transport, 0);
+    return totals;
+}
+
+Loaded<std::optional<double>> PurchaseBillStore::taxRate(const QString &description)
+{
+    const Scalar rate = m_db.scalar(
+        QStringLiteral("SELECT tax FROM Tax WHERE description = ? LIMIT 1"), {trimBlanks(description)});
+    if (!rate.ok())
+        return Loaded<std::optional<double>>::failed(
+            QStringLiteral("The bill tax type could not be read."), rate.error());
+    if (!rate.hasRow())
+        return std::optional<double>();
+    return std::optional<double>(rate.toDouble());
+}
+
+ActionResult PurchaseBillStore::addLine(const PurchaseHeaderEntry &header, PurchaseLineEntry &line)
+{
+    const qint64 pid = purchaseId(header.pid);
+    const QString supplier = trimBlanks(header.supplier);
+    const double quantity = number(line.quantity);
+    const double rate = number(line.rate);
+    if (pid <= 0)
+        return ActionResult::refused(kNoPurchase);
+    if (supplier.isEmpty())
+        return ActionResult::refused(kNoSupplier, QStringLiteral("CmbSupplier"));
+    // A description typed without a pick names no item: its line would be
+    // stored under no item code and its stock moved nowhere.
+    if (trimBlanks(line.description).isEmpty() || trimBlanks(line.itemCode).isEmpty())
+        return ActionResult::refused(QStringLiteral("Please select valid Item."),
+                                     QStringLiteral("TxtDescription"));
+    if (quantity == 0)
+        return ActionResult::refused(QStringLiteral("Please enter quantity data"),
+                                     QStringLiteral("TxtQuantity"));
+    if (!(rate > 0))
+        return ActionResult::refused(QStringLiteral("Please Enter Valid Rate"),
+                                     QStringLiteral("TxtRate"));
+    const Loaded<Rows> account = m_db.read(
+        kLineNotSaved, QStringLiteral("SELECT 1 FROM LedgerGroup WHERE Name = ? LIMIT 1"), {supplier});
+    if (!account.ok())
+        return account.result();
+    if (account->isEmpty())
+        return ActionResult::refused(kUnknownSupplier, QStringLiteral("CmbSupplier"));
+
+    const QString category = trimBlanks(line.category);
+    const QString itemCode = trimBlanks(line.itemCode);
+    const QString batchNo = trimBlanks(line.batchNo);
+    const QString unit = trimBlanks(line.unit);
+    const double freeQty = number(line.freeQty);
+    const double stock = round2(quantity + freeQty);
+    const double discountAmount = number(line.discountAmount);
+    const double taxAmount = number(line.taxAmount);
+    const double total = number(line.total);
+
+    Save save(m_db, kLineNotSaved);
+    if (!writeHeaderRow(save, pid, header))
+        return save.failed();
+
+    // A changed line leaves first, with what it brought into its own batch
+    // and item; the editor's line is then recorded as a new one.
+    if (const std::optional<PickedLine> &picked = line.picked) {
+        if (!save.exec(QStringLiteral("DELETE FROM PurchaseItems") + kLineKey,
+                       {picked->slip, picked->itemCode, picked->category, picked->batchNo}))
+            return save.failed();
+        if (save.changes() == 0) {
+            save.fail(QStringLiteral("The picked line is no longer on the bill."));
+            return save.failed();
+        }
+        if (!StockMoves::move(save, picked->category, picked->itemCode, picked->batchNo,
+                              -round2(picked->quantity + picked->freeQty)))
+            return save.failed();
+    }
+
+    // An equal line of the bill (same item, category and batch) takes this
+    // one in, so that the line always holds what it brought into stock.
+    const QVariantList key{pid, itemCode, category, batchNo};
+    const Rows equal = save.select(QStringLiteral("SELECT rowid, Quantity, FreeQty, TotDisc, TotTax,"
+                                                  " Total FROM PurchaseItems")
+                                       + kLineKey + QStringLiteral(" LIMIT 1"),
+                                   key);
+    if (!save.ok())
+        return save.failed();
+    const bool written = equal.isEmpty()
+        ? save.exec(QStringLiteral("INSERT INTO PurchaseItems VALUES"
+                                   " (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {pid, category, itemCode, quantity, rate, unit, number(line.discountPercent),
+                     discountAmount, trimBlanks(line.taxType), taxAmount, total, number(line.mrp),
+                     Dates::toStored(line.expiry), batchNo, freeQty})
+        : save.exec(QStringLiteral("UPDATE PurchaseItems SET Quantity = ?, FreeQty = ?, Rate = ?,"
+                                   " Unit = ?, TotDisc = ?, TotTax = ?, Total = ? WHERE rowid = ?"),
+                    {round2(equal.first().number(1) + quantity),
+                     round2(equal.first().number(2) + freeQty), rate, unit,
+                     round2(equal.first().number(3) + discountAmount),
+                     round2(equal.first().number(4) + taxAmount),
+                     round2(equal.first().number(5) + total), equal.first().value(0)});
+    if (!written)
+        return save.failed();
+
+    // The first purchase of a batch makes its row, with the expiry where the
+    // batch rows keep it; a later one keeps the first expiry.
+    const Scalar batch = save.scalar(QStringLiteral("SELECT 1 FROM LocationItem"
+                                                    " WHERE ItemCode = ? AND BatchNo = ? AND ")
+                                         + GodownRows::isBatchRow() + QStringLiteral(" LIMIT 1"),
+                                     {itemCode, batchNo});
+    if (!save.ok())
+        return save.failed();
+    if (!batch.hasRow()
+        && !save.exec(QStringLiteral("INSERT INTO LocationItem VALUES (?, ?, ?, 0)"),
+                      {Dates::toStored(line.expiry), batchNo, itemCode}))
+        return save.failed();
+    if (!StockMoves::move(save, category, itemCode, batchNo, stock)
+        || !logMrpRise(save, header.date, category, itemCode, unit, number(line.mrp)))
+        return save.failed();
+
+    const ActionResult result = save.commit(QString(), QStringLiteral("TxtDescription"));
+    if (result.done)
+        line = PurchaseLineEntry{};
+    return result;
+}
+
+Loaded<bool> PurchaseBillStore::pickLine(const PurchaseHeaderEntry &header,
+                                         const PurchaseLine &shown, PurchaseLineEntry &line)
+{
+    const qint64 pid = purchaseId(header.pid);
+    const Loaded<Rows> stored = m_db.read(
+        kLineUnread,
+        QStringLiteral("SELECT Quantity, FreeQty, Rate, Unit, DisVal, TotDisc, TaxVal, TotTax,"
+                       " Total, MRP, ExpDate FROM PurchaseItems")
+            + kLineKey + QStringLiteral(" LIMIT 1"),
+        {pid, trimBlanks(shown.itemCode), trimBlanks(shown.category), trimBlanks(shown.batchNo)});
+    if (!stored.ok())
+        return stored.failure<bool>();
+    if (stored->isEmpty()) {
+        line.picked.reset();
+        return false;
+    }
+    const Row r = stored->first();
+    PurchaseLineEntry picked;
+    picked.category = trimBlanks(shown.category);
+    picked.itemCode = trimBlanks(shown.itemCode);
+    picked.description = shown.description;
+    picked.batchNo = trimBlanks(shown.batchNo);
+    picked.quantity = Numbers::numberText(r.number(0));
+    picked.freeQty = Numbers::numberText(r.number(1));
+    picked.rate = Numbers::numberText(r.number(2));
+    picked.unit = r.text(3);
+    picked.discountPercent = Numbers::numberText(r.number(4));
+    picked.discountAmount = Numbers::numberText(r.number(5));
+    picked.taxType = r.text(6);
+    picked.taxAmount = Numbers::numberText(r.number(7));
+    picked.total = Numbers::numberText(r.number(8));
+    picked.mrp = Numbers::numberText(r.number(9));
+    picked.expiry = Dates::fromStored(r.text(10));
+    PickedLine key;
+    key.slip = pid;
+    key.category = picked.category;
+    key.itemCode = picked.itemCode;
+    key.batchNo = picked.batchNo;
+    key.unit = picked.unit;
+    key.quantity = r.number(0);
+    key.freeQty = r.number(1);
+    picked.picked = key;
+    line = picked;
+    return true;
+}
+
+ActionResult PurchaseBillStore::deleteLine(PurchaseHeaderEntry &header, PurchaseLineEntry &line,
+                                           const Ask &ask)
+{
+    if (!line.picked || trimBlanks(line.description).isEmpty())
+        return ActionResult::refused(QStringLiteral("Please select a record from Grid Frist"));
+    const PickedLine picked = *line.picked;
+    if (!ask(QStringLiteral("Want to continue...?"))) {
+        line = PurchaseLineEntry{};
+        return ActionResult::refused(QString());
+    }
+    const QVariantList key{picked.slip, picked.itemCode, picked.category, picked.batchNo};
+    // What the bill keeps once the line has gone.
+    const Scalar kept = m_db.scalar(
+        QStringLiteral("SELECT count(*) FROM PurchaseItems WHERE PID = ?"
+                       " AND NOT (ItemCode = ? AND Category = ? AND BatchNo = ?)"),
+        key);
+    if (!kept.ok())
+        return ActionResult::failed(kLineNotDeleted, kept.error());
+    const bool removePurchase =
+        kept.toLongLong() == 0
+        && ask(QStringLiteral("No Items for this purchase ID! Should I delete this P-ID?"));
+
+    Save save(m_db, kLineNotDeleted);
+    if (!save.exec(QStringLiteral("DELETE FROM PurchaseItems") + kLineKey, key))
+        return save.failed();
+    // Only a line still stored gives its stock back.
+    if (save.changes() > 0
+        && !StockMoves::move(save, picked.category, picked.itemCode, picked.batchNo,
+                             -round2(picked.quantity + picked.freeQty)))
+        return save.failed();
+    if (removePurchase
+        && (!save.exec(QStringLiteral("DELETE FROM PurchaseMaster WHERE PID = ?"), {picked.slip})
+            || !save.exec(QStringLiteral("DELETE FROM Purchase WHERE PID = ?"), {picked.slip})
+            || !Postings::remove(save, documentOf(picked.slip))))
+        return save.failed();
+    const ActionResult result = save.commit(
+        QStringLiteral("Deleted"),
+        removePurchase ? QStringLiteral("CmdNewP") : QStringLiteral("TxtDescription"));
+    if (!result.done)
+        return result;
+    if (removePurchase) {
+        header.pid.clear();
+        header.supplier.clear();
+        header.orderNo.clear();
+        header.godown.clear();
+    }
+    line = PurchaseLineEntry{};
+    return result;
+}
+
+ActionResult PurchaseBillStore::save(const PurchaseHeaderEntry &header, const QString &user)
+{
+    const qint64 pid = purchaseId(header.pid);
+    const QString supplier = trimBlanks(header.supplier);
+    if (pid <= 0)
+        return ActionResult::refused(kNoPurchase);
+    const Loaded<Rows> master = m_db.read(
+        kNotSaved, QStringLiteral("SELECT 1 FROM PurchaseMaster WHERE PID = ? LIMIT 1"), {pid});
+    if (!master.ok())
+        return master.result();
+    if (master->isEmpty())
+        return ActionResult::refused(kNoPurchase);
+    if (supplier.isEmpty())
+        return ActionResult::refused(kNoSupplier, QStringLiteral("CmbSupplier"));
+    const Loaded<Rows> account = m_db.read(
+        kNotSaved, QStringLiteral("SELECT 1 FROM LedgerGroup WHERE Name = ? LIMIT 1"), {supplier});
+    if (!account.ok())
+        return account.result();
+    if (account->isEmpty())
+        return ActionResult::refused(kUnknownSupplier, QStringLiteral("CmbSupplier"));
+    const Loaded<std::optional<double>> rate = taxRate(header.taxType);
+    if (!rate.ok())
+        return rate.result();
+
+    Save save(m_db, kNotSaved);
+    if (!writeHeaderRow(save, pid, header))
+        return save.failed();
+    // The totals from the lines as stored, so a box left behind by a line
+    // change is never saved.
+    const Rows stored = save.select(kLinesSql, {pid});
+    if (!save.ok())
+        return save.failed();
+    const double discountAmount = number(header.discountAmount);
+    const double carrying = number(header.carrying);
+    const double transport = number(header.transport);
+    const PurchaseTotals totals = PurchaseBillStore::totals(
+        linesOf(stored), discountAmount, *rate, number(header.taxAmount), carrying, transport);
+
+    if (!save.exec(QStringLiteral("DELETE FROM Purchase WHERE PID = ?"), {pid})
+        || !save.exec(QStringLiteral("INSERT INTO Purchase VALUES"
+                                     " (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {pid, Dates::toStored(header.date), supplier, trimBlanks(header.orderNo),
+                       user, totals.grandTotal, trimBlanks(header.taxType), totals.taxAmount,
+                       number(header.discountPercent), discountAmount, transport, carrying,
+                       totals.netPayable, trimBlanks(header.invoiceNo)}))
+        return save.failed();
+    const std::optional<Postings::Account> credit = Postings::account(save, supplier);
+    if (!credit
+        || !Postings::replacePair(save, documentOf(pid), header.date, kPurchaseAccounts, *credit,
+                                  totals.netPayable))
+        return save.failed();
+    return save.commit(QStringLiteral("Purchase Saved!"), QStringLiteral("CmdNewP"));
+}
+
+Loaded<std::vector<PurchaseLine>> PurchaseBillStore::lines(qint64 pid)
+{
+    const Loaded<Rows> rows =
+        m_db.read(QStringLiteral("The lines of the purchase could not be read."), kLinesSql, {pid});
+    if (!rows.ok())
+        return rows.failure<std::vector<PurchaseLine>>();
+    return linesOf(*rows);
+}
+
+Loaded<ReopenedPurchase> PurchaseBillStore::openByPurchaseId(qint64 pid)
+{
+    ReopenedPurchase reopened;
+    reopened.header.pid = pid > 0 ? QString::number(pid) : QString();
+    const Loaded<Rows> master = m_db.read(
+        kUnread,
+        QStringLiteral("SELECT PDate, SName, PONo, Location FROM PurchaseMaster WHERE PID = ?"
+                       " LIMIT 1"),
+        {pid});
+    if (!master.ok())
+        return master.failure<ReopenedPurchase>();
+    if (!master->isEmpty()) {
+        const Row row = master->first();
+        reopened.found = true;
+        reopened.header.date = Dates::fromStored(row.text(0));
+        reopened.header.supplier = row.text(1);
+        reopened.header.orderNo = row.text(2);
+        reopened.header.godown = row.text(3);
+    }
+    const Loaded<std::vector<PurchaseLine>> stored = lines(pid);
+    if (!stored.ok())
+        return stored.failure<ReopenedPurchase>();
+    reopened.lines = *stored;
+
+    const Loaded<Rows> purchase = m_db.read(
+        kUnread,
+        QStringLiteral("SELECT TaxType, TaxAmount, DiscountValue, TotalDiscount, PFCharges,"
+                       " OthersCharges, NetAmount, SName, InvNo FROM Purchase WHERE PID = ?"
+                       " LIMIT 1"),
+        {pid});
+    if (!purchase.ok())
+        return purchase.failure<ReopenedPurchase>();
+    PurchaseHeaderEntry &header = reopened.header;
+    if (!purchase->isEmpty()) {
+        const Row row = purchase->first();
+        reopened.saved = true;
+        header.taxType = row.text(0);
+        header.taxAmount = numberOrEmpty(row, 1);
+        header.discountPercent = numberOrEmpty(row, 2);
+        header.discountAmount = numberOrEmpty(row, 3);
+        header.transport = numberOrEmpty(row, 4);
+        header.carrying = numberOrEmpty(row, 5);
+        header.supplier = row.text(7);
+        header.invoiceNo = row.text(8);
+    }
+    const Loaded<std::optional<double>> rate = taxRate(header.taxType);
+    if (!rate.ok())
+        return rate.failure<ReopenedPurchase>();
+    reopened.totals = totals(reopened.lines, number(header.discountAmount), *rate,
+                             number(header.taxAmount), number(header.carrying),
+                             number(header.transport));
+    if (reopened.saved && *rate)
+        header.taxAmount = Numbers::numberText(reopened.totals.taxAmount);
+    header.netPayable = Numbers::numberText(reopened.totals.netPayable);
+    return reopened;
+}
+
+Loaded<ReopenedPurchase> PurchaseBillStore::openByInvoice(const QString &supplier,
+                                                          const QString &invoiceNo,
+                                                          qint64 currentPid)
+{
+    const QString invoice = trimBlanks(invoiceNo);
+    if (invoice.isEmpty())
+        return openByPurchaseId(currentPid);
+    const Loaded<Rows> found = m_db.read(
+        kUnread,
+        QStringLiteral("SELECT PID FROM Purchase WHERE SName = ? AND InvNo = ? LIMIT 1"),
+        {trimBlanks(supplier), invoice});
+    if (!found.ok())
+        return found.failure<ReopenedPurchase>();
+    if (!found->isEmpty())
+        return openByPurchaseId(found->first().value(0).toLongLong());
+
+    // An invoice not saved for the supplier: the totals boxes are emptied and
+    // the bill on screen is read again.
+    Loaded<ReopenedPurchase> current = openByPurchaseId(currentPid);
+    if (!current.ok())
+        return current;
+    PurchaseHeaderEntry &header = current->header;
+    current->saved = false;
+    header.taxType.clear();
+    header.taxAmount.clear();
+    header.discountPercent.clear();
+    header.discountAmount.clear();
+    header.carrying.clear();
+    header.transport.clear();
+    header.invoiceNo = invoice;
+    current->totals = totals(current->lines, 0, std::nullopt, 0, 0, 0);
+    header.netPayable = Numbers::numberText(current->totals.netPayable);
+    return current;
+}

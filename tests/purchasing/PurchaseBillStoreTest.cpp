@@ -1,0 +1,484 @@
+#include "purchasing/PurchaseBillStore.h"
+
+#include "support/BooksCheck.h"
+#include "support/DatabaseFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const QDate kDate(2026, 12, 10);
+
+// A chemist's counter with two suppliers, a godown, tablets TAB/CET1 sold by
+// the strip (40 in stock, all in batch C1) and the GST rates.
+class PurchaseBillStoreTest : public ::testing::Test, public DatabaseFixture
+{
+protected:
+    PurchaseBillStoreTest()
+    {
+        exec("INSERT INTO LedgerGroup (Name, GroupName) VALUES ('Medi Distributors', 'Sundry Creditors')");
+        exec("INSERT INTO LedgerGroup (Name, GroupName) VALUES ('Zenith Pharma', 'Supplier')");
+        exec("INSERT INTO Location (Location) VALUES ('Main Store')");
+        exec("INSERT INTO ItemInfo (Category, ItemCode, Description, ItemUnit, Quantity)"
+             " VALUES ('TAB', 'CET1', 'Cetirizine 10', 'STRIP', 40)");
+        exec("INSERT INTO LocationItem VALUES ('2027-06-01', 'C1', 'CET1', 40)");
+        exec("INSERT INTO Tax (description, tax) VALUES ('GST 12', 12)");
+        exec("INSERT INTO Tax (description, tax) VALUES ('GST 5', 5)");
+    }
+
+    static PurchaseHeaderEntry header(const QString &supplier = QStringLiteral("Medi Distributors"))
+    {
+        PurchaseHeaderEntry h;
+        h.pid = QStringLiteral(" 106");
+        h.date = kDate;
+        h.supplier = supplier;
+        h.godown = QStringLiteral("Main Store");
+        h.taxType = QStringLiteral("TAX");
+        return h;
+    }
+
+    // A line of C7 as the editor has worked it out at 18 a strip, 4 % off
+    // and GST 12.
+    static PurchaseLineEntry line(const QString &quantity, const QString &freeQty,
+                                  const QString &discount, const QString &tax,
+                                  const QString &total)
+    {
+        PurchaseLineEntry l;
+        l.category = QStringLiteral("TAB");
+        l.itemCode = QStringLiteral("CET1");
+        l.description = QStringLiteral("Cetirizine 10");
+        l.unit = QStringLiteral("STRIP");
+        l.batchNo = QStringLiteral("C7");
+        l.expiry = QDate(2028, 1, 1);
+        l.quantity = quantity;
+        l.freeQty = freeQty;
+        l.mrp = QStringLiteral("30");
+        l.rate = QStringLiteral("18");
+        l.discountPercent = QStringLiteral("4");
+        l.discountAmount = discount;
+        l.taxType = QStringLiteral("GST 12");
+        l.taxAmount = tax;
+        l.total = total;
+        return l;
+    }
+
+    void add(const PurchaseHeaderEntry &h, PurchaseLineEntry l)
+    {
+        const ActionResult result = m_store.addLine(h, l);
+        ASSERT_TRUE(result.done) << result.message().toStdString();
+    }
+
+    // A bill of one line, 25 + 6 of C7, saved with a discount of 2.5 %,
+    // carrying 10 and transport 7.5.
+    PurchaseHeaderEntry savedPurchase()
+    {
+        PurchaseHeaderEntry h = header();
+        add(h, line("25", "6", "18", "51.84", "483.84"));
+        h.invoiceNo = QStringLiteral("INV-88");
+        h.taxType.clear();
+        h.discountPercent = QStringLiteral("2.5");
+        h.discountAmount = QStringLiteral("12.1");
+        h.carrying = QStringLiteral("10");
+        h.transport = QStringLiteral("7.5");
+        const ActionResult saved = m_store.save(h, QStringLiteral("admin"));
+        EXPECT_TRUE(saved.done) << saved.message().toStdString();
+        return h;
+    }
+
+    QStringList lineRows()
+    {
+        return rows("SELECT PID, Category, ItemCode, Quantity, Rate, Unit, DisVal, TotDisc, TaxVal,"
+                    " TotTax, Total, MRP, ExpDate, BatchNo, FreeQty FROM PurchaseItems ORDER BY rowid");
+    }
+    QString stock()
+    {
+        return rows("SELECT Quantity FROM LocationItem WHERE BatchNo = 'C7'").join(',')
+               + QLatin1Char('|')
+               + rows("SELECT Quantity FROM ItemInfo WHERE ItemCode = 'CET1'").join(',');
+    }
+    QStringList postings()
+    {
+        return rows("SELECT BillDate, Type, BillType, BillNo, AccType, AccName, Debit, Credit"
+                    " FROM AccountLedger ORDER BY Debit");
+    }
+    // Every table a purchase writes.
+    QStringList everything()
+    {
+        QStringList all;
+        for (const char *table : {"PurchaseMaster", "PurchaseItems", "Purchase", "LocationItem",
+                                  "ItemInfo", "PurPriceHistory", "AccountLedger"})
+            all << QString::fromLatin1(table)
+                << rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(table)));
+        return all;
+    }
+
+    PurchaseBillStore m_store{db()};
+};
+
+TEST_F(PurchaseBillStoreTest, LinesAddMergeAndChangeWithTheirStock)
+{
+    const PurchaseHeaderEntry h = header();
+    PurchaseLineEntry first = line("20", "4", "14.4", "41.47", "387.07");
+    const ActionResult added = m_store.addLine(h, first);
+    ASSERT_TRUE(added.done) << added.message().toStdString();
+    EXPECT_EQ(added.focus, QStringLiteral("TxtDescription"));
+    EXPECT_TRUE(first.itemCode.isEmpty()) << "the editor is emptied for the next line";
+    EXPECT_EQ(rows("SELECT * FROM PurchaseMaster"),
+              QStringList{"106|2026-12-10|Medi Distributors||Main Store"});
+    EXPECT_EQ(lineRows(), QStringList{"106|TAB|CET1|20|18|STRIP|4|14.4|GST 12|41.47|387.07|30|"
+                                      "2028-01-01|C7|4"});
+    EXPECT_EQ(rows("SELECT * FROM LocationItem WHERE BatchNo = 'C7'"),
+              QStringList{"2028-01-01|C7|CET1|24"});
+    EXPECT_EQ(stock(), QStringLiteral("24|64"));
+    EXPECT_EQ(rows("SELECT * FROM PurPriceHistory"), QStringList{"2026-12-10|TAB|CET1|30|0|STRIP"});
+    expectBooksBalance(db());
+
+    // The same item, category and batch again merges into the line, with a
+    // later expiry that the batch does not take.
+    PurchaseLineEntry more = line("10", "2", "7.2", "20.74", "193.54");
+    more.expiry = QDate(2029, 5, 1);
+    add(h, more);
+    EXPECT_EQ(lineRows(), QStringList{"106|TAB|CET1|30|18|STRIP|4|21.6|GST 12|62.21|580.61|30|"
+                                      "2028-01-01|C7|6"});
+    EXPECT_EQ(rows("SELECT Location, Quantity FROM LocationItem WHERE BatchNo = 'C7'"),
+              QStringList{"2028-01-01|36"});
+    EXPECT_EQ(stock(), QStringLiteral("36|76"));
+    expectBooksBalance(db());
+
+    // Picked and changed to 25 + 6: the line gives back its 36 and takes 31.
+    const Loaded<std::vector<PurchaseLine>> shown = m_store.lines(106);
+    ASSERT_TRUE(shown.ok());
+    ASSERT_EQ(shown->size(), 1u);
+    EXPECT_EQ(shown->front().description, QStringLiteral("Cetirizine 10"));
+    PurchaseLineEntry picked;
+    const Loaded<bool> found = m_store.pickLine(h, shown->front(), picked);
+    ASSERT_TRUE(found.ok() && *found);
+    EXPECT_EQ(picked.quantity, QStringLiteral("30"));
+    EXPECT_EQ(picked.freeQty, QStringLiteral("6"));
+    EXPECT_EQ(picked.taxAmount, QStringLiteral("62.21"));
+    ASSERT_TRUE(picked.picked.has_value());
+    picked.quantity = QStringLiteral("25");
+    picked.discountAmount = QStringLiteral("18");
+    picked.taxAmount = QStringLiteral("51.84");
+    picked.total = QStringLiteral("483.84");
+    add(h, picked);
+    EXPECT_EQ(lineRows(), QStringList{"106|TAB|CET1|25|18|STRIP|4|18|GST 12|51.84|483.84|30|"
+                                      "2028-01-01|C7|6"});
+    EXPECT_EQ(stock(), QStringLiteral("31|71"));
+    EXPECT_EQ(count("PurPriceHistory"), 1) << "an MRP logged before is not logged again";
+    expectBooksBalance(db());
+
+    // A picked line moved to another batch leaves its own batch.
+    PurchaseLineEntry moved;
+    ASSERT_TRUE(m_store.pickLine(h, m_store.lines(106)->front(), moved).ok());
+    moved.batchNo = QStringLiteral("C1");
+    add(h, moved);
+    EXPECT_EQ(stock(), QStringLiteral("0|71"));
+    EXPECT_EQ(rows("SELECT BatchNo, Quantity, FreeQty FROM PurchaseItems"), QStringList{"C1|25|6"});
+    EXPECT_EQ(rows("SELECT Quantity FROM LocationItem WHERE BatchNo = 'C1'"), QStringList{"71"});
+    expectBooksBalance(db());
+}
+
+TEST_F(PurchaseBillStoreTest, MrpRisesAreLoggedAgainstTheLastLoggedRate)
+{
+    struct Case
+    {
+        const char *mrp;
+        const char *logged; // the row the add appends, empty for none
+    };
+    const Case cases[] = {
+        {"40", "40|0"}, {"44", "44|4"}, {"42", ""}, {"40", ""}, {"46", "46|2"},
+    };
+    PurchaseHeaderEntry h = header();
+    int step = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mrp);
+        h.date = kDate.addDays(step);
+        PurchaseLineEntry l = line("1", "", "", "", "18");
+        l.batchNo = QStringLiteral("B%1").arg(step++);
+        l.mrp = QString::fromLatin1(c.mrp);
+        const qint64 before = count("PurPriceHistory");
+        add(h, l);
+        const QStringList appended =
+            rows("SELECT Rate, RateHigh FROM PurPriceHistory WHERE rowid > ?", {before});
+        EXPECT_EQ(appended, QString::fromLatin1(c.logged).isEmpty()
+                                ? QStringList()
+                                : QStringList{QString::fromLatin1(c.logged)});
+    }
+    // An MRP of 0 logs nothing, for an item never logged or one logged.
+    exec("INSERT INTO ItemInfo (Category, ItemCode, Description, Quantity)"
+         " VALUES ('TAB', 'NEW1', 'New', 0)");
+    for (const char *code : {"NEW1", "CET1"}) {
+        const qint64 before = count("PurPriceHistory");
+        PurchaseLineEntry l = line("1", "", "", "", "18");
+        l.itemCode = QString::fromLatin1(code);
+        l.mrp = QStringLiteral("0");
+        add(h, l);
+        EXPECT_EQ(count("PurPriceHistory"), before) << code;
+    }
+    expectBooksBalance(db());
+}
+
+TEST_F(PurchaseBillStoreTest, RefusalsWriteNothing)
+{
+    savedPurchase();
+    const QStringList before = everything();
+    struct Case
+    {
+        const char *name;
+        std::function<void(PurchaseHeaderEntry &, PurchaseLineEntry &)> change;
+        bool save; // the header is saved rather than the line added
+        QString message;
+        QString focus;
+    };
+    const QString unknown = QStringLiteral("Supplier Record Not Found!\r\n"
+                                           "Please select a name from list or create a new"
+                                           " supplier first");
+    const Case cases[] = {
+        {"no id", [](auto &h, auto &) { h.pid = QStringLiteral("  "); }, false,
+         "Please Create A New Purchase Record First", ""},
+        {"no supplier", [](auto &h, auto &) { h.supplier = QStringLiteral(" "); }, false,
+         "Please select supplier name", "CmbSupplier"},
+        {"no item", [](auto &, auto &l) { l.description = QStringLiteral(" "); }, false,
+         "Please select valid Item.", "TxtDescription"},
+        {"item not picked", [](auto &, auto &l) { l.itemCode.clear(); }, false,
+         "Please select valid Item.", "TxtDescription"},
+        {"only free goods", [](auto &, auto &l) { l.quantity = QStringLiteral("0"); }, false,
+         "Please enter quantity data", "TxtQuantity"},
+        {"quantity not a number", [](auto &, auto &l) { l.quantity = QStringLiteral("abc"); },
+         false, "Please enter quantity data", "TxtQuantity"},
+        {"rate 0", [](auto &, auto &l) { l.rate = QStringLiteral("0"); }, false,
+         "Please Enter Valid Rate", "TxtRate"},
+        {"negative rate", [](auto &, auto &l) { l.rate = QStringLiteral("-5"); }, false,
+         "Please Enter Valid Rate", "TxtRate"},
+        {"unknown supplier", [](auto &h, auto &) { h.supplier = QStringLiteral("Raj's Agency"); },
+         false, unknown, "CmbSupplier"},
+        {"save without id", [](auto &h, auto &) { h.pid.clear(); }, true,
+         "Please Create A New Purchase Record First", ""},
+        {"save of an id never added to", [](auto &h, auto &) { h.pid = QStringLiteral("107"); },
+         true, "Please Create A New Purchase Record First", ""},
+        {"save without supplier", [](auto &h, auto &) { h.supplier.clear(); }, true,
+         "Please select supplier name", "CmbSupplier"},
+        {"save to no account", [](auto &h, auto &) { h.supplier = QStringLiteral("दवा घर"); }, true,
+         unknown, "CmbSupplier"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PurchaseHeaderEntry h = header();
+        PurchaseLineEntry l = line("5", "1", "3.6", "10.37", "96.77");
+        c.change(h, l);
+        const PurchaseLineEntry typed = l;
+        const ActionResult result = c.save ? m_store.save(h, QStringLiteral("admin"))
+                                           : m_store.addLine(h, l);
+        EXPECT_FALSE(result.done);
+        EXPECT_EQ(result.outcome, ActionResult::Outcome::Refused);
+        EXPECT_EQ(result.message(), c.message);
+        EXPECT_EQ(result.focus, c.focus);
+        EXPECT_EQ(l.itemCode, typed.itemCode) << "a refused line stays in the editor";
+        EXPECT_EQ(everything(), before);
+    }
+}
+
+TEST_F(PurchaseBillStoreTest, SaveWritesTheTotalsRowAndOnePostingPair)
+{
+    PurchaseHeaderEntry h = savedPurchase();
+    EXPECT_EQ(rows("SELECT * FROM Purchase"),
+              QStringList{"106|2026-12-10|Medi Distributors||admin|483.84||0|2.5|12.1|7.5|10|490|INV-88"});
+    EXPECT_EQ(postings(),
+              (QStringList{"2026-12-10|Purchase|Purchase|106|Sundry Creditors|Medi Distributors|0|490",
+                           "2026-12-10|Purchase|Purchase|106|Purchase Accounts|Purchase Accounts|490|0"}));
+    expectBooksBalance(db());
+
+    // Saved again under another supplier and date: one pair, the new
+    // supplier's, and the header row names it too.
+    h.supplier = QStringLiteral("Zenith Pharma");
+    h.date = kDate.addDays(1);
+    const ActionResult again = m_store.save(h, QStringLiteral("admin"));
+    ASSERT_TRUE(again.done) << again.message().toStdString();
+    EXPECT_EQ(again.message(), QStringLiteral("Purchase Saved!"));
+    EXPECT_EQ(again.focus, QStringLiteral("CmdNewP"));
+    EXPECT_EQ(postings(),
+              (QStringList{"2026-12-11|Purchase|Purchase|106|Supplier|Zenith Pharma|0|490",
+                           "2026-12-11|Purchase|Purchase|106|Purchase Accounts|Purchase Accounts|490|0"}));
+    EXPECT_EQ(rows("SELECT PDate, SName FROM PurchaseMaster"), QStringList{"2026-12-11|Zenith Pharma"});
+    EXPECT_EQ(rows("SELECT count(*), SName FROM Purchase"), QStringList{"1|Zenith Pharma"});
+    expectBooksBalance(db());
+
+    // A box left behind by a line added after the totals were worked out is
+    // not saved: the grand total and the net come from the stored lines.
+    PurchaseLineEntry more = line("10", "2", "7.2", "20.74", "193.54");
+    more.batchNo = QStringLiteral("C9");
+    add(h, more);
+    ASSERT_TRUE(m_store.save(h, QStringLiteral("admin")).done);
+    EXPECT_EQ(rows("SELECT TotalAmt, NetAmount FROM Purchase"), QStringList{"677.38|682"});
+    expectBooksBalance(db());
+}
+
+TEST_F(PurchaseBillStoreTest, StoredPurchasesOpenByIdAndByInvoice)
+{
+    savedPurchase();
+    // A purchase of 2000 with 150 off, carrying 35 and GST 5 on the bill.
+    exec("INSERT INTO PurchaseMaster VALUES (200, '2026-11-02', 'Zenith Pharma', NULL, 'Main Store')");
+    exec("INSERT INTO PurchaseItems VALUES (200, 'TAB', 'CET1', 100, 20, 'STRIP', 0, 0, '', 0, 2000,"
+         " 25, '2027-09-01', 'Z1', 0)");
+    exec("INSERT INTO Purchase VALUES (200, '2026-11-02', 'Zenith Pharma', NULL, 'admin', 2000,"
+         " 'GST 5', 0, 7.5, 150, 0, 35, 1978, 'Z-11')");
+
+    struct Case
+    {
+        const char *name;
+        std::function<Loaded<ReopenedPurchase>(PurchaseBillStore &)> open;
+        QString pid, supplier, date, invoice, discount, carrying, taxType, taxAmount, net;
+        int lines;
+    };
+    const Case cases[] = {
+        {"by id", [](auto &s) { return s.openByPurchaseId(106); }, "106", "Medi Distributors",
+         "2026-12-10", "INV-88", "12.1", "10", "", "0", "490", 1},
+        {"charges and bill tax", [](auto &s) { return s.openByPurchaseId(200); }, "200",
+         "Zenith Pharma", "2026-11-02", "Z-11", "150", "35", "GST 5", "92.5", "1978", 1},
+        {"by invoice", [](auto &s) { return s.openByInvoice("medi distributors", "INV-88", 200); },
+         "106", "Medi Distributors", "2026-12-10", "INV-88", "12.1", "10", "", "0", "490", 1},
+        {"unknown invoice", [](auto &s) { return s.openByInvoice("Medi Distributors", "INV-99", 106); },
+         "106", "Medi Distributors", "2026-12-10", "INV-99", "", "", "", "", "484", 1},
+        {"invoice of another supplier",
+         [](auto &s) { return s.openByInvoice("Zenith Pharma", "INV-88", 200); }, "200",
+         "Zenith Pharma", "2026-11-02", "INV-88", "", "", "", "", "2000", 1},
+        {"empty invoice", [](auto &s) { return s.openByInvoice("Zenith Pharma", " ", 200); }, "200",
+         "Zenith Pharma", "2026-11-02", "Z-11", "150", "35", "GST 5", "92.5", "1978", 1},
+        {"an id never stored", [](auto &s) { return s.openByPurchaseId(300); }, "300", "", "", "",
+         "", "", "", "", "0", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Loaded<ReopenedPurchase> opened = c.open(m_store);
+        ASSERT_TRUE(opened.ok()) << opened.message().toStdString();
+        const PurchaseHeaderEntry &h = opened->header;
+        EXPECT_EQ(h.pid, c.pid);
+        EXPECT_EQ(h.supplier, c.supplier);
+        EXPECT_EQ(h.date.isValid() ? h.date.toString(Qt::ISODate) : QString(), c.date);
+        EXPECT_EQ(h.invoiceNo, c.invoice);
+        EXPECT_EQ(h.discountAmount, c.discount);
+        EXPECT_EQ(h.carrying, c.carrying);
+        EXPECT_EQ(h.taxType, c.taxType);
+        EXPECT_EQ(h.taxAmount, c.taxAmount);
+        EXPECT_EQ(h.netPayable, c.net);
+        EXPECT_EQ(int(opened->lines.size()), c.lines);
+    }
+    const Loaded<ReopenedPurchase> stored = m_store.openByPurchaseId(200);
+    EXPECT_TRUE(stored->header.orderNo.isEmpty()) << "a null order number opens empty";
+    EXPECT_EQ(stored->totals.grandTotal, 2000);
+    EXPECT_EQ(stored->lines.front().expiry, QDate(2027, 9, 1));
+}
+
+TEST_F(PurchaseBillStoreTest, DeletingLinesGivesTheirStockBack)
+{
+    struct Case
+    {
+        const char *name;
+        bool proceed;     // "Want to continue...?"
+        bool dropId;      // "No Items for this purchase ID! ..."
+        QString message;
+        QString stock;    // C7 | the item
+        qint64 lines, masters, purchases, postings;
+    };
+    const Case cases[] = {
+        {"no to continue", false, true, "", "31|71", 1, 1, 1, 2},
+        {"line only", true, false, "Deleted", "0|40", 0, 1, 1, 2},
+        {"line and id", true, true, "Deleted", "0|40", 0, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM PurchaseMaster");
+        exec("DELETE FROM PurchaseItems");
+        exec("DELETE FROM Purchase");
+        exec("DELETE FROM AccountLedger");
+        exec("DELETE FROM LocationItem WHERE BatchNo = 'C7'");
+        exec("UPDATE ItemInfo SET Quantity = 40");
+        PurchaseHeaderEntry h = savedPurchase();
+        PurchaseLineEntry l;
+        QStringList asked;
+        // Delete without a picked line is refused.
+        ActionResult result = m_store.deleteLine(h, l, [&](const QString &) { return true; });
+        EXPECT_EQ(result.message(), QStringLiteral("Please select a record from Grid Frist"));
+        ASSERT_TRUE(*m_store.pickLine(h, m_store.lines(106)->front(), l));
+        result = m_store.deleteLine(h, l, [&](const QString &q) {
+            asked << q;
+            return asked.size() == 1 ? c.proceed : c.dropId;
+        });
+        EXPECT_EQ(result.done, c.proceed);
+        EXPECT_EQ(result.message(), c.message);
+        EXPECT_EQ(asked.size(), c.proceed ? 2 : 1);
+        if (c.proceed)
+            EXPECT_EQ(asked.last(), QStringLiteral("No Items for this purchase ID! Should I delete this P-ID?"));
+        EXPECT_FALSE(l.picked.has_value()) << "the editor is emptied after the answer";
+        EXPECT_EQ(stock(), c.stock);
+        EXPECT_EQ(count("PurchaseItems"), c.lines);
+        EXPECT_EQ(count("PurchaseMaster"), c.masters);
+        EXPECT_EQ(count("Purchase"), c.purchases);
+        EXPECT_EQ(count("AccountLedger"), c.postings);
+        EXPECT_EQ(h.pid.isEmpty(), c.masters == 0);
+        EXPECT_EQ(result.focus, c.proceed ? (c.dropId ? "CmdNewP" : "TxtDescription") : "");
+        expectBooksBalance(db());
+    }
+}
+
+TEST_F(PurchaseBillStoreTest, AStatementFailingHalfWayLeavesEverythingAsItWas)
+{
+    struct Case
+    {
+        const char *name;
+        const char *trigger;
+        std::function<ActionResult(PurchaseBillStore &, PurchaseHeaderEntry &)> act;
+    };
+    const auto picked = [](PurchaseBillStore &s, const PurchaseHeaderEntry &h) {
+        PurchaseLineEntry l;
+        s.pickLine(h, s.lines(106)->front(), l);
+        return l;
+    };
+    const Case cases[] = {
+        {"add", "BEFORE INSERT ON PurPriceHistory",
+         [](auto &s, auto &h) {
+             PurchaseLineEntry l = line("5", "1", "3.6", "10.37", "96.77");
+             l.batchNo = QStringLiteral("C8");
+             l.mrp = QStringLiteral("35");
+             return s.addLine(h, l);
+         }},
+        {"update", "BEFORE INSERT ON PurchaseItems",
+         [&](auto &s, auto &h) {
+             PurchaseLineEntry l = picked(s, h);
+             l.quantity = QStringLiteral("2");
+             return s.addLine(h, l);
+         }},
+        {"delete", "BEFORE DELETE ON AccountLedger",
+         [&](auto &s, auto &h) {
+             PurchaseLineEntry l = picked(s, h);
+             return s.deleteLine(h, l, [](const QString &) { return true; });
+         }},
+        {"save", "BEFORE INSERT ON AccountLedger",
+         [](auto &s, auto &h) {
+             h.carrying = QStringLiteral("40");
+             return s.save(h, QStringLiteral("clerk"));
+         }},
+    };
+    PurchaseHeaderEntry saved = savedPurchase();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList before = everything();
+        exec(QStringLiteral("CREATE TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, 'disk refused'); END")
+                 .arg(QLatin1String(c.trigger)));
+        PurchaseHeaderEntry h = saved;
+        const ActionResult result = c.act(m_store, h);
+        exec("DROP TRIGGER refuse");
+        EXPECT_EQ(result.outcome, ActionResult::Outcome::Failed);
+        EXPECT_TRUE(result.message().contains(QStringLiteral("disk refused")))
+            << result.message().toStdString();
+        EXPECT_EQ(h.pid, saved.pid) << "a failed delete keeps the header";
+        EXPECT_EQ(everything(), before);
+        EXPECT_FALSE(db().inTransaction());
+        expectBooksBalance(db());
+    }
+}
+
+} // namespace
