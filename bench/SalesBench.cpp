@@ -51,8 +51,10 @@
 #include "sales/FrmSales.h"
 #include "sales/ItemSearch.h"
 #include "sales/SaleBillStore.h"
+#include "sales/FrmOldBill.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -462,7 +464,14 @@ void measureBillSide(AppState &state, const QString &span)
         std::printf("  %-44s %8.2f %8.2f   %7d rows   %s\n", what, t.median, t.first, rows,
                     t.median < 300 ? "met" : "MISSED");
     };
-    row("old bill: the RETAIL numbers", [&] { return int(BillSlips::billNumbers(db, "RETAIL")->size()); });
+    // The window as it opens on RETAIL: its number list reads one page.
+    row("old bill: the window's RETAIL numbers", [&] {
+        FrmOldBill window(state);
+        window.findChild<QComboBox *>(QStringLiteral("CmbBillType"))
+            ->setCurrentText(QStringLiteral("RETAIL"));
+        window.refresh();
+        return window.findChild<QComboBox *>(QStringLiteral("CmbBillNo"))->count();
+    });
     row("customer ledger: the names with bills", [&] { return int(BillSlips::billedNames(db)->size()); });
     row("pending bills: the clients", [&] {
         return int(BillSlips::clients(db, BillSlips::Kind::Pending)->size());

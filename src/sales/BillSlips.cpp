@@ -14,13 +14,39 @@ QString billedTest(Kind kind)
         : QStringLiteral("EXISTS (SELECT 1 FROM Sales S WHERE S.IssueSlipNo = I.IssueSlipNo)");
 }
 
+// Every name with a billed slip. Most slips are billed, so testing each slip
+// against its bill reads five years of slips; instead the name index is
+// walked one name at a time (the least name above the last one) and each
+// name is asked for one billed slip, which its first few slips answer. A
+// slip without a name lists nothing, as in the pending list.
+const QString kBilledNames = QStringLiteral(
+    "WITH RECURSIVE names(n) AS ("
+    " SELECT (SELECT min(CName) FROM IssueSlips)"
+    " UNION ALL SELECT (SELECT min(CName) FROM IssueSlips WHERE CName > names.n)"
+    " FROM names WHERE names.n IS NOT NULL)"
+    " SELECT n FROM names WHERE n IS NOT NULL AND EXISTS (SELECT 1 FROM IssueSlips I"
+    " JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo WHERE I.CName = names.n)"
+    " ORDER BY n");
+
+// Every name with a pending slip. Pending slips are few, but only a pass
+// over every slip finds them: the slip numbers and the billed slip numbers
+// are merged as two index scans in number order (EXCEPT), which is far
+// cheaper than looking each slip's bill up, and only the pending numbers
+// are then looked up for their names. A slip without a number never has a
+// bill; one without a name lists nothing.
+const QString kPendingNames = QStringLiteral(
+    "SELECT I.CName FROM IssueSlips I"
+    " WHERE I.CName IS NOT NULL AND I.IssueSlipNo IN (SELECT IssueSlipNo FROM IssueSlips"
+    " EXCEPT SELECT IssueSlipNo FROM Sales ORDER BY 1)"
+    " OR I.CName IS NOT NULL AND I.IssueSlipNo IS NULL"
+    " GROUP BY I.CName ORDER BY I.CName");
+
 } // namespace
 
 Loaded<QStringList> clients(Database &db, Kind kind)
 {
     return db.readColumn(QStringLiteral("The client names could not be read."),
-                         QStringLiteral("SELECT DISTINCT I.CName FROM IssueSlips I WHERE ")
-                             + billedTest(kind) + QStringLiteral(" ORDER BY I.CName"));
+                         kind == Kind::Pending ? kPendingNames : kBilledNames);
 }
 
 Loaded<QStringList> slips(Database &db, Kind kind, const QString &client)
@@ -60,12 +86,20 @@ Loaded<QDate> slipDate(Database &db, const QString &client, const QString &slipT
     return date.isValid() ? date : Dates::zeroDate();
 }
 
+ListQuery billNumbersQuery(const QString &billType)
+{
+    // Ordered by the number alone: the type is fixed by the WHERE, and with
+    // the type in the ORDER BY as well SQLite 3.15 sorts every number of the
+    // type instead of reading the index in its order.
+    return {QStringLiteral("SELECT BillNo FROM Sales WHERE BillType = ? ORDER BY BillNo"),
+            {billType.trimmed()}};
+}
+
 Loaded<QStringList> billNumbers(Database &db, const QString &billType)
 {
-    return db.readColumn(QStringLiteral("The bill numbers could not be read."),
-                         QStringLiteral("SELECT BillNo FROM Sales WHERE BillType = ?"
-                                        " ORDER BY BillType, BillNo"),
-                         {billType.trimmed()});
+    const ListQuery query = billNumbersQuery(billType);
+    return db.readColumn(QStringLiteral("The bill numbers could not be read."), query.sql,
+                         query.values);
 }
 
 Loaded<std::optional<qint64>> slipOfBill(Database &db, const QString &billType,

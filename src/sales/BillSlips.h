@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 class Database;
 
@@ -15,6 +16,14 @@ class Database;
 namespace BillSlips {
 
 enum class Kind { Pending, Billed };
+
+// A list's one SELECT (its own ORDER BY, no LIMIT) and its bound values, for
+// a list read a page at a time.
+struct ListQuery
+{
+    QString sql;
+    QVariantList values;
+};
 
 // Every client name with at least one slip of the kind, in name order.
 Loaded<QStringList> clients(Database &db, Kind kind);
@@ -28,7 +37,9 @@ Loaded<QDate> slipDate(Database &db, const QString &client, const QString &slipT
 // The slip number a typed text names: the whole text as a number, else none.
 std::optional<qint64> slipNumber(const QString &slipText);
 
-// The bill numbers of one bill type in text order ("W/10" before "W/2").
+// The bill numbers of one bill type in text order ("W/10" before "W/2"),
+// read along the type-and-number index: the query, and the whole list.
+ListQuery billNumbersQuery(const QString &billType);
 Loaded<QStringList> billNumbers(Database &db, const QString &billType);
 // The issue slip of a bill type and number; none when no such bill exists.
 Loaded<std::optional<qint64>> slipOfBill(Database &db, const QString &billType,

@@ -5,6 +5,7 @@
 #include "core/print/CompanyHeader.h"
 #include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/Controls.h"
+#include "core/widgets/PagedListModel.h"
 #include "core/widgets/ReportPreview.h"
 #include "core/widgets/WindowHelpers.h"
 #include "core/widgets/WindowRegistry.h"
@@ -13,6 +14,7 @@
 #include "sales/FrmSales.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -39,8 +41,18 @@ FrmOldBill::FrmOldBill(AppState &state, QWidget *parent)
     m_numberLabel = new QLabel(QStringLiteral("Bill No."));
     m_numberLabel->setObjectName(QStringLiteral("LblMain(1)"));
     m_billNo = Controls::typedCombo("CmbBillNo");
-    m_numbers = new QStringListModel(this);
-    m_billNo->setModel(m_numbers);
+    m_numbers = new PagedListModel(state.db(), this);
+    m_numbers->setOpenEnded(true);
+    // Queued: a page that fails is found while the list paints, where no
+    // box may open.
+    connect(
+        m_numbers, &PagedListModel::failed, this,
+        [](const QString &error) { showReadFailure(error); }, Qt::QueuedConnection);
+    m_names = new QStringListModel(this);
+    m_nameCompleter = new QCompleter(m_names, this);
+    m_nameCompleter->setCaseSensitivity(Qt::CaseInsensitive);
+    m_nameCompleter->setCompletionMode(QCompleter::InlineCompletion);
+    useList(m_numbers);
     QPushButton *show = Controls::button("CmdShow", QStringLiteral("&Show"));
     QPushButton *exit = closeButton(this, "CmdExit");
 
@@ -88,15 +100,38 @@ void FrmOldBill::refresh()
     m_typeLabel->setText(oldBill ? QStringLiteral("Bill Type") : QStringLiteral("Client Name"));
     m_numberLabel->setVisible(oldBill);
     m_billType->setVisible(oldBill);
-    const Loaded<QStringList> list = oldBill ? BillSlips::billNumbers(m_state.db(), m_billType->currentText())
-                                             : BillSlips::billedNames(m_state.db());
-    if (!readOrShow(list))
-        return;
-    m_numbers->setStringList(*list);
+    if (oldBill) {
+        const BillSlips::ListQuery numbers = BillSlips::billNumbersQuery(m_billType->currentText());
+        if (!m_numbers->setQuery(numbers.sql, numbers.values))
+            return; // the list's failure is shown
+        useList(m_numbers);
+    } else {
+        const Loaded<QStringList> names = BillSlips::billedNames(m_state.db());
+        if (!readOrShow(names))
+            return;
+        m_names->setStringList(*names);
+        useList(m_names);
+    }
     // The number is picked anew for the type; a customer's name an opener
     // put in the box stays.
     m_billNo->setCurrentIndex(-1);
     m_billNo->setEditText(oldBill ? QString() : kept);
+}
+
+void FrmOldBill::useList(QAbstractItemModel *list)
+{
+    if (m_billNo->model() == list)
+        return;
+    // A completer asks its list for more rows each time rows come, so on the
+    // paged numbers it would read every number of the type: the numbers are
+    // typed whole or picked, and only the names complete as typed.
+    if (list == m_numbers) {
+        m_billNo->setCompleter(nullptr);
+        m_billNo->setModel(list);
+    } else {
+        m_billNo->setModel(list);
+        m_billNo->setCompleter(m_nameCompleter);
+    }
 }
 
 void FrmOldBill::showClicked()

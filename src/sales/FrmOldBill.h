@@ -4,8 +4,11 @@
 #include <QWidget>
 
 struct AppState;
+class QAbstractItemModel;
 class QComboBox;
+class QCompleter;
 class QLabel;
+class PagedListModel;
 class QStringListModel;
 class ReportPreview;
 
@@ -37,13 +40,20 @@ private:
     bool oldBillMode() const;
     void showOldBill();
     void showLedger();
+    // Puts `list` under the number box, with the names' completer or none.
+    void useList(QAbstractItemModel *list);
 
     AppState &m_state;
     QLabel *m_typeLabel = nullptr;
     QLabel *m_numberLabel = nullptr;
     QComboBox *m_billType = nullptr;
     QComboBox *m_billNo = nullptr;
-    // A type of years of bills lists its numbers through a model, set whole.
-    QStringListModel *m_numbers = nullptr;
+    // A type of years of bills lists its numbers a page at a time: opening
+    // the list reads one page, scrolling to its end the next.
+    PagedListModel *m_numbers = nullptr;
+    // The names with bills are a few thousand, read whole and completed as
+    // typed.
+    QStringListModel *m_names = nullptr;
+    QCompleter *m_nameCompleter = nullptr;
     QPointer<ReportPreview> m_preview;
 };

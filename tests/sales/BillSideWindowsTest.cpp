@@ -91,6 +91,35 @@ TEST_F(BillSideWindowsTest, AnOldBillOpensInTheBillWindowBySlip)
     EXPECT_EQ(sales()->bill().issueSlip, 7);
 }
 
+TEST_F(BillSideWindowsTest, TheBillNumbersAreReadAPageAtATime)
+{
+    exec("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 250)"
+         " INSERT INTO Sales (IssueSlipNo, BillType, BillNo)"
+         " SELECT 1000 + i, 'RETAIL', printf('R/%04d', i) FROM k");
+    FrmOldBill window(m_state);
+    window.show();
+    combo(&window, "CmbBillType")->setCurrentText(QStringLiteral("RETAIL"));
+    window.refresh();
+    QComboBox *number = combo(&window, "CmbBillNo");
+    EXPECT_LT(number->count(), 250); // opening read one page
+    EXPECT_EQ(number->itemText(0), QStringLiteral("R/0001"));
+    EXPECT_EQ(number->currentText(), QString());
+    QAbstractItemModel *list = number->model();
+    while (list->canFetchMore(QModelIndex()))
+        list->fetchMore(QModelIndex());
+    ASSERT_EQ(number->count(), 251); // and R/142 of slip 42
+    EXPECT_EQ(number->itemText(249), QStringLiteral("R/0250"));
+    EXPECT_EQ(number->itemText(250), QStringLiteral("R/142"));
+
+    // The customer-ledger mode lists the names with bills on the same list,
+    // keeping the name an opener put in the box.
+    window.showCustomerLedger(QStringLiteral("O'BRIEN"));
+    ASSERT_EQ(number->count(), 2);
+    EXPECT_EQ(number->itemText(0), QStringLiteral("DR RAO"));
+    EXPECT_EQ(number->itemText(1), QStringLiteral("DR SHARMA"));
+    EXPECT_EQ(number->currentText(), QStringLiteral("O'BRIEN"));
+}
+
 TEST_F(BillSideWindowsTest, BillOpensThePendingSlipAndCloses)
 {
     FrmPendingBills window(m_state);

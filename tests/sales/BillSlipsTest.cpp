@@ -28,6 +28,44 @@ TEST_F(BillSlipsTest, ClientsAndSlipsOfEachKind)
     EXPECT_EQ(*BillSlips::slips(db(), Kind::Pending, "DR SHARMA"), QStringList());
 }
 
+TEST_F(BillSlipsTest, ClientListsAsEverySlipTestedAgainstItsBill)
+{
+    // Slip numbers against name order, a slip without a number (never
+    // billed), a billed slip without a name (no name to list), a slip with
+    // two bills and a
+    // bill whose slip is gone: each list is what testing every slip against
+    // its bill gives.
+    exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder) VALUES"
+         " (20, 'ZED', '2026-12-01', ''), (21, 'abe', '2026-12-01', ''),"
+         " (NULL, 'NONUM', '2026-12-01', ''), (23, 'MID', '2026-12-01', ''),"
+         " (24, NULL, '2026-12-01', '')");
+    addBill(23, "RETAIL", "R/23");
+    addBill(23, "TAX", "W/23");
+    addBill(24, "RETAIL", "R/24");
+    addBill(99, "RETAIL", "R/99");
+    const struct
+    {
+        BillSlips::Kind kind;
+        const char *test;
+        QStringList names;
+    } cases[] = {
+        {BillSlips::Kind::Pending, "NOT EXISTS", {"abe", "DR RAO", "NONUM", "ZED"}},
+        {BillSlips::Kind::Billed, "EXISTS", {"DR RAO", "DR SHARMA", "MID"}},
+    };
+    for (const auto &c : cases) {
+        const Loaded<QStringList> names = BillSlips::clients(db(), c.kind);
+        ASSERT_TRUE(names.ok()) << names.message().toStdString();
+        EXPECT_EQ(*names, c.names) << c.test;
+        const Loaded<QStringList> everySlip = db().readColumn(
+            "reference",
+            QString("SELECT DISTINCT I.CName FROM IssueSlips I WHERE %1 (SELECT 1 FROM Sales S"
+                    " WHERE S.IssueSlipNo = I.IssueSlipNo) ORDER BY I.CName")
+                .arg(c.test));
+        EXPECT_EQ(*names, *everySlip) << c.test;
+    }
+    EXPECT_EQ(*BillSlips::billedNames(db()), cases[1].names);
+}
+
 TEST_F(BillSlipsTest, NoPendingSlipGivesNoClient)
 {
     addBill(5, "RETAIL", "R/5");

@@ -457,6 +457,7 @@ QVariant PagedListModel::data(const QModelIndex &index, int role) const
         return totalsRowData(column, role);
     switch (role) {
     case Qt::DisplayRole:
+    case Qt::EditRole: // what an editable combo box reads as its items' texts
         if (column == m_rowNumberColumn)
             return QString::number(row + 1);
         return ClassDB::valueText(value(row, column));
