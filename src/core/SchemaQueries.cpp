@@ -169,6 +169,18 @@ QStringList indexStatements()
         {"ixPaymentMadeSupplier", "PaymentMade", "Supplier"},
         {"ixPaymentMadeDate", "PaymentMade", "PayDate"},
         {"ixCashInHandDate", "CashInHand", "sDate"},
+        // Purchase returns by slip (the slip's lines, its first row, the next
+        // slip number) and by slip line (the repeated-return check). The
+        // purchases made against an order (pending orders, the back-log); a
+        // purchase by its number (the picker); the orders of a day and an
+        // order's lines (the back-log).
+        {"ixCompReplacementSlip", "Comp_Replacement", "SR"},
+        {"ixCompReplacementLine", "Comp_Replacement", "IssueSlipNo, ItemCode, Batch"},
+        {"ixPurchaseMasterOrder", "PurchaseMaster", "PONo"},
+        {"ixPurchaseMasterId", "PurchaseMaster", "PID"},
+        {"ixPODate", "PO", "PDate"},
+        {"ixPONumber", "PO", "PONo"},
+        {"ixPODetailsOrder", "PODetails", "PONo"},
     };
     QStringList statements;
     for (const auto &ix : indexes) {
