@@ -79,11 +79,11 @@ Print::Report PurchaseBackLog::report(const Print::CompanyProfile &company, cons
     const QString arial = QStringLiteral("Arial");
     Report report(QStringLiteral("Back Log"));
     report.setPage(QPageSize(QPageSize::A4), QPageLayout::Portrait);
-    Band &head = report.addBand();
-    companyHeader(head, company);
-    // The page header's label: the heading and the day, on every page.
-    report.pageHeader().appendText(heading(day), font(arial, 12, true), Qt::AlignHCenter, 60);
-    Table &table = report.addTable({{QStringLiteral("PONo"), 2000},
+    // The page header: the company, then the heading with the day, on every
+    // page.
+    companyHeader(report.pageHeader(), company);
+    report.pageHeader().appendText(heading(day), font(arial, 12, true), Qt::AlignHCenter, 120);
+    Table &table = report.addTable({{QStringLiteral("PONo"), 0},
                                     {QStringLiteral("Category"), 2000},
                                     {QStringLiteral("Item Code"), 2000},
                                     {QStringLiteral("Quantity"), 1500, Qt::AlignRight, -1},

@@ -57,6 +57,9 @@ QString linesSql(const QString &where)
 void PurchaseReturnEntry::clear()
 {
     pick.reset();
+    // Emptying the quantity works the line out at nothing before the
+    // computed boxes are emptied: the amount before discount reads 0.
+    amount = QStringLiteral("0");
     itemCode.clear();
     quantity.clear();
     description.clear();
