@@ -489,6 +489,7 @@ TEST_F(ProgramWindows, TheFocusStartsInTheFirstFieldAndEnterFollowsTheScreen)
         {"frmCreditNote", nullptr, "DTPDate"},
         {"FrmPaymentMade", nullptr, "TxtRecieptNo"},
         {"FrmCashInHand", nullptr, "DtpDate"},
+        {"frmCompReplacement", nullptr, "CmbslipNo"},
     };
     startProgram();
     for (const EntryWindow &entry : windows) {
