@@ -152,12 +152,16 @@ PurchaseReturns::Query PurchaseReturns::supplierLines(const QString &supplier)
     return {linesSql(QStringLiteral("R.Supplier = ?")), {trimBlanks(supplier)}};
 }
 
-PurchaseReturns::Query PurchaseReturns::search(const QString &supplier, const QString &typed)
+PurchaseReturns::Query PurchaseReturns::search(const QString &supplier, const QString &typed,
+                                               Walk walk)
 {
-    // The item's description range comes first (as the sale bill's search
-    // takes it); the supplier's purchases are reached from each line by
-    // their id. The expiry's month comes before its year, as the list shows
-    // it.
+    // Through the items, the joins are taken in the order written and the
+    // supplier is tested on the purchase found by its id (the unary + keeps
+    // the supplier's index out of it); the rows then come in description
+    // order and only each item's expiries need sorting. The expiry's month
+    // comes before its year, as the list shows it.
+    const bool byItems = walk == Walk::ItemsByDescription;
+    const QString join = byItems ? QStringLiteral(" CROSS JOIN ") : QStringLiteral(" JOIN ");
     const QVariantList prefix = ItemSearch::values(typed);
     return {QStringLiteral(
                 "SELECT NULL AS Sr, P.InvNo AS InvNo, %1 AS PurDate, I.ItemCode AS ItemCode,"
@@ -168,15 +172,25 @@ PurchaseReturns::Query PurchaseReturns::search(const QString &supplier, const QS
                 " I.Category AS Category, PI.ExpDate AS ExpDate, P.PDate AS PDate,"
                 " PI.rowid AS LineKey"
                 " FROM ItemInfo I"
-                " JOIN PurchaseItems PI ON PI.ItemCode = I.ItemCode AND PI.Category = I.Category"
-                " JOIN Purchase P ON P.PID = PI.PID"
-                " JOIN LocationItem LI ON LI.ItemCode = PI.ItemCode AND LI.BatchNo = PI.BatchNo"
+                "%3PurchaseItems PI ON PI.ItemCode = I.ItemCode AND PI.Category = I.Category"
+                "%3Purchase P ON P.PID = PI.PID"
+                "%3LocationItem LI ON LI.ItemCode = PI.ItemCode AND LI.BatchNo = PI.BatchNo"
                 " WHERE I.Description >= ?1 AND I.Description < ?2"
                 " AND I.Description LIKE ?3 ESCAPE '\\'"
-                " AND P.SName = ?4 AND LI.Quantity > 0 AND %2"
+                " AND %4P.SName = ?4 AND LI.Quantity > 0 AND %2"
                 " ORDER BY Description, Exp, LineKey")
-                .arg(Dates::displaySql(QStringLiteral("P.PDate")), GodownRows::isBatchRow()),
+                .arg(Dates::displaySql(QStringLiteral("P.PDate")), GodownRows::isBatchRow(), join,
+                     byItems ? QStringLiteral("+") : QString()),
             prefix + QVariantList{trimBlanks(supplier)}};
+}
+
+PurchaseReturns::Query PurchaseReturns::searchFor(const QString &supplier, const QString &typed)
+{
+    const Scalar purchases = m_db.scalar(
+        QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM Purchase WHERE SName = ? LIMIT ?)"),
+        {trimBlanks(supplier), kManyPurchases + 1});
+    const bool many = purchases.ok() && purchases.toLongLong() > kManyPurchases;
+    return search(supplier, typed, many ? Walk::ItemsByDescription : Walk::SupplierPurchases);
 }
 
 PurchaseReturnPick PurchaseReturns::pickOf(const QVariantList &fields)

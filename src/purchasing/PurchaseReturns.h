@@ -116,7 +116,19 @@ public:
     // _ is no wildcard), by description and then by the expiry as "MM-YY". A
     // batch bought on two invoices is listed for each. The columns the list
     // shows (SearchColumn) and, hidden after them, what a pick needs.
-    static Query search(const QString &supplier, const QString &typed);
+    //
+    // The rows can be reached two ways, each fast where the other is slow: a
+    // supplier of a few purchases through those purchases, a supplier of
+    // many through the items in description order, whose first screenful
+    // then needs only the first items' purchase lines.
+    enum class Walk { SupplierPurchases, ItemsByDescription };
+    static Query search(const QString &supplier, const QString &typed,
+                        Walk walk = Walk::SupplierPurchases);
+    // The search, by the walk that suits the supplier's number of purchases
+    // (counted on its index); a count that fails takes the supplier's
+    // purchases.
+    Query searchFor(const QString &supplier, const QString &typed);
+    static constexpr int kManyPurchases = 500;
     enum SearchColumn {
         Serial,
         InvNo,

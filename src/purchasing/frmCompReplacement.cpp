@@ -203,7 +203,7 @@ void frmCompReplacement::buildWindow()
         m_state.db(), m_description,
         [this](const QString &typed) {
             const PurchaseReturns::Query query =
-                PurchaseReturns::search(m_supplier->currentText(), typed);
+                PurchaseReturns(m_state.db()).searchFor(m_supplier->currentText(), typed);
             return TypeAheadList::Query{query.sql, query.values};
         },
         [this] { return m_searchTyping; }, this);

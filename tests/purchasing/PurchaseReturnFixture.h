@@ -73,9 +73,10 @@ public:
     }
 
     // The rows of the return search for Zen, each as its fields.
-    QList<QVariantList> found(const QString &typed, const QString &supplier = "Zen")
+    QList<QVariantList> found(const QString &typed, const QString &supplier = "Zen",
+                              PurchaseReturns::Walk walk = PurchaseReturns::Walk::SupplierPurchases)
     {
-        const PurchaseReturns::Query query = PurchaseReturns::search(supplier, typed);
+        const PurchaseReturns::Query query = PurchaseReturns::search(supplier, typed, walk);
         const Rows rows = db().select(query.sql, query.values);
         EXPECT_TRUE(rows.ok()) << rows.error().toStdString();
         QList<QVariantList> result;

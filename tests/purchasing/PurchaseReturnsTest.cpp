@@ -238,6 +238,14 @@ TEST_F(PurchaseReturnsTest, ListsBatchesByDescriptionThenMonthAndYearText)
     EXPECT_EQ(batchesFound("PARA%"), QStringList{});
     EXPECT_EQ(batchesFound(""), batchesFound("PARA"));
     EXPECT_EQ(batchesFound("PARA").size(), 3);
+    // Through the items the same rows come in the same order.
+    for (const char *typed : {"", "PARA", "para", "PARA Q", "A", "O'"}) {
+        for (const char *supplier : {"Zen", "Agra Pharma"}) {
+            SCOPED_TRACE(std::string(typed) + " / " + supplier);
+            EXPECT_EQ(found(typed, supplier, PurchaseReturns::Walk::ItemsByDescription),
+                      found(typed, supplier));
+        }
+    }
 
     // A return from the second invoice lowers the one batch row; the check
     // of a repeated return tells the invoices apart.
@@ -250,6 +258,21 @@ TEST_F(PurchaseReturnsTest, ListsBatchesByDescriptionThenMonthAndYearText)
     EXPECT_DOUBLE_EQ(batchStock("B9"), 7);
     EXPECT_EQ(rows("SELECT count(*) FROM LocationItem WHERE BatchNo = 'B9'"), QStringList{"1"});
     expectBooksBalance(db());
+}
+
+TEST_F(PurchaseReturnsTest, ASupplierOfManyPurchasesIsSearchedThroughTheItems)
+{
+    const auto walkFor = [this](const QString &supplier) {
+        const PurchaseReturns::Query query = returns().searchFor(supplier, "PARA");
+        return query.sql == PurchaseReturns::search(supplier, "PARA",
+                                                    PurchaseReturns::Walk::ItemsByDescription)
+                                .sql;
+    };
+    EXPECT_FALSE(walkFor("Zen"));
+    for (int pid = 100; pid < 100 + PurchaseReturns::kManyPurchases; ++pid)
+        exec("INSERT INTO Purchase (PID, SName, InvNo) VALUES (?, 'Zen', 'X')", {pid});
+    EXPECT_TRUE(walkFor("Zen"));
+    EXPECT_FALSE(walkFor("Agra Pharma"));
 }
 
 TEST_F(PurchaseReturnsTest, AnApostropheIsSearchedForAsTyped)
