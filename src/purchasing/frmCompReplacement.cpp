@@ -95,6 +95,7 @@ frmCompReplacement::frmCompReplacement(AppState &state, QWidget *parent)
     // the returns use.
     readOrShow(OpenDatabase(m_state));
     ShowDisplay(0);
+    refreshRemarks();
     m_date->setDate(QDate::currentDate());
     m_entry.date = m_date->date();
     m_entry.expiry = m_expiry->date();
@@ -312,6 +313,12 @@ void frmCompReplacement::ShowDisplay(qint64 slip)
 {
     showLines(m_slipLines, PurchaseReturns::slipLines(slip));
     showLines(m_supplierLines, PurchaseReturns::supplierLines(m_supplier->currentText()));
+}
+
+void frmCompReplacement::refreshRemarks()
+{
+    // Remarks change only with a return: the list is read at the load and
+    // after each return, not at every change of the supplier.
     const Loaded<QStringList> remarks = PurchaseReturns(m_state.db()).remarks();
     if (readOrShow(remarks))
         Controls::fillCombo(m_remarks, *remarks, Controls::KeepText::Yes);
@@ -363,6 +370,7 @@ void frmCompReplacement::makeReturn()
     if (picked && !m_entry.pick.has_value()) {
         showEntry();
         refreshSlipList();
+        refreshRemarks();
         ShowDisplay(PurchaseReturns::slipNumber(m_entry.slip));
     }
     showResult(this, result);

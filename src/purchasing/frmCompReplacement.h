@@ -25,7 +25,7 @@ public:
     explicit frmCompReplacement(AppState &state, QWidget *parent = nullptr);
 
     // Lists slip `slip` in ListView1 and the supplier's returns in
-    // ListView2, and refills the remarks.
+    // ListView2.
     void ShowDisplay(qint64 slip);
     // Refills the slip list and proposes the next free slip number.
     void LoadSlipNo();
@@ -46,6 +46,7 @@ private:
     void buildWindow();
     void slipChosen(bool withDate = true);
     void refreshSlipList();
+    void refreshRemarks();
     void newSlip();
     void makeReturn();
     void readEntry();

@@ -124,9 +124,13 @@ TEST_F(PurchaseReturnWindowTest, SearchesPicksAndReturnsALine)
     EXPECT_EQ(text(&window, "TxtTotalCost"), "90");
     shoot(&window, "picked.png");
 
+    child<QComboBox>(&window, "cmbRemarks")->setEditText("DAMAGED");
     m_messages.answer(Answer::Yes);
     click(&window, "CmdOK");
     EXPECT_EQ(m_messages.asked(), QStringList{"Want to Return this Item?"});
+    EXPECT_EQ(rows("SELECT Remarks FROM Comp_Replacement"), QStringList{"DAMAGED"});
+    ASSERT_EQ(child<QComboBox>(&window, "cmbRemarks")->count(), 1);
+    EXPECT_EQ(child<QComboBox>(&window, "cmbRemarks")->itemText(0), "DAMAGED");
     EXPECT_EQ(m_messages.lastShown(), "PARACIP 500 with Issue Slip No.: INV7 Return!");
     EXPECT_EQ(text(&window, "TxtDescription"), "");
     EXPECT_EQ(text(&window, "txtInv"), "");
