@@ -181,6 +181,14 @@ QStringList indexStatements()
         {"ixPurchaseMasterId", "PurchaseMaster", "PID"},
         // The last MRP logged for an item, category and unit, newest first.
         {"ixPurPriceHistoryUnit", "PurPriceHistory", "ItemCode, Category, Unit, pDate"},
+        // Purchase returns by slip (the slip's lines, its first row, the next
+        // slip number) and by slip line (the repeated-return check). The
+        // purchases made against an order (pending orders, the back-log); the
+        // orders of a day (the back-log).
+        {"ixCompReplacementSlip", "Comp_Replacement", "SR"},
+        {"ixCompReplacementLine", "Comp_Replacement", "IssueSlipNo, ItemCode, Batch"},
+        {"ixPurchaseMasterOrder", "PurchaseMaster", "PONo"},
+        {"ixPODate", "PO", "PDate"},
     };
     QStringList statements;
     for (const auto &ix : indexes) {

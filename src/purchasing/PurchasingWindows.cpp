@@ -5,6 +5,9 @@
 #include "purchasing/FrmAddProducts.h"
 #include "purchasing/FrmPurchaseOrder.h"
 #include "purchasing/FrmPurchase.h"
+#include "purchasing/FrmBackLog.h"
+#include "purchasing/FrmPDiAlog.h"
+#include "purchasing/frmCompReplacement.h"
 
 void registerPurchasingWindows()
 {
@@ -14,4 +17,10 @@ void registerPurchasingWindows()
                                    [] { return new FrmPurchaseOrder(appState()); });
     WindowRegistry::instance().add(QStringLiteral("FrmPurchase"),
                                    [] { return new FrmPurchase(appState()); });
+    WindowRegistry::instance().add(QStringLiteral("frmCompReplacement"),
+                                   [] { return new frmCompReplacement(appState()); });
+    WindowRegistry::instance().add(QStringLiteral("FrmPDiAlog"),
+                                   [] { return new FrmPDiAlog(appState()); });
+    WindowRegistry::instance().add(QStringLiteral("FrmBackLog"),
+                                   [] { return new FrmBackLog(appState()); });
 }

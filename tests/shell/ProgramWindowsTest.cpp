@@ -490,6 +490,7 @@ TEST_F(ProgramWindows, TheFocusStartsInTheFirstFieldAndEnterFollowsTheScreen)
         {"FrmPaymentMade", nullptr, "TxtRecieptNo"},
         {"FrmCashInHand", nullptr, "DtpDate"},
         {"FrmPurchaseOrder", "CmdNewPurchaseOrder", "CmbShowITems"},
+        {"frmCompReplacement", nullptr, "CmbslipNo"},
     };
     startProgram();
     for (const EntryWindow &entry : windows) {

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QWidget>
+
+struct AppState;
+class QDateEdit;
+
+// "Back Log": the purchase orders of a day, each line's ordered quantity
+// beside what purchases against the order have brought in, printed through
+// the work table BackLog. The rules live in PurchaseBackLog.
+class FrmBackLog : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FrmBackLog(AppState &state, QWidget *parent = nullptr);
+    void printClicked();
+
+private:
+    AppState &m_state;
+    QDateEdit *m_date = nullptr;
+};

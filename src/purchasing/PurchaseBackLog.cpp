@@ -1,0 +1,99 @@
+#include "purchasing/PurchaseBackLog.h"
+
+#include "core/Dates.h"
+#include "core/Numbers.h"
+
+namespace {
+
+QString quantityText(const QVariant &value)
+{
+    return Numbers::numberText(Numbers::leadingNumber(value.toString()));
+}
+
+} // namespace
+
+ActionResult PurchaseBackLog::empty()
+{
+    Save save(m_db, QStringLiteral("The back-log could not be emptied."));
+    if (!save.exec(QStringLiteral("DELETE FROM BackLog")))
+        return save.failed();
+    return save.commit();
+}
+
+ActionResult PurchaseBackLog::fill(const QDate &day)
+{
+    Save save(m_db, QStringLiteral("The back-log could not be filled."));
+    // The day's orders by their date, each line with the sum over the lines
+    // of the purchases that name its order: one grouped query.
+    const Rows lines = save.select(
+        QStringLiteral("SELECT D.PONo, D.Category, D.ItemCode, D.Quantity, sum(PI.Quantity)"
+                       " FROM PO O JOIN PODetails D ON D.PONo = O.PONo"
+                       " LEFT JOIN PurchaseMaster M ON M.PONo = D.PONo"
+                       " LEFT JOIN PurchaseItems PI ON PI.PID = M.PID"
+                       "  AND PI.ItemCode = D.ItemCode AND PI.Category = D.Category"
+                       " WHERE O.PDate >= ? AND O.PDate < ?"
+                       " GROUP BY O.rowid, D.rowid ORDER BY O.rowid, D.rowid"),
+        {Dates::toStored(day), Dates::toStored(day.addDays(1))});
+    if (!save.ok() || !save.exec(QStringLiteral("DELETE FROM BackLog")))
+        return save.failed();
+    const QString insert = QStringLiteral(
+        "INSERT INTO BackLog (PONo, Category, ItemCode, Quantity, Received) VALUES (?, ?, ?, ?, ?)");
+    for (int r = 0; r < lines.size(); ++r) {
+        const Row line = lines.at(r);
+        const QString received = line.isNull(4) ? QStringLiteral("0") : quantityText(line.value(4));
+        if (!save.exec(insert, {line.text(0), line.text(1), line.text(2),
+                                quantityText(line.value(3)), received}))
+            return save.failed();
+    }
+    const QString space = QStringLiteral(" ");
+    if (!save.exec(insert, {space, space, space, space, space}))
+        return save.failed();
+    return save.commit();
+}
+
+Loaded<QList<QStringList>> PurchaseBackLog::rows()
+{
+    const Loaded<Rows> rows = m_db.read(
+        QStringLiteral("The back-log could not be read."),
+        QStringLiteral("SELECT PONo, Category, ItemCode, Quantity, Received FROM BackLog"
+                       " ORDER BY rowid"));
+    if (!rows.ok())
+        return rows.failure<QList<QStringList>>();
+    QList<QStringList> result;
+    for (int r = 0; r < rows->size(); ++r) {
+        const Row row = rows->at(r);
+        result.append({row.text(0), row.text(1), row.text(2), row.text(3), row.text(4)});
+    }
+    return result;
+}
+
+QString PurchaseBackLog::heading(const QDate &day)
+{
+    return QStringLiteral("Purchase Order Back Log : ") + Dates::display(day);
+}
+
+Print::Report PurchaseBackLog::report(const Print::CompanyProfile &company, const QDate &day,
+                                      const QList<QStringList> &rows)
+{
+    using namespace Print;
+    const QString arial = QStringLiteral("Arial");
+    Report report(QStringLiteral("Back Log"));
+    report.setPage(QPageSize(QPageSize::A4), QPageLayout::Portrait);
+    // The page header: the company, then the heading with the day, on every
+    // page.
+    companyHeader(report.pageHeader(), company);
+    report.pageHeader().appendText(heading(day), font(arial, 12, true), Qt::AlignHCenter, 120);
+    Table &table = report.addTable({{QStringLiteral("PONo"), 0},
+                                    {QStringLiteral("Category"), 2000},
+                                    {QStringLiteral("Item Code"), 2000},
+                                    {QStringLiteral("Quantity"), 1500, Qt::AlignRight, -1},
+                                    {QStringLiteral("Received"), 1500, Qt::AlignRight, -1}});
+    table.setFont(font(arial, 9));
+    table.setHeaderFill(QColor(0xE0, 0xE0, 0xE0));
+    for (const QStringList &row : rows)
+        table.addRow({row.value(0), row.value(1), row.value(2), row.value(3), row.value(4)});
+    report.pageFooter().appendText(QStringLiteral("Page ") + PageNumber + QStringLiteral(" Of ")
+                                       + PageCount,
+                                   font(arial, 8), Qt::AlignHCenter, 60);
+    return report;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/ActionResult.h"
+#include "core/Database.h"
+#include "core/Loaded.h"
+#include "core/print/CompanyHeader.h"
+#include "core/print/Report.h"
+
+#include <QDate>
+#include <QList>
+#include <QStringList>
+
+// The back-log of the purchase orders of one day: each order line with the
+// quantity ordered and the quantity received so far on the purchases made
+// against the order, through the work table BackLog, and its printed report.
+class PurchaseBackLog
+{
+public:
+    explicit PurchaseBackLog(Database &db) : m_db(db) {}
+
+    // Empties BackLog.
+    ActionResult empty();
+    // Refills BackLog, in one transaction: one row per order line of the
+    // orders dated `day`, every value as text, the received quantity the sum
+    // of the purchase lines of the same category and code on the purchases
+    // that name the order ("0" when there are none; free quantities are not
+    // counted), then a row of five single spaces.
+    ActionResult fill(const QDate &day);
+    // BackLog's rows as written: PONo, Category, ItemCode, Quantity, Received.
+    Loaded<QList<QStringList>> rows();
+
+    // "Purchase Order Back Log : " and the day.
+    static QString heading(const QDate &day);
+    // The report over BackLog's rows, under the company's header.
+    static Print::Report report(const Print::CompanyProfile &company, const QDate &day,
+                                const QList<QStringList> &rows);
+
+private:
+    Database &m_db;
+};

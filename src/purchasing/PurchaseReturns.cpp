@@ -1,0 +1,298 @@
+#include "purchasing/PurchaseReturns.h"
+
+#include "core/AccountGroups.h"
+#include "core/ClassDB.h"
+#include "core/Dates.h"
+#include "core/Numbers.h"
+#include "core/SafeText.h"
+#include "masters/GodownRows.h"
+#include "masters/StockMoves.h"
+#include "sales/ItemSearch.h"
+
+namespace {
+
+const QString kNotSaved = QStringLiteral("The return could not be saved.");
+
+double number(const QString &typed)
+{
+    return Numbers::leadingNumber(typed);
+}
+
+QString twoDecimals(double value)
+{
+    return QString::number(Numbers::roundHalfEven(value, 2), 'f', 2);
+}
+
+// Plain number text of an amount worked out in binary: the tail of the
+// subtraction is not part of it.
+QString amountText(double value)
+{
+    return Numbers::numberText(Numbers::roundHalfEven(value, 2));
+}
+
+// The lines of the two lists. The description is that of the item the
+// return's purchase line names; a line that no purchase line names any more
+// takes the first item holding its code. Either way one value per line, so a
+// code kept under two categories lists its lines once.
+QString linesSql(const QString &where)
+{
+    return QStringLiteral(
+               "SELECT NULL AS SR, %1 AS RepDate, R.IssueSlipNo, R.ItemCode,"
+               " COALESCE((SELECT I.Description FROM Purchase P"
+               "   JOIN PurchaseItems PI ON PI.PID = P.PID AND PI.ItemCode = R.ItemCode"
+               "    AND PI.BatchNo = R.Batch"
+               "   JOIN ItemInfo I ON I.ItemCode = PI.ItemCode AND I.Category = PI.Category"
+               "   WHERE P.SName = R.Supplier AND P.InvNo = R.IssueSlipNo LIMIT 1),"
+               "  (SELECT Description FROM ItemInfo WHERE ItemCode = R.ItemCode"
+               "   ORDER BY rowid LIMIT 1)) AS Description,"
+               " R.Unit, R.Batch, %2 AS ExpDate, R.Quantity, R.MRP, R.Rate, R.Discount,"
+               " R.TotalDis, R.Total, R.Remarks"
+               " FROM Comp_Replacement R WHERE %3 ORDER BY R.rowid")
+        .arg(Dates::displaySql(QStringLiteral("R.Rep_Date")),
+             Dates::displaySql(QStringLiteral("R.Exp")), where);
+}
+
+} // namespace
+
+void PurchaseReturnEntry::clear()
+{
+    pick.reset();
+    // Emptying the quantity works the line out at nothing before the
+    // computed boxes are emptied: the amount before discount reads 0.
+    amount = QStringLiteral("0");
+    itemCode.clear();
+    quantity.clear();
+    description.clear();
+    rate.clear();
+    unit.clear();
+    invoice.clear();
+    batchNo.clear();
+    mrp.clear();
+    discountPercent.clear();
+    discountAmount.clear();
+    taxAmount.clear();
+    total.clear();
+}
+
+void PurchaseReturnEntry::take(const PurchaseReturnPick &picked)
+{
+    pick = picked;
+    invoice = picked.invoice;
+    invoiceDate = picked.invoiceDate.isValid() ? Dates::display(picked.invoiceDate) : QString();
+    itemCode = picked.itemCode;
+    description = picked.description;
+    unit = picked.unit;
+    batchNo = picked.batchNo;
+    expiry = picked.expiry;
+    quantity = Numbers::numberText(picked.stock);
+    mrp = Numbers::numberText(picked.mrp);
+    rate = Numbers::numberText(picked.rate);
+    discountPercent = Numbers::numberText(picked.discount);
+}
+
+Loaded<QStringList> PurchaseReturns::slips()
+{
+    return m_db.readColumn(QStringLiteral("The return slips could not be read."),
+                           QStringLiteral("SELECT DISTINCT SR FROM Comp_Replacement"
+                                          " WHERE SR IS NOT NULL ORDER BY SR"));
+}
+
+Loaded<qint64> PurchaseReturns::nextSlip()
+{
+    return ClassDB(m_db).getMaximumNo(QStringLiteral("SR"), QStringLiteral("Comp_Replacement"));
+}
+
+qint64 PurchaseReturns::slipNumber(const QString &slipText)
+{
+    bool whole = false;
+    const qint64 slip = trimBlanks(slipText).toLongLong(&whole);
+    return whole ? slip : 0;
+}
+
+Loaded<std::optional<PurchaseReturns::SlipHeader>>
+PurchaseReturns::slipHeader(const QString &slipText)
+{
+    const qint64 slip = slipNumber(slipText);
+    if (slip == 0)
+        return std::optional<SlipHeader>();
+    const Loaded<Rows> rows = m_db.read(
+        QStringLiteral("The return slip could not be read."),
+        QStringLiteral("SELECT Supplier, Rep_Date FROM Comp_Replacement WHERE SR = ?"
+                       " ORDER BY rowid LIMIT 1"),
+        {slip});
+    if (!rows.ok())
+        return rows.failure<std::optional<SlipHeader>>();
+    if (rows->isEmpty())
+        return std::optional<SlipHeader>();
+    return std::optional<SlipHeader>(
+        SlipHeader{rows->first().text(0), Dates::fromStored(rows->first().text(1))});
+}
+
+Loaded<QStringList> PurchaseReturns::suppliers()
+{
+    const AccountGroups::AccountList list = AccountGroups::suppliers();
+    return m_db.readColumn(QStringLiteral("The suppliers could not be read."), list.sql(),
+                           list.values());
+}
+
+Loaded<QStringList> PurchaseReturns::remarks()
+{
+    return m_db.readColumn(QStringLiteral("The remarks could not be read."),
+                           QStringLiteral("SELECT DISTINCT Remarks FROM Comp_Replacement"
+                                          " WHERE Remarks <> '' ORDER BY Remarks"));
+}
+
+PurchaseReturns::Query PurchaseReturns::slipLines(qint64 slip)
+{
+    return {linesSql(QStringLiteral("R.SR = ?")), {slip}};
+}
+
+PurchaseReturns::Query PurchaseReturns::supplierLines(const QString &supplier)
+{
+    return {linesSql(QStringLiteral("R.Supplier = ?")), {trimBlanks(supplier)}};
+}
+
+PurchaseReturns::Query PurchaseReturns::search(const QString &supplier, const QString &typed,
+                                               Walk walk)
+{
+    // Through the items, the joins are taken in the order written and the
+    // supplier is tested on the purchase found by its id (the unary + keeps
+    // the supplier's index out of it); the rows then come in description
+    // order and only each item's expiries need sorting. The expiry's month
+    // comes before its year, as the list shows it.
+    const bool byItems = walk == Walk::ItemsByDescription;
+    const QString join = byItems ? QStringLiteral(" CROSS JOIN ") : QStringLiteral(" JOIN ");
+    const QVariantList prefix = ItemSearch::values(typed);
+    return {QStringLiteral(
+                "SELECT NULL AS Sr, P.InvNo AS InvNo, %1 AS PurDate, I.ItemCode AS ItemCode,"
+                " I.Description AS Description, I.ItemUnit AS Pack, PI.BatchNo AS Batch,"
+                " substr(PI.ExpDate, 6, 2) || '-' || substr(PI.ExpDate, 3, 2) AS Exp,"
+                " LI.Quantity AS Qty, PI.MRP AS MRP, PI.Rate AS Rate, PI.DisVal AS DiscPercent,"
+                " 0 AS DiscAmt, PI.TaxVal AS TaxType, 0 AS Tax, 0 AS Total, I.Rack AS Rack,"
+                " I.Category AS Category, PI.ExpDate AS ExpDate, P.PDate AS PDate,"
+                " PI.rowid AS LineKey"
+                " FROM ItemInfo I"
+                "%3PurchaseItems PI ON PI.ItemCode = I.ItemCode AND PI.Category = I.Category"
+                "%3Purchase P ON P.PID = PI.PID"
+                "%3LocationItem LI ON LI.ItemCode = PI.ItemCode AND LI.BatchNo = PI.BatchNo"
+                " WHERE I.Description >= ?1 AND I.Description < ?2"
+                " AND I.Description LIKE ?3 ESCAPE '\\'"
+                " AND %4P.SName = ?4 AND LI.Quantity > 0 AND %2"
+                " ORDER BY Description, Exp, LineKey")
+                .arg(Dates::displaySql(QStringLiteral("P.PDate")), GodownRows::isBatchRow(), join,
+                     byItems ? QStringLiteral("+") : QString()),
+            prefix + QVariantList{trimBlanks(supplier)}};
+}
+
+PurchaseReturns::Query PurchaseReturns::searchFor(const QString &supplier, const QString &typed)
+{
+    const Scalar purchases = m_db.scalar(
+        QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM Purchase WHERE SName = ? LIMIT ?)"),
+        {trimBlanks(supplier), kManyPurchases + 1});
+    const bool many = purchases.ok() && purchases.toLongLong() > kManyPurchases;
+    return search(supplier, typed, many ? Walk::ItemsByDescription : Walk::SupplierPurchases);
+}
+
+PurchaseReturnPick PurchaseReturns::pickOf(const QVariantList &fields)
+{
+    const auto field = [&fields](int column) {
+        return column < fields.size() ? fields.at(column) : QVariant();
+    };
+    PurchaseReturnPick pick;
+    pick.invoice = field(InvNo).toString();
+    pick.invoiceDate = Dates::fromStored(field(PurDateStored).toString());
+    pick.category = field(Category).toString();
+    pick.itemCode = field(ItemCode).toString();
+    pick.description = field(Description).toString();
+    pick.unit = field(Pack).toString();
+    pick.batchNo = field(Batch).toString();
+    pick.expiry = Dates::fromStored(field(ExpiryStored).toString());
+    pick.stock = field(Qty).toDouble();
+    pick.mrp = field(Mrp).toDouble();
+    pick.rate = field(Rate).toDouble();
+    pick.discount = field(DiscPercent).toDouble();
+    return pick;
+}
+
+Done PurchaseReturns::calculate(PurchaseReturnEntry &entry)
+{
+    const double amount = Numbers::roundHalfEven(number(entry.quantity) * number(entry.rate), 2);
+    entry.amount = Numbers::numberText(amount);
+    entry.discountAmount = twoDecimals(number(entry.discountPercent) * number(entry.amount) / 100);
+    const double net = number(entry.amount) - number(entry.discountAmount);
+    entry.total = amountText(net);
+
+    const Loaded<Rows> tax = m_db.read(QStringLiteral("The tax rate could not be read."),
+                                       QStringLiteral("SELECT tax FROM Tax WHERE description = ?"
+                                                      " ORDER BY rowid LIMIT 1"),
+                                       {trimBlanks(entry.taxType)});
+    if (!tax.ok())
+        return tax.failure<void>();
+    if (tax->isEmpty()) {
+        entry.taxAmount = QStringLiteral("0");
+        return {};
+    }
+    const double taxAmount = Numbers::roundHalfEven(tax->first().number(0) * net / 100, 2);
+    entry.taxAmount = twoDecimals(taxAmount);
+    entry.total = twoDecimals(taxAmount + Numbers::roundHalfEven(net, 2));
+    return {};
+}
+
+ActionResult PurchaseReturns::makeReturn(PurchaseReturnEntry &entry, const Ask &ask)
+{
+    if (trimBlanks(entry.description).isEmpty() || !entry.pick)
+        return ActionResult::refused(QStringLiteral("Please Slect Item from Grid!"),
+                                     QStringLiteral("ListView1"));
+    const PurchaseReturnPick pick = *entry.pick;
+    const double quantity = number(entry.quantity);
+    if (!(quantity > 0) || quantity > pick.stock)
+        return ActionResult::refused(QStringLiteral("Please Enter Valid Quantity!"),
+                                     QStringLiteral("TxtQuantity"));
+    const qint64 slip = slipNumber(entry.slip);
+    if (slip <= 0)
+        return ActionResult::refused(QStringLiteral("Please Enter Valid Slip No.!"),
+                                     QStringLiteral("CmbslipNo"));
+
+    const QString itemCode = trimBlanks(pick.itemCode);
+    const QString batchNo = trimBlanks(pick.batchNo);
+    const Loaded<Rows> returned = m_db.read(
+        QStringLiteral("The slip's returns could not be read."),
+        QStringLiteral("SELECT 1 FROM Comp_Replacement"
+                       " WHERE IssueSlipNo = ? AND ItemCode = ? AND Batch = ? AND SR = ? LIMIT 1"),
+        {pick.invoice, itemCode, batchNo, slip});
+    if (!returned.ok())
+        return returned.result();
+    if (!returned->isEmpty()) {
+        entry.clear();
+        return ActionResult::refused(QStringLiteral("Item Already Replaced by ") + entry.supplier
+                                         + QStringLiteral("!"),
+                                     QStringLiteral("TxtDescription"), MessageKind::Critical);
+    }
+
+    if (!ask(QStringLiteral("Want to Return this Item?"))) {
+        entry.clear();
+        return ActionResult::refused({}, QStringLiteral("TxtDescription"));
+    }
+
+    Save save(m_db, kNotSaved);
+    if (!save.exec(QStringLiteral("INSERT INTO Comp_Replacement (SR, Rep_Date, Supplier,"
+                                  " IssueSlipNo, Batch, ItemCode, Unit, Quantity, MRP, Rate,"
+                                  " Discount, TotalDis, TaxType, TaxAmt, Total, Remarks, Exp)"
+                                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {slip, Dates::toStored(entry.date), entry.supplier, pick.invoice, batchNo,
+                    itemCode, entry.unit, quantity, number(entry.mrp), number(entry.rate),
+                    number(entry.discountPercent), number(entry.discountAmount), entry.taxType,
+                    number(entry.taxAmount), number(entry.total), entry.remarks,
+                    Dates::toStored(entry.expiry)}))
+        return save.failed();
+    if (!StockMoves::move(save, pick.category, itemCode, batchNo,
+                          -Numbers::roundHalfEven(quantity, 2)))
+        return save.failed();
+    const ActionResult result =
+        save.commit(pick.description + QStringLiteral(" with Issue Slip No.: ") + pick.invoice
+                        + QStringLiteral(" Return!"),
+                    QStringLiteral("TxtDescription"));
+    if (result.done)
+        entry.clear();
+    return result;
+}

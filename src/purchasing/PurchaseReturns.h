@@ -1,0 +1,176 @@
+#pragma once
+
+#include "core/ActionResult.h"
+#include "core/Database.h"
+#include "core/Loaded.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+#include <optional>
+
+// A purchased batch as the return search lists it and a pick takes it.
+struct PurchaseReturnPick
+{
+    QString invoice;     // the supplier's invoice number of the purchase
+    QDate invoiceDate;   // the purchase's date
+    QString category;    // of the purchase line: the item whose stock the return lowers
+    QString itemCode;
+    QString description;
+    QString unit;
+    QString batchNo;
+    QDate expiry;
+    double stock = 0;    // the batch's stock when picked: the most that can go back
+    double mrp = 0;
+    double rate = 0;
+    double discount = 0; // per cent
+};
+
+// The line editor of the return window as the user left it. The invoice,
+// category, code, batch and stock limit of a return come from `pick`, never
+// from the boxes, which the user may have typed over.
+struct PurchaseReturnEntry
+{
+    QString slip; // the slip box's text
+    QDate date;
+    QString supplier;
+
+    std::optional<PurchaseReturnPick> pick; // the batch picked since the line was last emptied
+
+    QString description;
+    QString itemCode;
+    QString unit;
+    QString batchNo;
+    QDate expiry;
+    QString invoice;
+    QString invoiceDate;
+    QString quantity;
+    QString mrp;
+    QString rate;
+    QString amount; // "S. Total", before the discount
+    QString discountPercent;
+    QString discountAmount;
+    QString taxType; // hidden and normally empty
+    QString taxAmount;
+    QString total;
+    QString remarks;
+
+    // Empties the line: the picked batch and the boxes a return fills; the
+    // date, the slip, the supplier, the remark and the expiry stay.
+    void clear();
+    // Puts a picked batch into the boxes, its whole stock as the quantity.
+    void take(const PurchaseReturnPick &picked);
+};
+
+// The rules of the purchase return window: goods sent back to a supplier out
+// of a purchased batch, recorded on numbered return slips. A return writes
+// its Comp_Replacement row and lowers the batch's stock and the item's
+// running stock, all in one transaction; it posts nothing to the accounts.
+class PurchaseReturns
+{
+public:
+    explicit PurchaseReturns(Database &db) : m_db(db) {}
+
+    // The slip numbers in use, ascending.
+    Loaded<QStringList> slips();
+    // The number a new slip takes: the highest in use plus one, 1 at first.
+    Loaded<qint64> nextSlip();
+
+    // A slip's supplier and date: those of its first row. None for a slip
+    // without rows, and for a text that is empty or no number.
+    struct SlipHeader
+    {
+        QString supplier;
+        QDate date;
+    };
+    Loaded<std::optional<SlipHeader>> slipHeader(const QString &slipText);
+    // The slip number a slip text lists: 0 (no slip) for a text that is no
+    // whole number.
+    static qint64 slipNumber(const QString &slipText);
+
+    // The accounts a return can go to, by name.
+    Loaded<QStringList> suppliers();
+    // Every remark used before, once each, sorted.
+    Loaded<QStringList> remarks();
+
+    struct Query
+    {
+        QString sql;
+        QVariantList values;
+    };
+    // The returned lines of a slip and of a supplier, in the order they were
+    // made: an empty column the list numbers, Rep.Date, Inv. No., Item Code,
+    // Description, Pack, Batch, Exp. Date, Qty, MRP, Rate, Dis%, Dis Amt,
+    // Total, Remarks. Each line once, described by the item its purchase line
+    // names, else by the first item holding its code.
+    static Query slipLines(qint64 slip);
+    static Query supplierLines(const QString &supplier);
+    // The columns the lists total: Qty, Dis Amt and Total.
+    static QList<int> totalledColumns() { return {8, 12, 13}; }
+
+    // The batches bought from `supplier` that still hold stock, of the items
+    // whose description starts with the typed text (matched as typed: a % or
+    // _ is no wildcard), by description and then by the expiry as "MM-YY". A
+    // batch bought on two invoices is listed for each. The columns the list
+    // shows (SearchColumn) and, hidden after them, what a pick needs.
+    //
+    // The rows can be reached two ways, each fast where the other is slow: a
+    // supplier of a few purchases through those purchases, a supplier of
+    // many through the items in description order, whose first screenful
+    // then needs only the first items' purchase lines.
+    enum class Walk { SupplierPurchases, ItemsByDescription };
+    static Query search(const QString &supplier, const QString &typed,
+                        Walk walk = Walk::SupplierPurchases);
+    // The search, by the walk that suits the supplier's number of purchases
+    // (counted on its index); a count that fails takes the supplier's
+    // purchases.
+    Query searchFor(const QString &supplier, const QString &typed);
+    static constexpr int kManyPurchases = 500;
+    enum SearchColumn {
+        Serial,
+        InvNo,
+        PurDate,
+        ItemCode,
+        Description,
+        Pack,
+        Batch,
+        ExpText,
+        Qty,
+        Mrp,
+        Rate,
+        DiscPercent,
+        DiscAmount,
+        TaxType,
+        Tax,
+        Total,
+        Rack,
+        Category,      // hidden
+        ExpiryStored,  // hidden
+        PurDateStored, // hidden
+        Key,           // hidden: the purchase line
+    };
+    // The pick of a listed row's fields.
+    static PurchaseReturnPick pickOf(const QVariantList &fields);
+
+    // The line arithmetic: amount (quantity x rate, two decimals half to
+    // even), discount amount ("0.00"), and the total, plus the tax of the
+    // tax type where a Tax row has that description. Fails only when the tax
+    // rate cannot be read.
+    Done calculate(PurchaseReturnEntry &entry);
+
+    using Ask = std::function<bool(const QString &question)>;
+    // Returns the picked line: refused without a picked batch, with a
+    // quantity not above 0 or above the batch's stock when picked, with a
+    // slip text that is no number, and when the slip already holds this
+    // invoice, item and batch (the line is then emptied). Then asks; on Yes
+    // writes the return row and lowers the batch and the item by the
+    // quantity at two decimals, in one transaction. The line is emptied after
+    // a Yes that was written and after a No.
+    ActionResult makeReturn(PurchaseReturnEntry &entry, const Ask &ask);
+
+private:
+    Database &m_db;
+};

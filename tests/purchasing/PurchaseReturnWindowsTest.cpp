@@ -1,0 +1,316 @@
+#include "PurchaseReturnFixture.h"
+
+#include "core/widgets/InputFilter.h"
+#include "core/widgets/PagedList.h"
+#include "core/widgets/ReportPreview.h"
+#include "core/widgets/TypeAheadList.h"
+#include "core/widgets/WindowRegistry.h"
+#include "purchasing/FrmBackLog.h"
+#include "purchasing/FrmPDiAlog.h"
+#include "purchasing/PurchasingWindows.h"
+#include "purchasing/frmCompReplacement.h"
+#include "support/ScriptedMessages.h"
+#include "support/WindowProbe.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+namespace {
+
+// Saves a look at a window where the variable names a folder.
+void shoot(QWidget *window, const char *file)
+{
+    if (qEnvironmentVariableIsSet("PURCHASE_RETURN_SHOTS"))
+        window->grab().save(qEnvironmentVariable("PURCHASE_RETURN_SHOTS") + "/" + file);
+}
+
+// Each row of a list as its cells joined by '|'.
+QStringList listRows(QWidget *window, const char *name)
+{
+    auto *list = child<PagedList>(window, name);
+    QStringList rows;
+    const QAbstractItemModel *model = list->model();
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < model->columnCount(); ++c)
+            cells << model->index(r, c).data().toString();
+        rows << cells.join('|');
+    }
+    return rows;
+}
+
+class PurchaseReturnWindowTest : public PurchaseReturnFixture, public ::testing::Test
+{
+protected:
+    ~PurchaseReturnWindowTest() override
+    {
+        delete m_window.data();
+        WindowRegistry::instance().clear();
+    }
+
+    frmCompReplacement &open()
+    {
+        m_window = new frmCompReplacement(m_state);
+        m_window->show();
+        QApplication::setActiveWindow(m_window);
+        settle();
+        return *m_window;
+    }
+
+    // Types into the description as the user does and waits for the list.
+    void search(frmCompReplacement &window, const QString &typed)
+    {
+        auto *box = child<QLineEdit>(&window, "TxtDescription");
+        box->setFocus();
+        settle();
+        box->clear();
+        QTest::keyClicks(box, typed);
+        QTest::qWait(TypeAheadList::kPauseMs + 100);
+        settle();
+    }
+
+    ScriptedMessages m_messages;
+    QPointer<frmCompReplacement> m_window;
+};
+
+TEST_F(PurchaseReturnWindowTest, OpensOnSlipOneWithOnlyTheTotalRows)
+{
+    frmCompReplacement &window = open();
+    EXPECT_EQ(window.windowTitle(), "-::-Company Replacement -::-");
+    EXPECT_EQ(text(&window, "CmbslipNo"), "1");
+    EXPECT_EQ(child<QComboBox>(&window, "CmbslipNo")->count(), 0);
+    for (const char *name : {"ListView1", "ListView2"}) {
+        SCOPED_TRACE(name);
+        auto *list = child<PagedList>(&window, name)->list();
+        ASSERT_EQ(list->rowCount(), 1);
+        EXPECT_TRUE(list->isTotalsRow(0));
+        for (int column : PurchaseReturns::totalledColumns())
+            EXPECT_EQ(list->total(column).toDouble(), 0);
+    }
+    EXPECT_FALSE(shown(&window, "CmbmTaxType"));
+    EXPECT_FALSE(shown(&window, "cmdPrint"));
+    EXPECT_EQ(child<QComboBox>(&window, "CmbCustomer")->count(), 2);
+}
+
+TEST_F(PurchaseReturnWindowTest, SearchesPicksAndReturnsALine)
+{
+    InputFilter::install();
+    frmCompReplacement &window = open();
+    child<QComboBox>(&window, "CmbCustomer")->setEditText("Zen");
+    search(window, "PARA");
+    auto *batches = child<TypeAheadList>(&window, "ItemListView");
+    ASSERT_TRUE(batches->isVisible());
+    ASSERT_EQ(batches->list()->rowCount(), 1);
+    shoot(&window, "search.png");
+
+    QTest::keyClick(child<QLineEdit>(&window, "TxtDescription"), Qt::Key_Down);
+    settle();
+    QTest::keyClick(batches, Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(batches->isVisible());
+    EXPECT_EQ(text(&window, "txtInv"), "INV7");
+    EXPECT_EQ(text(&window, "txtBatchNo"), "B9");
+    EXPECT_EQ(text(&window, "TxtQuantity"), "12");
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "TxtQuantity");
+
+    child<QLineEdit>(&window, "TxtQuantity")->clear();
+    QTest::keyClicks(child<QLineEdit>(&window, "TxtQuantity"), "4");
+    EXPECT_EQ(text(&window, "txtSTotal"), "100");
+    EXPECT_EQ(text(&window, "txtTotDisc"), "10.00");
+    EXPECT_EQ(text(&window, "TxtTotalCost"), "90");
+    shoot(&window, "picked.png");
+
+    child<QComboBox>(&window, "cmbRemarks")->setEditText("DAMAGED");
+    m_messages.answer(Answer::Yes);
+    click(&window, "CmdOK");
+    EXPECT_EQ(m_messages.asked(), QStringList{"Want to Return this Item?"});
+    EXPECT_EQ(rows("SELECT Remarks FROM Comp_Replacement"), QStringList{"DAMAGED"});
+    ASSERT_EQ(child<QComboBox>(&window, "cmbRemarks")->count(), 1);
+    EXPECT_EQ(child<QComboBox>(&window, "cmbRemarks")->itemText(0), "DAMAGED");
+    EXPECT_EQ(m_messages.lastShown(), "PARACIP 500 with Issue Slip No.: INV7 Return!");
+    EXPECT_EQ(text(&window, "TxtDescription"), "");
+    EXPECT_EQ(text(&window, "txtInv"), "");
+    EXPECT_EQ(text(&window, "CmbslipNo"), "1");
+    EXPECT_EQ(text(&window, "CmbCustomer"), "Zen");
+    const QStringList slip = listRows(&window, "ListView1");
+    ASSERT_EQ(slip.size(), 2);
+    EXPECT_TRUE(slip[0].startsWith("1|")) << slip[0].toStdString();
+    EXPECT_TRUE(slip[0].contains("|PARACIP 500|STRIP|B9|")) << slip[0].toStdString();
+    EXPECT_TRUE(slip[1].endsWith("|Total|4||||10|90|")) << slip[1].toStdString();
+    EXPECT_EQ(listRows(&window, "ListView2").size(), 2);
+    EXPECT_DOUBLE_EQ(batchStock("B9"), 8);
+    shoot(&window, "returned.png");
+
+    // The slip chosen again shows its supplier and date.
+    child<QComboBox>(&window, "CmbCustomer")->setEditText("Agra Pharma");
+    EXPECT_EQ(listRows(&window, "ListView2").size(), 1);
+    child<QComboBox>(&window, "CmbslipNo")->setEditText("2");
+    EXPECT_EQ(text(&window, "CmbCustomer"), "");
+    child<QComboBox>(&window, "CmbslipNo")->setEditText("1");
+    EXPECT_EQ(text(&window, "CmbCustomer"), "Zen");
+    EXPECT_EQ(child<QDateEdit>(&window, "DTPDate")->date(), QDate::currentDate());
+    child<QComboBox>(&window, "CmbslipNo")->setEditText("x'");
+    EXPECT_EQ(text(&window, "CmbCustomer"), "");
+    EXPECT_EQ(listRows(&window, "ListView1").size(), 1);
+    EXPECT_EQ(m_messages.shown().size(), 1); // no error box
+    expectBooksBalance(db());
+}
+
+TEST_F(PurchaseReturnWindowTest, EnterInAnEmptyListPicksNothing)
+{
+    InputFilter::install();
+    frmCompReplacement &window = open();
+    child<QComboBox>(&window, "CmbCustomer")->setEditText("Zen");
+    search(window, "ZZZ");
+    auto *batches = child<TypeAheadList>(&window, "ItemListView");
+    EXPECT_EQ(batches->list()->rowCount(), 0);
+    batches->setFocus();
+    QTest::keyClick(batches, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(text(&window, "txtInv"), "");
+    click(&window, "CmdOK");
+    EXPECT_EQ(m_messages.lastShown(), "Please Slect Item from Grid!");
+    EXPECT_EQ(count("Comp_Replacement"), 0);
+}
+
+class PickerWindowTest : public PurchaseReturnWindowTest
+{
+protected:
+    PickerWindowTest()
+    {
+        exec("INSERT INTO PO (PONo, PDate, SupplierName) VALUES ('PO1', '2026-12-01', 'Zen'),"
+             " ('PO2', '2026-12-02', 'Zen')");
+        purchase(20, "INV9", "Zen", "2026-12-03", "PO2");
+    }
+    ~PickerWindowTest() override { delete m_picker.data(); }
+
+    FrmPDiAlog &openPicker()
+    {
+        m_picker = new FrmPDiAlog(m_state);
+        m_picker->show();
+        settle();
+        return *m_picker;
+    }
+
+    QPointer<FrmPDiAlog> m_picker;
+};
+
+TEST_F(PickerWindowTest, PurchaseOrderModeHandsOverAPendingOrder)
+{
+    FrmPDiAlog &picker = openPicker();
+    picker.setMode(FrmPDiAlog::Mode::PurchaseOrders);
+    EXPECT_EQ(picker.windowTitle(), "-::- Purchase Orders -::-");
+    auto *numbers = child<QComboBox>(&picker, "CmbPONo");
+    ASSERT_EQ(numbers->count(), 1);
+    EXPECT_EQ(numbers->itemText(0), "PO1");
+
+    click(&picker, "CmdProceed"); // nothing chosen yet
+    EXPECT_FALSE(m_picker.isNull());
+    numbers->setEditText("PO7");
+    EXPECT_EQ(text(&picker, "LblDate"), "");
+    EXPECT_EQ(text(&picker, "LblSupplier"), "");
+    click(&picker, "CmdProceed");
+    EXPECT_FALSE(m_picker.isNull());
+    EXPECT_EQ(m_state.SelectedPONo, "");
+
+    numbers->setEditText(" PO1 ");
+    EXPECT_EQ(text(&picker, "LblDate"), "01-Dec-2026");
+    EXPECT_EQ(text(&picker, "LblSupplier"), "Zen");
+    click(&picker, "CmdProceed");
+    settle();
+    EXPECT_EQ(m_state.SelectedPONo, "PO1");
+    EXPECT_EQ(m_state.SelectedPurchaseId, "");
+    EXPECT_TRUE(m_picker.isNull());
+}
+
+// Stands in for the purchase window: it records the purchase it was asked
+// to show.
+class PurchaseWindowStandIn : public QWidget
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE void openByPurchaseId(qint64 purchaseId, bool readOnly)
+    {
+        shown << QString::number(purchaseId) + (readOnly ? " read-only" : "");
+    }
+    QStringList shown;
+};
+
+TEST_F(PickerWindowTest, OldPurchaseModeShowsThePurchaseInThePurchaseWindow)
+{
+    QPointer<PurchaseWindowStandIn> purchases;
+    WindowRegistry::instance().add(QStringLiteral("FrmPurchase"), [&purchases] {
+        purchases = new PurchaseWindowStandIn;
+        return purchases.data();
+    });
+    FrmPDiAlog &picker = openPicker();
+    EXPECT_EQ(picker.mode(), FrmPDiAlog::Mode::OldPurchases);
+    auto *numbers = child<QComboBox>(&picker, "CmbPONo");
+    EXPECT_EQ(numbers->count(), 2);
+    numbers->setEditText("14");
+    EXPECT_EQ(text(&picker, "LblDate"), "01-Dec-2026");
+    EXPECT_EQ(text(&picker, "LblSupplier"), "Zen");
+    shoot(&picker, "picker.png");
+    QTest::keyClick(numbers, Qt::Key_Return); // Proceed is the default button
+    settle();
+    EXPECT_EQ(m_state.SelectedPurchaseId, "14");
+    ASSERT_FALSE(purchases.isNull());
+    EXPECT_EQ(purchases->shown, QStringList{"14"});
+    EXPECT_TRUE(m_picker.isNull());
+    delete purchases.data();
+}
+
+TEST_F(PickerWindowTest, WithoutPurchasesProceedDoesNothing)
+{
+    exec("DELETE FROM PurchaseMaster");
+    FrmPDiAlog &picker = openPicker();
+    EXPECT_EQ(child<QComboBox>(&picker, "CmbPONo")->count(), 0);
+    click(&picker, "CmdProceed");
+    EXPECT_FALSE(m_picker.isNull());
+    EXPECT_EQ(m_state.SelectedPurchaseId, "");
+}
+
+TEST_F(PickerWindowTest, BackLogPrintsTheDayAndCloses)
+{
+    exec("INSERT INTO PODetails (PONo, Category, ItemCode, Quantity) VALUES ('PO1', 'TAB', 'P1', 10)");
+    exec("INSERT INTO BackLog VALUES ('old', 'old', 'old', '1', '1')");
+    QPointer<FrmBackLog> window = new FrmBackLog(m_state);
+    window->show();
+    settle();
+    EXPECT_EQ(count("BackLog"), 0);
+    EXPECT_EQ(window->windowTitle(), "-::- Back Log -::-");
+    shoot(window, "backlog.png");
+    child<QDateEdit>(window, "DtpDate")->setDate(QDate(2026, 12, 1));
+    click(window, "cmdPrint");
+    settle();
+    EXPECT_EQ(rows("SELECT * FROM BackLog ORDER BY rowid"),
+              (QStringList{"PO1|TAB|P1|10|0", " | | | | "}));
+    EXPECT_TRUE(window.isNull());
+    QList<QPointer<ReportPreview>> previews;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *preview = qobject_cast<ReportPreview *>(top))
+            previews << preview;
+    }
+    EXPECT_EQ(previews.size(), 1);
+    for (const QPointer<ReportPreview> &preview : previews) {
+        shoot(preview, "backlog-report.png");
+        delete preview.data();
+    }
+    delete window.data();
+}
+
+TEST(PurchaseReturnRegistration, TheMenuItemsFindTheirWindows)
+{
+    registerPurchasingWindows();
+    for (const char *name : {"frmCompReplacement", "FrmPDiAlog", "FrmBackLog"})
+        EXPECT_TRUE(WindowRegistry::instance().has(QLatin1String(name))) << name;
+    WindowRegistry::instance().clear();
+}
+
+} // namespace
+
+#include "PurchaseReturnWindowsTest.moc"
