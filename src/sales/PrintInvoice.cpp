@@ -59,13 +59,17 @@ void addHeader(Print::Report &report, const SaleBill &bill, const Print::Company
                  bill.billTo + QStringLiteral(", Mb:") + bill.mobileNo, bold());
 }
 
-QString discountLine(const BillTotals &totals)
+} // namespace
+
+QString PrintInvoice::discountLine(const BillTotals &totals)
 {
     if (Numbers::leadingNumber(totals.discountAmount) > 0)
         return QStringLiteral("Discount: ") + totals.discountPercent + QLatin1Char('%')
                + totals.discountAmount;
     return QStringLiteral("Discount");
 }
+
+namespace {
 
 QString paymentLine(const BillTotals &totals)
 {
@@ -102,7 +106,7 @@ void addFooter(Print::Report &report, const SaleBill &bill, const Print::Company
                  QStringLiteral("Sub Total: ")
                      + InvoiceLines::dotTwoDecimals(Numbers::leadingNumber(totals.billAmount)),
                  bold(), right);
-    band.addText(QRectF(7650, 250, 2462, 240), discountLine(totals), bold(), right);
+    band.addText(QRectF(7650, 250, 2462, 240), PrintInvoice::discountLine(totals), bold(), right);
     band.addText(QRectF(7650, 500, 2462, 240), QStringLiteral("Charges: ") + totals.charges, bold(),
                  right);
     band.addRule(QLineF(8099, 700, 10099, 700));

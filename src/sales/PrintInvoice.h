@@ -32,6 +32,10 @@ public:
     // A bill line as the invoice prints it (serial `serial`, from 1).
     static InvoiceLine lineOf(const SaleLine &line, int serial);
 
+    // "Discount", or with a discount amount above 0 "Discount: " with the
+    // percent, "%" and the amount ("Discount: 5%50").
+    static QString discountLine(const BillTotals &totals);
+
 private:
     Database &m_db;
 };

@@ -1,8 +1,13 @@
+#include "core/AmountInWords.h"
 #include "core/Messages.h"
+#include "wholesale/WholesaleInvoice.h"
 
 #include "WholesaleFixture.h"
 #include "support/BooksCheck.h"
+#include "support/PrintedReports.h"
 #include "support/ScriptedMessages.h"
+
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -10,7 +15,7 @@ namespace {
 
 // Slip 78, bill WS-505 of Bharat Traders (Sundry Debtors) on 12 Dec 2026,
 // not stored yet, with AMOXY 250 batch A1 (50 in stock, item 55).
-class WholesaleBillLinesTest : public WholesaleBillTest
+class WholesaleBillLinesTest : public WholesaleBillTest, public PrintedReports
 {
 public:
     WholesaleBillLinesTest()
@@ -321,6 +326,41 @@ TEST_F(WholesaleBillLinesTest, ReopeningAStoredBill)
     EXPECT_EQ(loaded->billType, "TAX");
     EXPECT_EQ(loaded->billNo, "WS-600");
     EXPECT_EQ(loaded->doctor, "Bharat Traders");
+}
+
+TEST_F(WholesaleBillLinesTest, TheInvoice)
+{
+    savedBill();
+    exec("UPDATE TC SET conditions = 'Goods once sold will not be taken back.'");
+    Print::CompanyProfile shop;
+    shop.name = "JAIN DISTRIBUTORS";
+    shop.webSite = "MH-PZ-1234";
+    const Loaded<Print::Report> invoice = WholesaleInvoice(db()).report(bill, shop);
+    ASSERT_TRUE(invoice.ok()) << invoice.message().toStdString();
+    EXPECT_EQ(invoice->caption(), "Wholesale Invoice");
+    const QStringList lines = printedLines(*invoice);
+    const QString all = lines.join('\n');
+    for (const QString &text :
+         {QString("Inv. No.:WS-505 TAX Invoice Date:12-Dec-2026"), QString("Ms. : Bharat Traders"),
+          QString("1 AMOXY 250 STRIP A1 08-27 3 80 30 87.3 1833.3"), QString("Sub Total: 1833.3"),
+          QString("Discount: 2%36.67"), QString("Net Amt.: 1812"), AmountInWords(1812).simplified(),
+          QString("Goods once sold will not be taken back."), QString("For JAIN DISTRIBUTORS")})
+        EXPECT_TRUE(all.contains(text)) << text.toStdString() << " not in:\n" << all.toStdString();
+    EXPECT_FALSE(all.contains("Paid Rs."));
+
+    // Without terms, and with a description longer than its field, the
+    // invoice still prints, the description cut.
+    exec("DELETE FROM TC");
+    bill.lines.front().description = QString(60, 'D');
+    const Loaded<Print::Report> cut = WholesaleInvoice(db()).report(bill, shop);
+    ASSERT_TRUE(cut.ok()) << cut.message().toStdString();
+    const QString printed = printedLines(*cut).join('\n');
+    // The description wraps in its column: its pieces hold 50 letters.
+    qsizetype letters = 0;
+    for (const QRegularExpressionMatch &run : QRegularExpression("D{10,}").globalMatch(printed))
+        letters += run.capturedLength();
+    EXPECT_EQ(letters, 50) << printed.toStdString();
+    EXPECT_FALSE(printed.contains("Goods once sold"));
 }
 
 } // namespace
