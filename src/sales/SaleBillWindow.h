@@ -35,11 +35,15 @@ public:
     // The totals from the boxes.
     virtual void CalGrandTotal();
     // Clears the line editor and leaves a picked line.
-    void BlankMe();
+    virtual void BlankMe();
     // The line's discount, tax and total from its boxes.
     void calculate();
     // The stock left in the editor's batch, under the editor.
     void RemQty();
+
+    // The sale order of the bill into the order grid; the frame shows only
+    // while SO has the order.
+    void LoadSO();
 
     const SaleBill &bill() const { return m_bill; }
     const SaleLineEditor &line() const { return m_line; }
@@ -84,9 +88,6 @@ protected:
     void deleteLine();
     void cancelLine();
     void afterLineChange(const ActionResult &result);
-    // The sale order of the bill into the order grid; the frame shows only
-    // while SO has the order.
-    void LoadSO();
     virtual void takeOrderLine() {}
     static bool ask(const QString &question);
 
