@@ -53,20 +53,6 @@ const QString kAccountHint = QStringLiteral("Press F5 to add new or edit existin
 using Controls::quietly;
 
 
-QGroupBox *frame(const char *name, const QString &caption = {})
-{
-    auto *box = new QGroupBox(caption);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
-QLabel *label(const char *name)
-{
-    auto *shown = new QLabel;
-    shown->setObjectName(QLatin1String(name));
-    return shown;
-}
-
 } // namespace
 
 FrmSales::FrmSales(AppState &state, QWidget *parent)

@@ -34,19 +34,26 @@ const QList<int> kOrderWidths{785, 2466, 2466, 4666, 1190, 1190, 1190, 1190, 119
 
 using Controls::quietly;
 
-QLabel *label(const char *name)
-{
-    auto *shown = new QLabel;
-    shown->setObjectName(QLatin1String(name));
-    return shown;
-}
-
 } // namespace
 
 SaleBillWindow::SaleBillWindow(AppState &state, const BillPolicy &policy, QWidget *parent)
     : QWidget(parent), m_state(state), m_policy(policy), m_line(store().newLine())
 {
     setAttribute(Qt::WA_DeleteOnClose);
+}
+
+QGroupBox *SaleBillWindow::frame(const char *name, const QString &caption)
+{
+    auto *box = new QGroupBox(caption);
+    box->setObjectName(QLatin1String(name));
+    return box;
+}
+
+QLabel *SaleBillWindow::label(const char *name)
+{
+    auto *shown = new QLabel;
+    shown->setObjectName(QLatin1String(name));
+    return shown;
 }
 
 SaleBillStore SaleBillWindow::store() const
@@ -80,9 +87,7 @@ void SaleBillWindow::createEditorFields()
     m_message = label("LblMsg");
     m_message->setStyleSheet(QStringLiteral("color: #800000; font-weight: bold;"));
     m_message->hide();
-    auto *editor = new QGroupBox;
-    editor->setObjectName(QStringLiteral("FramItems"));
-    m_editor = editor;
+    m_editor = frame("FramItems");
 }
 
 void SaleBillWindow::createBillGrid()
@@ -129,8 +134,7 @@ void SaleBillWindow::createTotalsFields()
 
 void SaleBillWindow::createSaleOrderGrid()
 {
-    m_saleOrderFrame = new QGroupBox(QStringLiteral("Sale &Order "));
-    m_saleOrderFrame->setObjectName(QStringLiteral("FrameSO"));
+    m_saleOrderFrame = frame("FrameSO", QStringLiteral("Sale &Order "));
     m_saleOrderGrid = new QTableWidget;
     m_saleOrderGrid->setObjectName(QStringLiteral("GridSaleOrder"));
     m_saleOrderGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);

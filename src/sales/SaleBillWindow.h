@@ -52,6 +52,9 @@ protected:
     SaleBillWindow(AppState &state, const BillPolicy &policy, QWidget *parent);
 
     SaleBillStore store() const;
+    // A frame and a label under their object names.
+    static QGroupBox *frame(const char *name, const QString &caption = {});
+    static QLabel *label(const char *name);
 
     // The boxes of the line editor, the bill grid and the totals, named as
     // both windows name them; the window lays them out.

@@ -39,20 +39,6 @@ const QString kOwnType = QStringLiteral("TAX");
 
 using Controls::quietly;
 
-QGroupBox *frame(const char *name, const QString &caption = {})
-{
-    auto *box = new QGroupBox(caption);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
-QLabel *label(const char *name)
-{
-    auto *shown = new QLabel;
-    shown->setObjectName(QLatin1String(name));
-    return shown;
-}
-
 } // namespace
 
 FrmSalesH::FrmSalesH(AppState &state, QWidget *parent)

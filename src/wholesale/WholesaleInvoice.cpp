@@ -1,6 +1,5 @@
 #include "wholesale/WholesaleInvoice.h"
 
-#include "core/AmountInWords.h"
 #include "core/Database.h"
 #include "core/Dates.h"
 #include "core/Numbers.h"
@@ -15,11 +14,6 @@ constexpr int LeastRows = 10;
 QFont bold(qreal points = 9)
 {
     return Print::font(QStringLiteral("Arial"), points, true);
-}
-
-QFont plain(qreal points = 9.75)
-{
-    return Print::font(QStringLiteral("Arial"), points);
 }
 
 // The number, title and date across the top; the company on the left, the
@@ -38,16 +32,7 @@ void addHeader(Print::Report &report, const SaleBill &bill, const Print::Company
     band.addText(QRectF(6803, 50, 3279, 240), QStringLiteral("Date:") + Dates::display(bill.billDate),
                  bold(), Qt::AlignRight | Qt::AlignTop);
 
-    band.addText(QRectF(100, 400, 5469, 300), company.name,
-                 Print::font(QStringLiteral("Times New Roman"), 12, true));
-    band.addText(QRectF(100, 700, 5469, 285), company.address, plain());
-    band.addText(QRectF(100, 1000, 5469, 240),
-                 company.contactNo + QStringLiteral(" / ") + company.contactNo1
-                     + QStringLiteral(" / ") + company.mobileNo,
-                 plain());
-    band.addText(QRectF(100, 1300, 5469, 240), QStringLiteral("DL No. : ") + company.webSite, bold());
-    band.addText(QRectF(100, 1600, 5469, 240), QStringLiteral("Email: ") + company.emailId, bold())
-        .grows = true;
+    PrintInvoice::addCompany(band, company);
 
     band.addText(QRectF(5800, 576, Width - 100 - 5800, 240),
                  QStringLiteral("Ms. : ") + bill.doctor, bold());
@@ -69,12 +54,7 @@ void addFooter(Print::Report &report, const SaleBill &bill, const Print::Company
     band.addRule(QLineF(0, 2, Width, 2));
     band.addRule(QLineF(0, 1933, Width, 1933));
 
-    band.addText(QRectF(144, 50, 1875, 285), QStringLiteral("Amount in words :"), bold());
-    band.addText(QRectF(100, 350, 6630, 300),
-                 AmountInWords(Numbers::leadingNumber(totals.netPayable)), bold())
-        .grows = true;
-    band.addText(QRectF(144, 700, 1290, 285), QStringLiteral("E. &. O. E."), bold());
-    band.addText(QRectF(144, 900, 5300, 855), terms, plain(8.25)).grows = true;
+    PrintInvoice::addWordsAndTerms(band, totals.netPayable, terms);
 
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;
     band.addText(QRectF(7850, 0, 2262, 240), QStringLiteral("Sub Total: ") + totals.billAmount,
