@@ -11,6 +11,12 @@
 // grid:      a slip's grid: its lines read by slip (SaleBillStore::lines)
 //            and turned into the fifteen grid columns, for slips spread
 //            over the whole span.
+// add:       "&Add" of a line to a stored bill (SaleBillStore::addLine): the
+//            checks, the slip, the stock, the equal line, the customer's
+//            last price and the header; rolled back each round.
+// save:      "&Save" of a stored bill (SaleBillStore::save) among 400,000
+//            postings: the header, the slip, the posting pair replaced by
+//            document and the print table; rolled back each round.
 // Each step prints the median of its rounds (the first apart) against the
 // aim of 20 ms. It prints; it never asserts.
 
@@ -69,6 +75,56 @@ bool fill(Database &db)
     return written && transaction.commit();
 }
 
+// The customers as accounts and each bill's posting pair, as a saved bill
+// leaves them.
+bool fillPostings(Database &db)
+{
+    const QString numbers = QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ");
+    Transaction transaction(db);
+    const bool written =
+        db.exec(numbers.arg(499)
+                + QStringLiteral("INSERT INTO LedgerGroup (Name, GroupName) SELECT 'CUSTOMER ' || i,"
+                                 " 'Sundry Debtors' FROM n"))
+        && db.exec(QStringLiteral(
+            "INSERT INTO AccountLedger (BillDate, Type, BillType, BillNo, AccType, AccName, Debit,"
+            " Credit) SELECT BillDate, 'Sale', BillType, BillNo, 'Sundry Debtors', Party, 3259.2, 0"
+            " FROM Sales"))
+        && db.exec(QStringLiteral(
+            "INSERT INTO AccountLedger (BillDate, Type, BillType, BillNo, AccType, AccName, Debit,"
+            " Credit) SELECT BillDate, 'Sale', BillType, BillNo, 'Sale Accounts', 'Sale Accounts',"
+            " 0, 3259.2 FROM Sales"));
+    return written && transaction.commit();
+}
+
+// A TAX bill's slip, spread over the whole span (every tenth slip is a
+// retail bill).
+qint64 taxSlip(int round)
+{
+    const qint64 slip = 1 + qint64(round) * (kBills - 1) / (kRounds - 1);
+    return slip % 10 == 0 ? slip - 1 : slip;
+}
+
+SaleBill storedBill(SaleBillStore &store, qint64 slip)
+{
+    SaleBill bill;
+    bill.issueSlip = slip;
+    bill.billNo = QStringLiteral("WS-%1").arg(slip);
+    bill.billType = QStringLiteral("TAX");
+    bill.taxType.clear();
+    bill.doctor = QStringLiteral("CUSTOMER %1").arg(slip % 500);
+    bill.billDate = QDate(2024, 1, 1);
+    bill.totals.discountPercent = QStringLiteral("2");
+    bill.totals.charges = QStringLiteral("15");
+    bill.discountPercentEdited = true;
+    const Loaded<std::vector<SaleLine>> lines = store.lines(slip);
+    if (lines.ok())
+        bill.lines = *lines;
+    store.calGrandTotal(bill);
+    bill.recompute(false);
+    return bill;
+}
+
 using BenchTiming::Timing;
 
 Timing rounds(const std::function<double(int)> &round)
@@ -108,6 +164,8 @@ int main(int argc, char **argv)
         if (!fill(db))
             std::fprintf(stderr, "The shop could not be written.\n");
     });
+    if (!fillPostings(db))
+        std::fprintf(stderr, "The postings could not be written.\n");
     std::printf("%lld bills with %lld lines written in %.1f s\n",
                 db.scalar(QStringLiteral("SELECT count(*) FROM Sales")).toLongLong(),
                 db.scalar(QStringLiteral("SELECT count(*) FROM SaleItems")).toLongLong(),
@@ -138,5 +196,52 @@ int main(int argc, char **argv)
     });
     print("a slip's grid (lines by slip)", grid);
     std::printf("(%lld grid rows read)\n", static_cast<long long>(cells));
+
+    int refused = 0;
+    const SaleBillStore::Ask yes = [](const QString &) { return true; };
+    const Timing add = rounds([&](int round) {
+        SaleBill bill = storedBill(store, taxSlip(round));
+        SaleLineEditor line = store.newLine();
+        line.category = QStringLiteral("CAP");
+        line.itemCode = QStringLiteral("I%1").arg(round % 200 + 1);
+        line.description = QStringLiteral("ITEM");
+        line.unit = QStringLiteral("STRIP");
+        line.batchNo = QStringLiteral("B%1").arg(round % 200);
+        line.expiry = QDate(2027, 8, 1);
+        line.quantity = QStringLiteral("2");
+        line.rate = QStringLiteral("60");
+        line.discountPercent = QStringLiteral("3");
+        line.taxType = QStringLiteral("GST 12");
+        line.taxRate = 12;
+        line.calculate();
+        Transaction undone(db);
+        const double ms = BenchTiming::timed([&] {
+            const ActionResult result = store.addLine(bill, line, yes, QDate(2026, 12, 12));
+            if (!result.done) {
+                ++refused;
+                std::printf("Add refused: %s\n", qPrintable(result.message()));
+            }
+        });
+        undone.rollback();
+        return ms;
+    });
+    print("Add of a line", add);
+
+    const Timing save = rounds([&](int round) {
+        SaleBill bill = storedBill(store, taxSlip(round));
+        Transaction undone(db);
+        const double ms = BenchTiming::timed([&] {
+            const ActionResult result = store.save(bill);
+            if (!result.done) {
+                ++refused;
+                std::printf("Save refused: %s\n", qPrintable(result.message()));
+            }
+        });
+        undone.rollback();
+        return ms;
+    });
+    print("Save of a bill", save);
+    if (refused > 0)
+        std::printf("%d rounds were refused or failed\n", refused);
     return 0;
 }

@@ -73,6 +73,8 @@ BillPolicy makeRetail()
     };
     policy.firstTotalColumn = 13;
     policy.lastTotalColumn = 14;
+    policy.noParty = QStringLiteral("Invalid Doctor Name");
+    policy.noLinePicked = QStringLiteral("Please select a record from Grid Frist");
     policy.stockQuantity = &LinePricing::stockQuantity;
     policy.searchWidths = ItemSearch::widths();
     return policy;
@@ -118,6 +120,16 @@ BillPolicy makeWholesale()
     };
     policy.firstTotalColumn = 14;
     policy.lastTotalColumn = 14;
+    policy.noParty = QStringLiteral("Invalid Customer Name");
+    policy.noLinePicked = QStringLiteral("Please select a record from List Frist");
+    policy.stockQuestionCountsPickedLine = false;
+    // The retail window moves their stock by the pack rule: only it may
+    // give that stock back.
+    policy.foreignBillTypes = {QStringLiteral("RETAIL"), QStringLiteral("ESTIMATE")};
+    policy.numberOwnedBySlip = true;
+    policy.printsFreeAndMrp = true;
+    policy.printTableRows = 13;
+    policy.formDateIsDate = true;
     QList<int> widths = ItemSearch::widths();
     widths[ItemSearch::Category] = 0;
     widths[ItemSearch::Pack] = 1440;

@@ -80,6 +80,27 @@ struct BillPolicy
     int firstTotalColumn = 0;
     int lastTotalColumn = 0;
 
+    // The refusal of a bill without a party, and of a Delete with no line
+    // picked.
+    QString noParty;
+    QString noLinePicked;
+    // Whether the short-stock question counts the stock a picked line gives
+    // back; otherwise the batch's stock as it stands meets the new quantity.
+    bool stockQuestionCountsPickedLine = true;
+    // Bill types another window makes, by its own stock rule: a stored bill
+    // of one is shown here but never changed, deleted or saved.
+    QStringList foreignBillTypes;
+    // A number held by a bill of another slip and the same type is refused
+    // by Add and Save.
+    bool numberOwnedBySlip = false;
+    // The print table: the quantity as sold "+" free with a blank after it
+    // and the MRP, and blank rows after the lines up to this many rows.
+    bool printsFreeAndMrp = false;
+    int printTableRows = 0;
+    // The header's FormDate holds today's date (the C-form date) instead of
+    // the bill's time.
+    bool formDateIsDate = false;
+
     QStringList gridCaptions() const;
     QList<int> gridWidths() const;
     // One grid row of texts per line, numbered from 1; the totals row is the

@@ -49,37 +49,17 @@ constexpr int kPatientListWidth = 11000;
 constexpr int kPatientListHeight = 5000;
 
 const QString kAccountHint = QStringLiteral("Press F5 to add new or edit existing Account ...");
-const QString kTaxHint = QStringLiteral("Press F5 to add new or edit existing Tax Type");
 
 using Controls::quietly;
 
-// The sale-order grid.
-const QStringList kOrderCaptions{"Sr.No.",   "Category", "Item-Code", "Description", "Quantity",
-                                 "Rate",     "Discount", "T. Dis",    "Toal Amount", "Unit"};
-// Shares of the grid's width: 1/22, 1/7, 1/7, 1/3.7, then 1/14.5 each.
-const QList<int> kOrderWidths{785, 2466, 2466, 4666, 1190, 1190, 1190, 1190, 1190, 1190};
-
-QGroupBox *frame(const char *name, const QString &caption = {})
-{
-    auto *box = new QGroupBox(caption);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
-QLabel *label(const char *name)
-{
-    auto *shown = new QLabel;
-    shown->setObjectName(QLatin1String(name));
-    return shown;
-}
 
 } // namespace
 
-FrmSales::FrmSales(AppState &state, QWidget *parent) : QWidget(parent), m_state(state)
+FrmSales::FrmSales(AppState &state, QWidget *parent)
+    : SaleBillWindow(state, BillPolicy::retail(), parent)
 {
     setObjectName(QStringLiteral("FrmSales"));
     setWindowTitle(QStringLiteral("-::- Retail Sales Section -::-"));
-    setAttribute(Qt::WA_DeleteOnClose);
     buildWindow();
     fillLists();
     m_newInvoice->setFocus();
@@ -137,29 +117,7 @@ void FrmSales::buildWindow()
     partyGrid->setColumnStretch(5, 1);
 
     // The line editor.
-    m_description = lineEdit("TxtDescription");
-    m_unit = typedCombo("CmbUnit");
-    m_batchNo = lineEdit("txtBatchNo");
-    m_expiry = new QDateEdit(QDate::currentDate());
-    m_expiry->setObjectName(QStringLiteral("DTPExp"));
-    m_expiry->setDisplayFormat(QStringLiteral("MMM-yyyy"));
-    m_quantity = numberEdit("TxtQuantity");
-    m_freeQty = numberEdit("txtFreeQty");
-    m_rate = numberEdit("TxtRate");
-    m_lineDiscount = numberEdit("txtDisVal");
-    m_lineDiscountAmount = numberEdit("txtTotDisc");
-    m_lineTaxType = typedCombo("CmbmTaxType");
-    m_lineTaxAmount = numberEdit("txtMTaxAmount");
-    m_lineTotal = numberEdit("TxtTotalCost");
-    m_lineTotal->setEnabled(false);
-    m_zero = new QCheckBox(QStringLiteral("Show &0 Qty."));
-    m_zero->setObjectName(QStringLiteral("chkZero"));
-    m_add = button("CmdAdd", QStringLiteral("&Add"));
-    m_cancel = button("cmdCancel", QStringLiteral("&Cancel"));
-    m_delete = button("CmdDelete", QStringLiteral("Delete"));
-    m_message = label("LblMsg");
-    m_message->setStyleSheet(QStringLiteral("color: #800000; font-weight: bold;"));
-    m_message->hide();
+    createEditorFields();
     for (QWidget *skipped : {static_cast<QWidget *>(m_unit), static_cast<QWidget *>(m_batchNo),
                              static_cast<QWidget *>(m_expiry), static_cast<QWidget *>(m_freeQty),
                              static_cast<QWidget *>(m_rate),
@@ -167,7 +125,6 @@ void FrmSales::buildWindow()
                              static_cast<QWidget *>(m_lineTaxType),
                              static_cast<QWidget *>(m_lineTaxAmount)})
         skipped->setFocusPolicy(Qt::ClickFocus);
-    m_editor = frame("FramItems");
     QGroupBox *editor = m_editor;
     auto *editorGrid = new QGridLayout(editor);
     addField(editorGrid, 0, 0, QStringLiteral(" &Item Name :"), m_description, 5);
@@ -191,32 +148,10 @@ void FrmSales::buildWindow()
     editorGrid->addWidget(m_message, 3, 0, 1, 12);
 
     // The bill grid.
-    m_grid = new QTableWidget;
-    m_grid->setObjectName(QStringLiteral("MSGrid"));
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->verticalHeader()->hide();
-    ClassFlexGrid::setOneLineRows(m_grid);
-    ClassFlexGrid::AdjustFLEXColumns(m_grid, m_policy.gridCaptions(), m_policy.gridWidths());
-    for (int column = 0; column < m_policy.gridColumns.size(); ++column)
-        if (m_policy.gridColumns.at(column).rightAligned)
-            ClassFlexGrid::setRightAlignFLEXColumns(m_grid, column, column);
+    createBillGrid();
 
     // The totals block.
-    m_billAmount = numberEdit("TxtBillAmount");
-    m_discount = numberEdit("TxtDiscount");
-    m_discountAmount = numberEdit("TxtTotalDiscount");
-    m_taxType = typedCombo("CmbTaxType");
-    m_taxDescription = label("LblTax");
-    m_taxPercent = numberEdit("TxtTax");
-    m_taxAmount = numberEdit("TxtTotalTax");
-    m_charges = numberEdit("TxtOctroi");
-    m_netPayable = numberEdit("TxtNetPayable");
-    m_balance = numberEdit("TxtBalance");
-    for (QLineEdit *computed : {m_billAmount, m_taxPercent, m_taxAmount, m_netPayable, m_balance}) {
-        computed->setReadOnly(true);
-        computed->setFocusPolicy(Qt::NoFocus);
-    }
+    createTotalsFields();
     // Nothing is computed into the balance box: it is kept, not shown.
     m_balance->hide();
     auto *totals = frame("Frame4");
@@ -250,11 +185,6 @@ void FrmSales::buildWindow()
     m_notes->setTabChangesFocus(true);
     setMaxLength(m_notes, 255);
     m_notes->setMaximumHeight(m_notes->fontMetrics().lineSpacing() * 4);
-    m_save = button("CmdPrint", QStringLiteral("&Save"));
-    m_exit = button("CmdExit", QStringLiteral("E&xit"));
-    // A click leaves the focus where it was, so a pick list still shows and
-    // the click hides it, as Esc does.
-    m_exit->setFocusPolicy(Qt::TabFocus);
     auto *footer = new QGridLayout;
     QLabel *notesCaption = caption(QStringLiteral("Notes:"), m_notes);
     notesCaption->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -278,7 +208,7 @@ void FrmSales::buildWindow()
     panelLayout->addWidget(slipStrip);
     panelLayout->addWidget(partyStrip);
     panelLayout->addWidget(editor);
-    m_saleOrderFrame = frame("FrameSO", QStringLiteral("Sale &Order "));
+    createSaleOrderGrid();
     panelLayout->addWidget(m_saleOrderFrame);
     panelLayout->addWidget(m_grid, 1);
     panelLayout->addLayout(bottom);
@@ -329,14 +259,9 @@ void FrmSales::buildWindow()
     });
     markLookup(m_taxType, QStringLiteral("FrmTaxes"));
 
-    setCancelButton(this, m_exit);
-    connect(m_exit, &QPushButton::clicked, this, &FrmSales::exitClicked);
     connect(m_newInvoice, &QPushButton::clicked, this, &FrmSales::newInvoice);
     connect(m_save, &QPushButton::clicked, this, &FrmSales::saveBill);
-    connect(m_cancel, &QPushButton::clicked, this, &FrmSales::cancelLine);
     connect(m_fullPaid, &QPushButton::clicked, this, &FrmSales::fullPaid);
-    for (QLineEdit *box : {m_discount, m_discountAmount, m_charges})
-        connect(box, &QLineEdit::textChanged, this, &FrmSales::CalGrandTotal);
     connect(m_payment, &QLineEdit::textChanged, this, &FrmSales::paymentChanged);
     connect(m_taxType, &QComboBox::currentTextChanged, this, &FrmSales::billTaxChanged);
 
@@ -355,11 +280,6 @@ void FrmSales::fillLists()
     quietly(m_taxType, m_bill.taxType);
 }
 
-SaleBillStore FrmSales::store() const
-{
-    return SaleBillStore(m_state.db(), m_policy);
-}
-
 bool FrmSales::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
@@ -367,101 +287,34 @@ bool FrmSales::event(QEvent *event)
     return QWidget::event(event);
 }
 
-bool FrmSales::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_editor && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
-        // The pick list lies over the editor under the item name, as wide as
-        // the editor.
-        const int top = m_editor->y() + m_description->geometry().bottom() + 4;
-        m_itemList->setGeometry(m_editor->x(), top, m_editor->width(),
-                                qMax(120, qMin(320, m_itemList->parentWidget()->height() - top)));
-    }
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space
-        && static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {
-        if (watched == m_grid) {
-            gridPicked();
-            return true;
-        }
-        if (watched == m_saleOrderGrid) {
-            takeOrderLine();
-            return true;
-        }
-    }
-    followFieldFocus(
-        this, watched, event, [this](QObject *field) { fieldEntered(field); },
-        [this](QObject *field) { fieldLeft(field); });
-    return QWidget::eventFilter(watched, event);
-}
-
 void FrmSales::fieldEntered(QObject *field)
 {
-    if (field == m_quantity) {
-        RemQty();
-    } else if (field == m_description) {
-        // The item name searches while it has the focus; a pick fills it
-        // after it has lost the focus, and so starts no search.
-        m_searchTyping = true;
-    } else if (field == m_doctor) {
+    if (field == m_doctor)
         enterDoctor();
-    } else if (field == m_patient) {
+    else if (field == m_patient)
         enterPatient();
-    } else if (field == m_taxType) {
-        m_hint->setText(kTaxHint);
-        m_hint->show();
-    } else if (field == m_discount) {
-        // The box with the focus drives the other discount box.
-        m_bill.discountPercentEdited = true;
-        m_bill.discountAmountEdited = false;
-    } else if (field == m_discountAmount) {
-        m_bill.discountPercentEdited = false;
-        m_bill.discountAmountEdited = true;
-    }
+    else
+        SaleBillWindow::fieldEntered(field);
 }
 
 void FrmSales::fieldLeft(QObject *field)
 {
-    if (field == m_issueSlip) {
+    if (field == m_issueSlip)
         loadShownSlip();
-    } else if (field == m_description) {
-        m_searchTyping = false;
-    } else if (field == m_doctor) {
+    else if (field == m_doctor)
         leaveDoctor();
-    } else if (field == m_patient) {
+    else if (field == m_patient)
         m_patientTyping = false;
-    } else if (field == m_billTo || field == m_taxType) {
+    else if (field == m_billTo)
         m_hint->hide();
-    } else if (field == m_discount) {
-        m_bill.discountPercentEdited = false;
-    } else if (field == m_discountAmount) {
-        m_bill.discountAmountEdited = false;
-    }
-}
-
-void FrmSales::closeEvent(QCloseEvent *event)
-{
-    // Every line added is already stored: closing only leaves the bill.
-    if (Messages::askYesNo(QStringLiteral("Want to Exit from Sale?")))
-        event->accept();
     else
-        event->ignore();
-}
-
-void FrmSales::exitClicked()
-{
-    if (hideShownList())
-        return;
-    closeWindow(this);
+        SaleBillWindow::fieldLeft(field);
 }
 
 bool FrmSales::hideShownList()
 {
-    if (m_itemList->isVisible()) {
-        const bool hadFocus = m_itemList->hasFocus();
-        m_itemList->hide();
-        if (hadFocus)
-            m_description->setFocus();
+    if (SaleBillWindow::hideShownList())
         return true;
-    }
     if (!m_patientList->isVisible())
         return false;
     const bool hadFocus = m_patientList->hasFocus();
@@ -641,13 +494,6 @@ void FrmSales::billTaxChanged()
     CalGrandTotal();
 }
 
-void FrmSales::CalGrandTotal()
-{
-    readTotals();
-    m_bill.totals.calGrandTotal(m_bill.discountPercentEdited, m_bill.discountAmountEdited);
-    showTotals();
-}
-
 void FrmSales::paymentChanged()
 {
     readTotals();
@@ -681,16 +527,9 @@ void FrmSales::readFields()
 
 void FrmSales::readTotals()
 {
-    BillTotals &t = m_bill.totals;
-    t.billAmount = m_billAmount->text();
-    t.discountPercent = m_discount->text();
-    t.discountAmount = m_discountAmount->text();
-    t.taxPercent = m_taxPercent->text();
-    t.taxAmount = m_taxAmount->text();
-    t.charges = m_charges->text();
-    t.netPayable = m_netPayable->text();
-    t.payment = m_payment->text();
-    t.due = m_due->text();
+    SaleBillWindow::readTotals();
+    m_bill.totals.payment = m_payment->text();
+    m_bill.totals.due = m_due->text();
 }
 
 void FrmSales::showBill()
@@ -721,59 +560,15 @@ void FrmSales::showBill()
 
 void FrmSales::showTotals()
 {
-    const BillTotals &t = m_bill.totals;
-    quietly(m_billAmount, t.billAmount);
-    quietly(m_discount, t.discountPercent);
-    quietly(m_discountAmount, t.discountAmount);
-    quietly(m_taxPercent, t.taxPercent);
-    quietly(m_taxAmount, t.taxAmount);
-    quietly(m_charges, t.charges);
-    quietly(m_netPayable, t.netPayable);
-    quietly(m_payment, t.payment);
-    quietly(m_due, t.due);
-}
-
-void FrmSales::ShowGrid()
-{
-    QList<QStringList> rows = m_policy.gridRows(m_bill.lines);
-    rows << QStringList();
-    ClassFlexGrid::setGridRows(m_grid, rows);
-    ClassFlexGrid::CalTotalOfFlexGrid(m_grid, m_policy.firstTotalColumn, m_policy.lastTotalColumn);
+    SaleBillWindow::showTotals();
+    quietly(m_payment, m_bill.totals.payment);
+    quietly(m_due, m_bill.totals.due);
 }
 
 void FrmSales::buildLineEditor()
 {
-    // The pick list of the item name lies over the editor while it shows.
-    QWidget *panel = m_editor->parentWidget();
-    m_itemList = new TypeAheadList(
-        m_state.db(), m_description,
-        [this](const QString &typed) {
-            return TypeAheadList::Query{ItemSearch::sql(m_zero->isChecked()),
-                                        ItemSearch::values(typed)};
-        },
-        [this] { return m_searchTyping; }, panel);
-    m_itemList->setObjectName(QStringLiteral("ItemListView"));
-    m_itemList->list()->setCaptions(ItemSearch::captions());
-    m_itemList->list()->setRowNumberColumn(ItemSearch::Serial);
-    connect(m_itemList->list(), &QAbstractItemModel::modelReset, m_itemList,
-            [this] { m_itemList->setColumnWidths(ItemSearch::widths()); });
-    connect(m_itemList, &TypeAheadList::picked, this,
-            [this](const QVariant &, const QVariantList &fields) { itemPicked(fields); });
-    m_editor->installEventFilter(this);
-    m_description->installEventFilter(this);
-    m_quantity->installEventFilter(this);
-    m_batchNo->setMaxLength(20);
-
-    // The sale-order frame: the lines of the order the slip draws on.
-    m_saleOrderGrid = new QTableWidget;
-    m_saleOrderGrid->setObjectName(QStringLiteral("GridSaleOrder"));
-    m_saleOrderGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_saleOrderGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_saleOrderGrid->verticalHeader()->hide();
-    m_saleOrderGrid->setMaximumHeight(m_saleOrderGrid->fontMetrics().lineSpacing() * 7);
-    ClassFlexGrid::setOneLineRows(m_saleOrderGrid);
-    ClassFlexGrid::AdjustFLEXColumns(m_saleOrderGrid, kOrderCaptions, kOrderWidths);
-    ClassFlexGrid::setRightAlignFLEXColumns(m_saleOrderGrid, 4, 8);
+    // The sale-order frame: the lines of the order the slip draws on, and
+    // the buttons that take one over.
     m_moveUp = Controls::button("CmdUp", QStringLiteral("^"));
     m_orderOk = Controls::button("Command3", QStringLiteral("&OK"));
     auto *orderGrid = new QGridLayout(m_saleOrderFrame);
@@ -782,123 +577,11 @@ void FrmSales::buildLineEditor()
     orderGrid->addWidget(m_moveUp, 1, 1);
     orderGrid->addWidget(m_orderOk, 2, 1);
     orderGrid->setColumnStretch(0, 1);
-    m_saleOrderFrame->hide();
-    m_saleOrderGrid->installEventFilter(this);
-    m_grid->installEventFilter(this);
 
-    for (QLineEdit *box : {m_rate, m_lineDiscount, m_freeQty})
-        connect(box, &QLineEdit::textChanged, this, &FrmSales::lineChanged);
-    connect(m_quantity, &QLineEdit::textChanged, this, [this] {
-        lineChanged();
-        RemQty();
-    });
-    connect(m_unit, &QComboBox::currentTextChanged, this, &FrmSales::unitChanged);
-    connect(m_lineTaxType, &QComboBox::currentTextChanged, this, &FrmSales::lineTaxChanged);
-    connect(m_zero, &QCheckBox::clicked, this, &FrmSales::showZeroClicked);
-    connect(m_add, &QPushButton::clicked, this, &FrmSales::addLine);
-    connect(m_delete, &QPushButton::clicked, this, &FrmSales::deleteLine);
-    connect(m_grid, &QTableWidget::cellDoubleClicked, this, &FrmSales::gridPicked);
-    connect(m_saleOrderGrid, &QTableWidget::cellDoubleClicked, this, &FrmSales::takeOrderLine);
+    wireLineEditor(m_editor->parentWidget());
     connect(m_moveUp, &QPushButton::clicked, this, &FrmSales::takeOrderLine);
     connect(m_orderOk, &QPushButton::clicked, m_saleOrderFrame, &QWidget::hide);
     markLookup(m_unit, QStringLiteral("FrmUnitMaster"));
-}
-
-bool FrmSales::ask(const QString &question)
-{
-    return Messages::askYesNo(question);
-}
-
-void FrmSales::readLine()
-{
-    m_line.description = m_description->text();
-    m_line.unit = m_unit->currentText();
-    m_line.batchNo = m_batchNo->text();
-    m_line.expiry = m_expiry->date();
-    m_line.quantity = m_quantity->text();
-    m_line.freeQty = m_freeQty->text();
-    m_line.rate = m_rate->text();
-    m_line.discountPercent = m_lineDiscount->text();
-    m_line.discountAmount = m_lineDiscountAmount->text();
-    m_line.taxType = m_lineTaxType->currentText();
-    m_line.taxAmount = m_lineTaxAmount->text();
-    m_line.total = m_lineTotal->text();
-}
-
-void FrmSales::showLine()
-{
-    quietly(m_description, m_line.description);
-    quietly(m_unit, m_line.unit);
-    quietly(m_batchNo, m_line.batchNo);
-    if (m_line.expiry.isValid()) {
-        const QSignalBlocker blocker(m_expiry);
-        m_expiry->setDate(m_line.expiry);
-    }
-    quietly(m_quantity, m_line.quantity);
-    quietly(m_freeQty, m_line.freeQty);
-    quietly(m_rate, m_line.rate);
-    quietly(m_lineDiscount, m_line.discountPercent);
-    quietly(m_lineDiscountAmount, m_line.discountAmount);
-    quietly(m_lineTaxType, m_line.taxType);
-    quietly(m_lineTaxAmount, m_line.taxAmount);
-    quietly(m_lineTotal, m_line.total);
-    if (!m_line.message.isEmpty()) {
-        m_message->setText(m_line.message);
-        m_message->show();
-    }
-    // A picked line changes only its quantities and price: its item and
-    // batch are the key it is stored under.
-    const bool fixed = m_line.picked.has_value() || m_line.itemFixed;
-    m_description->setReadOnly(fixed);
-    m_batchNo->setReadOnly(fixed);
-    m_add->setText(m_line.picked ? QStringLiteral("U&pdate") : QStringLiteral("&Add"));
-}
-
-void FrmSales::calculate()
-{
-    readLine();
-    m_line.calculate();
-    showLine();
-}
-
-void FrmSales::lineChanged()
-{
-    calculate();
-}
-
-void FrmSales::RemQty()
-{
-    readLine();
-    if (readOrShow(store().remQty(m_line)))
-        showLine();
-}
-
-void FrmSales::unitChanged()
-{
-    readLine();
-    // The rate of a sub-unit comes only while the item name is being typed.
-    if (m_searchTyping) {
-        if (!readOrShow(store().unitRate(m_line)))
-            return;
-    } else {
-        m_line.calculate();
-    }
-    showLine();
-}
-
-void FrmSales::lineTaxChanged()
-{
-    readLine();
-    if (readOrShow(store().takeLineTax(m_line)))
-        showLine();
-}
-
-void FrmSales::showZeroClicked()
-{
-    m_searchTyping = true;
-    m_description->setFocus(Qt::OtherFocusReason);
-    // The same text lists again, with or without the batches out of stock.
-    emit m_description->textChanged(m_description->text());
 }
 
 void FrmSales::itemPicked(const QVariantList &fields)
@@ -921,68 +604,6 @@ void FrmSales::itemPicked(const QVariantList &fields)
         return;
     showLine();
     m_quantity->setFocus(Qt::OtherFocusReason);
-}
-
-void FrmSales::gridPicked()
-{
-    const int row = m_grid->currentRow();
-    if (row < 0 || row >= int(m_bill.lines.size()))
-        return;
-    readLine();
-    if (!readOrShow(store().pickLine(m_bill, row, m_line)))
-        return;
-    m_itemList->hide();
-    showLine();
-}
-
-void FrmSales::addLine()
-{
-    readFields();
-    readLine();
-    afterLineChange(store().addLine(m_bill, m_line, &FrmSales::ask));
-}
-
-void FrmSales::deleteLine()
-{
-    readLine();
-    afterLineChange(store().deleteLine(m_bill, m_line, &FrmSales::ask));
-}
-
-void FrmSales::afterLineChange(const ActionResult &result)
-{
-    if (result.done) {
-        m_message->clear();
-        showBill();
-        showLine();
-    }
-    showResult(this, result);
-}
-
-void FrmSales::cancelLine()
-{
-    m_line.cancel();
-    showLine();
-    m_message->clear();
-}
-
-void FrmSales::LoadSO()
-{
-    const Loaded<std::optional<SaleBillStore::SaleOrder>> order =
-        store().LoadSO(m_bill);
-    if (!readOrShow(order))
-        return;
-    m_order = *order;
-    m_saleOrderFrame->setVisible(m_order.has_value());
-    QList<QStringList> rows;
-    int serial = 0;
-    if (m_order) {
-        for (const SaleBillStore::SaleOrderLine &l : m_order->lines)
-            rows << QStringList{QString::number(++serial), l.category,      l.itemCode,
-                                l.description,             Numbers::numberText(l.quantity), Numbers::numberText(l.rate),
-                                Numbers::numberText(l.discount),        Numbers::numberText(l.totalDiscount),
-                                Numbers::numberText(l.total),           l.unit};
-    }
-    ClassFlexGrid::setGridRows(m_saleOrderGrid, rows);
 }
 
 void FrmSales::takeOrderLine()

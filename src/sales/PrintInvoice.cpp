@@ -38,16 +38,7 @@ void addHeader(Print::Report &report, const SaleBill &bill, const Print::Company
                      + bill.billTime,
                  bold(), Qt::AlignRight | Qt::AlignTop);
 
-    band.addText(QRectF(100, 400, 5469, 300), company.name,
-                 Print::font(QStringLiteral("Times New Roman"), 12, true));
-    band.addText(QRectF(100, 700, 5469, 285), company.address, plain());
-    band.addText(QRectF(100, 1000, 5469, 240),
-                 company.contactNo + QStringLiteral(" / ") + company.contactNo1
-                     + QStringLiteral(" / ") + company.mobileNo,
-                 plain());
-    band.addText(QRectF(100, 1300, 5469, 240), QStringLiteral("DL No. : ") + company.webSite, bold());
-    band.addText(QRectF(100, 1600, 5469, 240), QStringLiteral("Email: ") + company.emailId, bold())
-        .grows = true;
+    PrintInvoice::addCompany(band, company);
 
     band.addText(QRectF(5800, 576, Width - 100 - 5800, 240),
                  QStringLiteral("Doctor: ") + bill.doctor, bold());
@@ -59,13 +50,17 @@ void addHeader(Print::Report &report, const SaleBill &bill, const Print::Company
                  bill.billTo + QStringLiteral(", Mb:") + bill.mobileNo, bold());
 }
 
-QString discountLine(const BillTotals &totals)
+} // namespace
+
+QString PrintInvoice::discountLine(const BillTotals &totals)
 {
     if (Numbers::leadingNumber(totals.discountAmount) > 0)
         return QStringLiteral("Discount: ") + totals.discountPercent + QLatin1Char('%')
                + totals.discountAmount;
     return QStringLiteral("Discount");
 }
+
+namespace {
 
 QString paymentLine(const BillTotals &totals)
 {
@@ -88,21 +83,14 @@ void addFooter(Print::Report &report, const SaleBill &bill, const Print::Company
     band.addRule(QLineF(0, 2, Width, 2));
     band.addRule(QLineF(0, 1933, Width, 1933));
 
-    band.addText(QRectF(144, 50, 1875, 285), QStringLiteral("Amount in words :"), bold());
-    band.addText(QRectF(100, 350, 6630, 300),
-                 AmountInWords(Numbers::leadingNumber(totals.netPayable)), bold())
-        .grows = true;
-    band.addText(QRectF(144, 700, 1290, 285), QStringLiteral("E. &. O. E."), bold());
-    // Narrower than the space under the amount so that long terms never run
-    // under the "For" line.
-    band.addText(QRectF(144, 900, 5300, 855), terms, plain(8.25)).grows = true;
+    PrintInvoice::addWordsAndTerms(band, totals.netPayable, terms);
 
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;
     band.addText(QRectF(7650, 0, 2462, 240),
                  QStringLiteral("Sub Total: ")
                      + InvoiceLines::dotTwoDecimals(Numbers::leadingNumber(totals.billAmount)),
                  bold(), right);
-    band.addText(QRectF(7650, 250, 2462, 240), discountLine(totals), bold(), right);
+    band.addText(QRectF(7650, 250, 2462, 240), PrintInvoice::discountLine(totals), bold(), right);
     band.addText(QRectF(7650, 500, 2462, 240), QStringLiteral("Charges: ") + totals.charges, bold(),
                  right);
     band.addRule(QLineF(8099, 700, 10099, 700));
@@ -116,6 +104,33 @@ void addFooter(Print::Report &report, const SaleBill &bill, const Print::Company
 }
 
 } // namespace
+
+void PrintInvoice::addCompany(Print::Band &band, const Print::CompanyProfile &company)
+{
+    band.addText(QRectF(100, 400, 5469, 300), company.name,
+                 Print::font(QStringLiteral("Times New Roman"), 12, true));
+    band.addText(QRectF(100, 700, 5469, 285), company.address, plain());
+    band.addText(QRectF(100, 1000, 5469, 240),
+                 company.contactNo + QStringLiteral(" / ") + company.contactNo1
+                     + QStringLiteral(" / ") + company.mobileNo,
+                 plain());
+    band.addText(QRectF(100, 1300, 5469, 240), QStringLiteral("DL No. : ") + company.webSite, bold());
+    band.addText(QRectF(100, 1600, 5469, 240), QStringLiteral("Email: ") + company.emailId, bold())
+        .grows = true;
+}
+
+void PrintInvoice::addWordsAndTerms(Print::Band &band, const QString &netPayable,
+                                    const QString &terms)
+{
+    band.addText(QRectF(144, 50, 1875, 285), QStringLiteral("Amount in words :"), bold());
+    band.addText(QRectF(100, 350, 6630, 300), AmountInWords(Numbers::leadingNumber(netPayable)),
+                 bold())
+        .grows = true;
+    band.addText(QRectF(144, 700, 1290, 285), QStringLiteral("E. &. O. E."), bold());
+    // Narrower than the space under the amount so that long terms never run
+    // under the "For" line.
+    band.addText(QRectF(144, 900, 5300, 855), terms, plain(8.25)).grows = true;
+}
 
 Loaded<QString> PrintInvoice::terms()
 {

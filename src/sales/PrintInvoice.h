@@ -32,6 +32,18 @@ public:
     // A bill line as the invoice prints it (serial `serial`, from 1).
     static InvoiceLine lineOf(const SaleLine &line, int serial);
 
+    // The company block both invoices print left of the divider: name,
+    // address, contact numbers, drug-licence number and e-mail.
+    static void addCompany(Print::Band &band, const Print::CompanyProfile &company);
+    // The left of both footers: the amount in words of `netPayable`,
+    // "E. &. O. E." and the terms.
+    static void addWordsAndTerms(Print::Band &band, const QString &netPayable,
+                                 const QString &terms);
+
+    // "Discount", or with a discount amount above 0 "Discount: " with the
+    // percent, "%" and the amount ("Discount: 5%50").
+    static QString discountLine(const BillTotals &totals);
+
 private:
     Database &m_db;
 };

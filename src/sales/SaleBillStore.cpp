@@ -114,7 +114,9 @@ ActionResult SaleBillStore::newInvoice(SaleBill &bill, const QString &user)
     t.charges.clear();
     t.tendered.clear();
     t.change.clear();
-    bill.billTime = QTime::currentTime().toString(QStringLiteral("h:mm:ss AP"));
+    bill.billTime = m_policy.formDateIsDate
+        ? Dates::toStored(QDate::currentDate())
+        : QTime::currentTime().toString(QStringLiteral("h:mm:ss AP"));
     bill.user = user;
     if (bill.billType.isEmpty())
         return ActionResult::refused(QStringLiteral("Please Choose Bill Type First..."));
@@ -592,6 +594,35 @@ Loaded<bool> SaleBillStore::hasReturns(const PickedLine &picked)
     return !returns->isEmpty();
 }
 
+std::optional<ActionResult> SaleBillStore::refusesBill(qint64 slip, const QString &billType,
+                                                       const QString &billNo)
+{
+    const QString what = QStringLiteral("The stored bill could not be read.");
+    if (!m_policy.foreignBillTypes.isEmpty()) {
+        const Scalar stored = m_db.scalar(
+            QStringLiteral("SELECT BillType FROM Sales WHERE IssueSlipNo = ? LIMIT 1"), {slip});
+        if (!stored.ok())
+            return ActionResult::failed(what, stored.error());
+        if (stored.hasRow() && m_policy.foreignBillTypes.contains(trimBlanks(stored.toString())))
+            return ActionResult::refused(
+                QStringLiteral("This bill belongs to the retail sale window."));
+    }
+    const QString number = trimBlanks(billNo);
+    if (m_policy.numberOwnedBySlip && !number.isEmpty()) {
+        // ixSalesNumber leads with the type and the number.
+        const Scalar held = m_db.scalar(QStringLiteral("SELECT 1 FROM Sales WHERE BillType = ?"
+                                                       " AND BillNo = ? AND IssueSlipNo <> ? LIMIT 1"),
+                                        {trimBlanks(billType), number, slip});
+        if (!held.ok())
+            return ActionResult::failed(what, held.error());
+        if (held.hasRow())
+            return ActionResult::refused(
+                QStringLiteral("Invoice No. already used by another bill."),
+                QStringLiteral("TxtBillNo"));
+    }
+    return std::nullopt;
+}
+
 ActionResult SaleBillStore::addLine(SaleBill &bill, SaleLineEditor &line, const Ask &ask,
                                     const QDate &today)
 {
@@ -601,9 +632,11 @@ ActionResult SaleBillStore::addLine(SaleBill &bill, SaleLineEditor &line, const 
     if (bill.issueSlip <= 0)
         return ActionResult::refused(QStringLiteral("Issue Slip Not Found! Please Make It First..."),
                                      QStringLiteral("CmdNewS"));
+    if (const std::optional<ActionResult> refusal =
+            refusesBill(bill.issueSlip, bill.billType, bill.billNo))
+        return *refusal;
     if (doctor.isEmpty())
-        return ActionResult::refused(QStringLiteral("Invalid Doctor Name"),
-                                     QStringLiteral("CmbCustomer"));
+        return ActionResult::refused(m_policy.noParty, QStringLiteral("CmbCustomer"));
     if (!line.expiry.isValid() || line.expiry < today)
         return ActionResult::refused(QStringLiteral("Please Check Exp. Date!"),
                                      QStringLiteral("DTPExp"));
@@ -642,10 +675,12 @@ ActionResult SaleBillStore::addLine(SaleBill &bill, SaleLineEditor &line, const 
     const Loaded<std::optional<double>> stock = batchStock(itemCode, batchNo);
     if (!stock.ok())
         return stock.result();
-    const double givenBack = picked ? LinePricing::stockQuantity(picked->quantity, picked->unit) : 0;
+    const double givenBack = picked ? m_policy.stockQuantity(picked->quantity, picked->unit) : 0;
     if (*stock) {
-        const double available = round2(**stock + givenBack);
-        if (round2(LinePricing::packFactor(unit) * available) < quantity
+        const double available =
+            round2(**stock + (m_policy.stockQuestionCountsPickedLine ? givenBack : 0));
+        const double packs = m_policy.pricing.packs ? LinePricing::packFactor(unit) : 1;
+        if (round2(packs * available) < quantity
             && !ask(QStringLiteral("Only %1 remaining...\r\nMay I issue the item?")
                         .arg(Numbers::numberText(available))))
             return ActionResult::refused(QString());
@@ -692,7 +727,7 @@ ActionResult SaleBillStore::addLine(SaleBill &bill, SaleLineEditor &line, const 
                     {doctor, billDate, trimBlanks(bill.saleOrder), bill.issueSlip});
     if (!slipWritten)
         return save.failed();
-    const double taken = LinePricing::stockQuantity(quantity, unit);
+    const double taken = m_policy.stockQuantity(quantity, unit);
     if (!StockMoves::move(save, category, itemCode, batchNo, round2(givenBack - taken)))
         return save.failed();
 
@@ -817,8 +852,10 @@ Done SaleBillStore::pickLine(const SaleBill &bill, int row, SaleLineEditor &line
 ActionResult SaleBillStore::deleteLine(SaleBill &bill, SaleLineEditor &line, const Ask &ask)
 {
     if (!line.picked)
-        return ActionResult::refused(QStringLiteral("Please select a record from Grid Frist"));
+        return ActionResult::refused(m_policy.noLinePicked);
     const PickedLine picked = *line.picked;
+    if (const std::optional<ActionResult> refusal = refusesBill(picked.slip, {}, {}))
+        return *refusal;
     const Loaded<bool> returned = hasReturns(picked);
     if (!returned.ok())
         return returned.result();
@@ -841,15 +878,17 @@ ActionResult SaleBillStore::deleteLine(SaleBill &bill, SaleLineEditor &line, con
         && ask(QStringLiteral("No Item remaining for this issue slip no. Should I delete this slip too?"));
 
     Save save(m_db, kLineNotDeleted);
+    bool deleted = false;
     if (remove) {
         if (!save.exec(QStringLiteral("DELETE FROM SaleItems WHERE IssueSlipNo = ? AND ItemCode = ?"
                                       " AND Category = ? AND BatchNo = ?"),
                        {picked.slip, picked.itemCode, picked.category, picked.batchNo}))
             return save.failed();
+        deleted = save.changes() > 0;
         // Only a line still stored gives its stock back.
-        if (save.changes() > 0
+        if (deleted
             && !StockMoves::move(save, picked.category, picked.itemCode, picked.batchNo,
-                                 LinePricing::stockQuantity(picked.quantity, picked.unit)))
+                                 m_policy.stockQuantity(picked.quantity, picked.unit)))
             return save.failed();
     }
     if (removeSlip
@@ -860,7 +899,8 @@ ActionResult SaleBillStore::deleteLine(SaleBill &bill, SaleLineEditor &line, con
     const std::optional<std::vector<SaleLine>> lines = linesIn(save, bill.issueSlip);
     if (!lines)
         return save.failed();
-    const ActionResult result = lastLine
+    // "Deleted" tells of a line or a slip gone, never of a No.
+    const ActionResult result = lastLine && (deleted || removeSlip)
         ? save.commit(QStringLiteral("Deleted"), QStringLiteral("TxtDescription"))
         : save.commit(QString(), QStringLiteral("TxtDescription"));
     if (!result.done)
@@ -886,8 +926,7 @@ ActionResult SaleBillStore::save(SaleBill &bill)
     // An empty party would take the slip's doctor away and post the bill to
     // no account.
     if (party.isEmpty())
-        return ActionResult::refused(QStringLiteral("Invalid Doctor Name"),
-                                     QStringLiteral("CmbCustomer"));
+        return ActionResult::refused(m_policy.noParty, QStringLiteral("CmbCustomer"));
 
     const auto failed = [](ActionResult result) {
         result.kind = MessageKind::Information;
@@ -911,6 +950,9 @@ ActionResult SaleBillStore::save(SaleBill &bill)
     if (slip.isEmpty())
         return ActionResult::refused(QStringLiteral("Issue Slip Not Found! Please Make It First..."),
                                      QStringLiteral("CmdNewS"));
+    if (const std::optional<ActionResult> refusal =
+            refusesBill(bill.issueSlip, bill.billType, billNo))
+        return *refusal;
 
     SaleBill saved = bill;
     saved.billNo = billNo;
@@ -936,16 +978,29 @@ ActionResult SaleBillStore::save(SaleBill &bill)
         || !saving.exec(QStringLiteral("DELETE FROM tmpSaleItems")))
         return failed(saving.failed());
     // The print table holds this bill only, every value as text.
+    const QString printRow =
+        QStringLiteral("INSERT INTO tmpSaleItems VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     int serial = 0;
     for (const SaleLine &line : saved.lines) {
         ++serial;
-        if (!saving.exec(QStringLiteral("INSERT INTO tmpSaleItems VALUES"
-                                        " (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')"),
-                         {slipText, QString::number(serial), line.description,
-                          Numbers::numberText(line.quantity), Numbers::numberText(line.rate),
-                          Numbers::numberText(line.discount), Numbers::numberText(line.total),
-                          line.unit, line.itemCode, line.taxType,
-                          Numbers::numberText(line.totalTax), line.batchNo, line.expiry}))
+        const QString quantity = m_policy.printsFreeAndMrp
+            ? Numbers::numberText(line.quantity) + QLatin1Char('+')
+                + Numbers::numberText(line.freeQty) + QLatin1Char(' ')
+            : Numbers::numberText(line.quantity);
+        const QString mrp = m_policy.printsFreeAndMrp ? Numbers::numberText(line.mrp)
+                                                      : QStringLiteral("");
+        if (!saving.exec(printRow, {slipText, QString::number(serial), line.description, quantity,
+                                    Numbers::numberText(line.rate),
+                                    Numbers::numberText(line.discount),
+                                    Numbers::numberText(line.total), line.unit, line.itemCode,
+                                    line.taxType, Numbers::numberText(line.totalTax), line.batchNo,
+                                    line.expiry, mrp}))
+            return failed(saving.failed());
+    }
+    const QString blank = QStringLiteral(" ");
+    for (int row = serial + 1; row <= m_policy.printTableRows; ++row) {
+        if (!saving.exec(printRow, {slipText, blank, blank, blank, blank, QStringLiteral(""), blank, blank,
+                                    blank, blank, blank, blank, blank, blank}))
             return failed(saving.failed());
     }
     const ActionResult result = saving.commit();

@@ -191,6 +191,11 @@ public:
 
 private:
     Loaded<bool> hasReturns(const PickedLine &picked);
+    // Why the bill of `slip` may not be changed here: a stored bill of a
+    // type another window makes, or a number another slip's bill of the
+    // type holds. None when it may.
+    std::optional<ActionResult> refusesBill(qint64 slip, const QString &billType,
+                                            const QString &billNo);
 
     Database &m_db;
     const BillPolicy &m_policy;

@@ -1,4 +1,6 @@
+#include "core/print/ReportPainter.h"
 #include "core/widgets/InputFilter.h"
+#include "core/widgets/ReportPreview.h"
 #include "core/widgets/TypeAheadList.h"
 #include "core/widgets/WindowRegistry.h"
 #include "support/DatabaseFixture.h"
@@ -172,4 +174,150 @@ TEST_F(FrmSalesHTest, TheSaleOrderFillsTheCustomerAndItsGrid)
     window.setSaleOrder("SO9");
     settle();
     EXPECT_FALSE(child(&window, "FrameSO")->isVisible());
+}
+
+namespace {
+
+// The bill of the window scenario: slip 78, WS-501, Bharat Traders, 12 of
+// AMOXY 250 batch A1 added through the window.
+void addTwelve(FrmSalesH &window)
+{
+    click(&window, "CmdNewS");
+    child(&window, "CmbCustomer")->setFocus();
+    settle();
+    QTest::keyClicks(QApplication::focusWidget(), "Bharat Traders");
+    settle();
+}
+
+} // namespace
+
+// Add, the grid pick by Space and by double click, Cancel and Update, then
+// Save without printing: each one call to the service, the window showing
+// what it did.
+TEST_F(FrmSalesHTest, TheLineButtonsAndSave)
+{
+    FrmSalesH &window = openActive();
+    addTwelve(window);
+    search("amo");
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QTest::keyClick(list(), Qt::Key_Return);
+    settle();
+    type(&window, "TxtQuantity", "12");
+    click(&window, "CmdAdd");
+    settle();
+    EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.shown().join('\n').toStdString();
+    EXPECT_EQ(rows("SELECT Quantity, Rate, Total FROM SaleItems"), QStringList{"12|60|733.32"});
+    EXPECT_EQ(gridRows(&window, "MSGrid").size(), 2);
+    EXPECT_EQ(text(&window, "TxtBillAmount"), "733.32");
+    EXPECT_EQ(text(&window, "TxtDescription"), "");
+
+    auto *grid = child<QTableWidget>(&window, "MSGrid");
+    grid->setFocus();
+    grid->setCurrentCell(0, 3);
+    QTest::keyClick(grid, Qt::Key_Space);
+    settle();
+    EXPECT_EQ(text(&window, "CmdAdd"), "U&pdate");
+    EXPECT_EQ(text(&window, "TxtDescription"), "AMOXY 250");
+    EXPECT_TRUE(child<QLineEdit>(&window, "TxtDescription")->isReadOnly());
+    click(&window, "cmdCancel");
+    settle();
+    EXPECT_EQ(text(&window, "CmdAdd"), "&Add");
+    EXPECT_EQ(text(&window, "TxtDescription"), "");
+
+    // The totals row holds no line: picking it leaves the editor adding.
+    grid->setCurrentCell(1, 3);
+    QTest::keyClick(grid, Qt::Key_Space);
+    settle();
+    EXPECT_EQ(text(&window, "CmdAdd"), "&Add");
+
+    clickRow(grid, 0);
+    emit grid->cellDoubleClicked(0, 3);
+    settle();
+    ASSERT_EQ(text(&window, "CmdAdd"), "U&pdate");
+    type(&window, "TxtQuantity", "30");
+    click(&window, "CmdAdd");
+    settle();
+    EXPECT_EQ(rows("SELECT Quantity, Total FROM SaleItems"), QStringList{"30|1833.3"});
+    EXPECT_EQ(rows("SELECT Quantity FROM LocationItem"), QStringList{"20"});
+    EXPECT_EQ(text(&window, "CmdAdd"), "&Add");
+
+    m_messages.answer(Answer::No);
+    click(&window, "CmdPrint");
+    settle();
+    EXPECT_EQ(m_messages.asked().last(), "Want to Print?");
+    EXPECT_EQ(rows("SELECT BillNo, BillType, NetAmount FROM Sales"),
+              QStringList{"WS-501|TAX|1833"});
+    EXPECT_EQ(count("AccountLedger"), 2);
+    EXPECT_EQ(focused(), child(&window, "CmdNewS"));
+
+    // Delete without a picked line refuses.
+    click(&window, "CmdDelete");
+    settle();
+    EXPECT_EQ(m_messages.lastShown(), "Please select a record from List Frist");
+}
+
+// The slip in TxtBillNo opens its bill; a retail bill opens but is never
+// changed here, and the next New Invoice is the window's own type.
+TEST_F(FrmSalesHTest, AStoredBillOpensBySlip)
+{
+    exec("INSERT INTO IssueSlips VALUES (60, 'Bharat Traders', '2026-12-10', '')");
+    exec("INSERT INTO SaleItems VALUES (60, 'CAP', 'AMX1', 'STRIP', 10, 60, 0, 0, 'GST 5', 30,"
+         " 630, '2027-08-01', 'A1', 2, 80)");
+    exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillDate, DiscountValue, BillType, TaxType,"
+         " Octroi, user) VALUES (60, 'R-9', '2026-12-10', 0, 'RETAIL', '', 0, 'ADMIN')");
+    FrmSalesH &window = openActive();
+    type(&window, "TxtBillNo", "60");
+    window.shoOldBill();
+    settle();
+    EXPECT_EQ(text(&window, "TxtIssueSlip"), "60");
+    EXPECT_EQ(text(&window, "TxtBillNo"), "R-9");
+    EXPECT_EQ(text(&window, "CmbCustomer"), "Bharat Traders");
+    EXPECT_EQ(text(&window, "TxtNetPayable"), "630");
+    EXPECT_EQ(gridRows(&window, "MSGrid").size(), 2);
+
+    const QStringList before = rows("SELECT * FROM SaleItems") + rows("SELECT * FROM Sales");
+    click(&window, "CmdPrint");
+    settle();
+    EXPECT_EQ(m_messages.lastShown(), "This bill belongs to the retail sale window.");
+    EXPECT_EQ(rows("SELECT * FROM SaleItems") + rows("SELECT * FROM Sales"), before);
+
+    click(&window, "CmdNewS");
+    settle();
+    EXPECT_EQ(window.bill().billType, "TAX");
+    EXPECT_EQ(text(&window, "TxtBillNo"), "WS-501");
+
+    // Opened read-only, nothing can be changed until the next New Invoice.
+    window.openBySlip(60, true);
+    settle();
+    EXPECT_EQ(text(&window, "TxtBillNo"), "R-9");
+    EXPECT_FALSE(enabled(&window, "CmdAdd"));
+    EXPECT_FALSE(enabled(&window, "CmdPrint"));
+}
+
+// Yes to "Want to Print?": the invoice is printed once and its preview shown.
+TEST_F(FrmSalesHTest, YesPrintsTheInvoiceAndShowsIt)
+{
+    if (Print::hasPrinter())
+        GTEST_SKIP() << "a printer is installed; printing would go to it";
+    exec("INSERT INTO IssueSlips VALUES (60, 'Bharat Traders', '2026-12-10', '')");
+    exec("INSERT INTO SaleItems VALUES (60, 'CAP', 'AMX1', 'STRIP', 10, 60, 0, 0, 'GST 5', 30,"
+         " 630, '2027-08-01', 'A1', 2, 80)");
+    exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillDate, DiscountValue, BillType, TaxType,"
+         " Octroi, user) VALUES (60, 'WS-9', '2026-12-10', 0, 'TAX', '', 0, 'ADMIN')");
+    m_state.CompName = "JAIN DISTRIBUTORS";
+    FrmSalesH &window = openActive();
+    window.openBySlip(60);
+    settle();
+    m_messages.answer(Answer::Yes);
+    click(&window, "CmdPrint");
+    settle();
+    ReportPreview *preview = window.findChild<ReportPreview *>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->windowTitle(), "Wholesale Invoice");
+    const QString shot = qEnvironmentVariable("WHOLESALE_PREVIEW_PNG");
+    if (!shot.isEmpty()) {
+        preview->resize(1000, 740);
+        settle();
+        preview->grab().save(shot);
+    }
 }

@@ -1,0 +1,487 @@
+#include "sales/SaleBillWindow.h"
+
+#include "core/AppState.h"
+#include "core/Messages.h"
+#include "core/Numbers.h"
+#include "core/widgets/ClassFlexGrid.h"
+#include "core/widgets/Controls.h"
+#include "core/widgets/TypeAheadList.h"
+#include "core/widgets/WindowHelpers.h"
+#include "sales/ItemSearch.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+
+namespace {
+
+const QString kTaxHint = QStringLiteral("Press F5 to add new or edit existing Tax Type");
+
+// The sale-order grid.
+const QStringList kOrderCaptions{"Sr.No.",   "Category", "Item-Code", "Description", "Quantity",
+                                 "Rate",     "Discount", "T. Dis",    "Toal Amount", "Unit"};
+// Shares of the grid's width: 1/22, 1/7, 1/7, 1/3.7, then 1/14.5 each.
+const QList<int> kOrderWidths{785, 2466, 2466, 4666, 1190, 1190, 1190, 1190, 1190, 1190};
+
+using Controls::quietly;
+
+} // namespace
+
+SaleBillWindow::SaleBillWindow(AppState &state, const BillPolicy &policy, QWidget *parent)
+    : QWidget(parent), m_state(state), m_policy(policy), m_line(store().newLine())
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+QGroupBox *SaleBillWindow::frame(const char *name, const QString &caption)
+{
+    auto *box = new QGroupBox(caption);
+    box->setObjectName(QLatin1String(name));
+    return box;
+}
+
+QLabel *SaleBillWindow::label(const char *name)
+{
+    auto *shown = new QLabel;
+    shown->setObjectName(QLatin1String(name));
+    return shown;
+}
+
+SaleBillStore SaleBillWindow::store() const
+{
+    return SaleBillStore(m_state.db(), m_policy);
+}
+
+void SaleBillWindow::createEditorFields()
+{
+    using namespace Controls;
+    m_description = lineEdit("TxtDescription");
+    m_unit = typedCombo("CmbUnit");
+    m_batchNo = lineEdit("txtBatchNo", 20);
+    m_expiry = new QDateEdit(QDate::currentDate());
+    m_expiry->setObjectName(QStringLiteral("DTPExp"));
+    m_expiry->setDisplayFormat(QStringLiteral("MMM-yyyy"));
+    m_quantity = numberEdit("TxtQuantity");
+    m_freeQty = numberEdit("txtFreeQty");
+    m_rate = numberEdit("TxtRate");
+    m_lineDiscount = numberEdit("txtDisVal");
+    m_lineDiscountAmount = numberEdit("txtTotDisc");
+    m_lineTaxType = typedCombo("CmbmTaxType");
+    m_lineTaxAmount = numberEdit("txtMTaxAmount");
+    m_lineTotal = numberEdit("TxtTotalCost");
+    m_lineTotal->setEnabled(false);
+    m_zero = new QCheckBox(QStringLiteral("Show &0 Qty."));
+    m_zero->setObjectName(QStringLiteral("chkZero"));
+    m_add = button("CmdAdd", QStringLiteral("&Add"));
+    m_cancel = button("cmdCancel", QStringLiteral("&Cancel"));
+    m_delete = button("CmdDelete", QStringLiteral("Delete"));
+    m_message = label("LblMsg");
+    m_message->setStyleSheet(QStringLiteral("color: #800000; font-weight: bold;"));
+    m_message->hide();
+    m_editor = frame("FramItems");
+}
+
+void SaleBillWindow::createBillGrid()
+{
+    m_grid = new QTableWidget;
+    m_grid->setObjectName(QStringLiteral("MSGrid"));
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->verticalHeader()->hide();
+    ClassFlexGrid::setOneLineRows(m_grid);
+    ClassFlexGrid::AdjustFLEXColumns(m_grid, m_policy.gridCaptions(), m_policy.gridWidths());
+    for (int column = 0; column < m_policy.gridColumns.size(); ++column)
+        if (m_policy.gridColumns.at(column).rightAligned)
+            ClassFlexGrid::setRightAlignFLEXColumns(m_grid, column, column);
+}
+
+void SaleBillWindow::createTotalsFields()
+{
+    using namespace Controls;
+    m_billAmount = numberEdit("TxtBillAmount");
+    m_discount = numberEdit("TxtDiscount");
+    m_discountAmount = numberEdit("TxtTotalDiscount");
+    m_taxType = typedCombo("CmbTaxType");
+    m_taxDescription = label("LblTax");
+    m_taxPercent = numberEdit("TxtTax");
+    m_taxAmount = numberEdit("TxtTotalTax");
+    m_charges = numberEdit("TxtOctroi");
+    m_netPayable = numberEdit("TxtNetPayable");
+    m_balance = numberEdit("TxtBalance");
+    for (QLineEdit *computed : {m_billAmount, m_taxPercent, m_taxAmount, m_netPayable, m_balance}) {
+        computed->setReadOnly(true);
+        computed->setFocusPolicy(Qt::NoFocus);
+    }
+    m_save = button("CmdPrint", QStringLiteral("&Save"));
+    m_exit = button("CmdExit", QStringLiteral("E&xit"));
+    // A click leaves the focus where it was, so a pick list still shows and
+    // the click hides it, as Esc does.
+    m_exit->setFocusPolicy(Qt::TabFocus);
+    setCancelButton(this, m_exit);
+    connect(m_exit, &QPushButton::clicked, this, &SaleBillWindow::exitClicked);
+    for (QLineEdit *box : {m_discount, m_discountAmount, m_charges})
+        connect(box, &QLineEdit::textChanged, this, &SaleBillWindow::CalGrandTotal);
+}
+
+void SaleBillWindow::createSaleOrderGrid()
+{
+    m_saleOrderFrame = frame("FrameSO", QStringLiteral("Sale &Order "));
+    m_saleOrderGrid = new QTableWidget;
+    m_saleOrderGrid->setObjectName(QStringLiteral("GridSaleOrder"));
+    m_saleOrderGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_saleOrderGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_saleOrderGrid->verticalHeader()->hide();
+    m_saleOrderGrid->setMaximumHeight(m_saleOrderGrid->fontMetrics().lineSpacing() * 7);
+    ClassFlexGrid::setOneLineRows(m_saleOrderGrid);
+    ClassFlexGrid::AdjustFLEXColumns(m_saleOrderGrid, kOrderCaptions, kOrderWidths);
+    ClassFlexGrid::setRightAlignFLEXColumns(m_saleOrderGrid, 4, 8);
+    m_saleOrderFrame->hide();
+}
+
+void SaleBillWindow::wireLineEditor(QWidget *panel)
+{
+    // The pick list of the item name lies over the editor while it shows.
+    m_itemList = new TypeAheadList(
+        m_state.db(), m_description,
+        [this](const QString &typed) {
+            return TypeAheadList::Query{ItemSearch::sql(m_zero->isChecked()),
+                                        ItemSearch::values(typed)};
+        },
+        [this] { return m_searchTyping; }, panel);
+    m_itemList->setObjectName(QStringLiteral("ItemListView"));
+    m_itemList->list()->setCaptions(ItemSearch::captions());
+    m_itemList->list()->setRowNumberColumn(ItemSearch::Serial);
+    connect(m_itemList->list(), &QAbstractItemModel::modelReset, m_itemList,
+            [this] { m_itemList->setColumnWidths(m_policy.searchWidths); });
+    connect(m_itemList, &TypeAheadList::picked, this,
+            [this](const QVariant &, const QVariantList &fields) { itemPicked(fields); });
+    for (QWidget *watched : {static_cast<QWidget *>(m_editor), static_cast<QWidget *>(m_description),
+                             static_cast<QWidget *>(m_quantity), static_cast<QWidget *>(m_grid),
+                             static_cast<QWidget *>(m_saleOrderGrid)})
+        watched->installEventFilter(this);
+
+    for (QLineEdit *box : {m_rate, m_lineDiscount, m_freeQty})
+        connect(box, &QLineEdit::textChanged, this, &SaleBillWindow::calculate);
+    connect(m_quantity, &QLineEdit::textChanged, this, [this] {
+        calculate();
+        RemQty();
+    });
+    connect(m_unit, &QComboBox::currentTextChanged, this, &SaleBillWindow::unitChanged);
+    connect(m_lineTaxType, &QComboBox::currentTextChanged, this, &SaleBillWindow::lineTaxChanged);
+    connect(m_zero, &QCheckBox::clicked, this, &SaleBillWindow::showZeroClicked);
+    connect(m_add, &QPushButton::clicked, this, &SaleBillWindow::addLine);
+    connect(m_cancel, &QPushButton::clicked, this, &SaleBillWindow::cancelLine);
+    connect(m_delete, &QPushButton::clicked, this, &SaleBillWindow::deleteLine);
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, &SaleBillWindow::gridPicked);
+    connect(m_saleOrderGrid, &QTableWidget::cellDoubleClicked, this,
+            &SaleBillWindow::takeOrderLine);
+}
+
+bool SaleBillWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_editor && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+        // The pick list lies over the editor under the item name, as wide as
+        // the editor.
+        const int top = m_editor->y() + m_description->geometry().bottom() + 4;
+        m_itemList->setGeometry(m_editor->x(), top, m_editor->width(),
+                                qMax(120, qMin(320, m_itemList->parentWidget()->height() - top)));
+    }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space
+        && static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {
+        if (watched == m_grid) {
+            gridPicked();
+            return true;
+        }
+        if (watched == m_saleOrderGrid) {
+            takeOrderLine();
+            return true;
+        }
+    }
+    followFieldFocus(
+        this, watched, event, [this](QObject *field) { fieldEntered(field); },
+        [this](QObject *field) { fieldLeft(field); });
+    return QWidget::eventFilter(watched, event);
+}
+
+void SaleBillWindow::fieldEntered(QObject *field)
+{
+    if (field == m_quantity) {
+        RemQty();
+    } else if (field == m_description) {
+        // The item name searches while it has the focus; a pick fills it
+        // after it has lost the focus, and so starts no search.
+        m_searchTyping = true;
+    } else if (field == m_taxType) {
+        m_hint->setText(kTaxHint);
+        m_hint->show();
+    } else if (field == m_discount) {
+        // The box with the focus drives the other discount box.
+        m_bill.discountPercentEdited = true;
+        m_bill.discountAmountEdited = false;
+    } else if (field == m_discountAmount) {
+        m_bill.discountPercentEdited = false;
+        m_bill.discountAmountEdited = true;
+    }
+}
+
+void SaleBillWindow::fieldLeft(QObject *field)
+{
+    if (field == m_description) {
+        m_searchTyping = false;
+    } else if (field == m_taxType) {
+        m_hint->hide();
+    } else if (field == m_discount) {
+        m_bill.discountPercentEdited = false;
+    } else if (field == m_discountAmount) {
+        m_bill.discountAmountEdited = false;
+    }
+}
+
+void SaleBillWindow::closeEvent(QCloseEvent *event)
+{
+    // Every line added is already stored: closing only leaves the bill.
+    if (Messages::askYesNo(QStringLiteral("Want to Exit from Sale?")))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void SaleBillWindow::exitClicked()
+{
+    if (hideShownList())
+        return;
+    closeWindow(this);
+}
+
+bool SaleBillWindow::hideShownList()
+{
+    if (!m_itemList->isVisible())
+        return false;
+    const bool hadFocus = m_itemList->hasFocus();
+    m_itemList->hide();
+    if (hadFocus)
+        m_description->setFocus();
+    return true;
+}
+
+void SaleBillWindow::CalGrandTotal()
+{
+    readTotals();
+    store().calGrandTotal(m_bill);
+    showTotals();
+}
+
+void SaleBillWindow::readTotals()
+{
+    BillTotals &t = m_bill.totals;
+    t.billAmount = m_billAmount->text();
+    t.discountPercent = m_discount->text();
+    t.discountAmount = m_discountAmount->text();
+    t.taxPercent = m_taxPercent->text();
+    t.taxAmount = m_taxAmount->text();
+    t.charges = m_charges->text();
+    t.netPayable = m_netPayable->text();
+}
+
+void SaleBillWindow::showTotals()
+{
+    const BillTotals &t = m_bill.totals;
+    quietly(m_billAmount, t.billAmount);
+    quietly(m_discount, t.discountPercent);
+    quietly(m_discountAmount, t.discountAmount);
+    quietly(m_taxPercent, t.taxPercent);
+    quietly(m_taxAmount, t.taxAmount);
+    quietly(m_charges, t.charges);
+    quietly(m_netPayable, t.netPayable);
+}
+
+void SaleBillWindow::ShowGrid()
+{
+    QList<QStringList> rows = m_policy.gridRows(m_bill.lines);
+    rows << QStringList();
+    ClassFlexGrid::setGridRows(m_grid, rows);
+    ClassFlexGrid::CalTotalOfFlexGrid(m_grid, m_policy.firstTotalColumn, m_policy.lastTotalColumn);
+}
+
+void SaleBillWindow::BlankMe()
+{
+    readLine();
+    m_line.cancel();
+    showLine();
+    m_message->clear();
+}
+
+void SaleBillWindow::cancelLine()
+{
+    m_line.cancel();
+    showLine();
+    m_message->clear();
+}
+
+void SaleBillWindow::readLine()
+{
+    m_line.description = m_description->text();
+    m_line.unit = m_unit->currentText();
+    m_line.batchNo = m_batchNo->text();
+    m_line.expiry = m_expiry->date();
+    m_line.quantity = m_quantity->text();
+    m_line.freeQty = m_freeQty->text();
+    if (m_mrp)
+        m_line.mrp = Numbers::leadingNumber(m_mrp->text());
+    m_line.rate = m_rate->text();
+    m_line.discountPercent = m_lineDiscount->text();
+    m_line.discountAmount = m_lineDiscountAmount->text();
+    m_line.taxType = m_lineTaxType->currentText();
+    m_line.taxAmount = m_lineTaxAmount->text();
+    m_line.total = m_lineTotal->text();
+}
+
+void SaleBillWindow::showLine()
+{
+    quietly(m_description, m_line.description);
+    quietly(m_unit, m_line.unit);
+    quietly(m_batchNo, m_line.batchNo);
+    if (m_line.expiry.isValid()) {
+        const QSignalBlocker blocker(m_expiry);
+        m_expiry->setDate(m_line.expiry);
+    }
+    quietly(m_quantity, m_line.quantity);
+    quietly(m_freeQty, m_line.freeQty);
+    if (m_mrp)
+        quietly(m_mrp, m_line.mrp == 0 && m_line.batchNo.isEmpty()
+                           ? QString()
+                           : Numbers::numberText(m_line.mrp));
+    quietly(m_rate, m_line.rate);
+    quietly(m_lineDiscount, m_line.discountPercent);
+    quietly(m_lineDiscountAmount, m_line.discountAmount);
+    quietly(m_lineTaxType, m_line.taxType);
+    quietly(m_lineTaxAmount, m_line.taxAmount);
+    quietly(m_lineTotal, m_line.total);
+    if (!m_line.message.isEmpty()) {
+        m_message->setText(m_line.message);
+        m_message->show();
+    }
+    // A picked line changes only its quantities and price: its item and
+    // batch are the key it is stored under.
+    const bool fixed = m_line.picked.has_value() || m_line.itemFixed;
+    m_description->setReadOnly(fixed);
+    m_batchNo->setReadOnly(fixed);
+    m_add->setText(m_line.picked ? QStringLiteral("U&pdate") : QStringLiteral("&Add"));
+}
+
+void SaleBillWindow::calculate()
+{
+    readLine();
+    m_line.calculate();
+    showLine();
+}
+
+void SaleBillWindow::RemQty()
+{
+    readLine();
+    if (readOrShow(store().remQty(m_line)))
+        showLine();
+}
+
+void SaleBillWindow::unitChanged()
+{
+    readLine();
+    // The rate of a sub-unit comes only while the item name is being typed.
+    if (m_searchTyping) {
+        if (!readOrShow(store().unitRate(m_line)))
+            return;
+    } else {
+        m_line.calculate();
+    }
+    showLine();
+}
+
+void SaleBillWindow::lineTaxChanged()
+{
+    readLine();
+    if (readOrShow(store().takeLineTax(m_line)))
+        showLine();
+}
+
+void SaleBillWindow::showZeroClicked()
+{
+    m_searchTyping = true;
+    m_description->setFocus(Qt::OtherFocusReason);
+    // The same text lists again, with or without the batches out of stock.
+    emit m_description->textChanged(m_description->text());
+}
+
+void SaleBillWindow::gridPicked()
+{
+    const int row = m_grid->currentRow();
+    // The totals row holds no stored line: the editor stays as it is.
+    if (row < 0 || row >= int(m_bill.lines.size()))
+        return;
+    readLine();
+    if (!readOrShow(store().pickLine(m_bill, row, m_line)))
+        return;
+    m_itemList->hide();
+    showLine();
+}
+
+bool SaleBillWindow::ask(const QString &question)
+{
+    return Messages::askYesNo(question);
+}
+
+void SaleBillWindow::addLine()
+{
+    readFields();
+    readLine();
+    afterLineChange(store().addLine(m_bill, m_line, &SaleBillWindow::ask));
+}
+
+void SaleBillWindow::deleteLine()
+{
+    readLine();
+    afterLineChange(store().deleteLine(m_bill, m_line, &SaleBillWindow::ask));
+}
+
+void SaleBillWindow::afterLineChange(const ActionResult &result)
+{
+    if (result.done) {
+        m_message->clear();
+        showBill();
+        showLine();
+    }
+    showResult(this, result);
+}
+
+void SaleBillWindow::LoadSO()
+{
+    const Loaded<std::optional<SaleBillStore::SaleOrder>> order = store().LoadSO(m_bill);
+    if (!readOrShow(order))
+        return;
+    m_order = *order;
+    m_saleOrderFrame->setVisible(m_order.has_value());
+    QList<QStringList> rows;
+    int serial = 0;
+    if (m_order) {
+        for (const SaleBillStore::SaleOrderLine &l : m_order->lines)
+            rows << QStringList{QString::number(++serial),
+                                l.category,
+                                l.itemCode,
+                                l.description,
+                                Numbers::numberText(l.quantity),
+                                Numbers::numberText(l.rate),
+                                Numbers::numberText(l.discount),
+                                Numbers::numberText(l.totalDiscount),
+                                Numbers::numberText(l.total),
+                                l.unit};
+    }
+    ClassFlexGrid::setGridRows(m_saleOrderGrid, rows);
+}

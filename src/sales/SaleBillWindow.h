@@ -1,0 +1,149 @@
+#pragma once
+
+#include "core/ActionResult.h"
+#include "sales/BillPolicy.h"
+#include "sales/SaleBill.h"
+#include "sales/SaleBillStore.h"
+#include "sales/SaleLineEditor.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+struct AppState;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class TypeAheadList;
+
+// What the retail and the wholesale bill windows share: the line editor and
+// its boxes, the bill grid, the totals boxes, the sale-order grid, and the
+// handling of Add, Update, Cancel, Delete and the grid pick on the one bill
+// service under the window's policy. Each window lays the boxes out, adds
+// its own header fields and says how its header is read and shown.
+class SaleBillWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The totals from the boxes.
+    virtual void CalGrandTotal();
+    // Clears the line editor and leaves a picked line.
+    virtual void BlankMe();
+    // The line's discount, tax and total from its boxes.
+    void calculate();
+    // The stock left in the editor's batch, under the editor.
+    void RemQty();
+
+    // The sale order of the bill into the order grid; the frame shows only
+    // while SO has the order.
+    void LoadSO();
+
+    const SaleBill &bill() const { return m_bill; }
+    const SaleLineEditor &line() const { return m_line; }
+
+protected:
+    SaleBillWindow(AppState &state, const BillPolicy &policy, QWidget *parent);
+
+    SaleBillStore store() const;
+    // A frame and a label under their object names.
+    static QGroupBox *frame(const char *name, const QString &caption = {});
+    static QLabel *label(const char *name);
+
+    // The boxes of the line editor, the bill grid and the totals, named as
+    // both windows name them; the window lays them out.
+    void createEditorFields();
+    void createBillGrid();
+    void createTotalsFields();
+    void createSaleOrderGrid();
+    // The item search over `panel`, and the wiring of the editor's boxes and
+    // buttons; after the window has laid the editor out.
+    void wireLineEditor(QWidget *panel);
+    // A watched field's focus, Space in the grids, and the item list kept
+    // under the item name.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    virtual void fieldEntered(QObject *field);
+    virtual void fieldLeft(QObject *field);
+    void closeEvent(QCloseEvent *event) override;
+    void exitClicked();
+    virtual bool hideShownList();
+
+    // The header boxes into the bill, and the bill into all boxes.
+    virtual void readFields() = 0;
+    virtual void showBill() = 0;
+    virtual void readTotals();
+    virtual void showTotals();
+    void ShowGrid();
+    void readLine();
+    void showLine();
+    void lineTaxChanged();
+    void showZeroClicked();
+    virtual void itemPicked(const QVariantList &fields) = 0;
+    virtual void unitChanged();
+    void gridPicked();
+    void addLine();
+    void deleteLine();
+    void cancelLine();
+    void afterLineChange(const ActionResult &result);
+    virtual void takeOrderLine() {}
+    static bool ask(const QString &question);
+
+    AppState &m_state;
+    const BillPolicy &m_policy;
+    SaleBill m_bill;
+    SaleLineEditor m_line;
+    // The window's type-ahead flag: set while the item name has the focus.
+    bool m_searchTyping = false;
+    std::optional<SaleBillStore::SaleOrder> m_order;
+
+    QPushButton *m_newInvoice = nullptr;
+    QLineEdit *m_issueSlip = nullptr;
+    QLineEdit *m_billNo = nullptr;
+    QDateEdit *m_date = nullptr;
+    QLabel *m_user = nullptr;
+    QLabel *m_hint = nullptr; // LblMessage
+
+    QGroupBox *m_editor = nullptr;
+    QLineEdit *m_description = nullptr;
+    QComboBox *m_unit = nullptr;
+    QLineEdit *m_batchNo = nullptr;
+    QDateEdit *m_expiry = nullptr;
+    QLineEdit *m_quantity = nullptr;
+    QLineEdit *m_freeQty = nullptr;
+    QLineEdit *m_mrp = nullptr; // the wholesale editor's only
+    QLineEdit *m_rate = nullptr;
+    QLineEdit *m_lineDiscount = nullptr;
+    QLineEdit *m_lineDiscountAmount = nullptr;
+    QComboBox *m_lineTaxType = nullptr;
+    QLineEdit *m_lineTaxAmount = nullptr;
+    QLineEdit *m_lineTotal = nullptr;
+    QCheckBox *m_zero = nullptr;
+    QPushButton *m_add = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QPushButton *m_delete = nullptr;
+    QLabel *m_message = nullptr; // LblMsg
+    TypeAheadList *m_itemList = nullptr;
+
+    QTableWidget *m_grid = nullptr;
+    QGroupBox *m_saleOrderFrame = nullptr;
+    QTableWidget *m_saleOrderGrid = nullptr;
+
+    QLineEdit *m_billAmount = nullptr;
+    QLineEdit *m_discount = nullptr;
+    QLineEdit *m_discountAmount = nullptr;
+    QComboBox *m_taxType = nullptr;
+    QLabel *m_taxDescription = nullptr;
+    QLineEdit *m_taxPercent = nullptr;
+    QLineEdit *m_taxAmount = nullptr;
+    QLineEdit *m_charges = nullptr;
+    QLineEdit *m_netPayable = nullptr;
+    QLineEdit *m_balance = nullptr;
+    QPushButton *m_save = nullptr;
+    QPushButton *m_exit = nullptr;
+};

@@ -1,0 +1,113 @@
+#include "wholesale/WholesaleInvoice.h"
+
+#include "core/Database.h"
+#include "core/Dates.h"
+#include "core/Numbers.h"
+#include "sales/PrintInvoice.h"
+
+namespace {
+
+// Laid out on a width of 10200 twips from the left margin.
+constexpr qreal Width = 10200;
+constexpr int LeastRows = 10;
+
+QFont bold(qreal points = 9)
+{
+    return Print::font(QStringLiteral("Arial"), points, true);
+}
+
+// The number, title and date across the top; the company on the left, the
+// customer on the right of the divider.
+void addHeader(Print::Report &report, const SaleBill &bill, const Print::CompanyProfile &company)
+{
+    Print::Band &band = report.addBand();
+    band.setHeight(2010);
+    band.addBox(QRectF(0, 0, Width, 2005));
+    band.addRule(QLineF(0, 367, Width, 367));
+    band.addRule(QLineF(5669, 400, 5669, 2005));
+
+    band.addText(QRectF(100, 50, 2145, 240), QStringLiteral("Inv. No.:") + bill.billNo, bold());
+    band.addText(QRectF(4059, 50, 1857, 285), QStringLiteral("TAX Invoice"),
+                 Print::font(QStringLiteral("Arial Black"), 9.75, true));
+    band.addText(QRectF(6803, 50, 3279, 240), QStringLiteral("Date:") + Dates::display(bill.billDate),
+                 bold(), Qt::AlignRight | Qt::AlignTop);
+
+    PrintInvoice::addCompany(band, company);
+
+    band.addText(QRectF(5800, 576, Width - 100 - 5800, 240),
+                 QStringLiteral("Ms. : ") + bill.doctor, bold());
+    band.addText(QRectF(5800, 864, Width - 100 - 5800, 240),
+                 QStringLiteral("DL No.: ") + bill.patient, bold());
+    band.addText(QRectF(5800, 1134, Width - 100 - 5800, 567),
+                 bill.billTo + QStringLiteral(", Mb:") + bill.mobileNo, bold());
+}
+
+// The amount in words and the terms on the left, the totals on the right,
+// "For" the company under them. The paid and due line stays off the
+// invoice.
+void addFooter(Print::Report &report, const SaleBill &bill, const Print::CompanyProfile &company,
+               const QString &terms)
+{
+    const BillTotals &totals = bill.totals;
+    Print::Band &band = report.addBand();
+    band.setHeight(2283);
+    band.addRule(QLineF(0, 2, Width, 2));
+    band.addRule(QLineF(0, 1933, Width, 1933));
+
+    PrintInvoice::addWordsAndTerms(band, totals.netPayable, terms);
+
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;
+    band.addText(QRectF(7850, 0, 2262, 240), QStringLiteral("Sub Total: ") + totals.billAmount,
+                 bold(), right);
+    band.addText(QRectF(7850, 250, 2262, 240), PrintInvoice::discountLine(totals), bold(), right);
+    band.addText(QRectF(7850, 500, 2262, 240), QStringLiteral("Charges: ") + totals.charges, bold(),
+                 right);
+    band.addRule(QLineF(8099, 700, 10099, 700));
+    band.addText(QRectF(8037, 730, 2075, 270), QStringLiteral("Net Amt.: ") + totals.netPayable,
+                 bold(9.75), right)
+        .fill = QColor(0xC0, 0xC0, 0xC0);
+    band.addRule(QLineF(8099, 1000, 10099, 1000));
+    band.addText(QRectF(5600, 1280, 4512, 285), QStringLiteral("For ") + company.name,
+                 bold(9.75), right);
+}
+
+} // namespace
+
+Loaded<Print::Report> WholesaleInvoice::report(const SaleBill &bill,
+                                               const Print::CompanyProfile &company)
+{
+    const Loaded<QString> tc = PrintInvoice(m_db).terms();
+    if (!tc.ok())
+        return tc.failure<Print::Report>();
+    return build(bill, company, *tc);
+}
+
+Print::Report WholesaleInvoice::build(const SaleBill &bill, const Print::CompanyProfile &company,
+                                      const QString &terms)
+{
+    Print::Report report(QStringLiteral("Wholesale Invoice"));
+    report.setPage(QPageSize(QPageSize::A4), QPageLayout::Portrait);
+    report.setMargins(QMarginsF(500, 500, 500, 500));
+
+    addHeader(report, bill, company);
+    QList<InvoiceLine> lines;
+    lines.reserve(qsizetype(bill.lines.size()));
+    int serial = 0;
+    for (const SaleLine &line : bill.lines)
+        lines << lineOf(line, ++serial);
+    InvoiceLines::addTable(report, lines, LeastRows);
+    addFooter(report, bill, company, terms);
+    return report;
+}
+
+InvoiceLine WholesaleInvoice::lineOf(const SaleLine &line, int serial)
+{
+    using Numbers::numberText;
+    // The customer sells at the MRP: it stands under "Rate"; the free
+    // quantity is not billed.
+    return InvoiceLine{QString::number(serial), line.description,
+                       line.unit,               line.batchNo,
+                       line.expiry,             numberText(line.discount),
+                       numberText(line.mrp),    numberText(line.quantity),
+                       numberText(line.totalTax), numberText(line.total)};
+}
