@@ -9,6 +9,7 @@
 #include "core/widgets/MasterLookup.h"
 #include "core/widgets/TypeAheadList.h"
 #include "core/widgets/WindowHelpers.h"
+#include "purchasing/PurchaseOrderMove.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -29,10 +30,12 @@ namespace {
 
 using Controls::quietly;
 
-// The purchase-order frame's grid, shown when a bill takes over an order.
-const QStringList kOrderCaptions{"Sr.", "Category", "Code", "Description", "Quantity",
-                                 "Rate", "Unit"};
-const QList<int> kOrderWidths{500, 0, 1000, 3500, 1000, 1000, 900};
+// The order frame's grid: "^Sr. No.|<Category|<Item Code|<Description|>Quantity|<Unit|>Rate|>Amount",
+// each column its share of the grid's width.
+const QStringList kOrderCaptions{"Sr. No.",  "Category", "Item Code", "Description",
+                                 "Quantity", "Unit",     "Rate",      "Amount"};
+const QList<double> kOrderShares{1 / 18.0, 1 / 7.0,  1 / 6.5,  1 / 3.0,
+                                 1 / 14.0, 1 / 14.0, 1 / 14.0, 1 / 14.0};
 
 QGroupBox *frame(const char *name, const QString &caption = {})
 {
@@ -153,25 +156,7 @@ void FrmPurchase::buildWindow()
     addField(totalsGrid, 3, 0, QStringLiteral("Net Payable :"), m_netPayable);
 
     // The purchase-order frame takes the totals' place while an order shows.
-    m_orderFrame = frame("FramePO", QStringLiteral("Purchase Order"));
-    auto *orderGrid = new QTableWidget;
-    orderGrid->setObjectName(QStringLiteral("GridPO"));
-    orderGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    orderGrid->verticalHeader()->hide();
-    orderGrid->setMaximumHeight(orderGrid->fontMetrics().lineSpacing() * 7);
-    ClassFlexGrid::setOneLineRows(orderGrid);
-    ClassFlexGrid::AdjustFLEXColumns(orderGrid, kOrderCaptions, kOrderWidths);
-    auto *moveSelected = button("CmDAddToPurchase", QStringLiteral("^ "));
-    auto *moveAll = button("CmdAddAllToPurchase", QStringLiteral("^^"));
-    m_orderQty = label("LblTotalQO");
-    m_orderAmount = label("LblTotalAmtO");
-    auto *orderLayout = new QGridLayout(m_orderFrame);
-    orderLayout->addWidget(orderGrid, 0, 0, 1, 6);
-    addField(orderLayout, 1, 0, QStringLiteral("Move &Selected :"), moveSelected);
-    addField(orderLayout, 1, 2, QStringLiteral("&Move All:"), moveAll);
-    addField(orderLayout, 1, 4, QStringLiteral("Total"), m_orderQty);
-    orderLayout->addWidget(m_orderAmount, 1, 6);
-    m_orderFrame->hide();
+    m_orderFrame = buildOrderFrame(headerFrame);
 
     m_save = button("cmdSave", QStringLiteral("&Save"));
     m_exit = button("CmdExit", QStringLiteral("E&xit"));
@@ -394,6 +379,10 @@ void FrmPurchase::showData()
     // A refill empties the tax lists first; the bill's tax type is kept apart.
     Controls::fillCombo(m_lineTaxType, lists->taxes);
     m_header.godown = lists->godown;
+    // The order numbers, newest order first; the purchase's own number stays.
+    const Loaded<QStringList> orders = PurchaseOrders(m_state.db()).orderNumbersByDate();
+    if (readOrShow(orders))
+        Controls::fillCombo(m_orderNo, *orders, Controls::KeepText::Yes);
 }
 
 void FrmPurchase::newPurchase()
@@ -523,6 +512,162 @@ void FrmPurchase::saveClicked()
     readHeader();
     readTotals();
     // Save is the purchase store's, on m_header and m_totals.
+}
+
+QGroupBox *FrmPurchase::buildOrderFrame(QWidget *headerFrame)
+{
+    using namespace Controls;
+
+    // The order number is the purchase's, written by the window alone: the
+    // box and its caption lie hidden below the header's visible area.
+    m_orderNo = typedCombo("CmbPONo");
+    auto *orderCaption = caption(QStringLiteral("Pur. Order  No.:"), m_orderNo);
+    for (QWidget *hidden : {static_cast<QWidget *>(orderCaption), static_cast<QWidget *>(m_orderNo)}) {
+        hidden->setParent(headerFrame);
+        hidden->hide();
+    }
+    // The window's hint line lies hidden as well.
+    m_message = label("LblMessage");
+    m_message->setParent(headerFrame);
+    m_message->hide();
+
+    auto *orderFrame = frame("FramePO", QStringLiteral("Purchase Order"));
+    m_moveSelected = button("CmDAddToPurchase", QStringLiteral("^ "));
+    m_moveAll = button("CmdAddAllToPurchase", QStringLiteral("^^"));
+    auto *moves = new QHBoxLayout;
+    moves->addWidget(caption(QStringLiteral("Move &Selected :"), m_moveSelected));
+    moves->addWidget(m_moveSelected);
+    moves->addSpacing(16);
+    moves->addWidget(caption(QStringLiteral("&Move All:"), m_moveAll));
+    moves->addWidget(m_moveAll);
+    moves->addStretch();
+
+    m_orderGrid = new QTableWidget;
+    m_orderGrid->setObjectName(QStringLiteral("GridPO"));
+    ClassFlexGrid::setPickList(m_orderGrid);
+    ClassFlexGrid::setOneLineRows(m_orderGrid);
+    ClassFlexGrid::AdjustFLEXColumns(m_orderGrid, kOrderCaptions, {}, false, 8, Qt::black, true);
+    ClassFlexGrid::setColumnAlignment(m_orderGrid, 0, Qt::AlignCenter);
+    ClassFlexGrid::setRightAlignFLEXColumns(m_orderGrid, 4, 4);
+    ClassFlexGrid::setRightAlignFLEXColumns(m_orderGrid, 6, 7);
+    ClassFlexGrid::shareColumns(m_orderGrid, kOrderShares);
+    m_orderGrid->setMaximumHeight(m_orderGrid->fontMetrics().lineSpacing() * 7);
+    m_orderGrid->hide();
+
+    m_orderQty = label("LblTotalQO");
+    m_orderAmount = label("LblTotalAmtO");
+    for (QLabel *total : {m_orderQty, m_orderAmount}) {
+        total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        total->setMinimumWidth(80);
+        total->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    }
+    auto *totals = new QHBoxLayout;
+    totals->addStretch();
+    totals->addWidget(new QLabel(QStringLiteral("Total")));
+    totals->addWidget(m_orderQty);
+    totals->addWidget(m_orderAmount);
+
+    auto *layout = new QVBoxLayout(orderFrame);
+    layout->addLayout(moves);
+    layout->addWidget(m_orderGrid);
+    layout->addLayout(totals);
+    orderFrame->hide();
+
+    connect(m_orderNo, &QComboBox::editTextChanged, this, &FrmPurchase::orderNumberChanged);
+    connect(m_moveSelected, &QPushButton::clicked, this, &FrmPurchase::moveSelected);
+    connect(m_moveAll, &QPushButton::clicked, this, &FrmPurchase::moveAll);
+    return orderFrame;
+}
+
+void FrmPurchase::setOrderNumber(const QString &orderNo)
+{
+    m_orderNo->setEditText(orderNo);
+}
+
+void FrmPurchase::orderNumberChanged()
+{
+    // Whatever the box holds is the purchase's order number.
+    m_header.orderNo = m_orderNo->currentText();
+    const Loaded<std::optional<PurchaseOrder>> order =
+        PurchaseOrders(m_state.db())
+            .order(m_header.orderNo, PurchaseOrders::LineOrder::ByItemCode);
+    if (!readOrShow(order))
+        return;
+    // The order frame or the bill's totals, never both.
+    const bool found = order->has_value();
+    m_orderGrid->setVisible(found);
+    m_orderFrame->setVisible(found);
+    m_totalsFrame->setVisible(!found);
+    if (found)
+        showOrder(**order);
+}
+
+void FrmPurchase::ShowPO()
+{
+    m_message->hide();
+    const Loaded<std::optional<PurchaseOrder>> order =
+        PurchaseOrders(m_state.db())
+            .order(m_orderNo->currentText(), PurchaseOrders::LineOrder::ByItemCode);
+    if (readOrShow(order) && order->has_value())
+        showOrder(**order);
+}
+
+void FrmPurchase::showOrder(const PurchaseOrder &order)
+{
+    m_message->hide();
+    m_supplier->setEditText(order.supplier);
+    m_header.supplier = order.supplier;
+    const PurchaseOrderLines &lines = order.lines;
+    if (lines.lines.isEmpty()) {
+        // An order without lines empties the grid's cells; the totals stay.
+        for (int row = 0; row < m_orderGrid->rowCount(); ++row)
+            for (int col = 0; col < m_orderGrid->columnCount(); ++col)
+                ClassFlexGrid::setCellText(m_orderGrid, row, col, QString());
+        m_orderLines.clear();
+        return;
+    }
+    m_orderLines = lines.lines;
+    ClassFlexGrid::setGridRows(m_orderGrid, PurchaseOrders::gridCells(m_orderLines));
+    m_orderGrid->setCurrentCell(0, 0);
+    m_orderQty->setText(Numbers::numberText(lines.totalQuantity));
+    m_orderAmount->setText(Numbers::numberText(lines.grandTotal));
+}
+
+bool FrmPurchase::takeOrderLine(const PurchaseOrderLine &ordered)
+{
+    readLine();
+    PurchaseBillService bills = service();
+    const Done taken = PurchaseOrderMove::intoEditor(bills, m_line, ordered);
+    showLine();
+    return readOrShow(taken);
+}
+
+void FrmPurchase::moveSelected()
+{
+    // A moved line is always a new line of the bill.
+    m_line.itemCodeTag.clear();
+    m_add->setText(QStringLiteral("&Add"));
+    if (!m_orderLines.isEmpty()) {
+        const int row = m_orderGrid->currentRow();
+        if (!takeOrderLine(m_orderLines.at(row >= 0 && row < m_orderLines.size() ? row : 0)))
+            return;
+    }
+    addClicked();
+}
+
+void FrmPurchase::moveAll()
+{
+    m_line.itemCodeTag.clear();
+    m_add->setText(QStringLiteral("&Add"));
+    // Each row goes through the Add by itself: one refused shows its message
+    // and the next follows.
+    const QList<PurchaseOrderLine> ordered = m_orderLines;
+    for (int row = 0; row < ordered.size(); ++row) {
+        if (row < m_orderGrid->rowCount())
+            m_orderGrid->setCurrentCell(row, 0);
+        if (takeOrderLine(ordered.at(row)))
+            addClicked();
+    }
 }
 
 void FrmPurchase::readHeader()

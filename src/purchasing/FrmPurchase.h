@@ -1,6 +1,7 @@
 #pragma once
 
 #include "purchasing/PurchaseBillService.h"
+#include "purchasing/PurchaseOrders.h"
 
 #include <QDate>
 #include <QWidget>
@@ -40,6 +41,13 @@ public:
     // Empties the line editor.
     void BlankMe();
 
+    // The order frame from the stored order whose number CmbPONo holds: the
+    // order's supplier into the supplier box, its lines by item code into
+    // GridPO and their totals.
+    void ShowPO();
+    // The purchase's order number into CmbPONo; its look-up follows.
+    void setOrderNumber(const QString &orderNo);
+
     const PurchaseHeader &header() const { return m_header; }
     const PurchaseLine &line() const { return m_line; }
     // Today as the window reckons expiry from; tests set their own.
@@ -70,6 +78,15 @@ private:
     void addClicked();
     void deleteClicked();
     void saveClicked();
+
+    // The order frame: CmbPONo's look-up, and "^ " and "^^" taking order
+    // lines into the editor and through the Add.
+    QGroupBox *buildOrderFrame(QWidget *headerFrame);
+    void showOrder(const PurchaseOrder &order);
+    void orderNumberChanged();
+    void moveSelected();
+    void moveAll();
+    bool takeOrderLine(const PurchaseOrderLine &ordered);
 
     void readHeader();
     void readLine();
@@ -129,9 +146,15 @@ private:
     QLineEdit *m_transport = nullptr;
     QLineEdit *m_netPayable = nullptr;
 
+    QComboBox *m_orderNo = nullptr; // CmbPONo: hidden, written by the window only
+    QLabel *m_message = nullptr;    // LblMessage: hidden hint line
     QGroupBox *m_orderFrame = nullptr;
+    QTableWidget *m_orderGrid = nullptr;
+    QPushButton *m_moveSelected = nullptr;
+    QPushButton *m_moveAll = nullptr;
     QLabel *m_orderQty = nullptr;    // LblTotalQO
     QLabel *m_orderAmount = nullptr; // LblTotalAmtO
+    QList<PurchaseOrderLine> m_orderLines; // the lines GridPO shows, in its order
 
     QPushButton *m_save = nullptr;
     QPushButton *m_exit = nullptr;
