@@ -729,6 +729,8 @@ QGroupBox *FrmPurchase::buildOrderFrame(QWidget *headerFrame)
     layout->addLayout(moves);
     layout->addWidget(m_orderGrid);
     layout->addLayout(totals);
+    // Without the totals beside it the frame takes the width they leave.
+    orderFrame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     orderFrame->hide();
 
     connect(m_orderNo, &QComboBox::editTextChanged, this, &FrmPurchase::orderNumberChanged);

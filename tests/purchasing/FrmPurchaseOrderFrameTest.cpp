@@ -1,6 +1,7 @@
 #include "core/widgets/InputFilter.h"
 #include "purchasing/FrmPurchase.h"
 #include "PurchaseOrderFixture.h"
+#include "support/BooksCheck.h"
 #include "support/ScriptedMessages.h"
 #include "support/WindowProbe.h"
 
@@ -25,6 +26,11 @@ protected:
         addLine("PO-12", "CAP", "R4", 12, 7.5, "BOX");
         addOrder("PO-7", "2026-02-01", "Zed Supplies");
         exec("INSERT INTO Location (Location) VALUES ('MAIN')");
+        // The items' stock is held in batch rows (their expiry where a
+        // godown row has its godown), as the books have it.
+        exec("INSERT INTO LocationItem (Location, BatchNo, ItemCode, Quantity) VALUES"
+             " ('2027-06-01', 'B0', 'R1', 10), ('2027-06-01', 'B0', 'R2', 20),"
+             " ('2027-06-01', 'B0', 'R4', 2)");
     }
 
     FrmPurchase &open()
@@ -124,6 +130,53 @@ TEST_F(FrmPurchaseOrderFrameTest, MoveSelectedFillsTheEditorFromTheClickedRow)
     EXPECT_EQ(text(&window, "TxtRate"), "7.5");
     EXPECT_EQ(text(&window, "TxtTotalCost"), "90");
     EXPECT_EQ(text(&window, "txtBatchNo"), "B-1");
+    // Without a purchase the Add refuses the moved line and keeps it.
+    EXPECT_EQ(m_messages.shown(), QStringList{"Please Create A New Purchase Record First"});
+    EXPECT_EQ(count("PurchaseItems"), 0);
+}
+
+TEST_F(FrmPurchaseOrderFrameTest, MoveAllAddsEachRowByItselfAndTheBooksBalanceAfterSave)
+{
+    // Purchase 7 to 'Zed Supplies' came from order PO-12; nothing added yet.
+    exec("INSERT INTO PurchaseMaster (PID, PDate, SName, PONo, Location)"
+         " VALUES (7, '2026-03-09', 'Zed Supplies', 'PO-12', 'MAIN')");
+    FrmPurchase &window = open();
+    window.openByPurchaseId(7);
+    EXPECT_TRUE(shown(&window, "FramePO"));
+    EXPECT_FALSE(shown(&window, "FrameTax"));
+    EXPECT_EQ(text(&window, "CmbSupplier"), "Medi Distributors");
+    EXPECT_EQ(gridRows(&window, "GridPO"),
+              (QStringList{"1|TAB|R1|RANITAB 150|60|STRIP|4.2|252",
+                           "2|CAP|R4|ROXICAP|12|BOX|7.5|90"}));
+    EXPECT_EQ(text(&window, "LblTotalQO"), "72");
+    EXPECT_EQ(text(&window, "LblTotalAmtO"), "342");
+
+    // R4 leaves the master (and its stock with it) while the order shows.
+    exec("DELETE FROM ItemInfo WHERE ItemCode = 'R4'");
+    exec("DELETE FROM LocationItem WHERE ItemCode = 'R4'");
+    click(&window, "CmdAddAllToPurchase");
+
+    EXPECT_EQ(m_messages.shown(), QStringList{"Please select valid Item."});
+    EXPECT_EQ(rows("SELECT PID, Category, ItemCode, Quantity, Rate, Unit, BatchNo"
+                   " FROM PurchaseItems"),
+              QStringList{"7|TAB|R1|60|4.2|STRIP|"});
+    EXPECT_EQ(rows("SELECT Quantity FROM ItemInfo WHERE ItemCode = 'R1'"), QStringList{"70"});
+    EXPECT_EQ(rows("SELECT BatchNo, Quantity FROM LocationItem WHERE ItemCode = 'R1'"
+                   " ORDER BY BatchNo"),
+              (QStringList{"|60", "B0|10"}));
+    // The order itself is left as it was.
+    EXPECT_EQ(rows("SELECT ItemCode, Quantity FROM PODetails WHERE PONo = 'PO-12'"
+                   " ORDER BY ItemCode"),
+              (QStringList{"R1|60", "R4|12"}));
+    EXPECT_EQ(rows("SELECT SName, PONo FROM PurchaseMaster"),
+              QStringList{"Medi Distributors|PO-12"});
+
+    type(&window, "txtInvNo", "MD-501");
+    click(&window, "cmdSave");
+    EXPECT_EQ(rows("SELECT PONo, SName FROM Purchase WHERE PID = 7"),
+              QStringList{"PO-12|Medi Distributors"});
+    EXPECT_EQ(rows("SELECT count(*) FROM AccountLedger WHERE BillNo = 7"), QStringList{"2"});
+    expectBooksBalance(db());
 }
 
 } // namespace
