@@ -11,10 +11,13 @@
 // new:       New Purchase: the count and the steps past ids in use.
 // grid:      a purchase's grid rows, for purchases over the whole span.
 //            Aim for these three: under 20 ms.
+// Then, on a month's and five years' generated shop: "&Add" of a line,
+// "&Save" and the reopening by id and by invoice (PurchaseSaveBench.cpp).
 // Each step prints the median of its rounds (the first apart) and the query
 // plan of its statements. It prints; it never asserts.
 
 #include "BenchTiming.h"
+#include "PurchaseSaveBench.h"
 
 #include "core/AppState.h"
 #include "core/Database.h"
@@ -194,5 +197,6 @@ int main(int argc, char **argv)
     print("a purchase's grid", grid, 20);
     std::printf("(%d grid rows read)\n", gridRows);
     plans(db, gridTrace.statements());
-    return 0;
+    std::printf("\n");
+    return runPurchaseSaveBench();
 }

@@ -150,5 +150,25 @@ int main(int argc, char **argv)
                         " WHERE ItemCode = p.ItemCode AND Category = p.Category), p.Quantity,"
                         " p.Unit, p.Rate FROM PODetails p WHERE p.PONo = ? ORDER BY p.rowid"),
          {QStringLiteral("PO-7")});
+
+    // The purchase window's order frame reads the lines by item code.
+    const auto byCode = BenchTiming::firstAndMedian(kRounds, [&](int round) {
+        const QString number = QStringLiteral("PO-%1").arg(1 + round * (kOrders - 1) / (kRounds - 1));
+        return BenchTiming::timed([&] {
+            const auto order = orders.order(number, PurchaseOrders::LineOrder::ByItemCode);
+            rows = order.ok() && order->has_value() ? (*order)->lines.lines.size() : -1;
+        });
+    });
+    print("order frame (by item code)", byCode, rows);
+    plan(db,
+         QStringLiteral("SELECT p.Category, p.ItemCode, (SELECT Description FROM ItemInfo"
+                        " WHERE ItemCode = p.ItemCode AND Category = p.Category), p.Quantity,"
+                        " p.Unit, p.Rate FROM PODetails p WHERE p.PONo = ? ORDER BY p.ItemCode"),
+         {QStringLiteral("PO-7")});
+    const auto numbers = BenchTiming::firstAndMedian(kRounds, [&](int) {
+        return BenchTiming::timed(
+            [&] { rows = orders.orderNumbersByDate().valueOr({}).size(); });
+    });
+    print("order numbers by date", numbers, rows);
     return 0;
 }

@@ -1,7 +1,7 @@
 // The purchase bill's writes and reads at a shop's scale: the same work on a
 // month's and on five years' trade, side by side in one run.
 //
-//   purchase_save_bench
+// Run by purchase_bench after its searches, balance, New Purchase and grid.
 //
 // add:        "&Add" of a line to a new purchase (the header row, the line,
 //             a new batch row, the stock and the MRP log), committed.
@@ -20,13 +20,13 @@
 
 #include "BenchTiming.h"
 #include "GeneratedShop.h"
+#include "PurchaseSaveBench.h"
 
 #include "core/AppState.h"
 #include "core/Database.h"
 #include "core/StatementTrace.h"
 #include "purchasing/PurchaseBillStore.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 #include <cstdio>
@@ -81,20 +81,21 @@ std::vector<Step> measure(Database &db)
                                {lastPid})
                          .first();
 
-    PurchaseHeaderEntry header;
+    PurchaseHeader header;
     header.date = QDate(2026, 3, 31);
     header.supplier = last.text(1);
     header.godown = QStringLiteral("Main");
     header.invoiceNo = QStringLiteral("BENCH-1");
-    header.discountPercent = QStringLiteral("2");
-    header.discountAmount = QStringLiteral("10");
-    header.carrying = QStringLiteral("15");
+    PurchaseTotals boxes;
+    boxes.discountPercent = QStringLiteral("2");
+    boxes.discountAmount = QStringLiteral("10");
+    boxes.carrying = QStringLiteral("15");
 
     {
         Step step{"add", 20, {}, {}, {}};
         step.timing = timeRounds(step, db, [&](int round) {
             header.pid = QString::number(lastPid + 1 + round);
-            PurchaseLineEntry line;
+            PurchaseLine line;
             line.category = item.text(0);
             line.itemCode = item.text(1);
             line.description = QStringLiteral("bench");
@@ -114,7 +115,7 @@ std::vector<Step> measure(Database &db)
         Step step{"save", 20, {}, {}, {}};
         step.timing = timeRounds(step, db, [&](int round) {
             header.pid = QString::number(lastPid + 1 + round);
-            report(store.save(header, QStringLiteral("bench")), "save");
+            report(store.save(header, boxes, QStringLiteral("bench")), "save");
         });
         steps.push_back(step);
     }
@@ -131,8 +132,7 @@ std::vector<Step> measure(Database &db)
         Step step{"reopen inv", 20, {}, {}, {}};
         qint64 pid = 0;
         step.timing = timeRounds(step, db, [&](int) {
-            pid = PurchaseBillStore::purchaseId(
-                store.openByInvoice(last.text(1), last.text(2))->header.pid);
+            pid = store.openByInvoice(last.text(1), last.text(2))->header.purchaseId();
         });
         step.note = QStringLiteral("id %1").arg(pid);
         steps.push_back(step);
@@ -142,9 +142,8 @@ std::vector<Step> measure(Database &db)
 
 } // namespace
 
-int main(int argc, char **argv)
+int runPurchaseSaveBench()
 {
-    QCoreApplication app(argc, argv);
     const QString shops = GeneratedShop::defaultFolder();
     std::vector<Step> results[2];
     std::unique_ptr<AppState> fiveYears;

@@ -9,6 +9,9 @@
 #include "core/widgets/MasterLookup.h"
 #include "core/widgets/TypeAheadList.h"
 #include "core/widgets/WindowHelpers.h"
+#include "purchasing/PurchaseOrderMove.h"
+
+#include <QKeyEvent>
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -29,10 +32,12 @@ namespace {
 
 using Controls::quietly;
 
-// The purchase-order frame's grid, shown when a bill takes over an order.
-const QStringList kOrderCaptions{"Sr.", "Category", "Code", "Description", "Quantity",
-                                 "Rate", "Unit"};
-const QList<int> kOrderWidths{500, 0, 1000, 3500, 1000, 1000, 900};
+// The order frame's grid: "^Sr. No.|<Category|<Item Code|<Description|>Quantity|<Unit|>Rate|>Amount",
+// each column its share of the grid's width.
+const QStringList kOrderCaptions{"Sr. No.",  "Category", "Item Code", "Description",
+                                 "Quantity", "Unit",     "Rate",      "Amount"};
+const QList<double> kOrderShares{1 / 18.0, 1 / 7.0,  1 / 6.5,  1 / 3.0,
+                                 1 / 14.0, 1 / 14.0, 1 / 14.0, 1 / 14.0};
 
 QGroupBox *frame(const char *name, const QString &caption = {})
 {
@@ -74,6 +79,11 @@ PurchaseBillService FrmPurchase::service() const
     return PurchaseBillService(m_state.db());
 }
 
+PurchaseBillStore FrmPurchase::store() const
+{
+    return PurchaseBillStore(m_state.db());
+}
+
 void FrmPurchase::buildWindow()
 {
     using namespace Controls;
@@ -88,7 +98,8 @@ void FrmPurchase::buildWindow()
     m_date->setCalendarPopup(true);
     m_pid = lineEdit("TxtPID", 20);
     m_pid->setFocusPolicy(Qt::ClickFocus);
-    auto *headerFrame = frame("FramP");
+    m_headerFrame = frame("FramP");
+    QGroupBox *headerFrame = m_headerFrame;
     auto *headerGrid = new QGridLayout(headerFrame);
     headerGrid->addWidget(m_newPurchase, 0, 0);
     addField(headerGrid, 0, 1, QStringLiteral(" &Party's Name :"), m_supplier);
@@ -153,27 +164,11 @@ void FrmPurchase::buildWindow()
     addField(totalsGrid, 3, 0, QStringLiteral("Net Payable :"), m_netPayable);
 
     // The purchase-order frame takes the totals' place while an order shows.
-    m_orderFrame = frame("FramePO", QStringLiteral("Purchase Order"));
-    auto *orderGrid = new QTableWidget;
-    orderGrid->setObjectName(QStringLiteral("GridPO"));
-    orderGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    orderGrid->verticalHeader()->hide();
-    orderGrid->setMaximumHeight(orderGrid->fontMetrics().lineSpacing() * 7);
-    ClassFlexGrid::setOneLineRows(orderGrid);
-    ClassFlexGrid::AdjustFLEXColumns(orderGrid, kOrderCaptions, kOrderWidths);
-    auto *moveSelected = button("CmDAddToPurchase", QStringLiteral("^ "));
-    auto *moveAll = button("CmdAddAllToPurchase", QStringLiteral("^^"));
-    m_orderQty = label("LblTotalQO");
-    m_orderAmount = label("LblTotalAmtO");
-    auto *orderLayout = new QGridLayout(m_orderFrame);
-    orderLayout->addWidget(orderGrid, 0, 0, 1, 6);
-    addField(orderLayout, 1, 0, QStringLiteral("Move &Selected :"), moveSelected);
-    addField(orderLayout, 1, 2, QStringLiteral("&Move All:"), moveAll);
-    addField(orderLayout, 1, 4, QStringLiteral("Total"), m_orderQty);
-    orderLayout->addWidget(m_orderAmount, 1, 6);
-    m_orderFrame->hide();
+    m_orderFrame = buildOrderFrame(headerFrame);
 
     m_save = button("cmdSave", QStringLiteral("&Save"));
+    m_print = button("CmdPrint", QStringLiteral("Print"));
+    m_print->hide();
     m_exit = button("CmdExit", QStringLiteral("E&xit"));
     // A click leaves the focus where it was, so a shown list is hidden
     // first, as Esc does.
@@ -215,7 +210,8 @@ void FrmPurchase::buildWindow()
 
     for (QWidget *watched :
          {static_cast<QWidget *>(m_description), static_cast<QWidget *>(m_discount),
-          static_cast<QWidget *>(m_discountAmount), static_cast<QWidget *>(m_editor)})
+          static_cast<QWidget *>(m_discountAmount), static_cast<QWidget *>(m_editor),
+          static_cast<QWidget *>(m_invoiceNo), static_cast<QWidget *>(m_grid)})
         watched->installEventFilter(this);
 
     markLookup(m_supplier, QStringLiteral("FrmLedgerEntry"));
@@ -226,10 +222,13 @@ void FrmPurchase::buildWindow()
     connect(m_add, &QPushButton::clicked, this, &FrmPurchase::addClicked);
     connect(m_delete, &QPushButton::clicked, this, &FrmPurchase::deleteClicked);
     connect(m_save, &QPushButton::clicked, this, &FrmPurchase::saveClicked);
+    connect(m_print, &QPushButton::clicked, this, &FrmPurchase::printClicked);
     connect(m_cancel, &QPushButton::clicked, this, &FrmPurchase::BlankMe);
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { pickGridRow(row); });
     // A pick from the list, by mouse or arrow keys; typing a name is no pick.
     connect(m_supplier, &QComboBox::activated, this, &FrmPurchase::supplierPicked);
-    connect(m_pid, &QLineEdit::textChanged, this, &FrmPurchase::ShowGrid);
+    connect(m_pid, &QLineEdit::textChanged, this, &FrmPurchase::pidChanged);
     for (QLineEdit *box : {m_discount, m_discountAmount, m_carrying, m_transport})
         connect(box, &QLineEdit::textChanged, this, &FrmPurchase::GrCalculation);
 }
@@ -319,6 +318,11 @@ bool FrmPurchase::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_editor && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         placeItemList();
+    if (watched == m_grid && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
+        pickGridRow(m_grid->currentRow());
+        return true;
+    }
     followFieldFocus(
         this, watched, event, [this](QObject *field) { fieldEntered(field); },
         [this](QObject *field) { fieldLeft(field); });
@@ -349,7 +353,9 @@ void FrmPurchase::fieldEntered(QObject *field)
 
 void FrmPurchase::fieldLeft(QObject *field)
 {
-    if (field == m_description)
+    if (field == m_invoiceNo)
+        invoiceLeft();
+    else if (field == m_description)
         m_searchTyping = false;
     else if (field == m_discount)
         m_discPercentActive = false;
@@ -394,6 +400,10 @@ void FrmPurchase::showData()
     // A refill empties the tax lists first; the bill's tax type is kept apart.
     Controls::fillCombo(m_lineTaxType, lists->taxes);
     m_header.godown = lists->godown;
+    // The order numbers, newest order first; the purchase's own number stays.
+    const Loaded<QStringList> orders = PurchaseOrders(m_state.db()).orderNumbersByDate();
+    if (readOrShow(orders))
+        Controls::fillCombo(m_orderNo, *orders, Controls::KeepText::Yes);
 }
 
 void FrmPurchase::newPurchase()
@@ -447,6 +457,7 @@ void FrmPurchase::ShowGrid()
         return;
     ClassFlexGrid::AdjustFLEXColumns(m_grid, PurchaseBillService::gridCaptions(),
                                      PurchaseBillService::gridWidths());
+    m_gridRows = *rows;
     ClassFlexGrid::ShowInAFlexGrid(m_grid, *rows, true);
     ClassFlexGrid::CalTotalOfFlexGrid(m_grid, PurchaseBillService::kFirstTotalColumn,
                                       PurchaseBillService::kLastTotalColumn);
@@ -457,8 +468,9 @@ void FrmPurchase::ShowGrid()
         ClassFlexGrid::cellText(m_grid, last, PurchaseBillService::kLastTotalColumn));
     m_totalQty->setText(Numbers::numberText(quantity));
     m_grandTotal->setText(Numbers::numberText(grand));
-    // The discount and charges apply again only when one of their boxes changes.
-    quietly(m_netPayable, Numbers::numberText(Numbers::roundHalfEven(grand, 0)));
+    // Every refill works the totals out again, so the net payable shown and
+    // saved always holds the discount, tax and charges.
+    GrCalculation();
 }
 
 void FrmPurchase::GrCalculation()
@@ -482,6 +494,11 @@ void FrmPurchase::BlankMe()
     m_line.blank();
     showLine();
     m_add->setText(QStringLiteral("&Add"));
+    for (QWidget *tax : {static_cast<QWidget *>(m_lineTaxCaption),
+                         static_cast<QWidget *>(m_lineTaxType),
+                         static_cast<QWidget *>(m_lineTaxAmountCaption),
+                         static_cast<QWidget *>(m_lineTaxAmount)})
+        tax->show();
 }
 
 void FrmPurchase::showAllClicked()
@@ -506,23 +523,311 @@ void FrmPurchase::addClicked()
 {
     readHeader();
     readLine();
-    // The line's Add (or its Update while a grid line is being changed) is
-    // the purchase store's: it takes m_header and m_line, then the window
-    // shows the grid again and empties the editor.
+    const ActionResult result = store().addLine(m_header, m_line);
+    afterLineChange(result, result.done);
 }
 
 void FrmPurchase::deleteClicked()
 {
     readHeader();
     readLine();
-    // The line's Delete is the purchase store's, on m_header and m_line.
+    const bool hadPid = !m_header.pid.isEmpty();
+    const ActionResult result = store().deleteLine(
+        m_header, m_line, [](const QString &question) { return Messages::askYesNo(question); });
+    if (hadPid && m_header.pid.isEmpty()) {
+        // The emptied purchase id went with its last line.
+        quietly(m_supplier, m_header.supplier);
+        setOrderNumber(m_header.orderNo);
+        quietly(m_pid, m_header.pid);
+    }
+    // Either answer to "Want to continue...?" empties the editor; a refusal
+    // or a failure leaves it as it was.
+    const bool answered = result.done
+        || (result.outcome == ActionResult::Outcome::Refused && result.messages.isEmpty());
+    afterLineChange(result, answered);
+}
+
+void FrmPurchase::afterLineChange(const ActionResult &result, bool editorEmptied)
+{
+    if (editorEmptied) {
+        BlankMe();
+        ShowGrid();
+    }
+    // A change of the bill's lines is saved again.
+    if (result.done)
+        m_save->setEnabled(true);
+    showResult(this, result);
+}
+
+void FrmPurchase::pickGridRow(int row)
+{
+    if (row < 0 || row >= m_gridRows.size())
+        return; // the header or the totals row: nothing is stored there
+    const Row shown = m_gridRows.at(row);
+    StoredPurchaseLine line;
+    line.category = shown.text(QStringLiteral("Category"));
+    line.itemCode = shown.text(QStringLiteral("ItemCode"));
+    line.description = shown.text(QStringLiteral("Description"));
+    line.batchNo = shown.text(QStringLiteral("BatchNo"));
+    readHeader();
+    const Loaded<bool> found = store().pickLine(m_header, line, m_line);
+    if (!readOrShow(found))
+        return;
+    if (!*found) {
+        BlankMe();
+        return;
+    }
+    showLine();
+    m_add->setText(QStringLiteral("&Update"));
+    m_description->setFocus(Qt::OtherFocusReason);
+}
+
+ActionResult FrmPurchase::SaveRecord()
+{
+    readHeader();
+    readTotals();
+    return store().save(m_header, m_totals, m_state.CurrentUser);
 }
 
 void FrmPurchase::saveClicked()
 {
+    const ActionResult result = SaveRecord();
+    if (result.done)
+        m_save->setEnabled(false);
+    showResult(this, result);
+}
+
+void FrmPurchase::printClicked()
+{
+    // Saves without the message; a refusal or a failure is still shown.
+    const ActionResult result = SaveRecord();
+    if (!result.done)
+        showResult(this, result);
+}
+
+void FrmPurchase::pidChanged()
+{
     readHeader();
-    readTotals();
-    // Save is the purchase store's, on m_header and m_totals.
+    const Loaded<ReopenedPurchase> purchase = store().openByPurchaseId(m_header.purchaseId());
+    if (readOrShow(purchase))
+        showPurchase(*purchase, false);
+}
+
+void FrmPurchase::invoiceLeft()
+{
+    readHeader();
+    const Loaded<ReopenedPurchase> purchase =
+        store().openByInvoice(m_header.supplier, m_header.invoiceNo, m_header.purchaseId());
+    if (readOrShow(purchase))
+        showPurchase(*purchase, true);
+}
+
+void FrmPurchase::openByPurchaseId(qint64 pid, bool readOnly)
+{
+    if (readOnly)
+        m_headerLocked = true;
+    m_headerFrame->setEnabled(!m_headerLocked);
+    const Loaded<ReopenedPurchase> purchase = store().openByPurchaseId(pid);
+    if (readOrShow(purchase))
+        showPurchase(*purchase, true);
+}
+
+void FrmPurchase::openByInvoice(const QString &supplier, const QString &invoiceNo, bool readOnly)
+{
+    if (readOnly)
+        m_headerLocked = true;
+    m_headerFrame->setEnabled(!m_headerLocked);
+    quietly(m_supplier, supplier);
+    quietly(m_invoiceNo, invoiceNo);
+    readHeader();
+    const Loaded<ReopenedPurchase> purchase =
+        store().openByInvoice(supplier, invoiceNo, m_header.purchaseId());
+    if (readOrShow(purchase))
+        showPurchase(*purchase, true);
+}
+
+void FrmPurchase::showPurchase(const ReopenedPurchase &purchase, bool withTotals)
+{
+    const PurchaseHeader &stored = purchase.header;
+    // Typing in the id box keeps what was typed; a reopen shows the id.
+    if (stored.purchaseId() != m_header.purchaseId())
+        quietly(m_pid, stored.pid);
+    if (purchase.found) {
+        quietly(m_supplier, stored.supplier);
+        const QSignalBlocker blocker(m_date);
+        m_date->setDate(stored.date);
+    }
+    // The godown stays the first one of the list, whatever the row says.
+    setOrderNumber(purchase.found ? stored.orderNo : QString());
+    if (withTotals) {
+        if (purchase.saved) {
+            quietly(m_supplier, stored.supplier);
+            quietly(m_invoiceNo, stored.invoiceNo);
+        }
+        m_header.billTaxType = stored.billTaxType;
+        m_totals = purchase.totals;
+        showTotals();
+    }
+    readHeader();
+    ShowGrid();
+}
+
+QGroupBox *FrmPurchase::buildOrderFrame(QWidget *headerFrame)
+{
+    using namespace Controls;
+
+    // The order number is the purchase's, written by the window alone: the
+    // box and its caption lie hidden below the header's visible area.
+    m_orderNo = typedCombo("CmbPONo");
+    auto *orderCaption = caption(QStringLiteral("Pur. Order  No.:"), m_orderNo);
+    for (QWidget *hidden : {static_cast<QWidget *>(orderCaption), static_cast<QWidget *>(m_orderNo)}) {
+        hidden->setParent(headerFrame);
+        hidden->hide();
+    }
+    // The window's hint line lies hidden as well.
+    m_message = label("LblMessage");
+    m_message->setParent(headerFrame);
+    m_message->hide();
+
+    auto *orderFrame = frame("FramePO", QStringLiteral("Purchase Order"));
+    m_moveSelected = button("CmDAddToPurchase", QStringLiteral("^ "));
+    m_moveAll = button("CmdAddAllToPurchase", QStringLiteral("^^"));
+    auto *moves = new QHBoxLayout;
+    moves->addWidget(caption(QStringLiteral("Move &Selected :"), m_moveSelected));
+    moves->addWidget(m_moveSelected);
+    moves->addSpacing(16);
+    moves->addWidget(caption(QStringLiteral("&Move All:"), m_moveAll));
+    moves->addWidget(m_moveAll);
+    moves->addStretch();
+
+    m_orderGrid = new QTableWidget;
+    m_orderGrid->setObjectName(QStringLiteral("GridPO"));
+    ClassFlexGrid::setPickList(m_orderGrid);
+    ClassFlexGrid::setOneLineRows(m_orderGrid);
+    ClassFlexGrid::AdjustFLEXColumns(m_orderGrid, kOrderCaptions, {}, false, 8, Qt::black, true);
+    ClassFlexGrid::setColumnAlignment(m_orderGrid, 0, Qt::AlignCenter);
+    ClassFlexGrid::setRightAlignFLEXColumns(m_orderGrid, 4, 4);
+    ClassFlexGrid::setRightAlignFLEXColumns(m_orderGrid, 6, 7);
+    ClassFlexGrid::shareColumns(m_orderGrid, kOrderShares);
+    m_orderGrid->setMaximumHeight(m_orderGrid->fontMetrics().lineSpacing() * 7);
+    m_orderGrid->hide();
+
+    m_orderQty = label("LblTotalQO");
+    m_orderAmount = label("LblTotalAmtO");
+    for (QLabel *total : {m_orderQty, m_orderAmount}) {
+        total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        total->setMinimumWidth(80);
+        total->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    }
+    auto *totals = new QHBoxLayout;
+    totals->addStretch();
+    totals->addWidget(new QLabel(QStringLiteral("Total")));
+    totals->addWidget(m_orderQty);
+    totals->addWidget(m_orderAmount);
+
+    auto *layout = new QVBoxLayout(orderFrame);
+    layout->addLayout(moves);
+    layout->addWidget(m_orderGrid);
+    layout->addLayout(totals);
+    // Without the totals beside it the frame takes the width they leave.
+    orderFrame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    orderFrame->hide();
+
+    connect(m_orderNo, &QComboBox::editTextChanged, this, &FrmPurchase::orderNumberChanged);
+    connect(m_moveSelected, &QPushButton::clicked, this, &FrmPurchase::moveSelected);
+    connect(m_moveAll, &QPushButton::clicked, this, &FrmPurchase::moveAll);
+    return orderFrame;
+}
+
+void FrmPurchase::setOrderNumber(const QString &orderNo)
+{
+    m_orderNo->setEditText(orderNo);
+}
+
+void FrmPurchase::orderNumberChanged()
+{
+    // Whatever the box holds is the purchase's order number.
+    m_header.orderNo = m_orderNo->currentText();
+    const Loaded<std::optional<PurchaseOrder>> order =
+        PurchaseOrders(m_state.db())
+            .order(m_header.orderNo, PurchaseOrders::LineOrder::ByItemCode);
+    if (!readOrShow(order))
+        return;
+    // The order frame or the bill's totals, never both.
+    const bool found = order->has_value();
+    m_orderGrid->setVisible(found);
+    m_orderFrame->setVisible(found);
+    m_totalsFrame->setVisible(!found);
+    if (found)
+        showOrder(**order);
+}
+
+void FrmPurchase::ShowPO()
+{
+    m_message->hide();
+    const Loaded<std::optional<PurchaseOrder>> order =
+        PurchaseOrders(m_state.db())
+            .order(m_orderNo->currentText(), PurchaseOrders::LineOrder::ByItemCode);
+    if (readOrShow(order) && order->has_value())
+        showOrder(**order);
+}
+
+void FrmPurchase::showOrder(const PurchaseOrder &order)
+{
+    m_message->hide();
+    m_supplier->setEditText(order.supplier);
+    m_header.supplier = order.supplier;
+    const PurchaseOrderLines &lines = order.lines;
+    if (lines.lines.isEmpty()) {
+        // An order without lines empties the grid's cells; the totals stay.
+        for (int row = 0; row < m_orderGrid->rowCount(); ++row)
+            for (int col = 0; col < m_orderGrid->columnCount(); ++col)
+                ClassFlexGrid::setCellText(m_orderGrid, row, col, QString());
+        m_orderLines.clear();
+        return;
+    }
+    m_orderLines = lines.lines;
+    ClassFlexGrid::setGridRows(m_orderGrid, PurchaseOrders::gridCells(m_orderLines));
+    m_orderGrid->setCurrentCell(0, 0);
+    m_orderQty->setText(Numbers::numberText(lines.totalQuantity));
+    m_orderAmount->setText(Numbers::numberText(lines.grandTotal));
+}
+
+bool FrmPurchase::takeOrderLine(const PurchaseOrderLine &ordered)
+{
+    readLine();
+    PurchaseBillService bills = service();
+    const Done taken = PurchaseOrderMove::intoEditor(bills, m_line, ordered);
+    showLine();
+    return readOrShow(taken);
+}
+
+void FrmPurchase::moveSelected()
+{
+    // A moved line is always a new line of the bill.
+    m_line.picked.reset();
+    m_add->setText(QStringLiteral("&Add"));
+    if (!m_orderLines.isEmpty()) {
+        const int row = m_orderGrid->currentRow();
+        if (!takeOrderLine(m_orderLines.at(row >= 0 && row < m_orderLines.size() ? row : 0)))
+            return;
+    }
+    addClicked();
+}
+
+void FrmPurchase::moveAll()
+{
+    m_line.picked.reset();
+    m_add->setText(QStringLiteral("&Add"));
+    // Each row goes through the Add by itself: one refused shows its message
+    // and the next follows.
+    const QList<PurchaseOrderLine> ordered = m_orderLines;
+    for (int row = 0; row < ordered.size(); ++row) {
+        if (row < m_orderGrid->rowCount())
+            m_orderGrid->setCurrentCell(row, 0);
+        if (takeOrderLine(ordered.at(row)))
+            addClicked();
+    }
 }
 
 void FrmPurchase::readHeader()
@@ -572,6 +877,7 @@ void FrmPurchase::showLine()
 
 void FrmPurchase::readTotals()
 {
+    m_totals.totalQuantity = m_totalQty->text();
     m_totals.grandTotal = m_grandTotal->text();
     m_totals.discountPercent = m_discount->text();
     m_totals.discountAmount = m_discountAmount->text();

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "purchasing/PurchaseBillService.h"
+#include "core/ActionResult.h"
+#include "purchasing/PurchaseBillStore.h"
+#include "purchasing/PurchaseOrders.h"
 
 #include <QDate>
 #include <QWidget>
@@ -37,11 +39,29 @@ public:
     void GrCalculation();
     // The line's amount, discount, tax and total.
     void Calculation();
-    // Empties the line editor.
+    // Empties the line editor and puts it back in add mode.
     void BlankMe();
+    // Saves the bill (its totals row and postings) as the header and totals
+    // boxes stand; the result is the window's to show.
+    ActionResult SaveRecord();
+
+    // Reopens a stored purchase: its header, lines and totals. Read-only
+    // disables the header frame until the window closes.
+    void openByPurchaseId(qint64 pid, bool readOnly = false);
+    // Reopens the purchase the supplier's invoice was saved under; an invoice
+    // not saved for him empties the totals boxes and shows the bill on screen
+    // again.
+    void openByInvoice(const QString &supplier, const QString &invoiceNo, bool readOnly = false);
+    // The order frame from the stored order whose number CmbPONo holds: the
+    // order's supplier into the supplier box, its lines by item code into
+    // GridPO and their totals.
+    void ShowPO();
+    // The purchase's order number into CmbPONo; its look-up follows.
+    void setOrderNumber(const QString &orderNo);
 
     const PurchaseHeader &header() const { return m_header; }
     const PurchaseLine &line() const { return m_line; }
+    const PurchaseTotals &totals() const { return m_totals; }
     // Today as the window reckons expiry from; tests set their own.
     void setToday(const QDate &today) { m_today = today; }
 
@@ -52,6 +72,7 @@ protected:
 
 private:
     PurchaseBillService service() const;
+    PurchaseBillStore store() const;
     void buildWindow();
     void buildLineEditor();
     void fieldEntered(QObject *field);
@@ -65,11 +86,36 @@ private:
     void showAllClicked();
     void itemPicked(const QVariantList &fields);
 
-    // Seams the purchase store answers: the line's Add or Update, its
-    // Delete, and Save. The window hands them m_header, m_line and m_totals.
+    // "&Add", or "&Update" while a picked line is in the editor. The order
+    // frame's moves fill the editor and call it too.
     void addClicked();
     void deleteClicked();
     void saveClicked();
+    void printClicked();
+    // A grid row picked (double click or Space): its stored line into the
+    // editor, which then changes that line.
+    void pickGridRow(int row);
+    // After a line was added, changed or deleted: the grid and totals again
+    // and the editor emptied when the store emptied the line, Save enabled
+    // when a change was made, then the result shown.
+    void afterLineChange(const ActionResult &result, bool editorEmptied);
+
+    // The purchase id box changed: its header and lines.
+    void pidChanged();
+    // The invoice number box was left.
+    void invoiceLeft();
+    // A reopened purchase on screen: the header always, the totals boxes
+    // when `withTotals`, then the grid and its totals.
+    void showPurchase(const ReopenedPurchase &purchase, bool withTotals);
+
+    // The order frame: CmbPONo's look-up, and "^ " and "^^" taking order
+    // lines into the editor and through the Add.
+    QGroupBox *buildOrderFrame(QWidget *headerFrame);
+    void showOrder(const PurchaseOrder &order);
+    void orderNumberChanged();
+    void moveSelected();
+    void moveAll();
+    bool takeOrderLine(const PurchaseOrderLine &ordered);
 
     void readHeader();
     void readLine();
@@ -87,6 +133,10 @@ private:
     bool m_searchTyping = false;
     bool m_discPercentActive = false; // DiscPercentActive
     bool m_discAmountActive = false;  // DiscAmountActive
+    // The rows the grid shows, for the pick to name its stored line by.
+    Rows m_gridRows;
+    // Set by a read-only reopen; nothing enables the header again.
+    bool m_headerLocked = false;
 
     QPushButton *m_newPurchase = nullptr;
     QComboBox *m_supplier = nullptr;
@@ -129,10 +179,18 @@ private:
     QLineEdit *m_transport = nullptr;
     QLineEdit *m_netPayable = nullptr;
 
+    QComboBox *m_orderNo = nullptr; // CmbPONo: hidden, written by the window only
+    QLabel *m_message = nullptr;    // LblMessage: hidden hint line
     QGroupBox *m_orderFrame = nullptr;
+    QTableWidget *m_orderGrid = nullptr;
+    QPushButton *m_moveSelected = nullptr;
+    QPushButton *m_moveAll = nullptr;
     QLabel *m_orderQty = nullptr;    // LblTotalQO
     QLabel *m_orderAmount = nullptr; // LblTotalAmtO
+    QList<PurchaseOrderLine> m_orderLines; // the lines GridPO shows, in its order
 
+    QGroupBox *m_headerFrame = nullptr; // FramP
     QPushButton *m_save = nullptr;
+    QPushButton *m_print = nullptr; // CmdPrint, hidden
     QPushButton *m_exit = nullptr;
 };

@@ -55,23 +55,6 @@ QLabel *totalLabel(const char *name)
     return total;
 }
 
-// The grid's cells of its lines, numbered from 1.
-QList<QStringList> gridRows(const QList<PurchaseOrderLine> &lines)
-{
-    QList<QStringList> rows;
-    int serial = 0;
-    for (const PurchaseOrderLine &line : lines)
-        rows << QStringList{QString::number(++serial),
-                            line.category,
-                            line.itemCode,
-                            line.description,
-                            Numbers::numberText(line.quantity),
-                            line.unit,
-                            Numbers::numberText(line.rate),
-                            Numbers::numberText(line.amount)};
-    return rows;
-}
-
 } // namespace
 
 FrmPurchaseOrder::FrmPurchaseOrder(AppState &state, QWidget *parent)
@@ -363,7 +346,7 @@ void FrmPurchaseOrder::showItemsLeft()
     if (!readOrShow(shown) || !shown->has_value())
         return;
     m_lines = (*shown)->lines;
-    ClassFlexGrid::setGridRows(m_grid, gridRows(m_lines));
+    ClassFlexGrid::setGridRows(m_grid, PurchaseOrders::gridCells(m_lines));
 }
 
 void FrmPurchaseOrder::supplierLeft()
@@ -375,13 +358,13 @@ void FrmPurchaseOrder::supplierLeft()
         return;
     // Suggestions leave the totals below the grid as they are.
     m_lines = (*shown)->lines;
-    ClassFlexGrid::setGridRows(m_grid, gridRows(m_lines));
+    ClassFlexGrid::setGridRows(m_grid, PurchaseOrders::gridCells(m_lines));
 }
 
 void FrmPurchaseOrder::showLines(const PurchaseOrderLines &lines)
 {
     m_lines = lines.lines;
-    ClassFlexGrid::setGridRows(m_grid, gridRows(m_lines));
+    ClassFlexGrid::setGridRows(m_grid, PurchaseOrders::gridCells(m_lines));
     m_totalQuantity->setText(Numbers::numberText(lines.totalQuantity));
     m_grandTotal->setText(Numbers::numberText(lines.grandTotal));
 }

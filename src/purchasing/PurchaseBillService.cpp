@@ -47,7 +47,8 @@ const QString kTaxRateSql =
 
 qint64 PurchaseHeader::purchaseId() const
 {
-    return qint64(Numbers::leadingNumber(pid));
+    const double value = Numbers::leadingNumber(pid.trimmed());
+    return value > 0 ? qint64(value) : 0;
 }
 
 void PurchaseLine::calculate(std::optional<double> taxRate)
@@ -213,7 +214,8 @@ Loaded<Rows> PurchaseBillService::gridRows(qint64 pid)
 {
     // The lines by id (ixPurchaseItemsPurchase), each to its own item by code
     // and category (ixItemInfoCode): a code kept in two categories is still
-    // one line.
+    // one line, and a line whose item has left the master still shows (with
+    // no name), so the grid adds up to what a save stores.
     return m_db.read(
         QStringLiteral("The purchase's lines could not be read."),
         QStringLiteral(
@@ -221,7 +223,7 @@ Loaded<Rows> PurchaseBillService::gridRows(qint64 pid)
             " %1, PI.MRP, PI.Rate, PI.Quantity, PI.FreeQty,"
             " PI.DisVal, PI.TotDisc, PI.TaxVal, PI.TotTax, PI.Total"
             " FROM PurchaseItems PI"
-            " JOIN ItemInfo I ON I.ItemCode = PI.ItemCode AND I.Category = PI.Category"
+            " LEFT JOIN ItemInfo I ON I.ItemCode = PI.ItemCode AND I.Category = PI.Category"
             " WHERE PI.PID = ? ORDER BY PI.rowid")
             .arg(monthYearSql(QStringLiteral("PI.ExpDate"))),
         {pid});
@@ -330,7 +332,6 @@ Done PurchaseBillService::pick(PurchaseLine &line, const QVariantList &fields, c
     };
     line.category = cell(Category);
     line.itemCode = cell(ItemCode);
-    line.itemCodeTag = line.itemCode;
     line.description = cell(Description);
     line.unit = cell(Pack);
     line.mrp = number(Mrp);

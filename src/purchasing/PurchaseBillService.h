@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Loaded.h"
+#include "sales/SaleLineEditor.h"
 
 #include <QDate>
 #include <QString>
@@ -23,17 +24,19 @@ struct PurchaseHeader
     QString billTaxType = QStringLiteral("TAX"); // CmbTaxType
     QString oldPurchase; // CmbOldPurchase: the id whose totals a reopen loads
 
-    // The purchase id as the number every table stores it as.
+    // The purchase id as the number every table stores it as; 0 when the
+    // box names none.
     qint64 purchaseId() const;
 };
 
 // The line editor's values as its boxes hold them. Setting the item key is
-// what the item look-up answers; Calculation derives the last four.
+// what the item look-up answers; Calculation derives the last four. While a
+// line picked from the bill's grid is being changed, `picked` holds its key
+// and what it brought into stock: the editor is then in update mode.
 struct PurchaseLine
 {
     QString category;    // CmbCategory (hidden)
     QString itemCode;    // CmbItemCode (hidden)
-    QString itemCodeTag; // the code the line had when it was picked: the line an update rewrites
     QString description; // TxtDescription
     QString unit;        // CmbUnit
     QString batchNo;     // txtBatchNo
@@ -47,6 +50,7 @@ struct PurchaseLine
     QString taxType;     // CmbmTaxType
     QString taxAmount;   // txtMTaxAmount
     QString total;       // TxtTotalCost
+    std::optional<PickedLine> picked;
 
     // The line's amount (quantity x rate, to the paisa, halves to even), its
     // discount, the tax on the discounted amount and the taxed total. The
@@ -54,14 +58,16 @@ struct PurchaseLine
     // from zero; an untaxed total is plain number text. `taxRate` is the rate
     // of the line's tax description, none when no Tax row has it.
     void calculate(std::optional<double> taxRate);
-    // Empties the editor, keeping the discount percent and the expiry month;
-    // the emptied line reckons again as a line of nothing without tax.
+    // Empties the editor, keeping the discount percent and the expiry month,
+    // and leaves the picked line (add mode); the emptied line reckons again as
+    // a line of nothing without tax.
     void blank();
 };
 
 // The totals boxes under the bill grid.
 struct PurchaseTotals
 {
+    QString totalQuantity;   // LblTotQty
     QString grandTotal;      // LblGrandTotal
     QString discountPercent; // TxtDiscount
     QString discountAmount;  // TxtTotalDiscount
@@ -74,7 +80,8 @@ struct PurchaseTotals
     // rupees after the discount; the bill tax on that (unrounded) when the
     // bill's tax type names a Tax row, else the tax box keeps its value; then
     // the net payable with the tax, carrying cost and transport, in whole
-    // rupees.
+    // rupees. The one rule of the bill's net payable: the window's boxes and
+    // a save or a reopen all work it out here.
     void grCalculation(bool percentActive, bool amountActive, std::optional<double> billTaxRate);
 };
 

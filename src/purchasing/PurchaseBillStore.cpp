@@ -46,13 +46,13 @@ QString numberOrEmpty(const Row &row, int column)
     return row.isNull(column) ? QString() : Numbers::numberText(row.number(column));
 }
 
-std::vector<PurchaseLine> linesOf(const Rows &rows)
+std::vector<StoredPurchaseLine> linesOf(const Rows &rows)
 {
-    std::vector<PurchaseLine> lines;
+    std::vector<StoredPurchaseLine> lines;
     lines.reserve(size_t(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
         const Row row = rows.at(r);
-        PurchaseLine line;
+        StoredPurchaseLine line;
         line.category = row.text(0);
         line.itemCode = row.text(1);
         line.description = row.text(2);
@@ -85,7 +85,7 @@ const Postings::Account kPurchaseAccounts{QStringLiteral("Purchase Accounts"),
 
 // The header row of the bill from the header as it stands, so the bill's
 // rows never name different suppliers or dates.
-bool writeHeaderRow(Save &save, qint64 pid, const PurchaseHeaderEntry &header)
+bool writeHeaderRow(Save &save, qint64 pid, const PurchaseHeader &header)
 {
     const Scalar stored =
         save.scalar(QStringLiteral("SELECT count(*) FROM PurchaseMaster WHERE PID = ?"), {pid});
@@ -134,28 +134,20 @@ bool logMrpRise(Save &save, const QDate &date, const QString &category, const QS
 
 } // namespace
 
-qint64 PurchaseBillStore::purchaseId(const QString &typed)
+PurchaseTotals PurchaseBillStore::totals(const std::vector<StoredPurchaseLine> &lines,
+                                         PurchaseTotals boxes, std::optional<double> taxRate)
 {
-    const double value = number(trimBlanks(typed));
-    return value > 0 ? qint64(value) : 0;
-}
-
-PurchaseTotals PurchaseBillStore::totals(const std::vector<PurchaseLine> &lines,
-                                         double discountAmount, std::optional<double> taxRate,
-                                         double shownTax, double carrying, double transport)
-{
-    PurchaseTotals totals;
-    for (const PurchaseLine &line : lines) {
-        totals.totalQuantity += round2(line.quantity);
-        totals.grandTotal += round2(line.total);
+    double quantity = 0;
+    double grand = 0;
+    for (const StoredPurchaseLine &line : lines) {
+        quantity += round2(line.quantity);
+        grand += round2(line.total);
     }
-    totals.totalQuantity = round2(totals.totalQuantity);
-    totals.grandTotal = round2(totals.grandTotal);
-    const double afterDiscount = Numbers::roundHalfEven(totals.grandTotal - discountAmount, 0);
-    totals.taxAmount = taxRate ? afterDiscount * *taxRate / 100 : shownTax;
-    totals.netPayable =
-        Numbers::roundHalfEven(totals.taxAmount + afterDiscount + carrying + transport, 0);
-    return totals;
+    boxes.totalQuantity = Numbers::numberText(round2(quantity));
+    boxes.grandTotal = Numbers::numberText(round2(grand));
+    // Neither discount box is being edited: the amount stands as it is.
+    boxes.grCalculation(false, false, taxRate);
+    return boxes;
 }
 
 Loaded<std::optional<double>> PurchaseBillStore::taxRate(const QString &description)
@@ -170,9 +162,9 @@ Loaded<std::optional<double>> PurchaseBillStore::taxRate(const QString &descript
     return std::optional<double>(rate.toDouble());
 }
 
-ActionResult PurchaseBillStore::addLine(const PurchaseHeaderEntry &header, PurchaseLineEntry &line)
+ActionResult PurchaseBillStore::addLine(const PurchaseHeader &header, PurchaseLine &line)
 {
-    const qint64 pid = purchaseId(header.pid);
+    const qint64 pid = header.purchaseId();
     const QString supplier = trimBlanks(header.supplier);
     const double quantity = number(line.quantity);
     const double rate = number(line.rate);
@@ -270,14 +262,14 @@ ActionResult PurchaseBillStore::addLine(const PurchaseHeaderEntry &header, Purch
 
     const ActionResult result = save.commit(QString(), QStringLiteral("TxtDescription"));
     if (result.done)
-        line = PurchaseLineEntry{};
+        line.blank();
     return result;
 }
 
-Loaded<bool> PurchaseBillStore::pickLine(const PurchaseHeaderEntry &header,
-                                         const PurchaseLine &shown, PurchaseLineEntry &line)
+Loaded<bool> PurchaseBillStore::pickLine(const PurchaseHeader &header,
+                                         const StoredPurchaseLine &shown, PurchaseLine &line)
 {
-    const qint64 pid = purchaseId(header.pid);
+    const qint64 pid = header.purchaseId();
     const Loaded<Rows> stored = m_db.read(
         kLineUnread,
         QStringLiteral("SELECT Quantity, FreeQty, Rate, Unit, DisVal, TotDisc, TaxVal, TotTax,"
@@ -291,7 +283,7 @@ Loaded<bool> PurchaseBillStore::pickLine(const PurchaseHeaderEntry &header,
         return false;
     }
     const Row r = stored->first();
-    PurchaseLineEntry picked;
+    PurchaseLine picked;
     picked.category = trimBlanks(shown.category);
     picked.itemCode = trimBlanks(shown.itemCode);
     picked.description = shown.description;
@@ -320,14 +312,14 @@ Loaded<bool> PurchaseBillStore::pickLine(const PurchaseHeaderEntry &header,
     return true;
 }
 
-ActionResult PurchaseBillStore::deleteLine(PurchaseHeaderEntry &header, PurchaseLineEntry &line,
+ActionResult PurchaseBillStore::deleteLine(PurchaseHeader &header, PurchaseLine &line,
                                            const Ask &ask)
 {
     if (!line.picked || trimBlanks(line.description).isEmpty())
         return ActionResult::refused(QStringLiteral("Please select a record from Grid Frist"));
     const PickedLine picked = *line.picked;
     if (!ask(QStringLiteral("Want to continue...?"))) {
-        line = PurchaseLineEntry{};
+        line.blank();
         return ActionResult::refused(QString());
     }
     const QVariantList key{picked.slip, picked.itemCode, picked.category, picked.batchNo};
@@ -360,19 +352,20 @@ ActionResult PurchaseBillStore::deleteLine(PurchaseHeaderEntry &header, Purchase
         removePurchase ? QStringLiteral("CmdNewP") : QStringLiteral("TxtDescription"));
     if (!result.done)
         return result;
+    // The godown stays: every bill goes to the first one.
     if (removePurchase) {
         header.pid.clear();
         header.supplier.clear();
         header.orderNo.clear();
-        header.godown.clear();
     }
-    line = PurchaseLineEntry{};
+    line.blank();
     return result;
 }
 
-ActionResult PurchaseBillStore::save(const PurchaseHeaderEntry &header, const QString &user)
+ActionResult PurchaseBillStore::save(const PurchaseHeader &header, const PurchaseTotals &boxes,
+                                     const QString &user)
 {
-    const qint64 pid = purchaseId(header.pid);
+    const qint64 pid = header.purchaseId();
     const QString supplier = trimBlanks(header.supplier);
     if (pid <= 0)
         return ActionResult::refused(kNoPurchase);
@@ -390,7 +383,7 @@ ActionResult PurchaseBillStore::save(const PurchaseHeaderEntry &header, const QS
         return account.result();
     if (account->isEmpty())
         return ActionResult::refused(kUnknownSupplier, QStringLiteral("CmbSupplier"));
-    const Loaded<std::optional<double>> rate = taxRate(header.taxType);
+    const Loaded<std::optional<double>> rate = taxRate(header.billTaxType);
     if (!rate.ok())
         return rate.result();
 
@@ -402,34 +395,32 @@ ActionResult PurchaseBillStore::save(const PurchaseHeaderEntry &header, const QS
     const Rows stored = save.select(kLinesSql, {pid});
     if (!save.ok())
         return save.failed();
-    const double discountAmount = number(header.discountAmount);
-    const double carrying = number(header.carrying);
-    const double transport = number(header.transport);
-    const PurchaseTotals totals = PurchaseBillStore::totals(
-        linesOf(stored), discountAmount, *rate, number(header.taxAmount), carrying, transport);
+    const PurchaseTotals totals = PurchaseBillStore::totals(linesOf(stored), boxes, *rate);
+    const double net = number(totals.netPayable);
 
     if (!save.exec(QStringLiteral("DELETE FROM Purchase WHERE PID = ?"), {pid})
         || !save.exec(QStringLiteral("INSERT INTO Purchase VALUES"
                                      " (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                       {pid, Dates::toStored(header.date), supplier, trimBlanks(header.orderNo),
-                       user, totals.grandTotal, trimBlanks(header.taxType), totals.taxAmount,
-                       number(header.discountPercent), discountAmount, transport, carrying,
-                       totals.netPayable, trimBlanks(header.invoiceNo)}))
+                       user, number(totals.grandTotal), trimBlanks(header.billTaxType),
+                       number(totals.taxAmount), number(totals.discountPercent),
+                       number(totals.discountAmount), number(totals.transport),
+                       number(totals.carrying), net, trimBlanks(header.invoiceNo)}))
         return save.failed();
     const std::optional<Postings::Account> credit = Postings::account(save, supplier);
     if (!credit
         || !Postings::replacePair(save, documentOf(pid), header.date, kPurchaseAccounts, *credit,
-                                  totals.netPayable))
+                                  net))
         return save.failed();
     return save.commit(QStringLiteral("Purchase Saved!"), QStringLiteral("CmdNewP"));
 }
 
-Loaded<std::vector<PurchaseLine>> PurchaseBillStore::lines(qint64 pid)
+Loaded<std::vector<StoredPurchaseLine>> PurchaseBillStore::lines(qint64 pid)
 {
     const Loaded<Rows> rows =
         m_db.read(QStringLiteral("The lines of the purchase could not be read."), kLinesSql, {pid});
     if (!rows.ok())
-        return rows.failure<std::vector<PurchaseLine>>();
+        return rows.failure<std::vector<StoredPurchaseLine>>();
     return linesOf(*rows);
 }
 
@@ -437,6 +428,8 @@ Loaded<ReopenedPurchase> PurchaseBillStore::openByPurchaseId(qint64 pid)
 {
     ReopenedPurchase reopened;
     reopened.header.pid = pid > 0 ? QString::number(pid) : QString();
+    // A purchase never saved has no bill tax type.
+    reopened.header.billTaxType.clear();
     const Loaded<Rows> master = m_db.read(
         kUnread,
         QStringLiteral("SELECT PDate, SName, PONo, Location FROM PurchaseMaster WHERE PID = ?"
@@ -452,7 +445,7 @@ Loaded<ReopenedPurchase> PurchaseBillStore::openByPurchaseId(qint64 pid)
         reopened.header.orderNo = row.text(2);
         reopened.header.godown = row.text(3);
     }
-    const Loaded<std::vector<PurchaseLine>> stored = lines(pid);
+    const Loaded<std::vector<StoredPurchaseLine>> stored = lines(pid);
     if (!stored.ok())
         return stored.failure<ReopenedPurchase>();
     reopened.lines = *stored;
@@ -465,28 +458,24 @@ Loaded<ReopenedPurchase> PurchaseBillStore::openByPurchaseId(qint64 pid)
         {pid});
     if (!purchase.ok())
         return purchase.failure<ReopenedPurchase>();
-    PurchaseHeaderEntry &header = reopened.header;
+    PurchaseHeader &header = reopened.header;
+    PurchaseTotals boxes;
     if (!purchase->isEmpty()) {
         const Row row = purchase->first();
         reopened.saved = true;
-        header.taxType = row.text(0);
-        header.taxAmount = numberOrEmpty(row, 1);
-        header.discountPercent = numberOrEmpty(row, 2);
-        header.discountAmount = numberOrEmpty(row, 3);
-        header.transport = numberOrEmpty(row, 4);
-        header.carrying = numberOrEmpty(row, 5);
+        header.billTaxType = row.text(0);
+        boxes.taxAmount = numberOrEmpty(row, 1);
+        boxes.discountPercent = numberOrEmpty(row, 2);
+        boxes.discountAmount = numberOrEmpty(row, 3);
+        boxes.transport = numberOrEmpty(row, 4);
+        boxes.carrying = numberOrEmpty(row, 5);
         header.supplier = row.text(7);
         header.invoiceNo = row.text(8);
     }
-    const Loaded<std::optional<double>> rate = taxRate(header.taxType);
+    const Loaded<std::optional<double>> rate = taxRate(header.billTaxType);
     if (!rate.ok())
         return rate.failure<ReopenedPurchase>();
-    reopened.totals = totals(reopened.lines, number(header.discountAmount), *rate,
-                             number(header.taxAmount), number(header.carrying),
-                             number(header.transport));
-    if (reopened.saved && *rate)
-        header.taxAmount = Numbers::numberText(reopened.totals.taxAmount);
-    header.netPayable = Numbers::numberText(reopened.totals.netPayable);
+    reopened.totals = totals(reopened.lines, boxes, *rate);
     return reopened;
 }
 
@@ -511,16 +500,9 @@ Loaded<ReopenedPurchase> PurchaseBillStore::openByInvoice(const QString &supplie
     Loaded<ReopenedPurchase> current = openByPurchaseId(currentPid);
     if (!current.ok())
         return current;
-    PurchaseHeaderEntry &header = current->header;
     current->saved = false;
-    header.taxType.clear();
-    header.taxAmount.clear();
-    header.discountPercent.clear();
-    header.discountAmount.clear();
-    header.carrying.clear();
-    header.transport.clear();
-    header.invoiceNo = invoice;
-    current->totals = totals(current->lines, 0, std::nullopt, 0, 0, 0);
-    header.netPayable = Numbers::numberText(current->totals.netPayable);
+    current->header.billTaxType.clear();
+    current->header.invoiceNo = invoice;
+    current->totals = totals(current->lines, PurchaseTotals{}, std::nullopt);
     return current;
 }

@@ -2,7 +2,7 @@
 
 #include "core/ActionResult.h"
 #include "core/Database.h"
-#include "sales/SaleLineEditor.h"
+#include "purchasing/PurchaseBillService.h"
 
 #include <QDate>
 #include <QString>
@@ -11,53 +11,8 @@
 #include <optional>
 #include <vector>
 
-// The header of a purchase bill as its boxes hold it: the purchase id as
-// typed (a blank prefix allowed), numbers as typed text, read by their
-// leading number.
-struct PurchaseHeaderEntry
-{
-    QString pid;
-    QDate date;
-    QString supplier;
-    QString invoiceNo;
-    QString godown;
-    QString orderNo;
-    // The totals boxes.
-    QString taxType; // the bill tax type, a Tax description
-    QString taxAmount;
-    QString discountPercent;
-    QString discountAmount;
-    QString carrying;  // carrying cost
-    QString transport; // transport charges
-    QString netPayable;
-};
-
-// The line editor of a purchase bill: the line being entered or changed, as
-// its boxes hold it, and the line picked from the bill's grid while it is
-// being changed (the pick's purchase id, category, item code, batch,
-// quantity and free quantity).
-struct PurchaseLineEntry
-{
-    QString category;
-    QString itemCode;
-    QString description;
-    QString unit;
-    QString batchNo;
-    QDate expiry;
-    QString quantity;
-    QString freeQty;
-    QString mrp;
-    QString rate;
-    QString discountPercent;
-    QString discountAmount;
-    QString taxType;
-    QString taxAmount;
-    QString total;
-    std::optional<PickedLine> picked;
-};
-
 // A stored line of a purchase, as the bill's grid shows it.
-struct PurchaseLine
+struct StoredPurchaseLine
 {
     QString category;
     QString itemCode;
@@ -76,15 +31,6 @@ struct PurchaseLine
     double total = 0;
 };
 
-// The figures of a bill's totals frame worked out from its lines and boxes.
-struct PurchaseTotals
-{
-    double totalQuantity = 0;
-    double grandTotal = 0;
-    double taxAmount = 0;
-    double netPayable = 0;
-};
-
 // A stored purchase as the window shows it again.
 struct ReopenedPurchase
 {
@@ -94,8 +40,10 @@ struct ReopenedPurchase
     // Whether the purchase was saved (a Purchase row): the totals boxes hold
     // its stored figures; otherwise they are empty.
     bool saved = false;
-    PurchaseHeaderEntry header;
-    std::vector<PurchaseLine> lines;
+    PurchaseHeader header;
+    std::vector<StoredPurchaseLine> lines;
+    // The totals boxes: the stored figures (empty when not saved) with the
+    // grand total of the lines and the net payable worked out from them.
     PurchaseTotals totals;
 };
 
@@ -119,27 +67,29 @@ public:
     // raises the batch and the item by quantity + free quantity (a new batch
     // row carries the expiry) and logs a rise of the MRP. Done, the editor
     // is emptied and leaves the picked line.
-    ActionResult addLine(const PurchaseHeaderEntry &header, PurchaseLineEntry &line);
+    ActionResult addLine(const PurchaseHeader &header, PurchaseLine &line);
 
     // The grid pick: the stored line into the editor with its key; the
     // editor then changes that line. False when the line is not stored (the
     // editor is then in add mode).
-    Loaded<bool> pickLine(const PurchaseHeaderEntry &header, const PurchaseLine &shown,
-                          PurchaseLineEntry &line);
+    Loaded<bool> pickLine(const PurchaseHeader &header, const StoredPurchaseLine &shown,
+                          PurchaseLine &line);
 
     // "&Delete": the picked line goes and gives back what it brought into
     // stock; when the bill is left without lines the user may delete the
     // purchase id too (its header, totals row and postings), and the header
     // is then emptied. The editor is emptied once the user has answered.
-    ActionResult deleteLine(PurchaseHeaderEntry &header, PurchaseLineEntry &line, const Ask &ask);
+    ActionResult deleteLine(PurchaseHeader &header, PurchaseLine &line, const Ask &ask);
 
     // "&Save": refuses, writing nothing, an id without a header row, an
     // empty supplier and one that is no account. Then in one transaction:
     // the header row from the header, the Purchase row with `user` and the
-    // totals worked out from the stored lines and the boxes, and the bill's
+    // totals worked out from the stored lines and the boxes (the discount,
+    // the bill tax and the charges of `boxes`), and the bill's
     // posting pair ('Purchase Accounts' debited, the supplier credited with
     // the net payable), replacing any pair the bill had before.
-    ActionResult save(const PurchaseHeaderEntry &header, const QString &user);
+    ActionResult save(const PurchaseHeader &header, const PurchaseTotals &boxes,
+                      const QString &user);
 
     // The purchase of an id: header, lines and the stored totals, with the
     // net payable worked out from them.
@@ -152,18 +102,14 @@ public:
 
     // The stored lines of a purchase in the order they were written, with
     // their total quantity and grand total.
-    Loaded<std::vector<PurchaseLine>> lines(qint64 pid);
+    Loaded<std::vector<StoredPurchaseLine>> lines(qint64 pid);
 
-    // The net payable of the totals frame: the grand total less the discount
-    // amount in whole units, the bill tax (worked out at `taxRate` percent
-    // of that when the bill tax type names a Tax row, else `shownTax`), the
-    // carrying cost and the transport charges, in whole units.
-    static PurchaseTotals totals(const std::vector<PurchaseLine> &lines, double discountAmount,
-                                 std::optional<double> taxRate, double shownTax, double carrying,
-                                 double transport);
-
-    // The purchase id a header's box names (0 when none).
-    static qint64 purchaseId(const QString &typed);
+    // The totals frame of stored lines: their total quantity and grand total
+    // with the discount amount, bill tax and charges of `boxes`, the net
+    // payable worked out by the bill's one rule (the tax at `taxRate` when
+    // the bill tax type names a Tax row, else the tax box as it stands).
+    static PurchaseTotals totals(const std::vector<StoredPurchaseLine> &lines,
+                                 PurchaseTotals boxes, std::optional<double> taxRate);
 
 private:
     Loaded<std::optional<double>> taxRate(const QString &description);

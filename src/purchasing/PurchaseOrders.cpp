@@ -144,6 +144,12 @@ Loaded<QStringList> PurchaseOrders::orderNumbers()
                            QStringLiteral("SELECT PONo FROM PO ORDER BY PONo DESC"));
 }
 
+Loaded<QStringList> PurchaseOrders::orderNumbersByDate()
+{
+    return m_db.readColumn(QStringLiteral("The purchase orders could not be read."),
+                           QStringLiteral("SELECT PONo FROM PO ORDER BY PDate DESC"));
+}
+
 Loaded<QStringList> PurchaseOrders::suppliers()
 {
     return AccountGroups::accountNames(m_db, AccountGroups::suppliers());
@@ -264,22 +270,44 @@ PurchaseOrders::supplierLeft(const PurchaseOrderEntry &entry)
     return Result(std::move(*supplied));
 }
 
-Loaded<PurchaseOrderLines> PurchaseOrders::lines(const QString &orderNo)
+Loaded<PurchaseOrderLines> PurchaseOrders::lines(const QString &orderNo, LineOrder lineOrder)
 {
+    // Both orders are fixed texts; the number is bound.
+    const QString sorted = lineOrder == LineOrder::ByItemCode ? QStringLiteral("p.ItemCode")
+                                                              : QStringLiteral("p.rowid");
     const Loaded<Rows> rows = m_db.read(
         QStringLiteral("The order's lines could not be read."),
         QStringLiteral("SELECT p.Category, p.ItemCode,"
                        " (SELECT Description FROM ItemInfo"
                        "   WHERE ItemCode = p.ItemCode AND Category = p.Category),"
                        " p.Quantity, p.Unit, p.Rate"
-                       " FROM PODetails p WHERE p.PONo = ? ORDER BY p.rowid"),
+                       " FROM PODetails p WHERE p.PONo = ? ORDER BY ")
+            + sorted,
         {trimBlanks(orderNo)});
     if (!rows.ok())
         return rows.failure<PurchaseOrderLines>();
     return linesOf(*rows);
 }
 
-Loaded<std::optional<PurchaseOrder>> PurchaseOrders::order(const QString &orderNo)
+QList<QStringList> PurchaseOrders::gridCells(const QList<PurchaseOrderLine> &lines)
+{
+    QList<QStringList> rows;
+    rows.reserve(lines.size());
+    int serial = 0;
+    for (const PurchaseOrderLine &line : lines)
+        rows << QStringList{QString::number(++serial),
+                            line.category,
+                            line.itemCode,
+                            line.description,
+                            Numbers::numberText(line.quantity),
+                            line.unit,
+                            Numbers::numberText(line.rate),
+                            Numbers::numberText(line.amount)};
+    return rows;
+}
+
+Loaded<std::optional<PurchaseOrder>> PurchaseOrders::order(const QString &orderNo,
+                                                            LineOrder lineOrder)
 {
     using Result = std::optional<PurchaseOrder>;
     const Loaded<Rows> header = m_db.read(
@@ -290,7 +318,7 @@ Loaded<std::optional<PurchaseOrder>> PurchaseOrders::order(const QString &orderN
         return header.failure<Result>();
     if (header->isEmpty())
         return Result();
-    Loaded<PurchaseOrderLines> stored = lines(orderNo);
+    Loaded<PurchaseOrderLines> stored = lines(orderNo, lineOrder);
     if (!stored.ok())
         return stored.failure<Result>();
     const Row row = header->first();

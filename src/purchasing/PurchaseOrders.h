@@ -83,6 +83,8 @@ public:
 
     // The stored order numbers, the newest text first.
     Loaded<QStringList> orderNumbers();
+    // The stored order numbers, the latest order date first.
+    Loaded<QStringList> orderNumbersByDate();
     // The suppliers as the window opens (sorted) and after "&New Order".
     Loaded<QStringList> suppliers();
     Loaded<QStringList> newOrderSuppliers();
@@ -113,12 +115,19 @@ public:
     // suggestions unless Show Items reads "ALL" or the number is stored.
     Loaded<std::optional<PurchaseOrderLines>> supplierLeft(const PurchaseOrderEntry &entry);
 
+    // The order of an order's lines: as they were written, or by item code.
+    enum class LineOrder { Written, ByItemCode };
     // The stored order of that number (trimmed) with its lines; none when no
     // order has it.
-    Loaded<std::optional<PurchaseOrder>> order(const QString &orderNo);
+    Loaded<std::optional<PurchaseOrder>> order(const QString &orderNo,
+                                               LineOrder lineOrder = LineOrder::Written);
     // The stored lines of an order with their totals (an unknown number has
     // none).
-    Loaded<PurchaseOrderLines> lines(const QString &orderNo);
+    Loaded<PurchaseOrderLines> lines(const QString &orderNo,
+                                     LineOrder lineOrder = LineOrder::Written);
+    // The cells of an order grid's rows: the serial number from 1, category,
+    // item code, description, quantity, unit, rate and amount.
+    static QList<QStringList> gridCells(const QList<PurchaseOrderLine> &lines);
 
     // The checks of "&Delete" and "P&rint" (supplier, then order number);
     // those of "&Add" go on with the item and the quantity.

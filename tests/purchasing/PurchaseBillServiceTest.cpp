@@ -258,7 +258,7 @@ TEST_F(PurchaseBillServiceTest, APickFillsTheEditorFromTheRow)
         EXPECT_EQ(line.expiry, c.expected) << c.expiry.toString().toStdString();
         EXPECT_EQ(line.category, "TAB");
         EXPECT_EQ(line.itemCode, "X1");
-        EXPECT_EQ(line.itemCodeTag, "X1");
+        EXPECT_FALSE(line.picked.has_value()) << "a search pick is no grid pick";
         EXPECT_EQ(line.description, "XYLO TAB");
         EXPECT_EQ(line.unit, "10 TAB");
         EXPECT_EQ(line.mrp, "80");

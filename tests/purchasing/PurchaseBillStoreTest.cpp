@@ -28,24 +28,23 @@ protected:
         exec("INSERT INTO Tax (description, tax) VALUES ('GST 5', 5)");
     }
 
-    static PurchaseHeaderEntry header(const QString &supplier = QStringLiteral("Medi Distributors"))
+    static PurchaseHeader header(const QString &supplier = QStringLiteral("Medi Distributors"))
     {
-        PurchaseHeaderEntry h;
+        PurchaseHeader h;
         h.pid = QStringLiteral(" 106");
         h.date = kDate;
         h.supplier = supplier;
         h.godown = QStringLiteral("Main Store");
-        h.taxType = QStringLiteral("TAX");
+        h.billTaxType = QStringLiteral("TAX");
         return h;
     }
 
     // A line of C7 as the editor has worked it out at 18 a strip, 4 % off
     // and GST 12.
-    static PurchaseLineEntry line(const QString &quantity, const QString &freeQty,
-                                  const QString &discount, const QString &tax,
-                                  const QString &total)
+    static PurchaseLine line(const QString &quantity, const QString &freeQty,
+                             const QString &discount, const QString &tax, const QString &total)
     {
-        PurchaseLineEntry l;
+        PurchaseLine l;
         l.category = QStringLiteral("TAB");
         l.itemCode = QStringLiteral("CET1");
         l.description = QStringLiteral("Cetirizine 10");
@@ -64,25 +63,26 @@ protected:
         return l;
     }
 
-    void add(const PurchaseHeaderEntry &h, PurchaseLineEntry l)
+    void add(const PurchaseHeader &h, PurchaseLine l)
     {
         const ActionResult result = m_store.addLine(h, l);
         ASSERT_TRUE(result.done) << result.message().toStdString();
     }
 
     // A bill of one line, 25 + 6 of C7, saved with a discount of 2.5 %,
-    // carrying 10 and transport 7.5.
-    PurchaseHeaderEntry savedPurchase()
+    // carrying 10 and transport 7.5 (the totals boxes in m_boxes).
+    PurchaseHeader savedPurchase()
     {
-        PurchaseHeaderEntry h = header();
+        PurchaseHeader h = header();
         add(h, line("25", "6", "18", "51.84", "483.84"));
         h.invoiceNo = QStringLiteral("INV-88");
-        h.taxType.clear();
-        h.discountPercent = QStringLiteral("2.5");
-        h.discountAmount = QStringLiteral("12.1");
-        h.carrying = QStringLiteral("10");
-        h.transport = QStringLiteral("7.5");
-        const ActionResult saved = m_store.save(h, QStringLiteral("admin"));
+        h.billTaxType.clear();
+        m_boxes = PurchaseTotals{};
+        m_boxes.discountPercent = QStringLiteral("2.5");
+        m_boxes.discountAmount = QStringLiteral("12.1");
+        m_boxes.carrying = QStringLiteral("10");
+        m_boxes.transport = QStringLiteral("7.5");
+        const ActionResult saved = m_store.save(h, m_boxes, QStringLiteral("admin"));
         EXPECT_TRUE(saved.done) << saved.message().toStdString();
         return h;
     }
@@ -115,12 +115,13 @@ protected:
     }
 
     PurchaseBillStore m_store{db()};
+    PurchaseTotals m_boxes;
 };
 
 TEST_F(PurchaseBillStoreTest, LinesAddMergeAndChangeWithTheirStock)
 {
-    const PurchaseHeaderEntry h = header();
-    PurchaseLineEntry first = line("20", "4", "14.4", "41.47", "387.07");
+    const PurchaseHeader h = header();
+    PurchaseLine first = line("20", "4", "14.4", "41.47", "387.07");
     const ActionResult added = m_store.addLine(h, first);
     ASSERT_TRUE(added.done) << added.message().toStdString();
     EXPECT_EQ(added.focus, QStringLiteral("TxtDescription"));
@@ -137,7 +138,7 @@ TEST_F(PurchaseBillStoreTest, LinesAddMergeAndChangeWithTheirStock)
 
     // The same item, category and batch again merges into the line, with a
     // later expiry that the batch does not take.
-    PurchaseLineEntry more = line("10", "2", "7.2", "20.74", "193.54");
+    PurchaseLine more = line("10", "2", "7.2", "20.74", "193.54");
     more.expiry = QDate(2029, 5, 1);
     add(h, more);
     EXPECT_EQ(lineRows(), QStringList{"106|TAB|CET1|30|18|STRIP|4|21.6|GST 12|62.21|580.61|30|"
@@ -148,11 +149,11 @@ TEST_F(PurchaseBillStoreTest, LinesAddMergeAndChangeWithTheirStock)
     expectBooksBalance(db());
 
     // Picked and changed to 25 + 6: the line gives back its 36 and takes 31.
-    const Loaded<std::vector<PurchaseLine>> shown = m_store.lines(106);
+    const Loaded<std::vector<StoredPurchaseLine>> shown = m_store.lines(106);
     ASSERT_TRUE(shown.ok());
     ASSERT_EQ(shown->size(), 1u);
     EXPECT_EQ(shown->front().description, QStringLiteral("Cetirizine 10"));
-    PurchaseLineEntry picked;
+    PurchaseLine picked;
     const Loaded<bool> found = m_store.pickLine(h, shown->front(), picked);
     ASSERT_TRUE(found.ok() && *found);
     EXPECT_EQ(picked.quantity, QStringLiteral("30"));
@@ -171,7 +172,7 @@ TEST_F(PurchaseBillStoreTest, LinesAddMergeAndChangeWithTheirStock)
     expectBooksBalance(db());
 
     // A picked line moved to another batch leaves its own batch.
-    PurchaseLineEntry moved;
+    PurchaseLine moved;
     ASSERT_TRUE(m_store.pickLine(h, m_store.lines(106)->front(), moved).ok());
     moved.batchNo = QStringLiteral("C1");
     add(h, moved);
@@ -191,12 +192,12 @@ TEST_F(PurchaseBillStoreTest, MrpRisesAreLoggedAgainstTheLastLoggedRate)
     const Case cases[] = {
         {"40", "40|0"}, {"44", "44|4"}, {"42", ""}, {"40", ""}, {"46", "46|2"},
     };
-    PurchaseHeaderEntry h = header();
+    PurchaseHeader h = header();
     int step = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.mrp);
         h.date = kDate.addDays(step);
-        PurchaseLineEntry l = line("1", "", "", "", "18");
+        PurchaseLine l = line("1", "", "", "", "18");
         l.batchNo = QStringLiteral("B%1").arg(step++);
         l.mrp = QString::fromLatin1(c.mrp);
         const qint64 before = count("PurPriceHistory");
@@ -212,7 +213,7 @@ TEST_F(PurchaseBillStoreTest, MrpRisesAreLoggedAgainstTheLastLoggedRate)
          " VALUES ('TAB', 'NEW1', 'New', 0)");
     for (const char *code : {"NEW1", "CET1"}) {
         const qint64 before = count("PurPriceHistory");
-        PurchaseLineEntry l = line("1", "", "", "", "18");
+        PurchaseLine l = line("1", "", "", "", "18");
         l.itemCode = QString::fromLatin1(code);
         l.mrp = QStringLiteral("0");
         add(h, l);
@@ -228,7 +229,7 @@ TEST_F(PurchaseBillStoreTest, RefusalsWriteNothing)
     struct Case
     {
         const char *name;
-        std::function<void(PurchaseHeaderEntry &, PurchaseLineEntry &)> change;
+        std::function<void(PurchaseHeader &, PurchaseLine &)> change;
         bool save; // the header is saved rather than the line added
         QString message;
         QString focus;
@@ -266,11 +267,11 @@ TEST_F(PurchaseBillStoreTest, RefusalsWriteNothing)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        PurchaseHeaderEntry h = header();
-        PurchaseLineEntry l = line("5", "1", "3.6", "10.37", "96.77");
+        PurchaseHeader h = header();
+        PurchaseLine l = line("5", "1", "3.6", "10.37", "96.77");
         c.change(h, l);
-        const PurchaseLineEntry typed = l;
-        const ActionResult result = c.save ? m_store.save(h, QStringLiteral("admin"))
+        const PurchaseLine typed = l;
+        const ActionResult result = c.save ? m_store.save(h, m_boxes, QStringLiteral("admin"))
                                            : m_store.addLine(h, l);
         EXPECT_FALSE(result.done);
         EXPECT_EQ(result.outcome, ActionResult::Outcome::Refused);
@@ -283,7 +284,7 @@ TEST_F(PurchaseBillStoreTest, RefusalsWriteNothing)
 
 TEST_F(PurchaseBillStoreTest, SaveWritesTheTotalsRowAndOnePostingPair)
 {
-    PurchaseHeaderEntry h = savedPurchase();
+    PurchaseHeader h = savedPurchase();
     EXPECT_EQ(rows("SELECT * FROM Purchase"),
               QStringList{"106|2026-12-10|Medi Distributors||admin|483.84||0|2.5|12.1|7.5|10|490|INV-88"});
     EXPECT_EQ(postings(),
@@ -295,7 +296,7 @@ TEST_F(PurchaseBillStoreTest, SaveWritesTheTotalsRowAndOnePostingPair)
     // supplier's, and the header row names it too.
     h.supplier = QStringLiteral("Zenith Pharma");
     h.date = kDate.addDays(1);
-    const ActionResult again = m_store.save(h, QStringLiteral("admin"));
+    const ActionResult again = m_store.save(h, m_boxes, QStringLiteral("admin"));
     ASSERT_TRUE(again.done) << again.message().toStdString();
     EXPECT_EQ(again.message(), QStringLiteral("Purchase Saved!"));
     EXPECT_EQ(again.focus, QStringLiteral("CmdNewP"));
@@ -308,10 +309,10 @@ TEST_F(PurchaseBillStoreTest, SaveWritesTheTotalsRowAndOnePostingPair)
 
     // A box left behind by a line added after the totals were worked out is
     // not saved: the grand total and the net come from the stored lines.
-    PurchaseLineEntry more = line("10", "2", "7.2", "20.74", "193.54");
+    PurchaseLine more = line("10", "2", "7.2", "20.74", "193.54");
     more.batchNo = QStringLiteral("C9");
     add(h, more);
-    ASSERT_TRUE(m_store.save(h, QStringLiteral("admin")).done);
+    ASSERT_TRUE(m_store.save(h, m_boxes, QStringLiteral("admin")).done);
     EXPECT_EQ(rows("SELECT TotalAmt, NetAmount FROM Purchase"), QStringList{"677.38|682"});
     expectBooksBalance(db());
 }
@@ -354,21 +355,23 @@ TEST_F(PurchaseBillStoreTest, StoredPurchasesOpenByIdAndByInvoice)
         SCOPED_TRACE(c.name);
         const Loaded<ReopenedPurchase> opened = c.open(m_store);
         ASSERT_TRUE(opened.ok()) << opened.message().toStdString();
-        const PurchaseHeaderEntry &h = opened->header;
+        const PurchaseHeader &h = opened->header;
+        const PurchaseTotals &t = opened->totals;
         EXPECT_EQ(h.pid, c.pid);
         EXPECT_EQ(h.supplier, c.supplier);
         EXPECT_EQ(h.date.isValid() ? h.date.toString(Qt::ISODate) : QString(), c.date);
         EXPECT_EQ(h.invoiceNo, c.invoice);
-        EXPECT_EQ(h.discountAmount, c.discount);
-        EXPECT_EQ(h.carrying, c.carrying);
-        EXPECT_EQ(h.taxType, c.taxType);
-        EXPECT_EQ(h.taxAmount, c.taxAmount);
-        EXPECT_EQ(h.netPayable, c.net);
+        EXPECT_EQ(t.discountAmount, c.discount);
+        EXPECT_EQ(t.carrying, c.carrying);
+        EXPECT_EQ(h.billTaxType, c.taxType);
+        EXPECT_EQ(t.taxAmount, c.taxAmount);
+        EXPECT_EQ(t.netPayable, c.net);
         EXPECT_EQ(int(opened->lines.size()), c.lines);
     }
     const Loaded<ReopenedPurchase> stored = m_store.openByPurchaseId(200);
     EXPECT_TRUE(stored->header.orderNo.isEmpty()) << "a null order number opens empty";
-    EXPECT_EQ(stored->totals.grandTotal, 2000);
+    EXPECT_EQ(stored->totals.grandTotal, QStringLiteral("2000"));
+    EXPECT_EQ(stored->totals.totalQuantity, QStringLiteral("100"));
     EXPECT_EQ(stored->lines.front().expiry, QDate(2027, 9, 1));
 }
 
@@ -396,8 +399,8 @@ TEST_F(PurchaseBillStoreTest, DeletingLinesGivesTheirStockBack)
         exec("DELETE FROM AccountLedger");
         exec("DELETE FROM LocationItem WHERE BatchNo = 'C7'");
         exec("UPDATE ItemInfo SET Quantity = 40");
-        PurchaseHeaderEntry h = savedPurchase();
-        PurchaseLineEntry l;
+        PurchaseHeader h = savedPurchase();
+        PurchaseLine l;
         QStringList asked;
         // Delete without a picked line is refused.
         ActionResult result = m_store.deleteLine(h, l, [&](const QString &) { return true; });
@@ -430,45 +433,46 @@ TEST_F(PurchaseBillStoreTest, AStatementFailingHalfWayLeavesEverythingAsItWas)
     {
         const char *name;
         const char *trigger;
-        std::function<ActionResult(PurchaseBillStore &, PurchaseHeaderEntry &)> act;
+        std::function<ActionResult(PurchaseBillStore &, PurchaseHeader &)> act;
     };
-    const auto picked = [](PurchaseBillStore &s, const PurchaseHeaderEntry &h) {
-        PurchaseLineEntry l;
+    const auto picked = [](PurchaseBillStore &s, const PurchaseHeader &h) {
+        PurchaseLine l;
         s.pickLine(h, s.lines(106)->front(), l);
         return l;
     };
     const Case cases[] = {
         {"add", "BEFORE INSERT ON PurPriceHistory",
          [](auto &s, auto &h) {
-             PurchaseLineEntry l = line("5", "1", "3.6", "10.37", "96.77");
+             PurchaseLine l = line("5", "1", "3.6", "10.37", "96.77");
              l.batchNo = QStringLiteral("C8");
              l.mrp = QStringLiteral("35");
              return s.addLine(h, l);
          }},
         {"update", "BEFORE INSERT ON PurchaseItems",
          [&](auto &s, auto &h) {
-             PurchaseLineEntry l = picked(s, h);
+             PurchaseLine l = picked(s, h);
              l.quantity = QStringLiteral("2");
              return s.addLine(h, l);
          }},
         {"delete", "BEFORE DELETE ON AccountLedger",
          [&](auto &s, auto &h) {
-             PurchaseLineEntry l = picked(s, h);
+             PurchaseLine l = picked(s, h);
              return s.deleteLine(h, l, [](const QString &) { return true; });
          }},
         {"save", "BEFORE INSERT ON AccountLedger",
-         [](auto &s, auto &h) {
-             h.carrying = QStringLiteral("40");
-             return s.save(h, QStringLiteral("clerk"));
+         [&](auto &s, auto &h) {
+             PurchaseTotals boxes = m_boxes;
+             boxes.carrying = QStringLiteral("40");
+             return s.save(h, boxes, QStringLiteral("clerk"));
          }},
     };
-    PurchaseHeaderEntry saved = savedPurchase();
+    PurchaseHeader saved = savedPurchase();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QStringList before = everything();
         exec(QStringLiteral("CREATE TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, 'disk refused'); END")
                  .arg(QLatin1String(c.trigger)));
-        PurchaseHeaderEntry h = saved;
+        PurchaseHeader h = saved;
         const ActionResult result = c.act(m_store, h);
         exec("DROP TRIGGER refuse");
         EXPECT_EQ(result.outcome, ActionResult::Outcome::Failed);
