@@ -177,6 +177,7 @@ void FrmPurchase::buildWindow()
     footer->addStretch();
     footer->addWidget(m_save);
     footer->addWidget(m_exit);
+    footer->addWidget(m_print);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(m_orderFrame, 3);
     bottom->addStretch(1);

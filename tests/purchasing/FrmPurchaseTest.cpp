@@ -4,6 +4,7 @@
 #include "core/widgets/WindowRegistry.h"
 #include "purchasing/FrmPurchase.h"
 #include "purchasing/PurchasingWindows.h"
+#include "support/BooksCheck.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedMessages.h"
 #include "support/WindowProbe.h"
@@ -13,8 +14,10 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -207,4 +210,344 @@ TEST_F(FrmPurchaseTest, ExitHidesTheListThenAsksAndNoKeepsTheWindow)
     click(&window, "CmdExit");
     settle();
     EXPECT_TRUE(closing.isNull());
+}
+
+namespace {
+
+const QDate kBillDate(2026, 12, 10);
+
+// A chemist's counter buying tablets TAB/CET1 by the strip (40 in stock, all
+// in batch C1) from Medi Distributors, who gives 4 %; the next purchase id is
+// 106.
+class FrmPurchaseSavingTest : public DatabaseFixture, public ::testing::Test
+{
+protected:
+    FrmPurchaseSavingTest()
+    {
+        exec("UPDATE settings SET PurchaseNoMode = 'AUTO', PurchasePrefix = ' ',"
+             " PurchaseNoStart = 105");
+        exec("INSERT INTO LedgerGroup (Name, GroupName, MaximumDays)"
+             " VALUES ('Medi Distributors', 'Sundry Creditors', 4)");
+        exec("INSERT INTO LedgerGroup (Name, GroupName) VALUES ('Zenith Pharma', 'Supplier')");
+        exec("INSERT INTO Location (Location) VALUES ('Main Store')");
+        exec("INSERT INTO UnitMaster (unit) VALUES ('STRIP')");
+        exec("INSERT INTO Tax (description, tax) VALUES ('GST 12', 12)");
+        exec("INSERT INTO Tax (description, tax) VALUES ('GST 5', 5)");
+        exec("INSERT INTO ItemInfo (Category, ItemCode, Description, ItemUnit, Quantity, Rate,"
+             " PurchaseRate, Tax) VALUES ('TAB', 'CET1', 'CETIRIZINE 10', 'STRIP', 40, 30, 18,"
+             " 'GST 12')");
+        exec("INSERT INTO LocationItem VALUES ('2027-06-01', 'C1', 'CET1', 40)");
+        m_state.CurrentUser = QStringLiteral("admin");
+    }
+
+    FrmPurchase &openActive()
+    {
+        InputFilter::install();
+        m_window = new FrmPurchase(m_state);
+        m_owner.reset(m_window);
+        m_window->setToday(kBillDate);
+        m_window->resize(1366, 768);
+        m_window->show();
+        QApplication::setActiveWindow(m_window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_window));
+        settle();
+        return *m_window;
+    }
+    QWidget *focused() const { return QApplication::focusWidget(); }
+
+    // New Purchase, Medi Distributors picked from the list, the invoice
+    // number typed and left.
+    void startBill(const QString &invoice)
+    {
+        click(m_window, "CmdNewP");
+        settle();
+        child<QDateEdit>(m_window, "DTPDate")->setDate(kBillDate);
+        auto *supplier = child<QComboBox>(m_window, "CmbSupplier");
+        const int index = supplier->findText("Medi Distributors");
+        ASSERT_GE(index, 0);
+        supplier->setCurrentIndex(index);
+        emit supplier->activated(index);
+        child(m_window, "txtInvNo")->setFocus();
+        settle();
+        type(m_window, "txtInvNo", invoice);
+        child(m_window, "TxtQuantity")->setFocus();
+        settle();
+    }
+    // The item picked from the list of every item, then the batch, expiry,
+    // quantities, MRP and rate typed.
+    void enterLine(const QString &quantity, const QString &freeQty)
+    {
+        auto *all = child<QCheckBox>(m_window, "chkAll");
+        if (!all->isChecked())
+            all->click();
+        child(m_window, "TxtDescription")->setFocus(Qt::TabFocusReason);
+        settle();
+        QTest::keyClicks(focused(), "ceti");
+        QTest::qWait(TypeAheadList::kPauseMs + 100);
+        auto *list = child<TypeAheadList>(m_window, "ItemListView");
+        ASSERT_TRUE(list->isVisible());
+        QTest::keyClick(focused(), Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        settle();
+        type(m_window, "txtBatchNo", "C7");
+        child<QDateEdit>(m_window, "DTPExp")->setDate(QDate(2028, 1, 1));
+        type(m_window, "TxtQuantity", quantity);
+        type(m_window, "txtFreeQty", freeQty);
+        type(m_window, "TxtMRP", "30");
+        type(m_window, "TxtRate", "18");
+    }
+    void typeInto(const char *box, const QString &value)
+    {
+        child(m_window, box)->setFocus();
+        settle();
+        type(m_window, box, value);
+    }
+    QString stock()
+    {
+        return rows("SELECT Quantity FROM LocationItem WHERE BatchNo = 'C7'").join(',')
+               + QLatin1Char('|')
+               + rows("SELECT Quantity FROM ItemInfo WHERE ItemCode = 'CET1'").join(',');
+    }
+    QStringList lineRows()
+    {
+        return rows("SELECT PID, Category, ItemCode, Quantity, Rate, Unit, DisVal, TotDisc, TaxVal,"
+                    " TotTax, Total, MRP, ExpDate, BatchNo, FreeQty FROM PurchaseItems ORDER BY rowid");
+    }
+    QStringList postings()
+    {
+        return rows("SELECT BillDate, Type, BillType, BillNo, AccType, AccName, Debit, Credit"
+                    " FROM AccountLedger ORDER BY Debit");
+    }
+
+    ScriptedMessages m_messages;
+    FrmPurchase *m_window = nullptr;
+    std::unique_ptr<FrmPurchase> m_owner;
+};
+
+} // namespace
+
+TEST_F(FrmPurchaseSavingTest, ALineIsAddedMergedChangedAndTheBillSaved)
+{
+    FrmPurchase &window = openActive();
+    startBill("INV-88");
+    EXPECT_EQ(text(&window, "TxtPID"), " 106");
+    enterLine("20", "4");
+    EXPECT_EQ(text(&window, "txtDisVal"), "4") << "the supplier's discount";
+    EXPECT_EQ(text(&window, "TxtTotalCost"), "387.07");
+    click(&window, "CmdAdd");
+    settle();
+    EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.lastShown().toStdString();
+    EXPECT_EQ(rows("SELECT * FROM PurchaseMaster"),
+              QStringList{"106|2026-12-10|Medi Distributors||Main Store"});
+    EXPECT_EQ(lineRows(), QStringList{"106|TAB|CET1|20|18|STRIP|4|14.4|GST 12|41.47|387.07|30|"
+                                      "2028-01-01|C7|4"});
+    EXPECT_EQ(rows("SELECT * FROM LocationItem WHERE BatchNo = 'C7'"),
+              QStringList{"2028-01-01|C7|CET1|24"});
+    EXPECT_EQ(stock(), "24|64");
+    EXPECT_EQ(rows("SELECT * FROM PurPriceHistory"), QStringList{"2026-12-10|TAB|CET1|30|0|STRIP"});
+    EXPECT_EQ(text(&window, "TxtDescription"), "");
+    EXPECT_EQ(focused(), child(&window, "TxtDescription"));
+    EXPECT_EQ(text(&window, "LblGrandTotal"), "387.07");
+    EXPECT_EQ(text(&window, "TxtNetPayable"), "387");
+    expectBooksBalance(db());
+
+    // The same batch again merges into the line.
+    enterLine("10", "2");
+    click(&window, "CmdAdd");
+    settle();
+    EXPECT_EQ(lineRows(), QStringList{"106|TAB|CET1|30|18|STRIP|4|21.6|GST 12|62.21|580.61|30|"
+                                      "2028-01-01|C7|6"});
+    EXPECT_EQ(stock(), "36|76");
+    EXPECT_EQ(gridRows(&window, "MSGrid").size(), 2);
+    expectBooksBalance(db());
+
+    // Space on the line picks it; "&Update" records the changed quantity.
+    auto *grid = child<QTableWidget>(&window, "MSGrid");
+    grid->setFocus();
+    grid->setCurrentCell(0, 3);
+    QTest::keyClick(grid, Qt::Key_Space);
+    settle();
+    EXPECT_EQ(text(&window, "CmdAdd"), "&Update");
+    EXPECT_EQ(text(&window, "TxtQuantity"), "30");
+    EXPECT_EQ(text(&window, "txtFreeQty"), "6");
+    type(&window, "TxtQuantity", "25");
+    EXPECT_EQ(text(&window, "TxtTotalCost"), "483.84");
+    click(&window, "CmdAdd");
+    settle();
+    EXPECT_EQ(lineRows(), QStringList{"106|TAB|CET1|25|18|STRIP|4|18|GST 12|51.84|483.84|30|"
+                                      "2028-01-01|C7|6"});
+    EXPECT_EQ(stock(), "31|71");
+    EXPECT_EQ(text(&window, "CmdAdd"), "&Add");
+    EXPECT_EQ(text(&window, "LblGrandTotal"), "483.84");
+    expectBooksBalance(db());
+
+    // The invoice number left before any line emptied the bill tax type.
+    typeInto("TxtDiscount", "2.5");
+    typeInto("TxtOctroi", "10");
+    typeInto("TxtPnFCharges", "7.5");
+    EXPECT_EQ(text(&window, "TxtTotalDiscount"), "12.1");
+    EXPECT_EQ(text(&window, "TxtNetPayable"), "490");
+    click(&window, "cmdSave");
+    settle();
+    EXPECT_EQ(m_messages.shown(), QStringList{"Purchase Saved!"});
+    EXPECT_EQ(rows("SELECT * FROM Purchase"),
+              QStringList{"106|2026-12-10|Medi Distributors||admin|483.84||0|2.5|12.1|7.5|10|490|INV-88"});
+    EXPECT_EQ(postings(),
+              (QStringList{"2026-12-10|Purchase|Purchase|106|Sundry Creditors|Medi Distributors|0|490",
+                           "2026-12-10|Purchase|Purchase|106|Purchase Accounts|Purchase Accounts|490|0"}));
+    EXPECT_FALSE(enabled(&window, "cmdSave"));
+    EXPECT_EQ(focused(), child(&window, "CmdNewP"));
+    expectBooksBalance(db());
+
+    // A line added after the save enables Save again; the hidden Print saves
+    // without a word, under the supplier now in the box.
+    enterLine("1", "");
+    type(&window, "txtBatchNo", "C9");
+    click(&window, "CmdAdd");
+    settle();
+    EXPECT_TRUE(enabled(&window, "cmdSave"));
+    type(&window, "CmbSupplier", "Zenith Pharma");
+    click(&window, "CmdPrint");
+    settle();
+    EXPECT_EQ(m_messages.shown(), QStringList{"Purchase Saved!"}) << "no second message";
+    EXPECT_EQ(rows("SELECT SName FROM PurchaseMaster"), QStringList{"Zenith Pharma"});
+    EXPECT_EQ(rows("SELECT AccName, Debit, Credit FROM AccountLedger ORDER BY Debit"),
+              (QStringList{"Zenith Pharma|0|" + text(&window, "TxtNetPayable"),
+                           "Purchase Accounts|" + text(&window, "TxtNetPayable") + "|0"}));
+    expectBooksBalance(db());
+}
+
+TEST_F(FrmPurchaseSavingTest, RefusalsAreShownAndWriteNothing)
+{
+    FrmPurchase &window = openActive();
+    struct Case
+    {
+        const char *name;
+        std::function<void()> prepare;
+        const char *button;
+        QString message;
+    };
+    const Case cases[] = {
+        {"add before New Purchase", [] {}, "CmdAdd", "Please Create A New Purchase Record First"},
+        {"save of an id never added to", [&] { click(&window, "CmdNewP"); }, "cmdSave",
+         "Please Create A New Purchase Record First"},
+        {"delete without a pick", [] {}, "CmdDelete", "Please select a record from Grid Frist"},
+        {"add to no account",
+         [&] {
+             click(&window, "CmdNewP");
+             type(&window, "CmbSupplier", "Raj's Agency");
+             enterLine("5", "1");
+         },
+         "CmdAdd",
+         "Supplier Record Not Found!\r\nPlease select a name from list or create a new supplier first"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        settle();
+        const QStringList before = m_messages.shown();
+        click(&window, c.button);
+        settle();
+        EXPECT_EQ(m_messages.shown(), before + QStringList{c.message});
+        EXPECT_EQ(count("PurchaseMaster") + count("PurchaseItems") + count("Purchase")
+                      + count("AccountLedger"),
+                  0);
+    }
+    EXPECT_EQ(text(&window, "TxtQuantity"), "5") << "a refused line stays in the editor";
+    EXPECT_EQ(stock(), "|40");
+}
+
+TEST_F(FrmPurchaseSavingTest, StoredPurchasesReopen)
+{
+    exec("INSERT INTO PurchaseMaster VALUES (106, '2026-12-10', 'Medi Distributors', '', 'Main Store')");
+    exec("INSERT INTO PurchaseItems VALUES (106, 'TAB', 'CET1', 25, 18, 'STRIP', 4, 18, 'GST 12',"
+         " 51.84, 483.84, 30, '2028-01-01', 'C7', 6)");
+    exec("INSERT INTO Purchase VALUES (106, '2026-12-10', 'Medi Distributors', '', 'admin', 483.84,"
+         " '', 0, 2.5, 12.1, 7.5, 10, 490, 'INV-88')");
+    exec("INSERT INTO PurchaseMaster VALUES (200, '2026-11-02', 'Zenith Pharma', 'PO-7', 'Main Store')");
+    exec("INSERT INTO PurchaseItems VALUES (200, 'TAB', 'CET1', 100, 20, 'STRIP', 0, 0, '', 0, 2000,"
+         " 25, '2027-09-01', 'Z1', 0)");
+    exec("INSERT INTO Purchase VALUES (200, '2026-11-02', 'Zenith Pharma', 'PO-7', 'admin', 2000,"
+         " 'GST 5', 0, 7.5, 150, 0, 35, 1978, 'Z-11')");
+    FrmPurchase &window = openActive();
+    struct Case
+    {
+        const char *name;
+        std::function<void()> open;
+        QString pid, supplier, date, invoice, discount, carrying, net, grand, order;
+    };
+    const Case cases[] = {
+        {"by id", [&] { window.openByPurchaseId(106); }, "106", "Medi Distributors",
+         "2026-12-10", "INV-88", "12.1", "10", "490", "483.84", ""},
+        {"charges and bill tax", [&] { window.openByPurchaseId(200); }, "200", "Zenith Pharma",
+         "2026-11-02", "Z-11", "150", "35", "1978", "2000", "PO-7"},
+        {"by invoice", [&] { window.openByInvoice("Medi Distributors", "INV-88"); }, "106",
+         "Medi Distributors", "2026-12-10", "INV-88", "12.1", "10", "490", "483.84", ""},
+        {"unknown invoice", [&] { window.openByInvoice("Medi Distributors", "INV-99"); }, "106",
+         "Medi Distributors", "2026-12-10", "INV-99", "", "", "484", "483.84", ""},
+        {"typed id", [&] { type(&window, "TxtPID", "200"); }, "200", "Zenith Pharma",
+         "2026-11-02", "INV-99", "", "", "2000", "2000", "PO-7"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        settle();
+        EXPECT_EQ(text(&window, "TxtPID"), c.pid);
+        EXPECT_EQ(text(&window, "CmbSupplier"), c.supplier);
+        EXPECT_EQ(child<QDateEdit>(&window, "DTPDate")->date().toString(Qt::ISODate), c.date);
+        EXPECT_EQ(text(&window, "txtInvNo"), c.invoice);
+        EXPECT_EQ(text(&window, "TxtTotalDiscount"), c.discount);
+        EXPECT_EQ(text(&window, "TxtOctroi"), c.carrying);
+        EXPECT_EQ(text(&window, "TxtNetPayable"), c.net);
+        EXPECT_EQ(text(&window, "LblGrandTotal"), c.grand);
+        EXPECT_EQ(window.header().orderNo, c.order);
+        EXPECT_EQ(gridRows(&window, "MSGrid").size(), 2);
+        EXPECT_TRUE(enabled(&window, "FramP"));
+    }
+    EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.lastShown().toStdString();
+
+    // Read-only keeps the header disabled, also through a later reopen.
+    window.openByPurchaseId(106, true);
+    settle();
+    EXPECT_FALSE(enabled(&window, "FramP"));
+    window.openByInvoice("Zenith Pharma", "Z-11");
+    settle();
+    EXPECT_EQ(text(&window, "TxtPID"), "200");
+    EXPECT_FALSE(enabled(&window, "FramP"));
+}
+
+TEST_F(FrmPurchaseSavingTest, DeletingTheLastLineAsksTwiceAndTakesThePurchase)
+{
+    FrmPurchase &window = openActive();
+    startBill("INV-88");
+    enterLine("20", "4");
+    click(&window, "CmdAdd");
+    settle();
+    click(&window, "cmdSave");
+    settle();
+    ASSERT_EQ(count("AccountLedger"), 2);
+    expectBooksBalance(db());
+
+    auto *grid = child<QTableWidget>(&window, "MSGrid");
+    emit grid->cellDoubleClicked(0, 3);
+    settle();
+    EXPECT_EQ(text(&window, "CmdAdd"), "&Update");
+    m_messages.answer(Answer::Yes);
+    m_messages.answer(Answer::Yes);
+    click(&window, "CmdDelete");
+    settle();
+    EXPECT_EQ(m_messages.asked(),
+              (QStringList{"Want to continue...?",
+                           "No Items for this purchase ID! Should I delete this P-ID?"}));
+    EXPECT_EQ(m_messages.lastShown(), "Deleted");
+    EXPECT_EQ(stock(), "0|40");
+    EXPECT_EQ(count("PurchaseMaster") + count("PurchaseItems") + count("Purchase")
+                  + count("AccountLedger"),
+              0);
+    EXPECT_EQ(text(&window, "TxtPID"), "");
+    EXPECT_EQ(text(&window, "CmbSupplier"), "");
+    EXPECT_EQ(text(&window, "CmdAdd"), "&Add");
+    EXPECT_EQ(gridRows(&window, "MSGrid").size(), 1);
+    EXPECT_EQ(focused(), child(&window, "CmdNewP"));
+    expectBooksBalance(db());
 }
