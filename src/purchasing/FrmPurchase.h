@@ -47,7 +47,7 @@ public:
 
     // Reopens a stored purchase: its header, lines and totals. Read-only
     // disables the header frame until the window closes.
-    void openByPurchaseId(qint64 pid, bool readOnly = false);
+    Q_INVOKABLE void openByPurchaseId(qint64 pid, bool readOnly = false);
     // Reopens the purchase the supplier's invoice was saved under; an invoice
     // not saved for him empties the totals boxes and shows the bill on screen
     // again.

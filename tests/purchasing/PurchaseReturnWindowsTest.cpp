@@ -7,6 +7,7 @@
 #include "core/widgets/WindowRegistry.h"
 #include "purchasing/FrmBackLog.h"
 #include "purchasing/FrmPDiAlog.h"
+#include "purchasing/FrmPurchase.h"
 #include "purchasing/PurchasingWindows.h"
 #include "purchasing/frmCompReplacement.h"
 #include "support/ScriptedMessages.h"
@@ -242,6 +243,7 @@ public:
 
 TEST_F(PickerWindowTest, OldPurchaseModeShowsThePurchaseInThePurchaseWindow)
 {
+    InputFilter::install(); // Enter in the number box presses Proceed
     QPointer<PurchaseWindowStandIn> purchases;
     WindowRegistry::instance().add(QStringLiteral("FrmPurchase"), [&purchases] {
         purchases = new PurchaseWindowStandIn;
@@ -262,6 +264,28 @@ TEST_F(PickerWindowTest, OldPurchaseModeShowsThePurchaseInThePurchaseWindow)
     EXPECT_EQ(purchases->shown, QStringList{"14"});
     EXPECT_TRUE(m_picker.isNull());
     delete purchases.data();
+}
+
+TEST_F(PickerWindowTest, ProceedOpensThePurchaseInTheRealPurchaseWindow)
+{
+    WindowRegistry::instance().add(QStringLiteral("FrmPurchase"),
+                                   [this] { return new FrmPurchase(m_state); });
+    FrmPDiAlog &picker = openPicker();
+    child<QComboBox>(&picker, "CmbPONo")->setEditText("14");
+    click(&picker, "CmdProceed");
+    settle();
+    QPointer<FrmPurchase> purchases;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<FrmPurchase *>(top))
+            purchases = window;
+    }
+    ASSERT_FALSE(purchases.isNull());
+    EXPECT_EQ(purchases->header().purchaseId(), 14);
+    EXPECT_EQ(child<QLineEdit>(purchases, "TxtPID")->text(), "14");
+    EXPECT_EQ(child<QComboBox>(purchases, "CmbSupplier")->currentText(), "Zen");
+    EXPECT_TRUE(m_picker.isNull());
+    delete purchases.data();
+    WindowRegistry::instance().clear();
 }
 
 TEST_F(PickerWindowTest, WithoutPurchasesProceedDoesNothing)
