@@ -47,7 +47,6 @@ TEST_F(frmCustReplacementTest, ReturnsAPickedLineAndListsItUnderTheBill)
     type(&window, "TxtQuantity", "4");
     EXPECT_EQ(text(&window, "txtTotDisc"), "1.42");
     EXPECT_EQ(text(&window, "TxtTotalCost"), "13");
-    window.grab().save(QStringLiteral("/tmp/h20/picked.png"));
 
     m_messages.answer(Answer::Yes);
     click(&window, "CmdOK");
