@@ -119,13 +119,7 @@ Print::Report SupplierMaster::report(const Print::CompanyProfile &company, const
     Print::Report report(QStringLiteral("Supplier List"));
     report.setPage(QPageSize(QPageSize::A4), QPageLayout::Landscape);
 
-    Print::Band &header = report.addBand();
-    Print::companyHeader(header, company);
-    const qreal below = header.height() + 120;
-    header.addRuleAcross(below, 20);
-    header.addText(QRectF(0, below + 120, 0, 360), QStringLiteral("Supplier List"),
-                   Print::font(QStringLiteral("Arial"), 12, true), Qt::AlignHCenter);
-    header.setHeight(header.height() + 120);
+    Print::documentHeading(report, company, QStringLiteral("Supplier List"));
 
     Print::Table &table = report.addTable({
         {QStringLiteral("Sr. No."), 700, Qt::AlignRight},

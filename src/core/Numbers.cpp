@@ -74,6 +74,11 @@ double roundHalfEven(double value, int decimals)
     return roundDecimal(value, decimals, Halves::ToEven);
 }
 
+QString moneyText(double value)
+{
+    return QString::number(roundHalfEven(value, 2), 'f', 2);
+}
+
 QString fixedText(double value, int decimals)
 {
     if (!std::isfinite(value))

@@ -18,6 +18,11 @@ double roundHalfEven(double value, int decimals = 2);
 // fixedText(-0.125, 2) == "-0.13", fixedText(0, 2) == "0.00".
 QString fixedText(double value, int decimals);
 
+// An amount as the printed documents show it: rounded half to even at two
+// places (roundHalfEven), then with exactly two decimals. moneyText(2.675)
+// == "2.68", moneyText(0.125) == "0.12", moneyText(25) == "25.00".
+QString moneyText(double value);
+
 // Reads the number at the start of a text the way a typed amount is read:
 // blanks are passed over, a sign, digits, one decimal point and an exponent
 // are taken, and reading stops at the first other character.

@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -39,16 +38,9 @@ const QString kItemHint =
 
 using Controls::quietly;
 
-QLabel *label(const char *name)
-{
-    auto *shown = new QLabel;
-    shown->setObjectName(QLatin1String(name));
-    return shown;
-}
-
 QLabel *totalLabel(const char *name)
 {
-    QLabel *total = label(name);
+    QLabel *total = Controls::namedLabel(name);
     total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     total->setMinimumWidth(110);
     total->setFrameShape(QFrame::Box);
@@ -112,7 +104,7 @@ void FrmPurchaseOrder::buildWindow()
     m_delete = button("CmdDelete", QStringLiteral("&Delete"));
     // The found item's detail line is kept out of sight: it only tells the
     // editor that the item exists.
-    m_detail = label("LblDetail");
+    m_detail = Controls::namedLabel("LblDetail");
     m_detail->hide();
     auto *editor = new QGroupBox;
     editor->setObjectName(QStringLiteral("FrameLine"));
@@ -144,7 +136,7 @@ void FrmPurchaseOrder::buildWindow()
     ClassFlexGrid::setRightAlignFLEXColumns(m_grid, 6, 7);
     ClassFlexGrid::shareColumns(m_grid, kGridShares);
 
-    m_message = label("LblMessage");
+    m_message = Controls::namedLabel("LblMessage");
     m_message->setStyleSheet(
         QStringLiteral("background: #FF8000; color: white; font-weight: bold; padding: 2px;"));
     m_message->hide();
@@ -211,19 +203,13 @@ void FrmPurchaseOrder::loading()
 {
     PurchaseOrders orders(m_state.db());
     m_date->setDate(QDate::currentDate());
-    fillList(m_supplier, orders.suppliers());
-    fillList(m_orderNo, orders.orderNumbers());
+    Controls::fillComboOrShow(m_supplier, orders.suppliers());
+    Controls::fillComboOrShow(m_orderNo, orders.orderNumbers());
     const Loaded<QString> proposed = orders.proposedNumber();
     if (readOrShow(proposed))
         quietly(m_orderNo, *proposed);
     m_totalQuantity->clear();
     m_grandTotal->clear();
-}
-
-void FrmPurchaseOrder::fillList(QComboBox *box, const Loaded<QStringList> &items)
-{
-    if (readOrShow(items))
-        Controls::fillCombo(box, *items);
 }
 
 bool FrmPurchaseOrder::event(QEvent *event)
@@ -243,9 +229,7 @@ bool FrmPurchaseOrder::eventFilter(QObject *watched, QEvent *event)
 void FrmPurchaseOrder::entered(QObject *field)
 {
     if (field == m_date) {
-        QFont font = m_date->font();
-        font.setBold(true);
-        m_date->setFont(font);
+        Controls::setBold(m_date, true);
         return;
     }
     if (field == m_supplier)
@@ -262,9 +246,7 @@ void FrmPurchaseOrder::entered(QObject *field)
 void FrmPurchaseOrder::left(QObject *field)
 {
     if (field == m_date) {
-        QFont font = m_date->font();
-        font.setBold(false);
-        m_date->setFont(font);
+        Controls::setBold(m_date, false);
         return;
     }
     m_message->hide();
@@ -294,10 +276,7 @@ void FrmPurchaseOrder::readEntry()
 void FrmPurchaseOrder::showEntry()
 {
     quietly(m_orderNo, m_entry.orderNo);
-    if (m_entry.date.isValid() && m_entry.date != m_date->date()) {
-        const QSignalBlocker blocker(m_date);
-        m_date->setDate(m_entry.date);
-    }
+    quietly(m_date, m_entry.date);
     quietly(m_supplier, m_entry.supplier);
     quietly(m_category, m_entry.category);
     quietly(m_itemCode, m_entry.itemCode);
@@ -316,8 +295,8 @@ void FrmPurchaseOrder::newOrder()
     if (!readOrShow(number))
         return;
     quietly(m_orderNo, *number);
-    fillList(m_supplier, orders.newOrderSuppliers());
-    fillList(m_category, orders.categories());
+    Controls::fillComboOrShow(m_supplier, orders.newOrderSuppliers());
+    Controls::fillComboOrShow(m_category, orders.categories());
     // The grid keeps its rows until Show Items is left.
     m_showItems->setFocus();
 }
@@ -340,7 +319,7 @@ void FrmPurchaseOrder::pickOrder()
 void FrmPurchaseOrder::showItemsLeft()
 {
     PurchaseOrders orders(m_state.db());
-    fillList(m_category, orders.categories());
+    Controls::fillComboOrShow(m_category, orders.categories());
     readEntry();
     const Loaded<std::optional<PurchaseOrderLines>> shown = orders.showItemsLeft(m_entry);
     if (!readOrShow(shown) || !shown->has_value())

@@ -53,7 +53,6 @@ private:
     void printOrder();
     void entered(QObject *field);
     void left(QObject *field);
-    void fillList(QComboBox *box, const Loaded<QStringList> &items);
     void showLines(const PurchaseOrderLines &lines);
 
     void readEntry();

@@ -19,11 +19,6 @@ const QString kNotRemoved = QStringLiteral("The order line could not be deleted.
 const QString kNotStored = QStringLiteral("The purchase order could not be saved.");
 const QString kAll = QStringLiteral("ALL");
 
-double number(const QString &typed)
-{
-    return Numbers::leadingNumber(typed);
-}
-
 double lineAmount(double quantity, double rate)
 {
     return Numbers::roundHalfEven(quantity * rate, 2);
@@ -201,7 +196,7 @@ Done PurchaseOrders::lookItem(PurchaseOrderEntry &entry)
 
 void PurchaseOrders::computeAmount(PurchaseOrderEntry &entry)
 {
-    entry.total = Numbers::numberText(lineAmount(number(entry.quantity), number(entry.rate)));
+    entry.total = Numbers::numberText(lineAmount(Numbers::leadingNumber(entry.quantity), Numbers::leadingNumber(entry.rate)));
 }
 
 Done PurchaseOrders::pick(PurchaseOrderEntry &entry, const PurchaseOrderLine &line)
@@ -344,7 +339,7 @@ std::optional<ActionResult> PurchaseOrders::lineRefusal(const PurchaseOrderEntry
     if (entry.detail.isEmpty())
         return ActionResult::refused(QStringLiteral("Please Choose Valid Item Code..."),
                                      QStringLiteral("CmbItemCode"));
-    if (number(entry.quantity) <= 0)
+    if (Numbers::leadingNumber(entry.quantity) <= 0)
         return ActionResult::refused(QStringLiteral("Please Enter Valid Quantity..."),
                                      QStringLiteral("TxtQty"));
     return std::nullopt;
@@ -385,7 +380,7 @@ ActionResult PurchaseOrders::add(const PurchaseOrderEntry &entry,
     if (!save.exec(QStringLiteral("INSERT INTO PODetails (PONo, Category, ItemCode, Quantity,"
                                   " Rate, Unit) VALUES (?, ?, ?, ?, ?, ?)"),
                    {orderNo, trimBlanks(entry.category), trimBlanks(entry.itemCode),
-                    number(entry.quantity), number(entry.rate), trimBlanks(entry.unit)}))
+                    Numbers::leadingNumber(entry.quantity), Numbers::leadingNumber(entry.rate), trimBlanks(entry.unit)}))
         return save.failed();
     return save.commit();
 }

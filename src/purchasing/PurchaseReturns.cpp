@@ -13,16 +13,6 @@ namespace {
 
 const QString kNotSaved = QStringLiteral("The return could not be saved.");
 
-double number(const QString &typed)
-{
-    return Numbers::leadingNumber(typed);
-}
-
-QString twoDecimals(double value)
-{
-    return QString::number(Numbers::roundHalfEven(value, 2), 'f', 2);
-}
-
 // Plain number text of an amount worked out in binary: the tail of the
 // subtraction is not part of it.
 QString amountText(double value)
@@ -216,10 +206,10 @@ PurchaseReturnPick PurchaseReturns::pickOf(const QVariantList &fields)
 
 Done PurchaseReturns::calculate(PurchaseReturnEntry &entry)
 {
-    const double amount = Numbers::roundHalfEven(number(entry.quantity) * number(entry.rate), 2);
+    const double amount = Numbers::roundHalfEven(Numbers::leadingNumber(entry.quantity) * Numbers::leadingNumber(entry.rate), 2);
     entry.amount = Numbers::numberText(amount);
-    entry.discountAmount = twoDecimals(number(entry.discountPercent) * number(entry.amount) / 100);
-    const double net = number(entry.amount) - number(entry.discountAmount);
+    entry.discountAmount = Numbers::moneyText(Numbers::leadingNumber(entry.discountPercent) * Numbers::leadingNumber(entry.amount) / 100);
+    const double net = Numbers::leadingNumber(entry.amount) - Numbers::leadingNumber(entry.discountAmount);
     entry.total = amountText(net);
 
     const Loaded<Rows> tax = m_db.read(QStringLiteral("The tax rate could not be read."),
@@ -233,8 +223,8 @@ Done PurchaseReturns::calculate(PurchaseReturnEntry &entry)
         return {};
     }
     const double taxAmount = Numbers::roundHalfEven(tax->first().number(0) * net / 100, 2);
-    entry.taxAmount = twoDecimals(taxAmount);
-    entry.total = twoDecimals(taxAmount + Numbers::roundHalfEven(net, 2));
+    entry.taxAmount = Numbers::moneyText(taxAmount);
+    entry.total = Numbers::moneyText(taxAmount + Numbers::roundHalfEven(net, 2));
     return {};
 }
 
@@ -244,7 +234,7 @@ ActionResult PurchaseReturns::makeReturn(PurchaseReturnEntry &entry, const Ask &
         return ActionResult::refused(QStringLiteral("Please Slect Item from Grid!"),
                                      QStringLiteral("ListView1"));
     const PurchaseReturnPick pick = *entry.pick;
-    const double quantity = number(entry.quantity);
+    const double quantity = Numbers::leadingNumber(entry.quantity);
     if (!(quantity > 0) || quantity > pick.stock)
         return ActionResult::refused(QStringLiteral("Please Enter Valid Quantity!"),
                                      QStringLiteral("TxtQuantity"));
@@ -280,9 +270,9 @@ ActionResult PurchaseReturns::makeReturn(PurchaseReturnEntry &entry, const Ask &
                                   " Discount, TotalDis, TaxType, TaxAmt, Total, Remarks, Exp)"
                                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                    {slip, Dates::toStored(entry.date), entry.supplier, pick.invoice, batchNo,
-                    itemCode, entry.unit, quantity, number(entry.mrp), number(entry.rate),
-                    number(entry.discountPercent), number(entry.discountAmount), entry.taxType,
-                    number(entry.taxAmount), number(entry.total), entry.remarks,
+                    itemCode, entry.unit, quantity, Numbers::leadingNumber(entry.mrp), Numbers::leadingNumber(entry.rate),
+                    Numbers::leadingNumber(entry.discountPercent), Numbers::leadingNumber(entry.discountAmount), entry.taxType,
+                    Numbers::leadingNumber(entry.taxAmount), Numbers::leadingNumber(entry.total), entry.remarks,
                     Dates::toStored(entry.expiry)}))
         return save.failed();
     if (!StockMoves::move(save, pick.category, itemCode, batchNo,

@@ -20,17 +20,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel *label(const char *name, const QString &text)
-{
-    auto *caption = new QLabel(text);
-    caption->setObjectName(QString::fromLatin1(name));
-    return caption;
-}
-
-} // namespace
-
 FrmCform::FrmCform(AppState &state, QWidget *parent)
     : QWidget(parent), m_state(state)
 {
@@ -52,11 +41,11 @@ FrmCform::FrmCform(AppState &state, QWidget *parent)
     // A form number is stored as typed, apostrophe and all.
     InputFilter::keepApostrophe(m_formNo);
     auto *first = new QHBoxLayout(frame);
-    first->addWidget(label("Label1", QStringLiteral("Customer Name")));
+    first->addWidget(Controls::namedLabel("Label1", QStringLiteral("Customer Name")));
     first->addWidget(m_customer, 3);
-    first->addWidget(label("Label4", QStringLiteral("Date")));
+    first->addWidget(Controls::namedLabel("Label4", QStringLiteral("Date")));
     first->addWidget(m_date, 1);
-    first->addWidget(label("Label5", QStringLiteral("C forms no.")));
+    first->addWidget(Controls::namedLabel("Label5", QStringLiteral("C forms no.")));
     first->addWidget(m_formNo, 1);
 
     m_pending = new QTreeWidget;
@@ -84,9 +73,9 @@ FrmCform::FrmCform(AppState &state, QWidget *parent)
     QPushButton *exit = closeButton(this, "CmdExit");
 
     auto *lists = new QGridLayout;
-    lists->addWidget(label("Label3", QStringLiteral("Pending Bills")), 0, 0);
+    lists->addWidget(Controls::namedLabel("Label3", QStringLiteral("Pending Bills")), 0, 0);
     auto *formRow = new QHBoxLayout;
-    formRow->addWidget(label("Label2", QStringLiteral("Recieved C Forms")));
+    formRow->addWidget(Controls::namedLabel("Label2", QStringLiteral("Recieved C Forms")));
     formRow->addWidget(m_forms, 1);
     lists->addLayout(formRow, 0, 1);
     lists->addWidget(m_pending, 1, 0);

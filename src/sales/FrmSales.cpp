@@ -82,8 +82,8 @@ void FrmSales::buildWindow()
     m_time->setObjectName(QStringLiteral("DtpCForm"));
     m_time->setDisplayFormat(kTimeFormat);
     m_time->setFocusPolicy(Qt::ClickFocus);
-    m_user = label("lblUser");
-    m_hint = label("LblMessage");
+    m_user = Controls::namedLabel("lblUser");
+    m_hint = Controls::namedLabel("LblMessage");
     m_hint->hide();
     auto *slipStrip = frame("Frame1", QStringLiteral("-::- Issue Slip -::-"));
     auto *slipGrid = new QGridLayout(slipStrip);
@@ -350,23 +350,9 @@ void FrmSales::newInvoice()
     m_date->setFocus();
 }
 
-void FrmSales::saveBill()
+void FrmSales::printBill()
 {
-    hideShownList();
-    readFields();
-    const ActionResult result = store().save(m_bill);
-    if (!result.done) {
-        showResult(this, result);
-        return;
-    }
-    // The bill stays on screen whatever the answer, so it can be changed
-    // and saved again.
-    showBill();
-    if (Messages::askYesNoPlain(QStringLiteral("Want to Print?"))) {
-        printSaleInvoice(m_state, m_bill, this);
-        return;
-    }
-    m_newInvoice->setFocus();
+    printSaleInvoice(m_state, m_bill, this);
 }
 
 void FrmSales::fillTaxLists()

@@ -56,7 +56,7 @@ private:
     void buildWindow();
     void fillLists();
     void newInvoice();
-    void saveBill();
+    void printBill() override;
     void loadShownSlip();
     void showLoaded(const Loaded<SaleBill> &loaded);
     void fillTaxLists();

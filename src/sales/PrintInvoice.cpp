@@ -143,28 +143,38 @@ Loaded<QString> PrintInvoice::terms()
 }
 
 Loaded<Print::Report> PrintInvoice::report(const SaleBill &bill,
-                                           const Print::CompanyProfile &company)
+                                           const Print::CompanyProfile &company, Layout layout)
 {
     const Loaded<QString> tc = terms();
     if (!tc.ok())
         return tc.failure<Print::Report>();
-    return build(bill, company, *tc);
+    return layout(bill, company, *tc);
 }
 
-Print::Report PrintInvoice::build(const SaleBill &bill, const Print::CompanyProfile &company,
-                                  const QString &terms)
+Print::Report PrintInvoice::page(const QString &title)
 {
-    Print::Report report(QStringLiteral("Invoice"));
+    Print::Report report(title);
     report.setPage(QPageSize(QPageSize::A4), QPageLayout::Portrait);
     report.setMargins(QMarginsF(500, 500, 500, 500));
+    return report;
+}
 
-    addHeader(report, bill, company);
+QList<InvoiceLine> PrintInvoice::linesOf(const SaleBill &bill, LineLayout lineOf)
+{
     QList<InvoiceLine> lines;
     lines.reserve(qsizetype(bill.lines.size()));
     int serial = 0;
     for (const SaleLine &line : bill.lines)
         lines << lineOf(line, ++serial);
-    InvoiceLines::addTable(report, lines);
+    return lines;
+}
+
+Print::Report PrintInvoice::build(const SaleBill &bill, const Print::CompanyProfile &company,
+                                  const QString &terms)
+{
+    Print::Report report = page(QStringLiteral("Invoice"));
+    addHeader(report, bill, company);
+    InvoiceLines::addTable(report, linesOf(bill, &PrintInvoice::lineOf));
     addFooter(report, bill, company, terms);
     return report;
 }

@@ -23,14 +23,28 @@ public:
     // empty when TC has no row.
     Loaded<QString> terms();
 
-    // The invoice of `bill`, with the terms read now.
-    Loaded<Print::Report> report(const SaleBill &bill, const Print::CompanyProfile &company);
+    // How an invoice is laid out from a bill, the company and the terms.
+    using Layout = Print::Report (*)(const SaleBill &, const Print::CompanyProfile &,
+                                     const QString &);
+    // How an invoice prints a bill line (serial `serial`, from 1).
+    using LineLayout = InvoiceLine (*)(const SaleLine &, int);
+
+    // The invoice of `bill` as `layout` lays it out (this retail invoice by
+    // default), with the terms read now.
+    Loaded<Print::Report> report(const SaleBill &bill, const Print::CompanyProfile &company,
+                                 Layout layout = &PrintInvoice::build);
 
     static Print::Report build(const SaleBill &bill, const Print::CompanyProfile &company,
                                const QString &terms);
 
     // A bill line as the invoice prints it (serial `serial`, from 1).
     static InvoiceLine lineOf(const SaleLine &line, int serial);
+
+    // An empty invoice titled `title` on A4 portrait with the margins both
+    // invoices keep.
+    static Print::Report page(const QString &title);
+    // The bill's lines as `lineOf` prints them, numbered from 1.
+    static QList<InvoiceLine> linesOf(const SaleBill &bill, LineLayout lineOf);
 
     // The company block both invoices print left of the divider: name,
     // address, contact numbers, drug-licence number and e-mail.

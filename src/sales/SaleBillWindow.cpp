@@ -49,13 +49,6 @@ QGroupBox *SaleBillWindow::frame(const char *name, const QString &caption)
     return box;
 }
 
-QLabel *SaleBillWindow::label(const char *name)
-{
-    auto *shown = new QLabel;
-    shown->setObjectName(QLatin1String(name));
-    return shown;
-}
-
 SaleBillStore SaleBillWindow::store() const
 {
     return SaleBillStore(m_state.db(), m_policy);
@@ -84,7 +77,7 @@ void SaleBillWindow::createEditorFields()
     m_add = button("CmdAdd", QStringLiteral("&Add"));
     m_cancel = button("cmdCancel", QStringLiteral("&Cancel"));
     m_delete = button("CmdDelete", QStringLiteral("Delete"));
-    m_message = label("LblMsg");
+    m_message = Controls::namedLabel("LblMsg");
     m_message->setStyleSheet(QStringLiteral("color: #800000; font-weight: bold;"));
     m_message->hide();
     m_editor = frame("FramItems");
@@ -111,7 +104,7 @@ void SaleBillWindow::createTotalsFields()
     m_discount = numberEdit("TxtDiscount");
     m_discountAmount = numberEdit("TxtTotalDiscount");
     m_taxType = typedCombo("CmbTaxType");
-    m_taxDescription = label("LblTax");
+    m_taxDescription = Controls::namedLabel("LblTax");
     m_taxPercent = numberEdit("TxtTax");
     m_taxAmount = numberEdit("TxtTotalTax");
     m_charges = numberEdit("TxtOctroi");
@@ -449,6 +442,25 @@ void SaleBillWindow::deleteLine()
 {
     readLine();
     afterLineChange(store().deleteLine(m_bill, m_line, &SaleBillWindow::ask));
+}
+
+void SaleBillWindow::saveBill()
+{
+    hideShownList();
+    readFields();
+    const ActionResult result = store().save(m_bill);
+    if (!result.done) {
+        showResult(this, result);
+        return;
+    }
+    // The bill stays on screen whatever the answer, so it can be changed
+    // and saved again.
+    showBill();
+    if (Messages::askYesNoPlain(QStringLiteral("Want to Print?"))) {
+        printBill();
+        return;
+    }
+    m_newInvoice->setFocus();
 }
 
 void SaleBillWindow::afterLineChange(const ActionResult &result)

@@ -52,9 +52,8 @@ protected:
     SaleBillWindow(AppState &state, const BillPolicy &policy, QWidget *parent);
 
     SaleBillStore store() const;
-    // A frame and a label under their object names.
+    // A frame under its object name.
     static QGroupBox *frame(const char *name, const QString &caption = {});
-    static QLabel *label(const char *name);
 
     // The boxes of the line editor, the bill grid and the totals, named as
     // both windows name them; the window lays them out.
@@ -92,6 +91,10 @@ protected:
     void cancelLine();
     void afterLineChange(const ActionResult &result);
     virtual void takeOrderLine() {}
+    // "&Save": the bill stored by the service and shown again; "Want to
+    // Print?" then prints it (printBill) or gives New Invoice the focus.
+    void saveBill();
+    virtual void printBill() = 0;
     static bool ask(const QString &question);
 
     AppState &m_state;

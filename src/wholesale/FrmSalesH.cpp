@@ -65,7 +65,7 @@ void FrmSalesH::buildWindow()
     m_date->setObjectName(QStringLiteral("DTPDate"));
     m_date->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
     m_date->setCalendarPopup(true);
-    m_user = label("lblUser");
+    m_user = Controls::namedLabel("lblUser");
     auto *slipStrip = frame("Frame1", QStringLiteral("-::- Issue Slip -::-"));
     auto *slipGrid = new QGridLayout(slipStrip);
     slipGrid->addWidget(m_newInvoice, 0, 0);
@@ -77,7 +77,7 @@ void FrmSalesH::buildWindow()
 
     // The customer row and its message label.
     m_customer = typedCombo("CmbCustomer");
-    m_hint = label("LblMessage");
+    m_hint = Controls::namedLabel("LblMessage");
     m_hint->setStyleSheet(QStringLiteral("color: magenta; background: #fff8f0;"));
     m_hint->hide();
     auto *partyStrip = frame("FramP");
@@ -256,23 +256,9 @@ void FrmSalesH::setChanging(bool allowed)
     m_save->setEnabled(allowed);
 }
 
-void FrmSalesH::saveBill()
+void FrmSalesH::printBill()
 {
-    hideShownList();
-    readFields();
-    const ActionResult result = store().save(m_bill);
-    if (!result.done) {
-        showResult(this, result);
-        return;
-    }
-    // The bill stays on screen whatever the answer, to be changed and saved
-    // again.
-    showBill();
-    if (Messages::askYesNoPlain(QStringLiteral("Want to Print?"))) {
-        PrintInvoice();
-        return;
-    }
-    m_newInvoice->setFocus();
+    PrintInvoice();
 }
 
 void FrmSalesH::PrintInvoice()

@@ -39,7 +39,7 @@ private:
     void fieldEntered(QObject *field) override;
     void fieldLeft(QObject *field) override;
     void newInvoice();
-    void saveBill();
+    void printBill() override;
     void PrintInvoice();
     void loadShownSlip();
     void fillTaxLists();

@@ -14,7 +14,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFocusEvent>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -41,16 +40,9 @@ const QString kItemHint = QStringLiteral("Press F5 to add new or edit Items");
 
 using Controls::quietly;
 
-QLabel *label(const char *name)
-{
-    auto *shown = new QLabel;
-    shown->setObjectName(QLatin1String(name));
-    return shown;
-}
-
 QLabel *totalLabel(const char *name)
 {
-    QLabel *total = label(name);
+    QLabel *total = Controls::namedLabel(name);
     total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     total->setMinimumWidth(90);
     total->setFrameShape(QFrame::Panel);
@@ -100,7 +92,7 @@ void FrmSalesOrder::buildWindow()
     // The line editor.
     m_category = typedCombo("CmbCategory");
     m_itemCode = typedCombo("CmbItemCode");
-    m_detail = label("LblDetail");
+    m_detail = Controls::namedLabel("LblDetail");
     m_detail->setStyleSheet(QStringLiteral("color: #000080; font-weight: bold;"));
     m_unit = typedCombo("CmbUnit");
     m_rate = numberEdit("TxtRate", 7);
@@ -114,7 +106,7 @@ void FrmSalesOrder::buildWindow()
     }
     m_add = button("CmdAdd", QStringLiteral("&Add"));
     m_delete = button("CmdDelete", QStringLiteral("&Delete"));
-    m_message = label("LblMessage");
+    m_message = Controls::namedLabel("LblMessage");
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setStyleSheet(QStringLiteral("color: #800000; font-weight: bold;"));
     m_message->hide();
@@ -214,14 +206,8 @@ void FrmSalesOrder::buildWindow()
 void FrmSalesOrder::opening()
 {
     m_date->setDate(QDate::currentDate());
-    fillList(m_orderList, SaleOrderStore(m_state.db()).orderNumbers());
+    Controls::fillComboOrShow(m_orderList, SaleOrderStore(m_state.db()).orderNumbers());
     m_grandTotal->clear();
-}
-
-void FrmSalesOrder::fillList(QComboBox *box, const Loaded<QStringList> &items)
-{
-    if (readOrShow(items))
-        Controls::fillCombo(box, *items);
 }
 
 bool FrmSalesOrder::event(QEvent *event)
@@ -233,41 +219,35 @@ bool FrmSalesOrder::event(QEvent *event)
 
 bool FrmSalesOrder::eventFilter(QObject *watched, QEvent *event)
 {
-    const bool in = event->type() == QEvent::FocusIn;
-    const bool out = event->type() == QEvent::FocusOut;
-    if (!in && !out)
-        return QWidget::eventFilter(watched, event);
-    // A drop-down, a message box or another window takes the focus for a
-    // while and gives it back: the field is neither entered nor left.
-    const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
-        return QWidget::eventFilter(watched, event);
-    if (watched == m_date) {
-        QFont font = m_date->font();
-        font.setBold(in);
-        m_date->setFont(font);
-    } else if (in) {
-        entered(static_cast<QWidget *>(watched));
-    } else {
-        m_message->hide();
-    }
+    followFieldFocus(
+        this, watched, event, [this](QObject *field) { entered(field); },
+        [this](QObject *field) {
+            if (field == m_date)
+                Controls::setBold(m_date, false);
+            else
+                m_message->hide();
+        });
     return QWidget::eventFilter(watched, event);
 }
 
-void FrmSalesOrder::entered(QWidget *field)
+void FrmSalesOrder::entered(QObject *field)
 {
+    if (field == m_date) {
+        Controls::setBold(m_date, true);
+        return;
+    }
     SaleOrderStore store(m_state.db());
     // Each list is read afresh as it is entered, so what a master window
     // added meanwhile is offered; the box starts empty.
     if (field == m_customer) {
         m_message->setText(kCustomerHint);
-        fillList(m_customer, store.customers());
+        Controls::fillComboOrShow(m_customer, store.customers());
     } else if (field == m_subLocation) {
         m_message->setText(kLocationHint);
-        fillList(m_subLocation, store.subLocations());
+        Controls::fillComboOrShow(m_subLocation, store.subLocations());
     } else if (field == m_category) {
         m_message->setText(kCategoryHint);
-        fillList(m_category, store.categories());
+        Controls::fillComboOrShow(m_category, store.categories());
     } else if (field == m_itemCode) {
         m_message->setText(kItemHint);
     }
@@ -294,10 +274,7 @@ void FrmSalesOrder::readEntry()
 void FrmSalesOrder::showEntry()
 {
     quietly(m_orderList, m_entry.orderNo);
-    if (m_entry.date.isValid() && m_entry.date != m_date->date()) {
-        const QSignalBlocker blocker(m_date);
-        m_date->setDate(m_entry.date);
-    }
+    quietly(m_date, m_entry.date);
     quietly(m_customer, m_entry.customer);
     quietly(m_subLocation, m_entry.subLocation);
     quietly(m_category, m_entry.category);
@@ -323,8 +300,8 @@ void FrmSalesOrder::newOrder()
         m_orderList->setEnabled(false);
     quietly(m_orderList, number->number);
     loadOrder();
-    fillList(m_customer, store.customers());
-    fillList(m_unit, store.units());
+    Controls::fillComboOrShow(m_customer, store.customers());
+    Controls::fillComboOrShow(m_unit, store.units());
     readEntry();
     m_date->setFocus();
 }

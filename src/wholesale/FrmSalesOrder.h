@@ -50,8 +50,7 @@ private:
     void deleteLine();
     void pickLine(int row);
     void printOrder();
-    void entered(QWidget *field);
-    void fillList(QComboBox *box, const Loaded<QStringList> &items);
+    void entered(QObject *field);
 
     void readEntry();
     void showEntry();

@@ -7,11 +7,6 @@ namespace {
 
 const QString kArial = QStringLiteral("Arial");
 
-QString money(double value)
-{
-    return QString::number(Numbers::roundHalfEven(value, 2), 'f', 2);
-}
-
 // The company, the report's title and the order it prints.
 Print::Report headed(const QString &title, const SaleOrderReport::Order &order,
                      const Print::CompanyProfile &company)
@@ -19,20 +14,11 @@ Print::Report headed(const QString &title, const SaleOrderReport::Order &order,
     Print::Report report(title + QStringLiteral(" ") + order.header.orderNo);
     report.setPage(QPageSize(QPageSize::A4), QPageLayout::Portrait);
 
-    Print::Band &band = report.addBand();
-    Print::companyHeader(band, company);
-    const qreal below = band.height() + 120;
-    band.addRuleAcross(below, 20);
-    band.addText(QRectF(0, below + 120, 0, 360), title, Print::font(kArial, 12, true),
-                 Qt::AlignHCenter);
-
-    const QFont plain = Print::font(kArial, 10);
-    const QFont bold = Print::font(kArial, 10, true);
-    const qreal top = below + 600;
+    Print::Band &band = Print::documentHeading(report, company, title);
+    const qreal top = band.height();
     const qreal half = report.contentWidth() / 2;
     const auto field = [&](qreal x, qreal y, const QString &caption, const QString &value) {
-        band.addText(QRectF(x, y, 1700, 300), caption, bold);
-        band.addText(QRectF(x + 1700, y, half - 1800, 300), value, plain);
+        Print::addCaptionedField(band, x, y, half, 1700, caption, value);
     };
     const SaleOrderHeader &h = order.header;
     field(0, top, QStringLiteral("Order No. :"), h.orderNo);
@@ -95,12 +81,12 @@ Print::Report SaleOrderReport::full(const Order &order, const Print::CompanyProf
     int serial = 0;
     for (const SaleOrderLine &line : order.lines.lines)
         table.addRow({QString::number(++serial), line.category, line.itemCode, line.description,
-                      line.unit, Numbers::numberText(line.quantity), money(line.rate),
-                      Numbers::numberText(line.discount), money(line.totalDiscount),
-                      money(line.amount)});
+                      line.unit, Numbers::numberText(line.quantity), Numbers::moneyText(line.rate),
+                      Numbers::numberText(line.discount), Numbers::moneyText(line.totalDiscount),
+                      Numbers::moneyText(line.amount)});
     table.addTotal({QVariant(), QVariant(), QVariant(), QStringLiteral("Grand Total"), QVariant(),
                     quantityTotal(order.lines), QVariant(), QVariant(),
-                    money(order.lines.totalDiscount), money(order.lines.grandTotal)});
+                    Numbers::moneyText(order.lines.totalDiscount), Numbers::moneyText(order.lines.grandTotal)});
     pageFooter(report);
     return report;
 }

@@ -16,11 +16,6 @@ const QString kNotAdded = QStringLiteral("The order line could not be saved.");
 const QString kNotRemoved = QStringLiteral("The order line could not be deleted.");
 const QString kItemNotRead = QStringLiteral("The item could not be read.");
 
-double number(const QString &typed)
-{
-    return Numbers::leadingNumber(typed);
-}
-
 } // namespace
 
 void SaleOrderEntry::clearLine()
@@ -206,9 +201,9 @@ void SaleOrderStore::computeAmounts(SaleOrderEntry &entry)
 {
     // Both follow every change of the quantity, the rate and the discount,
     // so the discount amount stored with the line is never a stale one.
-    const double quantity = number(entry.quantity);
-    const double rate = number(entry.rate);
-    const double totalDiscount = number(entry.discount) * (rate * quantity) / 100;
+    const double quantity = Numbers::leadingNumber(entry.quantity);
+    const double rate = Numbers::leadingNumber(entry.rate);
+    const double totalDiscount = Numbers::leadingNumber(entry.discount) * (rate * quantity) / 100;
     entry.totalDiscount = Numbers::numberText(totalDiscount);
     entry.total = Numbers::numberText(quantity * rate - totalDiscount);
 }
@@ -251,7 +246,7 @@ std::optional<ActionResult> SaleOrderStore::lineRefusal(const SaleOrderEntry &en
     if (entry.description.isEmpty())
         return ActionResult::refused(QStringLiteral("Please Choose Valid Item Code..."),
                                      QStringLiteral("CmbItemCode"));
-    if (number(entry.quantity) <= 0)
+    if (Numbers::leadingNumber(entry.quantity) <= 0)
         return ActionResult::refused(QStringLiteral("Please Enter Valid Quantity..."),
                                      QStringLiteral("TxtQty"));
     return std::nullopt;
@@ -298,8 +293,8 @@ ActionResult SaleOrderStore::add(const SaleOrderEntry &entry, bool updateHeader)
         return save.failed();
     if (!save.exec(QStringLiteral("INSERT INTO SODetails (SONo, Category, ItemCode, Quantity,"
                                   " Rate, Unit, Discount, TotalDis) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {orderNo, category, itemCode, number(line.quantity), number(line.rate),
-                    trimBlanks(line.unit), number(line.discount), number(line.totalDiscount)}))
+                   {orderNo, category, itemCode, Numbers::leadingNumber(line.quantity), Numbers::leadingNumber(line.rate),
+                    trimBlanks(line.unit), Numbers::leadingNumber(line.discount), Numbers::leadingNumber(line.totalDiscount)}))
         return save.failed();
     return save.commit();
 }

@@ -9,11 +9,6 @@ namespace {
 
 const QString kArial = QStringLiteral("Arial");
 
-QString money(double value)
-{
-    return QString::number(Numbers::roundHalfEven(value, 2), 'f', 2);
-}
-
 } // namespace
 
 Print::Report report(const SaleReturnBill &bill, const std::vector<ReturnedLine> &returns,
@@ -22,19 +17,11 @@ Print::Report report(const SaleReturnBill &bill, const std::vector<ReturnedLine>
     Print::Report report(QStringLiteral("Sale Return ") + bill.billNo);
     report.setPage(QPageSize(QPageSize::A4), QPageLayout::Portrait);
 
-    Print::Band &band = report.addBand();
-    Print::companyHeader(band, company);
-    const qreal below = band.height() + 120;
-    band.addRuleAcross(below, 20);
-    band.addText(QRectF(0, below + 120, 0, 360), QStringLiteral("Sale Return"),
-                 Print::font(kArial, 12, true), Qt::AlignHCenter);
-    const QFont plain = Print::font(kArial, 10);
-    const QFont bold = Print::font(kArial, 10, true);
-    const qreal top = below + 600;
+    Print::Band &band = Print::documentHeading(report, company, QStringLiteral("Sale Return"));
+    const qreal top = band.height();
     const qreal half = report.contentWidth() / 2;
     const auto field = [&](qreal x, qreal y, const QString &caption, const QString &value) {
-        band.addText(QRectF(x, y, 1500, 300), caption, bold);
-        band.addText(QRectF(x + 1500, y, half - 1600, 300), value, plain);
+        Print::addCaptionedField(band, x, y, half, 1500, caption, value);
     };
     field(0, top, QStringLiteral("Inv. No. :"), bill.billNo);
     field(half, top, QStringLiteral("Date :"), Dates::display(bill.date));
@@ -60,12 +47,12 @@ Print::Report report(const SaleReturnBill &bill, const std::vector<ReturnedLine>
     for (const ReturnedLine &line : returns) {
         table.addRow({QString::number(++serial), Dates::display(line.date), line.itemCode,
                       line.description, line.unit, line.batchNo,
-                      Numbers::numberText(line.quantity), money(line.rate),
-                      Numbers::numberText(line.discount), money(line.total)});
+                      Numbers::numberText(line.quantity), Numbers::moneyText(line.rate),
+                      Numbers::numberText(line.discount), Numbers::moneyText(line.total)});
         total += line.total;
     }
     table.addTotal({QVariant(), QVariant(), QVariant(), QStringLiteral("Total"), QVariant(),
-                    QVariant(), QVariant(), QVariant(), QVariant(), money(total)});
+                    QVariant(), QVariant(), QVariant(), QVariant(), Numbers::moneyText(total)});
     return report;
 }
 

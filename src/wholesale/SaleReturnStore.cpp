@@ -12,11 +12,6 @@ namespace {
 const QString kNotSaved = QStringLiteral("The return could not be saved.");
 const QString kNoLine = QStringLiteral("Please Slect Item Code from!");
 
-double number(const QString &typed)
-{
-    return Numbers::leadingNumber(typed);
-}
-
 QString searchColumns()
 {
     return QStringLiteral("SELECT '' AS SrNo, Party, BillNo, BillDate, Patient, CForm AS Age,"
@@ -99,8 +94,8 @@ Loaded<std::optional<SaleReturnBill>> SaleReturnStore::bill(qint64 slip)
         bill.details = QStringLiteral("\nAddress:") + row.text(5);
     if (!row.text(6).isEmpty())
         bill.details += QStringLiteral(", Mobile:") + row.text(6);
-    if (number(row.text(7)) > 0)
-        bill.details += QStringLiteral(", Due:") + Numbers::numberText(number(row.text(7)));
+    if (Numbers::leadingNumber(row.text(7)) > 0)
+        bill.details += QStringLiteral(", Due:") + Numbers::numberText(Numbers::leadingNumber(row.text(7)));
     return std::optional<SaleReturnBill>(bill);
 }
 
@@ -153,9 +148,9 @@ Loaded<std::vector<ReturnedLine>> SaleReturnStore::returns(qint64 slip)
 
 void SaleReturnStore::calculate(SaleReturnEntry &entry)
 {
-    const double rate = number(entry.rate);
-    const double quantity = number(entry.quantity);
-    const double discount = number(entry.discountPercent);
+    const double rate = Numbers::leadingNumber(entry.rate);
+    const double quantity = Numbers::leadingNumber(entry.quantity);
+    const double discount = Numbers::leadingNumber(entry.discountPercent);
     double amount = 0;
     if (LinePricing::isPackUnit(entry.unit)) {
         entry.unit = LinePricing::pricedUnit(entry.unit);
@@ -182,7 +177,7 @@ ActionResult SaleReturnStore::makeReturn(SaleReturnEntry &entry, const Ask &ask)
     const qint64 slip = entry.bill.slip;
     if (description.isEmpty() || slip == 0)
         return ActionResult::refused(kNoLine, QStringLiteral("MSGrid"));
-    const double quantity = number(entry.quantity);
+    const double quantity = Numbers::leadingNumber(entry.quantity);
     if (!(quantity > 0))
         return ActionResult::refused(QStringLiteral("Please Enter Valid Quantity!"),
                                      QStringLiteral("TxtQuantity"));
@@ -218,12 +213,12 @@ ActionResult SaleReturnStore::makeReturn(SaleReturnEntry &entry, const Ask &ask)
     }
 
     const QString unit = trimBlanks(entry.unit);
-    const double amount = number(entry.amount);
+    const double amount = Numbers::leadingNumber(entry.amount);
     if (!save.exec(QStringLiteral("INSERT INTO Cust_Replacement (IssueSlipNo, BatchNo, ItemCode,"
                                   " Unit, Quantity, Rate, Discount, TotalDis, Customer, Rep_Date,"
                                   " Total) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {slip, batchNo, itemCode, unit, quantity, number(entry.rate),
-                    number(entry.discountPercent), number(entry.discountAmount),
+                   {slip, batchNo, itemCode, unit, quantity, Numbers::leadingNumber(entry.rate),
+                    Numbers::leadingNumber(entry.discountPercent), Numbers::leadingNumber(entry.discountAmount),
                     trimBlanks(entry.bill.patient), Dates::toStored(entry.date), amount}))
         return save.failed();
     if (!StockMoves::move(save, sold.first().text(0), itemCode, batchNo,

@@ -76,26 +76,15 @@ void addFooter(Print::Report &report, const SaleBill &bill, const Print::Company
 Loaded<Print::Report> WholesaleInvoice::report(const SaleBill &bill,
                                                const Print::CompanyProfile &company)
 {
-    const Loaded<QString> tc = PrintInvoice(m_db).terms();
-    if (!tc.ok())
-        return tc.failure<Print::Report>();
-    return build(bill, company, *tc);
+    return PrintInvoice(m_db).report(bill, company, &WholesaleInvoice::build);
 }
 
 Print::Report WholesaleInvoice::build(const SaleBill &bill, const Print::CompanyProfile &company,
                                       const QString &terms)
 {
-    Print::Report report(QStringLiteral("Wholesale Invoice"));
-    report.setPage(QPageSize(QPageSize::A4), QPageLayout::Portrait);
-    report.setMargins(QMarginsF(500, 500, 500, 500));
-
+    Print::Report report = PrintInvoice::page(QStringLiteral("Wholesale Invoice"));
     addHeader(report, bill, company);
-    QList<InvoiceLine> lines;
-    lines.reserve(qsizetype(bill.lines.size()));
-    int serial = 0;
-    for (const SaleLine &line : bill.lines)
-        lines << lineOf(line, ++serial);
-    InvoiceLines::addTable(report, lines, LeastRows);
+    InvoiceLines::addTable(report, PrintInvoice::linesOf(bill, &WholesaleInvoice::lineOf), LeastRows);
     addFooter(report, bill, company, terms);
     return report;
 }

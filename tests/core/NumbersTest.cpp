@@ -93,6 +93,19 @@ struct FixedCase
     const char *expected;
 };
 
+// A printed amount: halves to even at two places, always two decimals.
+TEST(MoneyText, RoundsHalvesToEvenAndShowsTwoDecimals)
+{
+    const struct
+    {
+        double value;
+        const char *expected;
+    } cases[] = {{2.675, "2.68"}, {0.125, "0.12"}, {0.135, "0.14"}, {25, "25.00"},
+                 {1234.5, "1234.50"}, {-3.005, "-3.00"}, {0, "0.00"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(Numbers::moneyText(c.value).toStdString(), c.expected) << c.value;
+}
+
 class FixedText : public ::testing::TestWithParam<FixedCase>
 {
 };

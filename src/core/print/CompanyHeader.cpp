@@ -80,4 +80,25 @@ void companyHeader(Band &band, const AppState &state)
     companyHeader(band, CompanyProfile::of(state));
 }
 
+Band &documentHeading(Report &report, const CompanyProfile &company, const QString &title)
+{
+    Band &band = report.addBand();
+    companyHeader(band, company);
+    const qreal below = band.height() + 120;
+    band.addRuleAcross(below, 20);
+    band.addText(QRectF(0, below + 120, 0, 360), title, font(QStringLiteral("Arial"), 12, true),
+                 Qt::AlignHCenter);
+    band.setHeight(below + 600);
+    return band;
+}
+
+void addCaptionedField(Band &band, qreal x, qreal y, qreal width, qreal captionWidth,
+                       const QString &caption, const QString &value)
+{
+    const QString arial = QStringLiteral("Arial");
+    band.addText(QRectF(x, y, captionWidth, 300), caption, font(arial, 10, true));
+    band.addText(QRectF(x + captionWidth, y, width - captionWidth - 100, 300), value,
+                 font(arial, 10));
+}
+
 } // namespace Print

@@ -42,4 +42,16 @@ QString companyAddressBlock(const CompanyProfile &company);
 void companyHeader(Band &band, const CompanyProfile &company);
 void companyHeader(Band &band, const AppState &state);
 
+// The head of a printed document, in a new band of `report`: the company
+// (companyHeader), a rule across under it and `title` centred under the
+// rule. The band ends a little under the title, so a field placed at its
+// height() starts the document's own lines.
+Band &documentHeading(Report &report, const CompanyProfile &company, const QString &title);
+
+// A caption in bold Arial 10 with its value beside it in plain type, one line
+// of 300 twips at (x, y): the caption takes `captionWidth`, the value the
+// rest of `width` less a gap of 100 twips at its right.
+void addCaptionedField(Band &band, qreal x, qreal y, qreal width, qreal captionWidth,
+                       const QString &caption, const QString &value);
+
 } // namespace Print

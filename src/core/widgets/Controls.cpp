@@ -3,6 +3,7 @@
 #include "core/widgets/WindowHelpers.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QSignalBlocker>
 #include <QLabel>
@@ -42,6 +43,13 @@ QPushButton *button(const char *name, const QString &caption)
     return push;
 }
 
+QLabel *namedLabel(const char *name, const QString &text)
+{
+    auto *shown = new QLabel(text);
+    shown->setObjectName(QLatin1String(name));
+    return shown;
+}
+
 QLabel *caption(const QString &text, QWidget *buddy)
 {
     auto *label = new QLabel(text);
@@ -68,6 +76,29 @@ void quietly(QComboBox *box, const QString &text)
         return;
     const QSignalBlocker blocker(box);
     box->setEditText(text);
+}
+
+void quietly(QDateEdit *box, const QDate &date)
+{
+    if (!date.isValid() || box->date() == date)
+        return;
+    const QSignalBlocker blocker(box);
+    box->setDate(date);
+}
+
+void setBold(QWidget *field, bool bold)
+{
+    QFont font = field->font();
+    font.setBold(bold);
+    field->setFont(font);
+}
+
+bool fillComboOrShow(QComboBox *combo, const Loaded<QStringList> &items, KeepText keep)
+{
+    if (!readOrShow(items))
+        return false;
+    fillCombo(combo, *items, keep);
+    return true;
 }
 
 void fillCombo(QComboBox *combo, const QStringList &items, KeepText keep)

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "core/Loaded.h"
+
 #include <QString>
 #include <QStringList>
 
 class QComboBox;
+class QDate;
+class QDateEdit;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -23,6 +27,8 @@ QLineEdit *numberEdit(const char *name, int maxLength = 32767);
 QComboBox *typedCombo(const char *name);
 // A push button with its caption.
 QPushButton *button(const char *name, const QString &caption);
+// A plain label with its object name, showing `text`.
+QLabel *namedLabel(const char *name, const QString &text = {});
 // A field's caption, white on dark blue; its mnemonic gives the focus to
 // `buddy`.
 QLabel *caption(const QString &text, QWidget *buddy = nullptr);
@@ -31,12 +37,21 @@ QLabel *caption(const QString &text, QWidget *buddy = nullptr);
 // The typed text of an editable box is emptied, or kept with KeepText::Yes.
 enum class KeepText { No, Yes };
 void fillCombo(QComboBox *combo, const QStringList &items, KeepText keep = KeepText::No);
+// The same with a list just read: a failed read is shown (readOrShow) and
+// leaves the box as it was. True when the box was filled.
+bool fillComboOrShow(QComboBox *combo, const Loaded<QStringList> &items,
+                     KeepText keep = KeepText::No);
 
 // Writes a box from code without starting its change handling; a box that
 // already shows the text is left alone, so its caret stays where the typing
 // left it.
 void quietly(QLineEdit *box, const QString &text);
 void quietly(QComboBox *box, const QString &text);
+// A date box likewise; an invalid date leaves the box as it is.
+void quietly(QDateEdit *box, const QDate &date);
+
+// Shows a field's text in bold type or in its plain type again.
+void setBold(QWidget *field, bool bold);
 
 // Places a field with its caption in a form grid: the caption at `column`,
 // the field beside it over `span` columns. The caption's mnemonic gives the
