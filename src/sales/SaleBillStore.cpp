@@ -654,6 +654,12 @@ ActionResult SaleBillStore::addLine(SaleBill &bill, SaleLineEditor &line, const 
     if (rate <= 0)
         return ActionResult::refused(QStringLiteral("Please Enter Valid Rate"),
                                      QStringLiteral("TxtRate"));
+    // Past 100 % the line would lower the bill; below 0 it would sell above
+    // the rate shown.
+    const double lineDiscount = number(line.discountPercent);
+    if (lineDiscount < 0 || lineDiscount > 100)
+        return ActionResult::refused(QStringLiteral("Please enter valid discount..."),
+                                     QStringLiteral("txtDisVal"));
 
     // A picked line keeps its key: item and batch are the ones it was
     // stored under.
@@ -711,7 +717,7 @@ ActionResult SaleBillStore::addLine(SaleBill &bill, SaleLineEditor &line, const 
     }
 
     const double lineQuantity = round2(quantity);
-    const double discountPercent = number(line.discountPercent);
+    const double discountPercent = lineDiscount;
     const double discountAmount = number(line.discountAmount);
     const double taxAmount = number(line.taxAmount);
     const double total = number(line.total);

@@ -212,13 +212,23 @@ ActionResult SaleReturnStore::makeReturn(SaleReturnEntry &entry, const Ask &ask)
                                          QStringLiteral("TxtQuantity"), MessageKind::Critical);
     }
 
-    const QString unit = trimBlanks(entry.unit);
+    // A discount past the whole line, or an amount below nothing, would
+    // take money from the customer for goods brought back.
+    const double discount = Numbers::leadingNumber(entry.discountPercent);
+    if (discount < 0 || discount > 100)
+        return ActionResult::refused(QStringLiteral("Please Enter Valid Discount!"),
+                                     QStringLiteral("txtDisVal"));
     const double amount = Numbers::leadingNumber(entry.amount);
+    if (amount < 0)
+        return ActionResult::refused(QStringLiteral("Please Enter Valid Amount!"),
+                                     QStringLiteral("TxtTotalCost"));
+
+    const QString unit = trimBlanks(entry.unit);
     if (!save.exec(QStringLiteral("INSERT INTO Cust_Replacement (IssueSlipNo, BatchNo, ItemCode,"
                                   " Unit, Quantity, Rate, Discount, TotalDis, Customer, Rep_Date,"
                                   " Total) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                    {slip, batchNo, itemCode, unit, quantity, Numbers::leadingNumber(entry.rate),
-                    Numbers::leadingNumber(entry.discountPercent), Numbers::leadingNumber(entry.discountAmount),
+                    discount, Numbers::leadingNumber(entry.discountAmount),
                     trimBlanks(entry.bill.patient), Dates::toStored(entry.date), amount}))
         return save.failed();
     if (!StockMoves::move(save, sold.first().text(0), itemCode, batchNo,

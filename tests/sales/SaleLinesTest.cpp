@@ -305,6 +305,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "Please enter valid rate...", "TxtRate"},
         Refusal{"QuantityZero", [](auto &, auto &, auto &l) { l.quantity = "0"; }, {}, "",
                 "Please enter quantity data", "TxtQuantity"},
+        Refusal{"DiscountPastTheWhole", [](auto &, auto &, auto &l) { l.discountPercent = "150"; },
+                {}, "", "Please enter valid discount...", "txtDisVal"},
+        Refusal{"DiscountBelowNothing", [](auto &, auto &, auto &l) { l.discountPercent = "-20"; },
+                {}, "", "Please enter valid discount...", "txtDisVal"},
         Refusal{"RateNotANumber", [](auto &, auto &, auto &l) { l.rate = "abc"; }, {}, "",
                 "Please Enter Valid Rate", "TxtRate"},
         Refusal{"DoctorWithoutAnAccount", [](auto &, auto &b, auto &) { b.doctor = "DR O'NEIL"; },
@@ -319,10 +323,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SaleLinesTest, WhatTheChecksLetThrough)
 {
-    // Expiry today; exactly the stock there is; the slip's doctor changed on Yes.
+    // Expiry today; exactly the stock there is; the whole line given away;
+    // the slip's doctor changed on Yes.
     addSlip(42, "DR RAO");
     pick();
     line.expiry = today;
+    line.discountPercent = "100";
     setQuantity("200");
     messages.answer(Answer::Yes);
     const ActionResult result = add();

@@ -183,6 +183,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "TxtQuantity", MessageKind::Information, false},
         ReturnRefusalCase{"Empty", quantity(""), true, "Please Enter Valid Quantity!", "TxtQuantity",
                     MessageKind::Information, false},
+        ReturnRefusalCase{"DiscountPastTheWhole",
+                    [](SaleReturnTest &, SaleReturnEntry &e) {
+                        e.quantity = "4";
+                        e.discountPercent = "150";
+                        SaleReturnStore::calculate(e);
+                    },
+                    true, "Please Enter Valid Discount!", "txtDisVal", MessageKind::Information,
+                    false},
+        ReturnRefusalCase{"DiscountBelowNothing",
+                    [](SaleReturnTest &, SaleReturnEntry &e) { e.discountPercent = "-50"; }, true,
+                    "Please Enter Valid Discount!", "txtDisVal", MessageKind::Information, false},
+        ReturnRefusalCase{"AmountTypedBelowNothing",
+                    [](SaleReturnTest &, SaleReturnEntry &e) { e.amount = "-13"; }, true,
+                    "Please Enter Valid Amount!", "TxtTotalCost", MessageKind::Information, false},
         ReturnRefusalCase{"NoLinePicked",
                     [](SaleReturnTest &, SaleReturnEntry &e) { e.clearLine(); }, true,
                     "Please Slect Item Code from!", "MSGrid", MessageKind::Information, true},
