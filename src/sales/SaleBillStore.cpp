@@ -933,6 +933,10 @@ ActionResult SaleBillStore::save(SaleBill &bill)
     // no account.
     if (party.isEmpty())
         return ActionResult::refused(m_policy.noParty, QStringLiteral("CmbCustomer"));
+    // A payment below nothing would leave more due than the bill is worth.
+    if (number(bill.totals.payment) < 0)
+        return ActionResult::refused(QStringLiteral("Please Enter Valid Payment!"),
+                                     QStringLiteral("TxtPayment"));
 
     const auto failed = [](ActionResult result) {
         result.kind = MessageKind::Information;

@@ -215,6 +215,12 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"DoctorsAccountDeleted",
                 [](auto &t) { t.exec("DELETE FROM LedgerGroup WHERE Name = 'DR SHARMA'"); },
                 "Party's Record Not Found!", "CmbCustomer"},
+        Refusal{"NegativePayment",
+                [](auto &t) {
+                    t.bill.totals.payment = "-100";
+                    t.bill.totals.paymentChanged();
+                },
+                "Please Enter Valid Payment!", "TxtPayment"},
         Refusal{"DoctorWithoutAnAccount", [](auto &t) { t.bill.doctor = "DR O'NEIL"; },
                 "Party's Record Not Found!", "CmbCustomer"},
         Refusal{"NewBillWithoutLines",
