@@ -650,6 +650,12 @@ void FrmPurchase::openByInvoice(const QString &supplier, const QString &invoiceN
 void FrmPurchase::showPurchase(const ReopenedPurchase &purchase, bool withTotals)
 {
     const PurchaseHeader &stored = purchase.header;
+    // A line picked from another bill is no longer on screen: the editor
+    // keeps what it holds, but only as a new line of this bill.
+    if (m_line.picked && m_line.picked->slip != stored.purchaseId()) {
+        m_line.picked.reset();
+        m_add->setText(QStringLiteral("&Add"));
+    }
     // Typing in the id box keeps what was typed; a reopen shows the id.
     if (stored.purchaseId() != m_header.purchaseId())
         quietly(m_pid, stored.pid);

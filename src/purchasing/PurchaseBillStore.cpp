@@ -206,6 +206,9 @@ ActionResult PurchaseBillStore::addLine(const PurchaseHeader &header, PurchaseLi
 
     // A changed line leaves first, with what it brought into its own batch
     // and item; the editor's line is then recorded as a new one.
+    // A pick of another bill changes nothing there: the line is a new one.
+    if (line.picked && line.picked->slip != pid)
+        line.picked.reset();
     if (const std::optional<PickedLine> &picked = line.picked) {
         if (!save.exec(QStringLiteral("DELETE FROM PurchaseItems") + kLineKey,
                        {picked->slip, picked->itemCode, picked->category, picked->batchNo}))
@@ -315,7 +318,9 @@ Loaded<bool> PurchaseBillStore::pickLine(const PurchaseHeader &header,
 ActionResult PurchaseBillStore::deleteLine(PurchaseHeader &header, PurchaseLine &line,
                                            const Ask &ask)
 {
-    if (!line.picked || trimBlanks(line.description).isEmpty())
+    // Only a line of the bill on screen is deleted.
+    if (!line.picked || line.picked->slip != header.purchaseId()
+        || trimBlanks(line.description).isEmpty())
         return ActionResult::refused(QStringLiteral("Please select a record from Grid Frist"));
     const PickedLine picked = *line.picked;
     if (!ask(QStringLiteral("Want to continue...?"))) {

@@ -259,6 +259,20 @@ ActionResult PurchaseReturns::makeReturn(PurchaseReturnEntry &entry, const Ask &
                                      QStringLiteral("TxtDescription"), MessageKind::Critical);
     }
 
+    // The list may have been shown before another return of the same batch
+    // (a batch bought on two invoices lists twice): the batch as it stands
+    // now is the limit, so it never goes below nothing.
+    const Loaded<Rows> held = m_db.read(
+        QStringLiteral("The batch's stock could not be read."),
+        QStringLiteral("SELECT Quantity FROM LocationItem WHERE ItemCode = ? AND BatchNo = ? AND ")
+            + GodownRows::isBatchRow() + QStringLiteral(" LIMIT 1"),
+        {itemCode, batchNo});
+    if (!held.ok())
+        return held.result();
+    if (held->isEmpty() || quantity > held->first().number(0))
+        return ActionResult::refused(QStringLiteral("Please Enter Valid Quantity!"),
+                                     QStringLiteral("TxtQuantity"));
+
     if (!ask(QStringLiteral("Want to Return this Item?"))) {
         entry.clear();
         return ActionResult::refused({}, QStringLiteral("TxtDescription"));

@@ -551,3 +551,39 @@ TEST_F(FrmPurchaseSavingTest, DeletingTheLastLineAsksTwiceAndTakesThePurchase)
     EXPECT_EQ(focused(), child(&window, "CmdNewP"));
     expectBooksBalance(db());
 }
+
+TEST_F(FrmPurchaseSavingTest, APickedLineGoesWithItsBillWhenAnotherIsShown)
+{
+    FrmPurchase &window = openActive();
+    startBill("INV-88");
+    enterLine("20", "4");
+    click(&window, "CmdAdd");
+    settle();
+    ASSERT_EQ(lineRows().size(), 1);
+    const QStringList before = lineRows();
+    auto *grid = child<QTableWidget>(&window, "MSGrid");
+    emit grid->cellDoubleClicked(0, 3);
+    settle();
+    ASSERT_EQ(text(&window, "CmdAdd"), "&Update");
+
+    // Another purchase shown while the line of 106 sits in the editor.
+    window.openByPurchaseId(107);
+    settle();
+    EXPECT_EQ(text(&window, "CmdAdd"), "&Add") << "the pick was of the bill no longer shown";
+    m_messages.answer(Answer::Yes);
+    m_messages.answer(Answer::Yes);
+    click(&window, "CmdDelete");
+    settle();
+    EXPECT_EQ(m_messages.lastShown(), "Please select a record from Grid Frist");
+    EXPECT_EQ(lineRows(), before) << "a line of a bill not on screen is never deleted";
+    EXPECT_EQ(stock(), "24|64");
+    EXPECT_EQ(count("PurchaseMaster"), 1);
+
+    // What the editor holds is added to the bill shown; 106 keeps its line.
+    click(&window, "CmdAdd");
+    settle();
+    EXPECT_EQ(rows("SELECT PID, Quantity, FreeQty FROM PurchaseItems ORDER BY PID"),
+              (QStringList{"106|20|4", "107|20|4"}));
+    EXPECT_EQ(stock(), "48|88");
+    expectBooksBalance(db());
+}

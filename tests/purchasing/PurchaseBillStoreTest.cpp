@@ -406,6 +406,13 @@ TEST_F(PurchaseBillStoreTest, DeletingLinesGivesTheirStockBack)
         ActionResult result = m_store.deleteLine(h, l, [&](const QString &) { return true; });
         EXPECT_EQ(result.message(), QStringLiteral("Please select a record from Grid Frist"));
         ASSERT_TRUE(*m_store.pickLine(h, m_store.lines(106)->front(), l));
+        // Nor is a line picked while another bill is on screen.
+        PurchaseHeader other = h;
+        other.pid = QStringLiteral("107");
+        PurchaseLine foreign = l;
+        result = m_store.deleteLine(other, foreign, [&](const QString &) { return true; });
+        EXPECT_EQ(result.message(), QStringLiteral("Please select a record from Grid Frist"));
+        EXPECT_EQ(count("PurchaseItems"), 1);
         result = m_store.deleteLine(h, l, [&](const QString &q) {
             asked << q;
             return asked.size() == 1 ? c.proceed : c.dropId;

@@ -128,6 +128,26 @@ TEST_F(PurchaseReturnsTest, TheWholeStockGoesBackAndTheBatchLeavesTheSearch)
     expectBooksBalance(db());
 }
 
+TEST_F(PurchaseReturnsTest, AListShownBeforeAReturnCannotTakeTheBatchBelowNothing)
+{
+    // Batch B9 bought on two invoices lists twice with its whole stock; both
+    // rows are picked from the list as it stood before either return.
+    purchase(15, "INV8", "Zen", "2026-12-05");
+    purchaseLine(15, "TAB", "P1", "B9", "2026-03-31", 12, 25, 10, 40);
+    PurchaseReturnEntry first = picked("1", 0);
+    PurchaseReturnEntry second = picked("1", 1);
+    ASSERT_NE(first.pick->invoice, second.pick->invoice);
+    ASSERT_TRUE(give(first, "8").done);
+    const QStringList before = everything();
+    const ActionResult result = give(second, "5");
+    EXPECT_FALSE(result.done);
+    EXPECT_EQ(result.message(), "Please Enter Valid Quantity!");
+    EXPECT_EQ(everything(), before);
+    ASSERT_TRUE(give(second, "4").done) << "what the batch still holds may go";
+    EXPECT_DOUBLE_EQ(batchStock("B9"), 0);
+    expectBooksBalance(db());
+}
+
 TEST_F(PurchaseReturnsTest, StoresTheQuantityAsTypedAndMovesStockAtTwoDecimals)
 {
     PurchaseReturnEntry entry = picked();
