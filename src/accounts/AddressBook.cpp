@@ -103,13 +103,6 @@ void headerBand(Print::Report &report, const Print::CompanyProfile &company, con
     band.setHeight(band.height() + 120);
 }
 
-void pageNumbers(Print::Report &report)
-{
-    report.pageFooter().appendText(QStringLiteral("Page ") + Print::PageNumber + QStringLiteral(" Of ")
-                                       + Print::PageCount,
-                                   Print::font(QStringLiteral("Arial"), 8), Qt::AlignHCenter, 60);
-}
-
 QString joinGiven(const QStringList &parts, const QString &separator)
 {
     QStringList given;
@@ -342,7 +335,7 @@ Loaded<std::optional<Print::Report>> AddressBook::allRecGrouping(const QString &
                                         .arg(kind.toLower()),
                                     Print::font(QStringLiteral("Arial"), 9), Qt::AlignLeft, 120);
     }
-    pageNumbers(report);
+    Print::addPageOfPages(report);
     return std::optional<Print::Report>(std::move(report));
 }
 
@@ -392,6 +385,6 @@ Loaded<std::optional<Print::Report>> AddressBook::singleRecord(const QString &na
         if (!line.value.trimmed().isEmpty())
             table.addRow({QString::fromLatin1(line.label) + QStringLiteral(" :"), line.value});
     }
-    pageNumbers(report);
+    Print::addPageOfPages(report);
     return std::optional<Print::Report>(std::move(report));
 }

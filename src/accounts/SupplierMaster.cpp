@@ -140,8 +140,6 @@ Print::Report SupplierMaster::report(const Print::CompanyProfile &company, const
         cells << row.number(6) << row.number(7);
         table.addRow(cells);
     }
-    report.pageFooter().appendText(QStringLiteral("Page ") + Print::PageNumber + QStringLiteral(" Of ")
-                                       + Print::PageCount,
-                                   Print::font(QStringLiteral("Arial"), 8), Qt::AlignHCenter, 60);
+    Print::addPageOfPages(report);
     return report;
 }

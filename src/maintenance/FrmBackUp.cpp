@@ -94,12 +94,7 @@ QCheckBox *checkBox(const char *name, const QString &caption)
     return box;
 }
 
-QGroupBox *frame(const char *name, const QString &caption = {})
-{
-    auto *box = new QGroupBox(caption);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
+using Controls::frame;
 
 } // namespace
 

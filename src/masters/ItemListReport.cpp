@@ -44,8 +44,6 @@ Print::Report ItemListReport::build(const QList<Line> &lines)
     }
     table.addTotal({QStringLiteral("Total Item"), QString::number(lines.size()), QVariant()});
 
-    report.pageFooter().appendText(QStringLiteral("Page ") + PageNumber + QStringLiteral(" Of ")
-                                       + PageCount,
-                                   font(arial, 8), Qt::AlignHCenter, 60);
+    Print::addPageOfPages(report);
     return report;
 }

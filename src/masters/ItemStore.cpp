@@ -108,6 +108,14 @@ Loaded<QStringList> ItemStore::categories(bool listedOnly)
                                                            " ORDER BY Category"));
 }
 
+Loaded<QStringList> ItemStore::namedCategories()
+{
+    return m_db.readColumn(
+        QStringLiteral("The item categories could not be read."),
+        QStringLiteral("SELECT DISTINCT Category FROM ItemInfo WHERE Category <> ''"
+                       " ORDER BY Category"));
+}
+
 Loaded<QStringList> ItemStore::itemCodes(const QString &category)
 {
     return m_db.readColumn(QStringLiteral("The item codes could not be read."),

@@ -57,6 +57,9 @@ public:
     // The categories in use, in order: with `listedOnly` only those of items
     // whose priority is above 0.
     Loaded<QStringList> categories(bool listedOnly);
+    // The categories that have a name, each once, in order: the category
+    // lists of the order windows.
+    Loaded<QStringList> namedCategories();
     // The item codes of a category.
     Loaded<QStringList> itemCodes(const QString &category);
     // The pack units of UnitMaster.

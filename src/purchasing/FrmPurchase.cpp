@@ -7,11 +7,8 @@
 #include "core/widgets/Controls.h"
 #include "core/widgets/InputFilter.h"
 #include "core/widgets/MasterLookup.h"
-#include "core/widgets/TypeAheadList.h"
 #include "core/widgets/WindowHelpers.h"
 #include "purchasing/PurchaseOrderMove.h"
-
-#include <QKeyEvent>
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -20,7 +17,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,24 +35,23 @@ const QStringList kOrderCaptions{"Sr. No.",  "Category", "Item Code", "Descripti
 const QList<double> kOrderShares{1 / 18.0, 1 / 7.0,  1 / 6.5,  1 / 3.0,
                                  1 / 14.0, 1 / 14.0, 1 / 14.0, 1 / 14.0};
 
-QGroupBox *frame(const char *name, const QString &caption = {})
-{
-    auto *box = new QGroupBox(caption);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
-QLabel *label(const char *name, const QString &text = {})
-{
-    auto *shown = new QLabel(text);
-    shown->setObjectName(QLatin1String(name));
-    return shown;
-}
+using Controls::frame;
+using Controls::namedLabel;
 
 QLabel *named(QLabel *caption, const char *name)
 {
     caption->setObjectName(QLatin1String(name));
     return caption;
+}
+
+// A total under a grid, in bold, right-aligned.
+QLabel *totalLabel(const char *name, int minimumWidth)
+{
+    QLabel *total = namedLabel(name);
+    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    total->setMinimumWidth(minimumWidth);
+    total->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    return total;
 }
 
 } // namespace
@@ -112,7 +107,7 @@ void FrmPurchase::buildWindow()
 
     // The line editor, its buttons and the supplier's balance.
     buildLineEditor();
-    m_balance = label("lblMSG");
+    m_balance = namedLabel("lblMSG");
     m_balance->setStyleSheet(QStringLiteral("color: #800000; font-weight: bold;"));
     m_balance->hide();
     m_add = button("CmdAdd", QStringLiteral("&Add"));
@@ -125,22 +120,12 @@ void FrmPurchase::buildWindow()
     lineButtons->addWidget(m_delete);
 
     // The bill grid: sixteen columns and the totals row.
-    m_grid = new QTableWidget;
-    m_grid->setObjectName(QStringLiteral("MSGrid"));
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->verticalHeader()->hide();
-    ClassFlexGrid::setOneLineRows(m_grid);
+    m_grid = billGrid("MSGrid");
     ClassFlexGrid::AdjustFLEXColumns(m_grid, PurchaseBillService::gridCaptions(),
                                      PurchaseBillService::gridWidths());
     ClassFlexGrid::setRightAlignFLEXColumns(m_grid, 7, PurchaseBillService::kLastTotalColumn);
-    m_totalQty = label("LblTotQty");
-    m_grandTotal = label("LblGrandTotal");
-    for (QLabel *total : {m_totalQty, m_grandTotal}) {
-        total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        total->setMinimumWidth(90);
-        total->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    }
+    m_totalQty = totalLabel("LblTotQty", 90);
+    m_grandTotal = totalLabel("LblGrandTotal", 90);
     auto *gridTotals = new QHBoxLayout;
     gridTotals->addStretch();
     gridTotals->addWidget(new QLabel(QStringLiteral(" Total :")));
@@ -238,24 +223,10 @@ void FrmPurchase::buildLineEditor()
 {
     using namespace Controls;
 
-    m_description = lineEdit("TxtDescription");
+    createLineBoxes(m_today, 7);
     m_showAll = new QCheckBox(QStringLiteral("Sho&w All"));
     m_showAll->setObjectName(QStringLiteral("chkAll"));
-    m_unit = typedCombo("CmbUnit");
-    m_batchNo = lineEdit("txtBatchNo", 20);
-    m_expiry = new QDateEdit(m_today);
-    m_expiry->setObjectName(QStringLiteral("DTPExp"));
-    m_expiry->setDisplayFormat(QStringLiteral("MMM-yyyy"));
-    m_quantity = numberEdit("TxtQuantity", 7);
-    m_freeQty = numberEdit("txtFreeQty", 7);
     m_mrp = numberEdit("TxtMRP", 7);
-    m_rate = numberEdit("TxtRate", 7);
-    m_lineDiscount = numberEdit("txtDisVal", 7);
-    m_lineDiscountAmount = numberEdit("txtTotDisc", 7);
-    m_lineTaxType = typedCombo("CmbmTaxType");
-    m_lineTaxAmount = numberEdit("txtMTaxAmount", 7);
-    m_lineTotal = numberEdit("TxtTotalCost", 7);
-    m_lineTotal->setEnabled(false);
     m_lineTotal->setStyleSheet(QStringLiteral("color: red;"));
     for (QLineEdit *computed : {m_lineDiscountAmount, m_lineTaxAmount})
         computed->setFocusPolicy(Qt::ClickFocus);
@@ -266,7 +237,6 @@ void FrmPurchase::buildLineEditor()
                            static_cast<QWidget *>(m_lineTaxType)})
         InputFilter::keepApostrophe(keeps);
 
-    m_editor = frame("FramItems");
     auto *grid = new QGridLayout(m_editor);
     // Three rows, so that the editor fits a laptop's screen.
     addField(grid, 0, 0, QStringLiteral(" &Item Name :"), m_description, 3);
@@ -285,22 +255,15 @@ void FrmPurchase::buildLineEditor()
         named(addField(grid, 2, 2, QStringLiteral(" Tot. Tax :"), m_lineTaxAmount), "lblMTtax");
     addField(grid, 2, 4, QStringLiteral(" Total :"), m_lineTotal);
 
-    m_itemList = new TypeAheadList(
-        m_state.db(), m_description,
+    createItemList(
+        m_state.db(),
         [this](const QString &typed) {
             const PurchaseBillService::Query query =
                 PurchaseBillService::search(typed, m_showAll->isChecked(), m_today);
             return TypeAheadList::Query{query.sql, query.values};
         },
-        [this] { return m_searchTyping; }, this);
-    m_itemList->setObjectName(QStringLiteral("ItemListView"));
-    m_itemList->list()->setCaptions(PurchaseBillService::searchCaptions());
-    m_itemList->list()->setRowNumberColumn(PurchaseBillService::Serial);
-    connect(m_itemList->list(), &QAbstractItemModel::modelReset, m_itemList, [this] {
-        m_itemList->setColumnWidths(PurchaseBillService::searchWidths());
-    });
-    connect(m_itemList, &TypeAheadList::picked, this,
-            [this](const QVariant &, const QVariantList &fields) { itemPicked(fields); });
+        this, PurchaseBillService::searchCaptions(), PurchaseBillService::Serial,
+        PurchaseBillService::searchWidths(), [this](const QVariantList &fields) { itemPicked(fields); });
 
     for (QLineEdit *box : {m_quantity, m_rate, m_lineDiscount})
         connect(box, &QLineEdit::textChanged, this, &FrmPurchase::Calculation);
@@ -317,10 +280,10 @@ bool FrmPurchase::event(QEvent *event)
 
 bool FrmPurchase::eventFilter(QObject *watched, QEvent *event)
 {
+    // The pick list lies under the item name, over the grid.
     if (watched == m_editor && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        placeItemList();
-    if (watched == m_grid && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
+        placeItemList(340);
+    if (watched == m_grid && isPlainSpace(event)) {
         pickGridRow(m_grid->currentRow());
         return true;
     }
@@ -328,14 +291,6 @@ bool FrmPurchase::eventFilter(QObject *watched, QEvent *event)
         this, watched, event, [this](QObject *field) { fieldEntered(field); },
         [this](QObject *field) { fieldLeft(field); });
     return QWidget::eventFilter(watched, event);
-}
-
-void FrmPurchase::placeItemList()
-{
-    // Under the item name, as wide as the editor, over the grid.
-    const int top = m_editor->y() + m_description->geometry().bottom() + 4;
-    m_itemList->setGeometry(m_editor->x(), top, m_editor->width(),
-                            qMax(120, qMin(340, m_itemList->parentWidget()->height() - top)));
 }
 
 void FrmPurchase::fieldEntered(QObject *field)
@@ -366,11 +321,7 @@ void FrmPurchase::fieldLeft(QObject *field)
 
 void FrmPurchase::closeEvent(QCloseEvent *event)
 {
-    // Every line added is already stored: closing only leaves the bill.
-    if (Messages::askYesNo(QStringLiteral("Want to Exit from Purchase?")))
-        event->accept();
-    else
-        event->ignore();
+    askBeforeClosing(event, QStringLiteral("Want to Exit from Purchase?"));
 }
 
 void FrmPurchase::exitClicked()
@@ -382,13 +333,7 @@ void FrmPurchase::exitClicked()
 
 bool FrmPurchase::hideShownList()
 {
-    if (!m_itemList->isVisible())
-        return false;
-    const bool hadFocus = m_itemList->hasFocus();
-    m_itemList->hide();
-    if (hadFocus)
-        m_description->setFocus();
-    return true;
+    return hideItemList();
 }
 
 void FrmPurchase::showData()
@@ -504,10 +449,8 @@ void FrmPurchase::BlankMe()
 
 void FrmPurchase::showAllClicked()
 {
-    m_searchTyping = true;
-    m_description->setFocus(Qt::OtherFocusReason);
     // The same text lists again in the other mode.
-    emit m_description->textChanged(m_description->text());
+    searchAgain();
 }
 
 void FrmPurchase::itemPicked(const QVariantList &fields)
@@ -692,7 +635,7 @@ QGroupBox *FrmPurchase::buildOrderFrame(QWidget *headerFrame)
         hidden->hide();
     }
     // The window's hint line lies hidden as well.
-    m_message = label("LblMessage");
+    m_message = namedLabel("LblMessage");
     m_message->setParent(headerFrame);
     m_message->hide();
 
@@ -719,13 +662,8 @@ QGroupBox *FrmPurchase::buildOrderFrame(QWidget *headerFrame)
     m_orderGrid->setMaximumHeight(m_orderGrid->fontMetrics().lineSpacing() * 7);
     m_orderGrid->hide();
 
-    m_orderQty = label("LblTotalQO");
-    m_orderAmount = label("LblTotalAmtO");
-    for (QLabel *total : {m_orderQty, m_orderAmount}) {
-        total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        total->setMinimumWidth(80);
-        total->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    }
+    m_orderQty = totalLabel("LblTotalQO", 80);
+    m_orderAmount = totalLabel("LblTotalAmtO", 80);
     auto *totals = new QHBoxLayout;
     totals->addStretch();
     totals->addWidget(new QLabel(QStringLiteral("Total")));
@@ -847,39 +785,14 @@ void FrmPurchase::readHeader()
 
 void FrmPurchase::readLine()
 {
-    m_line.description = m_description->text();
-    m_line.unit = m_unit->currentText();
-    m_line.batchNo = m_batchNo->text();
-    m_line.expiry = m_expiry->date();
-    m_line.quantity = m_quantity->text();
-    m_line.freeQty = m_freeQty->text();
+    readLineBoxes(m_line);
     m_line.mrp = m_mrp->text();
-    m_line.rate = m_rate->text();
-    m_line.discountPercent = m_lineDiscount->text();
-    m_line.discountAmount = m_lineDiscountAmount->text();
-    m_line.taxType = m_lineTaxType->currentText();
-    m_line.taxAmount = m_lineTaxAmount->text();
-    m_line.total = m_lineTotal->text();
 }
 
 void FrmPurchase::showLine()
 {
-    quietly(m_description, m_line.description);
-    quietly(m_unit, m_line.unit);
-    quietly(m_batchNo, m_line.batchNo);
-    if (m_line.expiry.isValid()) {
-        const QSignalBlocker blocker(m_expiry);
-        m_expiry->setDate(m_line.expiry);
-    }
-    quietly(m_quantity, m_line.quantity);
-    quietly(m_freeQty, m_line.freeQty);
+    showLineBoxes(m_line);
     quietly(m_mrp, m_line.mrp);
-    quietly(m_rate, m_line.rate);
-    quietly(m_lineDiscount, m_line.discountPercent);
-    quietly(m_lineDiscountAmount, m_line.discountAmount);
-    quietly(m_lineTaxType, m_line.taxType);
-    quietly(m_lineTaxAmount, m_line.taxAmount);
-    quietly(m_lineTotal, m_line.total);
 }
 
 void FrmPurchase::readTotals()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ActionResult.h"
+#include "core/widgets/LineEditorBoxes.h"
 #include "purchasing/PurchaseBillStore.h"
 #include "purchasing/PurchaseOrders.h"
 
@@ -23,7 +24,7 @@ class TypeAheadList;
 // totals of PurchaseBillService and back; the boxes' values that the user
 // never sees (godown, order number, bill tax type, old purchase id, category,
 // item code) live only in those structs.
-class FrmPurchase : public QWidget
+class FrmPurchase : public QWidget, protected LineEditorBoxes
 {
     Q_OBJECT
 
@@ -77,7 +78,6 @@ private:
     void buildLineEditor();
     void fieldEntered(QObject *field);
     void fieldLeft(QObject *field);
-    void placeItemList();
 
     void newPurchase();
     void supplierPicked();
@@ -128,9 +128,6 @@ private:
     PurchaseLine m_line;
     PurchaseTotals m_totals;
     QDate m_today;
-    // The window's type-ahead flag: set while the item name has the focus
-    // and by "Sho&w All"; a pick fills the name without a search.
-    bool m_searchTyping = false;
     bool m_discPercentActive = false; // DiscPercentActive
     bool m_discAmountActive = false;  // DiscAmountActive
     // The rows the grid shows, for the pick to name its stored line by.
@@ -144,24 +141,10 @@ private:
     QDateEdit *m_date = nullptr;
     QLineEdit *m_pid = nullptr;
 
-    QGroupBox *m_editor = nullptr;
-    QLineEdit *m_description = nullptr;
     QCheckBox *m_showAll = nullptr;
-    QComboBox *m_unit = nullptr;
-    QLineEdit *m_batchNo = nullptr;
-    QDateEdit *m_expiry = nullptr;
-    QLineEdit *m_quantity = nullptr;
-    QLineEdit *m_freeQty = nullptr;
     QLineEdit *m_mrp = nullptr;
-    QLineEdit *m_rate = nullptr;
-    QLineEdit *m_lineDiscount = nullptr;
-    QLineEdit *m_lineDiscountAmount = nullptr;
-    QComboBox *m_lineTaxType = nullptr;
-    QLineEdit *m_lineTaxAmount = nullptr;
-    QLineEdit *m_lineTotal = nullptr;
     QLabel *m_lineTaxCaption = nullptr;       // LblmTax
     QLabel *m_lineTaxAmountCaption = nullptr; // lblMTtax
-    TypeAheadList *m_itemList = nullptr;
 
     QLabel *m_balance = nullptr; // lblMSG
     QPushButton *m_add = nullptr;

@@ -92,8 +92,6 @@ Print::Report PurchaseBackLog::report(const Print::CompanyProfile &company, cons
     table.setHeaderFill(QColor(0xE0, 0xE0, 0xE0));
     for (const QStringList &row : rows)
         table.addRow({row.value(0), row.value(1), row.value(2), row.value(3), row.value(4)});
-    report.pageFooter().appendText(QStringLiteral("Page ") + PageNumber + QStringLiteral(" Of ")
-                                       + PageCount,
-                                   font(arial, 8), Qt::AlignHCenter, 60);
+    Print::addPageOfPages(report);
     return report;
 }

@@ -49,9 +49,7 @@ Print::Report build(const PurchaseOrder &order, const Print::CompanyProfile &com
     table.addTotal({QVariant(), QStringLiteral("Grand Total"),
                     Numbers::numberText(order.lines.totalQuantity), QVariant(), QVariant(),
                     Numbers::moneyText(order.lines.grandTotal)});
-    report.pageFooter().appendText(QStringLiteral("Page ") + Print::PageNumber
-                                       + QStringLiteral(" Of ") + Print::PageCount,
-                                   Print::font(kArial, 8), Qt::AlignHCenter, 60);
+    Print::addPageOfPages(report);
     return report;
 }
 

@@ -6,6 +6,7 @@
 #include "core/NumberSeries.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
+#include "masters/ItemStore.h"
 
 #include <algorithm>
 
@@ -157,10 +158,7 @@ Loaded<QStringList> PurchaseOrders::newOrderSuppliers()
 
 Loaded<QStringList> PurchaseOrders::categories()
 {
-    return m_db.readColumn(
-        QStringLiteral("The item categories could not be read."),
-        QStringLiteral("SELECT DISTINCT Category FROM ItemInfo WHERE Category <> ''"
-                       " ORDER BY Category"));
+    return ItemStore(m_db).namedCategories();
 }
 
 Loaded<QStringList> PurchaseOrders::itemCodes(const QString &category)

@@ -198,13 +198,6 @@ Print::Report landscapeReport(const QString &caption)
     return report;
 }
 
-void pageNumbers(Print::Report &report)
-{
-    report.pageFooter().appendText(QStringLiteral("Page ") + Print::PageNumber
-                                       + QStringLiteral(" Of ") + Print::PageCount,
-                                   Print::font(QStringLiteral("Arial"), 8), Qt::AlignHCenter, 60);
-}
-
 } // namespace
 
 Print::Report CustomerLedgerWork::customerLedgerReport(const Print::CompanyProfile &company,
@@ -229,7 +222,7 @@ Print::Report CustomerLedgerWork::customerLedgerReport(const Print::CompanyProfi
                     bold, Qt::AlignRight, 60);
     foot.appendText(QStringLiteral("Grand Total : ") + summary.grandTotal(), bold, Qt::AlignRight,
                     60);
-    pageNumbers(report);
+    Print::addPageOfPages(report);
     return report;
 }
 
@@ -250,6 +243,6 @@ Print::Report CustomerLedgerWork::estimateReport(const Print::CompanyProfile &co
     head.appendText(estimateHeading(from, to), font(QStringLiteral("Arial"), 14, true),
                     Qt::AlignHCenter, 120);
     addRows(report, QStringLiteral("Name"), rows);
-    pageNumbers(report);
+    Print::addPageOfPages(report);
     return report;
 }

@@ -5,7 +5,6 @@
 #include "core/Numbers.h"
 #include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/Controls.h"
-#include "core/widgets/TypeAheadList.h"
 #include "core/widgets/WindowHelpers.h"
 #include "sales/ItemSearch.h"
 
@@ -14,12 +13,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTableWidget>
 
 namespace {
@@ -44,9 +40,7 @@ SaleBillWindow::SaleBillWindow(AppState &state, const BillPolicy &policy, QWidge
 
 QGroupBox *SaleBillWindow::frame(const char *name, const QString &caption)
 {
-    auto *box = new QGroupBox(caption);
-    box->setObjectName(QLatin1String(name));
-    return box;
+    return Controls::frame(name, caption);
 }
 
 SaleBillStore SaleBillWindow::store() const
@@ -57,21 +51,7 @@ SaleBillStore SaleBillWindow::store() const
 void SaleBillWindow::createEditorFields()
 {
     using namespace Controls;
-    m_description = lineEdit("TxtDescription");
-    m_unit = typedCombo("CmbUnit");
-    m_batchNo = lineEdit("txtBatchNo", 20);
-    m_expiry = new QDateEdit(QDate::currentDate());
-    m_expiry->setObjectName(QStringLiteral("DTPExp"));
-    m_expiry->setDisplayFormat(QStringLiteral("MMM-yyyy"));
-    m_quantity = numberEdit("TxtQuantity");
-    m_freeQty = numberEdit("txtFreeQty");
-    m_rate = numberEdit("TxtRate");
-    m_lineDiscount = numberEdit("txtDisVal");
-    m_lineDiscountAmount = numberEdit("txtTotDisc");
-    m_lineTaxType = typedCombo("CmbmTaxType");
-    m_lineTaxAmount = numberEdit("txtMTaxAmount");
-    m_lineTotal = numberEdit("TxtTotalCost");
-    m_lineTotal->setEnabled(false);
+    createLineBoxes(QDate::currentDate());
     m_zero = new QCheckBox(QStringLiteral("Show &0 Qty."));
     m_zero->setObjectName(QStringLiteral("chkZero"));
     m_add = button("CmdAdd", QStringLiteral("&Add"));
@@ -80,17 +60,11 @@ void SaleBillWindow::createEditorFields()
     m_message = Controls::namedLabel("LblMsg");
     m_message->setStyleSheet(QStringLiteral("color: #800000; font-weight: bold;"));
     m_message->hide();
-    m_editor = frame("FramItems");
 }
 
 void SaleBillWindow::createBillGrid()
 {
-    m_grid = new QTableWidget;
-    m_grid->setObjectName(QStringLiteral("MSGrid"));
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->verticalHeader()->hide();
-    ClassFlexGrid::setOneLineRows(m_grid);
+    m_grid = billGrid("MSGrid");
     ClassFlexGrid::AdjustFLEXColumns(m_grid, m_policy.gridCaptions(), m_policy.gridWidths());
     for (int column = 0; column < m_policy.gridColumns.size(); ++column)
         if (m_policy.gridColumns.at(column).rightAligned)
@@ -128,13 +102,8 @@ void SaleBillWindow::createTotalsFields()
 void SaleBillWindow::createSaleOrderGrid()
 {
     m_saleOrderFrame = frame("FrameSO", QStringLiteral("Sale &Order "));
-    m_saleOrderGrid = new QTableWidget;
-    m_saleOrderGrid->setObjectName(QStringLiteral("GridSaleOrder"));
-    m_saleOrderGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_saleOrderGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_saleOrderGrid->verticalHeader()->hide();
+    m_saleOrderGrid = billGrid("GridSaleOrder");
     m_saleOrderGrid->setMaximumHeight(m_saleOrderGrid->fontMetrics().lineSpacing() * 7);
-    ClassFlexGrid::setOneLineRows(m_saleOrderGrid);
     ClassFlexGrid::AdjustFLEXColumns(m_saleOrderGrid, kOrderCaptions, kOrderWidths);
     ClassFlexGrid::setRightAlignFLEXColumns(m_saleOrderGrid, 4, 8);
     m_saleOrderFrame->hide();
@@ -143,20 +112,14 @@ void SaleBillWindow::createSaleOrderGrid()
 void SaleBillWindow::wireLineEditor(QWidget *panel)
 {
     // The pick list of the item name lies over the editor while it shows.
-    m_itemList = new TypeAheadList(
-        m_state.db(), m_description,
+    createItemList(
+        m_state.db(),
         [this](const QString &typed) {
             return TypeAheadList::Query{ItemSearch::sql(m_zero->isChecked()),
                                         ItemSearch::values(typed)};
         },
-        [this] { return m_searchTyping; }, panel);
-    m_itemList->setObjectName(QStringLiteral("ItemListView"));
-    m_itemList->list()->setCaptions(ItemSearch::captions());
-    m_itemList->list()->setRowNumberColumn(ItemSearch::Serial);
-    connect(m_itemList->list(), &QAbstractItemModel::modelReset, m_itemList,
-            [this] { m_itemList->setColumnWidths(m_policy.searchWidths); });
-    connect(m_itemList, &TypeAheadList::picked, this,
-            [this](const QVariant &, const QVariantList &fields) { itemPicked(fields); });
+        panel, ItemSearch::captions(), ItemSearch::Serial, m_policy.searchWidths,
+        [this](const QVariantList &fields) { itemPicked(fields); });
     for (QWidget *watched : {static_cast<QWidget *>(m_editor), static_cast<QWidget *>(m_description),
                              static_cast<QWidget *>(m_quantity), static_cast<QWidget *>(m_grid),
                              static_cast<QWidget *>(m_saleOrderGrid)})
@@ -181,15 +144,9 @@ void SaleBillWindow::wireLineEditor(QWidget *panel)
 
 bool SaleBillWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_editor && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
-        // The pick list lies over the editor under the item name, as wide as
-        // the editor.
-        const int top = m_editor->y() + m_description->geometry().bottom() + 4;
-        m_itemList->setGeometry(m_editor->x(), top, m_editor->width(),
-                                qMax(120, qMin(320, m_itemList->parentWidget()->height() - top)));
-    }
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space
-        && static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {
+    if (watched == m_editor && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        placeItemList(320);
+    if (isPlainSpace(event)) {
         if (watched == m_grid) {
             gridPicked();
             return true;
@@ -210,8 +167,6 @@ void SaleBillWindow::fieldEntered(QObject *field)
     if (field == m_quantity) {
         RemQty();
     } else if (field == m_description) {
-        // The item name searches while it has the focus; a pick fills it
-        // after it has lost the focus, and so starts no search.
         m_searchTyping = true;
     } else if (field == m_taxType) {
         m_hint->setText(kTaxHint);
@@ -241,11 +196,7 @@ void SaleBillWindow::fieldLeft(QObject *field)
 
 void SaleBillWindow::closeEvent(QCloseEvent *event)
 {
-    // Every line added is already stored: closing only leaves the bill.
-    if (Messages::askYesNo(QStringLiteral("Want to Exit from Sale?")))
-        event->accept();
-    else
-        event->ignore();
+    askBeforeClosing(event, QStringLiteral("Want to Exit from Sale?"));
 }
 
 void SaleBillWindow::exitClicked()
@@ -257,13 +208,7 @@ void SaleBillWindow::exitClicked()
 
 bool SaleBillWindow::hideShownList()
 {
-    if (!m_itemList->isVisible())
-        return false;
-    const bool hadFocus = m_itemList->hasFocus();
-    m_itemList->hide();
-    if (hadFocus)
-        m_description->setFocus();
-    return true;
+    return hideItemList();
 }
 
 void SaleBillWindow::CalGrandTotal()
@@ -322,43 +267,18 @@ void SaleBillWindow::cancelLine()
 
 void SaleBillWindow::readLine()
 {
-    m_line.description = m_description->text();
-    m_line.unit = m_unit->currentText();
-    m_line.batchNo = m_batchNo->text();
-    m_line.expiry = m_expiry->date();
-    m_line.quantity = m_quantity->text();
-    m_line.freeQty = m_freeQty->text();
+    readLineBoxes(m_line);
     if (m_mrp)
         m_line.mrp = Numbers::leadingNumber(m_mrp->text());
-    m_line.rate = m_rate->text();
-    m_line.discountPercent = m_lineDiscount->text();
-    m_line.discountAmount = m_lineDiscountAmount->text();
-    m_line.taxType = m_lineTaxType->currentText();
-    m_line.taxAmount = m_lineTaxAmount->text();
-    m_line.total = m_lineTotal->text();
 }
 
 void SaleBillWindow::showLine()
 {
-    quietly(m_description, m_line.description);
-    quietly(m_unit, m_line.unit);
-    quietly(m_batchNo, m_line.batchNo);
-    if (m_line.expiry.isValid()) {
-        const QSignalBlocker blocker(m_expiry);
-        m_expiry->setDate(m_line.expiry);
-    }
-    quietly(m_quantity, m_line.quantity);
-    quietly(m_freeQty, m_line.freeQty);
+    showLineBoxes(m_line);
     if (m_mrp)
         quietly(m_mrp, m_line.mrp == 0 && m_line.batchNo.isEmpty()
                            ? QString()
                            : Numbers::numberText(m_line.mrp));
-    quietly(m_rate, m_line.rate);
-    quietly(m_lineDiscount, m_line.discountPercent);
-    quietly(m_lineDiscountAmount, m_line.discountAmount);
-    quietly(m_lineTaxType, m_line.taxType);
-    quietly(m_lineTaxAmount, m_line.taxAmount);
-    quietly(m_lineTotal, m_line.total);
     if (!m_line.message.isEmpty()) {
         m_message->setText(m_line.message);
         m_message->show();
@@ -407,10 +327,8 @@ void SaleBillWindow::lineTaxChanged()
 
 void SaleBillWindow::showZeroClicked()
 {
-    m_searchTyping = true;
-    m_description->setFocus(Qt::OtherFocusReason);
     // The same text lists again, with or without the batches out of stock.
-    emit m_description->textChanged(m_description->text());
+    searchAgain();
 }
 
 void SaleBillWindow::gridPicked()

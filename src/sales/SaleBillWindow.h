@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ActionResult.h"
+#include "core/widgets/LineEditorBoxes.h"
 #include "sales/BillPolicy.h"
 #include "sales/SaleBill.h"
 #include "sales/SaleBillStore.h"
@@ -27,7 +28,7 @@ class TypeAheadList;
 // handling of Add, Update, Cancel, Delete and the grid pick on the one bill
 // service under the window's policy. Each window lays the boxes out, adds
 // its own header fields and says how its header is read and shown.
-class SaleBillWindow : public QWidget
+class SaleBillWindow : public QWidget, protected LineEditorBoxes
 {
     Q_OBJECT
 
@@ -101,8 +102,6 @@ protected:
     const BillPolicy &m_policy;
     SaleBill m_bill;
     SaleLineEditor m_line;
-    // The window's type-ahead flag: set while the item name has the focus.
-    bool m_searchTyping = false;
     std::optional<SaleBillStore::SaleOrder> m_order;
 
     QPushButton *m_newInvoice = nullptr;
@@ -112,26 +111,12 @@ protected:
     QLabel *m_user = nullptr;
     QLabel *m_hint = nullptr; // LblMessage
 
-    QGroupBox *m_editor = nullptr;
-    QLineEdit *m_description = nullptr;
-    QComboBox *m_unit = nullptr;
-    QLineEdit *m_batchNo = nullptr;
-    QDateEdit *m_expiry = nullptr;
-    QLineEdit *m_quantity = nullptr;
-    QLineEdit *m_freeQty = nullptr;
     QLineEdit *m_mrp = nullptr; // the wholesale editor's only
-    QLineEdit *m_rate = nullptr;
-    QLineEdit *m_lineDiscount = nullptr;
-    QLineEdit *m_lineDiscountAmount = nullptr;
-    QComboBox *m_lineTaxType = nullptr;
-    QLineEdit *m_lineTaxAmount = nullptr;
-    QLineEdit *m_lineTotal = nullptr;
     QCheckBox *m_zero = nullptr;
     QPushButton *m_add = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_delete = nullptr;
     QLabel *m_message = nullptr; // LblMsg
-    TypeAheadList *m_itemList = nullptr;
 
     QTableWidget *m_grid = nullptr;
     QGroupBox *m_saleOrderFrame = nullptr;

@@ -39,13 +39,6 @@ QString quantityTotal(const SaleOrderLines &lines)
     return Numbers::numberText(total);
 }
 
-void pageFooter(Print::Report &report)
-{
-    report.pageFooter().appendText(QStringLiteral("Page ") + Print::PageNumber
-                                       + QStringLiteral(" Of ") + Print::PageCount,
-                                   Print::font(kArial, 8), Qt::AlignHCenter, 60);
-}
-
 } // namespace
 
 Loaded<std::optional<SaleOrderReport::Order>> SaleOrderReport::read(const QString &orderNo)
@@ -87,7 +80,7 @@ Print::Report SaleOrderReport::full(const Order &order, const Print::CompanyProf
     table.addTotal({QVariant(), QVariant(), QVariant(), QStringLiteral("Grand Total"), QVariant(),
                     quantityTotal(order.lines), QVariant(), QVariant(),
                     Numbers::moneyText(order.lines.totalDiscount), Numbers::moneyText(order.lines.grandTotal)});
-    pageFooter(report);
+    Print::addPageOfPages(report);
     return report;
 }
 
@@ -110,6 +103,6 @@ Print::Report SaleOrderReport::packingList(const Order &order,
                       line.unit, Numbers::numberText(line.quantity)});
     table.addTotal({QVariant(), QVariant(), QVariant(), QStringLiteral("Total Quantity"),
                     QVariant(), quantityTotal(order.lines)});
-    pageFooter(report);
+    Print::addPageOfPages(report);
     return report;
 }

@@ -5,6 +5,7 @@
 #include "core/NumberSeries.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
+#include "masters/ItemStore.h"
 #include "masters/UnitChange.h"
 #include "masters/UnitRateLookup.h"
 
@@ -121,10 +122,7 @@ Loaded<QStringList> SaleOrderStore::subLocations()
 
 Loaded<QStringList> SaleOrderStore::categories()
 {
-    return m_db.readColumn(
-        QStringLiteral("The item categories could not be read."),
-        QStringLiteral("SELECT DISTINCT Category FROM ItemInfo WHERE Category <> ''"
-                       " ORDER BY Category"));
+    return ItemStore(m_db).namedCategories();
 }
 
 Loaded<QStringList> SaleOrderStore::itemCodes(const QString &category)

@@ -156,4 +156,11 @@ Table &Report::addTable(QList<Column> columns)
     return std::get<Table>(m_body.emplace_back(Table(std::move(columns))));
 }
 
+void addPageOfPages(Report &report)
+{
+    report.pageFooter().appendText(QStringLiteral("Page ") + PageNumber + QStringLiteral(" Of ")
+                                       + PageCount,
+                                   font(QStringLiteral("Arial"), 8), Qt::AlignHCenter, 60);
+}
+
 } // namespace Print

@@ -33,6 +33,11 @@ constexpr qreal mm(qreal value) { return value * TwipsPerInch / 25.4; }
 inline const QString PageNumber = QStringLiteral("{page}");
 inline const QString PageCount = QStringLiteral("{pages}");
 
+class Report;
+// "Page 1 Of 3" centred in the page footer, in 8-point Arial, as every list
+// and order print numbers its pages.
+void addPageOfPages(Report &report);
+
 // A font by family ("Arial", "Times New Roman", "Verdana") and size in points,
 // falling back on the Devanagari family for Hindi text (core/print/Fonts.h).
 QFont font(const QString &family, qreal points, bool bold = false);

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QSignalBlocker>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +42,13 @@ QPushButton *button(const char *name, const QString &caption)
     auto *push = new QPushButton(caption);
     push->setObjectName(QLatin1String(name));
     return push;
+}
+
+QGroupBox *frame(const char *name, const QString &caption)
+{
+    auto *box = new QGroupBox(caption);
+    box->setObjectName(QLatin1String(name));
+    return box;
 }
 
 QLabel *namedLabel(const char *name, const QString &text)

@@ -9,6 +9,7 @@ class QComboBox;
 class QDate;
 class QDateEdit;
 class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -29,6 +30,8 @@ QComboBox *typedCombo(const char *name);
 QPushButton *button(const char *name, const QString &caption);
 // A plain label with its object name, showing `text`.
 QLabel *namedLabel(const char *name, const QString &text = {});
+// A frame (group box) with its object name and caption.
+QGroupBox *frame(const char *name, const QString &caption = {});
 // A field's caption, white on dark blue; its mnemonic gives the focus to
 // `buddy`.
 QLabel *caption(const QString &text, QWidget *buddy = nullptr);
