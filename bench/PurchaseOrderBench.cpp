@@ -15,6 +15,7 @@
 // asserts.
 
 #include "BenchTiming.h"
+#include "EmptyShop.h"
 
 #include "core/AppState.h"
 #include "core/Database.h"
@@ -88,21 +89,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir folder;
-    const QString file = QDir(folder.path()).filePath(kDatabaseFileName);
-    QString error;
-    NewDatabase::Options options;
-    options.password = kDatabasePassword;
-    if (!NewDatabase::write(file, options, &error)) {
-        std::fprintf(stderr, "The database could not be written: %s\n", qPrintable(error));
-        return 1;
-    }
-    QDir::setCurrent(folder.path());
     AppState state;
-    state.AppFolder = folder.path();
-    if (const Done opened = OpenDatabase(state); !opened.ok()) {
-        std::fprintf(stderr, "The database could not be opened: %s\n", qPrintable(opened.message()));
+    if (!openEmptyShop(folder.path(), state))
         return 1;
-    }
     Database &db = state.db();
     const double fillMs = BenchTiming::timed([&] {
         if (!fill(db))

@@ -40,23 +40,14 @@ constexpr int kRounds = 9;
 using BenchTiming::timed;
 using BenchTiming::Timing;
 
-struct Step
-{
-    const char *name;
-    double aim;
-    Timing timing;
-    QStringList statements;
-    QString note;
-};
+using BenchTiming::Step;
 
 Timing timeRounds(Step &step, Database &db, const std::function<void(int round)> &work)
 {
     return BenchTiming::firstAndMedian(kRounds + 1, [&](int round) {
         StatementTrace trace(db);
         const double ms = timed([&] { work(round); });
-        for (const QString &sql : trace.statements())
-            if (!step.statements.contains(sql))
-                step.statements << sql;
+        BenchTiming::addStatements(step, trace.statements());
         return ms;
     });
 }
@@ -171,27 +162,7 @@ int runPurchaseSaveBench()
             fiveYears = std::move(state);
     }
 
-    std::printf("\n%-12s %12s %12s %14s %8s  %s\n", "step (ms)", "month", "five years",
-                "5y first round", "aim", "");
-    for (size_t i = 0; i < results[0].size(); ++i) {
-        const Step &m = results[0][i];
-        const Step &f = results[1][i];
-        std::printf("%-12s %12.2f %12.2f %14.2f %8.0f  %s / %s\n", m.name, m.timing.median,
-                    f.timing.median, f.timing.first, f.aim, qPrintable(m.note),
-                    qPrintable(f.note));
-    }
-    std::printf("\nQuery plans on five years:\n");
-    for (const Step &step : results[1]) {
-        std::printf("\n[%s]\n", step.name);
-        for (const QString &sql : step.statements) {
-            if (sql.startsWith(QLatin1String("BEGIN")) || sql.startsWith(QLatin1String("COMMIT"))
-                || sql.startsWith(QLatin1String("SAVEPOINT"))
-                || sql.startsWith(QLatin1String("RELEASE")))
-                continue;
-            std::printf("  %s\n", qPrintable(sql));
-            for (const QString &line : StatementTrace::planOf(fiveYears->db(), sql))
-                std::printf("      %s\n", qPrintable(line));
-        }
-    }
+    BenchTiming::printSideBySide(results[0], results[1], 12);
+    BenchTiming::printPlans(fiveYears->db(), results[1]);
     return 0;
 }

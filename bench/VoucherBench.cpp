@@ -60,21 +60,9 @@ Timing timeRounds(const std::function<double()> &round)
     return BenchTiming::firstAndMedian(kRounds + 1, [&](int) { return round(); });
 }
 
-struct Step
-{
-    const char *name;
-    double aim;
-    Timing timing;
-    QStringList statements;
-    QString note;
-};
+using BenchTiming::Step;
 
-void addStatements(Step &step, const QStringList &ran)
-{
-    for (const QString &sql : ran)
-        if (!step.statements.contains(sql))
-            step.statements << sql;
-}
+using BenchTiming::addStatements;
 
 // A listing as the window's list reads it: the count and totals, then the
 // first page.
@@ -244,27 +232,7 @@ int main(int argc, char **argv)
             fiveYears = std::move(state);
     }
 
-    std::printf("\n%-22s %12s %12s %14s %8s  %s\n", "step (ms)", "month", "five years",
-                "5y first round", "aim", "");
-    for (size_t i = 0; i < results[0].size(); ++i) {
-        const Step &m = results[0][i];
-        const Step &f = results[1][i];
-        std::printf("%-22s %12.2f %12.2f %14.2f %8.0f  %s / %s\n", m.name, m.timing.median,
-                    f.timing.median, f.timing.first, f.aim, qPrintable(m.note),
-                    qPrintable(f.note));
-    }
-    std::printf("\nQuery plans on five years:\n");
-    for (const Step &step : results[1]) {
-        std::printf("\n[%s]\n", step.name);
-        for (const QString &sql : step.statements) {
-            if (sql.startsWith(QLatin1String("BEGIN")) || sql.startsWith(QLatin1String("COMMIT"))
-                || sql.startsWith(QLatin1String("SAVEPOINT"))
-                || sql.startsWith(QLatin1String("RELEASE")))
-                continue;
-            std::printf("  %s\n", qPrintable(sql));
-            for (const QString &line : StatementTrace::planOf(fiveYears->db(), sql))
-                std::printf("      %s\n", qPrintable(line));
-        }
-    }
+    BenchTiming::printSideBySide(results[0], results[1], 22);
+    BenchTiming::printPlans(fiveYears->db(), results[1]);
     return 0;
 }
