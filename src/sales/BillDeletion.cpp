@@ -3,8 +3,8 @@
 #include "core/Database.h"
 #include "core/Postings.h"
 #include "masters/StockMoves.h"
+#include "sales/BillPolicy.h"
 #include "sales/BillSlips.h"
-#include "sales/LinePricing.h"
 
 ActionResult BillDeletion::deleteBill(const QString &client, const QString &slipText)
 {
@@ -21,8 +21,18 @@ ActionResult BillDeletion::deleteBill(const QString &client, const QString &slip
         return ActionResult::refused(QStringLiteral("This bill has returns and cannot be deleted."),
                                      QStringLiteral("CmbCustomer"));
 
-    // Each line gives back the stock it took, by the pack rule of the unit
-    // it was stored under.
+    const Rows bills =
+        save.select(QStringLiteral("SELECT BillType, BillNo FROM Sales WHERE IssueSlipNo = ?"), {*slip});
+    if (!save.ok())
+        return save.failed();
+
+    // Each line gives back the stock it took, by the rule of the window that
+    // sold it: the retail window's pack rule for its own bill types, the
+    // quantity as sold for the wholesale window's.
+    const BillPolicy &wholesale = BillPolicy::wholesale();
+    const bool soldWholesale =
+        !bills.isEmpty() && !wholesale.foreignBillTypes.contains(bills.at(0).text(0).trimmed());
+    const BillPolicy &seller = soldWholesale ? wholesale : BillPolicy::retail();
     const Rows lines = save.select(QStringLiteral("SELECT Category, ItemCode, BatchNo, Quantity, Unit"
                                                   " FROM SaleItems WHERE IssueSlipNo = ?"),
                                    {*slip});
@@ -31,14 +41,10 @@ ActionResult BillDeletion::deleteBill(const QString &client, const QString &slip
     for (int i = 0; i < lines.size(); ++i) {
         const Row line = lines.at(i);
         if (!StockMoves::move(save, line.text(0), line.text(1), line.text(2),
-                              LinePricing::stockQuantity(line.number(3), line.text(4))))
+                              seller.stockQuantity(line.number(3), line.text(4))))
             return save.failed();
     }
 
-    const Rows bills =
-        save.select(QStringLiteral("SELECT BillType, BillNo FROM Sales WHERE IssueSlipNo = ?"), {*slip});
-    if (!save.ok())
-        return save.failed();
     for (int i = 0; i < bills.size(); ++i) {
         const QString billNo = bills.at(i).text(1).trimmed();
         if (!billNo.isEmpty()

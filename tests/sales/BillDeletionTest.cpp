@@ -87,4 +87,36 @@ TEST_F(BillDeletionTest, AFailureLeavesTheBillWhole)
     EXPECT_EQ(stock(), QStringList({"18.5", "18.5"}));
 }
 
+// The stock a line gives back is what its window took: the retail window
+// takes a line sold in a pack of 10 as a tenth per piece, the wholesale
+// window takes the quantity as sold.
+struct StockBackCase
+{
+    const char *billType;
+    const char *stockAfter;
+};
+
+class BillDeletionStockTest : public BillDeletionTest,
+                              public ::testing::WithParamInterface<StockBackCase>
+{
+};
+
+TEST_P(BillDeletionStockTest, EachLineGivesBackWhatItsBillTook)
+{
+    const QString type = QString::fromLatin1(GetParam().billType);
+    exec("UPDATE Sales SET BillType = ? WHERE IssueSlipNo = 7", {type});
+    exec("UPDATE AccountLedger SET BillType = ? WHERE BillNo = 'R/7'", {type});
+    const ActionResult result = BillDeletion(db()).deleteBill("DR RAO", "7");
+    ASSERT_TRUE(result.done) << result.message().toStdString();
+    const QString after = QString::fromLatin1(GetParam().stockAfter);
+    EXPECT_EQ(stock(), QStringList({after, after}));
+    EXPECT_EQ(rowsOfSlip7(), QStringList());
+    expectBooksBalance(db());
+}
+
+INSTANTIATE_TEST_SUITE_P(BillTypes, BillDeletionStockTest,
+                         ::testing::Values(StockBackCase{"RETAIL", "20"},
+                                           StockBackCase{"ESTIMATE", "20"},
+                                           StockBackCase{"TAX", "33.5"}));
+
 } // namespace
