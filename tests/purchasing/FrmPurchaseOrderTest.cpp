@@ -1,5 +1,7 @@
 #include "PurchaseOrderFixture.h"
 
+#include "core/Dates.h"
+#include "core/widgets/InputFilter.h"
 #include "core/widgets/ReportPreview.h"
 #include "core/widgets/WindowHelpers.h"
 #include "core/widgets/WindowRegistry.h"
@@ -12,8 +14,10 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFocusEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <memory>
 
@@ -159,4 +163,91 @@ TEST_F(FrmPurchaseOrderTest, RefusalsAndPickingAStoredOrder)
     EXPECT_EQ(m_messages.asked(), QStringList({"PO Already Exist! Want To Update It..."}));
     EXPECT_EQ(rows("SELECT PDate FROM PO WHERE PONo = 'PO-7'"), QStringList({"2026-01-15"}));
     EXPECT_EQ(gridRows(&window, "Grid1").size(), 2);
+}
+
+TEST_F(FrmPurchaseOrderTest, TypedTextIsStoredAsShownAndAddTwiceKeepsOneLine)
+{
+    addItem("TAB", "R'5", "राम's TAB", 0, 10, 2, "STRIP");
+    FrmPurchaseOrder &window = open();
+    type(&window, "CmbPurchaseOrder", "PO'1");
+    type(&window, "CmbSupplier", "राम's Traders");
+    type(&window, "CmbCategory", "TAB");
+    type(&window, "CmbItemCode", "R'5");
+    EXPECT_EQ(text(&window, "TxtRate"), "2");
+
+    // What the quantity box refuses writes nothing.
+    for (const char *quantity : {"", "0", "-3", "abc"}) {
+        type(&window, "TxtQty", quantity);
+        click(&window, "CmdAdd");
+        EXPECT_EQ(m_messages.lastShown(), "Please Enter Valid Quantity...") << quantity;
+    }
+    EXPECT_EQ(orderRows(), QStringList());
+
+    type(&window, "TxtQty", "7");
+    type(&window, "TxtRate", "abc");
+    click(&window, "CmdAdd");
+    type(&window, "CmbCategory", "TAB");
+    type(&window, "CmbItemCode", "R'5");
+    type(&window, "TxtQty", "8");
+    click(&window, "CmdAdd");
+    EXPECT_EQ(m_messages.shown().size(), 4);
+    EXPECT_EQ(orderRows(),
+              QStringList({"PO'1|" + Dates::toStored(QDate::currentDate()) + "|राम's Traders",
+                           "PO'1|TAB|R'5|8|2|STRIP"}));
+    EXPECT_EQ(gridRows(&window, "Grid1"), QStringList({"1|TAB|R'5|राम's TAB|8|STRIP|2|16"}));
+}
+
+TEST_F(FrmPurchaseOrderTest, AStoredOrderIsChangedFromItsGridAndDeleteWithoutAPickKeepsIt)
+{
+    addOrder("PO-7", "2026-01-15", "Zed Supplies");
+    addLine("PO-7", "TAB", "R2", 5, 3, "STRIP");
+    addLine("PO-7", "CAP", "R4", 2, 7.5, "BOX");
+    FrmPurchaseOrder &window = open();
+    type(&window, "CmbPurchaseOrder", "PO-7");
+    leave("CmbPurchaseOrder");
+    click(&window, "CmdDelete");
+    EXPECT_EQ(m_messages.shown(), QStringList());
+    EXPECT_EQ(gridRows(&window, "Grid1").size(), 2);
+
+    clickRow(child<QTableWidget>(&window, "Grid1"), 1);
+    type(&window, "TxtQty", "4");
+    m_messages.answer(Answer::No);
+    click(&window, "CmdAdd");
+    EXPECT_EQ(gridRows(&window, "Grid1"),
+              QStringList({"1|TAB|R2|RELAXON|5|STRIP|3|15", "2|CAP|R4|ROXICAP|4|BOX|7.5|30"}));
+    EXPECT_EQ(text(&window, "LblGrandTotal"), "45");
+
+    clickRow(child<QTableWidget>(&window, "Grid1"), 0);
+    click(&window, "CmdDelete");
+    EXPECT_EQ(gridRows(&window, "Grid1"), QStringList({"1|CAP|R4|ROXICAP|4|BOX|7.5|30"}));
+    EXPECT_EQ(count("PO"), 1);
+}
+
+TEST_F(FrmPurchaseOrderTest, PrintTwiceStoresTheOrderOnceAndEscClosesMidEdit)
+{
+    FrmPurchaseOrder &window = open();
+    type(&window, "CmbSupplier", "Medi Distributors");
+    type(&window, "CmbPurchaseOrder", "");
+    click(&window, "CmdPrintR");
+    EXPECT_EQ(m_messages.shown(), QStringList({"Please Enter Purchase Order No...."}));
+    EXPECT_TRUE(previews().isEmpty());
+
+    type(&window, "CmbPurchaseOrder", "PO-20");
+    for (int time = 0; time < 2; ++time) {
+        click(&window, "CmdPrintR");
+        ASSERT_EQ(previews().size(), 1);
+        previews().first()->close();
+        settle();
+    }
+    EXPECT_EQ(count("PO"), 1);
+
+    type(&window, "CmbCategory", "TAB");
+    type(&window, "TxtQty", "3");
+    QPointer<FrmPurchaseOrder> shown(&window);
+    m_owner.release();
+    InputFilter::install(); // as the program runs
+    QTest::keyClick(child(&window, "TxtQty"), Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(shown.isNull());
+    EXPECT_EQ(count("PODetails"), 0);
 }
