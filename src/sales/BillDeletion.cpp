@@ -29,10 +29,8 @@ ActionResult BillDeletion::deleteBill(const QString &client, const QString &slip
     // Each line gives back the stock it took, by the rule of the window that
     // sold it: the retail window's pack rule for its own bill types, the
     // quantity as sold for the wholesale window's.
-    const BillPolicy &wholesale = BillPolicy::wholesale();
-    const bool soldWholesale =
-        !bills.isEmpty() && !wholesale.foreignBillTypes.contains(bills.at(0).text(0).trimmed());
-    const BillPolicy &seller = soldWholesale ? wholesale : BillPolicy::retail();
+    const BillPolicy &seller =
+        BillPolicy::ofBillType(bills.isEmpty() ? QString() : bills.at(0).text(0));
     const Rows lines = save.select(QStringLiteral("SELECT Category, ItemCode, BatchNo, Quantity, Unit"
                                                   " FROM SaleItems WHERE IssueSlipNo = ?"),
                                    {*slip});

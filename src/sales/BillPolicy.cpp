@@ -183,3 +183,11 @@ const BillPolicy &BillPolicy::wholesale()
     static const BillPolicy policy = makeWholesale();
     return policy;
 }
+
+const BillPolicy &BillPolicy::ofBillType(const QString &billType)
+{
+    const QString type = billType.trimmed();
+    if (type.isEmpty() || wholesale().foreignBillTypes.contains(type, Qt::CaseInsensitive))
+        return retail();
+    return wholesale();
+}

@@ -114,4 +114,8 @@ struct BillPolicy
     // its type, the MRP less tax and margin proposed as the rate, units as
     // typed with the tax inside the line, and its fifteen grid columns.
     static const BillPolicy &wholesale();
+    // The policy of the window that sold a bill of `billType`: the retail
+    // window's for its own types (and a slip without a bill), the wholesale
+    // window's for the rest. Stock goes back by the rule it left by.
+    static const BillPolicy &ofBillType(const QString &billType);
 };

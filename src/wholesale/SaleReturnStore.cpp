@@ -5,6 +5,7 @@
 #include "core/Postings.h"
 #include "core/SafeText.h"
 #include "masters/StockMoves.h"
+#include "sales/BillPolicy.h"
 #include "sales/LinePricing.h"
 
 namespace {
@@ -77,7 +78,7 @@ Loaded<std::optional<SaleReturnBill>> SaleReturnStore::bill(qint64 slip)
     const Loaded<Rows> rows = m_db.read(
         QStringLiteral("The bill could not be read."),
         QStringLiteral("SELECT IssueSlipNo, BillNo, Party, Patient, BillDate, BillTo, MobileNo,"
-                       " Octroi FROM Sales WHERE IssueSlipNo = ? LIMIT 1"),
+                       " Octroi, BillType FROM Sales WHERE IssueSlipNo = ? LIMIT 1"),
         {slip});
     if (!rows.ok())
         return rows.failure<std::optional<SaleReturnBill>>();
@@ -90,6 +91,7 @@ Loaded<std::optional<SaleReturnBill>> SaleReturnStore::bill(qint64 slip)
     bill.doctor = row.text(2);
     bill.patient = row.text(3);
     bill.date = Dates::fromStored(row.text(4));
+    bill.billType = row.text(8);
     if (!row.text(5).isEmpty())
         bill.details = QStringLiteral("\nAddress:") + row.text(5);
     if (!row.text(6).isEmpty())
@@ -152,7 +154,10 @@ void SaleReturnStore::calculate(SaleReturnEntry &entry)
     const double quantity = Numbers::leadingNumber(entry.quantity);
     const double discount = Numbers::leadingNumber(entry.discountPercent);
     double amount = 0;
-    if (LinePricing::isPackUnit(entry.unit)) {
+    // A pack's loose price is the retail window's rule; the wholesale window
+    // sells the unit as typed at its rate.
+    const bool soldByPack = &BillPolicy::ofBillType(entry.bill.billType) == &BillPolicy::retail();
+    if (soldByPack && LinePricing::isPackUnit(entry.unit)) {
         entry.unit = LinePricing::pricedUnit(entry.unit);
         if (trimBlanks(entry.quantity) == trimBlanks(entry.unit)) {
             amount = Numbers::roundHalfEven(rate, 2);
@@ -232,7 +237,7 @@ ActionResult SaleReturnStore::makeReturn(SaleReturnEntry &entry, const Ask &ask)
                     trimBlanks(entry.bill.patient), Dates::toStored(entry.date), amount}))
         return save.failed();
     if (!StockMoves::move(save, sold.first().text(0), itemCode, batchNo,
-                          LinePricing::stockQuantity(quantity, unit)))
+                          BillPolicy::ofBillType(entry.bill.billType).stockQuantity(quantity, unit)))
         return save.failed();
 
     // One pair for the bill's number carries every return made under it, of

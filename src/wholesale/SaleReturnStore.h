@@ -16,6 +16,7 @@ struct SaleReturnBill
 {
     qint64 slip = 0; // its issue slip: the key of its lines and its returns
     QString billNo;
+    QString billType; // whose window sold it: the rule its stock and prices follow
     QString doctor;
     QString patient;
     QDate date;

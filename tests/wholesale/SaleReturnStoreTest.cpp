@@ -125,6 +125,35 @@ INSTANTIATE_TEST_SUITE_P(
         ReturnAmountCase{"NothingPicked", "", "", "", "", "", "0", "0"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST_F(SaleReturnTest, ALineIsPricedAndRestockedByTheRuleOfTheWindowThatSoldIt)
+{
+    // 4 of P500 sold at 35.5 a unit "10" with 10 % off: the retail window
+    // sells a tenth of the pack at 3.55, the wholesale window 4 of the unit.
+    struct Case
+    {
+        const char *billType;
+        const char *amount;
+        double stock;
+    };
+    for (const Case &c : {Case{"RETAIL", "13", 5.4}, Case{"TAX", "128", 9}}) {
+        SCOPED_TRACE(c.billType);
+        exec("DELETE FROM Cust_Replacement");
+        exec("DELETE FROM AccountLedger");
+        exec("UPDATE ItemInfo SET Quantity = 5 WHERE ItemCode = 'P500'");
+        exec("UPDATE LocationItem SET Quantity = 5 WHERE ItemCode = 'P500'");
+        exec("UPDATE Sales SET BillType = ? WHERE IssueSlipNo = 42", {QString(c.billType)});
+        SaleReturnEntry entry = picked(42, "P500");
+        entry.quantity = "4";
+        SaleReturnStore::calculate(entry);
+        EXPECT_EQ(entry.amount, c.amount);
+        const ActionResult result = give(entry);
+        ASSERT_TRUE(result.done) << result.message().toStdString();
+        EXPECT_DOUBLE_EQ(stock("ItemInfo", "P500"), c.stock);
+        EXPECT_DOUBLE_EQ(stock("LocationItem", "P500"), c.stock);
+        expectBooksBalance(db());
+    }
+}
+
 TEST_F(SaleReturnTest, APackOfOneTakesTheQuantityIntoStock)
 {
     giveBack(43, "S1", "4");
