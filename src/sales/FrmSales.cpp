@@ -70,19 +70,11 @@ void FrmSales::buildWindow()
     using namespace Controls;
 
     // The issue slip strip.
-    m_newInvoice = button("CmdNewS", QStringLiteral("&New Invoice"));
-    m_issueSlip = lineEdit("TxtIssueSlip", 20);
-    m_issueSlip->setFocusPolicy(Qt::ClickFocus);
-    m_billNo = lineEdit("TxtBillNo", 20);
-    m_date = new QDateEdit(QDate::currentDate());
-    m_date->setObjectName(QStringLiteral("DTPDate"));
-    m_date->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    m_date->setCalendarPopup(true);
+    createSlipBoxes();
     m_time = new QTimeEdit(QTime::currentTime());
     m_time->setObjectName(QStringLiteral("DtpCForm"));
     m_time->setDisplayFormat(kTimeFormat);
     m_time->setFocusPolicy(Qt::ClickFocus);
-    m_user = Controls::namedLabel("lblUser");
     m_hint = Controls::namedLabel("LblMessage");
     m_hint->hide();
     auto *slipStrip = frame("Frame1", QStringLiteral("-::- Issue Slip -::-"));

@@ -43,6 +43,19 @@ QGroupBox *SaleBillWindow::frame(const char *name, const QString &caption)
     return Controls::frame(name, caption);
 }
 
+void SaleBillWindow::createSlipBoxes()
+{
+    m_newInvoice = Controls::button("CmdNewS", QStringLiteral("&New Invoice"));
+    m_issueSlip = Controls::lineEdit("TxtIssueSlip", 20);
+    m_issueSlip->setFocusPolicy(Qt::ClickFocus);
+    m_billNo = Controls::lineEdit("TxtBillNo", 20);
+    m_date = new QDateEdit(QDate::currentDate());
+    m_date->setObjectName(QStringLiteral("DTPDate"));
+    m_date->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+    m_date->setCalendarPopup(true);
+    m_user = Controls::namedLabel("lblUser");
+}
+
 SaleBillStore SaleBillWindow::store() const
 {
     return SaleBillStore(m_state.db(), m_policy);

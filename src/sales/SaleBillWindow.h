@@ -55,6 +55,10 @@ protected:
     SaleBillStore store() const;
     // A frame under its object name.
     static QGroupBox *frame(const char *name, const QString &caption = {});
+    // The issue slip strip's boxes both bills show: "&New Invoice", the slip
+    // (reached by click only), the bill number, the bill's date and the user;
+    // the window lays them out beside its own.
+    void createSlipBoxes();
 
     // The boxes of the line editor, the bill grid and the totals, named as
     // both windows name them; the window lays them out.

@@ -57,15 +57,7 @@ void FrmSalesH::buildWindow()
     using namespace Controls;
 
     // The issue slip strip.
-    m_newInvoice = button("CmdNewS", QStringLiteral("&New Invoice"));
-    m_issueSlip = lineEdit("TxtIssueSlip", 20);
-    m_issueSlip->setFocusPolicy(Qt::ClickFocus);
-    m_billNo = lineEdit("TxtBillNo", 20);
-    m_date = new QDateEdit(QDate::currentDate());
-    m_date->setObjectName(QStringLiteral("DTPDate"));
-    m_date->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    m_date->setCalendarPopup(true);
-    m_user = Controls::namedLabel("lblUser");
+    createSlipBoxes();
     auto *slipStrip = frame("Frame1", QStringLiteral("-::- Issue Slip -::-"));
     auto *slipGrid = new QGridLayout(slipStrip);
     slipGrid->addWidget(m_newInvoice, 0, 0);
