@@ -148,6 +148,11 @@ QString numberText(double value)
     return QString::number(value, 'g', 15);
 }
 
+QString stockText(double value)
+{
+    return numberText(roundHalfEven(value, 2));
+}
+
 bool readsAsNumber(const QVariant &value)
 {
     if (!value.isValid())

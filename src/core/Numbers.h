@@ -33,6 +33,12 @@ double leadingNumber(const QString &text);
 // trailing zeros ("12.5", "265.36", "0", "-3").
 QString numberText(double value);
 
+// A stock figure as the program shows it: rounded half to even at two places,
+// then as numberText. Stock may hold a fraction of a pack (one tablet of a
+// strip of three is a third), which no screen shows past two decimals:
+// stockText(2.0 / 3) == "0.67", stockText(10) == "10".
+QString stockText(double value);
+
 // Whether a value is a number or a text that reads wholly as one ("12.50"
 // yes, "12 tabs" no); a list column is right-aligned when its values do.
 bool readsAsNumber(const QVariant &value);
