@@ -43,6 +43,22 @@ QString refusal(const Document &document, const QDate &date, const Account &debi
 
 } // namespace
 
+Document saleReturnOf(const QString &billType, const QString &billNo)
+{
+    const QString number = billNo.trimmed();
+    // A bill without a number posts nothing; its returns' pair would have
+    // no number either.
+    if (number.isEmpty())
+        return {QStringLiteral("Sale"), QStringLiteral("Sale Return"), QString()};
+    return {QStringLiteral("Sale"), QStringLiteral("Sale Return"),
+            billType.trimmed() + QLatin1Char(' ') + number};
+}
+
+QString saleReturnNumberSql(const QString &billTypeColumn, const QString &billNoColumn)
+{
+    return QStringLiteral("(trim(%1) || ' ' || trim(%2))").arg(billTypeColumn, billNoColumn);
+}
+
 std::optional<Account> account(Save &save, const QString &name)
 {
     if (!save.ok())

@@ -28,6 +28,16 @@ struct Document
     QString billNo;
 };
 
+// The document of a sale bill's returns: Type 'Sale', BillType 'Sale Return'
+// and, as BillNo, the bill's type and number ("TAX 2", "RETAIL R/142"). Bills
+// of different types may carry one number (a retail number follows the issue
+// slip, a tax invoice counts its own kind), and each bill's returns credit
+// that bill's own party, so the number alone cannot be the key.
+Document saleReturnOf(const QString &billType, const QString &billNo);
+// The BillNo of saleReturnOf as an SQL expression over two text columns (or
+// bound values) holding the bill's type and number.
+QString saleReturnNumberSql(const QString &billTypeColumn, const QString &billNoColumn);
+
 // An account as a posting row names it: AccType (the account's group) and
 // AccName.
 struct Account

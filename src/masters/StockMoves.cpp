@@ -5,17 +5,28 @@
 #include "core/SafeText.h"
 #include "masters/GodownRows.h"
 
+#include <cmath>
+
 namespace StockMoves {
 
 namespace {
 
+// A stock figure without the noise of binary arithmetic: a figure this close
+// to one of six decimals is meant to be it. Shares of a pack (thirds, sevenths)
+// lie far from any such figure and are kept as they are.
+double settled(double figure)
+{
+    const double near = Numbers::roundHalfEven(figure, 6);
+    return std::abs(figure - near) <= 1e-9 ? near : figure;
+}
+
 // Adds `quantity` to the Quantity of each row the select finds (rowid,
-// Quantity), keeping stock at two decimals.
+// Quantity).
 bool moveRows(Save &save, const QString &table, const Rows &rows, double quantity)
 {
     for (int r = 0; r < rows.size(); ++r) {
         const Row row = rows.at(r);
-        const double moved = Numbers::roundHalfEven(row.number(1) + quantity, 2);
+        const double moved = settled(row.number(1) + quantity);
         if (!save.exec(QStringLiteral("UPDATE %1 SET Quantity = ? WHERE rowid = ?").arg(table),
                        {moved, row.value(0)}))
             return false;

@@ -22,15 +22,17 @@ ActionResult BillDeletion::deleteBill(const QString &client, const QString &slip
                                      QStringLiteral("CmbCustomer"));
 
     const Rows bills =
-        save.select(QStringLiteral("SELECT BillType, BillNo FROM Sales WHERE IssueSlipNo = ?"), {*slip});
+        save.select(QStringLiteral("SELECT BillType, BillNo, FormDate FROM Sales WHERE IssueSlipNo = ?"),
+                    {*slip});
     if (!save.ok())
         return save.failed();
 
     // Each line gives back the stock it took, by the rule of the window that
-    // sold it: the retail window's pack rule for its own bill types, the
-    // quantity as sold for the wholesale window's.
-    const BillPolicy &seller =
-        BillPolicy::ofBillType(bills.isEmpty() ? QString() : bills.at(0).text(0));
+    // sold the bill: the retail window's pack rule, or the quantity as sold
+    // for the wholesale window's.
+    const BillPolicy &seller = bills.isEmpty()
+        ? BillPolicy::retail()
+        : BillPolicy::soldBy(bills.at(0).text(0), bills.at(0).text(2));
     const Rows lines = save.select(QStringLiteral("SELECT Category, ItemCode, BatchNo, Quantity, Unit"
                                                   " FROM SaleItems WHERE IssueSlipNo = ?"),
                                    {*slip});

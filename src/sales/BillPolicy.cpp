@@ -1,5 +1,6 @@
 #include "sales/BillPolicy.h"
 
+#include "core/Dates.h"
 #include "core/Numbers.h"
 #include "sales/ItemSearch.h"
 #include "sales/SaleBill.h"
@@ -76,6 +77,7 @@ BillPolicy makeRetail()
     policy.noParty = QStringLiteral("Invalid Doctor Name");
     policy.noLinePicked = QStringLiteral("Please select a record from Grid Frist");
     policy.stockQuantity = &LinePricing::stockQuantity;
+    policy.belongsHere = QStringLiteral("This bill belongs to the retail sale window.");
     policy.searchWidths = ItemSearch::widths();
     return policy;
 }
@@ -98,8 +100,11 @@ BillPolicy makeWholesale()
             return std::nullopt;
         return Numbers::roundHalfEven(mrp - (*taxPercent / 100 + 0.2) * mrp, 2);
     };
-    // Stock is kept in the unit the line is sold in.
-    policy.stockQuantity = [](double quantity, const QString &) { return quantity; };
+    // Stock is kept in the unit the line is sold in, to the paisa's two
+    // places: 1.125 takes 1.12.
+    policy.stockQuantity = [](double quantity, const QString &) {
+        return Numbers::roundHalfEven(quantity, 2);
+    };
     policy.dueFollowsNet = false;
     policy.gridColumns = {
         {QStringLiteral("Sr.No."), 500, S::Serial},
@@ -123,9 +128,7 @@ BillPolicy makeWholesale()
     policy.noParty = QStringLiteral("Invalid Customer Name");
     policy.noLinePicked = QStringLiteral("Please select a record from List Frist");
     policy.stockQuestionCountsPickedLine = false;
-    // The retail window moves their stock by the pack rule: only it may
-    // give that stock back.
-    policy.foreignBillTypes = {QStringLiteral("RETAIL"), QStringLiteral("ESTIMATE")};
+    policy.belongsHere = QStringLiteral("This bill belongs to the wholesale sale window.");
     policy.numberOwnedBySlip = true;
     policy.printsFreeAndMrp = true;
     policy.printTableRows = 13;
@@ -184,10 +187,15 @@ const BillPolicy &BillPolicy::wholesale()
     return policy;
 }
 
-const BillPolicy &BillPolicy::ofBillType(const QString &billType)
+const BillPolicy &BillPolicy::soldBy(const QString &billType, const QString &formDate)
 {
-    const QString type = billType.trimmed();
-    if (type.isEmpty() || wholesale().foreignBillTypes.contains(type, Qt::CaseInsensitive))
+    // The wholesale window makes tax invoices only, and writes the day into
+    // FormDate; the retail window writes the bill's time of day there, whatever
+    // the type of the bill it numbers.
+    if (billType.trimmed().compare(QLatin1String("TAX"), Qt::CaseInsensitive) != 0)
         return retail();
-    return wholesale();
+    const QString held = formDate.trimmed();
+    if (held.isEmpty() || Dates::fromStored(held).isValid())
+        return wholesale();
+    return retail();
 }

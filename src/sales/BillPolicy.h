@@ -87,9 +87,9 @@ struct BillPolicy
     // Whether the short-stock question counts the stock a picked line gives
     // back; otherwise the batch's stock as it stands meets the new quantity.
     bool stockQuestionCountsPickedLine = true;
-    // Bill types another window makes, by its own stock rule: a stored bill
-    // of one is shown here but never changed, deleted or saved.
-    QStringList foreignBillTypes;
+    // Why a window that did not sell a stored bill of this kind refuses to
+    // change, delete or save it: the bill is shown there, never changed.
+    QString belongsHere;
     // A number held by a bill of another slip and the same type is refused
     // by Add and Save.
     bool numberOwnedBySlip = false;
@@ -114,8 +114,17 @@ struct BillPolicy
     // its type, the MRP less tax and margin proposed as the rate, units as
     // typed with the tax inside the line, and its fifteen grid columns.
     static const BillPolicy &wholesale();
-    // The policy of the window that sold a bill of `billType`: the retail
-    // window's for its own types (and a slip without a bill), the wholesale
-    // window's for the rest. Stock goes back by the rule it left by.
-    static const BillPolicy &ofBillType(const QString &billType);
+    // The policy of the window that sold a stored bill, from what the bill
+    // holds: its BillType and its FormDate. RETAIL and ESTIMATE bills (and a
+    // slip without a bill) are the retail window's; a TAX bill is the retail
+    // window's when its FormDate holds the time of day that window writes,
+    // the wholesale window's when it holds a date (or nothing). A bill's
+    // lines go back into stock, and a return is priced, by this rule, never
+    // by the rule of the window that happens to show the bill.
+    static const BillPolicy &soldBy(const QString &billType, const QString &formDate);
+    // Whether this kind's window sold the stored bill.
+    bool sold(const QString &billType, const QString &formDate) const
+    {
+        return &soldBy(billType, formDate) == this;
+    }
 };

@@ -39,7 +39,7 @@ QString pricedUnit(const QString &unit)
 
 double stockQuantity(double quantity, const QString &unit)
 {
-    return round2(quantity / packFactor(unit));
+    return round2(quantity) / packFactor(unit);
 }
 
 QString packQuantity(const QString &unit)

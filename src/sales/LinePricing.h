@@ -20,8 +20,11 @@ double packFactor(const QString &unit);
 // The unit a line is priced and stored under: a pack unit that starts with
 // no number above 0 ("TAB 10", "ML100") counts as a pack of one, "1".
 QString pricedUnit(const QString &unit);
-// The stock a quantity of the unit takes: quantity / pack factor, rounded to
-// two decimals half to even (1 of "3" -> 0.33, 1 of "8" -> 0.12).
+// The stock a quantity of the unit takes: the quantity, rounded to two
+// decimals half to even, over the pack factor, not rounded again. A loose
+// unit is an exact share of its pack (1 of "3" -> 1/3, 1 of "8" -> 0.125),
+// so a pack's units sold one by one take exactly the pack, and the stock a
+// line gives back is exactly what it took.
 double stockQuantity(double quantity, const QString &unit);
 // The quantity a batch pick proposes: one whole pack ("10" -> "10"), or "1".
 QString packQuantity(const QString &unit);

@@ -10,6 +10,7 @@
 #include "masters/StockMoves.h"
 #include "masters/UnitRateLookup.h"
 #include "sales/LinePricing.h"
+#include "sales/SaleReturnPair.h"
 
 #include <QTime>
 
@@ -419,8 +420,9 @@ bool writeHeader(Save &save, const SaleBill &bill)
                       trimBlanks(bill.doctor)});
 }
 
-// A removed slip takes its bill's posting pair along, found by the type and
-// number the bill was stored under; a bill never numbered posted nothing.
+// A removed slip takes its bill's posting pairs along (the sale's and its
+// returns'), found by the type and number the bill was stored under; a bill
+// never numbered posted nothing.
 bool removeBillPostings(Save &save, qint64 slip)
 {
     const Rows stored =
@@ -428,10 +430,11 @@ bool removeBillPostings(Save &save, qint64 slip)
     if (!save.ok())
         return false;
     for (int r = 0; r < stored.size(); ++r) {
+        const QString billType = trimBlanks(stored.at(r).text(0));
         const QString billNo = trimBlanks(stored.at(r).text(1));
         if (!billNo.isEmpty()
-            && !Postings::remove(save, {QStringLiteral("Sale"), trimBlanks(stored.at(r).text(0)),
-                                        billNo}))
+            && (!Postings::remove(save, {QStringLiteral("Sale"), billType, billNo})
+                || !Postings::remove(save, Postings::saleReturnOf(billType, billNo))))
             return false;
     }
     return true;
@@ -444,6 +447,16 @@ std::optional<std::vector<SaleLine>> linesIn(Save &save, qint64 slip)
     if (!save.ok())
         return std::nullopt;
     return linesOf(rows);
+}
+
+// The bill with the lines its slip holds inside the save.
+bool withStoredLines(Save &save, SaleBill &bill)
+{
+    std::optional<std::vector<SaleLine>> lines = linesIn(save, bill.issueSlip);
+    if (!lines)
+        return false;
+    bill.lines = std::move(*lines);
+    return true;
 }
 
 } // namespace
@@ -598,14 +611,18 @@ std::optional<ActionResult> SaleBillStore::refusesBill(qint64 slip, const QStrin
                                                        const QString &billNo)
 {
     const QString what = QStringLiteral("The stored bill could not be read.");
-    if (!m_policy.foreignBillTypes.isEmpty()) {
-        const Scalar stored = m_db.scalar(
-            QStringLiteral("SELECT BillType FROM Sales WHERE IssueSlipNo = ? LIMIT 1"), {slip});
-        if (!stored.ok())
-            return ActionResult::failed(what, stored.error());
-        if (stored.hasRow() && m_policy.foreignBillTypes.contains(trimBlanks(stored.toString())))
-            return ActionResult::refused(
-                QStringLiteral("This bill belongs to the retail sale window."));
+    // A bill's lines took their stock by the rule of the window that sold it;
+    // only that window may change them or give that stock back.
+    const Loaded<Rows> stored = m_db.read(
+        what, QStringLiteral("SELECT BillType, FormDate FROM Sales WHERE IssueSlipNo = ? LIMIT 1"),
+        {slip});
+    if (!stored.ok())
+        return stored.result();
+    if (!stored->isEmpty()) {
+        const BillPolicy &seller =
+            BillPolicy::soldBy(stored->first().text(0), stored->first().text(1));
+        if (&seller != &m_policy)
+            return ActionResult::refused(seller.belongsHere);
     }
     const QString number = trimBlanks(billNo);
     if (m_policy.numberOwnedBySlip && !number.isEmpty()) {
@@ -683,12 +700,13 @@ ActionResult SaleBillStore::addLine(SaleBill &bill, SaleLineEditor &line, const 
         return stock.result();
     const double givenBack = picked ? m_policy.stockQuantity(picked->quantity, picked->unit) : 0;
     if (*stock) {
+        // The exact figure: a third of a strip is one tablet, not 0.33 of it.
         const double available =
-            round2(**stock + (m_policy.stockQuestionCountsPickedLine ? givenBack : 0));
+            **stock + (m_policy.stockQuestionCountsPickedLine ? givenBack : 0);
         const double packs = m_policy.pricing.packs ? LinePricing::packFactor(unit) : 1;
         if (round2(packs * available) < quantity
             && !ask(QStringLiteral("Only %1 remaining...\r\nMay I issue the item?")
-                        .arg(Numbers::numberText(available))))
+                        .arg(Numbers::stockText(available))))
             return ActionResult::refused(QString());
     }
 
@@ -716,7 +734,9 @@ ActionResult SaleBillStore::addLine(SaleBill &bill, SaleLineEditor &line, const 
             QStringLiteral("CmbCustomer"));
     }
 
-    const double lineQuantity = round2(quantity);
+    // The line keeps the quantity as typed (to three places); its stock is
+    // worked out from it by the bill's rule.
+    const double lineQuantity = Numbers::roundHalfEven(quantity, 3);
     const double discountPercent = lineDiscount;
     const double discountAmount = number(line.discountAmount);
     const double taxAmount = number(line.taxAmount);
@@ -733,10 +753,13 @@ ActionResult SaleBillStore::addLine(SaleBill &bill, SaleLineEditor &line, const 
                     {doctor, billDate, trimBlanks(bill.saleOrder), bill.issueSlip});
     if (!slipWritten)
         return save.failed();
-    const double taken = m_policy.stockQuantity(quantity, unit);
-    if (!StockMoves::move(save, category, itemCode, batchNo, round2(givenBack - taken)))
-        return save.failed();
 
+    // A line always holds in stock what its stored quantity takes by the
+    // bill's rule: a change moves the difference between what the line took
+    // before and what it takes now, so the Adds of a line and its removal
+    // (or the bill's deletion) cancel exactly.
+    double takenBefore = givenBack;
+    double takenNow = m_policy.stockQuantity(lineQuantity, unit);
     const QVariantList key{bill.issueSlip, itemCode, category, batchNo};
     if (picked) {
         if (!save.exec(QStringLiteral("UPDATE SaleItems SET Quantity = ?, Rate = ?, Discount = ?,"
@@ -754,29 +777,38 @@ ActionResult SaleBillStore::addLine(SaleBill &bill, SaleLineEditor &line, const 
     } else {
         // An equal line of the slip (same item and batch) takes this one in.
         const Rows equal = save.select(
-            QStringLiteral("SELECT rowid, Quantity, TotalDis, TotalTax, Total FROM SaleItems"
+            QStringLiteral("SELECT rowid, Quantity, TotalDis, TotalTax, Total, Unit FROM SaleItems"
                            " WHERE IssueSlipNo = ? AND ItemCode = ? AND Category = ?"
                            " AND BatchNo = ? LIMIT 1"),
             key);
         if (!save.ok())
             return save.failed();
-        const bool written = equal.isEmpty()
-            ? save.exec(QStringLiteral("INSERT INTO SaleItems VALUES"
-                                       " (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                        {bill.issueSlip, category, itemCode, unit, lineQuantity, rate,
-                         discountPercent, discountAmount, taxType, taxAmount, total,
-                         Dates::toStored(line.expiry), batchNo, number(line.freeQty), line.mrp})
-            : save.exec(QStringLiteral("UPDATE SaleItems SET Quantity = ?, Rate = ?, Discount = ?,"
-                                       " TotalDis = ?, Unit = ?, TaxType = ?, TotalTax = ?,"
-                                       " Total = ?, MRP = ? WHERE rowid = ?"),
-                        {round2(equal.first().number(1) + lineQuantity), rate, discountPercent,
-                         round2(equal.first().number(2) + discountAmount), unit, taxType,
-                         round2(equal.first().number(3) + taxAmount),
-                         round2(equal.first().number(4) + total), line.mrp,
-                         equal.first().value(0)});
+        bool written = false;
+        if (equal.isEmpty()) {
+            written = save.exec(
+                QStringLiteral("INSERT INTO SaleItems VALUES"
+                               " (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {bill.issueSlip, category, itemCode, unit, lineQuantity, rate, discountPercent,
+                 discountAmount, taxType, taxAmount, total, Dates::toStored(line.expiry), batchNo,
+                 number(line.freeQty), line.mrp});
+        } else {
+            const Row stored = equal.first();
+            const double merged = Numbers::roundHalfEven(stored.number(1) + lineQuantity, 3);
+            takenBefore = m_policy.stockQuantity(stored.number(1), stored.text(5));
+            takenNow = m_policy.stockQuantity(merged, unit);
+            written = save.exec(
+                QStringLiteral("UPDATE SaleItems SET Quantity = ?, Rate = ?, Discount = ?,"
+                               " TotalDis = ?, Unit = ?, TaxType = ?, TotalTax = ?,"
+                               " Total = ?, MRP = ? WHERE rowid = ?"),
+                {merged, rate, discountPercent, round2(stored.number(2) + discountAmount), unit,
+                 taxType, round2(stored.number(3) + taxAmount), round2(stored.number(4) + total),
+                 line.mrp, stored.value(0)});
+        }
         if (!written)
             return save.failed();
     }
+    if (!StockMoves::move(save, category, itemCode, batchNo, takenBefore - takenNow))
+        return save.failed();
 
     // The doctor's last price of the item, for the next bill.
     if (!save.exec(QStringLiteral("DELETE FROM PriceHistory"
@@ -786,25 +818,23 @@ ActionResult SaleBillStore::addLine(SaleBill &bill, SaleLineEditor &line, const 
                       {doctor, category, itemCode, rate, discountPercent}))
         return save.failed();
 
-    // The header from the totals shown before this line; the save of the
-    // bill writes the final one.
-    SaleBill header = bill;
-    header.doctor = doctor;
-    if (!writeHeader(save, header))
+    // The header carries the totals of the lines now stored, so a bill left
+    // unsaved after this line still agrees with its lines.
+    SaleBill updated = bill;
+    updated.doctor = doctor;
+    if (!withStoredLines(save, updated))
         return save.failed();
-    const std::optional<std::vector<SaleLine>> lines = linesIn(save, bill.issueSlip);
-    if (!lines)
+    // The discount amount stays; its percent follows the new bill amount.
+    updated.discountPercentEdited = false;
+    updated.discountAmountEdited = true;
+    updated.recompute(m_policy.dueFollowsNet);
+    if (!writeHeader(save, updated))
         return save.failed();
     const ActionResult result = save.commit(QString(), QStringLiteral("TxtDescription"));
     if (!result.done)
         return result;
 
-    bill.doctor = doctor;
-    bill.lines = *lines;
-    // The discount amount stays; its percent follows the new bill amount.
-    bill.discountPercentEdited = false;
-    bill.discountAmountEdited = true;
-    bill.recompute(m_policy.dueFollowsNet);
+    bill = updated;
     line.cancel();
     return result;
 }
@@ -886,15 +916,24 @@ ActionResult SaleBillStore::deleteLine(SaleBill &bill, SaleLineEditor &line, con
     Save save(m_db, kLineNotDeleted);
     bool deleted = false;
     if (remove) {
-        if (!save.exec(QStringLiteral("DELETE FROM SaleItems WHERE IssueSlipNo = ? AND ItemCode = ?"
-                                      " AND Category = ? AND BatchNo = ?"),
-                       {picked.slip, picked.itemCode, picked.category, picked.batchNo}))
+        // Only a line still stored gives its stock back, and it gives back
+        // what it holds as stored now, which is what its Adds took.
+        const QVariantList key{picked.slip, picked.itemCode, picked.category, picked.batchNo};
+        const Rows stored = save.select(QStringLiteral("SELECT Quantity, Unit FROM SaleItems"
+                                                       " WHERE IssueSlipNo = ? AND ItemCode = ?"
+                                                       " AND Category = ? AND BatchNo = ?"),
+                                        key);
+        if (!save.ok()
+            || !save.exec(QStringLiteral("DELETE FROM SaleItems WHERE IssueSlipNo = ?"
+                                         " AND ItemCode = ? AND Category = ? AND BatchNo = ?"),
+                          key))
             return save.failed();
-        deleted = save.changes() > 0;
-        // Only a line still stored gives its stock back.
+        deleted = !stored.isEmpty();
+        double givenBack = 0;
+        for (int r = 0; r < stored.size(); ++r)
+            givenBack += m_policy.stockQuantity(stored.at(r).number(0), stored.at(r).text(1));
         if (deleted
-            && !StockMoves::move(save, picked.category, picked.itemCode, picked.batchNo,
-                                 m_policy.stockQuantity(picked.quantity, picked.unit)))
+            && !StockMoves::move(save, picked.category, picked.itemCode, picked.batchNo, givenBack))
             return save.failed();
     }
     if (removeSlip
@@ -902,9 +941,18 @@ ActionResult SaleBillStore::deleteLine(SaleBill &bill, SaleLineEditor &line, con
             || !save.exec(QStringLiteral("DELETE FROM IssueSlips WHERE IssueSlipNo = ?"), {picked.slip})
             || !save.exec(QStringLiteral("DELETE FROM Sales WHERE IssueSlipNo = ?"), {picked.slip})))
         return save.failed();
-    const std::optional<std::vector<SaleLine>> lines = linesIn(save, bill.issueSlip);
-    if (!lines)
+    SaleBill updated = bill;
+    if (!withStoredLines(save, updated))
         return save.failed();
+    updated.recompute(m_policy.dueFollowsNet);
+    // A stored header follows its lines, as after an Add: a bill left unsaved
+    // after a line went never shows totals above what it holds.
+    if (deleted && !removeSlip && picked.slip == bill.issueSlip) {
+        const Rows header = save.select(
+            QStringLiteral("SELECT 1 FROM Sales WHERE IssueSlipNo = ? LIMIT 1"), {picked.slip});
+        if (!save.ok() || (!header.isEmpty() && !writeHeader(save, updated)))
+            return save.failed();
+    }
     // "Deleted" tells of a line or a slip gone, never of a No.
     const ActionResult result = lastLine && (deleted || removeSlip)
         ? save.commit(QStringLiteral("Deleted"), QStringLiteral("TxtDescription"))
@@ -912,12 +960,11 @@ ActionResult SaleBillStore::deleteLine(SaleBill &bill, SaleLineEditor &line, con
     if (!result.done)
         return result;
 
-    bill.lines = *lines;
+    bill = updated;
     if (removeSlip) {
         bill.issueSlip = 0;
         bill.doctor.clear();
     }
-    bill.recompute(m_policy.dueFollowsNet);
     line.cancel();
     return result;
 }
@@ -985,6 +1032,8 @@ ActionResult SaleBillStore::save(SaleBill &bill)
                         {charges, charges, slipText})
         || !Postings::replacePair(saving, document, saved.billDate, debit, credit,
                                   number(t.netPayable))
+        // The returns' pair follows the bill to its party, type and number.
+        || !SaleReturnPair::post(saving, saved.issueSlip)
         || !saving.exec(QStringLiteral("DELETE FROM tmpSaleItems")))
         return failed(saving.failed());
     // The print table holds this bill only, every value as text.
@@ -1086,7 +1135,7 @@ ActionResult SaleBillStore::takeOrderLine(const SaleBill &bill, const SaleOrder 
     line.itemFixed = true;
     line.calculate();
     line.message = QStringLiteral(" %1,  Only %2 %3 Remaining.. At %4 ")
-                       .arg(line.description, Numbers::numberText(stock.toDouble()), line.unit,
+                       .arg(line.description, Numbers::stockText(stock.toDouble()), line.unit,
                             order.location);
     return ActionResult::succeeded(QStringList(), QStringLiteral("CmdAdd"));
 }

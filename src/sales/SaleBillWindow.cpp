@@ -371,6 +371,8 @@ void SaleBillWindow::addLine()
 
 void SaleBillWindow::deleteLine()
 {
+    // The stored header is written again with the lines that remain.
+    readFields();
     readLine();
     afterLineChange(store().deleteLine(m_bill, m_line, &SaleBillWindow::ask));
 }

@@ -2,11 +2,11 @@
 
 #include "core/Dates.h"
 #include "core/Numbers.h"
-#include "core/Postings.h"
 #include "core/SafeText.h"
 #include "masters/StockMoves.h"
 #include "sales/BillPolicy.h"
 #include "sales/LinePricing.h"
+#include "sales/SaleReturnPair.h"
 
 namespace {
 
@@ -21,6 +21,11 @@ QString searchColumns()
 }
 
 } // namespace
+
+const BillPolicy &SaleReturnBill::soldBy() const
+{
+    return BillPolicy::soldBy(billType, formDate);
+}
 
 void SaleReturnEntry::clearLine()
 {
@@ -78,7 +83,7 @@ Loaded<std::optional<SaleReturnBill>> SaleReturnStore::bill(qint64 slip)
     const Loaded<Rows> rows = m_db.read(
         QStringLiteral("The bill could not be read."),
         QStringLiteral("SELECT IssueSlipNo, BillNo, Party, Patient, BillDate, BillTo, MobileNo,"
-                       " Octroi, BillType FROM Sales WHERE IssueSlipNo = ? LIMIT 1"),
+                       " Octroi, BillType, FormDate FROM Sales WHERE IssueSlipNo = ? LIMIT 1"),
         {slip});
     if (!rows.ok())
         return rows.failure<std::optional<SaleReturnBill>>();
@@ -92,6 +97,7 @@ Loaded<std::optional<SaleReturnBill>> SaleReturnStore::bill(qint64 slip)
     bill.patient = row.text(3);
     bill.date = Dates::fromStored(row.text(4));
     bill.billType = row.text(8);
+    bill.formDate = row.text(9);
     if (!row.text(5).isEmpty())
         bill.details = QStringLiteral("\nAddress:") + row.text(5);
     if (!row.text(6).isEmpty())
@@ -154,10 +160,9 @@ void SaleReturnStore::calculate(SaleReturnEntry &entry)
     const double quantity = Numbers::leadingNumber(entry.quantity);
     const double discount = Numbers::leadingNumber(entry.discountPercent);
     double amount = 0;
-    // A pack's loose price is the retail window's rule; the wholesale window
-    // sells the unit as typed at its rate.
-    const bool soldByPack = &BillPolicy::ofBillType(entry.bill.billType) == &BillPolicy::retail();
-    if (soldByPack && LinePricing::isPackUnit(entry.unit)) {
+    // A return is priced as its line was sold: a pack's loose price where the
+    // bill's window sells by the pack, the unit as typed at its rate where not.
+    if (entry.bill.soldBy().pricing.packs && LinePricing::isPackUnit(entry.unit)) {
         entry.unit = LinePricing::pricedUnit(entry.unit);
         if (trimBlanks(entry.quantity) == trimBlanks(entry.unit)) {
             amount = Numbers::roundHalfEven(rate, 2);
@@ -237,27 +242,10 @@ ActionResult SaleReturnStore::makeReturn(SaleReturnEntry &entry, const Ask &ask)
                     trimBlanks(entry.bill.patient), Dates::toStored(entry.date), amount}))
         return save.failed();
     if (!StockMoves::move(save, sold.first().text(0), itemCode, batchNo,
-                          BillPolicy::ofBillType(entry.bill.billType).stockQuantity(quantity, unit)))
-        return save.failed();
-
-    // One pair for the bill's number carries every return made under it, of
-    // each bill that has the number, so no earlier return leaves the books.
-    const QString billNo = trimBlanks(entry.bill.billNo);
-    const Scalar total = save.scalar(
-        QStringLiteral("SELECT total(Total) FROM Cust_Replacement WHERE IssueSlipNo IN"
-                       " (SELECT IssueSlipNo FROM Sales WHERE BillNo = ?)"),
-        {billNo});
-    if (!save.ok())
-        return save.failed();
-    const std::optional<Postings::Account> party = Postings::account(save, entry.bill.doctor);
-    if (!party)
-        return save.failed();
-    const Postings::Account saleAccounts{QStringLiteral("Sale Accounts"),
-                                         QStringLiteral("Sale Accounts")};
-    if (!Postings::replacePair(save,
-                               {QStringLiteral("Sale"), QStringLiteral("Sale Return"), billNo},
-                               entry.date, saleAccounts, *party,
-                               Numbers::roundHalfEven(total.toDouble(), 2)))
+                          entry.bill.soldBy().stockQuantity(quantity, unit))
+        // The bill's returns' pair: the sum of this bill's returns, crediting
+        // this bill's party.
+        || !SaleReturnPair::post(save, slip, entry.date))
         return save.failed();
     const ActionResult result = save.commit(description + QStringLiteral(" Return Successfully !"));
     if (result.done)

@@ -11,12 +11,15 @@
 #include <optional>
 #include <vector>
 
+struct BillPolicy;
+
 // A stored bill as the sale return window shows it once picked.
 struct SaleReturnBill
 {
     qint64 slip = 0; // its issue slip: the key of its lines and its returns
     QString billNo;
-    QString billType; // whose window sold it: the rule its stock and prices follow
+    QString billType;
+    QString formDate; // with the type, tells whose window sold the bill
     QString doctor;
     QString patient;
     QDate date;
@@ -24,6 +27,10 @@ struct SaleReturnBill
     // and the bill-to name, ", Mobile:" and the mobile, ", Due:" and the
     // other charges, each only when the bill has it.
     QString details;
+
+    // The policy of the window that sold the bill: the rule its stock and
+    // prices follow.
+    const BillPolicy &soldBy() const;
 };
 
 // One sold line of the loaded bill.

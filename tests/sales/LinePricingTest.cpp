@@ -83,10 +83,12 @@ TEST(LinePricingTest, PacksAndStock)
         double quantity;
         const char *unit;
         double stock;
-    } stock[] = {{1, "3", 0.33}, {1, "8", 0.12}, {15, "10", 1.5}, {15, "STRIP", 15}, {15, "15", 1}};
+    } stock[] = {{1, "3", 1.0 / 3},   {1, "8", 0.125},      {15, "10", 1.5},
+                 {15, "STRIP", 15},   {15, "15", 1},        {1.125, "TAB", 1.12},
+                 {1.125, "10", 0.112}};
     for (const auto &s : stock) {
-        SCOPED_TRACE(s.unit);
-        EXPECT_EQ(LinePricing::stockQuantity(s.quantity, s.unit), s.stock);
+        SCOPED_TRACE(testing::Message() << s.quantity << " of " << s.unit);
+        EXPECT_DOUBLE_EQ(LinePricing::stockQuantity(s.quantity, s.unit), s.stock);
     }
 }
 

@@ -120,9 +120,9 @@ TEST_F(SaleLinesTest, APickedBatchAddedToANewSlip)
     EXPECT_EQ(rows("SELECT * FROM SaleItems"),
               QStringList{"42|TAB|P500|10|15|35|0|0|GST 12|6.3|52.5|2027-03-01|B1|0|35"});
     EXPECT_EQ(rows("SELECT * FROM PriceHistory"), QStringList{"DR SHARMA|TAB|P500|35|0"});
-    // The header carries the totals shown before the line: none yet.
+    // The header carries the totals of the lines stored, this one with them.
     EXPECT_EQ(rows("SELECT IssueSlipNo, BillNo, BillAmount, Party, \"user\" FROM Sales"),
-              QStringList{"42|R/142|0|DR SHARMA|CLERK"});
+              QStringList{"42|R/142|52.5|DR SHARMA|CLERK"});
     // The grid and the totals follow; the editor is ready for the next line.
     ASSERT_EQ(bill.lines.size(), 1u);
     EXPECT_EQ(bill.totals.billAmount, "52.5");
@@ -144,8 +144,8 @@ TEST_F(SaleLinesTest, MergedChangedAndRemoved)
     ASSERT_TRUE(add().done);
     EXPECT_EQ(rows("SELECT Quantity, Total, TotalTax FROM SaleItems"), QStringList{"20|70|8.4"});
     EXPECT_EQ(stock(), (QStringList{"18", "18"}));
-    // The header written by the second line holds the first line's total.
-    EXPECT_EQ(rows("SELECT BillAmount FROM Sales"), QStringList{"52.5"});
+    // The header written by the second line holds both lines' total.
+    EXPECT_EQ(rows("SELECT BillAmount FROM Sales"), QStringList{"70"});
 
     // Picked from the grid and changed to 10.
     pickGridLine(0);
@@ -183,7 +183,8 @@ TEST_F(SaleLinesTest, MergedChangedAndRemoved)
     EXPECT_EQ(stock(), (QStringList{"20", "20"}));
     EXPECT_EQ(count("SaleItems"), 0);
     EXPECT_EQ(count("IssueSlips"), 1);
-    EXPECT_EQ(count("Sales"), 1);
+    // The kept bill's header follows its lines: nothing left.
+    EXPECT_EQ(rows("SELECT BillAmount, TotalTax, NetAmount FROM Sales"), QStringList{"0|0|0"});
     EXPECT_EQ(bill.issueSlip, 42);
     EXPECT_EQ(bill.doctor, "DR SHARMA");
     EXPECT_FALSE(line.picked.has_value());
@@ -394,10 +395,12 @@ TEST_F(SaleLinesTest, StockOfTheItemStaysTheSumOfItsBatches)
                 bill.doctor = "DR SHARMA";
             }
         }
-        EXPECT_EQ(rows("SELECT i.ItemCode, i.Quantity, (SELECT round(total(l.Quantity), 2)"
+        // Stock holds shares of a pack: equal means equal but for the
+        // arithmetic of doubles.
+        EXPECT_EQ(rows("SELECT i.ItemCode, i.Quantity, (SELECT total(l.Quantity)"
                        " FROM LocationItem l WHERE l.ItemCode = i.ItemCode) FROM ItemInfo i"
-                       " WHERE i.Quantity <> (SELECT round(total(l.Quantity), 2)"
-                       " FROM LocationItem l WHERE l.ItemCode = i.ItemCode)"),
+                       " WHERE abs(i.Quantity - (SELECT total(l.Quantity)"
+                       " FROM LocationItem l WHERE l.ItemCode = i.ItemCode)) > 0.000001"),
                   QStringList());
     }
     EXPECT_GT(count("SaleItems"), 0);

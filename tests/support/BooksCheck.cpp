@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Numbers.h"
+#include "core/Postings.h"
 #include "masters/GodownRows.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,8 @@ namespace {
 constexpr double AmountTolerance = 0.005;
 constexpr double QuantityTolerance = 0.0001;
 
-void postingFaults(Database &db, QStringList &faults)
+// False when the postings could not be read at all.
+bool postingFaults(Database &db, QStringList &faults)
 {
     const Rows documents = db.select(
         QStringLiteral("SELECT Type, BillType, BillNo, count(*), total(Debit), total(Credit)"
@@ -23,7 +25,7 @@ void postingFaults(Database &db, QStringList &faults)
         {AmountTolerance});
     if (!documents.ok()) {
         faults << QStringLiteral("The postings could not be read: ") + documents.error();
-        return;
+        return false;
     }
     for (int i = 0; i < documents.size(); ++i) {
         const Row row = documents.at(i);
@@ -31,6 +33,48 @@ void postingFaults(Database &db, QStringList &faults)
                       .arg(row.text(0), row.text(1), row.text(2), row.text(3),
                            Numbers::numberText(row.number(4)), Numbers::numberText(row.number(5)));
     }
+    return true;
+}
+
+void returnFaults(Database &db, QStringList &faults)
+{
+    // Each bill with returns has its own returns' pair: the bill's party
+    // credited with the sum of that bill's returns, never another bill's.
+    const QString key = Postings::saleReturnNumberSql(QStringLiteral("s.BillType"),
+                                                      QStringLiteral("s.BillNo"));
+    const Rows bills = db.select(
+        QStringLiteral("SELECT s.BillType, s.BillNo, s.Party, r.Returned, p.Credited, p.Credit"
+                       " FROM Sales s"
+                       " JOIN (SELECT IssueSlipNo, total(Total) AS Returned FROM Cust_Replacement"
+                       "       GROUP BY IssueSlipNo) r ON r.IssueSlipNo = s.IssueSlipNo"
+                       " LEFT JOIN (SELECT BillNo, group_concat(AccName, ', ') AS Credited,"
+                       "            total(Credit) AS Credit FROM AccountLedger"
+                       "            WHERE Type = 'Sale' AND BillType = 'Sale Return' AND Credit > 0"
+                       "            GROUP BY BillNo) p ON p.BillNo = %1"
+                       " WHERE p.Credited IS NOT s.Party OR abs(p.Credit - r.Returned) > ?"
+                       " ORDER BY s.IssueSlipNo")
+            .arg(key),
+        {AmountTolerance});
+    const Rows strays = db.select(
+        QStringLiteral("SELECT BillNo FROM AccountLedger WHERE Type = 'Sale'"
+                       " AND BillType = 'Sale Return'"
+                       " EXCEPT SELECT %1 FROM Sales s WHERE EXISTS"
+                       " (SELECT 1 FROM Cust_Replacement c WHERE c.IssueSlipNo = s.IssueSlipNo)")
+            .arg(key));
+    if (!bills.ok() || !strays.ok()) {
+        faults << QStringLiteral("The returns could not be read: ") + bills.error() + strays.error();
+        return;
+    }
+    for (int i = 0; i < bills.size(); ++i) {
+        const Row row = bills.at(i);
+        faults << QStringLiteral("Bill %1 %2 of %3: returns of %4, its returns' pair credits %5 with %6")
+                      .arg(row.text(0), row.text(1), row.text(2), Numbers::numberText(row.number(3)),
+                           row.isNull(4) ? QStringLiteral("nobody") : row.text(4),
+                           Numbers::numberText(row.number(5)));
+    }
+    for (int i = 0; i < strays.size(); ++i)
+        faults << QStringLiteral("Returns' pair %1 belongs to no bill with returns")
+                      .arg(strays.at(i).text(0));
 }
 
 void stockFaults(Database &db, QStringList &faults)
@@ -63,7 +107,9 @@ void stockFaults(Database &db, QStringList &faults)
 QStringList booksFaults(Database &db)
 {
     QStringList faults;
-    postingFaults(db, faults);
+    // The returns are checked against the postings, which must be readable.
+    if (postingFaults(db, faults))
+        returnFaults(db, faults);
     stockFaults(db, faults);
     return faults;
 }

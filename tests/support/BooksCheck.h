@@ -7,6 +7,9 @@ class Database;
 // The books as every test that posts or moves stock leaves them:
 // - each document of AccountLedger (Type, BillType, BillNo) has exactly its
 //   two rows, and their debits equal their credits;
+// - each sale bill with returns has its returns' pair (Postings::saleReturnOf
+//   of its type and number) crediting the bill's own party with the sum of
+//   that bill's returns, and no returns' pair is left without such a bill;
 // - for each item code, ItemInfo.Quantity summed over its categories equals
 //   the stock of its batch rows in LocationItem (a finished product's godown
 //   rows are not batches).

@@ -65,9 +65,10 @@ TEST_F(SaleReturnTest, ReturnsALineIntoStockAndPostsTheSumOfTheBillsReturns)
               QStringList{"42|B1|P500|10|4|35.5|10|1.42|RAM|2026-12-12|13"});
     EXPECT_DOUBLE_EQ(stock("ItemInfo", "P500"), 5.4);
     EXPECT_DOUBLE_EQ(stock("LocationItem", "P500"), 5.4);
-    EXPECT_EQ(returnPair("R/142"),
-              (QStringList{"2026-12-12|Sale|Sale Return|R/142|Doctor|DR SHARMA|0|13",
-                           "2026-12-12|Sale|Sale Return|R/142|Sale Accounts|Sale Accounts|13|0"}));
+    // The pair is the bill's own: keyed by its type and number.
+    EXPECT_EQ(returnPair("RETAIL R/142"),
+              (QStringList{"2026-12-12|Sale|Sale Return|RETAIL R/142|Doctor|DR SHARMA|0|13",
+                           "2026-12-12|Sale|Sale Return|RETAIL R/142|Sale Accounts|Sale Accounts|13|0"}));
     EXPECT_TRUE(entry.description.isEmpty());
     EXPECT_EQ(entry.amount, "0");
     const auto returned = store().returns(42);
@@ -82,9 +83,9 @@ TEST_F(SaleReturnTest, ReturnsALineIntoStockAndPostsTheSumOfTheBillsReturns)
               QStringList{"38"});
     EXPECT_DOUBLE_EQ(stock("ItemInfo", "AMX1"), 23);
     EXPECT_DOUBLE_EQ(stock("LocationItem", "AMX1"), 23);
-    EXPECT_EQ(returnPair("R/142"),
-              (QStringList{"2026-12-12|Sale|Sale Return|R/142|Doctor|DR SHARMA|0|51",
-                           "2026-12-12|Sale|Sale Return|R/142|Sale Accounts|Sale Accounts|51|0"}));
+    EXPECT_EQ(returnPair("RETAIL R/142"),
+              (QStringList{"2026-12-12|Sale|Sale Return|RETAIL R/142|Doctor|DR SHARMA|0|51",
+                           "2026-12-12|Sale|Sale Return|RETAIL R/142|Sale Accounts|Sale Accounts|51|0"}));
     expectBooksBalance(db());
 }
 
@@ -270,15 +271,18 @@ TEST_F(SaleReturnTest, SearchesByPatientOrNumberAndLoadsTheBillPicked)
     EXPECT_EQ(lines->front().description, "AMOXY");
 }
 
-TEST_F(SaleReturnTest, ThePairOfANumberCarriesTheReturnsOfEveryBillWithIt)
+TEST_F(SaleReturnTest, EachBillOfANumberCreditsItsOwnPartyWithItsOwnReturns)
 {
     giveBack(51, "AMX1", "2");
     giveBack(50, "P500", "10");
     EXPECT_EQ(rows("SELECT IssueSlipNo, Customer, Total FROM Cust_Replacement ORDER BY rowid"),
               (QStringList{"51|O'BRIEN|25", "50|GOPAL|36"}));
-    EXPECT_EQ(returnPair("17"),
-              (QStringList{"2026-12-12|Sale|Sale Return|17|Doctor|DR SHARMA|0|61",
-                           "2026-12-12|Sale|Sale Return|17|Sale Accounts|Sale Accounts|61|0"}));
+    EXPECT_EQ(returnPair("ESTIMATE 17"),
+              (QStringList{"2026-12-12|Sale|Sale Return|ESTIMATE 17|Doctor|DR MEHTA|0|25",
+                           "2026-12-12|Sale|Sale Return|ESTIMATE 17|Sale Accounts|Sale Accounts|25|0"}));
+    EXPECT_EQ(returnPair("RETAIL 17"),
+              (QStringList{"2026-12-12|Sale|Sale Return|RETAIL 17|Doctor|DR SHARMA|0|36",
+                           "2026-12-12|Sale|Sale Return|RETAIL 17|Sale Accounts|Sale Accounts|36|0"}));
     expectBooksBalance(db());
 }
 
