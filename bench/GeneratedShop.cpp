@@ -29,7 +29,7 @@ namespace {
 
 // Raised whenever the generator writes other rows: the file is then written
 // anew. The tables' own layout and the indexes are part of the name as well.
-constexpr int kFormat = 6;
+constexpr int kFormat = 7;
 constexpr quint64 kSeed = 20260331;
 
 constexpr int kItems = 20000;
@@ -233,7 +233,7 @@ private:
     struct ReturnOf
     {
         qint64 slip;
-        QString billNo, party, partyGroup, patient, date;
+        QString billType, billNo, party, partyGroup, patient, date;
         QString category, code, unit, batch;
         double quantity, rate, discountPercent;
     };
@@ -450,7 +450,7 @@ void Generator::writeBill(const QDate &day, const QString &date, int seconds)
                           discountPercent, discount, item.tax, tax, total, item.expiries[batch],
                           item.batches[batch], 0.0, item.mrp});
         if (l == 0 && m_returnsRandom() % kBillsPerReturn == 0)
-            returned = ReturnOf{slip,           billNo,   party,        partyGroup,
+            returned = ReturnOf{slip,           billType, billNo,   party,        partyGroup,
                                 QString(),      date,     item.category, item.code,
                                 item.unit,      item.batches[batch], quantity, item.mrp,
                                 discountPercent};
@@ -512,9 +512,11 @@ void Generator::writeReturn(const ReturnOf &line)
     const double amount = Numbers::roundHalfEven(gross - discount, 0);
     put(m_returns, {line.slip, line.batch, line.code, line.unit, line.quantity, line.rate,
                     line.discountPercent, discount, line.patient, line.date, amount});
-    posting(line.date, "Sale", QStringLiteral("Sale Return"), line.billNo, line.partyGroup,
+    // The bill's own returns' pair, under its type and number.
+    const QString pairNumber = Postings::saleReturnOf(line.billType, line.billNo).billNo;
+    posting(line.date, "Sale", QStringLiteral("Sale Return"), pairNumber, line.partyGroup,
             line.party, 0, amount);
-    posting(line.date, "Sale", QStringLiteral("Sale Return"), line.billNo,
+    posting(line.date, "Sale", QStringLiteral("Sale Return"), pairNumber,
             QStringLiteral("Sale Accounts"), QStringLiteral("Sale Accounts"), amount, 0);
     ++m_returnCount;
 }

@@ -89,6 +89,22 @@ INSTANTIATE_TEST_SUITE_P(
                               " VALUES ('03-27', 'X', 'GONE', 2)");
                    },
                    {"Item GONE: ItemInfo stock 0, batch stock 2"}},
+        BrokenCase{"AReturnCreditedToAnotherBillsParty",
+                   [](BooksCheckTest &t) {
+                       t.exec("INSERT INTO Sales (IssueSlipNo, BillType, BillNo, Party) VALUES"
+                              " (42, 'RETAIL', 'R/142', 'DR SHARMA'),"
+                              " (43, 'TAX', 'R/142', 'SHAH MEDICALS')");
+                       t.exec("INSERT INTO Cust_Replacement (IssueSlipNo, ItemCode, BatchNo, Total)"
+                              " VALUES (43, 'A1', 'B1', 24)");
+                       t.exec("INSERT INTO AccountLedger (Type, BillType, BillNo, AccType,"
+                              " AccName, Debit, Credit) VALUES"
+                              " ('Sale', 'Sale Return', 'R/142', 'Doctor', 'DR SHARMA', 0, 24),"
+                              " ('Sale', 'Sale Return', 'R/142', 'Sale Accounts', 'Sale Accounts',"
+                              " 24, 0)");
+                   },
+                   {"Bill TAX R/142 of SHAH MEDICALS: returns of 24, its returns' pair credits"
+                    " nobody with 0",
+                    "Returns' pair R/142 belongs to no bill with returns"}},
         BrokenCase{"BothAtOnce",
                    [](BooksCheckTest &t) {
                        t.exec("UPDATE AccountLedger SET Debit = 0 WHERE BillType = 'RETAIL'");
