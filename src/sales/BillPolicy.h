@@ -122,9 +122,4 @@ struct BillPolicy
     // lines go back into stock, and a return is priced, by this rule, never
     // by the rule of the window that happens to show the bill.
     static const BillPolicy &soldBy(const QString &billType, const QString &formDate);
-    // Whether this kind's window sold the stored bill.
-    bool sold(const QString &billType, const QString &formDate) const
-    {
-        return &soldBy(billType, formDate) == this;
-    }
 };
