@@ -10,7 +10,7 @@ const char *const kUnits[20] = {
     "",         "One ",     "Two ",       "Three ",    "Four ",
     "Five ",    "Six ",     "Seven ",     "Eight ",    "Nine ",
     "Ten ",     "Eleven ",  "Twelve ",    "Thirteen ", "Fourteen ",
-    "Fifteen ", "Sixteen ", "Seventeen ", "Eighteen ", "Ninteen ",
+    "Fifteen ", "Sixteen ", "Seventeen ", "Eighteen ", "Nineteen ",
 };
 
 const char *const kTens[10] = {

@@ -132,7 +132,7 @@ Loaded<QStringList> ItemStore::units()
 Loaded<QList<ItemStore::TaxRate>> ItemStore::taxes()
 {
     const Loaded<Rows> rows = m_db.read(QStringLiteral("The taxes could not be read."),
-                                                QStringLiteral("SELECT description, tax FROM Tax"));
+                                                QStringLiteral("SELECT description, tax FROM Tax ORDER BY tax, description"));
     if (!rows.ok())
         return rows.failure<QList<TaxRate>>();
     QList<TaxRate> result;

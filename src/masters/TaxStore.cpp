@@ -19,7 +19,7 @@ bool isAmount(const QString &typed)
 Loaded<Rows> TaxStore::list() const
 {
     return m_db.read(QStringLiteral("The taxes could not be read."),
-                             QStringLiteral("SELECT description, tax FROM Tax ORDER BY description"));
+                             QStringLiteral("SELECT description, tax FROM Tax ORDER BY tax, description"));
 }
 
 Loaded<std::optional<double>> TaxStore::find(const QString &description) const

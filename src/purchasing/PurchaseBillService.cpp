@@ -104,7 +104,7 @@ Loaded<PurchaseBillService::Lists> PurchaseBillService::showData()
     lists.units = *units;
     const Loaded<QStringList> taxes = m_db.readColumn(
         QStringLiteral("The tax types could not be read."),
-        QStringLiteral("SELECT description FROM Tax ORDER BY description"));
+        QStringLiteral("SELECT description FROM Tax ORDER BY tax, description"));
     if (!taxes.ok())
         return taxes.failure<Lists>();
     lists.taxes = *taxes;

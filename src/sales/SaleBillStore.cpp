@@ -382,7 +382,7 @@ Loaded<QStringList> SaleBillStore::billToNames()
 Loaded<QStringList> SaleBillStore::taxTypes()
 {
     return m_db.readColumn(QStringLiteral("The tax types could not be read."),
-                           QStringLiteral("SELECT description FROM Tax ORDER BY description"));
+                           QStringLiteral("SELECT description FROM Tax ORDER BY tax, description"));
 }
 
 namespace {

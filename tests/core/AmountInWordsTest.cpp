@@ -29,7 +29,10 @@ INSTANTIATE_TEST_SUITE_P(
         WordsCase{1100.10, "One Thousand One Hundred And Ten Paisa Only"},
         WordsCase{0.75, "Amount Not Greater Than Zero"},
         WordsCase{1, "One  Only"},
-        WordsCase{19, "Ninteen  Only"},
+        WordsCase{19, "Nineteen  Only"},
+        WordsCase{19000, "Nineteen Thousand  Only"},
+        WordsCase{1900000, "Nineteen Lakhs  Only"},
+        WordsCase{19.19, "Nineteen And Nineteen Paisa Only"},
         WordsCase{100, "One Hundred  Only"},
         WordsCase{1000, "One Thousand  Only"},
         WordsCase{99999.99,
@@ -59,7 +62,7 @@ TEST(TwoDigitWords, UnitsTeensAndTens)
     {
         int n;
         const char *words;
-    } cases[] = {{0, ""},         {7, "Seven "},         {15, "Fifteen "}, {19, "Ninteen "},
+    } cases[] = {{0, ""},         {7, "Seven "},         {15, "Fifteen "}, {19, "Nineteen "},
                  {20, "Twenty "}, {34, "Thirty Four "},  {90, "Ninety "},  {99, "Ninety Nine "},
                  {-1, ""},        {100, ""}};
     for (const auto &c : cases)

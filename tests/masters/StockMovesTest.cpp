@@ -29,6 +29,29 @@ TEST_F(StockMovesTest, OneBatchRowAndTheItemMoveTogether)
     EXPECT_EQ(rows("SELECT Quantity FROM ItemInfo"), QStringList{"18.83"});
 }
 
+// A share of a pack is kept whole, so three thirds take exactly one pack;
+// only the noise of binary arithmetic is settled.
+TEST_F(StockMovesTest, SharesOfAPackAreKeptAndNoiseIsSettled)
+{
+    addItem("GEN", "ORS3", "ORS SACHET", 1, 1);
+    exec("INSERT INTO LocationItem VALUES ('2027-03-15', 'S3', 'ORS3', 1)");
+    const auto moveBy = [this](double quantity) {
+        Save save(db(), "moved");
+        ASSERT_TRUE(StockMoves::move(save, "GEN", "ORS3", "S3", quantity));
+        ASSERT_TRUE(save.commit().done);
+    };
+    moveBy(-1.0 / 3);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT Quantity FROM LocationItem").toDouble(), 2.0 / 3);
+    moveBy(-1.0 / 3);
+    moveBy(-1.0 / 3);
+    EXPECT_EQ(rows("SELECT Quantity FROM LocationItem UNION ALL SELECT Quantity FROM ItemInfo"),
+              (QStringList{"0", "0"}));
+    moveBy(0.1);
+    moveBy(0.2);
+    EXPECT_EQ(rows("SELECT Quantity FROM LocationItem UNION ALL SELECT Quantity FROM ItemInfo"),
+              (QStringList{"0.3", "0.3"}));
+}
+
 TEST_F(StockMovesTest, AFailedMoveFailsTheSave)
 {
     addItem("TAB", "P500", "PARACETAMOL 500", 1, 20);

@@ -1,5 +1,6 @@
 #include "MastersFixture.h"
 
+#include "masters/ItemStore.h"
 #include "masters/TaxStore.h"
 
 namespace {
@@ -90,3 +91,27 @@ TEST_F(TaxStoreTest, SaveStoresTheValueAndReplacesADescription)
     EXPECT_EQ(rows(QStringLiteral("SELECT description FROM Tax ORDER BY description")),
               (QStringList{"Cess", "gst 12%", "GST 5% (70)"}));
 }
+
+namespace {
+
+// Every list of taxes runs by rate, never as text ("GST 12%" before "GST 5%").
+TEST_F(TaxStoreTest, ListsRunByRate)
+{
+    exec("INSERT INTO Tax (description, tax) VALUES ('GST 12%', 12), ('GST 5%', 5),"
+         " ('GST 18%', 18), ('Nil', 0)");
+    const QStringList byRate{"Nil", "GST 5%", "GST 12%", "GST 18%"};
+    const Loaded<Rows> listed = TaxStore(db()).list();
+    ASSERT_TRUE(listed.ok());
+    QStringList master;
+    for (int r = 0; r < listed->size(); ++r)
+        master << listed->at(r).text(0);
+    EXPECT_EQ(master, byRate);
+    const auto offered = ItemStore(db()).taxes();
+    ASSERT_TRUE(offered.ok());
+    QStringList item;
+    for (const ItemStore::TaxRate &tax : *offered)
+        item << tax.description;
+    EXPECT_EQ(item, byRate);
+}
+
+} // namespace

@@ -395,7 +395,8 @@ TEST_F(SaleBillTest, TheListsTheBillOffers)
                 EXPECT_FALSE(step.startsWith("SCAN TABLE Sales")) << step.toStdString();
         }
     }
-    EXPECT_EQ(*bills.taxTypes(), (QStringList{"GST 12", "GST 5"}));
+    // By rate, not as text: 5 before 12.
+    EXPECT_EQ(*bills.taxTypes(), (QStringList{"GST 5", "GST 12"}));
     const auto tax = bills.billTax(" GST 5 ");
     ASSERT_TRUE(tax.ok() && tax->has_value());
     EXPECT_EQ((*tax)->rate, 5);
