@@ -17,6 +17,12 @@ const QString kNotAdded = QStringLiteral("The order line could not be saved.");
 const QString kNotRemoved = QStringLiteral("The order line could not be deleted.");
 const QString kItemNotRead = QStringLiteral("The item could not be read.");
 
+// An order line keeps its quantity as typed, to three decimals.
+double storedQuantity(const QString &typed)
+{
+    return Numbers::roundHalfEven(Numbers::leadingNumber(typed), 3);
+}
+
 } // namespace
 
 void SaleOrderEntry::clearLine()
@@ -244,7 +250,7 @@ std::optional<ActionResult> SaleOrderStore::lineRefusal(const SaleOrderEntry &en
     if (entry.description.isEmpty())
         return ActionResult::refused(QStringLiteral("Please Choose Valid Item Code..."),
                                      QStringLiteral("CmbItemCode"));
-    if (Numbers::leadingNumber(entry.quantity) <= 0)
+    if (storedQuantity(entry.quantity) <= 0)
         return ActionResult::refused(QStringLiteral("Please Enter Valid Quantity..."),
                                      QStringLiteral("TxtQty"));
     return std::nullopt;
@@ -265,7 +271,11 @@ ActionResult SaleOrderStore::add(const SaleOrderEntry &entry, bool updateHeader)
     const QString orderNo = trimBlanks(entry.orderNo);
     const QString category = trimBlanks(entry.category);
     const QString itemCode = trimBlanks(entry.itemCode);
+    // The discount stored with the line is worked out on the quantity it
+    // stores, so the line's amount read back agrees with it.
     SaleOrderEntry line = entry;
+    const double quantity = storedQuantity(entry.quantity);
+    line.quantity = Numbers::numberText(quantity);
     computeAmounts(line);
 
     Save save(m_db, kNotAdded);
@@ -291,7 +301,7 @@ ActionResult SaleOrderStore::add(const SaleOrderEntry &entry, bool updateHeader)
         return save.failed();
     if (!save.exec(QStringLiteral("INSERT INTO SODetails (SONo, Category, ItemCode, Quantity,"
                                   " Rate, Unit, Discount, TotalDis) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {orderNo, category, itemCode, Numbers::leadingNumber(line.quantity), Numbers::leadingNumber(line.rate),
+                   {orderNo, category, itemCode, quantity, Numbers::leadingNumber(line.rate),
                     trimBlanks(line.unit), Numbers::leadingNumber(line.discount), Numbers::leadingNumber(line.totalDiscount)}))
         return save.failed();
     return save.commit();
