@@ -148,6 +148,11 @@ QString numberText(double value)
     return QString::number(value, 'g', 15);
 }
 
+double typedQuantity(double value)
+{
+    return roundHalfEven(value, 3);
+}
+
 QString stockText(double value)
 {
     return numberText(roundHalfEven(value, 2));

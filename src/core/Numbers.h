@@ -33,6 +33,11 @@ double leadingNumber(const QString &text);
 // trailing zeros ("12.5", "265.36", "0", "-3").
 QString numberText(double value);
 
+// A quantity as a line stores it: as typed, to three decimals, halves to even
+// (typedQuantity(1.1255) == 1.126). Whatever stock a line moves is worked out
+// from this stored figure, so what it takes and what it gives back agree.
+double typedQuantity(double value);
+
 // A stock figure as the program shows it: rounded half to even at two places,
 // then as numberText. Stock may hold a fraction of a pack (one tablet of a
 // strip of three is a third), which no screen shows past two decimals:

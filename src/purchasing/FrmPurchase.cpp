@@ -408,6 +408,17 @@ void FrmPurchase::ShowGrid()
     ClassFlexGrid::CalTotalOfFlexGrid(m_grid, PurchaseBillService::kFirstTotalColumn,
                                       PurchaseBillService::kLastTotalColumn);
     const int last = m_grid->rowCount() - 1;
+    // The quantity and free quantity are kept to three decimals: their totals
+    // are not cut to the paisa as the amounts' are.
+    for (int c = PurchaseBillService::kFirstTotalColumn;
+         c <= PurchaseBillService::kFirstTotalColumn + 1 && last > 0; ++c) {
+        double total = 0;
+        for (int r = 0; r < last; ++r)
+            total += Numbers::roundHalfEven(
+                Numbers::leadingNumber(ClassFlexGrid::cellText(m_grid, r, c)), 3);
+        ClassFlexGrid::setCellText(m_grid, last, c,
+                                   Numbers::numberText(Numbers::roundHalfEven(total, 3)));
+    }
     const double quantity = Numbers::leadingNumber(
         ClassFlexGrid::cellText(m_grid, last, PurchaseBillService::kFirstTotalColumn));
     const double grand = Numbers::leadingNumber(

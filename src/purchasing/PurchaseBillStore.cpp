@@ -41,6 +41,19 @@ double round2(double value)
     return Numbers::roundHalfEven(value, 2);
 }
 
+// The stock the stored line under `key` holds in its batch and item: its
+// quantity and free quantity as stored now, which is what it brought in, even
+// when the line has taken in another since it was picked.
+std::optional<double> heldStock(Save &save, const QVariantList &key)
+{
+    const Rows held = save.select(
+        QStringLiteral("SELECT total(Quantity) + total(FreeQty) FROM PurchaseItems") + kLineKey,
+        key);
+    if (!save.ok())
+        return std::nullopt;
+    return held.isEmpty() ? 0.0 : Numbers::typedQuantity(held.first().number(0));
+}
+
 QString numberOrEmpty(const Row &row, int column)
 {
     return row.isNull(column) ? QString() : Numbers::numberText(row.number(column));
@@ -140,10 +153,10 @@ PurchaseTotals PurchaseBillStore::totals(const std::vector<StoredPurchaseLine> &
     double quantity = 0;
     double grand = 0;
     for (const StoredPurchaseLine &line : lines) {
-        quantity += round2(line.quantity);
+        quantity += Numbers::typedQuantity(line.quantity);
         grand += round2(line.total);
     }
-    boxes.totalQuantity = Numbers::numberText(round2(quantity));
+    boxes.totalQuantity = Numbers::numberText(Numbers::typedQuantity(quantity));
     boxes.grandTotal = Numbers::numberText(round2(grand));
     // Neither discount box is being edited: the amount stands as it is.
     boxes.grCalculation(false, false, taxRate);
@@ -166,7 +179,7 @@ ActionResult PurchaseBillStore::addLine(const PurchaseHeader &header, PurchaseLi
 {
     const qint64 pid = header.purchaseId();
     const QString supplier = trimBlanks(header.supplier);
-    const double quantity = number(line.quantity);
+    const double quantity = Numbers::typedQuantity(number(line.quantity));
     const double rate = number(line.rate);
     if (pid <= 0)
         return ActionResult::refused(kNoPurchase);
@@ -194,8 +207,8 @@ ActionResult PurchaseBillStore::addLine(const PurchaseHeader &header, PurchaseLi
     const QString itemCode = trimBlanks(line.itemCode);
     const QString batchNo = trimBlanks(line.batchNo);
     const QString unit = trimBlanks(line.unit);
-    const double freeQty = number(line.freeQty);
-    const double stock = round2(quantity + freeQty);
+    const double freeQty = Numbers::typedQuantity(number(line.freeQty));
+    const double stock = Numbers::typedQuantity(quantity + freeQty);
     const double discountAmount = number(line.discountAmount);
     const double taxAmount = number(line.taxAmount);
     const double total = number(line.total);
@@ -210,15 +223,16 @@ ActionResult PurchaseBillStore::addLine(const PurchaseHeader &header, PurchaseLi
     if (line.picked && line.picked->slip != pid)
         line.picked.reset();
     if (const std::optional<PickedLine> &picked = line.picked) {
-        if (!save.exec(QStringLiteral("DELETE FROM PurchaseItems") + kLineKey,
-                       {picked->slip, picked->itemCode, picked->category, picked->batchNo}))
+        const QVariantList pickedKey{picked->slip, picked->itemCode, picked->category,
+                                     picked->batchNo};
+        const std::optional<double> held = heldStock(save, pickedKey);
+        if (!held || !save.exec(QStringLiteral("DELETE FROM PurchaseItems") + kLineKey, pickedKey))
             return save.failed();
         if (save.changes() == 0) {
             save.fail(QStringLiteral("The picked line is no longer on the bill."));
             return save.failed();
         }
-        if (!StockMoves::move(save, picked->category, picked->itemCode, picked->batchNo,
-                              -round2(picked->quantity + picked->freeQty)))
+        if (!StockMoves::move(save, picked->category, picked->itemCode, picked->batchNo, -*held))
             return save.failed();
     }
 
@@ -239,8 +253,8 @@ ActionResult PurchaseBillStore::addLine(const PurchaseHeader &header, PurchaseLi
                      Dates::toStored(line.expiry), batchNo, freeQty})
         : save.exec(QStringLiteral("UPDATE PurchaseItems SET Quantity = ?, FreeQty = ?, Rate = ?,"
                                    " Unit = ?, TotDisc = ?, TotTax = ?, Total = ? WHERE rowid = ?"),
-                    {round2(equal.first().number(1) + quantity),
-                     round2(equal.first().number(2) + freeQty), rate, unit,
+                    {Numbers::typedQuantity(equal.first().number(1) + quantity),
+                     Numbers::typedQuantity(equal.first().number(2) + freeQty), rate, unit,
                      round2(equal.first().number(3) + discountAmount),
                      round2(equal.first().number(4) + taxAmount),
                      round2(equal.first().number(5) + total), equal.first().value(0)});
@@ -340,12 +354,12 @@ ActionResult PurchaseBillStore::deleteLine(PurchaseHeader &header, PurchaseLine 
         && ask(QStringLiteral("No Items for this purchase ID! Should I delete this P-ID?"));
 
     Save save(m_db, kLineNotDeleted);
-    if (!save.exec(QStringLiteral("DELETE FROM PurchaseItems") + kLineKey, key))
+    const std::optional<double> held = heldStock(save, key);
+    if (!held || !save.exec(QStringLiteral("DELETE FROM PurchaseItems") + kLineKey, key))
         return save.failed();
     // Only a line still stored gives its stock back.
     if (save.changes() > 0
-        && !StockMoves::move(save, picked.category, picked.itemCode, picked.batchNo,
-                             -round2(picked.quantity + picked.freeQty)))
+        && !StockMoves::move(save, picked.category, picked.itemCode, picked.batchNo, -*held))
         return save.failed();
     if (removePurchase
         && (!save.exec(QStringLiteral("DELETE FROM PurchaseMaster WHERE PID = ?"), {picked.slip})

@@ -61,12 +61,13 @@ public:
 
     // "&Add", and "&Update" while a picked line is in the editor: checks the
     // header and the editor, then in one transaction writes the header row,
-    // takes a picked line out (its quantity and free quantity leave its own
-    // batch and item), records the editor's line (merged into an equal line
-    // of the bill: quantity, free quantity, discount, tax and total add up),
-    // raises the batch and the item by quantity + free quantity (a new batch
-    // row carries the expiry) and logs a rise of the MRP. Done, the editor
-    // is emptied and leaves the picked line.
+    // takes a picked line out (the quantity and free quantity it holds leave
+    // its own batch and item), records the editor's line with the quantities
+    // as typed to three decimals (merged into an equal line of the bill:
+    // quantity, free quantity, discount, tax and total add up), raises the
+    // batch and the item by quantity + free quantity (a new batch row carries
+    // the expiry) and logs a rise of the MRP. Done, the editor is emptied
+    // and leaves the picked line.
     ActionResult addLine(const PurchaseHeader &header, PurchaseLine &line);
 
     // The grid pick: the stored line into the editor with its key; the
@@ -104,7 +105,8 @@ public:
     // their total quantity and grand total.
     Loaded<std::vector<StoredPurchaseLine>> lines(qint64 pid);
 
-    // The totals frame of stored lines: their total quantity and grand total
+    // The totals frame of stored lines: their total quantity (to three
+    // decimals, as the lines keep it) and grand total
     // with the discount amount, bill tax and charges of `boxes`, the net
     // payable worked out by the bill's one rule (the tax at `taxRate` when
     // the bill tax type names a Tax row, else the tax box as it stands).

@@ -60,8 +60,8 @@ bool storeNewOrder(Save &save, const PurchaseOrderEntry &entry,
     for (const PurchaseOrderLine &line : shown)
         if (!save.exec(QStringLiteral("INSERT INTO PODetails (PONo, Category, ItemCode, Quantity,"
                                       " Rate, Unit) VALUES (?, ?, ?, ?, ?, ?)"),
-                       {orderNo, line.category, line.itemCode, line.quantity, line.rate,
-                        line.unit}))
+                       {orderNo, line.category, line.itemCode, Numbers::typedQuantity(line.quantity),
+                        line.rate, line.unit}))
             return false;
     return true;
 }
@@ -337,7 +337,7 @@ std::optional<ActionResult> PurchaseOrders::lineRefusal(const PurchaseOrderEntry
     if (entry.detail.isEmpty())
         return ActionResult::refused(QStringLiteral("Please Choose Valid Item Code..."),
                                      QStringLiteral("CmbItemCode"));
-    if (Numbers::leadingNumber(entry.quantity) <= 0)
+    if (Numbers::typedQuantity(Numbers::leadingNumber(entry.quantity)) <= 0)
         return ActionResult::refused(QStringLiteral("Please Enter Valid Quantity..."),
                                      QStringLiteral("TxtQty"));
     return std::nullopt;
@@ -378,7 +378,8 @@ ActionResult PurchaseOrders::add(const PurchaseOrderEntry &entry,
     if (!save.exec(QStringLiteral("INSERT INTO PODetails (PONo, Category, ItemCode, Quantity,"
                                   " Rate, Unit) VALUES (?, ?, ?, ?, ?, ?)"),
                    {orderNo, trimBlanks(entry.category), trimBlanks(entry.itemCode),
-                    Numbers::leadingNumber(entry.quantity), Numbers::leadingNumber(entry.rate), trimBlanks(entry.unit)}))
+                    Numbers::typedQuantity(Numbers::leadingNumber(entry.quantity)),
+                    Numbers::leadingNumber(entry.rate), trimBlanks(entry.unit)}))
         return save.failed();
     return save.commit();
 }

@@ -234,7 +234,9 @@ ActionResult PurchaseReturns::makeReturn(PurchaseReturnEntry &entry, const Ask &
         return ActionResult::refused(QStringLiteral("Please Slect Item from Grid!"),
                                      QStringLiteral("ListView1"));
     const PurchaseReturnPick pick = *entry.pick;
-    const double quantity = Numbers::leadingNumber(entry.quantity);
+    // The row and the stock take the one figure, the quantity as typed to
+    // three decimals, so the batch loses exactly what the slip shows.
+    const double quantity = Numbers::typedQuantity(Numbers::leadingNumber(entry.quantity));
     if (!(quantity > 0) || quantity > pick.stock)
         return ActionResult::refused(QStringLiteral("Please Enter Valid Quantity!"),
                                      QStringLiteral("TxtQuantity"));
@@ -289,8 +291,7 @@ ActionResult PurchaseReturns::makeReturn(PurchaseReturnEntry &entry, const Ask &
                     Numbers::leadingNumber(entry.taxAmount), Numbers::leadingNumber(entry.total), entry.remarks,
                     Dates::toStored(entry.expiry)}))
         return save.failed();
-    if (!StockMoves::move(save, pick.category, itemCode, batchNo,
-                          -Numbers::roundHalfEven(quantity, 2)))
+    if (!StockMoves::move(save, pick.category, itemCode, batchNo, -quantity))
         return save.failed();
     const ActionResult result =
         save.commit(pick.description + QStringLiteral(" with Issue Slip No.: ") + pick.invoice

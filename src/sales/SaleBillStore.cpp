@@ -736,7 +736,7 @@ ActionResult SaleBillStore::addLine(SaleBill &bill, SaleLineEditor &line, const 
 
     // The line keeps the quantity as typed (to three places); its stock is
     // worked out from it by the bill's rule.
-    const double lineQuantity = Numbers::roundHalfEven(quantity, 3);
+    const double lineQuantity = Numbers::typedQuantity(quantity);
     const double discountPercent = lineDiscount;
     const double discountAmount = number(line.discountAmount);
     const double taxAmount = number(line.taxAmount);
@@ -793,7 +793,7 @@ ActionResult SaleBillStore::addLine(SaleBill &bill, SaleLineEditor &line, const 
                  number(line.freeQty), line.mrp});
         } else {
             const Row stored = equal.first();
-            const double merged = Numbers::roundHalfEven(stored.number(1) + lineQuantity, 3);
+            const double merged = Numbers::typedQuantity(stored.number(1) + lineQuantity);
             takenBefore = m_policy.stockQuantity(stored.number(1), stored.text(5));
             takenNow = m_policy.stockQuantity(merged, unit);
             written = save.exec(

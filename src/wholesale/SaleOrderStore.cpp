@@ -244,7 +244,7 @@ std::optional<ActionResult> SaleOrderStore::lineRefusal(const SaleOrderEntry &en
     if (entry.description.isEmpty())
         return ActionResult::refused(QStringLiteral("Please Choose Valid Item Code..."),
                                      QStringLiteral("CmbItemCode"));
-    if (Numbers::leadingNumber(entry.quantity) <= 0)
+    if (Numbers::typedQuantity(Numbers::leadingNumber(entry.quantity)) <= 0)
         return ActionResult::refused(QStringLiteral("Please Enter Valid Quantity..."),
                                      QStringLiteral("TxtQty"));
     return std::nullopt;
@@ -265,7 +265,11 @@ ActionResult SaleOrderStore::add(const SaleOrderEntry &entry, bool updateHeader)
     const QString orderNo = trimBlanks(entry.orderNo);
     const QString category = trimBlanks(entry.category);
     const QString itemCode = trimBlanks(entry.itemCode);
+    // The discount stored with the line is worked out on the quantity it
+    // stores, so the line's amount read back agrees with it.
     SaleOrderEntry line = entry;
+    const double quantity = Numbers::typedQuantity(Numbers::leadingNumber(entry.quantity));
+    line.quantity = Numbers::numberText(quantity);
     computeAmounts(line);
 
     Save save(m_db, kNotAdded);
@@ -291,7 +295,7 @@ ActionResult SaleOrderStore::add(const SaleOrderEntry &entry, bool updateHeader)
         return save.failed();
     if (!save.exec(QStringLiteral("INSERT INTO SODetails (SONo, Category, ItemCode, Quantity,"
                                   " Rate, Unit, Discount, TotalDis) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {orderNo, category, itemCode, Numbers::leadingNumber(line.quantity), Numbers::leadingNumber(line.rate),
+                   {orderNo, category, itemCode, quantity, Numbers::leadingNumber(line.rate),
                     trimBlanks(line.unit), Numbers::leadingNumber(line.discount), Numbers::leadingNumber(line.totalDiscount)}))
         return save.failed();
     return save.commit();

@@ -129,6 +129,24 @@ TEST_F(FrmPurchaseTest, ThePurchaseIdShowsItsLinesAndTotals)
     EXPECT_EQ(text(&window, "TxtNetPayable"), "196");
 }
 
+// Lines keep their quantities to three decimals; the totals are not cut to
+// two places a line at a time.
+TEST_F(FrmPurchaseTest, TheQuantityTotalsKeepThreeDecimals)
+{
+    for (const char *batch : {"XB2", "XB3"})
+        exec("INSERT INTO PurchaseItems (PID, Category, ItemCode, Quantity, Rate, Unit, TaxVal,"
+             " TotTax, Total, MRP, ExpDate, BatchNo, FreeQty) VALUES (103, 'TAB', 'X1', 1.125,"
+             " 20, 'STRIP', 'GST 12', 0, 22.5, 90, '2027-10-01', ?, 0.125)",
+             {QString::fromLatin1(batch)});
+    FrmPurchase &window = openActive();
+    type(&window, "TxtPID", "103");
+    settle();
+    const QStringList rows = gridRows(&window, "MSGrid");
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_TRUE(rows[2].endsWith("Total|2.25|0.25|0|0|0|0|45")) << rows[2].toStdString();
+    EXPECT_EQ(text(&window, "LblTotQty"), "2.25");
+}
+
 TEST_F(FrmPurchaseTest, APickedSupplierShowsHisBalanceButATypedOneDoesNot)
 {
     FrmPurchase &window = openActive();

@@ -151,8 +151,9 @@ TEST_F(PurchaseBillServiceTest, ListsSuppliersUnitsTaxesAndTheFirstGodown)
     EXPECT_TRUE(without->suppliers.contains("Zed Pharma"));
     EXPECT_FALSE(without->suppliers.contains("Walk In"));
     EXPECT_LT(without->suppliers.indexOf("Apex Traders"), without->suppliers.indexOf("Zed Pharma"));
-    EXPECT_EQ(without->taxes.mid(without->taxes.indexOf("GST 12"), 2),
-              (QStringList{"GST 12", "GST 5"}));
+    // By rate, not as text.
+    EXPECT_EQ(without->taxes.mid(without->taxes.indexOf("GST 5"), 2),
+              (QStringList{"GST 5", "GST 12"}));
     EXPECT_EQ(without->godown, "") << "a shop without godowns still opens the window";
 
     exec("INSERT INTO Location (Location) VALUES ('STORE'), ('MAIN')");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -182,6 +183,68 @@ TEST_F(PurchaseBillStoreTest, LinesAddMergeAndChangeWithTheirStock)
     expectBooksBalance(db());
 }
 
+// A line keeps its quantities as typed, to three decimals, and its batch and
+// item hold exactly that: adding, merging, changing and deleting it (with the
+// purchase id) leaves them where they started.
+TEST_F(PurchaseBillStoreTest, TypedQuantitiesMoveExactlyTheStockTheLineHolds)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<QString> clicks; // "&Add" of C7 with these quantities
+        QString freeQty;             // each click's free quantity
+        QString stored;              // Quantity|FreeQty of the line
+        QString stock;               // C7 | the item, after the clicks
+        QString updatedTo;           // then picked and changed to this quantity
+        bool mergedAfterPick;        // a click merged into the line after its pick
+        QString updatedStock;
+    };
+    const Case cases[] = {
+        {"one line", {"1.125"}, "0.5", "1.125|0.5", "1.625|41.625", "", false, ""},
+        {"typed past three decimals, halves to even", {"1.12549"}, "0.0005", "1.125|0",
+         "1.125|41.125", "", false, ""},
+        {"two clicks merge", {"1.125", "1.125"}, "0.5", "2.25|1", "3.25|43.25", "", false, ""},
+        {"picked and changed", {"1.125"}, "0", "1.125|0", "1.125|41.125", "2.5", false,
+         "2.5|42.5"},
+        {"picked, merged into, then changed", {"1.125"}, "0", "1.125|0", "1.125|41.125", "2.5",
+         true, "2.5|42.5"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM PurchaseMaster");
+        exec("DELETE FROM PurchaseItems");
+        exec("DELETE FROM LocationItem WHERE BatchNo = 'C7'");
+        exec("UPDATE ItemInfo SET Quantity = 40");
+        PurchaseHeader h = header();
+        for (const QString &quantity : c.clicks)
+            add(h, line(quantity, c.freeQty, "0", "0", "20.25"));
+        EXPECT_EQ(rows("SELECT Quantity, FreeQty FROM PurchaseItems"), QStringList{c.stored});
+        EXPECT_EQ(stock(), c.stock);
+        const Loaded<ReopenedPurchase> reopened = m_store.openByPurchaseId(106);
+        ASSERT_TRUE(reopened.ok());
+        EXPECT_EQ(reopened->totals.totalQuantity, c.stored.section('|', 0, 0));
+        expectBooksBalance(db());
+
+        PurchaseLine l;
+        ASSERT_TRUE(*m_store.pickLine(h, m_store.lines(106)->front(), l));
+        if (!c.updatedTo.isEmpty()) {
+            if (c.mergedAfterPick)
+                add(h, line("1.125", "0", "0", "0", "20.25"));
+            l.quantity = c.updatedTo;
+            add(h, l);
+            EXPECT_EQ(rows("SELECT Quantity FROM PurchaseItems"), QStringList{c.updatedTo});
+            EXPECT_EQ(stock(), c.updatedStock);
+            expectBooksBalance(db());
+            ASSERT_TRUE(*m_store.pickLine(h, m_store.lines(106)->front(), l));
+        }
+        const ActionResult deleted = m_store.deleteLine(h, l, [](const QString &) { return true; });
+        ASSERT_TRUE(deleted.done) << deleted.message().toStdString();
+        EXPECT_EQ(count("PurchaseMaster"), 0) << "the purchase id went with its last line";
+        EXPECT_EQ(stock(), QStringLiteral("0|40"));
+        expectBooksBalance(db());
+    }
+}
+
 TEST_F(PurchaseBillStoreTest, MrpRisesAreLoggedAgainstTheLastLoggedRate)
 {
     struct Case
@@ -249,6 +312,8 @@ TEST_F(PurchaseBillStoreTest, RefusalsWriteNothing)
         {"only free goods", [](auto &, auto &l) { l.quantity = QStringLiteral("0"); }, false,
          "Please enter quantity data", "TxtQuantity"},
         {"quantity not a number", [](auto &, auto &l) { l.quantity = QStringLiteral("abc"); },
+         false, "Please enter quantity data", "TxtQuantity"},
+        {"quantity stored as 0", [](auto &, auto &l) { l.quantity = QStringLiteral("0.0004"); },
          false, "Please enter quantity data", "TxtQuantity"},
         {"rate 0", [](auto &, auto &l) { l.rate = QStringLiteral("0"); }, false,
          "Please Enter Valid Rate", "TxtRate"},

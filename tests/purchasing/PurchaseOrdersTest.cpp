@@ -203,6 +203,8 @@ TEST_F(PurchaseOrdersTest, ARefusedLineWritesNothing)
          "Please Enter Valid Quantity...", "TxtQty", MessageKind::Information},
         {"quantity negative", [](PurchaseOrderEntry &e) { e.quantity = "-3"; },
          "Please Enter Valid Quantity...", "TxtQty", MessageKind::Information},
+        {"quantity stored as 0", [](PurchaseOrderEntry &e) { e.quantity = "0.0004"; },
+         "Please Enter Valid Quantity...", "TxtQty", MessageKind::Information},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -243,6 +245,34 @@ TEST_F(PurchaseOrdersTest, AnotherAddReplacesTheItemsLineAndAsksAboutAnotherDay)
     ASSERT_TRUE(orders().add(e, {}, true).done); // Yes
     EXPECT_EQ(orderRows().first(), "PO-12|2026-03-05|Zed Supplies");
     EXPECT_EQ(count("PODetails"), 2);
+}
+
+// A line keeps its quantity as typed, to three decimals, halves to even; the
+// order's total quantity holds it.
+TEST_F(PurchaseOrdersTest, AQuantityIsStoredAsTypedToThreeDecimals)
+{
+    const struct
+    {
+        const char *typed;
+        const char *stored;
+        double total; // with R4's 12
+    } cases[] = {
+        {"1.125", "1.125", 13.125},
+        {"1.0625", "1.062", 13.062},
+        {"2.50049", "2.5", 14.5},
+    };
+    firstAdd();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        PurchaseOrderEntry e = entry();
+        e.quantity = c.typed;
+        ASSERT_TRUE(orders().add(e, {}, false).done);
+        EXPECT_EQ(rows("SELECT Quantity FROM PODetails WHERE ItemCode = 'R1'"),
+                  QStringList{c.stored});
+        const auto lines = orders().lines("PO-12");
+        ASSERT_TRUE(lines.ok());
+        EXPECT_DOUBLE_EQ(lines->totalQuantity, c.total);
+    }
 }
 
 TEST_F(PurchaseOrdersTest, DeleteRemovesTheEditorsItem)

@@ -148,14 +148,32 @@ TEST_F(PurchaseReturnsTest, AListShownBeforeAReturnCannotTakeTheBatchBelowNothin
     expectBooksBalance(db());
 }
 
-TEST_F(PurchaseReturnsTest, StoresTheQuantityAsTypedAndMovesStockAtTwoDecimals)
+// The slip and the stock take one figure: the quantity as typed, to three
+// decimals, halves to even.
+TEST_F(PurchaseReturnsTest, StoresTheQuantityAsTypedAndMovesExactlyThat)
 {
-    PurchaseReturnEntry entry = picked();
-    ASSERT_TRUE(give(entry, "0.125").done);
-    EXPECT_EQ(rows("SELECT Quantity FROM Comp_Replacement"), QStringList{"0.125"});
-    EXPECT_DOUBLE_EQ(batchStock("B9"), 11.88);
-    EXPECT_DOUBLE_EQ(itemStock("TAB"), 99.88);
-    expectBooksBalance(db());
+    const struct
+    {
+        const char *typed;
+        const char *stored;
+        double batch, item;
+    } cases[] = {
+        {"0.125", "0.125", 11.875, 99.875},
+        {"0.12549", "0.125", 11.875, 99.875},
+        {"1.0625", "1.062", 10.938, 98.938},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        exec("DELETE FROM Comp_Replacement");
+        exec("UPDATE LocationItem SET Quantity = 12 WHERE BatchNo = 'B9'");
+        exec("UPDATE ItemInfo SET Quantity = 100");
+        PurchaseReturnEntry entry = picked();
+        ASSERT_TRUE(give(entry, c.typed).done);
+        EXPECT_EQ(rows("SELECT Quantity FROM Comp_Replacement"), QStringList{c.stored});
+        EXPECT_DOUBLE_EQ(batchStock("B9"), c.batch);
+        EXPECT_DOUBLE_EQ(itemStock("TAB"), c.item);
+        expectBooksBalance(db());
+    }
 }
 
 TEST_F(PurchaseReturnsTest, ALineIsReturnedOncePerSlip)

@@ -1,5 +1,7 @@
 #include "SaleOrderFixture.h"
 
+#include "core/Numbers.h"
+
 #include <functional>
 
 namespace {
@@ -355,16 +357,38 @@ INSTANTIATE_TEST_SUITE_P(
                     "TxtQty"},
         RefusalCase{"EmptyQuantity", [](SaleOrderEntry &e) { e.quantity.clear(); }, kQuantity,
                     "TxtQty"},
+        // It would be stored as 0.
+        RefusalCase{"QuantityBelowThreeDecimals", [](SaleOrderEntry &e) { e.quantity = "0.0004"; },
+                    kQuantity, "TxtQty"},
         RefusalCase{"NegativeQuantity", [](SaleOrderEntry &e) { e.quantity = "-2"; }, kQuantity,
                     "TxtQty"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(SaleOrderTest, AQuantityIsReadByItsLeadingNumber)
+// The quantity is stored as typed to three decimals, halves to even, and the
+// discount stored beside it is worked out on that quantity.
+TEST_F(SaleOrderTest, AQuantityIsStoredAsTypedToThreeDecimals)
 {
-    SaleOrderEntry e = entry();
-    e.quantity = "2x";
-    add(e);
-    EXPECT_EQ(rows("SELECT Quantity, TotalDis FROM SODetails"), QStringList{"2|1"});
+    const struct
+    {
+        const char *typed;
+        const char *stored; // Quantity|TotalDis at 10 less 5 %
+    } cases[] = {
+        {"2x", "2|1"},
+        {"1.125", "1.125|0.5625"},
+        {"1.0625", "1.062|0.531"},
+        {"3.00049", "3|1.5"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        SaleOrderEntry e = entry();
+        e.quantity = c.typed;
+        add(e);
+        EXPECT_EQ(rows("SELECT Quantity, TotalDis FROM SODetails"), QStringList{c.stored});
+        const auto lines = store().lines("SO1");
+        ASSERT_TRUE(lines.ok());
+        EXPECT_EQ(Numbers::numberText(lines->lines.at(0).quantity),
+                  QString::fromLatin1(c.stored).section('|', 0, 0));
+    }
 }
 
 TEST_F(SaleOrderTest, DeletingRemovesOnlyTheLineOfTheEditorsItem)
