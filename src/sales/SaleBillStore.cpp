@@ -947,6 +947,10 @@ ActionResult SaleBillStore::deleteLine(SaleBill &bill, SaleLineEditor &line, con
     updated.recompute(m_policy.dueFollowsNet);
     // A stored header follows its lines, as after an Add: a bill left unsaved
     // after a line went never shows totals above what it holds.
+    // A bill left without lines sells nothing: it posts nothing until lines
+    // are added and it is saved again.
+    if (deleted && lastLine && !removeSlip && !removeBillPostings(save, picked.slip))
+        return save.failed();
     if (deleted && !removeSlip && picked.slip == bill.issueSlip) {
         const Rows header = save.select(
             QStringLiteral("SELECT 1 FROM Sales WHERE IssueSlipNo = ? LIMIT 1"), {picked.slip});
@@ -1007,6 +1011,14 @@ ActionResult SaleBillStore::save(SaleBill &bill)
     if (slip.isEmpty())
         return ActionResult::refused(QStringLiteral("Issue Slip Not Found! Please Make It First..."),
                                      QStringLiteral("CmdNewS"));
+    // A bill of no lines would post a sale of nothing and offer to print it.
+    const Rows lines = saving.select(
+        QStringLiteral("SELECT 1 FROM SaleItems WHERE IssueSlipNo = ? LIMIT 1"), {bill.issueSlip});
+    if (!saving.ok())
+        return failed(saving.failed());
+    if (lines.isEmpty())
+        return ActionResult::refused(QStringLiteral("Please add at least one item."),
+                                     QStringLiteral("TxtDescription"));
     if (const std::optional<ActionResult> refusal =
             refusesBill(bill.issueSlip, bill.billType, billNo))
         return *refusal;

@@ -243,19 +243,19 @@ TEST_F(SaleBillSaveTest, AStoredBillWhoseLinesWereAllRemoved)
         store().deleteLine(bill, line, [&](const QString &) { return std::exchange(first, false); });
     ASSERT_TRUE(deleted.done) << deleted.message().toStdString();
     ASSERT_TRUE(bill.lines.empty());
+    // The bill sells nothing now: its sale pair went with its last line.
+    EXPECT_EQ(count("AccountLedger"), 0);
     bill.totals.charges = "12";
     bill.recompute();
     ASSERT_EQ(bill.totals.netPayable, "12");
 
+    // Nothing to bill: the save is refused and writes nothing.
+    const QStringList before = everything();
     const ActionResult saved = save();
-    ASSERT_TRUE(saved.done) << saved.message().toStdString();
-    EXPECT_EQ(rows("SELECT BillAmount, Octroi, NetAmount, Payment, PnF FROM Sales"),
-              QStringList{"0|12|12|52|-40"});
-    EXPECT_EQ(rows("SELECT AccName, Debit, Credit FROM AccountLedger ORDER BY rowid"),
-              (QStringList{"DR SHARMA|12|0", "Sale Accounts|0|12"}));
-    EXPECT_EQ(count("tmpSaleItems"), 0);
-    EXPECT_EQ(rows("SELECT LiabilityAmount FROM BalanceSheet ORDER BY rowid"),
-              (QStringList{"0", "12"}));
+    EXPECT_EQ(saved.outcome, ActionResult::Outcome::Refused);
+    EXPECT_EQ(saved.message(), "Please add at least one item.");
+    EXPECT_EQ(saved.focus, "TxtDescription");
+    EXPECT_EQ(everything(), before);
     expectBooksBalance(db());
 }
 
