@@ -5,6 +5,7 @@
 #include "core/Numbers.h"
 #include "core/SafeText.h"
 #include "core/Schema.h"
+#include "core/Startup.h"
 
 #include <QHash>
 
@@ -224,6 +225,10 @@ ActionResult CompanySettings::save(CompanyForm &form)
 
     m_state.BusinessMode = businessMode;
     m_state.ItemNumbering = settings.value(QStringLiteral("itemnomode")).toString();
+    // The profile every print and window reads follows at once, so the next
+    // bill printed carries the new name and address.
+    if (const Done reloaded = LoadCompanyProfile(m_state); !reloaded.ok())
+        return reloaded.result();
     form.contactNo1 = optionalShown(form.contactNo1);
     form.mobileNo = optionalShown(form.mobileNo);
     form.faxNo = optionalShown(form.faxNo);

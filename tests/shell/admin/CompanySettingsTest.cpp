@@ -50,6 +50,10 @@ TEST_F(CompanySettingsTest, ProfileIsStoredTrimmedWithNAForEmptyOptionalTexts)
     EXPECT_EQ(rows("SELECT * FROM companyinfo"),
               QStringList{"Sharma Medicals|022-2400|NA|NA|NA|NA|NA|NA|NA|WHOLESALE|1"});
     EXPECT_EQ(m_state.BusinessMode, "WHOLESALE");
+    // The profile the prints read follows at once, not at the next login.
+    EXPECT_EQ(m_state.CompName, "Sharma Medicals");
+    EXPECT_EQ(m_state.CompContactNo, "022-2400");
+    EXPECT_EQ(m_state.CompAddress, "NA");
     // The boxes keep what was typed; the empty optional ones read "NA".
     EXPECT_EQ(form.companyName, "  Sharma Medicals ");
     EXPECT_EQ(form.faxNo, "NA");
