@@ -34,8 +34,11 @@ QString sql(bool showZero)
                " WHERE I.Description >= ?1 AND I.Description < ?2"
                " AND I.Description LIKE ?3 ESCAPE '\\'%1"
                " UNION ALL"
+               // An opening batch holds no MRP of its own: OpeningStock.Rate is
+               // what it was bought at, and selling at that gives the margin
+               // away. It is offered at the item's own sale price.
                " SELECT NULL, I.Category, I.ItemCode, I.Description, I.ItemUnit, LI.Quantity,"
-               " OS.Rate, OS.BatchNo, OS.Exp, I.Tax, I.Rack"
+               " I.Rate, OS.BatchNo, OS.Exp, I.Tax, I.Rack"
                " FROM ItemInfo I"
                " JOIN OpeningStock OS ON OS.ItemCode = I.ItemCode AND OS.Category = I.Category"
                " JOIN LocationItem LI ON LI.ItemCode = OS.ItemCode AND LI.BatchNo = OS.BatchNo"

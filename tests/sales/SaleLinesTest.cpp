@@ -442,7 +442,11 @@ TEST_F(SaleLinesTest, TheSearch)
     const std::vector<QVariantList> opening = search("PARACETAMOL 6");
     ASSERT_EQ(opening.size(), 1u);
     EXPECT_EQ(opening[0].at(ItemSearch::Pack).toString(), "15");
-    EXPECT_EQ(opening[0].at(ItemSearch::Mrp).toDouble(), 20);
+    // Bought at 20, priced 35: the opening batch sells at the item's price,
+    // never at what it cost.
+    EXPECT_EQ(opening[0].at(ItemSearch::Mrp).toDouble(), 35);
+    ASSERT_TRUE(line.pickBatch(opening[0]));
+    EXPECT_EQ(line.rate, "35");
     EXPECT_EQ(opening[0].at(ItemSearch::Tax).toString(), "GST 12");
     EXPECT_EQ(opening[0].at(ItemSearch::Rack).toString(), "R1");
 
