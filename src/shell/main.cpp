@@ -5,6 +5,7 @@
 #include "core/Messages.h"
 #include "core/Startup.h"
 #include "core/print/Fonts.h"
+#include "core/widgets/FigureColumns.h"
 #include "core/widgets/InputFilter.h"
 #include "core/widgets/MessageBoxSink.h"
 #include "shell/FrmMain.h"
@@ -35,6 +36,7 @@ int main(int argc, char *argv[])
     MessageBoxSink messageBoxes;
     Messages::setSink(&messageBoxes);
     InputFilter::install();
+    FigureColumns::install();
 
     registerProgramWindows();
     // The program ends only when the main window says so (endProgram), not

@@ -4,6 +4,7 @@
 #include "core/AppState.h"
 #include "core/Startup.h"
 #include "core/print/Report.h"
+#include "core/widgets/FigureColumns.h"
 #include "core/widgets/InputFilter.h"
 #include "core/widgets/OpenedWithValues.h"
 #include "core/widgets/ReportPreview.h"
@@ -109,6 +110,25 @@ QStringList clipped(QWidget *window)
                 if (header->sectionSize(section) < header->sectionSizeHint(section))
                     note(header->parentWidget(), caption, header->sectionSize(section),
                          header->sectionSizeHint(section));
+            }
+        } else if (auto *view = qobject_cast<QAbstractItemView *>(w)) {
+            // A figure in view is never cut: a number cut short is a wrong one.
+            QAbstractItemModel *model = view->model();
+            for (int row = 0; model && row < qMin(model->rowCount(), 40); ++row) {
+                for (int column = 0; column < model->columnCount(); ++column) {
+                    const QModelIndex cell = model->index(row, column);
+                    const QString text = cell.data().toString().trimmed();
+                    const QRect rect = view->visualRect(cell);
+                    if (rect.isEmpty() || !view->viewport()->rect().intersects(rect)
+                        || !FigureColumns::isFigure(text))
+                        continue;
+                    const QVariant font = cell.data(Qt::FontRole);
+                    const int needs = (font.canConvert<QFont>() ? QFontMetrics(font.value<QFont>())
+                                                                : view->fontMetrics())
+                                          .horizontalAdvance(text);
+                    if (rect.width() < needs)
+                        note(view, text, rect.width(), needs);
+                }
             }
         }
     }
@@ -320,6 +340,7 @@ protected:
     void SetUp() override
     {
         InputFilter::install(); // as the program runs
+        FigureColumns::install();
         AppState &state = appState();
         state.AppFolder = fixture.folder();
         ASSERT_TRUE(OpenDatabase(state).ok());
@@ -405,6 +426,16 @@ protected:
 TEST_F(ProgramWindows, NothingIsClippedOnALaptopsScreen)
 {
     ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1366, 768));
+    // Long figures in the lists the windows open on.
+    Database &db = appState().db();
+    ASSERT_TRUE(db.exec("INSERT INTO Tax (description, tax) VALUES ('GST 28', 28)"));
+    ASSERT_TRUE(db.exec("INSERT INTO ItemInfo (ItemCode, Category, Description, ItemUnit,"
+                        " Quantity, Rate, PurchaseRate, Tax) VALUES ('LONG1', 'TABLETS',"
+                        " 'PARACETAMOL AND CAFFEINE EXTRA STRENGTH 650', 'BOTTLE 100ML',"
+                        " 9999999.5, 99999999.99, 88888888.88, 'GST 28')"));
+    ASSERT_TRUE(db.exec("INSERT INTO LedgerGroup (Name, GroupName, OpeningBal, CreditLimit)"
+                        " VALUES ('SHARMA MEDICAL AND GENERAL STORES', 'Sundry Debtors',"
+                        " 5000000.75, 99999999.99)"));
     // Maximised, every window fits the document area whole. Left at its
     // restored size, the main window is smaller than some windows: they keep
     // their size and the area scrolls, but none is squeezed.
