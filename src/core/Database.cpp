@@ -45,6 +45,36 @@ void sqlVal(sqlite3_context *ctx, int, sqlite3_value **argv)
     }
 }
 
+// stockfigure(x): a stock figure as every list shows it, rounded half to even
+// at two places on its decimal value (Numbers::roundHalfEven), since stock may
+// hold a fraction of a pack. SQLite's own round() takes halves away from zero.
+// A whole number and a text that is no number stay as stored; Null stays Null.
+void sqlStockFigure(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    double value = 0;
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL:
+        sqlite3_result_null(ctx);
+        return;
+    case SQLITE_INTEGER:
+        sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
+        return;
+    case SQLITE_FLOAT:
+        value = sqlite3_value_double(argv[0]);
+        break;
+    default: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+        const QString typed = QString::fromUtf8(text);
+        if (!Numbers::readsAsNumber(typed)) {
+            sqlite3_result_value(ctx, argv[0]);
+            return;
+        }
+        value = Numbers::leadingNumber(typed);
+    }
+    }
+    sqlite3_result_double(ctx, Numbers::roundHalfEven(value, 2));
+}
+
 // The position of a result column by name, ignoring case. A column taken
 // from a view through an alias ("I.StockQty") is named by its text, so a
 // name without a match is also looked for after the alias.
@@ -378,6 +408,8 @@ bool Database::configure(QString *error)
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     sqlite3_create_function_v2(m_db, "val", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                sqlVal, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(m_db, "stockfigure", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                               nullptr, sqlStockFigure, nullptr, nullptr, nullptr);
     return true;
 }
 

@@ -36,12 +36,16 @@ bool insertProduct(Save &save, const FinishedGoods::Product &product)
 bool updateProduct(Save &save, const FinishedGoods::Product &product)
 {
     const double rate = number(product.rate);
-    return save.exec(QStringLiteral("UPDATE ItemInfo SET Description = ?, ItemUnit = ?,"
-                                    " Quantity = ?, Rate = ?, Product = 1, MinSalePrice = ?,"
-                                    " MaxSalePrice = ?, Tax = ?"
-                                    " WHERE ItemCode = ? AND Category = ?"),
+    // The box shows the stock at two decimals: left as it showed, it keeps
+    // the fraction of a pack the stored figure may hold.
+    return save.exec(QStringLiteral("UPDATE ItemInfo SET Description = ?1, ItemUnit = ?2,"
+                                    " Quantity = CASE WHEN stockfigure(Quantity) = ?3"
+                                    " THEN Quantity ELSE ?3 END,"
+                                    " Rate = ?4, Product = 1, MinSalePrice = ?4,"
+                                    " MaxSalePrice = ?4, Tax = ?5"
+                                    " WHERE ItemCode = ?6 AND Category = ?7"),
                      {trimBlanks(product.description), trimBlanks(product.unit),
-                      number(product.quantity), rate, rate, rate, trimBlanks(product.tax),
+                      number(product.quantity), rate, trimBlanks(product.tax),
                       trimBlanks(product.itemCode), trimBlanks(product.category)});
 }
 

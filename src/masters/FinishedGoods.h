@@ -62,7 +62,9 @@ public:
     // 1 and Priority 0 (no other item moves); an item of that category and
     // code already stored is updated in place (description, unit, stock,
     // prices, tax; Product becomes 1), keeping its place in the list and the
-    // fields this window does not show. One transaction.
+    // fields this window does not show. A stock typed as the stored one shows
+    // at two decimals keeps the stored figure, which may hold a fraction of a
+    // pack. One transaction.
     ActionResult save(const Product &product);
 
     struct GodownRow

@@ -35,7 +35,9 @@ struct PickedItem
     QString category;
     QString itemCode;
     double priority = 0;
-    // The stock as loaded: an update writes the quantity only when the user
-    // changed it, as sales may have lowered the stock since.
+    // The stock as the box showed it when loaded (two decimals): an update
+    // writes the quantity only when the user changed it, as sales may have
+    // lowered the stock since and the stored figure may hold a fraction of a
+    // pack the box does not show.
     QString quantity;
 };

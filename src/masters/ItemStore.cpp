@@ -58,7 +58,9 @@ bool updateItem(Save &save, const ItemForm &form, const PickedItem &picked)
     QString sql = QStringLiteral("UPDATE ItemInfo SET ItemCode = ?, Description = ?, ItemUnit = ?,");
     QVariantList values{trimBlanks(form.itemCode), trimBlanks(form.description),
                         trimBlanks(form.unit)};
-    // The stock as loaded stays as stored: a sale since the pick has lowered it.
+    // The stock as loaded stays as stored: a sale since the pick has lowered
+    // it, and the box showed it at two decimals only, not the fraction of a
+    // pack it may hold.
     if (number(form.quantity) != number(picked.quantity)) {
         sql += QStringLiteral(" Quantity = ?,");
         values << number(form.quantity);
@@ -93,7 +95,8 @@ QString ItemStore::listQuery()
 {
     // The rowid settles the order of one description within the index, so a
     // row keeps its place from one page to the next.
-    return QStringLiteral("SELECT NULL AS Sr, Category, ItemCode, Description, ItemUnit, Quantity,"
+    return QStringLiteral("SELECT NULL AS Sr, Category, ItemCode, Description, ItemUnit,"
+                          " stockfigure(Quantity) AS Quantity,"
                           " Rate, MinSalePrice, MaxSalePrice, Discount, PurchaseRate,"
                           " ReorderLevel, Tax"
                           " FROM ItemInfo ORDER BY Description, rowid");
@@ -168,7 +171,7 @@ Loaded<std::optional<ItemForm>> ItemStore::load(const QString &category, const Q
     form.minSalePrice = amount("MinSalePrice");
     form.purchaseRate = amount("PurchaseRate");
     form.discount = amount("Discount");
-    form.quantity = amount("Quantity");
+    form.quantity = Numbers::stockText(row.number(QStringLiteral("Quantity")));
     form.reorderLevel = amount("ReorderLevel");
     form.rack = row.text(QStringLiteral("Rack"));
     form.priority = amount("Priority");

@@ -35,7 +35,8 @@ public:
 
     // The item list as the item window shows it: one indexed query, ordered
     // by description (items of one description in the order they were
-    // stored), one row per item with the columns of ListColumn. The first
+    // stored), one row per item with the columns of ListColumn, the stock at
+    // two decimals. The first
     // column is left blank for the list's serial number.
     static QString listQuery();
     enum ListColumn {
@@ -72,7 +73,8 @@ public:
     };
     Loaded<QList<TaxRate>> taxes();
 
-    // Every stored field of an item; nullopt when there is no such item.
+    // Every stored field of an item, the stock as shown at two decimals;
+    // nullopt when there is no such item.
     Loaded<std::optional<ItemForm>> load(const QString &category, const QString &itemCode);
 
     // The warning while a new item's description is typed: an item with the

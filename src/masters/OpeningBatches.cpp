@@ -48,7 +48,8 @@ double OpeningBatches::Balance::unassigned() const
 Loaded<Rows> OpeningBatches::batches(const QString &itemCode)
 {
     return m_db.read(kUnread,
-                             QStringLiteral("SELECT BatchNo, Location, Quantity FROM LocationItem"
+                             QStringLiteral("SELECT BatchNo, Location, stockfigure(Quantity) AS Quantity"
+                                            " FROM LocationItem"
                                             " WHERE ItemCode = ? AND ")
                                  + GodownRows::isBatchRow(),
                              {trimBlanks(itemCode)});

@@ -23,8 +23,9 @@ class OpeningBatches
 public:
     explicit OpeningBatches(Database &db) : m_db(db) {}
 
-    // The batches of an item code, of every category: BatchNo, Location (the
-    // expiry date as stored), Quantity.
+    // The batches of an item code, of every category, as the batch grid shows
+    // them: BatchNo, Location (the expiry date as stored), Quantity (at two
+    // decimals).
     Loaded<Rows> batches(const QString &itemCode);
 
     struct Entry

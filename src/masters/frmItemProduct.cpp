@@ -518,7 +518,7 @@ void frmItemProduct::showGodowns()
         return;
     QList<QStringList> cells;
     for (const FinishedGoods::GodownRow &row : *rows)
-        cells << QStringList{row.godown, Numbers::numberText(row.quantity)};
+        cells << QStringList{row.godown, Numbers::stockText(row.quantity)};
     ClassFlexGrid::setGridRows(m_godownGrid, cells);
 }
 

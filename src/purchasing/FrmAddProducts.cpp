@@ -104,9 +104,10 @@ QString shown(const QString &text)
     return text.isEmpty() ? kNotAvailable : text;
 }
 
-QString shown(const std::optional<double> &number)
+// A raw material's stock at the godown, as every stock figure is shown.
+QString shownStock(const std::optional<double> &stock)
 {
-    return number ? Numbers::numberText(*number) : kNotAvailable;
+    return stock ? Numbers::stockText(*stock) : kNotAvailable;
 }
 
 bool sameName(const QString &typed, const QString &stored)
@@ -287,7 +288,7 @@ bool FrmAddProducts::load()
         QList<QStringList> rows;
         for (const Production::Stocked &good : *goods)
             rows << QStringList{good.category, good.itemCode, good.description,
-                                Numbers::numberText(good.quantity)};
+                                Numbers::stockText(good.quantity)};
         ClassFlexGrid::setGridRows(m_stock, rows);
         Controls::fillCombo(m_category, Production::categoryList(*goods),
                             Controls::KeepText::Yes);
@@ -345,7 +346,7 @@ void FrmAddProducts::productChanged()
                             shown(line.description),
                             shown(line.unit),
                             line.quantityStored ? Numbers::numberText(line.quantity) : kNotAvailable,
-                            shown(line.godownStock)};
+                            shownStock(line.godownStock)};
     ClassFlexGrid::setGridRows(m_materials, rows);
     m_description->setText(*description);
 }

@@ -252,7 +252,7 @@ PurchaseBillService::Query PurchaseBillService::search(const QString &typed, boo
         return {QStringLiteral(
                     "SELECT DISTINCT NULL AS Serial, I.Category AS Category,"
                     " I.ItemCode AS ItemCode, I.Description AS Description,"
-                    " coalesce(PI.Unit, I.ItemUnit) AS Pack, I.Quantity AS Stock,"
+                    " coalesce(PI.Unit, I.ItemUnit) AS Pack, stockfigure(I.Quantity) AS Stock,"
                     " coalesce(PI.MRP, I.Rate) AS MRP, PI.Rate AS PRate, PI.BatchNo AS BatchNo,"
                     " %1 AS Expiry, I.Tax AS GST, I.Rack AS Rack"
                     " FROM ItemInfo I"
@@ -270,7 +270,7 @@ PurchaseBillService::Query PurchaseBillService::search(const QString &typed, boo
     return {QStringLiteral(
                 "SELECT DISTINCT NULL AS Serial, I.Category AS Category,"
                 " I.ItemCode AS ItemCode, I.Description AS Description, PI.Unit AS Pack,"
-                " I.Quantity AS Stock, coalesce(PI.MRP, I.Rate) AS MRP,"
+                " stockfigure(I.Quantity) AS Stock, coalesce(PI.MRP, I.Rate) AS MRP,"
                 " coalesce(PI.Rate, I.PurchaseRate) AS PRate, PI.BatchNo AS BatchNo,"
                 " PI.ExpDate AS Expiry, I.Tax AS GST, I.Rack AS Rack"
                 " FROM ItemInfo I"

@@ -185,7 +185,7 @@ Done PurchaseOrders::lookItem(PurchaseOrderEntry &entry)
     const Row row = item->first();
     entry.detail = row.text(0) + QStringLiteral(" Minimum Req.:-> ")
                    + Numbers::numberText(row.number(1)) + QStringLiteral(" Quantity:-> ")
-                   + Numbers::numberText(row.number(2));
+                   + Numbers::stockText(row.number(2));
     entry.rate = Numbers::numberText(row.number(3));
     entry.unit = row.text(4);
     computeAmount(entry);

@@ -74,7 +74,7 @@ void PurchaseReturnEntry::take(const PurchaseReturnPick &picked)
     unit = picked.unit;
     batchNo = picked.batchNo;
     expiry = picked.expiry;
-    quantity = Numbers::numberText(picked.stock);
+    quantity = Numbers::stockText(picked.stock);
     mrp = Numbers::numberText(picked.mrp);
     rate = Numbers::numberText(picked.rate);
     discountPercent = Numbers::numberText(picked.discount);
@@ -157,10 +157,11 @@ PurchaseReturns::Query PurchaseReturns::search(const QString &supplier, const QS
                 "SELECT NULL AS Sr, P.InvNo AS InvNo, %1 AS PurDate, I.ItemCode AS ItemCode,"
                 " I.Description AS Description, I.ItemUnit AS Pack, PI.BatchNo AS Batch,"
                 " substr(PI.ExpDate, 6, 2) || '-' || substr(PI.ExpDate, 3, 2) AS Exp,"
-                " LI.Quantity AS Qty, PI.MRP AS MRP, PI.Rate AS Rate, PI.DisVal AS DiscPercent,"
+                " stockfigure(LI.Quantity) AS Qty, PI.MRP AS MRP, PI.Rate AS Rate,"
+                " PI.DisVal AS DiscPercent,"
                 " 0 AS DiscAmt, PI.TaxVal AS TaxType, 0 AS Tax, 0 AS Total, I.Rack AS Rack,"
                 " I.Category AS Category, PI.ExpDate AS ExpDate, P.PDate AS PDate,"
-                " PI.rowid AS LineKey"
+                " PI.rowid AS LineKey, LI.Quantity AS Stock"
                 " FROM ItemInfo I"
                 "%3PurchaseItems PI ON PI.ItemCode = I.ItemCode AND PI.Category = I.Category"
                 "%3Purchase P ON P.PID = PI.PID"
@@ -197,7 +198,7 @@ PurchaseReturnPick PurchaseReturns::pickOf(const QVariantList &fields)
     pick.unit = field(Pack).toString();
     pick.batchNo = field(Batch).toString();
     pick.expiry = Dates::fromStored(field(ExpiryStored).toString());
-    pick.stock = field(Qty).toDouble();
+    pick.stock = field(Stock).toDouble();
     pick.mrp = field(Mrp).toDouble();
     pick.rate = field(Rate).toDouble();
     pick.discount = field(DiscPercent).toDouble();
@@ -235,8 +236,13 @@ ActionResult PurchaseReturns::makeReturn(PurchaseReturnEntry &entry, const Ask &
                                      QStringLiteral("ListView1"));
     const PurchaseReturnPick pick = *entry.pick;
     // The row and the stock take the one figure, the quantity as typed to
-    // three decimals, so the batch loses exactly what the slip shows.
-    const double quantity = Numbers::typedQuantity(Numbers::leadingNumber(entry.quantity));
+    // three decimals, so the batch loses exactly what the slip shows. The box
+    // proposes the batch's stock at two decimals: that figure sends the whole
+    // batch back, with the share of a pack it may hold.
+    const double typed = Numbers::typedQuantity(Numbers::leadingNumber(entry.quantity));
+    const bool wholeBatch =
+        typed > 0 && Numbers::roundHalfEven(typed, 2) == Numbers::roundHalfEven(pick.stock, 2);
+    const double quantity = wholeBatch ? pick.stock : typed;
     if (!(quantity > 0) || quantity > pick.stock)
         return ActionResult::refused(QStringLiteral("Please Enter Valid Quantity!"),
                                      QStringLiteral("TxtQuantity"));
@@ -286,7 +292,7 @@ ActionResult PurchaseReturns::makeReturn(PurchaseReturnEntry &entry, const Ask &
                                   " Discount, TotalDis, TaxType, TaxAmt, Total, Remarks, Exp)"
                                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                    {slip, Dates::toStored(entry.date), entry.supplier, pick.invoice, batchNo,
-                    itemCode, entry.unit, quantity, Numbers::leadingNumber(entry.mrp), Numbers::leadingNumber(entry.rate),
+                    itemCode, entry.unit, typed, Numbers::leadingNumber(entry.mrp), Numbers::leadingNumber(entry.rate),
                     Numbers::leadingNumber(entry.discountPercent), Numbers::leadingNumber(entry.discountAmount), entry.taxType,
                     Numbers::leadingNumber(entry.taxAmount), Numbers::leadingNumber(entry.total), entry.remarks,
                     Dates::toStored(entry.expiry)}))

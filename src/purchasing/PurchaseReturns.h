@@ -61,7 +61,8 @@ struct PurchaseReturnEntry
     // Empties the line: the picked batch and the boxes a return fills; the
     // date, the slip, the supplier, the remark and the expiry stay.
     void clear();
-    // Puts a picked batch into the boxes, its whole stock as the quantity.
+    // Puts a picked batch into the boxes, its whole stock (at two decimals)
+    // as the quantity.
     void take(const PurchaseReturnPick &picked);
 };
 
@@ -151,6 +152,7 @@ public:
         ExpiryStored,  // hidden
         PurDateStored, // hidden
         Key,           // hidden: the purchase line
+        Stock,         // hidden: the batch's stock as stored, which Qty shows at two decimals
     };
     // The pick of a listed row's fields.
     static PurchaseReturnPick pickOf(const QVariantList &fields);
@@ -167,7 +169,9 @@ public:
     // slip text that is no number, and when the slip already holds this
     // invoice, item and batch (the line is then emptied). Then asks; on Yes
     // writes the return row and lowers the batch and the item by the
-    // quantity at two decimals, in one transaction. The line is emptied after
+    // quantity at two decimals, in one transaction. A quantity that reads at
+    // two decimals as the batch's stock when picked (what the box proposed)
+    // takes the whole batch, with the fraction of a pack it may hold. The line is emptied after
     // a Yes that was written and after a No.
     ActionResult makeReturn(PurchaseReturnEntry &entry, const Ask &ask);
 

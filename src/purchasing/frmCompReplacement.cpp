@@ -35,7 +35,7 @@ const QStringList kBatchCaptions{"Sr.",   "InvNo",    "Pur Date", "Item Code", "
                                  "Total", "Rack"};
 // The columns after Rack carry what a pick needs; they are not shown.
 const QList<int> kBatchWidths{600, 1200, 1200, 1100, 1800, 800, 1100, 1100, 800,
-                              800, 800,  800,  900,  1000, 800, 1000, 1000, 0, 0, 0, 0};
+                              800, 800,  800,  900,  1000, 800, 1000, 1000, 0, 0, 0, 0, 0};
 
 using Controls::quietly;
 

@@ -22,10 +22,11 @@ QString sql(bool showZero)
     // (ixItemInfoDescription: the range, as a LIKE with an escape takes no
     // index here; the LIKE then matches the text exactly) and reaches its
     // batches and their stock by index; the two halves are merged in
-    // description and expiry order.
+    // description and expiry order. The stock is shown, never worked with:
+    // it comes at two decimals.
     return QStringLiteral(
                "SELECT NULL AS Serial, I.Category AS Category, I.ItemCode AS ItemCode,"
-               " I.Description AS Description, PI.Unit AS ItemUnit, LI.Quantity AS Quantity,"
+               " I.Description AS Description, PI.Unit AS ItemUnit, stockfigure(LI.Quantity) AS Quantity,"
                " PI.MRP AS ItemRate, PI.BatchNo AS BatchNo, PI.ExpDate AS ItemExp,"
                " PI.TaxVal AS ItemTax, I.Rack AS Rack"
                " FROM ItemInfo I"
@@ -37,8 +38,8 @@ QString sql(bool showZero)
                // An opening batch holds no MRP of its own: OpeningStock.Rate is
                // what it was bought at, and selling at that gives the margin
                // away. It is offered at the item's own sale price.
-               " SELECT NULL, I.Category, I.ItemCode, I.Description, I.ItemUnit, LI.Quantity,"
-               " I.Rate, OS.BatchNo, OS.Exp, I.Tax, I.Rack"
+               " SELECT NULL, I.Category, I.ItemCode, I.Description, I.ItemUnit,"
+               " stockfigure(LI.Quantity), I.Rate, OS.BatchNo, OS.Exp, I.Tax, I.Rack"
                " FROM ItemInfo I"
                " JOIN OpeningStock OS ON OS.ItemCode = I.ItemCode AND OS.Category = I.Category"
                " JOIN LocationItem LI ON LI.ItemCode = OS.ItemCode AND LI.BatchNo = OS.BatchNo"

@@ -18,7 +18,7 @@ enum Column {
     ItemCode,
     Description,
     Pack,        // the batch's unit
-    Stock,       // LocationItem.Quantity
+    Stock,       // LocationItem.Quantity as shown, at two decimals
     Mrp,
     BatchNo,
     Expiry,      // stored date text

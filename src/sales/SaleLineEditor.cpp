@@ -64,5 +64,5 @@ bool SaleLineEditor::pickBatch(const QVariantList &fields)
 QString SaleLineEditor::remainingText(double stock) const
 {
     return QStringLiteral(" %1, Only %2 %3 Remaining...")
-        .arg(description, Numbers::numberText(stock), unit);
+        .arg(description, Numbers::stockText(stock), unit);
 }

@@ -69,6 +69,7 @@ struct SaleLineEditor
     // propose the MRP leaves the rate for the caller.
     bool pickBatch(const QVariantList &fields);
 
-    // The stock message: " PARACETAMOL, Only 12 10 Remaining...".
+    // The stock message, the stock at two decimals:
+    // " PARACETAMOL, Only 12 10 Remaining...".
     QString remainingText(double stock) const;
 };

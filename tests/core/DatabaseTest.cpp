@@ -253,6 +253,28 @@ TEST(DatabaseQuery, ValReadsLeadingNumbersOfTextColumns)
     EXPECT_DOUBLE_EQ(db->scalar("SELECT sum(val(Qty)) FROM q").toDouble(), 19.5);
 }
 
+TEST(DatabaseQuery, StockFigureRoundsHalvesToEvenOnTheDecimalValue)
+{
+    TestDatabase fixture;
+    auto db = fixture.open();
+    // What a list shows, as the figure read back: the binary 0.125 and 0.135
+    // are halves as written, and 2.675 is no 2.67499...
+    const struct
+    {
+        QVariant stored;
+        QVariant shown;
+    } cases[] = {
+        {0.125, 0.12},       {0.135, 0.14},   {2.675, 2.68},  {-0.125, -0.12},
+        {2.0 / 3, 0.67},     {10, 10},        {"1.005", 1.0}, {"no stock", "no stock"},
+        {QVariant(), QVariant()},
+    };
+    for (const auto &c : cases) {
+        const Scalar shown = db->scalar("SELECT stockfigure(?)", {c.stored});
+        ASSERT_TRUE(shown.ok()) << shown.error().toStdString();
+        EXPECT_EQ(shown.value(), c.shown) << c.stored.toString().toStdString();
+    }
+}
+
 TEST(DatabaseTransaction, RollsBackUnlessCommitted)
 {
     TestDatabase fixture;

@@ -219,3 +219,23 @@ TEST_F(FinishedGoodsTest, SpreadComparesToTwoDecimals)
     EXPECT_EQ(*goods.spread(QStringLiteral("SYP"), QStringLiteral("F1"), QStringLiteral("0.3")),
               FinishedGoods::Spread::Matched);
 }
+
+TEST_F(FinishedGoodsTest, AnOpeningStockLeftAsShownKeepsTheStoredFraction)
+{
+    // The window shows the stored 2/3 of a bottle as 0.67.
+    const double twoThirds = 2.0 / 3;
+    const struct
+    {
+        const char *typed;
+        double stored;
+    } cases[] = {{"0.67", twoThirds}, {"0.6", 0.6}, {"", 0}};
+    for (const auto &c : cases) {
+        FinishedGoods::Product product = syrup();
+        EXPECT_TRUE(FinishedGoods(db()).save(product).done);
+        exec(QStringLiteral("UPDATE ItemInfo SET Quantity = ?"), {twoThirds});
+        product.quantity = QLatin1String(c.typed);
+        EXPECT_TRUE(FinishedGoods(db()).save(product).done) << c.typed;
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT Quantity FROM ItemInfo")).toDouble(), c.stored)
+            << c.typed;
+    }
+}

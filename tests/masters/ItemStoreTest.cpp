@@ -5,6 +5,7 @@
 #include "masters/ItemNumbering.h"
 #include "masters/ItemPricing.h"
 #include "masters/ItemStore.h"
+#include "masters/OpeningBatches.h"
 
 #include <functional>
 
@@ -379,5 +380,44 @@ TEST_F(ItemStoreTest, TheListOrdersByDescriptionAndTheSameDescriptionFindsItsRow
             << c.description;
         EXPECT_EQ(match->listRow, c.row) << c.description;
         EXPECT_EQ(match->inCategory, c.inCategory) << c.description;
+    }
+}
+
+// One tablet of a strip of three sold twice leaves two thirds of a strip.
+TEST_F(ItemStoreTest, AFractionOfAPackShowsAtTwoDecimalsAndStaysStoredUntilTyped)
+{
+    const double twoThirds = 2.0 / 3;
+    addItem(QStringLiteral("TAB"), QStringLiteral("IT101"), QStringLiteral("Paracip"), 1, twoThirds);
+    exec(QStringLiteral("INSERT INTO LocationItem VALUES ('2028-03-01', 'B1', 'IT101', ?)"),
+         {twoThirds});
+
+    const Loaded<Rows> batches = OpeningBatches(db()).batches(QStringLiteral("IT101"));
+    ASSERT_TRUE(batches.ok());
+    const struct
+    {
+        const char *where;
+        QString shown;
+    } shown[] = {
+        {"item list", rows(ItemStore::listQuery()).value(0).split(QLatin1Char('|')).value(
+                          ItemStore::Quantity)},
+        {"quantity box", pick(QStringLiteral("TAB"), QStringLiteral("IT101")).first.quantity},
+        {"batch grid", batches->first().text(QStringLiteral("Quantity"))},
+    };
+    for (const auto &c : shown)
+        EXPECT_EQ(c.shown, QStringLiteral("0.67")) << c.where;
+
+    // Left as shown, the box keeps the stored fraction; a typed figure is written.
+    const struct
+    {
+        const char *typed;
+        double stored;
+    } saves[] = {{"0.67", twoThirds}, {"0.5", 0.5}};
+    for (const auto &c : saves) {
+        exec(QStringLiteral("UPDATE ItemInfo SET Quantity = ?"), {twoThirds});
+        auto [form, picked] = pick(QStringLiteral("TAB"), QStringLiteral("IT101"));
+        form.quantity = QLatin1String(c.typed);
+        EXPECT_TRUE(save(form, &picked).done) << c.typed;
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT Quantity FROM ItemInfo")).toDouble(), c.stored)
+            << c.typed;
     }
 }

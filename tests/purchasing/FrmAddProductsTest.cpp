@@ -73,7 +73,9 @@ TEST_F(FrmAddProductsTest, WithoutAProductionGodownTheUserIsSentToTheGodowns)
 TEST_F(FrmAddProductsTest, TheWindowOpensAtTheLastProductionGodown)
 {
     godown(QStringLiteral("Works"), QStringLiteral("YES"));
-    item(QStringLiteral("D"), QStringLiteral("K"), QStringLiteral("Ketchup"), 2.5, 1);
+    // Stock may hold a fraction of a pack: it shows at two decimals.
+    item(QStringLiteral("D"), QStringLiteral("K"), QStringLiteral("Ketchup"), 8.0 / 3, 1);
+    exec("UPDATE LocationItem SET Quantity = ? WHERE ItemCode = 'R2'", {4 + 1.0 / 3});
     FrmAddProducts &window = open();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("-::- Generate New Products -::-"));
     auto *godowns = child<QComboBox>(&window, "CmbLocation");
@@ -83,7 +85,7 @@ TEST_F(FrmAddProductsTest, TheWindowOpensAtTheLastProductionGodown)
     EXPECT_TRUE(child<QLineEdit>(&window, "TxtProductionCode")->isReadOnly());
     EXPECT_EQ(child<QDateEdit>(&window, "DTPDate")->date(), QDate::currentDate());
     EXPECT_EQ(gridRows(&window, "GridProductsInStock"),
-              (QStringList{"C|F|Fruit Jam|3", "D|K|Ketchup|2.5"}));
+              (QStringList{"C|F|Fruit Jam|3", "D|K|Ketchup|2.67"}));
     EXPECT_EQ(child<QComboBox>(&window, "CmbCategory")->count(), 2);
 
     // The bill at the godown chosen; what it lacks reads "Not Available".
@@ -95,7 +97,7 @@ TEST_F(FrmAddProductsTest, TheWindowOpensAtTheLastProductionGodown)
               (QStringList{"A|R1|Sugar|KG|2|Not Available", "B|R2|Pectin|GM|0.5|Not Available"}));
     type(&window, "CmbLocation", QStringLiteral("G"));
     EXPECT_EQ(gridRows(&window, "GridMaterial"),
-              (QStringList{"A|R1|Sugar|KG|2|25", "B|R2|Pectin|GM|0.5|4"}));
+              (QStringList{"A|R1|Sugar|KG|2|25", "B|R2|Pectin|GM|0.5|4.33"}));
 }
 
 TEST_F(FrmAddProductsTest, TheWorkedSaveKeepsTheVoucherInView)

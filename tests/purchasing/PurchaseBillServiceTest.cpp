@@ -212,6 +212,19 @@ TEST_F(PurchaseBillServiceTest, TheSearchOffersTheLatestBatchesOrEveryItem)
               "A1 A-30 " + kToday.addDays(30).toString("MM-yy") + " 50");
 }
 
+TEST_F(PurchaseBillServiceTest, BothSearchesShowAFractionOfAPackAtTwoDecimals)
+{
+    item("TAB", "A1", "ALFA 10");
+    exec("UPDATE ItemInfo SET Quantity = ?", {2.0 / 3});
+    line(1, "TAB", "A1", "A-400", 400);
+    for (const bool showAll : {false, true}) {
+        const PurchaseBillService::Query query = PurchaseBillService::search("ALFA", showAll, kToday);
+        const Rows found = db().select(query.sql, query.values);
+        ASSERT_TRUE(found.ok() && found.size() == 1) << found.error().toStdString();
+        EXPECT_EQ(found.at(0).text(PurchaseBillService::Stock), "0.67") << showAll;
+    }
+}
+
 // The latest batch bought twice takes both places: only it is offered.
 TEST_F(PurchaseBillServiceTest, ABatchBoughtTwiceTakesBothPlaces)
 {

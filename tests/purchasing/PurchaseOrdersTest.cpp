@@ -345,6 +345,10 @@ TEST_F(PurchaseOrdersTest, TheItemLookUpAndAPickedLine)
     EXPECT_EQ(e.unit, "STRIP");
     EXPECT_EQ(e.rate, "4");
     EXPECT_EQ(e.total, "240");
+    // Stock holding a fraction of a pack shows it at two decimals.
+    exec("UPDATE ItemInfo SET Quantity = ? WHERE ItemCode = 'R1'", {10 + 2.0 / 3});
+    ASSERT_TRUE(orders().lookItem(e).ok());
+    EXPECT_EQ(e.detail, "RANITAB 150 Minimum Req.:-> 50 Quantity:-> 10.67");
 
     // A discontinued item typed in is found; a code of another category is
     // not, and leaves the rest as it was.

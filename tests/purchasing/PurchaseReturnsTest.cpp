@@ -128,6 +128,21 @@ TEST_F(PurchaseReturnsTest, TheWholeStockGoesBackAndTheBatchLeavesTheSearch)
     expectBooksBalance(db());
 }
 
+TEST_F(PurchaseReturnsTest, ABatchHoldingAFractionOfAPackShowsItAtTwoDecimalsAndGoesBackWhole)
+{
+    // Single tablets sold have left two thirds of a strip in B9.
+    const double twoThirds = 2.0 / 3;
+    exec("UPDATE LocationItem SET Quantity = ? WHERE BatchNo = 'B9'", {twoThirds});
+    exec("UPDATE ItemInfo SET Quantity = ?", {88 + twoThirds});
+    EXPECT_EQ(batchesFound("PARA"), QStringList{"INV7/B9/03-26/0.67"});
+    PurchaseReturnEntry entry = picked();
+    EXPECT_EQ(entry.quantity, "0.67");
+    ASSERT_TRUE(give(entry, entry.quantity).done);
+    EXPECT_EQ(batchStock("B9"), 0);
+    EXPECT_DOUBLE_EQ(itemStock("TAB"), 88);
+    expectBooksBalance(db());
+}
+
 TEST_F(PurchaseReturnsTest, AListShownBeforeAReturnCannotTakeTheBatchBelowNothing)
 {
     // Batch B9 bought on two invoices lists twice with its whole stock; both

@@ -465,6 +465,26 @@ TEST_F(SaleLinesTest, TheSearch)
     EXPECT_TRUE(plan.contains("ixLocationItemBatch")) << plan.toStdString();
 }
 
+// Single tablets of a strip leave a fraction of it; both halves of the search
+// and the stock message show it at two decimals.
+TEST_F(SaleLinesTest, AFractionOfAPackShowsAtTwoDecimals)
+{
+    const double twoThirds = 2.0 / 3;
+    exec("UPDATE LocationItem SET Quantity = ?", {twoThirds});
+    addItem("TAB", "P650", "PARACETAMOL 650", twoThirds, "15");
+    exec("INSERT INTO OpeningStock VALUES ('OB1', 'TAB', 'P650', 1, 20, '2027-01-20')");
+    exec("INSERT INTO LocationItem VALUES ('2027-01-20', 'OB1', 'P650', ?)", {twoThirds});
+
+    QStringList listed;
+    for (const QVariantList &row : search("PARA"))
+        listed << row.at(ItemSearch::BatchNo).toString() + "/" + row.at(ItemSearch::Stock).toString();
+    EXPECT_EQ(listed, (QStringList{"B1/0.67", "OB1/0.67"}));
+
+    pick();
+    ASSERT_TRUE(store().remQty(line).ok());
+    EXPECT_TRUE(line.message.contains(", Only 0.67 ")) << line.message.toStdString();
+}
+
 TEST_F(SaleLinesTest, APickThatCannotFillTheEditor)
 {
     const std::vector<QVariantList> rows = search("PARA");
