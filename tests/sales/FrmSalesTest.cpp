@@ -425,9 +425,10 @@ protected:
         registry.setHost([this](QWidget *w) { m_hosted.emplace_back(w); }, [](QWidget *) {});
         for (const char *name : {"FrmLedgerEntry", "FrmTaxes"})
             registry.add(name, [this, name] { return new RecordingWindow(name, m_opened); });
-        registry.addStandalone("FrmPartyAddresses", {OpenValue::ShipToParty}, [this](const QVariantMap &values) {
-            m_opened.append({"FrmPartyAddresses", values});
-        });
+        registry.addStandalone("FrmPartyAddresses", {OpenValue::ShipToParty},
+                               [this](const QVariantMap &values) {
+                                   m_opened.append({"FrmPartyAddresses", values});
+                               });
     }
     ~MasterLookups() override
     {

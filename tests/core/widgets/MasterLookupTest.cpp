@@ -50,9 +50,10 @@ protected:
         registry.setHost([this](QWidget *w) { hosted.emplace_back(w); }, [](QWidget *) {});
         for (const char *name : {"FrmLedgerEntry", "FrmTaxes"})
             registry.add(name, [this, name] { return new MasterWindow(name, opened); });
-        registry.addStandalone("FrmPartyAddresses", {OpenValue::ShipToParty}, [this](const QVariantMap &values) {
-            opened.append({"FrmPartyAddresses", values});
-        });
+        registry.addStandalone("FrmPartyAddresses", {OpenValue::ShipToParty},
+                               [this](const QVariantMap &values) {
+                                   opened.append({"FrmPartyAddresses", values});
+                               });
 
         window = std::make_unique<QWidget>();
         auto *layout = new QVBoxLayout(window.get());

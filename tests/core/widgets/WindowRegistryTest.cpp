@@ -126,20 +126,19 @@ TEST(WindowRegistry, AValueTheWindowDoesNotTakeFailsTheTest)
 
     EXPECT_NONFATAL_FAILURE((openChecked("FrmItems", {{OpenValue::ReportKind, "Day Book"}})),
                             "FrmItems was handed ReportKind, a value it does not take");
-    EXPECT_NONFATAL_FAILURE(
-        (openChecked("frmReports", {{OpenValue::ShipToParty, "Dr A"}})),
-        "frmReports was handed ShipToParty");
+    EXPECT_NONFATAL_FAILURE((openChecked("frmReports", {{OpenValue::ShipToParty, "Dr A"}})),
+                            "frmReports was handed ShipToParty");
     EXPECT_NONFATAL_FAILURE((openChecked("frmReports", {{OpenValue::ReportKind, "Day Book"},
                                                         {OpenValue::VoucherDay, "2026-12-01"}})),
                             "frmReports was handed VoucherDay");
-    EXPECT_NONFATAL_FAILURE((openChecked("FrmPartyAddresses", {{OpenValue::ShipToParty, "Dr A"},
-                                                               {OpenValue::ReportKind, "Day Book"}})),
-                            "FrmPartyAddresses was handed ReportKind");
+    EXPECT_NONFATAL_FAILURE(
+        (openChecked("FrmPartyAddresses",
+                     {{OpenValue::ShipToParty, "Dr A"}, {OpenValue::ReportKind, "Day Book"}})),
+        "FrmPartyAddresses was handed ReportKind");
 
     auto *reports = static_cast<TakingWindow *>(registry.find("frmReports"));
     ASSERT_NE(reports, nullptr);
-    EXPECT_EQ(reports->handedNames,
-              QList<QStringList>({{}, {QString(OpenValue::ReportKind)}}));
+    EXPECT_EQ(reports->handedNames, QList<QStringList>({{}, {QString(OpenValue::ReportKind)}}));
     EXPECT_EQ(shown, (QVariantMap{{OpenValue::ShipToParty, "Dr A"}}));
     checkedRegistry = nullptr;
     qDeleteAll(hosted);
