@@ -2,8 +2,8 @@
 
 #include "core/AppState.h"
 #include "core/widgets/ClassFlexGrid.h"
-#include "core/widgets/OpenedWithValues.h"
 #include "core/widgets/Controls.h"
+#include "core/widgets/OpenedWithValues.h"
 #include "core/widgets/WindowHelpers.h"
 #include "core/widgets/WindowRegistry.h"
 

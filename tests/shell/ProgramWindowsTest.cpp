@@ -646,12 +646,13 @@ TEST_F(ProgramWindows, F5InTheDoctorBoxBringsTheLedgerWindowToTheFront)
     EXPECT_TRUE(front->isAncestorOf(QApplication::focusWidget()));
 }
 
-// Each way one window opens another with values, driven as the user drives
-// it: the values arrive, and the opened window shows what they name. A value
-// the opened window does not take fails the test (the test main's report).
+// Each opener that hands values, driven as the user drives it (a window) or
+// as the ledgers call it: the values arrive, and the opened window shows what
+// they name. A value the opened window does not take fails the test (the
+// test main's report).
 struct Handing
 {
-    const char *opener;
+    const char *opener; // a window, or what opens by name without one
     const char *opened;
     std::function<void(QWidget *opener)> use;
     std::function<void(QWidget *opened)> arrived;
@@ -767,6 +768,35 @@ TEST_F(ProgramWindows, EachOpenersValuesArriveInTheWindowItOpens)
              EXPECT_EQ(addresses->windowTitle(),
                        "-::- City Wise Party Address -::- DR SHARMA");
          }},
+        {"VoucherLinks", "frmPayment", // VoucherAccount, VoucherDay, VoucherCriterion,
+                                       // VoucherLockAccount
+         [](QWidget *) {
+             VoucherLinks::openList(QStringLiteral("Payment"),
+                                    QStringLiteral("Medi Distributors"), QDate(2026, 12, 2),
+                                    QStringLiteral("Account Wise"), true);
+         },
+         [](QWidget *payment) {
+             EXPECT_EQ(text(payment, "CmbCustomer"), "Medi Distributors");
+             EXPECT_FALSE(enabled(payment, "CmbCustomer"));
+             EXPECT_EQ(child<QDateEdit>(payment, "DTPDate")->date(), QDate(2026, 12, 2));
+             EXPECT_EQ(text(payment, "CmbCriteria"), "Account Wise");
+         }},
+        {"VoucherLinks", "frmPayment", // VoucherNumber
+         [](QWidget *) { VoucherLinks::openVoucher(QStringLiteral("Payment"), 100001); },
+         [](QWidget *payment) {
+             EXPECT_EQ(text(payment, "TxtRecieptNo"), "100001");
+             EXPECT_EQ(text(payment, "TxtAmount"), "150");
+         }},
+        {"WindowRegistry", "FrmSalesH", // SaleSlip, ReadOnly
+         [](QWidget *) {
+             WindowRegistry::instance().open(
+                 QStringLiteral("FrmSalesH"),
+                 {{OpenValue::SaleSlip, 42}, {OpenValue::ReadOnly, true}});
+         },
+         [](QWidget *wholesale) {
+             EXPECT_EQ(text(wholesale, "TxtIssueSlip"), "42");
+             EXPECT_FALSE(enabled(wholesale, "CmdAdd"));
+         }},
     };
     startProgram();
     const auto opened = [](const char *name) -> QWidget * {
@@ -778,8 +808,11 @@ TEST_F(ProgramWindows, EachOpenersValuesArriveInTheWindowItOpens)
         SCOPED_TRACE(std::string(handing.opener) + " -> " + handing.opened + " (row "
                      + std::to_string(&handing - handings + 1) + ")");
         ASSERT_EQ(opened(handing.opened), nullptr) << "closed after the last row";
-        QPointer<QWidget> opener = open(QLatin1String(handing.opener));
-        ASSERT_NE(opener, nullptr);
+        QPointer<QWidget> opener;
+        if (WindowRegistry::instance().has(QLatin1String(handing.opener))) {
+            opener = open(QLatin1String(handing.opener));
+            ASSERT_NE(opener, nullptr);
+        }
         handing.use(opener);
         settle();
         QWidget *window = opened(handing.opened);
@@ -795,32 +828,5 @@ TEST_F(ProgramWindows, EachOpenersValuesArriveInTheWindowItOpens)
         settle();
     }
 
-    // The ledgers and reports open the voucher windows through VoucherLinks.
-    VoucherLinks::openList(QStringLiteral("Payment"), QStringLiteral("Medi Distributors"),
-                           QDate(2026, 12, 2), QStringLiteral("Account Wise"), true);
-    settle();
-    QWidget *payment = WindowRegistry::instance().find(QStringLiteral("frmPayment"));
-    ASSERT_NE(payment, nullptr);
-    EXPECT_EQ(text(payment, "CmbCustomer"), "Medi Distributors");
-    EXPECT_FALSE(enabled(payment, "CmbCustomer"));
-    EXPECT_EQ(child<QDateEdit>(payment, "DTPDate")->date(), QDate(2026, 12, 2));
-    close(payment);
-    VoucherLinks::openVoucher(QStringLiteral("Payment"), 100001);
-    settle();
-    payment = WindowRegistry::instance().find(QStringLiteral("frmPayment"));
-    ASSERT_NE(payment, nullptr);
-    EXPECT_EQ(text(payment, "TxtRecieptNo"), "100001");
-    EXPECT_EQ(text(payment, "TxtAmount"), "150");
-    close(payment);
-
-    // The wholesale bill takes a stored bill by its slip, and read-only.
-    WindowRegistry::instance().open(QStringLiteral("FrmSalesH"),
-                                    {{OpenValue::SaleSlip, 42}, {OpenValue::ReadOnly, true}});
-    settle();
-    QWidget *wholesale = WindowRegistry::instance().find(QStringLiteral("FrmSalesH"));
-    ASSERT_NE(wholesale, nullptr);
-    EXPECT_EQ(text(wholesale, "TxtIssueSlip"), "42");
-    EXPECT_FALSE(enabled(wholesale, "CmdAdd"));
-    close(wholesale);
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.lastShown().toStdString();
 }
