@@ -18,7 +18,7 @@ void registerAccountsWindows(AppState &state)
     // The ship-to window is a window of its own, never one of the main
     // window's sub-windows: opened by name it shows itself, without waiting,
     // for the party handed as ShipToParty.
-    registry.addStandalone(QStringLiteral("FrmPartyAddresses"),
+    registry.addStandalone(QStringLiteral("FrmPartyAddresses"), {OpenValue::ShipToParty},
                            [&state](const QVariantMap &values) {
                                FrmPartyAddresses::showFor(
                                    state, values.value(OpenValue::ShipToParty).toString(), false);

@@ -57,12 +57,6 @@ struct AppState
     // can show the sale menu item that fits the company type.
     std::function<void()> onProfileLoaded;
 
-    // The purchase order and the stored purchase last chosen in the purchase
-    // picker; the purchase window fills an item's ordered quantity from the
-    // order for as long as it is set.
-    QString SelectedPONo;
-    QString SelectedPurchaseId;
-
     Database &db() { return *DbConnection; }
 };
 

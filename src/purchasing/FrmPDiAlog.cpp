@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/Controls.h"
+#include "core/widgets/OpenedWithValues.h"
 #include "core/widgets/WindowHelpers.h"
 #include "core/widgets/WindowRegistry.h"
 
@@ -10,7 +11,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMetaObject>
 #include <QPushButton>
 #include <QTimer>
 
@@ -19,15 +19,6 @@ namespace {
 const QString kPurchaseWindow = QStringLiteral("FrmPurchase");
 
 } // namespace
-
-FrmPDiAlog::ReopenPurchase &FrmPDiAlog::reopenPurchase()
-{
-    static ReopenPurchase reopen = [](QWidget *window, qint64 purchaseId) {
-        return QMetaObject::invokeMethod(window, "openByPurchaseId", Qt::DirectConnection,
-                                         Q_ARG(qint64, purchaseId), Q_ARG(bool, false));
-    };
-    return reopen;
-}
 
 FrmPDiAlog::FrmPDiAlog(AppState &state, QWidget *parent) : QWidget(parent), m_state(state)
 {
@@ -97,16 +88,9 @@ void FrmPDiAlog::proceed()
         return;
     const QString number = m_choice->number;
     if (m_mode == Mode::PurchaseOrders)
-        m_state.SelectedPONo = number;
+        WindowRegistry::instance().open(kPurchaseWindow, {{OpenValue::PurchaseOrder, number}});
     else
-        m_state.SelectedPurchaseId = number;
-    WindowRegistry &registry = WindowRegistry::instance();
-    if (registry.has(kPurchaseWindow)) {
-        QWidget *purchase = registry.open(kPurchaseWindow);
-        // The purchase window reads no purchase number of its own: it is
-        // shown the chosen purchase.
-        if (purchase && m_mode == Mode::OldPurchases && reopenPurchase())
-            reopenPurchase()(purchase, number.toLongLong());
-    }
+        WindowRegistry::instance().open(kPurchaseWindow,
+                                        {{OpenValue::PurchaseId, number.toLongLong()}});
     closeWindow(this);
 }

@@ -4,7 +4,6 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 struct AppState;
@@ -14,8 +13,9 @@ class QPushButton;
 
 // The picker that leads to the purchase window: a pending purchase order,
 // or a stored purchase (the default), chosen by its number with its date
-// and supplier shown beside it. Proceed hands the choice over and opens the
-// purchase window. The rules live in PurchasePicker.
+// and supplier shown beside it. Proceed opens the purchase window with the
+// choice as its values: an order as PurchaseOrder, a purchase as PurchaseId,
+// which shows that purchase. The rules live in PurchasePicker.
 class FrmPDiAlog : public QWidget
 {
     Q_OBJECT
@@ -28,13 +28,6 @@ public:
     // Lists the numbers of `mode` afresh; the caption names the mode.
     void setMode(Mode mode);
     Mode mode() const { return m_mode; }
-
-    // Shows the purchase `purchaseId` in the purchase window once it is open.
-    // By default the window's `openByPurchaseId(qint64, bool readOnly)` is
-    // invoked by name (a Q_INVOKABLE or slot), so the picker needs no header
-    // of the purchase window; replaced in tests.
-    using ReopenPurchase = std::function<bool(QWidget *purchaseWindow, qint64 purchaseId)>;
-    static ReopenPurchase &reopenPurchase();
 
     void proceed();
 

@@ -601,6 +601,24 @@ void FrmPurchase::openByInvoice(const QString &supplier, const QString &invoiceN
         showPurchase(*purchase, true);
 }
 
+QList<QLatin1String> FrmPurchase::valuesTaken() const
+{
+    return {OpenValue::PurchaseId, OpenValue::PurchaseSupplier, OpenValue::PurchaseInvoice,
+            OpenValue::PurchaseOrder, OpenValue::ReadOnly};
+}
+
+void FrmPurchase::openWith(const QVariantMap &values)
+{
+    if (values.contains(OpenValue::PurchaseOrder))
+        m_pickedOrder = values.value(OpenValue::PurchaseOrder).toString().trimmed();
+    const bool readOnly = values.value(OpenValue::ReadOnly).toBool();
+    if (values.contains(OpenValue::PurchaseId))
+        openByPurchaseId(values.value(OpenValue::PurchaseId).toLongLong(), readOnly);
+    else if (values.contains(OpenValue::PurchaseInvoice))
+        openByInvoice(values.value(OpenValue::PurchaseSupplier).toString(),
+                      values.value(OpenValue::PurchaseInvoice).toString(), readOnly);
+}
+
 void FrmPurchase::showPurchase(const ReopenedPurchase &purchase, bool withTotals)
 {
     const PurchaseHeader &stored = purchase.header;

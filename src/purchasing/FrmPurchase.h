@@ -2,6 +2,7 @@
 
 #include "core/ActionResult.h"
 #include "core/widgets/LineEditorBoxes.h"
+#include "core/widgets/OpenedWithValues.h"
 #include "purchasing/PurchaseBillStore.h"
 #include "purchasing/PurchaseOrders.h"
 
@@ -24,7 +25,11 @@ class TypeAheadList;
 // totals of PurchaseBillService and back; the boxes' values that the user
 // never sees (godown, order number, bill tax type, old purchase id, category,
 // item code) live only in those structs.
-class FrmPurchase : public QWidget, protected LineEditorBoxes
+//
+// Other windows show a stored purchase in it through the values they open it
+// with: its purchase id (the purchase picker), or its supplier and invoice
+// number (the payment window's statement), read-only when they say so.
+class FrmPurchase : public QWidget, public OpenedWithValues, protected LineEditorBoxes
 {
     Q_OBJECT
 
@@ -48,7 +53,7 @@ public:
 
     // Reopens a stored purchase: its header, lines and totals. Read-only
     // disables the header frame until the window closes.
-    Q_INVOKABLE void openByPurchaseId(qint64 pid, bool readOnly = false);
+    void openByPurchaseId(qint64 pid, bool readOnly = false);
     // Reopens the purchase the supplier's invoice was saved under; an invoice
     // not saved for him empties the totals boxes and shows the bill on screen
     // again.
@@ -59,6 +64,15 @@ public:
     void ShowPO();
     // The purchase's order number into CmbPONo; its look-up follows.
     void setOrderNumber(const QString &orderNo);
+
+    // PurchaseId, or PurchaseSupplier with PurchaseInvoice: that stored
+    // purchase reopened (ReadOnly as the reopeners take it). PurchaseOrder:
+    // the order the purchase picker chose, kept as pickedOrder().
+    QList<QLatin1String> valuesTaken() const override;
+    void openWith(const QVariantMap &values) override;
+    // The order last chosen in the purchase picker. It selects no order in
+    // the window: CmbPONo holds the purchase's own order number.
+    const QString &pickedOrder() const { return m_pickedOrder; }
 
     const PurchaseHeader &header() const { return m_header; }
     const PurchaseLine &line() const { return m_line; }
@@ -134,6 +148,7 @@ private:
     Rows m_gridRows;
     // Set by a read-only reopen; nothing enables the header again.
     bool m_headerLocked = false;
+    QString m_pickedOrder;
 
     QPushButton *m_newPurchase = nullptr;
     QComboBox *m_supplier = nullptr;

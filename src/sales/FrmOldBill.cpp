@@ -5,13 +5,13 @@
 #include "core/print/CompanyHeader.h"
 #include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/Controls.h"
+#include "core/widgets/OpenedWithValues.h"
 #include "core/widgets/PagedListModel.h"
 #include "core/widgets/ReportPreview.h"
 #include "core/widgets/WindowHelpers.h"
 #include "core/widgets/WindowRegistry.h"
 #include "sales/BillSlips.h"
 #include "sales/CustomerLedgerWork.h"
-#include "sales/FrmSales.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -155,8 +155,7 @@ void FrmOldBill::showOldBill()
         return;
     // The bill is loaded by its slip, never by a box that waits for a
     // focus loss, so what the window shows is what "&Add" writes into.
-    if (auto *sales = qobject_cast<FrmSales *>(WindowRegistry::instance().open(QStringLiteral("FrmSales"))))
-        sales->OldBillByIssueSlip(**slip);
+    WindowRegistry::instance().open(QStringLiteral("FrmSales"), {{OpenValue::SaleSlip, **slip}});
 }
 
 void FrmOldBill::showLedger()

@@ -364,6 +364,17 @@ void FrmSales::OldBillByIssueSlip(qint64 slip)
     loadShownSlip();
 }
 
+QList<QLatin1String> FrmSales::valuesTaken() const
+{
+    return {OpenValue::SaleSlip};
+}
+
+void FrmSales::openWith(const QVariantMap &values)
+{
+    if (values.contains(OpenValue::SaleSlip))
+        OldBillByIssueSlip(values.value(OpenValue::SaleSlip).toLongLong());
+}
+
 void FrmSales::shoOldBill(const QString &billNo)
 {
     quietly(m_billNo, billNo);

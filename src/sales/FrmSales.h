@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Loaded.h"
+#include "core/widgets/OpenedWithValues.h"
 #include "sales/BillPolicy.h"
 #include "sales/SaleBill.h"
 #include "sales/SaleBillStore.h"
@@ -29,9 +30,10 @@ class TypeAheadList;
 // boxes with their signals blocked, so nothing shown depends on one box's
 // change handling running another's.
 //
-// Other windows open a stored bill by WindowRegistry::instance().open("FrmSales")
-// and then OldBillByIssueSlip or shoOldBill, never by writing a box alone.
-class FrmSales : public SaleBillWindow
+// Other windows open a stored bill in it by its issue slip, as the value
+// SaleSlip of WindowRegistry::instance().open("FrmSales", values), never by
+// writing a box alone.
+class FrmSales : public SaleBillWindow, public OpenedWithValues
 {
     Q_OBJECT
 
@@ -46,6 +48,10 @@ public:
     void shoOldBill(const QString &billNo);
     // Clears the line editor; the discount, tax type and expiry stay.
     void BlankMe() override;
+
+    // SaleSlip: that stored bill, as OldBillByIssueSlip opens it.
+    QList<QLatin1String> valuesTaken() const override;
+    void openWith(const QVariantMap &values) override;
 
 protected:
     bool event(QEvent *event) override;

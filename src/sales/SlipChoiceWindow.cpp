@@ -4,9 +4,9 @@
 #include "core/Dates.h"
 #include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/Controls.h"
+#include "core/widgets/OpenedWithValues.h"
 #include "core/widgets/WindowHelpers.h"
 #include "core/widgets/WindowRegistry.h"
-#include "sales/FrmSales.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -102,7 +102,6 @@ void FrmPendingBills::okClicked()
     const std::optional<qint64> slip = BillSlips::slipNumber(slipText());
     if (!slip)
         return;
-    if (auto *sales = qobject_cast<FrmSales *>(WindowRegistry::instance().open(QStringLiteral("FrmSales"))))
-        sales->OldBillByIssueSlip(*slip);
+    WindowRegistry::instance().open(QStringLiteral("FrmSales"), {{OpenValue::SaleSlip, *slip}});
     closeWindow(this);
 }

@@ -530,9 +530,15 @@ void VoucherWindow::copyAmount()
     m_secondAmount->setText(Numbers::numberText(Numbers::leadingNumber(m_amount->text())));
 }
 
+QList<QLatin1String> VoucherWindow::valuesTaken() const
+{
+    return {OpenValue::VoucherAccount, OpenValue::VoucherDay, OpenValue::VoucherCriterion,
+            OpenValue::VoucherLockAccount, OpenValue::VoucherNumber};
+}
+
 void VoucherWindow::openWith(const QVariantMap &values)
 {
-    // Values for other windows (or none, when brought forward) change nothing.
+    // Brought forward without values, the window stays as it is.
     if (!values.contains(OpenValue::VoucherNumber) && !values.contains(OpenValue::VoucherAccount))
         return;
     if (isUpdating() && !Messages::askYesNo(kContinue))

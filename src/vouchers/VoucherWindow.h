@@ -90,6 +90,7 @@ public:
     // account's vouchers, or one stored voucher. A window in the update
     // state is written into only after "Want To Continue...".
     void openWith(const QVariantMap &values) override;
+    QList<QLatin1String> valuesTaken() const override;
 
     VoucherStore &store() { return m_store; }
 

@@ -28,7 +28,7 @@ const QList<int> kLineWidths = {500, 1500, 1900, 900, 1400, 1100, 1100, 1200};
 // The numbers' columns of the statement.
 const QList<int> kNumberColumns = {5, 6, 7};
 
-// The purchase window, once it is there, shows a stored purchase by its
+// The purchase window shows the stored purchase of a statement line by its
 // supplier and invoice number.
 const QString kPurchaseWindow = QStringLiteral("FrmPurchase");
 
@@ -185,9 +185,6 @@ void frmPayment::openLine(QTreeWidgetItem *line)
 {
     if (!m_statement.opensPurchases || !line
         || line->text(2) != PartyStatement::purchaseType())
-        return;
-    // Opens nothing until the purchase window is there to show it.
-    if (!WindowRegistry::instance().has(kPurchaseWindow))
         return;
     WindowRegistry::instance().open(
         kPurchaseWindow, {{OpenValue::PurchaseSupplier, party()},

@@ -280,6 +280,18 @@ void FrmSalesH::openBySlip(qint64 slip, bool readOnly)
     setChanging(!readOnly);
 }
 
+QList<QLatin1String> FrmSalesH::valuesTaken() const
+{
+    return {OpenValue::SaleSlip, OpenValue::ReadOnly};
+}
+
+void FrmSalesH::openWith(const QVariantMap &values)
+{
+    if (values.contains(OpenValue::SaleSlip))
+        openBySlip(values.value(OpenValue::SaleSlip).toLongLong(),
+                   values.value(OpenValue::ReadOnly).toBool());
+}
+
 void FrmSalesH::shoOldBill()
 {
     quietly(m_issueSlip, m_billNo->text());

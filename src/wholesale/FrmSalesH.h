@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/widgets/OpenedWithValues.h"
 #include "sales/SaleBillWindow.h"
 
 #include <QString>
@@ -12,9 +13,10 @@ class QComboBox;
 // bill-to, station, mobile, payment) is the SaleBill the service fills; the
 // window writes it into its boxes with their signals blocked.
 //
-// Other windows open a stored bill by its issue slip: openBySlip, or the
-// slip put into TxtBillNo and shoOldBill.
-class FrmSalesH : public SaleBillWindow
+// Other windows open a stored bill in it by its issue slip, as the values
+// SaleSlip and ReadOnly of WindowRegistry::instance().open("FrmSalesH",
+// values).
+class FrmSalesH : public SaleBillWindow, public OpenedWithValues
 {
     Q_OBJECT
 
@@ -30,6 +32,10 @@ public:
     void openBySlip(qint64 slip, bool readOnly = false);
     // The issue slip put into TxtBillNo, opened.
     void shoOldBill();
+
+    // SaleSlip, with ReadOnly: that stored bill, as openBySlip opens it.
+    QList<QLatin1String> valuesTaken() const override;
+    void openWith(const QVariantMap &values) override;
 
 protected:
     bool event(QEvent *event) override;

@@ -186,8 +186,14 @@ protected:
         exec("INSERT INTO PO (PONo, PDate, SupplierName) VALUES ('PO1', '2026-12-01', 'Zen'),"
              " ('PO2', '2026-12-02', 'Zen')");
         purchase(20, "INV9", "Zen", "2026-12-03", "PO2");
+        WindowRegistry::instance().add(QStringLiteral("FrmPurchase"),
+                                       [this] { return new FrmPurchase(m_state); });
     }
-    ~PickerWindowTest() override { delete m_picker.data(); }
+    ~PickerWindowTest() override
+    {
+        delete m_picker.data();
+        delete purchaseWindow();
+    }
 
     FrmPDiAlog &openPicker()
     {
@@ -195,6 +201,12 @@ protected:
         m_picker->show();
         settle();
         return *m_picker;
+    }
+
+    FrmPurchase *purchaseWindow() const
+    {
+        return static_cast<FrmPurchase *>(
+            WindowRegistry::instance().find(QStringLiteral("FrmPurchase")));
     }
 
     QPointer<FrmPDiAlog> m_picker;
@@ -216,39 +228,21 @@ TEST_F(PickerWindowTest, PurchaseOrderModeHandsOverAPendingOrder)
     EXPECT_EQ(text(&picker, "LblSupplier"), "");
     click(&picker, "CmdProceed");
     EXPECT_FALSE(m_picker.isNull());
-    EXPECT_EQ(m_state.SelectedPONo, "");
+    EXPECT_EQ(purchaseWindow(), nullptr);
 
     numbers->setEditText(" PO1 ");
     EXPECT_EQ(text(&picker, "LblDate"), "01-Dec-2026");
     EXPECT_EQ(text(&picker, "LblSupplier"), "Zen");
     click(&picker, "CmdProceed");
     settle();
-    EXPECT_EQ(m_state.SelectedPONo, "PO1");
-    EXPECT_EQ(m_state.SelectedPurchaseId, "");
+    ASSERT_NE(purchaseWindow(), nullptr);
+    EXPECT_EQ(purchaseWindow()->pickedOrder(), "PO1");
     EXPECT_TRUE(m_picker.isNull());
 }
-
-// Stands in for the purchase window: it records the purchase it was asked
-// to show.
-class PurchaseWindowStandIn : public QWidget
-{
-    Q_OBJECT
-public:
-    Q_INVOKABLE void openByPurchaseId(qint64 purchaseId, bool readOnly)
-    {
-        shown << QString::number(purchaseId) + (readOnly ? " read-only" : "");
-    }
-    QStringList shown;
-};
 
 TEST_F(PickerWindowTest, OldPurchaseModeShowsThePurchaseInThePurchaseWindow)
 {
     InputFilter::install(); // Enter in the number box presses Proceed
-    QPointer<PurchaseWindowStandIn> purchases;
-    WindowRegistry::instance().add(QStringLiteral("FrmPurchase"), [&purchases] {
-        purchases = new PurchaseWindowStandIn;
-        return purchases.data();
-    });
     FrmPDiAlog &picker = openPicker();
     EXPECT_EQ(picker.mode(), FrmPDiAlog::Mode::OldPurchases);
     auto *numbers = child<QComboBox>(&picker, "CmbPONo");
@@ -259,33 +253,13 @@ TEST_F(PickerWindowTest, OldPurchaseModeShowsThePurchaseInThePurchaseWindow)
     shoot(&picker, "picker.png");
     QTest::keyClick(numbers, Qt::Key_Return); // Proceed is the default button
     settle();
-    EXPECT_EQ(m_state.SelectedPurchaseId, "14");
-    ASSERT_FALSE(purchases.isNull());
-    EXPECT_EQ(purchases->shown, QStringList{"14"});
-    EXPECT_TRUE(m_picker.isNull());
-    delete purchases.data();
-}
-
-TEST_F(PickerWindowTest, ProceedOpensThePurchaseInTheRealPurchaseWindow)
-{
-    WindowRegistry::instance().add(QStringLiteral("FrmPurchase"),
-                                   [this] { return new FrmPurchase(m_state); });
-    FrmPDiAlog &picker = openPicker();
-    child<QComboBox>(&picker, "CmbPONo")->setEditText("14");
-    click(&picker, "CmdProceed");
-    settle();
-    QPointer<FrmPurchase> purchases;
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (auto *window = qobject_cast<FrmPurchase *>(top))
-            purchases = window;
-    }
-    ASSERT_FALSE(purchases.isNull());
+    FrmPurchase *purchases = purchaseWindow();
+    ASSERT_NE(purchases, nullptr);
     EXPECT_EQ(purchases->header().purchaseId(), 14);
     EXPECT_EQ(child<QLineEdit>(purchases, "TxtPID")->text(), "14");
     EXPECT_EQ(child<QComboBox>(purchases, "CmbSupplier")->currentText(), "Zen");
+    EXPECT_EQ(purchases->pickedOrder(), "");
     EXPECT_TRUE(m_picker.isNull());
-    delete purchases.data();
-    WindowRegistry::instance().clear();
 }
 
 TEST_F(PickerWindowTest, WithoutPurchasesProceedDoesNothing)
@@ -295,7 +269,7 @@ TEST_F(PickerWindowTest, WithoutPurchasesProceedDoesNothing)
     EXPECT_EQ(child<QComboBox>(&picker, "CmbPONo")->count(), 0);
     click(&picker, "CmdProceed");
     EXPECT_FALSE(m_picker.isNull());
-    EXPECT_EQ(m_state.SelectedPurchaseId, "");
+    EXPECT_EQ(purchaseWindow(), nullptr);
 }
 
 TEST_F(PickerWindowTest, BackLogPrintsTheDayAndCloses)
@@ -337,4 +311,3 @@ TEST(PurchaseReturnRegistration, TheMenuItemsFindTheirWindows)
 
 } // namespace
 
-#include "PurchaseReturnWindowsTest.moc"

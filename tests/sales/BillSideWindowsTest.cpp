@@ -1,10 +1,12 @@
 #include "SalesFixture.h"
 
+#include "core/widgets/ReportPreview.h"
 #include "core/widgets/WindowRegistry.h"
 #include "sales/FrmOldBill.h"
 #include "sales/FrmSales.h"
 #include "sales/SlipChoiceWindow.h"
 #include "sales/frmReturnBill.h"
+#include "support/PrintedReports.h"
 #include "support/ScriptedMessages.h"
 #include "support/WindowProbe.h"
 
@@ -18,7 +20,7 @@
 namespace {
 
 // The bill window as the side windows open it, through the registry.
-class BillSideWindowsTest : public SalesFixture, public ::testing::Test
+class BillSideWindowsTest : public SalesFixture, public PrintedReports, public ::testing::Test
 {
 protected:
     BillSideWindowsTest()
@@ -118,6 +120,39 @@ TEST_F(BillSideWindowsTest, TheBillNumbersAreReadAPageAtATime)
     EXPECT_EQ(number->itemText(0), QStringLiteral("DR RAO"));
     EXPECT_EQ(number->itemText(1), QStringLiteral("DR SHARMA"));
     EXPECT_EQ(number->currentText(), QStringLiteral("O'BRIEN"));
+}
+
+// "&Show" in the customer-ledger mode: the bills of the name in the box go
+// into the work table and their ledger into a preview, which the next
+// customer's ledger replaces; without a name nothing is shown.
+TEST_F(BillSideWindowsTest, TheCustomerLedgerShowsTheNamedCustomersBills)
+{
+    FrmOldBill window(m_state);
+    window.show();
+    const auto previews = [&window] { return window.findChildren<ReportPreview *>(); };
+    window.showCustomerLedger(QStringLiteral("  "));
+    click(&window, "CmdShow");
+    EXPECT_EQ(m_messages.shown(), QStringList({"Please choose valid customer name..."}));
+    EXPECT_TRUE(previews().isEmpty());
+
+    struct Case
+    {
+        const char *customer;
+        QStringList bills;
+    };
+    const Case cases[] = {{"DR RAO", {"TAX W/2"}}, {" DR SHARMA ", {"RETAIL R/142"}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.customer);
+        window.showCustomerLedger(QLatin1String(c.customer));
+        click(&window, "CmdShow");
+        EXPECT_EQ(rows("SELECT Bill FROM CustomerLedger ORDER BY rowid"), c.bills);
+        ASSERT_EQ(previews().size(), 1);
+        const QString printed = printedLines(previews().first()->report()).join('\n');
+        EXPECT_TRUE(printed.contains("Customer : " + QString(c.customer).trimmed()))
+            << printed.toStdString();
+        EXPECT_TRUE(printed.contains("Debit " + c.bills.first())) << printed.toStdString();
+    }
+    EXPECT_EQ(m_messages.shown().size(), 1);
 }
 
 TEST_F(BillSideWindowsTest, BillOpensThePendingSlipAndCloses)

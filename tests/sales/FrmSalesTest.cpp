@@ -405,6 +405,8 @@ public:
     RecordingWindow(QString name, QList<Opened> &opened) : m_name(std::move(name)), m_opened(opened)
     {
     }
+    // As the real master windows, it takes no values.
+    QList<QLatin1String> valuesTaken() const override { return {}; }
     void openWith(const QVariantMap &values) override { m_opened.append({m_name, values}); }
 
 private:
@@ -423,9 +425,10 @@ protected:
         registry.setHost([this](QWidget *w) { m_hosted.emplace_back(w); }, [](QWidget *) {});
         for (const char *name : {"FrmLedgerEntry", "FrmTaxes"})
             registry.add(name, [this, name] { return new RecordingWindow(name, m_opened); });
-        registry.addStandalone("FrmPartyAddresses", [this](const QVariantMap &values) {
-            m_opened.append({"FrmPartyAddresses", values});
-        });
+        registry.addStandalone("FrmPartyAddresses", {OpenValue::ShipToParty},
+                               [this](const QVariantMap &values) {
+                                   m_opened.append({"FrmPartyAddresses", values});
+                               });
     }
     ~MasterLookups() override
     {

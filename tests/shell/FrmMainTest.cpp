@@ -54,6 +54,7 @@ class ReportKindWindow : public QWidget, public OpenedWithValues
 {
 public:
     explicit ReportKindWindow(QStringList &handed) : m_handed(handed) {}
+    QList<QLatin1String> valuesTaken() const override { return {OpenValue::ReportKind}; }
     void openWith(const QVariantMap &values) override
     {
         m_handed << objectName() + ": " + values.value(OpenValue::ReportKind).toString();

@@ -1,6 +1,7 @@
 // Every registered window as a shopkeeper meets it: hosted by the main window
 // on a laptop's screen of 1366 x 768 (the offscreen screen of this test
 // binary), read, typed into and walked with Enter.
+#include "accounts/FrmPartyAddresses.h"
 #include "core/AppState.h"
 #include "core/Startup.h"
 #include "core/print/Report.h"
@@ -10,18 +11,22 @@
 #include "core/widgets/ReportPreview.h"
 #include "core/widgets/WindowHelpers.h"
 #include "core/widgets/WindowRegistry.h"
+#include "purchasing/FrmPDiAlog.h"
+#include "purchasing/FrmPurchase.h"
 #include "shell/FrmLogin.h"
 #include "shell/FrmMain.h"
 #include "shell/ProgramWindows.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestDatabase.h"
 #include "support/WindowProbe.h"
+#include "vouchers/VoucherLinks.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -38,10 +43,12 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -394,8 +401,10 @@ protected:
     QWidget *open(const QString &name)
     {
         const QWidgetList before = QApplication::topLevelWidgets();
-        QWidget *window = WindowRegistry::instance().open(
-            name, {{OpenValue::ShipToParty, QStringLiteral("Ram Traders")}});
+        QVariantMap values;
+        if (name == QLatin1String("FrmPartyAddresses"))
+            values.insert(OpenValue::ShipToParty, QStringLiteral("Ram Traders"));
+        QWidget *window = WindowRegistry::instance().open(name, values);
         settle();
         for (QWidget *shown : QApplication::topLevelWidgets()) {
             if (!window && !before.contains(shown) && shown->isVisible()) {
@@ -666,4 +675,189 @@ TEST_F(ProgramWindows, F5InTheDoctorBoxBringsTheLedgerWindowToTheFront)
     ASSERT_NE(front, nullptr);
     EXPECT_EQ(front->widget()->objectName(), "FrmLedgerEntry");
     EXPECT_TRUE(front->isAncestorOf(QApplication::focusWidget()));
+}
+
+// Each opener that hands values, driven as the user drives it (a window) or
+// as the ledgers call it: the values arrive, and the opened window shows what
+// they name. A value the opened window does not take fails the test (the
+// test main's report).
+struct Handing
+{
+    const char *opener; // a window, or what opens by name without one
+    const char *opened;
+    std::function<void(QWidget *opener)> use;
+    std::function<void(QWidget *opened)> arrived;
+};
+
+TEST_F(ProgramWindows, EachOpenersValuesArriveInTheWindowItOpens)
+{
+    Database &db = appState().db();
+    for (const char *sql : {
+             // Purchase 101 of Medi Distributors, invoice M-1, with one line;
+             // order PO1 still pending.
+             "INSERT INTO LedgerGroup (Name, GroupName) VALUES ('Medi Distributors',"
+             " 'Sundry Creditors'), ('DR SHARMA', 'Doctor'), ('DR RAO', 'Doctor')",
+             "INSERT INTO ItemInfo (Category, ItemCode, Description, ItemUnit, Quantity, Rate,"
+             " PurchaseRate, Tax) VALUES ('TAB', 'X1', 'XYLO TAB', 'STRIP', 10, 90, 20, '')",
+             "INSERT INTO PurchaseMaster (PID, PDate, SName, PONo, Location)"
+             " VALUES (101, '2026-12-01', 'Medi Distributors', '', 'Works')",
+             "INSERT INTO PurchaseItems (PID, Category, ItemCode, Quantity, Rate, Unit, TaxVal,"
+             " TotTax, Total, MRP, ExpDate, BatchNo, FreeQty) VALUES (101, 'TAB', 'X1', 10, 20,"
+             " 'STRIP', '', 0, 200, 90, '2027-10-01', 'XB1', 0)",
+             "INSERT INTO Purchase (PID, PDate, SName, NetAmount, InvNo)"
+             " VALUES (101, '2026-12-01', 'Medi Distributors', 200, 'M-1')",
+             "INSERT INTO Payment (ChequeNo, PayDate, Supplier, PayAmt)"
+             " VALUES (100001, '2026-12-02', 'Medi Distributors', 150)",
+             "INSERT INTO PO (PONo, PDate, SupplierName) VALUES ('PO1', '2026-12-01',"
+             " 'Medi Distributors')",
+             // Slip 42 billed R/142 to DR SHARMA; DR RAO's slip 43 pending.
+             "INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder) VALUES"
+             " (42, 'DR SHARMA', '2026-12-01', ''), (43, 'DR RAO', '2026-12-02', '')",
+             "INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Unit, Quantity, Rate,"
+             " Total, BatchNo) VALUES (42, 'TAB', 'X1', 'STRIP', 2, 90, 180, 'XB1'),"
+             " (43, 'TAB', 'X1', 'STRIP', 1, 90, 90, 'XB1')",
+             "INSERT INTO Sales (IssueSlipNo, BillType, BillNo, BillDate)"
+             " VALUES (42, 'RETAIL', 'R/142', '2026-12-01')"})
+        ASSERT_TRUE(db.exec(QLatin1String(sql))) << sql;
+
+    const auto purchaseShown = [](QWidget *purchase) {
+        EXPECT_EQ(text(purchase, "TxtPID").trimmed(), "101");
+        EXPECT_EQ(text(purchase, "CmbSupplier"), "Medi Distributors");
+        const QStringList lines = gridRows(purchase, "MSGrid");
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_TRUE(lines.first().startsWith("1|TAB|X1|XYLO TAB|STRIP|XB1|"))
+            << lines.first().toStdString();
+    };
+    const Handing handings[] = {
+        {"FrmPDiAlog", "FrmPurchase", // PurchaseId
+         [](QWidget *picker) {
+             child<QComboBox>(picker, "CmbPONo")->setEditText(QStringLiteral("101"));
+             click(picker, "CmdProceed");
+         },
+         purchaseShown},
+        {"FrmPDiAlog", "FrmPurchase", // PurchaseOrder
+         [](QWidget *picker) {
+             static_cast<FrmPDiAlog *>(picker)->setMode(FrmPDiAlog::Mode::PurchaseOrders);
+             child<QComboBox>(picker, "CmbPONo")->setEditText(QStringLiteral("PO1"));
+             click(picker, "CmdProceed");
+         },
+         [](QWidget *purchase) {
+             EXPECT_EQ(static_cast<FrmPurchase *>(purchase)->pickedOrder(), "PO1");
+         }},
+        {"frmPayment", "FrmPurchase", // PurchaseSupplier, PurchaseInvoice
+         [](QWidget *payment) {
+             auto *party = child<QComboBox>(payment, "CmbCustomer");
+             party->setCurrentIndex(party->findText(QStringLiteral("Medi Distributors")));
+             emit party->activated(party->currentIndex());
+             settle();
+             auto *statement = child<QTreeWidget>(payment, "ListView1");
+             const QList<QTreeWidgetItem *> bought =
+                 statement->findItems(QStringLiteral("PURCHASE"), Qt::MatchExactly, 2);
+             ASSERT_EQ(bought.size(), 1);
+             statement->scrollToItem(bought.first());
+             const QRect line = statement->visualItemRect(bought.first());
+             ASSERT_TRUE(statement->viewport()->rect().contains(line.center()))
+                 << line.y() << " in " << statement->viewport()->height();
+             QTest::mouseClick(statement->viewport(), Qt::LeftButton, {}, line.center());
+             QTest::mouseDClick(statement->viewport(), Qt::LeftButton, {}, line.center());
+         },
+         [&purchaseShown](QWidget *purchase) {
+             purchaseShown(purchase);
+             EXPECT_EQ(text(purchase, "txtInvNo"), "M-1");
+         }},
+        {"FrmOldBill", "FrmSales", // SaleSlip
+         [](QWidget *oldBill) {
+             auto *type = child<QComboBox>(oldBill, "CmbBillType");
+             type->setCurrentIndex(type->findText(QStringLiteral("RETAIL")));
+             emit type->activated(type->currentIndex());
+             child<QComboBox>(oldBill, "CmbBillNo")->setEditText(QStringLiteral("R/142"));
+             click(oldBill, "CmdShow");
+         },
+         [](QWidget *sale) {
+             EXPECT_EQ(text(sale, "TxtIssueSlip"), "42");
+             EXPECT_EQ(text(sale, "TxtBillNo"), "R/142");
+         }},
+        {"FrmPendingBills", "FrmSales", // SaleSlip
+         [](QWidget *pending) {
+             child<QComboBox>(pending, "CmbCustomer")->setEditText(QStringLiteral("DR RAO"));
+             child<QComboBox>(pending, "CmbslipNo")->setEditText(QStringLiteral("43"));
+             click(pending, "CmdOK");
+         },
+         [](QWidget *sale) {
+             EXPECT_EQ(text(sale, "TxtIssueSlip"), "43");
+             EXPECT_EQ(gridRows(sale, "MSGrid").size(), 2) << "its line and the totals";
+         }},
+        {"FrmSales", "FrmPartyAddresses", // ShipToParty
+         [](QWidget *sale) {
+             child<QComboBox>(sale, "CmbCustomer")->setEditText(QStringLiteral("DR SHARMA"));
+             child(sale, "TxtBillTo")->setFocus();
+             settle();
+             QTest::keyPress(QApplication::focusWidget(), Qt::Key_F5);
+             QTest::keyRelease(QApplication::focusWidget(), Qt::Key_F5);
+         },
+         [](QWidget *addresses) {
+             EXPECT_EQ(addresses->windowTitle(),
+                       "-::- City Wise Party Address -::- DR SHARMA");
+         }},
+        {"VoucherLinks", "frmPayment", // VoucherAccount, VoucherDay, VoucherCriterion,
+                                       // VoucherLockAccount
+         [](QWidget *) {
+             VoucherLinks::openList(QStringLiteral("Payment"),
+                                    QStringLiteral("Medi Distributors"), QDate(2026, 12, 2),
+                                    QStringLiteral("Account Wise"), true);
+         },
+         [](QWidget *payment) {
+             EXPECT_EQ(text(payment, "CmbCustomer"), "Medi Distributors");
+             EXPECT_FALSE(enabled(payment, "CmbCustomer"));
+             EXPECT_EQ(child<QDateEdit>(payment, "DTPDate")->date(), QDate(2026, 12, 2));
+             EXPECT_EQ(text(payment, "CmbCriteria"), "Account Wise");
+         }},
+        {"VoucherLinks", "frmPayment", // VoucherNumber
+         [](QWidget *) { VoucherLinks::openVoucher(QStringLiteral("Payment"), 100001); },
+         [](QWidget *payment) {
+             EXPECT_EQ(text(payment, "TxtRecieptNo"), "100001");
+             EXPECT_EQ(text(payment, "TxtAmount"), "150");
+         }},
+        {"WindowRegistry", "FrmSalesH", // SaleSlip, ReadOnly
+         [](QWidget *) {
+             WindowRegistry::instance().open(
+                 QStringLiteral("FrmSalesH"),
+                 {{OpenValue::SaleSlip, 42}, {OpenValue::ReadOnly, true}});
+         },
+         [](QWidget *wholesale) {
+             EXPECT_EQ(text(wholesale, "TxtIssueSlip"), "42");
+             EXPECT_FALSE(enabled(wholesale, "CmdAdd"));
+         }},
+    };
+    startProgram();
+    const auto opened = [](const char *name) -> QWidget * {
+        if (QLatin1String(name) == QLatin1String("FrmPartyAddresses"))
+            return FrmPartyAddresses::openWindow();
+        return WindowRegistry::instance().find(QLatin1String(name));
+    };
+    for (const Handing &handing : handings) {
+        SCOPED_TRACE(std::string(handing.opener) + " -> " + handing.opened + " (row "
+                     + std::to_string(&handing - handings + 1) + ")");
+        ASSERT_EQ(opened(handing.opened), nullptr) << "closed after the last row";
+        QPointer<QWidget> opener;
+        if (WindowRegistry::instance().has(QLatin1String(handing.opener))) {
+            opener = open(QLatin1String(handing.opener));
+            ASSERT_NE(opener, nullptr);
+        }
+        handing.use(opener);
+        settle();
+        QWidget *window = opened(handing.opened);
+        ASSERT_NE(window, nullptr);
+        handing.arrived(window);
+        // Gone without the question a bill window asks before it closes.
+        for (QWidget *done : {window, opener.data()}) {
+            if (!done)
+                continue;
+            auto *frame = qobject_cast<QMdiSubWindow *>(done->parentWidget());
+            delete (frame ? static_cast<QWidget *>(frame) : done);
+        }
+        settle();
+    }
+
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.lastShown().toStdString();
 }

@@ -1,6 +1,7 @@
 #include "VouchersFixture.h"
 
 #include "core/widgets/ClassFlexGrid.h"
+#include "core/widgets/OpenedWithValues.h"
 #include "core/widgets/PagedList.h"
 #include "core/widgets/ReportPreview.h"
 #include "core/widgets/WindowRegistry.h"
@@ -109,6 +110,21 @@ protected:
     }
 
     QTemporaryDir m_folder;
+};
+
+// Stands in for the purchase window: notes the purchases it is asked to show.
+class PurchaseWindowStandIn : public QWidget, public OpenedWithValues
+{
+public:
+    explicit PurchaseWindowStandIn(QList<QVariantMap> &handed) : m_handed(handed) {}
+    QList<QLatin1String> valuesTaken() const override
+    {
+        return {OpenValue::PurchaseSupplier, OpenValue::PurchaseInvoice};
+    }
+    void openWith(const QVariantMap &values) override { m_handed << values; }
+
+private:
+    QList<QVariantMap> &m_handed;
 };
 
 } // namespace
@@ -243,4 +259,34 @@ TEST_F(frmPaymentTest, AnOpenerLocksThePartyThroughSavesAndDeletes)
     EXPECT_EQ(text(window, "CmbCustomer"), "Zen");
     EXPECT_EQ(listed(window), QStringList{"100000|100"});
     expectBooksBalance(db());
+}
+
+// A double click on a purchase line of the statement opens that purchase by
+// the party and the line's invoice; the opening balance opens nothing.
+TEST_F(frmPaymentTest, APurchaseLineOfTheStatementOpensItsPurchase)
+{
+    purchase(QStringLiteral("Zen"), QDate(2026, 3, 1), QStringLiteral("INV-7"), 5000, 41);
+    purchase(QStringLiteral("Zen"), QDate(2026, 3, 2), QStringLiteral(" INV-8"), 700, 42);
+    QList<QVariantMap> handed;
+    WindowRegistry::instance().add(QStringLiteral("FrmPurchase"),
+                                   [&handed] { return new PurchaseWindowStandIn(handed); });
+    frmPayment *window = open();
+    pick(window, "CmbCustomer", QStringLiteral("Zen"));
+    auto *lines = child<QTreeWidget>(window, "ListView1");
+    ASSERT_EQ(statement(window),
+              QStringList({"Opening Balance|0", "PURCHASE|5000", "PURCHASE|5700"}));
+    for (int i = 0; i < lines->topLevelItemCount(); ++i) {
+        const QPoint line = lines->visualItemRect(lines->topLevelItem(i)).center();
+        QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, line);
+        QTest::mouseDClick(lines->viewport(), Qt::LeftButton, {}, line);
+        settle();
+    }
+    QStringList opened;
+    for (const QVariantMap &values : handed)
+        opened << QStringList(values.keys()).join(',') + ": "
+                      + values.value(OpenValue::PurchaseSupplier).toString() + '|'
+                      + values.value(OpenValue::PurchaseInvoice).toString();
+    EXPECT_EQ(opened, QStringList({"PurchaseInvoice,PurchaseSupplier: Zen|INV-7",
+                                   "PurchaseInvoice,PurchaseSupplier: Zen|INV-8"}));
+    delete WindowRegistry::instance().find(QStringLiteral("FrmPurchase"));
 }

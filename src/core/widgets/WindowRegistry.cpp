@@ -2,15 +2,48 @@
 
 #include "core/widgets/OpenedWithValues.h"
 
+#include <algorithm>
+
 namespace {
 
-void handOver(QWidget *window, const QVariantMap &values)
+WindowRegistry::UndeclaredValueReport &undeclaredValueReport()
 {
-    if (auto *takes = dynamic_cast<OpenedWithValues *>(window))
-        takes->openWith(values);
+    static WindowRegistry::UndeclaredValueReport report;
+    return report;
+}
+
+// The values among `values` that the window named `name` takes; each other
+// one is reported.
+QVariantMap declaredOnly(const QString &name, const QList<QLatin1String> &takes,
+                         const QVariantMap &values)
+{
+    QVariantMap declared;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const QString &value = it.key();
+        if (std::any_of(takes.cbegin(), takes.cend(),
+                        [&value](QLatin1String taken) { return value == taken; }))
+            declared.insert(it.key(), it.value());
+        else if (undeclaredValueReport())
+            undeclaredValueReport()(name, value);
+    }
+    return declared;
+}
+
+void handOver(const QString &name, QWidget *window, const QVariantMap &values)
+{
+    auto *takes = dynamic_cast<OpenedWithValues *>(window);
+    const QVariantMap declared =
+        declaredOnly(name, takes ? takes->valuesTaken() : QList<QLatin1String>(), values);
+    if (takes)
+        takes->openWith(declared);
 }
 
 } // namespace
+
+void WindowRegistry::setUndeclaredValueReport(UndeclaredValueReport report)
+{
+    undeclaredValueReport() = std::move(report);
+}
 
 WindowRegistry &WindowRegistry::instance()
 {
@@ -26,11 +59,13 @@ void WindowRegistry::add(const QString &name, Factory factory, Instance kind)
     entry.showStandalone = {};
 }
 
-void WindowRegistry::addStandalone(const QString &name, ShowStandalone show)
+void WindowRegistry::addStandalone(const QString &name, QList<QLatin1String> takes,
+                                   ShowStandalone show)
 {
     Entry &entry = m_entries[name];
     entry.factory = {};
     entry.showStandalone = std::move(show);
+    entry.standaloneTakes = std::move(takes);
 }
 
 bool WindowRegistry::has(const QString &name) const
@@ -55,13 +90,13 @@ QWidget *WindowRegistry::open(const QString &name, const QVariantMap &values)
     if (it == m_entries.end())
         return nullptr;
     if (it->showStandalone) {
-        it->showStandalone(values);
+        it->showStandalone(declaredOnly(name, it->standaloneTakes, values));
         return nullptr;
     }
     if (!it->factory)
         return nullptr;
     if (it->kind == Instance::Shared && it->window) {
-        handOver(it->window, values);
+        handOver(name, it->window, values);
         if (m_raise) {
             m_raise(it->window);
         } else {
@@ -76,7 +111,7 @@ QWidget *WindowRegistry::open(const QString &name, const QVariantMap &values)
         return nullptr;
     if (it->kind == Instance::Shared)
         it->window = window;
-    handOver(window, values);
+    handOver(name, window, values);
     if (m_host)
         m_host(window);
     else

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QHash>
+#include <QLatin1String>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QVariantMap>
@@ -13,7 +15,8 @@
 // forward while it is open; a window registered as NewEachTime (the
 // enquiries) is created anew at every call. The opener may hand the window
 // values (OpenedWithValues); a standalone window, shown outside the host,
-// gets them in its show function.
+// gets them in its show function. A window is handed only the values it
+// names: any other is dropped, and reported where a report is set.
 class WindowRegistry
 {
 public:
@@ -30,7 +33,8 @@ public:
     static WindowRegistry &instance();
 
     void add(const QString &name, Factory factory, Instance kind = Instance::Shared);
-    void addStandalone(const QString &name, ShowStandalone show);
+    // `takes`: the names (OpenValue) of the values the show function reads.
+    void addStandalone(const QString &name, QList<QLatin1String> takes, ShowStandalone show);
     bool has(const QString &name) const;
     QStringList names() const;
 
@@ -45,11 +49,20 @@ public:
     // Forgets every registration; for tests.
     void clear();
 
+    // Told of each value an opener hands a window that does not name it
+    // (the window's registered name, the value's name), by every registry.
+    // The program sets none, and such a value is dropped unseen; the test
+    // main sets one that fails the test, so an opener and its window that
+    // disagree on a name are found.
+    using UndeclaredValueReport = std::function<void(const QString &window, const QString &value)>;
+    static void setUndeclaredValueReport(UndeclaredValueReport report);
+
 private:
     struct Entry
     {
         Factory factory;
         ShowStandalone showStandalone;
+        QList<QLatin1String> standaloneTakes;
         Instance kind = Instance::Shared;
         QPointer<QWidget> window;
     };

@@ -27,6 +27,8 @@ class MasterWindow : public QWidget, public OpenedWithValues
 {
 public:
     MasterWindow(QString name, QList<Opened> &opened) : m_name(std::move(name)), m_opened(opened) {}
+    // As the real master windows, it takes no values.
+    QList<QLatin1String> valuesTaken() const override { return {}; }
     void openWith(const QVariantMap &values) override { m_opened.append({m_name, values}); }
 
 private:
@@ -48,9 +50,10 @@ protected:
         registry.setHost([this](QWidget *w) { hosted.emplace_back(w); }, [](QWidget *) {});
         for (const char *name : {"FrmLedgerEntry", "FrmTaxes"})
             registry.add(name, [this, name] { return new MasterWindow(name, opened); });
-        registry.addStandalone("FrmPartyAddresses", [this](const QVariantMap &values) {
-            opened.append({"FrmPartyAddresses", values});
-        });
+        registry.addStandalone("FrmPartyAddresses", {OpenValue::ShipToParty},
+                               [this](const QVariantMap &values) {
+                                   opened.append({"FrmPartyAddresses", values});
+                               });
 
         window = std::make_unique<QWidget>();
         auto *layout = new QVBoxLayout(window.get());

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,18 +15,30 @@ class TakingWindow : public QWidget, public OpenedWithValues
 public:
     explicit TakingWindow(const QList<QWidget *> &hosted) : m_hosted(hosted) {}
 
+    QList<QLatin1String> valuesTaken() const override { return {OpenValue::ReportKind}; }
     void openWith(const QVariantMap &values) override
     {
         handed << values.value(OpenValue::ReportKind).toString();
+        handedNames << values.keys();
         hostedWhenHanded << m_hosted.contains(this);
     }
 
     QStringList handed;
+    QList<QStringList> handedNames;
     QList<bool> hostedWhenHanded;
 
 private:
     const QList<QWidget *> &m_hosted;
 };
+
+// The registry the failure checks open with: gtest's check of an expected
+// failure runs a statement that may name no local.
+WindowRegistry *checkedRegistry = nullptr;
+
+void openChecked(const char *name, const QVariantMap &values)
+{
+    checkedRegistry->open(QLatin1String(name), values);
+}
 
 } // namespace
 
@@ -84,15 +97,49 @@ TEST(WindowRegistry, TheOpenerHandsItsValuesAtEveryOpen)
     EXPECT_EQ(purchases->handed, QStringList({"Purchase Details"}));
     EXPECT_EQ(sales->handed, QStringList({"Sales Details"}));
 
-    EXPECT_NE(registry.open("FrmItems", {{OpenValue::ReportKind, "ignored"}}), nullptr);
-
     // A standalone window shows itself with the values; the host gets nothing.
     QVariantMap shown;
-    registry.addStandalone("FrmPartyAddresses", [&](const QVariantMap &values) { shown = values; });
+    registry.addStandalone("FrmPartyAddresses", {OpenValue::ShipToParty},
+                           [&](const QVariantMap &values) { shown = values; });
     const qsizetype hostedBefore = hosted.size();
     EXPECT_EQ(registry.open("FrmPartyAddresses", {{OpenValue::ShipToParty, "Dr A"}}), nullptr);
     EXPECT_EQ(shown.value(OpenValue::ShipToParty).toString(), "Dr A");
     EXPECT_EQ(hosted.size(), hostedBefore);
     EXPECT_TRUE(registry.has("FrmPartyAddresses"));
+    qDeleteAll(hosted);
+}
+
+// A value handed to a window that does not name it never reaches the window,
+// and in a test it fails the test that handed it: whether the window takes no
+// values, takes others, is brought forward or shows itself.
+TEST(WindowRegistry, AValueTheWindowDoesNotTakeFailsTheTest)
+{
+    WindowRegistry registry;
+    checkedRegistry = &registry;
+    QList<QWidget *> hosted;
+    registry.setHost([&](QWidget *w) { hosted << w; }, [](QWidget *) {});
+    registry.add("FrmItems", [] { return new QLabel("items"); });
+    registry.add("frmReports", [&] { return new TakingWindow(hosted); });
+    QVariantMap shown;
+    registry.addStandalone("FrmPartyAddresses", {OpenValue::ShipToParty},
+                           [&](const QVariantMap &values) { shown = values; });
+
+    EXPECT_NONFATAL_FAILURE((openChecked("FrmItems", {{OpenValue::ReportKind, "Day Book"}})),
+                            "FrmItems was handed ReportKind, a value it does not take");
+    EXPECT_NONFATAL_FAILURE((openChecked("frmReports", {{OpenValue::ShipToParty, "Dr A"}})),
+                            "frmReports was handed ShipToParty");
+    EXPECT_NONFATAL_FAILURE((openChecked("frmReports", {{OpenValue::ReportKind, "Day Book"},
+                                                        {OpenValue::VoucherDay, "2026-12-01"}})),
+                            "frmReports was handed VoucherDay");
+    EXPECT_NONFATAL_FAILURE(
+        (openChecked("FrmPartyAddresses",
+                     {{OpenValue::ShipToParty, "Dr A"}, {OpenValue::ReportKind, "Day Book"}})),
+        "FrmPartyAddresses was handed ReportKind");
+
+    auto *reports = static_cast<TakingWindow *>(registry.find("frmReports"));
+    ASSERT_NE(reports, nullptr);
+    EXPECT_EQ(reports->handedNames, QList<QStringList>({{}, {QString(OpenValue::ReportKind)}}));
+    EXPECT_EQ(shown, (QVariantMap{{OpenValue::ShipToParty, "Dr A"}}));
+    checkedRegistry = nullptr;
     qDeleteAll(hosted);
 }
