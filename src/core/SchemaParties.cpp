@@ -143,6 +143,8 @@ namespace Schema::Groups {
 std::vector<Unmarked> unmarkedPartyColumns()
 {
     return {
+        {QStringLiteral("LedgerGroup"), QStringLiteral("Name"),
+         QStringLiteral("the ledger master's own key: its window renames it")},
         {QStringLiteral("AccGroup"), QStringLiteral("MainGroup"),
          QStringLiteral("the group master's own key: its window renames it")},
         {QStringLiteral("SupplierInfo"), QStringLiteral("sname"),

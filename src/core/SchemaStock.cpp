@@ -85,6 +85,9 @@ std::vector<Unmarked> unmarkedStockColumns()
         {QStringLiteral("UnitMaster"), QStringLiteral("subunit"),
          QStringLiteral("the loose unit of the master's own row, saved with it")},
         {QStringLiteral("Location"), QStringLiteral("Location"), ownKey},
+        {QStringLiteral("ProductComposition"), QStringLiteral("unit"),
+         QStringLiteral("the sub unit the raw material's quantity and rate are given in;"
+                        " the line keeps it as priced")},
     };
 }
 

@@ -204,7 +204,7 @@ std::vector<Unmarked> unmarkedWorkTables()
                                            " stored records at every run"));
     add(unfilledTables(), QStringLiteral("a table nothing fills, or a work table emptied"
                                          " before it is filled"));
-    add(legacyTables(), QStringLiteral("an older table, only emptied or looked for"));
+    add(legacyTables(), QStringLiteral("an older table: nothing writes a record's name into it"));
     return result;
 }
 
