@@ -109,8 +109,13 @@ TEST_F(VoucherNotesTest, EachKindPostsItsPairAndSaysSo)
 // before, whatever its account was then.
 TEST_F(VoucherNotesTest, AVoucherSavedAgainIsAskedAboutWithoutItsStoredRows)
 {
-    posting(QStringLiteral("Rent"), 1000, 800);
-    posting(QStringLiteral("Bank"), 1000, 800);
+    // 'Rent' and 'Bank' stand at 200 each, by balanced receipts.
+    exec(QStringLiteral("INSERT INTO AccountLedger (BillDate, Type, BillType, BillNo, AccType,"
+                        " AccName, Debit, Credit) VALUES"
+                        " ('2026-03-01', 'Receipt', 'Receipt', '9', '', 'Rent', 200, 0),"
+                        " ('2026-03-01', 'Receipt', 'Receipt', '9', '', 'Capital', 0, 200),"
+                        " ('2026-03-01', 'Receipt', 'Receipt', '10', '', 'Bank', 200, 0),"
+                        " ('2026-03-01', 'Receipt', 'Receipt', '10', '', 'Capital', 0, 200)"));
     const struct
     {
         PolicyOf policy;
@@ -137,7 +142,7 @@ TEST_F(VoucherNotesTest, AVoucherSavedAgainIsAskedAboutWithoutItsStoredRows)
         EXPECT_EQ(*vouchers.balanceQuestion(note), asked);
         // Another number counts the stored note.
         EXPECT_EQ(*vouchers.balanceQuestion(entry("100001", first, second, "100")),
-                  asked.replace("-300", "-400"));
+                  QString(asked).replace("-300", "-400"));
         expectBooksBalance(db());
     }
 }
