@@ -68,6 +68,19 @@ const std::vector<View> &views()
     return all;
 }
 
+const std::vector<Unmarked> &unmarkedColumns()
+{
+    static const std::vector<Unmarked> all = [] {
+        std::vector<Unmarked> result;
+        for (auto group : {Groups::unmarkedStockColumns(), Groups::unmarkedPartyColumns(),
+                           Groups::unmarkedTradeColumns(), Groups::unmarkedAccountColumns(),
+                           Groups::unmarkedWorkTables()})
+            result.insert(result.end(), group.begin(), group.end());
+        return result;
+    }();
+    return all;
+}
+
 QStringList indexStatements()
 {
     return Groups::indexStatements();

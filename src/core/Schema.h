@@ -59,6 +59,17 @@ struct Table
 // Type, Debit, Credit) and `VW_ItemDetails` (PID, Category, ItemCode,
 // Description, unit, BatchNo, MRP, ExpDate, StockQty, StockValue,
 // ReorderLevel).
+// A column left unmarked on purpose although it bears the name of a column
+// that names a record (or of a master's own key): what it holds and why a
+// rename must leave it as it is. An empty `column` stands for every column of
+// the table (a work table, refilled by its report).
+struct Unmarked
+{
+    QString table;
+    QString column;
+    QString reason;
+};
+
 struct View
 {
     const char *name;
@@ -73,6 +84,7 @@ struct SeedRow
 
 const std::vector<Table> &tables();
 const std::vector<View> &views();
+const std::vector<Unmarked> &unmarkedColumns();
 // CREATE INDEX statements for the paths that run over years of data.
 QStringList indexStatements();
 // Indexes of older files that the program drops at an open: their columns

@@ -69,3 +69,16 @@ std::vector<Table> accountTables()
 }
 
 } // namespace Schema::Groups
+
+namespace Schema::Groups {
+
+std::vector<Unmarked> unmarkedAccountColumns()
+{
+    return {
+        {QStringLiteral("PaymentMade"), QStringLiteral("Supplier"),
+         QStringLiteral("a supplier of the older supplier master (SupplierInfo), not an"
+                        " account; the cheque register posts nothing")},
+    };
+}
+
+} // namespace Schema::Groups

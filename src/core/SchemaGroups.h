@@ -18,6 +18,13 @@ std::vector<Table> workTables();
 // The columns of a posting; the work copies of postings name no account to rename.
 std::vector<Column> postingColumns(Ref accountRef = Ref::None);
 
+// The unmarked columns that bear a reference's name, beside their tables.
+std::vector<Unmarked> unmarkedStockColumns();
+std::vector<Unmarked> unmarkedPartyColumns();
+std::vector<Unmarked> unmarkedTradeColumns();
+std::vector<Unmarked> unmarkedAccountColumns();
+std::vector<Unmarked> unmarkedWorkTables();
+
 std::vector<SeedRow> administrationSeedRows(const QDate &today);
 std::vector<SeedRow> partySeedRows();
 std::vector<SeedRow> workSeedRows(const QDate &today);

@@ -137,3 +137,21 @@ std::vector<SeedRow> partySeedRows()
 }
 
 } // namespace Schema::Groups
+
+namespace Schema::Groups {
+
+std::vector<Unmarked> unmarkedPartyColumns()
+{
+    return {
+        {QStringLiteral("LedgerGroup"), QStringLiteral("Name"),
+         QStringLiteral("the ledger master's own key: its window renames it")},
+        {QStringLiteral("AccGroup"), QStringLiteral("MainGroup"),
+         QStringLiteral("the group master's own key: its window renames it")},
+        {QStringLiteral("SupplierInfo"), QStringLiteral("sname"),
+         QStringLiteral("the older supplier master's own key, no ledger account")},
+        {QStringLiteral("Customers"), QStringLiteral("cname"),
+         QStringLiteral("the older customer master's own key, no ledger account")},
+    };
+}
+
+} // namespace Schema::Groups

@@ -157,11 +157,16 @@ QStringList indexStatements()
         {"ixProductionItem", "ProductionDetails", "ItemCode, Category"},
         {"ixCompositionMaterial", "ProductComposition", "rowmaterialcode, rowmaterialcategory"},
         // A godown's name: its own row (also what tells a finished product's
-        // godown rows from batches), its stock rows, purchases and production.
+        // godown rows from batches), its stock rows, purchases, production
+        // and sale orders.
         {"ixLocationName", "Location", "Location"},
         {"ixLocationItemLocation", "LocationItem", "Location"},
         {"ixPurchaseMasterLocation", "PurchaseMaster", "Location"},
         {"ixProductionLocation", "ProductionDetails", "Location"},
+        {"ixSOLocation", "SO", "Location"},
+        // The returns of an item code (they name the code alone).
+        {"ixCustReplacementItem", "Cust_Replacement", "ItemCode"},
+        {"ixCompReplacementItem", "Comp_Replacement", "ItemCode"},
         // The cheque register: a cheque by its number (the save's delete and
         // its question, the next number), the listings at each keystroke by
         // supplier and by day. The cash sheets of one day (their delete).

@@ -72,3 +72,23 @@ std::vector<Table> stockTables()
 }
 
 } // namespace Schema::Groups
+
+namespace Schema::Groups {
+
+std::vector<Unmarked> unmarkedStockColumns()
+{
+    const QString ownKey = QStringLiteral("the master's own key: its window writes and renames it");
+    return {
+        {QStringLiteral("ItemInfo"), QStringLiteral("Category"), ownKey},
+        {QStringLiteral("ItemInfo"), QStringLiteral("ItemCode"), ownKey},
+        {QStringLiteral("UnitMaster"), QStringLiteral("unit"), ownKey},
+        {QStringLiteral("UnitMaster"), QStringLiteral("subunit"),
+         QStringLiteral("the loose unit of the master's own row, saved with it")},
+        {QStringLiteral("Location"), QStringLiteral("Location"), ownKey},
+        {QStringLiteral("ProductComposition"), QStringLiteral("unit"),
+         QStringLiteral("the sub unit the raw material's quantity and rate are given in;"
+                        " the line keeps it as priced")},
+    };
+}
+
+} // namespace Schema::Groups

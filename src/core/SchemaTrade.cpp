@@ -64,7 +64,7 @@ std::vector<Table> tradeTables()
           {"IDate", T::Date},
           {"SaleOrder", T::Text}}},
         {"SO",
-         {{"SONo", T::Text}, {"SDate", T::Date}, {"CName", T::Text, R::Account}, {"Location", T::Text}}},
+         {{"SONo", T::Text}, {"SDate", T::Date}, {"CName", T::Text, R::Account}, {"Location", T::Text, R::Godown}}},
         {"SODetails",
          {{"SONo", T::Text},
           {"Category", T::Text, R::ItemCategory},
@@ -77,7 +77,8 @@ std::vector<Table> tradeTables()
         {"Cust_Replacement",
          {{"IssueSlipNo", T::Integer},
           {"BatchNo", T::Text},
-          {"ItemCode", T::Text},
+          // A return names the code alone; its category is its bill line's.
+          {"ItemCode", T::Text, R::ItemCode},
           {"Unit", T::Text},
           {"Quantity", T::Number},
           {"Rate", T::Number},
@@ -99,7 +100,7 @@ std::vector<Table> tradeTables()
           {"PONo", T::Text},
           {"User", T::Text},
           {"TotalAmt", T::Number},
-          {"TaxType", T::Text},
+          {"TaxType", T::Text, R::Tax},
           {"TaxAmount", T::Number},
           {"DiscountValue", T::Number},
           {"TotalDiscount", T::Number},
@@ -122,7 +123,7 @@ std::vector<Table> tradeTables()
           {"Unit", T::Text},
           {"DisVal", T::Number},
           {"TotDisc", T::Number},
-          {"TaxVal", T::Text},
+          {"TaxVal", T::Text, R::Tax},
           {"TotTax", T::Number},
           {"Total", T::Number},
           {"MRP", T::Number},
@@ -150,18 +151,45 @@ std::vector<Table> tradeTables()
           {"Supplier", T::Text, R::Account},
           {"IssueSlipNo", T::Text},
           {"Batch", T::Text},
-          {"ItemCode", T::Text},
+          {"ItemCode", T::Text, R::ItemCode},
           {"Unit", T::Text},
           {"Quantity", T::Number},
           {"MRP", T::Number},
           {"Rate", T::Number},
           {"Discount", T::Number},
           {"TotalDis", T::Number},
-          {"TaxType", T::Text},
+          {"TaxType", T::Text, R::Tax},
           {"TaxAmt", T::Number},
           {"Total", T::Number},
           {"Remarks", T::Text},
           {"Exp", T::Date}}},
+    };
+}
+
+} // namespace Schema::Groups
+
+namespace Schema::Groups {
+
+std::vector<Unmarked> unmarkedTradeColumns()
+{
+    // A line's pack is read from its unit's text ("10": a strip of ten), so
+    // a stored line keeps the unit it was priced under: renamed, the line
+    // would give back other stock than it took.
+    const QString lineUnit = QStringLiteral("the unit the line was priced and stocked under,"
+                                            " as typed");
+    return {
+        {QStringLiteral("SaleItems"), QStringLiteral("Unit"), lineUnit},
+        {QStringLiteral("SODetails"), QStringLiteral("Unit"), lineUnit},
+        {QStringLiteral("Cust_Replacement"), QStringLiteral("Unit"), lineUnit},
+        {QStringLiteral("PurchaseItems"), QStringLiteral("Unit"), lineUnit},
+        {QStringLiteral("PODetails"), QStringLiteral("Unit"), lineUnit},
+        {QStringLiteral("Comp_Replacement"), QStringLiteral("Unit"), lineUnit},
+        {QStringLiteral("PurPriceHistory"), QStringLiteral("Unit"),
+         QStringLiteral("the unit a past rate was paid for: the log keeps it as paid")},
+        // The sale return writes the bill's patient here; the bill's party is
+        // found through the bill itself.
+        {QStringLiteral("Cust_Replacement"), QStringLiteral("Customer"),
+         QStringLiteral("the patient's name from the bill, not an account")},
     };
 }
 

@@ -193,6 +193,21 @@ std::vector<Table> workTables()
     return result;
 }
 
+std::vector<Unmarked> unmarkedWorkTables()
+{
+    std::vector<Unmarked> result;
+    auto add = [&](const std::vector<Table> &tables, const QString &reason) {
+        for (const Table &table : tables)
+            result.push_back({QLatin1String(table.name), QString(), reason});
+    };
+    add(reportWorkTables(), QStringLiteral("a work table, emptied and filled again from the"
+                                           " stored records at every run"));
+    add(unfilledTables(), QStringLiteral("a table nothing fills, or a work table emptied"
+                                         " before it is filled"));
+    add(legacyTables(), QStringLiteral("an older table: nothing writes a record's name into it"));
+    return result;
+}
+
 std::vector<SeedRow> workSeedRows(const QDate &today)
 {
     // The graph window's caption shows this period: the current financial

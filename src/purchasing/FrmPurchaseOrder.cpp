@@ -426,8 +426,9 @@ void FrmPurchaseOrder::pickLine(int row)
     PurchaseOrders orders(m_state.db());
     // The item code list follows the picked category.
     const Loaded<QStringList> codes = orders.itemCodes(line.category);
-    if (codes.ok())
-        Controls::fillCombo(m_itemCode, *codes);
+    if (!readOrShow(codes))
+        return;
+    Controls::fillCombo(m_itemCode, *codes);
     if (readOrShow(orders.pick(m_entry, line)))
         showEntry();
 }

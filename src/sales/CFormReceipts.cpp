@@ -5,11 +5,21 @@
 
 namespace {
 
+// A C-form bill: CForm '1' on a tax invoice of the wholesale window. The
+// window that sold a bill follows BillPolicy::soldBy: a TAX bill whose
+// FormDate holds a date (or nothing) is the wholesale window's; the retail
+// window writes the bill's time of day there, and keeps the patient's age in
+// CForm, so its '1' is a one-year-old, never a C form.
+const QString kCFormBill = QStringLiteral(
+    "S.CForm = '1' AND S.BillType = 'TAX'"
+    " AND (ifnull(trim(S.FormDate), '') = ''"
+    " OR S.FormDate GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*')");
+
 // The customer's C-form bills, by slip name (IssueSlips(CName, IDate)) and
 // then by slip (ixSalesSlip).
 const QString kCustomerBills = QStringLiteral(
     " FROM IssueSlips I JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo"
-    " WHERE I.CName = ? AND S.CForm = '1'");
+    " WHERE I.CName = ? AND ") + kCFormBill;
 
 const QString kCovered = QStringLiteral(
     "EXISTS (SELECT 1 FROM CForms F WHERE F.BillType = S.BillType AND F.BillNo = S.BillNo)");
@@ -33,7 +43,8 @@ Loaded<QStringList> CFormReceipts::customers()
     return m_db.readColumn(QStringLiteral("The C-form customers could not be read."),
                            QStringLiteral("SELECT DISTINCT I.CName FROM Sales S"
                                           " JOIN IssueSlips I ON I.IssueSlipNo = S.IssueSlipNo"
-                                          " WHERE S.CForm = '1' ORDER BY I.CName"));
+                                          " WHERE ")
+                               + kCFormBill + QStringLiteral(" ORDER BY I.CName"));
 }
 
 Loaded<QList<CFormReceipts::Bill>> CFormReceipts::pending(const QString &customer)
@@ -52,8 +63,9 @@ Loaded<QStringList> CFormReceipts::formNumbers(const QString &customer)
                                           " JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo"
                                           " JOIN CForms F ON F.BillType = S.BillType"
                                           " AND F.BillNo = S.BillNo"
-                                          " WHERE I.CName = ? AND S.CForm = '1'"
-                                          " AND trim(F.FormNo) <> '' ORDER BY F.FormNo"),
+                                          " WHERE I.CName = ? AND ")
+                               + kCFormBill
+                               + QStringLiteral(" AND trim(F.FormNo) <> '' ORDER BY F.FormNo"),
                            {customer.trimmed()});
 }
 

@@ -10,10 +10,11 @@
 
 class Database;
 
-// The C forms received for C-form bills (CForm '1'), kept in CForms (one row
-// per bill covered: its type and number, the form's number and date). A
-// C-form bill without a CForms row waits for its form. The bill's own
-// columns (Patient, FormDate) keep the patient and the bill time.
+// The C forms received for C-form bills (CForm '1' on a tax invoice of the
+// wholesale window, as BillPolicy::soldBy tells the windows apart), kept in
+// CForms (one row per bill covered: its type and number, the form's number
+// and date). A C-form bill without a CForms row waits for its form. The
+// bill's own columns (Patient, FormDate) stay as the bill wrote them.
 class CFormReceipts
 {
 public:

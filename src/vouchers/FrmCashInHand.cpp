@@ -157,13 +157,12 @@ void FrmCashInHand::showData()
 void FrmCashInHand::dateChanged()
 {
     const Loaded<DayTakings> day = m_sheets.takings(m_date->date());
-    if (!readOrShow(day)) {
-        m_text1[0]->clear();
-        m_text1[1]->clear();
-        return;
-    }
-    m_text1[0]->setText(day->receipt);
-    m_text1[1]->setText(day->payment);
+    const bool read = readOrShow(day);
+    m_text1[0]->setText(read ? day->receipt : QString());
+    m_text1[1]->setText(read ? day->payment : QString());
+    // A day without takings writes nothing new into boxes already empty, so
+    // no box signals a change: the figures are worked out here all the same.
+    recalculate();
 }
 
 CashCount FrmCashInHand::typed() const

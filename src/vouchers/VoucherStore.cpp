@@ -96,16 +96,21 @@ Loaded<QString> VoucherStore::balanceQuestion(const VoucherEntry &entry)
         return QString();
     const QString account = entry.secondAccount.trimmed();
     const QString what = QStringLiteral("The balance of %1 could not be read.").arg(account);
-    // One sum over the account's postings, read from ixAccountLedgerBalance;
-    // a retail company's money in is the cash its bills took into the
-    // account instead (ixSalesTransaction).
+    // One sum over the account's postings, read from ixAccountLedgerBalance,
+    // less the account's rows of the voucher this save replaces (found by
+    // ixAccountLedgerDocument): saved again, a voucher must not count its own
+    // stored amount beside the new one. A retail company's money in is the
+    // cash its bills took into the account instead (ixSalesTransaction).
     const Rows sums = m_db.select(
-        QStringLiteral("SELECT total(Debit), total(Credit) FROM AccountLedger WHERE AccName = ?"),
-        {account});
+        QStringLiteral("SELECT (SELECT total(Debit) FROM AccountLedger WHERE AccName = ?1),"
+                       " (SELECT total(Credit) FROM AccountLedger WHERE AccName = ?1),"
+                       " total(Debit), total(Credit) FROM AccountLedger"
+                       " WHERE Type = ?2 AND BillType = ?2 AND BillNo = ?3 AND AccName = ?1"),
+        {account, m_policy.postingType, QString::number(voucherNumber(entry.number))});
     if (!sums.ok())
         return Loaded<QString>::failed(what, sums.error());
-    double moneyIn = sums.first().number(0);
-    const double moneyOut = sums.first().number(1);
+    double moneyIn = sums.first().number(0) - sums.first().number(2);
+    const double moneyOut = sums.first().number(1) - sums.first().number(3);
     if (!m_policy.balanceFromPostingsOnly
         && m_businessMode.trimmed().compare(QStringLiteral("RETAIL"), Qt::CaseInsensitive) == 0) {
         const Scalar taken =

@@ -434,8 +434,9 @@ void FrmSalesOrder::pickLine(int row)
     {
         // The item code list follows the picked category.
         const Loaded<QStringList> codes = store.itemCodes(m_lines.lines[size_t(row)].category);
-        if (codes.ok())
-            Controls::fillCombo(m_itemCode, *codes);
+        if (!readOrShow(codes))
+            return;
+        Controls::fillCombo(m_itemCode, *codes);
     }
     if (readOrShow(store.pick(m_entry, m_lines.lines[size_t(row)])))
         showEntry();

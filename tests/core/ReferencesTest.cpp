@@ -134,3 +134,153 @@ TEST(References, ACountThatCannotBeReadSaysSo)
     EXPECT_FALSE(uses.ok());
     EXPECT_FALSE(uses.error().isEmpty());
 }
+
+namespace {
+
+// The names a text column bears when it names an item, an account, a godown,
+// a group, a unit or a tax: the name of every marked column, the masters'
+// own keys, and the other spellings the bill and purchase tables use.
+QStringList referenceNames(const std::vector<Schema::Table> &tables)
+{
+    QStringList names{"Category", "ItemCode", "Party", "Customer", "Supplier", "CName",
+                      "SName", "AccName", "Name", "Location", "GroupName", "MainGroup",
+                      "Unit", "Tax", "TaxType", "TaxVal"};
+    for (const Schema::Table &table : tables) {
+        for (const Schema::Column &column : table.columns) {
+            if (column.ref != Ref::None)
+                names << column.name;
+        }
+    }
+    return names;
+}
+
+bool exempt(const std::vector<Schema::Unmarked> &unmarked, const QString &table,
+            const QString &column)
+{
+    return std::any_of(unmarked.begin(), unmarked.end(), [&](const Schema::Unmarked &u) {
+        return u.table.compare(table, Qt::CaseInsensitive) == 0
+            && (u.column.isEmpty() || u.column.compare(column, Qt::CaseInsensitive) == 0);
+    });
+}
+
+// "Table.Column" of every text column that bears a reference's name and is
+// neither marked nor listed as unmarked with its reason.
+QStringList unaccounted(const std::vector<Schema::Table> &tables,
+                        const std::vector<Schema::Unmarked> &unmarked)
+{
+    const QStringList names = referenceNames(tables);
+    QStringList found;
+    for (const Schema::Table &table : tables) {
+        for (const Schema::Column &column : table.columns) {
+            if (column.type == Schema::Type::Text && column.ref == Ref::None
+                && names.contains(column.name, Qt::CaseInsensitive)
+                && !exempt(unmarked, table.name, column.name))
+                found << QString("%1.%2").arg(table.name, column.name);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+TEST(References, EveryColumnBearingAReferenceNameIsMarkedOrExempt)
+{
+    EXPECT_EQ(unaccounted(Schema::tables(), Schema::unmarkedColumns()), QStringList());
+
+    // Each exemption gives its reason and stands for a column that exists and
+    // is left unmarked.
+    for (const Schema::Unmarked &u : Schema::unmarkedColumns()) {
+        SCOPED_TRACE((u.table + "." + u.column).toStdString());
+        EXPECT_FALSE(u.reason.isEmpty());
+        const Schema::Table *table = Schema::findTable(u.table);
+        ASSERT_NE(table, nullptr);
+        if (!u.column.isEmpty()) {
+            const int at = table->indexOf(u.column);
+            ASSERT_GE(at, 0);
+            EXPECT_EQ(table->columns[size_t(at)].ref, Ref::None);
+        }
+    }
+}
+
+TEST(References, AnAddedColumnBearingAReferenceNameMustBeMarkedOrExempt)
+{
+    const struct
+    {
+        const char *column;
+        Ref ref;
+        bool exempted;
+        bool caught;
+    } cases[] = {
+        {"Supplier", Ref::None, false, true},
+        {"taxval", Ref::None, false, true},
+        {"Unit", Ref::None, false, true},
+        {"Supplier", Ref::Account, false, false},
+        {"Supplier", Ref::None, true, false},
+        {"Remarks", Ref::None, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.column);
+        std::vector<Schema::Table> tables = Schema::tables();
+        tables.push_back({"DeliveryNotes",
+                          {{"NoteNo", Schema::Type::Integer},
+                           {c.column, Schema::Type::Text, c.ref}}});
+        std::vector<Schema::Unmarked> unmarked = Schema::unmarkedColumns();
+        if (c.exempted)
+            unmarked.push_back({"DeliveryNotes", c.column, "a carrier's name"});
+        const QStringList expected =
+            c.caught ? QStringList{QString("DeliveryNotes.") + c.column} : QStringList();
+        EXPECT_EQ(unaccounted(tables, unmarked), expected);
+    }
+}
+
+// A renamed item, party and tax reach the returns and the purchase as they
+// reach the bill.
+TEST(References, RenamesReachTheReturnsAndThePurchase)
+{
+    TestDatabase fixture;
+    auto db = fixture.open();
+    for (const char *insert :
+         {"INSERT INTO Sales (IssueSlipNo, BillNo, TaxType, Party)"
+          " VALUES (1, '7', 'GST 12', 'Ram Medicos')",
+          "INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, TaxType, BatchNo)"
+          " VALUES (1, 'TABLETS', 'CR1', 'GST 12', 'B1')",
+          "INSERT INTO Cust_Replacement (IssueSlipNo, BatchNo, ItemCode, Customer)"
+          " VALUES (1, 'B1', 'CR1', 'Ram Medicos')",
+          "INSERT INTO Purchase (PID, SName, TaxType) VALUES (5, 'Ram Medicos', 'GST 12')",
+          "INSERT INTO PurchaseItems (PID, Category, ItemCode, TaxVal, BatchNo)"
+          " VALUES (5, 'TABLETS', 'CR1', 'GST 12', 'B1')",
+          "INSERT INTO Comp_Replacement (SR, Supplier, Batch, ItemCode, TaxType)"
+          " VALUES (3, 'Ram Medicos', 'B1', 'CR1', 'GST 12')"})
+        ASSERT_TRUE(db->exec(insert)) << db->lastError().toStdString();
+
+    const References references;
+    Save save(*db, "The rename could not be saved.");
+    EXPECT_TRUE(references.rename(save, Ref::Account, "Ram Medicos", "Ram Medical Hall"));
+    EXPECT_TRUE(references.rename(save, Ref::Tax, "GST 12", "GST 12%"));
+    EXPECT_TRUE(references.renameItem(save, {"TABLETS", "CR1"}, {"TABLETS", "CR9"}, true));
+    ASSERT_TRUE(save.commit().done);
+
+    const struct
+    {
+        const char *select;
+        QStringList expected;
+    } cases[] = {
+        {"SELECT TaxType, Party FROM Sales", {"GST 12%", "Ram Medical Hall"}},
+        {"SELECT ItemCode, TaxType FROM SaleItems", {"CR9", "GST 12%"}},
+        // The customer of a return is the bill's patient, no account.
+        {"SELECT ItemCode, Customer FROM Cust_Replacement", {"CR9", "Ram Medicos"}},
+        {"SELECT SName, TaxType FROM Purchase", {"Ram Medical Hall", "GST 12%"}},
+        {"SELECT ItemCode, TaxVal FROM PurchaseItems", {"CR9", "GST 12%"}},
+        {"SELECT Supplier, ItemCode, TaxType FROM Comp_Replacement",
+         {"Ram Medical Hall", "CR9", "GST 12%"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.select);
+        const Rows rows = db->select(c.select);
+        ASSERT_EQ(rows.size(), 1);
+        QStringList values;
+        for (int i = 0; i < c.expected.size(); ++i)
+            values << rows.at(0).text(i);
+        EXPECT_EQ(values, c.expected);
+    }
+}

@@ -7,6 +7,7 @@
 #include "core/widgets/WindowRegistry.h"
 #include "purchasing/FrmPurchaseOrder.h"
 #include "purchasing/PurchasingWindows.h"
+#include "support/RefusedReads.h"
 #include "support/ScriptedMessages.h"
 #include "support/WindowProbe.h"
 
@@ -221,6 +222,31 @@ TEST_F(FrmPurchaseOrderTest, AStoredOrderIsChangedFromItsGridAndDeleteWithoutAPi
     click(&window, "CmdDelete");
     EXPECT_EQ(gridRows(&window, "Grid1"), QStringList({"1|CAP|R4|ROXICAP|4|BOX|7.5|30"}));
     EXPECT_EQ(count("PO"), 1);
+}
+
+// The item codes of a picked line's category cannot be read: the failure is
+// shown and the editor keeps what it held.
+TEST_F(FrmPurchaseOrderTest, APickWhoseItemCodesCannotBeReadSaysSoAndChangesNothing)
+{
+    addOrder("PO-7", "2026-01-15", "Zed Supplies");
+    addLine("PO-7", "TAB", "R2", 5, 3, "STRIP");
+    addLine("PO-7", "CAP", "R4", 2, 7.5, "BOX");
+    FrmPurchaseOrder &window = open();
+    type(&window, "CmbPurchaseOrder", "PO-7");
+    leave("CmbPurchaseOrder");
+    clickRow(child<QTableWidget>(&window, "Grid1"), 0);
+    ASSERT_EQ(text(&window, "CmbItemCode"), "R2");
+    const int shown = m_messages.shown().size();
+    {
+        RefusedReads refused(db(), "ItemInfo");
+        clickRow(child<QTableWidget>(&window, "Grid1"), 1);
+    }
+    ASSERT_EQ(m_messages.shown().size(), shown + 1);
+    EXPECT_TRUE(m_messages.lastShown().contains("The item codes could not be read."))
+        << m_messages.lastShown().toStdString();
+    EXPECT_EQ(text(&window, "CmbCategory"), "TAB");
+    EXPECT_EQ(text(&window, "CmbItemCode"), "R2");
+    EXPECT_EQ(text(&window, "TxtQty"), "5");
 }
 
 TEST_F(FrmPurchaseOrderTest, PrintTwiceStoresTheOrderOnceAndEscClosesMidEdit)

@@ -11,22 +11,40 @@ class CFormReceiptsTest : public SalesFixture, public ::testing::Test
 protected:
     CFormReceiptsTest()
     {
-        // GUPTA: three C-form bills and one without; SHAH: none.
+        // GUPTA: three C-form bills of the wholesale window (its FormDate a
+        // day or nothing) and one without; SHAH: none, though the retail
+        // window sold him bills for a patient of one year (CForm holds the
+        // age there, FormDate the time of day), a tax invoice among them.
         for (int slip : {1, 2, 3, 4})
             addSlip(slip, "GUPTA TRADERS");
-        addSlip(5, "SHAH");
+        for (int slip : {5, 6, 7})
+            addSlip(slip, "SHAH");
         exec("INSERT INTO Sales (IssueSlipNo, BillType, BillNo, BillDate, CForm, Patient, FormDate) VALUES"
-             " (1, 'TAX', 'T/1', '2026-12-01', '1', 'RAM', '10:15'),"
-             " (2, 'TAX', 'T/2', '2026-12-02', '1', 'SITA', '11:00'),"
-             " (3, 'TAX', 'T/3', '2026-12-03', '1', '', ''),"
+             " (1, 'TAX', 'T/1', '2026-12-01', '1', 'RAM', '2026-12-01'),"
+             " (2, 'TAX', 'T/2', '2026-12-02', '1', 'SITA', '2026-11-30'),"
+             " (3, 'TAX', 'T/3', '2026-12-03', '1', '', NULL),"
              " (4, 'TAX', 'T/4', '2026-12-04', '0', '', ''),"
-             " (5, 'TAX', 'T/5', '2026-12-04', '0', '', '')");
+             " (5, 'TAX', 'T/5', '2026-12-04', '0', '', ''),"
+             " (6, 'RETAIL', 'R/6', '2026-12-04', '1', 'BABY SHAH', '3:04:05 PM'),"
+             " (7, 'TAX', 'T/6', '2026-12-04', '1', 'BABY SHAH', '11:00:00 AM')");
     }
     CFormReceipts receipts() { return CFormReceipts(db()); }
 };
 
 TEST_F(CFormReceiptsTest, OnlyCustomersWithCFormBillsAreListed)
 {
+    EXPECT_EQ(*receipts().customers(), QStringList({"GUPTA TRADERS"}));
+}
+
+// A retail-window bill never waits for a C form, nor counts as covered by
+// one recorded against it.
+TEST_F(CFormReceiptsTest, TheRetailWindowsBillsAreNoCFormBills)
+{
+    EXPECT_EQ(*receipts().pending("SHAH"), QList<Bill>());
+    exec("INSERT INTO CForms (BillType, BillNo, FormNo, FormDate) VALUES"
+         " ('RETAIL', 'R/6', '8', '2026-12-20'), ('TAX', 'T/6', '8', '2026-12-20')");
+    EXPECT_EQ(*receipts().formNumbers("SHAH"), QStringList());
+    EXPECT_EQ(*receipts().billsOf("SHAH", "8"), QList<Bill>());
     EXPECT_EQ(*receipts().customers(), QStringList({"GUPTA TRADERS"}));
 }
 
@@ -42,7 +60,7 @@ TEST_F(CFormReceiptsTest, AddingAFormCoversTheChosenBillsOnly)
               QStringList({"TAX|T/1|7|2026-12-20", "TAX|T/2|7|2026-12-20"}));
     // The bills' patients and times stay as they were.
     EXPECT_EQ(rows("SELECT Patient, FormDate FROM Sales WHERE IssueSlipNo IN (1, 2) ORDER BY IssueSlipNo"),
-              QStringList({"RAM|10:15", "SITA|11:00"}));
+              QStringList({"RAM|2026-12-01", "SITA|2026-11-30"}));
     EXPECT_EQ(*receipts().pending("GUPTA TRADERS"), QList<Bill>({t3}));
     EXPECT_EQ(*receipts().formNumbers("GUPTA TRADERS"), QStringList({"7"}));
     EXPECT_EQ(*receipts().formNumbers("SHAH"), QStringList());

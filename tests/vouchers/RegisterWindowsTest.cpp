@@ -231,4 +231,38 @@ TEST_F(RegisterWindowsTest, TheCashSheetCountsAddsShowsAndDeletes)
     EXPECT_EQ(count(QStringLiteral("AccountLedger")), 0);
 }
 
+// The expected cash stands as the sheet opens and after each date change,
+// on a day with takings or without.
+TEST_F(RegisterWindowsTest, TheExpectedCashStandsAtOpeningAndAfterEveryDateChange)
+{
+    const QDate today = QDate::currentDate();
+    exec(QStringLiteral("INSERT INTO CashInHand (sDate, CashInHand, Note100) VALUES (?, 5000, 50)"),
+         {Dates::toStored(today.addDays(-5))});
+    exec(QStringLiteral("INSERT INTO Sales (BillNo, BillDate, Payment, \"Transaction\")"
+                        " VALUES ('R1', ?, 2500, 'Cash')"),
+         {Dates::toStored(today.addDays(-2))});
+
+    QWidget *window = open("FrmCashInHand");
+    ASSERT_NE(window, nullptr);
+    const struct
+    {
+        int daysBack; // -1: as the window opens, on today
+        const char *receipt, *expected;
+    } cases[] = {
+        {-1, "", "5000"},
+        {2, "2500", "7500"},
+        {3, "", "5000"},
+        {4, "", "5000"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.daysBack);
+        if (c.daysBack >= 0) {
+            child<QDateEdit>(window, "DtpDate")->setDate(today.addDays(-c.daysBack));
+            settle();
+        }
+        EXPECT_EQ(text(window, "text1_0"), c.receipt);
+        EXPECT_EQ(text(window, "text1_12"), c.expected);
+    }
+}
+
 } // namespace

@@ -105,6 +105,48 @@ TEST_F(VoucherNotesTest, EachKindPostsItsPairAndSaysSo)
               "Information Saved!\nWant to Print Cheque??");
 }
 
+// Saved again, a voucher is replaced: the question leaves out what it stored
+// before, whatever its account was then.
+TEST_F(VoucherNotesTest, AVoucherSavedAgainIsAskedAboutWithoutItsStoredRows)
+{
+    // 'Rent' and 'Bank' stand at 200 each, by balanced receipts.
+    exec(QStringLiteral("INSERT INTO AccountLedger (BillDate, Type, BillType, BillNo, AccType,"
+                        " AccName, Debit, Credit) VALUES"
+                        " ('2026-03-01', 'Receipt', 'Receipt', '9', '', 'Rent', 200, 0),"
+                        " ('2026-03-01', 'Receipt', 'Receipt', '9', '', 'Capital', 0, 200),"
+                        " ('2026-03-01', 'Receipt', 'Receipt', '10', '', 'Bank', 200, 0),"
+                        " ('2026-03-01', 'Receipt', 'Receipt', '10', '', 'Capital', 0, 200)"));
+    const struct
+    {
+        PolicyOf policy;
+        const char *balanceWord;
+    } cases[] = {
+        {&VoucherPolicy::debitNote, "Balabce"},
+        {&VoucherPolicy::contra, "Balance"},
+    };
+    for (const auto &c : cases) {
+        VoucherStore vouchers = store(c.policy(), QStringLiteral("WHOLESALE"));
+        SCOPED_TRACE(vouchers.policy().table.toStdString());
+        const bool contra = vouchers.policy().table == "Contra";
+        const QString first = contra ? "Cash" : "Ram";
+        const QString second = contra ? "Bank" : "Rent";
+        const VoucherEntry note = entry("100000", first, second, "500");
+        const QString asked = QStringLiteral(" %1 %2 is Going Negative ( Rs. -300 ) \n"
+                                             " Would You Like to Continue?  ")
+                                  .arg(second, c.balanceWord);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round == 0 ? "first save" : "saved again");
+            EXPECT_EQ(*vouchers.balanceQuestion(note), asked);
+            ASSERT_TRUE(vouchers.save(note).done);
+        }
+        EXPECT_EQ(*vouchers.balanceQuestion(note), asked);
+        // Another number counts the stored note.
+        EXPECT_EQ(*vouchers.balanceQuestion(entry("100001", first, second, "100")),
+                  QString(asked).replace("-300", "-400"));
+        expectBooksBalance(db());
+    }
+}
+
 TEST_F(VoucherNotesTest, AsksWhenTheCreditedAccountGoesBelowNothingFromItsPostings)
 {
     posting(QStringLiteral("Bank"), 1000, 200);

@@ -3,6 +3,7 @@
 #include "core/widgets/ReportPreview.h"
 #include "core/widgets/WindowHelpers.h"
 #include "core/widgets/WindowRegistry.h"
+#include "support/RefusedReads.h"
 #include "support/ScriptedMessages.h"
 #include "support/WindowProbe.h"
 #include "wholesale/FrmSalesOrder.h"
@@ -231,6 +232,27 @@ TEST_F(FrmSalesOrderTest, APickedLineComesBackWithItsOwnUnit)
     click(&window, "CmdDelete");
     EXPECT_EQ(gridRows(&window, "Grid1"), QStringList{"1|TAB|P500|PARACIP 500|STRIP|3|100|0|0|300"});
     EXPECT_EQ(text(&window, "CmbItemCode"), "A75") << "the editor keeps the line";
+}
+
+// The item codes of a picked line's category cannot be read: the failure is
+// shown and the editor keeps what it held.
+TEST_F(FrmSalesOrderTest, APickWhoseItemCodesCannotBeReadSaysSoAndChangesNothing)
+{
+    FrmSalesOrder &window = open();
+    type(&window, "CmbPurchaseOrder", "SO1");
+    clickRow(child<QTableWidget>(&window, "Grid1"), 0);
+    ASSERT_EQ(text(&window, "CmbItemCode"), "P500");
+    const int shown = m_messages.shown().size();
+    {
+        RefusedReads refused(db(), "ItemInfo");
+        clickRow(child<QTableWidget>(&window, "Grid1"), 1);
+    }
+    ASSERT_EQ(m_messages.shown().size(), shown + 1);
+    EXPECT_TRUE(m_messages.lastShown().contains("The item codes could not be read."))
+        << m_messages.lastShown().toStdString();
+    EXPECT_EQ(text(&window, "CmbCategory"), "TAB");
+    EXPECT_EQ(text(&window, "CmbItemCode"), "P500");
+    EXPECT_EQ(text(&window, "TxtQty"), "3");
 }
 
 TEST_F(FrmSalesOrderTest, ARefusalSaysWhyAndTakesTheFocusToTheField)

@@ -1,6 +1,8 @@
 #include "SaleReturnFixture.h"
 
 #include "core/widgets/InputFilter.h"
+#include "core/widgets/ReportPreview.h"
+#include "support/PrintedReports.h"
 #include "support/ScriptedMessages.h"
 #include "support/WindowProbe.h"
 #include "wholesale/frmCustReplacement.h"
@@ -9,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 
@@ -16,7 +19,9 @@
 
 namespace {
 
-class frmCustReplacementTest : public SaleReturnFixture, public ::testing::Test
+class frmCustReplacementTest : public SaleReturnFixture,
+                               public PrintedReports,
+                               public ::testing::Test
 {
 protected:
     frmCustReplacement &open()
@@ -26,6 +31,15 @@ protected:
         m_window->show();
         settle();
         return *m_window;
+    }
+
+    static QList<ReportPreview *> previews()
+    {
+        QList<ReportPreview *> found;
+        for (QWidget *shown : QApplication::topLevelWidgets())
+            if (auto *preview = qobject_cast<ReportPreview *>(shown); preview && preview->isVisible())
+                found << preview;
+        return found;
     }
 
     ScriptedMessages m_messages;
@@ -59,6 +73,41 @@ TEST_F(frmCustReplacementTest, ReturnsAPickedLineAndListsItUnderTheBill)
     EXPECT_TRUE(returned[1].contains("13")) << returned[1].toStdString();
     if (qEnvironmentVariableIsSet("SALE_RETURN_SHOT"))
         window.grab().save(qEnvironmentVariable("SALE_RETURN_SHOT"));
+    expectBooksBalance(db());
+}
+
+// The slip prints the bill shown with the returns made against it, in one
+// preview that the next print reuses.
+TEST_F(frmCustReplacementTest, TheSlipPrintsTheShownBillWithItsReturns)
+{
+    frmCustReplacement &window = open();
+    click(&window, "cmdPrint");
+    EXPECT_TRUE(previews().isEmpty()) << "no bill, no slip";
+
+    window.loadBill(42);
+    window.pickLine(0);
+    type(&window, "TxtQuantity", "4");
+    m_messages.answer(Answer::Yes);
+    click(&window, "CmdOK");
+    click(&window, "cmdPrint");
+    ASSERT_EQ(previews().size(), 1);
+    const QString slip = printedLines(previews().first()->report()).join('/');
+    for (const char *expected : {"Sale Return", "Inv. No. : R/142", "Doctor : DR SHARMA",
+                                 "Patient : RAM", "PARACETAMOL 500", "Total"})
+        EXPECT_TRUE(slip.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                               << slip.toStdString();
+    EXPECT_TRUE(slip.contains(QRegularExpression("\\b13(\\.00)?\\b"))) << slip.toStdString();
+
+    // Another bill, without returns: its own heading and none of the other's.
+    window.loadBill(43);
+    click(&window, "cmdPrint");
+    ASSERT_EQ(previews().size(), 1);
+    const QString other = printedLines(previews().first()->report()).join('/');
+    EXPECT_TRUE(other.contains("Inv. No. : R/143")) << other.toStdString();
+    EXPECT_TRUE(other.contains("Patient : SITA")) << other.toStdString();
+    EXPECT_FALSE(other.contains("PARACETAMOL")) << other.toStdString();
+    for (ReportPreview *preview : previews())
+        delete preview;
     expectBooksBalance(db());
 }
 
