@@ -517,13 +517,15 @@ namespace {
 class EnteredField : public QObject
 {
 public:
-    explicit EnteredField(QWidget *window) : QObject(window) {}
+    explicit EnteredField(QWidget *window) : QObject(window) { setObjectName(name()); }
 
     static EnteredField *of(QWidget *window)
     {
-        auto *found = window->findChild<EnteredField *>(QString(), Qt::FindDirectChildrenOnly);
-        return found ? found : new EnteredField(window);
+        // Found by its name: only this class takes it.
+        QObject *found = window->findChild<QObject *>(name(), Qt::FindDirectChildrenOnly);
+        return found ? static_cast<EnteredField *>(found) : new EnteredField(window);
     }
+    static QString name() { return QStringLiteral("_tesselinEnteredField"); }
 
     QPointer<QObject> field;
 };
