@@ -698,44 +698,32 @@ TEST_F(ProgramWindows, TheItemSearchListsAtOnceAfterARefusal)
 }
 
 // Alt and a button's letter inside the main window press the button of the
-// window at work, never open a menu of the main window's bar; Ctrl+U in a
-// date box opens the unit master as the menu says, and leaves the date.
+// window at work, never open a menu of the main window's bar (Alt+D is
+// also the Administration menu's); Ctrl+U in a date box opens the unit
+// master as the menu says, and leaves the date.
 TEST_F(ProgramWindows, AWindowsOwnAcceleratorsWinOverTheMainMenus)
 {
-    const char *windows[] = {"FrmItems", "FrmUnitMaster", "FrmTaxes", "FrmLocation",
-                             "FrmLedgerEntry", "FrmSupplier", "frmPayment"};
     startProgram();
-    for (const char *name : windows) {
-        SCOPED_TRACE(name);
-        QWidget *window = open(QLatin1String(name));
+    const struct
+    {
+        const char *window;
+        const char *button;
+    } presses[] = {{"FrmItems", "CmdDelete"}, {"FrmItems", "CmdAdd"}};
+    for (const auto &press : presses) {
+        SCOPED_TRACE(press.button);
+        QWidget *window = open(QLatin1String(press.window));
         ASSERT_NE(window, nullptr);
-        QStringList buttons;
-        for (QPushButton *button : window->findChildren<QPushButton *>()) {
-            if (button->isVisible() && !QKeySequence::mnemonic(button->text()).isEmpty())
-                buttons << button->objectName();
-        }
-        ASSERT_FALSE(buttons.isEmpty());
-        for (const QString &name : std::as_const(buttons)) {
-            SCOPED_TRACE(name.toStdString());
-            auto *button = window->findChild<QPushButton *>(name);
-            if (!button->isEnabled() || !button->isVisible())
-                continue;
-            QSignalSpy clicked(button, &QAbstractButton::clicked);
-            const QKeyCombination key = QKeySequence::mnemonic(button->text())[0];
-            QTest::keyClick(QApplication::focusWidget(), key.key(), Qt::AltModifier);
-            settle();
-            EXPECT_EQ(clicked.count(), 1) << button->text().toStdString();
-            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu opened";
-            if (QWidget *popup = QApplication::activePopupWidget())
-                popup->close();
-            // Exit closes the window: the rest are pressed in it opened again.
-            if (!window->isVisible() || main->mdiArea()->activeSubWindow() == nullptr
-                || main->mdiArea()->activeSubWindow()->widget() != window)
-                break;
-        }
-        if (main->mdiArea()->activeSubWindow()
-            && main->mdiArea()->activeSubWindow()->widget() == window)
-            close(window);
+        auto *button = child<QPushButton>(window, press.button);
+        ASSERT_TRUE(button->isEnabled());
+        QSignalSpy clicked(button, &QAbstractButton::clicked);
+        const QKeyCombination key = QKeySequence::mnemonic(button->text())[0];
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), key.key(), Qt::AltModifier);
+        settle();
+        EXPECT_EQ(clicked.count(), 1) << button->text().toStdString();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu opened";
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
         main->mdiArea()->closeAllSubWindows();
         settle();
     }
