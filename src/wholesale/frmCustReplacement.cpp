@@ -8,6 +8,7 @@
 #include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/Controls.h"
 #include "core/widgets/InputFilter.h"
+#include "core/widgets/LineEditorBoxes.h"
 #include "core/widgets/ReportPreview.h"
 #include "core/widgets/TypeAheadList.h"
 #include "core/widgets/WindowHelpers.h"
@@ -19,6 +20,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -219,6 +221,9 @@ void frmCustReplacement::buildWindow()
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
     m_patient->installEventFilter(this);
+    // The list lies under the name, as wide as the bill's grid, over it.
+    m_grid->installEventFilter(this);
+    panel->installEventFilter(this);
 
     setCancelButton(this, m_exit);
     connect(m_exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
@@ -231,6 +236,18 @@ void frmCustReplacement::buildWindow()
 
 bool frmCustReplacement::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((watched == m_grid || watched == m_patientList->parentWidget())
+        && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        placePatientList();
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                           && key->modifiers() == Qt::NoModifier;
+        if (enter || isPlainSpace(event)) {
+            pickLine(m_grid->currentRow());
+            return true;
+        }
+    }
     if (watched == m_patient) {
         if (event->type() == QEvent::FocusIn)
             m_patientTyping = true;
@@ -238,6 +255,16 @@ bool frmCustReplacement::eventFilter(QObject *watched, QEvent *event)
             m_patientTyping = false;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void frmCustReplacement::placePatientList()
+{
+    const QWidget *panel = m_patientList->parentWidget();
+    const int top = m_patient->mapTo(panel, QPoint(0, m_patient->height())).y() + 2;
+    const int bottom = qMax(m_grid->geometry().bottom(), top + 120);
+    m_patientList->setGeometry(m_grid->x(), top, m_grid->width(),
+                               qMin(bottom, panel->height()) - top);
+    m_patientList->raise();
 }
 
 void frmCustReplacement::loadBill(qint64 slip)

@@ -48,6 +48,7 @@ protected:
 
 private:
     void buildWindow();
+    void placePatientList();
     void amountsChanged();
     void makeReturn();
     void printSlip();

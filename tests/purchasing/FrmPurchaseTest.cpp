@@ -435,6 +435,38 @@ TEST_F(FrmPurchaseSavingTest, ALineIsAddedMergedChangedAndTheBillSaved)
     expectBooksBalance(db());
 }
 
+// The batch's expiry month typed by its name or number, as it is read off
+// the strip, is stored as a month picked with the arrows would be.
+TEST_F(FrmPurchaseSavingTest, TheExpiryMonthIsTyped)
+{
+    FrmPurchase &window = openActive();
+    startBill("INV-90");
+    const char *typed[] = {"Jun-2028", "06-2028", "6-2028", "jun2028"};
+    for (const char *expiry : typed) {
+        SCOPED_TRACE(expiry);
+        enterLine("2", "");
+        auto *box = child<QDateEdit>(&window, "DTPExp");
+        box->setFocus(Qt::TabFocusReason);
+        settle();
+        QTest::keyClicks(box, expiry);
+        EXPECT_EQ(box->date().month(), 6);
+        EXPECT_EQ(box->date().year(), 2028);
+        click(&window, "CmdAdd");
+        settle();
+        EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.lastShown().toStdString();
+        const QStringList stored = rows("SELECT ExpDate FROM PurchaseItems WHERE BatchNo = 'C7'");
+        ASSERT_EQ(stored.size(), 1);
+        EXPECT_TRUE(stored.first().startsWith("2028-06-")) << stored.first().toStdString();
+    }
+    // A month that is none is not taken: the box keeps what it showed.
+    auto *box = child<QDateEdit>(&window, "DTPExp");
+    box->setDate(QDate(2028, 6, 1));
+    box->setFocus(Qt::TabFocusReason);
+    settle();
+    QTest::keyClicks(box, "Xq");
+    EXPECT_EQ(box->date(), QDate(2028, 6, 1));
+}
+
 TEST_F(FrmPurchaseSavingTest, RefusalsAreShownAndWriteNothing)
 {
     FrmPurchase &window = openActive();

@@ -9,6 +9,7 @@
 #include "core/widgets/InputFilter.h"
 #include "core/widgets/OpenedWithValues.h"
 #include "core/widgets/ReportPreview.h"
+#include "core/widgets/TypeAheadList.h"
 #include "core/widgets/WindowHelpers.h"
 #include "core/widgets/WindowRegistry.h"
 #include "purchasing/FrmPDiAlog.h"
@@ -39,6 +40,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QTextEdit>
@@ -860,4 +862,105 @@ TEST_F(ProgramWindows, EachOpenersValuesArriveInTheWindowItOpens)
     }
 
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.lastShown().toStdString();
+}
+
+// A refusal's box moves the focus to the item name while it is up; back at
+// the bill, what is typed there lists the items at once.
+TEST_F(ProgramWindows, TheItemSearchListsAtOnceAfterARefusal)
+{
+    Database &db = appState().db();
+    for (const char *sql :
+         {"UPDATE settings SET RetailInvoiceMode = 'AUTO', RetailInvoicePrefix = 'R/',"
+          " RetailNoStart = 100, SaleBillMode = 'AUTO', SaleBillPrefix = 'WS-',"
+          " SaleNoStart = 500, PurchaseNoMode = 'AUTO', PurchasePrefix = ' ',"
+          " PurchaseNoStart = 100",
+          "INSERT INTO ItemInfo (ItemCode, Category, Description, ItemUnit, Quantity, Rate,"
+          " Discount, Tax, Rack) VALUES ('P500', 'TAB', 'PARACETAMOL 500', '10', 20, 35, 0,"
+          " '', 'R1')",
+          "INSERT INTO PurchaseItems (PID, Category, ItemCode, Unit, MRP, ExpDate, BatchNo,"
+          " TaxVal, Quantity) VALUES (1, 'TAB', 'P500', '10', 35, '2099-01-01', 'B1', '', 20)",
+          "INSERT INTO LocationItem (Location, BatchNo, ItemCode, Quantity)"
+          " VALUES ('2099-01-01', 'B1', 'P500', 20)"})
+        ASSERT_TRUE(db.exec(QLatin1String(sql))) << sql;
+    const struct
+    {
+        const char *name;
+        const char *newBill;
+        const char *party;
+        const char *refusal;
+    } bills[] = {
+        {"FrmSales", "CmdNewS", "CmbCustomer", "Please select Item"},
+        {"FrmSalesH", "CmdNewS", "CmbCustomer", "Please select Item"},
+        {"FrmPurchase", "CmdNewP", "CmbSupplier", "Please select valid Item."},
+    };
+    startProgram();
+    for (const auto &bill : bills) {
+        SCOPED_TRACE(bill.name);
+        QWidget *window = open(QLatin1String(bill.name));
+        ASSERT_NE(window, nullptr);
+        click(window, bill.newBill);
+        settle();
+        type(window, bill.party, QStringLiteral("DR SHARMA"));
+        child(window, "TxtQuantity")->setFocus(Qt::TabFocusReason);
+        settle();
+        {
+            RealBoxes boxes;
+            QTest::mouseClick(child(window, "CmdAdd"), Qt::LeftButton);
+            boxes.reactivate();
+            EXPECT_EQ(boxes.shown().join(QLatin1Char('|')).toStdString(), bill.refusal);
+        }
+        ASSERT_EQ(focusName(), "TxtDescription");
+        QTest::keyClicks(QApplication::focusWidget(), "P");
+        QTest::qWait(TypeAheadList::kPauseMs + 100);
+        auto *list = child<TypeAheadList>(window, "ItemListView");
+        EXPECT_TRUE(list->isVisible());
+        EXPECT_GT(list->model()->rowCount(), 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); // hides the list
+        messages.answer(Answer::Yes); // "Want to Exit ...?"
+        close(window);
+    }
+}
+
+// Alt and a button's letter inside the main window press the button of the
+// window at work, never open a menu of the main window's bar (Alt+D is
+// also the Administration menu's); Ctrl+U in a date box opens the unit
+// master as the menu says, and leaves the date.
+TEST_F(ProgramWindows, AWindowsOwnAcceleratorsWinOverTheMainMenus)
+{
+    startProgram();
+    const struct
+    {
+        const char *window;
+        const char *button;
+    } presses[] = {{"FrmItems", "CmdDelete"}, {"FrmItems", "CmdAdd"}};
+    for (const auto &press : presses) {
+        SCOPED_TRACE(press.button);
+        QWidget *window = open(QLatin1String(press.window));
+        ASSERT_NE(window, nullptr);
+        auto *button = child<QPushButton>(window, press.button);
+        ASSERT_TRUE(button->isEnabled());
+        QSignalSpy clicked(button, &QAbstractButton::clicked);
+        const QKeyCombination key = QKeySequence::mnemonic(button->text())[0];
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), key.key(), Qt::AltModifier);
+        settle();
+        EXPECT_EQ(clicked.count(), 1) << button->text().toStdString();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu opened";
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        main->mdiArea()->closeAllSubWindows();
+        settle();
+    }
+
+    QWidget *purchase = open(QStringLiteral("FrmPurchase"));
+    ASSERT_NE(purchase, nullptr);
+    auto *date = child<QDateEdit>(purchase, "DTPDate");
+    const QString shown = date->text();
+    date->setFocus(Qt::TabFocusReason);
+    settle();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(date->text(), shown);
+    ASSERT_NE(main->mdiArea()->activeSubWindow(), nullptr);
+    EXPECT_EQ(main->mdiArea()->activeSubWindow()->widget()->objectName(), "FrmUnitMaster");
 }

@@ -2,6 +2,7 @@
 
 #include "core/widgets/InputFilter.h"
 #include "core/widgets/ReportPreview.h"
+#include "core/widgets/TypeAheadList.h"
 #include "support/PrintedReports.h"
 #include "support/ScriptedMessages.h"
 #include "support/WindowProbe.h"
@@ -109,6 +110,52 @@ TEST_F(frmCustReplacementTest, TheSlipPrintsTheShownBillWithItsReturns)
     for (ReportPreview *preview : previews())
         delete preview;
     expectBooksBalance(db());
+}
+
+// On a laptop's screen the bills found list under the name, whole and as
+// wide as the bill's grid; the bill and then a line are picked by keys alone.
+TEST_F(frmCustReplacementTest, ABillAndALineArePickedByKeys)
+{
+    InputFilter::install();
+    const struct
+    {
+        Qt::Key key;
+        int row;
+        const char *description;
+    } cases[] = {{Qt::Key_Return, 0, "PARACETAMOL 500"}, {Qt::Key_Space, 1, "AMOXY"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.description);
+        frmCustReplacement &window = open();
+        window.resize(1366, 768);
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        auto *patient = child<QLineEdit>(&window, "txtPatient");
+        patient->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(patient, "RAM");
+        QTest::qWait(TypeAheadList::kPauseMs + 100);
+        auto *list = child<TypeAheadList>(&window, "patientListView");
+        ASSERT_TRUE(list->isVisible());
+        auto *grid = child<QTableWidget>(&window, "MSGrid");
+        const QRect placed(list->mapTo(&window, QPoint(0, 0)), list->size());
+        const QRect gridPlace(grid->mapTo(&window, QPoint(0, 0)), grid->size());
+        EXPECT_GT(placed.top(), patient->mapTo(&window, QPoint(0, patient->height())).y() - 1);
+        EXPECT_EQ(placed.left(), gridPlace.left());
+        EXPECT_EQ(placed.width(), gridPlace.width());
+        EXPECT_GE(placed.height(), 120);
+        EXPECT_TRUE(window.rect().contains(placed));
+
+        QTest::keyClick(patient, Qt::Key_Return); // into the list
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // picks the bill
+        settle();
+        EXPECT_EQ(text(&window, "CmbslipNo"), "R/142");
+        EXPECT_FALSE(list->isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        grid->setCurrentCell(c.row, 2);
+        QTest::keyClick(grid, c.key);
+        settle();
+        EXPECT_EQ(text(&window, "LblDescription"), c.description);
+        EXPECT_EQ(QApplication::focusWidget(), child(&window, "TxtQuantity"));
+    }
 }
 
 TEST_F(frmCustReplacementTest, AnotherBillEmptiesThePickedLine)

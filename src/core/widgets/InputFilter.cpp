@@ -1,5 +1,6 @@
 #include "core/widgets/InputFilter.h"
 
+#include "core/widgets/MonthTyping.h"
 #include "core/widgets/WindowHelpers.h"
 
 #include <QAbstractItemView>
@@ -8,13 +9,17 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QErrorMessage>
 #include <QFileDialog>
 #include <QFocusEvent>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPageSetupDialog>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -186,6 +191,8 @@ void uncolourOthers(QWidget *widget)
 void focusIn(QWidget *widget, Qt::FocusReason reason)
 {
     uncolourOthers(widget);
+    if (QDateTimeEdit *box = MonthTyping::monthBox(widget))
+        MonthTyping::restart(box);
     QWidget *c = controlOf(widget);
     if (!isHighlightField(c) || insideItemView(c) || marked(c, widget, InputFilter::PlainFocus))
         return;
@@ -228,8 +235,78 @@ void focusOut(QWidget *widget, Qt::FocusReason reason)
     uncolour(c);
 }
 
+// The button or caption of the window the focus is in whose "&" mnemonic
+// is the key: Alt and a letter. A window inside the main window shares the
+// key with the main menu's own; the window, where the user works, has it.
+QWidget *ownAccelerator(QWidget *focus, const QKeyEvent *key)
+{
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier || focus->window()->windowType() == Qt::Popup)
+        return nullptr;
+    QWidget *form = formOf(focus);
+    if (!form || qobject_cast<QMainWindow *>(form))
+        return nullptr;
+    const QKeyCombination pressed(Qt::AltModifier, Qt::Key(key->key()));
+    const auto matches = [&](QWidget *w, const QString &text) {
+        if (w->window() != form->window() || !w->isVisible() || !w->isEnabled())
+            return false;
+        const QKeySequence mnemonic = QKeySequence::mnemonic(text);
+        return !mnemonic.isEmpty() && mnemonic[0] == pressed;
+    };
+    for (QAbstractButton *button : form->findChildren<QAbstractButton *>()) {
+        if (matches(button, button->text()))
+            return button;
+    }
+    for (QLabel *label : form->findChildren<QLabel *>()) {
+        QWidget *buddy = label->buddy();
+        if (buddy && buddy->isVisible() && buddy->isEnabled() && matches(label, label->text()))
+            return label;
+    }
+    return nullptr;
+}
+
+void runAccelerator(QWidget *target)
+{
+    if (auto *label = qobject_cast<QLabel *>(target)) {
+        label->buddy()->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    auto *button = static_cast<QAbstractButton *>(target);
+    // The focus goes with the press, as a click gives it: the field left
+    // is left before the button acts.
+    if (button->focusPolicy() & Qt::TabFocus)
+        button->setFocus(Qt::ShortcutFocusReason);
+    button->click();
+}
+
+// A key the field would take before any shortcut: Ctrl+U, which empties a
+// field in Qt's own keys, is the main menu's here.
+bool menuKeyOfField(QWidget *widget, QKeyEvent *key)
+{
+    return isTextField(controlOf(widget)) && key->matches(QKeySequence::DeleteCompleteLine);
+}
+
+bool shortcutOverride(QWidget *widget, QKeyEvent *key)
+{
+    if (ownAccelerator(widget, key)) {
+        key->accept(); // no shortcut of the main window runs
+        return true;
+    }
+    if (menuKeyOfField(widget, key)) {
+        key->ignore(); // the shortcut runs where there is one
+        return true;
+    }
+    return false;
+}
+
 bool keyPress(QWidget *widget, QKeyEvent *key)
 {
+    if (QWidget *target = ownAccelerator(widget, key)) {
+        runAccelerator(target);
+        return true;
+    }
+    if (menuKeyOfField(widget, key))
+        return true;
+
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
     const int code = key->key();
 
@@ -267,6 +344,9 @@ bool keyPress(QWidget *widget, QKeyEvent *key)
         return false;
     }
 
+    if (QDateTimeEdit *box = MonthTyping::monthBox(widget))
+        return MonthTyping::keyPress(box, key);
+
     if (key->text().contains(u'\'')) {
         QWidget *c = controlOf(widget);
         return isTextField(c) && !marked(c, widget, InputFilter::KeepApostrophe);
@@ -298,6 +378,10 @@ bool InputFilter::eventFilter(QObject *watched, QEvent *event)
         && watched->isWidgetType() && insideQtDialog(static_cast<QWidget *>(watched)))
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        if (watched->isWidgetType() && !insideQtDialog(static_cast<QWidget *>(watched)))
+            return shortcutOverride(static_cast<QWidget *>(watched), static_cast<QKeyEvent *>(event));
+        break;
     case QEvent::KeyPress:
         if (watched->isWidgetType())
             return keyPress(static_cast<QWidget *>(watched), static_cast<QKeyEvent *>(event));

@@ -20,6 +20,13 @@ class QWidget;
 // - Esc presses the window's cancel button (see setCancelButton) while it is
 //   enabled.
 // - A typed apostrophe is dropped, except in fields marked to keep it.
+// - Alt and the letter of a button's or a caption's "&" in the window with
+//   the focus press that button (or give the caption's field the focus)
+//   before any shortcut of the main window: a window inside the main window
+//   shares the letters with the main menu's titles. Ctrl+U, which empties a
+//   field in Qt's own keys, is left to the main menu.
+// - A date box that shows the month by name takes a typed month and digits
+//   (MonthTyping).
 // Fields are line edits, combo boxes, spin and date boxes, check boxes and
 // radio buttons; multi-line text boxes keep Enter for new lines. Qt's own
 // dialogs (choosing a file, a printer...) are left to their own keys.

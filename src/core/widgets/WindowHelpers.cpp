@@ -509,6 +509,29 @@ QWidget *centredPanel(QWidget *window, const char *name, int widthTwips, int hei
     return panel;
 }
 
+namespace {
+
+// The field of a window that was entered last and has not been left: the
+// focus may come back to another field while the window is not active (a
+// refusal moves it while its box is up), and that field is then left first.
+class EnteredField : public QObject
+{
+public:
+    explicit EnteredField(QWidget *window) : QObject(window) { setObjectName(name()); }
+
+    static EnteredField *of(QWidget *window)
+    {
+        // Found by its name: only this class takes it.
+        QObject *found = window->findChild<QObject *>(name(), Qt::FindDirectChildrenOnly);
+        return found ? static_cast<EnteredField *>(found) : new EnteredField(window);
+    }
+    static QString name() { return QStringLiteral("_tesselinEnteredField"); }
+
+    QPointer<QObject> field;
+};
+
+} // namespace
+
 void followFieldFocus(QWidget *window, QObject *field, QEvent *event,
                       const std::function<void(QObject *)> &entered,
                       const std::function<void(QObject *)> &left)
@@ -518,18 +541,31 @@ void followFieldFocus(QWidget *window, QObject *field, QEvent *event,
     if (!in && !out)
         return;
     const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+    if (reason == Qt::PopupFocusReason)
         return;
+    QPointer<EnteredField> current = EnteredField::of(window);
     if (in) {
+        QPointer<QObject> before = current->field;
+        // Back from a box that came up over the field: it is still entered.
+        if (reason == Qt::ActiveWindowFocusReason && before == field)
+            return;
+        current->field = field;
+        if (before && before != field)
+            left(before);
         entered(field);
         return;
     }
-    auto leave = [window = QPointer<QWidget>(window), field = QPointer<QObject>(field), left] {
-        if (!window || !field)
+    // A box or another program taking the focus leaves the field entered.
+    if (reason == Qt::ActiveWindowFocusReason)
+        return;
+    auto leave = [window = QPointer<QWidget>(window), field = QPointer<QObject>(field), left,
+                  current] {
+        if (!window || !field || !current || current->field != field)
             return;
         QWidget *now = QApplication::focusWidget();
-        if (now && now != window && !window->isAncestorOf(now))
+        if (now && (now == field || (now != window && !window->isAncestorOf(now))))
             return;
+        current->field = nullptr;
         left(field);
     };
     if (QApplication::focusWidget()) {

@@ -82,9 +82,12 @@ bool focusNextField(QWidget *from);
 // Follows the focus between the fields of `window` from its event filter:
 // `entered` when a field takes the focus, `left` when the focus goes to
 // another field of the window (or to none). A drop-down, a message box or
-// another program taking the focus for a while and giving it back is
-// neither; going over to another window of the program leaves the field as
-// it is, to be come back to. Any other event passes untouched.
+// another program taking the focus for a while and giving it back to the
+// same field is neither; going over to another window of the program leaves
+// the field as it is, to be come back to. Where the focus comes back, as the
+// window is active again, to another field than it left (a refusal's box
+// moved it), the one left is left and the other entered, as by Tab. Any
+// other event passes untouched.
 void followFieldFocus(QWidget *window, QObject *field, QEvent *event,
                       const std::function<void(QObject *)> &entered,
                       const std::function<void(QObject *)> &left);
