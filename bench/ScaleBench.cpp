@@ -7,7 +7,8 @@
 //         the query plan of every update the rename runs. The aim: five years
 //         take at most 3 times a month's time.
 // backup: the exit back-up against a plain copy of the same file with its
-//         fsync. The aim: at most 2 times the plain copy.
+//         fsync, the ratio of the two for both shops side by side. The aim:
+//         at most 1.3 times the plain copy.
 // cache:  the page cache sizes against a day's typical reads and a rename on
 //         five years' trade, each on a fresh connection (cold) and again
 //         (warm).
@@ -301,9 +302,15 @@ bool plainCopy(const QString &from, const QString &to)
 void backupSection(const std::vector<Shop> &shops)
 {
     std::printf("\n== (b) The exit back-up (Database::backupTo) against a plain copy with fsync "
-                "(median of %d, ms)\n",
+                "(median of %d)\n",
                 kRounds);
-    std::printf("  %-12s %10s %12s %12s %8s\n", "shop", "MB", "backupTo", "plain copy", "ratio");
+    struct Figures
+    {
+        double megabytes = 0;
+        double backup = 0;
+        double copy = 0;
+    };
+    std::vector<Figures> figures;
     for (const Shop &shop : shops) {
         auto db = openShop(shop);
         if (!db)
@@ -347,14 +354,19 @@ void backupSection(const std::vector<Shop> &shops)
             QFile::remove(copy);
         }
         folder.removeRecursively();
-        const double backup = median(backups);
-        const double copy = median(copies);
-        std::printf("  %-12s %10.0f %12.1f %12.1f %7.2fx\n",
-                    qPrintable(GeneratedShop::spanName(shop.span)),
-                    QFileInfo(shop.path).size() / 1e6, backup, copy, backup / copy);
+        figures.push_back({QFileInfo(shop.path).size() / 1e6, median(backups), median(copies)});
     }
-    std::printf("  (aim: at most 2x; backupTo also opens the copy with the password, one key "
-                "derivation)\n");
+    if (figures.size() != 2)
+        return;
+    std::printf("  %-26s %12s %12s %8s\n", "", "month", "five years", "aim");
+    std::printf("  %-26s %12.0f %12.0f\n", "MB", figures[0].megabytes, figures[1].megabytes);
+    std::printf("  %-26s %12.1f %12.1f\n", "back-up (ms)", figures[0].backup, figures[1].backup);
+    std::printf("  %-26s %12.1f %12.1f\n", "plain copy + fsync (ms)", figures[0].copy,
+                figures[1].copy);
+    std::printf("  %-26s %11.2fx %11.2fx %7.2fx\n", "ratio", figures[0].backup / figures[0].copy,
+                figures[1].backup / figures[1].copy, 1.3);
+    std::printf("  (the back-up also checks the copy, opened with the key its connection already "
+                "derived, and flushes the folder that names it)\n");
 }
 
 // ------------------------------------------------------------------ cache

@@ -1,5 +1,6 @@
 #include "Downloader.h"
 
+#include <QFile>
 #include <QIODevice>
 
 #include <arpa/inet.h>
@@ -145,6 +146,9 @@ Downloader::Result Downloader::fetch(const QString &url, QIODevice &into) const
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    const QByteArray certificates = QFile::encodeName(m_certificates);
+    if (!certificates.isEmpty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, certificates.constData());
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(m_timeouts.connectSeconds));
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);

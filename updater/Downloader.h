@@ -27,7 +27,11 @@ public:
     };
 
     Downloader() = default;
-    explicit Downloader(Timeouts timeouts) : m_timeouts(timeouts) {}
+    // `certificates`: a file of the certificates that vouch for a server, in
+    // place of the system's own (a server of the updater's tests); none: the
+    // system's.
+    explicit Downloader(Timeouts timeouts, QString certificates = {})
+        : m_timeouts(timeouts), m_certificates(std::move(certificates)) {}
 
     // Writes the body into `into`, a piece at a time as it arrives.
     Result fetch(const QString &url, QIODevice &into) const;
@@ -37,4 +41,5 @@ public:
 
 private:
     Timeouts m_timeouts;
+    QString m_certificates;
 };

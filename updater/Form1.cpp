@@ -95,17 +95,19 @@ Form1::Form1(const QString &updaterFolder, const Downloader &downloader, QWidget
     m_outcome = VersionCheck::run(updaterFolder, m_downloader);
     if (m_outcome.versionFileRead)
         m_txtUpdate->setPlainText(m_outcome.updateText);
-    const VersionCheck::Verdict verdict =
-        VersionCheck::verdict(m_outcome.currentVersion, m_outcome.latestVersion);
+    const VersionCheck::Verdict verdict = VersionCheck::verdict(m_outcome);
     m_lblMessage->setText(verdict.message);
     if (verdict.offer) {
         m_btnDownload->show();
         m_txtUpdate->show();
     } else {
         m_lblMessage->move(m_lblMessage->x(), px(1710));
-        QPalette blue = m_lblMessage->palette();
-        blue.setColor(QPalette::WindowText, QColor(0, 0, 0xFF));
-        m_lblMessage->setPalette(blue);
+        // An update that could not be checked keeps the red of a warning.
+        if (verdict.checked) {
+            QPalette blue = m_lblMessage->palette();
+            blue.setColor(QPalette::WindowText, QColor(0, 0, 0xFF));
+            m_lblMessage->setPalette(blue);
+        }
         m_btnDownload->hide();
     }
 
@@ -124,7 +126,8 @@ void Form1::download()
         m_downloader, m_outcome.newExeUrl, m_outcome.mainExePath, m_outcome.latestVersion);
     QApplication::restoreOverrideCursor();
     if (!installed.ok) {
-        m_tell(QMessageBox::Warning, QStringLiteral("Update failed. Please check your internet connection."));
+        m_tell(QMessageBox::Warning, QStringLiteral("Update failed. Please check your internet connection.")
+                                         + QStringLiteral("\r\n\r\n") + installed.error);
         m_btnDownload->setEnabled(true);
         return;
     }

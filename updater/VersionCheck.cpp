@@ -54,13 +54,18 @@ bool VersionCheck::isSame(const QString &left, const QString &right)
            && !isNewer(right, left);
 }
 
-VersionCheck::Verdict VersionCheck::verdict(const QString &current, const QString &latest)
+VersionCheck::Verdict VersionCheck::verdict(const Outcome &outcome)
 {
+    if (!outcome.uncheckedBecause.isEmpty())
+        return {false, false, QStringLiteral("The update could not be checked.") + CrLf + CrLf
+                                  + outcome.uncheckedBecause};
+    const QString &current = outcome.currentVersion;
+    const QString &latest = outcome.latestVersion;
     if (isNewer(latest, current))
-        return {true, QStringLiteral("You are using the old version") + CrLf
+        return {true, true, QStringLiteral("You are using the old version") + CrLf
                           + QStringLiteral("Current Version: ") + current + CrLf + CrLf
                           + QStringLiteral("Latest Version Available: ") + latest};
-    return {false, QStringLiteral(" You are using the latest version") + CrLf + CrLf
+    return {false, true, QStringLiteral(" You are using the latest version") + CrLf + CrLf
                        + QStringLiteral(" Cuttent Version: ") + current};
 }
 
@@ -79,19 +84,39 @@ VersionCheck::Outcome VersionCheck::run(const QString &updaterFolder, const Down
     const QString versionFile = folder.filePath(QStringLiteral("latest_version.ini"));
     QFile file(versionFile);
     Downloader::Result fetched;
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (outcome.versionFileUrl.isEmpty()) {
+        fetched.error = QStringLiteral("config.ini gives no UpdateURL.");
+    } else if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        fetched.error = QStringLiteral("latest_version.ini cannot be written: ") + file.errorString();
+    } else {
         fetched = downloader.fetch(outcome.versionFileUrl, file);
         file.close();
-        if (fetched.ok && file.error() != QFileDevice::NoError)
+        if (fetched.ok && file.error() != QFileDevice::NoError) {
             fetched.ok = false;
+            fetched.error = QStringLiteral("latest_version.ini cannot be written: ") + file.errorString();
+        }
     }
     if (fetched.ok) {
         outcome.versionFileRead = true;
         outcome.latestVersion = IniFile::value(versionFile, outcome.mainExeName, QStringLiteral("version"));
         outcome.newExeUrl = IniFile::value(versionFile, outcome.mainExeName, QStringLiteral("url"));
         outcome.updateText = IniFile::value(versionFile, outcome.mainExeName, QStringLiteral("update"));
+        // A version that is no number cannot be compared: taken as one, any
+        // text would pass for "the latest version".
+        if (outcome.mainExeName.isEmpty())
+            outcome.uncheckedBecause = QStringLiteral("config.ini gives no exeName.");
+        else if (outcome.latestVersion.isEmpty())
+            outcome.uncheckedBecause =
+                QStringLiteral("The version file gives no version of %1.").arg(outcome.mainExeName);
+        else if (!isDottedNumbers(outcome.latestVersion))
+            outcome.uncheckedBecause = QStringLiteral("The version file gives \"%1\" as the version of %2, "
+                                                      "which is not a version number.")
+                                           .arg(outcome.latestVersion, outcome.mainExeName);
     } else {
         outcome.latestVersion = QStringLiteral("0.0.0");
+        outcome.uncheckedBecause = fetched.error.isEmpty()
+                                       ? QStringLiteral("The version file could not be fetched.")
+                                       : fetched.error;
     }
     // Whatever a failed transfer left is removed too: the file exists only
     // while it is read.

@@ -7,7 +7,9 @@
 // What the updater finds when it starts: the main program named by
 // config.ini, its version, and the version published at the address
 // config.ini gives, fetched into latest_version.ini beside the updater and
-// removed again once read.
+// removed again once read. A version file that cannot be fetched, or that
+// gives no version number for the program, leaves the update unchecked, with
+// the reason: it never passes for "the latest version".
 class VersionCheck
 {
 public:
@@ -25,12 +27,17 @@ public:
         // False when the version file could not be fetched: the text box
         // then keeps what it held.
         bool versionFileRead = false;
+        // Why the published version is not known; empty when it is.
+        QString uncheckedBecause;
     };
 
     // What the window shows for an outcome.
     struct Verdict
     {
         bool offer = false;
+        // False when the published version is not known: the message says
+        // why instead of comparing.
+        bool checked = true;
         QString message;
     };
 
@@ -42,5 +49,5 @@ public:
     static bool isNewer(const QString &latest, const QString &current);
     // Both dotted numbers and equal number by number ("1.0.2" and "1.00.2").
     static bool isSame(const QString &left, const QString &right);
-    static Verdict verdict(const QString &current, const QString &latest);
+    static Verdict verdict(const Outcome &outcome);
 };

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +20,9 @@ namespace {
 
 // How much of the file a back-up reads and writes at a time.
 constexpr qint64 kCopyChunk = 4 * 1024 * 1024;
+// The cipher's salt: the first bytes of the file, kept in the clear, from
+// which the key is derived on every open.
+constexpr qsizetype kSaltBytes = 16;
 
 bool writeAll(int fd, const char *data, qint64 size)
 {
@@ -40,6 +44,10 @@ QString writeFailure(int cause)
         return QStringLiteral("the disk is full");
     return QString::fromLocal8Bit(std::strerror(cause));
 }
+
+// The name the copy is opened under on the program's own connection while it
+// is checked.
+constexpr const char *kCheckName = "backup_check";
 
 // A name given to a file is on the disk once its folder is flushed too.
 void syncFolder(const QString &folder)
@@ -167,6 +175,13 @@ BackupCopy::State BackupCopy::begin()
         return failWith(QStringLiteral("the database file could not be read"));
     m_file = file;
     m_total = total;
+    sqlite3_stmt *pages = nullptr;
+    if (sqlite3_prepare_v2(handle, "PRAGMA main.page_count", -1, &pages, nullptr) == SQLITE_OK
+        && sqlite3_step(pages) == SQLITE_ROW)
+        m_pages = sqlite3_column_int64(pages, 0);
+    sqlite3_finalize(pages);
+    if (m_pages <= 0)
+        return failWith(QStringLiteral("the database file could not be read"));
 
     // The copy is written under a name of its own beside the target, so that
     // the target's name only ever stands for a whole copy.
@@ -174,7 +189,7 @@ BackupCopy::State BackupCopy::begin()
         m_temporary = target.absoluteDir().filePath(
             QStringLiteral(".%1.%2.part").arg(target.fileName()).arg(attempt));
         m_out = ::open(QFile::encodeName(m_temporary).constData(),
-                       O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+                       O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_out < 0 && errno != EEXIST)
             break;
     }
@@ -197,6 +212,8 @@ BackupCopy::State BackupCopy::copyPiece()
         return failWith(QStringLiteral("the database file could not be read"));
     if (!writeAll(m_out, buffer.constData(), size))
         return failWith(writeFailure(errno));
+    if (m_done == 0)
+        m_salt = buffer.left(kSaltBytes);
     m_done += size;
     return State::More;
 }
@@ -204,10 +221,12 @@ BackupCopy::State BackupCopy::copyPiece()
 BackupCopy::State BackupCopy::finish()
 {
     endRead();
-    // On the disk before it takes the target's name: a power cut must not
-    // leave a copy of the right name with pages missing.
+    // On the disk before it is checked and takes the target's name: a power
+    // cut must not leave a copy of the right name with pages missing.
     if (::fsync(m_out) != 0)
         return failWith(writeFailure(errno));
+    if (const QString broken = checkCopy(); !broken.isEmpty())
+        return failWith(QStringLiteral("the copy could not be opened again (%1)").arg(broken));
     const int out = m_out;
     m_out = -1;
     if (::close(out) != 0)
@@ -221,13 +240,73 @@ BackupCopy::State BackupCopy::finish()
         return failWith(QStringLiteral("the copy could not be given its name"));
     m_temporary.clear();
     syncFolder(QFileInfo(m_target).absolutePath());
-
-    // Only a copy that opens with the password counts.
-    QString unreadable;
-    if (!Database::open(m_target, m_db.m_password, &unreadable)) {
-        QFile::remove(m_target);
-        return failWith(QStringLiteral("the copy could not be opened again (%1)").arg(unreadable));
-    }
     m_state = State::Done;
     return m_state;
+}
+
+// Only a copy that opens with the password counts. Opening it anew would
+// derive the key from the password once more, the dearest step of an open;
+// attached to the program's own connection without a key of its own, the
+// copy is read with the key this connection derived for the file (with the
+// file's salt), which is the key a fresh open derives from the copy's own
+// first bytes when they are the file's. Its first page then decrypts and
+// passes its checksum, and its header counts the pages the file had: a copy
+// cut short, or damaged in its first page, is refused.
+QString BackupCopy::checkCopy()
+{
+    struct stat written {};
+    if (::fstat(m_out, &written) != 0 || written.st_size != m_total)
+        return QStringLiteral("it is not as long as the database file");
+    QByteArray salt(kSaltBytes, Qt::Uninitialized);
+    if (::pread(m_out, salt.data(), size_t(kSaltBytes), 0) != kSaltBytes || salt != m_salt)
+        return QStringLiteral("its first bytes are not the database file's");
+
+    sqlite3 *handle = m_db.handle();
+    const auto text = [handle](const char *sql) {
+        sqlite3_stmt *stmt = nullptr;
+        QByteArray value;
+        if (sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr) == SQLITE_OK
+            && sqlite3_step(stmt) == SQLITE_ROW)
+            value = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+        return value;
+    };
+    // An attached file is read with the cipher's default page size, which
+    // is set to the file's own for the attach and then set back.
+    const QByteArray pageSize = text("PRAGMA main.cipher_page_size");
+    const QByteArray defaultPageSize = text("PRAGMA cipher_default_page_size");
+    if (pageSize.isEmpty() || defaultPageSize.isEmpty())
+        return m_db.describe(sqlite3_errcode(handle));
+    sqlite3_exec(handle, ("PRAGMA cipher_default_page_size = " + pageSize).constData(), nullptr,
+                 nullptr, nullptr);
+    sqlite3_stmt *attach = nullptr;
+    const QByteArray path = QFile::encodeName(m_temporary);
+    int rc = sqlite3_prepare_v2(handle, QByteArray("ATTACH ?1 AS ") + kCheckName, -1, &attach,
+                                nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(attach, 1, path.constData(), int(path.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_step(attach);
+    }
+    const QString attachFailure =
+        rc == SQLITE_DONE ? QString() : m_db.describe(sqlite3_errcode(handle));
+    sqlite3_finalize(attach);
+    sqlite3_exec(handle, ("PRAGMA cipher_default_page_size = " + defaultPageSize).constData(),
+                 nullptr, nullptr, nullptr);
+    if (!attachFailure.isEmpty())
+        return attachFailure;
+
+    QString broken;
+    const QByteArray tables =
+        text(QByteArray("SELECT count(*) FROM ") + kCheckName + ".sqlite_master");
+    const QByteArray pages = text(QByteArray("PRAGMA ") + kCheckName + ".page_count");
+    if (tables.toLongLong() <= 0)
+        broken = tables.isNull() ? m_db.describe(sqlite3_errcode(handle))
+                                 : QStringLiteral("it holds no tables");
+    else if (pages.toLongLong() != m_pages)
+        broken = QStringLiteral("it holds %1 pages of the file's %2")
+                     .arg(QString::fromLatin1(pages))
+                     .arg(m_pages);
+    sqlite3_exec(handle, (QByteArray("DETACH ") + kCheckName).constData(), nullptr, nullptr,
+                 nullptr);
+    return broken;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
@@ -8,8 +9,8 @@ class Database;
 // A back-up copy of the open database, made a piece at a time so that a
 // progress dialog can show it and stop it: the file's own encrypted bytes,
 // read while no other program can change them, written beside the target
-// under another name, flushed to the disk, renamed to the target and opened
-// with the password before it counts.
+// under another name, flushed to the disk, opened with the password's key
+// and checked whole, and only then renamed to the target.
 //
 // It refuses to overwrite an existing file and refuses while the connection
 // is in a transaction. A copy that fails, is stopped, or goes away unfinished
@@ -44,6 +45,9 @@ private:
     State begin();
     State copyPiece();
     State finish();
+    // Why the flushed copy would not open as the file does; "" when it
+    // would.
+    QString checkCopy();
     State fail(const QString &text);
     State failWith(const QString &reason);
     void endRead();
@@ -59,5 +63,7 @@ private:
     State m_state = State::More;
     qint64 m_done = 0;
     qint64 m_total = 0;
+    qint64 m_pages = 0;
+    QByteArray m_salt;
     QString m_error;
 };

@@ -192,7 +192,8 @@ public:
     // A copy of the whole open database, still encrypted with the same
     // password: the file's own bytes, read while no other program can change
     // them, written beside the target under another name, flushed to the disk,
-    // renamed to the target and opened with the password before it counts.
+    // opened with the password's key and checked whole before it is renamed
+    // to the target.
     // Refuses to overwrite an existing file and refuses while this connection
     // is in a transaction. A copy that fails or is stopped leaves no file.
     // (BackupCopy makes the same copy a piece at a time.)

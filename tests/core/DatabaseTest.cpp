@@ -439,6 +439,73 @@ TEST(DatabaseBackup, TellsItsProgressAndCanBeStopped)
     EXPECT_FALSE(db->inTransaction());
 }
 
+// The copy is checked once it is on the disk and before it takes its name:
+// the pieces are copied, the copy is damaged as a failing disk or a full one
+// would leave it, and only then is it finished.
+TEST(DatabaseBackup, OnlyACopyThatOpensWithThePasswordTakesItsName)
+{
+    const struct
+    {
+        const char *what;
+        bool olderFile;
+        qint64 damageAt; // -1: none
+        bool cutLastPage;
+        const char *reason; // nullptr: the copy is taken
+    } cases[] = {
+        {"a whole copy", false, -1, false, nullptr},
+        {"a whole copy of an older file", true, -1, false, nullptr},
+        {"the last page missing", false, -1, true, "not as long"},
+        {"the salt changed", false, 3, false, "first bytes"},
+        {"the first page damaged", false, 100, false, "opened again"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDatabase fixture;
+        auto db = Database::open(c.olderFile ? writeOlderFile(fixture) : fixture.path(),
+                                 kDatabasePassword, nullptr);
+        ASSERT_NE(db, nullptr);
+        const QString defaultPageSize = db->scalar("PRAGMA cipher_default_page_size").toString();
+        const QStringList before = entriesOf(fixture.folder());
+        const QString target = fixture.folder() + "/copy.mdb";
+        BackupCopy copy(*db, target);
+        while (copy.step() == BackupCopy::State::More && copy.done() < copy.total()) {
+        }
+        ASSERT_EQ(copy.done(), copy.total()) << copy.error().toStdString();
+        QStringList parts = entriesOf(fixture.folder()).filter(".part");
+        ASSERT_EQ(parts.size(), 1);
+        QFile part(fixture.folder() + "/" + parts[0]);
+        ASSERT_TRUE(part.open(QIODevice::ReadWrite));
+        if (c.cutLastPage) {
+            ASSERT_TRUE(part.resize(part.size() - (c.olderFile ? 1024 : 4096)));
+        }
+        if (c.damageAt >= 0) {
+            part.seek(c.damageAt);
+            const char byte = part.peek(1).at(0);
+            part.write(QByteArray(1, char(byte ^ 0x5a)));
+        }
+        part.close();
+
+        const BackupCopy::State finished = copy.step();
+        if (c.reason) {
+            EXPECT_EQ(finished, BackupCopy::State::Failed);
+            EXPECT_TRUE(copy.error().contains(c.reason)) << copy.error().toStdString();
+            EXPECT_EQ(entriesOf(fixture.folder()), before);
+        } else {
+            EXPECT_EQ(finished, BackupCopy::State::Done) << copy.error().toStdString();
+            QString error;
+            auto reopened = Database::open(target, kDatabasePassword, &error);
+            ASSERT_NE(reopened, nullptr) << error.toStdString();
+            EXPECT_EQ(reopened->scalar("SELECT count(*) FROM users").toInt(),
+                      db->scalar("SELECT count(*) FROM users").toInt());
+        }
+        // The connection is as it was: nothing attached, no transaction, the
+        // cipher's default for other files unchanged.
+        EXPECT_FALSE(db->inTransaction());
+        EXPECT_EQ(db->select("PRAGMA database_list").size(), 1);
+        EXPECT_EQ(db->scalar("PRAGMA cipher_default_page_size").toString(), defaultPageSize);
+    }
+}
+
 TEST(DatabaseBackup, AnotherProgramsUnsavedWorkIsNeitherWaitedForNorCopied)
 {
     TestDatabase fixture;

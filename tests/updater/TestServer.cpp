@@ -20,7 +20,7 @@ public:
         if (selfSigned) {
             auto *server = new QSslServer(this);
             QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-            QFile certificate(QStringLiteral(TESSELIN_TEST_FILES "/self-signed.crt"));
+            QFile certificate(TestServer::certificateFile());
             QFile key(QStringLiteral(TESSELIN_TEST_FILES "/self-signed.key"));
             certificate.open(QIODevice::ReadOnly);
             key.open(QIODevice::ReadOnly);
@@ -129,6 +129,11 @@ TestServer::~TestServer()
     stop();
     m_thread.quit();
     m_thread.wait();
+}
+
+QString TestServer::certificateFile()
+{
+    return QStringLiteral(TESSELIN_TEST_FILES "/self-signed.crt");
 }
 
 void TestServer::serve(const QString &path, const QByteArray &body, Reply reply)

@@ -28,6 +28,10 @@ public:
     explicit TestServer(bool selfSigned = false);
     ~TestServer();
 
+    // The certificate of the https server, for a downloader that is to trust
+    // it.
+    static QString certificateFile();
+
     void serve(const QString &path, const QByteArray &body, Reply reply = Reply::Whole);
     QString url(const QString &path) const;
     quint16 port() const { return m_port; }

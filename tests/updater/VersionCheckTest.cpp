@@ -62,6 +62,7 @@ struct CheckCase
     QString current;
     QString latest;
     bool offer;
+    const char *unchecked = nullptr; // the beginning of the reason the check failed
 };
 
 class Check : public ::testing::TestWithParam<CheckCase>
@@ -85,9 +86,15 @@ TEST_P(Check, ComparesThePublishedVersionAndLeavesNoVersionFile)
     const VersionCheck::Outcome outcome = VersionCheck::run(folder.path(), Quick);
     EXPECT_EQ(outcome.currentVersion, c.current);
     EXPECT_EQ(outcome.latestVersion, c.latest);
-    const VersionCheck::Verdict verdict = VersionCheck::verdict(outcome.currentVersion, outcome.latestVersion);
+    const VersionCheck::Verdict verdict = VersionCheck::verdict(outcome);
     EXPECT_EQ(verdict.offer, c.offer);
-    EXPECT_EQ(verdict.message, c.offer ? oldVersionText(c.current, c.latest) : latestVersionText(c.current));
+    EXPECT_EQ(verdict.checked, c.unchecked == nullptr);
+    if (c.unchecked) {
+        EXPECT_TRUE(verdict.message.startsWith("The update could not be checked." + CrLf + CrLf + c.unchecked))
+            << verdict.message.toStdString();
+    } else {
+        EXPECT_EQ(verdict.message, c.offer ? oldVersionText(c.current, c.latest) : latestVersionText(c.current));
+    }
     EXPECT_FALSE(folder.files().contains("latest_version.ini")) << folder.files().join(' ').toStdString();
 }
 
@@ -104,12 +111,15 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"newerPastNine", true, standIn("1.0.0.9"), published("1.0.10"), false, "1.0.9", "1.0.10", true},
         CheckCase{"equal", true, standIn("1.0.0.2"), published("1.0.2"), false, "1.0.2", "1.0.2", false},
         CheckCase{"lower", true, standIn("1.0.0.2"), published("1.0.1"), false, "1.0.2", "1.0.1", false},
-        CheckCase{"versionFileNotFound", true, standIn("1.0.0.2"), "", false, "1.0.2", "0.0.0", false},
-        CheckCase{"serverDown", true, standIn("1.0.0.2"), published("1.0.3"), true, "1.0.2", "0.0.0", false},
-        CheckCase{"noConfig", false, standIn("1.0.0.2"), published("1.0.3"), false, "N/A", "0.0.0", false},
+        CheckCase{"versionFileNotFound", true, standIn("1.0.0.2"), "", false, "1.0.2", "0.0.0", false,
+                  "The requested URL returned error: 404"},
+        CheckCase{"serverDown", true, standIn("1.0.0.2"), published("1.0.3"), true, "1.0.2", "0.0.0", false,
+                  "Failed to connect"},
+        CheckCase{"noConfig", false, standIn("1.0.0.2"), published("1.0.3"), false, "N/A", "0.0.0", false,
+                  "config.ini gives no UpdateURL."},
         CheckCase{"noMainProgram", true, "", published("1.0.3"), false, "N/A", "1.0.3", false},
         CheckCase{"noSectionForTheProgram", true, standIn("1.0.0.2"), "[other]\r\nversion=1.0.3\r\n", false,
-                  "1.0.2", "", false}),
+                  "1.0.2", "", false, "The version file gives no version of quorry-tesselin."}),
     [](const ::testing::TestParamInfo<CheckCase> &info) { return std::string(info.param.name); });
 
 TEST(VersionCheck, TakesTheValuesOfBothFilesCutTo254)
@@ -134,16 +144,5 @@ TEST(VersionCheck, TakesTheValuesOfBothFilesCutTo254)
     EXPECT_EQ(outcome.newExeUrl, "https://updates.example.com/new");
     EXPECT_EQ(outcome.updateText, QString(254, u'u'));
     EXPECT_EQ(outcome.mainExePath, folder.filePath("quorry-tesselin"));
-    EXPECT_FALSE(folder.files().contains("latest_version.ini"));
-}
-
-TEST(VersionCheck, AVersionFileOverPlainHttpElsewhereCountsAsNotFetched)
-{
-    UpdaterFolder folder;
-    folder.writeConfig("quorry-tesselin", "http://updates.example.com/latest_version.ini");
-    folder.write("quorry-tesselin", standIn("1.0.0.2"), Runnable);
-    const VersionCheck::Outcome outcome = VersionCheck::run(folder.path(), Quick);
-    EXPECT_FALSE(outcome.versionFileRead);
-    EXPECT_EQ(outcome.latestVersion, "0.0.0");
     EXPECT_FALSE(folder.files().contains("latest_version.ini"));
 }
