@@ -559,21 +559,25 @@ void followFieldFocus(QWidget *window, QObject *field, QEvent *event,
     if (reason == Qt::ActiveWindowFocusReason)
         return;
     auto leave = [window = QPointer<QWidget>(window), field = QPointer<QObject>(field), left,
-                  current] {
-        if (!window || !field || !current || current->field != field)
+                  current](bool later) {
+        if (!window || !field || !current)
+            return;
+        // Another field entered meanwhile has left this one already.
+        if (later && current->field != field)
             return;
         QWidget *now = QApplication::focusWidget();
-        if (now && (now == field || (now != window && !window->isAncestorOf(now))))
+        if (now && now != window && !window->isAncestorOf(now))
             return;
-        current->field = nullptr;
+        if (current->field == field)
+            current->field = nullptr;
         left(field);
     };
     if (QApplication::focusWidget()) {
-        leave();
+        leave(false);
     } else {
         // Another window of the program coming forward (a master opened by
         // F5) first takes the focus from every field, then gives it to its
         // own: where the focus went is known once that is done.
-        QTimer::singleShot(0, window, leave);
+        QTimer::singleShot(0, window, [leave] { leave(true); });
     }
 }
