@@ -116,6 +116,25 @@ TEST_F(ItemStoreTest, EachRefusalShowsItsTextMovesTheFocusAndWritesNothing)
          "The purchase rate cannot be below 0.", "TxtPurchasePrice"},
         {[](ItemForm &f) { f.discount = QStringLiteral("-5%"); }, "The discount cannot be below 0.",
          "TxtDiscount"},
+        // No number, or past its range: never stored as some other figure.
+        {[](ItemForm &f) { f.rate = QStringLiteral("1e20"); }, "Please enter a valid Sale Price.",
+         "TxtRate"},
+        {[](ItemForm &f) { f.rate = QStringLiteral("abc"); }, "Please enter a valid Sale Price.",
+         "TxtRate"},
+        {[](ItemForm &f) { f.minSalePrice = QStringLiteral("1000000000"); },
+         "Please enter a valid Min. Sale Price.", "TxtMinSalePrice"},
+        {[](ItemForm &f) { f.purchaseRate = QStringLiteral("80 Rs"); },
+         "Please enter a valid Purchase Rate.", "TxtPurchasePrice"},
+        {[](ItemForm &f) { f.discount = QStringLiteral("101"); }, "Please enter a valid Discount %.",
+         "TxtDiscount"},
+        {[](ItemForm &f) { f.quantity = QStringLiteral("abc"); }, "Please enter a valid Quantity.",
+         "TxtQuantity"},
+        {[](ItemForm &f) { f.quantity = QStringLiteral("1.2345"); },
+         "Please enter a valid Quantity.", "TxtQuantity"},
+        {[](ItemForm &f) { f.quantity = QStringLiteral("1e20"); }, "Please enter a valid Quantity.",
+         "TxtQuantity"},
+        {[](ItemForm &f) { f.reorderLevel = QStringLiteral("ten"); },
+         "Please enter a valid Reorder-Level.", "TxtMinLevel"},
     };
     for (const auto &c : cases) {
         ItemForm form = newItem(QStringLiteral("TAB"), QStringLiteral("IT101"), QStringLiteral("Paracip"));
@@ -137,6 +156,11 @@ TEST_F(ItemStoreTest, EachRefusalShowsItsTextMovesTheFocusAndWritesNothing)
     const ItemSaveResult update = save(stored, &picked);
     EXPECT_EQ(update.message(), QStringLiteral("The sale price cannot be below 0."));
     EXPECT_EQ(update.focus, QStringLiteral("TxtRate"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM ItemInfo")), before);
+    // A stored item's stock may be corrected below 0, but not past the range.
+    stored.rate = QStringLiteral("100");
+    stored.quantity = QStringLiteral("-10000000");
+    EXPECT_EQ(save(stored, &picked).message(), QStringLiteral("Please enter a valid Quantity."));
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM ItemInfo")), before);
     exec(QStringLiteral("DELETE FROM ItemInfo"));
 

@@ -75,6 +75,8 @@ TEST_F(ChequeRegisterTest, RefusesWhatCannotBeSaved)
         {"7", "Zen", "abc", "Please Enter Amount...", "TxtAmount"},
         {"7", "Zen", "0", "Please Enter Amount...", "TxtAmount"},
         {"7", "Zen", "-50", "Please Enter Amount...", "TxtAmount"},
+        {"7", "Zen", "1e20", "Please Enter Amount...", "TxtAmount"},
+        {"7", "Zen", "100 Rs", "Please Enter Amount...", "TxtAmount"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.number) + "/" + c.supplier + "/" + c.amount);
