@@ -253,8 +253,11 @@ ItemSaveResult ItemStore::save(const ItemForm &form, const PickedItem *picked, c
         return ActionResult::refused(QStringLiteral("The opening quantity cannot be below 0."),
                                      QStringLiteral("TxtQuantity"));
     // A quantity typed over a stored item's corrects its stock and may go
-    // below 0; a new item's is its opening stock.
+    // below 0; a new item's is its opening stock. A stored item's quantity
+    // left as loaded is not written, and may hold a share of a pack past
+    // three decimals.
     using namespace NumberRanges;
+    const bool quantityTyped = !picked || number(form.quantity) != number(picked->quantity);
     if (const std::optional<ActionResult> refusal = firstRefusal(
             {{form.rate, Kind::Amount, validMessage(QStringLiteral("Sale Price")),
               QStringLiteral("TxtRate"), Presence::Optional},
@@ -264,7 +267,8 @@ ItemSaveResult ItemStore::save(const ItemForm &form, const PickedItem *picked, c
               QStringLiteral("TxtPurchasePrice"), Presence::Optional},
              {form.discount, Kind::Percentage, validMessage(QStringLiteral("Discount %")),
               QStringLiteral("TxtDiscount"), Presence::Optional},
-             {form.quantity, picked ? Kind::SignedQuantity : Kind::Quantity,
+             {quantityTyped ? form.quantity : QString(),
+              picked ? Kind::SignedQuantity : Kind::Quantity,
               validMessage(QStringLiteral("Quantity")), QStringLiteral("TxtQuantity"),
               Presence::Optional},
              {form.reorderLevel, Kind::Quantity, validMessage(QStringLiteral("Reorder-Level")),

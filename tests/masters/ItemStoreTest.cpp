@@ -162,6 +162,12 @@ TEST_F(ItemStoreTest, EachRefusalShowsItsTextMovesTheFocusAndWritesNothing)
     stored.quantity = QStringLiteral("-10000000");
     EXPECT_EQ(save(stored, &picked).message(), QStringLiteral("Please enter a valid Quantity."));
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM ItemInfo")), before);
+    // A share of a pack loaded and left as it stands is neither typed nor
+    // written.
+    exec(QStringLiteral("UPDATE ItemInfo SET Quantity = 1.0 / 3"));
+    auto [third, thirdPicked] = pick(QStringLiteral("TAB"), QStringLiteral("IT7"));
+    const ItemSaveResult kept = save(third, &thirdPicked);
+    EXPECT_TRUE(kept.done) << kept.message().toStdString();
     exec(QStringLiteral("DELETE FROM ItemInfo"));
 
     // With no stock a purchase price of 0 is fine.
