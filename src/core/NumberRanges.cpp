@@ -8,7 +8,10 @@ namespace NumberRanges {
 
 QString validMessage(const QString &caption)
 {
-    return QStringLiteral("Please enter a valid %1.").arg(caption);
+    // A caption that ends in an abbreviation ("Opening Bal.") ends the
+    // sentence itself.
+    const QString text = QStringLiteral("Please enter a valid %1").arg(caption);
+    return text.endsWith(u'.') ? text : text + u'.';
 }
 
 bool holds(Kind kind, double value)

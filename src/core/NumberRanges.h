@@ -54,7 +54,8 @@ struct Box
 };
 
 // The refusal of a field that has no message of its own:
-// validMessage("Sale Price") == "Please enter a valid Sale Price.".
+// validMessage("Sale Price") == "Please enter a valid Sale Price.",
+// validMessage("Dr. Exp.") == "Please enter a valid Dr. Exp.".
 QString validMessage(const QString &caption);
 
 // Whether a number lies in its kind's range, its places included.

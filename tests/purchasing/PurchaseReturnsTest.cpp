@@ -113,7 +113,7 @@ TEST_F(PurchaseReturnsTest, RefusesAFigureOutsideItsRange)
         {&PurchaseReturnEntry::rate, "1e20", "Please enter a valid Rate.", "TxtRate"},
         {&PurchaseReturnEntry::rate, "-5", "Please enter a valid Rate.", "TxtRate"},
         {&PurchaseReturnEntry::discountPercent, "101", "Please enter a valid Disc%.", "txtDisVal"},
-        {&PurchaseReturnEntry::total, "12 Rs", "Please enter a valid Total.", "TxtTotalCost"},
+        {&PurchaseReturnEntry::mrp, "1e20", "Please enter a valid MRP.", "TxtMRP"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);

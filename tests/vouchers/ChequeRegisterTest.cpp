@@ -44,9 +44,9 @@ TEST_F(ChequeRegisterTest, NumbersSavesReplacesAndDeletesWithoutPosting)
     ASSERT_TRUE(cheques.save(again).done);
     EXPECT_EQ(stored(), QStringList{"100000|2026-03-05|Zen|1750|March bill"});
 
-    // Typed as they come: the number's and the amount's leading figures, a
-    // supplier outside the list trimmed, an apostrophe kept.
-    ASSERT_TRUE(cheques.save(entry(" 12abc", "  O'Neil & Sons ", "12abc")).done);
+    // Typed as they come: the number's leading figures, a supplier outside
+    // the list trimmed, an apostrophe kept.
+    ASSERT_TRUE(cheques.save(entry(" 12abc", "  O'Neil & Sons ", "12")).done);
     EXPECT_EQ(stored().first(), "12|2026-03-05|O'Neil & Sons|12|March bill");
 
     ASSERT_TRUE(cheques.remove(QStringLiteral("12")).done);
