@@ -1,6 +1,7 @@
 #include "accounts/LedgerAccounts.h"
 
 #include "core/NameInUse.h"
+#include "core/NumberRanges.h"
 #include "core/Numbers.h"
 #include "core/References.h"
 #include "core/SafeText.h"
@@ -122,6 +123,15 @@ ActionResult LedgerAccounts::check(const LedgerAccount &account) const
     if (Numbers::leadingNumber(a.discount) < 0)
         return ActionResult::refused(QStringLiteral("The discount cannot be below 0."),
                                      QStringLiteral("TxtMaxDays"));
+    using namespace NumberRanges;
+    if (const std::optional<ActionResult> refusal = firstRefusal(
+            {{a.openingBalance, Kind::SignedAmount, validMessage(QStringLiteral("Opening Bal.")),
+              QStringLiteral("TxtOpeningBal"), Presence::Optional},
+             {a.creditLimit, Kind::Amount, validMessage(QStringLiteral("Credit Limit")),
+              QStringLiteral("TxtCreditLimit"), Presence::Optional},
+             {a.discount, Kind::Percentage, validMessage(QStringLiteral("Discount %")),
+              QStringLiteral("TxtMaxDays"), Presence::Optional}}))
+        return *refusal;
     return ActionResult::succeeded();
 }
 

@@ -1,6 +1,7 @@
 #include "accounts/SupplierMaster.h"
 
 #include "core/NameInUse.h"
+#include "core/NumberRanges.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
 
@@ -51,6 +52,15 @@ ActionResult SupplierMaster::save(const SupplierFields &typed, bool adding,
     if (address.isEmpty())
         return ActionResult::refused(QStringLiteral("Please Enter Address"),
                                      QStringLiteral("TxtAddress"));
+    // The opening balance may be below 0 (an advance paid to the supplier).
+    using namespace NumberRanges;
+    if (const std::optional<ActionResult> refusal = firstRefusal(
+            {{typed.purchaseLimit, Kind::Amount, validMessage(QStringLiteral("Purchase Limit")),
+              QStringLiteral("TxtPurchaseLimit"), Presence::Optional},
+             {typed.openingBalance, Kind::SignedAmount,
+              validMessage(QStringLiteral("Opening Balance")), QStringLiteral("TxtOpeningBalance"),
+              Presence::Optional}}))
+        return *refusal;
 
     // A new supplier, or a change of name, may not take a name in use.
     Save save(m_db, kNotStored);

@@ -3,6 +3,7 @@
 #include "masters/OpeningBatches.h"
 
 #include "core/Dates.h"
+#include "core/NumberRanges.h"
 #include "core/Numbers.h"
 #include "core/References.h"
 #include "core/SafeText.h"
@@ -254,6 +255,28 @@ ItemSaveResult ItemStore::save(const ItemForm &form, const PickedItem *picked, c
     if (!picked && quantity < 0)
         return ActionResult::refused(QStringLiteral("The opening quantity cannot be below 0."),
                                      QStringLiteral("TxtQuantity"));
+    // A quantity typed over a stored item's corrects its stock and may go
+    // below 0; a new item's is its opening stock. A stored item's quantity
+    // left as loaded is not written, and may hold a share of a pack past
+    // three decimals.
+    using namespace NumberRanges;
+    const bool quantityTyped = !picked || number(form.quantity) != number(picked->quantity);
+    if (const std::optional<ActionResult> refusal = firstRefusal(
+            {{form.rate, Kind::Amount, validMessage(QStringLiteral("Sale Price")),
+              QStringLiteral("TxtRate"), Presence::Optional},
+             {form.minSalePrice, Kind::Amount, validMessage(QStringLiteral("Min. Sale Price")),
+              QStringLiteral("TxtMinSalePrice"), Presence::Optional},
+             {form.purchaseRate, Kind::Amount, validMessage(QStringLiteral("Purchase Rate")),
+              QStringLiteral("TxtPurchasePrice"), Presence::Optional},
+             {form.discount, Kind::Percentage, validMessage(QStringLiteral("Discount %")),
+              QStringLiteral("TxtDiscount"), Presence::Optional},
+             {quantityTyped ? form.quantity : QString(),
+              picked ? Kind::SignedQuantity : Kind::Quantity,
+              validMessage(QStringLiteral("Quantity")), QStringLiteral("TxtQuantity"),
+              Presence::Optional},
+             {form.reorderLevel, Kind::Quantity, validMessage(QStringLiteral("Reorder-Level")),
+              QStringLiteral("TxtMinLevel"), Presence::Optional}}))
+        return *refusal;
 
     Save save(m_db, kSaveFailure);
     if (!addUnit(save, unit))

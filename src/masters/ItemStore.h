@@ -100,7 +100,8 @@ public:
     // result asks for the batches while they do not hold the item's stock.
     //
     // A price, a purchase rate or a discount below 0 is refused, naming its
-    // field.
+    // field; so is a number box that holds no number or a figure past its
+    // range (NumberRanges), an empty one standing for 0.
     //
     // The checks come first; a pack unit missing from UnitMaster is then
     // added as (pack, pack, 1) and is kept even when the item is refused as a

@@ -2,6 +2,7 @@
 #include "masters/GodownRows.h"
 
 #include "core/Dates.h"
+#include "core/NumberRanges.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
 
@@ -62,6 +63,15 @@ ActionResult OpeningBatches::add(const Entry &entry)
     const QString batchNo = trimBlanks(entry.batchNo);
     const QString expiry = Dates::toStored(entry.expiry);
     const double quantity = Numbers::leadingNumber(entry.quantity);
+    // The purchase rate is the item's, checked where it was typed; an empty
+    // quantity takes the batch away as 0 does.
+    using namespace NumberRanges;
+    if (const std::optional<ActionResult> refusal = firstRefusal(
+            {{entry.quantity, Kind::Quantity, validMessage(QStringLiteral("Quantity")),
+              QStringLiteral("TxtLocQty"), Presence::Optional},
+             {entry.purchaseRate, Kind::Amount, validMessage(QStringLiteral("Purchase Rate")),
+              QStringLiteral("TxtPurchasePrice"), Presence::Optional}}))
+        return *refusal;
 
     Save save(m_db, QStringLiteral("The batch could not be saved."));
     if (!save.exec(QStringLiteral("DELETE FROM LocationItem WHERE ItemCode = ? AND BatchNo = ?"
@@ -118,6 +128,11 @@ ActionResult OpeningBatches::placeRemainder(const QString &itemCodeText,
 {
     const QString itemCode = trimBlanks(itemCodeText);
     const QString category = trimBlanks(categoryText);
+    if (const std::optional<ActionResult> refusal = NumberRanges::refusal(
+            {purchaseRate, NumberRanges::Kind::Amount,
+             NumberRanges::validMessage(QStringLiteral("Purchase Rate")),
+             QStringLiteral("TxtPurchasePrice"), NumberRanges::Presence::Optional}))
+        return *refusal;
     const QString unnamedBatch = QStringLiteral(" FROM LocationItem WHERE ItemCode = ?"
                                                 " AND BatchNo = '' AND ")
         + GodownRows::isBatchRow();

@@ -1,5 +1,6 @@
 #include "masters/TaxStore.h"
 
+#include "core/NumberRanges.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
 
@@ -57,6 +58,11 @@ ActionResult TaxStore::save(const Entry &entry)
         return ActionResult::refused(kInvalidShare);
     if (!isAmount(entry.share))
         return ActionResult::refused(kInvalidShare, QStringLiteral("txtOfAmount"));
+    using namespace NumberRanges;
+    if (const std::optional<ActionResult> refusal = firstRefusal(
+            {{entry.rate, Kind::Percentage, kInvalidTax, QStringLiteral("txtTaxRate")},
+             {entry.share, Kind::Percentage, kInvalidShare, QStringLiteral("txtOfAmount")}}))
+        return *refusal;
 
     Save save(m_db, QStringLiteral("The tax could not be saved."));
     if (!save.exec(QStringLiteral("DELETE FROM Tax WHERE description = ?"), {description})

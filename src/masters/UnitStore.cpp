@@ -1,5 +1,6 @@
 #include "masters/UnitStore.h"
 
+#include "core/NumberRanges.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
 
@@ -26,8 +27,7 @@ Loaded<std::optional<UnitStore::Unit>> UnitStore::find(const QString &unit) cons
 
 double UnitStore::factorOf(const QString &typed)
 {
-    const double factor = Numbers::leadingNumber(typed);
-    return factor > 0 ? factor : 1;
+    return typed.trimmed().isEmpty() ? 1 : Numbers::leadingNumber(typed);
 }
 
 ActionResult UnitStore::save(const QString &unit, const QString &subunit, const QString &factor)
@@ -36,6 +36,11 @@ ActionResult UnitStore::save(const QString &unit, const QString &subunit, const 
     if (name.isEmpty())
         return ActionResult::refused(QStringLiteral("Please Enter Unit Name"),
                                      QStringLiteral("TxtUnit"));
+    using namespace NumberRanges;
+    if (const std::optional<ActionResult> refusal =
+            NumberRanges::refusal({factor, Kind::Factor, validMessage(QStringLiteral("Unit Factor")),
+                                   QStringLiteral("TxtFactor"), Presence::Optional}))
+        return *refusal;
     // Only a field left empty takes the unit's name; blanks stay blanks and
     // are stored trimmed, as an empty text.
     const QString sub = subunit.isEmpty() ? name : trimBlanks(subunit);

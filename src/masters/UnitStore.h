@@ -28,12 +28,12 @@ public:
     // The stored unit of that name; nullopt when there is none.
     Loaded<std::optional<Unit>> find(const QString &unit) const;
 
-    // The factor a typed text stands for: its leading number when that is
-    // above 0, else 1 ("abc", "0", "-5" and "" give 1, "1,5" gives 1).
+    // The factor a typed text stands for: its number, 1 for an empty box.
     static double factorOf(const QString &typed);
 
     // Stores the unit (trimmed) with its sub-unit and factor in place of any
-    // row it had. An empty sub-unit makes the unit its own sub-unit.
+    // row it had. An empty sub-unit makes the unit its own sub-unit. A factor
+    // that is not a whole number above 0 is refused.
     ActionResult save(const QString &unit, const QString &subunit, const QString &factor);
     // Deletes the unit's row (nothing for an empty name); items keep naming it.
     ActionResult remove(const QString &unit);

@@ -1,6 +1,7 @@
 #include "purchasing/PurchaseBillStore.h"
 
 #include "core/Dates.h"
+#include "core/NumberRanges.h"
 #include "core/Numbers.h"
 #include "core/Postings.h"
 #include "core/SafeText.h"
@@ -39,6 +40,47 @@ double number(const QString &text)
 double round2(double value)
 {
     return Numbers::roundHalfEven(value, 2);
+}
+
+// The editor's boxes, each within its range, after the checks that name
+// the first fault of the quantity and the rate.
+std::optional<ActionResult> lineRefusal(const PurchaseLine &line)
+{
+    using namespace NumberRanges;
+    return firstRefusal(
+        {{line.quantity, Kind::LineQuantity, QStringLiteral("Please enter quantity data"),
+          QStringLiteral("TxtQuantity")},
+         {line.freeQty, Kind::Quantity, validMessage(QStringLiteral("Free Qty")),
+          QStringLiteral("txtFreeQty"), Presence::Optional},
+         {line.mrp, Kind::Amount, validMessage(QStringLiteral("MRP")), QStringLiteral("TxtMRP"),
+          Presence::Optional},
+         {line.rate, Kind::Amount, QStringLiteral("Please Enter Valid Rate"),
+          QStringLiteral("TxtRate")},
+         {line.discountPercent, Kind::Percentage, validMessage(QStringLiteral("Disc%")),
+          QStringLiteral("txtDisVal"), Presence::Optional},
+         {line.discountAmount, Kind::Amount, validMessage(QStringLiteral("Tot. Disc")),
+          QStringLiteral("txtTotDisc"), Presence::Optional},
+         {line.taxAmount, Kind::Amount, validMessage(QStringLiteral("Tot. Tax")),
+          QStringLiteral("txtMTaxAmount"), Presence::Optional},
+         {line.total, Kind::Amount, validMessage(QStringLiteral("Total")),
+          QStringLiteral("TxtQuantity"), Presence::Optional}});
+}
+
+// The boxes under the grid that the save stores.
+std::optional<ActionResult> totalsRefusal(const PurchaseTotals &boxes)
+{
+    using namespace NumberRanges;
+    return firstRefusal(
+        {{boxes.discountPercent, Kind::Percentage, validMessage(QStringLiteral("Discount")),
+          QStringLiteral("TxtDiscount"), Presence::Optional},
+         {boxes.discountAmount, Kind::Amount, validMessage(QStringLiteral("Discount")),
+          QStringLiteral("TxtTotalDiscount"), Presence::Optional},
+         {boxes.taxAmount, Kind::Amount, validMessage(QStringLiteral("Tax")),
+          QStringLiteral("TxtTotalTax"), Presence::Optional},
+         {boxes.carrying, Kind::Amount, validMessage(QStringLiteral("Carrying Cost")),
+          QStringLiteral("TxtOctroi"), Presence::Optional},
+         {boxes.transport, Kind::Amount, validMessage(QStringLiteral("Transport Charges")),
+          QStringLiteral("TxtPnFCharges"), Presence::Optional}});
 }
 
 // The stock the stored line under `key` holds in its batch and item: its
@@ -196,6 +238,8 @@ ActionResult PurchaseBillStore::addLine(const PurchaseHeader &header, PurchaseLi
     if (!(rate > 0))
         return ActionResult::refused(QStringLiteral("Please Enter Valid Rate"),
                                      QStringLiteral("TxtRate"));
+    if (const std::optional<ActionResult> refusal = lineRefusal(line))
+        return *refusal;
     const Loaded<Rows> account = m_db.read(
         kLineNotSaved, QStringLiteral("SELECT 1 FROM LedgerGroup WHERE Name = ? LIMIT 1"), {supplier});
     if (!account.ok())
@@ -396,6 +440,8 @@ ActionResult PurchaseBillStore::save(const PurchaseHeader &header, const Purchas
         return ActionResult::refused(kNoPurchase);
     if (supplier.isEmpty())
         return ActionResult::refused(kNoSupplier, QStringLiteral("CmbSupplier"));
+    if (const std::optional<ActionResult> refusal = totalsRefusal(boxes))
+        return *refusal;
     const Loaded<Rows> account = m_db.read(
         kNotSaved, QStringLiteral("SELECT 1 FROM LedgerGroup WHERE Name = ? LIMIT 1"), {supplier});
     if (!account.ok())

@@ -83,7 +83,8 @@ public:
     ActionResult deleteLine(PurchaseHeader &header, PurchaseLine &line, const Ask &ask);
 
     // "&Save": refuses, writing nothing, an id without a header row, an
-    // empty supplier and one that is no account. Then in one transaction:
+    // empty supplier, a totals box out of its range and a supplier that is
+    // no account. Then in one transaction:
     // the header row from the header, the Purchase row with `user` and the
     // totals worked out from the stored lines and the boxes (the discount,
     // the bill tax and the charges of `boxes`), and the bill's

@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/Dates.h"
 #include "core/NumberSeries.h"
+#include "core/NumberRanges.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
 #include "masters/ItemStore.h"
@@ -340,7 +341,12 @@ std::optional<ActionResult> PurchaseOrders::lineRefusal(const PurchaseOrderEntry
     if (Numbers::typedQuantity(Numbers::leadingNumber(entry.quantity)) <= 0)
         return ActionResult::refused(QStringLiteral("Please Enter Valid Quantity..."),
                                      QStringLiteral("TxtQty"));
-    return std::nullopt;
+    using namespace NumberRanges;
+    return firstRefusal(
+        {{entry.quantity, Kind::LineQuantity, QStringLiteral("Please Enter Valid Quantity..."),
+          QStringLiteral("TxtQty")},
+         {entry.rate, Kind::Amount, validMessage(QStringLiteral("Rate")), QStringLiteral("TxtRate"),
+          Presence::Optional}});
 }
 
 Loaded<bool> PurchaseOrders::storedOnAnotherDay(const PurchaseOrderEntry &entry)

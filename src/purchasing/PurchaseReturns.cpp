@@ -3,6 +3,7 @@
 #include "core/AccountGroups.h"
 #include "core/ClassDB.h"
 #include "core/Dates.h"
+#include "core/NumberRanges.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
 #include "masters/GodownRows.h"
@@ -246,6 +247,25 @@ ActionResult PurchaseReturns::makeReturn(PurchaseReturnEntry &entry, const Ask &
     if (!(quantity > 0) || quantity > pick.stock)
         return ActionResult::refused(QStringLiteral("Please Enter Valid Quantity!"),
                                      QStringLiteral("TxtQuantity"));
+    using namespace NumberRanges;
+    if (const std::optional<ActionResult> refusal = firstRefusal(
+            {{entry.quantity, Kind::LineQuantity, QStringLiteral("Please Enter Valid Quantity!"),
+              QStringLiteral("TxtQuantity")},
+             {entry.mrp, Kind::Amount, validMessage(QStringLiteral("MRP")),
+              QStringLiteral("TxtMRP"), Presence::Optional},
+             {entry.rate, Kind::Amount, validMessage(QStringLiteral("Rate")),
+              QStringLiteral("TxtRate"), Presence::Optional},
+             {entry.amount, Kind::Amount, validMessage(QStringLiteral("S. Total")),
+              QStringLiteral("txtSTotal"), Presence::Optional},
+             {entry.discountPercent, Kind::Percentage, validMessage(QStringLiteral("Disc%")),
+              QStringLiteral("txtDisVal"), Presence::Optional},
+             {entry.discountAmount, Kind::Amount, validMessage(QStringLiteral("Tot. Disc")),
+              QStringLiteral("txtTotDisc"), Presence::Optional},
+             {entry.taxAmount, Kind::Amount, validMessage(QStringLiteral("Tot. Tax")),
+              QStringLiteral("txtMTaxAmount"), Presence::Optional},
+             {entry.total, Kind::Amount, validMessage(QStringLiteral("Total")),
+              QStringLiteral("TxtTotalCost"), Presence::Optional}}))
+        return *refusal;
     const qint64 slip = slipNumber(entry.slip);
     if (slip <= 0)
         return ActionResult::refused(QStringLiteral("Please Enter Valid Slip No.!"),

@@ -4,6 +4,7 @@
 #include "core/Dates.h"
 #include "core/NumberSeries.h"
 #include "core/Postings.h"
+#include "core/NumberRanges.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
 #include "masters/GodownRows.h"
@@ -640,6 +641,47 @@ std::optional<ActionResult> SaleBillStore::refusesBill(qint64 slip, const QStrin
     return std::nullopt;
 }
 
+namespace {
+
+// The typed boxes of a line, each within its range, after the checks above
+// that name the first fault of each field.
+std::optional<ActionResult> lineRefusal(const SaleLineEditor &line)
+{
+    using namespace NumberRanges;
+    if (std::optional<ActionResult> refusal = firstRefusal(
+            {{line.quantity, Kind::LineQuantity, QStringLiteral("Please enter quantity data"),
+              QStringLiteral("TxtQuantity")},
+             {line.freeQty, Kind::Quantity, validMessage(QStringLiteral("Free Qty")),
+              QStringLiteral("txtFreeQty"), Presence::Optional},
+             {line.rate, Kind::Amount, QStringLiteral("Please Enter Valid Rate"),
+              QStringLiteral("TxtRate")},
+             {line.discountPercent, Kind::Percentage,
+              QStringLiteral("Please enter valid discount..."), QStringLiteral("txtDisVal"),
+              Presence::Optional}}))
+        return refusal;
+    // The MRP comes with the batch; a stored figure out of range is not sold
+    // on.
+    return NumberRanges::refusal(line.mrp, Kind::Amount, validMessage(QStringLiteral("MRP")),
+                   QStringLiteral("TxtRate"));
+}
+
+// The typed boxes under the grid that the save stores.
+std::optional<ActionResult> totalsRefusal(const BillTotals &totals)
+{
+    using namespace NumberRanges;
+    return firstRefusal(
+        {{totals.payment, Kind::Amount, QStringLiteral("Please Enter Valid Payment!"),
+          QStringLiteral("TxtPayment"), Presence::Optional},
+         {totals.discountPercent, Kind::Percentage, validMessage(QStringLiteral("Discount")),
+          QStringLiteral("TxtDiscount"), Presence::Optional},
+         {totals.discountAmount, Kind::Amount, validMessage(QStringLiteral("Discount")),
+          QStringLiteral("TxtTotalDiscount"), Presence::Optional},
+         {totals.charges, Kind::Amount, validMessage(QStringLiteral("Carrying Cost")),
+          QStringLiteral("TxtOctroi"), Presence::Optional}});
+}
+
+} // namespace
+
 ActionResult SaleBillStore::addLine(SaleBill &bill, SaleLineEditor &line, const Ask &ask,
                                     const QDate &today)
 {
@@ -677,6 +719,8 @@ ActionResult SaleBillStore::addLine(SaleBill &bill, SaleLineEditor &line, const 
     if (lineDiscount < 0 || lineDiscount > 100)
         return ActionResult::refused(QStringLiteral("Please enter valid discount..."),
                                      QStringLiteral("txtDisVal"));
+    if (const std::optional<ActionResult> refusal = lineRefusal(line))
+        return *refusal;
 
     // A picked line keeps its key: item and batch are the ones it was
     // stored under.
@@ -988,6 +1032,8 @@ ActionResult SaleBillStore::save(SaleBill &bill)
     if (number(bill.totals.payment) < 0)
         return ActionResult::refused(QStringLiteral("Please Enter Valid Payment!"),
                                      QStringLiteral("TxtPayment"));
+    if (const std::optional<ActionResult> refusal = totalsRefusal(bill.totals))
+        return *refusal;
 
     const auto failed = [](ActionResult result) {
         result.kind = MessageKind::Information;

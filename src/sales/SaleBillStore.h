@@ -151,9 +151,9 @@ public:
     ActionResult deleteLine(SaleBill &bill, SaleLineEditor &line, const Ask &ask);
 
     // "&Save": the bill on screen in its final form. Refuses, writing
-    // nothing, a bill without a number, without a party, with a party that
-    // is no account, or whose slip was never stored (a new bill without
-    // lines). Then, in one transaction: the header from the boxes as they
+    // nothing, a bill without a number, without a party, a payment,
+    // discount or charges box out of its range, a party that is no account,
+    // or a slip never stored (a new bill without lines). Then, in one transaction: the header from the boxes as they
     // stand, the slip's party and date, a BalanceSheet row, the bill's
     // posting pair (the party debited, 'Sale Accounts' credited with the net
     // payable; any pair stored under the bill's earlier type or number goes)

@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Dates.h"
+#include "core/NumberRanges.h"
 #include "core/Numbers.h"
 
 #include <cmath>
@@ -91,17 +92,37 @@ CashFigures CashSheet::figures(const CashCount &count, double base)
 
 ActionResult CashSheet::add(const CashCount &count)
 {
+    using namespace NumberRanges;
     QVariantList values{Dates::toStored(count.date), money(count.receipt), money(count.payment)};
     for (int i = 0; i < CashCount::kNotes; ++i) {
         const std::optional<qint64> notes = noteCount(count.notes[i]);
         if (!notes)
             return ActionResult::refused(kNoCount, countBox(i));
+        if (const std::optional<ActionResult> refusal =
+                NumberRanges::refusal({count.notes[i], Kind::Quantity, kNoCount, countBox(i),
+                                       Presence::Optional}))
+            return *refusal;
         values << *notes;
     }
     const double counted = Numbers::leadingNumber(figures(count, 0).cashInHand);
     // The counted cash cannot take the focus: the first count box does.
     if (!(counted > 0))
         return ActionResult::refused(kNoCount, countBox(0));
+    if (const std::optional<ActionResult> refusal = firstRefusal(
+            {{count.receipt, Kind::Amount, validMessage(QStringLiteral("Receipt")),
+              QStringLiteral("text1_0"), Presence::Optional},
+             {count.payment, Kind::Amount, validMessage(QStringLiteral("Payment")),
+              QStringLiteral("text1_1"), Presence::Optional},
+             {count.expenses, Kind::Amount, validMessage(QStringLiteral("Expenses")),
+              QStringLiteral("text1_10"), Presence::Optional},
+             {count.drExp, Kind::Amount, validMessage(QStringLiteral("Dr. Exp.")),
+              QStringLiteral("text1_11"), Presence::Optional},
+             {count.otherExp, Kind::Amount, validMessage(QStringLiteral("Other Exp.")),
+              QStringLiteral("text1_13"), Presence::Optional}}))
+        return *refusal;
+    if (const std::optional<ActionResult> refusal =
+            NumberRanges::refusal(counted, Kind::Amount, kNoCount, countBox(0)))
+        return *refusal;
     values << counted << count.remarks << money(count.expenses) << money(count.drExp)
            << money(count.otherExp);
 

@@ -82,7 +82,8 @@ public:
     static CashFigures figures(const CashCount &count, double base);
 
     // Stores the count as a new sheet (several may stand on one day).
-    // Refuses a note count below 0 or not whole, and a count of no cash.
+    // Refuses a note count below 0, not whole or no number, a figure out of
+    // the amount range, and a count of no cash.
     ActionResult add(const CashCount &count);
 
     static SheetListing listing();

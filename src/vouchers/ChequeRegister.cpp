@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Dates.h"
+#include "core/NumberRanges.h"
 #include "vouchers/VoucherStore.h"
 
 namespace {
@@ -47,6 +48,9 @@ ActionResult ChequeRegister::check(const ChequeEntry &entry)
         return ActionResult::refused(kChooseSupplier, QStringLiteral("CmbCustomer"));
     if (!(VoucherStore::amountOf(entry.amount) > 0))
         return ActionResult::refused(kEnterAmount, QStringLiteral("TxtAmount"));
+    if (const std::optional<ActionResult> refusal = NumberRanges::refusal(
+            {entry.amount, NumberRanges::Kind::Amount, kEnterAmount, QStringLiteral("TxtAmount")}))
+        return *refusal;
     return ActionResult::succeeded();
 }
 

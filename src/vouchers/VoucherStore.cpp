@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Dates.h"
+#include "core/NumberRanges.h"
 #include "core/Numbers.h"
 #include "core/Postings.h"
 
@@ -72,6 +73,9 @@ ActionResult VoucherStore::check(const VoucherEntry &entry)
         return ActionResult::refused(kChooseAccount, kFirstBox);
     if (!(amountOf(entry.amount) > 0))
         return ActionResult::refused(kEnterAmount, kAmountBox);
+    if (const std::optional<ActionResult> refusal = NumberRanges::refusal(
+            {entry.amount, NumberRanges::Kind::Amount, kEnterAmount, kAmountBox}))
+        return *refusal;
     if (second.isEmpty())
         return ActionResult::refused(kChooseAccount, kSecondBox);
     if (m_policy.amountsMustAgree && amountOf(entry.amount) != amountOf(entry.secondAmount))

@@ -3,6 +3,7 @@
 #include "core/AccountGroups.h"
 #include "core/Dates.h"
 #include "core/NumberSeries.h"
+#include "core/NumberRanges.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
 #include "masters/ItemStore.h"
@@ -247,7 +248,14 @@ std::optional<ActionResult> SaleOrderStore::lineRefusal(const SaleOrderEntry &en
     if (Numbers::typedQuantity(Numbers::leadingNumber(entry.quantity)) <= 0)
         return ActionResult::refused(QStringLiteral("Please Enter Valid Quantity..."),
                                      QStringLiteral("TxtQty"));
-    return std::nullopt;
+    using namespace NumberRanges;
+    return firstRefusal(
+        {{entry.quantity, Kind::LineQuantity, QStringLiteral("Please Enter Valid Quantity..."),
+          QStringLiteral("TxtQty")},
+         {entry.rate, Kind::Amount, validMessage(QStringLiteral("Sale Rate")),
+          QStringLiteral("TxtRate"), Presence::Optional},
+         {entry.discount, Kind::Percentage, validMessage(QStringLiteral("Discount")),
+          QStringLiteral("TxtDiscount"), Presence::Optional}});
 }
 
 Loaded<bool> SaleOrderStore::storedOnAnotherDay(const SaleOrderEntry &entry)

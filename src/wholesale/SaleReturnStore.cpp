@@ -1,6 +1,7 @@
 #include "wholesale/SaleReturnStore.h"
 
 #include "core/Dates.h"
+#include "core/NumberRanges.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
 #include "masters/StockMoves.h"
@@ -191,6 +192,10 @@ ActionResult SaleReturnStore::makeReturn(SaleReturnEntry &entry, const Ask &ask)
     if (!(quantity > 0))
         return ActionResult::refused(QStringLiteral("Please Enter Valid Quantity!"),
                                      QStringLiteral("TxtQuantity"));
+    if (const std::optional<ActionResult> refusal = NumberRanges::refusal(
+            {entry.quantity, NumberRanges::Kind::LineQuantity,
+             QStringLiteral("Please Enter Valid Quantity!"), QStringLiteral("TxtQuantity")}))
+        return *refusal;
 
     const QString itemCode = trimBlanks(entry.itemCode);
     const QString batchNo = trimBlanks(entry.batchNo);
@@ -232,6 +237,13 @@ ActionResult SaleReturnStore::makeReturn(SaleReturnEntry &entry, const Ask &ask)
     if (amount < 0)
         return ActionResult::refused(QStringLiteral("Please Enter Valid Amount!"),
                                      QStringLiteral("TxtTotalCost"));
+    if (const std::optional<ActionResult> refusal = NumberRanges::firstRefusal(
+            {{entry.discountPercent, NumberRanges::Kind::Percentage,
+              QStringLiteral("Please Enter Valid Discount!"), QStringLiteral("txtDisVal"),
+              NumberRanges::Presence::Optional},
+             {entry.amount, NumberRanges::Kind::Amount, QStringLiteral("Please Enter Valid Amount!"),
+              QStringLiteral("TxtTotalCost")}}))
+        return *refusal;
 
     const QString unit = trimBlanks(entry.unit);
     if (!save.exec(QStringLiteral("INSERT INTO Cust_Replacement (IssueSlipNo, BatchNo, ItemCode,"

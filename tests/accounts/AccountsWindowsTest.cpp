@@ -104,14 +104,14 @@ TEST_F(AccountsWindowsTest, LedgerWindowAddsShowsAndChangesAnAccount)
     type(&window, "TxtCity", QStringLiteral("Pune"));
     type(&window, "TxtAddress", QStringLiteral("X"));
     type(&window, "txtMobile", QStringLiteral("98200"));
-    type(&window, "TxtOpeningBal", QStringLiteral("1,500"));
+    type(&window, "TxtOpeningBal", QStringLiteral("1500"));
     click(&window, "CmdSave");
     EXPECT_EQ(m_messages.lastShown(), QStringLiteral("Saved!"));
     EXPECT_FALSE(frame->isEnabled());
     EXPECT_EQ(text(&window, "TxtName"), QString());
     ASSERT_EQ(listRows(grid), 1);
     EXPECT_EQ(cellText(grid, 0, 1), QStringLiteral("Dr A"));
-    EXPECT_EQ(cellText(grid, 0, 8), QStringLiteral("1"));
+    EXPECT_EQ(cellText(grid, 0, 8), QStringLiteral("1500"));
 
     // Space on the list shows the whole account, group and hidden fields too,
     // and makes the next save an update of it.

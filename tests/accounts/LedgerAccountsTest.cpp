@@ -98,20 +98,16 @@ TEST_F(LedgerAccountsTest, ANewAccountGetsItsShipToRowAndAddressBookEntry)
     EXPECT_EQ(found->discount, QStringLiteral("5"));
 }
 
-TEST_F(LedgerAccountsTest, NumbersAreTheLeadingNumberOfTheirText)
+TEST_F(LedgerAccountsTest, NumbersAreStoredAsTyped)
 {
     // Only the opening balance may be below 0; the credit limit and the
-    // discount then stay empty.
+    // discount then stay empty. An empty box stands for 0.
     const struct
     {
         const char *typed;
         const char *stored;
         bool openingOnly;
-    } cases[] = {{"1,500", "1", false},
-                 {"-200", "-200", true},
-                 {"abc", "0", false},
-                 {"", "0", false},
-                 {"12.5x", "12.5", false}};
+    } cases[] = {{"12.5", "12.5", false}, {"-200", "-200", true}, {"", "0", false}};
     int n = 0;
     for (const auto &c : cases) {
         LedgerAccount a = drA();
@@ -155,6 +151,20 @@ TEST_F(LedgerAccountsTest, ASaveIsRefusedWithoutItsFieldsOrUnderATakenName)
          "The credit limit cannot be below 0.", "TxtCreditLimit"},
         {"discount", [] { auto a = drA(); a.name = "Dr N"; a.discount = " -2.5"; return a; },
          "The discount cannot be below 0.", "TxtMaxDays"},
+        // A text that is no number, or a figure past its range, is never
+        // stored as some other figure.
+        {"opening text", [] { auto a = drA(); a.name = "Dr N"; a.openingBalance = "abc"; return a; },
+         "Please enter a valid Opening Bal.", "TxtOpeningBal"},
+        {"opening comma", [] { auto a = drA(); a.name = "Dr N"; a.openingBalance = "1,500"; return a; },
+         "Please enter a valid Opening Bal.", "TxtOpeningBal"},
+        {"opening huge", [] { auto a = drA(); a.name = "Dr N"; a.openingBalance = "-1e20"; return a; },
+         "Please enter a valid Opening Bal.", "TxtOpeningBal"},
+        {"limit huge", [] { auto a = drA(); a.name = "Dr N"; a.creditLimit = "1e20"; return a; },
+         "Please enter a valid Credit Limit.", "TxtCreditLimit"},
+        {"limit text", [] { auto a = drA(); a.name = "Dr N"; a.creditLimit = "12.5x"; return a; },
+         "Please enter a valid Credit Limit.", "TxtCreditLimit"},
+        {"discount past 100", [] { auto a = drA(); a.name = "Dr N"; a.discount = "101"; return a; },
+         "Please enter a valid Discount %.", "TxtMaxDays"},
     };
     for (const auto &c : cases) {
         const ActionResult result = m_accounts.add(c.account());

@@ -43,7 +43,35 @@ TEST_F(SupplierMasterTest, RequiresANameThenAnAddress)
     EXPECT_TRUE(suppliers().isEmpty());
 }
 
-TEST_F(SupplierMasterTest, StoresTrimmedTextsAndTheNumbersTheAmountsStartWith)
+TEST_F(SupplierMasterTest, RefusesAnAmountThatIsNoNumberOrPastItsRange)
+{
+    const struct
+    {
+        const char *purchaseLimit;
+        const char *openingBalance;
+        const char *message;
+        const char *focus;
+    } cases[] = {
+        {"12.5x", "", "Please enter a valid Purchase Limit.", "TxtPurchaseLimit"},
+        {"-5", "", "Please enter a valid Purchase Limit.", "TxtPurchaseLimit"},
+        {"1e20", "", "Please enter a valid Purchase Limit.", "TxtPurchaseLimit"},
+        {"", "1,500", "Please enter a valid Opening Balance.", "TxtOpeningBalance"},
+        {"", "-1e20", "Please enter a valid Opening Balance.", "TxtOpeningBalance"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.purchaseLimit) + "/" + c.openingBalance);
+        SupplierFields typed = supplier("Ravi Traders");
+        typed.purchaseLimit = c.purchaseLimit;
+        typed.openingBalance = c.openingBalance;
+        const ActionResult result = m_master.save(typed, true, {});
+        EXPECT_FALSE(result.done);
+        EXPECT_EQ(result.message(), c.message);
+        EXPECT_EQ(result.focus, c.focus);
+    }
+    EXPECT_TRUE(suppliers().isEmpty());
+}
+
+TEST_F(SupplierMasterTest, StoresTrimmedTextsAndTheAmountsAsTyped)
 {
     const struct
     {
@@ -51,9 +79,9 @@ TEST_F(SupplierMasterTest, StoresTrimmedTextsAndTheNumbersTheAmountsStartWith)
         const char *openingBalance;
         const char *stored; // purchaselimit|openingBal
     } cases[] = {
-        {"12.5x", "", "12.5|0"},
-        {"abc", "-300", "0|-300"},
-        {" 2500 ", "1,500", "2500|1"},
+        {"12.5", "", "12.5|0"},
+        {"", "-300", "0|-300"},
+        {" 2500 ", "1500", "2500|1500"},
     };
     int n = 0;
     for (const auto &c : cases) {

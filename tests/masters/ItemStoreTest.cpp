@@ -117,6 +117,25 @@ TEST_F(ItemStoreTest, EachRefusalShowsItsTextMovesTheFocusAndWritesNothing)
          "The purchase rate cannot be below 0.", "TxtPurchasePrice"},
         {[](ItemForm &f) { f.discount = QStringLiteral("-5%"); }, "The discount cannot be below 0.",
          "TxtDiscount"},
+        // No number, or past its range: never stored as some other figure.
+        {[](ItemForm &f) { f.rate = QStringLiteral("1e20"); }, "Please enter a valid Sale Price.",
+         "TxtRate"},
+        {[](ItemForm &f) { f.rate = QStringLiteral("abc"); }, "Please enter a valid Sale Price.",
+         "TxtRate"},
+        {[](ItemForm &f) { f.minSalePrice = QStringLiteral("1000000000"); },
+         "Please enter a valid Min. Sale Price.", "TxtMinSalePrice"},
+        {[](ItemForm &f) { f.purchaseRate = QStringLiteral("80 Rs"); },
+         "Please enter a valid Purchase Rate.", "TxtPurchasePrice"},
+        {[](ItemForm &f) { f.discount = QStringLiteral("101"); }, "Please enter a valid Discount %.",
+         "TxtDiscount"},
+        {[](ItemForm &f) { f.quantity = QStringLiteral("abc"); }, "Please enter a valid Quantity.",
+         "TxtQuantity"},
+        {[](ItemForm &f) { f.quantity = QStringLiteral("1.2345"); },
+         "Please enter a valid Quantity.", "TxtQuantity"},
+        {[](ItemForm &f) { f.quantity = QStringLiteral("1e20"); }, "Please enter a valid Quantity.",
+         "TxtQuantity"},
+        {[](ItemForm &f) { f.reorderLevel = QStringLiteral("ten"); },
+         "Please enter a valid Reorder-Level.", "TxtMinLevel"},
     };
     for (const auto &c : cases) {
         ItemForm form = newItem(QStringLiteral("TAB"), QStringLiteral("IT101"), QStringLiteral("Paracip"));
@@ -139,6 +158,17 @@ TEST_F(ItemStoreTest, EachRefusalShowsItsTextMovesTheFocusAndWritesNothing)
     EXPECT_EQ(update.message(), QStringLiteral("The sale price cannot be below 0."));
     EXPECT_EQ(update.focus, QStringLiteral("TxtRate"));
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM ItemInfo")), before);
+    // A stored item's stock may be corrected below 0, but not past the range.
+    stored.rate = QStringLiteral("100");
+    stored.quantity = QStringLiteral("-10000000");
+    EXPECT_EQ(save(stored, &picked).message(), QStringLiteral("Please enter a valid Quantity."));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM ItemInfo")), before);
+    // A share of a pack loaded and left as it stands is neither typed nor
+    // written.
+    exec(QStringLiteral("UPDATE ItemInfo SET Quantity = 1.0 / 3"));
+    auto [third, thirdPicked] = pick(QStringLiteral("TAB"), QStringLiteral("IT7"));
+    const ItemSaveResult kept = save(third, &thirdPicked);
+    EXPECT_TRUE(kept.done) << kept.message().toStdString();
     exec(QStringLiteral("DELETE FROM ItemInfo"));
 
     // With no stock a purchase price of 0 is fine.

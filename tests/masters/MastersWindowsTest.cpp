@@ -34,6 +34,11 @@ TEST_F(MastersWindowsTest, UnitMasterSavesAndPicksFromTheGrid)
     type(&window, "TxtUnit", QStringLiteral("BOX"));
     type(&window, "TxtFactor", QStringLiteral("abc"));
     click(&window, "CmdSave");
+    EXPECT_EQ(messages.lastShown(), QStringLiteral("Please enter a valid Unit Factor."));
+    EXPECT_TRUE(gridRows(&window, "Grid").isEmpty());
+    // An empty factor is one sub-unit.
+    type(&window, "TxtFactor", QString());
+    click(&window, "CmdSave");
     EXPECT_EQ(gridRows(&window, "Grid"), QStringList{"BOX|BOX|1"});
     EXPECT_TRUE(text(&window, "TxtUnit").isEmpty());
 

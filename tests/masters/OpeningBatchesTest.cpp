@@ -53,6 +53,35 @@ TEST_F(OpeningBatchesTest, BatchesAreKeptTwiceAndMustAddUpToTheQuantity)
     EXPECT_EQ(rows(QStringLiteral("SELECT BatchNo FROM OpeningStock")), QStringList{"B2"});
 }
 
+TEST_F(OpeningBatchesTest, AQuantityOrRateOutsideItsRangeTakesNoBatchAway)
+{
+    add("B1", "4");
+    const QStringList before = rows(QStringLiteral("SELECT * FROM LocationItem"))
+        + rows(QStringLiteral("SELECT * FROM OpeningStock"));
+    const struct
+    {
+        const char *quantity, *rate, *message, *focus;
+    } cases[] = {
+        {"abc", "80", "Please enter a valid Quantity.", "TxtLocQty"},
+        {"-5", "80", "Please enter a valid Quantity.", "TxtLocQty"},
+        {"1.2345", "80", "Please enter a valid Quantity.", "TxtLocQty"},
+        {"1e20", "80", "Please enter a valid Quantity.", "TxtLocQty"},
+        {"4", "1e20", "Please enter a valid Purchase Rate.", "TxtPurchasePrice"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.quantity);
+        const ActionResult result = OpeningBatches(db()).add(
+            {QStringLiteral("IT101"), QStringLiteral("TAB"), QLatin1String(c.rate),
+             QStringLiteral("B1"), QDate(2028, 3, 13), QLatin1String(c.quantity)});
+        EXPECT_FALSE(result.done);
+        EXPECT_EQ(result.message(), QLatin1String(c.message));
+        EXPECT_EQ(result.focus, QLatin1String(c.focus));
+        EXPECT_EQ(rows(QStringLiteral("SELECT * FROM LocationItem"))
+                      + rows(QStringLiteral("SELECT * FROM OpeningStock")),
+                  before);
+    }
+}
+
 TEST_F(OpeningBatchesTest, CheckComparesRoundedFiguresAndAsksWhenThereIsNoBatch)
 {
     EXPECT_EQ(check("10"), OpeningBatches::Check::AskForMore);

@@ -7,23 +7,33 @@ namespace {
 struct FactorCase
 {
     const char *typed;
-    const char *stored;
+    const char *stored; // nullptr: refused, nothing stored
 };
 
 class UnitFactorTest : public MastersFixture, public ::testing::TestWithParam<FactorCase>
 {
 };
 
+// A factor is a whole count of sub-units; an empty box stands for 1.
 const FactorCase kFactors[] = {
-    {"abc", "1"}, {"0", "1"}, {"-5", "1"}, {"", "1"}, {"1,5", "1"}, {"2.5", "2.5"}, {"12", "12"},
+    {"", "1"},        {"12", "12"},       {"abc", nullptr}, {"0", nullptr},
+    {"-5", nullptr},  {"1,5", nullptr},   {"2.5", nullptr}, {"1e20", nullptr},
+    {"12 tabs", nullptr},
 };
 
 } // namespace
 
-TEST_P(UnitFactorTest, FactorStoredAboveZero)
+TEST_P(UnitFactorTest, FactorIsAWholeCountAboveZero)
 {
     const ActionResult result = UnitStore(db()).save(QStringLiteral("BOX"), QStringLiteral("STRIP"),
                                                      QString::fromLatin1(GetParam().typed));
+    if (!GetParam().stored) {
+        EXPECT_FALSE(result.done);
+        EXPECT_EQ(result.message(), QStringLiteral("Please enter a valid Unit Factor."));
+        EXPECT_EQ(result.focus, QStringLiteral("TxtFactor"));
+        EXPECT_TRUE(rows(QStringLiteral("SELECT * FROM UnitMaster")).isEmpty());
+        return;
+    }
     EXPECT_TRUE(result.done);
     EXPECT_EQ(rows(QStringLiteral("SELECT unit, subunit, Factor FROM UnitMaster")),
               QStringList{QStringLiteral("BOX|STRIP|") + QLatin1String(GetParam().stored)});

@@ -184,14 +184,20 @@ TEST_F(FrmPurchaseOrderTest, TypedTextIsStoredAsShownAndAddTwiceKeepsOneLine)
     }
     EXPECT_EQ(orderRows(), QStringList());
 
+    // Nor is a rate that is no number stored as 0.
     type(&window, "TxtQty", "7");
     type(&window, "TxtRate", "abc");
+    click(&window, "CmdAdd");
+    EXPECT_EQ(m_messages.lastShown(), "Please enter a valid Rate.");
+    EXPECT_EQ(orderRows(), QStringList());
+
+    type(&window, "TxtRate", "2");
     click(&window, "CmdAdd");
     type(&window, "CmbCategory", "TAB");
     type(&window, "CmbItemCode", "R'5");
     type(&window, "TxtQty", "8");
     click(&window, "CmdAdd");
-    EXPECT_EQ(m_messages.shown().size(), 4);
+    EXPECT_EQ(m_messages.shown().size(), 5);
     EXPECT_EQ(orderRows(),
               QStringList({"PO'1|" + Dates::toStored(QDate::currentDate()) + "|राम's Traders",
                            "PO'1|TAB|R'5|8|2|STRIP"}));

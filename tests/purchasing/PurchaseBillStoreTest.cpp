@@ -201,8 +201,6 @@ TEST_F(PurchaseBillStoreTest, TypedQuantitiesMoveExactlyTheStockTheLineHolds)
     };
     const Case cases[] = {
         {"one line", {"1.125"}, "0.5", "1.125|0.5", "1.625|41.625", "", false, ""},
-        {"typed past three decimals, halves to even", {"1.12549"}, "0.0005", "1.125|0",
-         "1.125|41.125", "", false, ""},
         {"two clicks merge", {"1.125", "1.125"}, "0.5", "2.25|1", "3.25|43.25", "", false, ""},
         {"picked and changed", {"1.125"}, "0", "1.125|0", "1.125|41.125", "2.5", false,
          "2.5|42.5"},
@@ -296,7 +294,12 @@ TEST_F(PurchaseBillStoreTest, RefusalsWriteNothing)
         bool save; // the header is saved rather than the line added
         QString message;
         QString focus;
+        std::function<void(PurchaseTotals &)> changeBoxes = {};
     };
+    const auto typed = [](QString PurchaseLine::*box, const char *text) {
+        return [box, text](PurchaseHeader &, PurchaseLine &l) { l.*box = QString::fromUtf8(text); };
+    };
+    const auto keep = [](PurchaseHeader &, PurchaseLine &) {};
     const QString unknown = QStringLiteral("Supplier Record Not Found!\r\n"
                                            "Please select a name from list or create a new"
                                            " supplier first");
@@ -319,8 +322,45 @@ TEST_F(PurchaseBillStoreTest, RefusalsWriteNothing)
          "Please Enter Valid Rate", "TxtRate"},
         {"negative rate", [](auto &, auto &l) { l.rate = QStringLiteral("-5"); }, false,
          "Please Enter Valid Rate", "TxtRate"},
+        // Below 0, past the range, a fourth decimal of a quantity, no number
+        // or nothing: never stored as some other figure.
+        {"negative quantity", typed(&PurchaseLine::quantity, "-5"), false,
+         "Please enter quantity data", "TxtQuantity"},
+        {"huge quantity", typed(&PurchaseLine::quantity, "1e20"), false,
+         "Please enter quantity data", "TxtQuantity"},
+        {"fourth decimal", typed(&PurchaseLine::quantity, "1.2345"), false,
+         "Please enter quantity data", "TxtQuantity"},
+        {"no quantity", typed(&PurchaseLine::quantity, ""), false, "Please enter quantity data",
+         "TxtQuantity"},
+        {"negative free", typed(&PurchaseLine::freeQty, "-5"), false,
+         "Please enter a valid Free Qty.", "txtFreeQty"},
+        {"free not a number", typed(&PurchaseLine::freeQty, "abc"), false,
+         "Please enter a valid Free Qty.", "txtFreeQty"},
+        {"huge free", typed(&PurchaseLine::freeQty, "1e20"), false,
+         "Please enter a valid Free Qty.", "txtFreeQty"},
+        {"huge mrp", typed(&PurchaseLine::mrp, "1e20"), false, "Please enter a valid MRP.",
+         "TxtMRP"},
+        {"negative mrp", typed(&PurchaseLine::mrp, "-5"), false, "Please enter a valid MRP.",
+         "TxtMRP"},
+        {"mrp not a number", typed(&PurchaseLine::mrp, "abc"), false,
+         "Please enter a valid MRP.", "TxtMRP"},
+        {"huge rate", typed(&PurchaseLine::rate, "1e20"), false, "Please Enter Valid Rate",
+         "TxtRate"},
+        {"no rate", typed(&PurchaseLine::rate, ""), false, "Please Enter Valid Rate", "TxtRate"},
+        {"discount past the whole", typed(&PurchaseLine::discountPercent, "101"), false,
+         "Please enter a valid Disc%.", "txtDisVal"},
+        {"discount not a number", typed(&PurchaseLine::discountPercent, "4 %"), false,
+         "Please enter a valid Disc%.", "txtDisVal"},
+        {"total too large", typed(&PurchaseLine::total, "1e10"), false,
+         "Please enter a valid Total.", "TxtQuantity"},
         {"unknown supplier", [](auto &h, auto &) { h.supplier = QStringLiteral("Raj's Agency"); },
          false, unknown, "CmbSupplier"},
+        {"save of a negative discount", keep, true, "Please enter a valid Discount.",
+         "TxtDiscount", [](PurchaseTotals &b) { b.discountPercent = QStringLiteral("-5"); }},
+        {"save of huge charges", keep, true, "Please enter a valid Carrying Cost.", "TxtOctroi",
+         [](PurchaseTotals &b) { b.carrying = QStringLiteral("1e20"); }},
+        {"save of charges not a number", keep, true, "Please enter a valid Transport Charges.",
+         "TxtPnFCharges", [](PurchaseTotals &b) { b.transport = QStringLiteral("abc"); }},
         {"save without id", [](auto &h, auto &) { h.pid.clear(); }, true,
          "Please Create A New Purchase Record First", ""},
         {"save of an id never added to", [](auto &h, auto &) { h.pid = QStringLiteral("107"); },
@@ -335,15 +375,19 @@ TEST_F(PurchaseBillStoreTest, RefusalsWriteNothing)
         PurchaseHeader h = header();
         PurchaseLine l = line("5", "1", "3.6", "10.37", "96.77");
         c.change(h, l);
-        const PurchaseLine typed = l;
-        const ActionResult result = c.save ? m_store.save(h, m_boxes, QStringLiteral("admin"))
+        PurchaseTotals boxes = m_boxes;
+        if (c.changeBoxes)
+            c.changeBoxes(boxes);
+        const PurchaseLine shown = l;
+        const ActionResult result = c.save ? m_store.save(h, boxes, QStringLiteral("admin"))
                                            : m_store.addLine(h, l);
         EXPECT_FALSE(result.done);
         EXPECT_EQ(result.outcome, ActionResult::Outcome::Refused);
         EXPECT_EQ(result.message(), c.message);
         EXPECT_EQ(result.focus, c.focus);
-        EXPECT_EQ(l.itemCode, typed.itemCode) << "a refused line stays in the editor";
+        EXPECT_EQ(l.itemCode, shown.itemCode) << "a refused line stays in the editor";
         EXPECT_EQ(everything(), before);
+        expectBooksBalance(db());
     }
 }
 

@@ -205,6 +205,14 @@ TEST_F(PurchaseOrdersTest, ARefusedLineWritesNothing)
          "Please Enter Valid Quantity...", "TxtQty", MessageKind::Information},
         {"quantity stored as 0", [](PurchaseOrderEntry &e) { e.quantity = "0.0004"; },
          "Please Enter Valid Quantity...", "TxtQty", MessageKind::Information},
+        {"quantity too large", [](PurchaseOrderEntry &e) { e.quantity = "1e20"; },
+         "Please Enter Valid Quantity...", "TxtQty", MessageKind::Information},
+        {"quantity with letters", [](PurchaseOrderEntry &e) { e.quantity = "5 box"; },
+         "Please Enter Valid Quantity...", "TxtQty", MessageKind::Information},
+        {"rate too large", [](PurchaseOrderEntry &e) { e.rate = "1e20"; },
+         "Please enter a valid Rate.", "TxtRate", MessageKind::Information},
+        {"rate negative", [](PurchaseOrderEntry &e) { e.rate = "-5"; },
+         "Please enter a valid Rate.", "TxtRate", MessageKind::Information},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -247,8 +255,8 @@ TEST_F(PurchaseOrdersTest, AnotherAddReplacesTheItemsLineAndAsksAboutAnotherDay)
     EXPECT_EQ(count("PODetails"), 2);
 }
 
-// A line keeps its quantity as typed, to three decimals, halves to even; the
-// order's total quantity holds it.
+// A line keeps its quantity as typed, three decimals at most; the order's
+// total quantity holds it. A fourth decimal is refused, the line kept.
 TEST_F(PurchaseOrdersTest, AQuantityIsStoredAsTypedToThreeDecimals)
 {
     const struct
@@ -256,17 +264,24 @@ TEST_F(PurchaseOrdersTest, AQuantityIsStoredAsTypedToThreeDecimals)
         const char *typed;
         const char *stored;
         double total; // with R4's 12
+        bool refused;
     } cases[] = {
-        {"1.125", "1.125", 13.125},
-        {"1.0625", "1.062", 13.062},
-        {"2.50049", "2.5", 14.5},
+        {"1.125", "1.125", 13.125, false},
+        {"1.0625", "1.125", 13.125, true},
+        {"2.50049", "1.125", 13.125, true},
+        {"2.5", "2.5", 14.5, false},
     };
     firstAdd();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         PurchaseOrderEntry e = entry();
         e.quantity = c.typed;
-        ASSERT_TRUE(orders().add(e, {}, false).done);
+        const ActionResult result = orders().add(e, {}, false);
+        ASSERT_EQ(result.done, !c.refused);
+        if (c.refused) {
+            EXPECT_EQ(result.message(), "Please Enter Valid Quantity...");
+            EXPECT_EQ(result.focus, "TxtQty");
+        }
         EXPECT_EQ(rows("SELECT Quantity FROM PODetails WHERE ItemCode = 'R1'"),
                   QStringList{c.stored});
         const auto lines = orders().lines("PO-12");

@@ -102,9 +102,37 @@ TEST_F(PurchaseReturnsTest, NoWritesNothingAndEmptiesTheLine)
     EXPECT_EQ(entry.quantity, "");
 }
 
+TEST_F(PurchaseReturnsTest, RefusesAFigureOutsideItsRange)
+{
+    const struct
+    {
+        QString PurchaseReturnEntry::*box;
+        const char *typed, *message, *focus;
+    } cases[] = {
+        {&PurchaseReturnEntry::mrp, "abc", "Please enter a valid MRP.", "TxtMRP"},
+        {&PurchaseReturnEntry::rate, "1e20", "Please enter a valid Rate.", "TxtRate"},
+        {&PurchaseReturnEntry::rate, "-5", "Please enter a valid Rate.", "TxtRate"},
+        {&PurchaseReturnEntry::discountPercent, "101", "Please enter a valid Disc%.", "txtDisVal"},
+        {&PurchaseReturnEntry::mrp, "1e20", "Please enter a valid MRP.", "TxtMRP"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        PurchaseReturnEntry entry = picked();
+        entry.*c.box = QString::fromLatin1(c.typed);
+        const QStringList before = everything();
+        const ActionResult result = give(entry, "2");
+        EXPECT_FALSE(result.done);
+        EXPECT_EQ(result.message(), c.message);
+        EXPECT_EQ(result.focus, c.focus);
+        EXPECT_EQ(everything(), before);
+        expectBooksBalance(db());
+    }
+    EXPECT_TRUE(m_asked.isEmpty());
+}
+
 TEST_F(PurchaseReturnsTest, RefusesAQuantityOutsideTheBatchsStock)
 {
-    for (const char *quantity : {"13", "0", "-1", "abc", ""}) {
+    for (const char *quantity : {"13", "0", "-1", "abc", "", "1e20", "1.2345", "2 tabs"}) {
         SCOPED_TRACE(quantity);
         PurchaseReturnEntry entry = picked();
         const QStringList before = everything();
@@ -163,19 +191,21 @@ TEST_F(PurchaseReturnsTest, AListShownBeforeAReturnCannotTakeTheBatchBelowNothin
     expectBooksBalance(db());
 }
 
-// The slip and the stock take one figure: the quantity as typed, to three
-// decimals, halves to even.
+// The slip and the stock take one figure: the quantity as typed, three
+// decimals at most; a fourth is refused, since the batch could not lose
+// exactly what the slip shows.
 TEST_F(PurchaseReturnsTest, StoresTheQuantityAsTypedAndMovesExactlyThat)
 {
     const struct
     {
         const char *typed;
-        const char *stored;
+        const char *stored; // nullptr: refused
         double batch, item;
     } cases[] = {
         {"0.125", "0.125", 11.875, 99.875},
-        {"0.12549", "0.125", 11.875, 99.875},
-        {"1.0625", "1.062", 10.938, 98.938},
+        {"1.062", "1.062", 10.938, 98.938},
+        {"0.12549", nullptr, 12, 100},
+        {"1.0625", nullptr, 12, 100},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -183,8 +213,10 @@ TEST_F(PurchaseReturnsTest, StoresTheQuantityAsTypedAndMovesExactlyThat)
         exec("UPDATE LocationItem SET Quantity = 12 WHERE BatchNo = 'B9'");
         exec("UPDATE ItemInfo SET Quantity = 100");
         PurchaseReturnEntry entry = picked();
-        ASSERT_TRUE(give(entry, c.typed).done);
-        EXPECT_EQ(rows("SELECT Quantity FROM Comp_Replacement"), QStringList{c.stored});
+        const ActionResult result = give(entry, c.typed);
+        ASSERT_EQ(result.done, c.stored != nullptr) << result.message().toStdString();
+        EXPECT_EQ(rows("SELECT Quantity FROM Comp_Replacement"),
+                  c.stored ? QStringList{c.stored} : QStringList());
         EXPECT_DOUBLE_EQ(batchStock("B9"), c.batch);
         EXPECT_DOUBLE_EQ(itemStock("TAB"), c.item);
         expectBooksBalance(db());

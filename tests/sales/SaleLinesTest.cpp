@@ -2,6 +2,7 @@
 #include "sales/SaleBillStore.h"
 
 #include "SalesFixture.h"
+#include "support/BooksCheck.h"
 #include "support/ScriptedMessages.h"
 
 #include <QRandomGenerator>
@@ -285,6 +286,7 @@ TEST_P(Refusals, WriteNothing)
     EXPECT_EQ(result.focus, c.focus);
     EXPECT_EQ(messages.asked().join("|"), c.asked);
     EXPECT_EQ(everything(), before);
+    expectBooksBalance(db());
     EXPECT_EQ(line.description, shown.description);
     EXPECT_EQ(line.quantity, shown.quantity);
 }
@@ -312,6 +314,30 @@ INSTANTIATE_TEST_SUITE_P(
                 {}, "", "Please enter valid discount...", "txtDisVal"},
         Refusal{"RateNotANumber", [](auto &, auto &, auto &l) { l.rate = "abc"; }, {}, "",
                 "Please Enter Valid Rate", "TxtRate"},
+        // Past its range, with a fourth decimal, or not a number: never
+        // stored as some other figure.
+        Refusal{"QuantityBelowNothing", [](auto &t, auto &, auto &) { t.setQuantity("-5"); }, {},
+                "", "Please enter quantity data", "TxtQuantity"},
+        Refusal{"QuantityTooLarge", [](auto &t, auto &, auto &) { t.setQuantity("1e20"); }, {}, "",
+                "Please enter quantity data", "TxtQuantity"},
+        Refusal{"QuantityNotANumber", [](auto &t, auto &, auto &) { t.setQuantity("abc"); }, {},
+                "", "Please enter quantity data", "TxtQuantity"},
+        Refusal{"QuantityFourDecimals", [](auto &t, auto &, auto &) { t.setQuantity("1.2345"); },
+                {}, "", "Please enter quantity data", "TxtQuantity"},
+        Refusal{"QuantityEmpty", [](auto &t, auto &, auto &) { t.setQuantity(""); }, {}, "",
+                "Please enter quantity data", "TxtQuantity"},
+        Refusal{"FreeQtyNotANumber", [](auto &, auto &, auto &l) { l.freeQty = "abc"; }, {}, "",
+                "Please enter a valid Free Qty.", "txtFreeQty"},
+        Refusal{"FreeQtyBelowNothing", [](auto &, auto &, auto &l) { l.freeQty = "-5"; }, {}, "",
+                "Please enter a valid Free Qty.", "txtFreeQty"},
+        Refusal{"RateTooLarge", [](auto &, auto &, auto &l) { l.rate = "1e20"; }, {}, "",
+                "Please Enter Valid Rate", "TxtRate"},
+        Refusal{"RateEmpty", [](auto &, auto &, auto &l) { l.rate = ""; }, {}, "",
+                "Please Enter Valid Rate", "TxtRate"},
+        Refusal{"DiscountNotANumber", [](auto &, auto &, auto &l) { l.discountPercent = "12 %"; },
+                {}, "", "Please enter valid discount...", "txtDisVal"},
+        Refusal{"MrpTooLarge", [](auto &, auto &, auto &l) { l.mrp = 1e20; }, {}, "",
+                "Please enter a valid MRP.", "TxtRate"},
         Refusal{"DoctorWithoutAnAccount", [](auto &, auto &b, auto &) { b.doctor = "DR O'NEIL"; },
                 {}, "", "Party's Record Not Found!", "CmbCustomer"},
         Refusal{"SlipOfAnotherDoctor",

@@ -114,7 +114,9 @@ TEST_F(CashSheetTest, RefusesACountThatCannotBe)
         const char *focus;
     } cases[] = {
         {{"", "", "", "", "", "", "", ""}, "text1_2"},
-        {{"", "0", "abc", "", "", "", "", ""}, "text1_2"},
+        // A count that is no number is refused in its own box.
+        {{"", "3", "abc", "", "", "", "", ""}, "text1_4"},
+        {{"", "3", "", "", "", "", "", "1e20"}, "text1_9"},
         {{"", "3", "", "-1", "", "", "", ""}, "text1_5"},
         {{"", "3", "", "", "", "", "", "2.5"}, "text1_9"},
     };

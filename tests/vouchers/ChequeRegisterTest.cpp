@@ -44,9 +44,9 @@ TEST_F(ChequeRegisterTest, NumbersSavesReplacesAndDeletesWithoutPosting)
     ASSERT_TRUE(cheques.save(again).done);
     EXPECT_EQ(stored(), QStringList{"100000|2026-03-05|Zen|1750|March bill"});
 
-    // Typed as they come: the number's and the amount's leading figures, a
-    // supplier outside the list trimmed, an apostrophe kept.
-    ASSERT_TRUE(cheques.save(entry(" 12abc", "  O'Neil & Sons ", "12abc")).done);
+    // Typed as they come: the number's leading figures, a supplier outside
+    // the list trimmed, an apostrophe kept.
+    ASSERT_TRUE(cheques.save(entry(" 12abc", "  O'Neil & Sons ", "12")).done);
     EXPECT_EQ(stored().first(), "12|2026-03-05|O'Neil & Sons|12|March bill");
 
     ASSERT_TRUE(cheques.remove(QStringLiteral("12")).done);
@@ -75,6 +75,8 @@ TEST_F(ChequeRegisterTest, RefusesWhatCannotBeSaved)
         {"7", "Zen", "abc", "Please Enter Amount...", "TxtAmount"},
         {"7", "Zen", "0", "Please Enter Amount...", "TxtAmount"},
         {"7", "Zen", "-50", "Please Enter Amount...", "TxtAmount"},
+        {"7", "Zen", "1e20", "Please Enter Amount...", "TxtAmount"},
+        {"7", "Zen", "100 Rs", "Please Enter Amount...", "TxtAmount"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.number) + "/" + c.supplier + "/" + c.amount);

@@ -361,11 +361,24 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"QuantityBelowThreeDecimals", [](SaleOrderEntry &e) { e.quantity = "0.0004"; },
                     kQuantity, "TxtQty"},
         RefusalCase{"NegativeQuantity", [](SaleOrderEntry &e) { e.quantity = "-2"; }, kQuantity,
-                    "TxtQty"}),
+                    "TxtQty"},
+        RefusalCase{"QuantityWithLetters", [](SaleOrderEntry &e) { e.quantity = "2x"; }, kQuantity,
+                    "TxtQty"},
+        RefusalCase{"FourthDecimal", [](SaleOrderEntry &e) { e.quantity = "1.0625"; }, kQuantity,
+                    "TxtQty"},
+        RefusalCase{"HugeQuantity", [](SaleOrderEntry &e) { e.quantity = "1e20"; }, kQuantity,
+                    "TxtQty"},
+        RefusalCase{"HugeRate", [](SaleOrderEntry &e) { e.rate = "1e20"; },
+                    "Please enter a valid Sale Rate.", "TxtRate"},
+        RefusalCase{"RateNotANumber", [](SaleOrderEntry &e) { e.rate = "10.5abc"; },
+                    "Please enter a valid Sale Rate.", "TxtRate"},
+        RefusalCase{"DiscountPastTheWhole", [](SaleOrderEntry &e) { e.discount = "101"; },
+                    "Please enter a valid Discount.", "TxtDiscount"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-// The quantity is stored as typed to three decimals, halves to even, and the
-// discount stored beside it is worked out on that quantity.
+// The quantity is stored as typed, three decimals at most (more are refused
+// with the other refusals), and the discount stored beside it is worked out
+// on that quantity.
 TEST_F(SaleOrderTest, AQuantityIsStoredAsTypedToThreeDecimals)
 {
     const struct
@@ -373,10 +386,10 @@ TEST_F(SaleOrderTest, AQuantityIsStoredAsTypedToThreeDecimals)
         const char *typed;
         const char *stored; // Quantity|TotalDis at 10 less 5 %
     } cases[] = {
-        {"2x", "2|1"},
+        {"2", "2|1"},
         {"1.125", "1.125|0.5625"},
-        {"1.0625", "1.062|0.531"},
-        {"3.00049", "3|1.5"},
+        {"1.062", "1.062|0.531"},
+        {"3.000", "3|1.5"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
