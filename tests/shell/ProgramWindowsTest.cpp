@@ -32,6 +32,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -51,6 +52,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -963,4 +965,56 @@ TEST_F(ProgramWindows, AWindowsOwnAcceleratorsWinOverTheMainMenus)
     EXPECT_EQ(date->text(), shown);
     ASSERT_NE(main->mdiArea()->activeSubWindow(), nullptr);
     EXPECT_EQ(main->mdiArea()->activeSubWindow()->widget()->objectName(), "FrmUnitMaster");
+}
+
+// Every button of the entry windows answers its own Alt key while its window
+// has the focus; the main menu's letters (Alt+D, M, T, R, H) never take it.
+// The buttons' own work is cut off: only that the key pressed them counts.
+TEST_F(ProgramWindows, EachButtonOfAnEntryWindowAnswersItsOwnAltKey)
+{
+    startProgram();
+    const char *windows[] = {"FrmItems",        "FrmLedgerEntry",     "FrmSupplier",
+                             "FrmUnitMaster",   "FrmTaxes",           "FrmLocation",
+                             "frmNewGroup",     "FrmSales",           "FrmSalesH",
+                             "FrmPurchase",     "frmCompReplacement", "frmCustReplacement",
+                             "FrmPurchaseOrder", "FrmSalesOrder",     "frmPayment",
+                             "FrmReceiptS",     "FrmCashInHand",      "FrmPaymentMade"};
+    for (const char *name : windows) {
+        SCOPED_TRACE(name);
+        QWidget *window = open(QLatin1String(name));
+        ASSERT_NE(window, nullptr);
+        // The buttons a key may press, by their letter; the first of two with
+        // one letter answers it.
+        QMap<int, QPushButton *> byKey;
+        QList<QPushButton *> buttons = window->findChildren<QPushButton *>();
+        for (QPushButton *button : buttons) {
+            const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
+            if (!button->isVisible() || !button->isEnabled() || mnemonic.isEmpty()
+                || byKey.contains(mnemonic[0].key()))
+                continue;
+            byKey.insert(mnemonic[0].key(), button);
+        }
+        EXPECT_GE(byKey.size(), 2) << "buttons with a key of their own";
+        std::map<QPushButton *, std::unique_ptr<QSignalSpy>> spies;
+        for (QPushButton *button : byKey) {
+            QObject::disconnect(button, &QAbstractButton::clicked, nullptr, nullptr);
+            spies[button] = std::make_unique<QSignalSpy>(button, &QAbstractButton::clicked);
+        }
+        for (auto it = byKey.cbegin(); it != byKey.cend(); ++it) {
+            SCOPED_TRACE(it.value()->text().toStdString());
+            QWidget *focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            ASSERT_TRUE(window->isAncestorOf(focus) || focus == window);
+            QTest::keyClick(focus, Qt::Key(it.key()), Qt::AltModifier);
+            settle();
+            EXPECT_EQ(spies[it.value()]->count(), 1);
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu opened";
+            if (QWidget *popup = QApplication::activePopupWidget())
+                popup->close();
+            // Back in the window's first field for the next key.
+            if (!window->isAncestorOf(QApplication::focusWidget()))
+                window->setFocus();
+        }
+        close(window);
+    }
 }
