@@ -23,7 +23,10 @@ QLineEdit *lineEdit(const char *name, int maxLength)
 
 QLineEdit *numberEdit(const char *name, int maxLength)
 {
-    QLineEdit *edit = lineEdit(name, maxLength);
+    // A box of seven places would show 5000000.75 as "5000000", and a save of
+    // the box would store that.
+    constexpr int kWidestFigure = 13;
+    QLineEdit *edit = lineEdit(name, qMax(maxLength, kWidestFigure));
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return edit;
 }

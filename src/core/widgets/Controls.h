@@ -22,7 +22,9 @@ namespace Controls {
 // A line edit that takes at most `maxLength` characters, never half of one
 // (setMaxLength in WindowHelpers.h).
 QLineEdit *lineEdit(const char *name, int maxLength = 32767);
-// The same, right-aligned, for a number.
+// The same, right-aligned, for a number. It always holds the widest figure
+// the program allows (an amount of -99,99,99,999.99 as "-999999999.99"), so a
+// stored or worked-out figure is never shown cut, and never saved back cut.
 QLineEdit *numberEdit(const char *name, int maxLength = 32767);
 // An editable combo box whose typed text is never added to its list.
 QComboBox *typedCombo(const char *name);

@@ -1,13 +1,17 @@
+#include "core/widgets/Controls.h"
 #include "core/widgets/FigureColumns.h"
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolTip>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -76,6 +80,17 @@ TEST(FigureColumns, ATreeKeepsItsFiguresWholeToo)
     EXPECT_EQ(tree.header()->sectionSize(0), textWidth);
     EXPECT_GE(tree.header()->sectionSize(1),
               QFontMetrics(tree.font()).horizontalAdvance("150000.00"));
+}
+
+// A number box laid out for seven places still shows, and hands back, a
+// stored figure of the widest the program allows.
+TEST(NumberBoxes, ShowAStoredFigureWhole)
+{
+    std::unique_ptr<QLineEdit> box(Controls::numberEdit("TxtOpeningBal", 7));
+    for (const char *figure : {"5000000.75", "-999999999.99", "12"}) {
+        box->setText(QString::fromLatin1(figure));
+        EXPECT_EQ(box->text(), QString::fromLatin1(figure));
+    }
 }
 
 } // namespace
