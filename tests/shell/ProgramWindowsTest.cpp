@@ -43,6 +43,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStyleOptionButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -329,11 +330,25 @@ public:
             QApplication::setActiveWindow(m_behind);
         settle();
     }
+    // A question comes up as a real box over the window and is answered No
+    // when `realQuestions` is set; otherwise Yes at once.
     Answer ask(const QString &text, const QString &, bool) override
     {
         m_shown << text;
-        return Answer::Yes;
+        if (!realQuestions)
+            return Answer::Yes;
+        QWidget *behind = QApplication::activeWindow();
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Quorry Tesselin"), text,
+                        QMessageBox::Yes | QMessageBox::No, behind);
+        QTimer::singleShot(0, &box, [&box] {
+            QApplication::setActiveWindow(&box);
+            box.done(QMessageBox::No);
+        });
+        box.exec();
+        m_behind = behind;
+        return Answer::No;
     }
+    bool realQuestions = false;
 
     const QStringList &shown() const { return m_shown; }
 
@@ -921,6 +936,59 @@ TEST_F(ProgramWindows, TheItemSearchListsAtOnceAfterARefusal)
         messages.answer(Answer::Yes); // "Want to Exit ...?"
         close(window);
     }
+}
+
+// The delete question's box takes the focus from the purchase window; back
+// at the bill, what is typed in the item name lists the items at once.
+TEST_F(ProgramWindows, TheItemSearchListsAtOnceAfterTheDeleteQuestion)
+{
+    Database &db = appState().db();
+    for (const char *sql :
+         {"INSERT INTO LedgerGroup (Name, GroupName) VALUES ('Medi Distributors',"
+          " 'Sundry Creditors')",
+          "INSERT INTO ItemInfo (ItemCode, Category, Description, ItemUnit, Quantity, Rate,"
+          " PurchaseRate, Tax) VALUES ('P500', 'TAB', 'PARACETAMOL 500', 'STRIP', 10, 35, 20, '')",
+          "INSERT INTO PurchaseMaster (PID, PDate, SName, PONo, Location)"
+          " VALUES (101, '2026-12-01', 'Medi Distributors', '', 'Works')",
+          "INSERT INTO PurchaseItems (PID, Category, ItemCode, Quantity, Rate, Unit, TaxVal,"
+          " TotTax, Total, MRP, ExpDate, BatchNo, FreeQty) VALUES (101, 'TAB', 'P500', 10, 20,"
+          " 'STRIP', '', 0, 200, 35, '2099-01-01', 'B1', 0)",
+          "INSERT INTO LocationItem (Location, BatchNo, ItemCode, Quantity)"
+          " VALUES ('2099-01-01', 'B1', 'P500', 10)"})
+        ASSERT_TRUE(db.exec(QLatin1String(sql))) << sql;
+    startProgram();
+    QWidget *window = WindowRegistry::instance().open(
+        QStringLiteral("FrmPurchase"), {{OpenValue::PurchaseId, 101}});
+    ASSERT_NE(window, nullptr);
+    settle();
+    auto *grid = child<QTableWidget>(window, "MSGrid");
+    ASSERT_GT(grid->rowCount(), 0);
+    grid->setFocus(Qt::TabFocusReason);
+    grid->setCurrentCell(0, 3);
+    QTest::keyClick(grid, Qt::Key_Space); // picks the line
+    settle();
+    ASSERT_EQ(text(window, "TxtDescription"), "PARACETAMOL 500");
+    {
+        RealBoxes boxes;
+        boxes.realQuestions = true;
+        QTest::mouseClick(child(window, "CmdDelete"), Qt::LeftButton);
+        boxes.reactivate();
+        EXPECT_EQ(boxes.shown(), QStringList{"Want to continue...?"});
+    }
+    // The user clicks into the item name, as after any box.
+    QTest::mouseClick(child(window, "TxtDescription"), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(focusName(), "TxtDescription");
+    QTest::keyClicks(QApplication::focusWidget(), "P");
+    QTest::qWait(TypeAheadList::kPauseMs + 100);
+    auto *list = child<TypeAheadList>(window, "ItemListView");
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_GT(list->model()->rowCount(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    messages.answer(Answer::Yes); // "Want to Exit from Purchase?"
+    close(window);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM PurchaseItems")).toLongLong(), 1)
+        << "No deletes nothing";
 }
 
 // Alt and a button's letter inside the main window press the button of the
