@@ -1072,6 +1072,23 @@ ActionResult SaleBillStore::save(SaleBill &bill)
     SaleBill saved = bill;
     saved.billNo = billNo;
     saved.doctor = party;
+    // What the bill stores and posts is worked out again from its stored
+    // lines and its own discount, tax type, charges and payment, so a figure
+    // left in a box by a change the bill never saw is never posted.
+    const Rows billTax = saving.select(
+        QStringLiteral("SELECT description, tax FROM Tax WHERE description = ? LIMIT 1"),
+        {trimBlanks(saved.taxType)});
+    if (!saving.ok() || !withStoredLines(saving, saved))
+        return failed(saving.failed());
+    saved.taxDescription = billTax.isEmpty() ? QString() : billTax.first().text(0);
+    saved.totals.taxPercent =
+        billTax.isEmpty() ? QString() : Numbers::numberText(billTax.first().number(1));
+    // Both discount boxes as the bill holds them: the amount is what it takes off.
+    saved.discountPercentEdited = false;
+    saved.discountAmountEdited = false;
+    saved.recompute(m_policy.dueFollowsNet);
+    saved.discountPercentEdited = bill.discountPercentEdited;
+    saved.discountAmountEdited = bill.discountAmountEdited;
     const BillTotals &t = saved.totals;
     const QString slipText = QString::number(saved.issueSlip);
     const QString charges = Numbers::numberText(round2(number(t.taxAmount) + number(t.charges)));
@@ -1123,8 +1140,7 @@ ActionResult SaleBillStore::save(SaleBill &bill)
     const ActionResult result = saving.commit();
     if (!result.done)
         return failed(result);
-    bill.billNo = billNo;
-    bill.doctor = party;
+    bill = saved;
     bill.grNo = Numbers::numberText(number(t.discountAmount));
     return result;
 }

@@ -146,6 +146,35 @@ TEST_F(SaleBillSaveTest, WhatChangedAfterTheLastLineReachesTheBooks)
     expectBooksBalance(db());
 }
 
+// Whatever the totals boxes were left holding, the bill stores and posts the
+// figures of its stored lines and its own discount, tax type and charges,
+// and the boxes show them after the save.
+TEST_F(SaleBillSaveTest, TheBillPostsItsStoredLinesNotItsBoxes)
+{
+    exec("INSERT INTO Tax (description, tax) VALUES ('GST 5', 5)");
+    bill.totals.billAmount = "1000";
+    bill.totals.netPayable = "999";
+    bill.totals.taxAmount = "77";
+    bill.totals.discountAmount = "2.5";
+    bill.totals.charges = "1";
+    bill.taxType = "GST 5";
+    bill.totals.taxPercent = "";
+    bill.totals.payment = "20";
+
+    const ActionResult saved = save();
+    ASSERT_TRUE(saved.done) << saved.message().toStdString();
+    // 52.5 less 2.5 is 50, with 5 % tax 2.5 and 1 of charges: 53.5, to 54.
+    EXPECT_EQ(rows("SELECT BillAmount, GrNo, TotalTax, Octroi, NetAmount, Payment, PnF FROM Sales"),
+              QStringList{"52.5|2.5|2.5|1|54|20|34"});
+    EXPECT_EQ(rows("SELECT Debit + Credit FROM AccountLedger"), (QStringList{"54", "54"}));
+    EXPECT_EQ(rows("SELECT LiabilityAmount FROM BalanceSheet"), QStringList{"3.5"});
+    EXPECT_EQ(bill.totals.billAmount, "52.5");
+    EXPECT_EQ(bill.totals.taxPercent, "5");
+    EXPECT_EQ(bill.totals.netPayable, "54");
+    EXPECT_EQ(bill.totals.due, "34");
+    expectBooksBalance(db());
+}
+
 TEST_F(SaleBillSaveTest, APartyMovedToAnotherGroupIsPostedOnce)
 {
     ASSERT_TRUE(save().done);
