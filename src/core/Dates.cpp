@@ -69,4 +69,14 @@ QString displaySql(const QString &column)
         .arg(column);
 }
 
+QString DayRange::where(const QString &column)
+{
+    return QStringLiteral("%1 >= ? AND %1 < ?").arg(column);
+}
+
+DayRange dayRange(const QDate &from, const QDate &to)
+{
+    return {toStored(from), toStored(to.addDays(1))};
+}
+
 } // namespace Dates

@@ -31,9 +31,10 @@ ActionResult PurchaseBackLog::fill(const QDate &day)
                        " LEFT JOIN PurchaseMaster M ON M.PONo = D.PONo"
                        " LEFT JOIN PurchaseItems PI ON PI.PID = M.PID"
                        "  AND PI.ItemCode = D.ItemCode AND PI.Category = D.Category"
-                       " WHERE O.PDate >= ? AND O.PDate < ?"
-                       " GROUP BY O.rowid, D.rowid ORDER BY O.rowid, D.rowid"),
-        {Dates::toStored(day), Dates::toStored(day.addDays(1))});
+                       " WHERE ")
+            + Dates::DayRange::where(QStringLiteral("O.PDate"))
+            + QStringLiteral(" GROUP BY O.rowid, D.rowid ORDER BY O.rowid, D.rowid"),
+        Dates::dayRange(day).values());
     if (!save.ok() || !save.exec(QStringLiteral("DELETE FROM BackLog")))
         return save.failed();
     const QString insert = QStringLiteral(

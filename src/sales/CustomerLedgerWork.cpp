@@ -119,9 +119,10 @@ ActionResult CustomerLedgerWork::fillEstimate(const QDate &from, const QDate &to
     const Rows bills = save.select(
         kBillsSql
             + QStringLiteral(" FROM Sales S LEFT JOIN IssueSlips I ON I.IssueSlipNo = S.IssueSlipNo"
-                             " WHERE S.BillDate >= ? AND S.BillDate < ?"
-                             " ORDER BY S.BillDate, S.IssueSlipNo"),
-        {Dates::toStored(from), Dates::toStored(to.addDays(1))});
+                             " WHERE ")
+            + Dates::DayRange::where(QStringLiteral("S.BillDate"))
+            + QStringLiteral(" ORDER BY S.BillDate, S.IssueSlipNo"),
+        Dates::dayRange(from, to).values());
     if (!save.ok() || !save.exec(QStringLiteral("DELETE FROM CustomerLedger")))
         return save.failed();
     if (!writeBills(save, bills, QString())

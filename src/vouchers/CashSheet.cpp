@@ -44,15 +44,18 @@ Loaded<DayTakings> CashSheet::takings(const QDate &day)
     // Both sums run on the day's rows alone (ixSalesDate, ixPaymentDate).
     // The unary + keeps the planner off ixSalesTransaction, which would read
     // every cash bill of the years; the column's NOCASE stays with it.
-    const QString stored = Dates::toStored(day);
+    const Dates::DayRange range = Dates::dayRange(day);
     const Scalar sales = m_db.scalar(
-        QStringLiteral("SELECT sum(Payment) FROM Sales WHERE BillDate = ? AND +\"Transaction\" = ?"),
-        {stored, QStringLiteral("Cash")});
+        QStringLiteral("SELECT sum(Payment) FROM Sales WHERE %1 AND +\"Transaction\" = ?")
+            .arg(Dates::DayRange::where(QStringLiteral("BillDate"))),
+        range.values() << QStringLiteral("Cash"));
     if (!sales.ok())
         return Loaded<DayTakings>::failed(QStringLiteral("The day's cash sales could not be read."),
                                           sales.error());
     const Scalar payments =
-        m_db.scalar(QStringLiteral("SELECT sum(PayAmt) FROM Payment WHERE PayDate = ?"), {stored});
+        m_db.scalar(QStringLiteral("SELECT sum(PayAmt) FROM Payment WHERE %1")
+                        .arg(Dates::DayRange::where(QStringLiteral("PayDate"))),
+                    range.values());
     if (!payments.ok())
         return Loaded<DayTakings>::failed(QStringLiteral("The day's payments could not be read."),
                                           payments.error());

@@ -126,12 +126,13 @@ ChequeListing ChequeRegister::listing(const QString &criterion, const QString &s
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     // The register asks no order of its rows: they come as they were
-    // written, which is the order of the row ids (the index on the day or
-    // the supplier holds each key's rows in that order, so nothing is sorted).
+    // written, which is the order of the row ids (the index on the supplier
+    // holds its rows in that order; a day's few rows are sorted).
     if (listsADay(criterion))
         return {QStringLiteral("SELECT ChequeNo, Supplier, PayAmt, Description FROM PaymentMade"
-                               " WHERE PayDate = ? ORDER BY rowid"),
-                {Dates::toStored(day)},
+                               " WHERE %1 ORDER BY rowid")
+                    .arg(Dates::DayRange::where(QStringLiteral("PayDate"))),
+                Dates::dayRange(day).values(),
                 {QStringLiteral("Cheque No"), QStringLiteral("Supplier"), QStringLiteral("Amount"),
                  QStringLiteral("Remarks")},
                 {left, left, right, left}};

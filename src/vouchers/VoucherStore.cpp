@@ -239,14 +239,16 @@ VoucherListing VoucherStore::dayListing(const QDate &day) const
 {
     if (m_policy.plainListing)
         return {QStringLiteral("SELECT ChequeNo, %2, PayAmt, Description FROM %1"
-                               " WHERE PayDate = ? ORDER BY ChequeNo")
-                    .arg(m_policy.table, m_policy.partyColumn),
-                {Dates::toStored(day)},
+                               " WHERE %3 ORDER BY ChequeNo")
+                    .arg(m_policy.table, m_policy.partyColumn,
+                         Dates::DayRange::where(QStringLiteral("PayDate"))),
+                Dates::dayRange(day).values(),
                 m_policy.dayListCaptions};
     return {QStringLiteral("SELECT ChequeNo, ChequeNo, %2, PayAmt, Description FROM %1"
-                           " WHERE PayDate = ? ORDER BY ChequeNo")
-                .arg(m_policy.table, m_policy.partyColumn),
-            {Dates::toStored(day)},
+                           " WHERE %3 ORDER BY ChequeNo")
+                .arg(m_policy.table, m_policy.partyColumn,
+                     Dates::DayRange::where(QStringLiteral("PayDate"))),
+            Dates::dayRange(day).values(),
             m_policy.dayListCaptions};
 }
 

@@ -1,5 +1,7 @@
 #include "core/Dates.h"
+#include "core/Database.h"
 #include "core/Numbers.h"
+#include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +86,38 @@ TEST(Dates, StoredAndDisplayedForms)
     EXPECT_EQ(Dates::display(date), "05-Apr-2026");
     EXPECT_EQ(Dates::displayMonth(QDate(2027, 9, 1)), "Sep-2027");
     EXPECT_EQ(Dates::zeroDate(), QDate(1899, 12, 30));
+}
+
+// A period as the stored dates compare: the day after To is the bound, so a
+// time of day on To counts, and To before From selects nothing.
+TEST(Dates, DayRangeTakesEveryMomentOfItsDays)
+{
+    const Dates::DayRange may = Dates::dayRange(QDate(2025, 5, 1), QDate(2025, 5, 31));
+    EXPECT_EQ(may.from, "2025-05-01");
+    EXPECT_EQ(may.after, "2025-06-01");
+    EXPECT_EQ(Dates::DayRange::where("BillDate"), "BillDate >= ? AND BillDate < ?");
+
+    TestDatabase file;
+    const std::unique_ptr<Database> db = file.open();
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->exec("CREATE TEMP TABLE Days (Day TEXT COLLATE NOCASE)"));
+    for (const char *day : {"2025-04-30 23:59:59", "2025-05-01", "2025-05-31 19:05:00",
+                            "2025-06-01", "2025-06-01 00:00:00"})
+        ASSERT_TRUE(db->exec("INSERT INTO Days VALUES (?)", {QString::fromLatin1(day)}));
+    const auto within = [&](const Dates::DayRange &range) {
+        const Rows rows = db->select(
+            "SELECT Day FROM Days WHERE " + Dates::DayRange::where("Day") + " ORDER BY Day",
+            range.values());
+        EXPECT_TRUE(rows.ok()) << rows.error().toStdString();
+        QStringList days;
+        for (int r = 0; r < rows.size(); ++r)
+            days << rows.at(r).text(0);
+        return days;
+    };
+    EXPECT_EQ(within(may), (QStringList{"2025-05-01", "2025-05-31 19:05:00"}));
+    EXPECT_EQ(within(Dates::dayRange(QDate(2025, 6, 1))),
+              (QStringList{"2025-06-01", "2025-06-01 00:00:00"}));
+    EXPECT_EQ(within(Dates::dayRange(QDate(2025, 5, 31), QDate(2025, 5, 1))), QStringList());
 }
 
 struct FixedCase
