@@ -280,6 +280,8 @@ public:
     bool fail();
     bool fail(const QString &error);
 
+    // The database's text of what failed; empty while nothing has.
+    const QString &error() const { return m_error; }
     // The failure: the save's text, then the database's.
     ActionResult failed() const;
     // Commits; a commit that fails is reported like any other failure.

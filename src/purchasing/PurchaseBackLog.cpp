@@ -2,6 +2,7 @@
 
 #include "core/Dates.h"
 #include "core/Numbers.h"
+#include "core/WorkTable.h"
 
 namespace {
 
@@ -35,19 +36,19 @@ ActionResult PurchaseBackLog::fill(const QDate &day)
             + Dates::DayRange::where(QStringLiteral("O.PDate"))
             + QStringLiteral(" GROUP BY O.rowid, D.rowid ORDER BY O.rowid, D.rowid"),
         Dates::dayRange(day).values());
-    if (!save.ok() || !save.exec(QStringLiteral("DELETE FROM BackLog")))
-        return save.failed();
-    const QString insert = QStringLiteral(
-        "INSERT INTO BackLog (PONo, Category, ItemCode, Quantity, Received) VALUES (?, ?, ?, ?, ?)");
+    WorkTable backLog(save, QStringLiteral("BackLog"),
+                      {QStringLiteral("PONo"), QStringLiteral("Category"),
+                       QStringLiteral("ItemCode"), QStringLiteral("Quantity"),
+                       QStringLiteral("Received")});
     for (int r = 0; r < lines.size(); ++r) {
         const Row line = lines.at(r);
         const QString received = line.isNull(4) ? QStringLiteral("0") : quantityText(line.value(4));
-        if (!save.exec(insert, {line.text(0), line.text(1), line.text(2),
-                                quantityText(line.value(3)), received}))
+        if (!backLog.add({line.text(0), line.text(1), line.text(2), quantityText(line.value(3)),
+                          received}))
             return save.failed();
     }
     const QString space = QStringLiteral(" ");
-    if (!save.exec(insert, {space, space, space, space, space}))
+    if (!backLog.add({space, space, space, space, space}))
         return save.failed();
     return save.commit();
 }

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/Dates.h"
 #include "core/Numbers.h"
+#include "core/WorkTable.h"
 
 #include <cmath>
 
@@ -19,33 +20,26 @@ Loaded<StatementFigures> PartyStatement::rebuild(const QString &typedParty)
     if (party.isEmpty())
         return figures;
 
-    Transaction transaction(m_db);
-    auto failed = [this] { return Loaded<StatementFigures>::failed(kNotBuilt, m_db.lastError()); };
-    if (!transaction.isActive() || !m_db.exec(QStringLiteral("DELETE FROM Ledger")))
-        return failed();
-
-    const Rows account = m_db.select(
+    Save save(m_db, kNotBuilt);
+    auto failed = [&] {
+        return Loaded<StatementFigures>::failed(
+            kNotBuilt, save.error().isEmpty() ? m_db.lastError() : save.error());
+    };
+    const Rows account = save.select(
         QStringLiteral("SELECT OpeningBal, GroupName FROM LedgerGroup WHERE Name = ?"), {party});
-    if (!account.ok())
-        return Loaded<StatementFigures>::failed(kNotBuilt, account.error());
-    const double opening = account.first().number(0);
-    figures.group = account.first().text(1);
+    if (!save.ok())
+        return failed();
+    const double opening = account.isEmpty() ? 0 : account.first().number(0);
+    figures.group = account.isEmpty() ? QString() : account.first().text(1);
     figures.opening = Numbers::numberText(opening);
 
-    // One prepared insert for every line.
-    Statement insert = m_db.prepare(QStringLiteral(
-        "INSERT INTO Ledger (Date, Particulars, Details, VchNo, Debit, Credit, srno)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?)"));
-    if (!insert.isValid())
+    WorkTable ledger(save, QStringLiteral("Ledger"),
+                     {QStringLiteral("Date"), QStringLiteral("Particulars"),
+                      QStringLiteral("Details"), QStringLiteral("VchNo"), QStringLiteral("Debit"),
+                      QStringLiteral("Credit"), QStringLiteral("srno")});
+    if (!ledger.add({QString(), QStringLiteral("Opening Balance"), QStringLiteral(" "),
+                     QStringLiteral(" "), figures.opening + QLatin1Char(' '), QString(), opening}))
         return failed();
-    auto write = [&](const QVariantList &values) {
-        insert.reset();
-        insert.bindAll(values);
-        return insert.exec();
-    };
-    if (!write({QString(), QStringLiteral("Opening Balance"), QStringLiteral(" "),
-                QStringLiteral(" "), figures.opening + QLatin1Char(' '), QString(), opening}))
-        return Loaded<StatementFigures>::failed(kNotBuilt, insert.error());
     ++figures.lines;
 
     double balance = Numbers::roundHalfEven(opening, 2);
@@ -56,8 +50,10 @@ Loaded<StatementFigures> PartyStatement::rebuild(const QString &typedParty)
         QStringLiteral("SELECT PDate, Type, InvNo, Debit, Credit FROM VW_AccountDetails"
                        " WHERE SName = ? ORDER BY PDate")
         + (customer ? QStringLiteral(", PID") : QString()));
-    if (!movements.isValid())
+    if (!movements.isValid()) {
+        save.fail();
         return failed();
+    }
     movements.bind(0, party);
     while (movements.next()) {
         const QString type = movements.text(1);
@@ -81,16 +77,18 @@ Loaded<StatementFigures> PartyStatement::rebuild(const QString &typedParty)
             movements.isNull(3) ? QString() : Numbers::numberText(debit);
         const QString creditText =
             movements.isNull(4) ? QString() : Numbers::numberText(credit);
-        if (!write({Dates::display(Dates::fromStored(movements.text(0))), type,
-                    details + QLatin1Char(' '), field(2) + QLatin1Char(' '),
-                    debitText + QLatin1Char(' '), creditText + QLatin1Char(' '), balance}))
-            return Loaded<StatementFigures>::failed(kNotBuilt, insert.error());
+        if (!ledger.add({Dates::display(Dates::fromStored(movements.text(0))), type,
+                         details + QLatin1Char(' '), field(2) + QLatin1Char(' '),
+                         debitText + QLatin1Char(' '), creditText + QLatin1Char(' '), balance}))
+            return failed();
         ++figures.lines;
     }
-    if (!movements.error().isEmpty())
-        return Loaded<StatementFigures>::failed(kNotBuilt, movements.error());
+    if (!movements.error().isEmpty()) {
+        save.fail(movements.error());
+        return failed();
+    }
     movements.reset();
-    if (!transaction.commit())
+    if (!save.commit().done)
         return failed();
 
     figures.closing = std::fabs(balance);
