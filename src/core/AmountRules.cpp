@@ -1,0 +1,230 @@
+#include "core/AmountRules.h"
+
+#include "core/Numbers.h"
+
+namespace AmountRules {
+
+namespace {
+
+constexpr Rounding kEven = Rounding::HalfEven;
+constexpr Rounding kAway = Rounding::HalfAwayFromZero;
+constexpr Rounding kNone = Rounding::None;
+
+double percentOf(double percent, double amount, int decimals, Rounding rounding)
+{
+    return round(percent * amount / 100, decimals, rounding);
+}
+
+// The amount of a sale line before its discount; the pack rule decides
+// between a whole pack, loose units and the plain product.
+double saleAmount(const Line &line, SaleRule rule)
+{
+    if (rule.packs && line.pack) {
+        if (line.pack->whole)
+            return round(line.rate, 2, kEven);
+        const double loose = round(line.rate / line.pack->factor, 2, kEven);
+        return round(line.quantity * loose, 2, kEven);
+    }
+    return round(line.quantity * line.rate, 2, kEven);
+}
+
+double sum(std::span<const double> values, int decimals, Rounding rounding)
+{
+    double total = 0;
+    for (const double value : values)
+        total += round(value, decimals, rounding);
+    return round(total, decimals, rounding);
+}
+
+} // namespace
+
+double round(double value, int decimals, Rounding rounding)
+{
+    switch (rounding) {
+    case Rounding::HalfEven:
+        return Numbers::roundHalfEven(value, decimals);
+    case Rounding::HalfAwayFromZero:
+        return Numbers::roundHalfAwayFromZero(value, decimals);
+    case Rounding::None:
+        break;
+    }
+    return value;
+}
+
+Figures saleLine(const Line &line, SaleRule rule)
+{
+    Figures f;
+    f.amount = saleAmount(line, rule);
+    f.discount = percentOf(line.discountPercent, f.amount, 2, kEven);
+    f.net = round(f.amount - f.discount, 2, kEven);
+    f.tax = percentOf(line.taxRate.value_or(0), f.net, 2, kEven);
+    f.total = rule.taxInTotal ? round(f.net + f.tax, 2, kEven) : f.net;
+    return f;
+}
+
+Figures saleReturnLine(const Line &line, SaleRule soldBy)
+{
+    Figures f;
+    f.amount = saleAmount(line, soldBy);
+    f.discount = percentOf(line.discountPercent, f.amount, 2, kEven);
+    f.net = round(f.amount - f.discount, 0, kEven);
+    f.total = f.net;
+    return f;
+}
+
+Figures purchaseLine(const Line &line)
+{
+    Figures f;
+    f.amount = round(line.quantity * line.rate, 2, kEven);
+    f.discount = percentOf(line.discountPercent, f.amount, 2, kAway);
+    f.net = round(f.amount - f.discount, 2, kNone);
+    f.total = f.net;
+    if (line.taxRate) {
+        f.tax = percentOf(*line.taxRate, f.net, 2, kAway);
+        f.total = round(f.net + f.tax, 2, kAway);
+    }
+    return f;
+}
+
+Figures purchaseReturnLine(const Line &line)
+{
+    Figures f;
+    f.amount = round(line.quantity * line.rate, 2, kEven);
+    f.discount = percentOf(line.discountPercent, f.amount, 2, kEven);
+    f.net = round(f.amount - f.discount, 2, kEven);
+    f.total = f.net;
+    if (line.taxRate) {
+        f.tax = percentOf(*line.taxRate, f.net, 2, kEven);
+        f.total = round(f.net + f.tax, 2, kEven);
+    }
+    return f;
+}
+
+Figures purchaseOrderLine(const Line &line)
+{
+    Figures f;
+    f.amount = round(line.quantity * line.rate, 2, kEven);
+    f.net = f.total = f.amount;
+    return f;
+}
+
+Figures saleOrderLine(const Line &line)
+{
+    Figures f;
+    f.amount = round(line.quantity * line.rate, 2, kNone);
+    f.discount = percentOf(line.discountPercent, f.amount, 2, kNone);
+    f.net = f.total = round(f.amount - f.discount, 2, kNone);
+    return f;
+}
+
+Figures storedSaleOrderLine(double quantity, double rate, double discount, Rounding rounding)
+{
+    Figures f;
+    f.amount = round(quantity * rate, 2, rounding);
+    f.discount = discount;
+    f.net = f.total = round(f.amount - discount, 2, rounding);
+    return f;
+}
+
+Figures productionLine(const Line &line)
+{
+    Figures f;
+    f.amount = f.net = f.total = round(line.quantity * line.rate, 2, kNone);
+    return f;
+}
+
+Figures mergedLine(const Figures &stored, const Figures &added)
+{
+    Figures f;
+    f.discount = round(stored.discount + added.discount, 2, kEven);
+    f.tax = round(stored.tax + added.tax, 2, kEven);
+    f.total = round(stored.total + added.total, 2, kEven);
+    return f;
+}
+
+double billAmount(std::span<const double> lineTotals)
+{
+    return sum(lineTotals, 2, kEven);
+}
+
+double rawPrice(std::span<const double> lineTotals)
+{
+    return sum(lineTotals, 2, kNone);
+}
+
+DiscountPair discountPair(double amount, double percent, double discount, bool percentEdited,
+                          bool amountEdited)
+{
+    DiscountPair pair;
+    if (percentEdited) {
+        discount = percentOf(percent, amount, 2, kEven);
+        pair.discount = discount;
+    }
+    if (amountEdited && amount != 0)
+        pair.percent = round(discount * 100 / amount, 2, kEven);
+    return pair;
+}
+
+SaleBillTotals saleBillTotals(double amount, double discount, double taxPercent, double charges)
+{
+    SaleBillTotals t;
+    t.tax = percentOf(taxPercent, amount - discount, 2, kEven);
+    t.netPayable = round(amount - discount + t.tax + charges, 0, kEven);
+    return t;
+}
+
+double due(double netPayable, double payment)
+{
+    return round(netPayable - payment, 0, kEven);
+}
+
+double change(double tendered, double payment)
+{
+    return round(tendered - payment, 0, kNone);
+}
+
+PurchaseBillTotals purchaseBillTotals(const PurchaseBill &bill)
+{
+    PurchaseBillTotals t;
+    const double net = round(bill.grandTotal - bill.discount, 0, kEven);
+    t.tax = bill.taxRate ? percentOf(*bill.taxRate, net, 2, kNone) : bill.tax;
+    t.netPayable = round(t.tax + net + bill.carrying + bill.transport, 0, kEven);
+    return t;
+}
+
+SaleOrderTotals saleOrderTotals(std::span<const OrderedLine> lines)
+{
+    SaleOrderTotals t;
+    for (const OrderedLine &line : lines) {
+        t.quantity += line.quantity;
+        t.discount += line.discount;
+        t.grandTotal += line.amount;
+    }
+    t.quantity = round(t.quantity, 0, kEven);
+    t.discount = round(t.discount, 0, kEven);
+    t.grandTotal = round(t.grandTotal, 0, kEven);
+    return t;
+}
+
+LedgerRow customerLedgerRow(const LedgerBill &bill)
+{
+    LedgerRow row;
+    row.billAmount = round(bill.linesAmount, 2, kEven);
+    row.discount = percentOf(bill.discountPercent, row.billAmount, 2, kEven);
+    row.tax = percentOf(bill.taxPercent, row.billAmount - row.discount, 2, kEven);
+    row.net = round(row.billAmount - row.discount + bill.octroi + row.tax, 2, kEven);
+    row.balance = round(row.net - bill.payment, 2, kEven);
+    return row;
+}
+
+double customerLedgerGrandTotal(double balances, double openingBalance, double received)
+{
+    return round(balances + openingBalance - received, 0, kAway);
+}
+
+QString saleLineAmountSql(const QString &alias)
+{
+    return QStringLiteral("%1.Rate * %1.Quantity - %1.TotalDis").arg(alias);
+}
+
+} // namespace AmountRules
