@@ -37,8 +37,10 @@ struct Line
     double quantity = 0;
     double rate = 0; // of one unit; of a whole pack for a pack unit
     double discountPercent = 0;
-    std::optional<double> taxRate; // percent of the line's tax; none without a Tax row
-    std::optional<Pack> pack;      // set when the unit is a pack unit
+    // The percent of the line's tax; none when no Tax row has it.
+    std::optional<double> taxRate = std::nullopt;
+    // Set when the unit is a pack unit.
+    std::optional<Pack> pack = std::nullopt;
 };
 
 // What a line comes to. A rule leaves 0 in the figures it does not have.
@@ -151,7 +153,7 @@ struct PurchaseBill
 {
     double grandTotal = 0;
     double discount = 0;
-    std::optional<double> taxRate; // the bill tax type's; none without a Tax row
+    std::optional<double> taxRate = std::nullopt; // the bill tax type's; none without a Tax row
     double tax = 0;                // what the tax box holds
     double carrying = 0;
     double transport = 0;

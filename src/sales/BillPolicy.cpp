@@ -93,7 +93,9 @@ BillPolicy makeWholesale()
     policy.firstNumber = [](const BillPolicy::NumberBase &base) {
         return base.bills + base.start + 1;
     };
-    policy.pricing = {false, true, false};
+    policy.pricing.packs = false;
+    policy.pricing.taxInTotal = true;
+    policy.pricing.rateIsMrp = false;
     // The trade's rate: the MRP less its tax and a fifth for the retailer.
     policy.proposedRate = [](double mrp, std::optional<double> taxPercent) -> std::optional<double> {
         if (!taxPercent)
