@@ -142,6 +142,26 @@ Figures mergedLine(const Figures &stored, const Figures &added)
     return f;
 }
 
+double tradeRate(double mrp, double taxPercent)
+{
+    return round(mrp - (taxPercent / 100 + 0.2) * mrp, 2, kEven);
+}
+
+double proposedPurchasePrice(double salePrice)
+{
+    return round(salePrice - percentOf(20, salePrice, 2, kNone), 2, kEven);
+}
+
+double stockValue(double price, double quantity)
+{
+    return round(price * quantity, 2, kNone);
+}
+
+double effectiveTaxRate(double rate, double share)
+{
+    return percentOf(rate, share, 2, kNone);
+}
+
 double billAmount(std::span<const double> lineTotals)
 {
     return sum(lineTotals, 2, kEven);

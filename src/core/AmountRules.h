@@ -109,6 +109,24 @@ Figures productionLine(const Line &line);
 // sums, two places HalfEven; the other figures are 0.
 Figures mergedLine(const Figures &stored, const Figures &added);
 
+// --- Rates and values -----------------------------------------------------------
+
+// The rate the wholesale bill proposes for a batch: the MRP less its tax and
+// a fifth for the retailer, mrp - (taxPercent / 100 + 0.2) x mrp, two places
+// HalfEven.
+double tradeRate(double mrp, double taxPercent);
+
+// The purchase price the item window proposes for a sale price: the sale
+// price less 20 %, two places HalfEven.
+double proposedPurchasePrice(double salePrice);
+
+// Stock at a price: price x quantity, None.
+double stockValue(double price, double quantity);
+
+// The one percentage a tax of `rate` % charged on `share` % of the amount
+// comes to: rate x share / 100, None.
+double effectiveTaxRate(double rate, double share);
+
 // --- Bills -------------------------------------------------------------------
 
 // A bill's amount from its line totals: each total two places HalfEven

@@ -1,5 +1,6 @@
 #include "sales/BillPolicy.h"
 
+#include "core/AmountRules.h"
 #include "core/Dates.h"
 #include "core/Numbers.h"
 #include "sales/ItemSearch.h"
@@ -100,7 +101,7 @@ BillPolicy makeWholesale()
     policy.proposedRate = [](double mrp, std::optional<double> taxPercent) -> std::optional<double> {
         if (!taxPercent)
             return std::nullopt;
-        return Numbers::roundHalfEven(mrp - (*taxPercent / 100 + 0.2) * mrp, 2);
+        return AmountRules::tradeRate(mrp, *taxPercent);
     };
     // Stock is kept in the unit the line is sold in, to the paisa's two
     // places: 1.125 takes 1.12.

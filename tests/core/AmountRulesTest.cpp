@@ -247,6 +247,29 @@ TEST(AmountRules, AMergedLineAddsItsFiguresToThePaisa)
     EXPECT_EQ(shown(merged), (std::vector<std::string>{"0", "0.38", "0", "3", "15"}));
 }
 
+// --- Rates and values -------------------------------------------------------------
+
+TEST(AmountRules, RatesAndValuesRoundWhereTheirRulesSay)
+{
+    const struct
+    {
+        const char *rule;
+        double figure;
+        const char *expected;
+    } cases[] = {
+        // 100 less 12 % and a fifth.
+        {"trade rate", tradeRate(100, 12), "68"},
+        // 10.125 less 32 %: 6.885 to even.
+        {"trade rate to even", tradeRate(10.125, 12), "6.88"},
+        {"purchase price", proposedPurchasePrice(100), "80"},
+        {"purchase price to even", proposedPurchasePrice(12.345), "9.88"},
+        {"stock value unrounded", stockValue(2.5, 4.125), "10.3125"},
+        {"effective tax unrounded", effectiveTaxRate(2.5, 33), "0.825"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Numbers::numberText(c.figure).toStdString(), c.expected) << c.rule;
+}
+
 // --- Bills ----------------------------------------------------------------------
 
 TEST(AmountRules, ABillAddsItsLineTotalsEachToThePaisa)
