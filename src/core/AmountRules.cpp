@@ -15,17 +15,38 @@ double percentOf(double percent, double amount, int decimals, Rounding rounding)
     return round(percent * amount / 100, decimals, rounding);
 }
 
-// The amount of a sale line before its discount; the pack rule decides
-// between a whole pack, loose units and the plain product.
-double saleAmount(const Line &line, SaleRule rule)
+// A sale line's amount and discount, both to the paisa HalfEven; the pack
+// rule decides between a whole pack, loose units and the plain product.
+Figures saleDiscounted(const Line &line, SaleRule rule)
 {
-    if (rule.packs && line.pack) {
-        if (line.pack->whole)
-            return round(line.rate, 2, kEven);
+    Figures f;
+    if (rule.packs && line.pack && line.pack->whole) {
+        f.amount = round(line.rate, 2, kEven);
+    } else if (rule.packs && line.pack) {
         const double loose = round(line.rate / line.pack->factor, 2, kEven);
-        return round(line.quantity * loose, 2, kEven);
+        f.amount = round(line.quantity * loose, 2, kEven);
+    } else {
+        f.amount = round(line.quantity * line.rate, 2, kEven);
     }
-    return round(line.quantity * line.rate, 2, kEven);
+    f.discount = percentOf(line.discountPercent, f.amount, 2, kEven);
+    return f;
+}
+
+// A line bought from or sent back to a supplier: the amount to the paisa
+// HalfEven; the discount, the tax and a taxed total to the paisa by
+// `figures`, the net by `net`.
+Figures supplierLine(const Line &line, Rounding figures, Rounding net)
+{
+    Figures f;
+    f.amount = round(line.quantity * line.rate, 2, kEven);
+    f.discount = percentOf(line.discountPercent, f.amount, 2, figures);
+    f.net = round(f.amount - f.discount, 2, net);
+    f.total = f.net;
+    if (line.taxRate) {
+        f.tax = percentOf(*line.taxRate, f.net, 2, figures);
+        f.total = round(f.net + f.tax, 2, figures);
+    }
+    return f;
 }
 
 double sum(std::span<const double> values, int decimals, Rounding rounding)
@@ -53,9 +74,7 @@ double round(double value, int decimals, Rounding rounding)
 
 Figures saleLine(const Line &line, SaleRule rule)
 {
-    Figures f;
-    f.amount = saleAmount(line, rule);
-    f.discount = percentOf(line.discountPercent, f.amount, 2, kEven);
+    Figures f = saleDiscounted(line, rule);
     f.net = round(f.amount - f.discount, 2, kEven);
     f.tax = percentOf(line.taxRate.value_or(0), f.net, 2, kEven);
     f.total = rule.taxInTotal ? round(f.net + f.tax, 2, kEven) : f.net;
@@ -64,9 +83,7 @@ Figures saleLine(const Line &line, SaleRule rule)
 
 Figures saleReturnLine(const Line &line, SaleRule soldBy)
 {
-    Figures f;
-    f.amount = saleAmount(line, soldBy);
-    f.discount = percentOf(line.discountPercent, f.amount, 2, kEven);
+    Figures f = saleDiscounted(line, soldBy);
     f.net = round(f.amount - f.discount, 0, kEven);
     f.total = f.net;
     return f;
@@ -74,30 +91,12 @@ Figures saleReturnLine(const Line &line, SaleRule soldBy)
 
 Figures purchaseLine(const Line &line)
 {
-    Figures f;
-    f.amount = round(line.quantity * line.rate, 2, kEven);
-    f.discount = percentOf(line.discountPercent, f.amount, 2, kAway);
-    f.net = round(f.amount - f.discount, 2, kNone);
-    f.total = f.net;
-    if (line.taxRate) {
-        f.tax = percentOf(*line.taxRate, f.net, 2, kAway);
-        f.total = round(f.net + f.tax, 2, kAway);
-    }
-    return f;
+    return supplierLine(line, kAway, kNone);
 }
 
 Figures purchaseReturnLine(const Line &line)
 {
-    Figures f;
-    f.amount = round(line.quantity * line.rate, 2, kEven);
-    f.discount = percentOf(line.discountPercent, f.amount, 2, kEven);
-    f.net = round(f.amount - f.discount, 2, kEven);
-    f.total = f.net;
-    if (line.taxRate) {
-        f.tax = percentOf(*line.taxRate, f.net, 2, kEven);
-        f.total = round(f.net + f.tax, 2, kEven);
-    }
-    return f;
+    return supplierLine(line, kEven, kEven);
 }
 
 Figures purchaseOrderLine(const Line &line)
@@ -212,17 +211,17 @@ PurchaseBillTotals purchaseBillTotals(const PurchaseBill &bill)
     return t;
 }
 
-SaleOrderTotals saleOrderTotals(std::span<const OrderedLine> lines)
+OrderFigures saleOrderTotals(std::span<const OrderFigures> lines)
 {
-    SaleOrderTotals t;
-    for (const OrderedLine &line : lines) {
+    OrderFigures t;
+    for (const OrderFigures &line : lines) {
         t.quantity += line.quantity;
         t.discount += line.discount;
-        t.grandTotal += line.amount;
+        t.amount += line.amount;
     }
     t.quantity = round(t.quantity, 0, kEven);
     t.discount = round(t.discount, 0, kEven);
-    t.grandTotal = round(t.grandTotal, 0, kEven);
+    t.amount = round(t.amount, 0, kEven);
     return t;
 }
 

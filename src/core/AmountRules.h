@@ -186,22 +186,16 @@ struct PurchaseBillTotals
 // payable = tax + net + carrying + transport, whole rupees HalfEven.
 PurchaseBillTotals purchaseBillTotals(const PurchaseBill &bill);
 
-// One stored sale order line as its order's totals count it.
-struct OrderedLine
+// A stored sale order line as its order's totals count it, or those totals.
+struct OrderFigures
 {
     double quantity = 0;
     double discount = 0;
-    double amount = 0;
-};
-struct SaleOrderTotals
-{
-    double quantity = 0;
-    double discount = 0;
-    double grandTotal = 0;
+    double amount = 0; // of the order: its grand total
 };
 // A sale order's totals: the sums of its lines' quantities, discounts and
 // amounts, each a whole number HalfEven.
-SaleOrderTotals saleOrderTotals(std::span<const OrderedLine> lines);
+OrderFigures saleOrderTotals(std::span<const OrderFigures> lines);
 
 // --- The customer ledger -------------------------------------------------------
 

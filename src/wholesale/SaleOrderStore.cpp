@@ -90,7 +90,7 @@ Loaded<SaleOrderLines> SaleOrderStore::lines(const QString &orderNo)
         return rows.failure<SaleOrderLines>();
     SaleOrderLines order;
     order.lines.reserve(rows->size());
-    std::vector<AmountRules::OrderedLine> ordered;
+    std::vector<AmountRules::OrderFigures> ordered;
     ordered.reserve(rows->size());
     for (int r = 0; r < rows->size(); ++r) {
         const Row row = rows->at(r);
@@ -102,10 +102,10 @@ Loaded<SaleOrderLines> SaleOrderStore::lines(const QString &orderNo)
                                row.number(5), row.number(6), totalDiscount, figures.total});
         ordered.push_back({quantity, totalDiscount, figures.total});
     }
-    const AmountRules::SaleOrderTotals totals = AmountRules::saleOrderTotals(ordered);
+    const AmountRules::OrderFigures totals = AmountRules::saleOrderTotals(ordered);
     order.totalQuantity = totals.quantity;
     order.totalDiscount = totals.discount;
-    order.grandTotal = totals.grandTotal;
+    order.grandTotal = totals.amount;
     return order;
 }
 

@@ -361,13 +361,13 @@ TEST(AmountRules, ThePurchaseBillTaxesItsWholeRupeeNet)
 TEST(AmountRules, ASaleOrderTotalsEachColumnToAWholeNumber)
 {
     // 1.5 and 1 ordered: 2.5 to even is 2.
-    const std::vector<OrderedLine> lines{{1.5, 0.5, 10.25}, {1, 1, 2.25}};
-    const SaleOrderTotals t = saleOrderTotals(lines);
+    const std::vector<OrderFigures> lines{{1.5, 0.5, 10.25}, {1, 1, 2.25}};
+    const OrderFigures t = saleOrderTotals(lines);
     EXPECT_EQ(Numbers::numberText(t.quantity), "2");
     EXPECT_EQ(Numbers::numberText(t.discount), "2");
-    EXPECT_EQ(Numbers::numberText(t.grandTotal), "12");
-    const SaleOrderTotals none = saleOrderTotals({});
-    EXPECT_EQ(none.quantity + none.discount + none.grandTotal, 0);
+    EXPECT_EQ(Numbers::numberText(t.amount), "12");
+    const OrderFigures none = saleOrderTotals({});
+    EXPECT_EQ(none.quantity + none.discount + none.amount, 0);
 }
 
 TEST(AmountRules, TheCustomerLedgerRowToThePaisaAndItsTotalAwayFromZero)
