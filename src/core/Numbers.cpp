@@ -74,6 +74,11 @@ double roundHalfEven(double value, int decimals)
     return roundDecimal(value, decimals, Halves::ToEven);
 }
 
+double roundHalfAwayFromZero(double value, int decimals)
+{
+    return roundDecimal(value, decimals, Halves::AwayFromZero);
+}
+
 QString moneyText(double value)
 {
     return QString::number(roundHalfEven(value, 2), 'f', 2);
@@ -83,7 +88,7 @@ QString fixedText(double value, int decimals)
 {
     if (!std::isfinite(value))
         return QString::number(0.0, 'f', decimals);
-    const double rounded = roundDecimal(value, decimals, Halves::AwayFromZero);
+    const double rounded = roundHalfAwayFromZero(value, decimals);
     // A value that rounds to nothing shows no sign.
     return QString::number(rounded == 0.0 ? 0.0 : rounded, 'f', decimals);
 }

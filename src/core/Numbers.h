@@ -12,9 +12,14 @@ namespace Numbers {
 // 2.67499999...). roundHalfEven(2.675, 2) == 2.68, roundHalfEven(52.5, 0) == 52.
 double roundHalfEven(double value, int decimals = 2);
 
-// A number with exactly `decimals` places, halves rounded away from zero on
-// the decimal value as roundHalfEven reads it: the fixed form of the purchase
-// line's discount, tax and taxed total. fixedText(20.475, 2) == "20.48",
+// Rounds halves away from zero at `decimals` places, on the decimal value as
+// roundHalfEven reads it: roundHalfAwayFromZero(0.025, 2) == 0.03,
+// roundHalfAwayFromZero(-2.5, 0) == -3.
+double roundHalfAwayFromZero(double value, int decimals);
+
+// A number with exactly `decimals` places, halves rounded away from zero
+// (roundHalfAwayFromZero): the fixed form of the purchase line's discount,
+// tax and taxed total. fixedText(20.475, 2) == "20.48",
 // fixedText(-0.125, 2) == "-0.13", fixedText(0, 2) == "0.00".
 QString fixedText(double value, int decimals);
 

@@ -1,10 +1,12 @@
 #include "masters/ProductComposition.h"
 
+#include "core/AmountRules.h"
 #include "core/Database.h"
-
 #include "core/Numbers.h"
 #include "core/SafeText.h"
 #include "masters/GodownRows.h"
+
+#include <vector>
 
 namespace {
 
@@ -86,15 +88,20 @@ Loaded<QList<ProductComposition::Line>> ProductComposition::read(const QString &
 
 double ProductComposition::rawPrice(const QList<Line> &lines)
 {
-    double sum = 0;
+    std::vector<double> totals;
+    totals.reserve(lines.size());
     for (const Line &line : lines)
-        sum += line.quantity * line.rate;
-    return sum;
+        totals.push_back(
+            AmountRules::productionLine({.quantity = line.quantity, .rate = line.rate}).total);
+    return AmountRules::rawPrice(totals);
 }
 
 QString ProductComposition::lineTotal(const QString &quantity, const QString &rate)
 {
-    return Numbers::numberText(Numbers::leadingNumber(quantity) * Numbers::leadingNumber(rate));
+    return Numbers::numberText(
+        AmountRules::productionLine({.quantity = Numbers::leadingNumber(quantity),
+                                     .rate = Numbers::leadingNumber(rate)})
+            .total);
 }
 
 ActionResult ProductComposition::add(const FinishedGoods::Product &product, const Entry &entry)

@@ -57,9 +57,10 @@ public:
     Loaded<std::optional<Line>> line(const QString &category, const QString &itemCode,
                                      const QString &rawCategory, const QString &rawItemCode);
 
-    // The sum of quantity x rate over the lines.
+    // The sum of the lines' quantity x rate (AmountRules::productionLine and
+    // rawPrice: nothing rounded).
     static double rawPrice(const QList<Line> &lines);
-    // Quantity x rate of a line as plain number text (2 and 12.5 give "25").
+    // A line's quantity x rate as plain number text (2 and 12.5 give "25").
     static QString lineTotal(const QString &quantity, const QString &rate);
 
     // Stores the entry as the product's line of that raw material, in place

@@ -1,5 +1,6 @@
 #include "masters/TaxStore.h"
 
+#include "core/AmountRules.h"
 #include "core/NumberRanges.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
@@ -37,8 +38,8 @@ Loaded<std::optional<double>> TaxStore::find(const QString &description) const
 
 QString TaxStore::taxValue(const QString &rate, const QString &share)
 {
-    return Numbers::numberText(Numbers::leadingNumber(rate) * Numbers::leadingNumber(share)
-                               / 100);
+    return Numbers::numberText(
+        AmountRules::effectiveTaxRate(Numbers::leadingNumber(rate), Numbers::leadingNumber(share)));
 }
 
 ActionResult TaxStore::save(const Entry &entry)

@@ -1,6 +1,7 @@
 #include "purchasing/PurchaseBillService.h"
 
 #include "core/AccountGroups.h"
+#include "core/AmountRules.h"
 #include "core/Dates.h"
 #include "core/NumberSeries.h"
 #include "core/Numbers.h"
@@ -53,16 +54,16 @@ qint64 PurchaseHeader::purchaseId() const
 
 void PurchaseLine::calculate(std::optional<double> taxRate)
 {
-    const double amount = Numbers::roundHalfEven(read(quantity) * read(rate), 2);
-    total = plain(amount);
-    discountAmount = Numbers::fixedText(read(discountPercent) * read(total) / 100, 2);
-    total = plain(read(total) - read(discountAmount));
+    const AmountRules::Figures figures = AmountRules::purchaseLine(
+        {read(quantity), read(rate), read(discountPercent), taxRate, std::nullopt});
+    discountAmount = Numbers::fixedText(figures.discount, 2);
     if (!taxRate) {
         taxAmount = QStringLiteral("0");
+        total = plain(figures.total);
         return;
     }
-    taxAmount = Numbers::fixedText(*taxRate * read(total) / 100, 2);
-    total = Numbers::fixedText(read(taxAmount) + read(total), 2);
+    taxAmount = Numbers::fixedText(figures.tax, 2);
+    total = Numbers::fixedText(figures.total, 2);
 }
 
 void PurchaseLine::blank()
@@ -80,11 +81,12 @@ void PurchaseTotals::grCalculation(bool percentActive, bool amountActive,
 {
     BillTotals::discountPair(read(grandTotal), discountPercent, discountAmount, percentActive,
                              amountActive);
-    netPayable = plain(Numbers::roundHalfEven(read(grandTotal) - read(discountAmount), 0));
+    const AmountRules::PurchaseBillTotals totals = AmountRules::purchaseBillTotals(
+        {read(grandTotal), read(discountAmount), billTaxRate, read(taxAmount), read(carrying),
+         read(transport)});
     if (billTaxRate)
-        taxAmount = plain(read(netPayable) * *billTaxRate / 100);
-    netPayable = plain(Numbers::roundHalfEven(
-        read(taxAmount) + read(netPayable) + read(carrying) + read(transport), 0));
+        taxAmount = plain(totals.tax);
+    netPayable = plain(totals.netPayable);
 }
 
 Loaded<PurchaseBillService::Lists> PurchaseBillService::showData()

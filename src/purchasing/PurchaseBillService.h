@@ -52,11 +52,10 @@ struct PurchaseLine
     QString total;       // TxtTotalCost
     std::optional<PickedLine> picked;
 
-    // The line's amount (quantity x rate, to the paisa, halves to even), its
-    // discount, the tax on the discounted amount and the taxed total. The
-    // discount, the tax and a taxed total show two places with halves away
-    // from zero; an untaxed total is plain number text. `taxRate` is the rate
-    // of the line's tax description, none when no Tax row has it.
+    // The line's discount, tax and total by AmountRules::purchaseLine. The
+    // discount, the tax and a taxed total show two places; an untaxed total
+    // is plain number text. `taxRate` is the rate of the line's tax
+    // description, none when no Tax row has it.
     void calculate(std::optional<double> taxRate);
     // Empties the editor, keeping the discount percent and the expiry month,
     // and leaves the picked line (add mode); the emptied line reckons again as
@@ -76,12 +75,11 @@ struct PurchaseTotals
     QString transport;       // TxtPnFCharges
     QString netPayable;      // TxtNetPayable: whole rupees
 
-    // The discount pair from the box being edited; the net payable in whole
-    // rupees after the discount; the bill tax on that (unrounded) when the
-    // bill's tax type names a Tax row, else the tax box keeps its value; then
-    // the net payable with the tax, carrying cost and transport, in whole
-    // rupees. The one rule of the bill's net payable: the window's boxes and
-    // a save or a reopen all work it out here.
+    // The discount pair from the box being edited, then the tax and the net
+    // payable by AmountRules::purchaseBillTotals; without a Tax row for the
+    // bill's tax type the tax box keeps its value. The one rule of the bill's
+    // net payable: the window's boxes and a save or a reopen all work it out
+    // here.
     void grCalculation(bool percentActive, bool amountActive, std::optional<double> billTaxRate);
 };
 

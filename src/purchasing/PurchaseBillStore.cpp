@@ -1,5 +1,6 @@
 #include "purchasing/PurchaseBillStore.h"
 
+#include "core/AmountRules.h"
 #include "core/Dates.h"
 #include "core/NumberRanges.h"
 #include "core/Numbers.h"
@@ -193,13 +194,14 @@ PurchaseTotals PurchaseBillStore::totals(const std::vector<StoredPurchaseLine> &
                                          PurchaseTotals boxes, std::optional<double> taxRate)
 {
     double quantity = 0;
-    double grand = 0;
+    std::vector<double> lineTotals;
+    lineTotals.reserve(lines.size());
     for (const StoredPurchaseLine &line : lines) {
         quantity += Numbers::typedQuantity(line.quantity);
-        grand += round2(line.total);
+        lineTotals.push_back(line.total);
     }
     boxes.totalQuantity = Numbers::numberText(Numbers::typedQuantity(quantity));
-    boxes.grandTotal = Numbers::numberText(round2(grand));
+    boxes.grandTotal = Numbers::numberText(AmountRules::billAmount(lineTotals));
     // Neither discount box is being edited: the amount stands as it is.
     boxes.grCalculation(false, false, taxRate);
     return boxes;
@@ -289,6 +291,12 @@ ActionResult PurchaseBillStore::addLine(const PurchaseHeader &header, PurchaseLi
                                    key);
     if (!save.ok())
         return save.failed();
+    const AmountRules::Figures merged = equal.isEmpty()
+        ? AmountRules::Figures{}
+        : AmountRules::mergedLine({.discount = equal.first().number(3),
+                                   .tax = equal.first().number(4),
+                                   .total = equal.first().number(5)},
+                                  {.discount = discountAmount, .tax = taxAmount, .total = total});
     const bool written = equal.isEmpty()
         ? save.exec(QStringLiteral("INSERT INTO PurchaseItems VALUES"
                                    " (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -299,9 +307,7 @@ ActionResult PurchaseBillStore::addLine(const PurchaseHeader &header, PurchaseLi
                                    " Unit = ?, TotDisc = ?, TotTax = ?, Total = ? WHERE rowid = ?"),
                     {Numbers::typedQuantity(equal.first().number(1) + quantity),
                      Numbers::typedQuantity(equal.first().number(2) + freeQty), rate, unit,
-                     round2(equal.first().number(3) + discountAmount),
-                     round2(equal.first().number(4) + taxAmount),
-                     round2(equal.first().number(5) + total), equal.first().value(0)});
+                     merged.discount, merged.tax, merged.total, equal.first().value(0)});
     if (!written)
         return save.failed();
 

@@ -1,6 +1,7 @@
 #include "purchasing/PurchaseOrders.h"
 
 #include "core/AccountGroups.h"
+#include "core/AmountRules.h"
 #include "core/Database.h"
 #include "core/Dates.h"
 #include "core/NumberSeries.h"
@@ -10,6 +11,7 @@
 #include "masters/ItemStore.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -23,7 +25,7 @@ const QString kAll = QStringLiteral("ALL");
 
 double lineAmount(double quantity, double rate)
 {
-    return Numbers::roundHalfEven(quantity * rate, 2);
+    return AmountRules::purchaseOrderLine({.quantity = quantity, .rate = rate}).total;
 }
 
 // The grid's rows read back from a query of category, code, description,
@@ -33,18 +35,19 @@ PurchaseOrderLines linesOf(const Rows &rows)
     PurchaseOrderLines read;
     read.lines.reserve(rows.size());
     double quantity = 0;
-    double amount = 0;
+    std::vector<double> amounts;
+    amounts.reserve(rows.size());
     for (int r = 0; r < rows.size(); ++r) {
         const Row row = rows.at(r);
         PurchaseOrderLine line{row.text(0), row.text(1), row.text(2), row.number(3),
                                row.text(4), row.number(5)};
         line.amount = lineAmount(line.quantity, line.rate);
         quantity += line.quantity;
-        amount += line.amount;
+        amounts.push_back(line.amount);
         read.lines << line;
     }
     read.totalQuantity = quantity;
-    read.grandTotal = Numbers::roundHalfEven(amount, 2);
+    read.grandTotal = AmountRules::billAmount(amounts);
     return read;
 }
 

@@ -1,6 +1,7 @@
 #include "purchasing/PurchaseReturns.h"
 
 #include "core/AccountGroups.h"
+#include "core/AmountRules.h"
 #include "core/ClassDB.h"
 #include "core/Dates.h"
 #include "core/NumberRanges.h"
@@ -13,13 +14,6 @@
 namespace {
 
 const QString kNotSaved = QStringLiteral("The return could not be saved.");
-
-// Plain number text of an amount worked out in binary: the tail of the
-// subtraction is not part of it.
-QString amountText(double value)
-{
-    return Numbers::numberText(Numbers::roundHalfEven(value, 2));
-}
 
 // The lines of the two lists. The description is that of the item the
 // return's purchase line names; a line that no purchase line names any more
@@ -208,25 +202,26 @@ PurchaseReturnPick PurchaseReturns::pickOf(const QVariantList &fields)
 
 Done PurchaseReturns::calculate(PurchaseReturnEntry &entry)
 {
-    const double amount = Numbers::roundHalfEven(Numbers::leadingNumber(entry.quantity) * Numbers::leadingNumber(entry.rate), 2);
-    entry.amount = Numbers::numberText(amount);
-    entry.discountAmount = Numbers::moneyText(Numbers::leadingNumber(entry.discountPercent) * Numbers::leadingNumber(entry.amount) / 100);
-    const double net = Numbers::leadingNumber(entry.amount) - Numbers::leadingNumber(entry.discountAmount);
-    entry.total = amountText(net);
-
     const Loaded<Rows> tax = m_db.read(QStringLiteral("The tax rate could not be read."),
                                        QStringLiteral("SELECT tax FROM Tax WHERE description = ?"
                                                       " ORDER BY rowid LIMIT 1"),
                                        {trimBlanks(entry.taxType)});
     if (!tax.ok())
         return tax.failure<void>();
-    if (tax->isEmpty()) {
+    const std::optional<double> taxRate =
+        tax->isEmpty() ? std::nullopt : std::optional<double>(tax->first().number(0));
+    const AmountRules::Figures figures = AmountRules::purchaseReturnLine(
+        {Numbers::leadingNumber(entry.quantity), Numbers::leadingNumber(entry.rate),
+         Numbers::leadingNumber(entry.discountPercent), taxRate, std::nullopt});
+    entry.amount = Numbers::numberText(figures.amount);
+    entry.discountAmount = Numbers::moneyText(figures.discount);
+    if (!taxRate) {
         entry.taxAmount = QStringLiteral("0");
+        entry.total = Numbers::numberText(figures.total);
         return {};
     }
-    const double taxAmount = Numbers::roundHalfEven(tax->first().number(0) * net / 100, 2);
-    entry.taxAmount = Numbers::moneyText(taxAmount);
-    entry.total = Numbers::moneyText(taxAmount + Numbers::roundHalfEven(net, 2));
+    entry.taxAmount = Numbers::moneyText(figures.tax);
+    entry.total = Numbers::moneyText(figures.total);
     return {};
 }
 

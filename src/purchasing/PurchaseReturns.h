@@ -157,10 +157,10 @@ public:
     // The pick of a listed row's fields.
     static PurchaseReturnPick pickOf(const QVariantList &fields);
 
-    // The line arithmetic: amount (quantity x rate, two decimals half to
-    // even), discount amount ("0.00"), and the total, plus the tax of the
-    // tax type where a Tax row has that description. Fails only when the tax
-    // rate cannot be read.
+    // The line's amount, discount amount ("0.00") and total, plus the tax
+    // ("0.00") of the tax type where a Tax row has that description, by
+    // AmountRules::purchaseReturnLine. Fails, changing nothing, only when
+    // the tax rate cannot be read.
     Done calculate(PurchaseReturnEntry &entry);
 
     using Ask = std::function<bool(const QString &question)>;

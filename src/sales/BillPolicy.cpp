@@ -1,5 +1,6 @@
 #include "sales/BillPolicy.h"
 
+#include "core/AmountRules.h"
 #include "core/Dates.h"
 #include "core/Numbers.h"
 #include "sales/ItemSearch.h"
@@ -93,12 +94,14 @@ BillPolicy makeWholesale()
     policy.firstNumber = [](const BillPolicy::NumberBase &base) {
         return base.bills + base.start + 1;
     };
-    policy.pricing = {false, true, false};
+    policy.pricing.packs = false;
+    policy.pricing.taxInTotal = true;
+    policy.pricing.rateIsMrp = false;
     // The trade's rate: the MRP less its tax and a fifth for the retailer.
     policy.proposedRate = [](double mrp, std::optional<double> taxPercent) -> std::optional<double> {
         if (!taxPercent)
             return std::nullopt;
-        return Numbers::roundHalfEven(mrp - (*taxPercent / 100 + 0.2) * mrp, 2);
+        return AmountRules::tradeRate(mrp, *taxPercent);
     };
     // Stock is kept in the unit the line is sold in, to the paisa's two
     // places: 1.125 takes 1.12.

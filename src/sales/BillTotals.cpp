@@ -1,5 +1,6 @@
 #include "sales/BillTotals.h"
 
+#include "core/AmountRules.h"
 #include "core/Numbers.h"
 
 namespace {
@@ -9,9 +10,9 @@ double read(const QString &box)
     return Numbers::leadingNumber(box);
 }
 
-QString money(double value, int decimals)
+QString plain(double value)
 {
-    return Numbers::numberText(Numbers::roundHalfEven(value, decimals));
+    return Numbers::numberText(value);
 }
 
 } // namespace
@@ -20,33 +21,37 @@ void BillTotals::calGrandTotal(bool percentEdited, bool amountEdited, bool dueFo
 {
     const double amount = read(billAmount);
     discountPair(amount, discountPercent, discountAmount, percentEdited, amountEdited);
-    taxAmount = money((amount - read(discountAmount)) * read(taxPercent) / 100, 2);
-    netPayable = money(amount - read(discountAmount) + read(taxAmount) + read(charges), 0);
+    const AmountRules::SaleBillTotals totals = AmountRules::saleBillTotals(
+        amount, read(discountAmount), read(taxPercent), read(charges));
+    taxAmount = plain(totals.tax);
+    netPayable = plain(totals.netPayable);
     if (dueFollowsNet)
         paymentChanged();
 }
 
 void BillTotals::paymentChanged()
 {
-    due = money(read(netPayable) - read(payment), 0);
+    due = plain(AmountRules::due(read(netPayable), read(payment)));
 }
 
 void BillTotals::fullPaid()
 {
-    payment = Numbers::numberText(read(netPayable));
+    payment = plain(read(netPayable));
     paymentChanged();
 }
 
 void BillTotals::tenderedChanged()
 {
-    change = Numbers::numberText(read(tendered) - read(payment));
+    change = plain(AmountRules::change(read(tendered), read(payment)));
 }
 
 void BillTotals::discountPair(double amount, QString &percent, QString &discount,
                               bool percentEdited, bool amountEdited)
 {
-    if (percentEdited)
-        discount = money(amount * read(percent) / 100, 2);
-    if (amountEdited && amount != 0)
-        percent = money(read(discount) * 100 / amount, 2);
+    const AmountRules::DiscountPair pair =
+        AmountRules::discountPair(amount, read(percent), read(discount), percentEdited, amountEdited);
+    if (pair.discount)
+        discount = plain(*pair.discount);
+    if (pair.percent)
+        percent = plain(*pair.percent);
 }

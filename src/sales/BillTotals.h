@@ -2,10 +2,11 @@
 
 #include <QString>
 
-// The bill-level arithmetic of a sale bill, on the texts of its boxes: from
-// the bill amount it derives the discount, the tax, the net payable and the
-// due, and it keeps the payment boxes in step. Every box is read by its
-// leading number (empty reads as 0) and written as plain number text.
+// The sale bill's totals boxes: from the bill amount it derives the discount,
+// the tax, the net payable and the due (AmountRules::discountPair,
+// saleBillTotals, due and change), and it keeps the payment boxes in step.
+// Every box is read by its leading number (empty reads as 0) and written as
+// plain number text.
 struct BillTotals
 {
     QString billAmount;      // sum of the line totals
@@ -32,10 +33,10 @@ struct BillTotals
     // The change to hand back: cash handed over less the payment, not rounded.
     void tenderedChanged();
 
-    // The discount pair of a bill of `amount`: while the percent box is being
-    // edited the amount follows it, while the amount box is the percent does
-    // (the amount first when both), each rounded to two places. A percent of
-    // nothing cannot be derived: the percent box then keeps what it shows.
+    // The discount pair of a bill of `amount` (AmountRules::discountPair):
+    // while the percent box is being edited the amount follows it, while the
+    // amount box is the percent does. A percent of nothing cannot be derived:
+    // the percent box then keeps what it shows.
     static void discountPair(double amount, QString &percent, QString &discount,
                              bool percentEdited, bool amountEdited);
 };

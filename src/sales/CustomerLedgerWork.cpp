@@ -1,11 +1,10 @@
 #include "sales/CustomerLedgerWork.h"
 
+#include "core/AmountRules.h"
 #include "core/Database.h"
 #include "core/Dates.h"
 #include "core/Numbers.h"
 #include "core/print/CompanyHeader.h"
-
-#include <cmath>
 
 namespace {
 
@@ -14,13 +13,13 @@ const QString kEstimateNotFilled = QStringLiteral("The estimate report could not
 
 // One bill with its lines' sum (ixSaleItemsSlip) and its tax type's percent;
 // the caller adds the bills' condition and order.
-const QString kBillsSql = QStringLiteral(
-    "SELECT I.CName, S.BillType, S.BillNo, S.BillDate,"
-    " (SELECT total(L.Rate * L.Quantity - L.TotalDis) FROM SaleItems L"
-    "  WHERE L.IssueSlipNo = S.IssueSlipNo),"
-    " S.DiscountValue, S.PnF, S.TaxType,"
-    " (SELECT T.tax FROM Tax T WHERE T.description = S.TaxType LIMIT 1),"
-    " S.Payment, S.Octroi, S.Transport, S.GrNo");
+const QString kBillsSql =
+    QStringLiteral("SELECT I.CName, S.BillType, S.BillNo, S.BillDate,"
+                   " (SELECT total(%1) FROM SaleItems L WHERE L.IssueSlipNo = S.IssueSlipNo),"
+                   " S.DiscountValue, S.PnF, S.TaxType,"
+                   " (SELECT T.tax FROM Tax T WHERE T.description = S.TaxType LIMIT 1),"
+                   " S.Payment, S.Octroi, S.Transport, S.GrNo")
+        .arg(AmountRules::saleLineAmountSql(QStringLiteral("L")));
 
 const QString kInsertSql =
     QStringLiteral("INSERT INTO CustomerLedger (VType, Bill, BillDate, BillAmount, DiscountValue,"
@@ -40,25 +39,21 @@ std::optional<double> writeBills(Save &save, const Rows &bills, const QString &h
     double balances = 0;
     for (int i = 0; i < bills.size(); ++i) {
         const Row bill = bills.at(i);
-        const double billAmount = Numbers::roundHalfEven(bill.number(4));
         const double discountValue = amount(bill.value(5));
-        const double totalDiscount = Numbers::roundHalfEven(discountValue * billAmount / 100);
-        const double pnf = amount(bill.value(6));
-        const double tax =
-            Numbers::roundHalfEven(amount(bill.value(8)) * (billAmount - totalDiscount) / 100);
         const double payment = amount(bill.value(9));
         const double octroi = amount(bill.value(10));
         // The amount due (PnF) is what is left of the net after the payment:
         // it stays in its column and is not added again.
-        const double net = Numbers::roundHalfEven(billAmount - totalDiscount + octroi + tax);
-        const double balance = Numbers::roundHalfEven(net - payment);
+        const AmountRules::LedgerRow row = AmountRules::customerLedgerRow(
+            {bill.number(4), discountValue, amount(bill.value(8)), octroi, payment});
         if (!save.exec(kInsertSql,
                        {head.isEmpty() ? bill.text(0) : head,
-                        bill.text(1) + QLatin1Char(' ') + bill.text(2), bill.text(3), billAmount,
-                        discountValue, totalDiscount, pnf, bill.text(7), tax, net, payment, balance,
-                        octroi, Numbers::leadingNumber(bill.text(11)), amount(bill.value(12))}))
+                        bill.text(1) + QLatin1Char(' ') + bill.text(2), bill.text(3),
+                        row.billAmount, discountValue, row.discount, amount(bill.value(6)),
+                        bill.text(7), row.tax, row.net, payment, row.balance, octroi,
+                        Numbers::leadingNumber(bill.text(11)), amount(bill.value(12))}))
             return std::nullopt;
-        balances += balance;
+        balances += row.balance;
     }
     return balances;
 }
@@ -67,8 +62,8 @@ std::optional<double> writeBills(Save &save, const Rows &bills, const QString &h
 
 QString CustomerLedgerWork::Summary::grandTotal() const
 {
-    // The printed total is a whole number, halves away from zero.
-    return Numbers::numberText(std::round(balances + openingBalance - received));
+    return Numbers::numberText(
+        AmountRules::customerLedgerGrandTotal(balances, openingBalance, received));
 }
 
 CustomerLedgerWork::Filled CustomerLedgerWork::fillCustomerLedger(const QString &customer)

@@ -5,15 +5,6 @@
 
 namespace LinePricing {
 
-namespace {
-
-double round2(double value)
-{
-    return Numbers::roundHalfEven(value, 2);
-}
-
-} // namespace
-
 bool isPackUnit(const QString &unitText)
 {
     const QString unit = trimBlanks(unitText);
@@ -39,12 +30,19 @@ QString pricedUnit(const QString &unit)
 
 double stockQuantity(double quantity, const QString &unit)
 {
-    return round2(quantity) / packFactor(unit);
+    return Numbers::roundHalfEven(quantity, 2) / packFactor(unit);
 }
 
 QString packQuantity(const QString &unit)
 {
     return isPackUnit(unit) ? Numbers::numberText(packFactor(unit)) : QStringLiteral("1");
+}
+
+std::optional<AmountRules::Pack> packOf(const QString &unit, const QString &quantity)
+{
+    if (!isPackUnit(unit))
+        return std::nullopt;
+    return AmountRules::Pack{packFactor(unit), trimBlanks(quantity) == trimBlanks(unit)};
 }
 
 Amounts calculate(const Line &line)
@@ -56,25 +54,16 @@ Amounts calculate(const Line &line)
     result.taxAmount = line.taxAmount;
 
     const double rate = Numbers::leadingNumber(line.rate);
-    const double quantity = Numbers::leadingNumber(line.quantity);
-    double amount = 0;
-    if (line.rule.packs && isPackUnit(result.unit)) {
-        if (trimBlanks(line.quantity) == trimBlanks(result.unit))
-            amount = round2(rate);
-        else
-            amount = round2(quantity * round2(rate / packFactor(result.unit)));
-    } else {
-        amount = round2(quantity * rate);
-    }
     if (trimBlanks(line.quantity).isEmpty() || rate <= 0)
         return result;
 
-    const double discount = round2(Numbers::leadingNumber(line.discountPercent) * amount / 100);
-    const double total = round2(amount - discount);
-    const double tax = round2(line.taxRate * total / 100);
-    result.discountAmount = Numbers::numberText(discount);
-    result.total = Numbers::numberText(line.rule.taxInTotal ? round2(total + tax) : total);
-    result.taxAmount = Numbers::numberText(tax);
+    const AmountRules::Figures figures = AmountRules::saleLine(
+        {Numbers::leadingNumber(line.quantity), rate, Numbers::leadingNumber(line.discountPercent),
+         line.taxRate, packOf(result.unit, line.quantity)},
+        line.rule);
+    result.discountAmount = Numbers::numberText(figures.discount);
+    result.total = Numbers::numberText(figures.total);
+    result.taxAmount = Numbers::numberText(figures.tax);
     return result;
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/AmountRules.h"
+
 #include <QString>
+
+#include <optional>
 
 // The price of a bill line from its unit, quantity, rate and discount, on the
 // texts of the line editor's boxes. A pack unit ("10": a strip of ten) is
@@ -28,14 +32,17 @@ QString pricedUnit(const QString &unit);
 double stockQuantity(double quantity, const QString &unit);
 // The quantity a batch pick proposes: one whole pack ("10" -> "10"), or "1".
 QString packQuantity(const QString &unit);
+// The pack a line of the unit is priced by: its factor, and whether the
+// quantity was typed as the unit itself (one whole pack); none for a unit
+// that is no pack unit.
+std::optional<AmountRules::Pack> packOf(const QString &unit, const QString &quantity);
 
-// How a kind of bill prices its lines. The retail bill prices a pack unit per
-// pack, proposes the MRP as the rate and shows the tax beside the line; the
-// wholesale bill takes every unit as typed and adds the tax to the line.
-struct Rule
+// How a kind of bill prices its lines (AmountRules::saleLine) and what a
+// batch pick proposes. The retail bill prices a pack unit per pack, proposes
+// the MRP as the rate and shows the tax beside the line; the wholesale bill
+// takes every unit as typed and adds the tax to the line.
+struct Rule : AmountRules::SaleRule
 {
-    bool packs = true;        // the pack rule above applies
-    bool taxInTotal = false;  // the line tax is part of the line total
     bool rateIsMrp = true;    // a batch pick proposes the MRP as the rate
 };
 
@@ -61,10 +68,10 @@ struct Amounts
     QString taxAmount;       // of the discounted amount
 };
 
-// Under the pack rule a quantity text equal to the unit text is one whole
-// pack at the rate; otherwise the rate is split into a loose rate. Without
-// it the amount is quantity x rate. An empty quantity or a rate of 0 or less
-// leaves the total and the tax as they stand, discount 0.
+// The boxes read as numbers and priced by AmountRules::saleLine under the
+// line's rule: a quantity text equal to the unit text is one whole pack. An
+// empty quantity or a rate of 0 or less leaves the total and the tax as they
+// stand, discount 0.
 Amounts calculate(const Line &line);
 
 } // namespace LinePricing

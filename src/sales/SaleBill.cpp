@@ -1,12 +1,14 @@
 #include "sales/SaleBill.h"
 
+#include "core/AmountRules.h"
 #include "core/Numbers.h"
 
 void SaleBill::recompute(bool dueFollowsNet)
 {
-    double sum = 0;
+    std::vector<double> lineTotals;
+    lineTotals.reserve(lines.size());
     for (const SaleLine &line : lines)
-        sum += line.total;
-    totals.billAmount = Numbers::numberText(Numbers::roundHalfEven(sum, 2));
+        lineTotals.push_back(line.total);
+    totals.billAmount = Numbers::numberText(AmountRules::billAmount(lineTotals));
     totals.calGrandTotal(discountPercentEdited, discountAmountEdited, dueFollowsNet);
 }

@@ -1,6 +1,7 @@
 #include "sales/SaleBillStore.h"
 
 #include "core/AccountGroups.h"
+#include "core/AmountRules.h"
 #include "core/Dates.h"
 #include "core/NumberSeries.h"
 #include "core/Postings.h"
@@ -840,12 +841,14 @@ ActionResult SaleBillStore::addLine(SaleBill &bill, SaleLineEditor &line, const 
             const double merged = Numbers::typedQuantity(stored.number(1) + lineQuantity);
             takenBefore = m_policy.stockQuantity(stored.number(1), stored.text(5));
             takenNow = m_policy.stockQuantity(merged, unit);
+            const AmountRules::Figures sum = AmountRules::mergedLine(
+                {.discount = stored.number(2), .tax = stored.number(3), .total = stored.number(4)},
+                {.discount = discountAmount, .tax = taxAmount, .total = total});
             written = save.exec(
                 QStringLiteral("UPDATE SaleItems SET Quantity = ?, Rate = ?, Discount = ?,"
                                " TotalDis = ?, Unit = ?, TaxType = ?, TotalTax = ?,"
                                " Total = ?, MRP = ? WHERE rowid = ?"),
-                {merged, rate, discountPercent, round2(stored.number(2) + discountAmount), unit,
-                 taxType, round2(stored.number(3) + taxAmount), round2(stored.number(4) + total),
+                {merged, rate, discountPercent, sum.discount, unit, taxType, sum.tax, sum.total,
                  line.mrp, stored.value(0)});
         }
         if (!written)
@@ -1174,9 +1177,10 @@ Loaded<std::optional<SaleBillStore::SaleOrder>> SaleBillStore::LoadSO(SaleBill &
         const double quantity = row.number(3);
         const double rate = row.number(4);
         const double totalDiscount = row.number(6);
+        const AmountRules::Figures figures = AmountRules::storedSaleOrderLine(
+            quantity, rate, totalDiscount, AmountRules::Rounding::HalfEven);
         order.lines.push_back({row.text(0), row.text(1), row.text(2), quantity, rate,
-                               row.number(5), totalDiscount,
-                               round2(round2(rate * quantity) - totalDiscount), row.text(7)});
+                               row.number(5), totalDiscount, figures.total, row.text(7)});
     }
     bill.doctor = order.customer;
     return Found(std::move(order));

@@ -1,6 +1,7 @@
 #include "wholesale/SaleOrderStore.h"
 
 #include "core/AccountGroups.h"
+#include "core/AmountRules.h"
 #include "core/Dates.h"
 #include "core/NumberSeries.h"
 #include "core/NumberRanges.h"
@@ -82,30 +83,29 @@ Loaded<SaleOrderLines> SaleOrderStore::lines(const QString &orderNo)
         QStringLiteral("SELECT p.Category, p.ItemCode,"
                        " (SELECT Description FROM ItemInfo"
                        "   WHERE ItemCode = p.ItemCode AND Category = p.Category),"
-                       " p.Unit, p.Quantity, p.Rate, p.Discount, p.TotalDis,"
-                       " p.Quantity * p.Rate - p.TotalDis"
+                       " p.Unit, p.Quantity, p.Rate, p.Discount, p.TotalDis"
                        " FROM SODetails p WHERE p.SONo = ? ORDER BY p.rowid"),
         {trimBlanks(orderNo)});
     if (!rows.ok())
         return rows.failure<SaleOrderLines>();
     SaleOrderLines order;
     order.lines.reserve(rows->size());
-    double quantity = 0;
-    double discount = 0;
-    double amount = 0;
+    std::vector<AmountRules::OrderFigures> ordered;
+    ordered.reserve(rows->size());
     for (int r = 0; r < rows->size(); ++r) {
         const Row row = rows->at(r);
-        const SaleOrderLine line{row.text(0),   row.text(1),   row.text(2),
-                                 row.text(3),   row.number(4), row.number(5),
-                                 row.number(6), row.number(7), row.number(8)};
-        quantity += line.quantity;
-        discount += line.totalDiscount;
-        amount += line.amount;
-        order.lines.push_back(line);
+        const double quantity = row.number(4);
+        const double totalDiscount = row.number(7);
+        const AmountRules::Figures figures = AmountRules::storedSaleOrderLine(
+            quantity, row.number(5), totalDiscount, AmountRules::Rounding::None);
+        order.lines.push_back({row.text(0), row.text(1), row.text(2), row.text(3), quantity,
+                               row.number(5), row.number(6), totalDiscount, figures.total});
+        ordered.push_back({quantity, totalDiscount, figures.total});
     }
-    order.totalQuantity = Numbers::roundHalfEven(quantity, 0);
-    order.totalDiscount = Numbers::roundHalfEven(discount, 0);
-    order.grandTotal = Numbers::roundHalfEven(amount, 0);
+    const AmountRules::OrderFigures totals = AmountRules::saleOrderTotals(ordered);
+    order.totalQuantity = totals.quantity;
+    order.totalDiscount = totals.discount;
+    order.grandTotal = totals.amount;
     return order;
 }
 
@@ -200,11 +200,12 @@ void SaleOrderStore::computeAmounts(SaleOrderEntry &entry)
 {
     // Both follow every change of the quantity, the rate and the discount,
     // so the discount amount stored with the line is never a stale one.
-    const double quantity = Numbers::leadingNumber(entry.quantity);
-    const double rate = Numbers::leadingNumber(entry.rate);
-    const double totalDiscount = Numbers::leadingNumber(entry.discount) * (rate * quantity) / 100;
-    entry.totalDiscount = Numbers::numberText(totalDiscount);
-    entry.total = Numbers::numberText(quantity * rate - totalDiscount);
+    const AmountRules::Figures figures =
+        AmountRules::saleOrderLine({.quantity = Numbers::leadingNumber(entry.quantity),
+                                    .rate = Numbers::leadingNumber(entry.rate),
+                                    .discountPercent = Numbers::leadingNumber(entry.discount)});
+    entry.totalDiscount = Numbers::numberText(figures.discount);
+    entry.total = Numbers::numberText(figures.total);
 }
 
 Done SaleOrderStore::pick(SaleOrderEntry &entry, const SaleOrderLine &line)

@@ -111,7 +111,8 @@ public:
     // unknown item empties the rate. The line amounts follow.
     Done unitChanged(SaleOrderEntry &entry);
     // The discount amount and the amount from the quantity, rate and
-    // discount as typed, shown with all their decimals.
+    // discount as typed (AmountRules::saleOrderLine), shown with all their
+    // decimals.
     static void computeAmounts(SaleOrderEntry &entry);
     // A line picked from the grid into the editor: the item looked up, then
     // the line's own unit, quantity, rate and discount put back, so "&Add"

@@ -1,5 +1,6 @@
 #include "wholesale/SaleReturnSlip.h"
 
+#include "core/AmountRules.h"
 #include "core/Dates.h"
 #include "core/Numbers.h"
 
@@ -43,16 +44,17 @@ Print::Report report(const SaleReturnBill &bill, const std::vector<ReturnedLine>
     });
     table.setFont(Print::font(kArial, 9));
     int serial = 0;
-    double total = 0;
+    std::vector<double> totals;
+    totals.reserve(returns.size());
     for (const ReturnedLine &line : returns) {
         table.addRow({QString::number(++serial), Dates::display(line.date), line.itemCode,
                       line.description, line.unit, line.batchNo,
                       Numbers::numberText(line.quantity), Numbers::moneyText(line.rate),
                       Numbers::numberText(line.discount), Numbers::moneyText(line.total)});
-        total += line.total;
+        totals.push_back(line.total);
     }
     table.addTotal({QVariant(), QVariant(), QVariant(), QStringLiteral("Total"), QVariant(),
-                    QVariant(), QVariant(), QVariant(), QVariant(), Numbers::moneyText(total)});
+                    QVariant(), QVariant(), QVariant(), QVariant(), Numbers::moneyText(AmountRules::billAmount(totals))});
     return report;
 }
 

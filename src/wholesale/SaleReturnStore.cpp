@@ -1,5 +1,6 @@
 #include "wholesale/SaleReturnStore.h"
 
+#include "core/AmountRules.h"
 #include "core/Dates.h"
 #include "core/NumberRanges.h"
 #include "core/Numbers.h"
@@ -157,27 +158,18 @@ Loaded<std::vector<ReturnedLine>> SaleReturnStore::returns(qint64 slip)
 
 void SaleReturnStore::calculate(SaleReturnEntry &entry)
 {
-    const double rate = Numbers::leadingNumber(entry.rate);
-    const double quantity = Numbers::leadingNumber(entry.quantity);
-    const double discount = Numbers::leadingNumber(entry.discountPercent);
-    double amount = 0;
-    // A return is priced as its line was sold: a pack's loose price where the
-    // bill's window sells by the pack, the unit as typed at its rate where not.
-    if (entry.bill.soldBy().pricing.packs && LinePricing::isPackUnit(entry.unit)) {
+    // A return is priced as its line was sold: by the rule of the window
+    // that sold the bill, whichever window shows it now.
+    const LinePricing::Rule &soldBy = entry.bill.soldBy().pricing;
+    if (soldBy.packs)
         entry.unit = LinePricing::pricedUnit(entry.unit);
-        if (trimBlanks(entry.quantity) == trimBlanks(entry.unit)) {
-            amount = Numbers::roundHalfEven(rate, 2);
-        } else {
-            const double loose =
-                Numbers::roundHalfEven(rate / LinePricing::packFactor(entry.unit), 2);
-            amount = Numbers::roundHalfEven(quantity * loose, 2);
-        }
-    } else {
-        amount = Numbers::roundHalfEven(quantity * rate, 2);
-    }
-    const double discountAmount = Numbers::roundHalfEven(discount * amount / 100, 2);
-    entry.discountAmount = Numbers::numberText(discountAmount);
-    entry.amount = Numbers::numberText(Numbers::roundHalfEven(amount - discountAmount, 0));
+    const AmountRules::Figures figures = AmountRules::saleReturnLine(
+        {Numbers::leadingNumber(entry.quantity), Numbers::leadingNumber(entry.rate),
+         Numbers::leadingNumber(entry.discountPercent), std::nullopt,
+         LinePricing::packOf(entry.unit, entry.quantity)},
+        soldBy);
+    entry.discountAmount = Numbers::numberText(figures.discount);
+    entry.amount = Numbers::numberText(figures.total);
 }
 
 ActionResult SaleReturnStore::makeReturn(SaleReturnEntry &entry, const Ask &ask)

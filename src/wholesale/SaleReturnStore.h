@@ -116,11 +116,10 @@ public:
     // The returns recorded against the bill, in the order they were made.
     Loaded<std::vector<ReturnedLine>> returns(qint64 slip);
 
-    // The discount amount and the return amount from the boxes. A pack unit
-    // that begins with no number becomes "1". A quantity typed as the unit
-    // itself is one whole pack at the rate; other quantities of a pack take
-    // the loose rate, rate / pack. The discount is two decimals, the amount
-    // whole rupees, both half to even.
+    // The discount amount and the return amount from the boxes, by
+    // AmountRules::saleReturnLine under the rule of the window that sold the
+    // bill. Under the pack rule a pack unit that begins with no number
+    // becomes "1", and a quantity typed as the unit itself is one whole pack.
     static void calculate(SaleReturnEntry &entry);
 
     using Ask = std::function<bool(const QString &question)>;

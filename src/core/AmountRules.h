@@ -1,0 +1,234 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <span>
+
+// What a line, a bill and a ledger row come to: every rule that turns
+// quantities, rates and percentages into money, each step rounded the way
+// the shop's books round it. Stores and windows read their boxes and stored
+// rows into numbers, call a rule here and show or store its figures; none
+// works a figure out itself, so a line, its return and the ledger never
+// disagree on what a line cost. Each rule names the rounding of every step.
+namespace AmountRules {
+
+// How one step of a rule rounds.
+enum class Rounding {
+    HalfEven,         // 0.025 -> 0.02, 36.5 -> 36
+    HalfAwayFromZero, // 0.025 -> 0.03, 36.5 -> 37
+    None,             // kept as worked out
+};
+
+// `value` at `decimals` places by `rounding`, on its decimal value as
+// Numbers::roundHalfEven reads it (2.675 is 2.675, not the binary 2.67499...).
+double round(double value, int decimals, Rounding rounding);
+
+// The pack of a line whose unit is a pack unit ("10": a strip of ten).
+struct Pack
+{
+    double factor = 1;  // units in one pack
+    bool whole = false; // the quantity was typed as the unit itself: one pack
+};
+
+// A line as typed, in numbers.
+struct Line
+{
+    double quantity = 0;
+    double rate = 0; // of one unit; of a whole pack for a pack unit
+    double discountPercent = 0;
+    // The percent of the line's tax; none when no Tax row has it.
+    std::optional<double> taxRate = std::nullopt;
+    // Set when the unit is a pack unit.
+    std::optional<Pack> pack = std::nullopt;
+};
+
+// What a line comes to. A rule leaves 0 in the figures it does not have.
+struct Figures
+{
+    double amount = 0;   // before the discount
+    double discount = 0; // the discount amount
+    double net = 0;      // after the discount
+    double tax = 0;      // on the net
+    double total = 0;    // what the line's total shows and stores
+};
+
+// How a kind of sale bill prices its lines.
+struct SaleRule
+{
+    bool packs = true;       // a pack unit is priced per pack and per loose unit
+    bool taxInTotal = false; // the line tax is part of the line total
+};
+
+// --- Lines -------------------------------------------------------------------
+
+// A retail or wholesale sale line; every step two places, HalfEven.
+// amount: under the pack rule one whole pack is rate, loose units are
+// quantity x (rate / factor), the loose rate rounded first; otherwise
+// quantity x rate. discount = d% x amount / 100; net = amount - discount;
+// tax = taxRate x net / 100 (0 without a tax); total = net, or net + tax
+// when the rule puts the tax in the total.
+Figures saleLine(const Line &line, SaleRule rule);
+
+// A sale line brought back, priced by the rule of the window that sold it:
+// amount as saleLine, discount two places HalfEven; net = total = amount -
+// discount in whole rupees, HalfEven. No tax.
+Figures saleReturnLine(const Line &line, SaleRule soldBy);
+
+// A purchase line. amount = quantity x rate, two places HalfEven; discount
+// = d% x amount / 100, two places HalfAwayFromZero; net = amount - discount,
+// None. With a tax rate: tax = taxRate x net / 100 and total = net + tax,
+// both two places HalfAwayFromZero; without: tax 0, total = net.
+Figures purchaseLine(const Line &line);
+
+// A purchase line sent back to its supplier; every step two places,
+// HalfEven. amount = quantity x rate; discount = d% x amount / 100; net =
+// amount - discount. With a tax rate: tax = taxRate x net / 100, total =
+// net + tax; without: tax 0, total = net.
+Figures purchaseReturnLine(const Line &line);
+
+// A purchase order line: amount = net = total = quantity x rate, two places
+// HalfEven.
+Figures purchaseOrderLine(const Line &line);
+
+// A sale order line as entered, None throughout: amount = quantity x rate,
+// discount = d% x amount / 100, net = total = amount - discount.
+Figures saleOrderLine(const Line &line);
+
+// A stored sale order line from the discount amount it stored: amount =
+// quantity x rate, net = total = amount - discount, each at two places by
+// `rounding` (the order window shows them None, the sale bill's order grid
+// HalfEven).
+Figures storedSaleOrderLine(double quantity, double rate, double discount, Rounding rounding);
+
+// A raw material's line of a product: amount = net = total = quantity x
+// rate, None.
+Figures productionLine(const Line &line);
+
+// A line added to an equal stored line: its discount, tax and total are the
+// sums, two places HalfEven; the other figures are 0.
+Figures mergedLine(const Figures &stored, const Figures &added);
+
+// --- Rates and values -----------------------------------------------------------
+
+// The rate the wholesale bill proposes for a batch: the MRP less its tax and
+// a fifth for the retailer, mrp - (taxPercent / 100 + 0.2) x mrp, two places
+// HalfEven.
+double tradeRate(double mrp, double taxPercent);
+
+// The purchase price the item window proposes for a sale price: the sale
+// price less 20 %, two places HalfEven.
+double proposedPurchasePrice(double salePrice);
+
+// Stock at a price: price x quantity, None.
+double stockValue(double price, double quantity);
+
+// The one percentage a tax of `rate` % charged on `share` % of the amount
+// comes to: rate x share / 100, None.
+double effectiveTaxRate(double rate, double share);
+
+// --- Bills -------------------------------------------------------------------
+
+// A bill's amount from its line totals: each total two places HalfEven
+// before it is added, the sum two places HalfEven (as the bill grid totals).
+double billAmount(std::span<const double> lineTotals);
+
+// A product's raw price: the sum of its lines' totals, None.
+double rawPrice(std::span<const double> lineTotals);
+
+// The discount pair of a bill of `amount`: what each box becomes, none
+// where the box keeps what it shows.
+struct DiscountPair
+{
+    std::optional<double> percent;
+    std::optional<double> discount;
+};
+// While the percent is edited the discount = amount x percent / 100; then,
+// while the discount is edited and the amount is not 0, the percent =
+// discount x 100 / amount (of the discount just worked out when both are).
+// Both two places HalfEven.
+DiscountPair discountPair(double amount, double percent, double discount, bool percentEdited,
+                          bool amountEdited);
+
+struct SaleBillTotals
+{
+    double tax = 0;
+    double netPayable = 0;
+};
+// The sale bill: tax = (amount - discount) x taxPercent / 100, two places
+// HalfEven; net payable = amount - discount + tax + charges, whole rupees
+// HalfEven.
+SaleBillTotals saleBillTotals(double amount, double discount, double taxPercent, double charges);
+
+// What is left to pay: net payable - payment, whole rupees HalfEven.
+double due(double netPayable, double payment);
+
+// The change handed back: tendered - payment, None.
+double change(double tendered, double payment);
+
+// The purchase bill's boxes as numbers.
+struct PurchaseBill
+{
+    double grandTotal = 0;
+    double discount = 0;
+    std::optional<double> taxRate = std::nullopt; // the bill tax type's; none without a Tax row
+    double tax = 0;                // what the tax box holds
+    double carrying = 0;
+    double transport = 0;
+};
+struct PurchaseBillTotals
+{
+    double tax = 0;
+    double netPayable = 0;
+};
+// The purchase bill: net = grand total - discount, whole rupees HalfEven;
+// with a tax rate tax = net x taxRate / 100, None, else the tax box's; net
+// payable = tax + net + carrying + transport, whole rupees HalfEven.
+PurchaseBillTotals purchaseBillTotals(const PurchaseBill &bill);
+
+// A stored sale order line as its order's totals count it, or those totals.
+struct OrderFigures
+{
+    double quantity = 0;
+    double discount = 0;
+    double amount = 0; // of the order: its grand total
+};
+// A sale order's totals: the sums of its lines' quantities, discounts and
+// amounts, each a whole number HalfEven.
+OrderFigures saleOrderTotals(std::span<const OrderFigures> lines);
+
+// --- The customer ledger -------------------------------------------------------
+
+// A stored sale bill as the ledger reads it.
+struct LedgerBill
+{
+    double linesAmount = 0; // the sum of its lines' saleLineAmountSql
+    double discountPercent = 0;
+    double taxPercent = 0;
+    double octroi = 0;
+    double payment = 0;
+};
+struct LedgerRow
+{
+    double billAmount = 0;
+    double discount = 0;
+    double tax = 0;
+    double net = 0;
+    double balance = 0;
+};
+// A bill's row, every step two places HalfEven: bill amount = the lines'
+// amount; discount = d% x bill amount / 100; tax = taxPercent x (bill amount
+// - discount) / 100; net = bill amount - discount + octroi + tax; balance =
+// net - payment.
+LedgerRow customerLedgerRow(const LedgerBill &bill);
+
+// The ledger's grand total: balances + opening balance - received, a whole
+// number HalfAwayFromZero.
+double customerLedgerGrandTotal(double balances, double openingBalance, double received);
+
+// A stored sale line's amount less its discount amount, as SQL over the
+// SaleItems row `alias` (Rate x Quantity - TotalDis, None), for a query that
+// sums a bill's lines in the database.
+QString saleLineAmountSql(const QString &alias);
+
+} // namespace AmountRules
