@@ -243,9 +243,22 @@ DeletionCase voucherCase(const char *name, Id kind, VoucherPolicy (*policy)())
             [policy](F &f) { return f.vouchers(policy).remove("100000"); }};
 }
 
-ActionResult deleteBill(F &f)
+// A sale bill as the window of its type stores it (FormDate a time of day
+// or the day), deleted by the bill deletion or by removing its last line
+// with its slip.
+enum class SaleRemoval { BillDeletion, LastLineWithSlip };
+
+DeletionCase saleBillCase(const char *name, Id kind, const BillPolicy &policy, const char *type,
+                          const char *formDate, SaleRemoval removal)
 {
-    return BillDeletion(f.db()).deleteBill("DR SHARMA", "42");
+    DeletionCase c{name, kind,
+                   [&policy, type, formDate](F &f) {
+                       return QVariant(f.saleBill(policy, type, formDate));
+                   },
+                   [](F &f) { return f.removeLastLine(); }};
+    if (removal == SaleRemoval::BillDeletion)
+        c.remove = [](F &f) { return BillDeletion(f.db()).deleteBill("DR SHARMA", "42"); };
+    return c;
 }
 
 } // namespace
@@ -253,26 +266,16 @@ ActionResult deleteBill(F &f)
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DocumentDeletion,
     ::testing::Values(
-        DeletionCase{"RetailBillDeleted", Id::RetailBill,
-                     [](F &f) { return QVariant(f.saleBill(BillPolicy::retail(), "RETAIL",
-                                                           "10:15:00 AM")); },
-                     deleteBill},
-        DeletionCase{"RetailBillLastLineWithItsSlip", Id::RetailBill,
-                     [](F &f) { return QVariant(f.saleBill(BillPolicy::retail(), "RETAIL",
-                                                           "10:15:00 AM")); },
-                     [](F &f) { return f.removeLastLine(); }},
-        DeletionCase{"WholesaleBillDeleted", Id::WholesaleBill,
-                     [](F &f) { return QVariant(f.saleBill(BillPolicy::wholesale(), "TAX",
-                                                           "2026-12-12")); },
-                     deleteBill},
-        DeletionCase{"WholesaleBillLastLineWithItsSlip", Id::WholesaleBill,
-                     [](F &f) { return QVariant(f.saleBill(BillPolicy::wholesale(), "TAX",
-                                                           "2026-12-12")); },
-                     [](F &f) { return f.removeLastLine(); }},
-        DeletionCase{"EstimateDeleted", Id::Estimate,
-                     [](F &f) { return QVariant(f.saleBill(BillPolicy::retail(), "ESTIMATE",
-                                                           "10:15:00 AM")); },
-                     deleteBill},
+        saleBillCase("RetailBillDeleted", Id::RetailBill, BillPolicy::retail(), "RETAIL",
+                     "10:15:00 AM", SaleRemoval::BillDeletion),
+        saleBillCase("RetailBillLastLineWithItsSlip", Id::RetailBill, BillPolicy::retail(),
+                     "RETAIL", "10:15:00 AM", SaleRemoval::LastLineWithSlip),
+        saleBillCase("WholesaleBillDeleted", Id::WholesaleBill, BillPolicy::wholesale(), "TAX",
+                     "2026-12-12", SaleRemoval::BillDeletion),
+        saleBillCase("WholesaleBillLastLineWithItsSlip", Id::WholesaleBill,
+                     BillPolicy::wholesale(), "TAX", "2026-12-12", SaleRemoval::LastLineWithSlip),
+        saleBillCase("EstimateDeleted", Id::Estimate, BillPolicy::retail(), "ESTIMATE",
+                     "10:15:00 AM", SaleRemoval::BillDeletion),
         DeletionCase{"PurchaseByItsLastLine", Id::Purchase,
                      [](F &f) { return QVariant(f.purchase()); },
                      [](F &f) { return f.removePurchase(); }},

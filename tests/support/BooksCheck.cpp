@@ -9,12 +9,28 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // Amounts are stored to the paisa and quantities to a fraction of a pack;
 // a difference below these is the arithmetic of doubles, not a fault.
 constexpr double AmountTolerance = 0.005;
 constexpr double QuantityTolerance = 0.0001;
+
+// One fault for each row a check's query found, or the failed read as one;
+// false when it failed.
+bool rowFaults(const Rows &rows, const QString &what, QStringList &faults,
+               const std::function<QString(const Row &)> &fault)
+{
+    if (!rows.ok()) {
+        faults << QStringLiteral("The %1 could not be read: ").arg(what) + rows.error();
+        return false;
+    }
+    for (int i = 0; i < rows.size(); ++i)
+        faults << fault(rows.at(i));
+    return true;
+}
 
 // False when the postings could not be read at all.
 bool postingFaults(Database &db, QStringList &faults)
@@ -25,17 +41,11 @@ bool postingFaults(Database &db, QStringList &faults)
                        " HAVING count(*) <> 2 OR abs(total(Debit) - total(Credit)) > ?"
                        " ORDER BY Type, BillType, BillNo"),
         {AmountTolerance});
-    if (!documents.ok()) {
-        faults << QStringLiteral("The postings could not be read: ") + documents.error();
-        return false;
-    }
-    for (int i = 0; i < documents.size(); ++i) {
-        const Row row = documents.at(i);
-        faults << QStringLiteral("Document %1 / %2 / %3: %4 posting rows, debit %5, credit %6")
-                      .arg(row.text(0), row.text(1), row.text(2), row.text(3),
-                           Numbers::numberText(row.number(4)), Numbers::numberText(row.number(5)));
-    }
-    return true;
+    return rowFaults(documents, QStringLiteral("postings"), faults, [](const Row &row) {
+        return QStringLiteral("Document %1 / %2 / %3: %4 posting rows, debit %5, credit %6")
+            .arg(row.text(0), row.text(1), row.text(2), row.text(3),
+                 Numbers::numberText(row.number(4)), Numbers::numberText(row.number(5)));
+    });
 }
 
 // The SQL that finds, for the posting document p, a stored document of
@@ -85,15 +95,10 @@ void orphanFaults(Database &db, QStringList &faults)
                        " WHERE NOT (%1) ORDER BY p.Type, p.BillType, p.BillNo")
             .arg(stored.join(QStringLiteral(" OR "))),
         values);
-    if (!orphans.ok()) {
-        faults << QStringLiteral("The postings' documents could not be read: ") + orphans.error();
-        return;
-    }
-    for (int i = 0; i < orphans.size(); ++i) {
-        const Row row = orphans.at(i);
-        faults << QStringLiteral("Document %1 / %2 / %3: posted, but no such document is stored")
-                      .arg(row.text(0), row.text(1), row.text(2));
-    }
+    rowFaults(orphans, QStringLiteral("postings' documents"), faults, [](const Row &row) {
+        return QStringLiteral("Document %1 / %2 / %3: posted, but no such document is stored")
+            .arg(row.text(0), row.text(1), row.text(2));
+    });
 }
 
 void returnFaults(Database &db, QStringList &faults)
@@ -150,16 +155,11 @@ void stockFaults(Database &db, QStringList &faults)
                        " ORDER BY ItemCode")
             .arg(GodownRows::isBatchRow()),
         {QuantityTolerance});
-    if (!codes.ok()) {
-        faults << QStringLiteral("The stock could not be read: ") + codes.error();
-        return;
-    }
-    for (int i = 0; i < codes.size(); ++i) {
-        const Row row = codes.at(i);
-        faults << QStringLiteral("Item %1: ItemInfo stock %2, batch stock %3")
-                      .arg(row.text(0), Numbers::numberText(row.number(1)),
-                           Numbers::numberText(row.number(2)));
-    }
+    rowFaults(codes, QStringLiteral("stock"), faults, [](const Row &row) {
+        return QStringLiteral("Item %1: ItemInfo stock %2, batch stock %3")
+            .arg(row.text(0), Numbers::numberText(row.number(1)),
+                 Numbers::numberText(row.number(2)));
+    });
 }
 
 } // namespace
