@@ -153,7 +153,8 @@ double reversal(Stock stock)
 
 QString Table::byKey() const
 {
-    return QStringLiteral(" FROM %1 WHERE %2 = ?").arg(Schema::quoteName(name), Schema::quoteName(key));
+    return QStringLiteral(" FROM %1 WHERE %2 = ?")
+        .arg(Schema::quoteName(name), Schema::quoteName(key));
 }
 
 Postings::Document Posting::documentOf(const QString &rowBillType, const QString &billNo) const

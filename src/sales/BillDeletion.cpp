@@ -22,8 +22,8 @@ ActionResult BillDeletion::deleteBill(const QString &client, const QString &slip
         return ActionResult::refused(QStringLiteral("This bill has returns and cannot be deleted."),
                                      QStringLiteral("CmbCustomer"));
 
-    // The bill is of the kind whose rows of Sales it meets; a slip never
-    // billed is the retail window's.
+    // The bill is of the kind whose condition its Sales row meets; a slip
+    // never billed is the retail window's.
     const Kind *kind = &of(Id::RetailBill);
     Rows bills;
     for (const Kind *sharing : withHeader(kind->header().name)) {
@@ -45,9 +45,10 @@ ActionResult BillDeletion::deleteBill(const QString &client, const QString &slip
         ? BillPolicy::retail()
         : BillPolicy::soldBy(bills.at(0).text(0), bills.at(0).text(1));
     const double direction = reversal(kind->stock);
-    const Rows lines = save.select(QStringLiteral("SELECT Category, ItemCode, BatchNo, Quantity, Unit")
-                                       + Table{kind->lines, kind->header().key}.byKey(),
-                                   {*slip});
+    const Rows lines =
+        save.select(QStringLiteral("SELECT Category, ItemCode, BatchNo, Quantity, Unit")
+                        + Table{kind->lines, kind->header().key}.byKey(),
+                    {*slip});
     if (!save.ok())
         return save.failed();
     for (int i = 0; i < lines.size(); ++i) {
