@@ -15,6 +15,7 @@
 #include "GeneratedShop.h"
 
 #include "core/Database.h"
+#include "core/DocumentKinds.h"
 #include "core/Schema.h"
 #include "core/Startup.h"
 #include "maintenance/SelectiveReset.h"
@@ -23,7 +24,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cstdio>
 #include <memory>
@@ -48,16 +48,18 @@ std::unique_ptr<Database> openCopy(const QString &path)
     return db;
 }
 
-// The tables the steps empty, in the order they do.
+// The tables the steps empty, in the order they do (the postings' when a
+// step removes them all).
 QStringList emptiedTables(const ResetOptions &options)
 {
-    static const QRegularExpression wholeTable(QStringLiteral("^DELETE FROM (\\w+)$"));
     QStringList tables;
     for (const SelectiveReset::Step &step : SelectiveReset::stepsFor(options)) {
-        for (const SelectiveReset::Statement &statement : step.statements) {
-            const QRegularExpressionMatch match = wholeTable.match(statement.sql);
-            if (match.hasMatch() && !tables.contains(match.captured(1)))
-                tables << match.captured(1);
+        QStringList emptied = step.tables;
+        if (step.allPostings)
+            emptied << DocumentKinds::postingsTable();
+        for (const QString &table : emptied) {
+            if (!tables.contains(table))
+                tables << table;
         }
     }
     return tables;

@@ -97,4 +97,21 @@ bool remove(Save &save, const Document &document)
                      key(document));
 }
 
+bool removeType(Save &save, const DocumentType &documents)
+{
+    // An empty type would reach the postings stored without one, not a kind's.
+    if (documents.type.trimmed().isEmpty())
+        return save.fail(QStringLiteral("Postings are removed by their document's type."));
+    if (documents.billType.isEmpty())
+        return save.exec(QStringLiteral("DELETE FROM AccountLedger WHERE Type = ?"),
+                         {documents.type});
+    return save.exec(QStringLiteral("DELETE FROM AccountLedger WHERE Type = ? AND BillType = ?"),
+                     {documents.type, documents.billType});
+}
+
+bool removeAll(Save &save)
+{
+    return save.exec(QStringLiteral("DELETE FROM AccountLedger"));
+}
+
 } // namespace Postings

@@ -62,4 +62,21 @@ bool replacePair(Save &save, const Document &document, const QDate &date, const 
 // or number. False when refused or failed.
 bool remove(Save &save, const Document &document);
 
+// Every document of one type ('Sale'), or of one type and bill type ('Sale',
+// 'Sale Return') when `billType` is given: what the reset empties with the
+// documents of a kind.
+struct DocumentType
+{
+    QString type;
+    QString billType; // empty: every bill type of the type
+
+    bool operator==(const DocumentType &other) const = default;
+};
+
+// Removes the postings of every document of the type. Refuses a type without
+// a name. False when refused or failed.
+bool removeType(Save &save, const DocumentType &documents);
+// Removes every posting of every document.
+bool removeAll(Save &save);
+
 } // namespace Postings

@@ -114,6 +114,12 @@ QStringList indexStatements()
         // overwrite question and the next number of both receipt windows).
         {"ixReceiptDate", "Receipt", "PayDate"},
         {"ixReceiptNumber", "Receipt", "ChequeNo"},
+        // The contra, journal and note vouchers by number: their save's and
+        // delete's key, and the document each of their postings names.
+        {"ixContraNumber", "Contra", "ChequeNo"},
+        {"ixJournalNumber", "Journal", "ChequeNo"},
+        {"ixDebitNoteNumber", "DebitNote", "ChequeNo"},
+        {"ixCreditNoteNumber", "CreditNote", "ChequeNo"},
         // The day listings of the contra, journal and note vouchers.
         {"ixContraDate", "Contra", "PayDate"},
         {"ixJournalDate", "Journal", "PayDate"},
@@ -193,6 +199,11 @@ QStringList indexStatements()
         {"ixCompReplacementSlip", "Comp_Replacement", "SR"},
         {"ixCompReplacementLine", "Comp_Replacement", "IssueSlipNo, ItemCode, Batch"},
         {"ixPurchaseMasterOrder", "PurchaseMaster", "PONo"},
+        // A sale order by its number and its lines (as a purchase order's);
+        // the bills of one C form.
+        {"ixSONumber", "SO", "SONo"},
+        {"ixSODetailsOrder", "SODetails", "SONo, ItemCode, Category"},
+        {"ixCFormsForm", "CForms", "FormNo"},
         {"ixPODate", "PO", "PDate"},
     };
     QStringList statements;

@@ -1,19 +1,47 @@
 #include "maintenance/SelectiveReset.h"
 
 #include "core/Database.h"
+#include "core/DocumentKinds.h"
+#include "core/Schema.h"
 
 namespace {
 
-using Statement = SelectiveReset::Statement;
+using Reset = DocumentKinds::Reset;
+using Step = SelectiveReset::Step;
 
-Statement emptied(const char *table)
+Step named(const char *name)
 {
-    return {QStringLiteral("DELETE FROM ") + QLatin1String(table), {}};
+    Step step;
+    step.name = QLatin1String(name);
+    return step;
 }
 
-Statement postingsOfType(const char *type)
+// What the register's kinds and tables of one step of the reset hold.
+Step emptying(const char *name, Reset reset)
 {
-    return {QStringLiteral("DELETE FROM AccountLedger WHERE Type = ?"), {QLatin1String(type)}};
+    Step step = named(name);
+    step.tables = DocumentKinds::tablesOf(reset);
+    step.postings = DocumentKinds::postingsOf(reset);
+    return step;
+}
+
+bool runStep(Save &save, const Step &step)
+{
+    for (const QString &table : step.tables) {
+        if (!save.exec(QStringLiteral("DELETE FROM ") + Schema::quoteName(table)))
+            return false;
+    }
+    if (step.allPostings && !Postings::removeAll(save))
+        return false;
+    for (const Postings::DocumentType &postings : step.postings) {
+        if (!Postings::removeType(save, postings))
+            return false;
+    }
+    for (const SelectiveReset::Statement &statement : step.statements) {
+        if (!save.exec(statement.sql, statement.values))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -21,47 +49,35 @@ Statement postingsOfType(const char *type)
 std::vector<SelectiveReset::Step> SelectiveReset::stepsFor(const ResetOptions &options)
 {
     std::vector<Step> steps;
-    const auto add = [&steps](bool when, const char *name, std::vector<Statement> statements) {
+    const auto add = [&steps](bool when, Step step) {
         if (when)
-            steps.push_back({QLatin1String(name), std::move(statements)});
+            steps.push_back(std::move(step));
     };
-    add(options.allPostings, "Delete All Type Entry", {emptied("AccountLedger")});
-    add(options.sales, "Delete All Sales Record",
-        {emptied("SaleItems"), emptied("Sales"), emptied("IssueSlips"), postingsOfType("Sale"),
-         emptied("SO"), emptied("SODetails"), emptied("CustomerLedger")});
-    add(options.purchases, "Delete Purchase Records",
-        {emptied("PurchaseItems"), emptied("Purchase"), emptied("PurPriceHistory"),
-         postingsOfType("Purchase"), emptied("PO"), emptied("PODetails"),
-         emptied("PurchaseMaster")});
-    add(options.ledgers, "Delete All Ledger Informations",
-        {emptied("LedgerGroup"), emptied("AddressBook"), emptied("ShipToAddresses")});
-    add(options.payments, "Delete Payment Informations",
-        {emptied("Payment"), postingsOfType("Payment")});
-    add(options.receipts, "Delete Receipt Informations",
-        {emptied("Receipt"), postingsOfType("Receipt")});
-    add(options.journals, "Delete Journal Informations",
-        {emptied("Journal"), postingsOfType("Journal")});
-    add(options.payments, "Delete Contra Informations",
-        {emptied("Contra"), postingsOfType("Contra")});
-    add(options.items, "Delete Item Informations",
-        {emptied("ItemInfo"), emptied("LocationItem"), emptied("OpeningStock"),
-         emptied("ProductComposition"), emptied("ProductionDetails"), emptied("StockMovement"),
-         emptied("StockPosition")});
-    add(!options.keepPriceHistory, "Delete Price History", {emptied("PriceHistory")});
+    Step everyPosting = named("Delete All Type Entry");
+    everyPosting.allPostings = true;
+    add(options.allPostings, everyPosting);
+    // A sale return posts as a sale with its own bill type: the sales go with
+    // every posting of type 'Sale', the returns with their own bill type.
+    add(options.sales, emptying("Delete All Sales Record", Reset::Sales));
+    add(options.purchases, emptying("Delete Purchase Records", Reset::Purchases));
+    add(options.ledgers, emptying("Delete All Ledger Informations", Reset::Ledgers));
+    add(options.payments, emptying("Delete Payment Informations", Reset::Payments));
+    add(options.receipts, emptying("Delete Receipt Informations", Reset::Receipts));
+    add(options.journals, emptying("Delete Journal Informations", Reset::Journals));
+    add(options.payments, emptying("Delete Contra Informations", Reset::Contra));
+    add(options.items, emptying("Delete Item Informations", Reset::Items));
+    add(!options.keepPriceHistory, emptying("Delete Price History", Reset::PriceHistory));
     // The counters only: the numbering modes and prefixes, and the quotation
     // start, stay as they are.
-    add(options.billSeries, "Update Bill Series",
-        {{QStringLiteral("UPDATE settings SET issueslipno = ?, SaleNoStart = ?, RetailNoStart = ?, "
-                         "EstimateStartNo = ?, PurchaseNoStart = ?, PoStartno = ?, "
-                         "soStartno = ?, ItemNoStart = ?"),
-          {1, 0, 0, 0, 0, 0, 0, 1}}});
-    add(options.cashInHand, "Delete Cash In Hand", {emptied("CashInHand")});
-    // A sale return posts as a sale with its own bill type; a purchase
-    // return posts nothing.
-    add(options.returns, "Delete Return Informations",
-        {emptied("Cust_Replacement"), emptied("Comp_Replacement"),
-         {QStringLiteral("DELETE FROM AccountLedger WHERE Type = ? AND BillType = ?"),
-          {QStringLiteral("Sale"), QStringLiteral("Sale Return")}}});
+    Step series = named("Update Bill Series");
+    series.statements = {
+        {QStringLiteral("UPDATE settings SET issueslipno = ?, SaleNoStart = ?, RetailNoStart = ?, "
+                        "EstimateStartNo = ?, PurchaseNoStart = ?, PoStartno = ?, "
+                        "soStartno = ?, ItemNoStart = ?"),
+         {1, 0, 0, 0, 0, 0, 0, 1}}};
+    add(options.billSeries, series);
+    add(options.cashInHand, emptying("Delete Cash In Hand", Reset::CashInHand));
+    add(options.returns, emptying("Delete Return Informations", Reset::Returns));
     return steps;
 }
 
@@ -94,12 +110,10 @@ SelectiveReset::State SelectiveReset::next()
         return m_state;
     }
     if (m_done < stepCount()) {
-        for (const Statement &statement : m_steps[size_t(m_done)].statements) {
-            if (!m_save->exec(statement.sql, statement.values)) {
-                m_result = m_save->failed();
-                m_save.reset();
-                return m_state = State::Failed;
-            }
+        if (!runStep(*m_save, m_steps[size_t(m_done)])) {
+            m_result = m_save->failed();
+            m_save.reset();
+            return m_state = State::Failed;
         }
         ++m_done;
         return m_state;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ActionResult.h"
+#include "core/Postings.h"
 
 #include <QString>
 #include <QVariantList>
@@ -48,7 +49,14 @@ public:
     struct Step
     {
         QString name; // shown while the step runs
-        std::vector<Statement> statements;
+        // The tables it empties, in order: its kinds' in the document
+        // register, then the master and work tables it names.
+        QStringList tables;
+        // The postings it removes through Postings: every one, or those of
+        // its kinds' types.
+        bool allPostings = false;
+        std::vector<Postings::DocumentType> postings;
+        std::vector<Statement> statements; // any other change (the counters)
     };
     // The steps the options tick, in the order they run.
     static std::vector<Step> stepsFor(const ResetOptions &options);

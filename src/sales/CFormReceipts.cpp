@@ -2,18 +2,15 @@
 
 #include "core/Database.h"
 #include "core/Dates.h"
+#include "core/DocumentKinds.h"
 
 namespace {
 
-// A C-form bill: CForm '1' on a tax invoice of the wholesale window. The
-// window that sold a bill follows BillPolicy::soldBy: a TAX bill whose
-// FormDate holds a date (or nothing) is the wholesale window's; the retail
-// window writes the bill's time of day there, and keeps the patient's age in
-// CForm, so its '1' is a one-year-old, never a C form.
-const QString kCFormBill = QStringLiteral(
-    "S.CForm = '1' AND S.BillType = 'TAX'"
-    " AND (ifnull(trim(S.FormDate), '') = ''"
-    " OR S.FormDate GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*')");
+// A C-form bill: CForm '1' on a wholesale bill, told by the register as the
+// window that sold it (BillPolicy::soldBy): the retail window keeps the
+// patient's age in CForm, so its '1' is a one-year-old, never a C form.
+const QString kCFormBill = QStringLiteral("S.CForm = '1' AND ")
+    + DocumentKinds::of(DocumentKinds::Id::WholesaleBill).where(QStringLiteral("S"));
 
 // The customer's C-form bills, by slip name (IssueSlips(CName, IDate)) and
 // then by slip (ixSalesSlip).

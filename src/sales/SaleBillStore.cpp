@@ -3,6 +3,7 @@
 #include "core/AccountGroups.h"
 #include "core/AmountRules.h"
 #include "core/Dates.h"
+#include "core/DocumentKinds.h"
 #include "core/NumberSeries.h"
 #include "core/Postings.h"
 #include "core/NumberRanges.h"
@@ -427,16 +428,8 @@ bool writeHeader(Save &save, const SaleBill &bill)
 // never numbered posted nothing.
 bool removeBillPostings(Save &save, qint64 slip)
 {
-    const Rows stored =
-        save.select(QStringLiteral("SELECT BillType, BillNo FROM Sales WHERE IssueSlipNo = ?"), {slip});
-    if (!save.ok())
-        return false;
-    for (int r = 0; r < stored.size(); ++r) {
-        const QString billType = trimBlanks(stored.at(r).text(0));
-        const QString billNo = trimBlanks(stored.at(r).text(1));
-        if (!billNo.isEmpty()
-            && (!Postings::remove(save, {QStringLiteral("Sale"), billType, billNo})
-                || !Postings::remove(save, Postings::saleReturnOf(billType, billNo))))
+    for (const DocumentKinds::Kind *kind : DocumentKinds::postingOn(QStringLiteral("Sales"))) {
+        if (!DocumentKinds::removePostings(save, *kind, slip))
             return false;
     }
     return true;
@@ -983,10 +976,11 @@ ActionResult SaleBillStore::deleteLine(SaleBill &bill, SaleLineEditor &line, con
             && !StockMoves::move(save, picked.category, picked.itemCode, picked.batchNo, givenBack))
             return save.failed();
     }
+    // The slip's rows go from the tables the three sale bills share.
     if (removeSlip
         && (!removeBillPostings(save, picked.slip)
-            || !save.exec(QStringLiteral("DELETE FROM IssueSlips WHERE IssueSlipNo = ?"), {picked.slip})
-            || !save.exec(QStringLiteral("DELETE FROM Sales WHERE IssueSlipNo = ?"), {picked.slip})))
+            || !DocumentKinds::removeRows(save, DocumentKinds::of(DocumentKinds::Id::RetailBill),
+                                          picked.slip)))
         return save.failed();
     SaleBill updated = bill;
     if (!withStoredLines(save, updated))

@@ -8,7 +8,8 @@
 
 namespace {
 
-// Two bills posted in pairs; an item code under two categories whose stock
+// Two bills of one number posted in pairs, a payment and a purchase, each
+// with its stored document; an item code under two categories whose stock
 // (6 + 4) is held by two batches (7 + 3); a finished product with stock 5 in
 // one batch and 40 more in a godown row, which is no batch.
 class BooksCheckTest : public DatabaseFixture, public ::testing::Test
@@ -23,7 +24,17 @@ public:
              " ('2026-12-01', 'Sale', 'RETAIL', 'R/142', 'Doctor', 'DR SHARMA', 52, 0),"
              " ('2026-12-01', 'Sale', 'RETAIL', 'R/142', 'Sale Accounts', 'Sale Accounts', 0, 52),"
              " ('2026-12-01', 'Sale', 'TAX', 'R/142', 'Doctor', 'DR SHARMA', 10.1, 0),"
-             " ('2026-12-01', 'Sale', 'TAX', 'R/142', 'Sale Accounts', 'Sale Accounts', 0, 10.1)");
+             " ('2026-12-01', 'Sale', 'TAX', 'R/142', 'Sale Accounts', 'Sale Accounts', 0, 10.1),"
+             " ('2026-12-02', 'Payment', 'Payment', '100001', 'Supplier', 'SHAH', 300, 0),"
+             " ('2026-12-02', 'Payment', 'Payment', '100001', 'Cash', 'Cash', 0, 300),"
+             " ('2026-12-03', 'Purchase', 'Purchase', '7', 'Purchase Accounts',"
+             "  'Purchase Accounts', 90, 0),"
+             " ('2026-12-03', 'Purchase', 'Purchase', '7', 'Supplier', 'SHAH', 0, 90)");
+        exec("INSERT INTO Sales (IssueSlipNo, BillType, BillNo, Party) VALUES"
+             " (42, 'RETAIL', 'R/142', 'DR SHARMA'), (43, 'TAX', 'R/142', 'SHAH MEDICALS')");
+        exec("INSERT INTO Payment (ChequeNo, PayDate, Supplier, PayAmt) VALUES"
+             " (100001, '2026-12-02', 'SHAH', 300)");
+        exec("INSERT INTO Purchase (PID, PDate, SName, NetAmount) VALUES (7, '2026-12-03', 'SHAH', 90)");
         exec("INSERT INTO Location (Location, salepoint) VALUES ('MAIN STORE', 'Yes')");
         exec("INSERT INTO ItemInfo (Category, ItemCode, Quantity) VALUES"
              " ('TABLETS', 'A1', 6), ('SYRUP', 'A1', 4), ('MADE', 'P1', 5)");
@@ -91,9 +102,6 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Item GONE: ItemInfo stock 0, batch stock 2"}},
         BrokenCase{"AReturnCreditedToAnotherBillsParty",
                    [](BooksCheckTest &t) {
-                       t.exec("INSERT INTO Sales (IssueSlipNo, BillType, BillNo, Party) VALUES"
-                              " (42, 'RETAIL', 'R/142', 'DR SHARMA'),"
-                              " (43, 'TAX', 'R/142', 'SHAH MEDICALS')");
                        t.exec("INSERT INTO Cust_Replacement (IssueSlipNo, ItemCode, BatchNo, Total)"
                               " VALUES (43, 'A1', 'B1', 24)");
                        t.exec("INSERT INTO AccountLedger (Type, BillType, BillNo, AccType,"
@@ -102,9 +110,39 @@ INSTANTIATE_TEST_SUITE_P(
                               " ('Sale', 'Sale Return', 'R/142', 'Sale Accounts', 'Sale Accounts',"
                               " 24, 0)");
                    },
-                   {"Bill TAX R/142 of SHAH MEDICALS: returns of 24, its returns' pair credits"
+                   {"Document Sale / Sale Return / R/142: posted, but no such document is"
+                    " stored",
+                    "Bill TAX R/142 of SHAH MEDICALS: returns of 24, its returns' pair credits"
                     " nobody with 0",
                     "Returns' pair R/142 belongs to no bill with returns"}},
+        BrokenCase{"APostingWhoseBillIsGone",
+                   [](BooksCheckTest &t) { t.exec("DELETE FROM Sales WHERE BillType = 'TAX'"); },
+                   {"Document Sale / TAX / R/142: posted, but no such document is stored"}},
+        BrokenCase{"APostingOfABillOfAnotherType",
+                   [](BooksCheckTest &t) {
+                       t.exec("UPDATE Sales SET BillType = 'ESTIMATE' WHERE BillType = 'RETAIL'");
+                   },
+                   {"Document Sale / RETAIL / R/142: posted, but no such document is stored"}},
+        BrokenCase{"AVoucherPostingWithoutItsVoucher",
+                   [](BooksCheckTest &t) {
+                       t.exec("UPDATE Payment SET ChequeNo = 100002");
+                   },
+                   {"Document Payment / Payment / 100001: posted, but no such document is"
+                    " stored"}},
+        BrokenCase{"APurchasePostingUnderAnotherType",
+                   [](BooksCheckTest &t) {
+                       t.exec("UPDATE AccountLedger SET BillType = 'Purchase Return'"
+                              " WHERE Type = 'Purchase'");
+                   },
+                   {"Document Purchase / Purchase Return / 7: posted, but no such document is"
+                    " stored"}},
+        BrokenCase{"APostingOfNoKind",
+                   [](BooksCheckTest &t) {
+                       t.exec("UPDATE AccountLedger SET Type = 'Expense', BillType = 'Expense'"
+                              " WHERE Type = 'Payment'");
+                   },
+                   {"Document Expense / Expense / 100001: posted, but no such document is"
+                    " stored"}},
         BrokenCase{"BothAtOnce",
                    [](BooksCheckTest &t) {
                        t.exec("UPDATE AccountLedger SET Debit = 0 WHERE BillType = 'RETAIL'");
@@ -113,6 +151,27 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Document Sale / RETAIL / R/142: 2 posting rows, debit 0, credit 52",
                     "Item P1: ItemInfo stock 0, batch stock 5"}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A posting finds its document by the kind that bill type and number name:
+// a TAX bill of the retail window (its FormDate a time of day) as a retail
+// bill, and a bill's returns by the bill that "TAX R/142" names.
+TEST_F(BooksCheckTest, EachPostingFindsItsDocumentThroughItsKind)
+{
+    exec("UPDATE Sales SET FormDate = '10:15:00 AM' WHERE BillType = 'TAX'");
+    exec("INSERT INTO Cust_Replacement (IssueSlipNo, ItemCode, BatchNo, Total)"
+         " VALUES (43, 'A1', 'B1', 24)");
+    exec("INSERT INTO AccountLedger (Type, BillType, BillNo, AccType, AccName, Debit, Credit)"
+         " VALUES ('Sale', 'Sale Return', 'TAX R/142', 'Doctor', 'SHAH MEDICALS', 0, 24),"
+         " ('Sale', 'Sale Return', 'TAX R/142', 'Sale Accounts', 'Sale Accounts', 24, 0)");
+    EXPECT_EQ(booksFaults(db()), QStringList());
+
+    // The returns gone, their pair names no stored document.
+    exec("DELETE FROM Cust_Replacement");
+    EXPECT_EQ(booksFaults(db()),
+              QStringList({"Document Sale / Sale Return / TAX R/142: posted, but no such document"
+                           " is stored",
+                           "Returns' pair TAX R/142 belongs to no bill with returns"}));
+}
 
 TEST_F(BooksCheckTest, AFailedReadIsAFault)
 {

@@ -25,6 +25,9 @@ public:
     PostingsTest()
     {
         exec("INSERT INTO LedgerGroup (Name, GroupName) VALUES ('DR SHARMA', 'Doctor')");
+        // The bills the postings belong to.
+        exec("INSERT INTO Sales (IssueSlipNo, BillType, BillNo) VALUES"
+             " (1, 'RETAIL', 'R/142'), (2, 'RETAIL', 'R/143'), (3, 'TAX', 'R/142')");
     }
 
     // One save: the party by its ledger group, debited; the sales credited.
@@ -177,6 +180,41 @@ TEST_F(PostingsTest, RemovingADocumentWithoutANumberIsRefused)
         EXPECT_FALSE(save.commit().done);
     }
     EXPECT_EQ(count("AccountLedger"), 1);
+}
+
+// What the reset removes with a kind of document: every document of a type,
+// or of a type and bill type; a type without a name is refused.
+TEST_F(PostingsTest, RemovingATypeTakesEveryDocumentOfItAndNoOther)
+{
+    const struct
+    {
+        Postings::DocumentType documents;
+        QStringList left; // "Type/BillType/BillNo" of the debits left
+        bool refused = false;
+    } cases[] = {
+        {{"Sale", ""}, {"Payment/Payment/7"}},
+        {{"Sale", "Sale Return"}, {"Payment/Payment/7", "Sale/RETAIL/R/142", "Sale/TAX/R/142"}},
+        {{"Payment", "Payment"}, {"Sale/RETAIL/R/142", "Sale/Sale Return/RETAIL R/142",
+                                  "Sale/TAX/R/142"}},
+        {{" ", ""}, {}, true},
+    };
+    ASSERT_TRUE(post(kBill, 52).done);
+    ASSERT_TRUE(post({"Sale", "TAX", "R/142"}, 5).done);
+    ASSERT_TRUE(post(Postings::saleReturnOf("RETAIL", "R/142"), 3).done);
+    ASSERT_TRUE(post({"Payment", "Payment", "7"}, 9).done);
+    const QString debits = "SELECT Type || '/' || BillType || '/' || BillNo FROM AccountLedger"
+                           " WHERE Debit > 0 ORDER BY 1";
+    const QStringList before = rows(debits);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.documents.type.toStdString() + "/" + c.documents.billType.toStdString());
+        Save save(db(), "The reset failed.");
+        EXPECT_EQ(Postings::removeType(save, c.documents), !c.refused);
+        EXPECT_EQ(rows(debits), c.refused ? before : c.left);
+        // Each case is rolled back as its save goes.
+    }
+    Save save(db(), "The reset failed.");
+    ASSERT_TRUE(Postings::removeAll(save));
+    EXPECT_EQ(count("AccountLedger"), 0);
 }
 
 TEST_F(PostingsTest, AnAccountCarriesItsLedgerGroupOrNoneWhenItIsNoAccount)

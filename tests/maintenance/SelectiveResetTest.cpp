@@ -1,5 +1,6 @@
 #include "MaintenanceFixture.h"
 
+#include "core/DocumentKinds.h"
 #include "core/Startup.h"
 #include "maintenance/SelectiveReset.h"
 
@@ -8,6 +9,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -133,6 +135,84 @@ TEST_F(SelectiveResetTest, EachOptionEmptiesItsTablesAndPostingsAndNothingElse)
             } else {
                 EXPECT_EQ(rowsOf(table), rowsBefore);
             }
+        }
+        ASSERT_TRUE(db().exec("ROLLBACK"));
+    }
+}
+
+// Each option empties the tables the document register gives its steps
+// (its kinds' tables and its master and work tables) with its kinds'
+// postings, and leaves every other row of the file, a row standing in every
+// table.
+TEST_F(SelectiveResetTest, EachOptionEmptiesTheRegistersTablesOfItsStepsAndNothingElse)
+{
+    using Reset = DocumentKinds::Reset;
+    for (const Schema::Table &table : Schema::tables()) {
+        if (count(QLatin1String(table.name)) == 0)
+            exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QLatin1String(table.name)));
+    }
+    const struct
+    {
+        const char *label;
+        bool ResetOptions::*option;
+        std::vector<Reset> steps;
+    } cases[] = {
+        {"sales", &ResetOptions::sales, {Reset::Sales}},
+        {"purchases", &ResetOptions::purchases, {Reset::Purchases}},
+        {"ledgers", &ResetOptions::ledgers, {Reset::Ledgers}},
+        {"payments and contra", &ResetOptions::payments, {Reset::Payments, Reset::Contra}},
+        {"receipts", &ResetOptions::receipts, {Reset::Receipts}},
+        {"journals", &ResetOptions::journals, {Reset::Journals}},
+        {"items", &ResetOptions::items, {Reset::Items}},
+        {"price history", &ResetOptions::keepPriceHistory, {Reset::PriceHistory}},
+        {"cash in hand", &ResetOptions::cashInHand, {Reset::CashInHand}},
+        {"returns", &ResetOptions::returns, {Reset::Returns}},
+        {"every posting", &ResetOptions::allPostings, {}},
+    };
+    std::map<QString, QStringList> before;
+    for (const Schema::Table &table : Schema::tables())
+        before[QLatin1String(table.name)] = rowsOf(QLatin1String(table.name));
+    const QString postingTable = DocumentKinds::postingsTable();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        ResetOptions options;
+        options.keepPriceHistory = true;
+        options.*(c.option) = !(options.*(c.option));
+
+        QStringList emptied;
+        std::vector<Postings::DocumentType> postingsGone;
+        for (const Reset step : c.steps) {
+            emptied << DocumentKinds::tablesOf(step);
+            for (const Postings::DocumentType &type : DocumentKinds::postingsOf(step))
+                postingsGone.push_back(type);
+        }
+        if (options.allPostings)
+            emptied << postingTable;
+        QStringList postingsLeft;
+        for (const QString &posting : postings()) {
+            const QString type = posting.section('/', 0, 0);
+            const QString billType = posting.section('/', 1);
+            const bool gone = std::any_of(
+                postingsGone.begin(), postingsGone.end(), [&](const Postings::DocumentType &t) {
+                    return t.type == type && (t.billType.isEmpty() || t.billType == billType);
+                });
+            if (!gone)
+                postingsLeft << posting;
+        }
+        // A reset step that empties nothing would pass unseen.
+        EXPECT_FALSE(emptied.isEmpty() && postingsGone.empty());
+
+        ASSERT_TRUE(db().exec("BEGIN"));
+        const ActionResult result = SelectiveReset::run(db(), options);
+        EXPECT_TRUE(result.done) << result.message().toStdString();
+        for (const auto &[table, rowsBefore] : before) {
+            SCOPED_TRACE(table.toStdString());
+            if (emptied.contains(table))
+                EXPECT_EQ(count(table), 0);
+            else if (table == postingTable)
+                EXPECT_EQ(postings(), postingsLeft);
+            else
+                EXPECT_EQ(rowsOf(table), rowsBefore);
         }
         ASSERT_TRUE(db().exec("ROLLBACK"));
     }

@@ -1,11 +1,15 @@
 #include "support/BooksCheck.h"
 
 #include "core/Database.h"
+#include "core/DocumentKinds.h"
 #include "core/Numbers.h"
 #include "core/Postings.h"
+#include "core/Schema.h"
 #include "masters/GodownRows.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -13,6 +17,20 @@ namespace {
 // a difference below these is the arithmetic of doubles, not a fault.
 constexpr double AmountTolerance = 0.005;
 constexpr double QuantityTolerance = 0.0001;
+
+// One fault for each row a check's query found, or the failed read as one;
+// false when it failed.
+bool rowFaults(const Rows &rows, const QString &what, QStringList &faults,
+               const std::function<QString(const Row &)> &fault)
+{
+    if (!rows.ok()) {
+        faults << QStringLiteral("The %1 could not be read: ").arg(what) + rows.error();
+        return false;
+    }
+    for (int i = 0; i < rows.size(); ++i)
+        faults << fault(rows.at(i));
+    return true;
+}
 
 // False when the postings could not be read at all.
 bool postingFaults(Database &db, QStringList &faults)
@@ -23,17 +41,64 @@ bool postingFaults(Database &db, QStringList &faults)
                        " HAVING count(*) <> 2 OR abs(total(Debit) - total(Credit)) > ?"
                        " ORDER BY Type, BillType, BillNo"),
         {AmountTolerance});
-    if (!documents.ok()) {
-        faults << QStringLiteral("The postings could not be read: ") + documents.error();
-        return false;
+    return rowFaults(documents, QStringLiteral("postings"), faults, [](const Row &row) {
+        return QStringLiteral("Document %1 / %2 / %3: %4 posting rows, debit %5, credit %6")
+            .arg(row.text(0), row.text(1), row.text(2), row.text(3),
+                 Numbers::numberText(row.number(4)), Numbers::numberText(row.number(5)));
+    });
+}
+
+// The SQL that finds, for the posting document p, a stored document of
+// `kind`: its header row by the posting's number (and bill type) within the
+// kind's own rows of a shared header, or for returns, the bill the number
+// names (Postings::saleReturnOf: its type, a space, its number) with returns
+// stored under its key. Each is one lookup of an index.
+QString storedDocumentSql(const DocumentKinds::Kind &kind, QVariantList &values)
+{
+    const DocumentKinds::Posting &posting = kind.posting;
+    const QString header = Schema::quoteName(kind.header().name);
+    const QString key = Schema::quoteName(kind.header().key);
+    QString sql = QStringLiteral("(p.Type = ?");
+    values << posting.type;
+    if (!posting.billType.isEmpty()) {
+        sql += QStringLiteral(" AND p.BillType = ?");
+        values << posting.billType;
     }
-    for (int i = 0; i < documents.size(); ++i) {
-        const Row row = documents.at(i);
-        faults << QStringLiteral("Document %1 / %2 / %3: %4 posting rows, debit %5, credit %6")
-                      .arg(row.text(0), row.text(1), row.text(2), row.text(3),
-                           Numbers::numberText(row.number(4)), Numbers::numberText(row.number(5)));
+    const QString billType = Schema::quoteName(posting.billTypeColumn);
+    const QString billNo = Schema::quoteName(posting.billNoColumn);
+    if (posting.returnsOfBill) {
+        const QString space = QStringLiteral("instr(p.BillNo, ' ')");
+        return sql
+            + QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 b WHERE b.%2 = substr(p.BillNo, 1, %3 - 1)"
+                             " AND b.%4 = substr(p.BillNo, %3 + 1)"
+                             " AND EXISTS (SELECT 1 FROM %5 h WHERE h.%6 = b.%6)))")
+                  .arg(Schema::quoteName(posting.table), billType, space, billNo, header, key);
     }
-    return true;
+    sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 h WHERE h.%2 = p.BillNo").arg(header, billNo);
+    if (posting.billType.isEmpty())
+        sql += QStringLiteral(" AND h.%1 = p.BillType").arg(billType);
+    return sql + QStringLiteral(" AND ") + kind.where(QStringLiteral("h")) + QStringLiteral("))");
+}
+
+// Every posting names a stored document of a kind of the register.
+void orphanFaults(Database &db, QStringList &faults)
+{
+    QStringList stored;
+    QVariantList values;
+    for (const DocumentKinds::Kind &kind : DocumentKinds::kinds()) {
+        if (kind.posting.posts())
+            stored << storedDocumentSql(kind, values);
+    }
+    const Rows orphans = db.select(
+        QStringLiteral("SELECT p.Type, p.BillType, p.BillNo FROM"
+                       " (SELECT DISTINCT Type, BillType, BillNo FROM AccountLedger) p"
+                       " WHERE NOT (%1) ORDER BY p.Type, p.BillType, p.BillNo")
+            .arg(stored.join(QStringLiteral(" OR "))),
+        values);
+    rowFaults(orphans, QStringLiteral("postings' documents"), faults, [](const Row &row) {
+        return QStringLiteral("Document %1 / %2 / %3: posted, but no such document is stored")
+            .arg(row.text(0), row.text(1), row.text(2));
+    });
 }
 
 void returnFaults(Database &db, QStringList &faults)
@@ -90,16 +155,11 @@ void stockFaults(Database &db, QStringList &faults)
                        " ORDER BY ItemCode")
             .arg(GodownRows::isBatchRow()),
         {QuantityTolerance});
-    if (!codes.ok()) {
-        faults << QStringLiteral("The stock could not be read: ") + codes.error();
-        return;
-    }
-    for (int i = 0; i < codes.size(); ++i) {
-        const Row row = codes.at(i);
-        faults << QStringLiteral("Item %1: ItemInfo stock %2, batch stock %3")
-                      .arg(row.text(0), Numbers::numberText(row.number(1)),
-                           Numbers::numberText(row.number(2)));
-    }
+    rowFaults(codes, QStringLiteral("stock"), faults, [](const Row &row) {
+        return QStringLiteral("Item %1: ItemInfo stock %2, batch stock %3")
+            .arg(row.text(0), Numbers::numberText(row.number(1)),
+                 Numbers::numberText(row.number(2)));
+    });
 }
 
 } // namespace
@@ -108,8 +168,10 @@ QStringList booksFaults(Database &db)
 {
     QStringList faults;
     // The returns are checked against the postings, which must be readable.
-    if (postingFaults(db, faults))
+    if (postingFaults(db, faults)) {
+        orphanFaults(db, faults);
         returnFaults(db, faults);
+    }
     stockFaults(db, faults);
     return faults;
 }

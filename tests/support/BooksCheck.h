@@ -7,6 +7,8 @@ class Database;
 // The books as every test that posts or moves stock leaves them:
 // - each document of AccountLedger (Type, BillType, BillNo) has exactly its
 //   two rows, and their debits equal their credits;
+// - each document of AccountLedger is stored: a document of a kind of the
+//   register (core/DocumentKinds.h) under the number and bill type it names;
 // - each sale bill with returns has its returns' pair (Postings::saleReturnOf
 //   of its type and number) crediting the bill's own party with the sum of
 //   that bill's returns, and no returns' pair is left without such a bill;

@@ -116,6 +116,8 @@ TEST_F(VoucherNotesTest, AVoucherSavedAgainIsAskedAboutWithoutItsStoredRows)
                         " ('2026-03-01', 'Receipt', 'Receipt', '9', '', 'Capital', 0, 200),"
                         " ('2026-03-01', 'Receipt', 'Receipt', '10', '', 'Bank', 200, 0),"
                         " ('2026-03-01', 'Receipt', 'Receipt', '10', '', 'Capital', 0, 200)"));
+    exec(QStringLiteral("INSERT INTO Receipt (ChequeNo, PayDate, Customer, PayAmt) VALUES"
+                        " (9, '2026-03-01', 'Rent', 200), (10, '2026-03-01', 'Bank', 200)"));
     const struct
     {
         PolicyOf policy;

@@ -1,0 +1,372 @@
+#include "core/DocumentKinds.h"
+
+#include "core/Database.h"
+#include "core/Schema.h"
+
+#include <algorithm>
+
+namespace DocumentKinds {
+
+namespace {
+
+// Character arrays, not QStrings: the register may be read while other
+// files' statics are initialised.
+constexpr char kSales[] = "Sales";
+
+// The window that sold a bill, from what it stored. The wholesale window makes
+// tax invoices only and writes the day into FormDate; the retail window writes
+// the bill's time of day there whatever the type, and numbers RETAIL and
+// ESTIMATE bills too. `IS` keeps a bill without a type out of the wholesale
+// window's and the estimates, so every bill is exactly one kind's.
+constexpr char kWholesale[] =
+    "%1BillType IS 'TAX' AND (ifnull(trim(%1FormDate), '') = ''"
+    " OR %1FormDate GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*')";
+constexpr char kEstimate[] = "%1BillType IS 'ESTIMATE'";
+
+// The three sale bills: one slip, its lines and the bill's header.
+Kind saleBill(Id id, const QString &name, const QString &condition)
+{
+    return {id,
+            name,
+            {{QLatin1String(kSales), QStringLiteral("IssueSlipNo")},
+             {QStringLiteral("SaleItems"), QStringLiteral("IssueSlipNo")},
+             {QStringLiteral("IssueSlips"), QStringLiteral("IssueSlipNo")}},
+            QStringLiteral("SaleItems"),
+            condition,
+            {QStringLiteral("Sale"), QString(), QStringLiteral("BillType"),
+             QStringLiteral("BillNo"), QLatin1String(kSales)},
+            Stock::TakesOut,
+            Reset::Sales};
+}
+
+// A voucher: one row by its number, a pair posted under its own table's name
+// as type and bill type.
+Kind voucher(Id id, const QString &table, Reset reset)
+{
+    return {id,
+            table,
+            {{table, QStringLiteral("ChequeNo")}},
+            QString(),
+            QString(),
+            {table, table, QString(), QStringLiteral("ChequeNo"), table},
+            Stock::None,
+            reset};
+}
+
+// A document of one table or a header with lines that posts nothing.
+Kind unposted(Id id, const QString &name, std::vector<Table> tables, const QString &lines,
+              Stock stock, Reset reset)
+{
+    return {id, name, std::move(tables), lines, QString(), {}, stock, reset};
+}
+
+std::vector<Kind> allKinds()
+{
+    const QString wholesale = QLatin1String(kWholesale);
+    const QString estimate = QLatin1String(kEstimate);
+    return {
+        saleBill(Id::RetailBill, QStringLiteral("retail bill"),
+                 QStringLiteral("NOT (%1) AND NOT (%2)").arg(wholesale, estimate)),
+        saleBill(Id::WholesaleBill, QStringLiteral("wholesale bill"), wholesale),
+        saleBill(Id::Estimate, QStringLiteral("estimate"), estimate),
+        // Returns name their bill's slip; their pair is the bill's returns'.
+        {Id::SaleReturn,
+         QStringLiteral("sale return"),
+         {{QStringLiteral("Cust_Replacement"), QStringLiteral("IssueSlipNo")}},
+         QStringLiteral("Cust_Replacement"),
+         QString(),
+         {QStringLiteral("Sale"), QStringLiteral("Sale Return"), QStringLiteral("BillType"),
+          QStringLiteral("BillNo"), QLatin1String(kSales), true},
+         Stock::BringsIn,
+         Reset::Returns},
+        // Purchase holds the totals the save posts; PurchaseMaster the header
+        // the first line writes.
+        {Id::Purchase,
+         QStringLiteral("purchase"),
+         {{QStringLiteral("Purchase"), QStringLiteral("PID")},
+          {QStringLiteral("PurchaseItems"), QStringLiteral("PID")},
+          {QStringLiteral("PurchaseMaster"), QStringLiteral("PID")}},
+         QStringLiteral("PurchaseItems"),
+         QString(),
+         {QStringLiteral("Purchase"), QStringLiteral("Purchase"), QString(),
+          QStringLiteral("PID"), QStringLiteral("Purchase")},
+         Stock::BringsIn,
+         Reset::Purchases},
+        unposted(Id::PurchaseReturn, QStringLiteral("purchase return"),
+                 {{QStringLiteral("Comp_Replacement"), QStringLiteral("SR")}},
+                 QStringLiteral("Comp_Replacement"), Stock::TakesOut, Reset::Returns),
+        unposted(Id::SaleOrder, QStringLiteral("sale order"),
+                 {{QStringLiteral("SO"), QStringLiteral("SONo")},
+                  {QStringLiteral("SODetails"), QStringLiteral("SONo")}},
+                 QStringLiteral("SODetails"), Stock::None, Reset::Sales),
+        unposted(Id::PurchaseOrder, QStringLiteral("purchase order"),
+                 {{QStringLiteral("PO"), QStringLiteral("PONo")},
+                  {QStringLiteral("PODetails"), QStringLiteral("PONo")}},
+                 QStringLiteral("PODetails"), Stock::None, Reset::Purchases),
+        unposted(Id::Production, QStringLiteral("production voucher"),
+                 {{QStringLiteral("ProductionDetails"), QStringLiteral("PCode")}},
+                 QStringLiteral("ProductionDetails"), Stock::Makes, Reset::Items),
+        voucher(Id::Payment, QStringLiteral("Payment"), Reset::Payments),
+        voucher(Id::Receipt, QStringLiteral("Receipt"), Reset::Receipts),
+        voucher(Id::Contra, QStringLiteral("Contra"), Reset::Contra),
+        voucher(Id::Journal, QStringLiteral("Journal"), Reset::Journals),
+        voucher(Id::DebitNote, QStringLiteral("DebitNote"), Reset::Never),
+        voucher(Id::CreditNote, QStringLiteral("CreditNote"), Reset::Never),
+        // A day's sheets are one document: the day is what deletes them.
+        unposted(Id::CashSheet, QStringLiteral("cash sheet"),
+                 {{QStringLiteral("CashInHand"), QStringLiteral("sDate")}}, QString(),
+                 Stock::None, Reset::CashInHand),
+        unposted(Id::Cheque, QStringLiteral("cheque"),
+                 {{QStringLiteral("PaymentMade"), QStringLiteral("ChequeNo")}}, QString(),
+                 Stock::None, Reset::Never),
+        unposted(Id::CForm, QStringLiteral("C form"),
+                 {{QStringLiteral("CForms"), QStringLiteral("FormNo")}}, QString(), Stock::None,
+                 Reset::Never),
+    };
+}
+
+Listed listed(const char *name, const char *reason, Reset reset = Reset::Never)
+{
+    return {QLatin1String(name), QLatin1String(reason), reset};
+}
+
+QString columnOrBlank(const QString &column)
+{
+    return column.isEmpty() ? QStringLiteral("''") : Schema::quoteName(column);
+}
+
+} // namespace
+
+double reversal(Stock stock)
+{
+    switch (stock) {
+    case Stock::TakesOut:
+        return 1;
+    case Stock::BringsIn:
+        return -1;
+    case Stock::None:
+    case Stock::Makes:
+        break;
+    }
+    return 0;
+}
+
+QString Table::byKey() const
+{
+    return QStringLiteral(" FROM %1 WHERE %2 = ?")
+        .arg(Schema::quoteName(name), Schema::quoteName(key));
+}
+
+Postings::Document Posting::documentOf(const QString &rowBillType, const QString &billNo) const
+{
+    if (returnsOfBill)
+        return Postings::saleReturnOf(rowBillType, billNo);
+    return {type, billType.isEmpty() ? rowBillType.trimmed() : billType, billNo.trimmed()};
+}
+
+Postings::DocumentType Posting::documentType() const
+{
+    return {type, billType};
+}
+
+QString Kind::where(const QString &alias) const
+{
+    if (condition.isEmpty())
+        return QStringLiteral("1");
+    return QLatin1Char('(') + condition.arg(alias.isEmpty() ? QString() : alias + QLatin1Char('.'))
+        + QLatin1Char(')');
+}
+
+const std::vector<Kind> &kinds()
+{
+    static const std::vector<Kind> all = allKinds();
+    return all;
+}
+
+const Kind &of(Id id)
+{
+    // Every Id has its kind (a test walks them all).
+    const auto found = std::find_if(kinds().begin(), kinds().end(),
+                                    [id](const Kind &kind) { return kind.id == id; });
+    Q_ASSERT(found != kinds().end());
+    return *found;
+}
+
+std::vector<const Kind *> withHeader(const QString &table)
+{
+    std::vector<const Kind *> found;
+    for (const Kind &kind : kinds()) {
+        if (kind.header().name == table)
+            found.push_back(&kind);
+    }
+    return found;
+}
+
+std::vector<const Kind *> postingOn(const QString &table)
+{
+    std::vector<const Kind *> found;
+    for (const Kind &kind : kinds()) {
+        if (kind.posting.posts() && kind.posting.table == table)
+            found.push_back(&kind);
+    }
+    return found;
+}
+
+const std::vector<Listed> &masterTables()
+{
+    static const std::vector<Listed> all{
+        listed("Companyinfo", "the company's own profile, printed on every bill"),
+        listed("settings", "the numbering of bills, orders and items; the reset sets its"
+                           " counters back, never empties it"),
+        listed("users", "who may log in"),
+        listed("financialYear", "the financial years the program opens"),
+        listed("TC", "the terms printed under a bill"),
+        listed("printer", "the page size of the reports"),
+        listed("ItemInfo", "the items with their running stock", Reset::Items),
+        listed("UnitMaster", "the units and their factors"),
+        listed("Location", "the godowns"),
+        listed("LocationItem", "the stock of each batch and godown, moved by the documents",
+               Reset::Items),
+        listed("Tax", "the GST rates"),
+        listed("OpeningStock", "each batch's stock before the first document", Reset::Items),
+        listed("ItemSupplier", "the suppliers an item is ordered from"),
+        listed("ProductComposition", "the bills of materials of the finished goods",
+               Reset::Items),
+        listed("AccGroup", "the account groups"),
+        listed("LedgerGroup", "the accounts and parties", Reset::Ledgers),
+        listed("SupplierInfo", "the older supplier master the cheque register names"),
+        listed("AddressBook", "the address book", Reset::Ledgers),
+        listed("ShipToAddresses", "the parties' delivery addresses", Reset::Ledgers),
+        listed("Customers", "the older customer master, looked at when an account is named"),
+        listed("PriceHistory", "the last rate each party was given an item at, offered on its"
+                               " next bill",
+               Reset::PriceHistory),
+        listed("PurPriceHistory", "a log of the MRP rises of the purchases, read for an item's"
+                                  " last MRP",
+               Reset::Purchases),
+    };
+    return all;
+}
+
+const std::vector<Listed> &workTables()
+{
+    static const std::vector<Listed> all{
+        listed("tmpSaleItems", "the print table of the bill saved last"),
+        listed("BalanceSheet", "a log each bill save appends to; nothing reads it back"),
+        listed("CustomerLedger", "a customer's or a period's bills, filled for its report",
+               Reset::Sales),
+        listed("Ledger", "an account's statement, filled for its window"),
+        listed("tmpDayBook", "the day book, filled for its print"),
+        listed("SaleReport", "the sales report, filled for its print"),
+        listed("tmpGroupBalance", "a copy of postings for a report's drill-down"),
+        listed("Pnl", "the profit and loss, filled for its print"),
+        listed("tmpTaxReport", "the tax report, filled for its print"),
+        listed("StockPosition", "the stock report, filled for its print", Reset::Items),
+        listed("StockDetails", "an item's movements, filled for its report"),
+        listed("gDate", "the graph's period"),
+        listed("gtest", "a point of the graph, emptied by its window"),
+        listed("BackLog", "a day's orders, filled for the back-log report"),
+        listed("CnEIForms", "a report table nothing fills"),
+        listed("GroupBalance", "a report table nothing fills"),
+        listed("tmpBalanceSheet", "a report table nothing fills"),
+        listed("TrialBalance", "a report table nothing fills"),
+        listed("TrialBalanceCal", "a report table nothing fills"),
+        listed("tmpTrialBalance", "a report table nothing fills"),
+        listed("taxReport", "a report table nothing fills"),
+        listed("Payment_Reminder", "a report table nothing fills"),
+        listed("StockMovement", "an older table, only ever emptied", Reset::Items),
+        listed("ManualLedger", "an older table nothing writes"),
+        listed("MergeSales", "an older table the merge looks for"),
+        listed("RequirementSheet", "an older table nothing writes"),
+        listed("serviceItems", "an older table nothing writes"),
+    };
+    return all;
+}
+
+QString postingsTable()
+{
+    return QStringLiteral("AccountLedger");
+}
+
+QStringList tablesOf(Reset step)
+{
+    QStringList tables;
+    const auto add = [&tables](const QString &table) {
+        if (!tables.contains(table))
+            tables << table;
+    };
+    for (const Kind &kind : kinds()) {
+        if (kind.reset == step) {
+            for (const Table &table : kind.tables)
+                add(table.name);
+        }
+    }
+    for (const auto *list : {&masterTables(), &workTables()}) {
+        for (const Listed &table : *list) {
+            if (table.reset == step)
+                add(table.name);
+        }
+    }
+    return tables;
+}
+
+std::vector<Postings::DocumentType> postingsOf(Reset step)
+{
+    std::vector<Postings::DocumentType> types;
+    for (const Kind &kind : kinds()) {
+        const Postings::DocumentType type = kind.posting.documentType();
+        if (kind.reset == step && kind.posting.posts()
+            && std::find(types.begin(), types.end(), type) == types.end())
+            types.push_back(type);
+    }
+    return types;
+}
+
+std::optional<std::vector<Postings::Document>> documents(Save &save, const Kind &kind,
+                                                         const QVariant &key)
+{
+    std::vector<Postings::Document> found;
+    const Posting &posting = kind.posting;
+    if (!posting.posts())
+        return found;
+    // The condition tells the kind's rows of its header; a return's bill is
+    // found by the key alone.
+    const bool onHeader = posting.table == kind.header().name;
+    const Rows rows = save.select(
+        QStringLiteral("SELECT %1, %2")
+            .arg(columnOrBlank(posting.billTypeColumn), Schema::quoteName(posting.billNoColumn))
+            + Table{posting.table, kind.header().key}.byKey()
+            + (onHeader ? QStringLiteral(" AND ") + kind.where() : QString()),
+        {key});
+    if (!save.ok())
+        return std::nullopt;
+    for (int r = 0; r < rows.size(); ++r) {
+        // A bill never numbered posted nothing.
+        if (!rows.at(r).text(1).trimmed().isEmpty())
+            found.push_back(posting.documentOf(rows.at(r).text(0), rows.at(r).text(1)));
+    }
+    return found;
+}
+
+bool removePostings(Save &save, const Kind &kind, const QVariant &key)
+{
+    const std::optional<std::vector<Postings::Document>> named = documents(save, kind, key);
+    if (!named)
+        return false;
+    for (const Postings::Document &document : *named) {
+        if (!Postings::remove(save, document))
+            return false;
+    }
+    return true;
+}
+
+bool removeRows(Save &save, const Kind &kind, const QVariant &key)
+{
+    for (const Table &table : kind.tables) {
+        if (!save.exec(QStringLiteral("DELETE") + table.byKey(), {key}))
+            return false;
+    }
+    return true;
+}
+
+} // namespace DocumentKinds

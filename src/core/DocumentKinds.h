@@ -1,0 +1,170 @@
+#pragma once
+
+#include "core/Postings.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+#include <vector>
+
+class Save;
+
+// What each kind of document the shop stores consists of: its tables and
+// their keys, the rows that tell it from the other kinds in a shared table,
+// its posting, its effect on stock and the reset choice that empties it.
+// Beside the kinds stand every other table of the file, each with the reason
+// it holds no document.
+//
+// Whatever removes documents walks this register (a bill's deletion, the
+// removal of a slip, the reset, the books check of the tests; a merge and a
+// period reset later), so a table a kind gains is removed, emptied and
+// checked everywhere at once. A test fails on a table of the schema the
+// register leaves out.
+namespace DocumentKinds {
+
+enum class Id {
+    RetailBill,
+    WholesaleBill,
+    Estimate,
+    SaleReturn,
+    Purchase,
+    PurchaseReturn,
+    SaleOrder,
+    PurchaseOrder,
+    Production,
+    Payment,
+    Receipt,
+    Contra,
+    Journal,
+    DebitNote,
+    CreditNote,
+    CashSheet,
+    Cheque,
+    CForm,
+};
+
+enum class Stock {
+    None,
+    TakesOut, // its lines took stock out: removed, they give it back
+    BringsIn, // its lines brought stock in: removed, they take it out again
+    Makes,    // production: makes one item out of others
+};
+
+// The sign a removed line moves its quantity by: 1 gives back what the kind
+// took out, -1 takes out what it brought in; 0 for a kind that moves no stock
+// or makes, whose reversal follows the product's bill of materials.
+double reversal(Stock stock);
+
+// The step of the reset after a back-up that empties a table; Never for a
+// table no step empties.
+enum class Reset {
+    Never,
+    Sales,
+    Purchases,
+    Ledgers,
+    Payments,
+    Receipts,
+    Journals,
+    Contra,
+    Items,
+    PriceHistory,
+    CashInHand,
+    Returns,
+};
+
+// A table that holds a document's rows, found by one key column.
+struct Table
+{
+    QString name;
+    QString key;
+
+    // " FROM <table> WHERE <key> = ?": the document's rows, by one bound key.
+    QString byKey() const;
+};
+
+// How a kind's postings name it (a Postings::Document): the type, the bill
+// type (fixed, or the column that holds it) and the column holding the
+// number, all on one row of `table`, which shares the kind's key.
+struct Posting
+{
+    QString type; // AccountLedger.Type; empty when the kind posts nothing
+    QString billType;       // the fixed BillType; empty when `billTypeColumn` gives it
+    QString billTypeColumn; // the column holding BillType (or the bill's type)
+    QString billNoColumn;
+    QString table; // where the columns stand: the header, or the bill a return is of
+    // The returns of a sale bill post as Postings::saleReturnOf the bill's type
+    // and number, since bills of two types may share a number.
+    bool returnsOfBill = false;
+
+    bool posts() const { return !type.isEmpty(); }
+    // The document of a row holding these two columns' values (`billType`
+    // unused for a fixed bill type).
+    Postings::Document documentOf(const QString &billType, const QString &billNo) const;
+    // What reset removes: every posting of the type, or of the fixed bill type.
+    Postings::DocumentType documentType() const;
+};
+
+struct Kind
+{
+    Id id;
+    QString name;
+    // The header first (the row that names the document), then its lines and
+    // any other row stored under the same key.
+    std::vector<Table> tables;
+    // The table of its lines, whose rows moved stock; empty when it has none.
+    QString lines;
+    // An SQL condition on the header telling this kind's rows from the other
+    // kinds that share it, "%1" standing for the table's alias and a dot;
+    // empty when the kind has the table to itself.
+    QString condition;
+    Posting posting;
+    Stock stock = Stock::None;
+    Reset reset = Reset::Never;
+
+    const Table &header() const { return tables.front(); }
+    // The condition over `alias` ("S", or empty for the bare column names),
+    // in parentheses; "1" when the kind needs none.
+    QString where(const QString &alias = QString()) const;
+};
+
+// A table that holds no document: a master (standing data the documents
+// name) or a work table (refilled by a report, scratch, or a log).
+struct Listed
+{
+    QString name;
+    QString reason;
+    Reset reset = Reset::Never;
+};
+
+const std::vector<Kind> &kinds();
+const Kind &of(Id id);
+// The kinds whose header is `table` (the three sale bills share Sales).
+std::vector<const Kind *> withHeader(const QString &table);
+// The kinds whose posting stands on a row of `table`: a sale bill's own and
+// its returns'.
+std::vector<const Kind *> postingOn(const QString &table);
+
+const std::vector<Listed> &masterTables();
+const std::vector<Listed> &workTables();
+// The table of every kind's postings.
+QString postingsTable();
+
+// The tables emptied by a reset step, once each in register order: its
+// kinds' tables, then its master and work tables.
+QStringList tablesOf(Reset step);
+// The postings a reset step removes with its kinds.
+std::vector<Postings::DocumentType> postingsOf(Reset step);
+
+// Inside the caller's Save. The documents the kind's postings name for the
+// document stored under `key` (none when it posts nothing or is not stored,
+// one for each matching header row); nullopt when the read failed.
+std::optional<std::vector<Postings::Document>> documents(Save &save, const Kind &kind,
+                                                         const QVariant &key);
+// Removes those postings through Postings.
+bool removePostings(Save &save, const Kind &kind, const QVariant &key);
+// Deletes the document's rows from every table of the kind.
+bool removeRows(Save &save, const Kind &kind, const QVariant &key);
+
+} // namespace DocumentKinds

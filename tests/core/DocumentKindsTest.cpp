@@ -1,0 +1,108 @@
+#include "core/DocumentKinds.h"
+
+#include "core/Schema.h"
+#include "core/StatementTrace.h"
+#include "support/DatabaseFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace {
+
+using namespace DocumentKinds;
+
+// Where the register places each table: "kind", "master", "work" or
+// "postings", once each (kinds sharing a header share its tables).
+std::map<QString, QStringList> placesOfTables()
+{
+    std::map<QString, QStringList> places;
+    const auto place = [&places](const QString &table, const QString &where) {
+        QStringList &found = places[table];
+        if (!found.contains(where) || where != QLatin1String("kind"))
+            found << where;
+    };
+    for (const Kind &kind : kinds()) {
+        for (const Table &table : kind.tables)
+            place(table.name, QStringLiteral("kind"));
+    }
+    for (const Listed &table : masterTables())
+        place(table.name, QStringLiteral("master"));
+    for (const Listed &table : workTables())
+        place(table.name, QStringLiteral("work"));
+    place(postingsTable(), QStringLiteral("postings"));
+    return places;
+}
+
+} // namespace
+
+// A table the schema gains is placed in the register before anything that
+// removes documents can miss it; a name the register keeps must be a table.
+TEST(DocumentKinds, EveryTableOfTheFileHasOnePlaceInTheRegister)
+{
+    std::map<QString, QStringList> places = placesOfTables();
+    for (const Schema::Table &table : Schema::tables()) {
+        const QString name = QLatin1String(table.name);
+        EXPECT_EQ(places[name].size(), 1)
+            << name.toStdString() << " is placed as: " << places[name].join(", ").toStdString();
+    }
+    for (const auto &[name, where] : places)
+        EXPECT_NE(Schema::findTable(name), nullptr) << name.toStdString() << " is no table";
+    for (const auto *list : {&masterTables(), &workTables()}) {
+        for (const Listed &table : *list)
+            EXPECT_FALSE(table.reason.trimmed().isEmpty()) << table.name.toStdString();
+    }
+}
+
+// Kinds sharing a table share its key: one key finds one document's rows,
+// whichever kind it is.
+TEST(DocumentKinds, EachKindNamesColumnsItsTablesHold)
+{
+    std::map<QString, QString> keys;
+    std::set<Id> ids;
+    for (const Kind &kind : kinds()) {
+        SCOPED_TRACE(kind.name.toStdString());
+        EXPECT_TRUE(ids.insert(kind.id).second);
+        for (const Table &table : kind.tables) {
+            EXPECT_TRUE(Schema::hasColumn(table.name, table.key)) << table.name.toStdString();
+            const auto [stored, fresh] = keys.emplace(table.name, table.key);
+            EXPECT_EQ(stored->second, table.key) << table.name.toStdString();
+        }
+        QStringList tables;
+        for (const Table &table : kind.tables)
+            tables << table.name;
+        // Stock moved by a kind is moved by its lines.
+        EXPECT_TRUE(kind.lines.isEmpty() || tables.contains(kind.lines));
+        EXPECT_TRUE(kind.stock == Stock::None || !kind.lines.isEmpty());
+        // A kind without a condition has its header to itself.
+        EXPECT_TRUE(!kind.condition.isEmpty() || withHeader(kind.header().name).size() == 1);
+        const Posting &posting = kind.posting;
+        if (!posting.posts())
+            continue;
+        EXPECT_TRUE(Schema::hasColumn(posting.table, kind.header().key));
+        EXPECT_TRUE(Schema::hasColumn(posting.table, posting.billNoColumn));
+        EXPECT_FALSE(posting.billType.isEmpty() && posting.billTypeColumn.isEmpty());
+        EXPECT_TRUE(posting.billTypeColumn.isEmpty()
+                    || Schema::hasColumn(posting.table, posting.billTypeColumn));
+    }
+    EXPECT_EQ(ids.size(), size_t(Id::CForm) + 1); // every kind has its entry
+}
+
+// A document's rows are deleted, and its postings' documents found, by its
+// key without reading through years of other documents.
+TEST(DocumentKinds, EachTableOfAKindIsFoundByItsKeyThroughAnIndex)
+{
+    TestDatabase fixture;
+    auto db = fixture.open();
+    for (const Kind &kind : kinds()) {
+        for (const Table &table : kind.tables) {
+            const QStringList plan =
+                StatementTrace::planOf(*db, QStringLiteral("DELETE") + table.byKey());
+            ASSERT_FALSE(plan.isEmpty()) << table.name.toStdString();
+            EXPECT_TRUE(plan.join('\n').contains("INDEX"))
+                << kind.name.toStdString() << ", " << table.name.toStdString() << ": "
+                << plan.join('\n').toStdString();
+        }
+    }
+}
