@@ -78,8 +78,7 @@ void FrmSales::buildWindow()
     m_time->setFocusPolicy(Qt::ClickFocus);
     m_hint = Controls::namedLabel("LblMessage");
     m_hint->hide();
-    QGroupBox *slipStrip = m_slipStrip;
-    auto *slipGrid = new QGridLayout(slipStrip);
+    auto *slipGrid = new QGridLayout(m_slipStrip);
     slipGrid->addWidget(m_newInvoice, 0, 0);
     addField(slipGrid, 0, 1, QStringLiteral(" Issue Slip No. :"), m_issueSlip);
     addField(slipGrid, 0, 3, QStringLiteral(" Inv. No. :"), m_billNo);
@@ -198,7 +197,7 @@ void FrmSales::buildWindow()
     QWidget *panel = centredPanel(this, "FramMain", 17265, 9075);
     auto *panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(8, 8, 8, 8);
-    panelLayout->addWidget(slipStrip);
+    panelLayout->addWidget(m_slipStrip);
     panelLayout->addWidget(partyStrip);
     panelLayout->addWidget(editor);
     createSaleOrderGrid();

@@ -42,8 +42,8 @@ public:
 
     // Opens the stored bill of an issue slip: the slip goes into its box,
     // then the bill loads as leaving the box loads it. `readOnly` turns the
-    // slip strip, Add, Delete and Save off until the next New Invoice
-    // (SaleBillWindow::setChanging).
+    // slip strip, Add, Delete and Save off until the next New Invoice or
+    // opening to change (SaleBillWindow::setChanging).
     void OldBillByIssueSlip(qint64 slip, bool readOnly = false);
     // Opens the stored bill of a bill number (the first in slip order when
     // bills of several types carry it).

@@ -59,8 +59,7 @@ void FrmSalesH::buildWindow()
 
     // The issue slip strip.
     createSlipBoxes();
-    QGroupBox *slipStrip = m_slipStrip;
-    auto *slipGrid = new QGridLayout(slipStrip);
+    auto *slipGrid = new QGridLayout(m_slipStrip);
     slipGrid->addWidget(m_newInvoice, 0, 0);
     addField(slipGrid, 0, 1, QStringLiteral(" Issue Slip No. :"), m_issueSlip);
     addField(slipGrid, 0, 3, QStringLiteral(" Invoice No. :"), m_billNo);
@@ -147,7 +146,7 @@ void FrmSalesH::buildWindow()
     QWidget *panel = centredPanel(this, "FramMain", 17265, 8925);
     auto *panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(8, 8, 8, 8);
-    panelLayout->addWidget(slipStrip);
+    panelLayout->addWidget(m_slipStrip);
     panelLayout->addWidget(partyStrip);
     panelLayout->addWidget(m_editor);
     panelLayout->addWidget(m_grid, 1);

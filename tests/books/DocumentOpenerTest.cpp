@@ -75,6 +75,15 @@ protected:
         DocumentOpener(db(), options).open({document, account, kMarch5});
         settle();
     }
+    // Opens the document and gives the window of that name, where it opened.
+    QWidget *openIn(const char *window, const DocumentLinks::Options &options,
+                    const Postings::Document &document, const QString &account = {})
+    {
+        open(options, document, account);
+        return opened(window);
+    }
+
+    QStringList askedSince(int before) const { return m_messages.asked().mid(before); }
 
     static DocumentLinks::Options readOnly()
     {
@@ -146,8 +155,7 @@ TEST_F(DocumentOpenerTest, EachDocumentOpensInItsWindowReadOnlyWhereAsked)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        open(c.options, c.document, QLatin1String(c.account));
-        QWidget *window = opened(c.window);
+        QWidget *window = openIn(c.window, c.options, c.document, QLatin1String(c.account));
         ASSERT_NE(window, nullptr);
         c.shows(window);
         delete window;
@@ -172,8 +180,7 @@ TEST_F(DocumentOpenerTest, ABillReadOnlyUntilNewInvoiceOrAnOpeningToChange)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.window);
-        open(readOnly(), c.bill);
-        QWidget *window = opened(c.window);
+        QWidget *window = openIn(c.window, readOnly(), c.bill);
         ASSERT_NE(window, nullptr);
         ASSERT_FALSE(enabled(window, "CmdAdd"));
 
@@ -247,17 +254,15 @@ TEST_F(DocumentOpenerTest, WantToContinueBeforeABoxChangedIsWrittenOver)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.window);
         const int before = m_messages.asked().size();
-        const auto asked = [&] { return m_messages.asked().mid(before); };
-        open({}, c.first);
-        QWidget *window = opened(c.window);
+        QWidget *window = openIn(c.window, {}, c.first);
         ASSERT_NE(window, nullptr);
         open({}, c.first);
-        ASSERT_TRUE(asked().isEmpty()) << "nothing was changed";
+        ASSERT_TRUE(askedSince(before).isEmpty()) << "nothing was changed";
 
         type(window, c.box, QLatin1String(c.typed));
         m_messages.answer(Answer::No);
         open({}, c.second);
-        EXPECT_EQ(asked(), QStringList{"Want To Continue..."});
+        EXPECT_EQ(askedSince(before), QStringList{"Want To Continue..."});
         EXPECT_EQ(text(window, c.shows), c.firstShown);
         EXPECT_EQ(text(window, c.box), c.typed) << "No leaves it as it was";
 
@@ -265,7 +270,7 @@ TEST_F(DocumentOpenerTest, WantToContinueBeforeABoxChangedIsWrittenOver)
         open({}, c.second);
         EXPECT_EQ(text(window, c.shows), c.secondShown);
         open({}, c.first);
-        EXPECT_EQ(asked().size(), 2) << "the document opened holds no change";
+        EXPECT_EQ(askedSince(before).size(), 2) << "the document opened holds no change";
         EXPECT_EQ(text(window, c.shows), c.firstShown);
         delete window;
         settle();
@@ -291,9 +296,7 @@ TEST_F(DocumentOpenerTest, ALineAddedCountsUntilTheBillIsSaved)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.window);
         const int before = m_messages.asked().size();
-        const auto asked = [&] { return m_messages.asked().mid(before); };
-        open({}, c.bill);
-        QWidget *sale = opened(c.window);
+        QWidget *sale = openIn(c.window, {}, c.bill);
         ASSERT_NE(sale, nullptr);
         QApplication::setActiveWindow(sale);
         ASSERT_TRUE(QTest::qWaitForWindowActive(sale));
@@ -317,7 +320,7 @@ TEST_F(DocumentOpenerTest, ALineAddedCountsUntilTheBillIsSaved)
 
         m_messages.answer(Answer::No);
         open({}, c.next);
-        EXPECT_EQ(asked(), QStringList{"Want To Continue..."});
+        EXPECT_EQ(askedSince(before), QStringList{"Want To Continue..."});
         EXPECT_EQ(text(sale, "TxtIssueSlip"), c.slip);
 
         m_messages.answer(Answer::No); // "Want to Print?"
@@ -325,7 +328,7 @@ TEST_F(DocumentOpenerTest, ALineAddedCountsUntilTheBillIsSaved)
         settle();
         ASSERT_TRUE(m_messages.shown().isEmpty()) << m_messages.lastShown().toStdString();
         open({}, c.next);
-        EXPECT_EQ(asked(), QStringList({"Want To Continue...", "Want to Print?"}));
+        EXPECT_EQ(askedSince(before), QStringList({"Want To Continue...", "Want to Print?"}));
         EXPECT_EQ(text(sale, "TxtIssueSlip"), c.nextSlip);
         delete sale;
         settle();
