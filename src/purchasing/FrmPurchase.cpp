@@ -67,6 +67,7 @@ FrmPurchase::FrmPurchase(AppState &state, QWidget *parent)
     showData();
     ShowGrid();
     m_newPurchase->setFocus();
+    m_unsaved.markSaved();
 }
 
 PurchaseBillService FrmPurchase::service() const
@@ -224,6 +225,7 @@ void FrmPurchase::buildLineEditor()
     using namespace Controls;
 
     createLineBoxes(m_today, 7);
+    m_unsaved.setLineEditor(m_editor, m_description);
     m_showAll = new QCheckBox(QStringLiteral("Sho&w All"));
     m_showAll->setObjectName(QStringLiteral("chkAll"));
     m_mrp = numberEdit("TxtMRP", 7);
@@ -381,6 +383,7 @@ void FrmPurchase::newPurchase()
         tax->show();
     readHeader();
     m_supplier->setFocus();
+    m_unsaved.markSaved();
 }
 
 void FrmPurchase::supplierPicked()
@@ -509,8 +512,10 @@ void FrmPurchase::afterLineChange(const ActionResult &result, bool editorEmptied
         ShowGrid();
     }
     // A change of the bill's lines is saved again.
-    if (result.done)
+    if (result.done) {
         m_save->setEnabled(true);
+        m_unsaved.markLinesChanged();
+    }
     showResult(this, result);
 }
 
@@ -547,8 +552,10 @@ ActionResult FrmPurchase::SaveRecord()
 void FrmPurchase::saveClicked()
 {
     const ActionResult result = SaveRecord();
-    if (result.done)
+    if (result.done) {
         m_save->setEnabled(false);
+        m_unsaved.markSaved();
+    }
     showResult(this, result);
 }
 
@@ -556,7 +563,9 @@ void FrmPurchase::printClicked()
 {
     // Saves without the message; a refusal or a failure is still shown.
     const ActionResult result = SaveRecord();
-    if (!result.done)
+    if (result.done)
+        m_unsaved.markSaved();
+    else
         showResult(this, result);
 }
 
@@ -609,6 +618,10 @@ QList<QLatin1String> FrmPurchase::valuesTaken() const
 
 void FrmPurchase::openWith(const QVariantMap &values)
 {
+    const bool purchase =
+        values.contains(OpenValue::PurchaseId) || values.contains(OpenValue::PurchaseInvoice);
+    if (purchase && !m_unsaved.continueOver())
+        return;
     if (values.contains(OpenValue::PurchaseOrder))
         m_pickedOrder = values.value(OpenValue::PurchaseOrder).toString().trimmed();
     const bool readOnly = values.value(OpenValue::ReadOnly).toBool();
@@ -649,6 +662,7 @@ void FrmPurchase::showPurchase(const ReopenedPurchase &purchase, bool withTotals
     }
     readHeader();
     ShowGrid();
+    m_unsaved.markSaved();
 }
 
 QGroupBox *FrmPurchase::buildOrderFrame(QWidget *headerFrame)

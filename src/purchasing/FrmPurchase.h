@@ -3,6 +3,7 @@
 #include "core/ActionResult.h"
 #include "core/widgets/LineEditorBoxes.h"
 #include "core/widgets/OpenedWithValues.h"
+#include "core/widgets/UnsavedChanges.h"
 #include "purchasing/PurchaseBillStore.h"
 #include "purchasing/PurchaseOrders.h"
 
@@ -66,8 +67,10 @@ public:
     void setOrderNumber(const QString &orderNo);
 
     // PurchaseId, or PurchaseSupplier with PurchaseInvoice: that stored
-    // purchase reopened (ReadOnly as the reopeners take it). PurchaseOrder:
-    // the order the purchase picker chose, kept as pickedOrder().
+    // purchase reopened (ReadOnly as the reopeners take it), once "Want To
+    // Continue..." is answered Yes where the window holds a purchase not
+    // saved. PurchaseOrder: the order the purchase picker chose, kept as
+    // pickedOrder().
     QList<QLatin1String> valuesTaken() const override;
     void openWith(const QVariantMap &values) override;
     // The order last chosen in the purchase picker. It selects no order in
@@ -148,6 +151,8 @@ private:
     Rows m_gridRows;
     // Set by a read-only reopen; nothing enables the header again.
     bool m_headerLocked = false;
+    // What the window holds that "&Save" has not stored.
+    UnsavedChanges m_unsaved{this};
     QString m_pickedOrder;
 
     QPushButton *m_newPurchase = nullptr;

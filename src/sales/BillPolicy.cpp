@@ -79,6 +79,7 @@ BillPolicy makeRetail()
     policy.noLinePicked = QStringLiteral("Please select a record from Grid Frist");
     policy.stockQuantity = &LinePricing::stockQuantity;
     policy.belongsHere = QStringLiteral("This bill belongs to the retail sale window.");
+    policy.window = QStringLiteral("FrmSales");
     policy.searchWidths = ItemSearch::widths();
     return policy;
 }
@@ -132,6 +133,7 @@ BillPolicy makeWholesale()
     policy.noLinePicked = QStringLiteral("Please select a record from List Frist");
     policy.stockQuestionCountsPickedLine = false;
     policy.belongsHere = QStringLiteral("This bill belongs to the wholesale sale window.");
+    policy.window = QStringLiteral("FrmSalesH");
     policy.numberOwnedBySlip = true;
     policy.printsFreeAndMrp = true;
     policy.printTableRows = 13;

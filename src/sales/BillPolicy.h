@@ -90,6 +90,9 @@ struct BillPolicy
     // Why a window that did not sell a stored bill of this kind refuses to
     // change, delete or save it: the bill is shown there, never changed.
     QString belongsHere;
+    // The registered name of the window that bills this kind, where a
+    // stored bill of it is opened.
+    QString window;
     // A number held by a bill of another slip and the same type is refused
     // by Add and Save.
     bool numberOwnedBySlip = false;

@@ -1,5 +1,7 @@
 #include "sales/BillSlips.h"
 
+#include "sales/BillPolicy.h"
+
 #include "core/Database.h"
 #include "core/Dates.h"
 
@@ -105,16 +107,29 @@ Loaded<QStringList> billNumbers(Database &db, const QString &billType)
 Loaded<std::optional<qint64>> slipOfBill(Database &db, const QString &billType,
                                          const QString &billNo)
 {
+    const Loaded<std::optional<SoldBill>> bill = soldBill(db, billType, billNo);
+    if (!bill.ok())
+        return bill.failure<std::optional<qint64>>();
+    if (!bill->has_value())
+        return std::optional<qint64>();
+    return std::optional<qint64>((*bill)->slip);
+}
+
+Loaded<std::optional<SoldBill>> soldBill(Database &db, const QString &billType,
+                                         const QString &billNo)
+{
     const Loaded<Rows> rows = db.read(
         QStringLiteral("The bill could not be read."),
-        QStringLiteral("SELECT IssueSlipNo FROM Sales WHERE BillType = ? AND BillNo = ?"
+        QStringLiteral("SELECT IssueSlipNo, FormDate FROM Sales WHERE BillType = ? AND BillNo = ?"
                        " ORDER BY IssueSlipNo LIMIT 1"),
         {billType.trimmed(), billNo.trimmed()});
     if (!rows.ok())
-        return rows.failure<std::optional<qint64>>();
+        return rows.failure<std::optional<SoldBill>>();
     if (rows->isEmpty())
-        return std::optional<qint64>();
-    return std::optional<qint64>(rows->first().value(0).toLongLong());
+        return std::optional<SoldBill>();
+    const Row bill = rows->first();
+    return std::optional<SoldBill>(SoldBill{bill.value(0).toLongLong(),
+                                            &BillPolicy::soldBy(billType, bill.text(1))});
 }
 
 Loaded<QStringList> billedNames(Database &db)

@@ -8,6 +8,7 @@
 #include <QVariantList>
 
 class Database;
+struct BillPolicy;
 
 // The client and slip lists of the pending-bills and bill-deletion windows:
 // a slip is pending while no Sales row carries its number, billed once one
@@ -43,6 +44,15 @@ ListQuery billNumbersQuery(const QString &billType);
 Loaded<QStringList> billNumbers(Database &db, const QString &billType);
 // The issue slip of a bill type and number; none when no such bill exists.
 Loaded<std::optional<qint64>> slipOfBill(Database &db, const QString &billType,
+                                         const QString &billNo);
+// A stored bill of a type and number: its issue slip and the rule of the
+// window that sold it (BillPolicy::soldBy); none when no such bill exists.
+struct SoldBill
+{
+    qint64 slip = 0;
+    const BillPolicy *soldBy = nullptr;
+};
+Loaded<std::optional<SoldBill>> soldBill(Database &db, const QString &billType,
                                          const QString &billNo);
 // Every issue-slip name with at least one stored bill, in name order.
 Loaded<QStringList> billedNames(Database &db);

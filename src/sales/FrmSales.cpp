@@ -63,6 +63,7 @@ FrmSales::FrmSales(AppState &state, QWidget *parent)
     buildWindow();
     fillLists();
     m_newInvoice->setFocus();
+    m_unsaved.markSaved();
 }
 
 void FrmSales::buildWindow()
@@ -77,8 +78,7 @@ void FrmSales::buildWindow()
     m_time->setFocusPolicy(Qt::ClickFocus);
     m_hint = Controls::namedLabel("LblMessage");
     m_hint->hide();
-    auto *slipStrip = frame("Frame1", QStringLiteral("-::- Issue Slip -::-"));
-    auto *slipGrid = new QGridLayout(slipStrip);
+    auto *slipGrid = new QGridLayout(m_slipStrip);
     slipGrid->addWidget(m_newInvoice, 0, 0);
     addField(slipGrid, 0, 1, QStringLiteral(" Issue Slip No. :"), m_issueSlip);
     addField(slipGrid, 0, 3, QStringLiteral(" Inv. No. :"), m_billNo);
@@ -197,7 +197,7 @@ void FrmSales::buildWindow()
     QWidget *panel = centredPanel(this, "FramMain", 17265, 9075);
     auto *panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(8, 8, 8, 8);
-    panelLayout->addWidget(slipStrip);
+    panelLayout->addWidget(m_slipStrip);
     panelLayout->addWidget(partyStrip);
     panelLayout->addWidget(editor);
     createSaleOrderGrid();
@@ -332,14 +332,14 @@ void FrmSales::newInvoice()
     fillTaxLists();
     // The first line tax type's rate prices the lines to come.
     lineTaxChanged();
+    // A bill shown for reading before is behind the new one.
+    setChanging(true);
     // The number is the series', never typed; every line carries its own
     // tax type, so the bill's is not chosen.
     m_billNo->setEnabled(false);
     m_taxType->setEnabled(false);
-    m_add->setEnabled(true);
-    m_delete->setEnabled(true);
-    m_save->setEnabled(true);
     m_date->setFocus();
+    m_unsaved.markSaved();
 }
 
 void FrmSales::printBill()
@@ -358,21 +358,24 @@ void FrmSales::fillTaxLists()
         quietly(m_lineTaxType, taxes->first());
 }
 
-void FrmSales::OldBillByIssueSlip(qint64 slip)
+void FrmSales::OldBillByIssueSlip(qint64 slip, bool readOnly)
 {
     quietly(m_issueSlip, QString::number(slip));
-    loadShownSlip();
+    if (loadShownSlip())
+        setChanging(!readOnly);
 }
 
 QList<QLatin1String> FrmSales::valuesTaken() const
 {
-    return {OpenValue::SaleSlip};
+    return {OpenValue::SaleSlip, OpenValue::ReadOnly};
 }
 
 void FrmSales::openWith(const QVariantMap &values)
 {
-    if (values.contains(OpenValue::SaleSlip))
-        OldBillByIssueSlip(values.value(OpenValue::SaleSlip).toLongLong());
+    if (!values.contains(OpenValue::SaleSlip) || !m_unsaved.continueOver())
+        return;
+    OldBillByIssueSlip(values.value(OpenValue::SaleSlip).toLongLong(),
+                       values.value(OpenValue::ReadOnly).toBool());
 }
 
 void FrmSales::shoOldBill(const QString &billNo)
@@ -382,22 +385,24 @@ void FrmSales::shoOldBill(const QString &billNo)
     showLoaded(store().loadByBillNo(m_bill, billNo));
 }
 
-void FrmSales::loadShownSlip()
+bool FrmSales::loadShownSlip()
 {
     readFields();
     const auto slip = static_cast<qint64>(Numbers::leadingNumber(m_issueSlip->text()));
-    showLoaded(store().load(m_bill, slip));
+    return showLoaded(store().load(m_bill, slip));
 }
 
-void FrmSales::showLoaded(const Loaded<SaleBill> &loaded)
+bool FrmSales::showLoaded(const Loaded<SaleBill> &loaded)
 {
     if (!readOrShow(loaded))
-        return;
+        return false;
     m_bill = *loaded;
     // A line picked from the bill shown before is no line of this one.
     cancelLine();
     LoadSO();
     showBill();
+    m_unsaved.markSaved();
+    return true;
 }
 
 void FrmSales::BlankMe()

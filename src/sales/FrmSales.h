@@ -30,9 +30,9 @@ class TypeAheadList;
 // boxes with their signals blocked, so nothing shown depends on one box's
 // change handling running another's.
 //
-// Other windows open a stored bill in it by its issue slip, as the value
-// SaleSlip of WindowRegistry::instance().open("FrmSales", values), never by
-// writing a box alone.
+// Other windows open a stored bill in it by its issue slip, as the values
+// SaleSlip and ReadOnly of WindowRegistry::instance().open("FrmSales",
+// values), never by writing a box alone.
 class FrmSales : public SaleBillWindow, public OpenedWithValues
 {
     Q_OBJECT
@@ -41,15 +41,19 @@ public:
     explicit FrmSales(AppState &state, QWidget *parent = nullptr);
 
     // Opens the stored bill of an issue slip: the slip goes into its box,
-    // then the bill loads as leaving the box loads it.
-    void OldBillByIssueSlip(qint64 slip);
+    // then the bill loads as leaving the box loads it. `readOnly` turns the
+    // slip strip, Add, Delete and Save off until the next New Invoice or
+    // opening to change (SaleBillWindow::setChanging).
+    void OldBillByIssueSlip(qint64 slip, bool readOnly = false);
     // Opens the stored bill of a bill number (the first in slip order when
     // bills of several types carry it).
     void shoOldBill(const QString &billNo);
     // Clears the line editor; the discount, tax type and expiry stay.
     void BlankMe() override;
 
-    // SaleSlip: that stored bill, as OldBillByIssueSlip opens it.
+    // SaleSlip, with ReadOnly: that stored bill, as OldBillByIssueSlip opens
+    // it, once "Want To Continue..." is answered Yes where the window holds
+    // a bill not saved.
     QList<QLatin1String> valuesTaken() const override;
     void openWith(const QVariantMap &values) override;
 
@@ -63,8 +67,9 @@ private:
     void fillLists();
     void newInvoice();
     void printBill() override;
-    void loadShownSlip();
-    void showLoaded(const Loaded<SaleBill> &loaded);
+    // False when the bill could not be read (the failure is shown).
+    bool loadShownSlip();
+    bool showLoaded(const Loaded<SaleBill> &loaded);
     void fillTaxLists();
     void enterDoctor();
     void leaveDoctor();

@@ -45,6 +45,7 @@ QGroupBox *SaleBillWindow::frame(const char *name, const QString &caption)
 
 void SaleBillWindow::createSlipBoxes()
 {
+    m_slipStrip = frame("Frame1", QStringLiteral("-::- Issue Slip -::-"));
     m_newInvoice = Controls::button("CmdNewS", QStringLiteral("&New Invoice"));
     m_issueSlip = Controls::lineEdit("TxtIssueSlip", 20);
     m_issueSlip->setFocusPolicy(Qt::ClickFocus);
@@ -56,6 +57,27 @@ void SaleBillWindow::createSlipBoxes()
     m_user = Controls::namedLabel("lblUser");
 }
 
+void SaleBillWindow::setChanging(bool allowed)
+{
+    if (allowed) {
+        for (const QPointer<QWidget> &off : std::as_const(m_offWhileReading))
+            if (off)
+                off->setEnabled(true);
+        m_offWhileReading.clear();
+        return;
+    }
+    QList<QWidget *> changing{m_add, m_delete, m_save};
+    for (QWidget *box : m_slipStrip->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (box != m_newInvoice && !qobject_cast<QLabel *>(box))
+            changing << box;
+    for (QWidget *control : changing) {
+        if (!control->isEnabledTo(control->parentWidget()))
+            continue;
+        control->setEnabled(false);
+        m_offWhileReading << control;
+    }
+}
+
 SaleBillStore SaleBillWindow::store() const
 {
     return SaleBillStore(m_state.db(), m_policy);
@@ -65,6 +87,7 @@ void SaleBillWindow::createEditorFields()
 {
     using namespace Controls;
     createLineBoxes(QDate::currentDate());
+    m_unsaved.setLineEditor(m_editor, m_description);
     m_zero = new QCheckBox(QStringLiteral("Show &0 Qty."));
     m_zero->setObjectName(QStringLiteral("chkZero"));
     m_add = button("CmdAdd", QStringLiteral("&Add"));
@@ -389,6 +412,7 @@ void SaleBillWindow::saveBill()
     // The bill stays on screen whatever the answer, so it can be changed
     // and saved again.
     showBill();
+    m_unsaved.markSaved();
     if (Messages::askYesNoPlain(QStringLiteral("Want to Print?"))) {
         printBill();
         return;
@@ -402,6 +426,8 @@ void SaleBillWindow::afterLineChange(const ActionResult &result)
         m_message->clear();
         showBill();
         showLine();
+        // Stored, but not posted until "&Save".
+        m_unsaved.markLinesChanged();
     }
     showResult(this, result);
 }

@@ -2,11 +2,14 @@
 
 #include "core/ActionResult.h"
 #include "core/widgets/LineEditorBoxes.h"
+#include "core/widgets/UnsavedChanges.h"
 #include "sales/BillPolicy.h"
 #include "sales/SaleBill.h"
 #include "sales/SaleBillStore.h"
 #include "sales/SaleLineEditor.h"
 
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -55,10 +58,15 @@ protected:
     SaleBillStore store() const;
     // A frame under its object name.
     static QGroupBox *frame(const char *name, const QString &caption = {});
-    // The issue slip strip's boxes both bills show: "&New Invoice", the slip
-    // (reached by click only), the bill number, the bill's date and the user;
-    // the window lays them out beside its own.
+    // The issue slip strip `Frame1` and the boxes both bills show in it:
+    // "&New Invoice", the slip (reached by click only), the bill number, the
+    // bill's date and the user; the window lays them out beside its own.
     void createSlipBoxes();
+    // Whether the bill shown may be changed here. A stored bill opened for
+    // reading turns off Add, Delete, Save and every box of the slip strip
+    // until the next New Invoice, which stays on as the way back to billing;
+    // a box the window had turned off stays off.
+    void setChanging(bool allowed);
 
     // The boxes of the line editor, the bill grid and the totals, named as
     // both windows name them; the window lays them out.
@@ -108,6 +116,10 @@ protected:
     SaleLineEditor m_line;
     std::optional<SaleBillStore::SaleOrder> m_order;
 
+    // What the window holds that "&Save" has not stored.
+    UnsavedChanges m_unsaved{this};
+
+    QGroupBox *m_slipStrip = nullptr; // Frame1
     QPushButton *m_newInvoice = nullptr;
     QLineEdit *m_issueSlip = nullptr;
     QLineEdit *m_billNo = nullptr;
@@ -138,4 +150,8 @@ protected:
     QLineEdit *m_balance = nullptr;
     QPushButton *m_save = nullptr;
     QPushButton *m_exit = nullptr;
+
+private:
+    // What setChanging(false) turned off, for setChanging(true) to turn on.
+    QList<QPointer<QWidget>> m_offWhileReading;
 };

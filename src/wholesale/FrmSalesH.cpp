@@ -50,6 +50,7 @@ FrmSalesH::FrmSalesH(AppState &state, QWidget *parent)
     buildWindow();
     LoadSO();
     m_newInvoice->setFocus();
+    m_unsaved.markSaved();
 }
 
 void FrmSalesH::buildWindow()
@@ -58,8 +59,7 @@ void FrmSalesH::buildWindow()
 
     // The issue slip strip.
     createSlipBoxes();
-    auto *slipStrip = frame("Frame1", QStringLiteral("-::- Issue Slip -::-"));
-    auto *slipGrid = new QGridLayout(slipStrip);
+    auto *slipGrid = new QGridLayout(m_slipStrip);
     slipGrid->addWidget(m_newInvoice, 0, 0);
     addField(slipGrid, 0, 1, QStringLiteral(" Issue Slip No. :"), m_issueSlip);
     addField(slipGrid, 0, 3, QStringLiteral(" Invoice No. :"), m_billNo);
@@ -146,7 +146,7 @@ void FrmSalesH::buildWindow()
     QWidget *panel = centredPanel(this, "FramMain", 17265, 8925);
     auto *panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(8, 8, 8, 8);
-    panelLayout->addWidget(slipStrip);
+    panelLayout->addWidget(m_slipStrip);
     panelLayout->addWidget(partyStrip);
     panelLayout->addWidget(m_editor);
     panelLayout->addWidget(m_grid, 1);
@@ -235,17 +235,12 @@ void FrmSalesH::newInvoice()
     showBill();
     fillTaxLists();
     lineTaxChanged();
+    // A bill shown for reading before is behind the new one.
+    setChanging(true);
     m_billNo->setEnabled(false);
     m_taxType->setEnabled(false);
-    setChanging(true);
     m_date->setFocus();
-}
-
-void FrmSalesH::setChanging(bool allowed)
-{
-    m_add->setEnabled(allowed);
-    m_delete->setEnabled(allowed);
-    m_save->setEnabled(allowed);
+    m_unsaved.markSaved();
 }
 
 void FrmSalesH::printBill()
@@ -278,6 +273,7 @@ void FrmSalesH::openBySlip(qint64 slip, bool readOnly)
     LoadSO();
     showBill();
     setChanging(!readOnly);
+    m_unsaved.markSaved();
 }
 
 QList<QLatin1String> FrmSalesH::valuesTaken() const
@@ -287,9 +283,10 @@ QList<QLatin1String> FrmSalesH::valuesTaken() const
 
 void FrmSalesH::openWith(const QVariantMap &values)
 {
-    if (values.contains(OpenValue::SaleSlip))
-        openBySlip(values.value(OpenValue::SaleSlip).toLongLong(),
-                   values.value(OpenValue::ReadOnly).toBool());
+    if (!values.contains(OpenValue::SaleSlip) || !m_unsaved.continueOver())
+        return;
+    openBySlip(values.value(OpenValue::SaleSlip).toLongLong(),
+               values.value(OpenValue::ReadOnly).toBool());
 }
 
 void FrmSalesH::shoOldBill()

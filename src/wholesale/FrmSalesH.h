@@ -26,14 +26,17 @@ public:
     // The sale order the bill draws on: its customer and its lines, or the
     // frame hidden when SO has no such order.
     void setSaleOrder(const QString &number);
-    // The stored bill of an issue slip into the window; `readOnly` leaves
-    // Add, Delete and Save off until the next New Invoice. A slip with no
-    // bill empties the grid and keeps the bill type, number and customer.
+    // The stored bill of an issue slip into the window; `readOnly` turns the
+    // slip strip, Add, Delete and Save off until the next New Invoice or
+    // opening (SaleBillWindow::setChanging). A slip with no bill empties the
+    // grid and keeps the bill type, number and customer.
     void openBySlip(qint64 slip, bool readOnly = false);
     // The issue slip put into TxtBillNo, opened.
     void shoOldBill();
 
-    // SaleSlip, with ReadOnly: that stored bill, as openBySlip opens it.
+    // SaleSlip, with ReadOnly: that stored bill, as openBySlip opens it, once
+    // "Want To Continue..." is answered Yes where the window holds a bill not
+    // saved.
     QList<QLatin1String> valuesTaken() const override;
     void openWith(const QVariantMap &values) override;
 
@@ -52,7 +55,6 @@ private:
     void enterCustomer();
     void customerChanged();
     void billTaxChanged();
-    void setChanging(bool allowed);
 
     void readFields() override;
     void showBill() override;

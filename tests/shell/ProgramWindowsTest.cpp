@@ -2,6 +2,7 @@
 // on a laptop's screen of 1366 x 768 (the offscreen screen of this test
 // binary), read, typed into and walked with Enter.
 #include "accounts/FrmPartyAddresses.h"
+#include "books/DocumentOpener.h"
 #include "core/AppState.h"
 #include "core/Startup.h"
 #include "core/print/Report.h"
@@ -727,16 +728,21 @@ TEST_F(ProgramWindows, EachOpenersValuesArriveInTheWindowItOpens)
              " VALUES (101, '2026-12-01', 'Medi Distributors', 200, 'M-1')",
              "INSERT INTO Payment (ChequeNo, PayDate, Supplier, PayAmt)"
              " VALUES (100001, '2026-12-02', 'Medi Distributors', 150)",
+             "INSERT INTO Journal (ChequeNo, PayDate, Supplier, PayAmt)"
+             " VALUES (100000, '2026-12-02', 'Rent', 75)",
              "INSERT INTO PO (PONo, PDate, SupplierName) VALUES ('PO1', '2026-12-01',"
              " 'Medi Distributors')",
-             // Slip 42 billed R/142 to DR SHARMA; DR RAO's slip 43 pending.
+             // Slip 42 billed R/142 to DR SHARMA; DR RAO's slip 43 pending;
+             // slip 44 the wholesale window's tax invoice W/9.
              "INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder) VALUES"
-             " (42, 'DR SHARMA', '2026-12-01', ''), (43, 'DR RAO', '2026-12-02', '')",
+             " (42, 'DR SHARMA', '2026-12-01', ''), (43, 'DR RAO', '2026-12-02', ''),"
+             " (44, 'DR RAO', '2026-12-03', '')",
              "INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Unit, Quantity, Rate,"
              " Total, BatchNo) VALUES (42, 'TAB', 'X1', 'STRIP', 2, 90, 180, 'XB1'),"
              " (43, 'TAB', 'X1', 'STRIP', 1, 90, 90, 'XB1')",
-             "INSERT INTO Sales (IssueSlipNo, BillType, BillNo, BillDate)"
-             " VALUES (42, 'RETAIL', 'R/142', '2026-12-01')"})
+             "INSERT INTO Sales (IssueSlipNo, BillType, BillNo, BillDate, FormDate) VALUES"
+             " (42, 'RETAIL', 'R/142', '2026-12-01', NULL),"
+             " (44, 'TAX', 'W/9', '2026-12-03', '2026-12-03')"})
         ASSERT_TRUE(db.exec(QLatin1String(sql))) << sql;
 
     const auto purchaseShown = [](QWidget *purchase) {
@@ -746,6 +752,14 @@ TEST_F(ProgramWindows, EachOpenersValuesArriveInTheWindowItOpens)
         ASSERT_FALSE(lines.isEmpty());
         EXPECT_TRUE(lines.first().startsWith("1|TAB|X1|XYLO TAB|STRIP|XB1|"))
             << lines.first().toStdString();
+    };
+    // A ledger's row opened as the books open them.
+    const auto openRow = [&db](bool readOnly, const Postings::Document &document,
+                               const QString &account = {}) {
+        DocumentLinks::Options options;
+        options.readOnly = readOnly;
+        options.byNumber = {QStringLiteral("Journal")};
+        DocumentOpener(db, options).open({document, account, QDate(2026, 12, 2)});
     };
     const Handing handings[] = {
         {"FrmPDiAlog", "FrmPurchase", // PurchaseId
@@ -846,6 +860,42 @@ TEST_F(ProgramWindows, EachOpenersValuesArriveInTheWindowItOpens)
          [](QWidget *wholesale) {
              EXPECT_EQ(text(wholesale, "TxtIssueSlip"), "42");
              EXPECT_FALSE(enabled(wholesale, "CmdAdd"));
+         }},
+        {"DocumentOpener", "FrmPurchase", // PurchaseId, ReadOnly
+         [&openRow](QWidget *) { openRow(true, {"Purchase", "Purchase", "101"}); },
+         [&purchaseShown](QWidget *purchase) {
+             purchaseShown(purchase);
+             EXPECT_FALSE(enabled(purchase, "FramP"));
+         }},
+        {"DocumentOpener", "FrmSales", // SaleSlip, ReadOnly
+         [&openRow](QWidget *) { openRow(true, {"Sale", "RETAIL", "R/142"}, "DR SHARMA"); },
+         [](QWidget *sale) {
+             EXPECT_EQ(text(sale, "TxtIssueSlip"), "42");
+             EXPECT_FALSE(enabled(sale, "TxtBillNo"));
+             EXPECT_FALSE(enabled(sale, "CmdAdd"));
+         }},
+        {"DocumentOpener", "FrmSalesH", // SaleSlip
+         [&openRow](QWidget *) { openRow(false, {"Sale", "TAX", "W/9"}, "DR RAO"); },
+         [](QWidget *wholesale) {
+             EXPECT_EQ(text(wholesale, "TxtBillNo"), "W/9");
+             EXPECT_TRUE(enabled(wholesale, "CmdAdd"));
+         }},
+        {"DocumentOpener", "frmPayment", // VoucherAccount, VoucherDay, VoucherCriterion,
+                                         // VoucherLockAccount
+         [&openRow](QWidget *) {
+             openRow(false, {"Payment", "Payment", "100001"}, "Medi Distributors");
+         },
+         [](QWidget *payment) {
+             EXPECT_EQ(text(payment, "CmbCustomer"), "Medi Distributors");
+             EXPECT_FALSE(enabled(payment, "CmbCustomer"));
+             EXPECT_EQ(child<QDateEdit>(payment, "DTPDate")->date(), QDate(2026, 12, 2));
+             EXPECT_EQ(text(payment, "CmbCriteria"), "Date Wise");
+         }},
+        {"DocumentOpener", "frmJournal", // VoucherNumber
+         [&openRow](QWidget *) { openRow(false, {"Journal", "Journal", "100000"}, "Rent"); },
+         [](QWidget *journal) {
+             EXPECT_EQ(text(journal, "TxtRecieptNo"), "100000");
+             EXPECT_EQ(text(journal, "CmbCustomer"), "Rent");
          }},
     };
     startProgram();

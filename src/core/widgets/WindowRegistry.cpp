@@ -119,6 +119,11 @@ QWidget *WindowRegistry::open(const QString &name, const QVariantMap &values)
     return window;
 }
 
+QWidget *WindowRegistry::open(const WindowOpening &opening)
+{
+    return opening.opensNothing() ? nullptr : open(opening.window, opening.values);
+}
+
 void WindowRegistry::setHost(Host host, Raise raise)
 {
     m_host = std::move(host);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/WindowOpening.h"
+
 #include <QHash>
 #include <QLatin1String>
 #include <QList>
@@ -42,6 +44,9 @@ public:
     // takes them (OpenedWithValues); nullptr when no window of that name is
     // registered, and for a standalone window.
     QWidget *open(const QString &name, const QVariantMap &values = {});
+    // The window an opening names, with its values; nullptr for an opening
+    // of no window.
+    QWidget *open(const WindowOpening &opening);
     // The open shared window of that name, if any.
     QWidget *find(const QString &name) const;
 

@@ -1,0 +1,16 @@
+#include "books/DocumentOpener.h"
+
+#include "core/Messages.h"
+#include "core/widgets/WindowHelpers.h"
+#include "core/widgets/WindowRegistry.h"
+
+void DocumentOpener::open(const LinkedDocument &linked)
+{
+    const Loaded<WindowOpening> target = m_links.target(linked);
+    if (!readOrShow(target))
+        return;
+    // A window missing from the registry shows the document no more than
+    // no window does.
+    if (target->opensNothing() || !WindowRegistry::instance().open(*target))
+        Messages::info(QStringLiteral("Data not available"));
+}

@@ -1,0 +1,49 @@
+#include "vouchers/VoucherOpenings.h"
+
+#include "core/OpenValue.h"
+
+namespace VoucherOpenings {
+
+QString windowFor(const QString &postingType)
+{
+    static const struct
+    {
+        const char *type, *window;
+    } windows[] = {
+        {"Payment", "frmPayment"}, {"Receipt", "frmReceipt"},       {"Contra", "frmContra"},
+        {"Journal", "frmJournal"}, {"DebitNote", "frmDebitNote"}, {"CreditNote", "frmCreditNote"},
+    };
+    for (const auto &w : windows) {
+        if (postingType.trimmed().compare(QLatin1String(w.type), Qt::CaseInsensitive) == 0)
+            return QLatin1String(w.window);
+    }
+    return {};
+}
+
+namespace {
+
+WindowOpening opening(const QString &postingType, const QVariantMap &values)
+{
+    const QString window = windowFor(postingType);
+    return window.isEmpty() ? WindowOpening{} : WindowOpening{window, values};
+}
+
+} // namespace
+
+WindowOpening list(const QString &postingType, const QString &account, const QDate &day,
+                   const QString &criterion, bool lockAccount)
+{
+    QVariantMap values{{OpenValue::VoucherAccount, account},
+                       {OpenValue::VoucherCriterion, criterion},
+                       {OpenValue::VoucherLockAccount, lockAccount}};
+    if (day.isValid())
+        values.insert(OpenValue::VoucherDay, day);
+    return opening(postingType, values);
+}
+
+WindowOpening voucher(const QString &postingType, int number)
+{
+    return opening(postingType, {{OpenValue::VoucherNumber, number}});
+}
+
+} // namespace VoucherOpenings
