@@ -241,9 +241,10 @@ double customerLedgerGrandTotal(double balances, double openingBalance, double r
     return round(balances + openingBalance - received, 0, kAway);
 }
 
-QString saleLineAmountSql(const QString &alias)
+QString saleLineAmountSql(const QString &alias, const QString &taxInTotal)
 {
-    return QStringLiteral("%1.Rate * %1.Quantity - %1.TotalDis").arg(alias);
+    return QStringLiteral("%1.Total - CASE WHEN %2 THEN %1.TotalTax ELSE 0 END")
+        .arg(alias, taxInTotal);
 }
 
 } // namespace AmountRules

@@ -226,9 +226,12 @@ LedgerRow customerLedgerRow(const LedgerBill &bill);
 // number HalfAwayFromZero.
 double customerLedgerGrandTotal(double balances, double openingBalance, double received);
 
-// A stored sale line's amount less its discount amount, as SQL over the
-// SaleItems row `alias` (Rate x Quantity - TotalDis, None), for a query that
-// sums a bill's lines in the database.
-QString saleLineAmountSql(const QString &alias);
+// A stored sale line's amount after its discount and before its tax, as its
+// bill worked it out, as SQL over the SaleItems row `alias`: the line's
+// total, less its tax where the bill's rule put the tax in the total
+// (`taxInTotal`, an SQL condition on the bill). Never Rate x Quantity: a
+// pack's rate is the price of the whole pack, and a loose unit of it sells
+// at a share of that. For a query that sums a bill's lines in the database.
+QString saleLineAmountSql(const QString &alias, const QString &taxInTotal);
 
 } // namespace AmountRules

@@ -3,6 +3,7 @@
 #include "core/AmountRules.h"
 #include "core/Database.h"
 #include "core/Dates.h"
+#include "core/DocumentKinds.h"
 #include "core/Numbers.h"
 #include "core/print/CompanyHeader.h"
 
@@ -19,7 +20,9 @@ const QString kBillsSql =
                    " S.DiscountValue, S.PnF, S.TaxType,"
                    " (SELECT T.tax FROM Tax T WHERE T.description = S.TaxType LIMIT 1),"
                    " S.Payment, S.Octroi, S.Transport, S.GrNo")
-        .arg(AmountRules::saleLineAmountSql(QStringLiteral("L")));
+        .arg(AmountRules::saleLineAmountSql(
+            QStringLiteral("L"),
+            DocumentKinds::of(DocumentKinds::Id::WholesaleBill).where(QStringLiteral("S"))));
 
 const QString kInsertSql =
     QStringLiteral("INSERT INTO CustomerLedger (VType, Bill, BillDate, BillAmount, DiscountValue,"

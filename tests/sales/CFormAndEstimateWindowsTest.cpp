@@ -141,7 +141,7 @@ TEST_F(CFormAndEstimateWindowsTest, TheEstimateShowsThePeriodsBillsInOnePreview)
 {
     bill(1, "GUPTA", "TAX", "T/1", "2026-12-01", "0", "2026-12-01");
     exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Unit, Quantity, Rate, TotalDis,"
-         " BatchNo) VALUES (1, 'TAB', 'A1', '1', 2, 100, 0, 'B1')");
+         " Total, TotalTax, BatchNo) VALUES (1, 'TAB', 'A1', '1', 2, 100, 0, 200, 0, 'B1')");
     bill(2, "SHAH", "ESTIMATE", "E/2", "2026-12-03", "0", "");
     bill(3, "RAO", "RETAIL", "R/3", "2026-12-09", "0", "10:00:00 AM");
 

@@ -34,7 +34,8 @@ protected:
         exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder) VALUES (?, ?, ?, '')",
              {slip, name, date});
         exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Unit, Quantity, Rate, TotalDis,"
-             " BatchNo) VALUES (?, 'TAB', 'A1', '1', 2, 100, 10, 'B1'), (?, 'TAB', 'B2', '1', 1, 50, 0, 'B2')",
+             " Total, TotalTax, BatchNo) VALUES (?, 'TAB', 'A1', '1', 2, 100, 10, 190, 0, 'B1'),"
+             " (?, 'TAB', 'B2', '1', 1, 50, 0, 50, 0, 'B2')",
              {slip, slip});
         exec("INSERT INTO Sales (IssueSlipNo, BillType, BillNo, BillDate, DiscountValue, TaxType, Octroi,"
              " PnF, Payment, GrNo, Transport) VALUES (?, ?, ?, ?, 5, ?, 10, 165, 100, 12, '')",
@@ -43,6 +44,25 @@ protected:
 
     CustomerLedgerWork work() { return CustomerLedgerWork(db()); }
 };
+
+// A bill's amount is what its lines come to as the bill worked them out,
+// before their tax: three loose tablets of a strip of ten at 35 the strip are
+// 10.50, not 105; a wholesale line's total holds its tax, which is left out.
+TEST_F(CustomerLedgerTest, ABillsAmountIsItsStoredLinesBeforeTheirTax)
+{
+    exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate) VALUES (7, 'RAM', '2026-12-01'),"
+         " (8, 'RAM', '2026-12-02')");
+    exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Unit, Quantity, Rate, TotalDis,"
+         " Total, TotalTax, BatchNo) VALUES (7, 'TAB', 'A1', '10', 3, 35, 0, 10.5, 1.26, 'B1'),"
+         " (8, 'TAB', 'A1', '10', 10, 10, 0, 112, 12, 'B1')");
+    exec("INSERT INTO Sales (IssueSlipNo, BillType, BillNo, BillDate, FormDate, DiscountValue,"
+         " Payment) VALUES (7, 'RETAIL', 'R/7', '2026-12-01', '10:15:00 AM', 0, 0),"
+         " (8, 'TAX', '8', '2026-12-02', '2026-12-02', 0, 0)");
+
+    ASSERT_TRUE(work().fillCustomerLedger(QStringLiteral("RAM")).result.done);
+    EXPECT_EQ(rows("SELECT Bill, BillAmount FROM CustomerLedger ORDER BY rowid"),
+              (QStringList{"RETAIL R/7|10.5", "TAX 8|100"}));
+}
 
 TEST_F(CustomerLedgerTest, OneRowPerBillAndTheGrandTotal)
 {
