@@ -5,6 +5,7 @@
 #include "core/Dates.h"
 #include "core/DocumentKinds.h"
 #include "core/Numbers.h"
+#include "core/WorkTable.h"
 #include "core/print/CompanyHeader.h"
 
 namespace {
@@ -24,10 +25,12 @@ const QString kBillsSql =
             QStringLiteral("L"),
             DocumentKinds::of(DocumentKinds::Id::WholesaleBill).where(QStringLiteral("S"))));
 
-const QString kInsertSql =
-    QStringLiteral("INSERT INTO CustomerLedger (VType, Bill, BillDate, BillAmount, DiscountValue,"
-                   " TotalDiscount, PnF, TaxType, Tax, NetAmount, Payment, Balance, Octroi,"
-                   " Transport, GrNo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+const QStringList kColumns = {
+    QStringLiteral("VType"),   QStringLiteral("Bill"),          QStringLiteral("BillDate"),
+    QStringLiteral("BillAmount"), QStringLiteral("DiscountValue"), QStringLiteral("TotalDiscount"),
+    QStringLiteral("PnF"),     QStringLiteral("TaxType"),       QStringLiteral("Tax"),
+    QStringLiteral("NetAmount"), QStringLiteral("Payment"),     QStringLiteral("Balance"),
+    QStringLiteral("Octroi"),  QStringLiteral("Transport"),     QStringLiteral("GrNo")};
 
 double amount(const QVariant &value)
 {
@@ -36,8 +39,9 @@ double amount(const QVariant &value)
 
 // Writes one row per bill, the first column from `head` (a fixed text, or
 // the slip's name when empty); the bills' balances added up, or none when
-// the save failed.
-std::optional<double> writeBills(Save &save, const Rows &bills, const QString &head)
+// the save failed. Each row's figures are the ledger's amount rules, so the
+// rows are worked out here and written through one prepared insert.
+std::optional<double> writeBills(WorkTable &ledger, const Rows &bills, const QString &head)
 {
     double balances = 0;
     for (int i = 0; i < bills.size(); ++i) {
@@ -49,12 +53,11 @@ std::optional<double> writeBills(Save &save, const Rows &bills, const QString &h
         // it stays in its column and is not added again.
         const AmountRules::LedgerRow row = AmountRules::customerLedgerRow(
             {bill.number(4), discountValue, amount(bill.value(8)), octroi, payment});
-        if (!save.exec(kInsertSql,
-                       {head.isEmpty() ? bill.text(0) : head,
-                        bill.text(1) + QLatin1Char(' ') + bill.text(2), bill.text(3),
-                        row.billAmount, discountValue, row.discount, amount(bill.value(6)),
-                        bill.text(7), row.tax, row.net, payment, row.balance, octroi,
-                        Numbers::leadingNumber(bill.text(11)), amount(bill.value(12))}))
+        if (!ledger.add({head.isEmpty() ? bill.text(0) : head,
+                         bill.text(1) + QLatin1Char(' ') + bill.text(2), bill.text(3),
+                         row.billAmount, discountValue, row.discount, amount(bill.value(6)),
+                         bill.text(7), row.tax, row.net, payment, row.balance, octroi,
+                         Numbers::leadingNumber(bill.text(11)), amount(bill.value(12))}))
             return std::nullopt;
         balances += row.balance;
     }
@@ -74,7 +77,8 @@ CustomerLedgerWork::Filled CustomerLedgerWork::fillCustomerLedger(const QString 
     Filled filled;
     const QString name = customer.trimmed();
     Save save(m_db, kNotFilled);
-    if (!save.exec(QStringLiteral("DELETE FROM CustomerLedger")))
+    WorkTable ledger(save, QStringLiteral("CustomerLedger"), kColumns);
+    if (!save.ok())
         return {save.failed(), {}};
     if (name.isEmpty()) {
         const ActionResult emptied = save.commit();
@@ -92,7 +96,7 @@ CustomerLedgerWork::Filled CustomerLedgerWork::fillCustomerLedger(const QString 
                                    {name});
     if (!save.ok())
         return {save.failed(), {}};
-    const std::optional<double> balances = writeBills(save, bills, QStringLiteral("Debit"));
+    const std::optional<double> balances = writeBills(ledger, bills, QStringLiteral("Debit"));
     if (!balances)
         return {save.failed(), {}};
     const Scalar opening = save.scalar(
@@ -121,11 +125,12 @@ ActionResult CustomerLedgerWork::fillEstimate(const QDate &from, const QDate &to
             + Dates::DayRange::where(QStringLiteral("S.BillDate"))
             + QStringLiteral(" ORDER BY S.BillDate, S.IssueSlipNo"),
         Dates::dayRange(from, to).values());
-    if (!save.ok() || !save.exec(QStringLiteral("DELETE FROM CustomerLedger")))
+    if (!save.ok())
         return save.failed();
-    if (!writeBills(save, bills, QString())
-        || !save.exec(kInsertSql, {QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), 0,
-                                   0, 0, 0, QStringLiteral(" "), 0, 0, 0, 0, 0, 0, 0}))
+    WorkTable ledger(save, QStringLiteral("CustomerLedger"), kColumns);
+    if (!writeBills(ledger, bills, QString())
+        || !ledger.add({QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), 0, 0, 0, 0,
+                        QStringLiteral(" "), 0, 0, 0, 0, 0, 0, 0}))
         return save.failed();
     return save.commit();
 }
