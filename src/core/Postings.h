@@ -28,6 +28,17 @@ struct Document
     QString billNo;
 };
 
+// The document behind a row of a ledger, a book or a report: the posting's
+// document, the account the row shows and its day, which is what the
+// document's own window is opened on (a voucher window lists the account's
+// vouchers, or the day's, around it).
+struct RowDocument
+{
+    Document document;
+    QString account;
+    QDate day;
+};
+
 // The document of a sale bill's returns: Type 'Sale', BillType 'Sale Return'
 // and, as BillNo, the bill's type and number ("TAX 2", "RETAIL R/142"). Bills
 // of different types may carry one number (a retail number follows the issue
