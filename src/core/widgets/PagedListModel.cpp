@@ -487,17 +487,26 @@ QVariant PagedListModel::data(const QModelIndex &index, int role) const
         // The row number needs no page read.
         return m_shape.text(row, column,
                             column == m_shape.rowNumberColumn ? QVariant() : value(row, column));
-    case Qt::TextAlignmentRole: {
-        if (m_setAlignments.contains(column))
-            return m_setAlignments.value(column);
+    case Qt::TextAlignmentRole:
         // A column's alignment comes from the first row read, so that row is
         // read first.
-        page(row / m_pageSize);
-        return m_alignments.value(column, int(Qt::AlignLeft | Qt::AlignVCenter));
-    }
+        if (!m_setAlignments.contains(column))
+            page(row / m_pageSize);
+        return alignment(column);
     default:
         return {};
     }
+}
+
+int PagedListModel::alignment(int column) const
+{
+    if (m_setAlignments.contains(column))
+        return m_setAlignments.value(column);
+    // A list view's totalled column stands right, its totals under figures
+    // whatever its first field reads as ("5%").
+    if (m_shape.totalsRow == TotalsRow::Numbered && m_shape.totalColumns.contains(column))
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    return m_alignments.value(column, int(Qt::AlignLeft | Qt::AlignVCenter));
 }
 
 QVariant PagedListModel::totalsRowData(int column, int role) const
@@ -508,8 +517,7 @@ QVariant PagedListModel::totalsRowData(int column, int role) const
     case Qt::DisplayRole:
         return m_shape.totalsText(m_count, column, m_totals);
     case Qt::TextAlignmentRole:
-        return m_setAlignments.value(column,
-                                     m_alignments.value(column, int(Qt::AlignLeft | Qt::AlignVCenter)));
+        return alignment(column);
     case Qt::FontRole:
         if (marked) {
             QFont bold;

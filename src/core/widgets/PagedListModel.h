@@ -31,7 +31,8 @@
 // (or the list's own caption) in the column before the first totalled one and
 // each total, bold on cyan. A list view's totals row (TotalsRow::Numbered)
 // is there whatever the rows, even with no row and no totalled column: the
-// next row number in the row-number column and each total in red bold. A
+// next row number in the row-number column and each total in red bold, its
+// totalled columns right-aligned unless set otherwise. A
 // total is the sum of the leading numbers of the column's fields, rounded
 // half to even to two decimals, read by the one aggregate that counts the
 // rows.
@@ -217,6 +218,8 @@ private:
     bool readFirstPage(QString *error);
     void fail(const QString &error);
     QVariant totalsRowData(int column, int role) const;
+    // A column's alignment, as TextAlignmentRole gives it.
+    int alignment(int column) const;
 
     Database &m_db;
     QString m_sql;
