@@ -150,25 +150,23 @@ void PagedListModel::setColumnAlignment(int column, Qt::Alignment alignment)
 
 bool PagedListModel::setQuery(const QString &sql, const QVariantList &values)
 {
-    QString error;
-    if (!m_openEnded) {
-        Prepared prepared;
-        error = readPrepared(sql, values, &prepared);
-        if (error.isEmpty()) {
-            show(std::move(prepared));
-            return true;
-        }
-        // The captions stay over the failure where the query could be read.
-        beginResetModel();
-        m_sql = std::move(prepared.sql);
-        m_values = std::move(prepared.values);
-        m_columnNames = std::move(prepared.columns);
-    } else {
-        beginResetModel();
-        m_sql = bareQuery(sql);
-        m_values = values;
-        m_columnNames.clear();
-    }
+    if (m_openEnded)
+        return setOpenEndedQuery(sql, values);
+    Prepared prepared;
+    const QString error = readPrepared(sql, values, &prepared);
+    // The captions stay over a failure where the query could be read.
+    showPrepared(std::move(prepared), error.isEmpty());
+    if (!error.isEmpty())
+        fail(error);
+    return error.isEmpty();
+}
+
+bool PagedListModel::setOpenEndedQuery(const QString &sql, const QVariantList &values)
+{
+    beginResetModel();
+    m_sql = bareQuery(sql);
+    m_values = values;
+    m_columnNames.clear();
     m_alignments.clear();
     m_totals.clear();
     m_counted = false;
@@ -178,18 +176,17 @@ bool PagedListModel::setQuery(const QString &sql, const QVariantList &values)
     m_rowsRead = 0;
     m_error.clear();
     m_allRead = true;
-    if (m_openEnded) {
+    QString error;
+    {
         // A blank query prepares to no statement and no failure: no rows.
-        {
-            Statement statement = m_db.prepare(m_sql);
-            error = statement.error();
-            for (int c = 0; c < statement.columnCount(); ++c)
-                m_columnNames << statement.columnName(c);
-        }
-        if (error.isEmpty() && !m_columnNames.isEmpty() && !readFirstPage(&error)) {
-            m_pages.clear();
-            m_count = 0;
-        }
+        Statement statement = m_db.prepare(m_sql);
+        error = statement.error();
+        for (int c = 0; c < statement.columnCount(); ++c)
+            m_columnNames << statement.columnName(c);
+    }
+    if (error.isEmpty() && !m_columnNames.isEmpty() && !readFirstPage(&error)) {
+        m_pages.clear();
+        m_count = 0;
     }
     endResetModel();
     if (!error.isEmpty())
@@ -231,13 +228,20 @@ Loaded<PagedListModel::Prepared> PagedListModel::prepare(const QString &sql,
 
 void PagedListModel::show(Prepared prepared)
 {
+    showPrepared(std::move(prepared), true);
+}
+
+void PagedListModel::showPrepared(Prepared prepared, bool counted)
+{
+    // A list that failed shows no row and no totals: no figure stands for
+    // rows that could not be read.
     beginResetModel();
     m_sql = std::move(prepared.sql);
     m_values = std::move(prepared.values);
     m_columnNames = std::move(prepared.columns);
-    m_count = prepared.count;
-    m_totals = std::move(prepared.totals);
-    m_counted = !m_columnNames.isEmpty();
+    m_counted = counted && !m_columnNames.isEmpty();
+    m_count = m_counted ? prepared.count : 0;
+    m_totals = m_counted ? std::move(prepared.totals) : QVariantList();
     m_alignments.clear();
     m_shape.rewritten.clear();
     m_pages.clear();

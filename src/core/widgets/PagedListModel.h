@@ -210,6 +210,9 @@ private:
     // the read failed.
     const Page *page(int number) const;
     void decideAlignments(const QVariantList &firstRow) const;
+    bool setOpenEndedQuery(const QString &sql, const QVariantList &values);
+    // Shows the query; without its count the list shows it without rows.
+    void showPrepared(Prepared prepared, bool counted);
     // Prepares and counts `sql` into *prepared as far as it gets; the
     // failure's text, or empty.
     QString readPrepared(const QString &sql, const QVariantList &values,

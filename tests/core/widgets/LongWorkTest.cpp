@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -310,10 +309,14 @@ TEST_F(LongWorkTest, ALongStatementShowsItGoesOnAndACancelStopsItLeavingNothingW
     ASSERT_NE(work, nullptr);
     EXPECT_EQ(work->dialog()->windowModality(), Qt::ApplicationModal)
         << "nothing else may use the connection meanwhile";
+    // Cancel is pressed in the dialog once it has shown the statement going
+    // on three times.
     QStringList shown;
     QObject::connect(work, &LongWork::progressed, [&](qint64, qint64, const QString &) {
         if (db().inTransaction() && work->dialog()->isVisible())
             shown << work->dialog()->labelText();
+        if (shown.size() == 3)
+            pressCancel(work);
     });
     LongWork::Status status = LongWork::Status::Done;
     bool finished = false;
@@ -321,16 +324,13 @@ TEST_F(LongWorkTest, ALongStatementShowsItGoesOnAndACancelStopsItLeavingNothingW
         status = s;
         finished = true;
     });
-    // Pressed from the dialog while the statement runs.
-    QTimer::singleShot(400, work, [work] { pressCancel(work); });
     QElapsedTimer clock;
     clock.start();
     ASSERT_TRUE(runUntil([&] { return finished; }));
 
     EXPECT_EQ(status, LongWork::Status::Cancelled);
     EXPECT_LT(clock.elapsed(), 10000) << "the statement stopped, not run to its end";
-    EXPECT_GE(shown.size(), 2) << "the dialog kept showing the statement going on";
-    EXPECT_TRUE(shown.isEmpty() || shown.first() == "Counting the rows");
+    EXPECT_EQ(shown, QStringList(3, "Counting the rows"));
     EXPECT_FALSE(db().inTransaction());
     EXPECT_EQ(count("Counted"), 0);
     EXPECT_TRUE(db().exec("INSERT INTO Counted VALUES (1)")) << "the connection is free again";
