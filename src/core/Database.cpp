@@ -246,6 +246,10 @@ bool Statement::exec()
 {
     if (!m_stmt)
         return false;
+    if (m_db->refusedWhileTelling()) {
+        m_error = m_db->lastError();
+        return false;
+    }
     int rc;
     while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
     }
@@ -262,6 +266,10 @@ bool Statement::next()
 {
     if (!m_stmt)
         return false;
+    if (m_db->refusedWhileTelling()) {
+        m_error = m_db->lastError();
+        return false;
+    }
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
@@ -557,6 +565,44 @@ Database::~Database()
     sqlite3_close_v2(m_db);
 }
 
+void Database::setStatementProgress(StatementProgress progress)
+{
+    if (!progress) {
+        m_statementProgress.reset();
+        sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+        return;
+    }
+    m_statementProgress = std::make_shared<const StatementProgress>(std::move(progress));
+    // A thousand steps of SQLite's machine take a few microseconds: often
+    // enough to take a Cancel at once, rare enough to cost nothing the user
+    // would notice. The function itself decides how often it does more.
+    sqlite3_progress_handler(m_db, 1000, &Database::tellProgress, this);
+}
+
+int Database::tellProgress(void *self)
+{
+    auto *db = static_cast<Database *>(self);
+    if (db->m_telling)
+        return 0;
+    // Held here, so the function lives to its end even if it replaces itself.
+    const std::shared_ptr<const StatementProgress> progress = db->m_statementProgress;
+    if (!progress)
+        return 0;
+    db->m_telling = true;
+    const bool goOn = (*progress)();
+    db->m_telling = false;
+    return goOn ? 0 : 1;
+}
+
+bool Database::refusedWhileTelling()
+{
+    if (!m_telling)
+        return false;
+    m_lastError = QStringLiteral("The database is busy with a long piece of work; try again "
+                                 "when it has ended.");
+    return true;
+}
+
 QString Database::describe(int resultCode) const
 {
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
@@ -571,6 +617,8 @@ QString Database::describe(int resultCode) const
         return QStringLiteral("The database file could not be read or written: nothing was "
                               "saved. (%1)")
             .arg(message);
+    case SQLITE_INTERRUPT:
+        return QStringLiteral("The work was stopped before it ended. (%1)").arg(message);
     case SQLITE_NOTADB:
         return QStringLiteral("The password is wrong or the file is not a database. (%1)")
             .arg(message);
@@ -581,6 +629,11 @@ QString Database::describe(int resultCode) const
 
 Statement Database::prepare(const QString &sql)
 {
+    if (refusedWhileTelling()) {
+        Statement refused(this, nullptr);
+        refused.m_error = m_lastError;
+        return refused;
+    }
     sqlite3_stmt *stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) {

@@ -186,6 +186,18 @@ public:
     bool inTransaction() const;
     bool tableExists(const QString &table);
 
+    // Told every so often while a statement of this connection runs, so that
+    // one long statement (an INSERT ... SELECT over years of bills, an
+    // aggregate over them) can show how it goes and be stopped: returning
+    // false interrupts the statement, which then fails (a transaction it ran
+    // in rolls back with what it wrote). SQLite allows nothing else on the
+    // connection while it tells, so a statement begun meanwhile (a list
+    // painted under the progress dialog) fails at once, saying the database
+    // is busy, and never disturbs the one that runs. An empty function tells
+    // nobody. The function may replace or remove itself while it runs.
+    using StatementProgress = std::function<bool()>;
+    void setStatementProgress(StatementProgress progress);
+
     // Told the bytes copied so far and the bytes to copy; returning false
     // stops the copy.
     using CopyProgress = std::function<bool(qint64 done, qint64 total)>;
@@ -201,6 +213,10 @@ public:
 
 private:
     void setLastError(const QString &error) { m_lastError = error; }
+    static int tellProgress(void *self);
+    // A statement begun while the progress function runs: refused, with the
+    // reason in the last error.
+    bool refusedWhileTelling();
     QString describe(int resultCode) const;
     sqlite3 *handle() const { return m_db; }
 
@@ -216,6 +232,8 @@ private:
     QByteArray m_password;
     QString m_lastError;
     int m_savepointDepth = 0;
+    std::shared_ptr<const StatementProgress> m_statementProgress;
+    bool m_telling = false;
 
     friend class Statement;
     friend class Transaction;

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <chrono>
 #include <thread>
 
@@ -303,6 +304,92 @@ TEST(DatabaseTransaction, RollsBackUnlessCommitted)
     EXPECT_EQ(userCount(), before + 1);
     EXPECT_EQ(db->scalar("SELECT count(*) FROM users WHERE userids = 'TEMP'").toInt(), 0);
     EXPECT_FALSE(db->inTransaction());
+}
+
+namespace {
+
+// A statement that runs long enough to be told of many times: a million rows
+// counted up and written.
+const QString kLongInsert = QStringLiteral(
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) "
+    "INSERT INTO Counted SELECT i FROM n");
+
+} // namespace
+
+TEST(DatabaseProgress, ALongStatementIsToldOfAndStopsWhenTheFunctionSaysSo)
+{
+    TestDatabase fixture;
+    auto db = fixture.open();
+    ASSERT_TRUE(db->exec("CREATE TABLE Counted(n INTEGER)"));
+
+    // Told while it runs, it runs to its end.
+    int told = 0;
+    db->setStatementProgress([&] {
+        ++told;
+        return true;
+    });
+    ASSERT_TRUE(db->exec(kLongInsert)) << db->lastError().toStdString();
+    EXPECT_GT(told, 100);
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM Counted").toInt(), 1000000);
+
+    // Stopped part way inside a transaction: the statement fails saying so,
+    // and nothing of it is kept.
+    ASSERT_TRUE(db->exec("DELETE FROM Counted"));
+    told = 0;
+    db->setStatementProgress([&] { return ++told < 50; });
+    {
+        Transaction transaction(*db);
+        EXPECT_FALSE(db->exec(kLongInsert));
+        EXPECT_TRUE(db->lastError().contains("stopped before it ended"))
+            << db->lastError().toStdString();
+    }
+    EXPECT_EQ(told, 50);
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM Counted").toInt(), 0);
+
+    // Removed, it is told nothing more.
+    db->setStatementProgress({});
+    told = 0;
+    ASSERT_TRUE(db->exec(kLongInsert));
+    EXPECT_EQ(told, 0);
+}
+
+TEST(DatabaseProgress, AStatementBegunWhileTheFunctionTellsIsRefusedAndDisturbsNothing)
+{
+    TestDatabase fixture;
+    auto db = fixture.open();
+    ASSERT_TRUE(db->exec("CREATE TABLE Counted(n INTEGER)"));
+    struct Meanwhile
+    {
+        QString what;
+        std::function<bool(Database &)> tried;
+    };
+    const Meanwhile attempts[] = {
+        {"a select", [](Database &d) { return d.select("SELECT count(*) FROM users").ok(); }},
+        {"a write", [](Database &d) { return d.exec("DELETE FROM Counted"); }},
+        {"a scalar", [](Database &d) { return d.scalar("SELECT 1").ok(); }},
+    };
+    for (const Meanwhile &attempt : attempts) {
+        SCOPED_TRACE(attempt.what.toStdString());
+        ASSERT_TRUE(db->exec("DELETE FROM Counted"));
+        bool triedOnce = false;
+        bool refused = false;
+        QString reason;
+        db->setStatementProgress([&] {
+            if (!triedOnce) {
+                triedOnce = true;
+                refused = !attempt.tried(*db);
+                reason = db->lastError();
+            }
+            return true;
+        });
+        ASSERT_TRUE(db->exec(kLongInsert)) << db->lastError().toStdString();
+        db->setStatementProgress({});
+        EXPECT_TRUE(refused);
+        EXPECT_TRUE(reason.contains("busy with a long piece of work")) << reason.toStdString();
+        EXPECT_EQ(db->scalar("SELECT count(*) FROM Counted").toInt(), 1000000);
+    }
+    EXPECT_TRUE(db->select("SELECT count(*) FROM users").ok()) << "once told, free again";
 }
 
 TEST(DatabaseTransaction, WaitsWhileAnotherProgramFinishesItsSave)

@@ -29,21 +29,6 @@ void shoot(QWidget *window, const char *file)
         window->grab().save(qEnvironmentVariable("PURCHASE_RETURN_SHOTS") + "/" + file);
 }
 
-// Each row of a list as its cells joined by '|'.
-QStringList listRows(QWidget *window, const char *name)
-{
-    auto *list = child<PagedList>(window, name);
-    QStringList rows;
-    const QAbstractItemModel *model = list->model();
-    for (int r = 0; r < model->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < model->columnCount(); ++c)
-            cells << model->index(r, c).data().toString();
-        rows << cells.join('|');
-    }
-    return rows;
-}
-
 class PurchaseReturnWindowTest : public PurchaseReturnFixture, public ::testing::Test
 {
 protected:

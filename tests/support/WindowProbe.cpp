@@ -81,6 +81,24 @@ QStringList gridRows(QWidget *window, const char *name)
     return result;
 }
 
+QStringList listRows(QWidget *window, const char *name)
+{
+    auto *view = child<QTableView>(window, name);
+    QStringList result;
+    if (!view)
+        return result;
+    const QAbstractItemModel *model = view->model();
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (!view->isColumnHidden(c))
+                cells << model->index(r, c).data().toString();
+        }
+        result << cells.join(QLatin1Char('|'));
+    }
+    return result;
+}
+
 int rowOf(QTableWidget *grid, int column, const QString &value)
 {
     for (int r = 0; r < grid->rowCount(); ++r) {

@@ -40,6 +40,10 @@ void focusIn(QWidget *window, const char *name);
 // Each row of the grid, its cells joined by "|".
 QStringList gridRows(QWidget *window, const char *name);
 
+// Each row of a table view over any model (a PagedList), its totals row
+// among them: the texts of its shown columns joined by "|". Reads every row.
+QStringList listRows(QWidget *window, const char *name);
+
 // The first row whose cell in `column` reads `value`, or -1.
 int rowOf(QTableWidget *grid, int column, const QString &value);
 

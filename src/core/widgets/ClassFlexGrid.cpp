@@ -128,12 +128,7 @@ bool finishExport(const SpreadsheetExport &exporter, const QString &path)
         Messages::warning(exporter.error());
         return false;
     }
-    const Opener &open = opener();
-    const bool opened = open ? open(path) : openWithDesktop(path);
-    if (!opened)
-        Messages::info(QStringLiteral("The spreadsheet was saved as \"%1\", but no program "
-                                      "could be started to open it.")
-                           .arg(QDir::toNativeSeparators(path)));
+    ClassFlexGrid::openSpreadsheet(path);
     return true;
 }
 
@@ -542,6 +537,17 @@ bool printListViewExcel(QString &fileName, QTreeWidget *list, const QString &hea
     const QString path = exporter.printListViewExcel(fileName, sheet, heading, stFrmRow, stFrmCol);
     wait.reset();
     return finishExport(exporter, path);
+}
+
+bool openSpreadsheet(const QString &path)
+{
+    const Opener &open = opener();
+    const bool opened = open ? open(path) : openWithDesktop(path);
+    if (!opened)
+        Messages::info(QStringLiteral("The spreadsheet was saved as \"%1\", but no program "
+                                      "could be started to open it.")
+                           .arg(QDir::toNativeSeparators(path)));
+    return opened;
 }
 
 void setOpener(Opener open)

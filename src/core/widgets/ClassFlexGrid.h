@@ -113,6 +113,10 @@ bool printFLEXinExcel(QString &fileName, QTableWidget *grid, const QString &head
 bool printListViewExcel(QString &fileName, QTreeWidget *list, const QString &heading,
                         int stFrmRow = 1, int stFrmCol = 1);
 
+// Opens a spreadsheet just written (an export under long work) as the
+// exports above open theirs; tells the user when no program could open it.
+bool openSpreadsheet(const QString &path);
+
 // Opens a written spreadsheet; gives false when no program could open it.
 // The default hands the file to the desktop; tests put their own here. An
 // empty function restores the default.

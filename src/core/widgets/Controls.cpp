@@ -40,6 +40,15 @@ QComboBox *typedCombo(const char *name)
     return combo;
 }
 
+QDateEdit *dateBox(const char *name, const QDate &date)
+{
+    auto *box = new QDateEdit(date);
+    box->setObjectName(QLatin1String(name));
+    box->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+    box->setCalendarPopup(true);
+    return box;
+}
+
 QPushButton *button(const char *name, const QString &caption)
 {
     auto *push = new QPushButton(caption);

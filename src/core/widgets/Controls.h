@@ -28,6 +28,10 @@ QLineEdit *lineEdit(const char *name, int maxLength = 32767);
 QLineEdit *numberEdit(const char *name, int maxLength = 32767);
 // An editable combo box whose typed text is never added to its list.
 QComboBox *typedCombo(const char *name);
+// A date box showing "dd-MMM-yyyy" at `date`, its calendar dropping down to
+// pick from; the input filter gives it the rest of a date field's keys (the
+// month typed by name or number, Enter moving on).
+QDateEdit *dateBox(const char *name, const QDate &date);
 // A push button with its caption.
 QPushButton *button(const char *name, const QString &caption);
 // A plain label with its object name, showing `text`.

@@ -1,5 +1,9 @@
 #include "core/widgets/LongWork.h"
 
+#include "core/Database.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QList>
 #include <QProgressBar>
@@ -11,6 +15,9 @@ namespace {
 // The bar counts in thousandths, so a count beyond an int (the bytes of a
 // large file) still fits.
 constexpr int kBarRange = 1000;
+// How often a long statement lets the dialog paint and take its Cancel: often
+// enough to answer at once, rare enough to cost the statement nothing.
+constexpr int kStatementPaintMs = 100;
 
 QList<LongWork *> &runningWorks()
 {
@@ -34,6 +41,8 @@ LongWork *LongWork::start(QWidget *parent, Work work)
 {
     if (!work.step)
         return nullptr;
+    if (work.database)
+        work.form = Form::Exclusive;
     for (LongWork *other : std::as_const(runningWorks())) {
         const bool clash = other->kind() == work.kind || other->m_work.form == Form::Exclusive
             || work.form == Form::Exclusive;
@@ -97,6 +106,8 @@ LongWork::LongWork(QWidget *parent, Work work) : QObject(parent), m_work(std::mo
     m_dialog->setWindowModality(m_work.form == Form::Exclusive ? Qt::ApplicationModal
                                                                : Qt::NonModal);
     m_dialog->setLabelText(m_work.title);
+    if (m_work.starter)
+        m_work.starter->setEnabled(false);
     connect(m_dialog, &QProgressDialog::canceled, this, &LongWork::cancel);
     // Shown at once: an exclusive work blocks the other windows only while its
     // dialog is on the screen.
@@ -114,6 +125,10 @@ LongWork::~LongWork()
         runningWorks().removeOne(this);
         if (m_work.cancelled)
             m_work.cancelled();
+        if (m_inStep && m_work.database)
+            m_work.database->setStatementProgress({});
+        if (m_work.starter)
+            m_work.starter->setEnabled(true);
     }
     delete m_dialog.data();
 }
@@ -125,27 +140,79 @@ QProgressDialog *LongWork::dialog() const
 
 void LongWork::cancel()
 {
-    if (m_running)
-        finish(Status::Cancelled);
+    if (!m_running)
+        return;
+    // The step is inside a statement: the statement stops first, and the
+    // step's state goes only once the step has returned.
+    if (m_inStep) {
+        m_cancelAsked = true;
+        return;
+    }
+    finish(Status::Cancelled);
 }
 
 void LongWork::runStep()
 {
-    if (!m_running)
+    if (!m_running || m_inStep)
         return;
-    const Step result = m_work.step(m_progress);
-    if (m_dialog) {
-        m_dialog->setLabelText(labelText(m_progress));
-        const qint64 total = m_progress.total();
-        m_bar->setValue(total > 0 ? int(qBound<qint64>(0, m_progress.done(), total) * kBarRange
-                                        / total)
-                                  : 0);
-    }
+    // The step runs on copies: a Cancel, or the window going, taken inside a
+    // statement may end this object before the step returns.
+    const QPointer<LongWork> alive(this);
+    const auto step = m_work.step;
+    Progress progress = m_progress;
+    m_inStep = true;
+    if (m_work.database)
+        followStatements(&progress);
+    const Step result = step(progress);
+    if (!alive)
+        return;
+    if (m_work.database)
+        m_work.database->setStatementProgress({});
+    m_inStep = false;
+    m_progress = progress;
+    showProgress(m_progress, false);
     emit progressed(m_progress.done(), m_progress.total(), m_progress.step());
-    if (result == Step::Done)
+    if (m_cancelAsked)
+        finish(Status::Cancelled);
+    else if (result == Step::Done)
         finish(Status::Done);
     else if (result == Step::Failed)
         finish(Status::Failed);
+}
+
+void LongWork::followStatements(Progress *progress)
+{
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    m_work.database->setStatementProgress(
+        [this, alive = QPointer<LongWork>(this), progress, clock] {
+            if (!alive || m_cancelAsked)
+                return false;
+            if (clock->elapsed() < kStatementPaintMs)
+                return true;
+            clock->restart();
+            showProgress(*progress, true);
+            emit progressed(progress->done(), progress->total(), progress->step());
+            // The dialog is application-modal: only it takes input, and
+            // whatever else wants the connection meanwhile is refused by it.
+            QCoreApplication::processEvents();
+            return alive && !m_cancelAsked;
+        });
+}
+
+void LongWork::showProgress(const Progress &progress, bool inStatement)
+{
+    if (!m_dialog)
+        return;
+    m_dialog->setLabelText(labelText(progress));
+    const qint64 total = progress.total();
+    if (inStatement && total <= 0) {
+        m_bar->setRange(0, 0); // moving to and fro: busy, how long unknown
+        return;
+    }
+    m_bar->setRange(0, kBarRange);
+    m_bar->setValue(total > 0 ? int(qBound<qint64>(0, progress.done(), total) * kBarRange / total)
+                              : 0);
 }
 
 void LongWork::finish(Status status)
@@ -164,5 +231,14 @@ void LongWork::finish(Status status)
         m_dialog->deleteLater();
     }
     emit finished(status, status == Status::Cancelled ? QString() : m_progress.message());
+    const QPointer<QWidget> starter = m_work.starter;
     deleteLater();
+    if (starter) {
+        // A click on the start button made while a step held the program
+        // waits in the queue; delivered now, while the button is still
+        // disabled, it starts nothing.
+        QCoreApplication::processEvents();
+        if (starter)
+            starter->setEnabled(true);
+    }
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/WorkProgress.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
 
+class Database;
 class QProgressBar;
 class QProgressDialog;
 class QTimer;
@@ -31,6 +34,12 @@ class QWidget;
 // one runs is refused and brings the running one's dialog to the front.
 // Exclusive work also refuses to start beside any other, and nothing starts
 // beside it.
+//
+// One statement can take long by itself (an INSERT ... SELECT over years of
+// bills). Work that names its connection is followed inside its statements
+// too: while one runs, the connection's progress function keeps the dialog
+// painted and takes its Cancel, which stops the statement; the step then ends
+// as cancelled work does.
 class LongWork : public QObject
 {
     Q_OBJECT
@@ -44,32 +53,10 @@ public:
         // reset, a rebuild).
         Exclusive,
     };
-    enum class Step { More, Done, Failed };
+    using Step = WorkStep;
     enum class Status { Done, Failed, Cancelled };
-
     // What a step reports of itself.
-    class Progress
-    {
-    public:
-        void setStep(const QString &text) { m_step = text; }
-        void setTotal(qint64 total) { m_total = total; }
-        void setDone(qint64 done) { m_done = done; }
-        void advance(qint64 count = 1) { m_done += count; }
-        // What finished() hands on: the failure's text before a step returns
-        // Failed, or what the work made (an export's file) before Done.
-        void setMessage(const QString &text) { m_message = text; }
-
-        const QString &step() const { return m_step; }
-        qint64 total() const { return m_total; }
-        qint64 done() const { return m_done; }
-        const QString &message() const { return m_message; }
-
-    private:
-        QString m_step;
-        qint64 m_total = 0;
-        qint64 m_done = 0;
-        QString m_message;
-    };
+    using Progress = WorkProgress;
 
     struct Work
     {
@@ -78,6 +65,16 @@ public:
         Form form = Form::Background;
         std::function<Step(Progress &progress)> step;
         std::function<void()> cancelled; // may be empty
+        // The connection the steps run their statements on, followed inside
+        // each statement as said above. Such work is exclusive whatever
+        // `form` says: the connection runs nothing else meanwhile, so no
+        // window may be used.
+        Database *database = nullptr;
+        // The button that started the work: disabled while it runs and
+        // enabled again only once the input that came meanwhile has been
+        // delivered, so a click made while a step held the program starts
+        // nothing.
+        QPointer<QWidget> starter;
     };
 
     // Starts `work` under a dialog over `parent`'s window; the first step
@@ -114,6 +111,10 @@ signals:
 private:
     LongWork(QWidget *parent, Work work);
     void runStep();
+    // Shows how far the work is; `inStatement` while a statement runs, whose
+    // length nobody knows.
+    void showProgress(const Progress &progress, bool inStatement);
+    void followStatements(Progress *progress);
     void finish(Status status);
 
     Work m_work;
@@ -122,4 +123,6 @@ private:
     QPointer<QProgressDialog> m_dialog;
     QProgressBar *m_bar = nullptr;
     bool m_running = true;
+    bool m_inStep = false;
+    bool m_cancelAsked = false; // taken inside a step, done as it returns
 };

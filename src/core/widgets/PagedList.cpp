@@ -72,6 +72,21 @@ QVariant PagedList::currentKey() const
     return keyAt(currentIndex());
 }
 
+QVariantList PagedList::keysAt(const QModelIndex &index) const
+{
+    return index.isValid() ? m_model->keysAt(index.row()) : QVariantList();
+}
+
+QList<int> PagedList::shownColumns() const
+{
+    QList<int> columns;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (!isColumnHidden(c))
+            columns << c;
+    }
+    return columns;
+}
+
 bool PagedList::refresh()
 {
     return m_model->refresh();
@@ -79,16 +94,25 @@ bool PagedList::refresh()
 
 LongWork *PagedList::exportRows(const QString &fileName, const QString &heading)
 {
-    LongWork *work = LongWork::start(this, m_model->exportWork(appState().AppFolder, fileName,
-                                                               heading));
+    return exportRows(this, *m_model, shownColumns(), fileName, heading,
+                      [this](const QString &path) { emit exported(path); });
+}
+
+LongWork *PagedList::exportRows(QWidget *parent, const PagedListModel &model,
+                                const QList<int> &columns, const QString &fileName,
+                                const QString &heading,
+                                const std::function<void(const QString &path)> &written)
+{
+    LongWork *work = LongWork::start(parent, model.exportWork(appState().AppFolder, fileName,
+                                                              heading, columns));
     if (!work)
         return nullptr;
-    connect(work, &LongWork::finished, this,
-            [this](LongWork::Status status, const QString &message) {
+    connect(work, &LongWork::finished, parent,
+            [written](LongWork::Status status, const QString &message) {
                 if (status == LongWork::Status::Failed)
                     Messages::warning(message);
                 else if (status == LongWork::Status::Done)
-                    emit exported(message);
+                    written(message);
             });
     return work;
 }

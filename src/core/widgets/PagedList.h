@@ -30,6 +30,12 @@ public:
     // totals row and where there is no row.
     QVariant keyAt(const QModelIndex &index) const;
     QVariant currentKey() const;
+    // Every key of the row at `index` (PagedListModel::keysAt).
+    QVariantList keysAt(const QModelIndex &index) const;
+
+    // The columns not hidden, in order: what the user reads, and what an
+    // export or a print takes.
+    QList<int> shownColumns() const;
 
     // In each of `columns` a cell that reads as the cell above it shows
     // empty, so neighbouring rows of one state, or one city, read as one
@@ -41,10 +47,18 @@ public:
     bool refresh();
 
     // Starts writing every row into "Excel Files/<fileName>.xlsx" in the data
-    // folder under a progress dialog that leaves the program usable. Gives
-    // nullptr when an export is already running. A failure is shown in a
-    // box; the written file's path is handed on by exported().
+    // folder under a progress dialog that leaves the program usable: the
+    // shown columns, as they read. Gives nullptr when an export is already
+    // running. A failure is shown in a box; the written file's path is
+    // handed on by exported().
     LongWork *exportRows(const QString &fileName, const QString &heading);
+    // The same for any list model (a report's small grid reads its rows
+    // through one) over `parent`'s window: the texts of `columns`, the
+    // written file's path handed to `written`.
+    static LongWork *exportRows(QWidget *parent, const PagedListModel &model,
+                                const QList<int> &columns, const QString &fileName,
+                                const QString &heading,
+                                const std::function<void(const QString &path)> &written);
 
 signals:
     void exported(const QString &path);

@@ -97,108 +97,25 @@ bool readRows(Database &db, const QString &sql, const QVariantList &values, qint
     return error->isEmpty();
 }
 
-// The totals row as the grids write it: "Total" before the first totalled
-// column, each total in its column, and those cells and the one before each
-// marked bold on cyan.
-QString totalsCellText(const QList<int> &totalColumns, const QVariantList &totals, int column)
-{
-    const int at = int(totalColumns.indexOf(column));
-    if (at >= 0)
-        return Numbers::numberText(totals.value(at).toDouble());
-    if (!totalColumns.isEmpty() && column == totalColumns.first() - 1)
-        return QStringLiteral("Total");
-    return QString();
-}
+} // namespace
 
-bool totalsCellMarked(const QList<int> &totalColumns, int column)
-{
-    return totalColumns.contains(column) || totalColumns.contains(column + 1);
-}
-
-// An export's own copy of the query and where it has got to.
-struct ExportState
+// An every-row work's own copy of the query and the list's shape, and where
+// it has got to.
+struct PagedListModel::Reading
 {
     Database *db = nullptr;
     QString sql;
     QVariantList values;
-    int columns = 0;
-    QList<int> totalColumns;
-    QString folder;
-    QString fileName;
-    QString heading;
+    int columnCount = 0;
+    Shape shape;
+    RowsDone done;
 
     bool counted = false;
     bool allRead = false;
-    qint64 read = 0;
+    int count = 0;
     QVariantList totals;
-    SpreadsheetExport::Grid grid;
+    ShownRows shown;
 };
-
-LongWork::Step exportStep(ExportState &state, LongWork::Progress &progress)
-{
-    QString error;
-    if (!state.counted) {
-        int count = 0;
-        if (!readAggregate(*state.db, state.sql, state.values, state.columns, state.totalColumns,
-                           &count, &state.totals, &error)) {
-            progress.setMessage(error);
-            return LongWork::Step::Failed;
-        }
-        state.counted = true;
-        progress.setTotal(count);
-        progress.setStep(QStringLiteral("Reading the rows"));
-        return LongWork::Step::More;
-    }
-    if (!state.allRead) {
-        std::vector<QVariantList> rows;
-        if (!readRows(*state.db, state.sql, state.values, state.read, kExportChunk, &rows,
-                      &error)) {
-            progress.setMessage(error);
-            return LongWork::Step::Failed;
-        }
-        for (const QVariantList &fields : rows) {
-            QList<SpreadsheetExport::Cell> cells;
-            cells.reserve(state.columns);
-            for (int c = 0; c < state.columns; ++c) {
-                SpreadsheetExport::Cell cell;
-                cell.text = ClassDB::valueText(fields.value(c));
-                cells << cell;
-            }
-            state.grid.rows << cells;
-        }
-        state.read += qint64(rows.size());
-        progress.setDone(state.read);
-        if (int(rows.size()) < kExportChunk) {
-            state.allRead = true;
-            progress.setStep(QStringLiteral("Writing the spreadsheet"));
-        }
-        return LongWork::Step::More;
-    }
-    if (!state.totalColumns.isEmpty()) {
-        QList<SpreadsheetExport::Cell> cells;
-        for (int c = 0; c < state.columns; ++c) {
-            SpreadsheetExport::Cell cell;
-            cell.text = totalsCellText(state.totalColumns, state.totals, c);
-            if (totalsCellMarked(state.totalColumns, c)) {
-                cell.bold = true;
-                cell.background = kTotalBackground.rgb() & 0xFFFFFF;
-            }
-            cells << cell;
-        }
-        state.grid.rows << cells;
-    }
-    SpreadsheetExport exporter(state.folder);
-    QString name = state.fileName;
-    const QString path = exporter.printFLEXinExcel(name, state.grid, state.heading);
-    if (path.isEmpty()) {
-        progress.setMessage(exporter.error());
-        return LongWork::Step::Failed;
-    }
-    progress.setMessage(path);
-    return LongWork::Step::Done;
-}
-
-} // namespace
 
 PagedListModel::PagedListModel(Database &db, QObject *parent)
     : QAbstractTableModel(parent), m_db(db)
@@ -212,8 +129,8 @@ void PagedListModel::setPageSize(int rows)
 
 void PagedListModel::setTotalColumns(const QList<int> &columns)
 {
-    m_totalColumns = columns;
-    std::sort(m_totalColumns.begin(), m_totalColumns.end());
+    m_shape.totalColumns = columns;
+    std::sort(m_shape.totalColumns.begin(), m_shape.totalColumns.end());
 }
 
 void PagedListModel::setCaptions(const QStringList &captions)
@@ -231,12 +148,20 @@ void PagedListModel::setColumnAlignment(int column, Qt::Alignment alignment)
                          {Qt::TextAlignmentRole});
 }
 
-void PagedListModel::setKeyColumn(int column)
+bool PagedListModel::setQuery(const QString &sql, const QVariantList &values)
 {
-    m_keyColumn = column;
+    if (m_openEnded)
+        return setOpenEndedQuery(sql, values);
+    Prepared prepared;
+    const QString error = readPrepared(sql, values, &prepared);
+    // The captions stay over a failure where the query could be read.
+    showPrepared(std::move(prepared), error.isEmpty());
+    if (!error.isEmpty())
+        fail(error);
+    return error.isEmpty();
 }
 
-bool PagedListModel::setQuery(const QString &sql, const QVariantList &values)
+bool PagedListModel::setOpenEndedQuery(const QString &sql, const QVariantList &values)
 {
     beginResetModel();
     m_sql = bareQuery(sql);
@@ -244,10 +169,13 @@ bool PagedListModel::setQuery(const QString &sql, const QVariantList &values)
     m_columnNames.clear();
     m_alignments.clear();
     m_totals.clear();
+    m_counted = false;
+    m_shape.rewritten.clear();
     m_pages.clear();
     m_count = 0;
     m_rowsRead = 0;
     m_error.clear();
+    m_allRead = true;
     QString error;
     {
         // A blank query prepares to no statement and no failure: no rows.
@@ -256,23 +184,71 @@ bool PagedListModel::setQuery(const QString &sql, const QVariantList &values)
         for (int c = 0; c < statement.columnCount(); ++c)
             m_columnNames << statement.columnName(c);
     }
-    m_allRead = true;
-    if (error.isEmpty() && !m_columnNames.isEmpty()) {
-        if (m_openEnded)
-            readFirstPage(&error);
-        else
-            readAggregate(m_db, m_sql, m_values, columnCount(), m_totalColumns, &m_count,
-                          &m_totals, &error);
-    }
-    if (!error.isEmpty()) {
+    if (error.isEmpty() && !m_columnNames.isEmpty() && !readFirstPage(&error)) {
         m_pages.clear();
         m_count = 0;
-        m_totals.clear();
     }
     endResetModel();
     if (!error.isEmpty())
         fail(error);
     return error.isEmpty();
+}
+
+QString PagedListModel::readPrepared(const QString &sql, const QVariantList &values,
+                                     Prepared *prepared) const
+{
+    prepared->sql = bareQuery(sql);
+    prepared->values = values;
+    {
+        // A blank query prepares to no statement and no failure: no rows.
+        Statement statement = m_db.prepare(prepared->sql);
+        if (!statement.error().isEmpty())
+            return statement.error();
+        for (int c = 0; c < statement.columnCount(); ++c)
+            prepared->columns << statement.columnName(c);
+    }
+    if (prepared->columns.isEmpty())
+        return {};
+    QString error;
+    readAggregate(m_db, prepared->sql, values, int(prepared->columns.size()),
+                  m_shape.totalColumns, &prepared->count, &prepared->totals, &error);
+    return error;
+}
+
+Loaded<PagedListModel::Prepared> PagedListModel::prepare(const QString &sql,
+                                                         const QVariantList &values,
+                                                         const QString &what) const
+{
+    Prepared prepared;
+    const QString error = readPrepared(sql, values, &prepared);
+    if (!error.isEmpty())
+        return Loaded<Prepared>::failed(what, error);
+    return prepared;
+}
+
+void PagedListModel::show(Prepared prepared)
+{
+    showPrepared(std::move(prepared), true);
+}
+
+void PagedListModel::showPrepared(Prepared prepared, bool counted)
+{
+    // A list that failed shows no row and no totals: no figure stands for
+    // rows that could not be read.
+    beginResetModel();
+    m_sql = std::move(prepared.sql);
+    m_values = std::move(prepared.values);
+    m_columnNames = std::move(prepared.columns);
+    m_counted = counted && !m_columnNames.isEmpty();
+    m_count = m_counted ? prepared.count : 0;
+    m_totals = m_counted ? std::move(prepared.totals) : QVariantList();
+    m_alignments.clear();
+    m_shape.rewritten.clear();
+    m_pages.clear();
+    m_rowsRead = 0;
+    m_error.clear();
+    m_allRead = true;
+    endResetModel();
 }
 
 bool PagedListModel::readFirstPage(QString *error)
@@ -318,25 +294,28 @@ bool PagedListModel::refresh()
         return setQuery(m_sql, m_values);
     // A page that failed before is read again with the rest.
     m_error.clear();
+    m_shape.rewritten.clear();
     int count = 0;
     QVariantList totals;
     QString error;
-    if (!readAggregate(m_db, m_sql, m_values, columnCount(), m_totalColumns, &count, &totals,
-                       &error)) {
+    if (!readAggregate(m_db, m_sql, m_values, columnCount(), m_shape.totalColumns, &count,
+                       &totals, &error)) {
         beginResetModel();
         m_count = 0;
         m_totals.clear();
+        m_counted = false;
         m_pages.clear();
         endResetModel();
         fail(error);
         return false;
     }
     m_pages.clear();
-    if (!showsTotals() && !m_totalColumns.isEmpty()) {
+    if (!showsTotals() && m_shape.hasTotalsRow()) {
         // The totals row comes back after a failure: the list starts afresh.
         beginResetModel();
         m_count = count;
         m_totals = totals;
+        m_counted = true;
         endResetModel();
         return true;
     }
@@ -426,12 +405,30 @@ QVariant PagedListModel::value(int row, int column) const
 
 QVariant PagedListModel::keyAt(int row) const
 {
-    return m_keyColumn < 0 ? QVariant() : value(row, m_keyColumn);
+    return m_keyColumns.isEmpty() ? QVariant() : value(row, m_keyColumns.first());
+}
+
+QVariantList PagedListModel::keysAt(int row) const
+{
+    if (row < 0 || row >= m_count)
+        return {};
+    QVariantList keys;
+    for (int column : m_keyColumns)
+        keys << value(row, column);
+    return keys;
+}
+
+void PagedListModel::rewriteCell(int row, int column, const QString &text)
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return;
+    m_shape.rewritten.insert(Shape::cellKey(row, column), text);
+    emit dataChanged(index(row, column), index(row, column), {Qt::DisplayRole, Qt::EditRole});
 }
 
 QVariant PagedListModel::total(int column) const
 {
-    const int at = int(m_totalColumns.indexOf(column));
+    const int at = int(m_shape.totalColumns.indexOf(column));
     return at < 0 ? QVariant() : m_totals.value(at);
 }
 
@@ -447,6 +444,39 @@ int PagedListModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(m_columnNames.size());
 }
 
+QString PagedListModel::Shape::text(int row, int column, const QVariant &field) const
+{
+    const auto rewrite = rewritten.find(cellKey(row, column));
+    if (rewrite != rewritten.end())
+        return *rewrite;
+    if (column == rowNumberColumn)
+        return QString::number(row + 1);
+    return ClassDB::valueText(field);
+}
+
+QString PagedListModel::Shape::totalsText(int dataRows, int column,
+                                          const QVariantList &totals) const
+{
+    const auto rewrite = rewritten.find(cellKey(dataRows, column));
+    if (rewrite != rewritten.end())
+        return *rewrite;
+    const int at = int(totalColumns.indexOf(column));
+    if (at >= 0)
+        return Numbers::numberText(totals.value(at).toDouble());
+    if (totalsRow == TotalsRow::Numbered)
+        return column == rowNumberColumn ? QString::number(dataRows + 1) : QString();
+    if (!totalColumns.isEmpty() && column == totalColumns.first() - 1)
+        return totalsCaption;
+    return QString();
+}
+
+bool PagedListModel::Shape::totalsMarked(int column) const
+{
+    if (totalsRow == TotalsRow::Numbered)
+        return totalColumns.contains(column);
+    return totalColumns.contains(column) || totalColumns.contains(column + 1);
+}
+
 QVariant PagedListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
@@ -458,39 +488,53 @@ QVariant PagedListModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole: // what an editable combo box reads as its items' texts
-        if (column == m_rowNumberColumn)
-            return QString::number(row + 1);
-        return ClassDB::valueText(value(row, column));
-    case Qt::TextAlignmentRole: {
-        if (m_setAlignments.contains(column))
-            return m_setAlignments.value(column);
+        // The row number needs no page read.
+        return m_shape.text(row, column,
+                            column == m_shape.rowNumberColumn ? QVariant() : value(row, column));
+    case Qt::TextAlignmentRole:
         // A column's alignment comes from the first row read, so that row is
         // read first.
-        page(row / m_pageSize);
-        return m_alignments.value(column, int(Qt::AlignLeft | Qt::AlignVCenter));
-    }
+        if (!m_setAlignments.contains(column))
+            page(row / m_pageSize);
+        return alignment(column);
     default:
         return {};
     }
 }
 
+int PagedListModel::alignment(int column) const
+{
+    if (m_setAlignments.contains(column))
+        return m_setAlignments.value(column);
+    // A list view's totalled column stands right, its totals under figures
+    // whatever its first field reads as ("5%").
+    if (m_shape.totalsRow == TotalsRow::Numbered && m_shape.totalColumns.contains(column))
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    return m_alignments.value(column, int(Qt::AlignLeft | Qt::AlignVCenter));
+}
+
 QVariant PagedListModel::totalsRowData(int column, int role) const
 {
+    const bool marked = m_shape.totalsMarked(column);
+    const bool numbered = m_shape.totalsRow == TotalsRow::Numbered;
     switch (role) {
     case Qt::DisplayRole:
-        return totalsCellText(m_totalColumns, m_totals, column);
+        return m_shape.totalsText(m_count, column, m_totals);
     case Qt::TextAlignmentRole:
-        return m_setAlignments.value(column,
-                                     m_alignments.value(column, int(Qt::AlignLeft | Qt::AlignVCenter)));
+        return alignment(column);
     case Qt::FontRole:
-        if (totalsCellMarked(m_totalColumns, column)) {
+        if (marked) {
             QFont bold;
             bold.setBold(true);
             return bold;
         }
         return {};
+    case Qt::ForegroundRole:
+        if (marked && numbered)
+            return QColor(Qt::red);
+        return {};
     case Qt::BackgroundRole:
-        if (totalsCellMarked(m_totalColumns, column))
+        if (marked && !numbered)
             return kTotalBackground;
         return {};
     default:
@@ -506,25 +550,126 @@ QVariant PagedListModel::headerData(int section, Qt::Orientation orientation, in
     return caption.isEmpty() ? m_columnNames.value(section) : caption;
 }
 
-LongWork::Work PagedListModel::exportWork(const QString &folder, const QString &fileName,
-                                          const QString &heading) const
+LongWork::Step PagedListModel::readStep(Reading &reading, LongWork::Progress &progress)
 {
-    auto state = std::make_shared<ExportState>();
-    state->db = &m_db;
-    state->sql = m_sql;
-    state->values = m_values;
-    state->columns = columnCount();
-    state->totalColumns = m_totalColumns;
-    state->folder = folder;
-    state->fileName = fileName;
-    state->heading = heading;
-    for (int c = 0; c < columnCount(); ++c)
-        state->grid.headers << headerData(c, Qt::Horizontal).toString();
+    QString error;
+    if (!reading.counted) {
+        if (!readAggregate(*reading.db, reading.sql, reading.values, reading.columnCount,
+                           reading.shape.totalColumns, &reading.count, &reading.totals,
+                           &error)) {
+            progress.setMessage(error);
+            return LongWork::Step::Failed;
+        }
+        reading.counted = true;
+        progress.setTotal(reading.count);
+        progress.setStep(QStringLiteral("Reading the rows"));
+        return LongWork::Step::More;
+    }
+    if (!reading.allRead) {
+        std::vector<QVariantList> rows;
+        const int first = int(reading.shown.rows.size());
+        if (!readRows(*reading.db, reading.sql, reading.values, first, kExportChunk, &rows,
+                      &error)) {
+            progress.setMessage(error);
+            return LongWork::Step::Failed;
+        }
+        for (size_t r = 0; r < rows.size(); ++r) {
+            QStringList texts;
+            texts.reserve(reading.shown.columns.size());
+            for (int c : std::as_const(reading.shown.columns))
+                texts << reading.shape.text(first + int(r), c, rows[r].value(c));
+            reading.shown.rows << texts;
+        }
+        progress.setDone(reading.shown.rows.size());
+        if (int(rows.size()) < kExportChunk)
+            reading.allRead = true;
+        return LongWork::Step::More;
+    }
+    if (reading.shape.hasTotalsRow()) {
+        const int dataRows = int(reading.shown.rows.size());
+        for (int c : std::as_const(reading.shown.columns)) {
+            reading.shown.totals << reading.shape.totalsText(dataRows, c, reading.totals);
+            reading.shown.marked << reading.shape.totalsMarked(c);
+        }
+    }
+    return reading.done(reading.shown, progress);
+}
+
+LongWork::Work PagedListModel::shownRowsWork(const QList<int> &columns, RowsDone done) const
+{
+    auto reading = std::make_shared<Reading>();
+    reading->db = &m_db;
+    reading->sql = m_sql;
+    reading->values = m_values;
+    reading->columnCount = columnCount();
+    reading->shape = m_shape;
+    reading->done = std::move(done);
+    if (columns.isEmpty()) {
+        for (int c = 0; c < columnCount(); ++c)
+            reading->shown.columns << c;
+    } else {
+        reading->shown.columns = columns;
+    }
 
     LongWork::Work work;
+    work.kind = QStringLiteral("list reading");
+    work.title = QStringLiteral("Reading the list");
+    work.form = LongWork::Form::Background;
+    work.step = [reading](LongWork::Progress &progress) { return readStep(*reading, progress); };
+    return work;
+}
+
+LongWork::Work PagedListModel::exportWork(const QString &folder, const QString &fileName,
+                                          const QString &heading,
+                                          const QList<int> &columns) const
+{
+    SpreadsheetExport::Grid grid;
+    for (int c = 0; c < columnCount(); ++c) {
+        if (columns.isEmpty())
+            grid.headers << headerData(c, Qt::Horizontal).toString();
+    }
+    for (int c : columns)
+        grid.headers << headerData(c, Qt::Horizontal).toString();
+    const bool numbered = m_shape.totalsRow == TotalsRow::Numbered;
+    LongWork::Work work = shownRowsWork(
+        columns, [grid, folder, fileName, heading, numbered](const ShownRows &shown,
+                                                             LongWork::Progress &progress) mutable {
+            progress.setStep(QStringLiteral("Writing the spreadsheet"));
+            for (const QStringList &texts : shown.rows) {
+                QList<SpreadsheetExport::Cell> cells;
+                cells.reserve(texts.size());
+                for (const QString &text : texts) {
+                    SpreadsheetExport::Cell cell;
+                    cell.text = text;
+                    cells << cell;
+                }
+                grid.rows << cells;
+            }
+            if (!shown.totals.isEmpty()) {
+                QList<SpreadsheetExport::Cell> cells;
+                for (int i = 0; i < shown.totals.size(); ++i) {
+                    SpreadsheetExport::Cell cell;
+                    cell.text = shown.totals.at(i);
+                    if (shown.marked.value(i)) {
+                        cell.bold = true;
+                        if (!numbered)
+                            cell.background = kTotalBackground.rgb() & 0xFFFFFF;
+                    }
+                    cells << cell;
+                }
+                grid.rows << cells;
+            }
+            SpreadsheetExport exporter(folder);
+            QString name = fileName;
+            const QString path = exporter.printFLEXinExcel(name, grid, heading);
+            if (path.isEmpty()) {
+                progress.setMessage(exporter.error());
+                return LongWork::Step::Failed;
+            }
+            progress.setMessage(path);
+            return LongWork::Step::Done;
+        });
     work.kind = QStringLiteral("spreadsheet export");
     work.title = QStringLiteral("Export");
-    work.form = LongWork::Form::Background;
-    work.step = [state](LongWork::Progress &progress) { return exportStep(*state, progress); };
     return work;
 }

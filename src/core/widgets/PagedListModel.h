@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Database.h"
+#include "core/Loaded.h"
 #include "core/widgets/LongWork.h"
 
 #include <QAbstractTableModel>
@@ -11,6 +12,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <vector>
 
 // A list over one indexed query, read a page at a time as the view shows it.
@@ -25,8 +27,15 @@
 // An open-ended list (setOpenEnded) runs no aggregate: it grows a page at a
 // time as the view reaches its end.
 //
-// With totals, one more row follows the rows: "Total" in the column before
-// the first totalled one and each total, bold on cyan, as the grids show it.
+// With totals, one more row follows the rows, as the grids show it: "Total"
+// (or the list's own caption) in the column before the first totalled one and
+// each total, bold on cyan. A list view's totals row (TotalsRow::Numbered)
+// is there whatever the rows, even with no row and no totalled column: the
+// next row number in the row-number column and each total in red bold, its
+// totalled columns right-aligned unless set otherwise. A
+// total is the sum of the leading numbers of the column's fields, rounded
+// half to even to two decimals, read by the one aggregate that counts the
+// rows.
 //
 // A failure is never an empty list: ok() turns false, error() says why and
 // failed() is emitted once. A failed aggregate leaves the list without rows;
@@ -48,11 +57,15 @@ public:
     // when its field reads as a number, left otherwise.
     void setColumnAlignment(int column, Qt::Alignment alignment);
     // The column that holds each row's key (it may be hidden in the view).
-    void setKeyColumn(int column);
+    void setKeyColumn(int column) { setKeyColumns({column}); }
+    // The columns whose fields together are a row's keys (a slip and a
+    // purchase id; a document's type, bill type and number), in the order
+    // keysAt gives them. They may be hidden in the view.
+    void setKeyColumns(const QList<int> &columns) { m_keyColumns = columns; }
     // Column `column` shows each row's number, counting from 1, in place of
     // the value the query leaves there: no query numbers its rows on this
     // database.
-    void setRowNumberColumn(int column) { m_rowNumberColumn = column; }
+    void setRowNumberColumn(int column) { m_shape.rowNumberColumn = column; }
     // An open-ended list counts nothing ahead: setting its query reads the
     // first page and no aggregate, and each further page is read as the
     // view scrolls to the last row read (canFetchMore, fetchMore). A search
@@ -60,9 +73,34 @@ public:
     // row it matches. It has no totals row, and refresh() reads it afresh
     // from its first page. Set before setQuery().
     void setOpenEnded(bool openEnded) { m_openEnded = openEnded; }
+    // How the totals row reads (see above); Captioned unless set. The
+    // caption stands in a Captioned row ("Total" unless set).
+    enum class TotalsRow { Captioned, Numbered };
+    void setTotalsRow(TotalsRow style) { m_shape.totalsRow = style; }
+    void setTotalsCaption(const QString &caption) { m_shape.totalsCaption = caption; }
 
     // Replaces the list with the rows of `sql`. False on a failure.
     bool setQuery(const QString &sql, const QVariantList &values = {});
+
+    // A query made ready to be shown, its rows counted and totalled: a report
+    // reads it under its progress, and the list changes only once it is read,
+    // so a failure or a Cancel leaves the list as it was. Not for an
+    // open-ended list.
+    struct Prepared
+    {
+        QString sql;
+        QVariantList values;
+        QStringList columns;
+        int count = 0;
+        QVariantList totals;
+    };
+    // Prepares `sql` with this list's totalled columns; the list is left as
+    // it is. A failure says `what` could not be read, and the database's text.
+    Loaded<Prepared> prepare(const QString &sql, const QVariantList &values,
+                             const QString &what) const;
+    // Shows a prepared query as setQuery would, reading no row until a view
+    // asks for it.
+    void show(Prepared prepared);
     // Reads the count and the totals again and drops the pages read, so the
     // view reads again only the rows it shows. Rows and columns stay in place
     // (the view keeps its scroll position and its current row); rows that
@@ -78,8 +116,16 @@ public:
     // A field of a row as read, or an invalid value (beyond the rows, on the
     // totals row, or when its page could not be read).
     QVariant value(int row, int column) const;
-    // The key of a row; invalid for the totals row and beyond the rows.
+    // The key of a row (the first of its keys); invalid for the totals row
+    // and beyond the rows.
     QVariant keyAt(int row) const;
+    // Every key of a row, in the order of setKeyColumns; empty for the totals
+    // row and beyond the rows.
+    QVariantList keysAt(int row) const;
+    // Shows `text` in a cell in place of what was read, the totals row's
+    // cells too (a batch's stock counted again, shown without reading the
+    // list again), until the list is read again (setQuery, show, refresh).
+    void rewriteCell(int row, int column, const QString &text);
     // The total of a totalled column, rounded to two decimals half to even.
     QVariant total(int column) const;
 
@@ -87,15 +133,34 @@ public:
     qint64 rowsRead() const { return m_rowsRead; }
     int rowsHeld() const;
 
-    // Writing every row, its captions and its totals into the spreadsheet
-    // "<folder>/Excel Files/<fileName>.xlsx", as a work to start under
-    // LongWork. The rows are read afresh, a chunk each step, each chunk by a
-    // statement of its own, so no read holds the file between steps (a save
-    // made meanwhile shows in the chunks still to come). Nothing is written
-    // before the last step, so a cancelled export leaves no file. Finished,
-    // it hands on the written file's path.
+    // Every row as the list shows it (the texts of `columns`, or of every
+    // column when none are named; row numbers and rewritten cells as shown)
+    // and its totals row, as a work to start under LongWork. The rows are
+    // read afresh, a chunk each step, each chunk by a statement of its own,
+    // so no read holds the file between steps (a save made meanwhile shows
+    // in the chunks still to come). The count and totals are read again
+    // first. Once every row is read, `done` gets the rows and the totals
+    // row's texts (empty where the list has none) and says how the work ends.
+    struct ShownRows
+    {
+        QList<int> columns;
+        QList<QStringList> rows;
+        QStringList totals;
+        // Which of the totals row's texts are totals or the caption beside
+        // them: the cells it marks.
+        QList<bool> marked;
+    };
+    using RowsDone = std::function<LongWork::Step(const ShownRows &rows,
+                                                  LongWork::Progress &progress)>;
+    LongWork::Work shownRowsWork(const QList<int> &columns, RowsDone done) const;
+
+    // Writing every row, its captions and its totals (those of `columns`, or
+    // of every column) into the spreadsheet "<folder>/Excel
+    // Files/<fileName>.xlsx", as shownRowsWork reads them. Nothing is
+    // written before the last step, so a cancelled export leaves no file.
+    // Finished, it hands on the written file's path.
     LongWork::Work exportWork(const QString &folder, const QString &fileName,
-                              const QString &heading) const;
+                              const QString &heading, const QList<int> &columns = {}) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     bool canFetchMore(const QModelIndex &parent) const override;
@@ -115,20 +180,49 @@ private:
         quint64 lastUse = 0;
     };
 
+    // What the list shows in place of a field, and how its totals row reads:
+    // kept apart so that a work reading every row afresh shows them alike.
+    struct Shape
+    {
+        int rowNumberColumn = -1;
+        QList<int> totalColumns;
+        TotalsRow totalsRow = TotalsRow::Captioned;
+        QString totalsCaption = QStringLiteral("Total");
+        QHash<quint64, QString> rewritten; // by row << 32 | column
+
+        static quint64 cellKey(int row, int column) { return quint64(row) << 32 | quint32(column); }
+        bool hasTotalsRow() const
+        {
+            return totalsRow == TotalsRow::Numbered || !totalColumns.isEmpty();
+        }
+        QString text(int row, int column, const QVariant &field) const;
+        QString totalsText(int dataRows, int column, const QVariantList &totals) const;
+        bool totalsMarked(int column) const;
+    };
+
+    struct Reading;
+    static LongWork::Step readStep(Reading &reading, LongWork::Progress &progress);
+
     // A list that failed shows no totals row: no figure stands for rows that
     // could not be read.
-    bool showsTotals() const
-    {
-        return !m_totalColumns.isEmpty() && m_totals.size() == m_totalColumns.size();
-    }
+    bool showsTotals() const { return !m_openEnded && m_counted && m_shape.hasTotalsRow(); }
     // The rows of page `number`, read when they are not held; nullptr when
     // the read failed.
     const Page *page(int number) const;
     void decideAlignments(const QVariantList &firstRow) const;
+    bool setOpenEndedQuery(const QString &sql, const QVariantList &values);
+    // Shows the query; without its count the list shows it without rows.
+    void showPrepared(Prepared prepared, bool counted);
+    // Prepares and counts `sql` into *prepared as far as it gets; the
+    // failure's text, or empty.
+    QString readPrepared(const QString &sql, const QVariantList &values,
+                         Prepared *prepared) const;
     // An open-ended list's first page; false with *error on a failure.
     bool readFirstPage(QString *error);
     void fail(const QString &error);
     QVariant totalsRowData(int column, int role) const;
+    // A column's alignment, as TextAlignmentRole gives it.
+    int alignment(int column) const;
 
     Database &m_db;
     QString m_sql;
@@ -137,10 +231,10 @@ private:
     QStringList m_captions;
     QHash<int, int> m_setAlignments;
     mutable QList<int> m_alignments;
-    int m_keyColumn = -1;
-    int m_rowNumberColumn = -1;
-    QList<int> m_totalColumns;
+    QList<int> m_keyColumns;
+    Shape m_shape;
     QVariantList m_totals;
+    bool m_counted = false; // the count and totals of the query shown were read
     int m_pageSize = 100;
     int m_count = 0;
     bool m_openEnded = false;

@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -273,4 +275,106 @@ TEST_F(LongWorkTest, ABackupShowsItsProgressAndACancelLeavesNoFile)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
     // The copy's read of the database ended with it: a save goes through.
     EXPECT_FALSE(db().inTransaction());
+}
+
+// One statement that runs for long (fifty million rows counted up and
+// written, far longer than the test waits): under work that names its
+// connection, the dialog shows it going on and its Cancel stops the statement
+// itself, and what the statement wrote goes with the work's transaction.
+TEST_F(LongWorkTest, ALongStatementShowsItGoesOnAndACancelStopsItLeavingNothingWritten)
+{
+    exec("CREATE TABLE Counted(n INTEGER)");
+    struct State
+    {
+        std::unique_ptr<Transaction> transaction;
+    };
+    LongWork::Work counting;
+    counting.kind = "count";
+    counting.title = "Counting";
+    counting.database = &db();
+    counting.step = [state = std::make_shared<State>(), &database = db()](LongWork::Progress &progress) {
+        state->transaction = std::make_unique<Transaction>(database);
+        progress.setStep("Counting the rows");
+        const bool counted = database.exec(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000000) "
+            "INSERT INTO Counted SELECT i FROM n");
+        if (!counted)
+            progress.setMessage(database.lastError());
+        return counted && state->transaction->commit() ? LongWork::Step::Done
+                                                       : LongWork::Step::Failed;
+    };
+
+    QWidget window;
+    LongWork *work = LongWork::start(&window, std::move(counting));
+    ASSERT_NE(work, nullptr);
+    EXPECT_EQ(work->dialog()->windowModality(), Qt::ApplicationModal)
+        << "nothing else may use the connection meanwhile";
+    // Cancel is pressed in the dialog once it has shown the statement going
+    // on three times.
+    QStringList shown;
+    QObject::connect(work, &LongWork::progressed, [&](qint64, qint64, const QString &) {
+        if (db().inTransaction() && work->dialog()->isVisible())
+            shown << work->dialog()->labelText();
+        if (shown.size() == 3)
+            pressCancel(work);
+    });
+    LongWork::Status status = LongWork::Status::Done;
+    bool finished = false;
+    QObject::connect(work, &LongWork::finished, [&](LongWork::Status s, const QString &) {
+        status = s;
+        finished = true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(runUntil([&] { return finished; }));
+
+    EXPECT_EQ(status, LongWork::Status::Cancelled);
+    EXPECT_LT(clock.elapsed(), 10000) << "the statement stopped, not run to its end";
+    EXPECT_EQ(shown, QStringList(3, "Counting the rows"));
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(count("Counted"), 0);
+    EXPECT_TRUE(db().exec("INSERT INTO Counted VALUES (1)")) << "the connection is free again";
+}
+
+// A step that holds the program (no event is taken while it runs) while a
+// click on the start button waits in the queue: the button comes back only
+// after that click has come to nothing, so the work runs once.
+TEST_F(LongWorkTest, AClickMadeWhileAStepHeldTheProgramStartsNothing)
+{
+    QWidget window;
+    auto *start = new QPushButton("&OK", &window);
+    start->resize(80, 30);
+    window.show();
+    int started = 0;
+    QObject::connect(start, &QPushButton::clicked, [&] {
+        LongWork::Work work;
+        work.kind = "held";
+        work.title = "Held";
+        work.starter = start;
+        work.step = [&](LongWork::Progress &) {
+            EXPECT_FALSE(start->isEnabled());
+            const QPointF inside(10, 10);
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                QCoreApplication::postEvent(start, new QMouseEvent(type, inside,
+                                                                   start->mapToGlobal(inside),
+                                                                   Qt::LeftButton,
+                                                                   type == QEvent::MouseButtonPress
+                                                                       ? Qt::LeftButton
+                                                                       : Qt::NoButton,
+                                                                   Qt::NoModifier));
+            return LongWork::Step::Done;
+        };
+        if (LongWork::start(&window, std::move(work)))
+            ++started;
+    });
+
+    start->click();
+    ASSERT_TRUE(runUntil([] { return !LongWork::isRunning("held"); }));
+    EXPECT_EQ(started, 1);
+    EXPECT_TRUE(start->isEnabled()) << "given back once the click has gone";
+
+    // A click once it is back starts the work again.
+    start->click();
+    ASSERT_TRUE(runUntil([] { return !LongWork::isRunning("held"); }));
+    EXPECT_EQ(started, 2);
 }

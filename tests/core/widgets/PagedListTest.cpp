@@ -295,3 +295,107 @@ TEST_F(PagedListTest, AnOpenEndedListReadsAPageAtATimeAndCountsNothingAhead)
     EXPECT_EQ(list.dataRowCount(), kPage);
     EXPECT_FALSE(list.canFetchMore({}));
 }
+
+// A list view's totals row: there whatever the rows, numbered next after
+// them, its totals in red bold; the other cells plain.
+TEST_F(PagedListTest, ANumberedTotalsRowFollowsEveryListEvenAnEmptyOne)
+{
+    // The rows of Qty 6: codes 6, 13, ... up to the last below kRows.
+    int sixes = 0;
+    double amount = 0;
+    for (int code = 6; code <= kRows; code += 7) {
+        ++sixes;
+        amount += code * 0.25;
+    }
+    const struct
+    {
+        int minimumQty;
+        QList<int> totalColumns;
+        QStringList totalsRow;
+    } cases[] = {
+        {6, {2, 3}, {QString::number(sixes + 1), "", QString::number(6 * sixes),
+                     Numbers::numberText(amount)}},
+        {7, {2, 3}, {"1", "", "0", "0"}},
+        {6, {}, {QString::number(sixes + 1), "", "", ""}},
+        {7, {}, {"1", "", "", ""}},
+        // The names' leading numbers: none.
+        {6, {1}, {QString::number(sixes + 1), "0", "", ""}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.minimumQty);
+        SCOPED_TRACE(c.totalColumns.size());
+        PagedListModel list(db());
+        list.setRowNumberColumn(0);
+        list.setTotalColumns(c.totalColumns);
+        list.setTotalsRow(PagedListModel::TotalsRow::Numbered);
+        ASSERT_TRUE(list.setQuery(query(), {c.minimumQty}));
+        const int last = list.rowCount() - 1;
+        ASSERT_EQ(last, list.dataRowCount());
+        ASSERT_TRUE(list.isTotalsRow(last));
+        QStringList cells;
+        for (int column = 0; column < 4; ++column) {
+            const QModelIndex at = list.index(last, column);
+            cells << at.data().toString();
+            const bool total = c.totalColumns.contains(column);
+            EXPECT_EQ(at.data(Qt::FontRole).value<QFont>().bold(), total) << column;
+            EXPECT_EQ(at.data(Qt::ForegroundRole).value<QColor>(),
+                      total ? QColor(Qt::red) : QColor())
+                << column;
+            EXPECT_FALSE(at.data(Qt::BackgroundRole).isValid()) << column;
+            if (total) // right, whatever the first row read reads as
+                EXPECT_EQ(Qt::Alignment(at.data(Qt::TextAlignmentRole).toInt()),
+                          Qt::AlignRight | Qt::AlignVCenter)
+                    << column;
+        }
+        EXPECT_EQ(cells, c.totalsRow);
+        if (last > 0)
+            EXPECT_EQ(list.index(last - 1, 0).data().toString(), QString::number(last));
+    }
+}
+
+TEST_F(PagedListTest, ARowCarriesEveryKeyItsColumnsHold)
+{
+    auto view = showList();
+    view->list()->setKeyColumns({0, 2, 1});
+    view->setColumnWidths({0, 2000, 0, 1200});
+    for (int row : {0, kPage, 2999}) {
+        const int code = codeAt(row);
+        EXPECT_EQ(view->keysAt(view->model()->index(row, 3)),
+                  QVariantList({code, code % 7, QString("Item %1").arg(row + 1, 5, 10, QChar('0'))}))
+            << row;
+        EXPECT_EQ(view->keyAt(view->model()->index(row, 3)).toInt(), code) << "the first key";
+    }
+    EXPECT_TRUE(view->list()->keysAt(kRows).isEmpty()) << "the totals row";
+    EXPECT_TRUE(view->list()->keysAt(-1).isEmpty());
+    EXPECT_EQ(view->shownColumns(), QList<int>({1, 3}));
+}
+
+// A cell rewritten after a change the list was not read again for (a
+// batch's stock counted): it shows the new text wherever the list scrolls,
+// the totals row's cells too, until the list is read again.
+TEST_F(PagedListTest, ARewrittenCellShowsItsTextUntilTheListIsReadAgain)
+{
+    auto view = showList();
+    PagedListModel *list = view->list();
+    list->rewriteCell(5, 2, "12.5");
+    list->rewriteCell(kRows, 2, "40");
+    EXPECT_EQ(cell(*view, 5, 2), "12.5");
+    EXPECT_EQ(cell(*view, 5, 3), Numbers::numberText(codeAt(5) * 0.25)) << "one cell only";
+    EXPECT_EQ(cell(*view, 6, 2), QString::number(codeAt(6) % 7));
+    EXPECT_EQ(cell(*view, kRows, 2), "40");
+    EXPECT_EQ(list->value(5, 2).toInt(), codeAt(5) % 7) << "the field as read stays";
+
+    // Its page dropped and read again as the view scrolls back.
+    for (int row : {1000, 1700, 2400, 2999, 300, 0}) {
+        view->scrollTo(view->model()->index(row, 0), QAbstractItemView::PositionAtTop);
+        paint(*view);
+    }
+    EXPECT_EQ(cell(*view, 5, 2), "12.5");
+
+    ASSERT_TRUE(view->refresh());
+    EXPECT_EQ(cell(*view, 5, 2), QString::number(codeAt(5) % 7));
+    EXPECT_EQ(cell(*view, kRows, 2), Numbers::numberText(list->total(2).toDouble()));
+    list->rewriteCell(5, 2, "12.5");
+    ASSERT_TRUE(list->setQuery(query(), {0}));
+    EXPECT_EQ(cell(*view, 5, 2), QString::number(codeAt(5) % 7));
+}

@@ -1,0 +1,512 @@
+#include "core/widgets/ReportForm.h"
+
+#include "core/AppState.h"
+#include "core/Dates.h"
+#include "core/print/ListingReport.h"
+#include "core/widgets/ClassFlexGrid.h"
+#include "core/widgets/Controls.h"
+#include "core/widgets/DocumentOpening.h"
+#include "core/widgets/LongWork.h"
+#include "core/widgets/PagedList.h"
+#include "core/widgets/ReportPreview.h"
+#include "core/widgets/WindowHelpers.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+const QString kWorkFailed = QStringLiteral("The report could not be worked out.");
+const QString kRowsFailed = QStringLiteral("The report's rows could not be read.");
+
+using Criterion = ReportForm::Criterion;
+
+Criterion criterion(Criterion::Kind kind, const QString &name, const QString &caption,
+                    const QString &captionName)
+{
+    Criterion made;
+    made.kind = kind;
+    made.name = name;
+    made.caption = caption;
+    made.captionName = captionName;
+    return made;
+}
+
+// A row's day as its field holds it: a date, or a date stored as text.
+QDate dayOf(const QVariant &field)
+{
+    if (field.metaType().id() == QMetaType::QDate)
+        return field.toDate();
+    return Dates::fromStored(field.toString().trimmed());
+}
+
+} // namespace
+
+// A run's own state, kept by its work and destroyed with it: a transaction
+// still open in it rolls back when the run fails or is cancelled.
+struct ReportForm::Run
+{
+    ReportCriteria criteria;
+    std::function<ReportRun(const ReportCriteria &)> rules;
+    Database *db = nullptr;
+    const PagedListModel *model = nullptr;
+
+    ReportRun run;
+    bool begun = false;
+    bool worked = false;
+    std::unique_ptr<Transaction> transaction;
+    // Where the rows read go: shared with the window, which shows them once
+    // the run has ended well.
+    std::shared_ptr<std::optional<PagedListModel::Prepared>> shown;
+
+    LongWork::Step step(LongWork::Progress &progress)
+    {
+        if (!begun) {
+            begun = true;
+            run = rules(criteria);
+            progress.setStep(QStringLiteral("Working the report out"));
+            if (run.work) {
+                transaction = std::make_unique<Transaction>(*db);
+                if (!transaction->isActive())
+                    return failed(progress, kWorkFailed, db->lastError());
+            }
+            return LongWork::Step::More;
+        }
+        if (run.work && !worked) {
+            const WorkStep done = run.work(progress);
+            if (done == WorkStep::Failed) {
+                if (progress.message().isEmpty())
+                    progress.setMessage(ActionResult::failed(kWorkFailed, db->lastError()).message());
+                return LongWork::Step::Failed;
+            }
+            if (done == WorkStep::More)
+                return LongWork::Step::More;
+            worked = true;
+            progress.setStep(QStringLiteral("Reading the rows"));
+            return LongWork::Step::More;
+        }
+        Loaded<PagedListModel::Prepared> prepared = model->prepare(run.sql, run.values, kRowsFailed);
+        if (!prepared.ok()) {
+            progress.setMessage(prepared.message());
+            return LongWork::Step::Failed;
+        }
+        if (transaction && !transaction->commit())
+            return failed(progress, kWorkFailed, db->lastError());
+        *shown = std::move(*prepared);
+        return LongWork::Step::Done;
+    }
+
+    static LongWork::Step failed(LongWork::Progress &progress, const QString &what,
+                                 const QString &error)
+    {
+        progress.setMessage(ActionResult::failed(what, error).message());
+        return LongWork::Step::Failed;
+    }
+};
+
+Criterion ReportForm::Criterion::from(const QString &name, const QString &caption,
+                                      const QString &captionName)
+{
+    return criterion(Kind::From, name, caption, captionName);
+}
+
+Criterion ReportForm::Criterion::to(const QString &name, const QString &caption,
+                                    const QString &captionName)
+{
+    return criterion(Kind::To, name, caption, captionName);
+}
+
+Criterion ReportForm::Criterion::party(const QString &name, const QString &caption,
+                                       std::function<Loaded<QStringList>()> items,
+                                       const QString &captionName)
+{
+    Criterion made = criterion(Kind::Party, name, caption, captionName);
+    made.items = std::move(items);
+    return made;
+}
+
+Criterion ReportForm::Criterion::options(const QStringList &names, const QStringList &captions,
+                                         int chosen)
+{
+    Criterion made = criterion(Kind::Options, {}, {}, {});
+    made.choiceNames = names;
+    made.choices = captions;
+    made.chosen = chosen;
+    return made;
+}
+
+Criterion ReportForm::Criterion::modes(const QString &name, const QString &caption,
+                                       const QStringList &modes, int chosen,
+                                       const QString &captionName)
+{
+    Criterion made = criterion(Kind::Modes, name, caption, captionName);
+    made.choices = modes;
+    made.chosen = chosen;
+    return made;
+}
+
+Criterion ReportForm::Criterion::check(const QString &name, const QString &caption)
+{
+    return criterion(Kind::Check, name, caption, {});
+}
+
+QList<ReportForm::Button> ReportForm::standardButtons()
+{
+    return {{Action::Run, QStringLiteral("cmdOK"), QStringLiteral("&OK")},
+            {Action::Print, QStringLiteral("cmdPrint"), QStringLiteral("&Print")},
+            {Action::Exit, QStringLiteral("cmdExit"), QStringLiteral("E&xit")}};
+}
+
+ReportForm::ReportForm(AppState &state, Description description, DocumentOpening *opener,
+                       QWidget *parent)
+    : QWidget(parent), m_state(state), m_description(std::move(description)), m_opener(opener)
+{
+    setObjectName(m_description.name);
+    setWindowTitle(m_description.title);
+    auto *layout = new QVBoxLayout(this);
+    // The band's controls come first in the focus order, in the band's order,
+    // then the buttons, then the rows.
+    layout->addWidget(buildBand());
+    layout->addWidget(buildResult(), 1);
+    if (!m_description.sizeTwips.isEmpty())
+        setFixedToolWindow(this, m_description.sizeTwips.width(),
+                           m_description.sizeTwips.height());
+    paintBackground(this);
+}
+
+ReportForm::~ReportForm() = default;
+
+QWidget *ReportForm::buildBand()
+{
+    auto *band = new QFrame;
+    band->setObjectName(m_description.bandName);
+    band->setFrameShape(QFrame::Box);
+    auto *grid = new QGridLayout(band);
+    int column = 0;
+    const auto place = [&](QWidget *control, const Criterion &criterion, bool captioned) {
+        if (captioned && !criterion.caption.isEmpty()) {
+            auto *caption = new QLabel(criterion.caption);
+            caption->setObjectName(criterion.captionName);
+            caption->setBuddy(control);
+            grid->addWidget(caption, 0, column);
+        }
+        if (criterion.widthTwips > 0)
+            control->setFixedWidth(ClassFlexGrid::twipsToPixels(this, criterion.widthTwips));
+        grid->addWidget(control, 1, column++);
+    };
+    for (const Criterion &criterion : std::as_const(m_description.criteria)) {
+        if (criterion.kind == Criterion::Kind::Options) {
+            m_options = new QButtonGroup(this);
+            for (int i = 0; i < criterion.choices.size(); ++i) {
+                auto *option = new QRadioButton(criterion.choices.at(i));
+                option->setObjectName(criterion.choiceNames.value(i));
+                option->setChecked(i == criterion.chosen);
+                m_options->addButton(option, i);
+                place(option, criterion, false);
+            }
+            continue;
+        }
+        place(criterionControl(criterion), criterion, criterion.kind != Criterion::Kind::Check);
+    }
+    for (const Button &button : std::as_const(m_description.buttons)) {
+        const QByteArray name = button.name.toLatin1();
+        QPushButton *push = button.action == Action::Exit
+            ? closeButton(this, name.constData(), button.caption)
+            : Controls::button(name.constData(), button.caption);
+        push->setToolTip(button.toolTip);
+        switch (button.action) {
+        case Action::Run:
+            m_runButton = push;
+            connect(push, &QPushButton::clicked, this, &ReportForm::run);
+            break;
+        case Action::Print:
+            connect(push, &QPushButton::clicked, this, &ReportForm::print);
+            break;
+        case Action::Export:
+            connect(push, &QPushButton::clicked, this, &ReportForm::exportRows);
+            break;
+        case Action::Exit:
+            break;
+        }
+        grid->addWidget(push, 1, column++);
+    }
+    grid->setColumnStretch(column, 1);
+    return band;
+}
+
+QWidget *ReportForm::criterionControl(const Criterion &criterion)
+{
+    const QByteArray name = criterion.name.toLatin1();
+    switch (criterion.kind) {
+    case Criterion::Kind::From:
+        m_from = Controls::dateBox(name.constData(), criterion.start.isValid()
+                                                         ? criterion.start
+                                                         : m_state.FinYearStart);
+        return m_from;
+    case Criterion::Kind::To:
+        m_to = Controls::dateBox(name.constData(), criterion.start.isValid()
+                                                       ? criterion.start
+                                                       : QDate::currentDate());
+        return m_to;
+    case Criterion::Kind::Party:
+        m_party = Controls::typedCombo(name.constData());
+        if (criterion.items)
+            Controls::fillComboOrShow(m_party, criterion.items());
+        return m_party;
+    case Criterion::Kind::Modes:
+        m_modes = new QComboBox;
+        m_modes->setObjectName(criterion.name);
+        m_modes->addItems(criterion.choices);
+        m_modes->setCurrentIndex(criterion.chosen);
+        return m_modes;
+    case Criterion::Kind::Check: {
+        auto *check = new QCheckBox(criterion.caption);
+        check->setObjectName(criterion.name);
+        m_checks << check;
+        return check;
+    }
+    case Criterion::Kind::Options:
+        break;
+    }
+    return nullptr;
+}
+
+QWidget *ReportForm::buildResult()
+{
+    const Result &result = m_description.result;
+    const DocumentColumns &document = m_description.document;
+    Database &db = m_state.db();
+    if (result.shows == Result::Shows::List) {
+        m_list = new PagedList(db);
+        m_model = m_list->list();
+        m_list->setObjectName(result.name);
+        connect(m_list, &QAbstractItemView::activated, this,
+                [this](const QModelIndex &index) { openRow(index.row()); });
+    } else {
+        m_model = new PagedListModel(db, this);
+        m_grid = new QTableWidget;
+        m_grid->setObjectName(result.name);
+        ClassFlexGrid::setPickList(m_grid);
+        ClassFlexGrid::setOneLineRows(m_grid);
+        QStringList captions;
+        QList<int> widths;
+        for (int c = 0; c < result.captions.size(); ++c) {
+            if (c >= result.widthsTwips.size() || result.widthsTwips.at(c) > 0) {
+                captions << result.captions.at(c);
+                widths << result.widthsTwips.value(c);
+            }
+        }
+        ClassFlexGrid::AdjustFLEXColumns(m_grid, captions, widths);
+        connect(m_grid, &QAbstractItemView::activated, this,
+                [this](const QModelIndex &index) { openRow(index.row()); });
+    }
+    m_model->setCaptions(result.captions);
+    m_model->setRowNumberColumn(result.rowNumberColumn);
+    m_model->setTotalColumns(result.totalColumns);
+    m_model->setTotalsRow(result.totalsRow);
+    m_model->setTotalsCaption(result.totalsCaption);
+    m_model->setKeyColumns(
+        {document.type, document.billType, document.billNo, document.account, document.day});
+    return view();
+}
+
+QAbstractItemView *ReportForm::view() const
+{
+    if (m_list)
+        return m_list;
+    return m_grid;
+}
+
+ReportCriteria ReportForm::criteria() const
+{
+    ReportCriteria criteria;
+    if (m_from)
+        criteria.from = m_from->date();
+    if (m_to)
+        criteria.to = m_to->date();
+    if (m_party)
+        criteria.party = m_party->currentText().trimmed();
+    if (m_options)
+        criteria.option = m_options->checkedId();
+    else if (m_modes)
+        criteria.option = m_modes->currentIndex();
+    for (const QCheckBox *check : m_checks) {
+        if (check->isChecked())
+            criteria.ticked << check->objectName();
+    }
+    return criteria;
+}
+
+QString ReportForm::heading() const
+{
+    const ReportCriteria now = criteria();
+    if (m_description.heading)
+        return m_description.heading(now);
+    if (!now.from.isValid() || !now.to.isValid())
+        return m_description.title;
+    return QStringLiteral("%1 From %2 to %3")
+        .arg(m_description.title, Dates::display(now.from), Dates::display(now.to));
+}
+
+bool ReportForm::run()
+{
+    if (!m_description.rules)
+        return false;
+    auto run = std::make_shared<Run>();
+    run->criteria = criteria();
+    run->rules = m_description.rules;
+    run->db = &m_state.db();
+    run->model = m_model;
+    run->shown = std::make_shared<std::optional<PagedListModel::Prepared>>();
+
+    LongWork::Work work;
+    work.kind = QStringLiteral("report ") + objectName();
+    work.title = windowTitle();
+    work.form = LongWork::Form::Exclusive;
+    work.database = &m_state.db();
+    work.starter = m_runButton;
+    work.step = [run](LongWork::Progress &progress) { return run->step(progress); };
+    LongWork *started = LongWork::start(this, std::move(work));
+    if (!started)
+        return false;
+    connect(started, &LongWork::finished, this,
+            [this, shown = run->shown](LongWork::Status status, const QString &message) {
+                if (status == LongWork::Status::Failed) {
+                    showReadFailure(message);
+                } else if (status == LongWork::Status::Done && shown->has_value()) {
+                    showRows(std::move(**shown));
+                    emit ran();
+                }
+            });
+    return true;
+}
+
+void ReportForm::showRows(PagedListModel::Prepared prepared)
+{
+    m_model->show(std::move(prepared));
+    if (m_list)
+        m_list->setColumnWidths(m_description.result.widthsTwips);
+    else
+        fillGrid();
+    view()->setFocus();
+}
+
+QList<int> ReportForm::shownColumns() const
+{
+    const QList<int> &widths = m_description.result.widthsTwips;
+    QList<int> columns;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (c >= widths.size() || widths.at(c) > 0)
+            columns << c;
+    }
+    return columns;
+}
+
+void ReportForm::fillGrid()
+{
+    const QList<int> columns = shownColumns();
+    m_grid->setRowCount(0);
+    m_grid->setRowCount(m_model->rowCount());
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        for (int i = 0; i < columns.size(); ++i) {
+            const QModelIndex at = m_model->index(row, columns.at(i));
+            QTableWidgetItem *cell = ClassFlexGrid::setCellText(m_grid, row, i, at.data().toString());
+            cell->setTextAlignment(Qt::Alignment(at.data(Qt::TextAlignmentRole).toInt()));
+            for (int role : {Qt::FontRole, Qt::ForegroundRole, Qt::BackgroundRole}) {
+                const QVariant look = at.data(role);
+                if (look.isValid())
+                    cell->setData(role, look);
+            }
+        }
+    }
+}
+
+void ReportForm::openRow(int row)
+{
+    const DocumentColumns &columns = m_description.document;
+    if (!m_opener || columns.type < 0)
+        return;
+    const QVariantList keys = m_model->keysAt(row);
+    if (keys.isEmpty())
+        return; // the totals row
+    // Texts stored for a statement end in a blank, which no look-up takes.
+    LinkedDocument document;
+    document.document.type = keys.at(0).toString().trimmed();
+    document.document.billType = keys.at(1).toString().trimmed();
+    document.document.billNo = keys.at(2).toString().trimmed();
+    document.account = keys.at(3).toString().trimmed();
+    document.day = dayOf(keys.at(4));
+    m_opener->open(document);
+}
+
+bool ReportForm::print()
+{
+    if (m_model->columnCount() == 0)
+        return false; // nothing worked out yet
+    const QList<int> columns = shownColumns();
+    auto read = std::make_shared<PagedListModel::ShownRows>();
+    LongWork::Work work = m_model->shownRowsWork(
+        columns, [read](const PagedListModel::ShownRows &rows, LongWork::Progress &) {
+            *read = rows;
+            return LongWork::Step::Done;
+        });
+    work.kind = QStringLiteral("report print");
+    work.title = QStringLiteral("Print");
+    LongWork *started = LongWork::start(this, std::move(work));
+    if (!started)
+        return false;
+
+    Print::Listing listing;
+    listing.caption = m_description.title;
+    listing.heading = heading();
+    for (int c : columns) {
+        Print::Column column;
+        column.caption = m_model->headerData(c, Qt::Horizontal).toString();
+        column.width = m_description.result.widthsTwips.value(c);
+        const QVariant alignment = m_model->dataRowCount() > 0
+            ? m_model->index(0, c).data(Qt::TextAlignmentRole)
+            : QVariant();
+        column.alignment = Qt::Alignment(alignment.toInt()) & Qt::AlignHorizontal_Mask;
+        listing.columns << column;
+    }
+    connect(started, &LongWork::finished, this,
+            [this, read, listing](LongWork::Status status, const QString &message) mutable {
+                if (status == LongWork::Status::Failed) {
+                    showReadFailure(ActionResult::failed(kRowsFailed, message).message());
+                    return;
+                }
+                if (status != LongWork::Status::Done)
+                    return;
+                for (const QStringList &texts : std::as_const(read->rows))
+                    listing.rows << QVariantList(texts.begin(), texts.end());
+                listing.totals = QVariantList(read->totals.begin(), read->totals.end());
+                ReportPreview::reuse(m_preview,
+                                     Print::listingReport(Print::CompanyProfile::of(m_state),
+                                                          listing),
+                                     this);
+            });
+    return true;
+}
+
+bool ReportForm::exportRows()
+{
+    if (m_model->columnCount() == 0)
+        return false; // nothing worked out yet
+    return PagedList::exportRows(this, *m_model, shownColumns(), m_description.exportName,
+                                 heading(), [](const QString &path) {
+                                     ClassFlexGrid::openSpreadsheet(path);
+                                 })
+        != nullptr;
+}

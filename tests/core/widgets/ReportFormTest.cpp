@@ -1,0 +1,450 @@
+#include "core/AppState.h"
+#include "core/Dates.h"
+#include "core/Numbers.h"
+#include "core/StatementTrace.h"
+#include "core/widgets/ClassFlexGrid.h"
+#include "core/widgets/DocumentOpening.h"
+#include "core/widgets/InputFilter.h"
+#include "core/widgets/LongWork.h"
+#include "core/widgets/PagedList.h"
+#include "core/widgets/ReportForm.h"
+#include "core/widgets/ReportPreview.h"
+#include "support/DatabaseFixture.h"
+#include "support/PrintedReports.h"
+#include "support/ScriptedMessages.h"
+#include "support/WindowProbe.h"
+#include "support/XlsxReader.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDeadlineTimer>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class RecordingOpener : public DocumentOpening
+{
+public:
+    void open(const LinkedDocument &document) override { opened << document; }
+    QList<LinkedDocument> opened;
+};
+
+QString documentText(const LinkedDocument &document)
+{
+    return QStringList{document.document.type, document.document.billType,
+                       document.document.billNo, document.account,
+                       Dates::display(document.day)}
+        .join('|');
+}
+
+// Runs the event loop as the program would until `done` holds.
+template<typename Done>
+bool runUntil(Done done)
+{
+    QDeadlineTimer deadline(20000);
+    while (!done() && !deadline.hasExpired())
+        QApplication::processEvents();
+    settle();
+    return done();
+}
+
+// A click of the button's own, queued behind what runs now.
+void queueClick(QWidget *button)
+{
+    const QPointF inside(5, 5);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(
+            button, new QMouseEvent(type, inside, button->mapToGlobal(inside), Qt::LeftButton,
+                                    type == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                     : Qt::NoButton,
+                                    Qt::NoModifier));
+}
+
+// A year's bills of a shop, and a report window over them built on the
+// skeleton: the bills of a period, of one party or of all, gathered into a
+// work table by its rules and listed from there.
+//
+// Bill i (from 1 to 2,000) is "B<i>" in four digits, retail, of "Party <i %
+// 20>", dated i % 200 days after 1 April 2025, for i * 0.25 rupees (the last
+// for 0.125, so the total of every bill ends in half a paisa), its tax "<i %
+// 3>%".
+class ReportFormTest : public ::testing::Test, public DatabaseFixture, public PrintedReports
+{
+protected:
+    static constexpr int kBills = 2000;
+    static constexpr const char *kRun = "report frmBills";
+
+    ReportFormTest()
+    {
+        exec("CREATE TABLE Bills(BillNo TEXT, BillType TEXT, BillDate TEXT, Party TEXT, "
+             "Amount REAL, Tax TEXT)");
+        exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+             "INSERT INTO Bills SELECT printf('B%04d', i), 'RETAIL', "
+             "date('2025-04-01', '+' || (i % 200) || ' days'), 'Party ' || (i % 20), "
+             "CASE WHEN i = ? THEN 0.125 ELSE i * 0.25 END, (i % 3) || '%' FROM n",
+             {kBills, kBills});
+        exec("CREATE TABLE tmpBills(BillDate TEXT, Party TEXT, BillNo TEXT, BillType TEXT, "
+             "Amount REAL, Tax TEXT)");
+        m_state.FinYearStart = QDate(2025, 4, 1);
+        m_folder = appState().AppFolder;
+        appState().AppFolder = m_files.path();
+        ClassFlexGrid::setOpener([this](const QString &path) {
+            m_spreadsheets << path;
+            return true;
+        });
+        InputFilter::install(); // as the program runs
+    }
+
+    ~ReportFormTest() override
+    {
+        ClassFlexGrid::setOpener({});
+        appState().AppFolder = m_folder;
+        m_window.reset();
+        settle();
+    }
+
+    ReportForm::Description bills()
+    {
+        using Criterion = ReportForm::Criterion;
+        using Action = ReportForm::Action;
+        ReportForm::Description report;
+        report.name = "frmBills";
+        report.title = "Bills";
+        report.criteria = {
+            Criterion::party(
+                "CmbParty", "Party :",
+                [this] {
+                    return db().readColumn("The parties could not be read.",
+                                           "SELECT DISTINCT Party FROM Bills ORDER BY Party");
+                },
+                "Label2"),
+            Criterion::from("DTPFrom", "From:-", "Label4"),
+            Criterion::to("DTPTo", "To:-").startingAt(QDate(2026, 3, 31)),
+        };
+        report.buttons = {{Action::Run, "cmdOK", "&OK"},
+                          {Action::Print, "cmdPrint", "&Print"},
+                          {Action::Export, "printbtn", "E&xport"},
+                          {Action::Exit, "cmdExit", "E&xit"}};
+        report.result.captions = {"Sr.", "Date", "Party", "Bill No.", "Amount", "Tax"};
+        report.result.widthsTwips = {500, 1200, 1500, 1000, 1000, 800, 0, 0, 0};
+        report.result.rowNumberColumn = 0;
+        report.result.totalColumns = {4, 5};
+        report.document = {6, 7, 3, 2, 8};
+        report.rules = [this](const ReportCriteria &criteria) {
+            ++m_runs;
+            return billsOf(criteria);
+        };
+        return report;
+    }
+
+    ReportRun billsOf(const ReportCriteria &criteria)
+    {
+        ReportRun run;
+        run.work = [this, criteria](WorkProgress &progress) {
+            if (m_duringRun)
+                m_duringRun();
+            Save save(db(), "The bills of the period could not be gathered.");
+            save.exec("DELETE FROM tmpBills");
+            save.exec("INSERT INTO tmpBills SELECT BillDate, Party, BillNo, BillType, Amount, Tax "
+                      "FROM Bills WHERE BillDate BETWEEN ? AND ? AND (? = '' OR Party = ?) "
+                      "ORDER BY BillDate, BillNo",
+                      {criteria.from, criteria.to, criteria.party, criteria.party});
+            const ActionResult saved = save.commit();
+            if (!saved.done) {
+                progress.setMessage(saved.message());
+                return WorkStep::Failed;
+            }
+            return WorkStep::Done;
+        };
+        run.sql = "SELECT NULL, " + Dates::displaySql("BillDate")
+            + ", Party, BillNo, Amount, Tax, 'Sale', BillType, BillDate "
+              "FROM tmpBills ORDER BY rowid";
+        return run;
+    }
+
+    ReportForm &open(ReportForm::Description description)
+    {
+        m_window = std::make_unique<ReportForm>(m_state, std::move(description), &m_opener);
+        m_window->resize(900, 600);
+        m_window->show();
+        return *m_window;
+    }
+    ReportForm &open() { return open(bills()); }
+
+    // "&OK", and the run to its end.
+    void runReport(const QString &party)
+    {
+        type(m_window.get(), "CmbParty", party);
+        click(m_window.get(), "cmdOK");
+        ASSERT_TRUE(runUntil([] { return !LongWork::isRunning(kRun); }));
+    }
+
+    PagedList *list() { return child<PagedList>(m_window.get(), "ListView1"); }
+
+    // The totals of the bills of one party, or of all, as the list adds
+    // them: the leading numbers of the column, rounded half to even.
+    static QString totalOf(const QString &party, const char *column)
+    {
+        double total = 0;
+        for (int i = 1; i <= kBills; ++i) {
+            if (!party.isEmpty() && party != QString("Party %1").arg(i % 20))
+                continue;
+            total += QByteArray(column) == "Amount" ? (i == kBills ? 0.125 : i * 0.25) : i % 3;
+        }
+        return Numbers::numberText(Numbers::roundHalfEven(total, 2));
+    }
+
+    ScriptedMessages m_messages;
+    RecordingOpener m_opener;
+    QTemporaryDir m_files;
+    QString m_folder;
+    QStringList m_spreadsheets;
+    int m_runs = 0;
+    std::function<void()> m_duringRun;
+    std::unique_ptr<ReportForm> m_window;
+};
+
+} // namespace
+
+TEST_F(ReportFormTest, OKWorksTheRowsOfTheCriteriaOutOnceWithTheirTotals)
+{
+    ReportForm &window = open();
+    EXPECT_EQ(window.windowTitle(), "Bills");
+    EXPECT_EQ(text(&window, "Label2"), "Party :");
+    EXPECT_EQ(text(&window, "Label4"), "From:-");
+    EXPECT_EQ(child<QDateEdit>(&window, "DTPFrom")->date(), QDate(2025, 4, 1))
+        << "the financial year's start";
+    EXPECT_EQ(child<QDateEdit>(&window, "DTPFrom")->displayFormat(), "dd-MMM-yyyy");
+    EXPECT_EQ(child<QComboBox>(&window, "CmbParty")->count(), 20);
+    EXPECT_EQ(m_runs, 0) << "nothing is worked out as the window opens";
+
+    // An impatient second click, queued while the run holds the program.
+    m_duringRun = [this] { queueClick(child(m_window.get(), "cmdOK")); };
+    runReport("Party 3");
+    EXPECT_EQ(m_runs, 1);
+    EXPECT_TRUE(enabled(&window, "cmdOK"));
+
+    const QStringList rows = listRows(&window, "ListView1");
+    ASSERT_EQ(rows.size(), 101) << "100 bills and the totals row";
+    // Bills 3, 203, ... 1803 fall on the same day, 3 days after the start.
+    EXPECT_EQ(rows.first(), "1|04-Apr-2025|Party 3|B0003|0.75|0%");
+    EXPECT_EQ(rows.at(1), "2|04-Apr-2025|Party 3|B0203|50.75|2%");
+    EXPECT_EQ(rows.last(), "101||||" + totalOf("Party 3", "Amount") + "|"
+                               + totalOf("Party 3", "Tax"));
+    EXPECT_EQ(list()->model()->headerData(3, Qt::Horizontal).toString(), "Bill No.");
+    EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.lastShown().toStdString();
+
+    // Each click runs the rules once more, with the criteria of its moment.
+    m_duringRun = nullptr;
+    child<QDateEdit>(&window, "DTPTo")->setDate(QDate(2025, 4, 4));
+    runReport("");
+    EXPECT_EQ(m_runs, 2);
+    EXPECT_EQ(listRows(&window, "ListView1").size(), 4 * 10 + 1) << "four days of every party";
+}
+
+// A list of every bill reads its first page with its count and totals, and
+// the next pages only as the list is scrolled to them.
+TEST_F(ReportFormTest, TheListReadsItsFirstPageOnlyUntilItIsScrolled)
+{
+    ReportForm &window = open();
+    QStringList ran;
+    {
+        StatementTrace trace(db());
+        runReport("");
+        list()->grab(); // painted as the screen shows it
+        ran = trace.statements();
+    }
+    const auto pagesRead = [](const QStringList &statements) {
+        return statements.filter(" LIMIT ?").size();
+    };
+    EXPECT_EQ(pagesRead(ran), 1) << ran.join("\n").toStdString();
+    EXPECT_EQ(ran.filter("count(*)").size(), 1) << "the count and the totals in one aggregate";
+    EXPECT_EQ(window.rows()->rowsRead(), 100);
+    EXPECT_EQ(window.rows()->dataRowCount(), kBills);
+
+    // The totals row: every bill's amount ends in half a paisa, rounded to
+    // the even paisa.
+    const QModelIndex totals = list()->model()->index(kBills, 4);
+    EXPECT_EQ(totals.data().toString(), totalOf("", "Amount"));
+    EXPECT_EQ(totals.data().toString(), "499750.12");
+    EXPECT_EQ(list()->model()->index(kBills, 5).data().toString(), totalOf("", "Tax"));
+    EXPECT_EQ(list()->model()->index(kBills, 0).data().toString(), "2001");
+
+    StatementTrace scrolled(db());
+    list()->scrollTo(list()->model()->index(1500, 0), QAbstractItemView::PositionAtTop);
+    list()->grab();
+    EXPECT_EQ(pagesRead(scrolled.statements()), 1) << "the page in view";
+    EXPECT_EQ(list()->model()->index(1500, 0).data().toString(), "1501");
+}
+
+// The rules' statement refused (a trigger of the test): the failure is shown
+// with what failed and the database's text; the criteria, the rows shown and
+// the work table stay as they were.
+TEST_F(ReportFormTest, AFailingRunKeepsTheCriteriaAndTheRowsAndSaysWhy)
+{
+    ReportForm &window = open();
+    runReport("Party 3");
+    const QStringList shown = listRows(&window, "ListView1");
+    exec("CREATE TRIGGER RefuseParty7 BEFORE INSERT ON tmpBills WHEN NEW.Party = 'Party 7' "
+         "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
+
+    child<QDateEdit>(&window, "DTPFrom")->setDate(QDate(2025, 5, 1));
+    runReport("Party 7");
+    ASSERT_EQ(m_messages.shown().size(), 1);
+    EXPECT_EQ(m_messages.lastShown(),
+              "The bills of the period could not be gathered.\n\nrefused by the test");
+    EXPECT_EQ(m_messages.kinds().last(), MessageKind::Critical);
+    EXPECT_EQ(listRows(&window, "ListView1"), shown);
+    EXPECT_EQ(text(&window, "CmbParty"), "Party 7");
+    EXPECT_EQ(child<QDateEdit>(&window, "DTPFrom")->date(), QDate(2025, 5, 1));
+    EXPECT_EQ(rows("SELECT DISTINCT Party FROM tmpBills"), QStringList{"Party 3"});
+    EXPECT_EQ(count("tmpBills"), 100);
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_TRUE(enabled(&window, "cmdOK"));
+
+    runReport("Party 5");
+    EXPECT_EQ(m_messages.shown().size(), 1);
+    // The first bill of Party 5 from 1 May on: bill 45, of 16 May.
+    EXPECT_EQ(listRows(&window, "ListView1").first().section('|', 1, 3),
+              "16-May-2025|Party 5|B0045");
+}
+
+TEST_F(ReportFormTest, PrintPutsTheRowsAndTheTotalsOnPaper)
+{
+    ReportForm &window = open();
+    runReport("Party 3");
+    click(&window, "cmdPrint");
+    ReportPreview *preview = nullptr;
+    ASSERT_TRUE(runUntil([&] { return (preview = window.findChild<ReportPreview *>()); }));
+    EXPECT_EQ(preview->windowTitle(), "Bills");
+
+    const QStringList lines = printedLines(preview->report());
+    EXPECT_TRUE(lines.contains("Bills From 01-Apr-2025 to 31-Mar-2026")) << lines.join("\n").toStdString();
+    EXPECT_EQ(lines.count("Sr. Date Party Bill No. Amount Tax"), 2)
+        << "the shown columns over each page, no key the rows carry";
+    EXPECT_EQ(lines.filter(QRegularExpression("^\\d+ \\d\\d-\\w{3}-2025 Party 3 B\\d{4} ")).size(), 100);
+    EXPECT_TRUE(lines.contains("1 04-Apr-2025 Party 3 B0003 0.75 0%"));
+    EXPECT_TRUE(lines.contains("100 01-Oct-2025 Party 3 B1983 495.75 0%"));
+    EXPECT_TRUE(lines.contains("101 " + totalOf("Party 3", "Amount") + " "
+                               + totalOf("Party 3", "Tax")));
+    EXPECT_EQ(lines.filter("Page").join(", "), "Page 1 Of 2, Page 2 Of 2");
+    preview->close();
+}
+
+TEST_F(ReportFormTest, TheExportWritesEveryRowAsTheListShowsIt)
+{
+    ReportForm &window = open();
+    runReport("");
+    click(&window, "printbtn");
+    ASSERT_TRUE(runUntil([this] { return !m_spreadsheets.isEmpty(); }));
+
+    XlsxReader sheet(m_spreadsheets.first());
+    ASSERT_TRUE(sheet.ok());
+    EXPECT_EQ(sheet.row(1), QStringList{"Bills From 01-Apr-2025 to 31-Mar-2026"});
+    EXPECT_EQ(sheet.row(2), QStringList({"Sr.", "Date", "Party", "Bill No.", "Amount", "Tax"}));
+    // In the order of the days: bill 200 on the first, 1999 on the last.
+    EXPECT_EQ(sheet.row(3), QStringList({"1", "01-Apr-2025", "Party 0", "B0200", "50", "2%"}));
+    EXPECT_EQ(sheet.row(2 + kBills),
+              QStringList({"2000", "17-Oct-2025", "Party 19", "B1999", "499.75", "1%"}));
+    EXPECT_EQ(sheet.row(3 + kBills),
+              QStringList({"2001", "", "", "", "499750.12", totalOf("", "Tax")}));
+    EXPECT_TRUE(sheet.bold("E" + QString::number(3 + kBills)));
+    EXPECT_EQ(sheet.lastRow(), 3 + kBills);
+    EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.lastShown().toStdString();
+}
+
+TEST_F(ReportFormTest, EnterOrADoubleClickOnARowHandsItsDocumentToTheOpener)
+{
+    ReportForm &window = open();
+    runReport("Party 3");
+    PagedList *rows = list();
+    QApplication::setActiveWindow(&window);
+    rows->setFocus();
+
+    rows->setCurrentIndex(rows->model()->index(1, 1));
+    QTest::keyClick(rows, Qt::Key_Return);
+    const QPoint first = rows->visualRect(rows->model()->index(0, 2)).center();
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, first);
+    QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, first);
+    // The totals row carries no document.
+    rows->setCurrentIndex(rows->model()->index(100, 1));
+    QTest::keyClick(rows, Qt::Key_Return);
+
+    QStringList opened;
+    for (const LinkedDocument &document : std::as_const(m_opener.opened))
+        opened << documentText(document);
+    EXPECT_EQ(opened, QStringList({"Sale|RETAIL|B0203|Party 3|04-Apr-2025",
+                                   "Sale|RETAIL|B0003|Party 3|04-Apr-2025"}));
+    EXPECT_TRUE(window.isVisible()) << "the report stays open behind the document";
+}
+
+TEST_F(ReportFormTest, EnterMovesThroughTheCriteriaToOKAndEscCloses)
+{
+    ReportForm &window = open();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    child(&window, "CmbParty")->setFocus();
+    const char *order[] = {"DTPFrom", "DTPTo", "cmdOK"};
+    for (const char *next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), child(&window, next)) << next;
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(runUntil([] { return !LongWork::isRunning(kRun); }));
+    EXPECT_EQ(m_runs, 1);
+    EXPECT_EQ(window.rows()->dataRowCount(), kBills);
+
+    QTest::keyClick(list(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(window.isVisible());
+}
+
+// A report whose few rows stand in a fixed grid: the same run, its rows and
+// its captioned totals row in the grid.
+TEST_F(ReportFormTest, ASmallGridShowsItsRowsAndItsCaptionedTotal)
+{
+    ReportForm::Description report;
+    report.name = "frmPartyTotals";
+    report.title = "Party Totals";
+    report.criteria = {ReportForm::Criterion::from("DTPFrom", "From:-"),
+                       ReportForm::Criterion::to("DTPTo", "To:-")};
+    report.result.shows = ReportForm::Result::Shows::Grid;
+    report.result.name = "MSGrid";
+    report.result.captions = {"Sr.", "Party", "Amount", ""};
+    report.result.widthsTwips = {1000, 4000, 2000, 0};
+    report.result.rowNumberColumn = 0;
+    report.result.totalColumns = {2};
+    report.result.totalsRow = PagedListModel::TotalsRow::Captioned;
+    report.result.totalsCaption = "Total GST";
+    report.rules = [](const ReportCriteria &criteria) {
+        ReportRun run;
+        run.sql = "SELECT NULL, Party, SUM(Amount), Party FROM Bills "
+                  "WHERE BillDate BETWEEN ? AND ? AND Party IN ('Party 1', 'Party 2') "
+                  "GROUP BY Party ORDER BY Party";
+        run.values = {criteria.from, criteria.to};
+        return run;
+    };
+    ReportForm &window = open(report);
+    click(&window, "cmdOK");
+    ASSERT_TRUE(runUntil([] { return !LongWork::isRunning("report frmPartyTotals"); }));
+
+    const QString one = totalOf("Party 1", "Amount");
+    const QString two = totalOf("Party 2", "Amount");
+    EXPECT_EQ(gridRows(&window, "MSGrid"),
+              QStringList({"1|Party 1|" + one, "2|Party 2|" + two,
+                           "|Total GST|" + Numbers::numberText(one.toDouble() + two.toDouble())}));
+    auto *grid = child<QTableWidget>(&window, "MSGrid");
+    EXPECT_EQ(grid->horizontalHeaderItem(2)->text(), "Amount");
+    EXPECT_TRUE(grid->item(2, 2)->font().bold());
+    EXPECT_TRUE(m_opener.opened.isEmpty());
+}
