@@ -165,11 +165,7 @@ void FrmItems::buildWindow()
     m_batchFrame = new QGroupBox(QStringLiteral("-::- Location -::-"));
     m_batchFrame->setObjectName(QStringLiteral("FrmLocation"));
     m_batchNo = Controls::lineEdit("txtBatch", 50);
-    m_expiry = new QDateEdit;
-    m_expiry->setObjectName(QStringLiteral("DTPExp"));
-    m_expiry->setLocale(QLocale::c());
-    m_expiry->setDisplayFormat(QStringLiteral("MMM-yyyy"));
-    m_expiry->setCalendarPopup(true);
+    m_expiry = Controls::monthBox("DTPExp", QDate(2000, 1, 1));
     m_batchQuantity = Controls::numberEdit("TxtLocQty", 10);
     m_addBatch = Controls::button("CmdAddL", QStringLiteral("Add"));
     m_batchOk = Controls::button("CmdOK", QStringLiteral("&OK"));

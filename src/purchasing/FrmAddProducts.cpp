@@ -136,10 +136,7 @@ void FrmAddProducts::buildWindow()
     m_voucher = Controls::numberEdit("TxtProductionCode", 12);
     m_voucher->setReadOnly(true);
     m_voucher->setFocusPolicy(Qt::NoFocus);
-    m_date = new QDateEdit(QDate::currentDate());
-    m_date->setObjectName(QStringLiteral("DTPDate"));
-    m_date->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    m_date->setCalendarPopup(true);
+    m_date = Controls::dateBox("DTPDate");
     m_godown = comboField("CmbLocation");
     m_category = comboField("CmbCategory");
     // The category box keeps what is typed and its own colours.

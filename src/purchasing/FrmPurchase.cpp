@@ -88,10 +88,7 @@ void FrmPurchase::buildWindow()
     m_newPurchase = button("CmdNewP", QStringLiteral("&New Purchase"));
     m_supplier = typedCombo("CmbSupplier");
     m_invoiceNo = lineEdit("txtInvNo", 20);
-    m_date = new QDateEdit(m_today);
-    m_date->setObjectName(QStringLiteral("DTPDate"));
-    m_date->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    m_date->setCalendarPopup(true);
+    m_date = Controls::dateBox("DTPDate", m_today);
     m_pid = lineEdit("TxtPID", 20);
     m_pid->setFocusPolicy(Qt::ClickFocus);
     m_headerFrame = frame("FramP");

@@ -72,10 +72,7 @@ void FrmPurchaseOrder::buildWindow()
     m_newOrder = button("CmdNewPurchaseOrder", QStringLiteral("&New Order"));
     m_supplier = typedCombo("CmbSupplier");
     m_orderNo = typedCombo("CmbPurchaseOrder");
-    m_date = new QDateEdit(QDate::currentDate());
-    m_date->setObjectName(QStringLiteral("DTPDate"));
-    m_date->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    m_date->setCalendarPopup(true);
+    m_date = Controls::dateBox("DTPDate");
     auto *header = new QGroupBox;
     header->setObjectName(QStringLiteral("FrameHeader"));
     auto *headerGrid = new QGridLayout(header);

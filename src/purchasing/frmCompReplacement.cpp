@@ -63,15 +63,6 @@ QLabel *heading(const QString &text)
     return label;
 }
 
-QDateEdit *datePicker(const char *name, const QString &format)
-{
-    auto *date = new QDateEdit(QDate::currentDate());
-    date->setObjectName(QLatin1String(name));
-    date->setDisplayFormat(format);
-    date->setCalendarPopup(true);
-    return date;
-}
-
 QLineEdit *shownOnly(QLineEdit *box)
 {
     box->setReadOnly(true);
@@ -108,7 +99,7 @@ void frmCompReplacement::buildWindow()
     // The slip.
     m_slip = typedCombo("CmbslipNo");
     m_supplier = typedCombo("CmbCustomer");
-    m_date = datePicker("DTPDate", QStringLiteral("dd-MMM-yyyy"));
+    m_date = Controls::dateBox("DTPDate");
     m_new = button("CmdNew", QStringLiteral("&New Slip"));
     auto *slipFrame = new QGroupBox;
     slipFrame->setObjectName(QStringLiteral("Frame1"));
@@ -128,7 +119,7 @@ void frmCompReplacement::buildWindow()
     m_itemCode = typedCombo("CmbItemCode");
     m_unit = typedCombo("CmbUnit");
     m_batch = lineEdit("txtBatchNo", 20);
-    m_expiry = datePicker("DTPExp", QStringLiteral("MMM-yyyy"));
+    m_expiry = Controls::monthBox("DTPExp");
     m_invoice = shownOnly(lineEdit("txtInv", 20));
     m_invoiceDate = shownOnly(lineEdit("txtInvDate", 20));
     m_quantity = numberEdit("TxtQuantity", 7);

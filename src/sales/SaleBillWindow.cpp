@@ -50,10 +50,7 @@ void SaleBillWindow::createSlipBoxes()
     m_issueSlip = Controls::lineEdit("TxtIssueSlip", 20);
     m_issueSlip->setFocusPolicy(Qt::ClickFocus);
     m_billNo = Controls::lineEdit("TxtBillNo", 20);
-    m_date = new QDateEdit(QDate::currentDate());
-    m_date->setObjectName(QStringLiteral("DTPDate"));
-    m_date->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    m_date->setCalendarPopup(true);
+    m_date = Controls::dateBox("DTPDate");
     m_user = Controls::namedLabel("lblUser");
 }
 

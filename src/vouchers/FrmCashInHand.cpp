@@ -61,10 +61,7 @@ FrmCashInHand::FrmCashInHand(AppState &state, QWidget *parent)
 
 void FrmCashInHand::buildWindow()
 {
-    m_date = new QDateEdit;
-    m_date->setObjectName(QStringLiteral("DtpDate"));
-    m_date->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    m_date->setCalendarPopup(true);
+    m_date = Controls::dateBox("DtpDate", QDate(2000, 1, 1));
 
     auto *figures = new QGridLayout;
     figures->setHorizontalSpacing(3);

@@ -100,10 +100,7 @@ void VoucherWindow::buildWindow()
     const VoucherPolicy &p = m_store.policy();
     m_number = Controls::numberEdit("TxtRecieptNo", 7);
     m_number->setFocusPolicy(Qt::ClickFocus);
-    m_date = new QDateEdit;
-    m_date->setObjectName(QStringLiteral("DTPDate"));
-    m_date->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    m_date->setCalendarPopup(true);
+    m_date = Controls::dateBox("DTPDate", QDate(2000, 1, 1));
     m_first = Controls::typedCombo("CmbCustomer");
     m_amount = Controls::numberEdit("TxtAmount", 7);
     m_second = Controls::typedCombo("CmbCustomerCr");

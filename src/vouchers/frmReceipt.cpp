@@ -74,12 +74,8 @@ void frmReceipt::buildPanel()
     // act on nothing.
     m_byPeriod = new QCheckBox;
     m_byPeriod->setObjectName(QStringLiteral("ChkDate"));
-    m_from = new QDateEdit(QDate::currentDate().addDays(-30));
-    m_from->setObjectName(QStringLiteral("DTPFrom"));
-    m_to = new QDateEdit(QDate::currentDate());
-    m_to->setObjectName(QStringLiteral("DTPTo"));
-    for (QDateEdit *picker : {m_from, m_to})
-        picker->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+    m_from = Controls::dateBox("DTPFrom", QDate::currentDate().addDays(-30));
+    m_to = Controls::dateBox("DTPTo");
     m_ok = orange("cmdOK", QStringLiteral("&OK"));
     m_print = orange("CmdPrint", QStringLiteral("&Print "));
     m_print->hide();

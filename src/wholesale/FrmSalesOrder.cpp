@@ -69,10 +69,7 @@ void FrmSalesOrder::buildWindow()
     // The order: its number, date, customer and sub-location.
     m_orderList = typedCombo("CmbPurchaseOrder");
     m_newOrder = button("CmdNewPurchaseOrder", QStringLiteral("&New Order"));
-    m_date = new QDateEdit(QDate::currentDate());
-    m_date->setObjectName(QStringLiteral("DTPDate"));
-    m_date->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    m_date->setCalendarPopup(true);
+    m_date = Controls::dateBox("DTPDate");
     m_customer = typedCombo("CmbSupplier");
     m_subLocation = typedCombo("cmbSubGoudown");
     // A godown's name may hold an apostrophe.

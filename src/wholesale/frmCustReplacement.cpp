@@ -168,10 +168,7 @@ void frmCustReplacement::buildWindow()
 
     m_display = grid("Display", kDisplayCaptions, kDisplayShares, 7);
 
-    m_date = new QDateEdit;
-    m_date->setObjectName(QStringLiteral("DTPDate"));
-    m_date->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    m_date->setCalendarPopup(true);
+    m_date = Controls::dateBox("DTPDate", QDate(2000, 1, 1));
     m_return = button("CmdOK", QStringLiteral("&Return"));
     m_print = button("cmdPrint", QStringLiteral("&Print"));
     m_exit = button("CmdExit", QStringLiteral("E&xit"));

@@ -40,13 +40,28 @@ QComboBox *typedCombo(const char *name)
     return combo;
 }
 
-QDateEdit *dateBox(const char *name, const QDate &date)
+namespace {
+
+QDateEdit *dateEdit(const char *name, const QDate &date, const QString &format)
 {
     auto *box = new QDateEdit(date);
     box->setObjectName(QLatin1String(name));
-    box->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+    box->setLocale(QLocale::c());
+    box->setDisplayFormat(format);
     box->setCalendarPopup(true);
     return box;
+}
+
+} // namespace
+
+QDateEdit *dateBox(const char *name, const QDate &date)
+{
+    return dateEdit(name, date, QStringLiteral("dd-MMM-yyyy"));
+}
+
+QDateEdit *monthBox(const char *name, const QDate &date)
+{
+    return dateEdit(name, date, QStringLiteral("MMM-yyyy"));
 }
 
 QPushButton *button(const char *name, const QString &caption)

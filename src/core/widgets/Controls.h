@@ -2,11 +2,11 @@
 
 #include "core/Loaded.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
 class QComboBox;
-class QDate;
 class QDateEdit;
 class QGridLayout;
 class QGroupBox;
@@ -30,8 +30,12 @@ QLineEdit *numberEdit(const char *name, int maxLength = 32767);
 QComboBox *typedCombo(const char *name);
 // A date box showing "dd-MMM-yyyy" at `date`, its calendar dropping down to
 // pick from; the input filter gives it the rest of a date field's keys (the
-// month typed by name or number, Enter moving on).
-QDateEdit *dateBox(const char *name, const QDate &date);
+// month typed by name or number, Enter moving on). The month's name is
+// English whatever the desktop's language, as the printed forms show it.
+// Every date box of the program is made here.
+QDateEdit *dateBox(const char *name, const QDate &date = QDate::currentDate());
+// The same box for a month, "MMM-yyyy": a batch's expiry.
+QDateEdit *monthBox(const char *name, const QDate &date = QDate::currentDate());
 // A push button with its caption.
 QPushButton *button(const char *name, const QString &caption);
 // A plain label with its object name, showing `text`.

@@ -16,9 +16,7 @@ void LineEditorBoxes::createLineBoxes(const QDate &expiry, int numberLength)
     m_description = lineEdit("TxtDescription");
     m_unit = typedCombo("CmbUnit");
     m_batchNo = lineEdit("txtBatchNo", 20);
-    m_expiry = new QDateEdit(expiry);
-    m_expiry->setObjectName(QStringLiteral("DTPExp"));
-    m_expiry->setDisplayFormat(QStringLiteral("MMM-yyyy"));
+    m_expiry = monthBox("DTPExp", expiry);
     m_quantity = numberEdit("TxtQuantity", numberLength);
     m_freeQty = numberEdit("txtFreeQty", numberLength);
     m_rate = numberEdit("TxtRate", numberLength);

@@ -16,17 +16,6 @@
 
 namespace {
 
-QDateEdit *datePicker(const char *name)
-{
-    auto *picker = new QDateEdit(QDate::currentDate());
-    picker->setObjectName(QString::fromLatin1(name));
-    picker->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    // English month names whatever the desktop's language.
-    picker->setLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    picker->setCalendarPopup(true);
-    return picker;
-}
-
 QLabel *boldLabel(const QString &text, QWidget *buddy)
 {
     auto *label = new QLabel(text);
@@ -42,8 +31,8 @@ QLabel *boldLabel(const QString &text, QWidget *buddy)
 frmFinancialYear::frmFinancialYear(AppState &state, QWidget *parent)
     : QWidget(parent),
       m_state(state),
-      m_from(datePicker("DTPFrom")),
-      m_to(datePicker("DTPTo"))
+      m_from(Controls::dateBox("DTPFrom")),
+      m_to(Controls::dateBox("DTPTo"))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmFinancialYear"));
