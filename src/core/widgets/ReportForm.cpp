@@ -66,7 +66,7 @@ struct ReportForm::Run
     ReportRun run;
     bool begun = false;
     bool worked = false;
-    std::unique_ptr<Transaction> transaction;
+    std::unique_ptr<Save> transaction;
     // Where the rows read go: shared with the window, which shows them once
     // the run has ended well.
     std::shared_ptr<std::optional<PagedListModel::Prepared>> shown;
@@ -78,9 +78,9 @@ struct ReportForm::Run
             run = rules(criteria);
             progress.setStep(QStringLiteral("Working the report out"));
             if (run.work) {
-                transaction = std::make_unique<Transaction>(*db);
-                if (!transaction->isActive())
-                    return failed(progress, kWorkFailed, db->lastError());
+                transaction = std::make_unique<Save>(*db, kWorkFailed);
+                if (!transaction->ok())
+                    return failed(progress, kWorkFailed, transaction->error());
             }
             return LongWork::Step::More;
         }
@@ -102,8 +102,13 @@ struct ReportForm::Run
             progress.setMessage(prepared.message());
             return LongWork::Step::Failed;
         }
-        if (transaction && !transaction->commit())
-            return failed(progress, kWorkFailed, db->lastError());
+        if (transaction) {
+            const ActionResult committed = transaction->commit();
+            if (!committed.done) {
+                progress.setMessage(committed.message());
+                return LongWork::Step::Failed;
+            }
+        }
         *shown = std::move(*prepared);
         return LongWork::Step::Done;
     }
