@@ -132,6 +132,7 @@ TEST_F(BillSideWindowsTest, TheCustomerLedgerShowsTheNamedCustomersBills)
     const auto previews = [&window] { return window.findChildren<ReportPreview *>(); };
     window.showCustomerLedger(QStringLiteral("  "));
     click(&window, "CmdShow");
+    ASSERT_TRUE(finishRun(&window));
     EXPECT_EQ(m_messages.shown(), QStringList({"Please choose valid customer name..."}));
     EXPECT_TRUE(previews().isEmpty());
 
@@ -145,6 +146,7 @@ TEST_F(BillSideWindowsTest, TheCustomerLedgerShowsTheNamedCustomersBills)
         SCOPED_TRACE(c.customer);
         window.showCustomerLedger(QLatin1String(c.customer));
         click(&window, "CmdShow");
+        ASSERT_TRUE(finishRun(&window));
         EXPECT_EQ(rows("SELECT Bill FROM CustomerLedger ORDER BY rowid"), c.bills);
         ASSERT_EQ(previews().size(), 1);
         const QString printed = printedLines(previews().first()->report()).join('\n');

@@ -166,7 +166,7 @@ TEST_F(CFormAndEstimateWindowsTest, TheEstimateShowsThePeriodsBillsInOnePreview)
         child<QDateEdit>(window.get(), "DTpFrom")->setDate(c.from);
         child<QDateEdit>(window.get(), "DtpTo")->setDate(c.to);
         click(window.get(), "CmdOK");
-        settle();
+        ASSERT_TRUE(finishRun(window.get()));
         ASSERT_EQ(previews().size(), 1);
         const QString printed = printedLines(previews().first()->report()).join(' ');
         for (const QString &expected : c.shown)

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 class QTableWidget;
@@ -52,3 +54,10 @@ void clickRow(QTableWidget *grid, int row);
 
 // Runs what is waiting, the deletes closed windows asked for among it.
 void settle();
+
+// Runs the event loop as the program would until `done` holds (20 s at
+// most), then settles; whether it came to hold.
+bool settleUntil(const std::function<bool()> &done);
+// The same until the report run the window started ("&OK" of a report
+// window, its long work of kind "report <the window's name>") has ended.
+bool finishRun(QWidget *window);

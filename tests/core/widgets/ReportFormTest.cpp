@@ -18,7 +18,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDeadlineTimer>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -45,17 +44,6 @@ QString documentText(const LinkedDocument &document)
                        document.document.billNo, document.account,
                        Dates::display(document.day)}
         .join('|');
-}
-
-// Runs the event loop as the program would until `done` holds.
-template<typename Done>
-bool runUntil(Done done)
-{
-    QDeadlineTimer deadline(20000);
-    while (!done() && !deadline.hasExpired())
-        QApplication::processEvents();
-    settle();
-    return done();
 }
 
 // A click of the button's own, queued behind what runs now.
@@ -186,7 +174,7 @@ protected:
     {
         type(m_window.get(), "CmbParty", party);
         click(m_window.get(), "cmdOK");
-        ASSERT_TRUE(runUntil([] { return !LongWork::isRunning(kRun); }));
+        ASSERT_TRUE(settleUntil([] { return !LongWork::isRunning(kRun); }));
     }
 
     PagedList *list() { return child<PagedList>(m_window.get(), "ListView1"); }
@@ -325,7 +313,7 @@ TEST_F(ReportFormTest, PrintPutsTheRowsAndTheTotalsOnPaper)
     runReport("Party 3");
     click(&window, "cmdPrint");
     ReportPreview *preview = nullptr;
-    ASSERT_TRUE(runUntil([&] { return (preview = window.findChild<ReportPreview *>()); }));
+    ASSERT_TRUE(settleUntil([&] { return (preview = window.findChild<ReportPreview *>()); }));
     EXPECT_EQ(preview->windowTitle(), "Bills");
 
     const QStringList lines = printedLines(preview->report());
@@ -346,7 +334,7 @@ TEST_F(ReportFormTest, TheExportWritesEveryRowAsTheListShowsIt)
     ReportForm &window = open();
     runReport("");
     click(&window, "printbtn");
-    ASSERT_TRUE(runUntil([this] { return !m_spreadsheets.isEmpty(); }));
+    ASSERT_TRUE(settleUntil([this] { return !m_spreadsheets.isEmpty(); }));
 
     XlsxReader sheet(m_spreadsheets.first());
     ASSERT_TRUE(sheet.ok());
@@ -400,7 +388,7 @@ TEST_F(ReportFormTest, EnterMovesThroughTheCriteriaToOKAndEscCloses)
         EXPECT_EQ(QApplication::focusWidget(), child(&window, next)) << next;
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    ASSERT_TRUE(runUntil([] { return !LongWork::isRunning(kRun); }));
+    ASSERT_TRUE(settleUntil([] { return !LongWork::isRunning(kRun); }));
     EXPECT_EQ(m_runs, 1);
     EXPECT_EQ(window.rows()->dataRowCount(), kBills);
 
@@ -436,7 +424,7 @@ TEST_F(ReportFormTest, ASmallGridShowsItsRowsAndItsCaptionedTotal)
     };
     ReportForm &window = open(report);
     click(&window, "cmdOK");
-    ASSERT_TRUE(runUntil([] { return !LongWork::isRunning("report frmPartyTotals"); }));
+    ASSERT_TRUE(settleUntil([] { return !LongWork::isRunning("report frmPartyTotals"); }));
 
     const QString one = totalOf("Party 1", "Amount");
     const QString two = totalOf("Party 2", "Amount");
