@@ -21,6 +21,7 @@ ReportForm::Description FrmBackLog::description(AppState &state)
     report.sizeTwips = QSize(6495, 840);
     report.bandName = QStringLiteral("Shape1");
     report.band = Band::Group;
+    report.bandMargins = QMargins(6, 2, 6, 2);
     report.captions = Captions::Beside;
     report.criteria = {Criterion::day(QStringLiteral("DtpDate"), QStringLiteral("Date"),
                                       QStringLiteral("Label1"))

@@ -241,6 +241,8 @@ QWidget *ReportForm::buildBand()
     }
     band->setObjectName(m_description.bandName);
     auto *grid = new QGridLayout(band);
+    if (m_description.bandMargins)
+        grid->setContentsMargins(*m_description.bandMargins);
     const bool beside = m_description.captions == Captions::Beside;
     const int controlRow = beside ? 0 : 1;
     int column = 0;

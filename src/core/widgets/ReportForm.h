@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QDate>
 #include <QList>
+#include <QMargins>
 #include <QPointer>
 #include <QSize>
 #include <QString>
@@ -16,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct AppState;
 class Database;
@@ -184,6 +186,8 @@ public:
         QColor background; // invalid: the program's light peach
         QString bandName = QStringLiteral("Shape4"); // the criteria band's frame
         Band band = Band::Box;
+        // The room inside the band around its controls; none: the style's.
+        std::optional<QMargins> bandMargins;
         Captions captions = Captions::Over;
         QList<Criterion> criteria;
         QList<Button> buttons = standardButtons();
