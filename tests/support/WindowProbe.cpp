@@ -1,6 +1,7 @@
 #include "support/WindowProbe.h"
 
 #include "core/widgets/LongWork.h"
+#include "core/widgets/ReportPreview.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -122,6 +123,15 @@ void settle()
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+QList<ReportPreview *> shownPreviews()
+{
+    QList<ReportPreview *> found;
+    for (QWidget *shown : QApplication::topLevelWidgets())
+        if (auto *preview = qobject_cast<ReportPreview *>(shown); preview && preview->isVisible())
+            found << preview;
+    return found;
 }
 
 bool settleUntil(const std::function<bool()> &done)

@@ -229,16 +229,6 @@ protected:
         return Numbers::numberText(Numbers::roundHalfEven(total, 2));
     }
 
-    // The report previews shown now, each window's or on its own.
-    static QList<ReportPreview *> previews()
-    {
-        QList<ReportPreview *> found;
-        for (QWidget *shown : QApplication::topLevelWidgets())
-            if (auto *preview = qobject_cast<ReportPreview *>(shown); preview && preview->isVisible())
-                found << preview;
-        return found;
-    }
-
     ScriptedMessages m_messages;
     RecordingOpener m_opener;
     QTemporaryDir m_files;
@@ -507,8 +497,8 @@ TEST_F(ReportFormTest, AReportOnlyPrintedShowsADaysRowsInOnePreview)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_TRUE(finishRun(&window));
     EXPECT_EQ(m_runs, 1);
-    ASSERT_EQ(previews().size(), 1);
-    ReportPreview *preview = previews().first();
+    ASSERT_EQ(shownPreviews().size(), 1);
+    ReportPreview *preview = shownPreviews().first();
     EXPECT_EQ(preview->parent(), &window);
     QStringList lines = printedLines(preview->report());
     EXPECT_TRUE(lines.contains("Bills of 04-Apr-2025")) << lines.join("\n").toStdString();
@@ -521,7 +511,7 @@ TEST_F(ReportFormTest, AReportOnlyPrintedShowsADaysRowsInOnePreview)
     child<QDateEdit>(&window, "DTPDay")->setDate(QDate(2025, 4, 5));
     click(&window, "cmdPrint");
     ASSERT_TRUE(finishRun(&window));
-    ASSERT_EQ(previews(), QList<ReportPreview *>{preview}) << "the preview is reused";
+    ASSERT_EQ(shownPreviews(), QList<ReportPreview *>{preview}) << "the preview is reused";
     lines = printedLines(preview->report());
     EXPECT_TRUE(lines.contains("Bills of 05-Apr-2025"));
     EXPECT_TRUE(lines.contains("B0004 Party 4 1.00 2025-04-05"));
@@ -547,8 +537,8 @@ TEST_F(ReportFormTest, AWindowThatClosesAfterItsRunLeavesItsPreviewOpen)
     click(&window, "cmdPrint");
     ASSERT_TRUE(finishRun(&window));
     EXPECT_FALSE(window.isVisible());
-    ASSERT_EQ(previews().size(), 1);
-    std::unique_ptr<ReportPreview> preview(previews().first());
+    ASSERT_EQ(shownPreviews().size(), 1);
+    std::unique_ptr<ReportPreview> preview(shownPreviews().first());
     EXPECT_EQ(preview->parent(), nullptr);
     m_window.reset();
     EXPECT_TRUE(printedLines(preview->report()).contains("Bills of 04-Apr-2025"));
