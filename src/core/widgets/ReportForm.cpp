@@ -475,8 +475,9 @@ bool ReportForm::run()
 {
     if (!m_description.rules)
         return false;
+    const ReportCriteria now = criteria();
     auto run = std::make_shared<Run>();
-    run->rules = [rules = m_description.rules, criteria = criteria()] { return rules(criteria); };
+    run->rules = [rules = m_description.rules, now] { return rules(now); };
     run->db = &m_state.db();
     if (m_description.result.shows != Result::Shows::Preview)
         run->model = m_model;
@@ -484,7 +485,7 @@ bool ReportForm::run()
     if (!started)
         return false;
     connect(started, &LongWork::finished, this,
-            [this, ended = run->ended, criteria = criteria()](LongWork::Status status) {
+            [this, ended = run->ended, now](LongWork::Status status) {
                 if (status != LongWork::Status::Done)
                     return;
                 if (ended->prepared) {
@@ -492,7 +493,7 @@ bool ReportForm::run()
                     emit ran();
                 } else if (ended->printed) {
                     emit ran();
-                    showPrinted(criteria, *ended->printed);
+                    showPrinted(now, *ended->printed);
                 }
             });
     return true;

@@ -225,7 +225,8 @@ public:
     bool print();
     bool exportRows();
 
-    // The rows as shown (its model reads the rows of either form).
+    // The rows as shown (its model reads the rows of either form); none for
+    // a report shown in a preview.
     PagedListModel *rows() const { return m_model; }
     // The view that shows them: a PagedList, or the small grid; none for a
     // report shown in a preview.
