@@ -472,7 +472,18 @@ void measureBillSide(AppState &state, const QString &span)
         window.refresh();
         return window.findChild<QComboBox *>(QStringLiteral("CmbBillNo"))->count();
     });
-    row("customer ledger: the names with bills", [&] { return int(BillSlips::billedNames(db)->size()); });
+    // The customer ledger's names box: its first page as the mode opens, and
+    // the page of a typed letter, each as the box's list reads it.
+    for (const char *typed : {"", "S"}) {
+        const std::string what = std::string("customer ledger: the names' page of '") + typed + "'";
+        row(what.c_str(), [&] {
+            PagedListModel names(db);
+            names.setOpenEnded(true);
+            const BillSlips::ListQuery query = BillSlips::billedNamesQuery(QLatin1String(typed));
+            names.setQuery(query.sql, query.values);
+            return names.rowCount();
+        });
+    }
     row("pending bills: the clients", [&] {
         return int(BillSlips::clients(db, BillSlips::Kind::Pending)->size());
     });

@@ -1,19 +1,24 @@
 #pragma once
 
+#include "core/ActionResult.h"
+#include "core/Loaded.h"
 #include "core/WorkProgress.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 
 #include <functional>
 
+class Database;
+
 // What a report window's criteria band holds when "&OK" is pressed, handed to
 // its rules.
 struct ReportCriteria
 {
-    QDate from; // the period; invalid where the window has none
+    QDate from; // the period, or the one day (from and to alike); invalid where the window has none
     QDate to;
     QString party;   // the party or account list's text, blanks trimmed
     int option = -1; // the option button or mode chosen, from 0; -1 where none
@@ -40,4 +45,20 @@ struct ReportRun
     std::function<WorkStep(WorkProgress &progress)> work;
     QString sql;
     QVariantList values;
+    // Criteria the rules refuse ("Please choose valid customer name..."),
+    // told before the run: once the work is committed (it may still empty
+    // its work table, as a refused report leaves it) the refusal is shown
+    // with the focus it names, in place of the rows. Done where nothing is
+    // refused.
+    ActionResult refusal = ActionResult::succeeded();
+
+    // A work done in one step by a fill that is one Save (a work table
+    // emptied and filled), its failure's text handed on.
+    static std::function<WorkStep(WorkProgress &progress)> inOneStep(
+        std::function<ActionResult()> fill);
+
+    bool refused() const { return !refusal.done; }
+    // Every row of the query, each field as read: a report shown on paper
+    // alone, whose rows are all printed.
+    Loaded<QList<QVariantList>> readRows(Database &db, const QString &what) const;
 };

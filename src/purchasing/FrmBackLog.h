@@ -1,22 +1,19 @@
 #pragma once
 
-#include <QWidget>
+#include "core/widgets/ReportForm.h"
 
 struct AppState;
-class QDateEdit;
 
 // "Back Log": the purchase orders of a day, each line's ordered quantity
 // beside what purchases against the order have brought in, printed through
 // the work table BackLog. The rules live in PurchaseBackLog.
-class FrmBackLog : public QWidget
+class FrmBackLog : public ReportForm
 {
     Q_OBJECT
 
 public:
     explicit FrmBackLog(AppState &state, QWidget *parent = nullptr);
-    void printClicked();
 
 private:
-    AppState &m_state;
-    QDateEdit *m_date = nullptr;
+    static Description description(AppState &state);
 };

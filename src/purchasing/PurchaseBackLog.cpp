@@ -6,6 +6,9 @@
 
 namespace {
 
+const QString kRowsSql = QStringLiteral(
+    "SELECT PONo, Category, ItemCode, Quantity, Received FROM BackLog ORDER BY rowid");
+
 QString quantityText(const QVariant &value)
 {
     return Numbers::numberText(Numbers::leadingNumber(value.toString()));
@@ -53,20 +56,19 @@ ActionResult PurchaseBackLog::fill(const QDate &day)
     return save.commit();
 }
 
-Loaded<QList<QStringList>> PurchaseBackLog::rows()
+ReportRun PurchaseBackLog::run(const QDate &day)
 {
-    const Loaded<Rows> rows = m_db.read(
-        QStringLiteral("The back-log could not be read."),
-        QStringLiteral("SELECT PONo, Category, ItemCode, Quantity, Received FROM BackLog"
-                       " ORDER BY rowid"));
-    if (!rows.ok())
-        return rows.failure<QList<QStringList>>();
-    QList<QStringList> result;
-    for (int r = 0; r < rows->size(); ++r) {
-        const Row row = rows->at(r);
-        result.append({row.text(0), row.text(1), row.text(2), row.text(3), row.text(4)});
-    }
-    return result;
+    ReportRun run;
+    run.sql = kRowsSql;
+    run.work = ReportRun::inOneStep([db = &m_db, day] { return PurchaseBackLog(*db).fill(day); });
+    return run;
+}
+
+Loaded<QList<QVariantList>> PurchaseBackLog::rows()
+{
+    ReportRun table;
+    table.sql = kRowsSql;
+    return table.readRows(m_db, QStringLiteral("The back-log could not be read."));
 }
 
 QString PurchaseBackLog::heading(const QDate &day)
@@ -75,7 +77,7 @@ QString PurchaseBackLog::heading(const QDate &day)
 }
 
 Print::Report PurchaseBackLog::report(const Print::CompanyProfile &company, const QDate &day,
-                                      const QList<QStringList> &rows)
+                                      const QList<QVariantList> &rows)
 {
     using namespace Print;
     const QString arial = QStringLiteral("Arial");
@@ -92,8 +94,8 @@ Print::Report PurchaseBackLog::report(const Print::CompanyProfile &company, cons
                                     {QStringLiteral("Received"), 1500, Qt::AlignRight, -1}});
     table.setFont(font(arial, 9));
     table.setHeaderFill(QColor(0xE0, 0xE0, 0xE0));
-    for (const QStringList &row : rows)
-        table.addRow({row.value(0), row.value(1), row.value(2), row.value(3), row.value(4)});
+    for (const QVariantList &row : rows)
+        table.addRow(row);
     Print::addPageOfPages(report);
     return report;
 }

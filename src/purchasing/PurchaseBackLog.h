@@ -3,6 +3,7 @@
 #include "core/ActionResult.h"
 #include "core/Database.h"
 #include "core/Loaded.h"
+#include "core/ReportRun.h"
 #include "core/print/CompanyHeader.h"
 #include "core/print/Report.h"
 
@@ -26,14 +27,16 @@ public:
     // that name the order ("0" when there are none; free quantities are not
     // counted), then a row of five single spaces.
     ActionResult fill(const QDate &day);
+    // The fill as a report's run, whose query lists BackLog's rows.
+    ReportRun run(const QDate &day);
     // BackLog's rows as written: PONo, Category, ItemCode, Quantity, Received.
-    Loaded<QList<QStringList>> rows();
+    Loaded<QList<QVariantList>> rows();
 
     // "Purchase Order Back Log : " and the day.
     static QString heading(const QDate &day);
     // The report over BackLog's rows, under the company's header.
     static Print::Report report(const Print::CompanyProfile &company, const QDate &day,
-                                const QList<QStringList> &rows);
+                                const QList<QVariantList> &rows);
 
 private:
     Database &m_db;

@@ -4,6 +4,7 @@
 
 #include "core/Database.h"
 #include "core/Dates.h"
+#include "core/TextPrefix.h"
 
 namespace BillSlips {
 
@@ -16,19 +17,23 @@ QString billedTest(Kind kind)
         : QStringLiteral("EXISTS (SELECT 1 FROM Sales S WHERE S.IssueSlipNo = I.IssueSlipNo)");
 }
 
-// Every name with a billed slip. Most slips are billed, so testing each slip
-// against its bill reads five years of slips; instead the name index is
-// walked one name at a time (the least name above the last one) and each
-// name is asked for one billed slip, which its first few slips answer. A
-// slip without a name lists nothing, as in the pending list.
+// The names with a billed slip from ?1 up to ?2 (a typed prefix's range).
+// Most slips are billed, so testing each slip against its bill reads five
+// years of slips; instead the name index is walked one name at a time (the
+// least name above the last one) and each name is asked for one billed slip,
+// which its first few slips answer. The walk gives the names in order, one
+// at a time, and stops where the range ends or a page is read: an ORDER BY
+// would walk every name of the range to sort them before the first row. A
+// slip without a name lists nothing, as in the pending list. The walk's
+// names carry no collation of their own, so the range's end is compared
+// under NOCASE as the column is.
 const QString kBilledNames = QStringLiteral(
     "WITH RECURSIVE names(n) AS ("
-    " SELECT (SELECT min(CName) FROM IssueSlips)"
+    " SELECT (SELECT min(CName) FROM IssueSlips WHERE CName >= ?1)"
     " UNION ALL SELECT (SELECT min(CName) FROM IssueSlips WHERE CName > names.n)"
-    " FROM names WHERE names.n IS NOT NULL)"
-    " SELECT n FROM names WHERE n IS NOT NULL AND EXISTS (SELECT 1 FROM IssueSlips I"
-    " JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo WHERE I.CName = names.n)"
-    " ORDER BY n");
+    " FROM names WHERE names.n < ?2 COLLATE NOCASE)"
+    " SELECT n FROM names WHERE n < ?2 COLLATE NOCASE AND EXISTS (SELECT 1 FROM IssueSlips I"
+    " JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo WHERE I.CName = names.n)");
 
 // Every name with a pending slip. Pending slips are few, but only a pass
 // over every slip finds them: the slip numbers and the billed slip numbers
@@ -47,8 +52,16 @@ const QString kPendingNames = QStringLiteral(
 
 Loaded<QStringList> clients(Database &db, Kind kind)
 {
-    return db.readColumn(QStringLiteral("The client names could not be read."),
-                         kind == Kind::Pending ? kPendingNames : kBilledNames);
+    const ListQuery query =
+        kind == Kind::Pending ? ListQuery{kPendingNames, {}} : billedNamesQuery(QString());
+    return db.readColumn(QStringLiteral("The client names could not be read."), query.sql,
+                         query.values);
+}
+
+ListQuery billedNamesQuery(const QString &typed)
+{
+    const TextPrefix prefix = TextPrefix::of(typed);
+    return {kBilledNames, {prefix.from, prefix.below}};
 }
 
 Loaded<QStringList> slips(Database &db, Kind kind, const QString &client)

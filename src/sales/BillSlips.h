@@ -56,5 +56,9 @@ Loaded<std::optional<SoldBill>> soldBill(Database &db, const QString &billType,
                                          const QString &billNo);
 // Every issue-slip name with at least one stored bill, in name order.
 Loaded<QStringList> billedNames(Database &db);
+// The same names that start with the typed text (as typed, without regard to
+// case; an empty text lists them all), in name order: the query, read a page
+// at a time.
+ListQuery billedNamesQuery(const QString &typed);
 
 } // namespace BillSlips

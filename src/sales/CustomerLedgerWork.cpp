@@ -32,6 +32,11 @@ const QStringList kColumns = {
     QStringLiteral("NetAmount"), QStringLiteral("Payment"),     QStringLiteral("Balance"),
     QStringLiteral("Octroi"),  QStringLiteral("Transport"),     QStringLiteral("GrNo")};
 
+// The work table's rows in the order written.
+const QString kRowsSql = QStringLiteral(
+    "SELECT VType, Bill, BillDate, BillAmount, DiscountValue, TotalDiscount, PnF, TaxType, Tax,"
+    " NetAmount, Payment, Balance, Octroi, Transport, GrNo FROM CustomerLedger ORDER BY rowid");
+
 double amount(const QVariant &value)
 {
     return Numbers::leadingNumber(value.toString());
@@ -72,7 +77,46 @@ QString CustomerLedgerWork::Summary::grandTotal() const
         AmountRules::customerLedgerGrandTotal(balances, openingBalance, received));
 }
 
+ActionResult CustomerLedgerWork::checkCustomer(const QString &customer)
+{
+    if (customer.trimmed().isEmpty())
+        return ActionResult::refused(QStringLiteral("Please choose valid customer name..."),
+                                     QStringLiteral("CmbBillNo"));
+    return ActionResult::succeeded();
+}
+
 CustomerLedgerWork::Filled CustomerLedgerWork::fillCustomerLedger(const QString &customer)
+{
+    Filled filled = fill(customer);
+    if (filled.result.done)
+        filled.result = checkCustomer(customer);
+    return filled;
+}
+
+ReportRun CustomerLedgerWork::customerLedger(const QString &customer,
+                                             std::shared_ptr<Summary> summary)
+{
+    ReportRun run;
+    run.sql = kRowsSql;
+    run.refusal = checkCustomer(customer);
+    run.work = ReportRun::inOneStep([db = &m_db, customer, summary] {
+        const Filled filled = CustomerLedgerWork(*db).fill(customer);
+        *summary = filled.summary;
+        return filled.result;
+    });
+    return run;
+}
+
+ReportRun CustomerLedgerWork::estimate(const QDate &from, const QDate &to)
+{
+    ReportRun run;
+    run.sql = kRowsSql;
+    run.work = ReportRun::inOneStep(
+        [db = &m_db, from, to] { return CustomerLedgerWork(*db).fillEstimate(from, to); });
+    return run;
+}
+
+CustomerLedgerWork::Filled CustomerLedgerWork::fill(const QString &customer)
 {
     Filled filled;
     const QString name = customer.trimmed();
@@ -81,11 +125,7 @@ CustomerLedgerWork::Filled CustomerLedgerWork::fillCustomerLedger(const QString 
     if (!save.ok())
         return {save.failed(), {}};
     if (name.isEmpty()) {
-        const ActionResult emptied = save.commit();
-        filled.result = emptied.done ? ActionResult::refused(
-                                           QStringLiteral("Please choose valid customer name..."),
-                                           QStringLiteral("CmbBillNo"))
-                                     : emptied;
+        filled.result = save.commit();
         return filled;
     }
     const Rows bills = save.select(kBillsSql
@@ -137,23 +177,9 @@ ActionResult CustomerLedgerWork::fillEstimate(const QDate &from, const QDate &to
 
 Loaded<QList<QVariantList>> CustomerLedgerWork::rows()
 {
-    const Loaded<Rows> rows = m_db.read(
-        QStringLiteral("The customer ledger could not be read."),
-        QStringLiteral("SELECT VType, Bill, BillDate, BillAmount, DiscountValue, TotalDiscount, PnF,"
-                       " TaxType, Tax, NetAmount, Payment, Balance, Octroi, Transport, GrNo"
-                       " FROM CustomerLedger ORDER BY rowid"));
-    if (!rows.ok())
-        return rows.failure<QList<QVariantList>>();
-    QList<QVariantList> result;
-    result.reserve(rows->size());
-    for (int i = 0; i < rows->size(); ++i) {
-        const Row row = rows->at(i);
-        QVariantList cells;
-        for (int c = 0; c < 15; ++c)
-            cells.append(row.value(c));
-        result.append(cells);
-    }
-    return result;
+    ReportRun table;
+    table.sql = kRowsSql;
+    return table.readRows(m_db, QStringLiteral("The customer ledger could not be read."));
 }
 
 namespace {

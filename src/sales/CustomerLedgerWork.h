@@ -2,10 +2,13 @@
 
 #include "core/ActionResult.h"
 #include "core/Loaded.h"
+#include "core/ReportRun.h"
 #include "core/print/Report.h"
 
 #include <QDate>
 #include <QString>
+
+#include <memory>
 
 class Database;
 namespace Print { struct CompanyProfile; }
@@ -46,6 +49,13 @@ public:
     // name, then the blank row.
     ActionResult fillEstimate(const QDate &from, const QDate &to);
 
+    // The same as a report's run, whose query lists the work table's rows
+    // as the reports print them. The ledger's footer figures are in
+    // `summary` once its work is done; an empty name is refused once the
+    // emptied table is committed.
+    ReportRun customerLedger(const QString &customer, std::shared_ptr<Summary> summary);
+    ReportRun estimate(const QDate &from, const QDate &to);
+
     // The rows of the work table as the reports print them.
     Loaded<QList<QVariantList>> rows();
 
@@ -57,5 +67,9 @@ public:
                                         const QDate &to, const QList<QVariantList> &rows);
 
 private:
+    // The customer's bills, or an empty table for an empty name.
+    Filled fill(const QString &customer);
+    static ActionResult checkCustomer(const QString &customer);
+
     Database &m_db;
 };

@@ -33,10 +33,7 @@ FrmCform::FrmCform(AppState &state, QWidget *parent)
     frame->setObjectName(QStringLiteral("Frame1"));
     m_customer = new QComboBox;
     m_customer->setObjectName(QStringLiteral("CmbCustomer"));
-    m_date = new QDateEdit(QDate::currentDate());
-    m_date->setObjectName(QStringLiteral("DTPDate"));
-    m_date->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    m_date->setCalendarPopup(true);
+    m_date = Controls::dateBox("DTPDate", QDate::currentDate());
     m_formNo = Controls::lineEdit("TxtCFormNo", 255);
     // A form number is stored as typed, apostrophe and all.
     InputFilter::keepApostrophe(m_formNo);

@@ -1,24 +1,17 @@
 #pragma once
 
-#include <QPointer>
-#include <QWidget>
+#include "core/widgets/ReportForm.h"
 
 struct AppState;
-class QDateEdit;
-class ReportPreview;
 
 // "Date Wise Estimate": every stored bill of a period, printed one row each.
-class FrmEstimateReport : public QWidget
+class FrmEstimateReport : public ReportForm
 {
     Q_OBJECT
 
 public:
     explicit FrmEstimateReport(AppState &state, QWidget *parent = nullptr);
-    void okClicked();
 
 private:
-    AppState &m_state;
-    QDateEdit *m_from = nullptr;
-    QDateEdit *m_to = nullptr;
-    QPointer<ReportPreview> m_preview;
+    static Description description(AppState &state);
 };

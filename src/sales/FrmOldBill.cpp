@@ -7,6 +7,8 @@
 #include "core/widgets/Controls.h"
 #include "core/widgets/OpenedWithValues.h"
 #include "core/widgets/PagedListModel.h"
+#include "core/widgets/PrefixCompletion.h"
+#include "core/widgets/ReportForm.h"
 #include "core/widgets/ReportPreview.h"
 #include "core/widgets/WindowHelpers.h"
 #include "core/widgets/WindowRegistry.h"
@@ -14,13 +16,13 @@
 #include "sales/CustomerLedgerWork.h"
 
 #include <QComboBox>
-#include <QCompleter>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStringListModel>
+
+#include <memory>
 
 FrmOldBill::FrmOldBill(AppState &state, QWidget *parent)
     : QWidget(parent), m_state(state)
@@ -42,18 +44,22 @@ FrmOldBill::FrmOldBill(AppState &state, QWidget *parent)
     m_numberLabel->setObjectName(QStringLiteral("LblMain(1)"));
     m_billNo = Controls::typedCombo("CmbBillNo");
     m_numbers = new PagedListModel(state.db(), this);
-    m_numbers->setOpenEnded(true);
-    // Queued: a page that fails is found while the list paints, where no
-    // box may open.
-    connect(
-        m_numbers, &PagedListModel::failed, this,
-        [](const QString &error) { showReadFailure(error); }, Qt::QueuedConnection);
-    m_names = new QStringListModel(this);
-    m_nameCompleter = new QCompleter(m_names, this);
-    m_nameCompleter->setCaseSensitivity(Qt::CaseInsensitive);
-    m_nameCompleter->setCompletionMode(QCompleter::InlineCompletion);
+    m_names = new PagedListModel(state.db(), this);
+    for (PagedListModel *list : {m_numbers, m_names}) {
+        list->setOpenEnded(true);
+        // Queued: a page that fails is found while the list paints, where no
+        // box may open.
+        connect(
+            list, &PagedListModel::failed, this,
+            [](const QString &error) { showReadFailure(error); }, Qt::QueuedConnection);
+    }
+    // Numbers are typed whole or picked; names complete as typed.
+    m_nameCompletion = new PrefixCompletion(m_billNo, m_names, [](const QString &typed) {
+        const BillSlips::ListQuery names = BillSlips::billedNamesQuery(typed);
+        return TypeAheadList::Query{names.sql, names.values};
+    });
     useList(m_numbers);
-    QPushButton *show = Controls::button("CmdShow", QStringLiteral("&Show"));
+    m_show = Controls::button("CmdShow", QStringLiteral("&Show"));
     QPushButton *exit = closeButton(this, "CmdExit");
 
     auto *row = new QHBoxLayout(frame);
@@ -61,14 +67,14 @@ FrmOldBill::FrmOldBill(AppState &state, QWidget *parent)
     row->addWidget(m_billType);
     row->addWidget(m_numberLabel);
     row->addWidget(m_billNo, 1);
-    row->addWidget(show);
+    row->addWidget(m_show);
     row->addWidget(exit);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 0, 4, 2);
     layout->addWidget(frame);
 
     connect(m_billType, &QComboBox::activated, this, [this] { refresh(); });
-    connect(show, &QPushButton::clicked, this, &FrmOldBill::showClicked);
+    connect(m_show, &QPushButton::clicked, this, &FrmOldBill::showClicked);
 }
 
 bool FrmOldBill::oldBillMode() const
@@ -106,10 +112,9 @@ void FrmOldBill::refresh()
             return; // the list's failure is shown
         useList(m_numbers);
     } else {
-        const Loaded<QStringList> names = BillSlips::billedNames(m_state.db());
-        if (!readOrShow(names))
-            return;
-        m_names->setStringList(*names);
+        // Every name from the first, whatever name an opener put in the box.
+        if (!m_nameCompletion->list(QString()))
+            return; // the list's failure is shown
         useList(m_names);
     }
     // The number is picked anew for the type; a customer's name an opener
@@ -118,20 +123,10 @@ void FrmOldBill::refresh()
     m_billNo->setEditText(oldBill ? QString() : kept);
 }
 
-void FrmOldBill::useList(QAbstractItemModel *list)
+void FrmOldBill::useList(PagedListModel *list)
 {
-    if (m_billNo->model() == list)
-        return;
-    // A completer asks its list for more rows each time rows come, so on the
-    // paged numbers it would read every number of the type: the numbers are
-    // typed whole or picked, and only the names complete as typed.
-    if (list == m_numbers) {
-        m_billNo->setCompleter(nullptr);
+    if (m_billNo->model() != list)
         m_billNo->setModel(list);
-    } else {
-        m_billNo->setModel(list);
-        m_billNo->setCompleter(m_nameCompleter);
-    }
 }
 
 void FrmOldBill::showClicked()
@@ -160,17 +155,18 @@ void FrmOldBill::showOldBill()
 
 void FrmOldBill::showLedger()
 {
-    CustomerLedgerWork work(m_state.db());
-    const CustomerLedgerWork::Filled filled = work.fillCustomerLedger(m_billNo->currentText());
-    if (!filled.result.done) {
-        showResult(this, filled.result);
-        return;
-    }
-    const Loaded<QList<QVariantList>> rows = work.rows();
-    if (!readOrShow(rows))
-        return;
-    ReportPreview::reuse(m_preview,
-                         CustomerLedgerWork::customerLedgerReport(
-                             Print::CompanyProfile::of(m_state), filled.summary, *rows),
-                         this);
+    // The window keeps its two modes' controls; the ledger runs as a
+    // report window's run does.
+    auto summary = std::make_shared<CustomerLedgerWork::Summary>();
+    ReportForm::runPrinted(
+        this, m_show, m_state.db(),
+        [this, customer = m_billNo->currentText(), summary] {
+            return CustomerLedgerWork(m_state.db()).customerLedger(customer, summary);
+        },
+        [this, summary](const ReportForm::PrintedRows &rows) {
+            ReportPreview::reuse(m_preview,
+                                 CustomerLedgerWork::customerLedgerReport(
+                                     Print::CompanyProfile::of(m_state), *summary, rows),
+                                 this);
+        });
 }

@@ -4,12 +4,11 @@
 #include <QWidget>
 
 struct AppState;
-class QAbstractItemModel;
-class QComboBox;
-class QCompleter;
-class QLabel;
 class PagedListModel;
-class QStringListModel;
+class PrefixCompletion;
+class QComboBox;
+class QLabel;
+class QPushButton;
 class ReportPreview;
 
 // "-::- Show Old Bill -::-": a stored bill picked by type and number opens in
@@ -40,20 +39,21 @@ private:
     bool oldBillMode() const;
     void showOldBill();
     void showLedger();
-    // Puts `list` under the number box, with the names' completer or none.
-    void useList(QAbstractItemModel *list);
+    // Puts `list` under the number box.
+    void useList(PagedListModel *list);
 
     AppState &m_state;
     QLabel *m_typeLabel = nullptr;
     QLabel *m_numberLabel = nullptr;
     QComboBox *m_billType = nullptr;
     QComboBox *m_billNo = nullptr;
+    QPushButton *m_show = nullptr;
     // A type of years of bills lists its numbers a page at a time: opening
     // the list reads one page, scrolling to its end the next.
     PagedListModel *m_numbers = nullptr;
-    // The names with bills are a few thousand, read whole and completed as
-    // typed.
-    QStringListModel *m_names = nullptr;
-    QCompleter *m_nameCompleter = nullptr;
+    // The names with bills are thousands: they are listed from the typed
+    // text on, a page at a time, and the first completes the box.
+    PagedListModel *m_names = nullptr;
+    PrefixCompletion *m_nameCompletion = nullptr;
     QPointer<ReportPreview> m_preview;
 };

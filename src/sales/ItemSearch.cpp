@@ -1,6 +1,7 @@
 #include "sales/ItemSearch.h"
 
 #include "core/SafeText.h"
+#include "core/TextPrefix.h"
 
 namespace ItemSearch {
 
@@ -51,14 +52,8 @@ QString sql(bool showZero)
 
 QVariantList values(const QString &typed)
 {
-    const QString prefix = trimBlanks(typed);
-    QString pattern = prefix;
-    pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    // Every text that starts with the prefix sorts below the prefix followed
-    // by the last character there is.
-    return {prefix, prefix + QString::fromUcs4(U"\U0010FFFF"), pattern + QLatin1Char('%')};
+    const TextPrefix prefix = TextPrefix::of(trimBlanks(typed));
+    return {prefix.from, prefix.below, prefix.likePattern};
 }
 
 } // namespace ItemSearch

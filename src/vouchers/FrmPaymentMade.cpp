@@ -52,10 +52,8 @@ FrmPaymentMade::FrmPaymentMade(AppState &state, QWidget *parent)
 void FrmPaymentMade::buildWindow()
 {
     m_number = Controls::lineEdit("TxtRecieptNo", 7);
-    m_date = new QDateEdit;
-    m_date->setObjectName(QStringLiteral("DTPDate"));
-    m_date->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    m_date->setCalendarPopup(true);
+    // Dated as the window opens, which lists the day's cheques.
+    m_date = Controls::dateBox("DTPDate", QDate());
     m_supplier = Controls::typedCombo("CmbCustomer");
     m_amount = Controls::numberEdit("TxtAmount", 7);
     m_remarks = Controls::lineEdit("TxtRemarks", 250);

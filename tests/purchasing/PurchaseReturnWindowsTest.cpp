@@ -269,7 +269,7 @@ TEST_F(PickerWindowTest, BackLogPrintsTheDayAndCloses)
     shoot(window, "backlog.png");
     child<QDateEdit>(window, "DtpDate")->setDate(QDate(2026, 12, 1));
     click(window, "cmdPrint");
-    settle();
+    ASSERT_TRUE(finishRun(window));
     EXPECT_EQ(rows("SELECT * FROM BackLog ORDER BY rowid"),
               (QStringList{"PO1|TAB|P1|10|0", " | | | | "}));
     EXPECT_TRUE(window.isNull());

@@ -1,5 +1,7 @@
 #include "SalesFixture.h"
 
+#include "core/StatementTrace.h"
+#include "core/widgets/PagedListModel.h"
 #include "core/widgets/ReportPreview.h"
 #include "core/widgets/WindowRegistry.h"
 #include "sales/FrmOldBill.h"
@@ -12,7 +14,9 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <memory>
 #include <vector>
@@ -132,6 +136,7 @@ TEST_F(BillSideWindowsTest, TheCustomerLedgerShowsTheNamedCustomersBills)
     const auto previews = [&window] { return window.findChildren<ReportPreview *>(); };
     window.showCustomerLedger(QStringLiteral("  "));
     click(&window, "CmdShow");
+    ASSERT_TRUE(finishRun(&window));
     EXPECT_EQ(m_messages.shown(), QStringList({"Please choose valid customer name..."}));
     EXPECT_TRUE(previews().isEmpty());
 
@@ -145,6 +150,7 @@ TEST_F(BillSideWindowsTest, TheCustomerLedgerShowsTheNamedCustomersBills)
         SCOPED_TRACE(c.customer);
         window.showCustomerLedger(QLatin1String(c.customer));
         click(&window, "CmdShow");
+        ASSERT_TRUE(finishRun(&window));
         EXPECT_EQ(rows("SELECT Bill FROM CustomerLedger ORDER BY rowid"), c.bills);
         ASSERT_EQ(previews().size(), 1);
         const QString printed = printedLines(previews().first()->report()).join('\n');
@@ -153,6 +159,73 @@ TEST_F(BillSideWindowsTest, TheCustomerLedgerShowsTheNamedCustomersBills)
         EXPECT_TRUE(printed.contains("Debit " + c.bills.first())) << printed.toStdString();
     }
     EXPECT_EQ(m_messages.shown().size(), 1);
+}
+
+// The customer ledger's names box on a shop of a few thousand customers: each
+// key typed lists the names from the typed text on, one page read by one
+// statement, and completes the box with the first of them.
+TEST_F(BillSideWindowsTest, TheCustomerNamesCompleteFromTheTypedTextAPageAtATime)
+{
+    // 3,000 customers with a bill each: DR SEN 0003, MR 0001, ZED 0002, ...
+    exec("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 3000)"
+         " INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder)"
+         " SELECT 1000 + i, printf('%s %04d', CASE i % 3 WHEN 0 THEN 'DR SEN' WHEN 1 THEN 'MR'"
+         " ELSE 'ZED' END, i), '2026-12-01', '' FROM k");
+    exec("INSERT INTO Sales (IssueSlipNo, BillType, BillNo)"
+         " SELECT IssueSlipNo, 'RETAIL', 'R/' || IssueSlipNo FROM IssueSlips WHERE IssueSlipNo > 1000");
+    FrmOldBill window(m_state);
+    window.show();
+    window.showCustomerLedger(QString());
+    QComboBox *names = combo(&window, "CmbBillNo");
+    auto *list = qobject_cast<PagedListModel *>(names->model());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->rowsRead(), 100) << "the mode opens on the first page of every name";
+    EXPECT_EQ(names->itemText(0), QStringLiteral("DR RAO"));
+    QLineEdit *box = names->lineEdit();
+    box->setFocus();
+
+    StatementTrace trace(db());
+    QTest::keyClicks(box, QStringLiteral("dr s"));
+    const QStringList ran = trace.statements();
+    ASSERT_EQ(ran.size(), 4) << ran.join('\n').toStdString();
+    for (const QString &sql : ran) {
+        EXPECT_TRUE(sql.endsWith(QStringLiteral("LIMIT ? OFFSET ?"))) << sql.toStdString();
+        EXPECT_FALSE(sql.contains(QStringLiteral("count("))) << sql.toStdString();
+    }
+    EXPECT_EQ(list->rowsRead(), 100);
+    ASSERT_EQ(list->rowCount(), 100);
+    for (int row = 0; row < list->rowCount(); ++row)
+        EXPECT_TRUE(names->itemText(row).startsWith(QStringLiteral("DR S"))) << row;
+    EXPECT_EQ(names->itemText(0), QStringLiteral("DR SEN 0003"));
+    // The first name completes the box, the rest selected for the next key
+    // to type over.
+    EXPECT_EQ(names->currentText(), QStringLiteral("DR SEN 0003"));
+    EXPECT_EQ(box->selectedText(), QStringLiteral("EN 0003"));
+
+    // Scrolled to its end, the list reads the next page of the same names.
+    ASSERT_TRUE(list->canFetchMore(QModelIndex()));
+    list->fetchMore(QModelIndex());
+    EXPECT_EQ(list->rowsRead(), 200);
+    EXPECT_TRUE(names->itemText(199).startsWith(QStringLiteral("DR SEN")));
+
+    QTest::keyClicks(box, QStringLiteral("ha"));
+    EXPECT_EQ(names->count(), 1);
+    EXPECT_EQ(names->currentText(), QStringLiteral("DR SHARMA"));
+    EXPECT_EQ(box->selectedText(), QStringLiteral("RMA"));
+    // A deletion takes the completion away and completes nothing.
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(names->currentText(), QStringLiteral("DR SHA"));
+    EXPECT_TRUE(box->selectedText().isEmpty());
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(names->currentText(), QStringLiteral("DR SH"));
+    EXPECT_EQ(names->count(), 1);
+
+    // A name that no bill carries completes nothing and lists none.
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("MR 00011"));
+    EXPECT_EQ(names->currentText(), QStringLiteral("MR 00011"));
+    EXPECT_EQ(names->count(), 0);
+    EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.lastShown().toStdString();
 }
 
 TEST_F(BillSideWindowsTest, BillOpensThePendingSlipAndCloses)

@@ -2,6 +2,8 @@
 
 #include "sales/BillSlips.h"
 
+#include "core/StatementTrace.h"
+
 namespace {
 
 class BillSlipsTest : public SalesFixture, public ::testing::Test
@@ -105,6 +107,51 @@ TEST_F(BillSlipsTest, BillNumbersInTextOrderAndTheirSlip)
     EXPECT_EQ(**BillSlips::slipOfBill(db(), "TAX", " W/2 "), 8);
     EXPECT_EQ(**BillSlips::slipOfBill(db(), "RETAIL", "W/2"), 5);
     EXPECT_FALSE(BillSlips::slipOfBill(db(), "RETAIL", "W/10")->has_value());
+}
+
+// The customer ledger's names from a typed text: the names with a bill that
+// start with it as typed, without regard to case (a % or _ is no wildcard),
+// in name order, found through the name index alone.
+TEST_F(BillSlipsTest, BilledNamesFromATypedText)
+{
+    exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder) VALUES"
+         " (20, 'dr sen', '2026-12-01', ''), (21, 'DRAVID', '2026-12-01', ''),"
+         " (22, 'DR SINGH', '2026-12-01', ''), (23, '50%_OFF', '2026-12-01', ''),"
+         " (24, '50X OFF', '2026-12-01', ''), (25, 'DR\\AMIT', '2026-12-01', '')");
+    for (int slip : {20, 21, 23, 24, 25})
+        addBill(slip, "RETAIL", QStringLiteral("R/%1").arg(slip));
+    // DR SINGH's one slip waits for its bill.
+    const struct
+    {
+        const char *typed;
+        QStringList names;
+    } cases[] = {
+        {"", {"50%_OFF", "50X OFF", "DR RAO", "dr sen", "DR SHARMA", "DR\\AMIT", "DRAVID"}},
+        {"DR ", {"DR RAO", "dr sen", "DR SHARMA"}},
+        {"dr s", {"dr sen", "DR SHARMA"}},
+        {"DR SHARMA", {"DR SHARMA"}},
+        {"DR\\", {"DR\\AMIT"}},
+        {"50%", {"50%_OFF"}},
+        {"50_", {}},
+        {"DR SI", {}},
+        {"Q", {}},
+    };
+    for (const auto &c : cases) {
+        const BillSlips::ListQuery query = BillSlips::billedNamesQuery(QString::fromUtf8(c.typed));
+        const Loaded<QStringList> names = db().readColumn("names", query.sql, query.values);
+        ASSERT_TRUE(names.ok()) << names.message().toStdString();
+        EXPECT_EQ(*names, c.names) << c.typed;
+    }
+    EXPECT_EQ(*BillSlips::billedNames(db()), cases[0].names);
+
+    const QStringList plan =
+        StatementTrace::planOf(db(), BillSlips::billedNamesQuery(QStringLiteral("DR")).sql);
+    ASSERT_FALSE(plan.isEmpty());
+    for (const QString &step : plan) {
+        EXPECT_FALSE(step.contains("SCAN TABLE IssueSlips") || step.contains("SCAN TABLE Sales"))
+            << step.toStdString();
+        EXPECT_FALSE(step.contains("TEMP B-TREE")) << step.toStdString();
+    }
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "support/ScriptedMessages.h"
 #include "support/WindowProbe.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QTableWidget>
@@ -54,15 +53,6 @@ void selectPending(QWidget *window, const QStringList &billNos)
         list->topLevelItem(i)->setSelected(billNos.contains(list->topLevelItem(i)->text(2)));
 }
 
-QList<ReportPreview *> previews()
-{
-    QList<ReportPreview *> found;
-    for (QWidget *shown : QApplication::topLevelWidgets())
-        if (auto *preview = qobject_cast<ReportPreview *>(shown); preview && preview->isVisible())
-            found << preview;
-    return found;
-}
-
 class CFormAndEstimateWindowsTest : public SalesFixture,
                                     public PrintedReports,
                                     public ::testing::Test
@@ -70,7 +60,7 @@ class CFormAndEstimateWindowsTest : public SalesFixture,
 protected:
     ~CFormAndEstimateWindowsTest() override
     {
-        for (ReportPreview *preview : previews())
+        for (ReportPreview *preview : shownPreviews())
             delete preview;
     }
 
@@ -166,9 +156,9 @@ TEST_F(CFormAndEstimateWindowsTest, TheEstimateShowsThePeriodsBillsInOnePreview)
         child<QDateEdit>(window.get(), "DTpFrom")->setDate(c.from);
         child<QDateEdit>(window.get(), "DtpTo")->setDate(c.to);
         click(window.get(), "CmdOK");
-        settle();
-        ASSERT_EQ(previews().size(), 1);
-        const QString printed = printedLines(previews().first()->report()).join(' ');
+        ASSERT_TRUE(finishRun(window.get()));
+        ASSERT_EQ(shownPreviews().size(), 1);
+        const QString printed = printedLines(shownPreviews().first()->report()).join(' ');
         for (const QString &expected : c.shown)
             EXPECT_TRUE(printed.contains(expected)) << expected.toStdString() << "\n"
                                                     << printed.toStdString();

@@ -1,8 +1,12 @@
 #include "support/WindowProbe.h"
 
+#include "core/widgets/LongWork.h"
+#include "core/widgets/ReportPreview.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -119,4 +123,28 @@ void settle()
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+QList<ReportPreview *> shownPreviews()
+{
+    QList<ReportPreview *> found;
+    for (QWidget *shown : QApplication::topLevelWidgets())
+        if (auto *preview = qobject_cast<ReportPreview *>(shown); preview && preview->isVisible())
+            found << preview;
+    return found;
+}
+
+bool settleUntil(const std::function<bool()> &done)
+{
+    QDeadlineTimer deadline(20000);
+    while (!done() && !deadline.hasExpired())
+        QApplication::processEvents();
+    settle();
+    return done();
+}
+
+bool finishRun(QWidget *window)
+{
+    const QString kind = QStringLiteral("report ") + window->objectName();
+    return settleUntil([&kind] { return !LongWork::isRunning(kind); });
 }

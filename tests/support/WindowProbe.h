@@ -4,9 +4,12 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 class QTableWidget;
+class ReportPreview;
 
 // Finding and driving a window's controls by their object names in widget
 // tests. A control that is not there fails the test.
@@ -52,3 +55,13 @@ void clickRow(QTableWidget *grid, int row);
 
 // Runs what is waiting, the deletes closed windows asked for among it.
 void settle();
+
+// The report previews on screen, a window's or standing on their own.
+QList<ReportPreview *> shownPreviews();
+
+// Runs the event loop as the program would until `done` holds (20 s at
+// most), then settles; whether it came to hold.
+bool settleUntil(const std::function<bool()> &done);
+// The same until the report run the window started ("&OK" of a report
+// window, its long work of kind "report <the window's name>") has ended.
+bool finishRun(QWidget *window);

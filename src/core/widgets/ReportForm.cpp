@@ -17,10 +17,12 @@
 #include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -58,24 +60,30 @@ QDate dayOf(const QVariant &field)
 // still open in it rolls back when the run fails or is cancelled.
 struct ReportForm::Run
 {
-    ReportCriteria criteria;
-    std::function<ReportRun(const ReportCriteria &)> rules;
+    std::function<ReportRun()> rules;
     Database *db = nullptr;
+    // The list the rows are prepared for; none: every row is read, to print.
     const PagedListModel *model = nullptr;
 
     ReportRun run;
     bool begun = false;
     bool worked = false;
     std::unique_ptr<Save> transaction;
-    // Where the rows read go: shared with the window, which shows them once
-    // the run has ended well.
-    std::shared_ptr<std::optional<PagedListModel::Prepared>> shown;
+    // What the run ends with, handed to the window once it has ended well:
+    // the rows prepared for the list, every row to print, or the refusal.
+    struct Ended
+    {
+        std::optional<PagedListModel::Prepared> prepared;
+        std::optional<PrintedRows> printed;
+        std::optional<ActionResult> refusal;
+    };
+    std::shared_ptr<Ended> ended = std::make_shared<Ended>();
 
     LongWork::Step step(LongWork::Progress &progress)
     {
         if (!begun) {
             begun = true;
-            run = rules(criteria);
+            run = rules();
             progress.setStep(QStringLiteral("Working the report out"));
             if (run.work) {
                 transaction = std::make_unique<Save>(*db, kWorkFailed);
@@ -97,19 +105,39 @@ struct ReportForm::Run
             progress.setStep(QStringLiteral("Reading the rows"));
             return LongWork::Step::More;
         }
-        Loaded<PagedListModel::Prepared> prepared = model->prepare(run.sql, run.values, kRowsFailed);
-        if (!prepared.ok()) {
-            progress.setMessage(prepared.message());
-            return LongWork::Step::Failed;
+        if (run.refused()) {
+            ended->refusal = run.refusal;
+            return commit(progress);
         }
+        if (model) {
+            Loaded<PagedListModel::Prepared> prepared =
+                model->prepare(run.sql, run.values, kRowsFailed);
+            if (!prepared.ok()) {
+                progress.setMessage(prepared.message());
+                return LongWork::Step::Failed;
+            }
+            ended->prepared = std::move(*prepared);
+        } else {
+            Loaded<PrintedRows> rows = run.readRows(*db, kRowsFailed);
+            if (!rows.ok()) {
+                progress.setMessage(rows.message());
+                return LongWork::Step::Failed;
+            }
+            ended->printed = std::move(*rows);
+        }
+        return commit(progress);
+    }
+
+    LongWork::Step commit(LongWork::Progress &progress)
+    {
         if (transaction) {
             const ActionResult committed = transaction->commit();
             if (!committed.done) {
+                *ended = {};
                 progress.setMessage(committed.message());
                 return LongWork::Step::Failed;
             }
         }
-        *shown = std::move(*prepared);
         return LongWork::Step::Done;
     }
 
@@ -131,6 +159,12 @@ Criterion ReportForm::Criterion::to(const QString &name, const QString &caption,
                                     const QString &captionName)
 {
     return criterion(Kind::To, name, caption, captionName);
+}
+
+Criterion ReportForm::Criterion::day(const QString &name, const QString &caption,
+                                     const QString &captionName)
+{
+    return criterion(Kind::Day, name, caption, captionName);
 }
 
 Criterion ReportForm::Criterion::party(const QString &name, const QString &caption,
@@ -184,32 +218,56 @@ ReportForm::ReportForm(AppState &state, Description description, DocumentOpening
     // The band's controls come first in the focus order, in the band's order,
     // then the buttons, then the rows.
     layout->addWidget(buildBand());
-    layout->addWidget(buildResult(), 1);
-    if (!m_description.sizeTwips.isEmpty())
+    if (QWidget *rows = buildResult())
+        layout->addWidget(rows, 1);
+    else
+        layout->setContentsMargins(4, 0, 4, 2); // the band alone fills a small window
+    if (!m_description.sizeTwips.isEmpty()) {
         setFixedToolWindow(this, m_description.sizeTwips.width(),
                            m_description.sizeTwips.height());
-    paintBackground(this);
+        QTimer::singleShot(0, this, [this] { CenterInMainWindow(this); });
+    }
+    paintBackground(this, m_description.background.isValid() ? m_description.background
+                                                             : windowBackColour());
 }
 
 ReportForm::~ReportForm() = default;
 
 QWidget *ReportForm::buildBand()
 {
-    auto *band = new QFrame;
+    QWidget *band = nullptr;
+    if (m_description.band == Band::Group) {
+        band = new QGroupBox;
+    } else {
+        auto *box = new QFrame;
+        box->setFrameShape(QFrame::Box);
+        band = box;
+    }
     band->setObjectName(m_description.bandName);
-    band->setFrameShape(QFrame::Box);
     auto *grid = new QGridLayout(band);
+    if (m_description.bandMargins)
+        grid->setContentsMargins(*m_description.bandMargins);
+    const bool beside = m_description.captions == Captions::Beside;
+    const int controlRow = beside ? 0 : 1;
     int column = 0;
+    bool stretched = false;
     const auto place = [&](QWidget *control, const Criterion &criterion, bool captioned) {
         if (captioned && !criterion.caption.isEmpty()) {
             auto *caption = new QLabel(criterion.caption);
             caption->setObjectName(criterion.captionName);
             caption->setBuddy(control);
-            grid->addWidget(caption, 0, column);
+            if (beside)
+                grid->addWidget(caption, 0, column++);
+            else
+                grid->addWidget(caption, 0, column);
         }
         if (criterion.widthTwips > 0)
             control->setFixedWidth(ClassFlexGrid::twipsToPixels(this, criterion.widthTwips));
-        grid->addWidget(control, 1, column++);
+        if (criterion.stretch > 0) {
+            grid->setColumnStretch(column, criterion.stretch);
+            stretched = true;
+        }
+        grid->addWidget(control, controlRow, column++);
     };
     for (const Criterion &criterion : std::as_const(m_description.criteria)) {
         if (criterion.kind == Criterion::Kind::Options) {
@@ -231,6 +289,8 @@ QWidget *ReportForm::buildBand()
             ? closeButton(this, name.constData(), button.caption)
             : Controls::button(name.constData(), button.caption);
         push->setToolTip(button.toolTip);
+        if (button.isDefault)
+            setDefaultButton(this, push);
         switch (button.action) {
         case Action::Run:
             m_runButton = push;
@@ -245,9 +305,10 @@ QWidget *ReportForm::buildBand()
         case Action::Exit:
             break;
         }
-        grid->addWidget(push, 1, column++);
+        grid->addWidget(push, controlRow, column++);
     }
-    grid->setColumnStretch(column, 1);
+    if (!stretched)
+        grid->setColumnStretch(column, 1);
     return band;
 }
 
@@ -265,6 +326,11 @@ QWidget *ReportForm::criterionControl(const Criterion &criterion)
                                                        ? criterion.start
                                                        : QDate::currentDate());
         return m_to;
+    case Criterion::Kind::Day:
+        m_day = Controls::dateBox(name.constData(), criterion.start.isValid()
+                                                        ? criterion.start
+                                                        : QDate::currentDate());
+        return m_day;
     case Criterion::Kind::Party:
         m_party = Controls::typedCombo(name.constData());
         if (criterion.items)
@@ -293,6 +359,8 @@ QWidget *ReportForm::buildResult()
     const Result &result = m_description.result;
     const DocumentColumns &document = m_description.document;
     Database &db = m_state.db();
+    if (result.shows == Result::Shows::Preview)
+        return nullptr;
     if (result.shows == Result::Shows::List) {
         m_list = new PagedList(db);
         m_model = m_list->list();
@@ -341,6 +409,8 @@ ReportCriteria ReportForm::criteria() const
         criteria.from = m_from->date();
     if (m_to)
         criteria.to = m_to->date();
+    if (m_day)
+        criteria.from = criteria.to = m_day->date();
     if (m_party)
         criteria.party = m_party->currentText().trimmed();
     if (m_options)
@@ -365,37 +435,83 @@ QString ReportForm::heading() const
         .arg(m_description.title, Dates::display(now.from), Dates::display(now.to));
 }
 
+LongWork *ReportForm::start(QWidget *window, QAbstractButton *starter, std::shared_ptr<Run> run)
+{
+    LongWork::Work work;
+    work.kind = QStringLiteral("report ") + window->objectName();
+    work.title = window->windowTitle();
+    work.form = LongWork::Form::Exclusive;
+    work.database = run->db;
+    work.starter = starter;
+    work.step = [run](LongWork::Progress &progress) { return run->step(progress); };
+    LongWork *started = LongWork::start(window, std::move(work));
+    if (!started)
+        return nullptr;
+    connect(started, &LongWork::finished, window,
+            [window, ended = run->ended](LongWork::Status status, const QString &message) {
+                if (status == LongWork::Status::Failed)
+                    showReadFailure(message);
+                else if (status == LongWork::Status::Done && ended->refusal)
+                    showResult(window, *ended->refusal);
+            });
+    return started;
+}
+
+bool ReportForm::runPrinted(QWidget *window, QAbstractButton *starter, Database &db,
+                            std::function<ReportRun()> rules,
+                            std::function<void(const PrintedRows &rows)> shows)
+{
+    auto run = std::make_shared<Run>();
+    run->rules = std::move(rules);
+    run->db = &db;
+    LongWork *started = start(window, starter, run);
+    if (!started)
+        return false;
+    connect(started, &LongWork::finished, window,
+            [ended = run->ended, shows = std::move(shows)](LongWork::Status status) {
+                if (status == LongWork::Status::Done && ended->printed)
+                    shows(*ended->printed);
+            });
+    return true;
+}
+
 bool ReportForm::run()
 {
     if (!m_description.rules)
         return false;
+    const ReportCriteria now = criteria();
     auto run = std::make_shared<Run>();
-    run->criteria = criteria();
-    run->rules = m_description.rules;
+    run->rules = [rules = m_description.rules, now] { return rules(now); };
     run->db = &m_state.db();
-    run->model = m_model;
-    run->shown = std::make_shared<std::optional<PagedListModel::Prepared>>();
-
-    LongWork::Work work;
-    work.kind = QStringLiteral("report ") + objectName();
-    work.title = windowTitle();
-    work.form = LongWork::Form::Exclusive;
-    work.database = &m_state.db();
-    work.starter = m_runButton;
-    work.step = [run](LongWork::Progress &progress) { return run->step(progress); };
-    LongWork *started = LongWork::start(this, std::move(work));
+    if (m_description.result.shows != Result::Shows::Preview)
+        run->model = m_model;
+    LongWork *started = start(this, m_runButton, run);
     if (!started)
         return false;
     connect(started, &LongWork::finished, this,
-            [this, shown = run->shown](LongWork::Status status, const QString &message) {
-                if (status == LongWork::Status::Failed) {
-                    showReadFailure(message);
-                } else if (status == LongWork::Status::Done && shown->has_value()) {
-                    showRows(std::move(**shown));
+            [this, ended = run->ended, now](LongWork::Status status) {
+                if (status != LongWork::Status::Done)
+                    return;
+                if (ended->prepared) {
+                    showRows(std::move(*ended->prepared));
                     emit ran();
+                } else if (ended->printed) {
+                    emit ran();
+                    showPrinted(now, *ended->printed);
                 }
             });
     return true;
+}
+
+void ReportForm::showPrinted(const ReportCriteria &criteria, const PrintedRows &rows)
+{
+    const Print::Report report = m_description.printed(criteria, rows);
+    if (!m_description.closesAfterRun) {
+        ReportPreview::reuse(m_preview, report, this);
+        return;
+    }
+    ReportPreview::open(report);
+    closeWindow(this);
 }
 
 void ReportForm::showRows(PagedListModel::Prepared prepared)
@@ -458,7 +574,7 @@ void ReportForm::openRow(int row)
 
 bool ReportForm::print()
 {
-    if (m_model->columnCount() == 0)
+    if (!m_model || m_model->columnCount() == 0)
         return false; // nothing worked out yet
     const QList<int> columns = shownColumns();
     auto read = std::make_shared<PagedListModel::ShownRows>();
@@ -507,7 +623,7 @@ bool ReportForm::print()
 
 bool ReportForm::exportRows()
 {
-    if (m_model->columnCount() == 0)
+    if (!m_model || m_model->columnCount() == 0)
         return false; // nothing worked out yet
     return PagedList::exportRows(this, *m_model, shownColumns(), m_description.exportName,
                                  heading(), [](const QString &path) {

@@ -2,10 +2,13 @@
 
 #include "core/Loaded.h"
 #include "core/ReportRun.h"
+#include "core/print/Report.h"
 #include "core/widgets/PagedListModel.h"
 
+#include <QColor>
 #include <QDate>
 #include <QList>
+#include <QMargins>
 #include <QPointer>
 #include <QSize>
 #include <QString>
@@ -13,9 +16,13 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 struct AppState;
+class Database;
 class DocumentOpening;
+class LongWork;
 class PagedList;
 class QAbstractButton;
 class QAbstractItemView;
@@ -49,7 +56,12 @@ class ReportPreview;
 // only after a click made meanwhile has come to nothing. The work and the
 // first reading of the rows are one transaction; the rows change only when
 // both succeeded. A failure is shown with what failed and the database's
-// text, and the criteria and the rows shown stay as they were.
+// text, and the criteria and the rows shown stay as they were; a refusal of
+// the rules (ReportRun::refusal) is shown with its focus.
+//
+// A report that is only ever printed (a day's back-log, a period's
+// estimate) has no rows on screen: its run reads every row and shows the
+// report the window prints them as in a preview (Result::Shows::Preview).
 class ReportForm : public QWidget
 {
     Q_OBJECT
@@ -58,14 +70,18 @@ public:
     // its caption over it.
     struct Criterion
     {
-        enum class Kind { From, To, Party, Options, Modes, Check };
+        enum class Kind { From, To, Day, Party, Options, Modes, Check };
         Kind kind = Kind::From;
         QString name;        // the control's object name
         QString caption;     // shown over it; a check box's own text
         QString captionName; // the caption's object name, where the window names it
         int widthTwips = 0;  // 0: as wide as the control asks
+        // The share of the band's spare width the control takes (the date
+        // boxes of a small window); where none takes any, the spare width
+        // stays right of the buttons.
+        int stretch = 0;
         // A date box's first date; where invalid, From starts at the
-        // financial year's start and To at today.
+        // financial year's start, To and Day at today.
         QDate start;
         // A party or account list's entries, read as the window opens.
         std::function<Loaded<QStringList>()> items;
@@ -79,6 +95,9 @@ public:
                               const QString &captionName = {});
         static Criterion to(const QString &name, const QString &caption,
                             const QString &captionName = {});
+        // One day instead of a period: the criteria's from and to both.
+        static Criterion day(const QString &name, const QString &caption,
+                             const QString &captionName = {});
         // A list of accounts to type into or pick from.
         static Criterion party(const QString &name, const QString &caption,
                                std::function<Loaded<QStringList>()> items,
@@ -100,6 +119,11 @@ public:
             start = date;
             return *this;
         }
+        Criterion &stretching(int share = 1)
+        {
+            stretch = share;
+            return *this;
+        }
     };
 
     enum class Action { Run, Print, Export, Exit };
@@ -109,6 +133,8 @@ public:
         QString name;
         QString caption;
         QString toolTip = {};
+        // The window's default button: Enter in a field presses it.
+        bool isDefault = false;
     };
     // "&OK" (cmdOK), "&Print" (cmdPrint) and "E&xit" (cmdExit).
     static QList<Button> standardButtons();
@@ -117,8 +143,9 @@ public:
     struct Result
     {
         // A list read a page at a time, or a small grid filled whole (a
-        // window whose few rows stand in a fixed grid).
-        enum class Shows { List, Grid };
+        // window whose few rows stand in a fixed grid); or no rows on screen,
+        // the rows printed (`Description::printed`) into a preview.
+        enum class Shows { List, Grid, Preview };
         Shows shows = Shows::List;
         QString name = QStringLiteral("ListView1");
         QStringList captions;
@@ -144,12 +171,24 @@ public:
         int day = -1;
     };
 
+    // Where a criterion's caption stands: over its control, or on its left.
+    enum class Captions { Over, Beside };
+    // The criteria band's frame: a plain box, or a group box's.
+    enum class Band { Box, Group };
+
     struct Description
     {
         QString name;     // the window's object name
         QString title;    // its caption
-        QSize sizeTwips;  // a fixed tool window of this size; empty: as laid out
+        // A fixed tool window of this size, centred in the main window as it
+        // opens; empty: as laid out.
+        QSize sizeTwips;
+        QColor background; // invalid: the program's light peach
         QString bandName = QStringLiteral("Shape4"); // the criteria band's frame
+        Band band = Band::Box;
+        // The room inside the band around its controls; none: the style's.
+        std::optional<QMargins> bandMargins;
+        Captions captions = Captions::Over;
         QList<Criterion> criteria;
         QList<Button> buttons = standardButtons();
         Result result;
@@ -160,6 +199,15 @@ public:
         // window has a period.
         QString exportName = QStringLiteral("Report");
         std::function<QString(const ReportCriteria &criteria)> heading;
+        // Shows::Preview: the report that the run's rows (every row of its
+        // query, its fields as read) print as, for the run's criteria; shown
+        // in one preview that the next run reuses.
+        std::function<Print::Report(const ReportCriteria &criteria,
+                                    const QList<QVariantList> &rows)>
+            printed;
+        // The window closes once its preview is shown, which then stands on
+        // its own.
+        bool closesAfterRun = false;
     };
 
     // `opener` opens the document behind a row; none: Enter opens nothing.
@@ -177,10 +225,24 @@ public:
     bool print();
     bool exportRows();
 
-    // The rows as shown (its model reads the rows of either form).
+    // The rows as shown (its model reads the rows of either form); none for
+    // a report shown in a preview.
     PagedListModel *rows() const { return m_model; }
-    // The view that shows them: a PagedList, or the small grid.
+    // The view that shows them: a PagedList, or the small grid; none for a
+    // report shown in a preview.
     QAbstractItemView *view() const;
+
+    // A run of a report only ever printed, as "&OK" runs a skeleton window's,
+    // for a window that keeps controls of its own (one window with two
+    // modes): `rules` called once under LongWork started from `starter`
+    // (its kind "report <window's object name>"), the work and the reading of
+    // every row of its query in one transaction. `shows` gets the rows once
+    // all of it succeeded; a failure is shown in a box and a refusal with its
+    // focus in `window`. False when nothing started.
+    using PrintedRows = QList<QVariantList>;
+    static bool runPrinted(QWidget *window, QAbstractButton *starter, Database &db,
+                           std::function<ReportRun()> rules,
+                           std::function<void(const PrintedRows &rows)> shows);
 
 signals:
     // A run ended and its rows are shown.
@@ -188,11 +250,13 @@ signals:
 
 private:
     struct Run;
+    static LongWork *start(QWidget *window, QAbstractButton *starter, std::shared_ptr<Run> run);
     QWidget *buildBand();
     QWidget *buildResult();
     QWidget *criterionControl(const Criterion &criterion);
     QList<int> shownColumns() const;
     void showRows(PagedListModel::Prepared prepared);
+    void showPrinted(const ReportCriteria &criteria, const PrintedRows &rows);
     void fillGrid();
     void openRow(int row);
 
@@ -205,6 +269,7 @@ private:
     QAbstractButton *m_runButton = nullptr;
     QDateEdit *m_from = nullptr;
     QDateEdit *m_to = nullptr;
+    QDateEdit *m_day = nullptr;
     QComboBox *m_party = nullptr;
     QComboBox *m_modes = nullptr;
     QButtonGroup *m_options = nullptr;

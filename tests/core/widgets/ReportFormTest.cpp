@@ -18,7 +18,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDeadlineTimer>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -45,17 +44,6 @@ QString documentText(const LinkedDocument &document)
                        document.document.billNo, document.account,
                        Dates::display(document.day)}
         .join('|');
-}
-
-// Runs the event loop as the program would until `done` holds.
-template<typename Done>
-bool runUntil(Done done)
-{
-    QDeadlineTimer deadline(20000);
-    while (!done() && !deadline.hasExpired())
-        QApplication::processEvents();
-    settle();
-    return done();
 }
 
 // A click of the button's own, queued behind what runs now.
@@ -172,6 +160,43 @@ protected:
         return run;
     }
 
+    // The bills of one day, printed only: no rows on screen, Print the
+    // default button, the captions beside their boxes.
+    ReportForm::Description printedDay()
+    {
+        using Criterion = ReportForm::Criterion;
+        ReportForm::Description report;
+        report.name = "frmDayBills";
+        report.title = "Day Bills";
+        report.band = ReportForm::Band::Group;
+        report.bandName = "Frame1";
+        report.captions = ReportForm::Captions::Beside;
+        report.criteria = {
+            Criterion::day("DTPDay", "Day", "Label1").startingAt(QDate(2025, 4, 4)).stretching()};
+        report.buttons = {{ReportForm::Action::Run, "cmdPrint", "Print", {}, true},
+                          {ReportForm::Action::Exit, "CmdExit", "E&xit"}};
+        report.result.shows = ReportForm::Result::Shows::Preview;
+        report.rules = [this](const ReportCriteria &criteria) {
+            ++m_runs;
+            ReportRun run = billsOf(criteria);
+            run.sql = "SELECT BillNo, Party, Amount, BillDate FROM tmpBills ORDER BY rowid";
+            return run;
+        };
+        report.printed = [](const ReportCriteria &criteria, const QList<QVariantList> &rows) {
+            Print::Report printed("Day Bills");
+            printed.addBand().appendText("Bills of " + Dates::display(criteria.from)
+                                             + (criteria.to == criteria.from ? "" : " and more"),
+                                         QFont("Arial", 12));
+            Print::Table &table = printed.addTable({{"Bill", 1500}, {"Party", 2000},
+                                                    {"Amount", 1500, Qt::AlignRight, 2},
+                                                    {"Date", 1500}});
+            for (const QVariantList &row : rows)
+                table.addRow(row);
+            return printed;
+        };
+        return report;
+    }
+
     ReportForm &open(ReportForm::Description description)
     {
         m_window = std::make_unique<ReportForm>(m_state, std::move(description), &m_opener);
@@ -186,7 +211,7 @@ protected:
     {
         type(m_window.get(), "CmbParty", party);
         click(m_window.get(), "cmdOK");
-        ASSERT_TRUE(runUntil([] { return !LongWork::isRunning(kRun); }));
+        ASSERT_TRUE(settleUntil([] { return !LongWork::isRunning(kRun); }));
     }
 
     PagedList *list() { return child<PagedList>(m_window.get(), "ListView1"); }
@@ -325,7 +350,7 @@ TEST_F(ReportFormTest, PrintPutsTheRowsAndTheTotalsOnPaper)
     runReport("Party 3");
     click(&window, "cmdPrint");
     ReportPreview *preview = nullptr;
-    ASSERT_TRUE(runUntil([&] { return (preview = window.findChild<ReportPreview *>()); }));
+    ASSERT_TRUE(settleUntil([&] { return (preview = window.findChild<ReportPreview *>()); }));
     EXPECT_EQ(preview->windowTitle(), "Bills");
 
     const QStringList lines = printedLines(preview->report());
@@ -346,7 +371,7 @@ TEST_F(ReportFormTest, TheExportWritesEveryRowAsTheListShowsIt)
     ReportForm &window = open();
     runReport("");
     click(&window, "printbtn");
-    ASSERT_TRUE(runUntil([this] { return !m_spreadsheets.isEmpty(); }));
+    ASSERT_TRUE(settleUntil([this] { return !m_spreadsheets.isEmpty(); }));
 
     XlsxReader sheet(m_spreadsheets.first());
     ASSERT_TRUE(sheet.ok());
@@ -400,7 +425,7 @@ TEST_F(ReportFormTest, EnterMovesThroughTheCriteriaToOKAndEscCloses)
         EXPECT_EQ(QApplication::focusWidget(), child(&window, next)) << next;
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    ASSERT_TRUE(runUntil([] { return !LongWork::isRunning(kRun); }));
+    ASSERT_TRUE(settleUntil([] { return !LongWork::isRunning(kRun); }));
     EXPECT_EQ(m_runs, 1);
     EXPECT_EQ(window.rows()->dataRowCount(), kBills);
 
@@ -436,7 +461,7 @@ TEST_F(ReportFormTest, ASmallGridShowsItsRowsAndItsCaptionedTotal)
     };
     ReportForm &window = open(report);
     click(&window, "cmdOK");
-    ASSERT_TRUE(runUntil([] { return !LongWork::isRunning("report frmPartyTotals"); }));
+    ASSERT_TRUE(settleUntil([] { return !LongWork::isRunning("report frmPartyTotals"); }));
 
     const QString one = totalOf("Party 1", "Amount");
     const QString two = totalOf("Party 2", "Amount");
@@ -447,4 +472,109 @@ TEST_F(ReportFormTest, ASmallGridShowsItsRowsAndItsCaptionedTotal)
     EXPECT_EQ(grid->horizontalHeaderItem(2)->text(), "Amount");
     EXPECT_TRUE(grid->item(2, 2)->font().bold());
     EXPECT_TRUE(m_opener.opened.isEmpty());
+}
+
+// A report only ever printed: its day reaches the rules as a period of that
+// one day, and every row its query reads reaches the report the window
+// prints them as, in one preview that the next run reuses. A failed run
+// leaves the preview as it was.
+TEST_F(ReportFormTest, AReportOnlyPrintedShowsADaysRowsInOnePreview)
+{
+    ReportForm &window = open(printedDay());
+    EXPECT_EQ(window.view(), nullptr);
+    EXPECT_EQ(window.rows(), nullptr);
+    EXPECT_EQ(text(&window, "Label1"), "Day");
+    EXPECT_TRUE(child(&window, "Frame1")->inherits("QGroupBox"));
+    // The caption stands on the left of its box, on its row.
+    const QRect caption = child(&window, "Label1")->geometry();
+    const QRect day = child(&window, "DTPDay")->geometry();
+    EXPECT_LT(caption.right(), day.left());
+    EXPECT_TRUE(caption.top() < day.bottom() && day.top() < caption.bottom());
+
+    // Enter in the day box presses Print, the default button.
+    QApplication::setActiveWindow(&window);
+    child(&window, "DTPDay")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(finishRun(&window));
+    EXPECT_EQ(m_runs, 1);
+    ASSERT_EQ(shownPreviews().size(), 1);
+    ReportPreview *preview = shownPreviews().first();
+    EXPECT_EQ(preview->parent(), &window);
+    QStringList lines = printedLines(preview->report());
+    EXPECT_TRUE(lines.contains("Bills of 04-Apr-2025")) << lines.join("\n").toStdString();
+    // Bills 3, 203, ... 1803 of the day, their amounts with the report's
+    // two decimals: the fields as read, not as a list shows them.
+    EXPECT_EQ(lines.filter(QRegularExpression("^B\\d{4} Party 3 ")).size(), 10)
+        << lines.join("\n").toStdString();
+    EXPECT_TRUE(lines.contains("B0003 Party 3 0.75 2025-04-04"));
+
+    child<QDateEdit>(&window, "DTPDay")->setDate(QDate(2025, 4, 5));
+    click(&window, "cmdPrint");
+    ASSERT_TRUE(finishRun(&window));
+    ASSERT_EQ(shownPreviews(), QList<ReportPreview *>{preview}) << "the preview is reused";
+    lines = printedLines(preview->report());
+    EXPECT_TRUE(lines.contains("Bills of 05-Apr-2025"));
+    EXPECT_TRUE(lines.contains("B0004 Party 4 1.00 2025-04-05"));
+
+    exec("CREATE TRIGGER RefuseDay BEFORE INSERT ON tmpBills "
+         "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
+    child<QDateEdit>(&window, "DTPDay")->setDate(QDate(2025, 4, 6));
+    click(&window, "cmdPrint");
+    ASSERT_TRUE(finishRun(&window));
+    EXPECT_EQ(m_messages.lastShown(),
+              "The bills of the period could not be gathered.\n\nrefused by the test");
+    EXPECT_TRUE(printedLines(preview->report()).contains("Bills of 05-Apr-2025"));
+    EXPECT_EQ(count("tmpBills"), 10);
+}
+
+// A window that closes once it has shown its preview leaves the preview
+// standing on its own.
+TEST_F(ReportFormTest, AWindowThatClosesAfterItsRunLeavesItsPreviewOpen)
+{
+    ReportForm::Description report = printedDay();
+    report.closesAfterRun = true;
+    ReportForm &window = open(report);
+    click(&window, "cmdPrint");
+    ASSERT_TRUE(finishRun(&window));
+    EXPECT_FALSE(window.isVisible());
+    ASSERT_EQ(shownPreviews().size(), 1);
+    std::unique_ptr<ReportPreview> preview(shownPreviews().first());
+    EXPECT_EQ(preview->parent(), nullptr);
+    m_window.reset();
+    EXPECT_TRUE(printedLines(preview->report()).contains("Bills of 04-Apr-2025"));
+}
+
+// Criteria the rules refuse: the work still done and committed (the work
+// table emptied, as the refused report leaves it), then the refusal shown
+// with its focus, and the rows shown before kept.
+TEST_F(ReportFormTest, ARefusalIsShownWithItsFocusOnceTheWorkIsCommitted)
+{
+    ReportForm::Description report = bills();
+    report.rules = [this](const ReportCriteria &criteria) {
+        ++m_runs;
+        ReportRun run = billsOf(criteria);
+        if (criteria.party.isEmpty()) {
+            run.refusal = ActionResult::refused("Please choose a party.", "CmbParty");
+            run.work = ReportRun::inOneStep([this] {
+                Save save(db(), "The bills could not be emptied.");
+                save.exec("DELETE FROM tmpBills");
+                return save.commit();
+            });
+        }
+        return run;
+    };
+    ReportForm &window = open(report);
+    runReport("Party 3");
+    const QStringList shown = listRows(&window, "ListView1");
+    QApplication::setActiveWindow(&window);
+    child(&window, "cmdOK")->setFocus();
+
+    runReport("");
+    EXPECT_EQ(m_runs, 2);
+    EXPECT_EQ(m_messages.shown(), QStringList{"Please choose a party."});
+    EXPECT_EQ(m_messages.kinds().last(), MessageKind::Information);
+    EXPECT_EQ(window.focusWidget(), child(&window, "CmbParty"));
+    EXPECT_EQ(count("tmpBills"), 0);
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(listRows(&window, "ListView1"), shown);
 }
