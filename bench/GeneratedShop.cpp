@@ -72,6 +72,11 @@ constexpr int kOwnLabels = 4;
 constexpr double kWorksOpeningStock = 5000;
 // What the till keeps overnight; the rest is banked by a contra.
 constexpr double kTillFloat = 5000;
+// The buyer orders from a supplier the items he holds least of (of a few he
+// looks at), and an item below the reorder level up to the stock he keeps.
+constexpr int kItemsLookedAt = 4;
+constexpr double kReorderLevel = 150;
+constexpr double kStockKept = 400;
 // The receipt trade: 2,000 debtors paying into cash, 62 receipts a day
 // (with the patients' receipts about 150,000 over five years).
 constexpr int kReceiptAccounts = 2000;
@@ -207,6 +212,13 @@ struct Item
     std::vector<double> loggedMrps;
 
     double purchaseRate() const { return Numbers::roundHalfEven(mrp * 0.7, 2); }
+    double held() const
+    {
+        double held = 0;
+        for (const double batch : stock)
+            held += batch;
+        return held;
+    }
 };
 
 // A patient as the counter knows him from bill to bill.
@@ -376,7 +388,7 @@ private:
     void storeBill(const QDate &day, const BillDraft &bill);
     void writeReturns(const QDate &day, const StoredBill &bill, const BillDraft &draft);
     void writeCForm(const QDate &day, const QString &party, const QString &billNo);
-    Bought writePurchase(const QDate &day, const QString &orderNo, const QString &orderSupplier);
+    Bought writePurchase(const QDate &day, int supplier, const QString &orderNo);
     Bought storePurchase(const QDate &day, const PurchaseDraft &purchase);
     void logMrpRise(const QDate &day, Item &item);
     void writePurchaseReturn(const QDate &day, const Bought &bought, size_t line, double quantity);
@@ -426,7 +438,9 @@ private:
     qint64 m_slip = 0, m_pid = 0, m_wholesaleBills = 0, m_cheque = 0, m_returnSlip = 0,
            m_production = 0, m_order = 0, m_saleOrder = 0, m_cForm = 0;
     qint64 m_lines = 0, m_postingCount = 0, m_returnCount = 0;
-    QString m_openOrder, m_openOrderSupplier; // the purchase order the next day fills
+    // The purchase order the next day fills, and its supplier.
+    QString m_openOrder;
+    int m_openOrderSupplier = 0;
     // The day's money through the till.
     double m_till = kTillFloat;
     double m_dayCashSales = 0;
@@ -732,8 +746,17 @@ void Generator::writeBill(const QDate &day, int seconds)
     for (int l = 0; l < lines; ++l) {
         const std::vector<int> &formulary = m_formularies[size_t(doctor)];
         Item &item = m_items[size_t(below(5) ? formulary[size_t(below(kFormulary))] : below(kItems))];
-        bill.lines.push_back({&item, below(kBatchesPerItem), double(1 + below(5)),
-                              below(4) == 0 ? 10.0 : 0.0});
+        const int drawn = below(kBatchesPerItem);
+        const double quantity = 1 + below(5);
+        // The counter sells from a batch that holds the quantity, where one does.
+        int batch = drawn;
+        for (int b = 0; b < kBatchesPerItem; ++b) {
+            if (item.stock[(drawn + b) % kBatchesPerItem] >= quantity) {
+                batch = (drawn + b) % kBatchesPerItem;
+                break;
+            }
+        }
+        bill.lines.push_back({&item, batch, quantity, below(4) == 0 ? 10.0 : 0.0});
     }
     if (returnsBelow(kBillsPerReturn) == 0) {
         bill.returns.push_back({0, double(1 + returnsBelow(5))});
@@ -883,19 +906,23 @@ void Generator::writeCForm(const QDate &day, const QString &party, const QString
 
 // A purchase drawn from a supplier's items; the first of the day fills the
 // day before's order.
-Bought Generator::writePurchase(const QDate &day, const QString &orderNo,
-                                const QString &orderSupplier)
+Bought Generator::writePurchase(const QDate &day, int supplier, const QString &orderNo)
 {
-    const int supplier = below(kSuppliers);
     PurchaseDraft purchase;
-    purchase.supplier = {AccountGroups::Supplier,
-                         orderNo.isEmpty() ? supplierName(supplier) : orderSupplier};
+    purchase.supplier = {AccountGroups::Supplier, supplierName(supplier)};
     purchase.orderNo = orderNo;
     const int lines = 4 + below(9);
     for (int l = 0; l < lines; ++l) {
-        Item &item = randomItem(m_supplied[size_t(supplier)]);
-        const double quantity = 10 * (1 + below(10));
-        purchase.lines.push_back({&item, below(kBatchesPerItem), quantity,
+        Item *item = &randomItem(m_supplied[size_t(supplier)]);
+        for (int k = 1; k < kItemsLookedAt; ++k) {
+            Item *other = &randomItem(m_supplied[size_t(supplier)]);
+            if (other->held() < item->held())
+                item = other;
+        }
+        double quantity = 10 * (1 + below(10));
+        if (item->held() < kReorderLevel)
+            quantity += 10 * std::ceil((kStockKept - item->held()) / 10);
+        purchase.lines.push_back({item, below(kBatchesPerItem), quantity,
                                   below(10) == 0 ? quantity / 10 : 0.0,
                                   below(5) == 0 ? 5.0 : 0.0, below(50) == 0});
     }
@@ -1169,7 +1196,10 @@ void Generator::writeDay(const QDate &day)
     // cheque of the register; a line of the last goes back.
     Bought bought;
     for (int p = 0; p < kPurchasesPerDay; ++p) {
-        bought = writePurchase(day, p == 0 ? m_openOrder : QString(), m_openOrderSupplier);
+        const int supplier = below(kSuppliers);
+        bought = p == 0 && !m_openOrder.isEmpty()
+            ? writePurchase(day, m_openOrderSupplier, m_openOrder)
+            : writePurchase(day, supplier, QString());
         if (p == 0)
             writeCheque(day, bought.supplier.name, bought.net);
     }
@@ -1178,8 +1208,8 @@ void Generator::writeDay(const QDate &day)
     std::vector<OrderLine> ordered;
     for (int l = 0, lines = 3 + below(4); l < lines; ++l)
         ordered.push_back({&randomItem(m_supplied[size_t(supplier)]), 10.0 * (1 + below(10)), 0});
-    m_openOrderSupplier = supplierName(supplier);
-    m_openOrder = writePurchaseOrder(day, m_openOrderSupplier, ordered);
+    m_openOrderSupplier = supplier;
+    m_openOrder = writePurchaseOrder(day, supplierName(supplier), ordered);
 
     std::vector<OrderLine> wanted;
     for (int l = 0, lines = 2 + below(4); l < lines; ++l)
