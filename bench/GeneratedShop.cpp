@@ -66,6 +66,10 @@ constexpr int kVoucherAccounts = 2000;
 constexpr int kCashPaymentsPerDay = 82;
 constexpr int kBillsPerReturn = 80; // one bill in so many has a line brought back
 constexpr int kWholesaleBillsPerCForm = 10; // interstate sales, against a C form
+// The receipt trade: 2,000 debtors paying into cash, 62 receipts a day
+// (with the patients' receipts about 150,000 over five years).
+constexpr int kReceiptAccounts = 2000;
+constexpr int kDebtorReceiptsPerDay = 62;
 // The works bottles the first items under the shop's own label, one for one:
 // the label's item takes the code of the item it is filled from.
 constexpr int kOwnLabels = 4;
@@ -77,10 +81,6 @@ constexpr double kTillFloat = 5000;
 constexpr int kItemsLookedAt = 4;
 constexpr double kReorderLevel = 150;
 constexpr double kStockKept = 400;
-// The receipt trade: 2,000 debtors paying into cash, 62 receipts a day
-// (with the patients' receipts about 150,000 over five years).
-constexpr int kReceiptAccounts = 2000;
-constexpr int kDebtorReceiptsPerDay = 62;
 
 const QDate kLastDay(2026, 3, 31);
 
@@ -211,7 +211,8 @@ struct Item
     // The MRPs the purchases logged, the last one last.
     std::vector<double> loggedMrps;
 
-    double purchaseRate() const { return Numbers::roundHalfEven(mrp * 0.7, 2); }
+    // What the suppliers charge: 30 % below the MRP.
+    double supplierRate() const { return Numbers::roundHalfEven(mrp * 0.7, 2); }
     double held() const
     {
         double held = 0;
@@ -406,7 +407,10 @@ private:
     void writeNumbering();
     void writeStock();
 
-    Item &randomItem(const std::vector<int> &from) { return m_items[size_t(from[below(int(from.size()))])]; }
+    Item &randomItem(const std::vector<int> &from)
+    {
+        return m_items[size_t(from[size_t(below(int(from.size())))])];
+    }
     QString partyName(int key) const;
     Item &itemOf(int key) { return key < kItems ? m_items[size_t(key)] : m_fixedItem; }
 
@@ -540,7 +544,7 @@ void Generator::writeItem(const Item &item, int priority, const QString &supplie
     double stock = 0;
     for (int b = 0; b < kBatchesPerItem; ++b)
         stock += item.opening[b];
-    const double purchaseRate = money(item.mrp * 0.8);
+    const double purchaseRate = AmountRules::proposedPurchasePrice(item.mrp);
     put(m_itemRows, {item.code, item.description, item.unit, stock, item.mrp, 0.0, 10.0, 0,
                      purchaseRate, 0, item.category, priority, item.mrp, item.mrp, 0, item.tax,
                      QStringLiteral("R%1").arg((priority - 1) % 60)});
@@ -601,9 +605,10 @@ void Generator::writeMasters()
         const int category = (codeIndex + (i < ownCodes ? 0 : 1)) % count(kCategories);
         const QString stem = QLatin1String(kStems[i % count(kStems)]);
         const QString ending = QLatin1String(kEndings[(i / count(kStems)) % count(kEndings)]);
+        const QString description =
+            QStringLiteral("%1%2 %3 %4").arg(stem, ending).arg((i % 7 + 1) * 50).arg(i);
         Item item = makeItem(i, QStringLiteral("IT%1").arg(10001 + codeIndex),
-                             QString::fromLatin1(kCategories[category]),
-                             QStringLiteral("%1%2 %3 %4").arg(stem, ending).arg((i % 7 + 1) * 50).arg(i));
+                             QString::fromLatin1(kCategories[category]), description);
         const int supplier = below(kSuppliers);
         m_supplied[supplier].push_back(i);
         writeItem(item, i + 1, supplierName(supplier));
@@ -635,8 +640,11 @@ void Generator::writeMasters()
 
 // The works at the godown "Works": each own-label item is filled from the
 // item whose code it takes, one for one, out of that item's stock at the
-// works. Production moves the running stock of both and their godown rows;
-// the batches are the shop's.
+// works (its godown row there). Production moves the godown rows and the
+// running stock of both items and no batch; since the two share one code,
+// the code's running stock stays the sum of its batches, as the shop's
+// other documents keep it. A product made of other codes would raise its
+// running stock above its batches.
 void Generator::writeWorks()
 {
     Statement godowns = insertInto("Location");
@@ -645,12 +653,13 @@ void Generator::writeWorks()
     Statement compositions = insertInto("ProductComposition");
     for (int k = 1; k <= kOwnLabels; ++k) {
         const Item &material = m_items[size_t(k)];
+        const double rate = AmountRules::proposedPurchasePrice(material.mrp);
         put(m_itemRows, {material.code, QStringLiteral("Own label ") + material.description,
-                         material.unit, 0.0, material.mrp, 0.0, 10.0, 0, material.purchaseRate(),
-                         1, QStringLiteral("OWN LABEL"), kItems + 1 + k, material.mrp,
-                         material.mrp, 0, material.tax, QStringLiteral("W%1").arg(k)});
+                         material.unit, 0.0, material.mrp, 0.0, 10.0, 0, rate, 1,
+                         QStringLiteral("OWN LABEL"), kItems + 1 + k, material.mrp, material.mrp,
+                         0, material.tax, QStringLiteral("W%1").arg(k)});
         put(compositions, {QStringLiteral("OWN LABEL"), material.code, material.category,
-                           material.code, material.unit, 1.0, material.purchaseRate()});
+                           material.code, material.unit, 1.0, rate});
         put(m_stockRows, {QStringLiteral("Works"), material.category, material.code,
                           kWorksOpeningStock});
     }
@@ -745,7 +754,8 @@ void Generator::writeBill(const QDate &day, int seconds)
     const int lines = 1 + below(10);
     for (int l = 0; l < lines; ++l) {
         const std::vector<int> &formulary = m_formularies[size_t(doctor)];
-        Item &item = m_items[size_t(below(5) ? formulary[size_t(below(kFormulary))] : below(kItems))];
+        const int index = below(5) ? formulary[size_t(below(kFormulary))] : below(kItems);
+        Item &item = m_items[size_t(index)];
         const int drawn = below(kBatchesPerItem);
         const double quantity = 1 + below(5);
         // The counter sells from a batch that holds the quantity, where one does.
@@ -798,12 +808,14 @@ void Generator::storeBill(const QDate &day, const BillDraft &draft)
             {quantity, rate, drawn.discountPercent, item.taxRate,
              LinePricing::packOf(item.unit, Numbers::numberText(quantity))},
             policy.pricing);
-        const auto equal = std::find_if(bill.lines.begin(), bill.lines.end(), [&](const SoldLine &l) {
-            return l.item == drawn.item && l.batch == drawn.batch;
-        });
+        const auto equal =
+            std::find_if(bill.lines.begin(), bill.lines.end(), [&](const SoldLine &line) {
+                return line.item == drawn.item && line.batch == drawn.batch;
+            });
         double taken = 0;
         if (equal == bill.lines.end()) {
-            bill.lines.push_back({&item, drawn.batch, quantity, rate, drawn.discountPercent, figures});
+            bill.lines.push_back(
+                {&item, drawn.batch, quantity, rate, drawn.discountPercent, figures});
             taken = policy.stockQuantity(quantity, item.unit);
         } else {
             const double before = policy.stockQuantity(equal->quantity, item.unit);
@@ -900,8 +912,8 @@ void Generator::writeReturns(const QDate &day, const StoredBill &bill, const Bil
 void Generator::writeCForm(const QDate &day, const QString &party, const QString &billNo)
 {
     const QString formNo = QStringLiteral("CF/%1").arg(++m_cForm);
-    saved(CFormReceipts(m_db).add(party, formNo, day,
-                                  {{QLatin1String(kTaxInvoice.type), billNo, Dates::toStored(day)}}));
+    const CFormReceipts::Bill bill{QLatin1String(kTaxInvoice.type), billNo, Dates::toStored(day)};
+    saved(CFormReceipts(m_db).add(party, formNo, day, {bill}));
 }
 
 // A purchase drawn from a supplier's items; the first of the day fills the
@@ -957,7 +969,7 @@ Bought Generator::storePurchase(const QDate &day, const PurchaseDraft &purchase)
         Item &item = *drawn.item;
         if (drawn.mrpRises)
             item.mrp = money(item.mrp * 1.05);
-        const double rate = item.purchaseRate();
+        const double rate = item.supplierRate();
         const double quantity = Numbers::typedQuantity(drawn.quantity);
         const double freeQty = Numbers::typedQuantity(drawn.freeQty);
         const AmountRules::Figures figures = AmountRules::purchaseLine(
@@ -1033,10 +1045,11 @@ void Generator::writePurchaseReturn(const QDate &day, const Bought &bought, size
         return;
     const AmountRules::Figures figures = AmountRules::purchaseReturnLine(
         {back, sent.rate, sent.discountPercent, std::nullopt, std::nullopt});
-    put(m_purchaseReturns, {++m_returnSlip, Dates::toStored(day), bought.supplier.name, bought.invoice,
-                            item.batches[sent.batch], item.code, item.unit, back, item.mrp,
-                            sent.rate, sent.discountPercent, figures.discount, QString(), 0.0,
-                            figures.total, QStringLiteral("Damaged"), item.expiries[sent.batch]});
+    put(m_purchaseReturns,
+        {++m_returnSlip, Dates::toStored(day), bought.supplier.name, bought.invoice,
+         item.batches[sent.batch], item.code, item.unit, back, item.mrp, sent.rate,
+         sent.discountPercent, figures.discount, QString(), 0.0, figures.total,
+         QStringLiteral("Damaged"), item.expiries[sent.batch]});
     item.stock[sent.batch] -= back;
 }
 
@@ -1049,7 +1062,7 @@ QString Generator::writePurchaseOrder(const QDate &day, const QString &supplier,
     put(m_orders, {number, Dates::toStored(day), supplier});
     for (const OrderLine &line : lines)
         put(m_orderLines, {number, line.item->category, line.item->code,
-                           Numbers::typedQuantity(line.quantity), line.item->purchaseRate(),
+                           Numbers::typedQuantity(line.quantity), line.item->supplierRate(),
                            line.item->unit});
     return number;
 }
@@ -1158,7 +1171,8 @@ void Generator::writeFixed(const QDate &day)
     const Bought bought =
         storePurchase(day, {supplier, order, {{&item, 0, 120, 12, 5, false}}});
     writePurchaseReturn(day, bought, 0, 6);
-    voucher(m_payments, day, supplier, cash, bought.net, QStringLiteral("Against ") + bought.invoice);
+    voucher(m_payments, day, supplier, cash, bought.net,
+            QStringLiteral("Against ") + bought.invoice);
     writeCheque(day, f.supplier, bought.net);
     voucher(m_debitNotes, day, supplier, income, 250, QStringLiteral("Rate difference"));
 

@@ -32,6 +32,7 @@
 #include "BenchTiming.h"
 #include "GeneratedShop.h"
 
+#include "core/AccountGroups.h"
 #include "core/Database.h"
 #include "core/Dates.h"
 #include "core/DocumentKinds.h"
@@ -145,6 +146,17 @@ struct Read
     QVariantList values;
 };
 
+// An account's postings over a range of days.
+Read accountPostings(const char *name, const QString &account, const Dates::DayRange &range)
+{
+    return {name,
+            QStringLiteral("SELECT BillDate, Type, BillType, BillNo, Debit, Credit FROM %1"
+                           " WHERE AccName = ? AND %2 ORDER BY BillDate")
+                .arg(DocumentKinds::postingsTable(),
+                     Dates::DayRange::where(QStringLiteral("BillDate"))),
+            QVariantList{account} + range.values()};
+}
+
 std::vector<Read> fixedReads()
 {
     const GeneratedShop::Fixed &f = GeneratedShop::fixed();
@@ -153,11 +165,7 @@ std::vector<Read> fixedReads()
     const Dates::DayRange day = Dates::dayRange(f.day);
     const QString ledger = DocumentKinds::postingsTable();
     return {
-        {"party's postings",
-         QStringLiteral("SELECT BillDate, Type, BillType, BillNo, Debit, Credit FROM %1"
-                        " WHERE AccName = ? AND %2 ORDER BY BillDate")
-             .arg(ledger, Dates::DayRange::where(QStringLiteral("BillDate"))),
-         QVariantList{f.party} + month.values()},
+        accountPostings("party's postings", f.party, month),
         {"supplier's buys",
          QStringLiteral("SELECT PID, PDate, InvNo, TotalAmt, NetAmount FROM Purchase"
                         " WHERE SName = ? ORDER BY PDate, PID"),
@@ -172,16 +180,12 @@ std::vector<Read> fixedReads()
                         " JOIN Sales s ON s.IssueSlipNo = i.IssueSlipNo"
                         " WHERE i.ItemCode = ? AND i.Category = ? ORDER BY s.BillDate"),
          {f.itemCode, f.itemCategory}},
-        {"cash account's day",
-         QStringLiteral("SELECT Type, BillType, BillNo, Debit, Credit FROM %1"
-                        " WHERE AccName = ? AND %2")
-             .arg(ledger, Dates::DayRange::where(QStringLiteral("BillDate"))),
-         QVariantList{f.cashAccount} + day.values()},
+        accountPostings("cash account's day", f.cashAccount, day),
         {"income group",
          QStringLiteral("SELECT AccName, BillDate, Type, BillType, BillNo, Debit, Credit FROM %1"
                         " WHERE AccType = ? ORDER BY BillDate")
              .arg(ledger),
-         {QStringLiteral("Income (Indirect)")}},
+         {AccountGroups::IndirectIncome}},
         {"day's purchases",
          QStringLiteral("SELECT PID, SName, InvNo, NetAmount FROM Purchase WHERE %1")
              .arg(Dates::DayRange::where(QStringLiteral("PDate"))),
