@@ -43,11 +43,12 @@ struct AppState;
 //   from the busiest), a contra banking the till, a journal, a debit note
 //   and a credit note.
 // - A production voucher at the works, and the evening's cash sheet.
-// Five years hold about 2.5 million bill lines and three million postings.
+// Five years hold about 2.5 million bill lines and 1.6 million postings.
 //
-// Each day's trade is drawn from a seed of its own, so a day holds the same
-// documents at both spans (their numbers and stock apart), and the same span
-// gives the same file, row for row.
+// Each day's trade is drawn from a seed of its own, so a day draws the same
+// parties, items and quantities at both spans (what follows from the days
+// before differs: the numbers, the stock a batch is picked by, a raised
+// MRP), and the same span gives the same file, row for row.
 //
 // Files are kept between runs in a folder of the build and written anew when
 // the generator, the tables or the indexes change: all are part of the
