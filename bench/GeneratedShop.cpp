@@ -29,10 +29,8 @@
 #include <QTime>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <optional>
 #include <random>
 #include <unordered_map>
