@@ -10,27 +10,45 @@ struct AppState;
 // A database file of a busy chemist's shop, for benchmarks: a fresh file of
 // the project's own tool filled with generated trade. The masters are the
 // same at both spans: 20,000 items (400 codes in two categories) with 60,000
-// batches of opening stock, 300 doctors, 5,000 patients, 150 suppliers. Every
-// day brings 250 bills of 1 to 10 lines each with their issue slip and two
-// postings (the pair written through Postings, as the bill's save writes
-// it), 8 purchases of 4 to 12 lines and a payment for each, and 20 receipts
-// from patients; one bill in 80 has its first line brought back, with the
-// return pair; 2,000 creditors are paid 82 times a day out of the till, one
-// payment in 40 to the busiest of them (about 150,000 payments and their
-// postings over five years). Five years hold about 2.5 million bill lines and a
-// million postings. The same span gives the same file, row for row (a fixed
-// seed).
+// batches of opening stock, 300 doctors, 5,000 patients, 150 suppliers,
+// 2,000 creditors and 2,000 debtors, and a works at the godown "Works" that
+// bottles four items under the shop's own label.
 //
-// The bills are as the sale bill window leaves them. A third are for 400
-// regulars, the rest spread over all the patients, a few name none (counter
-// sales); a patient's age grows a year every April and is not always asked,
-// his mobile is not always given, and some patients' bills go to a nursing
-// home, a hostel or a society (120 bill-to names). Most bills are paid in
-// full, some leave a part due. Of every 112 bills 16 are tax invoices to the
-// patient's own account, 7 estimates and the rest retail bills, numbered as
-// "&New Invoice" numbers them under the shop's settings: "R/" and "T/"
-// before the slip number in "AUTO", the bare slip number for the estimates
-// in "MANUAL".
+// Every day brings, each document written as its window writes it (its
+// figures by AmountRules under the rule of the window, its postings through
+// Postings under the key DocumentKinds gives its kind, its stock moved so
+// that an item's stock stays the sum of its batches):
+// - 250 sale bills of 1 to 10 lines with their issue slips. Of every 112, 16
+//   are the wholesale window's tax invoices to a patient's own account (the
+//   day in FormDate, the trade rate, the tax inside the line; one in 10 a
+//   C-form bill, its C form received the same day), 7 the retail window's
+//   estimates and the rest its retail bills (the time of day in FormDate, the
+//   MRP, the tax beside the line). A third are for 400 regulars, the rest
+//   spread over all the patients, a few name none (counter sales); a
+//   patient's age grows a year every April and is not always asked, his
+//   mobile is not always given, some bills go to a nursing home, a hostel or
+//   a society (120 bill-to names). Most retail bills are paid in full, some
+//   leave a part due. They are numbered as "&New Invoice" numbers them under
+//   the shop's settings: "R/" before the slip number, the wholesale bills
+//   "T/" before their own count, the estimates the bare slip number.
+// - One bill in 80 has a line brought back (one in four of those a second),
+//   with the bill's returns' pair.
+// - 8 purchases of 4 to 12 lines (the first against the day before's
+//   purchase order), each paid from the bank with a payment voucher, the
+//   first also written in the cheque register; a rise of an MRP logged in
+//   the purchases' price history; a line of the last purchase sent back.
+// - A purchase order and a sale order.
+// - 82 payments out of the till to the creditors (one in 40 to the busiest),
+//   20 receipts from patients and 62 from the debtors into it (one in 40
+//   from the busiest), a contra banking the till, a journal, a debit note
+//   and a credit note.
+// - A production voucher at the works, and the evening's cash sheet.
+// Five years hold about 2.5 million bill lines and 1.6 million postings.
+//
+// Each day's trade is drawn from a seed of its own, so a day draws the same
+// parties, items and quantities at both spans (what follows from the days
+// before differs: the numbers, the stock a batch is picked by, a raised
+// MRP), and the same span gives the same file, row for row.
 //
 // Files are kept between runs in a folder of the build and written anew when
 // the generator, the tables or the indexes change: all are part of the
@@ -72,5 +90,29 @@ inline constexpr int kBusyCreditor = 0;
 // receipt windows list; kBusyDebtor gives one receipt in 40.
 QString receiptAccountName(int index);
 inline constexpr int kBusyDebtor = 0;
+
+// The documents both spans hold alike: on one day of the last month, the
+// only documents of one party, one supplier, one item, one cash account and
+// one account of 'Income (Indirect)', so that a report over any of them
+// reads the same rows at both spans.
+// - The supplier (a creditor): a purchase order, the purchase against it of
+//   the item, a line of it sent back, its payment out of the cash account,
+//   the cheque, and a debit note crediting the income account.
+// - The party (a debtor): a sale order, a C-form wholesale bill of the item
+//   from two batches with a return, its C form, a receipt into the cash
+//   account and a credit note.
+// - The cash account: also a contra from 'Cash' and a journal crediting the
+//   income account.
+struct Fixed
+{
+    QString party;
+    QString supplier;
+    QString itemCategory;
+    QString itemCode;
+    QString cashAccount;
+    QString incomeAccount;
+    QDate day;
+};
+const Fixed &fixed();
 
 } // namespace GeneratedShop

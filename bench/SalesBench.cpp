@@ -42,6 +42,7 @@
 #include "core/AppState.h"
 #include "core/Database.h"
 #include "core/Dates.h"
+#include "core/DocumentKinds.h"
 #include "core/Startup.h"
 #include "core/StatementTrace.h"
 #include "core/widgets/PagedListModel.h"
@@ -130,7 +131,10 @@ QStringList likePlanOf(Database &db, const QString &sql, const QString &text)
     return planOf(db, shown);
 }
 
-// The stored bills the rounds open: spread evenly over the span's slips.
+// The stored bills the rounds open: spread evenly over the span's slips, each
+// the first from there that the retail window sold (the shops hold the
+// wholesale window's bills too, which the retail window shows but never
+// changes).
 struct Bill
 {
     qint64 slip = 0;
@@ -142,11 +146,17 @@ std::vector<Bill> billsToOpen(Database &db)
     std::vector<Bill> bills;
     const Scalar highest = db.scalar(QStringLiteral("SELECT max(IssueSlipNo) FROM Sales"));
     const qint64 last = highest.toLongLong();
+    const QString retailWindow =
+        QStringLiteral("NOT ") + DocumentKinds::of(DocumentKinds::Id::WholesaleBill).where();
     for (int r = 0; r < kRounds + 1; ++r) {
-        const qint64 slip = 1 + last * (2 * r + 1) / (2 * (kRounds + 1));
-        const Scalar number = db.scalar(
-            QStringLiteral("SELECT BillNo FROM Sales WHERE IssueSlipNo = ?"), {slip});
-        bills.push_back({slip, number.toString()});
+        const qint64 from = 1 + last * (2 * r + 1) / (2 * (kRounds + 1));
+        const Row found = db.select(QStringLiteral("SELECT IssueSlipNo, BillNo FROM Sales"
+                                                   " WHERE IssueSlipNo >= ? AND %1"
+                                                   " ORDER BY IssueSlipNo LIMIT 1")
+                                        .arg(retailWindow),
+                                    {from})
+                              .first();
+        bills.push_back({found.value(0).toLongLong(), found.text(1)});
     }
     return bills;
 }

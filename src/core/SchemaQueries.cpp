@@ -55,9 +55,11 @@ QStringList indexStatements()
         const char *columns;
         const char *where = nullptr; // a partial index: the rows it holds
     } indexes[] = {
-        // Postings: one account over a period; one document's rows.
+        // Postings: one account over a period; one document's rows; a group's
+        // accounts (profit and loss, the GST report), by kind of document.
         {"ixAccountLedgerAccount", "AccountLedger", "AccName, BillDate"},
         {"ixAccountLedgerDocument", "AccountLedger", "Type, BillType, BillNo"},
+        {"ixAccountLedgerGroupType", "AccountLedger", "AccType, BillType"},
         // An account's balance read from the index alone: 'Cash' gathers a
         // posting for every payment and receipt of the years.
         {"ixAccountLedgerBalance", "AccountLedger", "AccName, Debit, Credit"},
@@ -85,9 +87,11 @@ QStringList indexStatements()
         {"ixSaleItemsItem", "SaleItems", "ItemCode, Category"},
         // The returns of one bill line.
         {"ixCustReplacementLine", "Cust_Replacement", "IssueSlipNo, ItemCode, BatchNo"},
-        // Purchases by id and by supplier; their lines by purchase and by batch.
+        // Purchases by id, by supplier and by date; their lines by purchase and
+        // by batch.
         {"ixPurchaseId", "Purchase", "PID"},
         {"ixPurchaseSupplier", "Purchase", "SName"},
+        {"ixPurchaseDate", "Purchase", "PDate"},
         {"ixPurchaseItemsPurchase", "PurchaseItems", "PID, ItemCode, Category, BatchNo"},
         {"ixPurchaseItemsBatch", "PurchaseItems", "ItemCode, BatchNo"},
         // Batch stock.

@@ -1,0 +1,299 @@
+// What the reports and statements read, on a month's and on five years'
+// trade, side by side in one run.
+//
+//   statements_bench              the documents by kind and the fixed reads
+//   statements_bench --books      the books check on both shops
+//   statements_bench --books month   on the month's shop only
+//
+// kinds:  every kind of document of the register (DocumentKinds::kinds()):
+//         its documents (the rows of its header under its condition) and
+//         their postings; then the postings that are no kind's.
+// The fixed reads, each one statement on the documents both spans hold
+// alike (GeneratedShop::fixed()), so each reads as many rows at both spans:
+// party's postings:   the fixed party's postings of the fixed day's month.
+// supplier's buys:    the fixed supplier's purchases.
+// supplier's returns: the lines sent back to the fixed supplier.
+// item's sale lines:  the fixed item's bill lines with their bills.
+// cash account's day: the fixed cash account's postings of the fixed day.
+// income group:       the postings of the group 'Income (Indirect)'.
+// day's purchases:    the purchases of the fixed day.
+// Aim: 5 ms each. Each is the median of the rounds (the first round, on a
+// fresh connection, is shown apart), with the rows it read; the query plan
+// of each statement is printed once, for the five years' shop.
+//
+// --books runs the tests' books check (booksFaults) on a generated shop and
+// looks for a kind of the register with no document: the generator is no
+// test's to link, so its shops are checked here, by hand. It prints what is
+// off and ends with 1 when anything is.
+//
+// It prints; apart from --books it never judges. The shops are written on
+// the first run and kept in the build folder; it only reads them.
+
+#include "BenchTiming.h"
+#include "GeneratedShop.h"
+
+#include "core/AccountGroups.h"
+#include "core/Database.h"
+#include "core/Dates.h"
+#include "core/DocumentKinds.h"
+#include "core/Schema.h"
+#include "core/Startup.h"
+
+#ifdef TESSELIN_BOOKS_CHECK
+#include "support/BooksCheck.h"
+#endif
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kRounds = 9;
+
+using BenchTiming::Step;
+
+std::unique_ptr<Database> openShop(GeneratedShop::Span span)
+{
+    QString error;
+    const QString file = GeneratedShop::ensure(span, GeneratedShop::defaultFolder(), &error);
+    if (file.isEmpty()) {
+        std::fprintf(stderr, "no %s shop: %s\n", qPrintable(GeneratedShop::spanName(span)),
+                     qPrintable(error));
+        return nullptr;
+    }
+    auto db = Database::open(file, kDatabasePassword, &error);
+    if (!db)
+        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(file), qPrintable(error));
+    return db;
+}
+
+struct KindCount
+{
+    qint64 documents = -1;
+    qint64 postings = -1;
+};
+
+qint64 count(Database &db, const QString &sql, const QVariantList &values = {})
+{
+    const Scalar counted = db.scalar(sql, values);
+    if (!counted.ok())
+        std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(counted.error()));
+    return counted.ok() ? counted.toLongLong() : -1;
+}
+
+// A kind's documents, and its postings: by type and bill type where the kind
+// fixes its bill type, else those of its own headers' rows.
+KindCount countKind(Database &db, const DocumentKinds::Kind &kind)
+{
+    KindCount counted;
+    counted.documents = count(db, QStringLiteral("SELECT count(*) FROM %1 WHERE %2")
+                                      .arg(Schema::quoteName(kind.header().name), kind.where()));
+    const DocumentKinds::Posting &posting = kind.posting;
+    if (!posting.posts())
+        counted.postings = 0;
+    else if (!posting.billType.isEmpty())
+        counted.postings = count(db,
+                                 QStringLiteral("SELECT count(*) FROM %1 WHERE Type = ?"
+                                                " AND BillType = ?")
+                                     .arg(DocumentKinds::postingsTable()),
+                                 {posting.type, posting.billType});
+    else
+        counted.postings = count(
+            db,
+            QStringLiteral("SELECT count(*) FROM %1 h JOIN %2 p ON p.Type = ?"
+                           " AND p.BillType = h.%3 AND p.BillNo = h.%4 WHERE %5")
+                .arg(Schema::quoteName(posting.table), DocumentKinds::postingsTable(),
+                     Schema::quoteName(posting.billTypeColumn),
+                     Schema::quoteName(posting.billNoColumn), kind.where(QStringLiteral("h"))),
+            {posting.type});
+    return counted;
+}
+
+std::vector<KindCount> countKinds(Database &db)
+{
+    std::vector<KindCount> counts;
+    for (const DocumentKinds::Kind &kind : DocumentKinds::kinds())
+        counts.push_back(countKind(db, kind));
+    return counts;
+}
+
+void printKinds(const std::vector<KindCount> (&counts)[2], const qint64 (&postings)[2])
+{
+    std::printf("\n%-20s %22s %22s\n", "", "month", "five years");
+    std::printf("%-20s %11s %10s %11s %10s\n", "documents by kind", "documents", "postings",
+                "documents", "postings");
+    qint64 ofKinds[2] = {0, 0};
+    for (size_t k = 0; k < DocumentKinds::kinds().size(); ++k) {
+        std::printf("%-20s", qPrintable(DocumentKinds::kinds()[k].name));
+        for (int s = 0; s < 2; ++s) {
+            std::printf(" %11lld %10lld", counts[s][k].documents, counts[s][k].postings);
+            ofKinds[s] += counts[s][k].postings;
+        }
+        std::printf("\n");
+    }
+    std::printf("%-20s %11s %10lld %11s %10lld\n", "postings of no kind", "",
+                postings[0] - ofKinds[0], "", postings[1] - ofKinds[1]);
+}
+
+struct Read
+{
+    const char *name;
+    QString sql;
+    QVariantList values;
+};
+
+// An account's postings over a range of days.
+Read accountPostings(const char *name, const QString &account, const Dates::DayRange &range)
+{
+    return {name,
+            QStringLiteral("SELECT BillDate, Type, BillType, BillNo, Debit, Credit FROM %1"
+                           " WHERE AccName = ? AND %2 ORDER BY BillDate")
+                .arg(DocumentKinds::postingsTable(),
+                     Dates::DayRange::where(QStringLiteral("BillDate"))),
+            QVariantList{account} + range.values()};
+}
+
+std::vector<Read> fixedReads()
+{
+    const GeneratedShop::Fixed &f = GeneratedShop::fixed();
+    const QDate monthStart(f.day.year(), f.day.month(), 1);
+    const Dates::DayRange month = Dates::dayRange(monthStart, monthStart.addMonths(1).addDays(-1));
+    const Dates::DayRange day = Dates::dayRange(f.day);
+    const QString ledger = DocumentKinds::postingsTable();
+    return {
+        accountPostings("party's postings", f.party, month),
+        {"supplier's buys",
+         QStringLiteral("SELECT PID, PDate, InvNo, TotalAmt, NetAmount FROM Purchase"
+                        " WHERE SName = ? ORDER BY PDate, PID"),
+         {f.supplier}},
+        {"supplier's returns",
+         QStringLiteral("SELECT SR, Rep_Date, ItemCode, Batch, Quantity, Total"
+                        " FROM Comp_Replacement WHERE Supplier = ? ORDER BY SR"),
+         {f.supplier}},
+        {"item's sale lines",
+         QStringLiteral("SELECT s.BillDate, s.BillType, s.BillNo, i.BatchNo, i.Quantity, i.Rate,"
+                        " i.TotalTax, i.Total FROM SaleItems i"
+                        " JOIN Sales s ON s.IssueSlipNo = i.IssueSlipNo"
+                        " WHERE i.ItemCode = ? AND i.Category = ? ORDER BY s.BillDate"),
+         {f.itemCode, f.itemCategory}},
+        accountPostings("cash account's day", f.cashAccount, day),
+        {"income group",
+         QStringLiteral("SELECT AccName, BillDate, Type, BillType, BillNo, Debit, Credit FROM %1"
+                        " WHERE AccType = ? ORDER BY BillDate")
+             .arg(ledger),
+         {AccountGroups::IndirectIncome}},
+        {"day's purchases",
+         QStringLiteral("SELECT PID, SName, InvNo, NetAmount FROM Purchase WHERE %1")
+             .arg(Dates::DayRange::where(QStringLiteral("PDate"))),
+         day.values()},
+    };
+}
+
+std::vector<Step> measureReads(Database &db)
+{
+    std::vector<Step> steps;
+    for (const Read &read : fixedReads()) {
+        Step step{read.name, 5, {}, {read.sql}, {}};
+        int rows = 0;
+        step.timing = BenchTiming::firstAndMedian(kRounds + 1, [&](int) {
+            return BenchTiming::timed([&] {
+                const Rows found = db.select(read.sql, read.values);
+                if (!found.ok())
+                    std::fprintf(stderr, "%s: %s\n", read.name, qPrintable(found.error()));
+                rows = found.size();
+            });
+        });
+        step.note = QStringLiteral("%1 rows").arg(rows);
+        steps.push_back(step);
+    }
+    return steps;
+}
+
+int figures()
+{
+    std::vector<KindCount> counts[2];
+    qint64 postings[2] = {0, 0};
+    std::vector<Step> steps[2];
+    std::unique_ptr<Database> fiveYears;
+    for (int s = 0; s < 2; ++s) {
+        auto db = openShop(s == 0 ? GeneratedShop::Span::Month : GeneratedShop::Span::FiveYears);
+        if (!db)
+            return 1;
+        steps[s] = measureReads(*db);
+        counts[s] = countKinds(*db);
+        postings[s] = count(*db, QStringLiteral("SELECT count(*) FROM %1")
+                                     .arg(DocumentKinds::postingsTable()));
+        if (s == 1)
+            fiveYears = std::move(db);
+    }
+    printKinds(counts, postings);
+    BenchTiming::printSideBySide(steps[0], steps[1], 20);
+    BenchTiming::printPlans(*fiveYears, steps[1]);
+    return 0;
+}
+
+#ifdef TESSELIN_BOOKS_CHECK
+// The books check of the tests on a shop, and every kind of the register
+// with at least one document.
+bool booksBalance(GeneratedShop::Span span)
+{
+    auto db = openShop(span);
+    if (!db)
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    QStringList faults = booksFaults(*db);
+    const std::vector<KindCount> counts = countKinds(*db);
+    for (size_t k = 0; k < counts.size(); ++k) {
+        if (counts[k].documents <= 0)
+            faults << QStringLiteral("No %1 is stored.").arg(DocumentKinds::kinds()[k].name);
+    }
+    const QString name = GeneratedShop::spanName(span);
+    if (faults.isEmpty()) {
+        std::printf("%s: the books balance, and every kind has its documents (%.1f s)\n",
+                    qPrintable(name), clock.elapsed() / 1000.0);
+        return true;
+    }
+    constexpr int kShown = 40;
+    std::printf("%s: %lld faults (%.1f s)\n", qPrintable(name), qint64(faults.size()),
+                clock.elapsed() / 1000.0);
+    for (int i = 0; i < faults.size() && i < kShown; ++i)
+        std::printf("  %s\n", qPrintable(faults[i]));
+    if (faults.size() > kShown)
+        std::printf("  ... and %lld more\n", qint64(faults.size() - kShown));
+    return false;
+}
+#endif
+
+int books(bool monthOnly)
+{
+#ifdef TESSELIN_BOOKS_CHECK
+    bool balanced = booksBalance(GeneratedShop::Span::Month);
+    if (!monthOnly)
+        balanced = booksBalance(GeneratedShop::Span::FiveYears) && balanced;
+    return balanced ? 0 : 1;
+#else
+    Q_UNUSED(monthOnly);
+    std::fprintf(stderr, "built without the tests' books check (TESSELIN_BUILD_TESTS off)\n");
+    return 2;
+#endif
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments().mid(1);
+    if (arguments.value(0) == QLatin1String("--books"))
+        return books(arguments.value(1) == QLatin1String("month"));
+    if (!arguments.isEmpty()) {
+        std::fprintf(stderr, "usage: statements_bench [--books [month]]\n");
+        return 2;
+    }
+    return figures();
+}
