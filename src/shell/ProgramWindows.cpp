@@ -6,6 +6,7 @@
 #include "purchasing/PurchasingWindows.h"
 #include "sales/SalesWindows.h"
 #include "shell/admin/AdminWindows.h"
+#include "statements/StatementsWindows.h"
 #include "vouchers/VouchersWindows.h"
 #include "wholesale/WholesaleWindows.h"
 
@@ -18,5 +19,6 @@ void registerProgramWindows()
     registerPurchasingWindows();
     registerWholesaleWindows();
     registerVouchersWindows();
+    registerStatementsWindows();
     registerMaintenanceWindows();
 }
