@@ -17,7 +17,11 @@
 // cash account's day: the fixed cash account's postings of the fixed day.
 // income group:       the postings of the group 'Income (Indirect)'.
 // day's purchases:    the purchases of the fixed day.
-// Aim: 5 ms each. Each is the median of the rounds (the first round, on a
+// GST report, month / year: the GST report's run (GstReport::fill, the
+//         work table rewritten) over the fixed day's month and its
+//         financial year, on a copy of each shop. Aims: a month under 1 s
+//         and a year under 3 s on five years; the month alike at both spans.
+// Aim of the reads: 5 ms each. Each is the median of the rounds (the first round, on a
 // fresh connection, is shown apart), with the rows it read; the query plan
 // of each statement is printed once, for the five years' shop.
 //
@@ -33,18 +37,23 @@
 #include "GeneratedShop.h"
 
 #include "core/AccountGroups.h"
+#include "core/AppState.h"
 #include "core/Database.h"
 #include "core/Dates.h"
 #include "core/DocumentKinds.h"
 #include "core/Schema.h"
 #include "core/Startup.h"
+#include "core/StatementTrace.h"
+#include "statements/GstReport.h"
 
 #ifdef TESSELIN_BOOKS_CHECK
 #include "support/BooksCheck.h"
 #endif
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
@@ -213,8 +222,60 @@ std::vector<Step> measureReads(Database &db)
     return steps;
 }
 
+// The GST report of the fixed day's month and of its financial year, each
+// rewriting tmpTaxReport on a copy of the shop, never on the shop itself.
+std::vector<Step> measureGst(GeneratedShop::Span span, const QString &folder)
+{
+    std::vector<Step> steps;
+    QString error;
+    const QString file = GeneratedShop::ensure(span, GeneratedShop::defaultFolder(), &error);
+    auto state = file.isEmpty() ? nullptr
+                                : GeneratedShop::openCopy(
+                                      QDir(folder).filePath(GeneratedShop::spanName(span)), file);
+    if (!state) {
+        std::fprintf(stderr, "no copy of the %s shop: %s\n",
+                     qPrintable(GeneratedShop::spanName(span)), qPrintable(error));
+        return steps;
+    }
+    Database &db = state->db();
+    const QDate day = GeneratedShop::fixed().day;
+    const QDate monthStart(day.year(), day.month(), 1);
+    const QDate yearStart(day.month() >= 4 ? day.year() : day.year() - 1, 4, 1);
+    const struct
+    {
+        const char *name;
+        double aim;
+        QDate from, to;
+    } periods[] = {
+        {"GST report, month", 1000, monthStart, monthStart.addMonths(1).addDays(-1)},
+        {"GST report, year", 3000, yearStart, yearStart.addYears(1).addDays(-1)},
+    };
+    for (const auto &period : periods) {
+        Step step{period.name, period.aim, {}, {}, {}};
+        step.timing = BenchTiming::firstAndMedian(kRounds / 2 + 1, [&](int) {
+            StatementTrace trace(db);
+            const double ms = BenchTiming::timed([&] {
+                const ActionResult result = GstReport(db).fill(period.from, period.to);
+                if (!result.done)
+                    std::fprintf(stderr, "%s: %s\n", period.name, qPrintable(result.message()));
+            });
+            BenchTiming::addStatements(step, trace.statements());
+            return ms;
+        });
+        const Rows taxes = db.select(GstReport::rowsSql());
+        double total = 0;
+        for (int r = 0; r < taxes.size(); ++r)
+            total += taxes.at(r).value(2).toDouble();
+        step.note = QStringLiteral("%1 taxes, %2 rupees").arg(taxes.size()).arg(total, 0, 'f', 0);
+        steps.push_back(step);
+    }
+    return steps;
+}
+
 int figures()
 {
+    QTemporaryDir copies;
+    std::vector<Step> gst[2];
     std::vector<KindCount> counts[2];
     qint64 postings[2] = {0, 0};
     std::vector<Step> steps[2];
@@ -224,6 +285,8 @@ int figures()
         if (!db)
             return 1;
         steps[s] = measureReads(*db);
+        gst[s] = measureGst(s == 0 ? GeneratedShop::Span::Month : GeneratedShop::Span::FiveYears,
+                            copies.path());
         counts[s] = countKinds(*db);
         postings[s] = count(*db, QStringLiteral("SELECT count(*) FROM %1")
                                      .arg(DocumentKinds::postingsTable()));
@@ -232,7 +295,9 @@ int figures()
     }
     printKinds(counts, postings);
     BenchTiming::printSideBySide(steps[0], steps[1], 20);
+    BenchTiming::printSideBySide(gst[0], gst[1], 20);
     BenchTiming::printPlans(*fiveYears, steps[1]);
+    BenchTiming::printPlans(*fiveYears, gst[1]);
     return 0;
 }
 
