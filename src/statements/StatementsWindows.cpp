@@ -2,10 +2,13 @@
 
 #include "core/widgets/WindowRegistry.h"
 #include "core/AppState.h"
+#include "statements/frmPnL.h"
 #include "statements/frmVatReport.h"
 
 void registerStatementsWindows()
 {
     WindowRegistry::instance().add(QStringLiteral("frmVatReport"),
                                    [] { return new frmVatReport(appState()); });
+    WindowRegistry::instance().add(QStringLiteral("frmPnL"),
+                                   [] { return new frmPnL(appState()); });
 }
