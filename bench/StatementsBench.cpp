@@ -21,6 +21,13 @@
 //         work table rewritten) over the fixed day's month and its
 //         financial year, on a copy of each shop. Aims: a month under 1 s
 //         and a year under 3 s on five years; the month alike at both spans.
+// P&L calculate: the profit and loss account over every row (ProfitAndLoss::
+//         calculate, Pnl rewritten), on the same copy. Aim: under 3 s on five
+//         years.
+// P&L income list / sales list: Enter on 'Income (Indirect)' and on 'Sale
+//         Accounts': the group copied into tmpGroupBalance, the list counted
+//         and its first page read. Aims: the income list under 100 ms and
+//         within 1.5x between the spans, the sales list under 3 s.
 // Aim of the reads: 5 ms each. Each is the median of the rounds (the first round, on a
 // fresh connection, is shown apart), with the rows it read; the query plan
 // of each statement is printed once, for the five years' shop.
@@ -45,6 +52,7 @@
 #include "core/Startup.h"
 #include "core/StatementTrace.h"
 #include "statements/GstReport.h"
+#include "statements/ProfitAndLoss.h"
 
 #ifdef TESSELIN_BOOKS_CHECK
 #include "support/BooksCheck.h"
@@ -222,22 +230,26 @@ std::vector<Step> measureReads(Database &db)
     return steps;
 }
 
-// The GST report of the fixed day's month and of its financial year, each
-// rewriting tmpTaxReport on a copy of the shop, never on the shop itself.
-std::vector<Step> measureGst(GeneratedShop::Span span, const QString &folder)
+// A copy of the shop in `folder`, for the runs that rewrite work tables:
+// the shop itself is only ever read.
+std::unique_ptr<AppState> openCopy(GeneratedShop::Span span, const QString &folder)
 {
-    std::vector<Step> steps;
     QString error;
     const QString file = GeneratedShop::ensure(span, GeneratedShop::defaultFolder(), &error);
     auto state = file.isEmpty() ? nullptr
                                 : GeneratedShop::openCopy(
                                       QDir(folder).filePath(GeneratedShop::spanName(span)), file);
-    if (!state) {
+    if (!state)
         std::fprintf(stderr, "no copy of the %s shop: %s\n",
                      qPrintable(GeneratedShop::spanName(span)), qPrintable(error));
-        return steps;
-    }
-    Database &db = state->db();
+    return state;
+}
+
+// The GST report of the fixed day's month and of its financial year, each
+// rewriting tmpTaxReport on the copy.
+std::vector<Step> measureGst(Database &db)
+{
+    std::vector<Step> steps;
     const QDate day = GeneratedShop::fixed().day;
     const QDate monthStart(day.year(), day.month(), 1);
     const QDate yearStart(day.month() >= 4 ? day.year() : day.year() - 1, 4, 1);
@@ -272,10 +284,73 @@ std::vector<Step> measureGst(GeneratedShop::Span span, const QString &folder)
     return steps;
 }
 
+// The profit and loss account on the copy: the statement over every row
+// (aim 3 s on five years), then two lists behind its heads, each its copy
+// into tmpGroupBalance, the list's count and its first page: the group of
+// the fixed account ('Income (Indirect)', as many rows at both spans; aim
+// 100 ms, the two spans within 1.5x) and 'Sale Accounts', a posting per
+// bill (aim 3 s).
+std::vector<Step> measurePnl(Database &db)
+{
+    std::vector<Step> steps;
+    {
+        Step step{"P&L calculate", 3000, {}, {}, {}};
+        step.timing = BenchTiming::firstAndMedian(kRounds / 2 + 1, [&](int) {
+            StatementTrace trace(db);
+            const double ms = BenchTiming::timed([&] {
+                const ActionResult result = ProfitAndLoss(db).calculate();
+                if (!result.done)
+                    std::fprintf(stderr, "P&L: %s\n", qPrintable(result.message()));
+            });
+            BenchTiming::addStatements(step, trace.statements());
+            return ms;
+        });
+        const Rows lines = db.select(ProfitAndLoss::statementSql());
+        step.note = QStringLiteral("net profit %1").arg(lines.at(9).text(1).trimmed());
+        steps.push_back(step);
+    }
+    const struct
+    {
+        const char *name;
+        double aim;
+        int column;
+        QString head;
+    } lists[] = {
+        {"P&L income list", 100, 2, AccountGroups::IndirectIncome},
+        {"P&L sales list", 3000, 2, AccountGroups::SaleAccounts},
+    };
+    for (const auto &list : lists) {
+        Step step{list.name, list.aim, {}, {}, {}};
+        qint64 listed = 0;
+        step.timing = BenchTiming::firstAndMedian(kRounds / 2 + 1, [&](int) {
+            StatementTrace trace(db);
+            const double ms = BenchTiming::timed([&] {
+                const ReportRun run =
+                    ProfitAndLoss(db).list(ProfitAndLoss::listingAt(list.column, list.head));
+                WorkProgress progress;
+                if (run.work(progress) != WorkStep::Done)
+                    std::fprintf(stderr, "%s: %s\n", list.name, qPrintable(progress.message()));
+                listed = db.scalar(QStringLiteral("SELECT count(*) FROM (%1)").arg(run.sql))
+                             .toLongLong();
+                const Rows page =
+                    db.select(QStringLiteral("SELECT * FROM (%1) LIMIT 100").arg(run.sql));
+                if (!page.ok())
+                    std::fprintf(stderr, "%s: %s\n", list.name, qPrintable(page.error()));
+            });
+            BenchTiming::addStatements(step, trace.statements());
+            return ms;
+        });
+        step.note = QStringLiteral("%1 rows").arg(listed);
+        steps.push_back(step);
+    }
+    return steps;
+}
+
 int figures()
 {
     QTemporaryDir copies;
     std::vector<Step> gst[2];
+    std::vector<Step> pnl[2];
     std::vector<KindCount> counts[2];
     qint64 postings[2] = {0, 0};
     std::vector<Step> steps[2];
@@ -285,8 +360,12 @@ int figures()
         if (!db)
             return 1;
         steps[s] = measureReads(*db);
-        gst[s] = measureGst(s == 0 ? GeneratedShop::Span::Month : GeneratedShop::Span::FiveYears,
-                            copies.path());
+        auto copy = openCopy(s == 0 ? GeneratedShop::Span::Month : GeneratedShop::Span::FiveYears,
+                             copies.path());
+        if (copy) {
+            gst[s] = measureGst(copy->db());
+            pnl[s] = measurePnl(copy->db());
+        }
         counts[s] = countKinds(*db);
         postings[s] = count(*db, QStringLiteral("SELECT count(*) FROM %1")
                                      .arg(DocumentKinds::postingsTable()));
@@ -296,8 +375,10 @@ int figures()
     printKinds(counts, postings);
     BenchTiming::printSideBySide(steps[0], steps[1], 20);
     BenchTiming::printSideBySide(gst[0], gst[1], 20);
+    BenchTiming::printSideBySide(pnl[0], pnl[1], 20);
     BenchTiming::printPlans(*fiveYears, steps[1]);
     BenchTiming::printPlans(*fiveYears, gst[1]);
+    BenchTiming::printPlans(*fiveYears, pnl[1]);
     return 0;
 }
 
