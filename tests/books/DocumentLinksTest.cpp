@@ -3,6 +3,7 @@
 #include "core/OpenValue.h"
 #include "support/DatabaseFixture.h"
 #include "support/RefusedReads.h"
+#include "support/VoucherListOpening.h"
 
 #include <QDebug>
 
@@ -76,11 +77,7 @@ TEST_F(DocumentLinksTest, EachRowOpensItsDocumentInItsWindow)
 {
     const QDate march5(2026, 3, 5);
     const auto list = [&march5](const char *window, const char *account, const char *criterion) {
-        return WindowOpening{QLatin1String(window),
-                             {{OpenValue::VoucherAccount, QLatin1String(account)},
-                              {OpenValue::VoucherDay, march5},
-                              {OpenValue::VoucherCriterion, QLatin1String(criterion)},
-                              {OpenValue::VoucherLockAccount, true}}};
+        return voucherListOpening(window, account, march5, criterion);
     };
     const struct
     {

@@ -3,6 +3,7 @@
 #include "books/DocumentLinks.h"
 #include "core/OpenValue.h"
 #include "statements/ProfitAndLoss.h"
+#include "support/VoucherListOpening.h"
 
 namespace {
 
@@ -193,11 +194,7 @@ TEST_F(ProfitAndLossTest, APostingOpensItsDocument)
     addShop();
     const QDate day = march5();
     const auto list = [&day](const char *window, const char *account, const char *criterion) {
-        return WindowOpening{QLatin1String(window),
-                             {{OpenValue::VoucherAccount, QLatin1String(account)},
-                              {OpenValue::VoucherDay, day},
-                              {OpenValue::VoucherCriterion, QLatin1String(criterion)},
-                              {OpenValue::VoucherLockAccount, true}}};
+        return voucherListOpening(window, account, day, criterion);
     };
     const struct
     {
