@@ -61,6 +61,8 @@ frmPnL::frmPnL(AppState &state, QWidget *parent)
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_grid->verticalHeader()->hide();
+    // The twelve lines of the statement stand in the window whole.
+    ClassFlexGrid::setOneLineRows(m_grid);
     m_grid->setHorizontalHeaderLabels({QString(), QString()});
     m_list = new PagedList(state.db(), this);
     m_list->setObjectName(QStringLiteral("Grid1"));
