@@ -2,10 +2,11 @@
 
 #include "core/Dates.h"
 #include "core/OpenValue.h"
+#include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/InputFilter.h"
-#include "core/widgets/OpenedWithValues.h"
 #include "core/widgets/WindowRegistry.h"
 #include "statements/frmBalanceSheet.h"
+#include "support/RecordingWindow.h"
 #include "support/ScriptedMessages.h"
 #include "support/WindowProbe.h"
 
@@ -22,29 +23,15 @@
 
 namespace {
 
-// A purchase window that notes what it was opened with.
-class RecordingWindow : public QWidget, public OpenedWithValues
-{
-public:
-    explicit RecordingWindow(QList<QVariantMap> &opened) : m_opened(opened) {}
-    QList<QLatin1String> valuesTaken() const override
-    {
-        return {OpenValue::PurchaseId, OpenValue::ReadOnly};
-    }
-    void openWith(const QVariantMap &values) override { m_opened.append(values); }
-
-private:
-    QList<QVariantMap> &m_opened;
-};
-
 class FrmBalanceSheetTest : public SupplierFixture, public ::testing::Test
 {
 protected:
     FrmBalanceSheetTest()
     {
         WindowRegistry::instance().clear();
-        WindowRegistry::instance().add(QStringLiteral("FrmPurchase"),
-                                       [this] { return new RecordingWindow(m_opened); });
+        WindowRegistry::instance().add(QStringLiteral("FrmPurchase"), [this] {
+            return new RecordingWindow({OpenValue::PurchaseId, OpenValue::ReadOnly}, m_opened);
+        });
         InputFilter::install(); // as the program runs
     }
     ~FrmBalanceSheetTest() override
@@ -233,6 +220,9 @@ TEST_F(FrmBalanceSheetTest, GraphDrawsABarPerSupplier)
         EXPECT_EQ(values, QList<double>({400, -60, 120.5}));
     }
     EXPECT_EQ(chart()->series().size(), 1);
+    const int margin = ClassFlexGrid::twipsToPixels(window(), 100);
+    EXPECT_EQ(child<QChartView>(window(), "MSChart1")->geometry(),
+              window()->rect().adjusted(margin, margin, -margin, -margin));
     EXPECT_EQ(bars()->color(), QColor(255, 0, 0));
     EXPECT_EQ(bars()->labelColor(), QColor(255, 0, 0));
     auto *axis = qobject_cast<QBarCategoryAxis *>(chart()->axes(Qt::Horizontal).first());
