@@ -28,6 +28,14 @@
 //         Accounts': the group copied into tmpGroupBalance, the list counted
 //         and its first page read. Aims: the income list under 100 ms and
 //         within 1.5x between the spans, the sales list under 3 s.
+// supplier sheet: the supplier balance sheet's rows and its payments out of
+//         cash and bank (SupplierBalances), on the copy. Aim: under 1 s on
+//         five years.
+// fixed supplier's statement / busiest supplier's statement: the balance
+//         sheet's statement (PartyStatement by date and invoice, Ledger
+//         rewritten, then read as its grid reads it) of the fixed supplier
+//         (aim 100 ms, within 1.5x between the spans) and of the supplier
+//         with the most purchases and payments (aim 1 s on five years).
 // Aim of the reads: 5 ms each. Each is the median of the rounds (the first round, on a
 // fresh connection, is shown apart), with the rows it read; the query plan
 // of each statement is printed once, for the five years' shop.
@@ -53,6 +61,8 @@
 #include "core/StatementTrace.h"
 #include "statements/GstReport.h"
 #include "statements/ProfitAndLoss.h"
+#include "statements/SupplierBalances.h"
+#include "vouchers/PartyStatement.h"
 
 #ifdef TESSELIN_BOOKS_CHECK
 #include "support/BooksCheck.h"
@@ -346,11 +356,76 @@ std::vector<Step> measurePnl(Database &db)
     return steps;
 }
 
+// The supplier balance sheet on the copy: the sheet with its payment
+// lines, then two statements, each rewriting Ledger and read back.
+std::vector<Step> measureSuppliers(Database &db)
+{
+    std::vector<Step> steps;
+    {
+        Step step{"supplier sheet", 1000, {}, {}, {}};
+        qint64 suppliers = 0;
+        step.timing = BenchTiming::firstAndMedian(kRounds / 2 + 1, [&](int) {
+            StatementTrace trace(db);
+            const double ms = BenchTiming::timed([&] {
+                const Rows sheet =
+                    db.select(SupplierBalances::sheetSql(), SupplierBalances::sheetValues());
+                if (!sheet.ok())
+                    std::fprintf(stderr, "supplier sheet: %s\n", qPrintable(sheet.error()));
+                suppliers = sheet.size();
+                const Loaded<QStringList> lines = SupplierBalances::paymentLines(db);
+                if (!lines.ok())
+                    std::fprintf(stderr, "payment lines: %s\n", qPrintable(lines.message()));
+            });
+            BenchTiming::addStatements(step, trace.statements());
+            return ms;
+        });
+        step.note = QStringLiteral("%1 suppliers").arg(suppliers);
+        steps.push_back(step);
+    }
+    const QString busiest =
+        db.scalar(QStringLiteral("SELECT SName FROM VW_AccountDetails WHERE Type IN (?, ?)"
+                                 " GROUP BY SName ORDER BY count(*) DESC LIMIT 1"),
+                  SupplierBalances::sheetValues())
+            .toString();
+    const struct
+    {
+        const char *name;
+        double aim;
+        QString supplier;
+    } statements[] = {
+        {"fixed supplier's statement", 100, GeneratedShop::fixed().supplier},
+        {"busiest supplier's statement", 1000, busiest},
+    };
+    for (const auto &statement : statements) {
+        Step step{statement.name, statement.aim, {}, {}, {}};
+        int lines = 0;
+        step.timing = BenchTiming::firstAndMedian(kRounds / 2 + 1, [&](int) {
+            StatementTrace trace(db);
+            const double ms = BenchTiming::timed([&] {
+                const Loaded<StatementFigures> figures =
+                    PartyStatement(db, PartyStatement::Party::Supplier,
+                                   PartyStatement::Order::ByDateThenInvoice)
+                        .rebuild(statement.supplier);
+                if (!figures.ok())
+                    std::fprintf(stderr, "%s: %s\n", statement.name, qPrintable(figures.message()));
+                const Rows read = db.select(SupplierBalances::statementSql());
+                lines = read.size();
+            });
+            BenchTiming::addStatements(step, trace.statements());
+            return ms;
+        });
+        step.note = QStringLiteral("%1 lines").arg(lines);
+        steps.push_back(step);
+    }
+    return steps;
+}
+
 int figures()
 {
     QTemporaryDir copies;
     std::vector<Step> gst[2];
     std::vector<Step> pnl[2];
+    std::vector<Step> suppliers[2];
     std::vector<KindCount> counts[2];
     qint64 postings[2] = {0, 0};
     std::vector<Step> steps[2];
@@ -365,6 +440,7 @@ int figures()
         if (copy) {
             gst[s] = measureGst(copy->db());
             pnl[s] = measurePnl(copy->db());
+            suppliers[s] = measureSuppliers(copy->db());
         }
         counts[s] = countKinds(*db);
         postings[s] = count(*db, QStringLiteral("SELECT count(*) FROM %1")
@@ -376,9 +452,11 @@ int figures()
     BenchTiming::printSideBySide(steps[0], steps[1], 20);
     BenchTiming::printSideBySide(gst[0], gst[1], 20);
     BenchTiming::printSideBySide(pnl[0], pnl[1], 20);
+    BenchTiming::printSideBySide(suppliers[0], suppliers[1], 20);
     BenchTiming::printPlans(*fiveYears, steps[1]);
     BenchTiming::printPlans(*fiveYears, gst[1]);
     BenchTiming::printPlans(*fiveYears, pnl[1]);
+    BenchTiming::printPlans(*fiveYears, suppliers[1]);
     return 0;
 }
 

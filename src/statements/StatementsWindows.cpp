@@ -2,6 +2,7 @@
 
 #include "core/widgets/WindowRegistry.h"
 #include "core/AppState.h"
+#include "statements/frmBalanceSheet.h"
 #include "statements/frmPnL.h"
 #include "statements/frmVatReport.h"
 
@@ -11,4 +12,6 @@ void registerStatementsWindows()
                                    [] { return new frmVatReport(appState()); });
     WindowRegistry::instance().add(QStringLiteral("frmPnL"),
                                    [] { return new frmPnL(appState()); });
+    WindowRegistry::instance().add(QStringLiteral("frmBalanceSheet"),
+                                   [] { return new frmBalanceSheet(appState()); });
 }

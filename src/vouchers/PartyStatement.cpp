@@ -41,15 +41,21 @@ Loaded<StatementFigures> PartyStatement::rebuild(const QString &typedParty)
                      QStringLiteral(" "), figures.opening + QLatin1Char(' '), QString(), opening}))
         return failed();
     ++figures.lines;
+    figures.documents.append(QVariant());
 
     double balance = Numbers::roundHalfEven(opening, 2);
     figures.debit = balance;
     // The view is searched by its parties' indexes, arm by arm.
     const bool customer = m_party == Party::Customer;
+    QString order = QStringLiteral(" ORDER BY PDate");
+    if (m_order == Order::ByDateThenInvoice)
+        order += QStringLiteral(", InvNo, PID");
+    else if (customer)
+        order += QStringLiteral(", PID");
     Statement movements = m_db.prepare(
-        QStringLiteral("SELECT PDate, Type, InvNo, Debit, Credit FROM VW_AccountDetails"
-                       " WHERE SName = ? ORDER BY PDate")
-        + (customer ? QStringLiteral(", PID") : QString()));
+        QStringLiteral("SELECT PDate, Type, InvNo, Debit, Credit, PID FROM VW_AccountDetails"
+                       " WHERE SName = ?")
+        + order);
     if (!movements.isValid()) {
         save.fail();
         return failed();
@@ -57,6 +63,8 @@ Loaded<StatementFigures> PartyStatement::rebuild(const QString &typedParty)
     movements.bind(0, party);
     while (movements.next()) {
         const QString type = movements.text(1);
+        // An empty figure counts 0, so one row without its amount does not
+        // stop the balance.
         const double debit = movements.number(3);
         const double credit = movements.number(4);
         balance = Numbers::roundHalfEven(customer ? balance + credit - debit
@@ -82,6 +90,7 @@ Loaded<StatementFigures> PartyStatement::rebuild(const QString &typedParty)
                          debitText + QLatin1Char(' '), creditText + QLatin1Char(' '), balance}))
             return failed();
         ++figures.lines;
+        figures.documents.append(movements.isNull(5) ? QVariant() : movements.value(5));
     }
     if (!movements.error().isEmpty()) {
         save.fail(movements.error());

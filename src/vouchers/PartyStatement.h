@@ -2,7 +2,9 @@
 
 #include "core/Loaded.h"
 
+#include <QList>
 #include <QString>
+#include <QVariant>
 
 class Database;
 
@@ -16,6 +18,11 @@ struct StatementFigures
     double closing = 0;    // the running balance after the last line, without sign
     QString side;          // "Dr" when the balance is above 0, else "Cr"
     int lines = 0;         // the lines written into Ledger, the opening line included
+    // Each line's document number (the view's PID: a purchase's id, a
+    // voucher's number, a bill's slip) in the order written; null for the
+    // opening line. Two purchases may share an invoice number, so a line
+    // opens its document by this, never by its invoice text.
+    QList<QVariant> documents;
 };
 
 // The statement of one party for the payment window: its opening balance
@@ -32,8 +39,14 @@ public:
     // lines of one date in the order they were made (PID).
     enum class Party { Supplier, Customer };
 
-    explicit PartyStatement(Database &db, Party party = Party::Supplier)
-        : m_db(db), m_party(party)
+    // The order of the lines of one date: as the party's window has always
+    // shown them (a customer's as made, by PID), or by invoice number, which
+    // the supplier balance sheet's statement uses.
+    enum class Order { ByDate, ByDateThenInvoice };
+
+    explicit PartyStatement(Database &db, Party party = Party::Supplier,
+                            Order order = Order::ByDate)
+        : m_db(db), m_party(party), m_order(order)
     {
     }
 
@@ -57,4 +70,5 @@ public:
 private:
     Database &m_db;
     Party m_party;
+    Order m_order;
 };

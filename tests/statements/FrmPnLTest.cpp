@@ -3,9 +3,9 @@
 #include "core/OpenValue.h"
 #include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/InputFilter.h"
-#include "core/widgets/OpenedWithValues.h"
 #include "core/widgets/WindowRegistry.h"
 #include "statements/frmPnL.h"
+#include "support/RecordingWindow.h"
 #include "support/ScriptedMessages.h"
 #include "support/WindowProbe.h"
 #include "support/XlsxReader.h"
@@ -22,22 +22,6 @@
 
 namespace {
 
-// A voucher window that notes what it was opened with.
-class RecordingWindow : public QWidget, public OpenedWithValues
-{
-public:
-    explicit RecordingWindow(QList<QVariantMap> &opened) : m_opened(opened) {}
-    QList<QLatin1String> valuesTaken() const override
-    {
-        return {OpenValue::VoucherAccount, OpenValue::VoucherDay, OpenValue::VoucherCriterion,
-                OpenValue::VoucherLockAccount};
-    }
-    void openWith(const QVariantMap &values) override { m_opened.append(values); }
-
-private:
-    QList<QVariantMap> &m_opened;
-};
-
 class FrmPnLTest : public PnlFixture, public ::testing::Test
 {
 protected:
@@ -50,8 +34,11 @@ protected:
             return true;
         });
         WindowRegistry::instance().clear();
-        WindowRegistry::instance().add(QStringLiteral("frmPayment"),
-                                       [this] { return new RecordingWindow(m_opened); });
+        WindowRegistry::instance().add(QStringLiteral("frmPayment"), [this] {
+            return new RecordingWindow({OpenValue::VoucherAccount, OpenValue::VoucherDay,
+                                        OpenValue::VoucherCriterion, OpenValue::VoucherLockAccount},
+                                       m_opened);
+        });
         InputFilter::install(); // as the program runs
         m_window = new frmPnL(m_state);
         m_window->show();

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "books/DocumentLinks.h"
+#include "core/Database.h"
+#include "core/LinkedDocument.h"
+#include "core/Loaded.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+
+// The supplier balance sheet: what each supplier was billed and paid, the
+// money paid out of each cash and bank account, and the points of its bar
+// chart. Everything is read once, when the sheet opens; nothing is written
+// here (a supplier's statement is PartyStatement's).
+namespace SupplierBalances {
+
+// The sheet's rows: supplier, debit, credit and balance, by supplier name,
+// over the purchases and payments of VW_AccountDetails (sales and receipts
+// are a customer's and do not count).
+QString sheetSql();
+QVariantList sheetValues();
+QStringList sheetCaptions();
+QList<int> sheetWidths();
+
+// The lines "<account> : <amount> " of the money paid out of each cash and
+// bank account by payment vouchers, by group, then account.
+Loaded<QStringList> paymentLines(Database &db);
+
+// The statement grid's captions and widths, and its query on Ledger (Date,
+// Particulars, VchNo, Debit, Credit, srno) in the order written.
+QStringList statementCaptions();
+QList<int> statementWidths();
+QString statementSql();
+
+// The purchase behind a statement line whose Particulars read "PURCHASE" in
+// any case, by the line's document number; other lines open nothing.
+std::optional<LinkedDocument> purchaseOf(const QString &particulars, const QVariant &document);
+// How those purchases open: in the purchase window, to be changed there.
+DocumentLinks::Options documentLinks();
+
+// One bar of the chart: a sheet row's balance under the first word of its
+// supplier's name.
+struct ChartPoint
+{
+    QString label;
+    double value = 0;
+
+    bool operator==(const ChartPoint &other) const = default;
+};
+// The label of a supplier's bar: its name up to the first blank.
+QString chartLabel(const QString &supplier);
+// The bars of the sheet's supplier rows, each (name, balance text); the
+// total row is the caller's to leave out.
+QList<ChartPoint> chartPoints(const QList<std::pair<QString, QString>> &suppliers);
+
+} // namespace SupplierBalances

@@ -1,0 +1,165 @@
+#include "SupplierFixture.h"
+
+#include "books/DocumentLinks.h"
+#include "core/OpenValue.h"
+#include "statements/SupplierBalances.h"
+#include "vouchers/PartyStatement.h"
+
+namespace {
+
+class SupplierBalancesTest : public SupplierFixture, public ::testing::Test
+{
+protected:
+    QStringList sheet()
+    {
+        return rows(SupplierBalances::sheetSql(), SupplierBalances::sheetValues());
+    }
+    // The statement as the balance sheet builds it: its Ledger rows, and the
+    // documents it gives beside them.
+    QStringList statement(const QString &supplier, QList<QVariant> *documents = nullptr)
+    {
+        const Loaded<StatementFigures> figures =
+            PartyStatement(db(), PartyStatement::Party::Supplier,
+                           PartyStatement::Order::ByDateThenInvoice)
+                .rebuild(supplier);
+        EXPECT_TRUE(figures.ok()) << figures.message().toStdString();
+        if (documents && figures.ok())
+            *documents = figures->documents;
+        return rows(PartyStatement::linesQuery());
+    }
+    // The window a statement line opens in, with the purchase id it is given.
+    QString opens(const QString &particulars, const QVariant &document)
+    {
+        const std::optional<LinkedDocument> linked =
+            SupplierBalances::purchaseOf(particulars, document);
+        if (!linked)
+            return QStringLiteral("nothing");
+        const Loaded<WindowOpening> target =
+            DocumentLinks(db(), SupplierBalances::documentLinks()).target(*linked);
+        EXPECT_TRUE(target.ok());
+        if (!target.ok() || target->opensNothing())
+            return QStringLiteral("nothing");
+        EXPECT_FALSE(target->values.contains(OpenValue::ReadOnly));
+        return target->window + QLatin1Char(' ')
+               + target->values.value(OpenValue::PurchaseId).toString();
+    }
+};
+
+} // namespace
+
+// Purchases and payments only, by supplier: a sale is a customer's and the
+// opening balance is the statement's, not the sheet's.
+TEST_F(SupplierBalancesTest, SumsEachSuppliersPurchasesAndPayments)
+{
+    EXPECT_TRUE(sheet().isEmpty());
+    addSuppliers();
+    EXPECT_EQ(sheet(), QStringList({"Medi Distributors|800|400|400", "Rent|0|60|-60",
+                                    "Zenith Pharma|120.5|0|120.5"}));
+}
+
+// What each cash and bank account paid out by payment vouchers, by group
+// ('Bank Accounts' before 'Cash-in-hand'); a receipt into cash is no payment.
+TEST_F(SupplierBalancesTest, ListsThePaymentsOutOfCashAndBank)
+{
+    Loaded<QStringList> lines = SupplierBalances::paymentLines(db());
+    ASSERT_TRUE(lines.ok());
+    EXPECT_TRUE(lines->isEmpty());
+
+    addSuppliers();
+    Save save(db(), QStringLiteral("receipt"));
+    ASSERT_TRUE(Postings::replacePair(save, {"Receipt", "Receipt", "100003"}, QDate(2026, 4, 7),
+                                      {AccountGroups::CashInHand, "Cash"},
+                                      {AccountGroups::SundryDebtors, "Walk In"}, 70));
+    ASSERT_TRUE(save.commit().done);
+    lines = SupplierBalances::paymentLines(db());
+    ASSERT_TRUE(lines.ok());
+    EXPECT_EQ(*lines, QStringList({"Bank : 60 ", "Cash : 400 "}));
+}
+
+// The statement from the opening balance, by date and then invoice number,
+// each line knowing its own document.
+TEST_F(SupplierBalancesTest, StatementRunsByDateThenInvoiceFromTheOpening)
+{
+    addSuppliers();
+    QList<QVariant> documents;
+    EXPECT_EQ(statement(medi(), &documents),
+              QStringList({"|Opening Balance| | |1000 ||1000",
+                           "02-Apr-2026|PURCHASE| |A-9 |300 |0 |1300",
+                           "02-Apr-2026|PURCHASE| |B-2 |500 |0 |1800",
+                           "05-Apr-2026|PAYMENT| |100001 |0 |400 |1400"}));
+    ASSERT_EQ(documents.size(), 4);
+    EXPECT_EQ(opens("PURCHASE", documents.at(1)), "FrmPurchase 9");
+    EXPECT_EQ(opens("Purchase", documents.at(2)), "FrmPurchase 8");
+    EXPECT_EQ(opens("Opening Balance", documents.at(0)), "nothing");
+    EXPECT_EQ(opens("PAYMENT", documents.at(3)), "nothing");
+}
+
+// Two purchases of one supplier under one invoice number: each line opens
+// its own purchase, not the first of that number.
+TEST_F(SupplierBalancesTest, EachPurchaseLineOpensItsOwnPurchase)
+{
+    addSuppliers();
+    purchase(11, medi(), "2026-04-04", "A-9", 75);
+    QList<QVariant> documents;
+    const QStringList lines = statement(medi(), &documents);
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines.at(1), "02-Apr-2026|PURCHASE| |A-9 |300 |0 |1300");
+    EXPECT_EQ(lines.at(3), "04-Apr-2026|PURCHASE| |A-9 |75 |0 |1875");
+    EXPECT_EQ(opens("PURCHASE", documents.at(1)), "FrmPurchase 9");
+    EXPECT_EQ(opens("PURCHASE", documents.at(3)), "FrmPurchase 11");
+}
+
+// What the statement starts from and counts where a figure is missing, and
+// the running balance kept to the paisa after each line.
+TEST_F(SupplierBalancesTest, StatementStartsFromNoughtAndRoundsEachLine)
+{
+    const struct
+    {
+        const char *what;
+        const char *setUp;
+        QStringList expected;
+    } cases[] = {
+        {"a name without an account starts from 0",
+         "INSERT INTO Purchase (PID, SName, PDate, InvNo, NetAmount)"
+         " VALUES (1, 'Ghost', '2026-04-02', 'G-1', 50)",
+         {"|Opening Balance| | |0 ||0", "02-Apr-2026|PURCHASE| |G-1 |50 |0 |50"}},
+        {"an empty opening balance is 0",
+         "INSERT INTO LedgerGroup (Name, GroupName, OpeningBal)"
+         " VALUES ('Ghost', 'Sundry Creditors', NULL);"
+         " INSERT INTO Purchase (PID, SName, PDate, InvNo, NetAmount)"
+         " VALUES (1, 'Ghost', '2026-04-02', 'G-1', 50)",
+         {"|Opening Balance| | |0 ||0", "02-Apr-2026|PURCHASE| |G-1 |50 |0 |50"}},
+        {"an empty amount counts 0",
+         "INSERT INTO LedgerGroup (Name, GroupName, OpeningBal)"
+         " VALUES ('Ghost', 'Sundry Creditors', 20);"
+         " INSERT INTO Purchase (PID, SName, PDate, InvNo, NetAmount)"
+         " VALUES (1, 'Ghost', '2026-04-02', 'G-1', NULL), (2, 'Ghost', '2026-04-03', 'G-2', 5)",
+         {"|Opening Balance| | |20 ||20", "02-Apr-2026|PURCHASE| |G-1 | |0 |20",
+          "03-Apr-2026|PURCHASE| |G-2 |5 |0 |25"}},
+        {"0.1 and 0.2 less 0.3 ends at 0",
+         "INSERT INTO Purchase (PID, SName, PDate, InvNo, NetAmount)"
+         " VALUES (1, 'Ghost', '2026-04-02', 'G-1', 0.1), (2, 'Ghost', '2026-04-02', 'G-2', 0.2);"
+         " INSERT INTO Payment (ChequeNo, PayDate, Supplier, PayAmt)"
+         " VALUES (100000, '2026-04-03', 'Ghost', 0.3)",
+         {"|Opening Balance| | |0 ||0", "02-Apr-2026|PURCHASE| |G-1 |0.1 |0 |0.1",
+          "02-Apr-2026|PURCHASE| |G-2 |0.2 |0 |0.3",
+          "03-Apr-2026|PAYMENT| |100000 |0 |0.3 |0"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *table : {"LedgerGroup", "Purchase", "Payment"})
+            exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+        for (const QString &sql : QString::fromLatin1(c.setUp).split(QLatin1Char(';')))
+            exec(sql);
+        EXPECT_EQ(statement(QStringLiteral(" Ghost ")), c.expected);
+    }
+}
+
+TEST_F(SupplierBalancesTest, LabelsEachBarWithTheNamesFirstWord)
+{
+    const QList<std::pair<QString, QString>> suppliers = {
+        {"ABC Traders", "400"}, {"Zen", "-60.5"}, {"", "3"}, {"  Lead Blank", "1"}};
+    EXPECT_EQ(SupplierBalances::chartPoints(suppliers),
+              (QList<SupplierBalances::ChartPoint>{
+                  {"ABC", 400}, {"Zen", -60.5}, {"", 3}, {"", 1}}));
+}
