@@ -21,6 +21,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+
+#include <algorithm>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QValueAxis>
@@ -211,6 +213,8 @@ void frmBalanceSheet::drawGraph()
     auto *series = new QBarSeries;
     series->append(bars);
     series->setLabelsVisible(true);
+    // Red figures on red bars would not be read: each stands past its bar's end.
+    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
 
     auto *chart = new QChart;
     chart->setTitle(QStringLiteral("BALANCE GRAPH"));
@@ -228,6 +232,15 @@ void frmBalanceSheet::drawGraph()
     auto *values = new QValueAxis;
     chart->addAxis(values, Qt::AlignLeft);
     series->attachAxis(values);
+    // Room past the longest bars for their figures.
+    double highest = 0;
+    double lowest = 0;
+    for (const SupplierBalances::ChartPoint &point : points) {
+        highest = std::max(highest, point.value);
+        lowest = std::min(lowest, point.value);
+    }
+    if (highest > 0 || lowest < 0)
+        values->setRange(lowest * 1.15, highest * 1.15);
 
     QChart *old = m_chart->chart();
     m_chart->setChart(chart);
