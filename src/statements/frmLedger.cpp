@@ -8,6 +8,7 @@
 #include "statements/GoodsReport.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QPushButton>
 
 frmLedger::frmLedger(AppState &state, QWidget *parent)
@@ -22,6 +23,18 @@ frmLedger::frmLedger(AppState &state, QWidget *parent)
         disconnect(okButton, &QPushButton::clicked, this, &ReportForm::run);
         connect(okButton, &QPushButton::clicked, this, &frmLedger::ok);
     }
+    // OK becomes the default button once To has had the focus, and stays it.
+    if (auto *to = findChild<QWidget *>(QStringLiteral("DTPTo")))
+        to->installEventFilter(this);
+}
+
+bool frmLedger::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && watched->objectName() == QLatin1String("DTPTo")) {
+        setDefaultButton(this, findChild<QPushButton *>(QStringLiteral("cmdOK")));
+        watched->removeEventFilter(this);
+    }
+    return ReportForm::eventFilter(watched, event);
 }
 
 QString frmLedger::typedParty() const

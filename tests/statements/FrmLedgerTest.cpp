@@ -70,6 +70,28 @@ TEST_F(FrmLedgerTest, OpensOnTheAccountsAndItsFixedPeriod)
     EXPECT_EQ(count("SaleReport"), 0);
 }
 
+// Enter moves from the party to the dates; once To has had the focus, Enter
+// in the party presses OK.
+TEST_F(FrmLedgerTest, EnterMovesOnUntilToMakesOKTheDefault)
+{
+    addMay();
+    open("-::- Sale Report Customer Cum Item Wise -::-");
+    pick("Ravi", mayFirst(), mayLast());
+    QApplication::setActiveWindow(window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    child(window(), "CmbParty")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), child(window(), "DTPFrom"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), child(window(), "DTPTo"));
+    EXPECT_EQ(count("SaleReport"), 0);
+
+    child(window(), "CmbParty")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(finishRun(window()));
+    EXPECT_EQ(reportRows(), mayRows());
+}
+
 // In the goods report's mode OK rewrites the work table and shows the
 // report under its heading, the party as typed; a party without slips
 // empties the table.
