@@ -3,6 +3,7 @@
 #include "core/widgets/WindowRegistry.h"
 #include "core/AppState.h"
 #include "statements/frmBalanceSheet.h"
+#include "statements/frmLedger.h"
 #include "statements/frmPnL.h"
 #include "statements/frmVatReport.h"
 
@@ -14,4 +15,6 @@ void registerStatementsWindows()
                                    [] { return new frmPnL(appState()); });
     WindowRegistry::instance().add(QStringLiteral("frmBalanceSheet"),
                                    [] { return new frmBalanceSheet(appState()); });
+    WindowRegistry::instance().add(QStringLiteral("frmLedger"),
+                                   [] { return new frmLedger(appState()); });
 }

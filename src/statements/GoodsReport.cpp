@@ -1,0 +1,145 @@
+#include "statements/GoodsReport.h"
+
+#include "core/Dates.h"
+#include "core/Numbers.h"
+#include "core/WorkTable.h"
+
+#include <QHash>
+
+namespace {
+
+// Item codes and categories compare as the text columns do: ASCII letters
+// without regard to case.
+QString itemKey(const QString &category, const QString &code)
+{
+    QString key = category + QChar(0x1F) + code;
+    for (QChar &c : key)
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return key;
+}
+
+struct Item
+{
+    QString category;
+    QString code;
+    QString description;
+    QStringList quantities;
+    double totalQty = 0;
+    double rate = 0;
+    double discount = 0;
+};
+
+} // namespace
+
+GoodsReport::Mode GoodsReport::modeOf(const QString &caption)
+{
+    if (caption == QLatin1String("Ledger Preview"))
+        return Mode::LedgerPreview;
+    if (caption == QLatin1String("Manual Ledger"))
+        return Mode::ManualLedger;
+    return Mode::Goods;
+}
+
+Loaded<QStringList> GoodsReport::parties()
+{
+    return m_db.readColumn(QStringLiteral("The party list could not be read."),
+                           QStringLiteral("SELECT Name FROM LedgerGroup ORDER BY Name"));
+}
+
+QString GoodsReport::linesSql()
+{
+    // Slips in the order they were stored, each slip's lines likewise.
+    return QStringLiteral("SELECT i.Category, i.ItemCode,"
+                          " (SELECT t.Description FROM ItemInfo t"
+                          "  WHERE t.ItemCode = i.ItemCode AND t.Category = i.Category LIMIT 1),"
+                          " i.Quantity, i.Rate, i.TotalDis"
+                          " FROM IssueSlips s JOIN SaleItems i ON i.IssueSlipNo = s.IssueSlipNo"
+                          " WHERE s.CName = ? AND %1"
+                          " ORDER BY s.rowid, i.rowid")
+        .arg(Dates::DayRange::where(QStringLiteral("s.IDate")));
+}
+
+const QString &GoodsReport::rowsSql()
+{
+    static const QString sql = QStringLiteral(
+        "SELECT SrNo, Category, ItemCode, Description, Quantity, Total_Qty, Rate, Total, Discount"
+        " FROM SaleReport ORDER BY SrNo");
+    return sql;
+}
+
+const QStringList &GoodsReport::captions()
+{
+    static const QStringList captions = {
+        QStringLiteral("Sr."),      QStringLiteral("Category"), QStringLiteral("Item Code"),
+        QStringLiteral("Description"), QStringLiteral("Quantity"), QStringLiteral("Total Qty"),
+        QStringLiteral("Rate"),     QStringLiteral("Total"),    QStringLiteral("Discount")};
+    return captions;
+}
+
+ActionResult GoodsReport::fill(const QString &party, const QDate &from, const QDate &to)
+{
+    Save save(m_db, QStringLiteral("The goods report could not be worked out."));
+    const Dates::DayRange period = Dates::dayRange(from, to);
+    const Rows lines = save.select(linesSql(), QVariantList{party.trimmed()} + period.values());
+    WorkTable report(save, QStringLiteral("SaleReport"),
+                     {QStringLiteral("SrNo"), QStringLiteral("Category"),
+                      QStringLiteral("ItemCode"), QStringLiteral("Description"),
+                      QStringLiteral("Quantity"), QStringLiteral("Total_Qty"),
+                      QStringLiteral("Rate"), QStringLiteral("Total"),
+                      QStringLiteral("Discount")});
+
+    QList<Item> items; // in the order each first occurs
+    QHash<QString, qsizetype> byKey;
+    for (int r = 0; r < lines.size(); ++r) {
+        const Row line = lines.at(r);
+        const QString key = itemKey(line.text(0), line.text(1));
+        const double quantity = line.value(3).toDouble();
+        auto found = byKey.constFind(key);
+        if (found == byKey.constEnd()) {
+            found = byKey.insert(key, items.size());
+            Item item;
+            item.category = line.text(0);
+            item.code = line.text(1);
+            item.description = line.text(2);
+            item.rate = line.value(4).toDouble();
+            items << item;
+        }
+        Item &item = items[*found];
+        item.quantities << Numbers::numberText(quantity);
+        item.totalQty += quantity;
+        item.discount += line.value(5).toDouble();
+    }
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const Item &item = items.at(i);
+        if (!report.add({i + 1, item.category, item.code, item.description,
+                         item.quantities.join(QLatin1Char('+')), item.totalQty, item.rate,
+                         item.totalQty * item.rate, item.discount}))
+            return save.failed();
+    }
+    return save.commit();
+}
+
+ReportRun GoodsReport::run(const QString &party, const QDate &from, const QDate &to)
+{
+    ReportRun run;
+    run.sql = rowsSql();
+    run.work = ReportRun::inOneStep(
+        [db = &m_db, party, from, to] { return GoodsReport(*db).fill(party, from, to); });
+    return run;
+}
+
+QString GoodsReport::heading(const QString &typedParty, const QDate &from, const QDate &to)
+{
+    return QStringLiteral("Item Wise Report For ") + typedParty +
+           QStringLiteral(" For the Period ") + Dates::display(from) + QStringLiteral(" to ") +
+           Dates::display(to);
+}
+
+ActionResult GoodsReport::manualLedger(const QString &party)
+{
+    if (party.trimmed().isEmpty())
+        return ActionResult::refused(QStringLiteral("Please Select Valid Party Name..."),
+                                     QStringLiteral("CmbParty"));
+    return ActionResult::succeeded();
+}

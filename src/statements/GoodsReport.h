@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/ActionResult.h"
+#include "core/Database.h"
+#include "core/Loaded.h"
+#include "core/ReportRun.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+// The goods one party took over a period, item by item (category and item
+// code), from its issue slips whether billed or not, through the work table
+// SaleReport; and the rest of what the ledger window's OK decides.
+class GoodsReport
+{
+public:
+    explicit GoodsReport(Database &db) : m_db(db) {}
+
+    // What OK does, chosen by the window's caption as its opener set it.
+    enum class Mode { LedgerPreview, ManualLedger, Goods };
+    static Mode modeOf(const QString &caption);
+
+    // Every ledger account's name, by name: the window's party list.
+    Loaded<QStringList> parties();
+
+    // Rewrites SaleReport in one transaction: one row per item the party
+    // (blanks trimmed) took on a slip dated From to To, both days counted,
+    // numbered in the order each item first occurs; its quantities joined by
+    // "+" as stored, their sum, the first line's rate, sum times rate and
+    // the lines' total discounts. A failure leaves the last run's rows.
+    ActionResult fill(const QString &party, const QDate &from, const QDate &to);
+    // The fill as a report's run, its query the rows by SrNo.
+    ReportRun run(const QString &party, const QDate &from, const QDate &to);
+
+    // The report's heading, the party as typed.
+    static QString heading(const QString &typedParty, const QDate &from, const QDate &to);
+    // The manual ledger's one check: a party must be given.
+    static ActionResult manualLedger(const QString &party);
+
+    static QString linesSql();
+    static const QString &rowsSql();
+    static const QStringList &captions();
+
+private:
+    Database &m_db;
+};

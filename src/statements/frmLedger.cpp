@@ -1,0 +1,105 @@
+#include "statements/frmLedger.h"
+
+#include "core/AppState.h"
+#include "core/print/CompanyHeader.h"
+#include "core/print/ListingReport.h"
+#include "core/widgets/Controls.h"
+#include "core/widgets/WindowHelpers.h"
+#include "statements/GoodsReport.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QPushButton>
+
+frmLedger::frmLedger(AppState &state, QWidget *parent)
+    : ReportForm(state, description(state, this), nullptr, parent), m_state(state)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    for (const char *name : {"cmdOK", "Command1"})
+        if (auto *button = findChild<QPushButton *>(QLatin1String(name)))
+            Controls::setBold(button, true);
+    // OK runs the report only in the goods report's mode.
+    if (auto *okButton = findChild<QPushButton *>(QStringLiteral("cmdOK"))) {
+        disconnect(okButton, &QPushButton::clicked, this, &ReportForm::run);
+        connect(okButton, &QPushButton::clicked, this, &frmLedger::ok);
+    }
+    // OK becomes the default button once To has had the focus, and stays it.
+    if (auto *to = findChild<QWidget *>(QStringLiteral("DTPTo")))
+        to->installEventFilter(this);
+}
+
+bool frmLedger::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && watched->objectName() == QLatin1String("DTPTo")) {
+        setDefaultButton(this, findChild<QPushButton *>(QStringLiteral("cmdOK")));
+        watched->removeEventFilter(this);
+    }
+    return ReportForm::eventFilter(watched, event);
+}
+
+QString frmLedger::typedParty() const
+{
+    const auto *party = findChild<QComboBox *>(QStringLiteral("CmbParty"));
+    return party ? party->currentText() : QString();
+}
+
+void frmLedger::ok()
+{
+    switch (GoodsReport::modeOf(windowTitle())) {
+    case GoodsReport::Mode::Goods:
+        run();
+        return;
+    case GoodsReport::Mode::ManualLedger: {
+        const ActionResult checked = GoodsReport::manualLedger(typedParty());
+        if (!checked.done)
+            showResult(this, checked);
+        return;
+    }
+    case GoodsReport::Mode::LedgerPreview:
+        return;
+    }
+}
+
+ReportForm::Description frmLedger::description(AppState &state, frmLedger *window)
+{
+    Description report;
+    report.name = QStringLiteral("frmLedger");
+    report.title = QStringLiteral("Ledger");
+    report.sizeTwips = QSize(9480, 1170);
+    report.criteria = {
+        Criterion::party(QStringLiteral("CmbParty"), QStringLiteral("Select Party :-"),
+                         [&state] { return GoodsReport(state.db()).parties(); },
+                         QStringLiteral("Label2"))
+            .stretching(),
+        Criterion::from(QStringLiteral("DTPFrom"), QStringLiteral("From:-"))
+            .startingAt(QDate(2007, 4, 25)),
+        Criterion::to(QStringLiteral("DTPTo"), QStringLiteral("To:-"))};
+    report.buttons = {{Action::Run, QStringLiteral("cmdOK"), QStringLiteral("&OK")},
+                      {Action::Exit, QStringLiteral("Command1"), QStringLiteral("E&xit")}};
+    report.result.shows = Result::Shows::Preview;
+    report.rules = [&state](const ReportCriteria &criteria) {
+        return GoodsReport(state.db()).run(criteria.party, criteria.from, criteria.to);
+    };
+    report.heading = [window](const ReportCriteria &criteria) {
+        return GoodsReport::heading(window->typedParty(), criteria.from, criteria.to);
+    };
+    report.printed = [&state, window](const ReportCriteria &criteria,
+                                      const QList<QVariantList> &rows) {
+        Print::Listing listing;
+        listing.caption = QStringLiteral("Goods Report");
+        listing.heading = GoodsReport::heading(window->typedParty(), criteria.from, criteria.to);
+        const QList<int> widths = {600, 1400, 1400, 3000, 1800, 1000, 1000, 1200, 1000};
+        for (int c = 0; c < GoodsReport::captions().size(); ++c) {
+            Print::Column column;
+            column.caption = GoodsReport::captions().at(c);
+            column.width = widths.at(c);
+            column.wrap = c == 4;
+            if (c == 0 || c >= 5)
+                column.alignment = Qt::AlignRight;
+            listing.columns << column;
+        }
+        listing.rows = rows;
+        return Print::listingReport(Print::CompanyProfile::of(state), listing);
+    };
+    return report;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/widgets/ReportForm.h"
+
+struct AppState;
+
+// The one-line party-and-period window whose OK does what its caption, as
+// its opener set it, asks: the goods report (the Reports menu's "Goods
+// Report"), or the manual ledger's party check.
+class frmLedger : public ReportForm
+{
+    Q_OBJECT
+
+public:
+    explicit frmLedger(AppState &state, QWidget *parent = nullptr);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    static Description description(AppState &state, frmLedger *window);
+    QString typedParty() const;
+    void ok();
+
+    AppState &m_state;
+};

@@ -1,0 +1,114 @@
+#include "GoodsFixture.h"
+
+#include "statements/GoodsReport.h"
+
+namespace {
+
+class GoodsReportTest : public GoodsFixture, public ::testing::Test
+{
+protected:
+    QStringList fill(const QString &party, const QDate &from, const QDate &to)
+    {
+        const ActionResult result = GoodsReport(db()).fill(party, from, to);
+        EXPECT_TRUE(result.done) << result.message().toStdString();
+        return reportRows();
+    }
+};
+
+} // namespace
+
+// An item's lines merge into one row (quantities joined, summed, the first
+// rate, the discounts added); rows are numbered as items first occur; the
+// same code under another category is its own row, and a code gone from the
+// master has no description. A second run rewrites the same rows.
+TEST_F(GoodsReportTest, MergesEachItemsLinesInTheOrderItemsFirstOccur)
+{
+    addMay();
+    EXPECT_EQ(fill("Ravi", mayFirst(), mayLast()), mayRows());
+    EXPECT_EQ(fill("Ravi", mayFirst(), mayLast()), mayRows());
+    EXPECT_EQ(rows(GoodsReport::rowsSql()), mayRows());
+}
+
+// Which slips count: the party, blanks around it ignored, and the period's
+// days, both edges counted.
+TEST_F(GoodsReportTest, CountsThePartysSlipsOfThePeriod)
+{
+    const struct
+    {
+        const char *what;
+        QString party;
+        QDate from, to;
+        QStringList quantities; // the first row's, or none for no rows
+    } cases[] = {
+        {"blanks around the party", "  Ravi ", mayFirst(), mayLast(), {"2+5+1"}},
+        {"the From day alone", "Ravi", mayFirst(), mayFirst(), {"2"}},
+        {"the To day's slip at 19:05", "Ravi", mayLast(), mayLast(), {"5+1"}},
+        {"the day before From alone", "Ravi", QDate(2025, 4, 30), QDate(2025, 4, 30), {"100"}},
+        {"April to June", "Ravi", QDate(2025, 4, 30), QDate(2025, 6, 1), {"2+5+1+100+100"}},
+        {"another party", "Mohan", mayFirst(), mayLast(), {"9"}},
+        {"From later than To", "Ravi", mayLast(), mayFirst(), {}},
+        {"no party", "", mayFirst(), mayLast(), {}},
+        {"a party without slips", "Sita", mayFirst(), mayLast(), {}},
+    };
+    addMay();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList written = fill(c.party, c.from, c.to);
+        if (c.quantities.isEmpty()) {
+            EXPECT_EQ(written, QStringList());
+            continue;
+        }
+        ASSERT_FALSE(written.isEmpty());
+        EXPECT_EQ(written.first().section('|', 4, 4), c.quantities.first());
+    }
+}
+
+// Fractions of a pack, apostrophes in the texts and a line without a rate
+// go in as they are.
+TEST_F(GoodsReportTest, WritesTextsAndFractionsAsStored)
+{
+    addItem("TAB", "O'5", "Dr. Reddy's 5");
+    addSlip(1, "D'Souza", "2025-05-02");
+    addLine(1, "TAB", "O'5", 0.5, 20, 0.25);
+    addLine(1, "TAB", "O'5", 1.25, 0, 0);
+    EXPECT_EQ(fill("D'Souza", mayFirst(), mayLast()),
+              QStringList{"1|TAB|O'5|Dr. Reddy's 5|0.5+1.25|1.75|20|35|0.25"});
+}
+
+// A statement failing half-way leaves the last run's rows and says why.
+TEST_F(GoodsReportTest, AFailedRewriteLeavesTheLastRunsRows)
+{
+    addMay();
+    fill("Mohan", mayFirst(), mayLast());
+    const QStringList before = reportRows();
+    exec("CREATE TEMP TRIGGER secondRowFails BEFORE INSERT ON main.SaleReport"
+         " WHEN (SELECT count(*) FROM main.SaleReport) >= 1"
+         " BEGIN SELECT RAISE(ABORT, 'report table full'); END");
+    const ActionResult result = GoodsReport(db()).fill("Ravi", mayFirst(), mayLast());
+    EXPECT_FALSE(result.done);
+    EXPECT_TRUE(result.message().contains("report table full")) << result.message().toStdString();
+    EXPECT_EQ(reportRows(), before);
+}
+
+// The caption the opener gives chooses the mode, matched exactly.
+TEST(GoodsReportModes, TheCaptionChoosesTheMode)
+{
+    using M = GoodsReport::Mode;
+    EXPECT_EQ(GoodsReport::modeOf("Ledger Preview"), M::LedgerPreview);
+    EXPECT_EQ(GoodsReport::modeOf("Manual Ledger"), M::ManualLedger);
+    EXPECT_EQ(GoodsReport::modeOf("-::- Sale Report Customer Cum Item Wise -::-"), M::Goods);
+    EXPECT_EQ(GoodsReport::modeOf("Ledger"), M::Goods);
+    EXPECT_EQ(GoodsReport::modeOf("manual ledger"), M::Goods);
+}
+
+// The heading keeps the party as typed; the manual ledger wants a party.
+TEST(GoodsReportTexts, HeadingAndTheManualLedgersCheck)
+{
+    EXPECT_EQ(GoodsReport::heading(" Ravi ", QDate(2025, 5, 1), QDate(2025, 5, 31)),
+              "Item Wise Report For  Ravi  For the Period 01-May-2025 to 31-May-2025");
+    const ActionResult blank = GoodsReport::manualLedger("   ");
+    EXPECT_FALSE(blank.done);
+    EXPECT_EQ(blank.message(), "Please Select Valid Party Name...");
+    EXPECT_EQ(blank.focus, "CmbParty");
+    EXPECT_TRUE(GoodsReport::manualLedger("Ravi").done);
+}
