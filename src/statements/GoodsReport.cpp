@@ -49,13 +49,14 @@ Loaded<QStringList> GoodsReport::parties()
 
 QString GoodsReport::linesSql()
 {
-    // Slips in the order they were stored, each slip's lines likewise.
+    // Slips in the order they were stored, each slip's lines likewise. A
+    // slip that names nobody (a counter sale) is no party's goods.
     return QStringLiteral("SELECT i.Category, i.ItemCode,"
                           " (SELECT t.Description FROM ItemInfo t"
                           "  WHERE t.ItemCode = i.ItemCode AND t.Category = i.Category LIMIT 1),"
                           " i.Quantity, i.Rate, i.TotalDis"
                           " FROM IssueSlips s JOIN SaleItems i ON i.IssueSlipNo = s.IssueSlipNo"
-                          " WHERE s.CName = ? AND %1"
+                          " WHERE s.CName = ? AND s.CName <> '' AND %1"
                           " ORDER BY s.rowid, i.rowid")
         .arg(Dates::DayRange::where(QStringLiteral("s.IDate")));
 }

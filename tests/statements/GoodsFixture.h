@@ -52,6 +52,9 @@ protected:
         addLine(4, "TAB", "P500", 100, 10, 0);
         addSlip(5, "Mohan", "2025-05-10");
         addLine(5, "TAB", "P500", 9, 10, 0);
+        // A counter sale's slip names nobody.
+        addSlip(6, "", "2025-05-12");
+        addLine(6, "TAB", "P500", 4, 10, 0);
     }
     static QStringList mayRows()
     {
