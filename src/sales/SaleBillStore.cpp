@@ -19,6 +19,10 @@
 
 namespace {
 
+// A bill tax type's description and rate.
+const QString kBillTaxSql =
+    QStringLiteral("SELECT description, tax FROM Tax WHERE description = ? LIMIT 1");
+
 const QString kNotNumbered = QStringLiteral("The new bill could not be numbered.");
 const QString kNotOpened = QStringLiteral("The bill could not be opened.");
 
@@ -302,7 +306,7 @@ Loaded<std::optional<SaleBillStore::BillTax>> SaleBillStore::billTax(const QStri
 {
     const Loaded<Rows> rows = m_db.read(
         QStringLiteral("The tax types could not be read."),
-        QStringLiteral("SELECT description, tax FROM Tax WHERE description = ? LIMIT 1"),
+        kBillTaxSql,
         {description.trimmed()});
     if (!rows.ok())
         return rows.failure<std::optional<BillTax>>();
@@ -1073,7 +1077,7 @@ ActionResult SaleBillStore::save(SaleBill &bill)
     // lines and its own discount, tax type, charges and payment, so a figure
     // left in a box by a change the bill never saw is never posted.
     const Rows billTax = saving.select(
-        QStringLiteral("SELECT description, tax FROM Tax WHERE description = ? LIMIT 1"),
+        kBillTaxSql,
         {trimBlanks(saved.taxType)});
     if (!saving.ok() || !withStoredLines(saving, saved))
         return failed(saving.failed());

@@ -34,11 +34,6 @@ constexpr int kChartMargin = 100; // twips inside the window
 
 const QColor kBand = ClassFlexGrid::fromBgr(0xC0E0FF);
 
-bool isEnter(const QKeyEvent *key)
-{
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
-
 QTableWidget *statementGrid(const char *name, QWidget *parent)
 {
     auto *grid = new QTableWidget(0, 0, parent);
@@ -280,7 +275,7 @@ bool frmBalanceSheet::eventFilter(QObject *watched, QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         // Whatever the key, the sheet is picked a whole row at a time after it.
         m_sheet->setSelectionBehavior(QAbstractItemView::SelectRows);
-        if (isEnter(key)) {
+        if (isEnterKey(key)) {
             openStatementAt(m_sheet->currentRow());
             return true;
         }

@@ -25,11 +25,6 @@ constexpr int kListWidth = 9585;
 
 const QString kCaption = QStringLiteral("Profit & Loss A/c");
 
-bool isEnter(const QKeyEvent *key)
-{
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
-
 } // namespace
 
 frmPnL::frmPnL(AppState &state, QWidget *parent)
@@ -207,7 +202,7 @@ bool frmPnL::eventFilter(QObject *watched, QEvent *event)
             closeWindow(this);
             return true;
         }
-        if (watched == m_grid && isEnter(key)) {
+        if (watched == m_grid && isEnterKey(key)) {
             Links();
             return true;
         }
@@ -216,7 +211,7 @@ bool frmPnL::eventFilter(QObject *watched, QEvent *event)
             showStatement();
             return true;
         }
-        if (isEnter(key)) {
+        if (isEnterKey(key)) {
             openCurrent();
             return true;
         }

@@ -149,6 +149,11 @@ private:
 
 } // namespace
 
+bool isEnterKey(const QKeyEvent *key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
 void CenterInMainWindow(QWidget *window)
 {
     if (!window)

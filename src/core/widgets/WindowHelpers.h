@@ -10,6 +10,7 @@
 
 struct ActionResult;
 class QEvent;
+class QKeyEvent;
 class QAbstractButton;
 class QLineEdit;
 class QPlainTextEdit;
@@ -23,6 +24,9 @@ class QWidget;
 // window of its own is centred over the main window; any other widget is
 // centred in its parent. A window larger than the area is placed at its top
 // left corner, never above or left of it.
+// A press of Enter, on the main keyboard or the number pad.
+bool isEnterKey(const QKeyEvent *key);
+
 void CenterInMainWindow(QWidget *window);
 
 // The standard buttons of a master window (CmdAdd, CmdEdit, CmdDelete,
