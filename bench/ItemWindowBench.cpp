@@ -76,8 +76,13 @@ Opened openWindow(AppState &state)
     opened.window = std::make_unique<FrmItems>(state);
     opened.window->resize(1366, 768);
     opened.window->show();
-    opened.window->grab();
     opened.list = opened.window->findChild<PagedList *>(QStringLiteral("ListView1"));
+    // The list reads its first page once the window is up.
+    QElapsedTimer waited;
+    waited.start();
+    while (opened.list && opened.list->list()->rowsRead() == 0 && waited.elapsed() < 5000)
+        QCoreApplication::processEvents();
+    opened.window->grab();
     if (!opened.list || opened.list->list()->rowsRead() == 0)
         std::fprintf(stderr, "the item list shows no row\n");
     return opened;
