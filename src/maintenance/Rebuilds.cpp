@@ -62,8 +62,10 @@ public:
     virtual QString completion() const = 0;
     // Prepares the walk and gives the rows it will walk.
     virtual bool start(Save &save, qint64 *total) = 0;
-    // Reads the next row and writes what it gives; `text` is the row's text.
-    virtual Row step(Save &save, QString *text) = 0;
+    // Reads the next row and writes what it gives; `text` is the row's text
+    // and `rows` the rows of the count it accounts for (one, unless the walk
+    // says otherwise).
+    virtual Row step(Save &save, QString *text, qint64 *rows) = 0;
 
 protected:
     static bool prepare(Save &save, Statement &statement, const QString &sql)
@@ -114,7 +116,7 @@ public:
                                       "GROUP BY ItemCode"));
     }
 
-    Row step(Save &save, QString *text) override
+    Row step(Save &save, QString *text, qint64 *) override
     {
         const Row row = advance(save, m_walk);
         if (row != Row::Handled)
@@ -158,7 +160,7 @@ public:
                                       "FROM PurchaseItems GROUP BY Category, ItemCode, Unit"));
     }
 
-    Row step(Save &save, QString *text) override
+    Row step(Save &save, QString *text, qint64 *) override
     {
         const Row row = advance(save, m_walk);
         if (row != Row::Handled)
@@ -212,7 +214,7 @@ public:
                                       "ORDER BY P.PDate, P.PID, PI.rowid"));
     }
 
-    Row step(Save &save, QString *text) override
+    Row step(Save &save, QString *text, qint64 *) override
     {
         const Row row = advance(save, m_walk);
         if (row != Row::Handled)
@@ -280,7 +282,10 @@ public:
                            + notOnTheFirst() + QStringLiteral(" ORDER BY rowid LIMIT ?"));
     }
 
-    Row step(Save &save, QString *) override
+    // A line moves every line of its item, batch and expiry; those not yet
+    // walked then drop out of the walk, so the rows a line accounts for are
+    // the lines it moved.
+    Row step(Save &save, QString *, qint64 *rows) override
     {
         if (m_next == m_rows.size() && !readPage(save))
             return save.ok() ? Row::End : Row::Failed;
@@ -290,7 +295,9 @@ public:
             return Row::Handled;
         const QString first = Dates::toStored(QDate(expiry.year(), expiry.month(), 1));
         m_update.bindAll({first, line.code, line.expiry, line.batch});
-        return written(save, m_update);
+        const Row row = written(save, m_update);
+        *rows = save.changes();
+        return row;
     }
 
 private:
@@ -406,7 +413,8 @@ Rebuilds::State Rebuilds::next(const Progress &progress, int rows)
     }
     for (int i = 0; i < rows; ++i) {
         QString text;
-        switch (m_walk->step(*m_save, &text)) {
+        qint64 counted = 1;
+        switch (m_walk->step(*m_save, &text, &counted)) {
         case Walk::Row::Failed:
             return fail();
         case Walk::Row::End: {
@@ -419,7 +427,7 @@ Rebuilds::State Rebuilds::next(const Progress &progress, int rows)
             return m_state = m_result.done ? State::Done : State::Failed;
         }
         case Walk::Row::Handled:
-            ++m_done;
+            m_done += counted;
             if (progress)
                 progress(text, m_done, qMax(m_total, m_done));
             break;

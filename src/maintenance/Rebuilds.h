@@ -30,7 +30,8 @@ class Rebuilds
 public:
     // Told once a row: the row's text ("" for a row that shows none: one
     // passed over, or any row of the expiry reset), the rows done and the
-    // rows in all.
+    // rows in all (for the expiry reset, the lines moved of those to move:
+    // a line moves every line of its item, batch and expiry at once).
     using Progress = std::function<void(const QString &row, qint64 done, qint64 total)>;
 
     // Sets each item's `ItemInfo.Quantity`, in every category that holds

@@ -135,7 +135,8 @@ TEST_F(RebuildsTest, ExpiryMovesToTheFirstOfTheMonthForEveryLineOfTheBatch)
                            "A1|B2|<null>", "O'NEIL|K'7|2027-06-01", "A1|<null>|2027-07-01",
                            "A1|B3|2027-05-01"}));
     EXPECT_EQ(rowsOf("LocationItem") + rowsOf("SaleItems"), untouched);
-    EXPECT_EQ(calls, QStringList({"|1|5", "|2|5", "|3|5", "|4|5", "|5|5"}));
+    // The first line moves the second with it: the count goes by lines moved.
+    EXPECT_EQ(calls, QStringList({"|2|5", "|2|5", "|3|5", "|4|5", "|5|5"}));
 }
 
 // Each rebuild made to fail on its second or third write, and each stopped
