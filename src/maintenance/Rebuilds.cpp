@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <functional>
 #include <optional>
 
 #include <vector>
@@ -94,26 +95,36 @@ protected:
 
 namespace {
 
-class StockWalk final : public Rebuilds::Walk
+// A walk of one grouped query whose rows each set a figure of `ItemInfo`:
+// a row whose figure is empty is passed over.
+class ItemFigureWalk final : public Rebuilds::Walk
 {
 public:
-    QString failure() const override
+    struct Shape
     {
-        return QStringLiteral("The stock could not be refreshed; nothing was changed.");
-    }
-    QString completion() const override { return QStringLiteral("Stock Refresh Done"); }
+        QString failure;
+        QString completion;
+        QString walkSql;   // the figure first, then what the update names
+        QString updateSql; // the figure bound first, then the row's other fields
+        // The figure as written, from the figure as read.
+        std::function<double(double)> figure;
+        // The row's text, from the figure written and the row's other fields.
+        std::function<QString(const QString &figure, const QStringList &fields)> text;
+    };
+
+    explicit ItemFigureWalk(Shape shape) : m_shape(std::move(shape)) {}
+
+    QString failure() const override { return m_shape.failure; }
+    QString completion() const override { return m_shape.completion; }
 
     bool start(Save &save, qint64 *total) override
     {
         return count(save,
-                     QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM LocationItem "
-                                    "GROUP BY ItemCode)"),
+                     QStringLiteral("SELECT count(*) FROM (") + m_shape.walkSql
+                         + QLatin1Char(')'),
                      total)
-            && prepare(save, m_update,
-                       QStringLiteral("UPDATE ItemInfo SET Quantity = ? WHERE ItemCode = ?"))
-            && prepare(save, m_walk,
-                       QStringLiteral("SELECT ItemCode, sum(Quantity) AS Qty FROM LocationItem "
-                                      "GROUP BY ItemCode"));
+            && prepare(save, m_update, m_shape.updateSql)
+            && prepare(save, m_walk, m_shape.walkSql);
     }
 
     Row step(Save &save, QString *text, qint64 *) override
@@ -121,67 +132,56 @@ public:
         const Row row = advance(save, m_walk);
         if (row != Row::Handled)
             return row;
-        double sum = 0;
-        if (!readNumber(m_walk.value(1), &sum))
+        double read = 0;
+        if (!readNumber(m_walk.value(0), &read))
             return Row::Handled;
-        const QString code = m_walk.text(0);
-        const double quantity = Numbers::roundHalfEven(sum, 2);
-        *text = QStringLiteral("UPDATE ItemInfo SET Quantity = ") + Numbers::numberText(quantity)
-            + QStringLiteral(" Where itemcode=") + quoted(code);
-        m_update.bindAll({quantity, code});
+        const double figure = m_shape.figure(read);
+        QVariantList values{figure};
+        QStringList fields;
+        for (int column = 1; column < m_walk.columnCount(); ++column) {
+            values << m_walk.text(column);
+            fields << m_walk.text(column);
+        }
+        *text = m_shape.text(Numbers::numberText(figure), fields);
+        m_update.bindAll(values);
         return written(save, m_update);
     }
 
 private:
+    Shape m_shape;
     Statement m_update;
     Statement m_walk;
 };
 
-class MrpWalk final : public Rebuilds::Walk
+ItemFigureWalk::Shape stockShape()
 {
-public:
-    QString failure() const override
-    {
-        return QStringLiteral("The MRP could not be reset; nothing was changed.");
-    }
-    QString completion() const override { return QStringLiteral("MRP Reset Done"); }
+    return {QStringLiteral("The stock could not be refreshed; nothing was changed."),
+            QStringLiteral("Stock Refresh Done"),
+            QStringLiteral("SELECT sum(Quantity), ItemCode FROM LocationItem GROUP BY ItemCode"),
+            QStringLiteral("UPDATE ItemInfo SET Quantity = ? WHERE ItemCode = ?"),
+            [](double sum) { return Numbers::roundHalfEven(sum, 2); },
+            [](const QString &quantity, const QStringList &fields) {
+                return QStringLiteral("UPDATE ItemInfo SET Quantity = ") + quantity
+                    + QStringLiteral(" Where itemcode=") + quoted(fields[0]);
+            }};
+}
 
-    bool start(Save &save, qint64 *total) override
-    {
-        return count(save,
-                     QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM PurchaseItems "
-                                    "GROUP BY Category, ItemCode, Unit)"),
-                     total)
-            && prepare(save, m_update,
-                       QStringLiteral("UPDATE ItemInfo SET Rate = ? WHERE ItemCode = ? "
-                                      "AND Category = ? AND ItemUnit = ?"))
-            && prepare(save, m_walk,
-                       QStringLiteral("SELECT max(MRP), Category, ItemCode, Unit "
-                                      "FROM PurchaseItems GROUP BY Category, ItemCode, Unit"));
-    }
-
-    Row step(Save &save, QString *text, qint64 *) override
-    {
-        const Row row = advance(save, m_walk);
-        if (row != Row::Handled)
-            return row;
-        double mrp = 0;
-        if (!readNumber(m_walk.value(0), &mrp))
-            return Row::Handled;
-        const QString category = m_walk.text(1);
-        const QString code = m_walk.text(2);
-        const QString unit = m_walk.text(3);
-        *text = QStringLiteral("UPDATE ITEMINFO SET RATE= ") + Numbers::numberText(mrp)
-            + QStringLiteral(" where itemcode=") + quoted(code) + QStringLiteral(" AND CATEGORY=")
-            + quoted(category) + QStringLiteral(" and ItemUnit =") + quoted(unit);
-        m_update.bindAll({mrp, code, category, unit});
-        return written(save, m_update);
-    }
-
-private:
-    Statement m_update;
-    Statement m_walk;
-};
+ItemFigureWalk::Shape mrpShape()
+{
+    return {QStringLiteral("The MRP could not be reset; nothing was changed."),
+            QStringLiteral("MRP Reset Done"),
+            QStringLiteral("SELECT max(MRP), ItemCode, Category, Unit FROM PurchaseItems "
+                           "GROUP BY Category, ItemCode, Unit"),
+            QStringLiteral("UPDATE ItemInfo SET Rate = ? WHERE ItemCode = ? AND Category = ? "
+                           "AND ItemUnit = ?"),
+            [](double mrp) { return mrp; },
+            [](const QString &mrp, const QStringList &fields) {
+                return QStringLiteral("UPDATE ITEMINFO SET RATE= ") + mrp
+                    + QStringLiteral(" where itemcode=") + quoted(fields[0])
+                    + QStringLiteral(" AND CATEGORY=") + quoted(fields[1])
+                    + QStringLiteral(" and ItemUnit =") + quoted(fields[2]);
+            }};
+}
 
 class PriceHistoryWalk final : public Rebuilds::Walk
 {
@@ -340,9 +340,9 @@ std::unique_ptr<Rebuilds::Walk> walkOf(RebuildKind kind)
 {
     switch (kind) {
     case RebuildKind::Stock:
-        return std::make_unique<StockWalk>();
+        return std::make_unique<ItemFigureWalk>(stockShape());
     case RebuildKind::Mrp:
-        return std::make_unique<MrpWalk>();
+        return std::make_unique<ItemFigureWalk>(mrpShape());
     case RebuildKind::PriceHistory:
         return std::make_unique<PriceHistoryWalk>();
     case RebuildKind::Expiry:
