@@ -1,11 +1,16 @@
 // Data maintenance on a month's and on five years' trade.
 //
-//   maintenance_bench [reset]     (all sections when none is named)
+//   maintenance_bench [reset] [rebuilds]     (all sections when none is named)
 //
 // reset: the reset after a back-up with "Delete All Sales Record" and
 //        "Delete All Type Entry" ticked ("Keep Price History" not, so the
 //        price history goes too), each step as it runs, against a plain pass
 //        reading every row of the tables it empties. The aim: within 8 times
+//        the plain pass.
+// rebuilds: the four rebuilds of the back-up window, each beside a plain pass
+//        reading every row of the table it walks (LocationItem for the
+//        stock, PurchaseItems for the other three), with the longest piece
+//        between two looks at the progress dialog. The aim: within 10 times
 //        the plain pass.
 //
 // It prints; it never asserts. The shops are written on the first run and
@@ -18,6 +23,7 @@
 #include "core/DocumentKinds.h"
 #include "core/Schema.h"
 #include "core/Startup.h"
+#include "maintenance/Rebuilds.h"
 #include "maintenance/SelectiveReset.h"
 
 #include <QCoreApplication>
@@ -25,6 +31,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -132,6 +139,70 @@ void resetSection(const std::vector<Shop> &shops, const QDir &work)
     }
 }
 
+// A fresh copy of the shop in the work folder, opened.
+std::unique_ptr<Database> freshCopy(const Shop &shop, const QDir &work)
+{
+    const QString path = work.filePath(QFileInfo(shop.kept).fileName());
+    QFile::remove(path);
+    if (!QFile::copy(shop.kept, path)) {
+        std::fprintf(stderr, "%s could not be copied\n", qPrintable(shop.kept));
+        return nullptr;
+    }
+    return openCopy(path);
+}
+
+void rebuildsSection(const std::vector<Shop> &shops, const QDir &work)
+{
+    std::printf("\n== The rebuilds against a plain pass reading every row of the table each "
+                "walks\n");
+    struct Walked
+    {
+        RebuildKind kind;
+        const char *table;
+    };
+    const Walked rebuilds[] = {{RebuildKind::Stock, "LocationItem"},
+                               {RebuildKind::Mrp, "PurchaseItems"},
+                               {RebuildKind::PriceHistory, "PurchaseItems"},
+                               {RebuildKind::Expiry, "PurchaseItems"}};
+    for (const Shop &shop : shops) {
+        auto db = freshCopy(shop, work);
+        if (!db)
+            return;
+        const QString path = db->path();
+        std::printf("\n%s (%.0f MB)\n", qPrintable(GeneratedShop::spanName(shop.span)),
+                    QFileInfo(path).size() / 1e6);
+        for (const Walked &walked : rebuilds) {
+            const QStringList table{QLatin1String(walked.table)};
+            qint64 rows = 0;
+            readEveryRow(*db, table);
+            const double pass = timed([&] { rows = readEveryRow(*db, table); });
+            Rebuilds rebuild(*db, walked.kind);
+            Rebuilds::State state = Rebuilds::State::More;
+            qint64 walkedRows = 0;
+            double longest = 0;
+            const double total = timed([&] {
+                while (state == Rebuilds::State::More)
+                    longest = std::max(longest, timed([&] {
+                        state = rebuild.next([&](const QString &, qint64 done, qint64) {
+                            walkedRows = done;
+                        });
+                    }));
+            });
+            if (state != Rebuilds::State::Done) {
+                std::fprintf(stderr, "%s failed: %s\n", qPrintable(Rebuilds::title(walked.kind)),
+                             qPrintable(rebuild.result().message()));
+                return;
+            }
+            std::printf("  %-20s %8lld rows %8.0f ms, longest piece %5.0f ms; plain pass of "
+                        "%s (%lld rows) %6.0f ms: %.2fx (aim: within 10x)\n",
+                        qPrintable(Rebuilds::title(walked.kind)), walkedRows, total, longest,
+                        walked.table, rows, pass, total / pass);
+        }
+        db.reset();
+        QFile::remove(path);
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -139,7 +210,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QStringList wanted = app.arguments().mid(1);
     if (wanted.isEmpty())
-        wanted = {QStringLiteral("reset")};
+        wanted = {QStringLiteral("reset"), QStringLiteral("rebuilds")};
 
     QDir work(GeneratedShop::defaultFolder() + QStringLiteral("/maintenance"));
     work.removeRecursively();
@@ -158,6 +229,8 @@ int main(int argc, char *argv[])
     }
     if (wanted.contains(QStringLiteral("reset")))
         resetSection(shops, work);
+    if (wanted.contains(QStringLiteral("rebuilds")))
+        rebuildsSection(shops, work);
     work.removeRecursively();
     return 0;
 }

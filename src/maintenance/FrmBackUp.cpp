@@ -8,6 +8,8 @@
 #include "core/widgets/LongWork.h"
 #include "core/widgets/WindowHelpers.h"
 #include "maintenance/FolderBackUp.h"
+#include "maintenance/RebuildWork.h"
+#include "maintenance/Rebuilds.h"
 #include "maintenance/ResetWork.h"
 #include "maintenance/SelectiveReset.h"
 
@@ -244,6 +246,11 @@ FrmBackUp::FrmBackUp(AppState &state, QWidget *parent)
     connect(mergeOk, &QPushButton::clicked, this, &FrmBackUp::mergeOptionsDone);
     connect(m_resetDataBase, &QCheckBox::toggled, this, &FrmBackUp::resetTicked);
     connect(reset, &QPushButton::clicked, this, &FrmBackUp::resetClicked);
+    connect(stock, &QPushButton::clicked, this, [this] { rebuild(RebuildKind::Stock); });
+    connect(mrp, &QPushButton::clicked, this, [this] { rebuild(RebuildKind::Mrp); });
+    connect(priceHistory, &QPushButton::clicked, this,
+            [this] { rebuild(RebuildKind::PriceHistory); });
+    connect(expiry, &QPushButton::clicked, this, [this] { rebuild(RebuildKind::Expiry); });
 }
 
 QString FrmBackUp::folder() const
@@ -419,4 +426,23 @@ void FrmBackUp::resetClicked()
         Messages::info(QStringLiteral("The reset was stopped; nothing was deleted."));
         break;
     }
+}
+
+void FrmBackUp::rebuild(RebuildKind kind)
+{
+    const QString question = Rebuilds::question(kind);
+    if (!question.isEmpty() && !Messages::askYesNoPlain(question))
+        return;
+    // The list frame holds every button the window shows meanwhile: locked
+    // together, none starts anything until the rebuild has ended.
+    LongWork::Work work =
+        rebuildWork(m_state.db(), kind, [this](const QString &row) { m_message->setText(row); });
+    work.starter = m_listFrame;
+    const LongWork::Result rebuilt = LongWork::run(this, std::move(work));
+    if (!rebuilt.started || rebuilt.status == LongWork::Status::Cancelled)
+        return;
+    if (rebuilt.status == LongWork::Status::Done)
+        Messages::plain(rebuilt.message);
+    else
+        Messages::critical(rebuilt.message);
 }

@@ -4,6 +4,7 @@
 
 struct AppState;
 struct ResetOptions;
+enum class RebuildKind;
 class FolderLists;
 class QCheckBox;
 class QGroupBox;
@@ -42,6 +43,7 @@ private:
     void resetTicked(bool ticked);
     void resetClicked();
     ResetOptions resetOptions() const;
+    void rebuild(RebuildKind kind);
     void placeMergeOptions();
 
     AppState &m_state;
