@@ -5,13 +5,11 @@
 #include "core/widgets/Controls.h"
 #include "core/widgets/WindowHelpers.h"
 #include "maintenance/BillsByCriteria.h"
-#include "maintenance/SafetyCopy.h"
 #include "maintenance/SteppedChange.h"
 #include "maintenance/SteppedWork.h"
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDateTime>
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
@@ -68,6 +66,7 @@ FrmRefreshData::FrmRefreshData(AppState &state, QWidget *parent)
     m_refresh->setFont(buttonFont());
     exit->setFont(buttonFont());
     setFixedToolWindow(this, 10200, 1200);
+    fitCriteria(frame);
 
     for (QWidget *hidden : std::initializer_list<QWidget *>{
              m_from, m_to, m_label1, m_label2, m_first, m_last, m_clientLabel, m_client})
@@ -85,6 +84,33 @@ FrmRefreshData::FrmRefreshData(AppState &state, QWidget *parent)
     connect(m_option, &QComboBox::editTextChanged, this, &FrmRefreshData::showCriteria);
     connect(m_option, &QComboBox::activated, this, &FrmRefreshData::showCriteria);
     connect(m_refresh, &QPushButton::clicked, this, &FrmRefreshData::refreshClicked);
+}
+
+// The places are given for the old fonts: each label and date is made wide
+// enough for its text here, the boxes beside them moved along, so that no
+// caption or date is shown cut.
+void FrmRefreshData::fitCriteria(QWidget *frame)
+{
+    for (QLabel *label : frame->findChildren<QLabel *>()) {
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->resize(label->sizeHint().width(), m_option->height());
+    }
+    const auto widen = [](QWidget *box) {
+        box->resize(qMax(box->width(), box->sizeHint().width()), box->height());
+    };
+    const auto after = [](QWidget *box, const QWidget *left, int gap) {
+        box->move(qMax(box->x(), left->geometry().right() + gap), box->y());
+    };
+    widen(m_from);
+    widen(m_to);
+    after(m_label2, m_from, 6);
+    after(m_to, m_label2, 4);
+    const int right = m_client->geometry().right();
+    after(m_client, m_clientLabel, 4);
+    m_client->resize(right - m_client->x() + 1, m_client->height());
+    after(m_customer, m_label1, 4);
+    // The last number stands where the To date stands.
+    m_last->move(frame->mapTo(this, m_to->pos()));
 }
 
 void FrmRefreshData::showEvent(QShowEvent *event)
@@ -145,13 +171,9 @@ void FrmRefreshData::refreshClicked()
         return;
     if (!Messages::askYesNo(QStringLiteral("Really Want to continue...")))
         return;
-    Database &db = m_state.db();
-    const Loaded<QString> copy =
-        SafetyCopy::write(db, m_state.AppFolder, QDateTime::currentDateTime());
-    if (!copy.ok()) {
-        Messages::critical(copy.message());
+    if (!safetyCopyTaken(m_state))
         return;
-    }
+    Database &db = m_state.db();
     auto change = std::make_shared<SteppedChange>(db, std::move(*steps),
                                                   BillsByCriteria::failure(), QString());
     LongWork::Work work = steppedWork(db, change, QStringLiteral("bill deletion"),

@@ -311,8 +311,11 @@ std::vector<SteppedChange::Step> PeriodReset::stepsFor(const PeriodResetOptions 
             return save.exec(QStringLiteral("UPDATE settings SET issueslipno = 1"));
         }));
     }
+    // With every bill going next, the estimates need not be deleted one by
+    // one first: only their sale orders depend on them.
+    const bool billsFollow = options.allBills;
     if (options.estimates)
-        steps.push_back(step("Delete All Estimates", [](Save &save) {
+        steps.push_back(step("Delete All Estimates", [billsFollow](Save &save) {
             const DocumentKinds::Kind &estimate = DocumentKinds::of(Id::Estimate);
             const QString estimates =
                 QStringLiteral("SELECT IssueSlipNo FROM Sales WHERE ") + estimate.where();
@@ -322,7 +325,8 @@ std::vector<SteppedChange::Step> PeriodReset::stepsFor(const PeriodResetOptions 
             // The sale orders go with the estimates, and only when there is one.
             if (!any.hasRow())
                 return true;
-            return BillsByCriteria::removeSlips(save, {estimates, {}, QStringLiteral("Sales")})
+            return (billsFollow
+                    || BillsByCriteria::removeSlips(save, {estimates, {}, QStringLiteral("Sales")}))
                 && emptyTables(save, tablesOf(Id::SaleOrder));
         }));
     if (options.allBills)

@@ -4,12 +4,10 @@
 #include "core/Messages.h"
 #include "core/widgets/Controls.h"
 #include "maintenance/PeriodReset.h"
-#include "maintenance/SafetyCopy.h"
 #include "maintenance/SteppedChange.h"
 #include "maintenance/SteppedWork.h"
 
 #include <QCheckBox>
-#include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
 
@@ -120,13 +118,9 @@ void PeriodResetFrame::resetClicked()
         else
             answers.deleteCustomers = yes;
     }
-    Database &db = m_state.db();
-    const Loaded<QString> copy =
-        SafetyCopy::write(db, m_state.AppFolder, QDateTime::currentDateTime());
-    if (!copy.ok()) {
-        Messages::critical(copy.message());
+    if (!safetyCopyTaken(m_state))
         return;
-    }
+    Database &db = m_state.db();
     auto change = std::make_shared<SteppedChange>(db, PeriodReset::stepsFor(chosen, answers),
                                                   PeriodReset::failure(), PeriodReset::done());
     LongWork::Work work = steppedWork(db, change, QStringLiteral("period reset"),

@@ -13,7 +13,7 @@ SteppedChange::~SteppedChange() = default;
 
 const SteppedChange::Step *SteppedChange::nextStep() const
 {
-    if (!m_save || m_done >= stepCount())
+    if (m_state != State::More || m_done >= stepCount())
         return nullptr;
     return &m_steps[size_t(m_done)];
 }

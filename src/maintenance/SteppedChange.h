@@ -40,8 +40,8 @@ public:
 
     int stepCount() const { return int(m_steps.size()); }
     int stepsDone() const { return m_done; }
-    // The step the coming call runs; nullptr before the transaction begins
-    // and once every step has run.
+    // The step the coming calls run next (the first while the transaction is
+    // begun); nullptr once every step has run.
     const Step *nextStep() const;
     // Valid once next() gave Done or Failed.
     const ActionResult &result() const { return m_result; }

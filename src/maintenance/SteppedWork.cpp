@@ -1,8 +1,12 @@
 #include "maintenance/SteppedWork.h"
 
+#include "core/AppState.h"
+#include "core/Messages.h"
 #include "core/widgets/ClassFlexGrid.h"
+#include "maintenance/SafetyCopy.h"
 #include "maintenance/SteppedChange.h"
 
+#include <QDateTime>
 #include <QWidget>
 
 LongWork::Work steppedWork(Database &db, std::shared_ptr<SteppedChange> change,
@@ -16,13 +20,16 @@ LongWork::Work steppedWork(Database &db, std::shared_ptr<SteppedChange> change,
     work.database = &db;
     work.step = [change, tell](LongWork::Progress &progress) {
         const SteppedChange::Step *running = change->nextStep();
+        const int done = change->stepsDone();
         const SteppedChange::State state = change->next();
+        const bool ran = change->stepsDone() > done;
         // A step's texts are told between calls, so the window paints them
         // while the work goes on.
-        if (tell && running && state == SteppedChange::State::More && !running->after.isEmpty())
+        if (tell && ran && !running->after.isEmpty())
             tell(running->after);
         const SteppedChange::Step *coming = change->nextStep();
-        if (tell && coming && !coming->before.isEmpty())
+        if (tell && coming && (ran || done == 0) && state == SteppedChange::State::More
+            && !coming->before.isEmpty())
             tell(coming->before);
         progress.setTotal(change->stepCount());
         progress.setDone(change->stepsDone());
@@ -40,6 +47,15 @@ LongWork::Work steppedWork(Database &db, std::shared_ptr<SteppedChange> change,
         return LongWork::Step::Failed;
     };
     return work;
+}
+
+bool safetyCopyTaken(AppState &state)
+{
+    const Loaded<QString> copy =
+        SafetyCopy::write(state.db(), state.AppFolder, QDateTime::currentDateTime());
+    if (!copy.ok())
+        Messages::critical(copy.message());
+    return copy.ok();
 }
 
 void placeInTwips(QWidget *widget, int left, int top, int width, int height)
