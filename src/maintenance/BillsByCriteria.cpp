@@ -30,6 +30,19 @@ bool removeFrom(Save &save, const QString &table, const BillsByCriteria::Selecti
                      selection.values);
 }
 
+// What a step that empties a sale bill's table is called while it runs.
+QString stepName(const QString &table)
+{
+    const DocumentKinds::Kind &bill = DocumentKinds::of(DocumentKinds::Id::RetailBill);
+    if (table == bill.lines)
+        return QStringLiteral("Deleting the bills' lines");
+    if (table == bill.header().name)
+        return QStringLiteral("Deleting the bills");
+    if (table == QLatin1String("IssueSlips"))
+        return QStringLiteral("Deleting the issue slips");
+    return QStringLiteral("Deleting from ") + table;
+}
+
 } // namespace
 
 QStringList BillsByCriteria::billTables()
@@ -106,7 +119,7 @@ BillsByCriteria::stepsFor(const Criteria &criteria)
     std::vector<SteppedChange::Step> steps;
     for (const QString &table : tablesInOrder(selection->source)) {
         SteppedChange::Step step;
-        step.name = QStringLiteral("Deleting from ") + table;
+        step.name = stepName(table);
         step.run = [table, selection = *selection](Save &save) {
             return removeFrom(save, table, selection);
         };

@@ -13,11 +13,15 @@
 
 namespace {
 
+// The options frame's caption takes more room than the tops allow for: the
+// options stand this much lower in a frame this much higher.
+constexpr int kCaptionRoom = 120;
+
 QCheckBox *option(QWidget *parent, const char *name, const QString &caption, int top)
 {
     auto *box = new QCheckBox(caption, parent);
     box->setObjectName(QLatin1String(name));
-    placeInTwips(box, 360, top, 3855, 255);
+    placeInTwips(box, 360, top + kCaptionRoom, 3855, 255);
     return box;
 }
 
@@ -35,7 +39,7 @@ PeriodResetFrame::PeriodResetFrame(AppState &state, QLabel *message, QWidget *pa
     placeInTwips(m_reset, 240, 600, 2775, 255);
     m_options = new QGroupBox(QStringLiteral("-::- Resetting Options -::-"), this);
     m_options->setObjectName(QStringLiteral("FramResetOptions"));
-    placeInTwips(m_options, 240, 960, 4695, 3615);
+    placeInTwips(m_options, 240, 960, 4695, 3615 + kCaptionRoom);
     m_partyBalance = option(m_options, "ChkUpdatePartyOpeningBalance",
                             QStringLiteral("Update Party Opening Balance"), 1740);
     m_keepPriceHistory =
