@@ -8,6 +8,7 @@
 #include "core/widgets/LongWork.h"
 #include "core/widgets/WindowHelpers.h"
 #include "maintenance/FolderBackUp.h"
+#include "maintenance/PeriodResetFrame.h"
 #include "maintenance/RebuildWork.h"
 #include "maintenance/Rebuilds.h"
 #include "maintenance/ResetWork.h"
@@ -202,16 +203,15 @@ FrmBackUp::FrmBackUp(AppState &state, QWidget *parent)
         m_mergeFrame->hide();
     }
 
-    // The older reset for a new period; nothing shows it.
-    QGroupBox *periodReset = frame("FramBackUp", QStringLiteral("-::- Back Up Options -::-"));
-    periodReset->setParent(this);
-    periodReset->hide();
-
     m_message = new QLabel;
     m_message->setObjectName(QStringLiteral("LblMsg"));
     m_message->setFrameShape(QFrame::Panel);
     m_message->setFrameShadow(QFrame::Sunken);
     m_message->setMinimumHeight(22);
+
+    // The older reset for a new period; no action of the window shows it.
+    m_periodReset = new PeriodResetFrame(state, m_message, this);
+    connect(m_periodReset, &PeriodResetFrame::closed, this, &FrmBackUp::mergeOptionsDone);
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(image, 0, 0);
@@ -322,6 +322,16 @@ void FrmBackUp::showMergeOptions()
     placeMergeOptions();
     m_mergeFrame->show();
     m_mergeFrame->raise();
+    m_ok->setEnabled(false);
+    m_exit->setEnabled(false);
+    m_listFrame->setEnabled(false);
+}
+
+void FrmBackUp::offerPeriodReset()
+{
+    m_periodReset->move(m_listFrame->geometry().topLeft());
+    m_periodReset->show();
+    m_periodReset->raise();
     m_ok->setEnabled(false);
     m_exit->setEnabled(false);
     m_listFrame->setEnabled(false);

@@ -6,6 +6,7 @@ struct AppState;
 struct ResetOptions;
 enum class RebuildKind;
 class FolderLists;
+class PeriodResetFrame;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -25,6 +26,10 @@ public:
     // chosen in `File1` (the file a merge reads).
     QString folder() const;
     QString chosenFile() const;
+
+    // Shows the reset for a new period (`FramBackUp`) over the lists, the
+    // back-up controls locked until it is cancelled or has run.
+    void offerPeriodReset();
 
 protected:
     bool event(QEvent *event) override;
@@ -56,6 +61,7 @@ private:
     QGroupBox *m_resetOptions; // Frame4
     QGroupBox *m_mergeFrame;  // FramMerge
     QLabel *m_message;        // LblMsg
+    PeriodResetFrame *m_periodReset; // FramBackUp
 
     QCheckBox *m_delCashInHand;
     QCheckBox *m_delItems;
