@@ -9,8 +9,8 @@
 // financial year (April to March). Aims: the day book of a month under
 // 100 ms and of a year under 1 s; every other mode under 1 s for a month and
 // 3 s for a year; the month within 1.5x between the two shops. The expiry
-// list as the window opens (every batch in stock expired by the fixed day)
-// is timed beside them.
+// list as the window opens (every batch in stock expired by the fixed day,
+// and by two years later, when most have) is timed beside them.
 //
 // The shops are read from the folder given (by default this build's, where
 // they are written on the first run), each through a copy in a temporary
@@ -129,6 +129,10 @@ std::vector<Step> measureModes(AppState &state)
     }
     steps.push_back(measure(db, "expiry as it opens", 3000, list.expiringBy(day),
                             ReportList::layout(ReportList::Expiry)));
+    // Two years on most batches have expired: the longest list it opens on.
+    steps.push_back(measure(db, "expiry opening 2 yrs on", 3000,
+                            list.expiringBy(day.addYears(2)),
+                            ReportList::layout(ReportList::Expiry)));
     return steps;
 }
 
@@ -137,7 +141,8 @@ std::vector<Step> measureModes(AppState &state)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const QString shops = argc > 1 ? QString::fromLocal8Bit(argv[1]) : GeneratedShop::defaultFolder();
+    const QString shops =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : GeneratedShop::defaultFolder();
     QTemporaryDir copies;
     std::vector<Step> steps[2];
     std::unique_ptr<AppState> fiveYears;

@@ -76,6 +76,15 @@ QVariantList periodValues(const ReportCriteria &criteria, int times = 1)
     return values;
 }
 
+// A statement whose one period is bound once.
+ReportRun overPeriod(const QString &sql, const ReportCriteria &criteria)
+{
+    ReportRun run;
+    run.sql = sql;
+    run.values = periodValues(criteria);
+    return run;
+}
+
 // One part of the day book: a table's documents of each day, counted and
 // summed, a date stored with a time of day counted on its day.
 QString dayBookPart(int part, const QString &kind, const QString &table, const QString &date,
@@ -169,52 +178,49 @@ ReportRun ReportList::dayBook(const ReportCriteria &criteria) const
 ReportRun ReportList::vouchers(const QString &table, const QString &party,
                                const ReportCriteria &criteria)
 {
-    ReportRun run;
-    run.sql = QStringLiteral("SELECT '' AS Sr, %1 AS Dated, ChequeNo, %2, PayAmt, Description"
-                             " FROM %3 WHERE %4 ORDER BY PayDate, ChequeNo, rowid")
-                  .arg(Dates::displaySql(QStringLiteral("PayDate")), party, table,
-                       range(QStringLiteral("PayDate")));
-    run.values = periodValues(criteria);
-    return run;
+    return overPeriod(
+        QStringLiteral("SELECT '' AS Sr, %1 AS Dated, ChequeNo, %2, PayAmt, Description"
+                       " FROM %3 WHERE %4 ORDER BY PayDate, ChequeNo, rowid")
+            .arg(Dates::displaySql(QStringLiteral("PayDate")), party, table,
+                 range(QStringLiteral("PayDate"))),
+        criteria);
 }
 
 ReportRun ReportList::priceHistory(const ReportCriteria &criteria)
 {
     // The period picks the items whose price rose within it (an item being
     // its category and code); each is listed with its whole history.
-    ReportRun run;
-    run.sql = QStringLiteral(
-                  "SELECT '' AS Sr, %1 AS pDate, R.Category, R.ItemCode, I.Description, R.Unit,"
-                  " R.Rate, R.RateHigh"
-                  " FROM (SELECT DISTINCT Category, ItemCode FROM PurPriceHistory"
-                  " WHERE RateHigh > 0 AND %2) C"
-                  " JOIN PurPriceHistory R ON R.ItemCode = C.ItemCode AND R.Category = C.Category"
-                  " LEFT JOIN ItemInfo I ON I.ItemCode = R.ItemCode AND I.Category = R.Category"
-                  " ORDER BY I.Description, R.ItemCode, R.Category, R.pDate, R.rowid")
-                  .arg(Dates::displaySql(QStringLiteral("R.pDate")), range(QStringLiteral("pDate")));
-    run.values = periodValues(criteria);
-    return run;
+    const QString sql =
+        QStringLiteral("SELECT '' AS Sr, %1 AS pDate, R.Category, R.ItemCode,"
+                       " I.Description, R.Unit, R.Rate, R.RateHigh"
+                       " FROM (SELECT DISTINCT Category, ItemCode FROM PurPriceHistory"
+                       " WHERE RateHigh > 0 AND %2) C"
+                       " JOIN PurPriceHistory R ON R.ItemCode = C.ItemCode"
+                       " AND R.Category = C.Category"
+                       " LEFT JOIN ItemInfo I ON I.ItemCode = R.ItemCode"
+                       " AND I.Category = R.Category"
+                       " ORDER BY I.Description, R.ItemCode, R.Category, R.pDate, R.rowid")
+            .arg(Dates::displaySql(QStringLiteral("R.pDate")), range(QStringLiteral("pDate")));
+    return overPeriod(sql, criteria);
 }
 
 ReportRun ReportList::saleReturns(const ReportCriteria &criteria)
 {
     // A return names only the code; its category is that of the bill line it
     // came back from, so a code held by two categories lists it once.
-    ReportRun run;
-    run.sql = QStringLiteral(
-                  "SELECT '' AS Sr, R.Customer, %1 AS Rep_Date, R.IssueSlipNo, R.Category,"
-                  " R.ItemCode, (SELECT I.Description FROM ItemInfo I"
-                  " WHERE I.ItemCode = R.ItemCode AND I.Category = R.Category) AS Description,"
-                  " R.Unit, R.Quantity, R.Rate, R.Discount, R.TotalDis, R.Total"
-                  " FROM (SELECT C.*, C.rowid AS Line,"
-                  " (SELECT S.Category FROM SaleItems S WHERE S.IssueSlipNo = C.IssueSlipNo"
-                  " AND S.ItemCode = C.ItemCode AND S.BatchNo = C.BatchNo LIMIT 1) AS Category"
-                  " FROM Cust_Replacement C WHERE %2) R"
-                  " ORDER BY R.Rep_Date, R.Line")
-                  .arg(Dates::displaySql(QStringLiteral("R.Rep_Date")),
-                       range(QStringLiteral("C.Rep_Date")));
-    run.values = periodValues(criteria);
-    return run;
+    const QString sql =
+        QStringLiteral("SELECT '' AS Sr, R.Customer, %1 AS Rep_Date, R.IssueSlipNo, R.Category,"
+                       " R.ItemCode, (SELECT I.Description FROM ItemInfo I"
+                       " WHERE I.ItemCode = R.ItemCode AND I.Category = R.Category) AS Description,"
+                       " R.Unit, R.Quantity, R.Rate, R.Discount, R.TotalDis, R.Total"
+                       " FROM (SELECT C.*, C.rowid AS Line,"
+                       " (SELECT S.Category FROM SaleItems S WHERE S.IssueSlipNo = C.IssueSlipNo"
+                       " AND S.ItemCode = C.ItemCode AND S.BatchNo = C.BatchNo LIMIT 1) AS Category"
+                       " FROM Cust_Replacement C WHERE %2) R"
+                       " ORDER BY R.Rep_Date, R.Line")
+            .arg(Dates::displaySql(QStringLiteral("R.Rep_Date")),
+                 range(QStringLiteral("C.Rep_Date")));
+    return overPeriod(sql, criteria);
 }
 
 ReportRun ReportList::purchaseReturns(const ReportCriteria &criteria)

@@ -90,7 +90,8 @@ TEST_F(ReportListTest, PaymentsAndReceiptsListEachVoucher)
     addVoucher("Payment", "Supplier", 100000, "2026-05-03 12:00:00", "Om", 500, "2 boxes back");
     addVoucher("Receipt", "Customer", 100000, "2026-05-03", "Ram", 700, "cash");
     EXPECT_EQ(show(ReportList::Payments, may(1), may(31)),
-              QStringList({"|03-May-2026|100000|Om|500|2 boxes back", "|04-May-2026|100001|Zen|300|"}));
+              QStringList({"|03-May-2026|100000|Om|500|2 boxes back",
+                           "|04-May-2026|100001|Zen|300|"}));
     EXPECT_EQ(show(ReportList::Receipts, may(1), may(31)),
               QStringList({"|03-May-2026|100000|Ram|700|cash"}));
     const ReportList::Layout payments = ReportList::layout(ReportList::Payments);

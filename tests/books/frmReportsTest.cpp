@@ -151,8 +151,10 @@ TEST_F(frmReportsTest, TheModeHoldsUntilTheWindowCloses)
     const QDate today = QDate::currentDate();
     addItem("TAB", "P1", "Paratab");
     addItem("TAB", "A1", "Aspirin");
-    addPurchaseLine(1, "2026-01-10", "Zen", "TAB", "P1", "OLD", today.addDays(-1).toString(Qt::ISODate));
-    addPurchaseLine(1, "2026-01-10", "Zen", "TAB", "A1", "NEW", today.addMonths(1).toString(Qt::ISODate));
+    addPurchaseLine(1, "2026-01-10", "Zen", "TAB", "P1", "OLD",
+                    today.addDays(-1).toString(Qt::ISODate));
+    addPurchaseLine(1, "2026-01-10", "Zen", "TAB", "A1", "NEW",
+                    today.addMonths(1).toString(Qt::ISODate));
     addStock("P1", "OLD", 3);
     addStock("A1", "NEW", 2);
 
@@ -215,9 +217,11 @@ TEST_F(frmReportsTest, TheExportHoldsTheHeadingTheRowsAndTheTotals)
 
     XlsxReader sheet(m_spreadsheets.first());
     ASSERT_TRUE(sheet.ok());
-    EXPECT_TRUE(m_spreadsheets.first().endsWith("Report.xlsx")) << m_spreadsheets.first().toStdString();
+    EXPECT_TRUE(m_spreadsheets.first().endsWith("Report.xlsx"))
+        << m_spreadsheets.first().toStdString();
     EXPECT_EQ(sheet.row(1), QStringList{"Day Book From 01-May-2026 to 31-May-2026"});
-    EXPECT_EQ(sheet.row(2), QStringList({"Sr.", "Transaction", "Date", "Trn No.", "Debit", "Credit"}));
+    EXPECT_EQ(sheet.row(2),
+              QStringList({"Sr.", "Transaction", "Date", "Trn No.", "Debit", "Credit"}));
     EXPECT_EQ(sheet.row(3), QStringList({"1", "Sales", "02-May-2026", "1", "40", "0"}));
     EXPECT_EQ(sheet.lastRow(), 7);
     EXPECT_EQ(sheet.row(7), QStringList({"5", "", "", "", "240", "325"}));
