@@ -69,6 +69,13 @@ QString displaySql(const QString &column)
         .arg(column);
 }
 
+QString displayMonthSql(const QString &column)
+{
+    return QStringLiteral("(substr('JanFebMarAprMayJunJulAugSepOctNovDec',"
+                          " 3 * CAST(substr(%1, 6, 2) AS INTEGER) - 2, 3) || '-' || substr(%1, 1, 4))")
+        .arg(column);
+}
+
 QString DayRange::where(const QString &column)
 {
     return QStringLiteral("%1 >= ? AND %1 < ?").arg(column);

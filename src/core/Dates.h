@@ -27,6 +27,8 @@ QString displayMonth(const QDate &date);
 // An SQL expression that shows a stored date column as display() does
 // ("05-Apr-2026"), for lists that show their query's fields as read.
 QString displaySql(const QString &column);
+// The same for displayMonth() ("Apr-2026"): an expiry in a list.
+QString displayMonthSql(const QString &column);
 
 // The days From to To as stored dates compare: from the stored From up to,
 // not including, the day after To. A date stored with a time of day on the

@@ -209,6 +209,12 @@ QStringList indexStatements()
         {"ixSODetailsOrder", "SODetails", "SONo, ItemCode, Category"},
         {"ixCFormsForm", "CForms", "FormNo"},
         {"ixPODate", "PO", "PDate"},
+        // The report list's periods: returns, price rises and expiries by
+        // date (the cash sheets' day is ixCashInHandDate).
+        {"ixCustReplacementDate", "Cust_Replacement", "Rep_Date"},
+        {"ixCompReplacementDate", "Comp_Replacement", "Rep_Date"},
+        {"ixPurPriceHistoryDate", "PurPriceHistory", "pDate"},
+        {"ixPurchaseItemsExpiryDate", "PurchaseItems", "ExpDate"},
     };
     QStringList statements;
     for (const auto &ix : indexes) {

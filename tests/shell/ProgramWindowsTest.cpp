@@ -412,6 +412,13 @@ protected:
         login->cmdOK()->click();
         settle();
         ASSERT_TRUE(appState().LoggedIn);
+        // The login's expiry list is closed once listed: each window is
+        // looked at alone in the document area.
+        if (QWidget *expiry = WindowRegistry::instance().find(QStringLiteral("frmReports"))) {
+            ASSERT_TRUE(finishRun(expiry));
+            closeWindow(expiry);
+            settle();
+        }
         QApplication::setActiveWindow(main.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
     }

@@ -395,6 +395,19 @@ QWidget *ReportForm::buildResult()
     return view();
 }
 
+void ReportForm::setResultColumns(const QStringList &captions, const QList<int> &widthsTwips,
+                                  const QList<int> &totalColumns)
+{
+    Result &result = m_description.result;
+    result.captions = captions;
+    result.widthsTwips = widthsTwips;
+    result.totalColumns = totalColumns;
+    if (!m_model)
+        return;
+    m_model->setCaptions(captions);
+    m_model->setTotalColumns(totalColumns);
+}
+
 QAbstractItemView *ReportForm::view() const
 {
     if (m_list)

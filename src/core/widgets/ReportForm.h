@@ -219,6 +219,12 @@ public:
     ReportCriteria criteria() const;
     QString heading() const;
 
+    // For a window whose columns follow what it was opened for (the report
+    // list's mode): the list's captions, widths and totalled columns, set
+    // before a run.
+    void setResultColumns(const QStringList &captions, const QList<int> &widthsTwips,
+                          const QList<int> &totalColumns);
+
     // What "&OK", "&Print" and the export do. False when nothing started
     // (a run or another long work is under way).
     bool run();

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the windows of the ledgers, books and day book.
+void registerBooksWindows();
