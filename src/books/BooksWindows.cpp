@@ -1,0 +1,14 @@
+#include "books/BooksWindows.h"
+
+#include "books/frmSingLedg.h"
+#include "core/AppState.h"
+#include "core/widgets/WindowRegistry.h"
+
+void registerBooksWindows()
+{
+    WindowRegistry &windows = WindowRegistry::instance();
+    windows.add(QStringLiteral("frmSingLedg"),
+                [] { return new frmSingLedg(appState(), frmSingLedg::Kind::Ledger); });
+    windows.add(QStringLiteral("frmBankBook"),
+                [] { return new frmSingLedg(appState(), frmSingLedg::Kind::Book); });
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the ledgers' and books' windows.
+void registerBooksWindows();
