@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -69,6 +70,14 @@ frmSingLedg::frmSingLedg(AppState &state, Kind kind,
     // builds the statement, and not while the grid has it, whose Enter opens
     // the line's document.
     m_focusFollowed = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        // The grid's focus after a build, where the window was not active
+        // then (the progress or the print question held it) and its return
+        // gave the focus back to the field that had it.
+        // Given once the window's return has settled.
+        if (m_gridAwaitsFocus && now && isAncestorOf(now)) {
+            m_gridAwaitsFocus = false;
+            QTimer::singleShot(0, view(), [grid = view()] { grid->setFocus(); });
+        }
         QWidget *to = findChild<QWidget *>(QStringLiteral("DTPTo"));
         if (now && to && (now == to || to->isAncestorOf(now)))
             setDefaultButton(this, findChild<QPushButton *>(QStringLiteral("cmdOK")));
@@ -80,6 +89,7 @@ frmSingLedg::frmSingLedg(AppState &state, Kind kind,
         if (m_kind == Kind::Ledger)
             offerPrint();
         view()->setFocus();
+        m_gridAwaitsFocus = !view()->hasFocus();
     });
 }
 
@@ -132,6 +142,9 @@ void frmSingLedg::placeStatement()
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setFrameShape(QFrame::Box);
     auto *inside = new QVBoxLayout(frame);
+    // The grid takes what it can of the window's width, as its columns ask.
+    inside->setContentsMargins(4, 4, 4, 4);
+    layout()->setContentsMargins(6, 6, 6, 6);
 
     auto *top = new QHBoxLayout;
     top->addWidget(caption("Label1", QStringLiteral("Account :")));

@@ -46,4 +46,5 @@ private:
     QLabel *m_side = nullptr;
     QPointer<ReportPreview> m_preview;
     QMetaObject::Connection m_focusFollowed;
+    bool m_gridAwaitsFocus = false;
 };
