@@ -1,6 +1,9 @@
 #include "books/frmSingLedg.h"
 
 #include "core/OpenValue.h"
+#include "purchasing/FrmPurchase.h"
+#include "vouchers/VoucherStore.h"
+#include "vouchers/frmPayment.h"
 #include "core/widgets/InputFilter.h"
 #include "core/widgets/WindowHelpers.h"
 #include "core/widgets/WindowRegistry.h"
@@ -267,4 +270,38 @@ TEST_F(FrmSingLedgTest, TheBookShowsEveryPostingAndOpensFourKinds)
     enterOn("106");
     EXPECT_EQ(openedIn("FrmPurchase"),
               QList<QVariantMap>({{{OpenValue::PurchaseId, qint64(106)}, {OpenValue::ReadOnly, true}}}));
+}
+
+// In the program's own windows: the book's payment line loads the payment
+// with the party first and the cash account second; its purchase line shows
+// the purchase with its number frame off.
+TEST_F(FrmSingLedgTest, TheBooksLinesLoadInTheirOwnWindows)
+{
+    const ActionResult saved =
+        VoucherStore(db(), VoucherPolicy::payment(), QStringLiteral("RETAIL"))
+            .save({"100000", QDate(2026, 4, 7), "Zen", "300", "Cash", "300", "April bill"});
+    ASSERT_TRUE(saved.done) << saved.message().toStdString();
+    exec("INSERT INTO Purchase (PID, PDate, SName, InvNo, NetAmount)"
+         " VALUES (106, '2026-04-06', 'Zen', 'Z-6', 900)");
+    WindowRegistry &windows = WindowRegistry::instance();
+    windows.add(QStringLiteral("frmPayment"), [this] { return new frmPayment(m_state); });
+    windows.add(QStringLiteral("FrmPurchase"), [this] { return new FrmPurchase(m_state); });
+
+    open(frmSingLedg::Kind::Book);
+    build("Cash");
+    enterOn("100000");
+    QWidget *payment = windows.find(QStringLiteral("frmPayment"));
+    ASSERT_NE(payment, nullptr);
+    EXPECT_EQ(text(payment, "TxtRecieptNo"), "100000");
+    EXPECT_EQ(text(payment, "CmbCustomer"), "Zen");
+    EXPECT_EQ(text(payment, "CmbCustomerCr"), "Cash");
+
+    build("Zen");
+    enterOn("106");
+    QWidget *purchase = windows.find(QStringLiteral("FrmPurchase"));
+    ASSERT_NE(purchase, nullptr);
+    EXPECT_EQ(text(purchase, "TxtPID"), "106");
+    EXPECT_EQ(text(purchase, "txtInvNo"), "Z-6");
+    EXPECT_FALSE(enabled(purchase, "FramP"));
+    EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.lastShown().toStdString();
 }
