@@ -65,6 +65,15 @@ QString AccountStatement::linesSql(Span span)
                            : QString());
 }
 
+QString AccountStatement::countSql(Span span)
+{
+    return QStringLiteral("SELECT count(*) FROM AccountLedger INDEXED BY ixAccountLedgerAccount"
+                          " WHERE AccName = ?")
+        + (span == Span::Period ? QStringLiteral(" AND ")
+                   + Dates::DayRange::where(QStringLiteral("BillDate"))
+                                : QString());
+}
+
 QString AccountStatement::openingSql()
 {
     return QStringLiteral("SELECT total(Debit) - total(Credit) FROM AccountLedger"
@@ -127,8 +136,8 @@ private:
         m_balance = summary.opening;
 
         const QVariantList values = linesValues(m_criteria, account);
-        const Scalar count = m_save->scalar(
-            QStringLiteral("SELECT count(*) FROM (%1)").arg(linesSql(m_criteria.span)), values);
+        // How many lines there are to write, from the account's index alone.
+        const Scalar count = m_save->scalar(countSql(m_criteria.span), values.mid(3));
         if (!count.ok())
             return false;
         progress.setStep(QStringLiteral("Writing the ledger of ") + account);
@@ -154,7 +163,13 @@ private:
         ++summary.lines;
         // A posting without its other side has no counter account.
         const QString counter = m_lines.text(7);
-        return m_ledger->add({Dates::display(Dates::fromStored(m_lines.text(0))), type,
+        // Lines of one day follow each other: the day is shown once.
+        const QString stored = m_lines.text(0);
+        if (stored != m_storedDay) {
+            m_storedDay = stored;
+            m_shownDay = Dates::display(Dates::fromStored(stored));
+        }
+        return m_ledger->add({m_shownDay, type,
                               counter.isEmpty() ? QString() : withBlank(counter),
                               withBlank(m_lines.text(3)),
                               withBlank(Numbers::numberText(debit)),
@@ -195,6 +210,8 @@ private:
     double m_debit = 0;
     double m_credit = 0;
     QString m_group;
+    QString m_storedDay;
+    QString m_shownDay;
 };
 
 Loaded<AccountStatement::Summary> AccountStatement::build(const Criteria &criteria)

@@ -84,6 +84,7 @@ public:
     // The statement's reads, for the benches' and tests' query plans.
     static QString linesSql(Span span);
     static QString openingSql();
+    static QString countSql(Span span);
 
     // Where the document behind a line opens: the ledger's every kind (bills
     // and purchases to be changed, payments, receipts and journals by

@@ -177,7 +177,8 @@ TEST_F(AccountStatementTest, ReadsWalkTheAccountIndexOnce)
 {
     for (const QString &sql : {AccountStatement::linesSql(AccountStatement::Span::Period),
                                AccountStatement::linesSql(AccountStatement::Span::WholeHistory),
-                               AccountStatement::openingSql()}) {
+                               AccountStatement::openingSql(),
+                               AccountStatement::countSql(AccountStatement::Span::Period)}) {
         const QString plan = StatementTrace::planOf(db(), sql).join(u'\n');
         EXPECT_TRUE(plan.contains("ixAccountLedgerAccount")) << plan.toStdString();
         EXPECT_FALSE(plan.contains("TEMP B-TREE")) << plan.toStdString();
