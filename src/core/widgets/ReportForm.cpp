@@ -51,7 +51,10 @@ QDate dayOf(const QVariant &field)
 {
     if (field.metaType().id() == QMetaType::QDate)
         return field.toDate();
-    return Dates::fromStored(field.toString().trimmed());
+    const QString text = field.toString().trimmed();
+    const QDate stored = Dates::fromStored(text);
+    // A statement's work table keeps the day as the screen shows it.
+    return stored.isValid() ? stored : QDate::fromString(text, QStringLiteral("dd-MMM-yyyy"));
 }
 
 } // namespace

@@ -1,0 +1,256 @@
+#include "books/AccountStatement.h"
+
+#include "core/Numbers.h"
+#include "core/StatementTrace.h"
+#include "support/DatabaseFixture.h"
+#include "support/PrintedReports.h"
+#include "support/RefusedReads.h"
+
+#include <QRegularExpression>
+
+#include <vector>
+
+namespace {
+
+const QDate kApril1(2026, 4, 1);
+const QDate kMarch31Next(2027, 3, 31);
+
+struct Posting
+{
+    const char *date; // as stored
+    const char *type;
+    const char *billType;
+    const char *billNo;
+    const char *account;
+    double debit;
+    double credit;
+};
+
+class AccountStatementTest : public DatabaseFixture, public PrintedReports, public ::testing::Test
+{
+protected:
+    void account(const QString &name, const QString &group, double opening)
+    {
+        exec("INSERT INTO LedgerGroup (Name, GroupName, OpeningBal) VALUES (?, ?, ?)",
+             {name, group, opening});
+    }
+    void post(const Posting &p)
+    {
+        exec("INSERT INTO AccountLedger (BillDate, Type, BillType, BillNo, AccType, AccName,"
+             " Debit, Credit) VALUES (?, ?, ?, ?, (SELECT GroupName FROM LedgerGroup"
+             " WHERE Name = ?), ?, ?, ?)",
+             {p.date, p.type, p.billType, p.billNo, p.account, p.account, p.debit, p.credit});
+    }
+    // A document's two sides: `debited` debited, `credited` credited.
+    void pair(const char *date, const char *type, const char *billType, const char *billNo,
+              const char *debited, const char *credited, double amount)
+    {
+        post({date, type, billType, billNo, debited, amount, 0});
+        post({date, type, billType, billNo, credited, 0, amount});
+    }
+
+    AccountStatement::Summary build(const QString &name, const QDate &from = kApril1,
+                                    const QDate &to = kMarch31Next,
+                                    AccountStatement::Span span = AccountStatement::Span::Period)
+    {
+        const Loaded<AccountStatement::Summary> built =
+            AccountStatement(db()).build({name, from, to, span});
+        EXPECT_TRUE(built.ok()) << built.message().toStdString();
+        return built.ok() ? *built : AccountStatement::Summary{};
+    }
+    QStringList ledger()
+    {
+        return rows("SELECT Date, Particulars, Details, VchNo, Debit, Credit, srno FROM Ledger"
+                    " ORDER BY rowid");
+    }
+    QStringList balances()
+    {
+        QStringList texts;
+        for (const QString &row : ledger())
+            texts << row.section(u'|', 6);
+        return texts;
+    }
+};
+
+} // namespace
+
+// The figures the labels show: opening, running balance, totals, closing and
+// its side, each balance rounded to the paisa after each line.
+TEST_F(AccountStatementTest, RunningBalanceTotalsAndClosing)
+{
+    const struct
+    {
+        const char *what;
+        double opening;
+        std::vector<Posting> postings;
+        QStringList balances;
+        const char *openingText, *debit, *credit, *closing, *side;
+    } cases[] = {
+        {"a debit then a credit past the balance",
+         1000,
+         {{"2026-04-05", "Journal", "Journal", "1", "Party", 500, 0},
+          {"2026-04-06", "Journal", "Journal", "2", "Party", 0, 1700}},
+         {"1500", "-200"},
+         "1000", "500", "1700", "200", "Cr"},
+        {"no postings", 250, {}, {}, "250", "0", "0", "250", "Dr"},
+        {"tenths that add up to nothing", 0,
+         {{"2026-04-05", "Journal", "Journal", "1", "Party", 0.1, 0},
+          {"2026-04-05", "Journal", "Journal", "2", "Party", 0.2, 0},
+          {"2026-04-06", "Journal", "Journal", "3", "Party", 0, 0.3}},
+         {"0.1", "0.3", "0"}, "0", "0.3", "0.3", "0", "Cr"},
+        {"a credit opening", -300, {}, {}, "-300", "0", "0", "300", "Cr"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("DELETE FROM LedgerGroup");
+        exec("DELETE FROM AccountLedger");
+        account("Party", "Sundry Creditors", c.opening);
+        for (const Posting &p : c.postings)
+            post(p);
+        const AccountStatement::Summary summary = build("  Party ");
+        EXPECT_EQ(balances(), c.balances);
+        EXPECT_EQ(Numbers::numberText(summary.opening), c.openingText);
+        EXPECT_EQ(Numbers::numberText(summary.debit), c.debit);
+        EXPECT_EQ(Numbers::numberText(summary.credit), c.credit);
+        EXPECT_EQ(Numbers::numberText(std::fabs(summary.closing)), c.closing);
+        EXPECT_EQ(summary.side(), c.side);
+        EXPECT_EQ(summary.lines, qint64(c.postings.size()));
+        EXPECT_EQ(summary.group, "Sundry Creditors");
+    }
+}
+
+// The period counts whole days, To's postings whatever their time; the
+// opening brings the postings before From, so the closing is the balance.
+TEST_F(AccountStatementTest, APeriodOpensWithWhatCameBefore)
+{
+    account("Party", "Sundry Debtors", 100);
+    post({"2026-04-10", "Journal", "Journal", "1", "Party", 400, 0});
+    post({"2026-04-20", "Journal", "Journal", "2", "Party", 0, 50});
+    post({"2026-05-01", "Journal", "Journal", "3", "Party", 10, 0});
+    post({"2026-05-31 18:00:00", "Journal", "Journal", "4", "Party", 20, 0});
+    post({"2026-06-01", "Journal", "Journal", "5", "Party", 1000, 0});
+
+    const AccountStatement::Summary may =
+        build("Party", QDate(2026, 5, 1), QDate(2026, 5, 31));
+    EXPECT_EQ(may.opening, 450);
+    EXPECT_EQ(ledger(), QStringList({"01-May-2026|Journal||3 |10 |0 |460",
+                                     "31-May-2026|Journal||4 |20 |0 |480"}));
+    EXPECT_EQ(may.closing, 480);
+
+    // The book takes every posting after the master's opening, whatever the dates.
+    const AccountStatement::Summary book = build("Party", QDate(2026, 5, 1), QDate(2026, 5, 1),
+                                                 AccountStatement::Span::WholeHistory);
+    EXPECT_EQ(book.opening, 100);
+    EXPECT_EQ(book.lines, 5);
+    EXPECT_EQ(book.debit, 1430);
+    EXPECT_EQ(book.credit, 50);
+    EXPECT_EQ(book.closing, book.opening + book.debit - book.credit);
+}
+
+// Each line's counter text: a sale's bill type, "Purchase", the other
+// account of a voucher, nothing where the voucher has no other side.
+TEST_F(AccountStatementTest, LinesNameTheirCounterAccount)
+{
+    account("DR SHARMA", "Sundry Debtors", 0);
+    account("Zen", "Sundry Creditors", 0);
+    account("Cash", "Cash-in-hand", 0);
+    pair("2026-04-05", "Sale", "RETAIL", "R/142", "DR SHARMA", "Sale Account", 52);
+    pair("2026-04-05", "Sale", "TAX", "R/142", "DR SHARMA", "Sale Account", 70);
+    pair("2026-04-06", "Purchase", "Purchase", "106", "Purchase Account", "Zen", 900);
+    pair("2026-04-07", "Payment", "Payment", "100000", "Zen", "Cash", 300);
+    post({"2026-04-08", "Journal", "Journal", "100001", "Zen", 5, 0});
+
+    build("DR SHARMA");
+    EXPECT_EQ(ledger(), QStringList({"05-Apr-2026|Sale|RETAIL |R/142 |52 |0 |52",
+                                     "05-Apr-2026|Sale|TAX |R/142 |70 |0 |122"}));
+    build("Zen");
+    EXPECT_EQ(ledger(), QStringList({"06-Apr-2026|Purchase|Purchase |106 |0 |900 |-900",
+                                     "07-Apr-2026|Payment|Cash |100000 |300 |0 |-600",
+                                     "08-Apr-2026|Journal||100001 |5 |0 |-595"}));
+    build("Cash");
+    EXPECT_EQ(ledger(), QStringList({"07-Apr-2026|Payment|Zen |100000 |0 |300 |-300"}));
+}
+
+// The lines and the opening are read through the account's index, and the
+// reads run do not grow with the postings: no read per line.
+TEST_F(AccountStatementTest, ReadsWalkTheAccountIndexOnce)
+{
+    for (const QString &sql : {AccountStatement::linesSql(AccountStatement::Span::Period),
+                               AccountStatement::linesSql(AccountStatement::Span::WholeHistory),
+                               AccountStatement::openingSql(),
+                               AccountStatement::countSql(AccountStatement::Span::Period)}) {
+        const QString plan = StatementTrace::planOf(db(), sql).join(u'\n');
+        EXPECT_TRUE(plan.contains("ixAccountLedgerAccount")) << plan.toStdString();
+        EXPECT_FALSE(plan.contains("TEMP B-TREE")) << plan.toStdString();
+        EXPECT_FALSE(plan.contains(QRegularExpression("SCAN (TABLE )?AccountLedger")))
+            << plan.toStdString();
+    }
+    account("Party", "Sundry Debtors", 0);
+    const auto readsOf = [this](int postings) {
+        exec("DELETE FROM AccountLedger");
+        for (int i = 0; i < postings; ++i)
+            pair("2026-04-05", "Journal", "Journal", QByteArray::number(i).constData(), "Party",
+                 "Rent", 10);
+        StatementTrace trace(db());
+        build("Party");
+        QStringList reads;
+        for (const QString &sql : trace.statements())
+            if (!sql.startsWith("INSERT"))
+                reads << sql;
+        return reads;
+    };
+    const QStringList few = readsOf(3);
+    EXPECT_EQ(readsOf(30), few);
+    EXPECT_EQ(count("Ledger"), 30);
+}
+
+// A build that fails rolls back: the last statement stays, and the failure
+// says what could not be done.
+TEST_F(AccountStatementTest, AFailedBuildKeepsTheLastStatement)
+{
+    account("Party", "Sundry Debtors", 0);
+    post({"2026-04-05", "Journal", "Journal", "1", "Party", 10, 0});
+    build("Party");
+    const QStringList before = ledger();
+    ASSERT_EQ(before.size(), 1);
+    {
+        const RefusedReads refused(db(), "AccountLedger");
+        const Loaded<AccountStatement::Summary> built =
+            AccountStatement(db()).build({"Party", kApril1, kMarch31Next});
+        ASSERT_FALSE(built.ok());
+        EXPECT_TRUE(built.message().startsWith("The ledger could not be worked out."))
+            << built.message().toStdString();
+    }
+    EXPECT_EQ(ledger(), before);
+}
+
+// The printed statement: the party and its group, the period, the opening
+// and the closing without sign beside their sides, amounts with two places.
+TEST_F(AccountStatementTest, PrintShowsTheStatementWithItsSides)
+{
+    account("Medi Distributors", "Sundry Creditors", 1000);
+    post({"2026-04-05", "Journal", "Journal", "1", "Medi Distributors", 500, 0});
+    post({"2026-04-06", "Journal", "Journal", "2", "Medi Distributors", 0, 1700});
+    const AccountStatement::Summary summary = build("Medi Distributors");
+    const Loaded<Rows> rows = db().read("ledger", AccountStatement::rowsSql());
+    ASSERT_TRUE(rows.ok());
+    QList<QVariantList> lines;
+    for (int r = 0; r < rows->size(); ++r) {
+        QVariantList cells;
+        for (int c = 0; c < 7; ++c)
+            cells << rows->at(r).value(c);
+        lines << cells;
+    }
+    Print::CompanyProfile company;
+    company.name = QStringLiteral("Quorry Chemists");
+    const QString printed =
+        printedLines(AccountStatement::printed(company, summary, lines)).join(u'\n');
+    for (const char *shown : {"Medi Distributors", "(Sundry Creditors)", "01-Apr-2026",
+                              "31-Mar-2027", "1000.00 Dr", "500.00", "1700.00", "1500.00",
+                              "-200.00", "200.00 Cr"})
+        EXPECT_TRUE(printed.contains(QLatin1String(shown))) << shown << "\n"
+                                                            << printed.toStdString();
+    EXPECT_EQ(AccountStatement::printedBalance(-300), "300.00  Cr");
+    EXPECT_EQ(AccountStatement::printedBalance(1000), "1000.00  Dr");
+    EXPECT_EQ(AccountStatement::printedBalance(0), "0.00  Cr");
+}
