@@ -1,6 +1,7 @@
 #include "shell/ProgramWindows.h"
 
 #include "accounts/AccountsWindows.h"
+#include "enquiries/EnquiriesWindows.h"
 #include "maintenance/MaintenanceWindows.h"
 #include "masters/MastersWindows.h"
 #include "purchasing/PurchasingWindows.h"
@@ -20,5 +21,6 @@ void registerProgramWindows()
     registerWholesaleWindows();
     registerVouchersWindows();
     registerStatementsWindows();
+    registerEnquiriesWindows();
     registerMaintenanceWindows();
 }
