@@ -209,7 +209,7 @@ void FrmGraph::showValues()
                                      false, 8, Qt::black);
     const SaleGraph::Query values = SaleGraph::grid(by(), period());
     ClassFlexGrid::ShowInAFlexGrid(m_grid, m_state.db(), values.sql, values.values);
-    ClassFlexGrid::CalTotalOfFlexGrid(m_grid, 2, 3, true, 1);
+    ClassFlexGrid::CalTotalOfFlexGrid(m_grid, 2, 3, true, 0);
     QFont gridFont = m_grid->font();
     gridFont.setPointSize(12);
     m_grid->setFont(gridFont);

@@ -145,8 +145,10 @@ FrmStocKRegister::FrmStocKRegister(AppState &state, QWidget *parent)
     if (!cleared.done)
         showResult(this, cleared);
 
-    connect(m_category, &QComboBox::currentTextChanged, this, [this] { listItems(); });
-    connect(m_search, &QLineEdit::textChanged, this, [this] { listItems(); });
+    // A new category lists all its items; the typed beginning narrows them
+    // as it changes.
+    connect(m_category, &QComboBox::currentTextChanged, this, [this] { listItems({}); });
+    connect(m_search, &QLineEdit::textChanged, this, &FrmStocKRegister::listItems);
     connect(m_items, &QAbstractItemView::clicked, this, [this] { showItem(); });
     connect(m_print, &QPushButton::clicked, this, &FrmStocKRegister::printDetails);
     m_items->installEventFilter(this);
@@ -161,10 +163,9 @@ bool FrmStocKRegister::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void FrmStocKRegister::listItems()
+void FrmStocKRegister::listItems(const QString &typed)
 {
-    const StockRegister::Query items =
-        StockRegister::items(m_category->currentText(), m_search->text());
+    const StockRegister::Query items = StockRegister::items(m_category->currentText(), typed);
     if (m_items->list()->setQuery(items.sql, items.values)) {
         m_items->list()->setCaptions(StockRegister::itemCaptions());
         m_items->setColumnWidths(StockRegister::itemWidths());

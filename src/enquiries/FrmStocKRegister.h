@@ -31,7 +31,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void listItems();
+    void listItems(const QString &typed);
     // Loads the register of the item on the list's current row; nothing
     // where the list holds no item.
     void showItem();
