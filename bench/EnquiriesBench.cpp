@@ -36,19 +36,6 @@ namespace {
 using BenchTiming::Step;
 constexpr int kRounds = 7;
 
-std::unique_ptr<AppState> openCopy(GeneratedShop::Span span, const QString &folder)
-{
-    QString error;
-    const QString file = GeneratedShop::ensure(span, GeneratedShop::defaultFolder(), &error);
-    auto state = file.isEmpty() ? nullptr
-                                : GeneratedShop::openCopy(
-                                      QDir(folder).filePath(GeneratedShop::spanName(span)), file);
-    if (!state)
-        std::fprintf(stderr, "no copy of the %s shop: %s\n",
-                     qPrintable(GeneratedShop::spanName(span)), qPrintable(error));
-    return state;
-}
-
 // Times `work` over the rounds, keeping the statements it ran.
 Step measure(Database &db, const char *name, double aim, const std::function<QString()> &work)
 {
@@ -131,8 +118,9 @@ int main(int argc, char **argv)
     std::vector<Step> steps[2];
     std::unique_ptr<AppState> fiveYears;
     for (int s = 0; s < 2; ++s) {
-        auto state = openCopy(s == 0 ? GeneratedShop::Span::Month : GeneratedShop::Span::FiveYears,
-                              copies.path());
+        const GeneratedShop::Span span =
+            s == 0 ? GeneratedShop::Span::Month : GeneratedShop::Span::FiveYears;
+        auto state = GeneratedShop::openSpanCopy(span, copies.path());
         if (!state)
             return 1;
         steps[s] = measureAll(*state);

@@ -32,6 +32,7 @@ namespace {
 const QColor kBackground = ClassFlexGrid::fromBgr(0xC0E0FF);
 const QColor kPurchase(255, 0, 0);
 const QColor kSale(0, 153, 0);
+constexpr int kLabelledPoints = 16;
 
 QFont fontOf(const QString &family, qreal points, bool bold)
 {
@@ -225,6 +226,7 @@ void FrmGraph::showChart()
     if (!readOrShow(points))
         return;
     m_points = *points;
+    m_pointsBy = by();
     draw(SaleGraph::Chart::Bar);
 }
 
@@ -271,7 +273,10 @@ void FrmGraph::draw(SaleGraph::Chart kind)
     categories->append(labels);
     categories->setLabelsFont(fontOf(QStringLiteral("Times New Roman"), 10, true));
     categories->setLabelsColor(kSale);
+    if (m_pointsBy == SaleGraph::By::Day)
+        categories->setLabelsAngle(-90);
     auto *amounts = new QValueAxis;
+    amounts->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(categories, Qt::AlignBottom);
     chart->addAxis(amounts, Qt::AlignLeft);
     const auto attach = [&](QAbstractSeries *series) {
@@ -292,8 +297,11 @@ void FrmGraph::draw(SaleGraph::Chart kind)
             sold->setColor(kSale);
             series->append(sold);
         }
-        series->setLabelsVisible(true);
+        // The purchases' figures stand over their bars while they can be
+        // read; a month of days leaves them to the axis.
+        series->setLabelsVisible(m_points.size() <= kLabelledPoints);
         series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+        series->setLabelsPrecision(15);
         attach(series);
     };
     const auto line = [&](const QString &name, const QList<double> &values, const QColor &colour,

@@ -45,5 +45,6 @@ private:
     QLabel *m_period;
     QChartView *m_chart;
     QTableWidget *m_grid;
-    QList<SaleGraph::Point> m_points;
+    QList<SaleGraph::Point> m_points; // of the last "Show &Chart"
+    SaleGraph::By m_pointsBy = SaleGraph::By::Day;
 };

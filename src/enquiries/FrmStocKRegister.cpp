@@ -60,7 +60,7 @@ PagedList *lineList(Database &db, const char *name)
     list->list()->setRowNumberColumn(0);
     list->list()->setTotalsRow(PagedListModel::TotalsRow::Numbered);
     list->list()->setTotalColumns({StockRegister::kQuantityColumn});
-    list->list()->setColumnAlignment(StockRegister::kQuantityColumn, Qt::AlignRight);
+    list->list()->setColumnAlignment(StockRegister::kQuantityColumn, Qt::AlignRight | Qt::AlignVCenter);
     return list;
 }
 

@@ -65,6 +65,11 @@ void FrmStockAnalysis::criterionChanged(int criterion)
 {
     const bool shown = StockAnalysis::usesPeriod(StockAnalysis::Criterion(criterion));
     for (const char *name : {"LblFrom", "DtpFrom", "LblTo", "DtpTo", "LblTop", "TxtTop"})
-        if (auto *control = findChild<QWidget *>(QLatin1String(name)))
+        if (auto *control = findChild<QWidget *>(QLatin1String(name))) {
+            // The buttons keep their places while the controls are hidden.
+            QSizePolicy policy = control->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            control->setSizePolicy(policy);
             control->setVisible(shown);
+        }
 }

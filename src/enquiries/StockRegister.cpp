@@ -92,26 +92,37 @@ Loaded<StockRegister::Figures> StockRegister::figures(const QString &category,
     return figures;
 }
 
+namespace {
+
+// An item's lines of one kind of document with their headers, as both lists
+// show them: the header's date and number, then the line's MRP, quantity,
+// unit and batch, by date and the document's key.
+StockRegister::Query itemLines(const QString &from, const QString &date, const QString &number,
+                               const QString &key, const QString &category,
+                               const QString &itemCode)
+{
+    return {QStringLiteral("SELECT '' AS Sr, %1 AS Date, %2 AS BillNo, L.MRP, L.Quantity, L.Unit,"
+                           " L.BatchNo %3 WHERE L.ItemCode = ? AND L.Category = ?"
+                           " ORDER BY %4, %5, L.rowid")
+                .arg(Dates::displaySql(date), number, from, date, key),
+            {itemCode.trimmed(), category.trimmed()}};
+}
+
+} // namespace
+
 StockRegister::Query StockRegister::purchaseLines(const QString &category, const QString &itemCode)
 {
-    return {QStringLiteral("SELECT '' AS Sr, %1 AS Date, P.PID AS BillNo, PI.MRP, PI.Quantity,"
-                           " PI.Unit, PI.BatchNo"
-                           " FROM PurchaseItems PI JOIN Purchase P ON P.PID = PI.PID"
-                           " WHERE PI.ItemCode = ? AND PI.Category = ?"
-                           " ORDER BY P.PDate, P.PID, PI.rowid")
-                .arg(Dates::displaySql(QStringLiteral("P.PDate"))),
-            {itemCode.trimmed(), category.trimmed()}};
+    return itemLines(QStringLiteral("FROM PurchaseItems L JOIN Purchase H ON H.PID = L.PID"),
+                     QStringLiteral("H.PDate"), QStringLiteral("H.PID"), QStringLiteral("H.PID"),
+                     category, itemCode);
 }
 
 StockRegister::Query StockRegister::saleLines(const QString &category, const QString &itemCode)
 {
-    return {QStringLiteral("SELECT '' AS Sr, %1 AS Date, S.BillNo, SI.MRP, SI.Quantity,"
-                           " SI.Unit, SI.BatchNo"
-                           " FROM SaleItems SI JOIN Sales S ON S.IssueSlipNo = SI.IssueSlipNo"
-                           " WHERE SI.ItemCode = ? AND SI.Category = ?"
-                           " ORDER BY S.BillDate, S.IssueSlipNo, SI.rowid")
-                .arg(Dates::displaySql(QStringLiteral("S.BillDate"))),
-            {itemCode.trimmed(), category.trimmed()}};
+    // By the issue slip within a day: bills of two types may share a number.
+    return itemLines(QStringLiteral("FROM SaleItems L JOIN Sales H ON H.IssueSlipNo = L.IssueSlipNo"),
+                     QStringLiteral("H.BillDate"), QStringLiteral("H.BillNo"),
+                     QStringLiteral("H.IssueSlipNo"), category, itemCode);
 }
 
 QStringList StockRegister::lineCaptions()
