@@ -26,6 +26,10 @@ FrmStockAnalysis::FrmStockAnalysis(AppState &state, QWidget *parent)
     connect(criteria, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &FrmStockAnalysis::criterionChanged);
     criterionChanged(criteria->currentIndex());
+    // Enter runs the search from the To date on, and moves on again once
+    // the criterion has the focus.
+    handDefaultButtonByFocus(this, findChild<QPushButton *>(QStringLiteral("CmdOK")), criteria,
+                             {findChild<QWidget *>(QStringLiteral("DtpTo"))});
 }
 
 ReportForm::Description FrmStockAnalysis::description(AppState &state)

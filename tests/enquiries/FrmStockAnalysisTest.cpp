@@ -6,6 +6,7 @@
 #include "support/ScriptedMessages.h"
 #include "support/WindowProbe.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QTest>
@@ -48,6 +49,20 @@ TEST_F(FrmStockAnalysisTest, OpensOnTopSaleItemsOfToday)
     EXPECT_EQ(child<QDateEdit>(window(), "DtpFrom")->date(), QDate::currentDate());
     EXPECT_EQ(child<QDateEdit>(window(), "DtpTo")->date(), QDate::currentDate());
     EXPECT_EQ(text(window(), "CmdOK"), "&Search");
+
+    // Enter in the To date runs the search; in the criterion it moves on.
+    QApplication::setActiveWindow(window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    child(window(), "CmbCriteria")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), child(window(), "TxtTop"));
+    EXPECT_EQ(count("StockPosition"), 0);
+    addItem("TAB", "A1", "ALPHA");
+    sell(1, Dates::toStored(QDate::currentDate()), "TAB", "A1", 5, "STRIP");
+    child(window(), "DtpTo")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(finishRun(window()));
+    EXPECT_EQ(listRows(window(), "ItemListView"), QStringList({"1|TAB|A1|ALPHA|0|5|0"}));
 }
 
 // "Negative Stock" hides the period and the Top, another criterion shows
