@@ -69,16 +69,23 @@ struct Opened
     PagedList *list = nullptr;
 };
 
-// The window shown until its first page is read and painted.
-Opened openWindow(AppState &state)
+// The window shown until its first page is read and painted; an empty
+// list is only shown.
+Opened openWindow(AppState &state, bool hasItems = true)
 {
     Opened opened;
     opened.window = std::make_unique<FrmItems>(state);
     opened.window->resize(1366, 768);
     opened.window->show();
-    opened.window->grab();
     opened.list = opened.window->findChild<PagedList *>(QStringLiteral("ListView1"));
-    if (!opened.list || opened.list->list()->rowsRead() == 0)
+    // The list reads its first page once the window is up.
+    QElapsedTimer waited;
+    waited.start();
+    while (hasItems && opened.list && opened.list->list()->rowsRead() == 0 &&
+           waited.elapsed() < 5000)
+        QCoreApplication::processEvents();
+    opened.window->grab();
+    if (hasItems && (!opened.list || opened.list->list()->rowsRead() == 0))
         std::fprintf(stderr, "the item list shows no row\n");
     return opened;
 }
@@ -94,11 +101,11 @@ struct Figures
 
 // The memory the window holds over the list of `state`'s database once it
 // shows its first page, and the time that took.
-std::pair<double, double> firstOpening(AppState &state)
+std::pair<double, double> firstOpening(AppState &state, bool hasItems = true)
 {
     const double before = residentMb();
     Opened opened;
-    const double ms = timed([&] { opened = openWindow(state); });
+    const double ms = timed([&] { opened = openWindow(state, hasItems); });
     return {residentMb() - before, ms};
 }
 
@@ -166,8 +173,8 @@ int main(int argc, char *argv[])
             GeneratedShop::openCopy(work.filePath(QStringLiteral("empty")), emptyFile);
         if (!empty)
             return 1;
-        openWindow(*empty);
-        emptyListMemory = firstOpening(*empty).first;
+        openWindow(*empty, false);
+        emptyListMemory = firstOpening(*empty, false).first;
     }
 
     struct Row

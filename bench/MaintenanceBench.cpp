@@ -1,12 +1,24 @@
 // Data maintenance on a month's and on five years' trade.
 //
-//   maintenance_bench [reset]     (all sections when none is named)
+//   maintenance_bench [reset] [rebuilds] [period]   (all sections when none is named)
 //
 // reset: the reset after a back-up with "Delete All Sales Record" and
 //        "Delete All Type Entry" ticked ("Keep Price History" not, so the
 //        price history goes too), each step as it runs, against a plain pass
 //        reading every row of the tables it empties. The aim: within 8 times
 //        the plain pass.
+// rebuilds: the four rebuilds of the back-up window, each beside a plain pass
+//        reading every row of the table it walks (LocationItem for the
+//        stock, PurchaseItems for the other three), with the longest piece
+//        between two looks at the progress dialog. The aim: within 10 times
+//        the plain pass.
+//
+// period: the reset for a new period with every option but "Keep Price
+//        History" ticked and both questions answered Yes, each step as it
+//        runs, against a plain pass reading every row of Sales, SaleItems,
+//        IssueSlips, PurchaseMaster and PurchaseItems (aim: within 8 times);
+//        the safety copy before it timed apart; and, before the reset and
+//        rolled back, the deletion of a year's bills "Date Wise".
 //
 // It prints; it never asserts. The shops are written on the first run and
 // kept in the build folder; the reset works on a fresh copy of each.
@@ -18,13 +30,19 @@
 #include "core/DocumentKinds.h"
 #include "core/Schema.h"
 #include "core/Startup.h"
+#include "maintenance/BillsByCriteria.h"
+#include "maintenance/PeriodReset.h"
+#include "maintenance/Rebuilds.h"
+#include "maintenance/SafetyCopy.h"
 #include "maintenance/SelectiveReset.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -81,6 +99,113 @@ qint64 readEveryRow(Database &db, const QStringList &tables)
     return rows;
 }
 
+// A fresh copy of a kept shop in the work folder, opened.
+std::unique_ptr<Database> freshCopy(const Shop &shop, const QDir &work)
+{
+    const QString path = work.filePath(QFileInfo(shop.kept).fileName());
+    QFile::remove(path);
+    if (!QFile::copy(shop.kept, path)) {
+        std::fprintf(stderr, "%s could not be copied\n", qPrintable(shop.kept));
+        return nullptr;
+    }
+    auto db = openCopy(path);
+    if (db)
+        std::printf("\n%s (%.0f MB)\n", qPrintable(GeneratedShop::spanName(shop.span)),
+                    QFileInfo(path).size() / 1e6);
+    return db;
+}
+
+// Runs a change a step at a time, printing each step's time; gives the
+// whole time, or a negative one when it failed. `commit` false drops the
+// change before its commit, which rolls it back.
+double runSteps(SteppedChange &change, bool commit)
+{
+    SteppedChange::State state = SteppedChange::State::More;
+    const double total = timed([&] {
+        while (state == SteppedChange::State::More) {
+            const SteppedChange::Step *step = change.nextStep();
+            if (!commit && !step && change.stepsDone() == change.stepCount())
+                break;
+            const int done = change.stepsDone();
+            const double time = timed([&] { state = change.next(); });
+            if (change.stepsDone() > done)
+                std::printf("  step %d of %d: %-32s %8.0f ms\n", change.stepsDone(),
+                            change.stepCount(), qPrintable(step->name), time);
+            else if (state != SteppedChange::State::More)
+                std::printf("  %-42s %8.0f ms\n", "commit", time);
+        }
+    });
+    if (state == SteppedChange::State::Failed) {
+        std::fprintf(stderr, "failed: %s\n", qPrintable(change.result().message()));
+        return -1;
+    }
+    return total;
+}
+
+void periodSection(const std::vector<Shop> &shops, const QDir &work)
+{
+    const QStringList tables = {QStringLiteral("Sales"), QStringLiteral("SaleItems"),
+                                QStringLiteral("IssueSlips"), QStringLiteral("PurchaseMaster"),
+                                QStringLiteral("PurchaseItems")};
+    std::printf("\n== The reset for a new period, every option but \"Keep Price History\", "
+                "against a plain pass reading every row of %s\n",
+                qPrintable(tables.join(QStringLiteral(", "))));
+    PeriodResetOptions options;
+    options.partyOpeningBalance = true;
+    options.billSeries = true;
+    options.estimates = true;
+    options.allBills = true;
+    options.customers = true;
+    options.supplierOpeningBalance = true;
+    options.purchases = true;
+    options.suppliers = true;
+    for (const Shop &shop : shops) {
+        auto db = freshCopy(shop, work);
+        if (!db)
+            return;
+        qint64 rows = 0;
+        const double cold = timed([&] { rows = readEveryRow(*db, tables); });
+        const double pass = timed([&] { rows = readEveryRow(*db, tables); });
+        std::printf("  plain pass: %lld rows, %.0f ms (first read %.0f ms)\n", rows, pass, cold);
+
+        const QDate to = GeneratedShop::fixed().day;
+        BillsByCriteria::Criteria year;
+        year.option = BillsByCriteria::dateWise();
+        year.from = to.addYears(-1).addDays(1);
+        year.to = to;
+        std::printf("  \"Date Wise\" from %s to %s, rolled back:\n",
+                    qPrintable(year.from.toString(Qt::ISODate)), qPrintable(year.to.toString(Qt::ISODate)));
+        {
+            SteppedChange deletion(*db, *BillsByCriteria::stepsFor(year), BillsByCriteria::failure(),
+                                   QString());
+            const double time = runSteps(deletion, false);
+            if (time < 0)
+                return;
+            std::printf("  the year's deletion: %.0f ms\n", time);
+        }
+
+        const double copy = timed([&] {
+            const Loaded<QString> written =
+                SafetyCopy::write(*db, work.path(), QDateTime::currentDateTime());
+            if (!written.ok())
+                std::fprintf(stderr, "no safety copy: %s\n", qPrintable(written.message()));
+        });
+        std::printf("  safety copy: %.0f ms\n", copy);
+        QDir(work.filePath(QStringLiteral("Backup"))).removeRecursively();
+
+        SteppedChange reset(*db, PeriodReset::stepsFor(options, {true, true}),
+                            PeriodReset::failure(), PeriodReset::done());
+        const double total = runSteps(reset, true);
+        if (total < 0)
+            return;
+        std::printf("  period reset: %.0f ms, %.2fx the plain pass (aim: within 8x)\n", total,
+                    total / pass);
+        const QString path = db->path();
+        db.reset();
+        QFile::remove(path);
+    }
+}
+
 void resetSection(const std::vector<Shop> &shops, const QDir &work)
 {
     ResetOptions options;
@@ -91,17 +216,10 @@ void resetSection(const std::vector<Shop> &shops, const QDir &work)
                 "against a plain pass reading every row of %s\n",
                 qPrintable(tables.join(QStringLiteral(", "))));
     for (const Shop &shop : shops) {
-        const QString path = work.filePath(QFileInfo(shop.kept).fileName());
-        QFile::remove(path);
-        if (!QFile::copy(shop.kept, path)) {
-            std::fprintf(stderr, "%s could not be copied\n", qPrintable(shop.kept));
-            return;
-        }
-        auto db = openCopy(path);
+        auto db = freshCopy(shop, work);
         if (!db)
             return;
-        std::printf("\n%s (%.0f MB)\n", qPrintable(GeneratedShop::spanName(shop.span)),
-                    QFileInfo(path).size() / 1e6);
+        const QString path = db->path();
         qint64 rows = 0;
         const double cold = timed([&] { rows = readEveryRow(*db, tables); });
         const double pass = timed([&] { rows = readEveryRow(*db, tables); });
@@ -132,6 +250,58 @@ void resetSection(const std::vector<Shop> &shops, const QDir &work)
     }
 }
 
+void rebuildsSection(const std::vector<Shop> &shops, const QDir &work)
+{
+    std::printf("\n== The rebuilds against a plain pass reading every row of the table each "
+                "walks\n");
+    struct Walked
+    {
+        RebuildKind kind;
+        const char *table;
+    };
+    const Walked rebuilds[] = {{RebuildKind::Stock, "LocationItem"},
+                               {RebuildKind::Mrp, "PurchaseItems"},
+                               {RebuildKind::PriceHistory, "PurchaseItems"},
+                               {RebuildKind::Expiry, "PurchaseItems"}};
+    for (const Shop &shop : shops) {
+        auto db = freshCopy(shop, work);
+        if (!db)
+            return;
+        const QString path = db->path();
+        std::printf("\n%s (%.0f MB)\n", qPrintable(GeneratedShop::spanName(shop.span)),
+                    QFileInfo(path).size() / 1e6);
+        for (const Walked &walked : rebuilds) {
+            const QStringList table{QLatin1String(walked.table)};
+            qint64 rows = 0;
+            readEveryRow(*db, table);
+            const double pass = timed([&] { rows = readEveryRow(*db, table); });
+            Rebuilds rebuild(*db, walked.kind);
+            Rebuilds::State state = Rebuilds::State::More;
+            qint64 walkedRows = 0;
+            double longest = 0;
+            const double total = timed([&] {
+                while (state == Rebuilds::State::More)
+                    longest = std::max(longest, timed([&] {
+                        state = rebuild.next([&](const QString &, qint64 done, qint64) {
+                            walkedRows = done;
+                        });
+                    }));
+            });
+            if (state != Rebuilds::State::Done) {
+                std::fprintf(stderr, "%s failed: %s\n", qPrintable(Rebuilds::title(walked.kind)),
+                             qPrintable(rebuild.result().message()));
+                return;
+            }
+            std::printf("  %-20s %8lld rows %8.0f ms, longest piece %5.0f ms; plain pass of "
+                        "%s (%lld rows) %6.0f ms: %.2fx (aim: within 10x)\n",
+                        qPrintable(Rebuilds::title(walked.kind)), walkedRows, total, longest,
+                        walked.table, rows, pass, total / pass);
+        }
+        db.reset();
+        QFile::remove(path);
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -139,7 +309,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QStringList wanted = app.arguments().mid(1);
     if (wanted.isEmpty())
-        wanted = {QStringLiteral("reset")};
+        wanted = {QStringLiteral("reset"), QStringLiteral("rebuilds"), QStringLiteral("period")};
 
     QDir work(GeneratedShop::defaultFolder() + QStringLiteral("/maintenance"));
     work.removeRecursively();
@@ -158,6 +328,10 @@ int main(int argc, char *argv[])
     }
     if (wanted.contains(QStringLiteral("reset")))
         resetSection(shops, work);
+    if (wanted.contains(QStringLiteral("rebuilds")))
+        rebuildsSection(shops, work);
+    if (wanted.contains(QStringLiteral("period")))
+        periodSection(shops, work);
     work.removeRecursively();
     return 0;
 }

@@ -36,6 +36,12 @@
 //         rewritten, then read as its grid reads it) of the fixed supplier
 //         (aim 100 ms, within 1.5x between the spans) and of the supplier
 //         with the most purchases and payments (aim 1 s on five years).
+// party's goods / party's ledger, month / busiest party's year: the goods
+//         report (GoodsReport::fill, SaleReport rewritten) and the client
+//         ledger (ClientLedger::fill, Ledger rewritten) of the fixed party
+//         over the fixed day's month (aim 1 s, within 1.5x between the
+//         spans) and of the party with the most issue slips over the fixed
+//         day's financial year (aim 3 s), on the copy.
 // Aim of the reads: 5 ms each. Each is the median of the rounds (the first round, on a
 // fresh connection, is shown apart), with the rows it read; the query plan
 // of each statement is printed once, for the five years' shop.
@@ -59,6 +65,8 @@
 #include "core/Schema.h"
 #include "core/Startup.h"
 #include "core/StatementTrace.h"
+#include "statements/ClientLedger.h"
+#include "statements/GoodsReport.h"
 #include "statements/GstReport.h"
 #include "statements/ProfitAndLoss.h"
 #include "statements/SupplierBalances.h"
@@ -279,6 +287,57 @@ std::vector<Step> measureGst(Database &db)
     return steps;
 }
 
+// A party's goods and its account, on the copy: the fixed party's month and
+// the busiest party's financial year, each work table rewritten.
+std::vector<Step> measureParties(Database &db)
+{
+    std::vector<Step> steps;
+    const QDate day = GeneratedShop::fixed().day;
+    const QDate monthStart(day.year(), day.month(), 1);
+    const QDate yearStart(day.month() >= 4 ? day.year() : day.year() - 1, 4, 1);
+    const QString busiest =
+        db.scalar(QStringLiteral("SELECT CName FROM IssueSlips WHERE CName <> ''"
+                                 " GROUP BY CName ORDER BY count(*) DESC LIMIT 1"))
+            .toString();
+    const struct
+    {
+        const char *name;
+        double aim;
+        QString party;
+        QDate from, to;
+        bool ledger;
+    } runs[] = {
+        {"party's goods, month", 1000, GeneratedShop::fixed().party, monthStart,
+         monthStart.addMonths(1).addDays(-1), false},
+        {"party's ledger, month", 1000, GeneratedShop::fixed().party, monthStart,
+         monthStart.addMonths(1).addDays(-1), true},
+        {"busiest party's goods, year", 3000, busiest, yearStart,
+         yearStart.addYears(1).addDays(-1), false},
+        {"busiest party's ledger, year", 3000, busiest, yearStart,
+         yearStart.addYears(1).addDays(-1), true},
+    };
+    for (const auto &run : runs) {
+        Step step{run.name, run.aim, {}, {}, {}};
+        step.timing = BenchTiming::firstAndMedian(kRounds / 2 + 1, [&](int) {
+            StatementTrace trace(db);
+            const double ms = BenchTiming::timed([&] {
+                const ActionResult result =
+                    run.ledger ? ClientLedger(db).fill(run.party, run.from, run.to)
+                               : GoodsReport(db).fill(run.party, run.from, run.to);
+                if (!result.done)
+                    std::fprintf(stderr, "%s: %s\n", run.name, qPrintable(result.message()));
+            });
+            BenchTiming::addStatements(step, trace.statements());
+            return ms;
+        });
+        step.note = QStringLiteral("%1 rows")
+                        .arg(count(db, run.ledger ? QStringLiteral("SELECT count(*) FROM Ledger")
+                                                  : QStringLiteral("SELECT count(*) FROM SaleReport")));
+        steps.push_back(step);
+    }
+    return steps;
+}
+
 // The profit and loss account on the copy: the statement over every row
 // (aim 3 s on five years), then two lists behind its heads, each its copy
 // into tmpGroupBalance, the list's count and its first page: the group of
@@ -411,6 +470,7 @@ int figures()
     std::vector<Step> gst[2];
     std::vector<Step> pnl[2];
     std::vector<Step> suppliers[2];
+    std::vector<Step> parties[2];
     std::vector<KindCount> counts[2];
     qint64 postings[2] = {0, 0};
     std::vector<Step> steps[2];
@@ -427,6 +487,7 @@ int figures()
             gst[s] = measureGst(copy->db());
             pnl[s] = measurePnl(copy->db());
             suppliers[s] = measureSuppliers(copy->db());
+            parties[s] = measureParties(copy->db());
         }
         counts[s] = countKinds(*db);
         postings[s] = count(*db, QStringLiteral("SELECT count(*) FROM %1")
@@ -439,10 +500,12 @@ int figures()
     BenchTiming::printSideBySide(gst[0], gst[1], 20);
     BenchTiming::printSideBySide(pnl[0], pnl[1], 20);
     BenchTiming::printSideBySide(suppliers[0], suppliers[1], 20);
+    BenchTiming::printSideBySide(parties[0], parties[1], 20);
     BenchTiming::printPlans(*fiveYears, steps[1]);
     BenchTiming::printPlans(*fiveYears, gst[1]);
     BenchTiming::printPlans(*fiveYears, pnl[1]);
     BenchTiming::printPlans(*fiveYears, suppliers[1]);
+    BenchTiming::printPlans(*fiveYears, parties[1]);
     return 0;
 }
 

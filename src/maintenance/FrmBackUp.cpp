@@ -8,6 +8,9 @@
 #include "core/widgets/LongWork.h"
 #include "core/widgets/WindowHelpers.h"
 #include "maintenance/FolderBackUp.h"
+#include "maintenance/PeriodResetFrame.h"
+#include "maintenance/RebuildWork.h"
+#include "maintenance/Rebuilds.h"
 #include "maintenance/ResetWork.h"
 #include "maintenance/SelectiveReset.h"
 
@@ -200,16 +203,15 @@ FrmBackUp::FrmBackUp(AppState &state, QWidget *parent)
         m_mergeFrame->hide();
     }
 
-    // The older reset for a new period; nothing shows it.
-    QGroupBox *periodReset = frame("FramBackUp", QStringLiteral("-::- Back Up Options -::-"));
-    periodReset->setParent(this);
-    periodReset->hide();
-
     m_message = new QLabel;
     m_message->setObjectName(QStringLiteral("LblMsg"));
     m_message->setFrameShape(QFrame::Panel);
     m_message->setFrameShadow(QFrame::Sunken);
     m_message->setMinimumHeight(22);
+
+    // The older reset for a new period; no action of the window shows it.
+    m_periodReset = new PeriodResetFrame(state, m_message, this);
+    connect(m_periodReset, &PeriodResetFrame::closed, this, &FrmBackUp::mergeOptionsDone);
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(image, 0, 0);
@@ -244,6 +246,11 @@ FrmBackUp::FrmBackUp(AppState &state, QWidget *parent)
     connect(mergeOk, &QPushButton::clicked, this, &FrmBackUp::mergeOptionsDone);
     connect(m_resetDataBase, &QCheckBox::toggled, this, &FrmBackUp::resetTicked);
     connect(reset, &QPushButton::clicked, this, &FrmBackUp::resetClicked);
+    connect(stock, &QPushButton::clicked, this, [this] { rebuild(RebuildKind::Stock); });
+    connect(mrp, &QPushButton::clicked, this, [this] { rebuild(RebuildKind::Mrp); });
+    connect(priceHistory, &QPushButton::clicked, this,
+            [this] { rebuild(RebuildKind::PriceHistory); });
+    connect(expiry, &QPushButton::clicked, this, [this] { rebuild(RebuildKind::Expiry); });
 }
 
 QString FrmBackUp::folder() const
@@ -315,6 +322,16 @@ void FrmBackUp::showMergeOptions()
     placeMergeOptions();
     m_mergeFrame->show();
     m_mergeFrame->raise();
+    m_ok->setEnabled(false);
+    m_exit->setEnabled(false);
+    m_listFrame->setEnabled(false);
+}
+
+void FrmBackUp::offerPeriodReset()
+{
+    m_periodReset->move(m_listFrame->geometry().topLeft());
+    m_periodReset->show();
+    m_periodReset->raise();
     m_ok->setEnabled(false);
     m_exit->setEnabled(false);
     m_listFrame->setEnabled(false);
@@ -419,4 +436,23 @@ void FrmBackUp::resetClicked()
         Messages::info(QStringLiteral("The reset was stopped; nothing was deleted."));
         break;
     }
+}
+
+void FrmBackUp::rebuild(RebuildKind kind)
+{
+    const QString question = Rebuilds::question(kind);
+    if (!question.isEmpty() && !Messages::askYesNoPlain(question))
+        return;
+    // The list frame holds every button the window shows meanwhile: locked
+    // together, none starts anything until the rebuild has ended.
+    LongWork::Work work =
+        rebuildWork(m_state.db(), kind, [this](const QString &row) { m_message->setText(row); });
+    work.starter = m_listFrame;
+    const LongWork::Result rebuilt = LongWork::run(this, std::move(work));
+    if (!rebuilt.started || rebuilt.status == LongWork::Status::Cancelled)
+        return;
+    if (rebuilt.status == LongWork::Status::Done)
+        Messages::plain(rebuilt.message);
+    else
+        Messages::critical(rebuilt.message);
 }

@@ -4,7 +4,9 @@
 
 struct AppState;
 struct ResetOptions;
+enum class RebuildKind;
 class FolderLists;
+class PeriodResetFrame;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -25,6 +27,10 @@ public:
     QString folder() const;
     QString chosenFile() const;
 
+    // Shows the reset for a new period (`FramBackUp`) over the lists, the
+    // back-up controls locked until it is cancelled or has run.
+    void offerPeriodReset();
+
 protected:
     bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -42,6 +48,7 @@ private:
     void resetTicked(bool ticked);
     void resetClicked();
     ResetOptions resetOptions() const;
+    void rebuild(RebuildKind kind);
     void placeMergeOptions();
 
     AppState &m_state;
@@ -54,6 +61,7 @@ private:
     QGroupBox *m_resetOptions; // Frame4
     QGroupBox *m_mergeFrame;  // FramMerge
     QLabel *m_message;        // LblMsg
+    PeriodResetFrame *m_periodReset; // FramBackUp
 
     QCheckBox *m_delCashInHand;
     QCheckBox *m_delItems;

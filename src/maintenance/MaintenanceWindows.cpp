@@ -3,9 +3,12 @@
 #include "core/AppState.h"
 #include "core/widgets/WindowRegistry.h"
 #include "maintenance/FrmBackUp.h"
+#include "maintenance/FrmRefreshData.h"
 
 void registerMaintenanceWindows()
 {
     WindowRegistry::instance().add(QStringLiteral("FrmBackUp"),
                                    [] { return new FrmBackUp(appState()); });
+    WindowRegistry::instance().add(QStringLiteral("FrmRefreshData"),
+                                   [] { return new FrmRefreshData(appState()); });
 }

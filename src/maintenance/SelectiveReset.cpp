@@ -81,8 +81,26 @@ std::vector<SelectiveReset::Step> SelectiveReset::stepsFor(const ResetOptions &o
     return steps;
 }
 
+std::vector<SteppedChange::Step> SelectiveReset::changeSteps(const ResetOptions &options)
+{
+    std::vector<SteppedChange::Step> steps;
+    for (const Step &step : stepsFor(options))
+        steps.push_back({step.name, {}, {}, [step](Save &save) { return runStep(save, step); }});
+    return steps;
+}
+
+QString SelectiveReset::failure()
+{
+    return QStringLiteral("The database could not be reset; nothing was deleted.");
+}
+
+QString SelectiveReset::success()
+{
+    return QStringLiteral("Successfully! Reset Database.");
+}
+
 SelectiveReset::SelectiveReset(Database &db, const ResetOptions &options)
-    : m_db(db), m_steps(stepsFor(options))
+    : m_change(std::make_unique<SteppedChange>(db, changeSteps(options), failure(), success()))
 {
 }
 
@@ -90,39 +108,24 @@ SelectiveReset::~SelectiveReset() = default;
 
 QString SelectiveReset::nextStepName() const
 {
-    return m_done < stepCount() ? m_steps[size_t(m_done)].name : QString();
+    const SteppedChange::Step *step = m_change->nextStep();
+    return step ? step->name : QString();
 }
 
 SelectiveReset::State SelectiveReset::next()
 {
-    if (m_state != State::More)
-        return m_state;
-    // The first call only begins the transaction, so that the first step
-    // is named while it runs.
-    if (!m_save) {
-        m_save = std::make_unique<Save>(
-            m_db, QStringLiteral("The database could not be reset; nothing was deleted."));
-        if (!m_save->ok()) {
-            m_result = m_save->failed();
-            m_save.reset();
-            return m_state = State::Failed;
-        }
-        return m_state;
-    }
-    if (m_done < stepCount()) {
-        if (!runStep(*m_save, m_steps[size_t(m_done)])) {
-            m_result = m_save->failed();
-            m_save.reset();
-            return m_state = State::Failed;
-        }
-        ++m_done;
-        return m_state;
-    }
-    m_result = m_save->commit(QStringLiteral("Successfully! Reset Database."));
-    m_save.reset();
-    if (m_result.done)
+    switch (m_change->next()) {
+    case SteppedChange::State::More:
+        return State::More;
+    case SteppedChange::State::Done:
+        m_result = m_change->result();
         m_result.kind = MessageKind::Plain;
-    return m_state = m_result.done ? State::Done : State::Failed;
+        return State::Done;
+    case SteppedChange::State::Failed:
+        break;
+    }
+    m_result = m_change->result();
+    return State::Failed;
 }
 
 ActionResult SelectiveReset::run(Database &db, const ResetOptions &options)

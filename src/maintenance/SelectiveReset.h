@@ -2,6 +2,7 @@
 
 #include "core/ActionResult.h"
 #include "core/Postings.h"
+#include "maintenance/SteppedChange.h"
 
 #include <QString>
 #include <QVariantList>
@@ -10,7 +11,6 @@
 #include <vector>
 
 class Database;
-class Save;
 
 // The choices of the reset offered after a back-up, one for each check box.
 struct ResetOptions
@@ -63,6 +63,11 @@ public:
 
     enum class State { More, Done, Failed };
 
+    // The steps as the steps of one SteppedChange.
+    static std::vector<SteppedChange::Step> changeSteps(const ResetOptions &options);
+    static QString failure();
+    static QString success();
+
     SelectiveReset(Database &db, const ResetOptions &options);
     ~SelectiveReset();
     SelectiveReset(const SelectiveReset &) = delete;
@@ -74,8 +79,8 @@ public:
     // failed; a failure rolls everything back.
     State next();
 
-    int stepCount() const { return int(m_steps.size()); }
-    int stepsDone() const { return m_done; }
+    int stepCount() const { return m_change->stepCount(); }
+    int stepsDone() const { return m_change->stepsDone(); }
     // The step the next call runs; empty once all have run.
     QString nextStepName() const;
     // What to show at the end: the success text, or the failure with the
@@ -86,10 +91,6 @@ public:
     static ActionResult run(Database &db, const ResetOptions &options);
 
 private:
-    Database &m_db;
-    std::vector<Step> m_steps;
-    std::unique_ptr<Save> m_save;
-    int m_done = 0;
-    State m_state = State::More;
+    std::unique_ptr<SteppedChange> m_change;
     ActionResult m_result;
 };

@@ -4,7 +4,10 @@
 #include "core/print/CompanyHeader.h"
 #include "core/print/ListingReport.h"
 #include "core/widgets/Controls.h"
+#include "core/widgets/ReportPreview.h"
 #include "core/widgets/WindowHelpers.h"
+#include "core/Dates.h"
+#include "statements/ClientLedger.h"
 #include "statements/GoodsReport.h"
 
 #include <QComboBox>
@@ -56,8 +59,44 @@ void frmLedger::ok()
         return;
     }
     case GoodsReport::Mode::LedgerPreview:
+        previewLedger();
         return;
     }
+}
+
+void frmLedger::previewLedger()
+{
+    const ReportCriteria period = criteria();
+    const QString party = typedParty();
+    ReportForm::runPrinted(
+        this, findChild<QPushButton *>(QStringLiteral("cmdOK")), m_state.db(),
+        [db = &m_state.db(), party, period] {
+            return ClientLedger(*db).run(party, period.from, period.to);
+        },
+        [this, party, period](const PrintedRows &rows) {
+            Print::Listing listing;
+            listing.caption = QStringLiteral("Ledger Preview");
+            listing.heading = QStringLiteral("Ledger of ") + party + QStringLiteral(" From ") +
+                              Dates::display(period.from) + QStringLiteral(" to ") +
+                              Dates::display(period.to);
+            const QList<int> widths = {1300, 3200, 1500, 1300, 1400, 1400};
+            for (int c = 0; c < ClientLedger::captions().size(); ++c) {
+                Print::Column column;
+                column.caption = ClientLedger::captions().at(c);
+                column.width = widths.at(c);
+                column.wrap = c == 1;
+                if (c >= 4)
+                    column.alignment = Qt::AlignRight;
+                listing.columns << column;
+            }
+            listing.rows = ClientLedger::printed(rows);
+            const QString total = ClientLedger::total(rows);
+            listing.totals = {QStringLiteral("Total"), QString(), QString(), QString(), total,
+                              total};
+            ReportPreview::reuse(
+                m_ledgerPreview,
+                Print::listingReport(Print::CompanyProfile::of(m_state), listing), this);
+        });
 }
 
 ReportForm::Description frmLedger::description(AppState &state, frmLedger *window)

@@ -117,8 +117,8 @@ TEST_F(FrmLedgerTest, OKWorksOutTheGoodsAndShowsTheReport)
     EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.lastShown().toStdString();
 }
 
-// The manual ledger only checks its party; neither it nor the ledger
-// preview touches the goods report's table.
+// The manual ledger only checks its party; the ledger preview builds the
+// party's account and shows it; neither touches the goods report's table.
 TEST_F(FrmLedgerTest, TheOtherCaptionsLeaveTheGoodsAlone)
 {
     addMay();
@@ -133,11 +133,18 @@ TEST_F(FrmLedgerTest, TheOtherCaptionsLeaveTheGoodsAlone)
     settle();
     EXPECT_EQ(m_messages.shown().size(), 1);
     EXPECT_EQ(count("SaleReport"), 0);
+    EXPECT_EQ(count("Ledger"), 0);
 
+    exec("INSERT INTO Customers (cname, openingBal) VALUES ('Ravi', 120.5)");
     open("Ledger Preview");
-    pick("Ravi", mayFirst(), mayLast());
+    pick(" Ravi", mayFirst(), mayLast());
     click(window(), "cmdOK");
-    settle();
+    ASSERT_TRUE(finishRun(window()));
     EXPECT_EQ(count("SaleReport"), 0);
-    EXPECT_TRUE(shownPreviews().isEmpty());
+    EXPECT_EQ(count("Ledger"), 2);
+    ASSERT_EQ(shownPreviews().size(), 1);
+    const QString printed = printedLines(shownPreviews().first()->report()).join(' ');
+    for (const char *expected : {"Ledger of Ravi From 01-May-2025 to 31-May-2025",
+                                 "Opening Balance", "Amount To Be Received 120.50 Total 120.50 120.50"})
+        EXPECT_TRUE(printed.contains(expected)) << expected << "\n" << printed.toStdString();
 }

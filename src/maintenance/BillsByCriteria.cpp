@@ -1,0 +1,137 @@
+#include "maintenance/BillsByCriteria.h"
+
+#include "core/Database.h"
+#include "core/Dates.h"
+#include "core/DocumentKinds.h"
+#include "core/Numbers.h"
+#include "core/Schema.h"
+
+namespace {
+
+const QString kFailure = QStringLiteral("The bills could not be deleted; nothing was deleted.");
+
+// The tables of a sale bill in the order they are emptied: its lines, then
+// its other tables as the register gives them, the table the selection reads
+// last, so that every statement still finds the slips it deletes.
+QStringList tablesInOrder(const QString &source)
+{
+    QStringList tables = BillsByCriteria::billTables();
+    if (tables.removeAll(source) > 0)
+        tables << source;
+    return tables;
+}
+
+// Deletes the selected slips' rows of one table.
+bool removeFrom(Save &save, const QString &table, const BillsByCriteria::Selection &selection)
+{
+    const QString key = DocumentKinds::of(DocumentKinds::Id::RetailBill).header().key;
+    return save.exec(QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)")
+                         .arg(Schema::quoteName(table), key, selection.sql),
+                     selection.values);
+}
+
+// What a step that empties a sale bill's table is called while it runs.
+QString stepName(const QString &table)
+{
+    const DocumentKinds::Kind &bill = DocumentKinds::of(DocumentKinds::Id::RetailBill);
+    if (table == bill.lines)
+        return QStringLiteral("Deleting the bills' lines");
+    if (table == bill.header().name)
+        return QStringLiteral("Deleting the bills");
+    if (table == QLatin1String("IssueSlips"))
+        return QStringLiteral("Deleting the issue slips");
+    return QStringLiteral("Deleting from ") + table;
+}
+
+} // namespace
+
+QStringList BillsByCriteria::billTables()
+{
+    const DocumentKinds::Kind &bill = DocumentKinds::of(DocumentKinds::Id::RetailBill);
+    QStringList tables{bill.lines};
+    for (const DocumentKinds::Table &table : bill.tables) {
+        if (!tables.contains(table.name))
+            tables << table.name;
+    }
+    return tables;
+}
+
+QStringList BillsByCriteria::listedOptions()
+{
+    return {customerWise(), dateWise(), clientAndDateWise()};
+}
+
+QString BillsByCriteria::failure()
+{
+    return kFailure;
+}
+
+std::optional<BillsByCriteria::Selection> BillsByCriteria::selectionOf(const Criteria &criteria)
+{
+    const QString &option = criteria.option;
+    if (option == customerWise())
+        return Selection{QStringLiteral("SELECT IssueSlipNo FROM IssueSlips WHERE CName = ?"),
+                         {criteria.customer.trimmed()},
+                         QStringLiteral("IssueSlips")};
+    if (option == dateWise()) {
+        const Dates::DayRange days = Dates::dayRange(criteria.from, criteria.to);
+        return Selection{QStringLiteral("SELECT IssueSlipNo FROM Sales WHERE ")
+                             + Dates::DayRange::where(QStringLiteral("BillDate")),
+                         days.values(), QStringLiteral("Sales")};
+    }
+    if (option == clientAndDateWise()) {
+        const Dates::DayRange days = Dates::dayRange(criteria.from, criteria.to);
+        return Selection{QStringLiteral("SELECT IssueSlipNo FROM IssueSlips WHERE CName = ? AND ")
+                             + Dates::DayRange::where(QStringLiteral("IDate")),
+                         QVariantList{criteria.client.trimmed()} + days.values(),
+                         QStringLiteral("IssueSlips")};
+    }
+    if (option == estimateNoWise())
+        return Selection{QStringLiteral("SELECT IssueSlipNo FROM Sales"
+                                        " WHERE val(BillNo) >= ? AND val(BillNo) <= ?"),
+                         {Numbers::leadingNumber(criteria.firstNumber),
+                          Numbers::leadingNumber(criteria.lastNumber)},
+                         QStringLiteral("Sales")};
+    return std::nullopt;
+}
+
+bool BillsByCriteria::removeSlips(Save &save, const Selection &selection)
+{
+    for (const QString &table : tablesInOrder(selection.source)) {
+        if (!removeFrom(save, table, selection))
+            return false;
+    }
+    return true;
+}
+
+Loaded<QStringList> BillsByCriteria::slipNames(Database &db)
+{
+    return db.readColumn(QStringLiteral("The customer names could not be read."),
+                         QStringLiteral("SELECT DISTINCT CName FROM IssueSlips ORDER BY CName"));
+}
+
+std::optional<std::vector<SteppedChange::Step>>
+BillsByCriteria::stepsFor(const Criteria &criteria)
+{
+    const std::optional<Selection> selection = selectionOf(criteria);
+    if (!selection)
+        return std::nullopt;
+    std::vector<SteppedChange::Step> steps;
+    for (const QString &table : tablesInOrder(selection->source)) {
+        SteppedChange::Step step;
+        step.name = stepName(table);
+        step.run = [table, selection = *selection](Save &save) {
+            return removeFrom(save, table, selection);
+        };
+        steps.push_back(std::move(step));
+    }
+    return steps;
+}
+
+ActionResult BillsByCriteria::run(Database &db, const Criteria &criteria)
+{
+    std::optional<std::vector<SteppedChange::Step>> steps = stepsFor(criteria);
+    if (!steps)
+        return ActionResult::succeeded();
+    return SteppedChange(db, std::move(*steps), kFailure, QString()).run();
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/ActionResult.h"
+#include "maintenance/SteppedChange.h"
+
+#include <QString>
+
+#include <vector>
+
+class Database;
+class Save;
+
+// The choices of the reset for a new period, one for each check box.
+struct PeriodResetOptions
+{
+    bool partyOpeningBalance = false;    // "Update Party Opening Balance"
+    bool keepPriceHistory = false;       // "Keep Price History"
+    bool billSeries = false;             // "Update Bill Series"
+    bool estimates = false;              // "Delete All Estimates"
+    bool allBills = false;               // "Delete All Type of Bills"
+    bool customers = false;              // "Delete customer informations"
+    bool supplierOpeningBalance = false; // "Update Supplier Opening Balance"
+    bool purchases = false;              // "Delete Purchase Records"
+    bool suppliers = false;              // "Delete Supplier Informations"
+};
+
+// The reset that prepares the database for a new period: the parties' and
+// suppliers' balances carried into their opening balances, the six document
+// series renumbered after the documents of the period, then the estimates,
+// bills, customers, purchases and suppliers emptied as chosen. Nothing is
+// posted and no stock moves. The carry-forwards and the renumbering come
+// before the deletions, so they count the period that is being closed. The
+// steps run in one transaction (SteppedChange): a failure, or a program
+// stopped half-way, leaves every table as it was.
+class PeriodReset
+{
+public:
+    // The questions the reset asks before anything is written, in order.
+    enum class Question { PriceHistory, Customers };
+    struct Asked
+    {
+        Question question;
+        QString text;
+    };
+    static std::vector<Asked> questions(const PeriodResetOptions &options);
+    // The answers; No skips only the question's own step.
+    struct Answers
+    {
+        bool deletePriceHistory = false;
+        bool deleteCustomers = false;
+    };
+
+    static QString updatingBalances() { return QStringLiteral("Updating Opening Balance for customers..."); }
+    static QString balancesUpdated() { return QStringLiteral("Opening Balance Updated..."); }
+    static QString done() { return QStringLiteral("Data Base Resetted Successfully!"); }
+    static QString failure();
+
+    // The steps the options and answers choose, in the order they run.
+    static std::vector<SteppedChange::Step> stepsFor(const PeriodResetOptions &options,
+                                                     const Answers &answers);
+    // The whole reset at once.
+    static ActionResult run(Database &db, const PeriodResetOptions &options,
+                            const Answers &answers);
+
+    // The steps themselves, inside the caller's Save.
+    // Each customer's opening balance, for every account of the debtors and
+    // creditors with a customer row: the old balance plus its bills' balances
+    // less its receipts.
+    static bool carryPartiesForward(Save &save);
+    // Each supplier's opening balance: the old balance plus its purchases'
+    // lines at rate times quantity, less the payments made to it.
+    static bool carrySuppliersForward(Save &save);
+    // Each series' start set to the last number its documents take: the
+    // settings row read once, before any update.
+    static bool renumberSeries(Save &save);
+};

@@ -1,0 +1,204 @@
+#include "statements/ClientLedger.h"
+
+#include "core/AmountRules.h"
+#include "core/Dates.h"
+#include "core/DocumentKinds.h"
+#include "core/Numbers.h"
+#include "core/WorkTable.h"
+
+namespace {
+
+const QString kBlank = QStringLiteral(" ");
+
+// The party's bills before the later of From and the day after To (ixIssueSlipsNameDate, then
+// ixSalesSlip), each with its lines' amount (ixSaleItemsSlip) and its tax
+// type's percent, as the customer ledger reads a bill; oldest first.
+QString billsSql()
+{
+    return QStringLiteral(
+               "SELECT S.BillDate, S.BillType, S.\"Transaction\", S.BillNo,"
+               " (SELECT total(%1) FROM SaleItems L WHERE L.IssueSlipNo = S.IssueSlipNo),"
+               " S.DiscountValue,"
+               " (SELECT T.tax FROM Tax T WHERE T.description = S.TaxType LIMIT 1),"
+               " S.Octroi, S.Payment"
+               " FROM IssueSlips I JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo"
+               " WHERE I.CName = ? AND S.BillDate < ?"
+               " ORDER BY S.BillDate, S.IssueSlipNo")
+        .arg(AmountRules::saleLineAmountSql(
+            QStringLiteral("L"),
+            DocumentKinds::of(DocumentKinds::Id::WholesaleBill).where(QStringLiteral("S"))));
+}
+
+// The party's receipts likewise (ixReceiptCustomer), oldest first.
+const QString kReceiptsSql = QStringLiteral(
+    "SELECT PayDate, Description, ChequeNo, PayAmt FROM Receipt"
+    " WHERE Customer = ? AND PayDate < ? ORDER BY PayDate, ChequeNo");
+
+const QStringList kColumns = {QStringLiteral("Date"),    QStringLiteral("Particulars"),
+                              QStringLiteral("Details"), QStringLiteral("VchNo"),
+                              QStringLiteral("Debit"),   QStringLiteral("Credit"),
+                              QStringLiteral("srno")};
+
+double amount(const QVariant &value)
+{
+    return Numbers::leadingNumber(value.toString());
+}
+
+double money(double value)
+{
+    return Numbers::roundHalfEven(value, 2);
+}
+
+// Plain decimal text; a nil amount never reads "-0".
+QString amountText(double value)
+{
+    return Numbers::numberText(money(value) + 0.0);
+}
+
+QString dayText(const QVariant &stored)
+{
+    return Dates::display(Dates::fromStored(stored.toString()));
+}
+
+// A row of the work table, its amounts as text, a blank where it has none.
+QVariantList ledgerRow(const QString &date, const QString &particulars, const QString &details,
+                       const QString &number, const QString &debit, const QString &credit,
+                       int part)
+{
+    auto cell = [](const QString &text) { return text.isEmpty() ? kBlank : text; };
+    return {date,        cell(particulars), cell(details), cell(number),
+            cell(debit), cell(credit),      part};
+}
+
+} // namespace
+
+const QString &ClientLedger::rowsSql()
+{
+    static const QString sql = QStringLiteral(
+        "SELECT Date, Particulars, Details, VchNo, Debit, Credit FROM Ledger ORDER BY rowid");
+    return sql;
+}
+
+const QStringList &ClientLedger::captions()
+{
+    static const QStringList captions = {
+        QStringLiteral("Date"),  QStringLiteral("Particulars"), QStringLiteral("Details"),
+        QStringLiteral("Vch. No."), QStringLiteral("Debit"),    QStringLiteral("Credit")};
+    return captions;
+}
+
+ActionResult ClientLedger::fill(const QString &typedParty, const QDate &from, const QDate &to)
+{
+    Save save(m_db, QStringLiteral("The client ledger could not be worked out."));
+    const QString party = typedParty.trimmed();
+    const Dates::DayRange period = Dates::dayRange(from, to);
+    // What comes before From counts in the opening even when From is after To.
+    const QString until = qMax(period.from, period.after);
+    auto inPeriod = [&period](const QVariant &stored) {
+        const QString day = stored.toString();
+        return day >= period.from && day < period.after;
+    };
+
+    // Each bill comes to its lines less its discount, with its tax and
+    // octroi; what was paid when it was billed is off it at once. The
+    // amount still due (PnF) is what remains of that, so it is not added.
+    double earlierBills = 0, periodBills = 0;
+    QList<QVariantList> billRows;
+    {
+        Statement bills = m_db.prepare(billsSql());
+        bills.bindAll({party, until});
+        while (bills.next()) {
+            const double payment = amount(bills.value(8));
+            const AmountRules::LedgerRow bill = AmountRules::customerLedgerRow(
+                {bills.number(4), amount(bills.value(5)), amount(bills.value(6)),
+                 amount(bills.value(7)), payment});
+            if (!inPeriod(bills.value(0))) {
+                earlierBills = money(earlierBills + bill.balance);
+                continue;
+            }
+            periodBills = money(periodBills + bill.balance);
+            billRows << ledgerRow(dayText(bills.value(0)),
+                                  QStringLiteral("Sales Type ") + bills.text(1), bills.text(2),
+                                  bills.text(3), amountText(bill.net),
+                                  payment != 0 ? amountText(payment) : kBlank, 2);
+        }
+        if (!bills.error().isEmpty() && !save.fail(bills.error()))
+            return save.failed();
+    }
+
+    double earlierReceipts = 0, periodReceipts = 0;
+    QList<QVariantList> receiptRows;
+    {
+        Statement receipts = m_db.prepare(kReceiptsSql);
+        receipts.bindAll({party, until});
+        while (receipts.next()) {
+            const double paid = amount(receipts.value(3));
+            if (!inPeriod(receipts.value(0))) {
+                earlierReceipts = money(earlierReceipts + paid);
+                continue;
+            }
+            periodReceipts = money(periodReceipts + paid);
+            receiptRows << ledgerRow(dayText(receipts.value(0)), receipts.text(1),
+                                     QStringLiteral("Receipt"),
+                                     receipts.text(2) + QLatin1Char(' '), kBlank,
+                                     amountText(paid), 2);
+        }
+        if (!receipts.error().isEmpty() && !save.fail(receipts.error()))
+            return save.failed();
+    }
+
+    const Scalar master =
+        save.scalar(QStringLiteral("SELECT openingBal FROM Customers WHERE cname = ? LIMIT 1"),
+                    {party});
+    if (!save.ok())
+        return save.failed();
+    const double masterOpening = master.hasRow() ? amount(master.value()) : 0;
+
+    WorkTable ledger(save, QStringLiteral("Ledger"), kColumns);
+    const QString fromText = Dates::display(from), toText = Dates::display(to);
+    const double opening = money(masterOpening + earlierBills - earlierReceipts);
+    const QString openingText = amountText(qAbs(opening));
+    // A nil opening stands on the credit side.
+    const bool openingDue = masterOpening + earlierBills > earlierReceipts;
+    ledger.add(ledgerRow(fromText, QStringLiteral("Opening Balance"), kBlank, kBlank,
+                         openingDue ? openingText : kBlank, openingDue ? kBlank : openingText, 1));
+    for (const QVariantList &row : std::as_const(billRows))
+        ledger.add(row);
+    for (const QVariantList &row : std::as_const(receiptRows))
+        ledger.add(row);
+    // The closing row stands on the side opposite the balance.
+    const double owed = money(opening + periodBills - periodReceipts);
+    if (owed > 0)
+        ledger.add(ledgerRow(toText, QStringLiteral("Amount To Be Received"), kBlank, kBlank,
+                             kBlank, amountText(owed), 3));
+    else
+        ledger.add(ledgerRow(toText, QStringLiteral("Amount To Be Paid"), kBlank, kBlank,
+                             amountText(-owed), kBlank, 3));
+    return save.commit();
+}
+
+ReportRun ClientLedger::run(const QString &party, const QDate &from, const QDate &to)
+{
+    ReportRun run;
+    run.sql = rowsSql();
+    run.work = ReportRun::inOneStep(
+        [db = &m_db, party, from, to] { return ClientLedger(*db).fill(party, from, to); });
+    return run;
+}
+
+QString ClientLedger::total(const QList<QVariantList> &rows)
+{
+    double debit = 0;
+    for (const QVariantList &row : rows)
+        debit += amount(row.value(4));
+    return Numbers::moneyText(money(debit));
+}
+
+QList<QVariantList> ClientLedger::printed(QList<QVariantList> rows)
+{
+    for (QVariantList &row : rows)
+        for (int c : {4, 5})
+            if (!row.value(c).toString().trimmed().isEmpty())
+                row[c] = Numbers::moneyText(amount(row.value(c)));
+    return rows;
+}

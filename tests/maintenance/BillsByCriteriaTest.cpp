@@ -1,0 +1,135 @@
+#include "MaintenanceFixture.h"
+
+#include "maintenance/BillsByCriteria.h"
+
+#include <QDate>
+
+namespace {
+
+using Criteria = BillsByCriteria::Criteria;
+
+QDate day(int d)
+{
+    return QDate(2026, 4, d);
+}
+
+// Six slips: 'Meena' billed on the 1st (number 5) and on the 2nd late in the
+// day (6), and pending since the 2nd; 'Ravi' with an estimate numbered 7 on
+// the 2nd, a bill "R/6" on the 3rd and a tax bill 8 on the 3rd. Each slip has
+// two lines; the stock and the postings stand beside them.
+class BillsByCriteriaTest : public MaintenanceFixture, public ::testing::Test
+{
+protected:
+    BillsByCriteriaTest()
+    {
+        slip(1, "Meena", "2026-04-01", "RETAIL", "5", "2026-04-01");
+        slip(2, "Meena", "2026-04-02", "TAX", "6", "2026-04-02 18:45:00");
+        slip(3, "Meena", "2026-04-02", nullptr, nullptr, nullptr);
+        slip(4, "Ravi", "2026-04-02", "ESTIMATE", "7", "2026-04-02");
+        slip(5, "Ravi", "2026-04-03", "RETAIL", "R/6", "2026-04-03");
+        slip(6, "Ravi", "2026-04-03", "TAX", "8", "2026-04-03");
+        exec("INSERT INTO ItemInfo (ItemCode, Category, Quantity) VALUES ('P100', 'TAB', 40)");
+        exec("INSERT INTO LocationItem (Location, BatchNo, ItemCode, Quantity) VALUES "
+             "('Dec-2027', 'B1', 'P100', 40)");
+        post("Sale", "RETAIL", "5");
+    }
+
+    void slip(int number, const char *name, const char *issued, const char *type,
+              const char *billNo, const char *billed)
+    {
+        exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate) VALUES (?, ?, ?)",
+             {number, QLatin1String(name), QLatin1String(issued)});
+        if (type)
+            exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillDate, BillType) VALUES (?, ?, ?, ?)",
+                 {number, QLatin1String(billNo), QLatin1String(billed), QLatin1String(type)});
+        for (int line = 0; line < 2; ++line)
+            exec("INSERT INTO SaleItems (IssueSlipNo, ItemCode, Quantity) VALUES (?, 'P100', 1)",
+                 {number});
+    }
+
+    // The slips left in each of the three tables, "slips|bills|lines".
+    QString slipsLeft()
+    {
+        const auto left = [this](const char *table) {
+            return rows(QStringLiteral("SELECT group_concat(IssueSlipNo, ',') FROM "
+                                       "(SELECT DISTINCT IssueSlipNo FROM %1 ORDER BY 1)")
+                            .arg(QLatin1String(table)))
+                .value(0);
+        };
+        return left("IssueSlips") + "|" + left("Sales") + "|" + left("SaleItems");
+    }
+};
+
+} // namespace
+
+TEST_F(BillsByCriteriaTest, EachOptionDeletesItsSlipsWithTheirLinesAndBillsAndNothingElse)
+{
+    const struct
+    {
+        const char *label;
+        Criteria criteria;
+        const char *left;
+    } cases[] = {
+        {"a customer's slips, pending too, the name trimmed",
+         {"Customer Wise", "  Meena ", {}, {}, {}, {}, {}}, "4,5,6|4,5,6|4,5,6"},
+        {"a name no slip carries", {"Customer Wise", "Nobody", {}, {}, {}, {}, {}},
+         "1,2,3,4,5,6|1,2,4,5,6|1,2,3,4,5,6"},
+        {"From after To", {"Date Wise", {}, {}, day(3), day(2), {}, {}},
+         "1,2,3,4,5,6|1,2,4,5,6|1,2,3,4,5,6"},
+        {"one day's bills, a time of day counting on its day",
+         {"Date Wise", {}, {}, day(2), day(2), {}, {}}, "1,3,5,6|1,5,6|1,3,5,6"},
+        {"a customer's slips of a day, pending too",
+         {"Client And Date Wise", {}, " Meena", day(2), day(2), {}, {}}, "1,4,5,6|1,4,5,6|1,4,5,6"},
+        {"numbers 5 to 7 of every type, R/6 kept",
+         {"Estimate No. Wise", {}, {}, {}, {}, "5", "7"}, "3,5,6|5,6|3,5,6"},
+        {"0 to 0: a number that begins with a letter",
+         {"Estimate No. Wise", {}, {}, {}, {}, "0", "0"}, "1,2,3,4,6|1,2,4,6|1,2,3,4,6"},
+        {"empty boxes read 0", {"Estimate No. Wise", {}, {}, {}, {}, "", "abc"},
+         "1,2,3,4,6|1,2,4,6|1,2,3,4,6"},
+    };
+    const QStringList stock = rowsOf("ItemInfo") + rowsOf("LocationItem");
+    const QStringList postings = rowsOf("AccountLedger");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(db().exec("BEGIN"));
+        const ActionResult result = BillsByCriteria::run(db(), c.criteria);
+        EXPECT_TRUE(result.done) << result.message().toStdString();
+        EXPECT_TRUE(result.messages.isEmpty());
+        EXPECT_EQ(slipsLeft(), QLatin1String(c.left));
+        EXPECT_EQ(rowsOf("ItemInfo") + rowsOf("LocationItem"), stock);
+        EXPECT_EQ(rowsOf("AccountLedger"), postings);
+        ASSERT_TRUE(db().exec("ROLLBACK"));
+    }
+}
+
+TEST_F(BillsByCriteriaTest, OnlyTheFourOptionsAreActedOnExactlyAsWritten)
+{
+    for (const char *option : {"", "customer wise", "Date Wise ", "Estimate No Wise"}) {
+        SCOPED_TRACE(option);
+        EXPECT_FALSE(BillsByCriteria::selectionOf({option, "Meena", "Meena", day(1), day(3),
+                                                   "1", "9"}));
+    }
+    EXPECT_EQ(BillsByCriteria::listedOptions(),
+              QStringList({"Customer Wise", "Date Wise", "Client And Date Wise"}));
+}
+
+TEST_F(BillsByCriteriaTest, ADeletionFailingInTheThirdSlipLeavesEverySlipAsItWas)
+{
+    exec("CREATE TRIGGER slipLocked BEFORE DELETE ON SaleItems WHEN old.IssueSlipNo = 3 "
+         "BEGIN SELECT RAISE(ABORT, 'slip 3 is locked'); END");
+    const QStringList before = everything();
+    const ActionResult result = BillsByCriteria::run(db(), {"Customer Wise", "Meena", {}, {}, {}, {}, {}});
+    EXPECT_FALSE(result.done);
+    EXPECT_EQ(result.kind, MessageKind::Critical);
+    EXPECT_TRUE(result.message().contains("The bills could not be deleted; nothing was deleted."));
+    EXPECT_TRUE(result.message().contains("slip 3 is locked"));
+    EXPECT_EQ(everything(), before);
+}
+
+TEST_F(BillsByCriteriaTest, TheNameListsOfferEachSlipsNameOnceInOrder)
+{
+    exec("INSERT INTO IssueSlips (IssueSlipNo, CName) VALUES (9, 'Anil')");
+    const Loaded<QStringList> names = BillsByCriteria::slipNames(db());
+    ASSERT_TRUE(names.ok());
+    EXPECT_EQ(*names, QStringList({"Anil", "Meena", "Ravi"}));
+}

@@ -1,0 +1,212 @@
+#include "MaintenanceFixture.h"
+
+#include "maintenance/Rebuilds.h"
+
+namespace {
+
+class RebuildsTest : public MaintenanceFixture, public ::testing::Test
+{
+protected:
+    // A purchase line; a PID of 0 stands for a line whose purchase has no
+    // `Purchase` row.
+    void bought(int pid, const QString &date, const QString &code, const QVariant &mrp,
+                const QString &unit = "STRIP", const QString &category = "TAB")
+    {
+        if (pid && count(QStringLiteral("Purchase WHERE PID = %1").arg(pid)) == 0)
+            exec("INSERT INTO Purchase (PID, PDate, SName) VALUES (?, ?, 'Medi Supply')",
+                 {pid, date});
+        exec("INSERT INTO PurchaseItems (PID, Category, ItemCode, Unit, MRP) VALUES "
+             "(?, ?, ?, ?, ?)",
+             {pid ? pid : 999, category, code, unit, mrp});
+    }
+
+    // Each progress call as "text|done|total".
+    Rebuilds::Progress recordInto(QStringList *calls)
+    {
+        return [calls](const QString &row, qint64 done, qint64 total) {
+            *calls << QStringLiteral("%1|%2|%3").arg(row).arg(done).arg(total);
+        };
+    }
+
+    static void expectDone(const ActionResult &result, const QString &message)
+    {
+        EXPECT_TRUE(result.done) << result.message().toStdString();
+        EXPECT_EQ(result.message(), message);
+        EXPECT_EQ(result.kind, MessageKind::Plain);
+    }
+};
+
+} // namespace
+
+TEST_F(RebuildsTest, StockIsTheSumOfTheBatchesInEveryCategoryOfTheCode)
+{
+    exec("INSERT INTO ItemInfo (ItemCode, Category, Quantity) VALUES ('A1', 'TAB', 0), "
+         "('A1', 'CAP', 99), ('B2', 'TAB', 7), ('E5', 'TAB', 4), ('O''NEIL', 'TAB', 0)");
+    exec("INSERT INTO LocationItem (Location, BatchNo, ItemCode, Quantity) VALUES "
+         "('May-2027', 'B1', 'A1', 1.125), ('Jun-2027', 'B2', 'A1', 1), "
+         "('May-2027', 'X', 'E5', NULL), ('May-2027', 'K''1', 'O''NEIL', 3), "
+         "('May-2027', 'Z', 'Z9', 5)");
+    const QStringList batches = rowsOf("LocationItem");
+
+    QStringList calls;
+    expectDone(Rebuilds::refreshStock(db(), recordInto(&calls)), "Stock Refresh Done");
+    EXPECT_EQ(rows("SELECT ItemCode, Category, Quantity FROM ItemInfo ORDER BY rowid"),
+              QStringList({"A1|TAB|2.12", "A1|CAP|2.12", "B2|TAB|7", "E5|TAB|4",
+                           "O'NEIL|TAB|3"}));
+    EXPECT_EQ(count("ItemInfo WHERE ItemCode = 'Z9'"), 0);
+    EXPECT_EQ(rowsOf("LocationItem"), batches);
+    // One call a code, the code without a figure passed over in silence.
+    EXPECT_EQ(calls, QStringList({"UPDATE ItemInfo SET Quantity = 2.12 Where itemcode='A1'|1|4",
+                                  "|2|4",
+                                  "UPDATE ItemInfo SET Quantity = 3 Where itemcode='O'NEIL'|3|4",
+                                  "UPDATE ItemInfo SET Quantity = 5 Where itemcode='Z9'|4|4"}));
+}
+
+TEST_F(RebuildsTest, MrpIsTheHighestBoughtInTheItemsOwnUnit)
+{
+    exec("INSERT INTO ItemInfo (ItemCode, Category, ItemUnit, Rate) VALUES "
+         "('A1', 'TAB', 'STRIP', 30), ('A1', 'CAP', 'STRIP', 31), ('C3', 'TAB', 'STRIP', 50), "
+         "('N1', 'TAB', 'STRIP', 9), ('E5', 'TAB', 'STRIP', 4), ('O''NEIL', 'TAB', 'STRIP', 10)");
+    bought(1, "2026-03-10", "A1", 40);
+    bought(2, "2026-06-10", "A1", 35);
+    bought(2, "2026-06-10", "A1", QVariant());
+    bought(2, "2026-06-10", "C3", 60, "BOX");
+    bought(2, "2026-06-10", "E5", QVariant());
+    bought(2, "2026-06-10", "O'NEIL", 12);
+
+    QStringList calls;
+    expectDone(Rebuilds::resetMrp(db(), recordInto(&calls)), "MRP Reset Done");
+    EXPECT_EQ(rows("SELECT ItemCode, Category, Rate FROM ItemInfo ORDER BY rowid"),
+              QStringList({"A1|TAB|40", "A1|CAP|31", "C3|TAB|50", "N1|TAB|9", "E5|TAB|4",
+                           "O'NEIL|TAB|12"}));
+    EXPECT_TRUE(calls.contains("UPDATE ITEMINFO SET RATE= 40 where itemcode='A1' AND "
+                               "CATEGORY='TAB' and ItemUnit ='STRIP'|1|4"))
+        << calls.join('\n').toStdString();
+}
+
+TEST_F(RebuildsTest, PriceHistoryHoldsEachMrpAtItsFirstPurchaseWithItsRise)
+{
+    exec("INSERT INTO PurPriceHistory VALUES ('2020-01-01', 'TAB', 'A1', 99, 0, 'STRIP')");
+    bought(1, "2026-01-05", "A1", 20);
+    bought(2, "2026-02-05", "A1", 25);
+    bought(2, "2026-02-05", "B2", 0);
+    bought(3, "2026-03-05", "A1", 22);
+    bought(3, "2026-03-05", "B2", 10);
+    bought(3, "2026-03-05", "O'NEIL", 7, "BOX");
+    bought(3, "2026-03-05", "O'NEIL", QVariant(), "BOX");
+    bought(0, "2026-03-06", "A1", 50); // its purchase is gone
+    bought(4, "2026-04-05", "a1", 25); // the same item, typed in lower case
+    // Two purchases of one day: walked by purchase, then by line.
+    bought(9, "2026-05-05", "A1", 28);
+    bought(8, "2026-05-05", "A1", 27);
+    bought(8, "2026-05-05", "A1", 26);
+
+    QStringList calls;
+    expectDone(Rebuilds::rebuildPriceHistory(db(), recordInto(&calls)),
+               "Purchase Price History Updated!");
+    EXPECT_EQ(rows("SELECT * FROM PurPriceHistory ORDER BY rowid"),
+              QStringList({"2026-01-05|TAB|A1|20|0|STRIP", "2026-02-05|TAB|A1|25|5|STRIP",
+                           "2026-03-05|TAB|A1|22|-3|STRIP", "2026-03-05|TAB|B2|10|0|STRIP",
+                           "2026-03-05|TAB|O'NEIL|7|0|BOX", "2026-05-05|TAB|A1|27|2|STRIP",
+                           "2026-05-05|TAB|A1|26|-1|STRIP", "2026-05-05|TAB|A1|28|1|STRIP"}));
+    // Every line with its purchase is counted; the last row's text is that
+    // of the last row written.
+    EXPECT_EQ(calls.size(), 11);
+    EXPECT_EQ(calls.last(), "A1:STRIP:28|11|11");
+}
+
+TEST_F(RebuildsTest, ExpiryMovesToTheFirstOfTheMonthForEveryLineOfTheBatch)
+{
+    exec("INSERT INTO PurchaseItems (PID, ItemCode, BatchNo, ExpDate) VALUES "
+         "(1, 'A1', 'B1', '2027-05-17'), (2, 'A1', 'B1', '2027-05-17'), "
+         "(3, 'A1', 'B1', '2027-05-01'), (3, 'A1', 'B2', NULL), "
+         "(3, 'O''NEIL', 'K''7', '2027-06-30'), (4, 'A1', NULL, '2027-07-09 00:00:00'), "
+         "(4, 'A1', 'B3', '2027-05-17')");
+    exec("INSERT INTO LocationItem (Location, BatchNo, ItemCode, Quantity) VALUES "
+         "('17-May-2027', 'B1', 'A1', 5)");
+    exec("INSERT INTO SaleItems (IssueSlipNo, ItemCode, BatchNo, ExpDate) VALUES "
+         "(1, 'A1', 'B1', '2027-05-17')");
+    const QStringList untouched = rowsOf("LocationItem") + rowsOf("SaleItems");
+
+    QStringList calls;
+    expectDone(Rebuilds::resetExpiry(db(), recordInto(&calls)), "Purchase ExpDate Updated!");
+    EXPECT_EQ(rows("SELECT ItemCode, BatchNo, ExpDate FROM PurchaseItems ORDER BY rowid"),
+              QStringList({"A1|B1|2027-05-01", "A1|B1|2027-05-01", "A1|B1|2027-05-01",
+                           "A1|B2|<null>", "O'NEIL|K'7|2027-06-01", "A1|<null>|2027-07-01",
+                           "A1|B3|2027-05-01"}));
+    EXPECT_EQ(rowsOf("LocationItem") + rowsOf("SaleItems"), untouched);
+    // The first line moves the second with it: the count goes by lines moved.
+    EXPECT_EQ(calls, QStringList({"|2|5", "|2|5", "|3|5", "|4|5", "|5|5"}));
+}
+
+// Each rebuild made to fail on its second or third write, and each stopped
+// after its first row: every table stays as it was and no completion shows.
+struct Stopped
+{
+    RebuildKind kind;
+    const char *lock; // a trigger that fails a write part of the way
+    const char *completion;
+};
+
+class RebuildsStoppedTest : public MaintenanceFixture, public ::testing::TestWithParam<Stopped>
+{
+protected:
+    RebuildsStoppedTest()
+    {
+        exec("INSERT INTO ItemInfo (ItemCode, Category, ItemUnit, Quantity, Rate) VALUES "
+             "('A1', 'TAB', 'STRIP', 1, 1), ('B2', 'TAB', 'STRIP', 1, 1), "
+             "('C3', 'TAB', 'STRIP', 1, 1)");
+        exec("INSERT INTO LocationItem (ItemCode, Quantity) VALUES ('A1', 5), ('B2', 6), "
+             "('C3', 7)");
+        exec("INSERT INTO Purchase (PID, PDate) VALUES (1, '2026-01-05'), (2, '2026-02-05')");
+        exec("INSERT INTO PurchaseItems (PID, Category, ItemCode, Unit, MRP, BatchNo, ExpDate) "
+             "VALUES (1, 'TAB', 'A1', 'STRIP', 20, 'X', '2027-05-17'), "
+             "(2, 'TAB', 'A1', 'STRIP', 25, 'X', '2027-06-17'), "
+             "(2, 'TAB', 'B2', 'STRIP', 25, 'Y', '2027-06-17'), "
+             "(2, 'TAB', 'C3', 'STRIP', 30, 'Z', '2027-08-17')");
+        exec("INSERT INTO PurPriceHistory VALUES ('2020-01-01', 'TAB', 'A1', 99, 0, 'STRIP'), "
+             "('2020-01-02', 'TAB', 'A1', 98, -1, 'STRIP')");
+    }
+};
+
+TEST_P(RebuildsStoppedTest, AFailureOrAStopLeavesEveryTableAsItWas)
+{
+    const QStringList before = everything();
+    {
+        Rebuilds stopped(db(), GetParam().kind);
+        EXPECT_EQ(stopped.next({}), Rebuilds::State::More);
+        EXPECT_EQ(stopped.next({}, 1), Rebuilds::State::More);
+    }
+    EXPECT_EQ(everything(), before);
+
+    exec(GetParam().lock);
+    const ActionResult failed = Rebuilds::run(db(), GetParam().kind);
+    EXPECT_FALSE(failed.done);
+    EXPECT_EQ(failed.kind, MessageKind::Critical);
+    EXPECT_TRUE(failed.message().contains("locked")) << failed.message().toStdString();
+    EXPECT_FALSE(failed.message().contains(GetParam().completion));
+    exec("DROP TRIGGER locked");
+    EXPECT_EQ(everything(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachRebuild, RebuildsStoppedTest,
+    ::testing::Values(
+        Stopped{RebuildKind::Stock,
+                "CREATE TRIGGER locked BEFORE UPDATE ON ItemInfo WHEN NEW.ItemCode = 'B2' "
+                "BEGIN SELECT RAISE(ABORT, 'items locked'); END",
+                "Stock Refresh Done"},
+        Stopped{RebuildKind::Mrp,
+                "CREATE TRIGGER locked BEFORE UPDATE ON ItemInfo WHEN NEW.ItemCode = 'B2' "
+                "BEGIN SELECT RAISE(ABORT, 'items locked'); END",
+                "MRP Reset Done"},
+        // The third insert fails, after the history was emptied.
+        Stopped{RebuildKind::PriceHistory,
+                "CREATE TRIGGER locked BEFORE INSERT ON PurPriceHistory "
+                "WHEN (SELECT count(*) FROM PurPriceHistory) >= 2 "
+                "BEGIN SELECT RAISE(ABORT, 'history locked'); END",
+                "Purchase Price History Updated!"},
+        Stopped{RebuildKind::Expiry,
+                "CREATE TRIGGER locked BEFORE UPDATE ON PurchaseItems WHEN NEW.ItemCode = 'B2' "
+                "BEGIN SELECT RAISE(ABORT, 'purchases locked'); END",
+                "Purchase ExpDate Updated!"}));
