@@ -1475,4 +1475,16 @@ std::unique_ptr<AppState> openCopy(const QString &folder, const QString &file, c
     return state;
 }
 
+std::unique_ptr<AppState> openSpanCopy(Span span, const QString &folders)
+{
+    QString error;
+    const QString file = ensure(span, defaultFolder(), &error);
+    auto state = file.isEmpty() ? nullptr
+                                : openCopy(QDir(folders).filePath(spanName(span)), file);
+    if (!state)
+        std::fprintf(stderr, "no copy of the %s shop: %s\n", qPrintable(spanName(span)),
+                     qPrintable(error));
+    return state;
+}
+
 } // namespace GeneratedShop

@@ -75,6 +75,12 @@ QString ensure(Span span, const QString &folder, QString *error);
 std::unique_ptr<AppState> openCopy(const QString &folder, const QString &file,
                                    const QString &user = {});
 
+// A copy of the shop of `span` (written first when missing) in its own
+// folder under `folders`, for a bench that rewrites work tables: the shop
+// itself is only ever read. Null, with the reason on stderr, when it cannot
+// be.
+std::unique_ptr<AppState> openSpanCopy(Span span, const QString &folders);
+
 // The name of doctor `index` (0 to 299). Doctors 0 to 29 write half of all
 // bills between them: a busy doctor is one of them, an ordinary one is not.
 QString doctorName(int index);

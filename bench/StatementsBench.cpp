@@ -248,21 +248,6 @@ std::vector<Step> measureReads(Database &db)
     return steps;
 }
 
-// A copy of the shop in `folder`, for the runs that rewrite work tables:
-// the shop itself is only ever read.
-std::unique_ptr<AppState> openCopy(GeneratedShop::Span span, const QString &folder)
-{
-    QString error;
-    const QString file = GeneratedShop::ensure(span, GeneratedShop::defaultFolder(), &error);
-    auto state = file.isEmpty() ? nullptr
-                                : GeneratedShop::openCopy(
-                                      QDir(folder).filePath(GeneratedShop::spanName(span)), file);
-    if (!state)
-        std::fprintf(stderr, "no copy of the %s shop: %s\n",
-                     qPrintable(GeneratedShop::spanName(span)), qPrintable(error));
-    return state;
-}
-
 // The GST report of the fixed day's month and of its financial year, each
 // rewriting tmpTaxReport on the copy.
 std::vector<Step> measureGst(Database &db)
@@ -495,8 +480,9 @@ int figures()
         if (!db)
             return 1;
         steps[s] = measureReads(*db);
-        auto copy = openCopy(s == 0 ? GeneratedShop::Span::Month : GeneratedShop::Span::FiveYears,
-                             copies.path());
+        const GeneratedShop::Span span =
+            s == 0 ? GeneratedShop::Span::Month : GeneratedShop::Span::FiveYears;
+        auto copy = GeneratedShop::openSpanCopy(span, copies.path());
         if (copy) {
             gst[s] = measureGst(copy->db());
             pnl[s] = measurePnl(copy->db());

@@ -23,6 +23,7 @@ struct ReportCriteria
     QString party;   // the party or account list's text, blanks trimmed
     int option = -1; // the option button or mode chosen, from 0; -1 where none
     QStringList ticked; // the object names of the ticked check boxes
+    QString text;       // a text box's text as typed (a row count), where the window has one
 
     bool isTicked(const QString &name) const { return ticked.contains(name); }
 };

@@ -2,6 +2,7 @@
 
 #include "accounts/AccountsWindows.h"
 #include "books/BooksWindows.h"
+#include "enquiries/EnquiriesWindows.h"
 #include "maintenance/MaintenanceWindows.h"
 #include "masters/MastersWindows.h"
 #include "purchasing/PurchasingWindows.h"
@@ -22,5 +23,6 @@ void registerProgramWindows()
     registerVouchersWindows();
     registerStatementsWindows();
     registerBooksWindows();
+    registerEnquiriesWindows();
     registerMaintenanceWindows();
 }

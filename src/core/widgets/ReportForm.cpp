@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -204,6 +205,14 @@ Criterion ReportForm::Criterion::check(const QString &name, const QString &capti
     return criterion(Kind::Check, name, caption, {});
 }
 
+Criterion ReportForm::Criterion::text(const QString &name, const QString &caption,
+                                      const QString &initial, const QString &captionName)
+{
+    Criterion made = criterion(Kind::Text, name, caption, captionName);
+    made.choices = {initial};
+    return made;
+}
+
 QList<ReportForm::Button> ReportForm::standardButtons()
 {
     return {{Action::Run, QStringLiteral("cmdOK"), QStringLiteral("&OK")},
@@ -351,6 +360,10 @@ QWidget *ReportForm::criterionControl(const Criterion &criterion)
         m_checks << check;
         return check;
     }
+    case Criterion::Kind::Text:
+        m_text = new QLineEdit(criterion.choices.value(0));
+        m_text->setObjectName(criterion.name);
+        return m_text;
     case Criterion::Kind::Options:
         break;
     }
@@ -437,6 +450,8 @@ ReportCriteria ReportForm::criteria() const
         if (check->isChecked())
             criteria.ticked << check->objectName();
     }
+    if (m_text)
+        criteria.text = m_text->text();
     return criteria;
 }
 

@@ -30,6 +30,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QLineEdit;
 class QTableWidget;
 class ReportPreview;
 
@@ -70,7 +71,7 @@ public:
     // its caption over it.
     struct Criterion
     {
-        enum class Kind { From, To, Day, Party, Options, Modes, Check };
+        enum class Kind { From, To, Day, Party, Options, Modes, Check, Text };
         Kind kind = Kind::From;
         QString name;        // the control's object name
         QString caption;     // shown over it; a check box's own text
@@ -108,6 +109,10 @@ public:
                                const QStringList &modes, int chosen = 0,
                                const QString &captionName = {});
         static Criterion check(const QString &name, const QString &caption);
+        // A plain text box holding `initial` at first (the rules read and
+        // check its text).
+        static Criterion text(const QString &name, const QString &caption,
+                              const QString &initial, const QString &captionName = {});
 
         Criterion &width(int twips)
         {
@@ -280,5 +285,6 @@ private:
     QComboBox *m_modes = nullptr;
     QButtonGroup *m_options = nullptr;
     QList<QCheckBox *> m_checks;
+    QLineEdit *m_text = nullptr;
     QPointer<ReportPreview> m_preview;
 };

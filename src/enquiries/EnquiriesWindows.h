@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the stock report windows by name.
+void registerEnquiriesWindows();

@@ -1,0 +1,130 @@
+#include "enquiries/SaleGraph.h"
+
+#include "core/Dates.h"
+
+namespace {
+
+// The rows of the account details the graph counts, in the period: the
+// types bound, the date compared as stored so the date indexes of the
+// purchases and the sales serve it.
+QString periodRows()
+{
+    return QStringLiteral(" FROM VW_AccountDetails WHERE Type IN (?, ?) AND ")
+        + Dates::DayRange::where(QStringLiteral("PDate"));
+}
+
+QVariantList periodValues(const SaleGraph::Period &period)
+{
+    return QVariantList{QStringLiteral("PURCHASE"), QStringLiteral("SALE")}
+    + Dates::dayRange(period.from, period.to).values();
+}
+
+QString dayOf()
+{
+    return QStringLiteral("substr(PDate, 1, 10)");
+}
+
+QString monthOf()
+{
+    return QStringLiteral("substr(PDate, 1, 7)");
+}
+
+} // namespace
+
+SaleGraph::Period SaleGraph::period(By by, const QDate &from, const QDate &to)
+{
+    if (by == By::Day)
+        return {from, to};
+    const QDate first(from.year(), from.month(), 1);
+    const QDate toMonth(to.year(), to.month(), 1);
+    return {first, toMonth.addMonths(1).addDays(-1)};
+}
+
+SaleGraph::Query SaleGraph::grid(By by, const Period &period)
+{
+    // The grouped day or month is a column of the inner query, so the outer
+    // one shows it without reading a date again.
+    const QString shown = by == By::Day
+        ? Dates::displaySql(QStringLiteral("Period"))
+        : QStringLiteral("(CAST(substr(Period, 6, 2) AS INTEGER) || '-' || substr(Period, 1, 4))");
+    return {QStringLiteral("SELECT %1, Purchase, Sale FROM (SELECT %2 AS Period,"
+                           " total(Debit) AS Purchase, total(Credit) AS Sale")
+                    .arg(shown, by == By::Day ? dayOf() : monthOf())
+                + periodRows() + QStringLiteral(" GROUP BY Period) ORDER BY Period"),
+            periodValues(period)};
+}
+
+QStringList SaleGraph::gridCaptions()
+{
+    return {QStringLiteral("Sr."), QStringLiteral("Date"), QStringLiteral("Purchase"),
+            QStringLiteral("Sale")};
+}
+
+QList<int> SaleGraph::gridWidths()
+{
+    return {500, 3000, 2000, 2000};
+}
+
+Loaded<QList<SaleGraph::Point>> SaleGraph::points(By by, const Period &period)
+{
+    const Loaded<Rows> rows = m_db.read(
+        QStringLiteral("The purchases and sales of the period could not be read."),
+        QStringLiteral("SELECT %1 AS Period, total(Debit), total(Credit)")
+                .arg(by == By::Day ? dayOf() : monthOf())
+            + periodRows() + QStringLiteral(" GROUP BY Period ORDER BY Period"),
+        periodValues(period));
+    if (!rows.ok())
+        return rows.failure<QList<Point>>();
+    QList<Point> points;
+    points.reserve(rows->size());
+    for (int r = 0; r < rows->size(); ++r) {
+        const Row row = rows->at(r);
+        const QString period = row.text(0);
+        const QString label = by == By::Day
+            ? Dates::display(Dates::fromStored(period))
+            : Dates::displayMonth(Dates::fromStored(period + QStringLiteral("-01")));
+        points.append({label, row.number(1), row.number(2)});
+    }
+    return points;
+}
+
+Loaded<QString> SaleGraph::storedPeriodCaption()
+{
+    const Loaded<Rows> rows =
+        m_db.read(QStringLiteral("The period of the graph could not be read."),
+                  QStringLiteral("SELECT FromDate, ToDate FROM gDate ORDER BY rowid LIMIT 1"));
+    if (!rows.ok())
+        return rows.failure<QString>();
+    const QDate from = Dates::fromStored(rows->first().text(0));
+    const QDate to = Dates::fromStored(rows->first().text(1));
+    if (!from.isValid() || !to.isValid())
+        return QString();
+    return Dates::display(from) + QStringLiteral(" To ") + Dates::display(to);
+}
+
+QStringList SaleGraph::chartTypes()
+{
+    return {QStringLiteral("2D Area"), QStringLiteral("2D Bar"),  QStringLiteral("2D Combination"),
+            QStringLiteral("2D Line"), QStringLiteral("2D Step"), QStringLiteral("3D Area"),
+            QStringLiteral("3D Bar"),  QStringLiteral("3D Combination"), QStringLiteral("3D Line"),
+            QStringLiteral("3D Step")};
+}
+
+std::optional<SaleGraph::Chart> SaleGraph::chartOf(const QString &text)
+{
+    // The charts have no depth: a 3D kind draws as its 2D kind.
+    static const struct
+    {
+        const char *kind;
+        Chart chart;
+    } kinds[] = {{"Bar", Chart::Bar},   {"Line", Chart::Line}, {"Area", Chart::Area},
+                 {"Step", Chart::Step}, {"Combination", Chart::Combination}};
+    if (text == QLatin1String("2D Pie"))
+        return Chart::Pie;
+    for (const auto &kind : kinds) {
+        const QString name = QString::fromLatin1(kind.kind);
+        if (text == QStringLiteral("2D ") + name || text == QStringLiteral("3D ") + name)
+            return kind.chart;
+    }
+    return std::nullopt;
+}

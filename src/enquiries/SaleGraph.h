@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/Database.h"
+#include "core/Loaded.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <optional>
+
+// Purchases set against sales, day by day or month by month, from the
+// account details' 'PURCHASE' rows (their Debit) and 'SALE' rows (their
+// Credit): as a grid of values with a totals row, or as the points of a
+// chart.
+class SaleGraph
+{
+public:
+    enum class By { Day, Month };
+
+    explicit SaleGraph(Database &db) : m_db(db) {}
+
+    // The days a period covers: day by day From to To; month by month the
+    // first day of From's month to the last day of To's month.
+    struct Period
+    {
+        QDate from;
+        QDate to;
+    };
+    static Period period(By by, const QDate &from, const QDate &to);
+
+    // The value grid's query: the day ("01-Apr-2026") or the month
+    // ("4-2026"), the purchases and the sales, in date order.
+    struct Query
+    {
+        QString sql;
+        QVariantList values;
+    };
+    static Query grid(By by, const Period &period);
+    static QStringList gridCaptions();
+    static QList<int> gridWidths();
+
+    // One point of the chart: its label ("01-Apr-2026", or "Apr-2026" by
+    // month), the purchases and the sales.
+    struct Point
+    {
+        QString label;
+        double purchase = 0;
+        double sale = 0;
+    };
+    Loaded<QList<Point>> points(By by, const Period &period);
+
+    // The period caption of the last graph: gDate's first row as
+    // "01-Apr-2026 To 30-Apr-2026"; empty when the table has no row or a
+    // date is empty.
+    Loaded<QString> storedPeriodCaption();
+
+    // The kinds of chart the type list offers, each drawn in two dimensions.
+    enum class Chart { Bar, Line, Area, Step, Combination, Pie };
+    // The kind a typed or chosen text names ("2D Bar", "3D Line", ... and
+    // the typed "2D Pie"); none for any other text.
+    static std::optional<Chart> chartOf(const QString &text);
+    static QStringList chartTypes();
+
+private:
+    Database &m_db;
+};

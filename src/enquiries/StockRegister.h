@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/ActionResult.h"
+#include "core/Database.h"
+#include "core/Loaded.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+// The stock register of one item over the whole life of the books: its
+// opening stock, what came in by purchases, what went out by sales counted
+// in packs, its stock now, and the purchase and sale lines behind them.
+// Nothing here has a period.
+class StockRegister
+{
+public:
+    // `businessMode` is the company's type: a "RETAIL" shop counts a sale
+    // under a pack unit in packs.
+    StockRegister(Database &db, QString businessMode)
+        : m_db(db), m_businessMode(std::move(businessMode))
+    {
+    }
+
+    // One SELECT with its ORDER BY and its values, for a PagedList.
+    struct Query
+    {
+        QString sql;
+        QVariantList values;
+    };
+
+    // Every category of the items, in order.
+    Loaded<QStringList> categories();
+    // Empties StockDetails, as the window does when it opens.
+    ActionResult clearDetails();
+
+    // The items of a category that are not discontinued and whose
+    // description starts with `typed` (all of them for an empty text), by
+    // description: an empty row number, the code (the key), the description.
+    static Query items(const QString &category, const QString &typed);
+    static QStringList itemCaptions();
+    static QList<int> itemWidths();
+
+    // The four figures as the window shows them. `found` is false when the
+    // item has no ItemInfo row under the category; Incomings, Outgoings and
+    // Closing Stock are then blank.
+    struct Figures
+    {
+        QString opening;   // a number, "0" when there is no opening stock
+        QString incomings; // the quantity bought, empty when never bought
+        QString outgoings; // the quantity sold, in packs
+        QString closing;   // the stock of every batch of the code, empty when none
+        bool found = true;
+    };
+    Loaded<Figures> figures(const QString &category, const QString &itemCode);
+
+    // The purchase lines and the sale lines of the item, each as an empty
+    // row number, the date, the bill, the MRP, the quantity as stored, the
+    // unit and the batch, by date. The quantity is column 4.
+    static Query purchaseLines(const QString &category, const QString &itemCode);
+    static Query saleLines(const QString &category, const QString &itemCode);
+    static QStringList lineCaptions();
+    static QList<int> lineWidths();
+    static constexpr int kQuantityColumn = 4;
+
+    // How many packs `quantity` sold under `unit` makes: a retail shop
+    // divides by a pack unit's leading number, every other shop by 1.
+    static double packNumber(const QString &businessMode, const QString &unit);
+
+    // The stock report's lines in StockDetails, in one Save: an 'INCOMING'
+    // row per purchase line, an 'OUTGOING' row per sale line (the patient in
+    // a retail shop, the party in any other), the item's closing row dated
+    // `today` and the blank closing row. An empty `itemName` (no item
+    // chosen) is refused with "No Item Seleted" and writes nothing.
+    ActionResult fillDetails(const QString &category, const QString &itemCode,
+                             const QString &itemName, const QDate &today);
+    // What StockDetails holds, in the order written, as the print lists it.
+    static QString detailsSql();
+    static QStringList detailCaptions();
+
+private:
+    Database &m_db;
+    QString m_businessMode;
+};

@@ -1,0 +1,113 @@
+#include "StockFixture.h"
+
+#include "enquiries/SaleGraph.h"
+
+namespace {
+
+using By = SaleGraph::By;
+
+class SaleGraphTest : public StockFixture, public ::testing::Test
+{
+protected:
+    QStringList grid(By by, const QDate &from, const QDate &to)
+    {
+        const SaleGraph::Query query = SaleGraph::grid(by, SaleGraph::period(by, from, to));
+        return rows(query.sql, query.values);
+    }
+    QStringList points(By by, const QDate &from, const QDate &to)
+    {
+        const Loaded<QList<SaleGraph::Point>> read =
+            SaleGraph(db()).points(by, SaleGraph::period(by, from, to));
+        EXPECT_TRUE(read.ok()) << read.message().toStdString();
+        QStringList shown;
+        if (read.ok())
+            for (const SaleGraph::Point &point : *read)
+                shown << QStringLiteral("%1|%2|%3").arg(point.label).arg(point.purchase).arg(point.sale);
+        return shown;
+    }
+
+    // Purchases 1120 on 1 Apr, sales 52 on 1 Apr (two bills, one at a time
+    // of day) and 60 on 3 Apr; March and May around them; a payment and a
+    // receipt, which the graph leaves out.
+    void addApril()
+    {
+        buy(1, "2026-04-01", "TAB", "P1", 1, "10", 0, 1000);
+        buy(2, "2026-04-01", "TAB", "P1", 1, "10", 0, 120);
+        sell(1, "2026-04-01 09:30:00", "TAB", "P1", 1, "10", 50);
+        sell(2, "2026-04-01", "TAB", "P1", 1, "10", 2);
+        sell(3, "2026-04-03", "TAB", "P1", 1, "10", 60);
+        sell(4, "2026-03-15", "TAB", "P1", 1, "10", 7);
+        buy(3, "2026-05-01", "TAB", "P1", 1, "10", 0, 9);
+        exec("INSERT INTO Payment (Supplier, PayDate, ChequeNo, PayAmt) VALUES ('ACME', '2026-04-01', 1, 500)");
+        exec("INSERT INTO Receipt (Customer, PayDate, ChequeNo, PayAmt) VALUES ('CASH', '2026-04-01', 1, 70)");
+    }
+};
+
+} // namespace
+
+TEST_F(SaleGraphTest, SetsPurchasesAgainstSalesDayByDayAndMonthByMonth)
+{
+    addApril();
+    EXPECT_EQ(grid(By::Day, QDate(2026, 4, 1), QDate(2026, 4, 30)),
+              QStringList({"01-Apr-2026|1120|52", "03-Apr-2026|0|60"}));
+    EXPECT_EQ(points(By::Day, QDate(2026, 4, 1), QDate(2026, 4, 30)),
+              QStringList({"01-Apr-2026|1120|52", "03-Apr-2026|0|60"}));
+    // The month pickers hold any day of their months.
+    EXPECT_EQ(grid(By::Month, QDate(2026, 3, 20), QDate(2026, 4, 2)),
+              QStringList({"3-2026|0|7", "4-2026|1120|112"}));
+    EXPECT_EQ(points(By::Month, QDate(2026, 3, 1), QDate(2026, 4, 1)),
+              QStringList({"Mar-2026|0|7", "Apr-2026|1120|112"}));
+    EXPECT_EQ(grid(By::Month, QDate(2026, 5, 1), QDate(2026, 5, 1)), QStringList({"5-2026|9|0"}));
+    // An empty period, and one that ends before it starts.
+    EXPECT_TRUE(grid(By::Day, QDate(2026, 6, 1), QDate(2026, 6, 30)).isEmpty());
+    EXPECT_TRUE(points(By::Day, QDate(2026, 4, 3), QDate(2026, 4, 1)).isEmpty());
+}
+
+TEST_F(SaleGraphTest, MonthPeriodRunsFromTheFirstToTheLastDay)
+{
+    const struct
+    {
+        QDate from, to, first, last;
+    } cases[] = {
+        {QDate(2026, 3, 15), QDate(2026, 4, 1), QDate(2026, 3, 1), QDate(2026, 4, 30)},
+        {QDate(2026, 2, 1), QDate(2026, 2, 10), QDate(2026, 2, 1), QDate(2026, 2, 28)},
+        {QDate(2025, 12, 9), QDate(2025, 12, 31), QDate(2025, 12, 1), QDate(2025, 12, 31)},
+    };
+    for (const auto &c : cases) {
+        const SaleGraph::Period period = SaleGraph::period(By::Month, c.from, c.to);
+        EXPECT_EQ(period.from, c.first);
+        EXPECT_EQ(period.to, c.last);
+    }
+    const SaleGraph::Period days = SaleGraph::period(By::Day, QDate(2026, 3, 15), QDate(2026, 4, 1));
+    EXPECT_EQ(days.from, QDate(2026, 3, 15));
+    EXPECT_EQ(days.to, QDate(2026, 4, 1));
+}
+
+TEST_F(SaleGraphTest, ChartTypesDrawInTwoDimensions)
+{
+    using Chart = SaleGraph::Chart;
+    const struct
+    {
+        const char *text;
+        std::optional<Chart> chart;
+    } cases[] = {{"2D Bar", Chart::Bar},   {"3D Bar", Chart::Bar},   {"3D Line", Chart::Line},
+                 {"2D Area", Chart::Area}, {"3D Step", Chart::Step}, {"3D Combination", Chart::Combination},
+                 {"2D Pie", Chart::Pie},   {"3D Pie", std::nullopt}, {"Foo", std::nullopt},
+                 {"Chart Type", std::nullopt}, {"2d bar", std::nullopt}};
+    for (const auto &c : cases)
+        EXPECT_EQ(SaleGraph::chartOf(c.text), c.chart) << c.text;
+    for (const QString &listed : SaleGraph::chartTypes())
+        EXPECT_TRUE(SaleGraph::chartOf(listed).has_value()) << listed.toStdString();
+}
+
+// The caption of the last graph's period, or none when gDate has no row or
+// an empty date.
+TEST_F(SaleGraphTest, PeriodCaptionFromTheStoredPeriod)
+{
+    exec("DELETE FROM gDate");
+    EXPECT_EQ(*SaleGraph(db()).storedPeriodCaption(), "");
+    exec("INSERT INTO gDate (FromDate, ToDate) VALUES ('2026-04-01', '')");
+    EXPECT_EQ(*SaleGraph(db()).storedPeriodCaption(), "");
+    exec("UPDATE gDate SET ToDate = '2026-04-30'");
+    EXPECT_EQ(*SaleGraph(db()).storedPeriodCaption(), "01-Apr-2026 To 30-Apr-2026");
+}

@@ -1,0 +1,172 @@
+#include "StockFixture.h"
+
+#include "enquiries/StockRegister.h"
+
+namespace {
+
+class StockRegisterTest : public StockFixture, public ::testing::Test
+{
+protected:
+    StockRegister::Figures figures(const QString &mode, const QString &category,
+                                   const QString &code)
+    {
+        const Loaded<StockRegister::Figures> read =
+            StockRegister(db(), mode).figures(category, code);
+        EXPECT_TRUE(read.ok()) << read.message().toStdString();
+        return read.ok() ? *read : StockRegister::Figures{};
+    }
+    QStringList listed(const StockRegister::Query &query) { return rows(query.sql, query.values); }
+    QString quantityTotal(const StockRegister::Query &query)
+    {
+        return db().scalar("SELECT total(Quantity) FROM (" + query.sql + ")", query.values)
+            .toString();
+    }
+
+    // TAB/P1 sold 30 under "10", 4 under "1X15" and 6 under "STRIP15";
+    // bought 20 (and 4 free) and 10; two batches of 7 and 5.
+    void addParacip()
+    {
+        addItem("TAB", "P1", "PARACIP 500", 12);
+        addItem("CAP", "P1", "PARACIP CAP", 0);
+        buy(1, "2026-04-01", "TAB", "P1", 20, "10", 4);
+        buy(2, "2026-04-03", "TAB", "P1", 10);
+        sell(1, "2026-04-02 10:15:00", "TAB", "P1", 30, "10");
+        sell(2, "2026-04-04", "TAB", "P1", 4, "1X15");
+        sell(3, "2026-04-05", "TAB", "P1", 6, "STRIP15");
+        batch("P1", "B1", 7);
+        batch("P1", "B2", 5);
+    }
+};
+
+} // namespace
+
+// The outgoings count packs in a retail shop by each unit's leading number
+// (a unit that starts with no number counts 1) and plain quantities in any
+// other; the lists keep the stored quantities.
+TEST_F(StockRegisterTest, CountsOutgoingsInPacksByTheShopsType)
+{
+    addParacip();
+    const struct
+    {
+        const char *mode;
+        const char *outgoings;
+    } cases[] = {{"RETAIL", "13"}, {"WHOLESALE", "40"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode);
+        const StockRegister::Figures shown = figures(c.mode, "TAB", "P1");
+        EXPECT_EQ(shown.outgoings, c.outgoings);
+        EXPECT_EQ(shown.incomings, "30");
+        EXPECT_EQ(shown.opening, "0");
+        EXPECT_EQ(shown.closing, "12");
+        EXPECT_TRUE(shown.found);
+    }
+    EXPECT_EQ(quantityTotal(StockRegister::saleLines("TAB", "P1")), "40");
+    EXPECT_EQ(listed(StockRegister::saleLines(" TAB ", "P1")),
+              QStringList({"|02-Apr-2026|R1|9|30|10|B1", "|04-Apr-2026|R2|9|4|1X15|B1",
+                           "|05-Apr-2026|R3|9|6|STRIP15|B1"}));
+    EXPECT_EQ(listed(StockRegister::purchaseLines("TAB", "P1")),
+              QStringList({"|01-Apr-2026|1|9|20|10|B1", "|03-Apr-2026|2|9|10|10|B1"}));
+}
+
+TEST_F(StockRegisterTest, PackNumberFollowsTheLinePricingRule)
+{
+    const struct
+    {
+        const char *mode;
+        const char *unit;
+        double pack;
+    } cases[] = {{"RETAIL", "10", 10},      {"RETAIL", "15", 15},     {"RETAIL", "5", 5},
+                 {"RETAIL", "1X10", 1},     {"RETAIL", "STRIP", 1},   {"RETAIL", "10's", 1},
+                 {"RETAIL", "STRIP15", 1},  {"RETAIL", "TAB10", 1},   {"WHOLESALE", "10", 1},
+                 {"Retail", "10", 1}};
+    for (const auto &c : cases)
+        EXPECT_EQ(StockRegister::packNumber(c.mode, c.unit), c.pack) << c.mode << " " << c.unit;
+}
+
+// An item never bought or sold, without opening stock or batches: Opening
+// 0, Incomings and Closing empty, Outgoings 0; the code in another category
+// shares the batches' closing stock; an item without its ItemInfo row has
+// no figures but the opening.
+TEST_F(StockRegisterTest, FiguresOfItemsWithoutMovements)
+{
+    addParacip();
+    addItem("TAB", "Q1", "QUIET");
+    const StockRegister::Figures quiet = figures("RETAIL", "TAB", "Q1");
+    EXPECT_EQ(quiet.opening, "0");
+    EXPECT_EQ(quiet.incomings, "");
+    EXPECT_EQ(quiet.outgoings, "0");
+    EXPECT_EQ(quiet.closing, "");
+    EXPECT_TRUE(listed(StockRegister::purchaseLines("TAB", "Q1")).isEmpty());
+
+    exec("INSERT INTO OpeningStock (BatchNo, Category, ItemCode, Quantity) VALUES"
+         " ('B0', 'CAP', 'P1', 2.5), ('B1', 'CAP', 'P1', 1)");
+    const StockRegister::Figures capsule = figures("RETAIL", "CAP", "P1");
+    EXPECT_EQ(capsule.closing, "12");
+    EXPECT_EQ(capsule.opening, "3.5");
+    EXPECT_EQ(capsule.incomings, "");
+
+    exec("INSERT INTO OpeningStock (BatchNo, Category, ItemCode, Quantity) VALUES"
+         " ('B0', 'SYR', 'P1', 4)");
+    const StockRegister::Figures unknown = figures("RETAIL", "SYR", "P1");
+    EXPECT_FALSE(unknown.found);
+    EXPECT_EQ(unknown.opening, "4");
+    EXPECT_EQ(unknown.incomings + unknown.outgoings + unknown.closing, "");
+}
+
+// The item list: a category's items not discontinued, by description,
+// narrowed by a typed beginning that is bound, never joined in.
+TEST_F(StockRegisterTest, ListsACategorysItemsByATypedBeginning)
+{
+    addParacip();
+    addItem("TAB", "A1", "ASPIRIN");
+    addItem("TAB", "X9", "PARACIP OLD", 0, 1);
+    addItem("TAB", "D1", "D'COLD");
+    const struct
+    {
+        const char *category;
+        const char *typed;
+        QStringList items;
+    } cases[] = {
+        {"TAB", "", {"|A1|ASPIRIN", "|D1|D'COLD", "|P1|PARACIP 500"}},
+        {"TAB", "PA", {"|P1|PARACIP 500"}},
+        {" TAB ", "pa", {"|P1|PARACIP 500"}},
+        {"TAB", "D'", {"|D1|D'COLD"}},
+        {"TAB", "D'X", {}},
+        {"TAB", "%", {}},
+        {"CAP", "", {"|P1|PARACIP CAP"}},
+        {"NONE", "", {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(listed(StockRegister::items(c.category, c.typed)), c.items)
+            << c.category << " " << c.typed;
+}
+
+// The print's work table: a row per purchase line with its number, date and
+// supplier, a row per sale line with the patient (retail) or the party,
+// then the closing row and the blank closing row; without an item nothing
+// is written.
+TEST_F(StockRegisterTest, FillsTheStockReportsLines)
+{
+    addParacip();
+    const QString details = StockRegister::detailsSql();
+    StockRegister retail(db(), "RETAIL");
+    EXPECT_EQ(retail.fillDetails("TAB", "P1", "", QDate(2026, 5, 1)).message(), "No Item Seleted");
+    EXPECT_TRUE(rows(details).isEmpty());
+
+    ASSERT_TRUE(retail.fillDetails("TAB", "P1", "PARACIP 500", QDate(2026, 5, 1)).done);
+    EXPECT_EQ(rows(details),
+              QStringList({"INCOMING|1|01-Apr-2026|ACME|20|5|10",
+                           "INCOMING|2|03-Apr-2026|ACME|10|5|10",
+                           "OUTGOING|1|02-Apr-2026|RAM|30|4|10",
+                           "OUTGOING|2|04-Apr-2026|RAM|4|4|1X15",
+                           "OUTGOING|3|05-Apr-2026|RAM|6|4|STRIP15",
+                           "CLOSING STOCK| |01-May-2026| |12|7.5|10",
+                           "CLOSING STOCK| | | |0|0| "}));
+
+    ASSERT_TRUE(StockRegister(db(), "WHOLESALE").fillDetails("TAB", "P1", "X", QDate(2026, 5, 1)).done);
+    EXPECT_EQ(rows(details).at(2), "OUTGOING|1|02-Apr-2026|CASH|30|4|10");
+    EXPECT_EQ(rows(details).size(), 7);
+
+    ASSERT_TRUE(retail.clearDetails().done);
+    EXPECT_EQ(count("StockDetails"), 0);
+}
