@@ -1,6 +1,7 @@
 #include "shell/ProgramWindows.h"
 
 #include "accounts/AccountsWindows.h"
+#include "enquiries/EnquiriesWindows.h"
 #include "maintenance/MaintenanceWindows.h"
 #include "masters/MastersWindows.h"
 #include "purchasing/PurchasingWindows.h"
@@ -21,4 +22,5 @@ void registerProgramWindows()
     registerVouchersWindows();
     registerStatementsWindows();
     registerMaintenanceWindows();
+    registerEnquiriesWindows();
 }

@@ -1,0 +1,287 @@
+#include "EnquiryFixture.h"
+
+#include "core/OpenValue.h"
+#include "core/widgets/ClassFlexGrid.h"
+#include "core/widgets/InputFilter.h"
+#include "core/widgets/WindowRegistry.h"
+#include "enquiries/EnquiryWindow.h"
+#include "support/RecordingWindow.h"
+#include "support/ScriptedMessages.h"
+#include "support/WindowProbe.h"
+#include "support/XlsxReader.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+class EnquiryWindowTest : public EnquiryFixture, public ::testing::Test
+{
+protected:
+    EnquiryWindowTest()
+    {
+        m_folder = appState().AppFolder;
+        appState().AppFolder = m_files.path();
+        ClassFlexGrid::setOpener([this](const QString &path) {
+            m_spreadsheets << path;
+            return true;
+        });
+        WindowRegistry::instance().clear();
+        // As the program registers them, on the fixture's database.
+        for (const EnquiryPolicy *policy : EnquiryPolicy::all())
+            WindowRegistry::instance().add(
+                policy->window, [this, policy] { return new EnquiryWindow(m_state, *policy); },
+                WindowRegistry::Instance::NewEachTime);
+        for (const char *name : {"FrmPurchase", "FrmSales", "FrmSalesH"})
+            WindowRegistry::instance().add(QString::fromLatin1(name), [this, name] {
+                m_openedIn << QString::fromLatin1(name);
+                return new RecordingWindow({OpenValue::PurchaseId, OpenValue::SaleSlip}, m_opened);
+            });
+        InputFilter::install();
+        m_state.BusinessMode = QStringLiteral("RETAIL");
+    }
+    ~EnquiryWindowTest() override
+    {
+        for (QWidget *window : m_windows)
+            delete window;
+        WindowRegistry::instance().clear();
+        ClassFlexGrid::setOpener({});
+        appState().AppFolder = m_folder;
+        settle();
+    }
+
+    EnquiryWindow *open(const EnquiryPolicy &policy)
+    {
+        auto *window = new EnquiryWindow(m_state, policy);
+        window->openWith({{OpenValue::ReportKind, policy.kind}});
+        window->resize(1300, 700);
+        window->show();
+        settle();
+        m_windows << window;
+        return window;
+    }
+    void showList(QWidget *window)
+    {
+        click(window, "Okbtn");
+        ASSERT_TRUE(finishRun(window));
+    }
+    static void choose(QWidget *window, const char *mode)
+    {
+        child<QRadioButton>(window, mode)->click();
+        settle();
+    }
+    // Types into a filter box with the focus, ticks `values` in its pick
+    // list and takes them with "&OK".
+    static void pick(QWidget *window, int slot, const QString &typed, const QStringList &values)
+    {
+        auto *box = child<QComboBox>(window, QStringLiteral("cmbSrhValue_%1").arg(slot).toLatin1());
+        box->setFocus();
+        QApplication::setActiveWindow(window);
+        box->setEditText(typed);
+        settle();
+        auto *list = child<QTreeWidget>(window, "ListView2");
+        for (int r = 0; r < list->topLevelItemCount(); ++r)
+            if (values.contains(list->topLevelItem(r)->text(1)))
+                list->topLevelItem(r)->setCheckState(0, Qt::Checked);
+        click(window, "SelectDataBtn");
+    }
+    static QStringList offered(QWidget *window)
+    {
+        QStringList values;
+        auto *list = child<QTreeWidget>(window, "ListView2");
+        for (int r = 0; r < list->topLevelItemCount(); ++r)
+            values << list->topLevelItem(r)->text(1);
+        return values;
+    }
+    static QStringList chosen(QWidget *window, int slot)
+    {
+        auto *box = child<QComboBox>(window, QStringLiteral("cmbSrhValue_%1").arg(slot).toLatin1());
+        QStringList values;
+        for (int i = 0; i < box->count(); ++i)
+            values << box->itemText(i);
+        return values;
+    }
+    static bool ticked(QWidget *window, int slot)
+    {
+        return child<QCheckBox>(window, QStringLiteral("Check1_%1").arg(slot).toLatin1())->isChecked();
+    }
+    void enterOnRow(QWidget *window, int row)
+    {
+        auto *view = child<QTableView>(window, "ListView1");
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(row, 1));
+        QTest::keyClick(view, Qt::Key_Return);
+        settle();
+    }
+
+    QTemporaryDir m_files;
+    QString m_folder;
+    QStringList m_spreadsheets;
+    QStringList m_openedIn;
+    QList<QVariantMap> m_opened;
+    QList<QPointer<QWidget>> m_windows;
+    ScriptedMessages m_messages;
+};
+
+} // namespace
+
+// The purchase enquiry opens in its summary mode, undated, and lists every
+// purchase with its totals row; Enter opens a purchase by its id, and on
+// the totals row says "Data not available".
+TEST_F(EnquiryWindowTest, PurchaseEnquiryListsAndOpensPurchases)
+{
+    addPurchases();
+    EnquiryWindow *window = open(EnquiryPolicy::purchase());
+    EXPECT_EQ(window->windowTitle(), "Purchase Details");
+    EXPECT_EQ(text(window, "lbl1"), "Purchase Details");
+    EXPECT_TRUE(child<QRadioButton>(window, "Option1_1")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(window, "CheckDate")->isChecked());
+    EXPECT_EQ(child<QDateEdit>(window, "DTPicker1")->date(), QDate::currentDate());
+    EXPECT_EQ(child<QDateEdit>(window, "DTPicker2")->date(), QDate::currentDate());
+    EXPECT_TRUE(shown(window, "Check1_2"));
+    EXPECT_FALSE(shown(window, "Check1_3"));
+    EXPECT_EQ(text(window, "Check1_2"), "Purchase ID");
+
+    showList(window);
+    EXPECT_EQ(listRows(window, "ListView1"),
+              QStringList({"1|01-Apr-2026|101|Zen|INV-1|1000|120|1120",
+                           "2|03-Apr-2026|102|Medi|INV-2|500|25|525",
+                           "3|03-Apr-2026|103|Ghost|INV-3|200|0|200", "4|||||1700|145|1845"}));
+
+    enterOnRow(window, 0);
+    EXPECT_EQ(m_openedIn, QStringList({"FrmPurchase"}));
+    ASSERT_EQ(m_opened.size(), 1);
+    EXPECT_EQ(m_opened.first().value(OpenValue::PurchaseId).toLongLong(), 101);
+    enterOnRow(window, 3);
+    EXPECT_EQ(m_messages.lastShown(), "Data not available");
+    EXPECT_EQ(m_opened.size(), 1);
+
+    // Dated with no purchase in the range: the totals row alone.
+    child<QCheckBox>(window, "CheckDate")->setChecked(true);
+    showList(window);
+    EXPECT_EQ(listRows(window, "ListView1"), QStringList({"1|||||0|0|0"}));
+}
+
+// Values ticked in a pick list filter the list; a mode change keeps a slot
+// of the same column and empties one whose column changes.
+TEST_F(EnquiryWindowTest, PickListsFilterAndModeChangesCarrySameColumns)
+{
+    addPurchases();
+    addBills();
+    EnquiryWindow *window = open(EnquiryPolicy::sale());
+    EXPECT_TRUE(child<QCheckBox>(window, "CheckDate")->isChecked());
+    EXPECT_EQ(text(window, "Check1_5"), "Payment Due");
+
+    // "D'S" typed in "Patient" offers D'SOUZA, without a box.
+    auto *patient = child<QComboBox>(window, "cmbSrhValue_1");
+    patient->setFocus();
+    QApplication::setActiveWindow(window);
+    QTest::keyClicks(patient, "D'S");
+    settle();
+    EXPECT_TRUE(shown(window, "FrameViewList"));
+    EXPECT_EQ(offered(window), QStringList({"D'SOUZA"}));
+    EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.lastShown().toStdString();
+    click(window, "SelectDataBtn"); // nothing ticked: the slot lists nothing
+    EXPECT_TRUE(ticked(window, 1));
+    EXPECT_FALSE(shown(window, "FrameViewList"));
+    child<QCheckBox>(window, "Check1_1")->setChecked(false);
+
+    choose(window, "Option1_0");
+    EXPECT_EQ(text(window, "Check1_3"), "Category");
+    pick(window, 3, "T", {"TAB"});
+    pick(window, 0, "DR", {"DR RAO"});
+    EXPECT_TRUE(ticked(window, 3));
+    EXPECT_EQ(chosen(window, 3), QStringList({"TAB"}));
+    child<QDateEdit>(window, "DTPicker1")->setDate(QDate(2026, 4, 5));
+    child<QDateEdit>(window, "DTPicker2")->setDate(QDate(2026, 4, 5));
+    showList(window);
+    const QStringList lines = listRows(window, "ListView1");
+    ASSERT_EQ(lines.size(), 3); // slips 41 and 42 under TAB, and the totals row
+    EXPECT_EQ(lines.last(), "3|||||||||||||||||3||10|15|305");
+
+    choose(window, "Option1_1");
+    EXPECT_EQ(text(window, "Check1_3"), "Mobile No");
+    EXPECT_FALSE(ticked(window, 3));
+    EXPECT_TRUE(chosen(window, 3).isEmpty());
+    EXPECT_TRUE(ticked(window, 0));
+    EXPECT_EQ(chosen(window, 0), QStringList({"DR RAO"}));
+
+    // "Payment Due" 0 and 150 lists the bills due 0 or 150.
+    child<QCheckBox>(window, "Check1_0")->setChecked(false);
+    pick(window, 5, "", {"0", "150"});
+    showList(window);
+    const QStringList bills = listRows(window, "ListView1");
+    ASSERT_EQ(bills.size(), 3);
+    EXPECT_TRUE(bills.at(0).startsWith("1|RETAIL|DR RAO|05-Apr-2026|41|"));
+    EXPECT_TRUE(bills.at(1).startsWith("2|TAX|DR RAO|05-Apr-2026|42|"));
+}
+
+// A window's kind is its own: a mode click after another enquiry opened
+// keeps the caption, and "&Show" lists purchases.
+TEST_F(EnquiryWindowTest, AWindowKeepsItsKindWhenAnotherOpens)
+{
+    addPurchases();
+    QWidget *purchases = WindowRegistry::instance().open(
+        "PurchaseEnquiry", {{OpenValue::ReportKind, QStringLiteral("Purchase Details")}});
+    QWidget *sales = WindowRegistry::instance().open(
+        "SaleEnquiry", {{OpenValue::ReportKind, QStringLiteral("Sales Details")}});
+    ASSERT_NE(purchases, nullptr);
+    ASSERT_NE(sales, nullptr);
+    ASSERT_NE(purchases, sales);
+    m_windows << purchases << sales;
+    purchases->show();
+    choose(purchases, "Option1_0");
+    choose(purchases, "Option1_1");
+    EXPECT_EQ(purchases->windowTitle(), "Purchase Details");
+    EXPECT_EQ(text(purchases, "lbl1"), "Purchase Details");
+    EXPECT_EQ(sales->windowTitle(), "Sales Details");
+    showList(purchases);
+    EXPECT_EQ(listRows(purchases, "ListView1").size(), 4);
+}
+
+// Enter on a sale bill opens its slip in the company type's sale window.
+TEST_F(EnquiryWindowTest, ASaleBillOpensInTheCompanyTypesWindow)
+{
+    addBills();
+    EnquiryWindow *window = open(EnquiryPolicy::sale());
+    child<QDateEdit>(window, "DTPicker1")->setDate(QDate(2026, 4, 5));
+    child<QDateEdit>(window, "DTPicker2")->setDate(QDate(2026, 4, 5));
+    showList(window);
+    enterOnRow(window, 2); // slip 42, a 'TAX' bill
+    EXPECT_EQ(m_openedIn, QStringList({"FrmSales"}));
+    ASSERT_EQ(m_opened.size(), 1);
+    EXPECT_EQ(m_opened.first().value(OpenValue::SaleSlip).toLongLong(), 42);
+}
+
+// The export: the list under the member's heading, the period added while
+// CheckDate is ticked.
+TEST_F(EnquiryWindowTest, ExportWritesTheListUnderItsHeading)
+{
+    addPurchases();
+    addBills();
+    EnquiryWindow *purchases = open(EnquiryPolicy::purchase());
+    showList(purchases);
+    click(purchases, "printbtn");
+    ASSERT_TRUE(settleUntil([this] { return m_spreadsheets.size() == 1; }));
+    EXPECT_TRUE(m_spreadsheets.last().endsWith("Purchase Summary Report.xlsx"));
+    XlsxReader purchaseSheet(m_spreadsheets.last());
+    ASSERT_TRUE(purchaseSheet.ok());
+    EXPECT_EQ(purchaseSheet.text("A1"), "Purchase Summary Report ");
+
+    EnquiryWindow *sales = open(EnquiryPolicy::sale());
+    child<QDateEdit>(sales, "DTPicker1")->setDate(QDate(2026, 4, 5));
+    child<QDateEdit>(sales, "DTPicker2")->setDate(QDate(2026, 4, 5));
+    showList(sales);
+    click(sales, "printbtn");
+    ASSERT_TRUE(settleUntil([this] { return m_spreadsheets.size() == 2; }));
+    EXPECT_TRUE(m_spreadsheets.last().endsWith("Sale Summary Report.xlsx"));
+    XlsxReader saleSheet(m_spreadsheets.last());
+    ASSERT_TRUE(saleSheet.ok());
+    EXPECT_EQ(saleSheet.text("A1"), "Sale Summary Report  from  05-Apr-2026 to 05-Apr-2026");
+}
