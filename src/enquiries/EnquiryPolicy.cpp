@@ -2,6 +2,8 @@
 
 #include "core/Dates.h"
 
+#include <array>
+
 namespace {
 
 // A pick list of accounts, of items and of a document's own column.
@@ -29,7 +31,7 @@ struct Column
     QString field;
 };
 
-void addColumns(EnquiryLayout &layout, std::initializer_list<Column> columns)
+void addColumns(EnquiryLayout &layout, const QList<Column> &columns)
 {
     layout.captions << QStringLiteral("Sr.");
     layout.widthsTwips << 500;
@@ -110,6 +112,20 @@ EnquiryLayout purchaseLayout(EnquiryMode mode, const QString &)
     return layout;
 }
 
+// A sale bill's line columns, at the widths of a layout.
+QList<Column> saleLineColumns(const std::array<int, 10> &widths)
+{
+    const char *captions[] = {"Category", "Item Code", "Item Name", "Batch No.", "Rate",
+                              "Quantity", "Unit",     "Discount",  "Tax",       "Total"};
+    const char *fields[] = {"SI.Category", "SI.ItemCode", "I.Description", "SI.BatchNo",
+                            "SI.Rate",     "SI.Quantity", "SI.Unit",       "SI.TotalDis",
+                            "SI.TotalTax", "SI.Total"};
+    QList<Column> columns;
+    for (size_t i = 0; i < widths.size(); ++i)
+        columns.append({captions[i], widths[i], QString::fromLatin1(fields[i])});
+    return columns;
+}
+
 EnquiryLayout saleLayout(EnquiryMode mode, const QString &businessMode)
 {
     const bool wholesale = businessMode == QLatin1String("WHOLESALE");
@@ -129,50 +145,33 @@ EnquiryLayout saleLayout(EnquiryMode mode, const QString &businessMode)
     const QString billDate = shownDate("S.BillDate");
     const bool summary = mode == EnquiryMode::Summary;
     if (!wholesale) {
-        const EnquiryFilter patient =
-            {QStringLiteral("Patient"), QStringLiteral("S.Patient"), sales, QStringLiteral("S.Patient")};
+        const EnquiryFilter patient = own(QStringLiteral("Patient"), QStringLiteral("S.Patient"), sales);
         layout.filters = {accounts(QStringLiteral("Doctor"), QStringLiteral("S.Party")), patient,
                           billNo};
+        const QList<Column> bill = {{"Bill Type", 600, "S.BillType"},
+                                    {"Doctor", 1600, "S.Party"},
+                                    {"Bill Date", 1300, billDate},
+                                    {"Slip No", 900, "S.IssueSlipNo"},
+                                    {"Bill No", 1200, "S.BillNo"},
+                                    {"Patient", 1800, "S.Patient"},
+                                    {"Mobile No", 1200, "S.MobileNo"}};
         if (summary) {
-            addColumns(layout, {{"Bill Type", 600, "S.BillType"},
-                                {"Doctor", 1600, "S.Party"},
-                                {"Bill Date", 1300, billDate},
-                                {"Slip No", 900, "S.IssueSlipNo"},
-                                {"Bill No", 1200, "S.BillNo"},
-                                {"Patient", 1800, "S.Patient"},
-                                {"Mobile No", 1200, "S.MobileNo"},
-                                {"Address", 2000, "S.BillTo"},
-                                {"Bill Amount", 900, "S.BillAmount"},
-                                {"Discount", 900, "S.GrNo"},
-                                {"TotalTax", 900, "S.TotalTax"},
-                                {"Net Amount", 900, "S.NetAmount"},
-                                {"Paid", 900, "S.Payment"},
-                                {"Due", 900, "S.PnF"}});
+            addColumns(layout, bill + QList<Column>{{"Address", 2000, "S.BillTo"},
+                                                    {"Bill Amount", 900, "S.BillAmount"},
+                                                    {"Discount", 900, "S.GrNo"},
+                                                    {"TotalTax", 900, "S.TotalTax"},
+                                                    {"Net Amount", 900, "S.NetAmount"},
+                                                    {"Paid", 900, "S.Payment"},
+                                                    {"Due", 900, "S.PnF"}});
             layout.filters << mobile << address
                            << own(QStringLiteral("Payment Due"), QStringLiteral("S.PnF"), sales, true);
             layout.totalColumns = {14, 9, 10, 11, 12, 13};
         } else {
-            addColumns(layout, {{"Bill Type", 600, "S.BillType"},
-                                {"Doctor", 1600, "S.Party"},
-                                {"Bill Date", 1300, billDate},
-                                {"Slip No", 900, "S.IssueSlipNo"},
-                                {"Bill No", 1200, "S.BillNo"},
-                                {"Patient", 1800, "S.Patient"},
-                                {"Mobile No", 1200, "S.MobileNo"},
-                                {"Address", 1500, "S.BillTo"},
-                                {"Bill Amount", 1000, "S.BillAmount"},
-                                {"TotalTax", 1000, "S.TotalTax"},
-                                {"Net Amount", 1000, "S.NetAmount"},
-                                {"Category", 900, "SI.Category"},
-                                {"Item Code", 900, "SI.ItemCode"},
-                                {"Item Name", 2000, "I.Description"},
-                                {"Batch No.", 1500, "SI.BatchNo"},
-                                {"Rate", 900, "SI.Rate"},
-                                {"Quantity", 800, "SI.Quantity"},
-                                {"Unit", 800, "SI.Unit"},
-                                {"Discount", 800, "SI.TotalDis"},
-                                {"Tax", 800, "SI.TotalTax"},
-                                {"Total", 1000, "SI.Total"}});
+            addColumns(layout, bill + QList<Column>{{"Address", 1500, "S.BillTo"},
+                                                    {"Bill Amount", 1000, "S.BillAmount"},
+                                                    {"TotalTax", 1000, "S.TotalTax"},
+                                                    {"Net Amount", 1000, "S.NetAmount"}}
+                                   + saleLineColumns({900, 900, 2000, 1500, 900, 800, 800, 800, 800, 1000}));
             layout.filters << lineFilters;
             layout.totalColumns = {21, 17, 19, 20};
         }
@@ -193,22 +192,13 @@ EnquiryLayout saleLayout(EnquiryMode mode, const QString &businessMode)
             layout.filters << mobile << address;
             layout.totalColumns = {11, 8, 9, 10};
         } else {
-            addColumns(layout, {{"Bill Type", 600, "S.BillType"},
-                                {"Customer", 1600, "S.Party"},
-                                {"Bill Date", 1100, billDate},
-                                {"Bill No", 1000, "S.IssueSlipNo"},
-                                {"Inv. No", 1000, "S.BillNo"},
-                                {"Net Amount", 1000, "S.NetAmount"},
-                                {"Category", 1000, "SI.Category"},
-                                {"Item Code", 1000, "SI.ItemCode"},
-                                {"Item Name", 1000, "I.Description"},
-                                {"Batch No.", 1000, "SI.BatchNo"},
-                                {"Rate", 900, "SI.Rate"},
-                                {"Quantity", 900, "SI.Quantity"},
-                                {"Unit", 2000, "SI.Unit"},
-                                {"Discount", 1500, "SI.TotalDis"},
-                                {"Tax", 900, "SI.TotalTax"},
-                                {"Total", 800, "SI.Total"}});
+            addColumns(layout, QList<Column>{{"Bill Type", 600, "S.BillType"},
+                                             {"Customer", 1600, "S.Party"},
+                                             {"Bill Date", 1100, billDate},
+                                             {"Bill No", 1000, "S.IssueSlipNo"},
+                                             {"Inv. No", 1000, "S.BillNo"},
+                                             {"Net Amount", 1000, "S.NetAmount"}}
+                                   + saleLineColumns({1000, 1000, 1000, 1000, 900, 900, 2000, 1500, 900, 800}));
             layout.filters << lineFilters;
             layout.totalColumns = {16, 12, 14, 15};
         }

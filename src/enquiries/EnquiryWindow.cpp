@@ -349,6 +349,7 @@ void EnquiryWindow::showPickList(int i)
         rows << row;
     }
     m_pickList->addTopLevelItems(rows);
+    m_pickList->resizeColumnToContents(0);
 }
 
 void EnquiryWindow::selectAll()

@@ -103,7 +103,11 @@ TEST_F(EnquiryQueryTest, SaleLayoutsFollowModeAndCompanyType)
     EXPECT_EQ(wholesale.fields.at(3), "S.IssueSlipNo");
     EXPECT_EQ(wholesale.captions.at(5), "Inv. No");
     EXPECT_EQ(wholesale.fields.at(4), "S.BillNo");
-    EXPECT_EQ(sales(EnquiryMode::Details, "WHOLESALE").captions.size(), 17);
+    const EnquiryLayout wholesaleLines = sales(EnquiryMode::Details, "WHOLESALE");
+    EXPECT_EQ(wholesaleLines.captions.size(), 17);
+    EXPECT_EQ(wholesaleLines.captions.at(13), "Unit");
+    EXPECT_EQ(wholesaleLines.widthsTwips.at(13), 2000);
+    EXPECT_EQ(sales(EnquiryMode::Details).widthsTwips.at(18), 800);
     EXPECT_EQ(sales(EnquiryMode::Summary, "Wholesale").captions.size(), 15);
     EXPECT_EQ(EnquiryPolicy::sale().datedAtOpening, true);
     EXPECT_EQ(EnquiryPolicy::purchase().datedAtOpening, false);

@@ -1,12 +1,12 @@
 #include "EnquiryFixture.h"
 
 #include "core/OpenValue.h"
-#include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/InputFilter.h"
 #include "core/widgets/WindowRegistry.h"
 #include "enquiries/EnquiryWindow.h"
 #include "support/RecordingWindow.h"
 #include "support/ScriptedMessages.h"
+#include "support/SpreadsheetCapture.h"
 #include "support/WindowProbe.h"
 #include "support/XlsxReader.h"
 
@@ -15,7 +15,6 @@
 #include <QDateEdit>
 #include <QRadioButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -26,12 +25,6 @@ class EnquiryWindowTest : public EnquiryFixture, public ::testing::Test
 protected:
     EnquiryWindowTest()
     {
-        m_folder = appState().AppFolder;
-        appState().AppFolder = m_files.path();
-        ClassFlexGrid::setOpener([this](const QString &path) {
-            m_spreadsheets << path;
-            return true;
-        });
         WindowRegistry::instance().clear();
         // As the program registers them, on the fixture's database.
         for (const EnquiryPolicy *policy : EnquiryPolicy::all())
@@ -51,8 +44,6 @@ protected:
         for (QWidget *window : m_windows)
             delete window;
         WindowRegistry::instance().clear();
-        ClassFlexGrid::setOpener({});
-        appState().AppFolder = m_folder;
         settle();
     }
 
@@ -120,9 +111,8 @@ protected:
         settle();
     }
 
-    QTemporaryDir m_files;
-    QString m_folder;
-    QStringList m_spreadsheets;
+    SpreadsheetCapture m_exports;
+    QStringList &m_spreadsheets = m_exports.written;
     QStringList m_openedIn;
     QList<QVariantMap> m_opened;
     QList<QPointer<QWidget>> m_windows;
