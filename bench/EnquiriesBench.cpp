@@ -1,8 +1,10 @@
-// The purchase and sale enquiries on a month's and on five years' trade: for
-// each mode of both (the sale enquiry's four layouts), the first page and the
-// count with its totals over the fixed day's month and over its financial
-// year, with the query plans. Aims: a month under 1 s and a year under 3 s on
-// five years; the month within 1.5x between the shops.
+// The enquiries on a month's and on five years' trade: for each mode of the
+// purchase and sale enquiries (the sale enquiry's four layouts) and for the
+// side bar's sale summary, the first page and the count with its totals over
+// the fixed day's month and over its financial year; and the item enquiry's
+// three layouts over every item and batch; with the query plans. Aims: a
+// month under 1 s and a year under 3 s on five years, the month within 1.5x
+// between the shops; each item layout under 1 s.
 //
 // usage: enquiries_bench [shops folder]   (default: this build's)
 
@@ -28,17 +30,22 @@ struct Layout
 {
     const char *name;
     const EnquiryPolicy *policy;
-    EnquiryMode mode;
+    int option;
     const char *business;
+    bool dated = true; // over a month and a year; else once over everything
 };
 
 const Layout kLayouts[] = {
-    {"purchase summary", &EnquiryPolicy::purchase(), EnquiryMode::Summary, "RETAIL"},
-    {"purchase details", &EnquiryPolicy::purchase(), EnquiryMode::Details, "RETAIL"},
-    {"sale retail summary", &EnquiryPolicy::sale(), EnquiryMode::Summary, "RETAIL"},
-    {"sale retail details", &EnquiryPolicy::sale(), EnquiryMode::Details, "RETAIL"},
-    {"sale wholesale summary", &EnquiryPolicy::sale(), EnquiryMode::Summary, "WHOLESALE"},
-    {"sale wholesale details", &EnquiryPolicy::sale(), EnquiryMode::Details, "WHOLESALE"},
+    {"purchase summary", &EnquiryPolicy::purchase(), 1, "RETAIL"},
+    {"purchase details", &EnquiryPolicy::purchase(), 0, "RETAIL"},
+    {"sale retail summary", &EnquiryPolicy::sale(), 1, "RETAIL"},
+    {"sale retail details", &EnquiryPolicy::sale(), 0, "RETAIL"},
+    {"sale wholesale summary", &EnquiryPolicy::sale(), 1, "WHOLESALE"},
+    {"sale wholesale details", &EnquiryPolicy::sale(), 0, "WHOLESALE"},
+    {"side bar sale summary", &EnquiryPolicy::sideBarSales(), 1, "RETAIL"},
+    {"item supplier details", &EnquiryPolicy::item(), 0, "RETAIL", false},
+    {"item details", &EnquiryPolicy::item(), 2, "RETAIL", false},
+    {"item summary", &EnquiryPolicy::item(), 1, "RETAIL", false},
 };
 
 std::deque<QByteArray> g_names; // the steps' names live as long as the program
@@ -62,13 +69,18 @@ std::vector<Step> measure(Database &db)
     } periods[] = {
         {"month", monthStart, monthStart.addMonths(1).addDays(-1), 1000},
         {"year", QDate(yearFrom, 4, 1), QDate(yearFrom + 1, 3, 31), 3000},
+        {"all", {}, {}, 1000},
     };
     std::vector<Step> steps;
     for (const Layout &layout : kLayouts) {
-        const EnquiryLayout shape = layout.policy->layout(layout.mode, QString::fromLatin1(layout.business));
+        const EnquiryLayout shape =
+            layout.policy->layout(layout.option, QString::fromLatin1(layout.business));
         for (const auto &period : periods) {
+            const bool dated = period.from.isValid();
+            if (dated != layout.dated)
+                continue;
             const EnquiryQuery query =
-                EnquiryQuery::of(shape, {true, period.from, period.to, QList<FilterSlot>(6)});
+                EnquiryQuery::of(shape, {dated, period.from, period.to, QList<FilterSlot>(6), {}});
             const QString firstPage = query.sql + QStringLiteral(" LIMIT 100");
             Step step{stepName(QStringLiteral("%1, %2").arg(layout.name, period.name)), period.aim};
             qint64 count = 0;
@@ -85,6 +97,10 @@ std::vector<Step> measure(Database &db)
                 });
             });
             step.note = QStringLiteral("%1 rows, %2 read").arg(count).arg(read);
+            if (!dated)
+                step.note += QStringLiteral(" (%1 items, %2 batches)")
+                                 .arg(db.scalar(QStringLiteral("SELECT count(*) FROM ItemInfo")).toLongLong())
+                                 .arg(db.scalar(QStringLiteral("SELECT count(*) FROM LocationItem")).toLongLong());
             step.statements << firstPage << query.totalsSql;
             steps.push_back(step);
         }

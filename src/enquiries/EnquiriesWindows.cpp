@@ -6,8 +6,11 @@
 
 void registerEnquiriesWindows()
 {
+    // A window of several kinds is made with its first policy and takes the
+    // kind its opening hands it.
     for (const EnquiryPolicy *policy : EnquiryPolicy::all())
-        WindowRegistry::instance().add(
-            policy->window, [policy] { return new EnquiryWindow(appState(), *policy); },
-            WindowRegistry::Instance::NewEachTime);
+        if (!WindowRegistry::instance().has(policy->window))
+            WindowRegistry::instance().add(
+                policy->window, [policy] { return new EnquiryWindow(appState(), *policy); },
+                WindowRegistry::Instance::NewEachTime);
 }

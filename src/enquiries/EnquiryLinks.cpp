@@ -5,17 +5,16 @@
 #include "core/OpenValue.h"
 #include "sales/BillPolicy.h"
 
-Loaded<WindowOpening> EnquiryLinks::target(const std::function<QVariant(int column)> &field,
-                                           const QString &businessMode) const
+Loaded<WindowOpening> EnquiryLinks::target(const QVariant &id, const QString &businessMode) const
 {
     bool whole = false;
-    const qint64 number = field(m_policy.idColumn).toString().trimmed().toLongLong(&whole);
-    if (!whole)
+    const qint64 number = id.toString().trimmed().toLongLong(&whole);
+    if (!whole || m_policy.opens == EnquiryPolicy::Opens::StockCorrection)
         return WindowOpening{};
-    const QString id = QString::number(number);
+    const QString shownId = QString::number(number);
     if (m_policy.opens == EnquiryPolicy::Opens::Purchase) {
         LinkedDocument linked;
-        linked.document = {QStringLiteral("Purchase"), QString(), id};
+        linked.document = {QStringLiteral("Purchase"), QString(), shownId};
         return DocumentLinks(m_db, {}).target(linked);
     }
     const Loaded<Rows> stored =

@@ -19,9 +19,8 @@ class EnquiryLinks
 public:
     EnquiryLinks(Database &db, const EnquiryPolicy &policy) : m_db(db), m_policy(policy) {}
 
-    // `field(column)` gives the row's field in a list column.
-    Loaded<WindowOpening> target(const std::function<QVariant(int column)> &field,
-                                 const QString &businessMode) const;
+    // `id`: the row's field in its layout's document column.
+    Loaded<WindowOpening> target(const QVariant &id, const QString &businessMode) const;
 
 private:
     Database &m_db;

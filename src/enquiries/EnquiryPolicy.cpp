@@ -56,8 +56,9 @@ const QString kSaleLines = QStringLiteral(
     "Sales S JOIN SaleItems SI ON SI.IssueSlipNo = S.IssueSlipNo"
     " LEFT JOIN ItemInfo I ON I.ItemCode = SI.ItemCode AND I.Category = SI.Category");
 
-EnquiryLayout purchaseLayout(EnquiryMode mode, const QString &)
+EnquiryLayout purchaseLayout(int option, const QString &)
 {
+    const EnquiryMode mode = EnquiryMode(option);
     EnquiryLayout layout;
     layout.dateColumn = QStringLiteral("P.PDate");
     layout.dateCaption = QStringLiteral("Purchase Date");
@@ -109,6 +110,8 @@ EnquiryLayout purchaseLayout(EnquiryMode mode, const QString &)
         layout.exportName = QStringLiteral("Purchase Details Report");
     }
     layout.heading = layout.exportName + QLatin1Char(' ');
+    layout.datedHeading = layout.heading + QStringLiteral(" from  ");
+    layout.documentColumn = 2;
     return layout;
 }
 
@@ -126,8 +129,9 @@ QList<Column> saleLineColumns(const std::array<int, 10> &widths)
     return columns;
 }
 
-EnquiryLayout saleLayout(EnquiryMode mode, const QString &businessMode)
+EnquiryLayout saleLayout(int option, const QString &businessMode)
 {
+    const EnquiryMode mode = EnquiryMode(option);
     const bool wholesale = businessMode == QLatin1String("WHOLESALE");
     EnquiryLayout layout;
     layout.dateColumn = QStringLiteral("S.BillDate");
@@ -209,39 +213,321 @@ EnquiryLayout saleLayout(EnquiryMode mode, const QString &businessMode)
     layout.exportName = summary ? QStringLiteral("Sale Summary Report")
                                 : QStringLiteral("Sale Details Report");
     layout.heading = layout.exportName + QLatin1Char(' ');
+    layout.datedHeading = layout.heading + QStringLiteral(" from  ");
+    layout.documentColumn = 4;
     return layout;
 }
+
+// The item enquiry's filters, naming the columns of its layout: `batch` the
+// batch number's, `items` the item master's alias.
+QList<EnquiryFilter> itemFilters(const QString &items, const QString &batch)
+{
+    const auto column = [&items](const char *name) {
+        return items + QLatin1Char('.') + QString::fromLatin1(name);
+    };
+    const QString master = QStringLiteral("ItemInfo I");
+    return {{QStringLiteral("Category"), QStringLiteral("I.Category"), master, column("Category")},
+            {QStringLiteral("Item Code"), QStringLiteral("I.ItemCode"), master, column("ItemCode")},
+            {QStringLiteral("Description"), QStringLiteral("I.Description"), master,
+             column("Description")},
+            {QStringLiteral("Batch No"), QStringLiteral("LI.BatchNo"),
+             QStringLiteral("LocationItem LI"), batch, false, batch.isEmpty()},
+            {QStringLiteral("Reorder Level"), QStringLiteral("I.ReorderLevel"), master,
+             column("ReorderLevel"), true}};
+}
+
+const EnquirySwitch kShowZero{QStringLiteral("chkZero"), QStringLiteral("Show Zero Quantity"),
+                              QStringLiteral("I.Quantity <= 0"), QString()};
+const EnquirySwitch kReOrder{QStringLiteral("chkReOrder"), QStringLiteral("Show Re-Order Level"),
+                             QStringLiteral("I.Quantity <= I.ReorderLevel"), QString()};
+
+// The item enquiry's options: Option1_0 "Supplier Details", Option1_2 "Item
+// Details", Option1_1 "Summary".
+enum ItemOption { SupplierDetails = 0, ItemSummary = 1, ItemDetails = 2 };
+
+EnquiryLayout itemLayout(int option, const QString &)
+{
+    EnquiryLayout layout;
+    layout.dateCaption = QStringLiteral("Exp. Date");
+    if (option == SupplierDetails) {
+        addColumns(layout, {{"P. ID", 800, "I.PID"},
+                            {"P. Date", 1200, shownDate("P.PDate")},
+                            {"Supplier", 1800, "P.SName"},
+                            {"Category", 1000, "I.Category"},
+                            {"Item Code", 1000, "I.ItemCode"},
+                            {"Description", 3000, "I.Description"},
+                            {"Pack", 1000, "I.unit"},
+                            {"Batch No", 2000, "I.BatchNo"},
+                            {"MRP", 1200, "I.MRP"},
+                            {"Exp Date", 1200, shownDate("I.ExpDate")},
+                            {"Stock Qty", 1000, "I.StockQty"},
+                            {"Stock Value", 1000, "I.StockValue"},
+                            {"Reorder", 1000, "I.ReorderLevel"}});
+        layout.from = QStringLiteral("VW_ItemDetails I JOIN Purchase P ON P.PID = I.PID");
+        layout.where = QStringLiteral("I.StockQty > 0");
+        layout.dateColumn = QStringLiteral("I.ExpDate");
+        layout.filters = itemFilters(QStringLiteral("I"), QStringLiteral("I.BatchNo"));
+        layout.orderBy = QStringLiteral("I.Description, I.ExpDate, I.PID");
+        layout.totalColumns = {12, 11};
+        layout.quantityColumn = 11;
+        layout.codeColumn = 5;
+        layout.batchColumn = 8;
+    } else if (option == ItemDetails) {
+        addColumns(layout, {{"Category", 1500, "I.Category"},
+                            {"Item Code", 1000, "I.ItemCode"},
+                            {"Description", 3000, "I.Description"},
+                            {"Pack", 1000, "PI.Unit"},
+                            {"Batch No", 1800, "LI.BatchNo"},
+                            {"MRP", 1000, "PI.MRP"},
+                            {"Exp Date", 1300, shownDate("PI.ExpDate")},
+                            {"Stock Qty", 1000, "LI.Quantity"},
+                            {"Stock Value", 1200, "LI.Quantity * PI.MRP"},
+                            {"Reorder", 1200, "I.ReorderLevel"}});
+        // Each batch once, with the latest purchase line of its code and
+        // batch and the item of that line.
+        layout.from = QStringLiteral(
+            "LocationItem LI JOIN PurchaseItems PI ON PI.rowid = (SELECT L.rowid FROM PurchaseItems L"
+            " WHERE L.ItemCode = LI.ItemCode AND L.BatchNo = LI.BatchNo ORDER BY L.PID DESC LIMIT 1)"
+            " JOIN ItemInfo I ON I.ItemCode = PI.ItemCode AND I.Category = PI.Category");
+        layout.dateColumn = QStringLiteral("PI.ExpDate");
+        layout.filters = itemFilters(QStringLiteral("I"), QStringLiteral("LI.BatchNo"));
+        // A batch at 0 or below shows only while "Show Zero Quantity" is ticked.
+        EnquirySwitch showZero = kShowZero;
+        showZero.whenTicked.clear();
+        showZero.whenUnticked = QStringLiteral("LI.Quantity > 0");
+        layout.switches = {showZero};
+        layout.orderBy = QStringLiteral("I.Description, PI.ExpDate, LI.rowid");
+        layout.totalColumns = {9, 8};
+        layout.quantityColumn = 8;
+        layout.codeColumn = 2;
+        layout.batchColumn = 5;
+    } else {
+        addColumns(layout, {{"Category", 1000, "I.Category"},
+                            {"Item Code", 1000, "I.ItemCode"},
+                            {"Description", 3000, "I.Description"},
+                            {"Pack", 1000, "I.ItemUnit"},
+                            {"MRP", 1000, "I.Rate"},
+                            {"Stock Qty", 1000, "I.Quantity"},
+                            {"Stock Value", 1000, "printf('%.2f', I.Rate * I.Quantity)"}, 
+                            {"Reorder", 1000, "I.ReorderLevel"}});
+        layout.widthsTwips[0] = 800;
+        layout.from = QStringLiteral("ItemInfo I");
+        layout.where = QStringLiteral("I.ItemCode <> ''");
+        // An item has neither a batch nor an expiry date.
+        layout.hasPeriod = false;
+        layout.filters = itemFilters(QStringLiteral("I"), QString());
+        layout.switches = {kShowZero, kReOrder};
+        layout.orderBy = QStringLiteral("I.Description, I.rowid");
+        layout.totalColumns = {7, 6};
+    }
+    layout.exportName = QStringLiteral("Item Report");
+    layout.heading = QStringLiteral("Item Report ");
+    layout.datedExportName = QStringLiteral("Item Exipry Report");
+    layout.datedHeading = QStringLiteral("Item Exipry Report from ");
+    return layout;
+}
+
+// The side bar's sale list: one query for either company, the slip kept in a
+// hidden last column; a wholesale company's heads "Customer" and hides the
+// patient, mobile and address.
+EnquiryLayout sideBarSaleLayout(int option, const QString &businessMode)
+{
+    const bool wholesale = businessMode == QLatin1String("WHOLESALE");
+    const auto width = [wholesale](int retail, int whole) { return wholesale ? whole : retail; };
+    const bool summary = EnquiryMode(option) == EnquiryMode::Summary;
+    EnquiryLayout layout;
+    layout.dateColumn = QStringLiteral("S.BillDate");
+    layout.dateCaption = QStringLiteral("Sales Date");
+    const QString sales = QStringLiteral("Sales S");
+    QList<Column> columns = {
+        {wholesale ? "Customer" : "Doctor", 1600, "S.Party"},
+        {"Bill Date", width(1300, 1100), shownDate("S.BillDate")},
+        {"Bill No", width(1200, 1000), "S.BillNo"},
+        {"Patient", width(1800, 0), "S.Patient"},
+        {"Mobile No", width(1200, 0), "S.MobileNo"},
+        {"Address", width(summary ? 2000 : 1500, 0), "S.BillTo"}};
+    layout.filters = {accounts(QStringLiteral("Doctor"), QStringLiteral("S.Party")),
+                      own(QStringLiteral("Patient"), QStringLiteral("S.Patient"), sales),
+                      own(QStringLiteral("Bill No"), QStringLiteral("S.BillNo"), sales)};
+    if (summary) {
+        columns << Column{"Bill Amount", width(1500, 1000), "S.BillAmount"}
+                << Column{"Discount", width(900, 1000), "S.GrNo"}
+                << Column{"TotalTax", width(900, 1000), "S.TotalTax"}
+                << Column{"Net Amount", width(1500, 1000), "S.NetAmount"}
+                << Column{"Paid", width(1500, 1000), "S.Payment"}
+                << Column{"Due", width(900, 1000), "S.PnF"};
+        layout.filters << own(QStringLiteral("Mobile No"), QStringLiteral("S.MobileNo"), sales)
+                       << own(QStringLiteral("Address"), QStringLiteral("S.BillTo"), sales)
+                       << own(QStringLiteral("Payment Due"), QStringLiteral("S.PnF"), sales, true);
+        layout.totalColumns = {12, 7, 8, 9, 10, 11};
+    } else {
+        columns << Column{"Bill Amount", 1000, "S.BillAmount"}
+                << Column{"TotalTax", 1000, "S.TotalTax"}
+                << Column{"Net Amount", 1000, "S.NetAmount"};
+        QList<Column> lines = saleLineColumns({900, 900, 2000, 1500, 900, 800, 800, 800, 800, 1000});
+        lines[2].caption = "Description";
+        columns << lines;
+        layout.filters << items(QStringLiteral("Category"), QStringLiteral("I.Category"),
+                                QStringLiteral("SI.Category"))
+                       << items(QStringLiteral("Item Code"), QStringLiteral("I.ItemCode"),
+                                QStringLiteral("SI.ItemCode"))
+                       << items(QStringLiteral("Description"), QStringLiteral("I.Description"),
+                                QStringLiteral("I.Description"));
+        layout.totalColumns = {19, 15, 17, 18};
+    }
+    columns << Column{"Slip", 0, "S.IssueSlipNo"};
+    addColumns(layout, columns);
+    layout.documentColumn = int(columns.size());
+    layout.from = summary ? sales : kSaleLines;
+    layout.orderBy = summary ? QStringLiteral("S.BillNo, S.BillDate, S.IssueSlipNo")
+                             : QStringLiteral("S.BillNo, S.BillDate, S.IssueSlipNo, SI.rowid");
+    return layout;
+}
+
+// The side bar's purchase list: the purchase enquiry's, by purchase number.
+EnquiryLayout sideBarPurchaseLayout(int option, const QString &businessMode)
+{
+    EnquiryLayout layout = purchaseLayout(option, businessMode);
+    layout.orderBy.replace(QStringLiteral("P.PDate, P.PID"), QStringLiteral("P.PID, P.PDate"));
+    return layout;
+}
+
+// The side bar exports every list as "Report", headed by its kind alone.
+template<EnquiryLayout (*base)(int, const QString &)>
+EnquiryLayout sideBar(const QString &kind, int option, const QString &businessMode)
+{
+    EnquiryLayout layout = base(option, businessMode);
+    layout.exportName = QStringLiteral("Report");
+    layout.heading = kind;
+    layout.datedExportName.clear();
+    layout.datedHeading.clear();
+    return layout;
+}
+
+EnquiryLayout sideBarSales(int option, const QString &businessMode)
+{
+    return sideBar<sideBarSaleLayout>(QStringLiteral("Sales Details"), option, businessMode);
+}
+
+EnquiryLayout sideBarPurchases(int option, const QString &businessMode)
+{
+    return sideBar<sideBarPurchaseLayout>(QStringLiteral("Purchase Details"), option, businessMode);
+}
+
+// The side bar's options carry no access keys.
+const QList<EnquiryOption> kSideBarOptions = {{0, QStringLiteral("Details Report")},
+                                              {1, QStringLiteral("Summary Report")}};
 
 } // namespace
 
 const EnquiryPolicy &EnquiryPolicy::purchase()
 {
-    static const EnquiryPolicy policy{QStringLiteral("PurchaseEnquiry"),
-                                      QStringLiteral("Purchase Details"),
-                                      false,
-                                      Opens::Purchase,
-                                      2,
-                                      -1,
-                                      purchaseLayout};
+    static const EnquiryPolicy policy = [] {
+        EnquiryPolicy p;
+        p.window = QStringLiteral("PurchaseEnquiry");
+        p.kind = QStringLiteral("Purchase Details");
+        p.opens = Opens::Purchase;
+        p.layoutOf = purchaseLayout;
+        return p;
+    }();
     return policy;
 }
 
 const EnquiryPolicy &EnquiryPolicy::sale()
 {
-    static const EnquiryPolicy policy{QStringLiteral("SaleEnquiry"),
-                                      QStringLiteral("Sales Details"),
-                                      true,
-                                      Opens::SaleBill,
-                                      4,
-                                      1,
-                                      saleLayout};
+    static const EnquiryPolicy policy = [] {
+        EnquiryPolicy p;
+        p.window = QStringLiteral("SaleEnquiry");
+        p.kind = QStringLiteral("Sales Details");
+        p.datedAtOpening = true;
+        p.opens = Opens::SaleBill;
+        p.layoutOf = saleLayout;
+        return p;
+    }();
+    return policy;
+}
+
+const EnquiryPolicy &EnquiryPolicy::item()
+{
+    static const EnquiryPolicy policy = [] {
+        EnquiryPolicy p;
+        p.window = QStringLiteral("ItemEnquiryForm");
+        p.kind = QStringLiteral("Item Details");
+        p.opens = Opens::StockCorrection;
+        p.options = {{SupplierDetails, QStringLiteral("Supplier Details")},
+                     {ItemDetails, QStringLiteral("Item Details")},
+                     {ItemSummary, QStringLiteral("Summary")}};
+        p.optionAtOpening = ItemDetails;
+        p.switches = {kShowZero, kReOrder};
+        p.layoutOf = itemLayout;
+        return p;
+    }();
+    return policy;
+}
+
+const EnquiryPolicy &EnquiryPolicy::sideBarSales()
+{
+    static const EnquiryPolicy policy = [] {
+        EnquiryPolicy p;
+        p.window = QStringLiteral("EnquiryForm");
+        p.kind = QStringLiteral("Sales Details");
+        p.datedAtOpening = true;
+        p.opens = Opens::SaleBill;
+        p.options = kSideBarOptions;
+        p.listHeightTwips = 6865;
+        p.layoutOf = ::sideBarSales;
+        return p;
+    }();
+    return policy;
+}
+
+const EnquiryPolicy &EnquiryPolicy::sideBarPurchases()
+{
+    static const EnquiryPolicy policy = [] {
+        EnquiryPolicy p;
+        p.window = QStringLiteral("EnquiryForm");
+        p.kind = QStringLiteral("Purchase Details");
+        p.datedAtOpening = true;
+        p.opens = Opens::Purchase;
+        p.options = kSideBarOptions;
+        p.listHeightTwips = 6865;
+        p.layoutOf = ::sideBarPurchases;
+        return p;
+    }();
     return policy;
 }
 
 const QList<const EnquiryPolicy *> &EnquiryPolicy::all()
 {
-    static const QList<const EnquiryPolicy *> policies = {&purchase(), &sale()};
+    static const QList<const EnquiryPolicy *> policies = {
+        &purchase(), &sale(), &item(), &sideBarSales(), &sideBarPurchases()};
     return policies;
+}
+
+const EnquiryPolicy *EnquiryPolicy::of(const QString &window, const QString &kind)
+{
+    const EnquiryPolicy *first = nullptr;
+    for (const EnquiryPolicy *policy : all()) {
+        if (policy->window != window)
+            continue;
+        if (policy->kind == kind)
+            return policy;
+        if (!first)
+            first = policy;
+    }
+    return first;
+}
+
+QString EnquiryLayout::exportNameFor(bool dated) const
+{
+    return dated && hasPeriod && !datedExportName.isEmpty() ? datedExportName : exportName;
+}
+
+QString EnquiryLayout::headingFor(bool dated, const QDate &from, const QDate &to) const
+{
+    if (!dated || !hasPeriod || datedHeading.isEmpty())
+        return heading;
+    return datedHeading + Dates::display(from) + QStringLiteral(" to ") + Dates::display(to);
 }
 
 QList<FilterSlot> carriedFilters(const QList<EnquiryFilter> &before,

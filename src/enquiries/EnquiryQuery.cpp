@@ -35,14 +35,20 @@ EnquiryQuery EnquiryQuery::of(const EnquiryLayout &layout, const EnquiryCriteria
     QStringList conditions;
     if (!layout.where.isEmpty())
         conditions << layout.where;
-    if (criteria.dated) {
+    for (const EnquirySwitch &lever : layout.switches) {
+        const QString &condition = criteria.switches.contains(lever.name) ? lever.whenTicked
+                                                                          : lever.whenUnticked;
+        if (!condition.isEmpty())
+            conditions << condition;
+    }
+    if (criteria.dated && layout.hasPeriod) {
         conditions << Dates::DayRange::where(layout.dateColumn);
         query.values << Dates::dayRange(criteria.from, criteria.to).values();
     }
     // Only the layout's own filters apply: a slot it has not is never read.
     for (int i = 0; i < layout.filters.size() && i < criteria.filters.size(); ++i) {
         const FilterSlot &slot = criteria.filters.at(i);
-        if (slot.ticked)
+        if (slot.ticked && !layout.filters.at(i).disabled)
             conditions << chosenValues(layout.filters.at(i), slot.values, query.values);
     }
     QString tail = QStringLiteral(" FROM ") + layout.from;

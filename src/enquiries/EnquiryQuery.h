@@ -19,6 +19,8 @@ struct EnquiryCriteria
     // Slot i holds the tick and chosen values of filter i; slots beyond the
     // layout's filters are not read.
     QList<FilterSlot> filters;
+    // The names of the switches ticked.
+    QStringList switches;
 };
 
 struct EnquiryQuery

@@ -14,6 +14,7 @@
 #include "core/widgets/WindowRegistry.h"
 #include "enquiries/EnquiryLinks.h"
 #include "enquiries/PickList.h"
+#include "enquiries/StockCorrection.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,6 +29,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -56,17 +58,24 @@ void textColour(QWidget *widget, quint32 bgr)
 } // namespace
 
 EnquiryWindow::EnquiryWindow(AppState &state, const EnquiryPolicy &policy, QWidget *parent)
-    : QWidget(parent), m_state(state), m_policy(policy)
+    : QWidget(parent), m_state(state), m_policy(&policy)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(policy.window);
-    setWindowTitle(policy.kind);
     paintBackground(this, Qt::white);
     build();
-    m_summary->setChecked(true);
+    takePolicy(policy);
+    setWindowState(Qt::WindowMaximized);
+}
+
+void EnquiryWindow::takePolicy(const EnquiryPolicy &policy)
+{
+    m_policy = &policy;
+    for (int i = 0; i < m_options.size(); ++i)
+        if (policy.options.at(i).number == policy.optionAtOpening)
+            m_options.at(i)->setChecked(true);
     m_dated->setChecked(policy.datedAtOpening);
     setUp();
-    setWindowState(Qt::WindowMaximized);
 }
 
 QList<QLatin1String> EnquiryWindow::valuesTaken() const
@@ -74,10 +83,17 @@ QList<QLatin1String> EnquiryWindow::valuesTaken() const
     return {OpenValue::ReportKind};
 }
 
-void EnquiryWindow::openWith(const QVariantMap &)
+void EnquiryWindow::openWith(const QVariantMap &values)
 {
-    // The kind is the policy's from the start: what the opener hands is the
-    // same text, and a later opening of another kind never changes it.
+    // The kind is taken once, at the opening that makes the window: a later
+    // opening of another kind never changes it.
+    if (m_kindTaken)
+        return;
+    m_kindTaken = true;
+    const EnquiryPolicy *policy =
+        EnquiryPolicy::of(objectName(), values.value(OpenValue::ReportKind).toString());
+    if (policy && policy != m_policy)
+        takePolicy(*policy);
 }
 
 void EnquiryWindow::build()
@@ -90,18 +106,21 @@ void EnquiryWindow::build()
     auto *top = new QFrame(panel);
     top->setObjectName(QStringLiteral("Shape2"));
     top->setFrameShape(QFrame::Box);
-    m_details = new QRadioButton(QStringLiteral("&Details Report"), top);
-    m_details->setObjectName(QStringLiteral("Option1_0"));
-    m_summary = new QRadioButton(QStringLiteral("Summary &Report"), top);
-    m_summary->setObjectName(QStringLiteral("Option1_1"));
-    for (QRadioButton *option : {m_details, m_summary}) {
+    for (const EnquiryOption &choice : m_policy->options) {
+        auto *option = new QRadioButton(choice.caption, top);
+        option->setObjectName(indexed("Option1", choice.number));
+        m_options << option;
         QFont font = option->font();
         font.setPointSize(12);
         font.setBold(true);
         option->setFont(font);
         textColour(option, 0x0000FF);
     }
-    m_dated = new QCheckBox(QStringLiteral("Date &From : "), top);
+    // The side bar's captions carry no access keys.
+    const bool accessKeys = m_policy->options.first().caption.contains(QLatin1Char('&'));
+    m_dated = new QCheckBox(accessKeys ? QStringLiteral("Date &From : ")
+                                       : QStringLiteral("Date From : "),
+                            top);
     m_dated->setObjectName(QStringLiteral("CheckDate"));
     textColour(m_dated, 0xFF0000);
     m_dateCaption = new QComboBox(top);
@@ -111,7 +130,8 @@ void EnquiryWindow::build()
     m_dateCaption->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_from = Controls::dateBox("DTPicker1", QDate::currentDate());
     m_to = Controls::dateBox("DTPicker2", QDate::currentDate());
-    auto *toCaption = Controls::namedLabel("Label1_3", QStringLiteral("&To : "));
+    auto *toCaption = Controls::namedLabel("Label1_3", accessKeys ? QStringLiteral("&To : ")
+                                                                  : QStringLiteral("To : "));
     toCaption->setBuddy(m_to);
     textColour(toCaption, 0xFF0000);
     m_show = Controls::button("Okbtn", QStringLiteral("&Show"));
@@ -125,8 +145,8 @@ void EnquiryWindow::build()
     colour(exit, 0xD7AEFF);
 
     auto *topRow = new QHBoxLayout(top);
-    topRow->addWidget(m_details);
-    topRow->addWidget(m_summary);
+    for (QRadioButton *option : m_options)
+        topRow->addWidget(option);
     topRow->addSpacing(ClassFlexGrid::twipsToPixels(this, 200));
     topRow->addWidget(m_dated);
     topRow->addWidget(m_dateCaption);
@@ -173,6 +193,19 @@ void EnquiryWindow::build()
                 showPickList(i);
         });
     }
+    if (!m_policy->switches.isEmpty()) {
+        auto *switches = new QVBoxLayout;
+        for (const EnquirySwitch &lever : m_policy->switches) {
+            auto *check = new QCheckBox(lever.caption, panel);
+            check->setObjectName(lever.name);
+            QFont font = check->font();
+            font.setBold(true);
+            check->setFont(font);
+            switches->addWidget(check);
+            m_switches << check;
+        }
+        filterRow->addLayout(switches);
+    }
 
     m_title = Controls::namedLabel("lbl1");
     m_title->setAlignment(Qt::AlignCenter);
@@ -193,14 +226,25 @@ void EnquiryWindow::build()
             [](const QString &error) { showReadFailure(error); }, Qt::QueuedConnection);
     connect(m_list, &PagedList::exported, this,
             [](const QString &path) { ClassFlexGrid::openSpreadsheet(path); });
-    connect(m_list, &QAbstractItemView::doubleClicked, this, [this] { openCurrent(); });
+    connect(m_list, &QAbstractItemView::doubleClicked, this, [this] {
+        if (m_policy->opens != EnquiryPolicy::Opens::StockCorrection)
+            openCurrent();
+    });
     m_list->installEventFilter(this);
 
     auto *panelLayout = new QVBoxLayout(panel);
     panelLayout->addWidget(top);
     panelLayout->addLayout(filterRow);
     panelLayout->addWidget(m_title);
-    panelLayout->addWidget(m_list, 1);
+    if (m_policy->listHeightTwips > 0) {
+        // The list follows the window's width only.
+        m_list->setFixedHeight(ClassFlexGrid::twipsToPixels(this, m_policy->listHeightTwips,
+                                                            Qt::Vertical));
+        panelLayout->addWidget(m_list);
+        panelLayout->addStretch(1);
+    } else {
+        panelLayout->addWidget(m_list, 1);
+    }
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(2, 2, 2, 2);
     outer->addWidget(panel);
@@ -230,8 +274,8 @@ void EnquiryWindow::build()
 
     for (QCheckBox *check : m_checks)
         check->installEventFilter(this);
-    connect(m_details, &QRadioButton::clicked, this, [this] { setUp(); });
-    connect(m_summary, &QRadioButton::clicked, this, [this] { setUp(); });
+    for (QRadioButton *option : m_options)
+        connect(option, &QRadioButton::clicked, this, [this] { setUp(); });
     connect(m_selectAll, &QCheckBox::clicked, this, [this] { selectAll(); });
     connect(m_take, &QPushButton::clicked, this, [this] { takeTicked(); });
     connect(m_show, &QPushButton::clicked, this, [this] { showList(); });
@@ -239,20 +283,30 @@ void EnquiryWindow::build()
     setCancelButton(this, exit);
 }
 
-EnquiryMode EnquiryWindow::mode() const
+int EnquiryWindow::option() const
 {
-    return m_details->isChecked() ? EnquiryMode::Details : EnquiryMode::Summary;
+    for (int i = 0; i < m_options.size(); ++i)
+        if (m_options.at(i)->isChecked())
+            return m_policy->options.at(i).number;
+    return m_policy->optionAtOpening;
 }
 
 void EnquiryWindow::setUp()
 {
     const EnquiryLayout before = m_layout;
-    m_layout = m_policy.layout(mode(), m_state.BusinessMode);
-    setWindowTitle(m_policy.kind);
-    m_title->setText(m_policy.kind);
+    m_layout = m_policy->layout(option(), m_state.BusinessMode);
+    setWindowTitle(m_policy->kind);
+    m_title->setText(m_policy->kind);
     m_dateCaption->clear();
     m_dateCaption->addItem(m_layout.dateCaption);
-    m_dated->setEnabled(true);
+    m_dated->setEnabled(m_layout.hasPeriod);
+    for (QCheckBox *check : m_switches) {
+        check->setChecked(false);
+        check->setVisible(std::any_of(m_layout.switches.cbegin(), m_layout.switches.cend(),
+                                      [check](const EnquirySwitch &lever) {
+                                          return lever.name == check->objectName();
+                                      }));
+    }
 
     const QList<FilterSlot> carried =
         carriedFilters(before.filters, m_layout.filters, filterSlots());
@@ -265,6 +319,9 @@ void EnquiryWindow::setUp()
         if (!shown)
             continue;
         const QString &caption = m_layout.filters.at(i).caption;
+        const bool disabled = m_layout.filters.at(i).disabled;
+        m_checks.at(i)->setEnabled(!disabled);
+        m_values.at(i)->setEnabled(!disabled);
         m_checks.at(i)->setText(caption);
         m_values.at(i)->setToolTip(QStringLiteral("Type to View by the ") + caption);
     }
@@ -311,15 +368,15 @@ EnquiryCriteria EnquiryWindow::criteria() const
     criteria.from = m_from->date();
     criteria.to = m_to->date();
     criteria.filters = filterSlots();
+    for (const QCheckBox *check : m_switches)
+        if (check->isChecked())
+            criteria.switches << check->objectName();
     return criteria;
 }
 
 QString EnquiryWindow::heading() const
 {
-    if (!m_dated->isChecked())
-        return m_layout.heading;
-    return m_layout.heading + QStringLiteral(" from  ") + Dates::display(m_from->date())
-        + QStringLiteral(" to ") + Dates::display(m_to->date());
+    return m_layout.headingFor(m_dated->isChecked(), m_from->date(), m_to->date());
 }
 
 void EnquiryWindow::showPickList(int i)
@@ -382,8 +439,8 @@ bool EnquiryWindow::showList()
     auto prepared = std::make_shared<std::optional<Loaded<PagedListModel::Prepared>>>();
     model->setTotalColumns(m_layout.totalColumns);
     LongWork::Work work;
-    work.kind = QStringLiteral("report ") + m_policy.window;
-    work.title = m_policy.kind;
+    work.kind = QStringLiteral("report ") + m_policy->window;
+    work.title = m_policy->kind;
     work.form = LongWork::Form::Exclusive;
     work.database = &m_state.db();
     work.starter = m_show;
@@ -407,6 +464,7 @@ bool EnquiryWindow::showList()
                     showReadFailure(message);
                 if (status != LongWork::Status::Done)
                     return;
+                m_shown = shown;
                 PagedListModel *model = m_list->list();
                 model->setCaptions(shown.captions);
                 model->show(***prepared);
@@ -419,20 +477,53 @@ bool EnquiryWindow::showList()
 
 bool EnquiryWindow::exportList()
 {
-    return m_list->exportRows(m_layout.exportName, heading()) != nullptr;
+    return m_list->exportRows(m_layout.exportNameFor(m_dated->isChecked()), heading()) != nullptr;
+}
+
+QVariant EnquiryWindow::currentField(int column) const
+{
+    const int row = m_list->currentIndex().row();
+    return column < 0 || row < 0 ? QVariant() : m_list->list()->value(row, column);
 }
 
 void EnquiryWindow::openCurrent()
 {
-    const PagedListModel *model = m_list->list();
-    const int row = m_list->currentIndex().row();
-    const auto field = [model, row](int column) { return model->value(row, column); };
-    const Loaded<WindowOpening> target =
-        EnquiryLinks(m_state.db(), m_policy).target(field, m_state.BusinessMode);
+    const Loaded<WindowOpening> target = EnquiryLinks(m_state.db(), *m_policy)
+                                             .target(currentField(m_shown.documentColumn),
+                                                     m_state.BusinessMode);
     if (!readOrShow(target))
         return;
     if (target->opensNothing() || !WindowRegistry::instance().open(*target))
         Messages::info(QStringLiteral("Data not available"));
+}
+
+void EnquiryWindow::correctStock()
+{
+    // The columns are those of the rows on show (before any, of the layout
+    // chosen); a list of items has none.
+    const EnquiryLayout &rows = m_shown.captions.isEmpty() ? m_layout : m_shown;
+    if (rows.quantityColumn < 0)
+        return;
+    const QString title = QStringLiteral("Stock Update");
+    if (!Messages::askYesNo(QStringLiteral("Do you want to update Stock Quantity?"), title))
+        return;
+    const QString quantity = currentField(rows.quantityColumn).toString();
+    const std::optional<QString> answer =
+        Messages::askText(StockCorrection::prompt(quantity), title);
+    if (!answer || answer->trimmed().isEmpty())
+        return;
+    const ActionResult result =
+        StockCorrection(m_state.db())
+            .apply(currentField(rows.codeColumn).toString(),
+                   currentField(rows.batchColumn).toString(), *answer);
+    if (!result.done) {
+        Messages::warning(result.message());
+    } else {
+        m_list->list()->rewriteCell(m_list->currentIndex().row(), rows.quantityColumn,
+                                    answer->trimmed());
+        Messages::info(result.message(), QStringLiteral("Stock Update Status"));
+    }
+    m_list->setFocus();
 }
 
 bool EnquiryWindow::eventFilter(QObject *watched, QEvent *event)
@@ -458,7 +549,10 @@ bool EnquiryWindow::eventFilter(QObject *watched, QEvent *event)
         }
     }
     if (watched == m_list && isEnterKey(key)) {
-        openCurrent();
+        if (m_policy->opens == EnquiryPolicy::Opens::StockCorrection)
+            correctStock();
+        else
+            openCurrent();
         return true;
     }
     if (watched == m_pickList && isEnterKey(key)) {

@@ -17,6 +17,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QTreeWidget;
+class QVariant;
 
 // The enquiry window: a summary or details list of stored documents under a
 // period and up to six filters whose values are ticked in a pick list, its
@@ -29,12 +30,16 @@ class EnquiryWindow : public QWidget, public OpenedWithValues
 public:
     static constexpr int kSlots = 6;
 
+    // `policy`: the window's first; a window with policies of several kinds
+    // (the side bar's) takes the one of the kind its first opening hands it.
     EnquiryWindow(AppState &state, const EnquiryPolicy &policy, QWidget *parent = nullptr);
 
     QList<QLatin1String> valuesTaken() const override;
     void openWith(const QVariantMap &values) override;
 
-    EnquiryMode mode() const;
+    // The number of the option button selected.
+    int option() const;
+    const EnquiryPolicy &policy() const { return *m_policy; }
     const EnquiryLayout &layout() const { return m_layout; }
     EnquiryCriteria criteria() const;
 
@@ -45,6 +50,8 @@ public:
     bool exportList();
     // The document behind the current row.
     void openCurrent();
+    // The stock correction of the current row's batch.
+    void correctStock();
     // The heading of the export.
     QString heading() const;
 
@@ -54,6 +61,9 @@ protected:
 private:
     void build();
     void setUp();
+    void takePolicy(const EnquiryPolicy &policy);
+    // A field of the current row of the list, as shown, and its row.
+    QVariant currentField(int column) const;
     QList<FilterSlot> filterSlots() const;
     void setSlot(int i, const FilterSlot &slot);
     void setChosen(int i, const QStringList &values);
@@ -62,14 +72,16 @@ private:
     void takeTicked();
 
     AppState &m_state;
-    const EnquiryPolicy &m_policy;
+    const EnquiryPolicy *m_policy;
+    bool m_kindTaken = false;
     EnquiryLayout m_layout;
+    EnquiryLayout m_shown; // the layout of the rows on show
     int m_activeFilter = 0;
     bool m_typing = false;
     bool m_filling = false;
 
-    QRadioButton *m_details = nullptr;
-    QRadioButton *m_summary = nullptr;
+    QList<QRadioButton *> m_options; // in the policy's order
+    QList<QCheckBox *> m_switches;   // the policy's switches
     QCheckBox *m_dated = nullptr;
     QComboBox *m_dateCaption = nullptr;
     QDateEdit *m_from = nullptr;

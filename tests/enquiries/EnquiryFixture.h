@@ -47,6 +47,28 @@ protected:
              "(43, 'CAP', 'P1', 3, 100, 0, 15, 315, 'B3', '10')");
     }
 
+    // PARACIP 500 (TAB/P1, reorder 5) in batches B1 10 (bought in 101 at MRP
+    // 40 and in 104 at 42), B2 5 and B3 -2 (MRP 30); CROCIN (TAB/C9) at 0 and
+    // XYLO (CAP/X1) at 3, both below their reorder level.
+    void addStock()
+    {
+        exec("INSERT INTO ItemInfo (Category, ItemCode, Description, ItemUnit, Rate, Quantity, "
+             "ReorderLevel) VALUES ('TAB', 'P1', 'PARACIP 500', 'STRIP', 40, 15, 5), "
+             "('TAB', 'C9', 'CROCIN', 'STRIP', 10, 0, 2), ('CAP', 'X1', 'XYLO', 'BOX', 7, 3, 5)");
+        exec("INSERT INTO LocationItem (Location, BatchNo, ItemCode, Quantity) VALUES "
+             "('Main', 'B1', 'P1', 10), ('Main', 'B2', 'P1', 5), ('Main', 'B3', 'P1', -2)");
+        if (count("Purchase") > 0)
+            return;
+        exec("INSERT INTO Purchase (PID, PDate, SName, InvNo) VALUES (101, '2026-04-01', 'Zen', "
+             "'INV-1'), (102, '2026-04-03', 'Medi', 'INV-2'), (103, '2026-04-03', 'Medi', 'INV-3'), "
+             "(104, '2026-04-10', 'Zen', 'INV-4')");
+        exec("INSERT INTO PurchaseItems (PID, Category, ItemCode, BatchNo, MRP, Unit, ExpDate, "
+             "Quantity) VALUES (101, 'TAB', 'P1', 'B1', 40, 'STRIP', '2027-01-01', 6), "
+             "(104, 'TAB', 'P1', 'B1', 42, 'STRIP', '2027-06-01', 4), "
+             "(102, 'TAB', 'P1', 'B2', 30, 'STRIP', '2026-12-01', 5), "
+             "(103, 'TAB', 'P1', 'B3', 30, 'STRIP', '2026-11-01', 1)");
+    }
+
     static QList<FilterSlot> ticked(int slot, const QStringList &values)
     {
         QList<FilterSlot> held(6);

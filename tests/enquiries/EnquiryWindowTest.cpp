@@ -28,7 +28,8 @@ protected:
         WindowRegistry::instance().clear();
         // As the program registers them, on the fixture's database.
         for (const EnquiryPolicy *policy : EnquiryPolicy::all())
-            WindowRegistry::instance().add(
+            if (!WindowRegistry::instance().has(policy->window))
+                WindowRegistry::instance().add(
                 policy->window, [this, policy] { return new EnquiryWindow(m_state, *policy); },
                 WindowRegistry::Instance::NewEachTime);
         for (const char *name : {"FrmPurchase", "FrmSales", "FrmSalesH"})
@@ -274,4 +275,128 @@ TEST_F(EnquiryWindowTest, ExportWritesTheListUnderItsHeading)
     XlsxReader saleSheet(m_spreadsheets.last());
     ASSERT_TRUE(saleSheet.ok());
     EXPECT_EQ(saleSheet.text("A1"), "Sale Summary Report  from  05-Apr-2026 to 05-Apr-2026");
+}
+
+// The item enquiry opens on "Item Details"; each option click unticks both
+// switches and shows them by layout; "&Show" lists each batch once.
+TEST_F(EnquiryWindowTest, ItemEnquirySwitchesFollowTheLayout)
+{
+    addStock();
+    EnquiryWindow *window = open(EnquiryPolicy::item());
+    EXPECT_EQ(window->windowTitle(), "Item Details");
+    EXPECT_TRUE(child<QRadioButton>(window, "Option1_2")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(window, "CheckDate")->isChecked());
+    EXPECT_EQ(text(window, "cmbDate"), "Exp. Date");
+    EXPECT_TRUE(shown(window, "chkZero"));
+    EXPECT_FALSE(shown(window, "chkReOrder"));
+    EXPECT_FALSE(shown(window, "Check1_5"));
+    EXPECT_EQ(text(window, "Check1_4"), "Reorder Level");
+
+    choose(window, "Option1_0");
+    EXPECT_FALSE(shown(window, "chkZero"));
+    EXPECT_FALSE(shown(window, "chkReOrder"));
+    choose(window, "Option1_1");
+    EXPECT_TRUE(shown(window, "chkZero"));
+    EXPECT_TRUE(shown(window, "chkReOrder"));
+    EXPECT_FALSE(enabled(window, "CheckDate"));
+    EXPECT_FALSE(enabled(window, "Check1_3"));
+    child<QCheckBox>(window, "chkZero")->setChecked(true);
+    showList(window);
+    EXPECT_EQ(listRows(window, "ListView1"),
+              QStringList({"1|TAB|C9|CROCIN|STRIP|10|0|0.00|2", "2||||||0|0|"}));
+    choose(window, "Option1_2");
+    EXPECT_FALSE(child<QCheckBox>(window, "chkZero")->isChecked());
+    showList(window);
+    EXPECT_EQ(listRows(window, "ListView1").last(), "3||||||||15|570|");
+}
+
+// Enter on a batch asks for the counted stock and sets it; the totals row,
+// No and Cancel write nothing; a summary row asks nothing.
+TEST_F(EnquiryWindowTest, EnterCorrectsTheStockOfABatch)
+{
+    addStock();
+    EnquiryWindow *window = open(EnquiryPolicy::item());
+    showList(window);
+
+    m_messages.answer(Answer::Yes);
+    m_messages.answerText(QStringLiteral("12.5"));
+    enterOnRow(window, 0); // B2 at 5
+    EXPECT_EQ(m_messages.asked(),
+              QStringList({"Do you want to update Stock Quantity?",
+                           "Stock Quantity is :5\r\n Enter Current Quantity:"}));
+    EXPECT_EQ(m_messages.lastShown(), " Quantity Successfully Updated!12.5");
+    EXPECT_EQ(m_messages.titles().last(), "Stock Update Status");
+    EXPECT_TRUE(listRows(window, "ListView1").first().startsWith("1|TAB|P1|PARACIP 500|STRIP|B2|30|01-Dec-2026|12.5|"));
+    EXPECT_EQ(rows("SELECT Quantity FROM ItemInfo WHERE ItemCode = 'P1'"), QStringList({"22.5"}));
+    EXPECT_EQ(window->focusWidget(), child<QTableView>(window, "ListView1"));
+
+    m_messages.answer(Answer::Yes);
+    m_messages.answerText(QStringLiteral("4"));
+    enterOnRow(window, 2); // the totals row
+    EXPECT_EQ(m_messages.lastShown(), "Data not available");
+    m_messages.answer(Answer::No);
+    enterOnRow(window, 1);
+    m_messages.answer(Answer::Yes);
+    m_messages.answerText(std::nullopt);
+    enterOnRow(window, 1);
+    EXPECT_EQ(rows("SELECT Quantity FROM LocationItem ORDER BY BatchNo"),
+              QStringList({"10", "12.5", "-2"}));
+
+    const qsizetype asked = m_messages.asked().size();
+    choose(window, "Option1_1");
+    showList(window);
+    enterOnRow(window, 0);
+    EXPECT_EQ(m_messages.asked().size(), asked);
+}
+
+// The side bar's window takes its kind from its opening: a wholesale
+// company's sales hide the patient, mobile and address; a row opens its own
+// slip; the export is "Report" headed by the kind alone.
+TEST_F(EnquiryWindowTest, SideBarWindowListsSalesOrPurchasesByItsKind)
+{
+    addPurchases();
+    exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillDate, BillType, Party, BillAmount, PnF) "
+         "VALUES (7, 'R/7', '2026-04-05', 'RETAIL', 'Ravi', 100, 0), "
+         "(9, 'R/7', '2026-04-05', 'ESTIMATE', 'Ravi', 50, 0)");
+    m_state.BusinessMode = QStringLiteral("WHOLESALE");
+    QWidget *sales = WindowRegistry::instance().open(
+        "EnquiryForm", {{OpenValue::ReportKind, QStringLiteral("Sales Details")}});
+    QWidget *purchases = WindowRegistry::instance().open(
+        "EnquiryForm", {{OpenValue::ReportKind, QStringLiteral("Purchase Details")}});
+    m_windows << sales << purchases;
+    auto *saleWindow = static_cast<EnquiryWindow *>(sales);
+    EXPECT_EQ(sales->windowTitle(), "Sales Details");
+    EXPECT_EQ(purchases->windowTitle(), "Purchase Details");
+    EXPECT_TRUE(child<QCheckBox>(sales, "CheckDate")->isChecked());
+    EXPECT_EQ(text(sales, "Option1_1"), "Summary Report");
+    const EnquiryLayout &layout = saleWindow->layout();
+    EXPECT_EQ(layout.captions.mid(1, 6),
+              QStringList({"Customer", "Bill Date", "Bill No", "Patient", "Mobile No", "Address"}));
+    EXPECT_EQ(layout.widthsTwips.mid(4, 3), QList<int>({0, 0, 0}));
+    EXPECT_EQ(layout.totalColumns, QList<int>({12, 7, 8, 9, 10, 11}));
+
+    sales->show();
+    child<QDateEdit>(sales, "DTPicker1")->setDate(QDate(2026, 4, 5));
+    child<QDateEdit>(sales, "DTPicker2")->setDate(QDate(2026, 4, 5));
+    showList(sales);
+    const QStringList bills = listRows(sales, "ListView1");
+    ASSERT_EQ(bills.size(), 3);
+    enterOnRow(sales, 1); // the ESTIMATE bill R/7
+    EXPECT_EQ(m_openedIn, QStringList({"FrmSalesH"}));
+    ASSERT_EQ(m_opened.size(), 1);
+    EXPECT_EQ(m_opened.first().value(OpenValue::SaleSlip).toLongLong(), 9);
+
+    click(sales, "printbtn");
+    ASSERT_TRUE(settleUntil([this] { return m_spreadsheets.size() == 1; }));
+    EXPECT_TRUE(m_spreadsheets.last().endsWith("/Report.xlsx"));
+    XlsxReader sheet(m_spreadsheets.last());
+    ASSERT_TRUE(sheet.ok());
+    EXPECT_EQ(sheet.text("A1"), "Sales Details");
+
+    purchases->show();
+    child<QCheckBox>(purchases, "CheckDate")->setChecked(false);
+    showList(purchases);
+    const QStringList listed = listRows(purchases, "ListView1");
+    ASSERT_EQ(listed.size(), 4);
+    EXPECT_TRUE(listed.at(1).startsWith("2|03-Apr-2026|102|"));
 }
