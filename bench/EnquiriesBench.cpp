@@ -82,7 +82,8 @@ std::vector<Step> measure(Database &db)
             const EnquiryQuery query =
                 EnquiryQuery::of(shape, {dated, period.from, period.to, QList<FilterSlot>(6), {}});
             const QString firstPage = query.sql + QStringLiteral(" LIMIT 100");
-            Step step{stepName(QStringLiteral("%1, %2").arg(layout.name, period.name)), period.aim};
+            Step step{stepName(QStringLiteral("%1, %2").arg(layout.name, period.name)), period.aim,
+                      {}, {}, {}};
             qint64 count = 0;
             int read = 0;
             step.timing = BenchTiming::firstAndMedian(5, [&](int) {

@@ -465,35 +465,36 @@ const EnquiryPolicy &EnquiryPolicy::item()
     return policy;
 }
 
+namespace {
+
+// The side bar's window of one kind: dated at opening, its list 6865 twips high.
+EnquiryPolicy sideBarPolicy(const QString &kind, EnquiryPolicy::Opens opens,
+                            EnquiryLayout (*layoutOf)(int, const QString &))
+{
+    EnquiryPolicy p;
+    p.window = QStringLiteral("EnquiryForm");
+    p.kind = kind;
+    p.datedAtOpening = true;
+    p.opens = opens;
+    p.options = kSideBarOptions;
+    p.listHeightTwips = 6865;
+    p.layoutOf = layoutOf;
+    return p;
+}
+
+} // namespace
+
 const EnquiryPolicy &EnquiryPolicy::sideBarSales()
 {
-    static const EnquiryPolicy policy = [] {
-        EnquiryPolicy p;
-        p.window = QStringLiteral("EnquiryForm");
-        p.kind = QStringLiteral("Sales Details");
-        p.datedAtOpening = true;
-        p.opens = Opens::SaleBill;
-        p.options = kSideBarOptions;
-        p.listHeightTwips = 6865;
-        p.layoutOf = ::sideBarSales;
-        return p;
-    }();
+    static const EnquiryPolicy policy =
+        sideBarPolicy(QStringLiteral("Sales Details"), Opens::SaleBill, ::sideBarSales);
     return policy;
 }
 
 const EnquiryPolicy &EnquiryPolicy::sideBarPurchases()
 {
-    static const EnquiryPolicy policy = [] {
-        EnquiryPolicy p;
-        p.window = QStringLiteral("EnquiryForm");
-        p.kind = QStringLiteral("Purchase Details");
-        p.datedAtOpening = true;
-        p.opens = Opens::Purchase;
-        p.options = kSideBarOptions;
-        p.listHeightTwips = 6865;
-        p.layoutOf = ::sideBarPurchases;
-        return p;
-    }();
+    static const EnquiryPolicy policy =
+        sideBarPolicy(QStringLiteral("Purchase Details"), Opens::Purchase, ::sideBarPurchases);
     return policy;
 }
 

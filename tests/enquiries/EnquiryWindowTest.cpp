@@ -63,6 +63,11 @@ protected:
         click(window, "Okbtn");
         ASSERT_TRUE(finishRun(window));
     }
+    static void setDay(QWidget *window, const QDate &day)
+    {
+        child<QDateEdit>(window, "DTPicker1")->setDate(day);
+        child<QDateEdit>(window, "DTPicker2")->setDate(day);
+    }
     static void choose(QWidget *window, const char *mode)
     {
         child<QRadioButton>(window, mode)->click();
@@ -189,8 +194,7 @@ TEST_F(EnquiryWindowTest, PickListsFilterAndModeChangesCarrySameColumns)
     pick(window, 0, "DR", {"DR RAO"});
     EXPECT_TRUE(ticked(window, 3));
     EXPECT_EQ(chosen(window, 3), QStringList({"TAB"}));
-    child<QDateEdit>(window, "DTPicker1")->setDate(QDate(2026, 4, 5));
-    child<QDateEdit>(window, "DTPicker2")->setDate(QDate(2026, 4, 5));
+    setDay(window, QDate(2026, 4, 5));
     showList(window);
     const QStringList lines = listRows(window, "ListView1");
     ASSERT_EQ(lines.size(), 3); // slips 41 and 42 under TAB, and the totals row
@@ -241,8 +245,7 @@ TEST_F(EnquiryWindowTest, ASaleBillOpensInTheCompanyTypesWindow)
 {
     addBills();
     EnquiryWindow *window = open(EnquiryPolicy::sale());
-    child<QDateEdit>(window, "DTPicker1")->setDate(QDate(2026, 4, 5));
-    child<QDateEdit>(window, "DTPicker2")->setDate(QDate(2026, 4, 5));
+    setDay(window, QDate(2026, 4, 5));
     showList(window);
     enterOnRow(window, 2); // slip 42, a 'TAX' bill
     EXPECT_EQ(m_openedIn, QStringList({"FrmSales"}));
@@ -266,8 +269,7 @@ TEST_F(EnquiryWindowTest, ExportWritesTheListUnderItsHeading)
     EXPECT_EQ(purchaseSheet.text("A1"), "Purchase Summary Report ");
 
     EnquiryWindow *sales = open(EnquiryPolicy::sale());
-    child<QDateEdit>(sales, "DTPicker1")->setDate(QDate(2026, 4, 5));
-    child<QDateEdit>(sales, "DTPicker2")->setDate(QDate(2026, 4, 5));
+    setDay(sales, QDate(2026, 4, 5));
     showList(sales);
     click(sales, "printbtn");
     ASSERT_TRUE(settleUntil([this] { return m_spreadsheets.size() == 2; }));
@@ -376,8 +378,7 @@ TEST_F(EnquiryWindowTest, SideBarWindowListsSalesOrPurchasesByItsKind)
     EXPECT_EQ(layout.totalColumns, QList<int>({12, 7, 8, 9, 10, 11}));
 
     sales->show();
-    child<QDateEdit>(sales, "DTPicker1")->setDate(QDate(2026, 4, 5));
-    child<QDateEdit>(sales, "DTPicker2")->setDate(QDate(2026, 4, 5));
+    setDay(sales, QDate(2026, 4, 5));
     showList(sales);
     const QStringList bills = listRows(sales, "ListView1");
     ASSERT_EQ(bills.size(), 3);
