@@ -63,6 +63,14 @@ protected:
         click(window, "Okbtn");
         ASSERT_TRUE(finishRun(window));
     }
+    // "printbtn": the spreadsheet written, or "" when none was.
+    QString exported(QWidget *window)
+    {
+        const qsizetype before = m_spreadsheets.size();
+        click(window, "printbtn");
+        return settleUntil([&] { return m_spreadsheets.size() > before; }) ? m_spreadsheets.last()
+                                                                          : QString();
+    }
     static void setDay(QWidget *window, const QDate &day)
     {
         child<QDateEdit>(window, "DTPicker1")->setDate(day);
@@ -261,20 +269,18 @@ TEST_F(EnquiryWindowTest, ExportWritesTheListUnderItsHeading)
     addBills();
     EnquiryWindow *purchases = open(EnquiryPolicy::purchase());
     showList(purchases);
-    click(purchases, "printbtn");
-    ASSERT_TRUE(settleUntil([this] { return m_spreadsheets.size() == 1; }));
-    EXPECT_TRUE(m_spreadsheets.last().endsWith("Purchase Summary Report.xlsx"));
-    XlsxReader purchaseSheet(m_spreadsheets.last());
+    const QString purchaseFile = exported(purchases);
+    EXPECT_TRUE(purchaseFile.endsWith("/Purchase Summary Report.xlsx"));
+    XlsxReader purchaseSheet(purchaseFile);
     ASSERT_TRUE(purchaseSheet.ok());
     EXPECT_EQ(purchaseSheet.text("A1"), "Purchase Summary Report ");
 
     EnquiryWindow *sales = open(EnquiryPolicy::sale());
     setDay(sales, QDate(2026, 4, 5));
     showList(sales);
-    click(sales, "printbtn");
-    ASSERT_TRUE(settleUntil([this] { return m_spreadsheets.size() == 2; }));
-    EXPECT_TRUE(m_spreadsheets.last().endsWith("Sale Summary Report.xlsx"));
-    XlsxReader saleSheet(m_spreadsheets.last());
+    const QString saleFile = exported(sales);
+    EXPECT_TRUE(saleFile.endsWith("/Sale Summary Report.xlsx"));
+    XlsxReader saleSheet(saleFile);
     ASSERT_TRUE(saleSheet.ok());
     EXPECT_EQ(saleSheet.text("A1"), "Sale Summary Report  from  05-Apr-2026 to 05-Apr-2026");
 }
@@ -387,10 +393,9 @@ TEST_F(EnquiryWindowTest, SideBarWindowListsSalesOrPurchasesByItsKind)
     ASSERT_EQ(m_opened.size(), 1);
     EXPECT_EQ(m_opened.first().value(OpenValue::SaleSlip).toLongLong(), 9);
 
-    click(sales, "printbtn");
-    ASSERT_TRUE(settleUntil([this] { return m_spreadsheets.size() == 1; }));
-    EXPECT_TRUE(m_spreadsheets.last().endsWith("/Report.xlsx"));
-    XlsxReader sheet(m_spreadsheets.last());
+    const QString file = exported(sales);
+    EXPECT_TRUE(file.endsWith("/Report.xlsx"));
+    XlsxReader sheet(file);
     ASSERT_TRUE(sheet.ok());
     EXPECT_EQ(sheet.text("A1"), "Sales Details");
 
