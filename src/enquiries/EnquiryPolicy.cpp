@@ -478,6 +478,9 @@ EnquiryPolicy sideBarPolicy(const QString &kind, EnquiryPolicy::Opens opens,
     p.opens = opens;
     p.options = kSideBarOptions;
     p.listHeightTwips = 6865;
+    p.pickListHeightTwips = 4935;
+    p.pickListExtraTwips = 0;
+    p.pickButtonTwips = 2580;
     p.layoutOf = layoutOf;
     return p;
 }

@@ -101,6 +101,11 @@ struct EnquiryPolicy
     QList<EnquirySwitch> switches;
     // The list's fixed height; 0: it follows the window's height.
     int listHeightTwips = 0;
+    // The pick list: its height, its width beyond its filter box's, and its
+    // "&OK" button's width (0: the filter box's).
+    int pickListHeightTwips = 5000;
+    int pickListExtraTwips = 100;
+    int pickButtonTwips = 0;
 
     EnquiryLayout (*layoutOf)(int option, const QString &businessMode) = nullptr;
     EnquiryLayout layout(int option, const QString &businessMode) const

@@ -20,7 +20,7 @@ struct EnquiryCriteria
     // layout's filters are not read.
     QList<FilterSlot> filters;
     // The names of the switches ticked.
-    QStringList switches;
+    QStringList switches = {};
 };
 
 struct EnquiryQuery

@@ -385,10 +385,13 @@ void EnquiryWindow::showPickList(int i)
     QComboBox *box = m_values.at(i);
     const QWidget *slotBox = m_slotBoxes.at(i);
     const QPoint at = slotBox->mapTo(this, QPoint(0, slotBox->height()));
-    const int width = box->width() + ClassFlexGrid::twipsToPixels(this, 100);
-    const int height = std::min(ClassFlexGrid::twipsToPixels(this, 5000, Qt::Vertical),
-                                std::max(100, this->height() - at.y()));
+    const int width = box->width() + ClassFlexGrid::twipsToPixels(this, m_policy->pickListExtraTwips);
+    const int height =
+        std::min(ClassFlexGrid::twipsToPixels(this, m_policy->pickListHeightTwips, Qt::Vertical),
+                 std::max(100, this->height() - at.y()));
     m_pickFrame->setGeometry(at.x(), at.y(), width, height);
+    if (m_policy->pickButtonTwips > 0)
+        m_take->setFixedWidth(std::min(width, ClassFlexGrid::twipsToPixels(this, m_policy->pickButtonTwips)));
     m_pickFrame->show();
     m_pickFrame->raise();
     m_pickList->setColumnWidth(0, ClassFlexGrid::twipsToPixels(this, 600));
