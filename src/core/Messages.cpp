@@ -78,4 +78,11 @@ Answer askYesNoCancel(const QString &text, const QString &title)
     return ask(text, title, true);
 }
 
+std::optional<QString> askText(const QString &prompt, const QString &title)
+{
+    if (g_sink)
+        return g_sink->askText(prompt, titleOr(title));
+    return std::nullopt;
+}
+
 } // namespace Messages

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // Every message box and question of the program goes through here. The
 // program installs a sink that shows real boxes; tests install one that
 // records the texts and gives the answers they choose.
@@ -22,6 +24,14 @@ public:
     virtual Answer askPlain(const QString &text, const QString &title)
     {
         return ask(text, title, false);
+    }
+    // A question answered with a typed text, with OK and Cancel: the text,
+    // or nothing for Cancel. A sink that takes no text answers Cancel.
+    virtual std::optional<QString> askText(const QString &prompt, const QString &title)
+    {
+        Q_UNUSED(prompt);
+        Q_UNUSED(title);
+        return std::nullopt;
     }
 };
 
@@ -44,5 +54,7 @@ bool askYesNo(const QString &text, const QString &title = {});
 // The same question in a box without an icon.
 bool askYesNoPlain(const QString &text, const QString &title = {});
 Answer askYesNoCancel(const QString &text, const QString &title = {});
+// A typed answer, empty of nothing; nothing for Cancel.
+std::optional<QString> askText(const QString &prompt, const QString &title = {});
 
 } // namespace Messages

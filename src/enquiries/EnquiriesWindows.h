@@ -1,4 +1,5 @@
 #pragma once
 
-// Registers the stock report windows by name.
+// Registers the enquiry windows (each made anew at every opening) and the
+// stock report windows with the window registry.
 void registerEnquiriesWindows();

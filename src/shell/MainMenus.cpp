@@ -192,7 +192,7 @@ std::vector<SideBarItem> buildSideBar()
     sale.actsAsWholesale = "mnuWholeSales";
 
     SideBarItem enquiry{3, 1, "Enquiry", "enquiry"};
-    enquiry.window = "EnquiryForm";
+    enquiry.window = "ItemEnquiryForm";
     enquiry.reportKind = "Item Details";
 
     SideBarItem purchaseReport = actsAs(3, 3, "Purchase", "purchaseReport", "mnuPurchaseReport");

@@ -237,6 +237,22 @@ TEST_F(Shell, TheSideBarOpensEnquiriesAnewWithTheGeneralOneInFront)
     EXPECT_EQ(window.mdiArea()->activeSubWindow()->widget()->objectName(), "EnquiryForm");
 }
 
+// The side bar's "Enquiry" opens the item enquiry, anew at each click.
+TEST_F(Shell, TheSideBarsEnquiryOpensTheItemEnquiry)
+{
+    registerWindow("ItemEnquiryForm", WindowRegistry::Instance::NewEachTime);
+    FrmMain window(state);
+    window.applyLoggedOffMenus();
+    state.UserType = "0";
+    window.applyLoginMenus();
+    window.show();
+
+    window.runSideBarItem(3, 1);
+    window.runSideBarItem(3, 1);
+    EXPECT_EQ(made, QStringList({"ItemEnquiryForm", "ItemEnquiryForm"}));
+    EXPECT_EQ(handed, QStringList({"ItemEnquiryForm: Item Details", "ItemEnquiryForm: Item Details"}));
+}
+
 TEST_F(Shell, AChildThatRefusesStopsTheCloseBeforeTheBackupQuestion)
 {
     auto *refusing = new RefusingWindow;

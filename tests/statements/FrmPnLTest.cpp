@@ -7,6 +7,7 @@
 #include "statements/frmPnL.h"
 #include "support/RecordingWindow.h"
 #include "support/ScriptedMessages.h"
+#include "support/SpreadsheetCapture.h"
 #include "support/WindowProbe.h"
 #include "support/XlsxReader.h"
 
@@ -15,7 +16,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -27,12 +27,6 @@ class FrmPnLTest : public PnlFixture, public ::testing::Test
 protected:
     FrmPnLTest()
     {
-        m_folder = appState().AppFolder;
-        appState().AppFolder = m_files.path();
-        ClassFlexGrid::setOpener([this](const QString &path) {
-            m_spreadsheets << path;
-            return true;
-        });
         WindowRegistry::instance().clear();
         WindowRegistry::instance().add(QStringLiteral("frmPayment"), [this] {
             return new RecordingWindow({OpenValue::VoucherAccount, OpenValue::VoucherDay,
@@ -48,8 +42,6 @@ protected:
     {
         delete m_window.data();
         WindowRegistry::instance().clear();
-        ClassFlexGrid::setOpener({});
-        appState().AppFolder = m_folder;
         settle();
     }
 
@@ -86,9 +78,8 @@ protected:
         return !shown(window(), "Grid") && !shown(window(), "CmdPrint") && shown(window(), "Grid1");
     }
 
-    QTemporaryDir m_files;
-    QString m_folder;
-    QStringList m_spreadsheets;
+    SpreadsheetCapture m_exports;
+    QStringList &m_spreadsheets = m_exports.written;
     QList<QVariantMap> m_opened;
     ScriptedMessages m_messages;
     QPointer<frmPnL> m_window;

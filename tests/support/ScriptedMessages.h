@@ -5,6 +5,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <optional>
+
 // Answers the program's questions in tests and keeps every text shown.
 // Installed while it lives; questions beyond the queued answers get No.
 class ScriptedMessages : public MessageSink
@@ -14,6 +16,8 @@ public:
     ~ScriptedMessages() override { Messages::setSink(m_previous); }
 
     void answer(Answer next) { m_answers << next; }
+    // The next text question's answer: a text, or nothing for Cancel.
+    void answerText(std::optional<QString> next) { m_texts << next; }
 
     void show(MessageKind kind, const QString &text, const QString &title) override
     {
@@ -33,6 +37,13 @@ public:
         return ask(text, title, false);
     }
 
+    std::optional<QString> askText(const QString &prompt, const QString &title) override
+    {
+        m_asked << prompt;
+        m_titles << title;
+        return m_texts.isEmpty() ? std::nullopt : m_texts.takeFirst();
+    }
+
     const QStringList &shown() const { return m_shown; }
     const QStringList &asked() const { return m_asked; }
     // The questions asked in a box without an icon (also in asked()).
@@ -44,6 +55,7 @@ public:
 private:
     MessageSink *m_previous = nullptr;
     QList<Answer> m_answers;
+    QList<std::optional<QString>> m_texts;
     QList<MessageKind> m_kinds;
     QStringList m_shown;
     QStringList m_asked;

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QSpacerItem>
 #include <QStyle>
@@ -73,4 +75,14 @@ Answer MessageBoxSink::ask(const QString &text, const QString &title, bool withC
 Answer MessageBoxSink::askPlain(const QString &text, const QString &title)
 {
     return askIn(QMessageBox::NoIcon, text, title, false);
+}
+
+std::optional<QString> MessageBoxSink::askText(const QString &prompt, const QString &title)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
+                                               QLineEdit::Normal, QString(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
 }

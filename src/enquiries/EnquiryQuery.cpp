@@ -1,0 +1,65 @@
+#include "enquiries/EnquiryQuery.h"
+
+#include "core/Dates.h"
+
+namespace {
+
+// "column IN (?, ?, ...)" over the chosen values, numbers bound as numbers.
+// No value (a filter ticked with none chosen) matches no row.
+QString chosenValues(const EnquiryFilter &filter, const QStringList &chosen, QVariantList &values)
+{
+    QStringList marks;
+    for (const QString &value : chosen) {
+        if (filter.numeric) {
+            bool isNumber = false;
+            const double number = value.trimmed().toDouble(&isNumber);
+            if (!isNumber)
+                continue; // a text that is no number matches no number
+            values << number;
+        } else {
+            values << value;
+        }
+        marks << QStringLiteral("?");
+    }
+    if (marks.isEmpty())
+        return QStringLiteral("0");
+    return filter.column + QStringLiteral(" IN (") + marks.join(QStringLiteral(", "))
+        + QLatin1Char(')');
+}
+
+} // namespace
+
+EnquiryQuery EnquiryQuery::of(const EnquiryLayout &layout, const EnquiryCriteria &criteria)
+{
+    EnquiryQuery query;
+    QStringList conditions;
+    if (!layout.where.isEmpty())
+        conditions << layout.where;
+    for (const EnquirySwitch &lever : layout.switches) {
+        const QString &condition = criteria.switches.contains(lever.name) ? lever.whenTicked
+                                                                          : lever.whenUnticked;
+        if (!condition.isEmpty())
+            conditions << condition;
+    }
+    if (criteria.dated && layout.hasPeriod) {
+        conditions << Dates::DayRange::where(layout.dateColumn);
+        query.values << Dates::dayRange(criteria.from, criteria.to).values();
+    }
+    // Only the layout's own filters apply: a slot it has not is never read.
+    for (int i = 0; i < layout.filters.size() && i < criteria.filters.size(); ++i) {
+        const FilterSlot &slot = criteria.filters.at(i);
+        if (slot.ticked && !layout.filters.at(i).disabled)
+            conditions << chosenValues(layout.filters.at(i), slot.values, query.values);
+    }
+    QString tail = QStringLiteral(" FROM ") + layout.from;
+    if (!conditions.isEmpty())
+        tail += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+
+    query.sql = QStringLiteral("SELECT NULL, ") + layout.fields.join(QStringLiteral(", ")) + tail
+        + QStringLiteral(" ORDER BY ") + layout.orderBy;
+    QStringList totals{QStringLiteral("count(*)")};
+    for (const int column : layout.totalColumns)
+        totals << QStringLiteral("total(") + layout.fields.at(column - 1) + QLatin1Char(')');
+    query.totalsSql = QStringLiteral("SELECT ") + totals.join(QStringLiteral(", ")) + tail;
+    return query;
+}

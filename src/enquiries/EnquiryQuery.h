@@ -1,0 +1,33 @@
+#pragma once
+
+#include "enquiries/EnquiryPolicy.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+// The one statement an enquiry lists, from its layout, the period (while
+// CheckDate is ticked) and the ticked filters of the layout, every value
+// bound; and the statement of its count and totals over the same tables and
+// conditions.
+struct EnquiryCriteria
+{
+    bool dated = false;
+    QDate from;
+    QDate to;
+    // Slot i holds the tick and chosen values of filter i; slots beyond the
+    // layout's filters are not read.
+    QList<FilterSlot> filters;
+    // The names of the switches ticked.
+    QStringList switches = {};
+};
+
+struct EnquiryQuery
+{
+    QString sql; // column 0 is left for the row number
+    QString totalsSql; // count(*), then the total of each totalled column in order
+    QVariantList values;
+
+    static EnquiryQuery of(const EnquiryLayout &layout, const EnquiryCriteria &criteria);
+};

@@ -1,0 +1,225 @@
+#include "EnquiryFixture.h"
+
+#include "core/StatementTrace.h"
+#include "enquiries/PickList.h"
+
+namespace {
+
+class EnquiryQueryTest : public EnquiryFixture, public ::testing::Test
+{
+protected:
+    static EnquiryLayout purchases(EnquiryMode mode = EnquiryMode::Summary)
+    {
+        return EnquiryPolicy::purchase().layout(mode, QStringLiteral("RETAIL"));
+    }
+    static EnquiryLayout sales(EnquiryMode mode, const QString &business = QStringLiteral("RETAIL"))
+    {
+        return EnquiryPolicy::sale().layout(mode, business);
+    }
+    static EnquiryCriteria period(const QDate &from, const QDate &to, QList<FilterSlot> held = {})
+    {
+        return {true, from, to, held};
+    }
+    static QStringList firstFields(const QStringList &rows, int fields)
+    {
+        QStringList result;
+        for (const QString &row : rows)
+            result << row.section(QLatin1Char('|'), 0, fields - 1);
+        return result;
+    }
+};
+
+} // namespace
+
+// Every purchase is listed, a supplier without an account too; the totals
+// follow the order Net, Tax, Bill; the period counts both days; a filter
+// on the purchase id binds numbers.
+TEST_F(EnquiryQueryTest, PurchaseSummaryListsAndTotalsThePurchases)
+{
+    addPurchases();
+    const EnquiryCriteria everyDate;
+    EXPECT_EQ(listed(purchases(), everyDate),
+              QStringList({"01-Apr-2026|101|Zen|INV-1|1000|120|1120",
+                           "03-Apr-2026|102|Medi|INV-2|500|25|525",
+                           "03-Apr-2026|103|Ghost|INV-3|200|0|200"}));
+    EXPECT_EQ(totals(purchases(), everyDate), QStringList({"3|1845|145|1700"}));
+
+    const struct
+    {
+        const char *what;
+        EnquiryCriteria criteria;
+        QStringList ids;
+    } cases[] = {
+        {"Purchase ID 101 and 103", {false, {}, {}, ticked(2, {"101", "103"})}, {"101", "103"}},
+        {"3 to 3 April", period(QDate(2026, 4, 3), QDate(2026, 4, 3)), {"102", "103"}},
+        {"no purchase in the range", period(QDate(2026, 5, 1), QDate(2026, 5, 31)), {}},
+        {"From after To", period(QDate(2026, 4, 3), QDate(2026, 4, 1)), {}},
+        {"Supplier ticked without values", {false, {}, {}, ticked(0, {})}, {}},
+        {"Purchase ID ticked without values", {false, {}, {}, ticked(2, {})}, {}},
+        {"a supplier without an account", {false, {}, {}, ticked(0, {"Ghost"})}, {"103"}},
+        {"an apostrophe in a chosen value", {false, {}, {}, ticked(1, {"O'NEIL", "INV-2"})}, {"102"}},
+        {"a details filter ignored in the summary", {false, {}, {}, ticked(4, {"Z"})},
+         {"101", "102", "103"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList ids;
+        for (const QString &row : listed(purchases(), c.criteria))
+            ids << row.section(QLatin1Char('|'), 1, 1);
+        EXPECT_EQ(ids, c.ids);
+    }
+    EXPECT_EQ(totals(purchases(), period(QDate(2026, 5, 1), QDate(2026, 5, 31))),
+              QStringList({"0|0|0|0"}));
+}
+
+// A line of an item code held by two categories is listed once, with its
+// own category's description; the totals go Total, Quantity, Free Qty,
+// Discount, Tax.
+TEST_F(EnquiryQueryTest, PurchaseDetailsListEachLineOnce)
+{
+    addPurchases();
+    const EnquiryLayout details = purchases(EnquiryMode::Details);
+    EXPECT_EQ(firstFields(listed(details, {}), 10),
+              QStringList({"01-Apr-2026|101|Zen|INV-1|1000|120|1120|P1|PARACIP 500|120",
+                           "03-Apr-2026|102|Medi|INV-2|500|25|525|C9|CROCIN|110"}));
+    EXPECT_EQ(totals(details, {}), QStringList({"2|1640|15|2|5|145"}));
+    EXPECT_EQ(listed(details, {false, {}, {}, ticked(5, {"CROCIN"})}).size(), 1);
+    EXPECT_EQ(listed(details, {false, {}, {}, ticked(4, {"P1"})}).size(), 1);
+}
+
+// The four sale layouts by mode and exact company type.
+TEST_F(EnquiryQueryTest, SaleLayoutsFollowModeAndCompanyType)
+{
+    const EnquiryLayout retail = sales(EnquiryMode::Summary);
+    EXPECT_EQ(retail.captions.size(), 15);
+    EXPECT_EQ(retail.captions.mid(13), QStringList({"Paid", "Due"}));
+    EXPECT_EQ(retail.totalColumns, QList<int>({14, 9, 10, 11, 12, 13}));
+    EXPECT_EQ(sales(EnquiryMode::Details).captions.size(), 22);
+
+    const EnquiryLayout wholesale = sales(EnquiryMode::Summary, "WHOLESALE");
+    EXPECT_EQ(wholesale.captions.size(), 12);
+    EXPECT_EQ(wholesale.captions.at(2), "Customer");
+    EXPECT_EQ(wholesale.captions.at(4), "Bill No");
+    EXPECT_EQ(wholesale.fields.at(3), "S.IssueSlipNo");
+    EXPECT_EQ(wholesale.captions.at(5), "Inv. No");
+    EXPECT_EQ(wholesale.fields.at(4), "S.BillNo");
+    const EnquiryLayout wholesaleLines = sales(EnquiryMode::Details, "WHOLESALE");
+    EXPECT_EQ(wholesaleLines.captions.size(), 17);
+    EXPECT_EQ(wholesaleLines.captions.at(13), "Unit");
+    EXPECT_EQ(wholesaleLines.widthsTwips.at(13), 2000);
+    EXPECT_EQ(sales(EnquiryMode::Details).widthsTwips.at(18), 800);
+    EXPECT_EQ(sales(EnquiryMode::Summary, "Wholesale").captions.size(), 15);
+    EXPECT_EQ(EnquiryPolicy::sale().datedAtOpening, true);
+    EXPECT_EQ(EnquiryPolicy::purchase().datedAtOpening, false);
+}
+
+// Bills of the day, a time of day on the To day counted; a party without an
+// account listed; "Payment Due" compares numbers.
+TEST_F(EnquiryQueryTest, SaleSummaryListsTheDaysBills)
+{
+    addPurchases();
+    addBills();
+    const EnquiryLayout retail = sales(EnquiryMode::Summary);
+    const QDate day(2026, 4, 5);
+    const struct
+    {
+        const char *what;
+        QList<FilterSlot> held;
+        QStringList slips;
+    } cases[] = {
+        {"the day, the bill with a time last", {}, {"41", "43", "42"}},
+        {"Payment Due 0 and 150", ticked(5, {"0", "150"}), {"41", "42"}},
+        {"Payment Due ticked without values", ticked(5, {}), {}},
+        {"Doctor DR RAO", ticked(0, {"DR RAO"}), {"41", "42"}},
+        {"a patient with an apostrophe", ticked(1, {"D'SOUZA"}), {"41"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList slips;
+        for (const QString &row : listed(retail, period(day, day, c.held)))
+            slips << row.section(QLatin1Char('|'), 3, 3);
+        EXPECT_EQ(slips, c.slips);
+    }
+    EXPECT_EQ(totals(retail, period(day, day)), QStringList({"3|450|600|10|30|620|170"}));
+    // The details: the line of code P1 under CAP reads CAP's description.
+    const QStringList lines = listed(sales(EnquiryMode::Details), period(day, day));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines.at(1).section(QLatin1Char('|'), 11, 13), "CAP|P1|PARACAP");
+}
+
+// A mode change keeps a slot whose condition column stays and empties one
+// whose column changes or that the new layout has not.
+TEST_F(EnquiryQueryTest, ModeChangeCarriesOnlySlotsOfTheSameColumn)
+{
+    QList<FilterSlot> held(6);
+    held[0] = {true, {"DR RAO"}};
+    held[3] = {true, {"TAB"}};
+    const QList<FilterSlot> carried = carriedFilters(
+        sales(EnquiryMode::Details).filters, sales(EnquiryMode::Summary).filters, held);
+    EXPECT_EQ(carried.at(0), FilterSlot({true, {"DR RAO"}}));
+    EXPECT_EQ(carried.at(3), FilterSlot{});
+
+    QList<FilterSlot> wholesale(6);
+    wholesale[4] = {true, {"CROCIN"}};
+    EXPECT_EQ(carriedFilters(sales(EnquiryMode::Details, "WHOLESALE").filters,
+                             sales(EnquiryMode::Summary, "WHOLESALE").filters, wholesale)
+                  .at(4),
+              FilterSlot{});
+}
+
+// The pick list offers the distinct values that begin with the typed text,
+// taken literally, and every account for the party.
+TEST_F(EnquiryQueryTest, PickListOffersValuesBeginningWithTheText)
+{
+    addPurchases();
+    addBills();
+    const EnquiryLayout retail = sales(EnquiryMode::Summary);
+    PickList pick(db());
+    const struct
+    {
+        const char *what;
+        EnquiryFilter filter;
+        QString typed;
+        QStringList values;
+    } cases[] = {
+        {"an apostrophe", retail.filters.at(1), "D'S", {"D'SOUZA"}},
+        {"any case", retail.filters.at(1), " d", {"D'SOUZA", "DAVID", "DEVI"}},
+        {"% taken literally", retail.filters.at(1), "%", {}},
+        {"_ taken literally", retail.filters.at(1), "D_", {}},
+        {"every account", retail.filters.at(0), "", {"DR RAO", "Medi", "Ravi", "Zen"}},
+        {"numbers by their text", retail.filters.at(5), "15", {"150"}},
+        {"purchase ids", purchases().filters.at(2), "10", {"101", "102", "103"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Loaded<QStringList> values = pick.values(c.filter, c.typed);
+        ASSERT_TRUE(values.ok()) << values.message().toStdString();
+        EXPECT_EQ(*values, c.values);
+    }
+}
+
+// A ranged summary searches the date index.
+TEST_F(EnquiryQueryTest, RangedSummariesSearchTheDateIndex)
+{
+    const QDate day(2026, 4, 5);
+    const struct
+    {
+        EnquiryLayout layout;
+        const char *index;
+    } cases[] = {
+        {purchases(), "ixPurchaseDate"},
+        {purchases(EnquiryMode::Details), "ixPurchaseDate"},
+        {sales(EnquiryMode::Summary), "ixSalesDate"},
+        {sales(EnquiryMode::Details, "WHOLESALE"), "ixSalesDate"},
+    };
+    for (const auto &c : cases) {
+        const EnquiryQuery query = EnquiryQuery::of(c.layout, period(day, day));
+        for (const QString &sql : {query.sql, query.totalsSql}) {
+            SCOPED_TRACE(sql.toStdString());
+            const QString plan = rows("EXPLAIN QUERY PLAN " + sql, query.values).join('\n');
+            EXPECT_TRUE(plan.contains(QStringLiteral("USING INDEX ") + c.index)
+                        || plan.contains(QStringLiteral("USING COVERING INDEX ") + c.index))
+                << plan.toStdString();
+        }
+    }
+}
