@@ -209,6 +209,13 @@ QStringList indexStatements()
         {"ixSODetailsOrder", "SODetails", "SONo, ItemCode, Category"},
         {"ixCFormsForm", "CForms", "FormNo"},
         {"ixPODate", "PO", "PDate"},
+        // The merge of another shop's file finds each of its rows in the open
+        // database by the row's key: a customer by name, an item's supplier
+        // link whole, a tax and a unit by name.
+        {"ixCustomersName", "Customers", "cname"},
+        {"ixItemSupplierLine", "ItemSupplier", "itemcode, category, supplier"},
+        {"ixTaxDescription", "Tax", "description"},
+        {"ixUnitMasterUnit", "UnitMaster", "unit"},
     };
     QStringList statements;
     for (const auto &ix : indexes) {

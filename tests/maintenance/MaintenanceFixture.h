@@ -3,9 +3,38 @@
 #include "core/Schema.h"
 #include "support/DatabaseFixture.h"
 
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 
 #include <gtest/gtest.h>
+
+// Starts this test program again to run the one test `test`, with the
+// variables `environment` adds, waits until it prints `phrase` (the child
+// stopping half-way through a change of the file), then kills it (SIGKILL)
+// and gives what it printed.
+inline QByteArray killChildOnceItSays(const QString &test,
+                                      const QList<QPair<QString, QString>> &environment,
+                                      const QByteArray &phrase)
+{
+    QProcess child;
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    for (const auto &variable : environment)
+        variables.insert(variable.first, variable.second);
+    child.setProcessEnvironment(variables);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + test});
+    if (!child.waitForStarted())
+        return {};
+    QByteArray said;
+    while (!said.contains(phrase) && child.state() == QProcess::Running) {
+        child.waitForReadyRead(5000);
+        said += child.readAllStandardOutput();
+    }
+    child.kill();
+    child.waitForFinished();
+    return said;
+}
 
 // A small shop with a row in every table the reset empties, and beside them
 // documents it must leave: two bills, a purchase, a payment, a contra, a

@@ -4,10 +4,7 @@
 #include "core/Startup.h"
 #include "maintenance/SelectiveReset.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <algorithm>
 #include <cstdio>
@@ -328,21 +325,10 @@ TEST_F(ResetInterrupted, KilledBetweenTwoStepsLeavesTheFileAsItWas)
     m_state.DbConnection.reset();
     const QByteArray bytesBefore = fileBytes(path);
 
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("TESSELIN_RESET_CHILD", path);
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=ResetInterruptedChild.RunsTwoStepsAndWaits"});
-    ASSERT_TRUE(child.waitForStarted());
-    QByteArray said;
-    while (!said.contains("between steps") && child.state() == QProcess::Running) {
-        child.waitForReadyRead(5000);
-        said += child.readAllStandardOutput();
-    }
+    const QByteArray said =
+        killChildOnceItSays("ResetInterruptedChild.RunsTwoStepsAndWaits",
+                            {{"TESSELIN_RESET_CHILD", path}}, "between steps");
     ASSERT_TRUE(said.contains("between steps 2 and 3")) << said.toStdString();
-    child.kill(); // SIGKILL
-    ASSERT_TRUE(child.waitForFinished());
     // The reset was under way and had written into the file: its journal is
     // left for the next opening.
     EXPECT_TRUE(QFileInfo::exists(path + "-journal"));
