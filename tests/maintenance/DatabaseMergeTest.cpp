@@ -5,7 +5,6 @@
 
 #include <QFileInfo>
 
-#include <cstdio>
 
 namespace {
 
@@ -335,9 +334,7 @@ TEST(MergeInterruptedChild, MergesIntoTheItemsAndWaits)
     WorkProgress progress;
     while (!(progress.step().contains("ItemInfo") && progress.done() > 2000))
         ASSERT_EQ(merge.next(progress), WorkStep::More) << merge.failure().toStdString();
-    std::printf("\nin the items\n");
-    std::fflush(stdout);
-    std::getchar(); // until killed
+    sayAndWaitToBeKilled("in the items");
 }
 
 namespace {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 // Starts this test program again to run the one test `test`, with the
 // variables `environment` adds, waits until it prints `phrase` (the child
 // stopping half-way through a change of the file), then kills it (SIGKILL)
@@ -34,6 +36,14 @@ inline QByteArray killChildOnceItSays(const QString &test,
     child.kill();
     child.waitForFinished();
     return said;
+}
+
+// In such a child: says where it stopped and waits to be killed.
+inline void sayAndWaitToBeKilled(const QByteArray &said)
+{
+    std::printf("\n%s\n", said.constData());
+    std::fflush(stdout);
+    std::getchar();
 }
 
 // A small shop with a row in every table the reset empties, and beside them

@@ -292,9 +292,10 @@ TEST(ResetInterruptedChild, RunsTwoStepsAndWaits)
     for (int call = 0; call < 3; ++call)
         ASSERT_EQ(reset.next(), SelectiveReset::State::More)
             << reset.result().message().toStdString();
-    std::printf("\nbetween steps %d and %d\n", reset.stepsDone(), reset.stepsDone() + 1);
-    std::fflush(stdout);
-    std::getchar(); // until killed
+    sayAndWaitToBeKilled(QStringLiteral("between steps %1 and %2")
+                             .arg(reset.stepsDone())
+                             .arg(reset.stepsDone() + 1)
+                             .toUtf8());
 }
 
 namespace {
