@@ -216,6 +216,9 @@ QStringList indexStatements()
         {"ixItemSupplierLine", "ItemSupplier", "itemcode, category, supplier"},
         {"ixTaxDescription", "Tax", "description"},
         {"ixUnitMasterUnit", "UnitMaster", "unit"},
+        // A batch row whole: without it a batch is looked for among every
+        // batch of its expiry text.
+        {"ixLocationItemLine", "LocationItem", "ItemCode, BatchNo, Location"},
     };
     QStringList statements;
     for (const auto &ix : indexes) {

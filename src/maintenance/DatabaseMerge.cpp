@@ -1,5 +1,6 @@
 #include "maintenance/DatabaseMerge.h"
 
+#include "core/AmountRules.h"
 #include "core/Database.h"
 #include "core/Numbers.h"
 #include "core/Schema.h"
@@ -31,7 +32,8 @@ DatabaseMerge::Stage stageOf(int number, const char *table, const char *order = 
     DatabaseMerge::Stage stage;
     stage.number = number;
     stage.table = QLatin1String(table);
-    stage.order = QLatin1String(order);
+    if (order[0] != '\0')
+        stage.order = QString::fromLatin1(order).split(QLatin1Char(','));
     return stage;
 }
 
@@ -40,6 +42,17 @@ std::vector<Value> allStored(std::initializer_list<const char *> columns)
     std::vector<Value> values;
     for (const char *column : columns)
         values.push_back(stored(column));
+    return values;
+}
+
+// Every column of a table as stored, in the table's order.
+std::vector<Value> everyColumnStored(const char *table)
+{
+    std::vector<Value> values;
+    if (const Schema::Table *found = Schema::findTable(QLatin1String(table))) {
+        for (const Schema::Column &column : found->columns)
+            values.push_back(stored(column.name));
+    }
     return values;
 }
 
@@ -179,6 +192,101 @@ const std::vector<DatabaseMerge::Stage> &DatabaseMerge::stages()
                           stored("Description")};
         stages.push_back(cheques);
 
+        // An order of both files takes the other file's date and supplier;
+        // a line its quantity, unit and rate, or with the option the open
+        // item's purchase rate.
+        Stage orders = stageOf(13, "PO", "PONo");
+        orders.columns = allStored({"PONo", "PDate", "SupplierName"});
+        orders.keys = {trimmed("PONo")};
+        orders.update = {stored("PDate"), stored("SupplierName")};
+        stages.push_back(orders);
+
+        Stage orderLines = stageOf(14, "PODetails", "PONo");
+        orderLines.columns = allStored({"PONo", "Category", "ItemCode", "Quantity", "Rate", "Unit"});
+        orderLines.keys = {trimmed("PONo"), stored("Category"), stored("ItemCode")};
+        orderLines.update = {stored("Quantity"), stored("Rate"), stored("Unit")};
+        orderLines.pricing = Pricing::PurchaseRate;
+        stages.push_back(orderLines);
+
+        // A party's price of both files takes the other file's rate and
+        // discount, unless the open database's prices are to hold.
+        Stage prices = stageOf(15, "PriceHistory", "CName,ItemCode");
+        prices.columns = allStored({"CName", "Category", "ItemCode", "Rate", "Discount"});
+        prices.keys = {trimmed("CName"), stored("Category"), stored("ItemCode")};
+        prices.update = {stored("Rate"), stored("Discount")};
+        prices.keptWithOption = true;
+        stages.push_back(prices);
+
+        // A bill of materials of both files takes the other file's unit and
+        // quantity and keeps its rate.
+        Stage compositions = stageOf(16, "ProductComposition", "category,itemcode");
+        compositions.columns = allStored({"category", "itemcode", "rowmaterialcategory",
+                                          "rowmaterialcode", "unit", "quantity", "rate"});
+        compositions.keys = {trimmed("itemcode"), stored("category"), stored("rowmaterialcode"),
+                             stored("rowmaterialcategory")};
+        compositions.update = {stored("unit"), stored("quantity")};
+        stages.push_back(compositions);
+
+        Stage production = stageOf(17, "ProductionDetails", "PCode");
+        production.columns = allStored({"Location", "PCode", "PDate", "Category", "ItemCode",
+                                        "Quantity"});
+        production.keys = {trimmed("ItemCode"), trimmed("Category"), stored("PCode")};
+        production.update = {stored("Location"), stored("Quantity"), stored("PDate")};
+        stages.push_back(production);
+
+        // A purchase of both files takes the other file's date, supplier,
+        // order and godown; a line of both (the same batch) its quantity,
+        // unit and rate, the rest of the line kept. Nothing else of a
+        // purchase is written: no stock, totals, price history or posting.
+        Stage purchases = stageOf(18, "PurchaseMaster", "PID");
+        purchases.columns = allStored({"PID", "PDate", "SName", "PONo", "Location"});
+        purchases.keys = {number("PID")};
+        purchases.update = {stored("PDate"), stored("SName"), stored("PONo"), stored("Location")};
+        stages.push_back(purchases);
+
+        Stage purchaseLines = stageOf(19, "PurchaseItems", "PID");
+        purchaseLines.columns = everyColumnStored("PurchaseItems");
+        purchaseLines.keys = {number("PID"), stored("ItemCode"), stored("Category"),
+                              stored("BatchNo")};
+        purchaseLines.update = {stored("Quantity"), stored("Rate"), stored("Unit")};
+        purchaseLines.pricing = Pricing::PurchaseRate;
+        stages.push_back(purchaseLines);
+
+        // A sale order of both files takes the other file's date and
+        // customer and keeps its godown.
+        Stage saleOrders = stageOf(20, "SO", "SONo");
+        saleOrders.columns = allStored({"SONo", "SDate", "CName", "Location"});
+        saleOrders.keys = {trimmed("SONo")};
+        saleOrders.update = {stored("SDate"), stored("CName")};
+        stages.push_back(saleOrders);
+
+        Stage saleOrderLines = stageOf(21, "SODetails", "SONo");
+        saleOrderLines.columns = everyColumnStored("SODetails");
+        saleOrderLines.keys = {trimmed("SONo"), stored("Category"), stored("ItemCode")};
+        saleOrderLines.update = {stored("Quantity"), stored("Rate"), stored("Unit"),
+                                 stored("Discount"), stored("TotalDis")};
+        saleOrderLines.pricing = Pricing::PartyPrice;
+        saleOrderLines.partyQuery = QStringLiteral("SELECT CName FROM SO WHERE SONo = ?");
+        stages.push_back(saleOrderLines);
+
+        // A bill present in both stays as the open database holds it; the
+        // lines it lacks are added, one item in two batches as two lines.
+        Stage bills = stageOf(22, "Sales", "IssueSlipNo");
+        bills.columns = everyColumnStored("Sales");
+        bills.keys = {number("IssueSlipNo")};
+        bills.passesOverKeptSlips = true;
+        stages.push_back(bills);
+
+        Stage billLines = stageOf(23, "SaleItems", "IssueSlipNo");
+        billLines.columns = everyColumnStored("SaleItems");
+        billLines.keys = {number("IssueSlipNo"), stored("ItemCode"), stored("Category"),
+                          stored("BatchNo")};
+        billLines.pricing = Pricing::PartyPrice;
+        billLines.partyQuery =
+            QStringLiteral("SELECT CName FROM IssueSlips WHERE IssueSlipNo = ?");
+        billLines.passesOverKeptSlips = true;
+        stages.push_back(billLines);
+
         // A tax or a unit of both files keeps the open database's rate,
         // sub-unit and factor.
         Stage taxes = stageOf(24, "Tax");
@@ -207,9 +315,30 @@ struct DatabaseMerge::Running
     Statement update;
     std::vector<int> keyColumns;    // positions in `columns` of the keys
     std::vector<int> updateColumns; // and of the updated values
+    // A line's price from the open database.
+    Statement party;      // the party of the line's document
+    Statement partyPrice; // its price of the item
+    Statement itemPrice;  // the item's own rate (and discount)
+    int quantity = -1;
+    int rate = -1;
+    int discount = -1;
+    int discountAmount = -1;
+    int category = -1;
+    int itemCode = -1;
     qint64 rows = 0;
     qint64 done = 0;
 };
+
+namespace {
+
+QVariant written(const QVariant &value, Written how);
+
+} // namespace
+
+double DatabaseMerge::writtenNumber(const QVariant &value)
+{
+    return written(value, Written::Number).toDouble();
+}
 
 namespace {
 
@@ -302,9 +431,12 @@ bool DatabaseMerge::startStage()
                             .arg(columnList(stage.columns, QStringLiteral("%1"),
                                             QStringLiteral(", ")),
                                  table);
-    if (!stage.order.isEmpty())
-        sourceSql += QStringLiteral(" ORDER BY ") + quoted(stage.order);
-    else
+    if (!stage.order.isEmpty()) {
+        QStringList order;
+        for (const QString &column : stage.order)
+            order << quoted(column);
+        sourceSql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    } else
         sourceSql += QStringLiteral(" ORDER BY rowid");
     running->source = m_other.prepare(sourceSql);
     if (!running->source.isValid())
@@ -348,7 +480,116 @@ bool DatabaseMerge::startStage()
         if (!running->update.isValid())
             return fail({}, running->update.error());
     }
+    if (stage.pricing != Pricing::None && m_options.changeRateDiscount) {
+        running->quantity = positionOf(stage.columns, QStringLiteral("Quantity"));
+        running->rate = positionOf(stage.columns, QStringLiteral("Rate"));
+        running->discount = positionOf(stage.columns, QStringLiteral("Discount"));
+        running->discountAmount = positionOf(stage.columns, QStringLiteral("TotalDis"));
+        running->category = positionOf(stage.columns, QStringLiteral("Category"));
+        running->itemCode = positionOf(stage.columns, QStringLiteral("ItemCode"));
+        if (stage.pricing == Pricing::PurchaseRate) {
+            running->itemPrice = m_db.prepare(QStringLiteral(
+                "SELECT PurchaseRate, NULL FROM ItemInfo WHERE ItemCode = ? AND Category = ?"));
+        } else {
+            running->party = m_db.prepare(stage.partyQuery);
+            running->partyPrice = m_db.prepare(
+                QStringLiteral("SELECT Rate, Discount FROM PriceHistory WHERE CName = ? AND "
+                               "Category = ? AND ItemCode = ?"));
+            running->itemPrice = m_db.prepare(QStringLiteral(
+                "SELECT Rate, Discount FROM ItemInfo WHERE ItemCode = ? AND Category = ?"));
+            if (!running->party.isValid())
+                return fail({}, running->party.error());
+            if (!running->partyPrice.isValid())
+                return fail({}, running->partyPrice.error());
+        }
+        if (!running->itemPrice.isValid())
+            return fail({}, running->itemPrice.error());
+    } else if (stage.pricing == Pricing::PartyPrice) {
+        // The discount amount follows the rate and discount written.
+        running->quantity = positionOf(stage.columns, QStringLiteral("Quantity"));
+        running->rate = positionOf(stage.columns, QStringLiteral("Rate"));
+        running->discount = positionOf(stage.columns, QStringLiteral("Discount"));
+        running->discountAmount = positionOf(stage.columns, QStringLiteral("TotalDis"));
+    }
     m_running = std::move(running);
+    return true;
+}
+
+namespace {
+
+// The first row of a look-up whose first value is there: its two values.
+// False with no such row; a failed read leaves its text in `error`.
+bool priceFrom(Statement &lookUp, const QVariantList &values, QVariant &rate, QVariant &discount,
+               QString &error)
+{
+    lookUp.bindAll(values);
+    bool found = false;
+    if (lookUp.next()) {
+        const QVariant first = lookUp.value(0);
+        // An empty purchase rate is no price.
+        found = first.isValid() && !first.toString().trimmed().isEmpty();
+        if (found) {
+            rate = first;
+            discount = lookUp.value(1);
+        }
+    }
+    error = lookUp.error();
+    lookUp.reset();
+    return found && error.isEmpty();
+}
+
+double numberOf(const QVariant &value)
+{
+    return DatabaseMerge::writtenNumber(value);
+}
+
+} // namespace
+
+bool DatabaseMerge::price(const QVariantList &keys, QVariantList &values)
+{
+    Running &run = *m_running;
+    const Stage &stage = run.stage;
+    if (m_options.changeRateDiscount) {
+        // A line the open database has no price for keeps the other file's.
+        QVariant rate;
+        QVariant discount;
+        QString error;
+        bool found = false;
+        const QVariant category = values[size_t(run.category)];
+        const QVariant itemCode = values[size_t(run.itemCode)];
+        if (stage.pricing == Pricing::PartyPrice) {
+            run.party.bind(0, keys.first());
+            QVariant party;
+            if (run.party.next())
+                party = run.party.value(0);
+            error = run.party.error();
+            run.party.reset();
+            if (!error.isEmpty())
+                return fail(keyText(keys), error);
+            if (party.isValid())
+                found = priceFrom(run.partyPrice, {party, category, itemCode}, rate, discount, error);
+            if (!error.isEmpty())
+                return fail(keyText(keys), error);
+        }
+        if (!found) {
+            const QVariant trimmedCategory = written(category, Written::Trimmed);
+            found = priceFrom(run.itemPrice, {itemCode, trimmedCategory}, rate, discount, error);
+            if (!error.isEmpty())
+                return fail(keyText(keys), error);
+        }
+        if (found) {
+            values[run.rate] = numberOf(rate);
+            if (stage.pricing == Pricing::PartyPrice)
+                values[run.discount] = numberOf(discount);
+        }
+    }
+    if (stage.pricing == Pricing::PartyPrice) {
+        AmountRules::Line line;
+        line.quantity = numberOf(values[run.quantity]);
+        line.rate = numberOf(values[run.rate]);
+        line.discountPercent = numberOf(values[run.discount]);
+        values[run.discountAmount] = AmountRules::saleOrderLine(line).discount;
+    }
     return true;
 }
 
@@ -361,6 +602,9 @@ bool DatabaseMerge::mergeRows(WorkProgress &progress)
     clock.start();
     QVariantList values;
     QVariantList keys;
+    QVariantList updates;
+    const bool updating = !stage.update.empty()
+        && !(stage.keptWithOption && m_options.changeRateDiscount);
     for (int row = 0;; ++row) {
         if (row % kRowsBetweenLooks == kRowsBetweenLooks - 1 && clock.elapsed() >= kPieceMs)
             return true;
@@ -376,17 +620,32 @@ bool DatabaseMerge::mergeRows(WorkProgress &progress)
         keys.clear();
         for (size_t k = 0; k < stage.keys.size(); ++k)
             keys << written(run.source.value(run.keyColumns[k]), stage.keys[k].written);
+        if (stage.passesOverKeptSlips && m_keptSlips.contains(keyText({keys.first()}))) {
+            if (!m_passedOver.contains(keyText({keys.first()})))
+                m_passedOver << keyText({keys.first()});
+            ++counts.kept;
+            counts.keptKeys << keyText(keys);
+            ++run.done;
+            progress.setDone(run.done);
+            continue;
+        }
+        if (stage.pricing != Pricing::None && !price(keys, values))
+            return false;
+        // What a present row takes over: a priced value as the line's price
+        // came to, any other as the stage writes it.
+        updates.clear();
+        for (size_t u = 0; u < stage.update.size(); ++u) {
+            const int column = run.updateColumns[u];
+            const bool priced = column == run.rate || column == run.discount
+                || column == run.discountAmount;
+            updates << (priced ? values[column]
+                               : written(run.source.value(column), stage.update[u].written));
+        }
 
         // The values the open row is compared with, then the key.
         int bound = 0;
-        if (stage.update.empty()) {
-            for (const QVariant &value : values)
-                run.match.bind(bound++, value);
-        } else {
-            for (size_t u = 0; u < stage.update.size(); ++u)
-                run.match.bind(bound++, written(run.source.value(run.updateColumns[u]),
-                                                stage.update[u].written));
-        }
+        for (const QVariant &value : stage.update.empty() ? values : updates)
+            run.match.bind(bound++, value);
         for (const QVariant &key : keys)
             run.match.bind(bound++, key);
         const bool present = run.match.next();
@@ -406,14 +665,13 @@ bool DatabaseMerge::mergeRows(WorkProgress &progress)
             ++counts.added;
         } else if (equal) {
             ++counts.equal;
-        } else if (stage.update.empty()) {
+        } else if (!updating) {
             ++counts.kept;
             counts.keptKeys << keyText(keys);
         } else {
             int u = 0;
-            for (; u < int(stage.update.size()); ++u)
-                run.update.bind(u, written(run.source.value(run.updateColumns[size_t(u)]),
-                                           stage.update[size_t(u)].written));
+            for (; u < int(updates.size()); ++u)
+                run.update.bind(u, updates[u]);
             for (const QVariant &key : keys)
                 run.update.bind(u++, key);
             const bool updated = run.update.exec();
@@ -446,6 +704,13 @@ bool DatabaseMerge::closeStage()
             m_report.addNote(QStringLiteral("The issue-slip counter now stands at %1.")
                                  .arg(greatest.toString()));
         }
+        m_keptSlips = m_report.table(stage.table).keptKeys;
+    }
+    if (!m_passedOver.isEmpty()) {
+        m_report.addNote(QStringLiteral("%1 of the slips the open database holds for another "
+                                        "sale, not merged: %2.")
+                             .arg(stage.table, m_passedOver.join(QStringLiteral(", "))));
+        m_passedOver.clear();
     }
     ++m_stage;
     return true;

@@ -5,6 +5,8 @@
 #include "maintenance/MergeReport.h"
 
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -36,11 +38,21 @@ public:
         QString column;
         Written written = Written::Stored;
     };
+    // Where a line's rate (and discount) come from when the option "Change
+    // rate, discount according to current data base" is ticked.
+    enum class Pricing {
+        None,
+        // The open item's purchase rate.
+        PurchaseRate,
+        // The party's own price of the item, failing that the open item's
+        // rate and discount; the discount amount worked out from them.
+        PartyPrice,
+    };
     struct Stage
     {
         int number = 0; // its place among the stages of a whole merge
         QString table;
-        QString order; // the other file's rows in this order; empty: as stored
+        QStringList order; // the other file's rows in this order; empty: as stored
         // Every column of the table, in its order, as a missing row is written.
         std::vector<Value> columns;
         // The columns a row is found by, the other file's value read as said.
@@ -50,6 +62,15 @@ public:
         // The issue-slip counter is set to the greatest slip once the slips
         // are merged.
         bool setsIssueSlipCounter = false;
+        Pricing pricing = Pricing::None;
+        // For a party price: the party of the line's document, found by the
+        // line's first key.
+        QString partyQuery;
+        // A present row keeps its values when the option is ticked.
+        bool keptWithOption = false;
+        // A bill whose slip the open database holds for another sale (kept
+        // at the slips' stage) is not merged.
+        bool passesOverKeptSlips = false;
     };
     // The stages of a whole merge.
     static constexpr int kStageCount = 25;
@@ -85,6 +106,9 @@ public:
                                    const std::function<bool(const WorkProgress &)> &progress = {});
     // The text a merge that failed or was stopped begins with.
     static QString notMerged();
+    // A value of the other file read as a number: its leading number, Null
+    // and a text without one 0.
+    static double writtenNumber(const QVariant &value);
 
 private:
     struct Running;
@@ -93,6 +117,7 @@ private:
     bool mergeRows(WorkProgress &progress);
     bool closeStage();
     bool fail(const QString &key, const QString &error);
+    bool price(const QVariantList &keys, QVariantList &values);
 
     Database &m_db;
     Database &m_other;
@@ -104,5 +129,7 @@ private:
     std::unique_ptr<class Save> m_save;
     std::unique_ptr<Running> m_running;
     size_t m_stage = 0;
+    QStringList m_keptSlips; // the slips of another sale in the open database
+    QStringList m_passedOver; // the stage's slips not merged for that
     WorkStep m_state = WorkStep::More;
 };

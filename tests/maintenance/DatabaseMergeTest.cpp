@@ -290,13 +290,17 @@ TEST_F(DatabaseMergeTest, EveryStageFindsItsRowsThroughAnIndex)
         ASSERT_TRUE(other);
         StatementTrace trace(db());
         ASSERT_TRUE(DatabaseMerge::run(db(), *other, {}).ok());
-        // Merged again over changed values, the present rows are updated.
-        for (const DatabaseMerge::Stage &stage : DatabaseMerge::stages()) {
-            if (!stage.update.empty())
-                exec(QStringLiteral("UPDATE %1 SET %2 = 1")
-                         .arg(Schema::quoteName(stage.table), stage.update.front().column));
+        // Merged again over changed values, the present rows are updated;
+        // and with the lines priced from the open database.
+        for (const bool changeRateDiscount : {false, true}) {
+            for (const DatabaseMerge::Stage &stage : DatabaseMerge::stages()) {
+                if (!stage.update.empty())
+                    exec(QStringLiteral("UPDATE %1 SET %2 = 1")
+                             .arg(Schema::quoteName(stage.table), stage.update.front().column));
+            }
+            ASSERT_TRUE(
+                DatabaseMerge::run(db(), *other, DatabaseMerge::Options{changeRateDiscount}).ok());
         }
-        ASSERT_TRUE(DatabaseMerge::run(db(), *other, {}).ok());
         for (const QString &sql : trace.statements()) {
             if (sql.contains(" WHERE ") && !sql.startsWith("INSERT"))
                 matches << sql;
@@ -314,13 +318,13 @@ TEST_F(DatabaseMergeTest, EveryStageFindsItsRowsThroughAnIndex)
 }
 
 // Runs in a child process started by the test below, never on its own: the
-// merge of the files named by the environment, stopped inside the items'
-// stage until the parent kills the process.
-TEST(MergeInterruptedChild, MergesIntoTheItemsAndWaits)
+// merge of the files named by the environment, stopped inside the stage of
+// the table it names until the parent kills the process.
+TEST(MergeInterruptedChild, MergesIntoAStageAndWaits)
 {
     const QString path = qEnvironmentVariable("TESSELIN_MERGE_CHILD");
     if (path.isEmpty())
-        GTEST_SKIP() << "run by MergeInterrupted.KilledInTheItemsStageLeavesTheFileAsItWas";
+        GTEST_SKIP() << "run by MergeInterrupted.KilledInAStageLeavesTheFileAsItWas";
     QString error;
     auto db = Database::open(path, kDatabasePassword, &error);
     ASSERT_NE(db, nullptr) << error.toStdString();
@@ -330,29 +334,40 @@ TEST(MergeInterruptedChild, MergesIntoTheItemsAndWaits)
     // A small page cache spills the inserts into the file itself before the
     // commit, as a merge of a large shop does.
     ASSERT_TRUE(db->exec("PRAGMA cache_size = 10"));
+    const QString table = qEnvironmentVariable("TESSELIN_MERGE_TABLE");
     DatabaseMerge merge(*db, *other, {});
     WorkProgress progress;
-    while (!(progress.step().contains("ItemInfo") && progress.done() > 2000))
+    while (!(progress.step().endsWith(": " + table) && progress.done() > 2000))
         ASSERT_EQ(merge.next(progress), WorkStep::More) << merge.failure().toStdString();
-    sayAndWaitToBeKilled("in the items");
+    sayAndWaitToBeKilled("in the stage");
 }
 
 namespace {
 
-class MergeInterrupted : public MergeFixture, public ::testing::Test
+// Killed in the stage of the items, then in the stage of the bills.
+class MergeInterrupted : public MergeFixture, public ::testing::TestWithParam<const char *>
 {
 };
 
 } // namespace
 
-TEST_F(MergeInterrupted, KilledInTheItemsStageLeavesTheFileAsItWas)
+INSTANTIATE_TEST_SUITE_P(Stage, MergeInterrupted, ::testing::Values("ItemInfo", "Sales"));
+
+TEST_P(MergeInterrupted, KilledInAStageLeavesTheFileAsItWas)
 {
     fillShop();
+    const QString table = QLatin1String(GetParam());
     ASSERT_TRUE(other().exec("BEGIN"));
-    for (int item = 0; item < 20000; ++item)
-        otherExec("INSERT INTO ItemInfo (ItemCode, Category, Description) VALUES (?, 'TAB', "
-                  "'A long enough description of an item')",
-                  {QStringLiteral("X%1").arg(item, 6, 10, QLatin1Char('0'))});
+    for (int row = 0; row < 20000; ++row) {
+        if (table == "ItemInfo")
+            otherExec("INSERT INTO ItemInfo (ItemCode, Category, Description) VALUES (?, 'TAB', "
+                      "'A long enough description of an item')",
+                      {QStringLiteral("X%1").arg(row, 6, 10, QLatin1Char('0'))});
+        else
+            otherExec("INSERT INTO Sales (IssueSlipNo, BillNo, Patient, Notes) VALUES (?, ?, "
+                      "'Ravi', 'A long enough note on the bill')",
+                      {1000 + row, QStringLiteral("R/%1").arg(1000 + row)});
+    }
     ASSERT_TRUE(other().exec("COMMIT"));
     otherExec("INSERT INTO Customers (cname) VALUES ('Meena')");
     m_writer.reset();
@@ -362,9 +377,12 @@ TEST_F(MergeInterrupted, KilledInTheItemsStageLeavesTheFileAsItWas)
     const QByteArray bytesBefore = fileBytes(path);
 
     const QByteArray said = killChildOnceItSays(
-        "MergeInterruptedChild.MergesIntoTheItemsAndWaits",
-        {{"TESSELIN_MERGE_CHILD", path}, {"TESSELIN_MERGE_OTHER", m_otherPath}}, "in the items");
-    ASSERT_TRUE(said.contains("in the items")) << said.toStdString();
+        "MergeInterruptedChild.MergesIntoAStageAndWaits",
+        {{"TESSELIN_MERGE_CHILD", path},
+         {"TESSELIN_MERGE_OTHER", m_otherPath},
+         {"TESSELIN_MERGE_TABLE", table}},
+        "in the stage");
+    ASSERT_TRUE(said.contains("in the stage")) << said.toStdString();
     EXPECT_TRUE(QFileInfo::exists(path + "-journal"));
     EXPECT_NE(fileBytes(path), bytesBefore);
 
@@ -376,6 +394,6 @@ TEST_F(MergeInterrupted, KilledInTheItemsStageLeavesTheFileAsItWas)
 
     const Loaded<MergeReport> report = merge();
     ASSERT_TRUE(report.ok()) << report.message().toStdString();
-    EXPECT_EQ(count("ItemInfo"), 20002);
+    EXPECT_EQ(count(table), 20002); // the shop's two and the other file's
     EXPECT_EQ(db().scalar("SELECT count(*) FROM Customers WHERE cname = 'Meena'").toInt(), 1);
 }

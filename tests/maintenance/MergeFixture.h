@@ -48,6 +48,13 @@ protected:
         return DatabaseMerge::run(db(), *source, {}, progress);
     }
 
+    // With "Change rate, discount according to current data base" ticked or not.
+    Loaded<MergeReport> mergeWith(bool changeRateDiscount)
+    {
+        auto source = readOnlyOther();
+        return DatabaseMerge::run(db(), *source, DatabaseMerge::Options{changeRateDiscount});
+    }
+
     QString m_otherPath;
     std::unique_ptr<Database> m_writer;
 };
