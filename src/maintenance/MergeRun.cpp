@@ -106,6 +106,6 @@ void showMergeReport(QWidget *parent, const MergeReport &report)
     text->setPlainText(report.text());
     auto *layout = new QVBoxLayout(dialog);
     layout->addWidget(text);
-    dialog->resize(720, 420);
+    dialog->resize(760, 600);
     dialog->show();
 }
