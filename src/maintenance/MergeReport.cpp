@@ -1,5 +1,11 @@
 #include "maintenance/MergeReport.h"
 
+namespace {
+
+constexpr qsizetype kKeysPerLine = 8;
+
+} // namespace
+
 MergeReport::Table &MergeReport::table(const QString &name)
 {
     for (Table &table : m_tables) {
@@ -58,7 +64,13 @@ QString MergeReport::text() const
                 lines << QString() << heading;
                 headed = true;
             }
-            lines << QStringLiteral("  %1: %2").arg(table.name, (table.*list).join(QStringLiteral("; ")));
+            // A few keys a line, so that thousands of them stay readable.
+            const QStringList &all = table.*list;
+            for (qsizetype from = 0; from < all.size(); from += kKeysPerLine) {
+                const QString keys = all.mid(from, kKeysPerLine).join(QStringLiteral("; "));
+                lines << (from == 0 ? QStringLiteral("  %1: %2").arg(table.name, keys)
+                                    : QStringLiteral("    ") + keys);
+            }
         }
     };
     keys(QStringLiteral("Replaced by the other file's values:"), &Table::replacedKeys);
