@@ -386,11 +386,9 @@ TEST_P(MergeInterrupted, KilledInAStageLeavesTheFileAsItWas)
     EXPECT_TRUE(QFileInfo::exists(path + "-journal"));
     EXPECT_NE(fileBytes(path), bytesBefore);
 
-    QString error;
-    m_state.DbConnection = Database::open(path, kDatabasePassword, &error);
-    ASSERT_TRUE(m_state.DbConnection) << error.toStdString();
-    EXPECT_EQ(db().scalar("PRAGMA integrity_check").toString(), "ok");
-    EXPECT_EQ(everything(), before);
+    expectReopenedAsBefore(path, before);
+    if (HasFatalFailure())
+        return;
 
     const Loaded<MergeReport> report = merge();
     ASSERT_TRUE(report.ok()) << report.message().toStdString();

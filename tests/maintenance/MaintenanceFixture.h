@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Schema.h"
+#include "core/Startup.h"
 #include "support/DatabaseFixture.h"
 
 #include <QCoreApplication>
@@ -150,6 +151,18 @@ protected:
     {
         return rows(
             QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Schema::quoteName(table)));
+    }
+
+    // After a child was killed half-way through a change of the file: the
+    // file opened again as the program opens it (its journal rolled back)
+    // is whole and holds every row as `before`.
+    void expectReopenedAsBefore(const QString &path, const QStringList &before)
+    {
+        QString error;
+        m_state.DbConnection = Database::open(path, kDatabasePassword, &error);
+        ASSERT_TRUE(m_state.DbConnection) << error.toStdString();
+        EXPECT_EQ(db().scalar("PRAGMA integrity_check").toString(), "ok");
+        EXPECT_EQ(everything(), before);
     }
 
     // Every row of every table, each table's rows after its name.

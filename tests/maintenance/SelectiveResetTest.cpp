@@ -335,9 +335,5 @@ TEST_F(ResetInterrupted, KilledBetweenTwoStepsLeavesTheFileAsItWas)
     EXPECT_TRUE(QFileInfo::exists(path + "-journal"));
     EXPECT_NE(fileBytes(path), bytesBefore);
 
-    QString error;
-    m_state.DbConnection = Database::open(path, kDatabasePassword, &error);
-    ASSERT_TRUE(m_state.DbConnection) << error.toStdString();
-    EXPECT_EQ(db().scalar("PRAGMA integrity_check").toString(), "ok");
-    EXPECT_EQ(everything(), before);
+    expectReopenedAsBefore(path, before);
 }
