@@ -1,6 +1,6 @@
 // Data maintenance on a month's and on five years' trade.
 //
-//   maintenance_bench [reset] [rebuilds] [period]   (all sections when none is named)
+//   maintenance_bench [reset] [rebuilds] [period] [merge]   (all sections when none is named)
 //
 // reset: the reset after a back-up with "Delete All Sales Record" and
 //        "Delete All Type Entry" ticked ("Keep Price History" not, so the
@@ -12,13 +12,18 @@
 //        stock, PurchaseItems for the other three), with the longest piece
 //        between two looks at the progress dialog. The aim: within 10 times
 //        the plain pass.
-//
 // period: the reset for a new period with every option but "Keep Price
 //        History" ticked and both questions answered Yes, each step as it
 //        runs, against a plain pass reading every row of Sales, SaleItems,
 //        IssueSlips, PurchaseMaster and PurchaseItems (aim: within 8 times);
 //        the safety copy before it timed apart; and, before the reset and
 //        rolled back, the deletion of a year's bills "Date Wise".
+// merge: a copy of each shop, keyed with the merge files' password, merged
+//        into another copy of the same shop (so every row is present), and
+//        the month's merged into the five years, stage by stage, against a
+//        plain pass reading every row of the merged tables of the other
+//        file. The aim: within 10 times the plain pass. The safety copy the
+//        merge takes first is timed apart.
 //
 // It prints; it never asserts. The shops are written on the first run and
 // kept in the build folder; the reset works on a fresh copy of each.
@@ -31,6 +36,7 @@
 #include "core/Schema.h"
 #include "core/Startup.h"
 #include "maintenance/BillsByCriteria.h"
+#include "maintenance/DatabaseMerge.h"
 #include "maintenance/PeriodReset.h"
 #include "maintenance/Rebuilds.h"
 #include "maintenance/SafetyCopy.h"
@@ -39,6 +45,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -268,8 +275,6 @@ void rebuildsSection(const std::vector<Shop> &shops, const QDir &work)
         if (!db)
             return;
         const QString path = db->path();
-        std::printf("\n%s (%.0f MB)\n", qPrintable(GeneratedShop::spanName(shop.span)),
-                    QFileInfo(path).size() / 1e6);
         for (const Walked &walked : rebuilds) {
             const QStringList table{QLatin1String(walked.table)};
             qint64 rows = 0;
@@ -302,6 +307,111 @@ void rebuildsSection(const std::vector<Shop> &shops, const QDir &work)
     }
 }
 
+bool copyShop(const QString &from, const QString &to)
+{
+    QFile::remove(to);
+    if (QFile::copy(from, to))
+        return true;
+    std::fprintf(stderr, "%s could not be copied\n", qPrintable(from));
+    return false;
+}
+
+// The merge of `otherShop`'s copy, keyed as a merge file, into a copy of
+// `openShop`, beside a plain pass reading every row of the merged tables of
+// the other file.
+void benchMerge(const QString &label, const QString &openShop, const QString &otherShop,
+                const QStringList &tables, const QDir &work)
+{
+    const QString openPath = work.filePath(QStringLiteral("Database.mdb"));
+    const QString otherPath = work.filePath(QStringLiteral("Other.mdb"));
+    if (!copyShop(openShop, openPath) || !copyShop(otherShop, otherPath))
+        return;
+    std::printf("\n%s (%.0f MB into %.0f MB)\n", qPrintable(label),
+                QFileInfo(otherPath).size() / 1e6, QFileInfo(openPath).size() / 1e6);
+    {
+        auto keyed = openCopy(otherPath);
+        if (!keyed)
+            return;
+        // The password is the program's constant, not a typed value.
+        const double rekey = timed([&] {
+            if (!keyed->exec(QStringLiteral("PRAGMA rekey = '%1'")
+                                 .arg(QString::fromLatin1(kMergePassword))))
+                std::fprintf(stderr, "rekey: %s\n", qPrintable(keyed->lastError()));
+        });
+        std::printf("  keying the copy as a merge file: %.0f ms (not the merge's)\n", rekey);
+    }
+    auto db = openCopy(openPath);
+    QString error;
+    auto other = Database::openReadOnly(otherPath, kMergePassword, &error);
+    if (!db || !other) {
+        std::fprintf(stderr, "cannot open the merge file: %s\n", qPrintable(error));
+        return;
+    }
+    qint64 rows = 0;
+    const double cold = timed([&] { rows = readEveryRow(*other, tables); });
+    const double pass = timed([&] { rows = readEveryRow(*other, tables); });
+    std::printf("  plain pass: %lld rows, %.0f ms (first read %.0f ms)\n", rows, pass, cold);
+
+    const double copy = timed([&] {
+        const Loaded<QString> written =
+            SafetyCopy::write(*db, work.path(), QDateTime::currentDateTime());
+        if (!written.ok())
+            std::fprintf(stderr, "safety copy: %s\n", qPrintable(written.message()));
+    });
+    std::printf("  safety copy: %.0f ms (apart from the merge)\n", copy);
+
+    // Each stage's time, printed as the next begins.
+    QString stage;
+    QElapsedTimer stageClock;
+    qint64 stageRows = 0;
+    const auto endStage = [&] {
+        if (!stage.isEmpty())
+            std::printf("  %-36s %9lld rows %8lld ms\n", qPrintable(stage), stageRows,
+                        stageClock.elapsed());
+    };
+    Loaded<MergeReport> report = MergeReport();
+    const double total = timed([&] {
+        report = DatabaseMerge::run(*db, *other, {}, [&](const WorkProgress &progress) {
+            if (progress.step() != stage) {
+                endStage();
+                stage = progress.step();
+                stageClock.start();
+            }
+            stageRows = progress.total();
+            return true;
+        });
+    });
+    endStage();
+    if (!report.ok()) {
+        std::fprintf(stderr, "the merge failed: %s\n", qPrintable(report.message()));
+        return;
+    }
+    std::printf("  merge: %.0f ms, %.2fx the plain pass (aim: within 10x); %lld rows added\n",
+                total, total / pass, report->added());
+    db.reset();
+    other.reset();
+    QFile::remove(openPath);
+    QFile::remove(otherPath);
+    QDir(work.filePath(QStringLiteral("Backup"))).removeRecursively();
+}
+
+void mergeSection(const std::vector<Shop> &shops, const QDir &work)
+{
+    QStringList tables;
+    for (const DatabaseMerge::Stage &stage : DatabaseMerge::stages())
+        tables << stage.table;
+    std::printf("\n== The merge of a shop's copy keyed as a merge file into the shop (every "
+                "row present), and of the month into the five years, against a plain pass "
+                "reading every row of %s of the other file\n",
+                qPrintable(tables.join(QStringLiteral(", "))));
+    for (const Shop &shop : shops)
+        benchMerge(GeneratedShop::spanName(shop.span) + QStringLiteral(" into itself"), shop.kept,
+                   shop.kept, tables, work);
+    if (shops.size() == 2)
+        benchMerge(QStringLiteral("month into five-years"), shops[1].kept, shops[0].kept, tables,
+                   work);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -309,7 +419,8 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QStringList wanted = app.arguments().mid(1);
     if (wanted.isEmpty())
-        wanted = {QStringLiteral("reset"), QStringLiteral("rebuilds"), QStringLiteral("period")};
+        wanted = {QStringLiteral("reset"), QStringLiteral("rebuilds"), QStringLiteral("period"),
+                  QStringLiteral("merge")};
 
     QDir work(GeneratedShop::defaultFolder() + QStringLiteral("/maintenance"));
     work.removeRecursively();
@@ -332,6 +443,8 @@ int main(int argc, char *argv[])
         rebuildsSection(shops, work);
     if (wanted.contains(QStringLiteral("period")))
         periodSection(shops, work);
+    if (wanted.contains(QStringLiteral("merge")))
+        mergeSection(shops, work);
     work.removeRecursively();
     return 0;
 }

@@ -424,6 +424,18 @@ bool Database::configure(QString *error)
 std::unique_ptr<Database> Database::open(const QString &path, const QByteArray &password,
                                          QString *error)
 {
+    return openExisting(path, password, false, error);
+}
+
+std::unique_ptr<Database> Database::openReadOnly(const QString &path, const QByteArray &password,
+                                                 QString *error)
+{
+    return openExisting(path, password, true, error);
+}
+
+std::unique_ptr<Database> Database::openExisting(const QString &path, const QByteArray &password,
+                                                 bool readOnly, QString *error)
+{
     const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
     const QFileInfo info(path);
     if (!info.exists()) {
@@ -436,14 +448,14 @@ std::unique_ptr<Database> Database::open(const QString &path, const QByteArray &
             *error = QStringLiteral("\"%1\" is not a database file.").arg(shown);
         return nullptr;
     }
-    if (!info.isWritable()) {
+    if (!readOnly && !info.isWritable()) {
         if (error)
             *error = QStringLiteral("The database file \"%1\" is read-only; bills and "
                                     "entries could not be saved in it.")
                          .arg(shown);
         return nullptr;
     }
-    if (!QFileInfo(info.absolutePath()).isWritable()) {
+    if (!readOnly && !QFileInfo(info.absolutePath()).isWritable()) {
         if (error)
             *error = QStringLiteral("The folder \"%1\" cannot be written to; the database in "
                                     "it could not save anything.")
@@ -458,7 +470,8 @@ std::unique_ptr<Database> Database::open(const QString &path, const QByteArray &
     int tables = -1;
     for (const int pageSize : pageSizesToTry(path)) {
         // The file exists, so SQLite is never asked to create one.
-        db = openHandle(path, password, SQLITE_OPEN_READWRITE, error);
+        db = openHandle(path, password, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE,
+                        error);
         if (!db)
             return nullptr;
         if (!db->setPageSize(pageSize)) {
@@ -493,7 +506,8 @@ std::unique_ptr<Database> Database::open(const QString &path, const QByteArray &
     }
     if (!db->configure(error))
         return nullptr;
-    db->ensureIndexes();
+    if (!readOnly)
+        db->ensureIndexes();
     return db;
 }
 

@@ -155,6 +155,12 @@ public:
     // reason in *error, and leaves the file as it was.
     static std::unique_ptr<Database> open(const QString &path, const QByteArray &password,
                                           QString *error);
+    // Opens an existing file only to read it (another shop's file to merge,
+    // perhaps on a write-protected medium): the file and its folder need not
+    // be writable, nothing is written to it, not even the program's indexes,
+    // and a statement that would write fails as read-only.
+    static std::unique_ptr<Database> openReadOnly(const QString &path,
+                                                  const QByteArray &password, QString *error);
     // Creates a new, empty encrypted file; refuses when the path exists.
     // Only the tool that writes a delivered database file uses this.
     static std::unique_ptr<Database> createNew(const QString &path, const QByteArray &password,
@@ -223,6 +229,9 @@ private:
     Database(sqlite3 *db, const QString &path) : m_db(db), m_path(path) {}
     static std::unique_ptr<Database> openHandle(const QString &path, const QByteArray &password,
                                                 int flags, QString *error);
+    static std::unique_ptr<Database> openExisting(const QString &path,
+                                                  const QByteArray &password, bool readOnly,
+                                                  QString *error);
     bool configure(QString *error);
     bool setPageSize(int bytes);
     void ensureIndexes();

@@ -215,6 +215,16 @@ QStringList indexStatements()
         {"ixCompReplacementDate", "Comp_Replacement", "Rep_Date"},
         {"ixPurPriceHistoryDate", "PurPriceHistory", "pDate"},
         {"ixPurchaseItemsExpiryDate", "PurchaseItems", "ExpDate"},
+        // The merge of another shop's file finds each of its rows in the open
+        // database by the row's key: a customer by name, an item's supplier
+        // link whole, a tax and a unit by name.
+        {"ixCustomersName", "Customers", "cname"},
+        {"ixItemSupplierLine", "ItemSupplier", "itemcode, category, supplier"},
+        {"ixTaxDescription", "Tax", "description"},
+        {"ixUnitMasterUnit", "UnitMaster", "unit"},
+        // A batch row whole: without it a batch is looked for among every
+        // batch of its expiry text.
+        {"ixLocationItemLine", "LocationItem", "ItemCode, BatchNo, Location"},
     };
     QStringList statements;
     for (const auto &ix : indexes) {

@@ -85,7 +85,9 @@ Done OpenMergeDatabase(AppState &state, const QString &path,
     state.MergeConnection.reset();
 
     QString openError;
-    auto db = Database::open(path, kMergePassword, &openError);
+    // Only read: the other file is never written, and one on a
+    // write-protected medium merges.
+    auto db = Database::openReadOnly(path, kMergePassword, &openError);
     if (!db)
         return Done::failed({}, openError);
     say(QStringLiteral("Data Base Opened..."));

@@ -21,8 +21,9 @@ inline const QString kDatabaseFileName = QStringLiteral("Database.mdb");
 // carries the reason; a failed first open leaves no connection.
 Done OpenDatabase(AppState &state);
 
-// Opens another database file for a merge and checks that it holds every table
-// the merge reads, reporting progress through `progress`. Fails with the
+// Opens another database file for a merge, only to read it (it is never
+// written; one on a write-protected medium merges), and checks that it holds
+// the tables the merge reads, reporting progress through `progress`. Fails with the
 // reason, and leaves no merge connection, when the file cannot be opened or
 // read, the password is wrong or a table is missing.
 Done OpenMergeDatabase(AppState &state, const QString &path,

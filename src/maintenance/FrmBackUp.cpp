@@ -11,6 +11,7 @@
 #include "maintenance/PeriodResetFrame.h"
 #include "maintenance/RebuildWork.h"
 #include "maintenance/Rebuilds.h"
+#include "maintenance/MergeRun.h"
 #include "maintenance/ResetWork.h"
 #include "maintenance/SelectiveReset.h"
 
@@ -351,10 +352,15 @@ void FrmBackUp::okClicked()
         closeWindow(this);
         return;
     }
-    if (windowTitle() == kBackUpCaption)
+    if (windowTitle() == kBackUpCaption) {
         backUp();
-    // In merge mode the button merges the chosen file; the merge is its own
-    // work, not part of this window's back-up.
+    } else if (inMergeMode()) {
+        // The option is read once, as the merge starts.
+        const auto *changeRates = findChild<QCheckBox *>(QStringLiteral("ChkChangeRateDiscount"));
+        if (runMerge(this, m_state, m_lists->chosenFile(),
+                     changeRates && changeRates->isChecked(), m_message))
+            m_ok->setText(kExitButton);
+    }
 }
 
 void FrmBackUp::backUp()

@@ -2,6 +2,7 @@
 
 #include "core/Startup.h"
 #include "core/widgets/InputFilter.h"
+#include "core/widgets/LongWork.h"
 #include "core/widgets/WindowRegistry.h"
 #include "maintenance/FrmBackUp.h"
 #include "maintenance/MaintenanceWindows.h"
@@ -19,7 +20,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <QSortFilterProxyModel>
 #include <QTest>
 #include <QTreeView>
@@ -68,6 +72,30 @@ protected:
         // The progress dialog has come and gone: the window is in front again.
         QApplication::setActiveWindow(window);
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+
+    // The window in merge mode, its options put away, the lists on the target
+    // folder and `file` chosen there (none when empty).
+    QPointer<FrmBackUp> openForMerge(const QString &folder, const QString &file)
+    {
+        auto *window = new FrmBackUp(m_state);
+        window->show();
+        QApplication::setActiveWindow(window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        window->setWindowTitle("-::- Data Base Merge -::-");
+        click(window, "CmdMergeData");
+        auto *tree = child<QTreeView>(window, "Dir1");
+        auto *sorted = qobject_cast<QSortFilterProxyModel *>(tree->model());
+        auto *files = qobject_cast<QFileSystemModel *>(sorted->sourceModel());
+        tree->setCurrentIndex(sorted->mapFromSource(files->index(folder)));
+        if (!file.isEmpty()) {
+            auto *list = child<QListWidget>(window, "File1");
+            const QList<QListWidgetItem *> found = list->findItems(file, Qt::MatchExactly);
+            EXPECT_EQ(found.size(), 1) << file.toStdString();
+            if (!found.isEmpty())
+                list->setCurrentItem(found.first());
+        }
+        return window;
     }
 
     static void tick(QWidget *window, const char *name, bool ticked = true)
@@ -295,6 +323,158 @@ TEST_F(FrmBackUpTest, EnterOnTheResetBoxMovesOnAndKeepsItsTick)
         EXPECT_EQ(QApplication::focusWidget(),
                   ticked ? child(window, "delCashInHand") : child(window, "CmdDelete"));
     }
+    delete window;
+}
+
+namespace {
+
+QStringList backupFolderFiles(const QString &dataFolder)
+{
+    return QDir(dataFolder + "/Backup").entryList(QDir::Files);
+}
+
+QPlainTextEdit *shownReport()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->windowTitle() == "Merge Report")
+            return widget->findChild<QPlainTextEdit *>();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(FrmBackUpTest, MergeRefusesAFileItCannotMergeAndChangesNothing)
+{
+    QFile junk(m_target + "/notes.txt");
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    QFile plain(m_target + "/README");
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    ASSERT_TRUE(QFile::copy(m_database.path(), m_target + "/Shop.mdb")); // the shop's password
+    const QByteArray bytes = fileBytes(m_database.path());
+    const struct
+    {
+        const char *file;
+        const char *message;
+        MessageKind kind;
+    } cases[] = {
+        {"", "Please select the file to be merged.", MessageKind::Information},
+        {"README", "Invalid file", MessageKind::Information},
+        {"Shop.mdb", "password is wrong", MessageKind::Plain},
+        {"notes.txt", "not a database", MessageKind::Plain},
+    };
+    for (const auto &c : cases) {
+        QPointer<FrmBackUp> window = openForMerge(m_target, QLatin1String(c.file));
+        click(window, "CmdOK");
+        EXPECT_TRUE(m_messages.lastShown().contains(QLatin1String(c.message)))
+            << c.file << ": " << m_messages.lastShown().toStdString();
+        EXPECT_EQ(m_messages.kinds().last(), c.kind) << c.file;
+        EXPECT_EQ(child<QPushButton>(window, "CmdOK")->text(), "&Backup") << c.file;
+        EXPECT_EQ(fileBytes(m_database.path()), bytes) << c.file;
+        EXPECT_TRUE(backupFolderFiles(m_database.folder()).isEmpty()) << c.file;
+        EXPECT_EQ(shownReport(), nullptr);
+        delete window;
+    }
+}
+
+TEST_F(FrmBackUpTest, MergeTakesASafetyCopyMergesAndShowsItsReport)
+{
+    const QString path = m_database.writeMergeFile("Target/Other.mdb");
+    {
+        QString error;
+        auto other = Database::open(path, kMergePassword, &error);
+        ASSERT_TRUE(other) << error.toStdString();
+        ASSERT_TRUE(other->exec("INSERT INTO Customers (cname) VALUES ('Meena')"));
+        ASSERT_TRUE(other->exec("INSERT INTO IssueSlips VALUES (1, 'Meena', '2026-05-01', '')"));
+    }
+    const QStringList before = everything();
+    QPointer<FrmBackUp> window = openForMerge(m_target, "Other.mdb");
+    click(window, "CmdOK");
+
+    EXPECT_EQ(m_messages.shown(), QStringList{"MERGED SuccesfuLLy"});
+    EXPECT_EQ(m_messages.kinds(), QList<MessageKind>{MessageKind::Plain});
+    EXPECT_EQ(child<QPushButton>(window, "CmdOK")->text(), "Exit");
+    EXPECT_EQ(text(window, "LblMsg"), "Verification completed...");
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM Customers WHERE cname = 'Meena'").toInt(), 1);
+    // Slip 1 was the open database's already, its customer kept.
+    EXPECT_EQ(rows("SELECT CName FROM IssueSlips WHERE IssueSlipNo = 1"),
+              QStringList{"Dr. D'Souza"});
+
+    QPlainTextEdit *report = shownReport();
+    ASSERT_NE(report, nullptr);
+    EXPECT_TRUE(report->isReadOnly());
+    EXPECT_TRUE(report->toPlainText().contains("IssueSlips: 1")) << report->toPlainText().toStdString();
+
+    // The copy taken before the merge holds the shop as it was.
+    const QStringList copies = backupFolderFiles(m_database.folder());
+    ASSERT_EQ(copies.size(), 1);
+    QString error;
+    auto copy = Database::open(m_database.folder() + "/Backup/" + copies.first(), kDatabasePassword,
+                               &error);
+    ASSERT_TRUE(copy) << error.toStdString();
+    EXPECT_EQ(copy->scalar("SELECT count(*) FROM Customers WHERE cname = 'Meena'").toInt(), 0);
+    EXPECT_NE(everything(), before);
+
+    report->window()->close();
+    click(window, "CmdOK");
+    settle();
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(FrmBackUpTest, AMergeThatFailsOrIsStoppedKeepsEveryTableAndTheButton)
+{
+    const QString path = m_database.writeMergeFile("Target/Other.mdb");
+    {
+        QString error;
+        auto other = Database::open(path, kMergePassword, &error);
+        ASSERT_TRUE(other) << error.toStdString();
+        ASSERT_TRUE(other->exec("INSERT INTO Customers (cname) VALUES ('Meena')"));
+        ASSERT_TRUE(other->exec("INSERT INTO ItemInfo (ItemCode, Category) VALUES ('A1', 'TAB'), "
+                                "('A2', 'TAB'), ('A3', 'TAB')"));
+    }
+    exec("CREATE TRIGGER thirdItem BEFORE INSERT ON ItemInfo "
+         "WHEN (SELECT count(*) FROM ItemInfo) >= 4 "
+         "BEGIN SELECT RAISE(ABORT, 'the item list is full'); END");
+    const QStringList before = everything();
+
+    QPointer<FrmBackUp> window = openForMerge(m_target, "Other.mdb");
+    click(window, "CmdOK");
+    EXPECT_TRUE(m_messages.lastShown().contains("ItemInfo, row A3"))
+        << m_messages.lastShown().toStdString();
+    EXPECT_TRUE(m_messages.lastShown().contains("the item list is full"));
+    EXPECT_EQ(child<QPushButton>(window, "CmdOK")->text(), "&Backup");
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(backupFolderFiles(m_database.folder()).size(), 1);
+    EXPECT_EQ(shownReport(), nullptr);
+
+    // Stopped by the dialog's Cancel as soon as a stage runs.
+    exec("DROP TRIGGER thirdItem");
+    const QStringList beforeStop = everything();
+    bool cancelled = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *work = window->findChild<LongWork *>();
+        if (work && !cancelled) {
+            cancelled = true;
+            QObject::connect(work, &LongWork::progressed,
+                             [work](qint64, qint64, const QString &step) {
+                                 if (step.startsWith("Stage 6 of 25"))
+                                     work->cancel(); // as its Cancel button does
+                             });
+        }
+    });
+    watch.start(0);
+    click(window, "CmdOK");
+    watch.stop();
+    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(m_messages.lastShown().contains("The merge was stopped."))
+        << m_messages.lastShown().toStdString();
+    EXPECT_EQ(child<QPushButton>(window, "CmdOK")->text(), "&Backup");
+    EXPECT_EQ(everything(), beforeStop);
+    EXPECT_FALSE(db().inTransaction());
     delete window;
 }
 

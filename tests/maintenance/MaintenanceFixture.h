@@ -1,11 +1,51 @@
 #pragma once
 
 #include "core/Schema.h"
+#include "core/Startup.h"
 #include "support/DatabaseFixture.h"
 
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+
+// Starts this test program again to run the one test `test`, with the
+// variables `environment` adds, waits until it prints `phrase` (the child
+// stopping half-way through a change of the file), then kills it (SIGKILL)
+// and gives what it printed.
+inline QByteArray killChildOnceItSays(const QString &test,
+                                      const QList<QPair<QString, QString>> &environment,
+                                      const QByteArray &phrase)
+{
+    QProcess child;
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    for (const auto &variable : environment)
+        variables.insert(variable.first, variable.second);
+    child.setProcessEnvironment(variables);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + test});
+    if (!child.waitForStarted())
+        return {};
+    QByteArray said;
+    while (!said.contains(phrase) && child.state() == QProcess::Running) {
+        child.waitForReadyRead(5000);
+        said += child.readAllStandardOutput();
+    }
+    child.kill();
+    child.waitForFinished();
+    return said;
+}
+
+// In such a child: says where it stopped and waits to be killed.
+inline void sayAndWaitToBeKilled(const QByteArray &said)
+{
+    std::printf("\n%s\n", said.constData());
+    std::fflush(stdout);
+    std::getchar();
+}
 
 // A small shop with a row in every table the reset empties, and beside them
 // documents it must leave: two bills, a purchase, a payment, a contra, a
@@ -111,6 +151,18 @@ protected:
     {
         return rows(
             QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Schema::quoteName(table)));
+    }
+
+    // After a child was killed half-way through a change of the file: the
+    // file opened again as the program opens it (its journal rolled back)
+    // is whole and holds every row as `before`.
+    void expectReopenedAsBefore(const QString &path, const QStringList &before)
+    {
+        QString error;
+        m_state.DbConnection = Database::open(path, kDatabasePassword, &error);
+        ASSERT_TRUE(m_state.DbConnection) << error.toStdString();
+        EXPECT_EQ(db().scalar("PRAGMA integrity_check").toString(), "ok");
+        EXPECT_EQ(everything(), before);
     }
 
     // Every row of every table, each table's rows after its name.

@@ -4,10 +4,7 @@
 #include "core/Startup.h"
 #include "maintenance/SelectiveReset.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <algorithm>
 #include <cstdio>
@@ -295,9 +292,10 @@ TEST(ResetInterruptedChild, RunsTwoStepsAndWaits)
     for (int call = 0; call < 3; ++call)
         ASSERT_EQ(reset.next(), SelectiveReset::State::More)
             << reset.result().message().toStdString();
-    std::printf("\nbetween steps %d and %d\n", reset.stepsDone(), reset.stepsDone() + 1);
-    std::fflush(stdout);
-    std::getchar(); // until killed
+    sayAndWaitToBeKilled(QStringLiteral("between steps %1 and %2")
+                             .arg(reset.stepsDone())
+                             .arg(reset.stepsDone() + 1)
+                             .toUtf8());
 }
 
 namespace {
@@ -328,29 +326,14 @@ TEST_F(ResetInterrupted, KilledBetweenTwoStepsLeavesTheFileAsItWas)
     m_state.DbConnection.reset();
     const QByteArray bytesBefore = fileBytes(path);
 
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("TESSELIN_RESET_CHILD", path);
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=ResetInterruptedChild.RunsTwoStepsAndWaits"});
-    ASSERT_TRUE(child.waitForStarted());
-    QByteArray said;
-    while (!said.contains("between steps") && child.state() == QProcess::Running) {
-        child.waitForReadyRead(5000);
-        said += child.readAllStandardOutput();
-    }
+    const QByteArray said =
+        killChildOnceItSays("ResetInterruptedChild.RunsTwoStepsAndWaits",
+                            {{"TESSELIN_RESET_CHILD", path}}, "between steps");
     ASSERT_TRUE(said.contains("between steps 2 and 3")) << said.toStdString();
-    child.kill(); // SIGKILL
-    ASSERT_TRUE(child.waitForFinished());
     // The reset was under way and had written into the file: its journal is
     // left for the next opening.
     EXPECT_TRUE(QFileInfo::exists(path + "-journal"));
     EXPECT_NE(fileBytes(path), bytesBefore);
 
-    QString error;
-    m_state.DbConnection = Database::open(path, kDatabasePassword, &error);
-    ASSERT_TRUE(m_state.DbConnection) << error.toStdString();
-    EXPECT_EQ(db().scalar("PRAGMA integrity_check").toString(), "ok");
-    EXPECT_EQ(everything(), before);
+    expectReopenedAsBefore(path, before);
 }

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "core/Loaded.h"
+#include "core/WorkProgress.h"
+#include "maintenance/MergeReport.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class Database;
+
+// The merge of another shop's file into the open database: table by table in
+// a fixed order, each row of the other file found in the open database by its
+// key and added when it is missing; a few tables take the other file's values
+// over for a row present in both. Everything runs in one transaction: any
+// failure, of any row, rolls every table back and names the stage, the row's
+// key and the database's text. The other file is only read.
+//
+// Most stages share one shape and are described as data (`Stage`): the
+// other file's rows in an order, the key they are found by, how each value
+// is written, and what a present row takes over.
+class DatabaseMerge
+{
+public:
+    // How a value of the other file's row is written or compared.
+    enum class Written {
+        Stored,  // as stored (Null stays Null)
+        Trimmed, // a text without its leading and trailing blanks
+        Number,  // its leading number (Null and a text without one give 0)
+    };
+    struct Value
+    {
+        QString column;
+        Written written = Written::Stored;
+    };
+    // Where a line's rate (and discount) come from when the option "Change
+    // rate, discount according to current data base" is ticked.
+    enum class Pricing {
+        None,
+        // The open item's purchase rate.
+        PurchaseRate,
+        // The party's own price of the item, failing that the open item's
+        // rate and discount; the discount amount worked out from them.
+        PartyPrice,
+    };
+    struct Stage
+    {
+        int number = 0; // its place among the stages of a whole merge
+        QString table;
+        QStringList order; // the other file's rows in this order; empty: as stored
+        // Every column of the table, in its order, as a missing row is written.
+        std::vector<Value> columns;
+        // The columns a row is found by, the other file's value read as said.
+        std::vector<Value> keys;
+        // What a present row takes of the other file's; empty: it is kept.
+        std::vector<Value> update;
+        // The issue-slip counter is set to the greatest slip once the slips
+        // are merged.
+        bool setsIssueSlipCounter = false;
+        Pricing pricing = Pricing::None;
+        // For a party price: the party of the line's document, found by the
+        // line's first key.
+        QString partyQuery;
+        // A present row keeps its values when the option is ticked.
+        bool keptWithOption = false;
+        // A bill whose slip the open database holds for another sale (kept
+        // at the slips' stage) is not merged.
+        bool passesOverKeptSlips = false;
+    };
+    // The stages of a whole merge.
+    static constexpr int kStageCount = 25;
+    // The stages this program runs, in their order.
+    static const std::vector<Stage> &stages();
+
+    struct Options
+    {
+        // "Change rate, discount according to current data base": read once
+        // as the merge starts.
+        bool changeRateDiscount = false;
+    };
+
+    DatabaseMerge(Database &db, Database &other, Options options);
+    ~DatabaseMerge();
+    DatabaseMerge(const DatabaseMerge &) = delete;
+    DatabaseMerge &operator=(const DatabaseMerge &) = delete;
+
+    // Runs the next piece (a few thousand rows at most): the first call begins
+    // the transaction, the last commits it. More until the merge is committed
+    // (Done) or has failed (Failed, everything rolled back). `progress` gets
+    // the stage ("Stage 7 of 25: ItemInfo") and its rows done of its rows.
+    WorkStep next(WorkProgress &progress);
+
+    // What the merge did; complete once next() gave Done.
+    const MergeReport &report() const { return m_report; }
+    // Why it failed: the stage, the row's key and the database's text.
+    const QString &failure() const { return m_failure; }
+
+    // The whole merge at once; `progress`, told after every piece, stops it
+    // (everything rolled back) by returning false.
+    static Loaded<MergeReport> run(Database &db, Database &other, Options options,
+                                   const std::function<bool(const WorkProgress &)> &progress = {});
+    // The text a merge that failed or was stopped begins with.
+    static QString notMerged();
+    // A value of the other file read as a number: its leading number, Null
+    // and a text without one 0.
+    static double writtenNumber(const QVariant &value);
+
+private:
+    struct Running;
+    bool begin();
+    bool startStage();
+    bool mergeRows(WorkProgress &progress);
+    bool closeStage();
+    bool fail(const QString &key, const QString &error);
+    bool price(const QVariantList &keys, QVariantList &values);
+
+    Database &m_db;
+    Database &m_other;
+    Options m_options;
+    MergeReport m_report;
+    QString m_failure;
+    // Destroyed last: the transaction rolls back when the merge goes away
+    // unfinished.
+    std::unique_ptr<class Save> m_save;
+    std::unique_ptr<Running> m_running;
+    size_t m_stage = 0;
+    QStringList m_keptSlips; // the slips of another sale in the open database
+    QStringList m_passedOver; // the stage's slips not merged for that
+    WorkStep m_state = WorkStep::More;
+};

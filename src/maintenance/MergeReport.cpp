@@ -1,0 +1,81 @@
+#include "maintenance/MergeReport.h"
+
+namespace {
+
+constexpr qsizetype kKeysPerLine = 8;
+
+} // namespace
+
+MergeReport::Table &MergeReport::table(const QString &name)
+{
+    for (Table &table : m_tables) {
+        if (table.name == name)
+            return table;
+    }
+    Table added;
+    added.name = name;
+    m_tables.push_back(added);
+    return m_tables.back();
+}
+
+const MergeReport::Table *MergeReport::find(const QString &name) const
+{
+    for (const Table &table : m_tables) {
+        if (table.name == name)
+            return &table;
+    }
+    return nullptr;
+}
+
+qint64 MergeReport::added() const
+{
+    qint64 total = 0;
+    for (const Table &table : m_tables)
+        total += table.added;
+    return total;
+}
+
+QString MergeReport::text() const
+{
+    const auto row = [](const QString &name, const QString &added, const QString &replaced,
+                        const QString &kept, const QString &equal) {
+        return name.leftJustified(20) + added.rightJustified(10) + replaced.rightJustified(10)
+            + kept.rightJustified(10) + equal.rightJustified(10);
+    };
+    QStringList lines;
+    lines << row(QStringLiteral("Table"), QStringLiteral("Added"), QStringLiteral("Replaced"),
+                 QStringLiteral("Kept"), QStringLiteral("Equal"));
+    for (const Table &table : m_tables)
+        lines << row(table.name, QString::number(table.added), QString::number(table.replaced),
+                     QString::number(table.kept), QString::number(table.equal));
+    lines << QString();
+    if (added() == 0)
+        lines << QStringLiteral("Nothing was added: the open database already held every row "
+                                "of the other file.");
+    for (const QString &note : m_notes)
+        lines << note;
+
+    const auto keys = [&lines, this](const QString &heading, QStringList Table::*list) {
+        bool headed = false;
+        for (const Table &table : m_tables) {
+            if ((table.*list).isEmpty())
+                continue;
+            if (!headed) {
+                lines << QString() << heading;
+                headed = true;
+            }
+            // A few keys a line, so that thousands of them stay readable.
+            const QStringList &all = table.*list;
+            for (qsizetype from = 0; from < all.size(); from += kKeysPerLine) {
+                const QString keys = all.mid(from, kKeysPerLine).join(QStringLiteral("; "));
+                lines << (from == 0 ? QStringLiteral("  %1: %2").arg(table.name, keys)
+                                    : QStringLiteral("    ") + keys);
+            }
+        }
+    };
+    keys(QStringLiteral("Replaced by the other file's values:"), &Table::replacedKeys);
+    keys(QStringLiteral("Kept as in the open database (the other file's values differ and were "
+                        "not taken over):"),
+         &Table::keptKeys);
+    return lines.join(QLatin1Char('\n'));
+}

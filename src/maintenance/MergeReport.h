@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// What a merge of another shop's file did, table by table: the rows it
+// added, the rows present in both whose values it replaced by the other
+// file's, the rows present with other values that kept the open database's
+// values, and the rows already equal; with the keys of the replaced and the
+// kept rows, so that what the merge did not take over is not hidden.
+class MergeReport
+{
+public:
+    struct Table
+    {
+        QString name;
+        qint64 added = 0;
+        qint64 replaced = 0;
+        qint64 kept = 0;
+        qint64 equal = 0;
+        QStringList replacedKeys;
+        QStringList keptKeys;
+    };
+
+    // The table's counts, started at zero the first time it is named; the
+    // tables stay in the order first named.
+    Table &table(const QString &name);
+    const Table *find(const QString &name) const;
+    const std::vector<Table> &tables() const { return m_tables; }
+    // Something else the merge changed (the issue-slip counter).
+    void addNote(const QString &note) { m_notes << note; }
+    const QStringList &notes() const { return m_notes; }
+
+    qint64 added() const;
+    // The report as the "Merge Report" window shows it.
+    QString text() const;
+
+private:
+    std::vector<Table> m_tables;
+    QStringList m_notes;
+};

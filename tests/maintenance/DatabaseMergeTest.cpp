@@ -1,0 +1,397 @@
+#include "MergeFixture.h"
+
+#include "core/Schema.h"
+#include "core/StatementTrace.h"
+
+#include <QFileInfo>
+
+
+namespace {
+
+class DatabaseMergeTest : public MergeFixture, public ::testing::Test
+{
+protected:
+    const MergeReport::Table &counts(const MergeReport &report, const char *table)
+    {
+        const MergeReport::Table *found = report.find(QLatin1String(table));
+        EXPECT_NE(found, nullptr) << table;
+        static const MergeReport::Table none;
+        return found ? *found : none;
+    }
+};
+
+// Added, replaced, kept and equal of a table.
+QList<qint64> figures(const MergeReport::Table &table)
+{
+    return {table.added, table.replaced, table.kept, table.equal};
+}
+
+} // namespace
+
+TEST_F(DatabaseMergeTest, EveryStageReadsTheColumnsOfItsTableInOrder)
+{
+    int previous = 0;
+    for (const DatabaseMerge::Stage &stage : DatabaseMerge::stages()) {
+        const Schema::Table *table = Schema::findTable(stage.table);
+        ASSERT_NE(table, nullptr) << stage.table.toStdString();
+        ASSERT_EQ(stage.columns.size(), table->columns.size()) << stage.table.toStdString();
+        for (size_t i = 0; i < stage.columns.size(); ++i)
+            EXPECT_EQ(stage.columns[i].column, QLatin1String(table->columns[i].name))
+                << stage.table.toStdString();
+        EXPECT_GT(stage.number, previous);
+        EXPECT_LE(stage.number, DatabaseMerge::kStageCount);
+        previous = stage.number;
+    }
+}
+
+TEST_F(DatabaseMergeTest, PartiesAreAddedByTheirTrimmedNameWithTheirValuesReadAsTheyAre)
+{
+    exec("INSERT INTO Customers (cname, openingBal) VALUES ('RAVI', 10)");
+    otherExec("INSERT INTO Customers VALUES ('Ravi ', 'x', 'x', 'x', 'x', 'x', 5, 'x', 0, 0), "
+              "('Meena', '98', 'M', 'Main Rd', 'Pune', 'T1', '12.50', 'r', '500', NULL), "
+              "('Sita', NULL, NULL, NULL, NULL, NULL, 'abc', NULL, NULL, '2.5%')");
+    otherExec("INSERT INTO SupplierInfo VALUES ('D''Souza', '1', 'P', 'T', 'A', 'R', '9x', NULL)");
+    otherExec("INSERT INTO AddressBook (companyname, CST, contactno4, PrivateMarka) VALUES "
+              "('O''Brien & Co', '27AB/12', '022-123', 'XYZ')");
+
+    const Loaded<MergeReport> report = merge();
+    ASSERT_TRUE(report.ok()) << report.message().toStdString();
+    EXPECT_EQ(rows("SELECT cname, openingBal, CreditLimit, Discount FROM Customers ORDER BY cname"),
+              (QStringList{"Meena|12.5|500|0", "RAVI|10|<null>|<null>", "Sita|0|0|2.5"}));
+    EXPECT_EQ(rows("SELECT * FROM SupplierInfo"),
+              QStringList{"D'Souza|1|P|T|A|R|9|<null>"});
+    EXPECT_EQ(rows("SELECT companyname, CST, contactno4, PrivateMarka FROM AddressBook"),
+              QStringList{"O'Brien & Co|27AB/12|022-123|XYZ"});
+    EXPECT_EQ(figures(counts(*report, "Customers")), (QList<qint64>{2, 0, 1, 0}));
+    EXPECT_EQ(counts(*report, "Customers").keptKeys, QStringList{"Ravi"});
+}
+
+TEST_F(DatabaseMergeTest, SlipsKeepTheOpenOnesAndTheCounterTakesTheGreatest)
+{
+    for (int slip = 1; slip <= 30; ++slip)
+        exec("INSERT INTO IssueSlips VALUES (?, 'Ravi', '2026-04-01', '')", {slip});
+    exec("UPDATE settings SET issueslipno = 60");
+    for (int slip = 1; slip <= 45; ++slip)
+        otherExec("INSERT INTO IssueSlips VALUES (?, ?, ?, '')",
+                  {slip, slip == 12 ? "Meena" : "Ravi",
+                   slip == 12 ? "2026-05-09" : "2026-04-01"});
+
+    const Loaded<MergeReport> report = merge();
+    ASSERT_TRUE(report.ok()) << report.message().toStdString();
+    EXPECT_EQ(count("IssueSlips"), 45);
+    EXPECT_EQ(rows("SELECT CName, IDate FROM IssueSlips WHERE IssueSlipNo = 12"),
+              QStringList{"Ravi|2026-04-01"});
+    EXPECT_EQ(db().scalar("SELECT issueslipno FROM settings").toInt(), 45);
+    EXPECT_EQ(figures(counts(*report, "IssueSlips")), (QList<qint64>{15, 0, 1, 29}));
+    EXPECT_EQ(counts(*report, "IssueSlips").keptKeys, QStringList{"12"});
+    EXPECT_TRUE(report->text().contains("IssueSlips: 12")) << report->text().toStdString();
+}
+
+TEST_F(DatabaseMergeTest, AVoucherOfBothFilesTakesTheOtherFilesValues)
+{
+    exec("INSERT INTO Payment VALUES (100004, '2026-04-01', 'Medi Supply', 250, 'Rent')");
+    exec("INSERT INTO PaymentMade VALUES (7, '2026-04-01', 'Medi Supply', 250, 'Cheque')");
+    otherExec("INSERT INTO Payment VALUES (100004, '2026-05-02', '  Cash  ', 90, 'Freight')");
+    otherExec("INSERT INTO Payment VALUES (100005, '2026-05-03', 'Bank  ', 40, 'Fee')");
+    otherExec("INSERT INTO PaymentMade VALUES (7, '2026-05-02', 'Medi Supply  ', 90, 'Part')");
+    otherExec("INSERT INTO PaymentMade VALUES (8, '2026-05-02', 'Medi Supply  ', 30, NULL)");
+
+    const Loaded<MergeReport> report = merge();
+    ASSERT_TRUE(report.ok()) << report.message().toStdString();
+    EXPECT_EQ(rowsOf("Payment"), (QStringList{"100004|2026-05-02|Cash|90|Freight",
+                                              "100005|2026-05-03|Bank  |40|Fee"}));
+    EXPECT_EQ(rowsOf("PaymentMade"), (QStringList{"7|2026-05-02|Medi Supply  |90|Part",
+                                                  "8|2026-05-02|Medi Supply  |30|<null>"}));
+    EXPECT_EQ(figures(counts(*report, "Payment")), (QList<qint64>{1, 1, 0, 0}));
+    EXPECT_EQ(counts(*report, "Payment").replacedKeys, QStringList{"100004"});
+    EXPECT_EQ(counts(*report, "PaymentMade").replacedKeys, QStringList{"7"});
+}
+
+TEST_F(DatabaseMergeTest, ItemsAndMastersAreOnlyAddedAndABatchTakesTheOtherQuantity)
+{
+    exec("INSERT INTO ItemInfo (ItemCode, Category, Description, Quantity) VALUES "
+         "('P7', 'TAB', 'Paracetamol', 5)");
+    exec("INSERT INTO LocationItem VALUES ('2027-03-01', 'B1', 'P7', 5)");
+    exec("INSERT INTO Tax VALUES ('GST 12', 12)");
+    exec("INSERT INTO UnitMaster VALUES ('BOX', 'STRIP', 10)");
+    otherExec("INSERT INTO ItemInfo (ItemCode, Category, Description, Quantity) VALUES "
+              "('P7', 'SYP', 'Other syrup', 40)");
+    otherExec("INSERT INTO ItemInfo VALUES ('C9', 'Cough Syrup', 'BTL', 12, 85, 5, '4x', 0, "
+              "'60.5', NULL, ' SYP ', '3', 70, 90, 0, 'GST 12', 'R2')");
+    otherExec("INSERT INTO LocationItem VALUES ('2027-03-01', 'B1', 'P7', 2), "
+              "('2027-04-01', 'B1', 'P7', 3), ('2028-01-01', 'K1', 'C9', '12 strips')");
+    otherExec("INSERT INTO ItemSupplier VALUES ('TAB', 'P7', 'Medi Supply')");
+    otherExec("INSERT INTO Location VALUES ('Shop', 'Main Rd', '1', 'Yes', 'No')");
+    otherExec("INSERT INTO Tax VALUES ('GST 12', 18), ('GST 5', 5)");
+    otherExec("INSERT INTO UnitMaster VALUES ('BOX', 'TAB', 100), ('BTL', 'ML', 100)");
+
+    const Loaded<MergeReport> report = merge();
+    ASSERT_TRUE(report.ok()) << report.message().toStdString();
+    EXPECT_EQ(rowsOf("ItemInfo"),
+              (QStringList{"P7|Paracetamol|<null>|5|<null>|<null>|<null>|<null>|<null>|<null>|"
+                           "TAB|<null>|<null>|<null>|<null>|<null>|<null>",
+                           "C9|Cough Syrup|BTL|12|85|5|4|0|60.5|0|SYP|3|70|90|0|GST 12|R2"}));
+    EXPECT_EQ(rowsOf("LocationItem"),
+              (QStringList{"2027-03-01|B1|P7|2", "2027-04-01|B1|P7|3", "2028-01-01|K1|C9|12"}));
+    EXPECT_EQ(rowsOf("ItemSupplier"), QStringList{"TAB|P7|Medi Supply"});
+    EXPECT_EQ(rowsOf("Location"), QStringList{"Shop|Main Rd|1|Yes|No"});
+    EXPECT_EQ(rowsOf("Tax"), (QStringList{"GST 12|12", "GST 5|5"}));
+    EXPECT_EQ(rowsOf("UnitMaster"), (QStringList{"BOX|STRIP|10", "BTL|ML|100"}));
+    EXPECT_EQ(counts(*report, "ItemInfo").keptKeys, QStringList{"P7"});
+    EXPECT_EQ(counts(*report, "LocationItem").replacedKeys, QStringList{"P7 / B1 / 2027-03-01"});
+    EXPECT_EQ(counts(*report, "Tax").keptKeys, QStringList{"GST 12"});
+}
+
+TEST_F(DatabaseMergeTest, AReturnLineIsThereByItsSlipItemAndBatch)
+{
+    exec("INSERT INTO Cust_Replacement VALUES (9, 'B1', 'P7', 'STRIP', 2, 10, 0, 0, 'Ravi', "
+         "'2026-05-01', 20)");
+    exec("INSERT INTO Comp_Replacement (SR, IssueSlipNo, Batch, ItemCode, Quantity) VALUES "
+         "(1, 'INV-4', 'B1', 'P7', 5)");
+    otherExec("INSERT INTO Cust_Replacement VALUES (9, 'B1', 'P7', 'STRIP', 3, 10, 0, 0, 'Ravi', "
+              "'2026-05-01', 30), (9, ' B2 ', 'P7', 'STRIP ', 1, 10, ' 5 ', 0, ' Ravi ', "
+              "'2026-05-02', 9.5)");
+    otherExec("INSERT INTO Comp_Replacement (SR, IssueSlipNo, Batch, ItemCode, Quantity, Supplier)"
+              " VALUES (1, 'INV-4', 'B1', 'P7', 5, NULL), (2, ' INV-4 ', 'B2', 'P7', 1, ' Medi ')");
+
+    const Loaded<MergeReport> report = merge();
+    ASSERT_TRUE(report.ok()) << report.message().toStdString();
+    EXPECT_EQ(rowsOf("Cust_Replacement"),
+              (QStringList{"9|B1|P7|STRIP|2|10|0|0|Ravi|2026-05-01|20",
+                           "9|B2|P7|STRIP|1|10|5|0|Ravi|2026-05-02|9.5"}));
+    EXPECT_EQ(rows("SELECT SR, Supplier, IssueSlipNo, Batch FROM Comp_Replacement"),
+              (QStringList{"1|<null>|INV-4|B1", "2|Medi|INV-4|B2"}));
+    EXPECT_EQ(figures(counts(*report, "Cust_Replacement")), (QList<qint64>{1, 0, 1, 0}));
+    EXPECT_EQ(figures(counts(*report, "Comp_Replacement")), (QList<qint64>{1, 0, 0, 1}));
+}
+
+TEST_F(DatabaseMergeTest, AFailingRowRollsEveryStageBackAndNamesItsStageAndKey)
+{
+    exec("CREATE TRIGGER thirdItem BEFORE INSERT ON ItemInfo "
+         "WHEN (SELECT count(*) FROM ItemInfo) >= 2 "
+         "BEGIN SELECT RAISE(ABORT, 'the item list is full'); END");
+    otherExec("INSERT INTO Customers (cname) VALUES ('Meena')");
+    otherExec("INSERT INTO IssueSlips VALUES (5, 'Meena', '2026-05-01', '')");
+    otherExec("INSERT INTO ItemInfo (ItemCode, Category) VALUES ('A1', 'TAB'), ('A2', 'TAB'), "
+              "('A3', 'TAB'), ('A4', 'TAB')");
+    const QStringList before = everything();
+
+    const Loaded<MergeReport> report = merge();
+    ASSERT_FALSE(report.ok());
+    EXPECT_TRUE(report.message().startsWith(DatabaseMerge::notMerged()));
+    EXPECT_TRUE(report.message().contains("Stage 7 of 25, ItemInfo, row A3"))
+        << report.message().toStdString();
+    EXPECT_TRUE(report.message().contains("the item list is full"));
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(everything(), before);
+}
+
+TEST_F(DatabaseMergeTest, ATableOrColumnMissingInTheOtherFileFailsTheMerge)
+{
+    const struct
+    {
+        const char *change;
+        const char *named;
+    } cases[] = {
+        {"DROP TABLE PaymentMade", "Stage 12 of 25, PaymentMade"},
+        {"ALTER TABLE Tax RENAME TO TaxOld", "Stage 24 of 25, Tax"},
+        {"CREATE TABLE Location2 AS SELECT Location, Address FROM Location; DROP TABLE Location; "
+         "ALTER TABLE Location2 RENAME TO Location",
+         "Stage 9 of 25, Location"},
+    };
+    exec("INSERT INTO Customers (cname) VALUES ('Ravi')");
+    const QStringList before = everything();
+    for (const auto &c : cases) {
+        TestDatabase another;
+        const QString path = another.writeMergeFile("Other.mdb");
+        {
+            QString error;
+            auto writer = Database::open(path, kMergePassword, &error);
+            ASSERT_TRUE(writer) << error.toStdString();
+            ASSERT_TRUE(writer->exec("INSERT INTO Customers (cname) VALUES ('Meena')"));
+            for (const QString &sql : QString::fromLatin1(c.change).split("; "))
+                ASSERT_TRUE(writer->exec(sql)) << writer->lastError().toStdString();
+        }
+        QString error;
+        auto source = Database::openReadOnly(path, kMergePassword, &error);
+        ASSERT_TRUE(source) << error.toStdString();
+        const Loaded<MergeReport> report = DatabaseMerge::run(db(), *source, {});
+        ASSERT_FALSE(report.ok()) << c.named;
+        EXPECT_TRUE(report.message().contains(QLatin1String(c.named)))
+            << report.message().toStdString();
+        EXPECT_EQ(everything(), before) << c.named;
+    }
+}
+
+TEST_F(DatabaseMergeTest, StoppedDuringAStageLeavesEveryTableAsItWas)
+{
+    otherExec("INSERT INTO Customers (cname) VALUES ('Meena')");
+    for (int slip = 1; slip <= 30; ++slip)
+        otherExec("INSERT INTO IssueSlips VALUES (?, 'Ravi', '2026-04-01', '')", {slip});
+    otherExec("INSERT INTO ItemInfo (ItemCode, Category) VALUES ('A1', 'TAB')");
+    const QStringList before = everything();
+    QStringList steps;
+    const Loaded<MergeReport> report = merge([&](const WorkProgress &progress) {
+        steps << progress.step();
+        // Stopped once the slips are in the transaction.
+        return !progress.step().contains("ItemInfo");
+    });
+    ASSERT_FALSE(report.ok());
+    EXPECT_TRUE(steps.contains("Stage 6 of 25: IssueSlips")) << steps.join('\n').toStdString();
+    EXPECT_EQ(steps.last(), "Stage 7 of 25: ItemInfo");
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(everything(), before);
+}
+
+TEST_F(DatabaseMergeTest, ASecondMergeAddsNothingAndTheOtherFileIsNeverWritten)
+{
+    otherExec("INSERT INTO Customers (cname) VALUES ('Meena')");
+    otherExec("INSERT INTO IssueSlips VALUES (5, 'Meena', '2026-05-01', '')");
+    otherExec("INSERT INTO ItemInfo (ItemCode, Category) VALUES ('A1', 'TAB')");
+    otherExec("INSERT INTO LocationItem VALUES ('2027-03-01', 'B1', 'A1', 2)");
+    otherExec("INSERT INTO Payment VALUES (3, '2026-05-01', 'Cash', 10, 'Tea')");
+    m_writer.reset();
+    const QByteArray bytes = fileBytes(m_otherPath);
+
+    ASSERT_TRUE(merge().ok());
+    const QStringList once = everything();
+    const Loaded<MergeReport> again = merge();
+    ASSERT_TRUE(again.ok()) << again.message().toStdString();
+    EXPECT_EQ(again->added(), 0);
+    for (const MergeReport::Table &table : again->tables())
+        EXPECT_EQ(table.replaced + table.kept, 0) << table.name.toStdString();
+    EXPECT_TRUE(again->text().contains("Nothing was added")) << again->text().toStdString();
+    EXPECT_EQ(everything(), once);
+    EXPECT_EQ(fileBytes(m_otherPath), bytes);
+
+    auto source = readOnlyOther();
+    EXPECT_FALSE(source->exec("INSERT INTO Customers (cname) VALUES ('Sita')"));
+    EXPECT_TRUE(source->lastError().contains("read-only")) << source->lastError().toStdString();
+    EXPECT_EQ(fileBytes(m_otherPath), bytes);
+}
+
+TEST_F(DatabaseMergeTest, EveryStageFindsItsRowsThroughAnIndex)
+{
+    // One row in every table, so that every match runs.
+    QStringList matches;
+    {
+        TestDatabase filled;
+        const QString path = filled.writeMergeFile("Other.mdb");
+        {
+            QString error;
+            auto writer = Database::open(path, kMergePassword, &error);
+            ASSERT_TRUE(writer);
+            for (const DatabaseMerge::Stage &stage : DatabaseMerge::stages())
+                ASSERT_TRUE(writer->exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES")
+                                             .arg(Schema::quoteName(stage.table))));
+        }
+        QString error;
+        auto other = Database::openReadOnly(path, kMergePassword, &error);
+        ASSERT_TRUE(other);
+        StatementTrace trace(db());
+        ASSERT_TRUE(DatabaseMerge::run(db(), *other, {}).ok());
+        // Merged again over changed values, the present rows are updated;
+        // and with the lines priced from the open database.
+        for (const bool changeRateDiscount : {false, true}) {
+            for (const DatabaseMerge::Stage &stage : DatabaseMerge::stages()) {
+                if (!stage.update.empty())
+                    exec(QStringLiteral("UPDATE %1 SET %2 = 1")
+                             .arg(Schema::quoteName(stage.table), stage.update.front().column));
+            }
+            ASSERT_TRUE(
+                DatabaseMerge::run(db(), *other, DatabaseMerge::Options{changeRateDiscount}).ok());
+        }
+        for (const QString &sql : trace.statements()) {
+            if (sql.contains(" WHERE ") && !sql.startsWith("INSERT"))
+                matches << sql;
+        }
+    }
+    matches.removeDuplicates();
+    EXPECT_GE(matches.size(), int(DatabaseMerge::stages().size()));
+    for (const QString &sql : matches) {
+        const QStringList plan = StatementTrace::planOf(db(), sql);
+        ASSERT_FALSE(plan.isEmpty()) << sql.toStdString();
+        EXPECT_TRUE(plan.join('\n').contains("USING INDEX") || plan.join('\n').contains("USING COVERING INDEX"))
+            << sql.toStdString() << "\n" << plan.join('\n').toStdString();
+        EXPECT_FALSE(plan.join('\n').contains("SCAN")) << sql.toStdString();
+    }
+}
+
+// Runs in a child process started by the test below, never on its own: the
+// merge of the files named by the environment, stopped inside the stage of
+// the table it names until the parent kills the process.
+TEST(MergeInterruptedChild, MergesIntoAStageAndWaits)
+{
+    const QString path = qEnvironmentVariable("TESSELIN_MERGE_CHILD");
+    if (path.isEmpty())
+        GTEST_SKIP() << "run by MergeInterrupted.KilledInAStageLeavesTheFileAsItWas";
+    QString error;
+    auto db = Database::open(path, kDatabasePassword, &error);
+    ASSERT_NE(db, nullptr) << error.toStdString();
+    auto other = Database::openReadOnly(qEnvironmentVariable("TESSELIN_MERGE_OTHER"),
+                                        kMergePassword, &error);
+    ASSERT_NE(other, nullptr) << error.toStdString();
+    // A small page cache spills the inserts into the file itself before the
+    // commit, as a merge of a large shop does.
+    ASSERT_TRUE(db->exec("PRAGMA cache_size = 10"));
+    const QString table = qEnvironmentVariable("TESSELIN_MERGE_TABLE");
+    DatabaseMerge merge(*db, *other, {});
+    WorkProgress progress;
+    while (!(progress.step().endsWith(": " + table) && progress.done() > 2000))
+        ASSERT_EQ(merge.next(progress), WorkStep::More) << merge.failure().toStdString();
+    sayAndWaitToBeKilled("in the stage");
+}
+
+namespace {
+
+// Killed in the stage of the items, then in the stage of the bills.
+class MergeInterrupted : public MergeFixture, public ::testing::TestWithParam<const char *>
+{
+};
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Stage, MergeInterrupted, ::testing::Values("ItemInfo", "Sales"));
+
+TEST_P(MergeInterrupted, KilledInAStageLeavesTheFileAsItWas)
+{
+    fillShop();
+    const QString table = QLatin1String(GetParam());
+    ASSERT_TRUE(other().exec("BEGIN"));
+    for (int row = 0; row < 20000; ++row) {
+        if (table == "ItemInfo")
+            otherExec("INSERT INTO ItemInfo (ItemCode, Category, Description) VALUES (?, 'TAB', "
+                      "'A long enough description of an item')",
+                      {QStringLiteral("X%1").arg(row, 6, 10, QLatin1Char('0'))});
+        else
+            otherExec("INSERT INTO Sales (IssueSlipNo, BillNo, Patient, Notes) VALUES (?, ?, "
+                      "'Ravi', 'A long enough note on the bill')",
+                      {1000 + row, QStringLiteral("R/%1").arg(1000 + row)});
+    }
+    ASSERT_TRUE(other().exec("COMMIT"));
+    otherExec("INSERT INTO Customers (cname) VALUES ('Meena')");
+    m_writer.reset();
+    const QStringList before = everything();
+    const QString path = m_database.path();
+    m_state.DbConnection.reset();
+    const QByteArray bytesBefore = fileBytes(path);
+
+    const QByteArray said = killChildOnceItSays(
+        "MergeInterruptedChild.MergesIntoAStageAndWaits",
+        {{"TESSELIN_MERGE_CHILD", path},
+         {"TESSELIN_MERGE_OTHER", m_otherPath},
+         {"TESSELIN_MERGE_TABLE", table}},
+        "in the stage");
+    ASSERT_TRUE(said.contains("in the stage")) << said.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(path + "-journal"));
+    EXPECT_NE(fileBytes(path), bytesBefore);
+
+    expectReopenedAsBefore(path, before);
+    if (HasFatalFailure())
+        return;
+
+    const Loaded<MergeReport> report = merge();
+    ASSERT_TRUE(report.ok()) << report.message().toStdString();
+    EXPECT_EQ(count(table), 20002); // the shop's two and the other file's
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM Customers WHERE cname = 'Meena'").toInt(), 1);
+}

@@ -1,0 +1,203 @@
+#include "MergeFixture.h"
+
+namespace {
+
+// The trade stages: orders, party prices, production, purchases, sale orders
+// and bills, with and without the option that prices lines from the open
+// database.
+class DatabaseMergeTradeTest : public MergeFixture, public ::testing::TestWithParam<bool>
+{
+protected:
+    bool option() const { return GetParam(); }
+};
+
+const MergeReport::Table &countsOf(const MergeReport &report, const char *table)
+{
+    static const MergeReport::Table none;
+    const MergeReport::Table *found = report.find(QLatin1String(table));
+    EXPECT_NE(found, nullptr) << table;
+    return found ? *found : none;
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Option, DatabaseMergeTradeTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return info.param ? "OpenPrices" : "OtherFilePrices";
+                         });
+
+TEST_P(DatabaseMergeTradeTest, OrdersAndPartyPricesTakeTheOtherFilesValuesOrTheOpenPrices)
+{
+    exec("INSERT INTO ItemInfo (ItemCode, Category, PurchaseRate, Rate, Discount) VALUES "
+         "('P1', 'TAB', 7.25, 9, 2), ('P2', 'TAB', NULL, 9, 0)");
+    exec("INSERT INTO PO VALUES ('PO4', '2026-04-01', 'Medi Supply')");
+    exec("INSERT INTO PODetails VALUES ('PO4', 'TAB', 'P1', 10, 8, 'STRIP')");
+    exec("INSERT INTO PriceHistory VALUES ('Ravi', 'TAB', 'P1', 11, 1)");
+    otherExec("INSERT INTO PO VALUES ('PO4 ', '2026-05-02', 'Zen Pharma')");
+    otherExec("INSERT INTO PODetails VALUES ('PO4', 'TAB', 'P1', 4, 6.5, 'BOX'), "
+              "('PO4', 'TAB', 'P2', 3, 5, 'BOX'), ('PO4', 'SYP', 'Q9', 2, 40, 'BTL')");
+    otherExec("INSERT INTO PriceHistory VALUES ('Ravi ', 'TAB', 'P1', 12, 3), "
+              "('Meena', 'TAB', 'P1', 10, 0)");
+
+    const Loaded<MergeReport> report = mergeWith(option());
+    ASSERT_TRUE(report.ok()) << report.message().toStdString();
+    EXPECT_EQ(rowsOf("PO"), QStringList{"PO4|2026-05-02|Zen Pharma"});
+    // The open purchase rate with the option; none for P2 (empty) or Q9
+    // (no item): the other file's.
+    EXPECT_EQ(rowsOf("PODetails"),
+              (QStringList{option() ? "PO4|TAB|P1|4|7.25|BOX" : "PO4|TAB|P1|4|6.5|BOX",
+                           "PO4|TAB|P2|3|5|BOX", "PO4|SYP|Q9|2|40|BTL"}));
+    EXPECT_EQ(rowsOf("PriceHistory"),
+              (QStringList{option() ? "Ravi|TAB|P1|11|1" : "Ravi|TAB|P1|12|3",
+                           "Meena|TAB|P1|10|0"}));
+    EXPECT_EQ(countsOf(*report, "PriceHistory").keptKeys,
+              option() ? QStringList{"Ravi / TAB / P1"} : QStringList());
+}
+
+TEST_P(DatabaseMergeTradeTest, ProductionAndPurchasesTakeTheirLinesAndNothingElse)
+{
+    exec("INSERT INTO ItemInfo (ItemCode, Category, PurchaseRate, Quantity) VALUES "
+         "('P1', 'TAB', 7.25, 30)");
+    exec("INSERT INTO ProductComposition VALUES ('TAB', 'P1', 'RAW', 'R1', 'KG', 2, 50)");
+    exec("INSERT INTO ProductionDetails VALUES ('Works', 3, '2026-04-01', 'TAB', 'P1', 10)");
+    exec("INSERT INTO PurchaseMaster VALUES (21, '2026-04-01', 'Medi Supply', 'PO1', 'Shop')");
+    exec("INSERT INTO PurchaseItems VALUES (21, 'TAB', 'P1', 5, 8, 'STRIP', 1, 2, 'GST 12', 3, "
+         "40, 12, '2027-01-01', 'B1', 1)");
+    otherExec("INSERT INTO ProductComposition VALUES ('TAB', 'P1 ', 'RAW', 'R1', 'G', 2000, 0.05)");
+    otherExec("INSERT INTO ProductionDetails VALUES ('Annexe', 3, '2026-05-01', 'TAB', 'P1', 12)");
+    otherExec("INSERT INTO PurchaseMaster VALUES (21, '2026-05-02', 'Zen Pharma', 'PO4', 'Godown'), "
+              "(22, '2026-05-03', 'Zen Pharma', '', 'Shop')");
+    otherExec("INSERT INTO PurchaseItems VALUES "
+              "(21, 'TAB', 'P1', 2, 6, 'BOX', 9, 9, 'GST 5', 9, 99, 99, '2029-01-01', 'B1', 9), "
+              "(22, 'TAB', 'P1', 6, 6, 'STRIP', 0, 0, 'GST 12', 4, 40, 12, '2027-02-01', 'B1', 0), "
+              "(22, 'TAB', 'P1', 4, 6, 'STRIP', 0, 0, 'GST 12', 3, 27, 12, '2027-02-01', 'B2', 0)");
+    exec("INSERT INTO LocationItem VALUES ('2027-01-01', 'B1', 'P1', 30)");
+    const QStringList untouched = QStringList() << rowsOf("LocationItem") << rowsOf("ItemInfo")
+                                                << rowsOf("Purchase") << rowsOf("PurPriceHistory")
+                                                << rowsOf("AccountLedger");
+
+    const Loaded<MergeReport> report = mergeWith(option());
+    ASSERT_TRUE(report.ok()) << report.message().toStdString();
+    EXPECT_EQ(rowsOf("ProductComposition"), QStringList{"TAB|P1|RAW|R1|G|2000|50"});
+    EXPECT_EQ(rowsOf("ProductionDetails"), QStringList{"Annexe|3|2026-05-01|TAB|P1|12"});
+    EXPECT_EQ(rowsOf("PurchaseMaster"), (QStringList{"21|2026-05-02|Zen Pharma|PO4|Godown",
+                                                     "22|2026-05-03|Zen Pharma||Shop"}));
+    const QString rate = option() ? "7.25" : "6";
+    EXPECT_EQ(rowsOf("PurchaseItems"),
+              (QStringList{"21|TAB|P1|2|" + rate + "|BOX|1|2|GST 12|3|40|12|2027-01-01|B1|1",
+                           "22|TAB|P1|6|" + rate + "|STRIP|0|0|GST 12|4|40|12|2027-02-01|B1|0",
+                           "22|TAB|P1|4|" + rate + "|STRIP|0|0|GST 12|3|27|12|2027-02-01|B2|0"}));
+    EXPECT_EQ(QStringList() << rowsOf("LocationItem") << rowsOf("ItemInfo") << rowsOf("Purchase")
+                            << rowsOf("PurPriceHistory") << rowsOf("AccountLedger"),
+              untouched);
+    EXPECT_EQ(countsOf(*report, "PurchaseItems").added, 2);
+}
+
+TEST_P(DatabaseMergeTradeTest, SaleOrdersAndBillsArePricedFromTheOpenPartyOrItem)
+{
+    exec("INSERT INTO ItemInfo (ItemCode, Category, Rate, Discount) VALUES "
+         "('P1', 'TAB', 20, 2), ('P2', 'TAB', 15, 1)");
+    exec("INSERT INTO PriceHistory VALUES ('Ravi', 'TAB', 'P1', 30, 5)");
+    exec("INSERT INTO SO VALUES ('SO1', '2026-04-01', 'Meena', 'Shop')");
+    exec("INSERT INTO SODetails VALUES ('SO1', 'TAB', 'P1', 5, 9, 'STRIP', 0, 0)");
+    otherExec("INSERT INTO SO VALUES ('SO1', '2026-05-02', 'Ravi', 'Godown')");
+    otherExec("INSERT INTO SODetails VALUES ('SO1', 'TAB', 'P1', 2, 12.5, 'BOX', 10, 4), "
+              "('SO1', 'TAB', 'Q9', 3, 12.5, 'BOX', 10, 4)");
+    for (int slip : {1, 2})
+        otherExec("INSERT INTO IssueSlips VALUES (?, ?, '2026-05-01', '')",
+                  {slip, slip == 1 ? "Ravi" : "Meena"});
+    otherExec("INSERT INTO Sales (IssueSlipNo, BillNo, BillType, Party) VALUES "
+              "(1, 'R/1', 'RETAIL', 'Ravi'), (2, 'R/2', 'RETAIL', 'Meena')");
+    // Ravi has his own price of P1; Meena none, so P1's own; Q9 is no item here.
+    otherExec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Quantity, Rate, Discount, "
+              "TotalDis, TotalTax, Total, BatchNo) VALUES "
+              "(1, 'TAB', 'P1', 2, 25, 0, 0, 6, 56, 'B1'), (2, 'TAB', 'P1', 2, 25, 0, 0, 6, 56, 'B1'),"
+              " (2, 'TAB', 'Q9', 4, 10, 10, 0, 2, 38, 'B1')");
+
+    const Loaded<MergeReport> report = mergeWith(option());
+    ASSERT_TRUE(report.ok()) << report.message().toStdString();
+    EXPECT_EQ(rowsOf("SO"), QStringList{"SO1|2026-05-02|Ravi|Shop"});
+    EXPECT_EQ(rowsOf("SODetails"),
+              (QStringList{option() ? "SO1|TAB|P1|2|30|BOX|5|3" : "SO1|TAB|P1|2|12.5|BOX|10|2.5",
+                           "SO1|TAB|Q9|3|12.5|BOX|10|3.75"}));
+    EXPECT_EQ(rows("SELECT IssueSlipNo, ItemCode, Rate, Discount, TotalDis, TotalTax, Total "
+                   "FROM SaleItems ORDER BY rowid"),
+              (QStringList{option() ? "1|P1|30|5|3|6|56" : "1|P1|25|0|0|6|56",
+                           option() ? "2|P1|20|2|0.8|6|56" : "2|P1|25|0|0|6|56",
+                           "2|Q9|10|10|4|2|38"}));
+}
+
+namespace {
+
+class DatabaseMergeBillsTest : public MergeFixture, public ::testing::Test
+{
+};
+
+} // namespace
+
+TEST_F(DatabaseMergeBillsTest, ABillOfAnotherSalesSlipIsNotMergedAndTheRestTakeTheirMissingLines)
+{
+    for (int slip : {12, 13}) {
+        exec("INSERT INTO IssueSlips VALUES (?, 'Ravi', '2026-04-01', '')", {slip});
+        exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillType, Party, NetAmount) VALUES "
+             "(?, ?, 'RETAIL', 'Ravi', 100)",
+             {slip, QStringLiteral("R/%1").arg(slip)});
+        exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Quantity, Rate, BatchNo) "
+             "VALUES (?, 'TAB', 'P1', 5, 10, 'B1')",
+             {slip});
+    }
+    otherExec("INSERT INTO IssueSlips VALUES (12, 'Ravi', '2026-04-01', ''), "
+              "(13, 'Meena', '2026-04-01', ''), (14, 'Sita', '2026-04-02', '')");
+    otherExec("INSERT INTO Sales VALUES (12, 'X/12', '2026-04-01', 1, 2, 'T', 'P', 3, 4, "
+              "'TAX', 'GST', 'C', 'E', 'Ravi', 'F', 'M', 'BT', 'ST', 'N', 'S', 5, 'Cash', 6, 7, 8, "
+              "'u', 'Ravi'), "
+              "(13, 'X/13', '2026-04-01', 0, 0, '', '', 0, 0, 'RETAIL', '', '', '', 'Meena', '', "
+              "'', '', '', '', '', 0, 'Cash', 0, 50, 50, 'u', 'Meena'), "
+              "(14, 'R/14', '2026-04-02', 1, 2, 'T', 'P', 3, 4, 'RETAIL', 'GST', 'C', 'E', 'Sita', "
+              "'F', 'M', 'BT', 'ST', 'N', 'S', 5, 'Cash', 6, 70, 80, 'u', 'Sita')");
+    otherExec("INSERT INTO SaleItems VALUES "
+              "(12, 'TAB', 'P1', 'STRIP', 2, 11, 0, 0, 'GST 12', 1, 22, '2027-01-01', 'B1', 0, 12), "
+              "(12, 'TAB', 'P1', 'STRIP', 3, 11, 0, 0, 'GST 12', 1, 33, '2027-01-01', 'B2', 0, 12), "
+              "(13, 'TAB', 'P1', 'STRIP', 1, 11, 0, 0, 'GST 12', 1, 11, '2027-01-01', 'B3', 0, 12), "
+              "(14, 'TAB', 'P1', 'STRIP', 6, 10, 5, 3, 'GST 12', 7, 64, '2027-01-01', 'B1', 1, 12), "
+              "(14, 'TAB', 'P1', 'STRIP', 4, 10, 5, 2, 'GST 12', 4, 42, '2027-01-01', 'B2', 0, 12)");
+    const QStringList openHeaders = rows("SELECT * FROM Sales WHERE IssueSlipNo IN (12, 13)");
+
+    const Loaded<MergeReport> report = merge();
+    ASSERT_TRUE(report.ok()) << report.message().toStdString();
+    EXPECT_EQ(rows("SELECT * FROM Sales WHERE IssueSlipNo IN (12, 13)"), openHeaders);
+    EXPECT_EQ(rows("SELECT * FROM Sales WHERE IssueSlipNo = 14"),
+              QStringList{"14|R/14|2026-04-02|1|2|T|P|3|4|RETAIL|GST|C|E|Sita|F|M|BT|ST|N|S|5|"
+                          "Cash|6|70|80|u|Sita"});
+    EXPECT_EQ(rows("SELECT IssueSlipNo, BatchNo, Quantity, Total FROM SaleItems "
+                   "ORDER BY IssueSlipNo, BatchNo"),
+              (QStringList{"12|B1|5|<null>", "12|B2|3|33", "13|B1|5|<null>", "14|B1|6|64",
+                           "14|B2|4|42"}));
+    EXPECT_EQ(rows("SELECT * FROM SaleItems WHERE IssueSlipNo = 14 AND BatchNo = 'B1'"),
+              QStringList{"14|TAB|P1|STRIP|6|10|5|3|GST 12|7|64|2027-01-01|B1|1|12"});
+    EXPECT_EQ(countsOf(*report, "Sales").keptKeys, (QStringList{"12", "13"}));
+    // The present line of slip 12 is kept as it is, slip 13's line passed over.
+    EXPECT_EQ(countsOf(*report, "SaleItems").keptKeys,
+              (QStringList{"12 / P1 / TAB / B1", "13 / P1 / TAB / B3"}));
+    EXPECT_TRUE(report->text().contains("SaleItems of the slips the open database holds for "
+                                        "another sale, not merged: 13"))
+        << report->text().toStdString();
+
+    const QStringList once = everything();
+    const Loaded<MergeReport> again = merge();
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(again->added(), 0);
+    EXPECT_EQ(everything(), once);
+}
+
+TEST_F(DatabaseMergeBillsTest, AFileWithEveryTableEmptyMergesNothing)
+{
+    const QStringList before = everything();
+    const Loaded<MergeReport> report = merge();
+    ASSERT_TRUE(report.ok()) << report.message().toStdString();
+    EXPECT_EQ(report->tables().size(), DatabaseMerge::stages().size());
+    for (const MergeReport::Table &table : report->tables())
+        EXPECT_EQ(table.added + table.replaced + table.kept + table.equal, 0)
+            << table.name.toStdString();
+    EXPECT_EQ(everything(), before);
+}
