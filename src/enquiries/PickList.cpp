@@ -23,7 +23,8 @@ QString PickList::sql(const EnquiryFilter &filter, const QString &typed, QVarian
         }
     }
     return QStringLiteral("SELECT DISTINCT ") + expression + QStringLiteral(" FROM ")
-        + filter.pickTable + where + QStringLiteral(" ORDER BY ") + expression;
+        + filter.pickTable + where + QStringLiteral(" ORDER BY ") + expression
+        + QStringLiteral(" LIMIT %1").arg(kMostShown);
 }
 
 Loaded<QStringList> PickList::values(const EnquiryFilter &filter, const QString &typed) const

@@ -10,11 +10,14 @@ class Database;
 
 // The values a filter's pick list offers: every distinct value of its
 // expression in its table that begins with the typed text (blanks around it
-// dropped; %, _ and \ taken as typed, any case), in order. An empty text
-// offers them all.
+// dropped; %, _ and \ taken as typed, any case), in order: the first
+// `kMostShown` of them, so a pick list that follows the keys reads no more
+// however many parties five years have named; typing more narrows it.
 class PickList
 {
 public:
+    static constexpr int kMostShown = 500;
+
     explicit PickList(Database &db) : m_db(db) {}
 
     Loaded<QStringList> values(const EnquiryFilter &filter, const QString &typed) const;

@@ -196,6 +196,22 @@ TEST_F(EnquiryQueryTest, PickListOffersValuesBeginningWithTheText)
         ASSERT_TRUE(values.ok()) << values.message().toStdString();
         EXPECT_EQ(*values, c.values);
     }
+
+    // However many values there are, the list offers the first few hundred.
+    for (int i = 0; i < PickList::kMostShown + 20; ++i)
+        exec("INSERT INTO Sales (IssueSlipNo, BillNo, Patient) VALUES (?, ?, ?)",
+             {90000 + i, QString("X%1").arg(i), QString("PATIENT %1").arg(i, 4, 10, QChar('0'))});
+    int patientFilters = 0;
+    for (const EnquiryFilter &filter : retail.filters) {
+        if (filter.caption != "Patient")
+            continue;
+        ++patientFilters;
+        const Loaded<QStringList> patients = pick.values(filter, "pat");
+        ASSERT_TRUE(patients.ok()) << patients.message().toStdString();
+        ASSERT_EQ(patients->size(), PickList::kMostShown);
+        EXPECT_EQ(patients->first(), "PATIENT 0000");
+    }
+    EXPECT_EQ(patientFilters, 1);
 }
 
 // A ranged summary searches the date index.
