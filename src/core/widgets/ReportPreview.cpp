@@ -5,6 +5,7 @@
 #include "core/print/ReportPainter.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -74,6 +75,19 @@ ReportPreview::ReportPreview(const Print::Report &report, QWidget *parent)
     layout->addWidget(m_view, 1);
     fitOnScreen();
     m_view->fitToWidth();
+}
+
+void ReportPreview::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    QWidget *opener = parentWidget();
+    if (!event->isAccepted() || !opener)
+        return;
+    opener->window()->activateWindow();
+    if (QWidget *last = opener->focusWidget())
+        last->setFocus();
+    else
+        opener->setFocus();
 }
 
 void ReportPreview::fitOnScreen()

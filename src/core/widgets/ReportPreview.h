@@ -49,6 +49,10 @@ public slots:
     void print();
     void saveAsPdf();
 
+protected:
+    // Closed, it hands the keyboard back to the window that showed it.
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void preparePrinter();
     void fitOnScreen();
