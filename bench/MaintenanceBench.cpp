@@ -157,15 +157,7 @@ void periodSection(const std::vector<Shop> &shops, const QDir &work)
     std::printf("\n== The reset for a new period, every option but \"Keep Price History\", "
                 "against a plain pass reading every row of %s\n",
                 qPrintable(tables.join(QStringLiteral(", "))));
-    PeriodResetOptions options;
-    options.partyOpeningBalance = true;
-    options.billSeries = true;
-    options.estimates = true;
-    options.allBills = true;
-    options.customers = true;
-    options.supplierOpeningBalance = true;
-    options.purchases = true;
-    options.suppliers = true;
+    const PeriodResetOptions options = PeriodResetOptions::everyOption();
     for (const Shop &shop : shops) {
         auto db = freshCopy(shop, work);
         if (!db)

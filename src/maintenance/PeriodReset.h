@@ -22,6 +22,16 @@ struct PeriodResetOptions
     bool supplierOpeningBalance = false; // "Update Supplier Opening Balance"
     bool purchases = false;              // "Delete Purchase Records"
     bool suppliers = false;              // "Delete Supplier Informations"
+
+    // Every box ticked but "Keep Price History": the whole of a new period.
+    static PeriodResetOptions everyOption()
+    {
+        PeriodResetOptions options;
+        options.partyOpeningBalance = options.billSeries = options.estimates = true;
+        options.allBills = options.customers = options.supplierOpeningBalance = true;
+        options.purchases = options.suppliers = true;
+        return options;
+    }
 };
 
 // The reset that prepares the database for a new period: the parties' and

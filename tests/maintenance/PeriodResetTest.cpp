@@ -12,20 +12,6 @@
 
 namespace {
 
-PeriodResetOptions everyOptionButKeep()
-{
-    PeriodResetOptions options;
-    options.partyOpeningBalance = true;
-    options.billSeries = true;
-    options.estimates = true;
-    options.allBills = true;
-    options.customers = true;
-    options.supplierOpeningBalance = true;
-    options.purchases = true;
-    options.suppliers = true;
-    return options;
-}
-
 const PeriodReset::Answers kYesToAll{true, true};
 
 // The shop of the period being closed: 'Meena' (a debtor with a customer
@@ -260,7 +246,7 @@ TEST_F(PeriodResetTest, EveryOptionEmptiesItsTablesAndLeavesStockPostingsAndPurc
     std::map<QString, QStringList> before;
     for (const QString &table : kept)
         before[table] = rowsOf(table);
-    const ActionResult result = PeriodReset::run(db(), everyOptionButKeep(), kYesToAll);
+    const ActionResult result = PeriodReset::run(db(), PeriodResetOptions::everyOption(), kYesToAll);
     ASSERT_TRUE(result.done) << result.message().toStdString();
     for (const char *table : {"Sales", "SaleItems", "IssueSlips", "Customers", "PriceHistory",
                               "SO", "SODetails", "PurchaseItems", "PurchaseMaster",
@@ -275,7 +261,7 @@ TEST_F(PeriodResetTest, AFailingDeletionLeavesEveryTableAsItWasAndSaysWhy)
     exec("CREATE TRIGGER purchasesLocked BEFORE DELETE ON PurchaseMaster "
          "BEGIN SELECT RAISE(ABORT, 'the purchases are locked'); END");
     const QStringList before = everything();
-    const ActionResult result = PeriodReset::run(db(), everyOptionButKeep(), kYesToAll);
+    const ActionResult result = PeriodReset::run(db(), PeriodResetOptions::everyOption(), kYesToAll);
     EXPECT_FALSE(result.done);
     EXPECT_EQ(result.kind, MessageKind::Critical);
     EXPECT_TRUE(result.message().contains("The database could not be reset; nothing was changed."))
