@@ -128,6 +128,9 @@ FrmMain::FrmMain(AppState &state, QWidget *parent)
     // A window keeps its own size when it comes to the front of a maximised
     // one: a small window of fixed size is not spread over the area.
     m_mdi->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    // A window that closes hands the keyboard to the one used before it (a
+    // voucher opened from a ledger back to the ledger), not to the oldest.
+    m_mdi->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     // A sub-window coming to the front gives the focus back to the control
     // that had it, or to the first of its chain even when that one is
     // disabled (the fields of a window in its browse state): then nothing

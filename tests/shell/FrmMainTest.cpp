@@ -14,6 +14,7 @@
 #include "support/WindowProbe.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDockWidget>
@@ -138,6 +139,29 @@ TEST_F(Shell, AHiddenItemsShortcutOpensNothing)
     QTest::keyClick(&window, Qt::Key_F7);
     EXPECT_EQ(made.size(), 2);
     EXPECT_FALSE(window.action("mnuITEMMaster")->isEnabled());
+}
+
+// A window closed gives the keyboard back to the window used before it,
+// whichever was opened first.
+TEST_F(Shell, AClosedWindowHandsTheKeyboardToTheOneUsedBeforeIt)
+{
+    for (const char *name : {"frmReports", "frmSingLedg", "frmReceipt"})
+        registerWindow(name);
+    FrmMain window(state);
+    loginAsAdministrator(window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const char *name : {"frmReports", "frmSingLedg", "frmReceipt"})
+        WindowRegistry::instance().open(name);
+    QApplication::processEvents();
+    const QList<QMdiSubWindow *> opened = window.mdiArea()->subWindowList();
+    ASSERT_EQ(opened.size(), 3);
+    ASSERT_EQ(window.mdiArea()->activeSubWindow(), opened.at(2));
+
+    opened.at(2)->close();
+    QApplication::processEvents();
+    ASSERT_NE(window.mdiArea()->activeSubWindow(), nullptr);
+    EXPECT_EQ(window.mdiArea()->activeSubWindow()->widget()->objectName(), "frmSingLedg");
 }
 
 TEST_F(Shell, TheLoginComesAtEveryResizeWhileLoggedOffAndFillsTheShell)
