@@ -1,5 +1,6 @@
 #include "core/AmountRules.h"
 
+#include "core/DocumentKinds.h"
 #include "core/Numbers.h"
 
 namespace AmountRules {
@@ -245,6 +246,21 @@ QString saleLineAmountSql(const QString &alias, const QString &taxInTotal)
 {
     return QStringLiteral("%1.Total - CASE WHEN %2 THEN %1.TotalTax ELSE 0 END")
         .arg(alias, taxInTotal);
+}
+
+QString saleBillLinesAmountSql(const QString &bill)
+{
+    return QStringLiteral("(SELECT total(%1) FROM SaleItems L WHERE L.IssueSlipNo = %2.IssueSlipNo)")
+        .arg(saleLineAmountSql(
+                 QStringLiteral("L"),
+                 DocumentKinds::of(DocumentKinds::Id::WholesaleBill).where(bill)),
+             bill);
+}
+
+QString saleBillTaxPercentSql(const QString &bill)
+{
+    return QStringLiteral("(SELECT T.tax FROM Tax T WHERE T.description = %1.TaxType LIMIT 1)")
+        .arg(bill);
 }
 
 } // namespace AmountRules

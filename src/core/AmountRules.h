@@ -234,4 +234,12 @@ double customerLedgerGrandTotal(double balances, double openingBalance, double r
 // at a share of that. For a query that sums a bill's lines in the database.
 QString saleLineAmountSql(const QString &alias, const QString &taxInTotal);
 
+// A stored sale bill's lines' amount as the ledgers read it, as SQL over the
+// Sales row `bill`: the sum of its lines' saleLineAmountSql (ixSaleItemsSlip),
+// the tax taken out where the wholesale window put it in the lines' totals.
+QString saleBillLinesAmountSql(const QString &bill);
+// The percent of the bill's tax type as SQL over the Sales row `bill`; Null
+// where no Tax row has it.
+QString saleBillTaxPercentSql(const QString &bill);
+
 } // namespace AmountRules

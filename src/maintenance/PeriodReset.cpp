@@ -78,18 +78,11 @@ QVariantList partyGroups()
 // a bill.
 QString partyBillsSql()
 {
-    return QStringLiteral(
-               "SELECT I.CName,"
-               " (SELECT total(%1) FROM SaleItems L WHERE L.IssueSlipNo = S.IssueSlipNo),"
-               " S.DiscountValue,"
-               " (SELECT T.tax FROM Tax T WHERE T.description = S.TaxType LIMIT 1),"
-               " S.Octroi, S.Payment"
-               " FROM IssueSlips I JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo"
-               " WHERE I.CName IN (%2)")
-        .arg(AmountRules::saleLineAmountSql(
-                 QStringLiteral("L"),
-                 DocumentKinds::of(Id::WholesaleBill).where(QStringLiteral("S"))),
-             kPartyNames);
+    return QStringLiteral("SELECT I.CName, %1, S.DiscountValue, %2, S.Octroi, S.Payment"
+                          " FROM IssueSlips I JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo"
+                          " WHERE I.CName IN (%3)")
+        .arg(AmountRules::saleBillLinesAmountSql(QStringLiteral("S")),
+             AmountRules::saleBillTaxPercentSql(QStringLiteral("S")), kPartyNames);
 }
 
 // Writes each row's new opening balance: `change` gives the amount to add

@@ -16,14 +16,11 @@ const QString kEstimateNotFilled = QStringLiteral("The estimate report could not
 // One bill with its lines' sum (ixSaleItemsSlip) and its tax type's percent;
 // the caller adds the bills' condition and order.
 const QString kBillsSql =
-    QStringLiteral("SELECT I.CName, S.BillType, S.BillNo, S.BillDate,"
-                   " (SELECT total(%1) FROM SaleItems L WHERE L.IssueSlipNo = S.IssueSlipNo),"
-                   " S.DiscountValue, S.PnF, S.TaxType,"
-                   " (SELECT T.tax FROM Tax T WHERE T.description = S.TaxType LIMIT 1),"
+    QStringLiteral("SELECT I.CName, S.BillType, S.BillNo, S.BillDate, %1,"
+                   " S.DiscountValue, S.PnF, S.TaxType, %2,"
                    " S.Payment, S.Octroi, S.Transport, S.GrNo")
-        .arg(AmountRules::saleLineAmountSql(
-            QStringLiteral("L"),
-            DocumentKinds::of(DocumentKinds::Id::WholesaleBill).where(QStringLiteral("S"))));
+        .arg(AmountRules::saleBillLinesAmountSql(QStringLiteral("S")),
+             AmountRules::saleBillTaxPercentSql(QStringLiteral("S")));
 
 const QStringList kColumns = {
     QStringLiteral("VType"),   QStringLiteral("Bill"),          QStringLiteral("BillDate"),

@@ -2,7 +2,6 @@
 
 #include "core/AmountRules.h"
 #include "core/Dates.h"
-#include "core/DocumentKinds.h"
 #include "core/Numbers.h"
 #include "core/WorkTable.h"
 
@@ -15,18 +14,13 @@ const QString kBlank = QStringLiteral(" ");
 // type's percent, as the customer ledger reads a bill; oldest first.
 QString billsSql()
 {
-    return QStringLiteral(
-               "SELECT S.BillDate, S.BillType, S.\"Transaction\", S.BillNo,"
-               " (SELECT total(%1) FROM SaleItems L WHERE L.IssueSlipNo = S.IssueSlipNo),"
-               " S.DiscountValue,"
-               " (SELECT T.tax FROM Tax T WHERE T.description = S.TaxType LIMIT 1),"
-               " S.Octroi, S.Payment"
-               " FROM IssueSlips I JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo"
-               " WHERE I.CName = ? AND S.BillDate < ?"
-               " ORDER BY S.BillDate, S.IssueSlipNo")
-        .arg(AmountRules::saleLineAmountSql(
-            QStringLiteral("L"),
-            DocumentKinds::of(DocumentKinds::Id::WholesaleBill).where(QStringLiteral("S"))));
+    return QStringLiteral("SELECT S.BillDate, S.BillType, S.\"Transaction\", S.BillNo, %1,"
+                          " S.DiscountValue, %2, S.Octroi, S.Payment"
+                          " FROM IssueSlips I JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo"
+                          " WHERE I.CName = ? AND S.BillDate < ?"
+                          " ORDER BY S.BillDate, S.IssueSlipNo")
+        .arg(AmountRules::saleBillLinesAmountSql(QStringLiteral("S")),
+             AmountRules::saleBillTaxPercentSql(QStringLiteral("S")));
 }
 
 // The party's receipts likewise (ixReceiptCustomer), oldest first.
