@@ -52,6 +52,12 @@ constexpr int kRounds = 5;
 
 using BenchTiming::Step;
 
+// The first day of the financial year (1 April to 31 March) that holds `day`.
+QDate financialYearStart(const QDate &day)
+{
+    return QDate(day.month() >= 4 ? day.year() : day.year() - 1, 4, 1);
+}
+
 struct Period
 {
     const char *name;
@@ -108,7 +114,7 @@ std::vector<Step> measureModes(AppState &state)
 {
     const QDate day = GeneratedShop::fixed().day;
     const QDate monthStart(day.year(), day.month(), 1);
-    const QDate yearStart(day.month() >= 4 ? day.year() : day.year() - 1, 4, 1);
+    const QDate yearStart = financialYearStart(day);
     const Period periods[] = {
         {"month", monthStart, monthStart.addMonths(1).addDays(-1)},
         {"year", yearStart, yearStart.addYears(1).addDays(-1)},
@@ -148,11 +154,6 @@ std::vector<Step> measureModes(AppState &state)
 }
 
 // --- The account ledger and the cash and bank book -----------------------------
-
-QDate financialYearStart(const QDate &day)
-{
-    return QDate(day.month() >= 4 ? day.year() : day.year() - 1, 4, 1);
-}
 
 // The account of `groups` with the most postings from `from` on.
 QString busiest(Database &db, const QStringList &groups, const QDate &from)

@@ -91,6 +91,12 @@ constexpr int kRounds = 9;
 
 using BenchTiming::Step;
 
+// The first day of the financial year (1 April to 31 March) that holds `day`.
+QDate financialYearStart(const QDate &day)
+{
+    return QDate(day.month() >= 4 ? day.year() : day.year() - 1, 4, 1);
+}
+
 std::unique_ptr<Database> openShop(GeneratedShop::Span span)
 {
     QString error;
@@ -255,7 +261,7 @@ std::vector<Step> measureGst(Database &db)
     std::vector<Step> steps;
     const QDate day = GeneratedShop::fixed().day;
     const QDate monthStart(day.year(), day.month(), 1);
-    const QDate yearStart(day.month() >= 4 ? day.year() : day.year() - 1, 4, 1);
+    const QDate yearStart = financialYearStart(day);
     const struct
     {
         const char *name;
@@ -294,7 +300,7 @@ std::vector<Step> measureParties(Database &db)
     std::vector<Step> steps;
     const QDate day = GeneratedShop::fixed().day;
     const QDate monthStart(day.year(), day.month(), 1);
-    const QDate yearStart(day.month() >= 4 ? day.year() : day.year() - 1, 4, 1);
+    const QDate yearStart = financialYearStart(day);
     const QString busiest =
         db.scalar(QStringLiteral("SELECT CName FROM IssueSlips WHERE CName <> ''"
                                  " GROUP BY CName ORDER BY count(*) DESC LIMIT 1"))

@@ -1,5 +1,6 @@
 #include "statements/GoodsReport.h"
 
+#include "core/AccountGroups.h"
 #include "core/Dates.h"
 #include "core/Numbers.h"
 #include "core/WorkTable.h"
@@ -43,8 +44,9 @@ GoodsReport::Mode GoodsReport::modeOf(const QString &caption)
 
 Loaded<QStringList> GoodsReport::parties()
 {
-    return m_db.readColumn(QStringLiteral("The party list could not be read."),
-                           QStringLiteral("SELECT Name FROM LedgerGroup ORDER BY Name"));
+    const AccountGroups::AccountList every = AccountGroups::everyAccount();
+    return m_db.readColumn(QStringLiteral("The party list could not be read."), every.sql(),
+                           every.values());
 }
 
 QString GoodsReport::linesSql()
