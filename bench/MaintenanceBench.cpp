@@ -41,6 +41,7 @@
 #include "maintenance/Rebuilds.h"
 #include "maintenance/SafetyCopy.h"
 #include "maintenance/SelectiveReset.h"
+#include "maintenance/SteppedChange.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -224,24 +225,12 @@ void resetSection(const std::vector<Shop> &shops, const QDir &work)
         const double pass = timed([&] { rows = readEveryRow(*db, tables); });
         std::printf("  plain pass: %lld rows, %.0f ms (first read %.0f ms)\n", rows, pass, cold);
 
-        SelectiveReset reset(*db, options);
-        SelectiveReset::State state = SelectiveReset::State::More;
-        const double total = timed([&] {
-            while (state == SelectiveReset::State::More) {
-                const QString name = reset.nextStepName();
-                const int done = reset.stepsDone();
-                const double step = timed([&] { state = reset.next(); });
-                if (reset.stepsDone() > done)
-                    std::printf("  step %d of %d: %-28s %8.0f ms\n", reset.stepsDone(),
-                                reset.stepCount(), qPrintable(name), step);
-                else if (state != SelectiveReset::State::More)
-                    std::printf("  %-38s %8.0f ms\n", "commit", step);
-            }
-        });
-        if (state != SelectiveReset::State::Done) {
-            std::fprintf(stderr, "the reset failed: %s\n", qPrintable(reset.result().message()));
+        // The reset as the window runs it.
+        SteppedChange reset(*db, SelectiveReset::changeSteps(options), SelectiveReset::failure(),
+                            SelectiveReset::success());
+        const double total = runSteps(reset, true);
+        if (total < 0)
             return;
-        }
         std::printf("  reset: %.0f ms, %.2fx the plain pass (aim: within 8x)\n", total,
                     total / pass);
         db.reset();
