@@ -107,15 +107,21 @@ qint64 readEveryRow(Database &db, const QStringList &tables)
     return rows;
 }
 
+bool copyShop(const QString &from, const QString &to)
+{
+    QFile::remove(to);
+    if (QFile::copy(from, to))
+        return true;
+    std::fprintf(stderr, "%s could not be copied\n", qPrintable(from));
+    return false;
+}
+
 // A fresh copy of a kept shop in the work folder, opened.
 std::unique_ptr<Database> freshCopy(const Shop &shop, const QDir &work)
 {
     const QString path = work.filePath(QFileInfo(shop.kept).fileName());
-    QFile::remove(path);
-    if (!QFile::copy(shop.kept, path)) {
-        std::fprintf(stderr, "%s could not be copied\n", qPrintable(shop.kept));
+    if (!copyShop(shop.kept, path))
         return nullptr;
-    }
     auto db = openCopy(path);
     if (db)
         std::printf("\n%s (%.0f MB)\n", qPrintable(GeneratedShop::spanName(shop.span)),
@@ -286,15 +292,6 @@ void rebuildsSection(const std::vector<Shop> &shops, const QDir &work)
         db.reset();
         QFile::remove(path);
     }
-}
-
-bool copyShop(const QString &from, const QString &to)
-{
-    QFile::remove(to);
-    if (QFile::copy(from, to))
-        return true;
-    std::fprintf(stderr, "%s could not be copied\n", qPrintable(from));
-    return false;
 }
 
 // The merge of `otherShop`'s copy, keyed as a merge file, into a copy of
