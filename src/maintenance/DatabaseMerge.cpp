@@ -480,11 +480,16 @@ bool DatabaseMerge::startStage()
         if (!running->update.isValid())
             return fail({}, running->update.error());
     }
-    if (stage.pricing != Pricing::None && m_options.changeRateDiscount) {
+    // A line priced from the open database, or one whose discount amount
+    // follows the rate and discount written.
+    const bool openPrices = stage.pricing != Pricing::None && m_options.changeRateDiscount;
+    if (openPrices || stage.pricing == Pricing::PartyPrice) {
         running->quantity = positionOf(stage.columns, QStringLiteral("Quantity"));
         running->rate = positionOf(stage.columns, QStringLiteral("Rate"));
         running->discount = positionOf(stage.columns, QStringLiteral("Discount"));
         running->discountAmount = positionOf(stage.columns, QStringLiteral("TotalDis"));
+    }
+    if (openPrices) {
         running->category = positionOf(stage.columns, QStringLiteral("Category"));
         running->itemCode = positionOf(stage.columns, QStringLiteral("ItemCode"));
         if (stage.pricing == Pricing::PurchaseRate) {
@@ -504,12 +509,6 @@ bool DatabaseMerge::startStage()
         }
         if (!running->itemPrice.isValid())
             return fail({}, running->itemPrice.error());
-    } else if (stage.pricing == Pricing::PartyPrice) {
-        // The discount amount follows the rate and discount written.
-        running->quantity = positionOf(stage.columns, QStringLiteral("Quantity"));
-        running->rate = positionOf(stage.columns, QStringLiteral("Rate"));
-        running->discount = positionOf(stage.columns, QStringLiteral("Discount"));
-        running->discountAmount = positionOf(stage.columns, QStringLiteral("TotalDis"));
     }
     m_running = std::move(running);
     return true;
