@@ -232,9 +232,8 @@ void resetSection(const std::vector<Shop> &shops, const QDir &work)
         std::printf("  plain pass: %lld rows, %.0f ms (first read %.0f ms)\n", rows, pass, cold);
 
         // The reset as the window runs it.
-        SteppedChange reset(*db, SelectiveReset::changeSteps(options), SelectiveReset::failure(),
-                            SelectiveReset::success());
-        const double total = runSteps(reset, true);
+        const std::unique_ptr<SteppedChange> reset = SelectiveReset::change(*db, options);
+        const double total = runSteps(*reset, true);
         if (total < 0)
             return;
         std::printf("  reset: %.0f ms, %.2fx the plain pass (aim: within 8x)\n", total,
