@@ -331,17 +331,6 @@ struct DatabaseMerge::Running
 
 namespace {
 
-QVariant written(const QVariant &value, Written how);
-
-} // namespace
-
-double DatabaseMerge::writtenNumber(const QVariant &value)
-{
-    return written(value, Written::Number).toDouble();
-}
-
-namespace {
-
 QVariant written(const QVariant &value, Written how)
 {
     switch (how) {
@@ -537,9 +526,11 @@ bool priceFrom(Statement &lookUp, const QVariantList &values, QVariant &rate, QV
     return found && error.isEmpty();
 }
 
+// A value of the other file read as a number: its leading number, Null and
+// a text without one 0.
 double numberOf(const QVariant &value)
 {
-    return DatabaseMerge::writtenNumber(value);
+    return written(value, Written::Number).toDouble();
 }
 
 } // namespace
