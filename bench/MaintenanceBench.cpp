@@ -41,6 +41,7 @@
 #include "maintenance/Rebuilds.h"
 #include "maintenance/SafetyCopy.h"
 #include "maintenance/SelectiveReset.h"
+#include "maintenance/SteppedChange.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -106,15 +107,21 @@ qint64 readEveryRow(Database &db, const QStringList &tables)
     return rows;
 }
 
+bool copyShop(const QString &from, const QString &to)
+{
+    QFile::remove(to);
+    if (QFile::copy(from, to))
+        return true;
+    std::fprintf(stderr, "%s could not be copied\n", qPrintable(from));
+    return false;
+}
+
 // A fresh copy of a kept shop in the work folder, opened.
 std::unique_ptr<Database> freshCopy(const Shop &shop, const QDir &work)
 {
     const QString path = work.filePath(QFileInfo(shop.kept).fileName());
-    QFile::remove(path);
-    if (!QFile::copy(shop.kept, path)) {
-        std::fprintf(stderr, "%s could not be copied\n", qPrintable(shop.kept));
+    if (!copyShop(shop.kept, path))
         return nullptr;
-    }
     auto db = openCopy(path);
     if (db)
         std::printf("\n%s (%.0f MB)\n", qPrintable(GeneratedShop::spanName(shop.span)),
@@ -224,24 +231,11 @@ void resetSection(const std::vector<Shop> &shops, const QDir &work)
         const double pass = timed([&] { rows = readEveryRow(*db, tables); });
         std::printf("  plain pass: %lld rows, %.0f ms (first read %.0f ms)\n", rows, pass, cold);
 
-        SelectiveReset reset(*db, options);
-        SelectiveReset::State state = SelectiveReset::State::More;
-        const double total = timed([&] {
-            while (state == SelectiveReset::State::More) {
-                const QString name = reset.nextStepName();
-                const int done = reset.stepsDone();
-                const double step = timed([&] { state = reset.next(); });
-                if (reset.stepsDone() > done)
-                    std::printf("  step %d of %d: %-28s %8.0f ms\n", reset.stepsDone(),
-                                reset.stepCount(), qPrintable(name), step);
-                else if (state != SelectiveReset::State::More)
-                    std::printf("  %-38s %8.0f ms\n", "commit", step);
-            }
-        });
-        if (state != SelectiveReset::State::Done) {
-            std::fprintf(stderr, "the reset failed: %s\n", qPrintable(reset.result().message()));
+        // The reset as the window runs it.
+        const std::unique_ptr<SteppedChange> reset = SelectiveReset::change(*db, options);
+        const double total = runSteps(*reset, true);
+        if (total < 0)
             return;
-        }
         std::printf("  reset: %.0f ms, %.2fx the plain pass (aim: within 8x)\n", total,
                     total / pass);
         db.reset();
@@ -297,15 +291,6 @@ void rebuildsSection(const std::vector<Shop> &shops, const QDir &work)
         db.reset();
         QFile::remove(path);
     }
-}
-
-bool copyShop(const QString &from, const QString &to)
-{
-    QFile::remove(to);
-    if (QFile::copy(from, to))
-        return true;
-    std::fprintf(stderr, "%s could not be copied\n", qPrintable(from));
-    return false;
 }
 
 // The merge of `otherShop`'s copy, keyed as a merge file, into a copy of

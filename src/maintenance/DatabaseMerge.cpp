@@ -331,17 +331,6 @@ struct DatabaseMerge::Running
 
 namespace {
 
-QVariant written(const QVariant &value, Written how);
-
-} // namespace
-
-double DatabaseMerge::writtenNumber(const QVariant &value)
-{
-    return written(value, Written::Number).toDouble();
-}
-
-namespace {
-
 QVariant written(const QVariant &value, Written how)
 {
     switch (how) {
@@ -480,11 +469,16 @@ bool DatabaseMerge::startStage()
         if (!running->update.isValid())
             return fail({}, running->update.error());
     }
-    if (stage.pricing != Pricing::None && m_options.changeRateDiscount) {
+    // A line priced from the open database, or one whose discount amount
+    // follows the rate and discount written.
+    const bool openPrices = stage.pricing != Pricing::None && m_options.changeRateDiscount;
+    if (openPrices || stage.pricing == Pricing::PartyPrice) {
         running->quantity = positionOf(stage.columns, QStringLiteral("Quantity"));
         running->rate = positionOf(stage.columns, QStringLiteral("Rate"));
         running->discount = positionOf(stage.columns, QStringLiteral("Discount"));
         running->discountAmount = positionOf(stage.columns, QStringLiteral("TotalDis"));
+    }
+    if (openPrices) {
         running->category = positionOf(stage.columns, QStringLiteral("Category"));
         running->itemCode = positionOf(stage.columns, QStringLiteral("ItemCode"));
         if (stage.pricing == Pricing::PurchaseRate) {
@@ -504,12 +498,6 @@ bool DatabaseMerge::startStage()
         }
         if (!running->itemPrice.isValid())
             return fail({}, running->itemPrice.error());
-    } else if (stage.pricing == Pricing::PartyPrice) {
-        // The discount amount follows the rate and discount written.
-        running->quantity = positionOf(stage.columns, QStringLiteral("Quantity"));
-        running->rate = positionOf(stage.columns, QStringLiteral("Rate"));
-        running->discount = positionOf(stage.columns, QStringLiteral("Discount"));
-        running->discountAmount = positionOf(stage.columns, QStringLiteral("TotalDis"));
     }
     m_running = std::move(running);
     return true;
@@ -538,9 +526,11 @@ bool priceFrom(Statement &lookUp, const QVariantList &values, QVariant &rate, QV
     return found && error.isEmpty();
 }
 
+// A value of the other file read as a number: its leading number, Null and
+// a text without one 0.
 double numberOf(const QVariant &value)
 {
-    return DatabaseMerge::writtenNumber(value);
+    return written(value, Written::Number).toDouble();
 }
 
 } // namespace

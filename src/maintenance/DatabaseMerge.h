@@ -106,9 +106,6 @@ public:
                                    const std::function<bool(const WorkProgress &)> &progress = {});
     // The text a merge that failed or was stopped begins with.
     static QString notMerged();
-    // A value of the other file read as a number: its leading number, Null
-    // and a text without one 0.
-    static double writtenNumber(const QVariant &value);
 
 private:
     struct Running;

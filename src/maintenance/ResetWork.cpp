@@ -7,9 +7,6 @@
 
 LongWork::Work resetWork(Database &db, const ResetOptions &options)
 {
-    return steppedWork(db,
-                       std::make_shared<SteppedChange>(db, SelectiveReset::changeSteps(options),
-                                                       SelectiveReset::failure(),
-                                                       SelectiveReset::success()),
-                       QStringLiteral("reset"), QStringLiteral("Reset Database"));
+    return steppedWork(db, SelectiveReset::change(db, options), QStringLiteral("reset"),
+                       QStringLiteral("Reset Database"));
 }

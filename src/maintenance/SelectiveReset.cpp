@@ -99,8 +99,13 @@ QString SelectiveReset::success()
     return QStringLiteral("Successfully! Reset Database.");
 }
 
+std::unique_ptr<SteppedChange> SelectiveReset::change(Database &db, const ResetOptions &options)
+{
+    return std::make_unique<SteppedChange>(db, changeSteps(options), failure(), success());
+}
+
 SelectiveReset::SelectiveReset(Database &db, const ResetOptions &options)
-    : m_change(std::make_unique<SteppedChange>(db, changeSteps(options), failure(), success()))
+    : m_change(change(db, options))
 {
 }
 

@@ -67,6 +67,8 @@ public:
     static std::vector<SteppedChange::Step> changeSteps(const ResetOptions &options);
     static QString failure();
     static QString success();
+    // The reset as one SteppedChange of those steps, with those texts.
+    static std::unique_ptr<SteppedChange> change(Database &db, const ResetOptions &options);
 
     SelectiveReset(Database &db, const ResetOptions &options);
     ~SelectiveReset();

@@ -78,16 +78,10 @@ protected:
     // folder and `file` chosen there (none when empty).
     QPointer<FrmBackUp> openForMerge(const QString &folder, const QString &file)
     {
-        auto *window = new FrmBackUp(m_state);
-        window->show();
-        QApplication::setActiveWindow(window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        QPointer<FrmBackUp> window = open();
         window->setWindowTitle("-::- Data Base Merge -::-");
         click(window, "CmdMergeData");
-        auto *tree = child<QTreeView>(window, "Dir1");
-        auto *sorted = qobject_cast<QSortFilterProxyModel *>(tree->model());
-        auto *files = qobject_cast<QFileSystemModel *>(sorted->sourceModel());
-        tree->setCurrentIndex(sorted->mapFromSource(files->index(folder)));
+        chooseFolder(window, folder);
         if (!file.isEmpty()) {
             auto *list = child<QListWidget>(window, "File1");
             const QList<QListWidgetItem *> found = list->findItems(file, Qt::MatchExactly);
