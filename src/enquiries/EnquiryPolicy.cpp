@@ -129,6 +129,15 @@ QList<Column> saleLineColumns(const std::array<int, 10> &widths)
     return columns;
 }
 
+// A sale line's filters: its category, its code and its item's name under
+// `nameCaption`.
+QList<EnquiryFilter> saleLineFilters(const QString &nameCaption)
+{
+    return {items(QStringLiteral("Category"), QStringLiteral("I.Category"), QStringLiteral("SI.Category")),
+            items(QStringLiteral("Item Code"), QStringLiteral("I.ItemCode"), QStringLiteral("SI.ItemCode")),
+            items(nameCaption, QStringLiteral("I.Description"), QStringLiteral("I.Description"))};
+}
+
 EnquiryLayout saleLayout(int option, const QString &businessMode)
 {
     const EnquiryMode mode = EnquiryMode(option);
@@ -141,11 +150,7 @@ EnquiryLayout saleLayout(int option, const QString &businessMode)
     const EnquiryFilter mobile =
         own(QStringLiteral("Mobile No"), QStringLiteral("S.MobileNo"), sales);
     const EnquiryFilter address = own(QStringLiteral("Address"), QStringLiteral("S.BillTo"), sales);
-    const QList<EnquiryFilter> lineFilters = {
-        items(QStringLiteral("Category"), QStringLiteral("I.Category"), QStringLiteral("SI.Category")),
-        items(QStringLiteral("Item Code"), QStringLiteral("I.ItemCode"), QStringLiteral("SI.ItemCode")),
-        items(QStringLiteral("Item Name"), QStringLiteral("I.Description"),
-              QStringLiteral("I.Description"))};
+    const QList<EnquiryFilter> lineFilters = saleLineFilters(QStringLiteral("Item Name"));
     const QString billDate = shownDate("S.BillDate");
     const bool summary = mode == EnquiryMode::Summary;
     if (!wholesale) {
@@ -367,12 +372,7 @@ EnquiryLayout sideBarSaleLayout(int option, const QString &businessMode)
         QList<Column> lines = saleLineColumns({900, 900, 2000, 1500, 900, 800, 800, 800, 800, 1000});
         lines[2].caption = "Description";
         columns << lines;
-        layout.filters << items(QStringLiteral("Category"), QStringLiteral("I.Category"),
-                                QStringLiteral("SI.Category"))
-                       << items(QStringLiteral("Item Code"), QStringLiteral("I.ItemCode"),
-                                QStringLiteral("SI.ItemCode"))
-                       << items(QStringLiteral("Description"), QStringLiteral("I.Description"),
-                                QStringLiteral("I.Description"));
+        layout.filters << saleLineFilters(QStringLiteral("Description"));
         layout.totalColumns = {19, 15, 17, 18};
     }
     columns << Column{"Slip", 0, "S.IssueSlipNo"};

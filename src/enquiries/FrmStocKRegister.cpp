@@ -7,6 +7,7 @@
 #include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/Controls.h"
 #include "core/widgets/PagedList.h"
+#include "core/widgets/ReportForm.h"
 #include "core/widgets/ReportPreview.h"
 #include "core/widgets/WindowHelpers.h"
 
@@ -210,28 +211,21 @@ void FrmStocKRegister::BlankMe()
 
 void FrmStocKRegister::printDetails()
 {
-    const ActionResult filled = m_register.fillDetails(m_category->currentText(), m_itemCode,
-                                                       m_item->text(), QDate::currentDate());
-    if (!filled.done) {
-        showResult(this, filled);
-        return;
-    }
-    const Loaded<Rows> rows = m_state.db().read(
-        QStringLiteral("The stock report could not be read."), StockRegister::detailsSql());
-    if (!readOrShow(rows))
-        return;
-    Print::Listing listing;
-    listing.caption = QStringLiteral("Stock Report");
-    listing.heading = QStringLiteral("Stock Report of ") + m_item->text();
-    for (const QString &caption : StockRegister::detailCaptions())
-        listing.columns.append({caption});
-    for (int r = 0; r < rows->size(); ++r) {
-        const Row row = rows->at(r);
-        QVariantList cells;
-        for (int c = 0; c < row.columnCount(); ++c)
-            cells << row.value(c);
-        listing.rows << cells;
-    }
-    ReportPreview::reuse(m_preview,
-                         Print::listingReport(Print::CompanyProfile::of(m_state), listing), this);
+    // The work table filled and read as a report only printed is.
+    ReportForm::runPrinted(
+        this, m_print, m_state.db(),
+        [this, category = m_category->currentText(), itemCode = m_itemCode,
+         itemName = m_item->text()] {
+            return m_register.details(category, itemCode, itemName, QDate::currentDate());
+        },
+        [this, itemName = m_item->text()](const ReportForm::PrintedRows &rows) {
+            Print::Listing listing;
+            listing.caption = QStringLiteral("Stock Report");
+            listing.heading = QStringLiteral("Stock Report of ") + itemName;
+            for (const QString &caption : StockRegister::detailCaptions())
+                listing.columns.append({caption});
+            listing.rows = rows;
+            ReportPreview::reuse(
+                m_preview, Print::listingReport(Print::CompanyProfile::of(m_state), listing), this);
+        });
 }

@@ -183,6 +183,22 @@ ActionResult StockRegister::fillDetails(const QString &category, const QString &
     return save.commit();
 }
 
+ReportRun StockRegister::details(const QString &category, const QString &itemCode,
+                                 const QString &itemName, const QDate &today)
+{
+    ReportRun run;
+    if (itemName.trimmed().isEmpty()) {
+        run.refusal = ActionResult::refused(QStringLiteral("No Item Seleted"));
+        return run;
+    }
+    run.sql = detailsSql();
+    run.work = ReportRun::inOneStep(
+        [db = &m_db, mode = m_businessMode, category, itemCode, itemName, today] {
+            return StockRegister(*db, mode).fillDetails(category, itemCode, itemName, today);
+        });
+    return run;
+}
+
 QString StockRegister::detailsSql()
 {
     return QStringLiteral("SELECT Kind, RefNo, TrnDate, Name, Quantity, Rate, Unit"

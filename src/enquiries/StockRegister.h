@@ -3,6 +3,7 @@
 #include "core/ActionResult.h"
 #include "core/Database.h"
 #include "core/Loaded.h"
+#include "core/ReportRun.h"
 
 #include <QDate>
 #include <QString>
@@ -75,6 +76,10 @@ public:
     // chosen) is refused with "No Item Seleted" and writes nothing.
     ActionResult fillDetails(const QString &category, const QString &itemCode,
                              const QString &itemName, const QDate &today);
+    // The print as a report's run: fillDetails as its work, then what
+    // StockDetails holds; an empty `itemName` refused before any work.
+    ReportRun details(const QString &category, const QString &itemCode, const QString &itemName,
+                      const QDate &today);
     // What StockDetails holds, in the order written, as the print lists it.
     static QString detailsSql();
     static QStringList detailCaptions();

@@ -122,6 +122,7 @@ TEST_F(FrmStocKRegisterTest, PrintFillsTheStockReport)
     auto *print = child<QPushButton>(window(), "CmdPrint");
     child<QLabel>(window(), "lblItem")->clear();
     print->click();
+    ASSERT_TRUE(finishRun(window()));
     EXPECT_EQ(m_messages.lastShown(), "No Item Seleted");
     EXPECT_EQ(count("StockDetails"), 0);
 
@@ -129,7 +130,7 @@ TEST_F(FrmStocKRegisterTest, PrintFillsTheStockReport)
     settle();
     clickItem(1);
     print->click();
-    settle();
+    ASSERT_TRUE(finishRun(window()));
     EXPECT_EQ(count("StockDetails"), 7);
     ASSERT_EQ(shownPreviews().size(), 1);
     for (ReportPreview *preview : shownPreviews())
