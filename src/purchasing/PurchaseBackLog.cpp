@@ -6,8 +6,13 @@
 
 namespace {
 
-const QString kRowsSql = QStringLiteral(
-    "SELECT PONo, Category, ItemCode, Quantity, Received FROM BackLog ORDER BY rowid");
+const QStringList kColumns = {QStringLiteral("PONo"), QStringLiteral("Category"),
+                              QStringLiteral("ItemCode"), QStringLiteral("Quantity"),
+                              QStringLiteral("Received")};
+
+// The work table's rows in the order written.
+const QString kRowsSql = QStringLiteral("SELECT %1 FROM BackLog ORDER BY rowid")
+                             .arg(kColumns.join(QStringLiteral(", ")));
 
 QString quantityText(const QVariant &value)
 {
@@ -39,10 +44,7 @@ ActionResult PurchaseBackLog::fill(const QDate &day)
             + Dates::DayRange::where(QStringLiteral("O.PDate"))
             + QStringLiteral(" GROUP BY O.rowid, D.rowid ORDER BY O.rowid, D.rowid"),
         Dates::dayRange(day).values());
-    WorkTable backLog(save, QStringLiteral("BackLog"),
-                      {QStringLiteral("PONo"), QStringLiteral("Category"),
-                       QStringLiteral("ItemCode"), QStringLiteral("Quantity"),
-                       QStringLiteral("Received")});
+    WorkTable backLog(save, QStringLiteral("BackLog"), kColumns);
     for (int r = 0; r < lines.size(); ++r) {
         const Row line = lines.at(r);
         const QString received = line.isNull(4) ? QStringLiteral("0") : quantityText(line.value(4));

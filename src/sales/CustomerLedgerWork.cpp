@@ -30,9 +30,8 @@ const QStringList kColumns = {
     QStringLiteral("Octroi"),  QStringLiteral("Transport"),     QStringLiteral("GrNo")};
 
 // The work table's rows in the order written.
-const QString kRowsSql = QStringLiteral(
-    "SELECT VType, Bill, BillDate, BillAmount, DiscountValue, TotalDiscount, PnF, TaxType, Tax,"
-    " NetAmount, Payment, Balance, Octroi, Transport, GrNo FROM CustomerLedger ORDER BY rowid");
+const QString kRowsSql = QStringLiteral("SELECT %1 FROM CustomerLedger ORDER BY rowid")
+                             .arg(kColumns.join(QStringLiteral(", ")));
 
 double amount(const QVariant &value)
 {

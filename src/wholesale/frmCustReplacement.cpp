@@ -238,8 +238,7 @@ bool frmCustReplacement::eventFilter(QObject *watched, QEvent *event)
         placePatientList();
     if (watched == m_grid && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-                           && key->modifiers() == Qt::NoModifier;
+        const bool enter = isEnterKey(key) && key->modifiers() == Qt::NoModifier;
         if (enter || isPlainSpace(event)) {
             pickLine(m_grid->currentRow());
             return true;

@@ -310,7 +310,7 @@ bool keyPress(QWidget *widget, QKeyEvent *key)
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
     const int code = key->key();
 
-    if ((code == Qt::Key_Return || code == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
+    if (isEnterKey(key) && modifiers == Qt::NoModifier) {
         if (QComboBox *combo = comboOfPopup(widget)) {
             // The list takes the pick; then the field is left as by Enter.
             if (!combo->property(InputFilter::OwnEnterKey).toBool()) {

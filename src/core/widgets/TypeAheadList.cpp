@@ -109,7 +109,7 @@ bool TypeAheadList::eventFilter(QObject *watched, QEvent *event)
 void TypeAheadList::keyPressEvent(QKeyEvent *event)
 {
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    if (plain && isEnterKey(event)) {
         pick(currentIndex());
         return;
     }

@@ -100,8 +100,7 @@ protected:
     {
         if (watched == m_window && event->type() == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
-            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-            if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (isEnterKey(key) && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
                 auto *focused = qobject_cast<QPushButton *>(QApplication::focusWidget());
                 QPushButton *button = focused && m_window->isAncestorOf(focused)
                                           ? focused

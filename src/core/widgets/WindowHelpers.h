@@ -19,14 +19,14 @@ class QWidget;
 
 // Small helpers every window uses. None keeps any state of its own.
 
+// A press of Enter, on the main keyboard or the number pad.
+bool isEnterKey(const QKeyEvent *key);
+
 // Places `window` in the middle of the main window's client area: a window
 // shown inside the main window's document area is centred in that area; a
 // window of its own is centred over the main window; any other widget is
 // centred in its parent. A window larger than the area is placed at its top
 // left corner, never above or left of it.
-// A press of Enter, on the main keyboard or the number pad.
-bool isEnterKey(const QKeyEvent *key);
-
 void CenterInMainWindow(QWidget *window);
 
 // The standard buttons of a master window (CmdAdd, CmdEdit, CmdDelete,

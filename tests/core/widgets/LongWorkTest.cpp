@@ -9,7 +9,6 @@
 #include "support/XlsxReader.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMouseEvent>
@@ -24,18 +23,6 @@
 #include <memory>
 
 namespace {
-
-// Runs the event loop until `done` holds, as the program's own loop would
-// drive the steps.
-template<typename Done>
-bool runUntil(Done done)
-{
-    QDeadlineTimer deadline(20000);
-    while (!done() && !deadline.hasExpired())
-        QApplication::processEvents();
-    settle(); // the deletes the finished work asked for
-    return done();
-}
 
 void pressCancel(LongWork *work)
 {
@@ -89,7 +76,7 @@ TEST_F(LongWorkTest, AnExportStartedTwiceRunsOnceAndWritesEveryRow)
     EXPECT_EQ(view.exportRows("Items", "Item list"), nullptr);
     EXPECT_EQ(LongWork::start(nullptr, m_list.exportWork(m_folder.path(), "Other", "")), nullptr)
         << "any export is one kind of work";
-    ASSERT_TRUE(runUntil([&] { return !LongWork::isRunning(first->kind()); }));
+    ASSERT_TRUE(settleUntil([&] { return !LongWork::isRunning(first->kind()); }));
 
     ASSERT_EQ(finished.count(), 1);
     EXPECT_EQ(finished.first().at(0).value<LongWork::Status>(), LongWork::Status::Done);
@@ -115,7 +102,7 @@ TEST_F(LongWorkTest, AnExportStartedTwiceRunsOnceAndWritesEveryRow)
     // Once done, the same work may start again.
     LongWork *again = view.exportRows("Items", "Item list");
     ASSERT_NE(again, nullptr);
-    ASSERT_TRUE(runUntil([&] { return !LongWork::isRunning(again->kind()); }));
+    ASSERT_TRUE(settleUntil([&] { return !LongWork::isRunning(again->kind()); }));
     EXPECT_EQ(exported.count(), 2);
 }
 
@@ -125,11 +112,11 @@ TEST_F(LongWorkTest, ACancelledExportLeavesNoFile)
     ASSERT_NE(work, nullptr);
     QSignalSpy progressed(work, &LongWork::progressed);
     QSignalSpy finished(work, &LongWork::finished);
-    ASSERT_TRUE(runUntil([&] { return progressed.count() >= 3; }));
+    ASSERT_TRUE(settleUntil([&] { return progressed.count() >= 3; }));
     ASSERT_LT(progressed.last().at(0).toLongLong(), kRows) << "cancelled half-way";
     pressCancel(work);
 
-    ASSERT_TRUE(runUntil([&] { return !LongWork::isRunning("spreadsheet export"); }));
+    ASSERT_TRUE(settleUntil([&] { return !LongWork::isRunning("spreadsheet export"); }));
     ASSERT_EQ(finished.count(), 1);
     EXPECT_EQ(finished.first().at(0).value<LongWork::Status>(), LongWork::Status::Cancelled);
     EXPECT_TRUE(filesWritten().isEmpty()) << filesWritten().join(", ").toStdString();
@@ -152,7 +139,7 @@ TEST_F(LongWorkTest, ProgressCountsUpToTheTotalInTheDialog)
         done << count;
         labels << work->dialog()->labelText();
     });
-    ASSERT_TRUE(runUntil([&] { return !LongWork::isRunning("spreadsheet export"); }));
+    ASSERT_TRUE(settleUntil([&] { return !LongWork::isRunning("spreadsheet export"); }));
 
     ASSERT_GE(done.size(), 3);
     EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
@@ -209,14 +196,14 @@ TEST_F(LongWorkTest, ExclusiveWorkHoldsItsTransactionAndRollsBackWhenStopped)
 
         QSignalSpy progressed(work, &LongWork::progressed);
         if (c.end == End::Finish) {
-            ASSERT_TRUE(runUntil([] { return !LongWork::isRunning("merge"); }));
+            ASSERT_TRUE(settleUntil([] { return !LongWork::isRunning("merge"); }));
         } else {
-            ASSERT_TRUE(runUntil([&] { return progressed.count() >= 2; }));
+            ASSERT_TRUE(settleUntil([&] { return progressed.count() >= 2; }));
             if (c.end == End::CancelButton)
                 pressCancel(work);
             else
                 window.reset();
-            ASSERT_TRUE(runUntil([] { return !LongWork::isRunning("merge"); }));
+            ASSERT_TRUE(settleUntil([] { return !LongWork::isRunning("merge"); }));
         }
         EXPECT_FALSE(db().inTransaction()) << int(c.end);
         EXPECT_EQ(count("Merged"), c.rowsLeft) << int(c.end);
@@ -248,7 +235,7 @@ TEST_F(LongWorkTest, ABackupShowsItsProgressAndACancelLeavesNoFile)
         status = s;
         finished = true;
     });
-    ASSERT_TRUE(runUntil([&] { return finished; }));
+    ASSERT_TRUE(settleUntil([&] { return finished; }));
     EXPECT_EQ(status, LongWork::Status::Done);
     EXPECT_GE(total, 12);
     EXPECT_GE(done.size(), 3);
@@ -270,7 +257,7 @@ TEST_F(LongWorkTest, ABackupShowsItsProgressAndACancelLeavesNoFile)
         status = s;
         finished = true;
     });
-    ASSERT_TRUE(runUntil([&] { return finished; }));
+    ASSERT_TRUE(settleUntil([&] { return finished; }));
     EXPECT_EQ(status, LongWork::Status::Cancelled);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
     // The copy's read of the database ended with it: a save goes through.
@@ -326,7 +313,7 @@ TEST_F(LongWorkTest, ALongStatementShowsItGoesOnAndACancelStopsItLeavingNothingW
     });
     QElapsedTimer clock;
     clock.start();
-    ASSERT_TRUE(runUntil([&] { return finished; }));
+    ASSERT_TRUE(settleUntil([&] { return finished; }));
 
     EXPECT_EQ(status, LongWork::Status::Cancelled);
     EXPECT_LT(clock.elapsed(), 10000) << "the statement stopped, not run to its end";
@@ -369,12 +356,12 @@ TEST_F(LongWorkTest, AClickMadeWhileAStepHeldTheProgramStartsNothing)
     });
 
     start->click();
-    ASSERT_TRUE(runUntil([] { return !LongWork::isRunning("held"); }));
+    ASSERT_TRUE(settleUntil([] { return !LongWork::isRunning("held"); }));
     EXPECT_EQ(started, 1);
     EXPECT_TRUE(start->isEnabled()) << "given back once the click has gone";
 
     // A click once it is back starts the work again.
     start->click();
-    ASSERT_TRUE(runUntil([] { return !LongWork::isRunning("held"); }));
+    ASSERT_TRUE(settleUntil([] { return !LongWork::isRunning("held"); }));
     EXPECT_EQ(started, 2);
 }

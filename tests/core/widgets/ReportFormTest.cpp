@@ -2,7 +2,6 @@
 #include "core/Dates.h"
 #include "core/Numbers.h"
 #include "core/StatementTrace.h"
-#include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/DocumentOpening.h"
 #include "core/widgets/InputFilter.h"
 #include "core/widgets/LongWork.h"
@@ -12,6 +11,7 @@
 #include "support/DatabaseFixture.h"
 #include "support/PrintedReports.h"
 #include "support/ScriptedMessages.h"
+#include "support/SpreadsheetCapture.h"
 #include "support/WindowProbe.h"
 #include "support/XlsxReader.h"
 
@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -84,19 +83,11 @@ protected:
         exec("CREATE TABLE tmpBills(BillDate TEXT, Party TEXT, BillNo TEXT, BillType TEXT, "
              "Amount REAL, Tax TEXT)");
         m_state.FinYearStart = QDate(2025, 4, 1);
-        m_folder = appState().AppFolder;
-        appState().AppFolder = m_files.path();
-        ClassFlexGrid::setOpener([this](const QString &path) {
-            m_spreadsheets << path;
-            return true;
-        });
         InputFilter::install(); // as the program runs
     }
 
     ~ReportFormTest() override
     {
-        ClassFlexGrid::setOpener({});
-        appState().AppFolder = m_folder;
         m_window.reset();
         settle();
     }
@@ -231,9 +222,7 @@ protected:
 
     ScriptedMessages m_messages;
     RecordingOpener m_opener;
-    QTemporaryDir m_files;
-    QString m_folder;
-    QStringList m_spreadsheets;
+    SpreadsheetCapture m_spreadsheets;
     int m_runs = 0;
     std::function<void()> m_duringRun;
     std::unique_ptr<ReportForm> m_window;
@@ -371,9 +360,9 @@ TEST_F(ReportFormTest, TheExportWritesEveryRowAsTheListShowsIt)
     ReportForm &window = open();
     runReport("");
     click(&window, "printbtn");
-    ASSERT_TRUE(settleUntil([this] { return !m_spreadsheets.isEmpty(); }));
+    ASSERT_TRUE(settleUntil([this] { return !m_spreadsheets.written.isEmpty(); }));
 
-    XlsxReader sheet(m_spreadsheets.first());
+    XlsxReader sheet(m_spreadsheets.written.first());
     ASSERT_TRUE(sheet.ok());
     EXPECT_EQ(sheet.row(1), QStringList{"Bills From 01-Apr-2025 to 31-Mar-2026"});
     EXPECT_EQ(sheet.row(2), QStringList({"Sr.", "Date", "Party", "Bill No.", "Amount", "Tax"}));
