@@ -285,7 +285,7 @@ FrmAddressBook::FrmAddressBook(AppState &state, QWidget *parent)
     connect(m_searchDelay, &QTimer::timeout, this, &FrmAddressBook::searchDataChanged);
     connect(m_grid, &PagedList::clicked, this, &FrmAddressBook::pick);
     // From "Fax No." until the focus is back on "Name", Enter saves.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+    followFocus(this, [this](QWidget *now) {
         if (now == field(kFax))
             setDefaultButton(this, m_update);
         else if (now == field(kName) && defaultButtonOf(this) == m_update)

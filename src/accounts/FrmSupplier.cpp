@@ -158,7 +158,7 @@ FrmSupplier::FrmSupplier(AppState &state, QWidget *parent)
     connect(exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
     connect(m_list, &PagedList::clicked, this, &FrmSupplier::pick);
     // From "Remarks" on, Enter presses "Update".
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+    followFocus(this, [this](QWidget *now) {
         if (now == m_remarks)
             setDefaultButton(this, m_save);
     });

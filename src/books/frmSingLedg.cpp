@@ -69,7 +69,7 @@ frmSingLedg::frmSingLedg(AppState &state, Kind kind,
     // OK is the default button while To has the focus, so Enter there
     // builds the statement, and not while the grid has it, whose Enter opens
     // the line's document.
-    m_focusFollowed = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+    followFocus(this, [this](QWidget *now) {
         // The grid's focus after a build, where the window was not active
         // then (the progress or the print question held it) and its return
         // gave the focus back to the field that had it.
@@ -91,13 +91,6 @@ frmSingLedg::frmSingLedg(AppState &state, Kind kind,
         view()->setFocus();
         m_gridAwaitsFocus = !view()->hasFocus();
     });
-}
-
-frmSingLedg::~frmSingLedg()
-{
-    // The controls go after this part of the window: their focus is no
-    // longer followed.
-    disconnect(m_focusFollowed);
 }
 
 ReportForm::Description frmSingLedg::description(

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <stdexcept>
+
 class FrmAddProductsTest : public ProductionFixture, public ::testing::Test
 {
 protected:
@@ -24,11 +26,20 @@ protected:
         WindowRegistry::instance().clear();
     }
 
-    FrmAddProducts &open()
+    // Makes and shows the window, which closes itself at once where it
+    // cannot produce.
+    void start()
     {
         m_window = new FrmAddProducts(m_state);
         m_window->show();
         settle();
+    }
+
+    FrmAddProducts &open()
+    {
+        start();
+        if (!m_window)
+            throw std::runtime_error("the production window closed itself as it opened");
         return *m_window;
     }
 
@@ -61,7 +72,7 @@ TEST_F(FrmAddProductsTest, WithoutAProductionGodownTheUserIsSentToTheGodowns)
         opened << QStringLiteral("FrmLocation");
         return new QWidget;
     });
-    open();
+    start();
     EXPECT_EQ(m_messages.shown(),
               QStringList{QStringLiteral("Prodution Location not specified. Please create a "
                                          "Location as PRODUCTION POINT.")});

@@ -43,10 +43,10 @@ public:
     static constexpr QLatin1StringView kName{"_columnShares"};
 
     ColumnShares(QTableView *view, const QList<double> &shares)
-        : QObject(view), m_view(view), m_shares(shares)
+        : QObject(view), m_view(view), m_viewport(view->viewport()), m_shares(shares)
     {
         setObjectName(kName);
-        view->viewport()->installEventFilter(this);
+        m_viewport->installEventFilter(this);
         fit();
     }
 
@@ -58,7 +58,9 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+        // Compared with the viewport kept: events still reach it while the
+        // view is destroyed, when the view is no view to ask.
+        if (watched == m_viewport && event->type() == QEvent::Resize)
             fit();
         return QObject::eventFilter(watched, event);
     }
@@ -107,6 +109,7 @@ private:
     }
 
     QTableView *m_view;
+    QObject *m_viewport;
     QList<double> m_shares;
 };
 

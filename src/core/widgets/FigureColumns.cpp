@@ -36,13 +36,14 @@ QHeaderView *columnsOf(QAbstractItemView *view)
 class Keeper : public QObject
 {
 public:
-    explicit Keeper(QAbstractItemView *view) : QObject(view), m_view(view)
+    explicit Keeper(QAbstractItemView *view)
+        : QObject(view), m_view(view), m_viewport(view->viewport())
     {
         setObjectName(kKeeperName);
         m_timer.setSingleShot(true);
         m_timer.setInterval(0);
         connect(&m_timer, &QTimer::timeout, this, &Keeper::widen);
-        view->viewport()->installEventFilter(this);
+        m_viewport->installEventFilter(this);
         connect(view->verticalScrollBar(), &QScrollBar::valueChanged, &m_timer,
                 qOverload<>(&QTimer::start));
         watchModel();
@@ -51,7 +52,9 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_view->viewport()) {
+        // Compared with the viewport kept: events still reach it while the
+        // view is destroyed, when the view is no view to ask.
+        if (watched == m_viewport) {
             if (event->type() == QEvent::ToolTip)
                 return showWholeText(static_cast<QHelpEvent *>(event));
             if (event->type() == QEvent::Show || event->type() == QEvent::Resize)
@@ -109,6 +112,7 @@ private:
         // Room for the cell's margins and the grid line.
         const int margin = 2 * m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr,
                                                             m_view) + 8;
+        QList<int> texts; // the columns that may give up room
         for (int column = 0; column < model->columnCount(); ++column) {
             if (header->isSectionHidden(column) || header->sectionResizeMode(column)
                                                       == QHeaderView::Stretch)
@@ -137,6 +141,40 @@ private:
             }
             if (figures && needed > header->sectionSize(column))
                 header->resizeSection(column, needed);
+            if (!figures && header->sectionResizeMode(column) == QHeaderView::Interactive)
+                texts << column;
+        }
+        narrowTexts(header, texts);
+    }
+
+    // Where the columns are wider than the view, the text columns give up
+    // room, each in proportion to what it holds above its caption's width,
+    // so that the figures at the right edge are seen whole rather than
+    // scrolled to: a text cut short still shows whole as its tool tip.
+    void narrowTexts(QHeaderView *header, const QList<int> &texts)
+    {
+        int over = header->length() - m_view->viewport()->width();
+        if (over <= 0 || texts.isEmpty())
+            return;
+        QList<int> spare;
+        int spareTotal = 0;
+        for (int column : texts) {
+            const int least = qMax(header->sectionSizeHint(column), header->minimumSectionSize());
+            spare << qMax(0, header->sectionSize(column) - least);
+            spareTotal += spare.last();
+        }
+        if (spareTotal <= 0)
+            return;
+        over = qMin(over, spareTotal);
+        int given = 0;
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            const int cut = i + 1 == texts.size()
+                ? over - given
+                : qMin(spare.at(i), int(qint64(over) * spare.at(i) / spareTotal));
+            const int taken = qMin(cut, spare.at(i));
+            if (taken > 0)
+                header->resizeSection(texts.at(i), header->sectionSize(texts.at(i)) - taken);
+            given += taken;
         }
     }
 
@@ -154,6 +192,7 @@ private:
     }
 
     QAbstractItemView *m_view;
+    QObject *m_viewport;
     QPointer<QAbstractItemModel> m_model;
     QTimer m_timer;
 };

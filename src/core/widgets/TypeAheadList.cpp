@@ -18,11 +18,10 @@ TypeAheadList::TypeAheadList(Database &db, QLineEdit *box, QueryBuilder query, T
     m_pause.setSingleShot(true);
     m_pause.setInterval(kPauseMs);
     connect(&m_pause, &QTimer::timeout, this, &TypeAheadList::listTyped);
-    connect(m_box, &QLineEdit::textChanged, this, &TypeAheadList::textChanged);
+    connect(box, &QLineEdit::textChanged, this, &TypeAheadList::textChanged);
     m_box->installEventFilter(this);
     connect(this, &QAbstractItemView::doubleClicked, this, &TypeAheadList::pick);
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget *, QWidget *now) { focusChanged(now); });
+    followFocus(this, [this](QWidget *now) { focusChanged(now); });
 }
 
 // A keystroke only restarts the pause: the list is read once the typing
@@ -37,9 +36,10 @@ void TypeAheadList::listTyped()
 {
     // The flag may have cleared during the pause (the box was left, a row
     // picked): what was typed then is no longer a search.
-    if (!m_box || !m_typing())
+    const auto *box = qobject_cast<QLineEdit *>(m_box.data());
+    if (!box || !m_typing())
         return;
-    const Query query = m_query(m_box->text());
+    const Query query = m_query(box->text());
     list()->setQuery(query.sql, query.values);
     show();
     raise();

@@ -73,7 +73,9 @@ private:
     void pick(const QModelIndex &index);
     void focusChanged(QWidget *now);
 
-    QPointer<QLineEdit> m_box;
+    // Held as a widget: events still reach a box while it is destroyed, when
+    // it is a line edit no more.
+    QPointer<QWidget> m_box;
     QueryBuilder m_query;
     TypingFlag m_typing;
     QTimer m_pause;

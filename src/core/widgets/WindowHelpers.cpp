@@ -15,12 +15,14 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTextCursor>
 #include <QTimer>
 
@@ -326,6 +328,17 @@ bool takesTabFocus(const QWidget *w)
 
 } // namespace
 
+void followFocusWhile(QWidget *window, std::function<bool()> whole,
+                      std::function<void(QWidget *now)> handler)
+{
+    // The window is the connection's context: the connection ends with it.
+    QObject::connect(qApp, &QApplication::focusChanged, window,
+                     [whole = std::move(whole), handler = std::move(handler)](QWidget *, QWidget *now) {
+                         if (whole())
+                             handler(now);
+                     });
+}
+
 bool focusFirstField(QWidget *window)
 {
     if (!window)
@@ -457,6 +470,99 @@ void showResult(QWidget *window, const ActionResult &result)
     if (window && !result.focus.isEmpty()) {
         if (auto *control = window->findChild<QWidget *>(result.focus))
             control->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+namespace {
+
+// A caption without its access-key mark: "&&" kept as it is, and the place
+// of the character the single "&" stood before (-1: none).
+struct MarkedCaption
+{
+    QString plain;
+    qsizetype key = -1;
+};
+
+MarkedCaption unmarked(const QString &text)
+{
+    MarkedCaption caption;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&') && i + 1 < text.size()) {
+            if (text.at(i + 1) == QLatin1Char('&')) {
+                caption.plain += QStringLiteral("&&");
+                ++i;
+            } else if (caption.key < 0) {
+                caption.key = caption.plain.size();
+            }
+            continue;
+        }
+        caption.plain += text.at(i);
+    }
+    return caption;
+}
+
+bool keyable(const QString &plain, qsizetype at)
+{
+    return at >= 0 && at < plain.size() && plain.at(at).isLetterOrNumber();
+}
+
+} // namespace
+
+void assignAccessKeys(QWidget *window)
+{
+    struct Control
+    {
+        std::function<QString()> text;
+        std::function<void(const QString &)> setText;
+        bool wantsKey; // a push button has one even where its caption had none
+    };
+    QList<Control> controls;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (!widget->isVisibleTo(window))
+            continue;
+        if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+            if (!button->text().trimmed().isEmpty())
+                controls.append({[button] { return button->text(); },
+                                 [button](const QString &t) { button->setText(t); },
+                                 qobject_cast<QPushButton *>(button) != nullptr});
+        } else if (auto *label = qobject_cast<QLabel *>(widget)) {
+            if (label->buddy() && label->buddy()->isVisibleTo(window))
+                controls.append({[label] { return label->text(); },
+                                 [label](const QString &t) { label->setText(t); }, false});
+        }
+    }
+    QSet<QChar> taken;
+    QList<Control *> moving;
+    for (Control &control : controls) {
+        const MarkedCaption caption = unmarked(control.text());
+        if (keyable(caption.plain, caption.key)) {
+            const QChar key = caption.plain.at(caption.key).toUpper();
+            if (!taken.contains(key)) {
+                taken.insert(key);
+                continue;
+            }
+        } else if (!control.wantsKey) {
+            continue;
+        }
+        moving << &control;
+    }
+    for (Control *control : moving) {
+        const MarkedCaption caption = unmarked(control->text());
+        qsizetype chosen = -1;
+        for (const bool wordStart : {true, false}) {
+            for (qsizetype i = 0; i < caption.plain.size() && chosen < 0; ++i) {
+                const bool starts = i == 0 || !caption.plain.at(i - 1).isLetterOrNumber();
+                if ((!wordStart || starts) && keyable(caption.plain, i)
+                    && !taken.contains(caption.plain.at(i).toUpper()))
+                    chosen = i;
+            }
+        }
+        QString text = caption.plain;
+        if (chosen >= 0) {
+            taken.insert(caption.plain.at(chosen).toUpper());
+            text.insert(chosen, QLatin1Char('&'));
+        }
+        control->setText(text);
     }
 }
 

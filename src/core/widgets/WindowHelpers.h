@@ -96,6 +96,27 @@ void followFieldFocus(QWidget *window, QObject *field, QEvent *event,
                       const std::function<void(QObject *)> &entered,
                       const std::function<void(QObject *)> &left);
 
+// Calls `handler` with the widget that takes the keyboard focus anywhere in
+// the program (none: nullptr), for as long as `window` is whole. Its teardown
+// moves the focus as its controls go, after its own members are gone: from
+// the moment its destructor has begun the handler is no longer called, so
+// it may read whatever the window holds. Every window that follows the
+// application's focus does it through here.
+template<typename Window>
+void followFocus(Window *window, std::function<void(QWidget *now)> handler);
+void followFocusWhile(QWidget *window, std::function<bool()> whole,
+                      std::function<void(QWidget *now)> handler);
+
+template<typename Window>
+void followFocus(Window *window, std::function<void(QWidget *now)> handler)
+{
+    // While its destructor runs, an object is no longer of its own class to
+    // dynamic_cast, only of the base being destroyed.
+    QWidget *base = window;
+    followFocusWhile(base, [base] { return dynamic_cast<Window *>(base) != nullptr; },
+                     std::move(handler));
+}
+
 // Gives the focus to the control of `window` that last had it, where that one
 // can still take it (enabled, shown, reached by Tab), else to the first in tab
 // order that can; nothing changes while the focus is inside the window. False
@@ -147,6 +168,15 @@ bool readOrShow(const Loaded<T> &loaded)
         showReadFailure(loaded.message());
     return loaded.ok();
 }
+
+// Gives the buttons and captioned fields of `window` access keys that never
+// clash: going through its controls in the order they were made, each keeps
+// the "&" letter of its caption unless one made before it has that letter;
+// then it (and a push button without one) takes the first free letter of its
+// caption, a word's first letter before the others, and where none is free
+// it has no key rather than another's. Controls the window hides are left
+// alone. The window registry runs it on every window it makes.
+void assignAccessKeys(QWidget *window);
 
 // Closes `window`, or the sub-window of the main window that holds it.
 void closeWindow(QWidget *window);

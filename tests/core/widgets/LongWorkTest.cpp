@@ -72,11 +72,13 @@ TEST_F(LongWorkTest, AnExportStartedTwiceRunsOnceAndWritesEveryRow)
 
     LongWork *first = view.exportRows("Items", "Item list");
     ASSERT_NE(first, nullptr);
+    // The work deletes itself once it has ended.
+    const QString kind = first->kind();
     QSignalSpy finished(first, &LongWork::finished);
     EXPECT_EQ(view.exportRows("Items", "Item list"), nullptr);
     EXPECT_EQ(LongWork::start(nullptr, m_list.exportWork(m_folder.path(), "Other", "")), nullptr)
         << "any export is one kind of work";
-    ASSERT_TRUE(settleUntil([&] { return !LongWork::isRunning(first->kind()); }));
+    ASSERT_TRUE(settleUntil([&] { return !LongWork::isRunning(kind); }));
 
     ASSERT_EQ(finished.count(), 1);
     EXPECT_EQ(finished.first().at(0).value<LongWork::Status>(), LongWork::Status::Done);
@@ -102,7 +104,7 @@ TEST_F(LongWorkTest, AnExportStartedTwiceRunsOnceAndWritesEveryRow)
     // Once done, the same work may start again.
     LongWork *again = view.exportRows("Items", "Item list");
     ASSERT_NE(again, nullptr);
-    ASSERT_TRUE(settleUntil([&] { return !LongWork::isRunning(again->kind()); }));
+    ASSERT_TRUE(settleUntil([&] { return !LongWork::isRunning(kind); }));
     EXPECT_EQ(exported.count(), 2);
 }
 
