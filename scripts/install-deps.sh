@@ -12,7 +12,7 @@ packages=(
   libcurl4-openssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation fonts-lohit-deva
-  xvfb xauth
+  xvfb xauth openbox xdotool
   poppler-utils unzip
 )
 

@@ -43,11 +43,6 @@ QString foldedAsNocase(const QString &text)
     return folded;
 }
 
-QString quoted(const QString &text)
-{
-    return QLatin1Char('\'') + text + QLatin1Char('\'');
-}
-
 } // namespace
 
 // One rebuild's walk: its rows counted, its statements prepared, then a row
@@ -161,8 +156,7 @@ ItemFigureWalk::Shape stockShape()
             QStringLiteral("UPDATE ItemInfo SET Quantity = ? WHERE ItemCode = ?"),
             [](double sum) { return Numbers::roundHalfEven(sum, 2); },
             [](const QString &quantity, const QStringList &fields) {
-                return QStringLiteral("UPDATE ItemInfo SET Quantity = ") + quantity
-                    + QStringLiteral(" Where itemcode=") + quoted(fields[0]);
+                return QStringLiteral("Stock of %1: %2").arg(fields[0], quantity);
             }};
 }
 
@@ -176,10 +170,7 @@ ItemFigureWalk::Shape mrpShape()
                            "AND ItemUnit = ?"),
             [](double mrp) { return mrp; },
             [](const QString &mrp, const QStringList &fields) {
-                return QStringLiteral("UPDATE ITEMINFO SET RATE= ") + mrp
-                    + QStringLiteral(" where itemcode=") + quoted(fields[0])
-                    + QStringLiteral(" AND CATEGORY=") + quoted(fields[1])
-                    + QStringLiteral(" and ItemUnit =") + quoted(fields[2]);
+                return QStringLiteral("MRP of %1, %2, %3: %4").arg(fields[0], fields[1], fields[2], mrp);
             }};
 }
 
@@ -235,7 +226,8 @@ public:
         if (recorded.rates.contains(mrp) || mrp == highest)
             return Row::Handled;
         const double rise = highest <= 0 ? 0 : Numbers::roundHalfEven(mrp - highest, 2);
-        *text = code + QLatin1Char(':') + unit + QLatin1Char(':') + Numbers::numberText(mrp);
+        *text = QStringLiteral("Price history of %1, %2: %3")
+                    .arg(code, unit, Numbers::numberText(mrp));
         m_insert.bindAll({m_walk.value(0), category, code, mrp, rise, unit});
         const Row insert = written(save, m_insert);
         if (insert == Row::Handled) {

@@ -28,7 +28,8 @@ enum class RebuildKind {
 class Rebuilds
 {
 public:
-    // Told once a row: the row's text ("" for a row that shows none: one
+    // Told once a row: the row's text for the status line, in words ("Stock
+    // of A1: 2.12", "MRP of A1, TAB, STRIP: 40"; "" for a row that shows none: one
     // passed over, or any row of the expiry reset), the rows done and the
     // rows in all (for the expiry reset, the lines moved of those to move:
     // a line moves every line of its item, batch and expiry at once).

@@ -236,7 +236,8 @@ void FrmItems::buildWindow()
     connect(m_exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
     connect(m_addBatch, &QPushButton::clicked, this, &FrmItems::addBatch);
     connect(m_batchOk, &QPushButton::clicked, this, &FrmItems::checkBatches);
-    connect(m_list, &QAbstractItemView::doubleClicked, this, &FrmItems::pick);
+    // Enter on a row picks it as a double click does.
+    connect(m_list, &QAbstractItemView::activated, this, &FrmItems::pick);
 
     connect(m_rate, &QLineEdit::textChanged, this, &FrmItems::salePriceChanged);
     connect(m_purchaseRate, &QLineEdit::textChanged, this, &FrmItems::showStockAmount);

@@ -64,7 +64,7 @@ std::vector<MenuItem> buildItems()
         open("finalcialYear", "&Modify", "modifyFYear", "", S::Yes, "frmFinancialYear", nullptr,
              "Financial Year Modify"),
         open(admin, "Back-Up", "mnubackup", "", S::Yes, "FrmBackUp"),
-        open(admin, "Merge Data", "mnumerge", "", S::Hidden, "FrmBackUp", nullptr,
+        open(admin, "Merge Data", "mnumerge", "", S::Yes, "FrmBackUp", nullptr,
              "-::- Data Base Merge -::-"),
         sep(admin, "mnuusep"),
         sub(admin, "&User", "Users", S::Yes),

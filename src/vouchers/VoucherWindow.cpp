@@ -12,6 +12,7 @@
 #include "vouchers/ChequePrint.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
@@ -73,6 +74,17 @@ VoucherWindow::VoucherWindow(AppState &state, VoucherPolicy policy, VoucherWindo
         fillLists();
     ChequeNo();
     showState(false);
+    m_unsaved.watchOnly({m_amount, m_second, m_secondAmount, m_remarks});
+    m_unsaved.markSaved();
+}
+
+void VoucherWindow::closeEvent(QCloseEvent *event)
+{
+    if (!m_unsaved.closeAnyway()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void VoucherWindow::clickInGrid()
@@ -407,6 +419,7 @@ bool VoucherWindow::loadVoucher(int number)
         m_loaded = v.number;
         showState(true);
     }
+    m_unsaved.markSaved();
     return true;
 }
 
@@ -463,6 +476,7 @@ void VoucherWindow::save()
     if (m_options.saveEmptiesFirst && m_first->isEnabled())
         m_first->setEditText(QString());
     blank();
+    m_unsaved.markSaved();
     ShowGrid();
     saved();
     ChequeNo();
@@ -490,6 +504,7 @@ void VoucherWindow::remove()
     } else {
         blank();
     }
+    m_unsaved.markSaved();
     ShowGrid();
     ChequeNo();
     m_number->setFocus();
@@ -508,6 +523,7 @@ void VoucherWindow::cancel()
     showState(false);
     m_exit->setText(QStringLiteral("E&xit"));
     blank();
+    m_unsaved.markSaved();
     ChequeNo();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/widgets/OpenedWithValues.h"
+#include "core/widgets/UnsavedChanges.h"
 #include "vouchers/VoucherStore.h"
 
 #include <QPointer>
@@ -96,6 +97,9 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Typing not saved (an amount, the other account, the note) is not lost
+    // unasked.
+    void closeEvent(QCloseEvent *event) override;
 
     QComboBox *secondAccount() const { return m_second; }
     QComboBox *criteria() const { return m_criteria; }
@@ -155,4 +159,6 @@ private:
     QPushButton *m_exit = nullptr;
     QPushButton *m_print = nullptr;
     QLabel *m_hint = nullptr;
+    // The voucher's own boxes as last stored, loaded or started.
+    UnsavedChanges m_unsaved{this};
 };

@@ -173,7 +173,7 @@ TEST_F(SupplierMasterTest, PrintHeadsTheListWithTheCompanyLeavingOutWhatIsNotGiv
         {{"NA", "NA", "NA", "NA", "NA"}, {"Sai Medicals", "14 Station Road", "Tel.: 0484 2345678"}},
         {{"0484 2345679", "98470 12345", "0484 2345670", "sai@example.in", "KL-20B-1234"},
          {"Sai Medicals", "14 Station Road", "Tel.: 0484 2345678, 0484 2345679", "Mbl.: 98470 12345",
-          "Fax No.: 0484 2345670", "E-Mail : sai@example.in", "Website : KL-20B-1234"}},
+          "Fax No.: 0484 2345670", "E-Mail : sai@example.in", "DL No.: KL-20B-1234"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.header.size());

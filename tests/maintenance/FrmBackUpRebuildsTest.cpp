@@ -72,14 +72,11 @@ TEST_F(FrmBackUpRebuildsTest, EachRebuildEndsWithItsMessageAndItsLastRowInTheSta
         const char *status; // LblMsg afterwards
     };
     const Case cases[] = {
-        {"cmdStock", "Stock Refresh Done",
-         "UPDATE ItemInfo SET Quantity = 40 Where itemcode='P100'"},
-        {"btnMRP", "MRP Reset Done",
-         "UPDATE ITEMINFO SET RATE= 14 where itemcode='O'NEIL' AND CATEGORY='TAB' and "
-         "ItemUnit ='STRIP'"},
-        {"Command2", "Purchase Price History Updated!", "O'NEIL:STRIP:14"},
+        {"cmdStock", "Stock Refresh Done", "Stock of P100: 40"},
+        {"btnMRP", "MRP Reset Done", "MRP of O'NEIL, TAB, STRIP: 14"},
+        {"Command2", "Purchase Price History Updated!", "Price history of O'NEIL, STRIP: 14"},
         // The expiry reset leaves the status line as it was.
-        {"Command3", "Purchase ExpDate Updated!", "O'NEIL:STRIP:14"},
+        {"Command3", "Purchase ExpDate Updated!", "Price history of O'NEIL, STRIP: 14"},
     };
     QPointer<FrmBackUp> window = open();
     for (const Case &c : cases) {

@@ -56,10 +56,8 @@ TEST_F(RebuildsTest, StockIsTheSumOfTheBatchesInEveryCategoryOfTheCode)
     EXPECT_EQ(count("ItemInfo WHERE ItemCode = 'Z9'"), 0);
     EXPECT_EQ(rowsOf("LocationItem"), batches);
     // One call a code, the code without a figure passed over in silence.
-    EXPECT_EQ(calls, QStringList({"UPDATE ItemInfo SET Quantity = 2.12 Where itemcode='A1'|1|4",
-                                  "|2|4",
-                                  "UPDATE ItemInfo SET Quantity = 3 Where itemcode='O'NEIL'|3|4",
-                                  "UPDATE ItemInfo SET Quantity = 5 Where itemcode='Z9'|4|4"}));
+    EXPECT_EQ(calls, QStringList({"Stock of A1: 2.12|1|4", "|2|4", "Stock of O'NEIL: 3|3|4",
+                                  "Stock of Z9: 5|4|4"}));
 }
 
 TEST_F(RebuildsTest, MrpIsTheHighestBoughtInTheItemsOwnUnit)
@@ -79,8 +77,7 @@ TEST_F(RebuildsTest, MrpIsTheHighestBoughtInTheItemsOwnUnit)
     EXPECT_EQ(rows("SELECT ItemCode, Category, Rate FROM ItemInfo ORDER BY rowid"),
               QStringList({"A1|TAB|40", "A1|CAP|31", "C3|TAB|50", "N1|TAB|9", "E5|TAB|4",
                            "O'NEIL|TAB|12"}));
-    EXPECT_TRUE(calls.contains("UPDATE ITEMINFO SET RATE= 40 where itemcode='A1' AND "
-                               "CATEGORY='TAB' and ItemUnit ='STRIP'|1|4"))
+    EXPECT_TRUE(calls.contains("MRP of A1, TAB, STRIP: 40|1|4"))
         << calls.join('\n').toStdString();
 }
 
@@ -112,7 +109,7 @@ TEST_F(RebuildsTest, PriceHistoryHoldsEachMrpAtItsFirstPurchaseWithItsRise)
     // Every line with its purchase is counted; the last row's text is that
     // of the last row written.
     EXPECT_EQ(calls.size(), 11);
-    EXPECT_EQ(calls.last(), "A1:STRIP:28|11|11");
+    EXPECT_EQ(calls.last(), "Price history of A1, STRIP: 28|11|11");
 }
 
 TEST_F(RebuildsTest, ExpiryMovesToTheFirstOfTheMonthForEveryLineOfTheBatch)

@@ -1092,19 +1092,69 @@ TEST_F(ProgramWindows, AWindowsOwnAcceleratorsWinOverTheMainMenus)
     EXPECT_EQ(main->mdiArea()->activeSubWindow()->widget()->objectName(), "FrmUnitMaster");
 }
 
+const char *const kEntryWindows[] = {
+    "FrmItems",        "FrmLedgerEntry",     "FrmSupplier",        "FrmUnitMaster",
+    "FrmTaxes",        "FrmLocation",        "frmNewGroup",        "FrmSales",
+    "FrmSalesH",       "FrmPurchase",        "frmCompReplacement", "frmCustReplacement",
+    "FrmPurchaseOrder", "FrmSalesOrder",     "frmPayment",         "FrmReceiptS",
+    "FrmCashInHand",   "FrmPaymentMade"};
+
+// An Alt key is one control's in each window: two buttons, or a button and a
+// captioned field, never share one (Alt+D in the purchase pressed Delete
+// where the Discount box was meant). Each button of an entry window has a
+// key and is reached by Tab.
+TEST_F(ProgramWindows, AccessKeysNeverClashAndEveryEntryButtonHasOne)
+{
+    startProgram();
+    QStringList windows = WindowRegistry::instance().names();
+    windows.sort();
+    for (const QString &name : windows) {
+        SCOPED_TRACE(name.toStdString());
+        QWidget *window = open(name);
+        ASSERT_NE(window, nullptr);
+        const bool entry = std::any_of(std::begin(kEntryWindows), std::end(kEntryWindows),
+                                       [&name](const char *e) { return name == QLatin1String(e); });
+        QMap<int, QString> holders;
+        for (QWidget *control : window->findChildren<QWidget *>()) {
+            if (!control->isVisible() || control->window() != window->window())
+                continue;
+            QString text;
+            auto *push = qobject_cast<QPushButton *>(control);
+            if (auto *button = qobject_cast<QAbstractButton *>(control)) {
+                text = button->text();
+            } else if (auto *label = qobject_cast<QLabel *>(control)) {
+                if (!label->buddy() || !label->buddy()->isVisible())
+                    continue;
+                text = label->text();
+            } else {
+                continue;
+            }
+            const QString who = control->objectName() + QStringLiteral(" \"") + text
+                + QLatin1Char('"');
+            if (entry && push) {
+                EXPECT_TRUE(push->focusPolicy() & Qt::TabFocus) << who.toStdString();
+                EXPECT_FALSE(QKeySequence::mnemonic(text).isEmpty())
+                    << who.toStdString() << " has no key";
+            }
+            const QKeySequence key = QKeySequence::mnemonic(text);
+            if (key.isEmpty())
+                continue;
+            const int code = key[0].toCombined();
+            EXPECT_FALSE(holders.contains(code))
+                << who.toStdString() << " and " << holders.value(code).toStdString();
+            holders.insert(code, who);
+        }
+        close(window);
+    }
+}
+
 // Every button of the entry windows answers its own Alt key while its window
 // has the focus; the main menu's letters (Alt+D, M, T, R, H) never take it.
 // The buttons' own work is cut off: only that the key pressed them counts.
 TEST_F(ProgramWindows, EachButtonOfAnEntryWindowAnswersItsOwnAltKey)
 {
     startProgram();
-    const char *windows[] = {"FrmItems",        "FrmLedgerEntry",     "FrmSupplier",
-                             "FrmUnitMaster",   "FrmTaxes",           "FrmLocation",
-                             "frmNewGroup",     "FrmSales",           "FrmSalesH",
-                             "FrmPurchase",     "frmCompReplacement", "frmCustReplacement",
-                             "FrmPurchaseOrder", "FrmSalesOrder",     "frmPayment",
-                             "FrmReceiptS",     "FrmCashInHand",      "FrmPaymentMade"};
-    for (const char *name : windows) {
+    for (const char *name : kEntryWindows) {
         SCOPED_TRACE(name);
         QWidget *window = open(QLatin1String(name));
         ASSERT_NE(window, nullptr);

@@ -101,6 +101,9 @@ TEST_P(LoginMenus, ShowTheMenusOfTheUserAndTheSaleItemOfTheCompany)
     for (const char *sale : {"mnusales", "mnuWholeSales"})
         EXPECT_EQ(menus.isShown(sale), c.saleItem && QLatin1String(sale) == c.saleItem) << sale;
     EXPECT_FALSE(menus.isShown("returnBill"));
+    // The merge of another shop's file is the administrator's, as the help
+    // card says.
+    EXPECT_EQ(menus.isShown("mnumerge"), QLatin1String(c.userType) == "1");
     EXPECT_EQ(menus.isVisible("mnuProduction"), QLatin1String(c.companyType) != "RETAIL");
     EXPECT_FALSE(menus.isShown("mnuProduction")); // its menu "Item" is never shown
 }

@@ -58,7 +58,7 @@ QString companyAddressBlock(const CompanyProfile &company)
     if (given(company.emailId))
         block += lineBreak + QStringLiteral("E-Mail : ") + company.emailId;
     if (given(company.webSite))
-        block += lineBreak + QStringLiteral("Website : ") + company.webSite;
+        block += lineBreak + QStringLiteral("DL No.: ") + company.webSite;
     return block;
 }
 

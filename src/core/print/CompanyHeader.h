@@ -33,8 +33,9 @@ struct CompanyProfile
 // The lines under the company's name: the address, then "Tel.: " and the
 // contact number; then, each only when it holds a value other than "NA",
 // ", " and the second contact number on the same line, and the lines
-// "Mbl.: ", "Fax No.: ", "E-Mail : " and "Website : " with their values.
-// Lines are broken by CR LF.
+// "Mbl.: ", "Fax No.: ", "E-Mail : " and "DL No.: " with their values (the
+// column WebSite holds the drug-licence number, as the company information
+// window captions it). Lines are broken by CR LF.
 QString companyAddressBlock(const CompanyProfile &company);
 
 // The company's name in large bold type and its address block under it,

@@ -2,11 +2,24 @@
 
 #include "core/widgets/WindowHelpers.h"
 
+#include <QCloseEvent>
 #include <QWidget>
 
 EntryForm::EntryForm(QWidget *window, Hooks hooks, Buttons buttons)
-    : QObject(window), m_window(window), m_hooks(std::move(hooks)), m_buttons(buttons)
+    : QObject(window), m_window(window), m_hooks(std::move(hooks)), m_buttons(buttons),
+      m_unsaved(window)
 {
+    window->installEventFilter(this);
+}
+
+bool EntryForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::Close && m_mode != Mode::Browse
+        && !m_unsaved.closeAnyway()) {
+        event->ignore();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void EntryForm::setMode(Mode mode)
@@ -20,6 +33,7 @@ void EntryForm::setMode(Mode mode)
     }
     if (m_hooks.setEditing)
         m_hooks.setEditing(editing);
+    m_unsaved.markSaved();
     if (mode != m_mode) {
         m_mode = mode;
         emit modeChanged(mode);
@@ -52,6 +66,8 @@ void EntryForm::picked(const QVariant &key, PickWhileAdding then)
     m_key = key;
     if (m_mode == Mode::Add)
         setMode(then == PickWhileAdding::Edit ? Mode::Edit : Mode::Browse);
+    // The fields now hold the record picked.
+    m_unsaved.markSaved();
 }
 
 bool EntryForm::finish(const ActionResult &result)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ActionResult.h"
+#include "core/widgets/UnsavedChanges.h"
 
 #include <QObject>
 #include <QVariant>
@@ -14,7 +15,9 @@ class QWidget;
 // its list, switches the standard buttons (SetBrowseButtons/SetEditButtons)
 // and, after a write, shows the result and on success blanks the fields,
 // refreshes the list and returns to browsing. The window keeps its own
-// fields and its rules class; it tells the skeleton what happened.
+// fields and its rules class; it tells the skeleton what happened. While a
+// record is added or edited, closing the window (Esc, Exit, its close box)
+// with typing not saved asks "Want to Exit without Saving?" first.
 class EntryForm : public QObject
 {
     Q_OBJECT
@@ -71,6 +74,9 @@ public:
 signals:
     void modeChanged(EntryForm::Mode mode);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void setMode(Mode mode);
 
@@ -79,4 +85,6 @@ private:
     Buttons m_buttons;
     Mode m_mode = Mode::Browse;
     QVariant m_key;
+    // What the fields held as the adding or editing began.
+    UnsavedChanges m_unsaved;
 };

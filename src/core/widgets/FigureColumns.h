@@ -6,9 +6,11 @@ class QAbstractItemView;
 
 // No figure is ever shown cut: a number or a date cut short is a wrong
 // figure ("500" for 5000, "13-Dec-2…"). Every list and grid of the program
-// widens a column of figures to its widest value among the rows in view (the
-// list then scrolls sideways instead), and a text cell too narrow for its
-// text shows the whole text as its tool tip. Only the rows in view are
+// widens a column of figures to its widest value among the rows in view; where
+// the columns then pass the view's right edge, its text columns give up room
+// first (down to their captions' width, the list scrolling sideways only
+// beyond that), and a text cell too narrow for its text shows the whole text
+// as its tool tip. Only the rows in view are
 // measured, so a list of years of bills costs what its screenful costs.
 class FigureColumns : public QObject
 {

@@ -354,6 +354,56 @@ bool keyPress(QWidget *widget, QKeyEvent *key)
     return false;
 }
 
+// The program's own windows in the order they were last active, the latest
+// last: where the keyboard goes back to.
+QList<QPointer<QWidget>> &activeWindows()
+{
+    static QList<QPointer<QWidget>> windows;
+    return windows;
+}
+
+void windowActivated(QWidget *window)
+{
+    QList<QPointer<QWidget>> &windows = activeWindows();
+    windows.removeIf([window](const QPointer<QWidget> &w) { return !w || w == window; });
+    windows.append(window);
+}
+
+bool ownWindow(const QWidget *window)
+{
+    const Qt::WindowType type = window->windowType();
+    return window->isWindow() && type != Qt::Popup && type != Qt::ToolTip
+        && type != Qt::SplashScreen && type != Qt::Desktop;
+}
+
+// Longer than the window system's own wait for a focus that follows the
+// loss of one (X: 400 ms), after which it takes the program to have none.
+constexpr int kFocusSettlesMs = 500;
+
+// Once a window of the program has gone: if the window system gave the
+// keyboard to none of the program's windows, the one last active that is
+// still shown takes it.
+void giveKeyboardBackLater()
+{
+    QTimer::singleShot(kFocusSettlesMs, qApp, [] {
+        if (QApplication::activeWindow() || QGuiApplication::focusWindow())
+            return;
+        QWidget *target = QApplication::activeModalWidget();
+        const QList<QPointer<QWidget>> &windows = activeWindows();
+        for (auto it = windows.crbegin(); !target && it != windows.crend(); ++it) {
+            QWidget *window = it->data();
+            if (window && window->isVisible() && !window->isMinimized())
+                target = window;
+        }
+        if (!target)
+            return;
+        target->activateWindow();
+        // The window system may hold the keyboard on that window already,
+        // and then tells nothing: the program takes it as active itself.
+        QApplication::setActiveWindow(target);
+    });
+}
+
 } // namespace
 
 void InputFilter::install()
@@ -394,6 +444,10 @@ bool InputFilter::eventFilter(QObject *watched, QEvent *event)
         if (watched->isWidgetType())
             focusOut(static_cast<QWidget *>(watched), static_cast<QFocusEvent *>(event)->reason());
         break;
+    case QEvent::WindowActivate:
+        if (watched->isWidgetType() && ownWindow(static_cast<QWidget *>(watched)))
+            windowActivated(static_cast<QWidget *>(watched));
+        break;
     case QEvent::EnabledChange:
     case QEvent::Hide:
         // A field closed or hidden while it had the focus (a save that
@@ -401,6 +455,8 @@ bool InputFilter::eventFilter(QObject *watched, QEvent *event)
         // with the focus it can no longer have.
         if (watched->isWidgetType() && !event->spontaneous()) {
             auto *w = static_cast<QWidget *>(watched);
+            if (type == QEvent::Hide && ownWindow(w))
+                giveKeyboardBackLater();
             if ((!w->isEnabled() || type == QEvent::Hide) && coloured().contains(w))
                 uncolour(w);
         }

@@ -27,6 +27,12 @@ class QWidget;
 //   field in Qt's own keys, is left to the main menu.
 // - A date box that shows the month by name takes a typed month and digits
 //   (MonthTyping).
+// - The keyboard is never left with no window: where a window of the program
+//   that had it (a progress dialog, a message box, a preview) goes and the
+//   window system hands it to none of the program's (a window manager that
+//   never focused a dialog shown for a moment gives no focus back), the
+//   window last active that is still shown takes it, so the next F-key or
+//   Alt key works without a click.
 // Fields are line edits, combo boxes, spin and date boxes, check boxes and
 // radio buttons; multi-line text boxes keep Enter for new lines. Qt's own
 // dialogs (choosing a file, a printer...) are left to their own keys.

@@ -42,7 +42,15 @@ QHash<const QWidget *, QVariant> UnsavedChanges::entries() const
     // A window the document window shows over itself (a print preview) is
     // no part of the document.
     const QWidget *frame = m_window->window();
-    for (const QWidget *control : m_window->findChildren<QWidget *>()) {
+    QList<QWidget *> controls;
+    if (m_only.isEmpty()) {
+        controls = m_window->findChildren<QWidget *>();
+    } else {
+        for (const QPointer<QWidget> &box : m_only)
+            if (box)
+                controls << box.data();
+    }
+    for (const QWidget *control : controls) {
         if (control->window() != frame || (m_lineEditor && m_lineEditor->isAncestorOf(control)))
             continue;
         const QVariant entry = entryOf(control);
@@ -50,6 +58,19 @@ QHash<const QWidget *, QVariant> UnsavedChanges::entries() const
             held.insert(control, entry);
     }
     return held;
+}
+
+void UnsavedChanges::setLineEditor(QWidget *editor, QLineEdit *item)
+{
+    m_lineEditor = editor;
+    m_lineItem = item;
+}
+
+void UnsavedChanges::watchOnly(const QList<QWidget *> &boxes)
+{
+    m_only.clear();
+    for (QWidget *box : boxes)
+        m_only << box;
 }
 
 void UnsavedChanges::markSaved()
@@ -66,7 +87,8 @@ void UnsavedChanges::markLinesChanged()
 
 bool UnsavedChanges::any() const
 {
-    if (m_linesChanged || (m_lineItem && !m_lineItem->text().trimmed().isEmpty()))
+    const auto *item = qobject_cast<const QLineEdit *>(m_lineItem.data());
+    if (m_linesChanged || (item && !item->text().trimmed().isEmpty()))
         return true;
     const QHash<const QWidget *, QVariant> now = entries();
     for (auto it = now.cbegin(); it != now.cend(); ++it) {
@@ -81,4 +103,9 @@ bool UnsavedChanges::any() const
 bool UnsavedChanges::continueOver() const
 {
     return !any() || Messages::askYesNo(QStringLiteral("Want To Continue..."));
+}
+
+bool UnsavedChanges::closeAnyway() const
+{
+    return !any() || Messages::askYesNo(QStringLiteral("Want to Exit without Saving?"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
@@ -20,11 +21,10 @@ public:
     // The line editor's boxes keep some of a line after it is added or
     // cancelled (its discount, tax type, expiry): a line is being entered
     // while the item box holds one, whatever the others hold.
-    void setLineEditor(QWidget *editor, QLineEdit *item)
-    {
-        m_lineEditor = editor;
-        m_lineItem = item;
-    }
+    void setLineEditor(QWidget *editor, QLineEdit *item);
+    // Only these boxes hold the document: the others of the window are its
+    // criteria or numbers it gives itself.
+    void watchOnly(const QList<QWidget *> &boxes);
 
     // The window shows the document as stored, or a new one with nothing
     // entered yet: what its boxes hold now loses nothing.
@@ -37,6 +37,9 @@ public:
     // True when nothing would be lost, or the user answers Yes to "Want To
     // Continue...".
     bool continueOver() const;
+    // The same as the window closes: true when nothing would be lost, or the
+    // user answers Yes to "Want to Exit without Saving?".
+    bool closeAnyway() const;
 
 private:
     // The value of each box the user types or picks into, by its control.
@@ -44,7 +47,9 @@ private:
 
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_lineEditor;
-    QPointer<QLineEdit> m_lineItem;
+    QList<QPointer<QWidget>> m_only;
+    // Held as a widget: the box is a line edit no more while it is destroyed.
+    QPointer<QWidget> m_lineItem;
     QHash<const QWidget *, QVariant> m_saved;
     bool m_linesChanged = false;
 };

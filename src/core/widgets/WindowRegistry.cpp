@@ -1,6 +1,7 @@
 #include "core/widgets/WindowRegistry.h"
 
 #include "core/widgets/OpenedWithValues.h"
+#include "core/widgets/WindowHelpers.h"
 
 #include <algorithm>
 
@@ -109,6 +110,7 @@ QWidget *WindowRegistry::open(const QString &name, const QVariantMap &values)
     QWidget *window = it->factory();
     if (!window)
         return nullptr;
+    assignAccessKeys(window);
     if (it->kind == Instance::Shared)
         it->window = window;
     handOver(name, window, values);

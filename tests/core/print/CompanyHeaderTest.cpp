@@ -16,12 +16,12 @@ TEST(CompanyHeader, AddressBlockLeavesOutValuesNotGiven)
                              "98470 12345", "0484 2345670", "sai@example.in", "KL-EKM-20B-1234"};
     EXPECT_EQ(companyAddressBlock(all), "14 Station Road\r\nTel.: 0484 2345678, 0484 2345679"
                                         "\r\nMbl.: 98470 12345\r\nFax No.: 0484 2345670"
-                                        "\r\nE-Mail : sai@example.in\r\nWebsite : KL-EKM-20B-1234");
+                                        "\r\nE-Mail : sai@example.in\r\nDL No.: KL-EKM-20B-1234");
 
     // Each optional value on its own; an empty one counts as not given, and
     // the address and the telephone are there whatever they hold.
     const CompanyProfile some{"Sai Medicals", "NA", "NA", "", "98470 12345", " ", "NA", "KL-1"};
-    EXPECT_EQ(companyAddressBlock(some), "NA\r\nTel.: NA\r\nMbl.: 98470 12345\r\nWebsite : KL-1");
+    EXPECT_EQ(companyAddressBlock(some), "NA\r\nTel.: NA\r\nMbl.: 98470 12345\r\nDL No.: KL-1");
 }
 
 TEST(CompanyHeader, ReadsTheStoredCompanyRow)
