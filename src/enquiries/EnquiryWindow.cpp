@@ -137,8 +137,8 @@ void EnquiryWindow::build()
     m_show = Controls::button("Okbtn", QStringLiteral("&Show"));
     m_show->setToolTip(QStringLiteral("Click Here to View the Report"));
     colour(m_show, 0x8080FF);
-    // The export into a spreadsheet, with a caption of its own and a key.
-    m_print = Controls::button("printbtn", QStringLiteral("Sp&readsheet"));
+    // The export into a spreadsheet ("Excel Files"), with a caption and a key.
+    m_print = Controls::button("printbtn", QStringLiteral("&Excel"));
     m_print->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     m_print->setToolTip(QStringLiteral("Click Here to Print the Report"));
     colour(m_print, 0xC0FFC0);

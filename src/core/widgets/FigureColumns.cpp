@@ -113,6 +113,7 @@ private:
         const int margin = 2 * m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr,
                                                             m_view) + 8;
         QList<int> texts; // the columns that may give up room
+        QList<bool> figureColumns;
         for (int column = 0; column < model->columnCount(); ++column) {
             if (header->isSectionHidden(column) || header->sectionResizeMode(column)
                                                       == QHeaderView::Stretch)
@@ -141,40 +142,62 @@ private:
             }
             if (figures && needed > header->sectionSize(column))
                 header->resizeSection(column, needed);
-            if (!figures && header->sectionResizeMode(column) == QHeaderView::Interactive)
+            if (header->sectionResizeMode(column) == QHeaderView::Interactive) {
                 texts << column;
+                figureColumns << figures;
+            }
         }
-        narrowTexts(header, texts);
+        narrowTexts(header, texts, figureColumns, rows, metrics, margin);
     }
 
-    // Where the columns are wider than the view, the text columns give up
-    // room, each in proportion to what it holds above its caption's width,
-    // so that the figures at the right edge are seen whole rather than
-    // scrolled to: a text cut short still shows whole as its tool tip.
-    void narrowTexts(QHeaderView *header, const QList<int> &texts)
+    // Where the columns are wider than the view, they give up room so that
+    // the figures at the right edge are seen whole rather than scrolled to:
+    // first what neither their caption nor their cells in view use, then the
+    // text columns, each in proportion, what they hold above their caption's
+    // width (a text cut short still shows whole as its tool tip). A figure
+    // is never cut.
+    void narrowTexts(QHeaderView *header, const QList<int> &texts, const QList<bool> &figures,
+                     const QList<QModelIndex> &rows, const QFontMetrics &metrics, int margin)
     {
         int over = header->length() - m_view->viewport()->width();
         if (over <= 0 || texts.isEmpty())
             return;
-        QList<int> spare;
-        int spareTotal = 0;
+        QList<int> unused;
+        QList<int> aboveCaption;
         for (int column : texts) {
             const int least = qMax(header->sectionSizeHint(column), header->minimumSectionSize());
-            spare << qMax(0, header->sectionSize(column) - least);
-            spareTotal += spare.last();
+            int content = 0;
+            for (const QModelIndex &row : rows) {
+                const QModelIndex cell = row.siblingAtColumn(column);
+                const QVariant font = cell.data(Qt::FontRole);
+                const QFontMetrics cellMetrics =
+                    font.canConvert<QFont>() ? QFontMetrics(font.value<QFont>()) : metrics;
+                const QString text = cell.data(Qt::DisplayRole).toString().trimmed();
+                content = qMax(content, cellMetrics.horizontalAdvance(text) + margin);
+            }
+            const int size = header->sectionSize(column);
+            const int kept = qMax(least, content);
+            unused << qMax(0, size - kept);
+            aboveCaption << (figures.at(unused.size() - 1) ? 0 : qMax(0, qMin(size, kept) - least));
         }
-        if (spareTotal <= 0)
-            return;
-        over = qMin(over, spareTotal);
-        int given = 0;
-        for (qsizetype i = 0; i < texts.size(); ++i) {
-            const int cut = i + 1 == texts.size()
-                ? over - given
-                : qMin(spare.at(i), int(qint64(over) * spare.at(i) / spareTotal));
-            const int taken = qMin(cut, spare.at(i));
-            if (taken > 0)
-                header->resizeSection(texts.at(i), header->sectionSize(texts.at(i)) - taken);
-            given += taken;
+        for (const QList<int> *spare : {&unused, &aboveCaption}) {
+            int total = 0;
+            for (int room : *spare)
+                total += room;
+            if (over <= 0 || total <= 0)
+                continue;
+            const int taking = qMin(over, total);
+            int given = 0;
+            for (qsizetype i = 0; i < texts.size(); ++i) {
+                const int share = i + 1 == texts.size()
+                    ? taking - given
+                    : int(qint64(taking) * spare->at(i) / total);
+                const int taken = qMin(share, spare->at(i));
+                if (taken > 0)
+                    header->resizeSection(texts.at(i), header->sectionSize(texts.at(i)) - taken);
+                given += taken;
+            }
+            over -= given;
         }
     }
 
