@@ -190,7 +190,9 @@ void EnquiryWindow::build()
     m_show = Controls::button("Okbtn", QStringLiteral("&Show"));
     m_show->setToolTip(QStringLiteral("Click Here to View the Report"));
     colour(m_show, 0x8080FF);
-    // The export into a spreadsheet ("Excel Files"), with a caption and a key.
+    // The export into a spreadsheet ("Excel Files"), with a caption and a key;
+    // it stands at the end of the filters, where the room for its caption
+    // is (the row above fills a laptop's screen).
     m_print = Controls::button("printbtn", QStringLiteral("&Excel"));
     m_print->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     m_print->setToolTip(QStringLiteral("Click Here to Print the Report"));
@@ -209,7 +211,6 @@ void EnquiryWindow::build()
     topRow->addWidget(m_to);
     topRow->addSpacing(ClassFlexGrid::twipsToPixels(this, 150));
     topRow->addWidget(m_show);
-    topRow->addWidget(m_print);
     topRow->addWidget(exit);
     topRow->addStretch(1);
 
@@ -260,6 +261,7 @@ void EnquiryWindow::build()
         }
         filterRow->addLayout(switches);
     }
+    filterRow->addWidget(m_print, 0, Qt::AlignBottom);
 
     m_title = Controls::namedLabel("lbl1");
     m_title->setAlignment(Qt::AlignCenter);

@@ -27,6 +27,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -236,8 +237,9 @@ void FrmItems::buildWindow()
     connect(m_exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
     connect(m_addBatch, &QPushButton::clicked, this, &FrmItems::addBatch);
     connect(m_batchOk, &QPushButton::clicked, this, &FrmItems::checkBatches);
+    connect(m_list, &QAbstractItemView::doubleClicked, this, &FrmItems::pick);
     // Enter on a row picks it as a double click does.
-    connect(m_list, &QAbstractItemView::activated, this, &FrmItems::pick);
+    m_list->installEventFilter(this);
 
     connect(m_rate, &QLineEdit::textChanged, this, &FrmItems::salePriceChanged);
     connect(m_purchaseRate, &QLineEdit::textChanged, this, &FrmItems::showStockAmount);
@@ -659,6 +661,13 @@ void FrmItems::warnOfSameDescription()
 
 bool FrmItems::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (isEnterKey(key) && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            pick(m_list->currentIndex());
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {

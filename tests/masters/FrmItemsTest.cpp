@@ -18,6 +18,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTest>
 #include <QScrollBar>
 #include <QTableWidget>
 
@@ -108,6 +109,20 @@ TEST_F(FrmItemsTest, AddNewProposesTheCodeAndSaveStoresTheTypedItem)
     EXPECT_EQ(window.entry().mode(), EntryForm::Mode::Browse);
     EXPECT_EQ(listRows(), 1);
     EXPECT_TRUE(text(&window, "CmbCategory").isEmpty());
+}
+
+TEST_F(FrmItemsTest, EnterOnARowPicksItAsADoubleClickDoes)
+{
+    exec(QStringLiteral("INSERT INTO ItemInfo VALUES ('IT101', 'Paracip', 'STRIP', 50, 100, 5, 10,"
+                        " 1, 80, 1, 'TAB', 1, 95, 110, 1, '', 'R4')"));
+    FrmItems &window = open();
+    ASSERT_EQ(listRows(), 1);
+    list()->setFocus();
+    list()->setCurrentIndex(list()->model()->index(0, 1));
+    QTest::keyClick(list(), Qt::Key_Return);
+
+    EXPECT_EQ(window.entry().mode(), EntryForm::Mode::Edit);
+    EXPECT_EQ(text(&window, "TxtMinSalePrice"), QStringLiteral("95"));
 }
 
 TEST_F(FrmItemsTest, PickedItemIsUpdatedWithItsHiddenValuesKept)

@@ -88,7 +88,12 @@ TEST(Downloader, RefusesACertificateNobodyVouchesFor)
     TestServer server(true);
     server.serve("/whole", "body");
     QByteArray received;
-    const Downloader::Result result = fetchInto(server.url("/whole"), received);
+    // The handshake may take a second where the build is slowed (the
+    // sanitizers): the refusal, not a stall, is what is looked at.
+    QBuffer buffer(&received);
+    buffer.open(QIODevice::WriteOnly);
+    const Downloader::Result result =
+        Downloader(Downloader::Timeouts{10, 10}).fetch(server.url("/whole"), buffer);
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.error.contains("certificate", Qt::CaseInsensitive)) << result.error.toStdString();
     EXPECT_TRUE(received.isEmpty());
