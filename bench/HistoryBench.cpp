@@ -3,7 +3,7 @@
 //
 //   history_bench [shops folder]
 //
-// ledger, a day:      the busiest cash account's ledger of the fixed day
+// ledger, a day:      the fixed cash account's ledger of the fixed day
 //                     (AccountStatement::build and its first 200 lines); its
 //                     opening reads the kept totals of the months before.
 // balance question:   the payment voucher's question on that account
@@ -13,8 +13,8 @@
 //                     (SupplierBalances::paymentLines).
 // item enquiry, 1 item: the item enquiry's "Item Details" of the fixed item,
 //                     its count and totals and first page.
-// emptied work table: 20,000 postings copied into tmpGroupBalance and the
-//                     table emptied, in one transaction rolled back.
+// emptied work table: 40,000 bill lines copied into a scratch table and the
+//                     table emptied, in one transaction.
 //
 // Beside each: "raw", the statements the step reads replayed through the C
 // API on a connection of its own (every row stepped through), and "before",
@@ -140,31 +140,13 @@ Figures measure(Raw &raw, const char *name, const std::function<QString()> &prog
     return figures;
 }
 
-QString busiestCash(Database &db)
-{
-    const QStringList groups = AccountGroups::cashAndBank().groups;
-    QString marks;
-    QVariantList values;
-    for (const QString &group : groups) {
-        marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
-        values << group;
-    }
-    return db
-        .scalar(QStringLiteral("SELECT AccName FROM PostingTotals WHERE AccType IN (%1)"
-                               " GROUP BY AccName ORDER BY total(Debit) + total(Credit) DESC"
-                               " LIMIT 1")
-                    .arg(marks),
-                values)
-        .toString();
-}
-
 std::vector<Figures> measureAll(AppState &state)
 {
     Database &db = state.db();
     Raw raw(db.path());
     const GeneratedShop::Fixed &fixed = GeneratedShop::fixed();
     const QDate day = fixed.day;
-    const QString cash = busiestCash(db);
+    const QString cash = fixed.cashAccount;
     const QString stored = Dates::toStored(day);
     std::vector<Figures> all;
 
@@ -208,7 +190,7 @@ std::vector<Figures> measureAll(AppState &state)
                          " (SELECT total(Credit) FROM PostingTotals WHERE AccName = ?1),")
               + document,
           {cash, QStringLiteral("Payment"), QStringLiteral("1")}},
-         {sales, {cash}}},
+         {QStringLiteral("SELECT total(Payment) FROM SaleTakings WHERE Account = ?"), {cash}}},
         {{QStringLiteral("SELECT (SELECT total(Debit) FROM AccountLedger WHERE AccName = ?1),"
                          " (SELECT total(Credit) FROM AccountLedger WHERE AccName = ?1),")
               + document,
@@ -280,8 +262,11 @@ std::vector<Figures> measureAll(AppState &state)
     // A work table filled and emptied.
     const std::vector<Query> workTable = {
         {QStringLiteral("BEGIN"), {}},
-        {QStringLiteral("INSERT INTO tmpGroupBalance SELECT * FROM AccountLedger LIMIT 20000"), {}},
-        {QStringLiteral("DELETE FROM tmpGroupBalance"), {}},
+        {QStringLiteral("CREATE TABLE IF NOT EXISTS BenchScratch AS SELECT * FROM SaleItems"
+                        " LIMIT 0"),
+         {}},
+        {QStringLiteral("INSERT INTO BenchScratch SELECT * FROM SaleItems LIMIT 40000"), {}},
+        {QStringLiteral("DELETE FROM BenchScratch"), {}},
         {QStringLiteral("COMMIT"), {}}};
     Figures emptied{"emptied work table"};
     emptied.program = medianOf([&] {
@@ -292,7 +277,7 @@ std::vector<Figures> measureAll(AppState &state)
     emptied.raw = medianOf([&] { raw.run(workTable); });
     sqlite3_exec(raw.handle(), "PRAGMA secure_delete = ON", nullptr, nullptr, nullptr);
     emptied.before = medianOf([&] { raw.run(workTable); });
-    emptied.note = QStringLiteral("20,000 rows");
+    emptied.note = QStringLiteral("40,000 lines");
     all.push_back(emptied);
     return all;
 }
