@@ -2,8 +2,9 @@
 # Installs what the build needs and builds the targets named on the command
 # line, or everything when none is named.
 #   scripts/build.sh [target...]            into build/, with line numbers, the
-#                                           tests and the benchmarks, under
-#                                           AddressSanitizer and UBSan
+#                                           program and the tests under
+#                                           AddressSanitizer and UBSan (no
+#                                           benchmarks: they time nothing there)
 #   scripts/build.sh --release [target...]  into build-release/, optimised and
 #                                           without tests or benchmarks: the
 #                                           build the shop runs
@@ -14,7 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 dir=build
-options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSELIN_SANITIZE=ON)
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSELIN_SANITIZE=ON -DTESSELIN_BUILD_BENCH=OFF)
 if [ "${1:-}" = "--release" ]; then
   shift
   dir=build-release
@@ -22,7 +23,7 @@ if [ "${1:-}" = "--release" ]; then
 elif [ "${1:-}" = "--bench" ]; then
   shift
   dir=build-bench
-  options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSELIN_SANITIZE=OFF -DTESSELIN_BUILD_TESTS=OFF)
+  options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSELIN_SANITIZE=OFF -DTESSELIN_BUILD_TESTS=OFF -DTESSELIN_BUILD_BENCH=ON)
 fi
 cmake -S . -B "$dir" -G Ninja "${options[@]}" >/dev/null
 if [ $# -gt 0 ]; then

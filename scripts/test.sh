@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs, builds everything (the program, its tools, the tests and the
-# benchmarks) and runs every test.
+# Installs, builds the program, its tools and the tests (under the sanitizers,
+# without the benchmarks) and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
