@@ -136,7 +136,8 @@ TEST_F(frmPaymentTest, SavesAPaymentAndShowsThePartysStatement)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), "Payment");
     EXPECT_EQ(text(window, "TxtRecieptNo"), "100000");
-    EXPECT_EQ(text(window, "CmdPrint"), "&Print ");
+    // Its "&Print " takes the next letter: P is a caption's made before it.
+    EXPECT_EQ(text(window, "CmdPrint"), "P&rint ");
 
     m_messages.answer(Answer::Yes); // 'Cash' goes below nothing
     pay(window, QStringLiteral("1500"), QStringLiteral("Cash"));
