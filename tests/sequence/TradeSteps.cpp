@@ -204,6 +204,9 @@ bool lineAddedToStoredBill(Sequence &s)
     SaleBillStore store(s.db(), *opened->policy);
     if (!addSaleLine(s, store, opened->bill))
         return false;
+    // Left unsaved, the bill keeps its pair at the header the Add wrote.
+    if (s.chance(40))
+        return true;
     store.calGrandTotal(opened->bill);
     const ActionResult saved = store.save(opened->bill);
     EXPECT_TRUE(saved.done) << saved.message().toStdString();

@@ -204,7 +204,8 @@ void pairFaults(Database &db, QStringList &faults)
     rowFaults(bills, QStringLiteral("sale bills' pairs"), faults, [](const Row &row) {
         return QStringLiteral("Bill %1 %2: header net %3 of %4, its pair %5 debiting %6")
             .arg(row.text(0), row.text(1), Numbers::numberText(row.number(2)), row.text(3),
-                 Numbers::numberText(row.number(4)), row.text(5));
+                 Numbers::numberText(row.number(4)),
+                 row.isNull(5) ? QStringLiteral("nobody") : row.text(5));
     });
     const Rows purchases = db.select(
         QStringLiteral("SELECT h.PID, h.NetAmount, p.Debit FROM Purchase h JOIN"
