@@ -1,4 +1,5 @@
 #include "support/BooksCheck.h"
+#include "support/KeptTotalsCheck.h"
 
 #include "core/Database.h"
 #include "core/DocumentKinds.h"
@@ -231,6 +232,7 @@ QStringList booksFaults(Database &db)
         orphanFaults(db, faults);
         returnFaults(db, faults);
         pairFaults(db, faults);
+        keptTotalsFaults(db, faults);
     }
     stockFaults(db, faults);
     categoryStockFaults(db, faults);

@@ -18,7 +18,8 @@ class Database;
 //   the stock of its batch rows in LocationItem (a finished product's godown
 //   rows are not batches);
 // - for each category and code, ItemInfo.Quantity equals the stock of the
-//   batches that belong to that category (masters/BatchCategory.h).
+//   batches that belong to that category (masters/BatchCategory.h);
+// - the postings' kept totals equal the postings (KeptTotalsCheck.h).
 
 // What is off, one text per document or item code that names it; empty when
 // the books balance. A read that fails is a fault too.
