@@ -190,6 +190,12 @@ void uncolourOthers(QWidget *widget)
 
 void focusIn(QWidget *widget, Qt::FocusReason reason)
 {
+    // A list or grid that is only read is one stop of Tab: Tab and Shift+Tab
+    // leave it for the next control instead of walking its cells round.
+    if (auto *view = qobject_cast<QAbstractItemView *>(widget);
+        view && view->tabKeyNavigation()
+        && view->editTriggers() == QAbstractItemView::NoEditTriggers)
+        view->setTabKeyNavigation(false);
     uncolourOthers(widget);
     if (QDateTimeEdit *box = MonthTyping::monthBox(widget))
         MonthTyping::restart(box);

@@ -138,8 +138,12 @@ public:
         QString name;
         QString caption;
         QString toolTip = {};
-        // The window's default button: Enter in a field presses it.
+        // The window's default button: Enter in a field presses it. Where no
+        // button is, the run button is the default from the time the last
+        // criterion takes the focus until the rows take it, so Enter in the
+        // last criterion runs and Enter on a row opens it.
         bool isDefault = false;
+        bool bold = false;
     };
     // "&OK" (cmdOK), "&Print" (cmdPrint) and "E&xit" (cmdExit).
     static QList<Button> standardButtons();
@@ -265,6 +269,8 @@ private:
     QWidget *buildBand();
     QWidget *buildResult();
     QWidget *criterionControl(const Criterion &criterion);
+    void giveAccessKeys();
+    void followDefaultByFocus(QWidget *lastCriterion);
     QList<int> shownColumns() const;
     void showRows(PagedListModel::Prepared prepared);
     void showPrinted(const ReportCriteria &criteria, const PrintedRows &rows);
@@ -278,6 +284,7 @@ private:
     PagedList *m_list = nullptr;
     QTableWidget *m_grid = nullptr;
     QAbstractButton *m_runButton = nullptr;
+    QWidget *m_lastCriterion = nullptr;
     QDateEdit *m_from = nullptr;
     QDateEdit *m_to = nullptr;
     QDateEdit *m_day = nullptr;
