@@ -341,6 +341,17 @@ bool keyPress(QWidget *widget, QKeyEvent *key)
         return true;
     }
 
+    // Tab in a combo box's open list closes it and leaves the box as Tab
+    // leaves it: the list would keep the key to itself.
+    if (code == Qt::Key_Tab || code == Qt::Key_Backtab) {
+        if (QComboBox *combo = comboOfPopup(widget)) {
+            combo->hidePopup();
+            QKeyEvent tab(QEvent::KeyPress, code, key->modifiers());
+            QCoreApplication::sendEvent(combo, &tab);
+            return true;
+        }
+    }
+
     if (code == Qt::Key_Escape && modifiers == Qt::NoModifier) {
         QAbstractButton *button = cancelButtonOf(widget);
         if (button && button->isEnabled() && button->isVisibleTo(button->window())) {

@@ -20,6 +20,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -753,4 +754,13 @@ bool ReportForm::exportRows()
                                      ClassFlexGrid::openSpreadsheet(path);
                                  })
         != nullptr;
+}
+
+void ReportForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        closeWindow(this);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

@@ -30,6 +30,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QKeyEvent;
 class QLineEdit;
 class QTableWidget;
 class ReportPreview;
@@ -262,6 +263,10 @@ public:
 signals:
     // A run ended and its rows are shown.
     void ran();
+
+protected:
+    // Esc that no control took closes the window, Exit or none.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     struct Run;

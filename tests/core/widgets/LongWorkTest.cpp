@@ -380,7 +380,7 @@ TEST_F(LongWorkTest, TheFocusComesBackToTheStarterUnlessTheEndPutItElsewhere)
     auto *start = new QPushButton("&Details");
     auto *next = new QPushButton("&Print");
     auto *rows = new QLineEdit;
-    for (QWidget *w : {static_cast<QWidget *>(start), static_cast<QWidget *>(next), rows})
+    for (QWidget *w : std::initializer_list<QWidget *>{start, next, rows})
         layout->addWidget(w);
     window.show();
     QApplication::setActiveWindow(&window);

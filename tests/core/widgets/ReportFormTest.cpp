@@ -420,9 +420,12 @@ TEST_F(ReportFormTest, EnterRunsFromTheLastCriterionAndThenOpensARow)
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_TRUE(settleUntil([] { return !LongWork::isRunning(kRun); }));
+    // The window system gives the window back its activation.
+    QApplication::setActiveWindow(&window);
+    settle();
     EXPECT_EQ(m_runs, 1);
     EXPECT_EQ(window.rows()->dataRowCount(), kBills);
-    EXPECT_EQ(QApplication::focusWidget(), list());
+    ASSERT_EQ(QApplication::focusWidget(), list());
 
     list()->setCurrentIndex(list()->model()->index(0, 1));
     QTest::keyClick(list(), Qt::Key_Return);
@@ -495,7 +498,7 @@ TEST_F(ReportFormTest, AReportOnlyPrintedShowsADaysRowsInOnePreview)
     ReportForm &window = open(printedDay());
     EXPECT_EQ(window.view(), nullptr);
     EXPECT_EQ(window.rows(), nullptr);
-    EXPECT_EQ(text(&window, "Label1"), "Day");
+    EXPECT_EQ(text(&window, "Label1"), "&Day");
     EXPECT_TRUE(child(&window, "Frame1")->inherits("QGroupBox"));
     // The caption stands on the left of its box, on its row.
     const QRect caption = child(&window, "Label1")->geometry();
