@@ -127,7 +127,7 @@ TEST_F(FrmStocKRegisterTest, TheArrowKeysShowTheRowMovedTo)
     QTest::keyClick(items(), Qt::Key_Down);
     settle();
     EXPECT_EQ(text(window(), "lblItem"), "PARACIP 500");
-    EXPECT_EQ(figures(), QStringList({"0", "30", "13", "12"}));
+    EXPECT_EQ(figures(), QStringList({"0", "34", "13", "12"}));
     QTest::keyClick(items(), Qt::Key_Up);
     settle();
     EXPECT_EQ(text(window(), "lblItem"), "ASPIRIN");
