@@ -25,6 +25,10 @@
 //        file. The aim: within 10 times the plain pass. The safety copy the
 //        merge takes first is timed apart.
 //
+// Built with the tests, it runs the tests' books check after the period
+// reset and after each merge, and counts each kind of document of both
+// files before a merge and of the merged file after it.
+//
 // It prints; it never asserts. The shops are written on the first run and
 // kept in the build folder; the reset works on a fresh copy of each.
 
@@ -35,6 +39,7 @@
 #include "core/DocumentKinds.h"
 #include "core/Schema.h"
 #include "core/Startup.h"
+#include "core/StatementTrace.h"
 #include "maintenance/BillsByCriteria.h"
 #include "maintenance/DatabaseMerge.h"
 #include "maintenance/PeriodReset.h"
@@ -42,6 +47,10 @@
 #include "maintenance/SafetyCopy.h"
 #include "maintenance/SelectiveReset.h"
 #include "maintenance/SteppedChange.h"
+
+#ifdef TESSELIN_BOOKS_CHECK
+#include "support/BooksCheck.h"
+#endif
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -53,6 +62,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -64,6 +74,42 @@ struct Shop
 };
 
 using BenchTiming::timed;
+
+// The books check's faults, the first few named.
+void printBooks(Database &db, const char *after)
+{
+#ifdef TESSELIN_BOOKS_CHECK
+    const QStringList faults = booksFaults(db);
+    std::printf("  books check after %s: %lld faults\n", after, qint64(faults.size()));
+    for (int i = 0; i < std::min<int>(5, int(faults.size())); ++i)
+        std::printf("    %s\n", qPrintable(faults.at(i)));
+#else
+    Q_UNUSED(db);
+    Q_UNUSED(after);
+#endif
+}
+
+// The documents of each kind with a merge stage, counted by their header's
+// keys, and the lines and postings.
+QList<qint64> documentCounts(Database &db)
+{
+    QList<qint64> counts;
+    for (const char *sql :
+         {"SELECT count(*) FROM Sales", "SELECT count(*) FROM SaleItems",
+          "SELECT count(*) FROM Cust_Replacement", "SELECT count(DISTINCT PID) FROM PurchaseMaster",
+          "SELECT count(*) FROM PurchaseItems", "SELECT count(*) FROM Payment",
+          "SELECT count(*) FROM AccountLedger"})
+        counts << db.scalar(QLatin1String(sql)).toLongLong();
+    return counts;
+}
+
+void printCounts(const char *label, const QList<qint64> &counts)
+{
+    std::printf("  %-22s bills %lld, lines %lld, returns %lld, purchases %lld, purchase lines "
+                "%lld, payments %lld, postings %lld\n",
+                label, counts[0], counts[1], counts[2], counts[3], counts[4], counts[5],
+                counts[6]);
+}
 
 std::unique_ptr<Database> openCopy(const QString &path)
 {
@@ -206,6 +252,7 @@ void periodSection(const std::vector<Shop> &shops, const QDir &work)
             return;
         std::printf("  period reset: %.0f ms, %.2fx the plain pass (aim: within 8x)\n", total,
                     total / pass);
+        printBooks(*db, "the reset");
         const QString path = db->path();
         db.reset();
         QFile::remove(path);
@@ -256,6 +303,15 @@ void rebuildsSection(const std::vector<Shop> &shops, const QDir &work)
                                {RebuildKind::Mrp, "PurchaseItems"},
                                {RebuildKind::PriceHistory, "PurchaseItems"},
                                {RebuildKind::Expiry, "PurchaseItems"}};
+    // The stock refresh of each shop, for the side-by-side line: its time,
+    // the items it set and the statements it ran (one pass, none per item).
+    struct Refresh
+    {
+        double ms = 0;
+        qint64 items = 0;
+        qsizetype statements = 0;
+    };
+    std::vector<Refresh> refreshes;
     for (const Shop &shop : shops) {
         auto db = freshCopy(shop, work);
         if (!db)
@@ -270,6 +326,9 @@ void rebuildsSection(const std::vector<Shop> &shops, const QDir &work)
             Rebuilds::State state = Rebuilds::State::More;
             qint64 walkedRows = 0;
             double longest = 0;
+            std::optional<StatementTrace> trace;
+            if (walked.kind == RebuildKind::Stock)
+                trace.emplace(*db);
             const double total = timed([&] {
                 while (state == Rebuilds::State::More)
                     longest = std::max(longest, timed([&] {
@@ -283,6 +342,10 @@ void rebuildsSection(const std::vector<Shop> &shops, const QDir &work)
                              qPrintable(rebuild.result().message()));
                 return;
             }
+            if (trace) {
+                refreshes.push_back({total, walkedRows, trace->statements().size()});
+                trace.reset();
+            }
             std::printf("  %-20s %8lld rows %8.0f ms, longest piece %5.0f ms; plain pass of "
                         "%s (%lld rows) %6.0f ms: %.2fx (aim: within 10x)\n",
                         qPrintable(Rebuilds::title(walked.kind)), walkedRows, total, longest,
@@ -291,6 +354,11 @@ void rebuildsSection(const std::vector<Shop> &shops, const QDir &work)
         db.reset();
         QFile::remove(path);
     }
+    if (refreshes.size() == 2)
+        std::printf("  Stock Refresh side by side: month %.0f ms (%lld items, %lld statements),"
+                    " five years %.0f ms (%lld items, %lld statements)\n",
+                    refreshes[0].ms, refreshes[0].items, qint64(refreshes[0].statements),
+                    refreshes[1].ms, refreshes[1].items, qint64(refreshes[1].statements));
 }
 
 // The merge of `otherShop`'s copy, keyed as a merge file, into a copy of
@@ -328,6 +396,8 @@ void benchMerge(const QString &label, const QString &openShop, const QString &ot
     const double cold = timed([&] { rows = readEveryRow(*other, tables); });
     const double pass = timed([&] { rows = readEveryRow(*other, tables); });
     std::printf("  plain pass: %lld rows, %.0f ms (first read %.0f ms)\n", rows, pass, cold);
+    const QList<qint64> openCounts = documentCounts(*db);
+    const QList<qint64> otherCounts = documentCounts(*other);
 
     const double copy = timed([&] {
         const Loaded<QString> written =
@@ -365,6 +435,11 @@ void benchMerge(const QString &label, const QString &openShop, const QString &ot
     }
     std::printf("  merge: %.0f ms, %.2fx the plain pass (aim: within 10x); %lld rows added\n",
                 total, total / pass, report->added());
+    printCounts("open file before:", openCounts);
+    printCounts("other file:", otherCounts);
+    printCounts("merged file:", documentCounts(*db));
+    std::printf("  (a document of both files, same key, party and date, is kept once)\n");
+    printBooks(*db, "the merge");
     db.reset();
     other.reset();
     QFile::remove(openPath);

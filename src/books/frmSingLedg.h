@@ -44,5 +44,4 @@ private:
     QLabel *m_closing = nullptr;
     QLabel *m_side = nullptr;
     QPointer<ReportPreview> m_preview;
-    bool m_gridAwaitsFocus = false;
 };

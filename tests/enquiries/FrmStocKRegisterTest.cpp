@@ -100,7 +100,7 @@ TEST_F(FrmStocKRegisterTest, PicksAnItemAndShowsItsRegister)
     ASSERT_EQ(listRows(window(), "LstItemCode"), QStringList({"1|P1|PARACIP 500"}));
     clickItem(0);
     EXPECT_EQ(text(window(), "lblItem"), "PARACIP 500");
-    EXPECT_EQ(figures(), QStringList({"0", "30", "13", "12"}));
+    EXPECT_EQ(figures(), QStringList({"0", "34", "13", "12"}));
     EXPECT_EQ(listRows(window(), "ListView1"),
               QStringList({"1|01-Apr-2026|1|9|20|10|B1", "2|03-Apr-2026|2|9|10|10|B1", "3||||30||"}));
     EXPECT_EQ(listRows(window(), "ListView2").last(), "4||||40||");
@@ -112,6 +112,25 @@ TEST_F(FrmStocKRegisterTest, PicksAnItemAndShowsItsRegister)
     EXPECT_EQ(listRows(window(), "LstItemCode"), QStringList({"1|C1|CAPSULE"}));
     clickItem(0);
     EXPECT_EQ(figures(), QStringList({"0", "", "0", ""}));
+    EXPECT_EQ(listRows(window(), "ListView1"), QStringList({"1||||0||"}));
+}
+
+// The arrow keys show the register of the row the selection moved to, as
+// the mouse does; going back up shows the first again.
+TEST_F(FrmStocKRegisterTest, TheArrowKeysShowTheRowMovedTo)
+{
+    type(window(), "CmbCategory", "TAB");
+    settle();
+    ASSERT_EQ(listRows(window(), "LstItemCode"), QStringList({"1|A1|ASPIRIN", "2|P1|PARACIP 500"}));
+    clickItem(0);
+    EXPECT_EQ(text(window(), "lblItem"), "ASPIRIN");
+    QTest::keyClick(items(), Qt::Key_Down);
+    settle();
+    EXPECT_EQ(text(window(), "lblItem"), "PARACIP 500");
+    EXPECT_EQ(figures(), QStringList({"0", "34", "13", "12"}));
+    QTest::keyClick(items(), Qt::Key_Up);
+    settle();
+    EXPECT_EQ(text(window(), "lblItem"), "ASPIRIN");
     EXPECT_EQ(listRows(window(), "ListView1"), QStringList({"1||||0||"}));
 }
 

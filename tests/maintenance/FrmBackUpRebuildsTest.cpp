@@ -72,7 +72,7 @@ TEST_F(FrmBackUpRebuildsTest, EachRebuildEndsWithItsMessageAndItsLastRowInTheSta
         const char *status; // LblMsg afterwards
     };
     const Case cases[] = {
-        {"cmdStock", "Stock Refresh Done", "Stock of P100: 40"},
+        {"cmdStock", "Stock Refresh Done", "Stock of every item set to the sum of its batches"},
         {"btnMRP", "MRP Reset Done", "MRP of O'NEIL, TAB, STRIP: 14"},
         {"Command2", "Purchase Price History Updated!", "Price history of O'NEIL, STRIP: 14"},
         // The expiry reset leaves the status line as it was.
@@ -92,7 +92,7 @@ TEST_F(FrmBackUpRebuildsTest, EachRebuildEndsWithItsMessageAndItsLastRowInTheSta
             EXPECT_TRUE(enabled(window, button)) << button;
     }
     EXPECT_EQ(rows("SELECT Quantity, Rate FROM ItemInfo WHERE ItemCode = 'O''NEIL'"),
-              QStringList{"2.12|14"});
+              QStringList{"2.125|14"});
     EXPECT_EQ(rows("SELECT * FROM PurPriceHistory WHERE ItemCode = 'O''NEIL'"),
               QStringList{"2026-04-02|TAB|O'NEIL|14|0|STRIP"});
     EXPECT_EQ(rows("SELECT ExpDate FROM PurchaseItems WHERE ItemCode = 'O''NEIL'"),
@@ -104,9 +104,10 @@ TEST_F(FrmBackUpRebuildsTest, WhileARebuildRunsTheButtonsAreLockedAndItsCancelUn
 {
     // Rows enough for more than one piece, so the cancel comes after writes.
     exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2500) "
-         "INSERT INTO ItemInfo (ItemCode, Category, Quantity) SELECT 'G' || i, 'TAB', 0 FROM n");
-    exec("INSERT INTO LocationItem (ItemCode, Quantity) SELECT ItemCode, 3 FROM ItemInfo "
-         "WHERE ItemCode LIKE 'G%'");
+         "INSERT INTO ItemInfo (ItemCode, Category, ItemUnit, Rate) SELECT 'G' || i, 'TAB',"
+         " 'STRIP', 0 FROM n");
+    exec("INSERT INTO PurchaseItems (PID, Category, ItemCode, Unit, MRP) SELECT 1, 'TAB',"
+         " ItemCode, 'STRIP', 9 FROM ItemInfo WHERE ItemCode LIKE 'G%'");
     QPointer<FrmBackUp> window = open();
     const QStringList before = everything();
 
@@ -124,15 +125,18 @@ TEST_F(FrmBackUpRebuildsTest, WhileARebuildRunsTheButtonsAreLockedAndItsCancelUn
                     locked << button;
             }
             // A click on another rebuild, and on the same one, starts nothing.
+            const qsizetype asked = m_messages.plainAsked().size();
             m_messages.answer(Answer::Yes);
             child<QPushButton>(window, "Command2")->click();
             child<QPushButton>(window, "cmdStock")->click();
-            secondStarted = !m_messages.plainAsked().isEmpty();
+            child<QPushButton>(window, "btnMRP")->click();
+            secondStarted = m_messages.plainAsked().size() > asked;
             cancelled = true;
             work->cancel();
         });
     });
-    click(window, "cmdStock");
+    m_messages.answer(Answer::Yes);
+    click(window, "btnMRP");
     settle();
     EXPECT_TRUE(cancelled);
     EXPECT_TRUE(locked.isEmpty()) << locked.join(", ").toStdString();
