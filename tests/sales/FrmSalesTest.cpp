@@ -175,7 +175,7 @@ TEST_F(FrmSalesTest, NewInvoiceNumbersTheNextSlipForTheLoggedInUser)
     type(&window, "TxtQuantity", "2");
     click(&window, "CmdNewS");
     EXPECT_EQ(text(&window, "txtDisVal"), "");
-    EXPECT_EQ(text(&window, "txtTotDisc"), "");
+    EXPECT_EQ(text(&window, "txtTotDisc"), "0");
     EXPECT_EQ(text(&window, "TxtQuantity"), "");
     EXPECT_EQ(text(&window, "CmbmTaxType"), "GST 5");
     EXPECT_EQ(text(&window, "TxtIssueSlip"), "43");

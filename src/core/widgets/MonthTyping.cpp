@@ -121,6 +121,20 @@ std::optional<Typed> readTyped(const QDateTimeEdit *box, const QString &typed, c
                  day > first.daysInMonth()};
 }
 
+bool isModifierKey(const QKeyEvent *key)
+{
+    switch (key->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void show(QDateTimeEdit *box, const Typed &typed)
 {
     box->setDate(typed.date);
@@ -169,6 +183,10 @@ bool takeBackImpossible(QDateTimeEdit *box)
 
 bool endsOnImpossibleDay(QDateTimeEdit *box, const QKeyEvent *key)
 {
+    // Alt pressed on its own is the start of Alt and a letter: the letter
+    // is the key that ends the typing.
+    if (isModifierKey(key))
+        return false;
     const Qt::KeyboardModifiers modifiers =
         key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
     const QString text = key->text();
@@ -201,6 +219,10 @@ bool leftOnImpossibleDay(QDateTimeEdit *box)
 
 bool keyPress(QDateTimeEdit *box, const QKeyEvent *key)
 {
+    // Shift pressed for a capital letter, or Alt before its letter, is no
+    // key of its own: the typing goes on.
+    if (isModifierKey(key))
+        return false;
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
     const QString text = key->text();
     const bool backspace = key->key() == Qt::Key_Backspace;
