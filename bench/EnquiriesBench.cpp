@@ -16,6 +16,12 @@
 //         Aim: under 3 s on five years.
 // graph by day / by month: the purchases and sales of that year for the
 //         chart, and the value grid's rows. Aim: under 1 s.
+// pick list, parties / patients: an enquiry's pick list for an empty text
+//         as the window reads it (one open-ended list, a page a step), the
+//         "Doctor" list over the accounts grown to 20,000 and the "Patient"
+//         list over every bill, scrolled from the first value to the last;
+//         the slowest page, with the first page and the values listed in the
+//         note. Aim: every page under 16 ms.
 // Each is the median of the rounds (the first round, on a fresh
 // connection, apart), with the query plan of every statement on five years.
 // It prints and never judges; it reads copies of the generated shops.
@@ -28,6 +34,7 @@
 #include "core/StatementTrace.h"
 #include "core/widgets/PagedListModel.h"
 #include "enquiries/EnquiryQuery.h"
+#include "enquiries/PickList.h"
 #include "enquiries/SaleGraph.h"
 #include "enquiries/StockAnalysis.h"
 #include "enquiries/StockRegister.h"
@@ -36,6 +43,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <memory>
@@ -116,6 +124,59 @@ std::vector<Step> measureAll(AppState &state)
         }));
     }
     return steps;
+}
+
+// --- The pick lists ------------------------------------------------------------
+
+// The accounts grown to `parties` with parties of no trade, as a shop of that
+// many parties holds them.
+void growParties(Database &db, int parties)
+{
+    const qint64 held = db.scalar(QStringLiteral("SELECT count(*) FROM LedgerGroup")).toLongLong();
+    if (held >= parties)
+        return;
+    db.exec(QStringLiteral("INSERT INTO LedgerGroup (Name, GroupName)"
+                           " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
+                           " WHERE i < ?) SELECT printf('Bench party %05d', i), 'Sundry Debtors'"
+                           " FROM n"),
+            {parties - held});
+}
+
+// The pick list of `filter` for an empty text, scrolled to its end a page at
+// a time: the slowest page of the median round.
+Step scrollPickList(Database &db, const char *name, const EnquiryFilter &filter)
+{
+    Step step{name, 16, {}, {}, {}};
+    QVariantList values;
+    const QString sql = PickList::sql(filter, QString(), &values);
+    step.statements << sql + QStringLiteral(" LIMIT ? OFFSET ?");
+    step.timing = BenchTiming::firstAndMedian(5, [&](int) {
+        PagedListModel list(db);
+        list.setOpenEnded(true);
+        double slowest = BenchTiming::timed([&] { list.setQuery(sql, values); });
+        const double first = slowest;
+        int pages = 1;
+        while (list.canFetchMore({})) {
+            slowest = std::max(slowest, BenchTiming::timed([&] { list.fetchMore({}); }));
+            ++pages;
+        }
+        step.note = QStringLiteral("%1 values, %2 pages, first %3 ms%4")
+                        .arg(list.dataRowCount())
+                        .arg(pages)
+                        .arg(first, 0, 'f', 1)
+                        .arg(list.ok() ? QString() : QStringLiteral(" failed: ") + list.error());
+        return slowest;
+    });
+    return step;
+}
+
+std::vector<Step> measurePickLists(Database &db)
+{
+    growParties(db, 20000);
+    const EnquiryLayout retail = EnquiryPolicy::sale().layout(EnquiryMode::Summary,
+                                                              QStringLiteral("RETAIL"));
+    return {scrollPickList(db, "pick list, parties", retail.filters.at(0)),
+            scrollPickList(db, "pick list, patients", retail.filters.at(1))};
 }
 
 // --- The purchase, sale and item enquiries -----------------------------------
@@ -221,6 +282,8 @@ int main(int argc, char **argv)
             return 1;
         steps[s] = measureEnquiries(state->db());
         for (Step &step : measureAll(*state))
+            steps[s].push_back(std::move(step));
+        for (Step &step : measurePickLists(state->db()))
             steps[s].push_back(std::move(step));
         if (s == 1)
             fiveYears = std::move(state);

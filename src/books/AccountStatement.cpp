@@ -161,7 +161,8 @@ private:
         if (!m_lines.isNull(4))
             m_group = m_lines.text(4);
         ++summary.lines;
-        // A posting without its other side has no counter account.
+        // A posting without its other side has no counter account: its
+        // Details is the blank alone, as after any counter text.
         const QString counter = m_lines.text(7);
         // Lines of one day follow each other: the day is shown once.
         const QString stored = m_lines.text(0);
@@ -169,8 +170,7 @@ private:
             m_storedDay = stored;
             m_shownDay = Dates::display(Dates::fromStored(stored));
         }
-        return m_ledger->add({m_shownDay, type,
-                              counter.isEmpty() ? QString() : withBlank(counter),
+        return m_ledger->add({m_shownDay, type, withBlank(counter),
                               withBlank(m_lines.text(3)),
                               withBlank(Numbers::numberText(debit)),
                               withBlank(Numbers::numberText(credit)), m_balance});
@@ -271,10 +271,9 @@ DocumentLinks::Options AccountStatement::ledgerLinks()
 
 DocumentLinks::Options AccountStatement::bookLinks()
 {
-    DocumentLinks::Options options;
-    options.kinds = {kPurchase, QStringLiteral("Payment"), kSale, QStringLiteral("Receipt")};
+    // Every voucher of the book is stored, and opens as the ledger opens it.
+    DocumentLinks::Options options = ledgerLinks();
     options.readOnly = true;
-    options.byNumber = {QStringLiteral("Payment"), QStringLiteral("Receipt")};
     return options;
 }
 

@@ -86,11 +86,10 @@ public:
     static QString openingSql();
     static QString countSql(Span span);
 
-    // Where the document behind a line opens: the ledger's every kind (bills
-    // and purchases to be changed, payments, receipts and journals by
-    // number, the other vouchers as the list of the line's account and day);
-    // the book's purchases and bills read-only, payments and receipts by
-    // number, and nothing else.
+    // Where the document behind a line opens: every kind (payments, receipts
+    // and journals by number, the other vouchers as the list of the line's
+    // account and day); the ledger's bills and purchases to be changed, the
+    // book's read-only.
     static DocumentLinks::Options ledgerLinks();
     static DocumentLinks::Options bookLinks();
 

@@ -4,7 +4,6 @@
 #include "core/SafeText.h"
 #include "purchasing/PurchasePicker.h"
 #include "sales/BillPolicy.h"
-#include "sales/BillSlips.h"
 #include "vouchers/VoucherOpenings.h"
 
 #include <algorithm>
@@ -37,14 +36,23 @@ QStringList DocumentLinks::everyKind()
 
 Loaded<WindowOpening> DocumentLinks::target(const LinkedDocument &linked) const
 {
+    if (linked.saleSlip > 0)
+        return saleSlip(linked.saleSlip);
     // A statement keeps a blank after its numbers and texts.
     const QString type = trimBlanks(linked.document.type);
     if (type.isEmpty() || !listed(m_options.kinds, type))
         return WindowOpening{};
     if (sameType(type, kPurchase))
         return purchase(trimBlanks(linked.document.billNo));
-    if (sameType(type, kSale))
-        return saleBill(trimBlanks(linked.document.billType), trimBlanks(linked.document.billNo));
+    if (sameType(type, kSale)) {
+        const QString billType = trimBlanks(linked.document.billType);
+        // A return's postings name the returns of a bill, which the sale
+        // return window shows with the bill.
+        if (sameType(billType, Postings::saleReturnOf({}, {}).billType))
+            return WindowOpening{
+                {}, {}, QStringLiteral("A sale return opens from the sale return window.")};
+        return saleBill(billType, trimBlanks(linked.document.billNo));
+    }
     return voucher(type, linked);
 }
 
@@ -64,8 +72,17 @@ Loaded<WindowOpening> DocumentLinks::purchase(const QString &number) const
 
 Loaded<WindowOpening> DocumentLinks::saleBill(const QString &billType, const QString &billNo) const
 {
-    const Loaded<std::optional<BillSlips::SoldBill>> sold =
-        BillSlips::soldBill(m_db, billType, billNo);
+    return opening(BillSlips::soldBill(m_db, billType, billNo));
+}
+
+Loaded<WindowOpening> DocumentLinks::saleSlip(qint64 slip) const
+{
+    return opening(BillSlips::soldBillOfSlip(m_db, slip));
+}
+
+Loaded<WindowOpening>
+DocumentLinks::opening(const Loaded<std::optional<BillSlips::SoldBill>> &sold) const
+{
     if (!sold.ok())
         return sold.failure<WindowOpening>();
     if (!sold->has_value())

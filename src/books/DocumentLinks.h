@@ -4,17 +4,20 @@
 #include "core/LinkedDocument.h"
 #include "core/Loaded.h"
 #include "core/WindowOpening.h"
+#include "sales/BillSlips.h"
 
 #include <QStringList>
 
-// Where the document behind a row of a ledger, a book or a statement opens,
-// from the document as its postings name it (Type, BillType, BillNo), the
-// row's account and its day: a purchase by its id in "FrmPurchase"; a sale
-// bill by the issue slip of its type and number, in the window that sold it
-// (BillPolicy::soldBy); a voucher in its window (VoucherOpenings), as the
+// Where the document behind a row of a ledger, a book, a statement or an
+// enquiry opens, from the document as its postings name it (Type, BillType,
+// BillNo), the row's account and its day, or a sale bill's issue slip: a
+// purchase by its id in "FrmPurchase"; a sale bill by its slip (or the slip
+// of its type and number), in the window that sold it (BillPolicy::soldBy),
+// wherever the row stands; a voucher in its window (VoucherOpenings), as the
 // stored voucher of the row's number or as the list of the row's account's
 // vouchers on the row's day. A row whose document no window shows (a stock
-// row, a sale return, a bill or purchase no longer stored) opens nothing.
+// row, a bill or purchase no longer stored) opens nothing; a sale return
+// opens nothing and says where it opens.
 class DocumentLinks
 {
 public:
@@ -46,6 +49,8 @@ public:
 private:
     Loaded<WindowOpening> purchase(const QString &number) const;
     Loaded<WindowOpening> saleBill(const QString &billType, const QString &billNo) const;
+    Loaded<WindowOpening> saleSlip(qint64 slip) const;
+    Loaded<WindowOpening> opening(const Loaded<std::optional<BillSlips::SoldBill>> &sold) const;
     WindowOpening voucher(const QString &type, const LinkedDocument &linked) const;
 
     Database &m_db;

@@ -11,6 +11,8 @@ void DocumentOpener::open(const LinkedDocument &linked)
         return;
     // A window missing from the registry shows the document no more than
     // no window does.
-    if (target->opensNothing() || !WindowRegistry::instance().open(*target))
+    if (target->opensNothing() && !target->whyNothing.isEmpty())
+        Messages::info(target->whyNothing);
+    else if (target->opensNothing() || !WindowRegistry::instance().open(*target))
         Messages::info(QStringLiteral("Data not available"));
 }

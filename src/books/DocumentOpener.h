@@ -7,7 +7,7 @@
 // DocumentLinks::Options say, through the window registry alone: the values
 // go with the opening, and the window that takes them asks "Want To
 // Continue..." where it holds a document not saved. A row whose document
-// opens nowhere shows "Data not available".
+// opens nowhere shows why, or "Data not available".
 class DocumentOpener : public DocumentOpening
 {
 public:

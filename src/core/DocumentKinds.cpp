@@ -13,6 +13,17 @@ namespace {
 // files' statics are initialised.
 constexpr char kSales[] = "Sales";
 
+// The stages of the merge that bring the documents' headers in.
+constexpr int kSaleReturnsStage = 4;
+constexpr int kPurchaseReturnsStage = 5;
+constexpr int kPaymentsStage = 11;
+constexpr int kChequesStage = 12;
+constexpr int kPurchaseOrdersStage = 13;
+constexpr int kProductionStage = 17;
+constexpr int kPurchasesStage = 18;
+constexpr int kSaleOrdersStage = 20;
+constexpr int kBillsStage = 22;
+
 // The window that sold a bill, from what it stored. The wholesale window makes
 // tax invoices only and writes the day into FormDate; the retail window writes
 // the bill's time of day there whatever the type, and numbers RETAIL and
@@ -24,7 +35,7 @@ constexpr char kWholesale[] =
 constexpr char kEstimate[] = "%1BillType IS 'ESTIMATE'";
 
 // The three sale bills: one slip, its lines and the bill's header.
-Kind saleBill(Id id, const QString &name, const QString &condition)
+Kind saleBill(Id id, const QString &name, const QString &condition, const QStringList &series)
 {
     return {id,
             name,
@@ -36,12 +47,15 @@ Kind saleBill(Id id, const QString &name, const QString &condition)
             {QStringLiteral("Sale"), QString(), QStringLiteral("BillType"),
              QStringLiteral("BillNo"), QLatin1String(kSales)},
             Stock::TakesOut,
-            Reset::Sales};
+            Reset::Sales,
+            series,
+            true,
+            kBillsStage};
 }
 
 // A voucher: one row by its number, a pair posted under its own table's name
 // as type and bill type.
-Kind voucher(Id id, const QString &table, Reset reset)
+Kind voucher(Id id, const QString &table, Reset reset, int mergeStage = 0)
 {
     return {id,
             table,
@@ -50,14 +64,18 @@ Kind voucher(Id id, const QString &table, Reset reset)
             QString(),
             {table, table, QString(), QStringLiteral("ChequeNo"), table},
             Stock::None,
-            reset};
+            reset,
+            {},
+            false,
+            mergeStage};
 }
 
 // A document of one table or a header with lines that posts nothing.
 Kind unposted(Id id, const QString &name, std::vector<Table> tables, const QString &lines,
-              Stock stock, Reset reset)
+              Stock stock, Reset reset, int mergeStage = 0, const QStringList &series = {})
 {
-    return {id, name, std::move(tables), lines, QString(), {}, stock, reset};
+    return {id, name, std::move(tables), lines, QString(), {}, stock, reset, series, false,
+            mergeStage};
 }
 
 std::vector<Kind> allKinds()
@@ -65,10 +83,14 @@ std::vector<Kind> allKinds()
     const QString wholesale = QLatin1String(kWholesale);
     const QString estimate = QLatin1String(kEstimate);
     return {
+        // The retail window numbers tax invoices too, from the tax series.
         saleBill(Id::RetailBill, QStringLiteral("retail bill"),
-                 QStringLiteral("NOT (%1) AND NOT (%2)").arg(wholesale, estimate)),
-        saleBill(Id::WholesaleBill, QStringLiteral("wholesale bill"), wholesale),
-        saleBill(Id::Estimate, QStringLiteral("estimate"), estimate),
+                 QStringLiteral("NOT (%1) AND NOT (%2)").arg(wholesale, estimate),
+                 {QStringLiteral("RETAIL"), QStringLiteral("TAX")}),
+        saleBill(Id::WholesaleBill, QStringLiteral("wholesale bill"), wholesale,
+                 {QStringLiteral("TAX")}),
+        saleBill(Id::Estimate, QStringLiteral("estimate"), estimate,
+                 {QStringLiteral("ESTIMATE")}),
         // Returns name their bill's slip; their pair is the bill's returns'.
         {Id::SaleReturn,
          QStringLiteral("sale return"),
@@ -78,7 +100,10 @@ std::vector<Kind> allKinds()
          {QStringLiteral("Sale"), QStringLiteral("Sale Return"), QStringLiteral("BillType"),
           QStringLiteral("BillNo"), QLatin1String(kSales), true},
          Stock::BringsIn,
-         Reset::Returns},
+         Reset::Returns,
+         {},
+         false,
+         kSaleReturnsStage},
         // Purchase holds the totals the save posts; PurchaseMaster the header
         // the first line writes.
         {Id::Purchase,
@@ -91,22 +116,29 @@ std::vector<Kind> allKinds()
          {QStringLiteral("Purchase"), QStringLiteral("Purchase"), QString(),
           QStringLiteral("PID"), QStringLiteral("Purchase")},
          Stock::BringsIn,
-         Reset::Purchases},
+         Reset::Purchases,
+         {QStringLiteral("purchase")},
+         false,
+         kPurchasesStage},
         unposted(Id::PurchaseReturn, QStringLiteral("purchase return"),
                  {{QStringLiteral("Comp_Replacement"), QStringLiteral("SR")}},
-                 QStringLiteral("Comp_Replacement"), Stock::TakesOut, Reset::Returns),
+                 QStringLiteral("Comp_Replacement"), Stock::TakesOut, Reset::Returns,
+                 kPurchaseReturnsStage),
         unposted(Id::SaleOrder, QStringLiteral("sale order"),
                  {{QStringLiteral("SO"), QStringLiteral("SONo")},
                   {QStringLiteral("SODetails"), QStringLiteral("SONo")}},
-                 QStringLiteral("SODetails"), Stock::None, Reset::Sales),
+                 QStringLiteral("SODetails"), Stock::None, Reset::Sales, kSaleOrdersStage,
+                 {QStringLiteral("sale order")}),
         unposted(Id::PurchaseOrder, QStringLiteral("purchase order"),
                  {{QStringLiteral("PO"), QStringLiteral("PONo")},
                   {QStringLiteral("PODetails"), QStringLiteral("PONo")}},
-                 QStringLiteral("PODetails"), Stock::None, Reset::Purchases),
+                 QStringLiteral("PODetails"), Stock::None, Reset::Purchases,
+                 kPurchaseOrdersStage, {QStringLiteral("purchase order")}),
         unposted(Id::Production, QStringLiteral("production voucher"),
                  {{QStringLiteral("ProductionDetails"), QStringLiteral("PCode")}},
-                 QStringLiteral("ProductionDetails"), Stock::Makes, Reset::Items),
-        voucher(Id::Payment, QStringLiteral("Payment"), Reset::Payments),
+                 QStringLiteral("ProductionDetails"), Stock::Makes, Reset::Items,
+                 kProductionStage),
+        voucher(Id::Payment, QStringLiteral("Payment"), Reset::Payments, kPaymentsStage),
         voucher(Id::Receipt, QStringLiteral("Receipt"), Reset::Receipts),
         voucher(Id::Contra, QStringLiteral("Contra"), Reset::Contra),
         voucher(Id::Journal, QStringLiteral("Journal"), Reset::Journals),
@@ -118,7 +150,7 @@ std::vector<Kind> allKinds()
                  Stock::None, Reset::CashInHand),
         unposted(Id::Cheque, QStringLiteral("cheque"),
                  {{QStringLiteral("PaymentMade"), QStringLiteral("ChequeNo")}}, QString(),
-                 Stock::None, Reset::Never),
+                 Stock::None, Reset::Never, kChequesStage),
         unposted(Id::CForm, QStringLiteral("C form"),
                  {{QStringLiteral("CForms"), QStringLiteral("FormNo")}}, QString(), Stock::None,
                  Reset::Never),
@@ -210,6 +242,44 @@ std::vector<const Kind *> postingOn(const QString &table)
             found.push_back(&kind);
     }
     return found;
+}
+
+const std::vector<Series> &numberingSeries()
+{
+    const auto series = [](const char *name, const char *mode, const char *prefix,
+                           const char *start, const char *table, const char *number,
+                           const char *condition, bool numeric = false) {
+        return Series{QLatin1String(name),  QLatin1String(mode),   QLatin1String(prefix),
+                      QLatin1String(start), QLatin1String(table),  QLatin1String(number),
+                      QLatin1String(condition), numeric};
+    };
+    static const std::vector<Series> all{
+        series("TAX", "SaleBillMode", "SaleBillPrefix", "SaleNoStart", kSales, "BillNo",
+               "BillType = 'TAX'"),
+        series("RETAIL", "RetailInvoiceMode", "RetailInvoicePrefix", "RetailNoStart", kSales,
+               "BillNo", "BillType = 'RETAIL'"),
+        series("ESTIMATE", "estimateNoMode", "EstimateNoPrefix", "EstimateStartNo", kSales,
+               "BillNo", "BillType = 'ESTIMATE'"),
+        series("purchase", "PurchaseNoMode", "PurchasePrefix", "PurchaseNoStart",
+               "PurchaseMaster", "PID", "", true),
+        series("purchase order", "poNoMode", "PoPrefix", "PoStartno", "PO", "PONo", ""),
+        series("sale order", "soNoMode", "soPrefix", "soStartno", "SO", "SONo", ""),
+    };
+    return all;
+}
+
+const Series *seriesNamed(const QString &name)
+{
+    for (const Series &series : numberingSeries()) {
+        if (series.name == name)
+            return &series;
+    }
+    return nullptr;
+}
+
+QString slipCounter()
+{
+    return QStringLiteral("issueslipno");
 }
 
 const std::vector<Listed> &masterTables()

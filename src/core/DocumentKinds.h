@@ -106,6 +106,22 @@ struct Posting
     Postings::DocumentType documentType() const;
 };
 
+// A numbering series kept in the single row of settings: its mode, prefix
+// and start columns, and where the numbers it gives stand (a bill type's
+// numbers share Sales with the other types: `condition` tells its rows).
+struct Series
+{
+    QString name; // the bill type ("TAX" ...), or what it numbers
+    QString mode;
+    QString prefix;
+    QString start;
+    QString table;
+    QString numberColumn;
+    QString condition; // on `table`'s bare columns; empty: every row
+    // Purchase ids are numbers: a candidate is the bare number, compared as one.
+    bool numeric = false;
+};
+
 struct Kind
 {
     Id id;
@@ -122,6 +138,14 @@ struct Kind
     Posting posting;
     Stock stock = Stock::None;
     Reset reset = Reset::Never;
+    // The series of settings its numbers come from (a retail-window bill
+    // takes the "RETAIL" or the "TAX" one); empty when it is numbered past
+    // its own greatest key.
+    QStringList series;
+    // Its documents take the issue-slip counter of settings as their key.
+    bool slips = false;
+    // The stage of the merge that brings its header in from another file.
+    int mergeStage = 0;
 
     const Table &header() const { return tables.front(); }
     // The condition over `alias` ("S", or empty for the bare column names),
@@ -145,6 +169,13 @@ std::vector<const Kind *> withHeader(const QString &table);
 // The kinds whose posting stands on a row of `table`: a sale bill's own and
 // its returns'.
 std::vector<const Kind *> postingOn(const QString &table);
+
+// The numbering series of settings, in the order the period reset renumbers
+// them; `seriesNamed` finds one by name (a bill type), none for another name.
+const std::vector<Series> &numberingSeries();
+const Series *seriesNamed(const QString &name);
+// The column of settings that counts the issue slips.
+QString slipCounter();
 
 const std::vector<Listed> &masterTables();
 const std::vector<Listed> &workTables();

@@ -10,6 +10,10 @@ struct WindowOpening
 {
     QString window;
     QVariantMap values;
+    // Why a link leads nowhere, where the user is to be told more than that
+    // the document is not available ("A sale return opens from the sale
+    // return window.").
+    QString whyNothing = {};
 
     bool opensNothing() const { return window.isEmpty(); }
     bool operator==(const WindowOpening &) const = default;

@@ -1,28 +1,17 @@
 #pragma once
 
-#include "core/Loaded.h"
-#include "core/WindowOpening.h"
+#include "core/LinkedDocument.h"
 #include "enquiries/EnquiryPolicy.h"
 
-#include <QString>
 #include <QVariant>
 
-class Database;
+// The document an enquiry's row names, for the one document opener: a
+// purchase by its id; a sale bill by its issue slip, which opens in the
+// window that sold it, as from any ledger or book. A row without a whole
+// number there (the totals row) and a row of the item enquiry name none.
+namespace EnquiryLinks {
 
-// Where a row of an enquiry opens its document: a purchase by its id in the
-// purchase window; a sale bill by its issue slip in the sale window of the
-// company's type (the window that sells there, whose unit rule moved its
-// stock), whatever the bill's own type. A row whose document is not stored
-// (the totals row, a bill deleted since) opens nothing.
-class EnquiryLinks
-{
-public:
-    EnquiryLinks(Database &db, const EnquiryPolicy &policy) : m_db(db), m_policy(policy) {}
+// `id`: the row's field in its layout's document column.
+LinkedDocument documentOf(const EnquiryPolicy &policy, const QVariant &id);
 
-    // `id`: the row's field in its layout's document column.
-    Loaded<WindowOpening> target(const QVariant &id, const QString &businessMode) const;
-
-private:
-    Database &m_db;
-    const EnquiryPolicy &m_policy;
-};
+} // namespace EnquiryLinks

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // What one enquiry window lists, per mode and company type: the columns of
 // its list, its filters, its date column, the pieces of its query, the
 // columns it totals, its export and what its rows open. The enquiry window
@@ -139,6 +141,11 @@ struct FilterSlot
 {
     bool ticked = false;
     QStringList values; // kept sorted
+    // Every value beginning with this text (an empty text: every value),
+    // but those in `allBut`, in place of `values`: what "Select All Records
+    // in List" chose, however many values the pick list offered.
+    std::optional<QString> allBeginning;
+    QStringList allBut; // kept sorted
 
     bool operator==(const FilterSlot &) const = default;
 };

@@ -1,12 +1,13 @@
 #include "enquiries/EnquiryQuery.h"
 
 #include "core/Dates.h"
+#include "enquiries/PickList.h"
 
 namespace {
 
-// "column IN (?, ?, ...)" over the chosen values, numbers bound as numbers.
-// No value (a filter ticked with none chosen) matches no row.
-QString chosenValues(const EnquiryFilter &filter, const QStringList &chosen, QVariantList &values)
+// The marks of `chosen` bound in `values`, numbers bound as numbers (a
+// text that is no number is left out: it matches no number).
+QStringList bound(const EnquiryFilter &filter, const QStringList &chosen, QVariantList &values)
 {
     QStringList marks;
     for (const QString &value : chosen) {
@@ -21,6 +22,23 @@ QString chosenValues(const EnquiryFilter &filter, const QStringList &chosen, QVa
         }
         marks << QStringLiteral("?");
     }
+    return marks;
+}
+
+// "column IN (?, ?, ...)" over the chosen values; no value (a filter ticked
+// with none chosen) matches no row. Every value beginning with a text is
+// that text's condition, less the values unticked.
+QString chosenValues(const EnquiryFilter &filter, const FilterSlot &slot, QVariantList &values)
+{
+    if (slot.allBeginning) {
+        QString condition = PickList::beginningWith(filter, *slot.allBeginning, &values);
+        const QStringList unticked = bound(filter, slot.allBut, values);
+        if (!unticked.isEmpty())
+            condition += QStringLiteral(" AND ") + filter.column + QStringLiteral(" NOT IN (")
+                + unticked.join(QStringLiteral(", ")) + QLatin1Char(')');
+        return QLatin1Char('(') + condition + QLatin1Char(')');
+    }
+    const QStringList marks = bound(filter, slot.values, values);
     if (marks.isEmpty())
         return QStringLiteral("0");
     return filter.column + QStringLiteral(" IN (") + marks.join(QStringLiteral(", "))
@@ -49,7 +67,7 @@ EnquiryQuery EnquiryQuery::of(const EnquiryLayout &layout, const EnquiryCriteria
     for (int i = 0; i < layout.filters.size() && i < criteria.filters.size(); ++i) {
         const FilterSlot &slot = criteria.filters.at(i);
         if (slot.ticked && !layout.filters.at(i).disabled)
-            conditions << chosenValues(layout.filters.at(i), slot.values, query.values);
+            conditions << chosenValues(layout.filters.at(i), slot, query.values);
     }
     QString tail = QStringLiteral(" FROM ") + layout.from;
     if (!conditions.isEmpty())

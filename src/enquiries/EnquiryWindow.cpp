@@ -1,5 +1,6 @@
 #include "enquiries/EnquiryWindow.h"
 
+#include "books/DocumentOpener.h"
 #include "core/AppState.h"
 #include "core/Dates.h"
 #include "core/Messages.h"
@@ -11,9 +12,7 @@
 #include "core/widgets/PagedList.h"
 #include "core/widgets/PagedListModel.h"
 #include "core/widgets/WindowHelpers.h"
-#include "core/widgets/WindowRegistry.h"
 #include "enquiries/EnquiryLinks.h"
-#include "enquiries/PickList.h"
 #include "enquiries/StockCorrection.h"
 
 #include <QCheckBox>
@@ -26,7 +25,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTreeWidget>
+#include <QIdentityProxyModel>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -56,6 +55,60 @@ void textColour(QWidget *widget, quint32 bgr)
 }
 
 } // namespace
+
+// The pick list's rows with a tick box before each value, the ticks kept by
+// value in PickTicks: a page read again shows its ticks, and "Select All
+// Records in List" ticks the rows not yet read as well.
+class PickTickModel : public QIdentityProxyModel
+{
+public:
+    PickTickModel(PickTicks &ticks, QObject *parent) : QIdentityProxyModel(parent), m_ticks(ticks) {}
+
+    QString valueAt(int row) const
+    {
+        return QIdentityProxyModel::data(index(row, kValue), Qt::DisplayRole).toString();
+    }
+    // Every tick shown afresh.
+    void ticksChanged()
+    {
+        if (rowCount() > 0)
+            emit dataChanged(index(0, kTick), index(rowCount() - 1, kTick), {Qt::CheckStateRole});
+    }
+    void toggle(int row)
+    {
+        if (row >= 0 && row < rowCount())
+            setData(index(row, kTick),
+                    m_ticks.isTicked(valueAt(row)) ? Qt::Unchecked : Qt::Checked,
+                    Qt::CheckStateRole);
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::CheckStateRole && index.column() == kTick)
+            return m_ticks.isTicked(valueAt(index.row())) ? Qt::Checked : Qt::Unchecked;
+        return QIdentityProxyModel::data(index, role);
+    }
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (role != Qt::CheckStateRole || index.column() != kTick)
+            return false;
+        m_ticks.tick(valueAt(index.row()), value.toInt() == Qt::Checked);
+        emit dataChanged(index, index, {Qt::CheckStateRole});
+        return true;
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        Qt::ItemFlags flags = QIdentityProxyModel::flags(index);
+        if (index.column() == kTick)
+            flags |= Qt::ItemIsUserCheckable;
+        return flags;
+    }
+
+private:
+    static constexpr int kTick = 0;  // the row number, with the tick box
+    static constexpr int kValue = 1;
+    PickTicks &m_ticks;
+};
 
 EnquiryWindow::EnquiryWindow(AppState &state, const EnquiryPolicy &policy, QWidget *parent)
     : QWidget(parent), m_state(state), m_policy(&policy)
@@ -256,10 +309,18 @@ void EnquiryWindow::build()
     m_selectAll = new QCheckBox(QStringLiteral("Select All Records in List"), m_pickFrame);
     m_selectAll->setObjectName(QStringLiteral("chkSelAll"));
     textColour(m_selectAll, 0x0000FF);
-    m_pickList = new QTreeWidget(m_pickFrame);
+    // Every value the text offers, read a page at a time as the list is
+    // scrolled: a keystroke reads one page, however many values there are.
+    m_pickList = new PagedList(m_state.db(), m_pickFrame);
     m_pickList->setObjectName(QStringLiteral("ListView2"));
-    m_pickList->setRootIsDecorated(false);
-    m_pickList->setHeaderLabels({QString(), QStringLiteral("Select Data from List")});
+    PagedListModel *offered = m_pickList->list();
+    offered->setOpenEnded(true);
+    offered->setRowNumberColumn(0);
+    offered->setCaptions({QString(), QStringLiteral("Select Data from List")});
+    m_pickTicks = new PickTickModel(m_ticks, m_pickList);
+    m_pickTicks->setSourceModel(offered);
+    m_pickList->setModel(m_pickTicks);
+    m_pickList->horizontalHeader()->setStretchLastSection(true);
     m_pickList->installEventFilter(this);
     m_take = Controls::button("SelectDataBtn", QStringLiteral("&OK"));
     m_take->setParent(m_pickFrame);
@@ -331,10 +392,8 @@ QList<FilterSlot> EnquiryWindow::filterSlots() const
 {
     QList<FilterSlot> held;
     for (int i = 0; i < kSlots; ++i) {
-        FilterSlot slot;
+        FilterSlot slot = m_chosen.value(i);
         slot.ticked = m_checks.at(i)->isChecked();
-        for (int item = 0; item < m_values.at(i)->count(); ++item)
-            slot.values << m_values.at(i)->itemText(item);
         held << slot;
     }
     return held;
@@ -343,14 +402,24 @@ QList<FilterSlot> EnquiryWindow::filterSlots() const
 void EnquiryWindow::setSlot(int i, const FilterSlot &slot)
 {
     m_checks.at(i)->setChecked(slot.ticked);
-    setChosen(i, slot.values);
+    setChosen(i, slot);
 }
 
-void EnquiryWindow::setChosen(int i, const QStringList &values)
+void EnquiryWindow::setChosen(int i, const FilterSlot &chosen)
 {
+    m_chosen[i] = chosen;
     QComboBox *box = m_values.at(i);
-    QStringList sorted = values;
+    QStringList sorted = chosen.values;
     sorted.sort(Qt::CaseInsensitive);
+    if (chosen.allBeginning) {
+        // One line stands for every value of the text, however many.
+        QString all = chosen.allBeginning->isEmpty()
+            ? QStringLiteral("All values")
+            : QStringLiteral("All values beginning with \"%1\"").arg(*chosen.allBeginning);
+        if (!chosen.allBut.isEmpty())
+            all += QStringLiteral(" but ") + chosen.allBut.join(QStringLiteral(", "));
+        sorted = {all};
+    }
     m_filling = true;
     box->clear();
     box->addItems(sorted);
@@ -394,42 +463,30 @@ void EnquiryWindow::showPickList(int i)
         m_take->setFixedWidth(std::min(width, ClassFlexGrid::twipsToPixels(this, m_policy->pickButtonTwips)));
     m_pickFrame->show();
     m_pickFrame->raise();
-    m_pickList->setColumnWidth(0, ClassFlexGrid::twipsToPixels(this, 600));
 
-    m_pickList->clear();
-    const Loaded<QStringList> values = PickList(m_state.db()).values(filter, box->currentText());
-    if (!readOrShow(values))
-        return;
-    QList<QTreeWidgetItem *> rows;
-    int number = 0;
-    for (const QString &value : *values) {
-        auto *row = new QTreeWidgetItem({QString::number(++number), value});
-        row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
-        row->setCheckState(0, Qt::Unchecked);
-        rows << row;
-    }
-    m_pickList->addTopLevelItems(rows);
+    // A new text lists anew, nothing ticked.
+    m_ticks.reset(box->currentText());
+    m_selectAll->setChecked(false);
+    QVariantList values;
+    const QString sql = PickList::sql(filter, box->currentText(), &values);
+    // A failure is shown by the list, which then offers nothing.
+    m_pickList->list()->setQuery(sql, values);
+    m_pickList->setColumnWidths({600, 1500});
+    m_pickList->horizontalHeader()->setStretchLastSection(true);
     m_pickList->resizeColumnToContents(0);
 }
 
 void EnquiryWindow::selectAll()
 {
-    setChosen(m_activeFilter, {});
-    const Qt::CheckState state = m_selectAll->isChecked() ? Qt::Checked : Qt::Unchecked;
-    for (int r = 0; r < m_pickList->topLevelItemCount(); ++r)
-        m_pickList->topLevelItem(r)->setCheckState(0, state);
+    setChosen(m_activeFilter, FilterSlot{});
+    m_ticks.tickAll(m_selectAll->isChecked());
+    m_pickTicks->ticksChanged();
     m_show->setFocus();
 }
 
 void EnquiryWindow::takeTicked()
 {
-    QStringList chosen;
-    for (int r = 0; r < m_pickList->topLevelItemCount(); ++r) {
-        const QTreeWidgetItem *row = m_pickList->topLevelItem(r);
-        if (row->checkState(0) == Qt::Checked)
-            chosen << row->text(1);
-    }
-    setChosen(m_activeFilter, chosen);
+    setChosen(m_activeFilter, m_ticks.taken());
     m_checks.at(m_activeFilter)->setChecked(true);
     m_pickFrame->hide();
     m_show->setFocus();
@@ -491,13 +548,10 @@ QVariant EnquiryWindow::currentField(int column) const
 
 void EnquiryWindow::openCurrent()
 {
-    const Loaded<WindowOpening> target = EnquiryLinks(m_state.db(), *m_policy)
-                                             .target(currentField(m_shown.documentColumn),
-                                                     m_state.BusinessMode);
-    if (!readOrShow(target))
-        return;
-    if (target->opensNothing() || !WindowRegistry::instance().open(*target))
-        Messages::info(QStringLiteral("Data not available"));
+    // The one opener of every ledger and book: a bill opens in the window
+    // that sold it, wherever its row stands.
+    DocumentOpener(m_state.db(), {})
+        .open(EnquiryLinks::documentOf(*m_policy, currentField(m_shown.documentColumn)));
 }
 
 void EnquiryWindow::correctStock()
@@ -542,8 +596,8 @@ bool EnquiryWindow::eventFilter(QObject *watched, QEvent *event)
     if (slot >= 0 && (key->key() == Qt::Key_Down || isEnterKey(key))) {
         if (m_pickFrame->isVisible()) {
             m_pickList->setFocus();
-            if (!m_pickList->currentItem() && m_pickList->topLevelItemCount() > 0)
-                m_pickList->setCurrentItem(m_pickList->topLevelItem(0));
+            if (!m_pickList->currentIndex().isValid() && m_pickTicks->rowCount() > 0)
+                m_pickList->setCurrentIndex(m_pickTicks->index(0, 1));
             return true;
         }
         if (isEnterKey(key)) {
@@ -560,6 +614,10 @@ bool EnquiryWindow::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == m_pickList && isEnterKey(key)) {
         focusNextField(m_pickList);
+        return true;
+    }
+    if (watched == m_pickList && key->key() == Qt::Key_Space) {
+        m_pickTicks->toggle(m_pickList->currentIndex().row());
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -3,6 +3,7 @@
 #include "core/widgets/OpenedWithValues.h"
 #include "enquiries/EnquiryPolicy.h"
 #include "enquiries/EnquiryQuery.h"
+#include "enquiries/PickList.h"
 
 #include <QList>
 #include <QWidget>
@@ -16,7 +17,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class QTreeWidget;
+class PickTickModel;
 class QVariant;
 
 // The enquiry window: a summary or details list of stored documents under a
@@ -66,7 +67,8 @@ private:
     QVariant currentField(int column) const;
     QList<FilterSlot> filterSlots() const;
     void setSlot(int i, const FilterSlot &slot);
-    void setChosen(int i, const QStringList &values);
+    // The chosen values of slot i (its tick aside), shown in its box.
+    void setChosen(int i, const FilterSlot &chosen);
     void showPickList(int i);
     void selectAll();
     void takeTicked();
@@ -91,10 +93,13 @@ private:
     QList<QWidget *> m_slotBoxes;
     QList<QCheckBox *> m_checks;
     QList<QComboBox *> m_values;
+    QList<FilterSlot> m_chosen = QList<FilterSlot>(kSlots); // per slot, its tick aside
     QLabel *m_title = nullptr;
     PagedList *m_list = nullptr;
     QFrame *m_pickFrame = nullptr;
     QCheckBox *m_selectAll = nullptr;
-    QTreeWidget *m_pickList = nullptr;
+    PagedList *m_pickList = nullptr;
+    PickTicks m_ticks;
+    PickTickModel *m_pickTicks = nullptr;
     QPushButton *m_take = nullptr;
 };

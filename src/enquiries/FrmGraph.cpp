@@ -5,34 +5,22 @@
 #include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/Controls.h"
 #include "core/widgets/WindowHelpers.h"
+#include "enquiries/SaleChart.h"
 
-#include <QAbstractBarSeries>
-#include <QAreaSeries>
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineSeries>
-#include <QPieSeries>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <QValueAxis>
 #include <QVBoxLayout>
 
 namespace {
 
 const QColor kBackground = ClassFlexGrid::fromBgr(0xC0E0FF);
-const QColor kPurchase(255, 0, 0);
-const QColor kSale(0, 153, 0);
-constexpr int kLabelledPoints = 16;
 
 QFont fontOf(const QString &family, qreal points, bool bold)
 {
@@ -57,24 +45,6 @@ QLabel *pickerCaption(const char *name, const QString &text, QWidget *buddy)
     colour(label, ClassFlexGrid::fromBgr(0xC00000));
     label->setBuddy(buddy);
     return label;
-}
-
-// A line through the points, or the steps between them: each value held up
-// to the next category.
-QLineSeries *lineOf(const QString &name, const QList<double> &values, bool steps)
-{
-    auto *line = new QLineSeries;
-    line->setName(name);
-    for (int i = 0; i < values.size(); ++i) {
-        if (steps && i > 0)
-            line->append(i - 0.5, values.at(i - 1));
-        if (steps)
-            line->append(i - 0.5, values.at(i));
-        line->append(i, values.at(i));
-        if (steps && i + 1 == values.size())
-            line->append(i + 0.5, values.at(i));
-    }
-    return line;
 }
 
 } // namespace
@@ -138,11 +108,7 @@ FrmGraph::FrmGraph(AppState &state, QWidget *parent)
     heading->addWidget(title);
     heading->addWidget(m_period, 1);
 
-    m_chart = new QChartView;
-    m_chart->setObjectName(QStringLiteral("MSChart1"));
-    m_chart->setRenderHint(QPainter::Antialiasing);
-    m_chart->chart()->setTitleFont(fontOf(m_chart->font().family(), 14, true));
-    m_chart->chart()->setTitleBrush(QColor(255, 0, 255));
+    m_chart = new SaleChart;
     m_grid = new QTableWidget(0, 0);
     m_grid->setObjectName(QStringLiteral("Grid"));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -225,126 +191,12 @@ void FrmGraph::showChart()
     const Loaded<QList<SaleGraph::Point>> points = m_graph.points(by(), period());
     if (!readOrShow(points))
         return;
-    m_points = *points;
-    m_pointsBy = by();
-    draw(SaleGraph::Chart::Bar);
+    m_chart->setPoints(*points, by());
+    m_chart->draw(SaleGraph::firstChartType());
 }
 
 void FrmGraph::chartTypeChosen(const QString &text)
 {
-    if (const std::optional<SaleGraph::Chart> chart = SaleGraph::chartOf(text))
-        draw(*chart);
-}
-
-void FrmGraph::draw(SaleGraph::Chart kind)
-{
-    QChart *chart = m_chart->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis *axis : chart->axes())
-        chart->removeAxis(axis);
-
-    QStringList labels;
-    QList<double> purchases;
-    QList<double> sales;
-    for (const SaleGraph::Point &point : std::as_const(m_points)) {
-        labels << point.label;
-        purchases << point.purchase;
-        sales << point.sale;
-    }
-    const QString purchaseName = QStringLiteral("Purchase");
-    const QString saleName = QStringLiteral("Sale");
-
-    if (kind == SaleGraph::Chart::Pie) {
-        double purchased = 0;
-        double sold = 0;
-        for (int i = 0; i < purchases.size(); ++i) {
-            purchased += purchases.at(i);
-            sold += sales.at(i);
-        }
-        auto *pie = new QPieSeries;
-        pie->append(purchaseName, purchased)->setColor(kPurchase);
-        pie->append(saleName, sold)->setColor(kSale);
-        pie->setLabelsVisible(true);
-        chart->addSeries(pie);
-        return;
-    }
-
-    auto *categories = new QBarCategoryAxis;
-    categories->append(labels);
-    categories->setLabelsFont(fontOf(QStringLiteral("Times New Roman"), 10, true));
-    categories->setLabelsColor(kSale);
-    if (m_pointsBy == SaleGraph::By::Day)
-        categories->setLabelsAngle(-90);
-    auto *amounts = new QValueAxis;
-    amounts->setLabelFormat(QStringLiteral("%.0f"));
-    chart->addAxis(categories, Qt::AlignBottom);
-    chart->addAxis(amounts, Qt::AlignLeft);
-    const auto attach = [&](QAbstractSeries *series) {
-        chart->addSeries(series);
-        series->attachAxis(categories);
-        series->attachAxis(amounts);
-    };
-    const auto bars = [&](bool withSales) {
-        auto *series = new QBarSeries;
-        auto *purchased = new QBarSet(purchaseName);
-        purchased->append(purchases);
-        purchased->setColor(kPurchase);
-        purchased->setLabelColor(kPurchase);
-        series->append(purchased);
-        if (withSales) {
-            auto *sold = new QBarSet(saleName);
-            sold->append(sales);
-            sold->setColor(kSale);
-            series->append(sold);
-        }
-        // The purchases' figures stand over their bars while they can be
-        // read; a month of days leaves them to the axis.
-        series->setLabelsVisible(m_points.size() <= kLabelledPoints);
-        series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-        series->setLabelsPrecision(15);
-        attach(series);
-    };
-    const auto line = [&](const QString &name, const QList<double> &values, const QColor &colour,
-                          bool steps) {
-        QLineSeries *series = lineOf(name, values, steps);
-        series->setColor(colour);
-        attach(series);
-        return series;
-    };
-    switch (kind) {
-    case SaleGraph::Chart::Bar:
-        bars(true);
-        break;
-    case SaleGraph::Chart::Line:
-    case SaleGraph::Chart::Step: {
-        const bool steps = kind == SaleGraph::Chart::Step;
-        line(purchaseName, purchases, kPurchase, steps);
-        line(saleName, sales, kSale, steps);
-        break;
-    }
-    case SaleGraph::Chart::Area:
-        for (const auto &[name, values, colour] :
-             {std::tuple{purchaseName, purchases, kPurchase}, std::tuple{saleName, sales, kSale}}) {
-            QLineSeries *upper = lineOf(name, values, false);
-            auto *area = new QAreaSeries(upper);
-            upper->setParent(area);
-            area->setName(name);
-            QColor fill = colour;
-            fill.setAlpha(120);
-            area->setColor(fill);
-            area->setBorderColor(colour);
-            attach(area);
-        }
-        break;
-    case SaleGraph::Chart::Combination:
-        bars(false);
-        line(saleName, sales, kSale, false);
-        break;
-    case SaleGraph::Chart::Pie:
-        break;
-    }
-    double top = 0;
-    for (int i = 0; i < purchases.size(); ++i)
-        top = std::max({top, purchases.at(i), sales.at(i)});
-    amounts->setRange(0, top > 0 ? top * 1.1 : 1);
+    if (const std::optional<SaleGraph::ChartType> type = SaleGraph::chartTypeOf(text))
+        m_chart->draw(*type);
 }

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 struct AppState;
-class QChartView;
+class SaleChart;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -29,8 +29,6 @@ private:
     SaleGraph::By by() const;
     SaleGraph::Period period() const;
     void modeChosen();
-    // Draws the points of the last "Show &Chart" as `chart`.
-    void draw(SaleGraph::Chart chart);
     void chartTypeChosen(const QString &text);
 
     AppState &m_state;
@@ -43,8 +41,6 @@ private:
     QDateEdit *m_toMonth;
     QComboBox *m_type;
     QLabel *m_period;
-    QChartView *m_chart;
+    SaleChart *m_chart;
     QTableWidget *m_grid;
-    QList<SaleGraph::Point> m_points; // of the last "Show &Chart"
-    SaleGraph::By m_pointsBy = SaleGraph::By::Day;
 };

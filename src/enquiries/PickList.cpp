@@ -1,36 +1,83 @@
 #include "enquiries/PickList.h"
 
-#include "core/Database.h"
 #include "core/TextPrefix.h"
+
+#include <algorithm>
+
+QString PickList::beginningWith(const EnquiryFilter &filter, const QString &typed,
+                                QVariantList *values)
+{
+    return beginningWith(filter.column, filter.numeric, typed, values);
+}
+
+QString PickList::beginningWith(const QString &expression, bool numeric, const QString &typed,
+                                QVariantList *values)
+{
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return expression + QStringLiteral(" IS NOT NULL");
+    const TextPrefix prefix = TextPrefix::of(text);
+    if (numeric) {
+        // Numbers are matched on the text they show.
+        *values << prefix.likePattern;
+        return QStringLiteral("CAST(") + expression
+            + QStringLiteral(" AS TEXT) LIKE ? ESCAPE '\\'");
+    }
+    // The range walks an index of the column; LIKE keeps the match exact.
+    *values << prefix.from << prefix.below << prefix.likePattern;
+    return expression + QStringLiteral(" >= ? AND ") + expression + QStringLiteral(" < ? AND ")
+        + expression + QStringLiteral(" LIKE ? ESCAPE '\\'");
+}
 
 QString PickList::sql(const EnquiryFilter &filter, const QString &typed, QVariantList *values)
 {
-    const QString text = typed.trimmed();
     const QString &expression = filter.pickExpression;
-    QString where = QStringLiteral(" WHERE ") + expression + QStringLiteral(" IS NOT NULL");
-    if (!text.isEmpty()) {
-        const TextPrefix prefix = TextPrefix::of(text);
-        if (filter.numeric) {
-            // Numbers are matched on the text they show.
-            where += QStringLiteral(" AND CAST(") + expression
-                + QStringLiteral(" AS TEXT) LIKE ? ESCAPE '\\'");
-            *values << prefix.likePattern;
-        } else {
-            where += QStringLiteral(" AND ") + expression + QStringLiteral(" >= ? AND ")
-                + expression + QStringLiteral(" < ? AND ") + expression
-                + QStringLiteral(" LIKE ? ESCAPE '\\'");
-            *values << prefix.from << prefix.below << prefix.likePattern;
-        }
-    }
-    return QStringLiteral("SELECT DISTINCT ") + expression + QStringLiteral(" FROM ")
-        + filter.pickTable + where + QStringLiteral(" ORDER BY ") + expression
-        + QStringLiteral(" LIMIT %1").arg(kMostShown);
+    return QStringLiteral("SELECT DISTINCT NULL, ") + expression + QStringLiteral(" FROM ")
+        + filter.pickTable + QStringLiteral(" WHERE ")
+        + beginningWith(expression, filter.numeric, typed, values)
+        + QStringLiteral(" ORDER BY ") + expression;
 }
 
-Loaded<QStringList> PickList::values(const EnquiryFilter &filter, const QString &typed) const
+void PickTicks::reset(const QString &typed)
 {
-    QVariantList bound;
-    const QString statement = sql(filter, typed, &bound);
-    return m_db.readColumn(QStringLiteral("The values of \"%1\" could not be read.").arg(filter.caption),
-                           statement, bound);
+    m_typed = typed.trimmed();
+    m_all = false;
+    m_marked.clear();
+}
+
+void PickTicks::tickAll(bool all)
+{
+    m_all = all;
+    m_marked.clear();
+}
+
+void PickTicks::tick(const QString &value, bool ticked)
+{
+    // Marked: ticked one by one, or unticked out of every value.
+    if (ticked != m_all)
+        m_marked.insert(value);
+    else
+        m_marked.remove(value);
+}
+
+bool PickTicks::isTicked(const QString &value) const
+{
+    return m_all != m_marked.contains(value);
+}
+
+FilterSlot PickTicks::taken() const
+{
+    FilterSlot slot;
+    slot.ticked = true;
+    QStringList marked(m_marked.cbegin(), m_marked.cend());
+    std::sort(marked.begin(), marked.end(), [](const QString &a, const QString &b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    if (m_all) {
+        slot.allBeginning = m_typed;
+        slot.allBut = marked;
+    } else {
+        slot.values = marked;
+    }
+    return slot;
 }

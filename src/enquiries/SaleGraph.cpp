@@ -110,21 +110,25 @@ QStringList SaleGraph::chartTypes()
             QStringLiteral("3D Step")};
 }
 
-std::optional<SaleGraph::Chart> SaleGraph::chartOf(const QString &text)
+std::optional<SaleGraph::ChartType> SaleGraph::chartTypeOf(const QString &text)
 {
-    // The charts have no depth: a 3D kind draws as its 2D kind.
     static const struct
     {
-        const char *kind;
-        Chart chart;
-    } kinds[] = {{"Bar", Chart::Bar},   {"Line", Chart::Line}, {"Area", Chart::Area},
-                 {"Step", Chart::Step}, {"Combination", Chart::Combination}};
-    if (text == QLatin1String("2D Pie"))
-        return Chart::Pie;
-    for (const auto &kind : kinds) {
-        const QString name = QString::fromLatin1(kind.kind);
-        if (text == QStringLiteral("2D ") + name || text == QStringLiteral("3D ") + name)
-            return kind.chart;
-    }
+        const char *text;
+        ChartType type;
+    } types[] = {{"3D Bar", {Chart::Bar, true, 0}},
+                 {"2D Bar", {Chart::Bar, false, 1}},
+                 {"3D Line", {Chart::Line, true, 2}},
+                 {"2D Line", {Chart::Line, false, 3}},
+                 {"3D Area", {Chart::Area, true, 4}},
+                 {"2D Area", {Chart::Area, false, 5}},
+                 {"3D Step", {Chart::Step, true, 6}},
+                 {"2D Step", {Chart::Step, false, 7}},
+                 {"3D Combination", {Chart::Combination, true, 8}},
+                 {"2D Combination", {Chart::Combination, false, 9}},
+                 {"2D Pie", {Chart::Pie, false, 14}}};
+    for (const auto &type : types)
+        if (text == QLatin1String(type.text))
+            return type.type;
     return std::nullopt;
 }

@@ -56,11 +56,25 @@ public:
     // date is empty.
     Loaded<QString> storedPeriodCaption();
 
-    // The kinds of chart the type list offers, each drawn in two dimensions.
+    // The kinds of chart the type list offers.
     enum class Chart { Bar, Line, Area, Step, Combination, Pie };
-    // The kind a typed or chosen text names ("2D Bar", "3D Line", ... and
+    // A chart type: its kind, whether it is drawn with depth, and the number
+    // the chart type list gives it (3D Bar 0, 2D Bar 1, 3D Line 2, 2D Line 3,
+    // 3D Area 4, 2D Area 5, 3D Step 6, 2D Step 7, 3D Combination 8,
+    // 2D Combination 9, 2D Pie 14).
+    struct ChartType
+    {
+        Chart chart = Chart::Bar;
+        bool depth = false;
+        int number = 1;
+
+        bool operator==(const ChartType &) const = default;
+    };
+    // The type "Show &Chart" draws: 2D Bar.
+    static ChartType firstChartType() { return {Chart::Bar, false, 1}; }
+    // The type a typed or chosen text names ("2D Bar", "3D Line", ... and
     // the typed "2D Pie"); none for any other text.
-    static std::optional<Chart> chartOf(const QString &text);
+    static std::optional<ChartType> chartTypeOf(const QString &text);
     static QStringList chartTypes();
 
 private:

@@ -4,7 +4,11 @@
 #include "core/Dates.h"
 #include "core/DocumentKinds.h"
 #include "core/Numbers.h"
+#include "core/Postings.h"
 #include "core/Schema.h"
+
+#include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -28,6 +32,54 @@ bool removeFrom(Save &save, const QString &table, const BillsByCriteria::Selecti
     return save.exec(QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)")
                          .arg(Schema::quoteName(table), key, selection.sql),
                      selection.values);
+}
+
+// The selected bills' pairs and their returns' pairs (every kind whose
+// posting stands on the bill's header), then the returns themselves, read
+// while the headers still stand: a bill goes whole, so no number given again
+// meets a pair or a return of it.
+bool removePostingsAndReturns(Save &save, const BillsByCriteria::Selection &selection)
+{
+    const DocumentKinds::Kind &bill = DocumentKinds::of(DocumentKinds::Id::RetailBill);
+    const DocumentKinds::Posting &billPosting = bill.posting;
+    const QString header = bill.header().name;
+    const Rows bills = save.select(
+        QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 IN (%5)")
+            .arg(Schema::quoteName(billPosting.billTypeColumn),
+                 Schema::quoteName(billPosting.billNoColumn), Schema::quoteName(header),
+                 bill.header().key, selection.sql),
+        selection.values);
+    if (!save.ok())
+        return false;
+    const std::vector<const DocumentKinds::Kind *> posted = DocumentKinds::postingOn(header);
+    for (int r = 0; r < bills.size(); ++r) {
+        // A bill never numbered posted nothing.
+        if (bills.at(r).text(1).trimmed().isEmpty())
+            continue;
+        std::vector<std::tuple<QString, QString, QString>> removed;
+        for (const DocumentKinds::Kind *kind : posted) {
+            const Postings::Document document =
+                kind->posting.documentOf(bills.at(r).text(0), bills.at(r).text(1));
+            const auto key = std::make_tuple(document.type, document.billType, document.billNo);
+            if (std::find(removed.begin(), removed.end(), key) != removed.end())
+                continue;
+            removed.push_back(key);
+            if (!Postings::remove(save, document))
+                return false;
+        }
+    }
+    for (const DocumentKinds::Kind *kind : posted) {
+        for (const DocumentKinds::Table &table : kind->tables) {
+            if (table.name == header || BillsByCriteria::billTables().contains(table.name))
+                continue;
+            if (!save.exec(QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)")
+                               .arg(Schema::quoteName(table.name), Schema::quoteName(table.key),
+                                    selection.sql),
+                           selection.values))
+                return false;
+        }
+    }
+    return true;
 }
 
 // What a step that empties a sale bill's table is called while it runs.
@@ -97,6 +149,8 @@ std::optional<BillsByCriteria::Selection> BillsByCriteria::selectionOf(const Cri
 
 bool BillsByCriteria::removeSlips(Save &save, const Selection &selection)
 {
+    if (!removePostingsAndReturns(save, selection))
+        return false;
     for (const QString &table : tablesInOrder(selection.source)) {
         if (!removeFrom(save, table, selection))
             return false;
@@ -117,6 +171,12 @@ BillsByCriteria::stepsFor(const Criteria &criteria)
     if (!selection)
         return std::nullopt;
     std::vector<SteppedChange::Step> steps;
+    SteppedChange::Step postings;
+    postings.name = QStringLiteral("Deleting the bills' postings and returns");
+    postings.run = [selection = *selection](Save &save) {
+        return removePostingsAndReturns(save, selection);
+    };
+    steps.push_back(std::move(postings));
     for (const QString &table : tablesInOrder(selection->source)) {
         SteppedChange::Step step;
         step.name = stepName(table);

@@ -18,9 +18,11 @@ class Save;
 // customer (pending slips too), the bills of a span of bill dates, a
 // customer's slips of a span of issue dates (pending too), or the bills
 // whose number's leading figure lies in a range, of every bill type. Each
-// chosen slip goes with its lines and its bill header, all in one
-// transaction; nothing is given back: stock, postings, price history and
-// the counters stay as they are.
+// chosen slip goes whole, all in one transaction: its lines, its bill
+// header, the bill's pair, its returns and their pair, so that a number
+// given again never meets a pair or a return of a deleted bill. The stock
+// stays as it is (the goods left the shop), and so do the price history and
+// the counters.
 class BillsByCriteria
 {
 public:
@@ -57,9 +59,9 @@ public:
     // The tables of a sale bill in the document register, its lines first.
     static QStringList billTables();
 
-    // Inside the caller's Save: deletes the selected slips' lines, slips and
-    // bill headers, one statement per table of the sale bills in the document
-    // register.
+    // Inside the caller's Save: deletes the selected bills' postings and
+    // returns, then the slips' lines, slips and bill headers, one statement
+    // per table of the sale bills in the document register.
     static bool removeSlips(Save &save, const Selection &selection);
 
     // The names the two name lists offer: the distinct names of the issue

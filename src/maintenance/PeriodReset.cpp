@@ -5,11 +5,14 @@
 #include "core/Database.h"
 #include "core/DocumentKinds.h"
 #include "core/Numbers.h"
+#include "core/Postings.h"
 #include "core/Schema.h"
 #include "maintenance/BillsByCriteria.h"
 
 #include <QHash>
 #include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -64,27 +67,6 @@ QStringList tablesOf(Id id)
     return tables;
 }
 
-// The accounts of the debtors and creditors, as their bills' slips name them.
-const QString kPartyNames =
-    QStringLiteral("SELECT trim(Name) FROM LedgerGroup WHERE GroupName = ? OR GroupName = ?");
-
-QVariantList partyGroups()
-{
-    return {AccountGroups::SundryDebtors, AccountGroups::SundryCreditors};
-}
-
-// Every bill of those accounts with its lines' amount (ixIssueSlipsName,
-// ixSaleItemsSlip) and its tax type's percent, as the customer ledger reads
-// a bill.
-QString partyBillsSql()
-{
-    return QStringLiteral("SELECT I.CName, %1, S.DiscountValue, %2, S.Octroi, S.Payment"
-                          " FROM IssueSlips I JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo"
-                          " WHERE I.CName IN (%3)")
-        .arg(AmountRules::saleBillLinesAmountSql(QStringLiteral("S")),
-             AmountRules::saleBillTaxPercentSql(QStringLiteral("S")), kPartyNames);
-}
-
 // Writes each row's new opening balance: `change` gives the amount to add
 // to a row's name, or nothing to leave the row as it is.
 template <typename Change>
@@ -116,37 +98,68 @@ bool rewriteOpeningBalances(Save &save, const QString &table, const QString &nam
     return true;
 }
 
-// A document series kept in settings: its columns and how its documents are
-// counted and found by number.
-struct Series
+// The groups whose accounts close with the period: income and expenses
+// start the next one at nought, so their postings carry into nothing.
+bool closesWithThePeriod(const QString &group)
 {
-    const char *mode;
-    const char *prefix;
-    const char *start;
-    const char *count;
-    const char *lookUp; // one bound candidate
-    bool numericCandidate;
-};
+    static const QSet<QString> groups{
+        nameKey(AccountGroups::SaleAccounts),     nameKey(AccountGroups::PurchaseAccounts),
+        nameKey(AccountGroups::DirectExpenses),   nameKey(AccountGroups::DirectIncome),
+        nameKey(AccountGroups::IndirectExpenses), nameKey(AccountGroups::IndirectIncome)};
+    return groups.contains(nameKey(group.trimmed()));
+}
 
-const Series kSeries[] = {
-    {"SaleBillMode", "SaleBillPrefix", "SaleNoStart",
-     "SELECT count(*) FROM Sales WHERE BillType = 'TAX'",
-     "SELECT 1 FROM Sales WHERE BillType = 'TAX' AND BillNo = ? LIMIT 1", false},
-    {"RetailInvoiceMode", "RetailInvoicePrefix", "RetailNoStart",
-     "SELECT count(*) FROM Sales WHERE BillType = 'RETAIL'",
-     "SELECT 1 FROM Sales WHERE BillType = 'RETAIL' AND BillNo = ? LIMIT 1", false},
-    {"estimateNoMode", "EstimateNoPrefix", "EstimateStartNo",
-     "SELECT count(*) FROM Sales WHERE BillType = 'ESTIMATE'",
-     "SELECT 1 FROM Sales WHERE BillType = 'ESTIMATE' AND BillNo = ? LIMIT 1", false},
-    // Purchase ids are numbers: the candidate is the bare number.
-    {"PurchaseNoMode", "PurchasePrefix", "PurchaseNoStart",
-     "SELECT count(*) FROM PurchaseMaster",
-     "SELECT 1 FROM PurchaseMaster WHERE PID = ? LIMIT 1", true},
-    {"poNoMode", "PoPrefix", "PoStartno", "SELECT count(*) FROM PO",
-     "SELECT 1 FROM PO WHERE PONo = ? LIMIT 1", false},
-    {"soNoMode", "soPrefix", "soStartno", "SELECT count(*) FROM SO",
-     "SELECT 1 FROM SO WHERE SONo = ? LIMIT 1", false},
-};
+// The postings of the sale documents the reset deletes, summed per account
+// (debit less credit): every sale posting when every bill goes, else the
+// estimates' pairs and their returns' pairs, each found by its document
+// (ixAccountLedgerDocument).
+QString saleDocumentsPostingsSql(const PeriodResetOptions &options)
+{
+    const QString sums =
+        QStringLiteral("SELECT p.AccName, p.AccType, total(p.Debit) - total(p.Credit)");
+    if (options.allBills)
+        return sums + QStringLiteral(" FROM AccountLedger p WHERE p.Type = 'Sale'"
+                                     " GROUP BY p.AccName, p.AccType");
+    const QString estimates = DocumentKinds::of(Id::Estimate).where(QStringLiteral("S"));
+    return sums
+        + QStringLiteral(" FROM (SELECT p.* FROM Sales S JOIN AccountLedger p"
+                         " ON p.Type = 'Sale' AND p.BillType = trim(S.BillType)"
+                         " AND p.BillNo = trim(S.BillNo) WHERE %1"
+                         " UNION ALL SELECT p.* FROM Sales S JOIN AccountLedger p"
+                         " ON p.Type = 'Sale' AND p.BillType = 'Sale Return' AND p.BillNo = %2"
+                         " WHERE %1) p GROUP BY p.AccName, p.AccType")
+              .arg(estimates, Postings::saleReturnNumberSql(QStringLiteral("S.BillType"),
+                                                              QStringLiteral("S.BillNo")));
+}
+
+// Adds to each account's opening balance what the postings `sql` sums for
+// it (name, group, debit less credit): in the ledger (LedgerGroup, debit
+// above nought) and in the older master `table`, whose balance stands on
+// the side `sign` gives (1 the customers' debit, -1 the suppliers' credit).
+// The postings go with their documents next, so each ledger's balance stays
+// what it was and nothing is counted twice.
+bool carryPostings(Save &save, const QString &sql, const QVariantList &values,
+                   const QString &table, const QString &nameColumn, double sign)
+{
+    QHash<QString, double> carried;
+    const bool read = forEachRow(save, sql, values, [&](const Statement &row) {
+        if (!closesWithThePeriod(row.text(1)))
+            carried[nameKey(row.text(0).trimmed())] += row.number(2);
+    });
+    if (!read)
+        return false;
+    const auto change = [&carried](double side) {
+        return [&carried, side](const QString &name) -> std::optional<double> {
+            const auto found = carried.constFind(nameKey(name.trimmed()));
+            if (found == carried.constEnd())
+                return std::nullopt;
+            return side * *found;
+        };
+    };
+    return rewriteOpeningBalances(save, QStringLiteral("LedgerGroup"), QStringLiteral("Name"),
+                                  change(1))
+        && rewriteOpeningBalances(save, table, nameColumn, change(sign));
+}
 
 Step step(const char *name, std::function<bool(Save &)> run)
 {
@@ -176,73 +189,20 @@ std::vector<PeriodReset::Asked> PeriodReset::questions(const PeriodResetOptions 
     return asked;
 }
 
-bool PeriodReset::carryPartiesForward(Save &save)
+bool PeriodReset::carryPartiesForward(Save &save, const PeriodResetOptions &options)
 {
-    QHash<QString, double> bills;
-    const bool billsRead = forEachRow(save, partyBillsSql(), partyGroups(),
-                                      [&](const Statement &bill) {
-        // The amount due (PnF) is what is left of the net after the payment:
-        // it is not added again.
-        const AmountRules::LedgerRow row = AmountRules::customerLedgerRow(
-            {bill.number(1), amountOf(bill.value(2)), amountOf(bill.value(3)),
-             amountOf(bill.value(4)), amountOf(bill.value(5))});
-        bills[nameKey(bill.text(0))] += row.balance;
-    });
-    // What the customers paid in: their receipts, as their ledgers read them.
-    QHash<QString, double> received;
-    const bool receiptsRead = billsRead
-        && forEachRow(save,
-                      QStringLiteral("SELECT Customer, total(PayAmt) FROM Receipt"
-                                     " WHERE Customer IN (%1) GROUP BY Customer")
-                          .arg(kPartyNames),
-                      partyGroups(), [&](const Statement &receipt) {
-                          received[nameKey(receipt.text(0))] += receipt.number(1);
-                      });
-    QSet<QString> accounts;
-    const bool accountsRead = receiptsRead
-        && forEachRow(save, kPartyNames, partyGroups(),
-                      [&](const Statement &account) { accounts.insert(nameKey(account.text(0))); });
-    if (!accountsRead)
-        return false;
-    return rewriteOpeningBalances(
-        save, QStringLiteral("Customers"), QStringLiteral("cname"),
-        [&](const QString &name) -> std::optional<double> {
-            const QString key = nameKey(name.trimmed());
-            if (!accounts.contains(key))
-                return std::nullopt;
-            return bills.value(key) - received.value(key);
-        });
+    return carryPostings(save, saleDocumentsPostingsSql(options), {},
+                         QStringLiteral("Customers"), QStringLiteral("cname"), 1);
 }
 
 bool PeriodReset::carrySuppliersForward(Save &save)
 {
-    // Each purchase's lines once, whatever its header rows
-    // (ixPurchaseItemsPurchase).
-    QHash<QString, double> purchases;
-    const bool purchasesRead = forEachRow(
-        save,
-        QStringLiteral("SELECT M.SName, total(I.Rate * I.Quantity)"
-                       " FROM (SELECT DISTINCT SName, PID FROM PurchaseMaster) M"
-                       " JOIN PurchaseItems I ON I.PID = M.PID GROUP BY M.SName"),
-        {}, [&](const Statement &row) { purchases[nameKey(row.text(0))] += row.number(1); });
-    QHash<QString, double> paid;
-    const bool paymentsRead = purchasesRead
-        && forEachRow(save,
-                      QStringLiteral("SELECT Supplier, total(PayAmt) FROM PaymentMade"
-                                     " GROUP BY Supplier"),
-                      {}, [&](const Statement &row) { paid[nameKey(row.text(0))] += row.number(1); });
-    if (!paymentsRead)
-        return false;
-    return rewriteOpeningBalances(
-        save, QStringLiteral("SupplierInfo"), QStringLiteral("sname"),
-        [&](const QString &name) -> std::optional<double> {
-            const QString key = nameKey(name);
-            // A supplier with nothing of the period keeps its balance as it
-            // stands.
-            if (!purchases.contains(key) && !paid.contains(key))
-                return std::nullopt;
-            return purchases.value(key) - paid.value(key);
-        });
+    return carryPostings(save,
+                         QStringLiteral("SELECT AccName, AccType, total(Debit) - total(Credit)"
+                                        " FROM AccountLedger WHERE Type = ?"
+                                        " GROUP BY AccName, AccType"),
+                         {DocumentKinds::of(Id::Purchase).posting.type},
+                         QStringLiteral("SupplierInfo"), QStringLiteral("sname"), -1);
 }
 
 bool PeriodReset::renumberSeries(Save &save)
@@ -252,35 +212,66 @@ bool PeriodReset::renumberSeries(Save &save)
         return false;
     const Row row = settings.first();
     std::vector<std::pair<QString, qint64>> starts;
-    for (const Series &series : kSeries) {
+    for (const DocumentKinds::Series &series : DocumentKinds::numberingSeries()) {
         QString prefix;
         qint64 start = 0;
-        if (row.text(QLatin1String(series.mode)) == QLatin1String("AUTO")) {
-            prefix = row.text(QLatin1String(series.prefix));
-            start = qint64(Numbers::leadingNumber(row.text(QLatin1String(series.start))));
+        if (row.text(series.mode) == QLatin1String("AUTO")) {
+            prefix = row.text(series.prefix);
+            start = qint64(Numbers::leadingNumber(row.text(series.start)));
         }
-        const Scalar counted = save.scalar(QLatin1String(series.count));
+        const QString rows = QStringLiteral(" FROM %1 WHERE %2")
+                                 .arg(Schema::quoteName(series.table),
+                                      series.condition.isEmpty() ? QStringLiteral("1")
+                                                                 : series.condition);
+        const Scalar counted = save.scalar(QStringLiteral("SELECT count(*)") + rows);
         if (!save.ok())
             return false;
+        const QString lookUp = QStringLiteral("SELECT 1") + rows
+            + QStringLiteral(" AND %1 = ? LIMIT 1").arg(Schema::quoteName(series.numberColumn));
         qint64 number = counted.toLongLong() + start + 1;
         for (;;) {
-            const QVariant candidate = series.numericCandidate
+            const QVariant candidate = series.numeric
                 ? QVariant(number)
                 : QVariant(prefix + QString::number(number));
-            const Scalar found = save.scalar(QLatin1String(series.lookUp), {candidate});
+            const Scalar found = save.scalar(lookUp, {candidate});
             if (!save.ok())
                 return false;
             if (!found.hasRow())
                 break;
             ++number;
         }
-        starts.emplace_back(QLatin1String(series.start), number - 1);
+        starts.emplace_back(series.start, number - 1);
     }
     for (const auto &[column, start] : starts) {
-        if (!save.exec(QStringLiteral("UPDATE settings SET %1 = ?").arg(column), {start}))
+        if (!save.exec(QStringLiteral("UPDATE settings SET %1 = ?").arg(Schema::quoteName(column)),
+                       {start}))
             return false;
     }
     return true;
+}
+
+QString PeriodReset::refusal(const PeriodResetOptions &options)
+{
+    const bool saleDocuments = options.allBills || options.estimates;
+    if (options.partyOpeningBalance && !saleDocuments)
+        return QStringLiteral("\"Update Party Opening Balance\" carries into the opening balances"
+                              " the bills that the reset deletes: tick \"Delete All Type of"
+                              " Bills\" or \"Delete All Estimates\" too, or the balances would"
+                              " count those bills again beside their own postings.");
+    if (saleDocuments && !options.partyOpeningBalance)
+        return QStringLiteral("Deleting the bills takes them out of the parties' ledgers: tick"
+                              " \"Update Party Opening Balance\" too, so that their balances"
+                              " are carried into the opening balances.");
+    if (options.supplierOpeningBalance && !options.purchases)
+        return QStringLiteral("\"Update Supplier Opening Balance\" carries into the opening"
+                              " balances the purchases that the reset deletes: tick \"Delete"
+                              " Purchase Records\" too, or the balances would count those"
+                              " purchases again beside their own postings.");
+    if (options.purchases && !options.supplierOpeningBalance)
+        return QStringLiteral("Deleting the purchases takes them out of the suppliers' ledgers:"
+                              " tick \"Update Supplier Opening Balance\" too, so that their"
+                              " balances are carried into the opening balances.");
+    return {};
 }
 
 std::vector<SteppedChange::Step> PeriodReset::stepsFor(const PeriodResetOptions &options,
@@ -288,7 +279,9 @@ std::vector<SteppedChange::Step> PeriodReset::stepsFor(const PeriodResetOptions 
 {
     std::vector<Step> steps;
     if (options.partyOpeningBalance) {
-        Step carry = step("Update Party Opening Balance", &PeriodReset::carryPartiesForward);
+        Step carry = step("Update Party Opening Balance", [options](Save &save) {
+            return carryPartiesForward(save, options);
+        });
         carry.before = updatingBalances();
         carry.after = balancesUpdated();
         steps.push_back(std::move(carry));
@@ -301,7 +294,8 @@ std::vector<SteppedChange::Step> PeriodReset::stepsFor(const PeriodResetOptions 
         steps.push_back(step("Update Bill Series", &PeriodReset::renumberSeries));
     } else if (options.allBills) {
         steps.push_back(step("Update Bill Series", [](Save &save) {
-            return save.exec(QStringLiteral("UPDATE settings SET issueslipno = 1"));
+            return save.exec(QStringLiteral("UPDATE settings SET %1 = 1")
+                                 .arg(DocumentKinds::slipCounter()));
         }));
     }
     // With every bill going next, the estimates need not be deleted one by
@@ -322,9 +316,27 @@ std::vector<SteppedChange::Step> PeriodReset::stepsFor(const PeriodResetOptions 
                     || BillsByCriteria::removeSlips(save, {estimates, {}, QStringLiteral("Sales")}))
                 && emptyTables(save, tablesOf(Id::SaleOrder));
         }));
+    // Every bill goes whole: its lines, its slip, its pair, its returns and
+    // their pair, so no number given again meets anything of it.
     if (options.allBills)
         steps.push_back(step("Delete All Type of Bills", [](Save &save) {
-            return emptyTables(save, BillsByCriteria::billTables());
+            QStringList tables = BillsByCriteria::billTables();
+            std::vector<Postings::DocumentType> postings;
+            for (const DocumentKinds::Kind *kind : DocumentKinds::postingOn(QLatin1String("Sales"))) {
+                for (const DocumentKinds::Table &table : kind->tables) {
+                    if (!tables.contains(table.name))
+                        tables << table.name;
+                }
+                // Every type of sale posting, the returns' among them.
+                const Postings::DocumentType type{kind->posting.type, QString()};
+                if (std::find(postings.begin(), postings.end(), type) == postings.end())
+                    postings.push_back(type);
+            }
+            for (const Postings::DocumentType &type : postings) {
+                if (!Postings::removeType(save, type))
+                    return false;
+            }
+            return emptyTables(save, tables);
         }));
     if (options.customers && answers.deleteCustomers)
         steps.push_back(step("Delete customer informations", [](Save &save) {
@@ -335,11 +347,12 @@ std::vector<SteppedChange::Step> PeriodReset::stepsFor(const PeriodResetOptions 
     if (options.supplierOpeningBalance)
         steps.push_back(
             step("Update Supplier Opening Balance", &PeriodReset::carrySuppliersForward));
-    // The purchase totals stay: only the lines and the headers go.
+    // A purchase goes whole: its totals, lines, header and pair.
     if (options.purchases)
         steps.push_back(step("Delete Purchase Records", [](Save &save) {
-            return emptyTables(save, {QStringLiteral("PurchaseItems"),
-                                      QStringLiteral("PurchaseMaster")});
+            const DocumentKinds::Kind &purchase = DocumentKinds::of(Id::Purchase);
+            return Postings::removeType(save, purchase.posting.documentType())
+                && emptyTables(save, tablesOf(Id::Purchase));
         }));
     if (options.suppliers)
         steps.push_back(step("Delete Supplier Informations", [](Save &save) {
@@ -353,5 +366,7 @@ std::vector<SteppedChange::Step> PeriodReset::stepsFor(const PeriodResetOptions 
 ActionResult PeriodReset::run(Database &db, const PeriodResetOptions &options,
                               const Answers &answers)
 {
+    if (const QString refused = refusal(options); !refused.isEmpty())
+        return ActionResult::refused(refused, {}, MessageKind::Warning);
     return SteppedChange(db, stepsFor(options, answers), kFailure, done()).run();
 }

@@ -37,11 +37,19 @@ struct PeriodResetOptions
 // The reset that prepares the database for a new period: the parties' and
 // suppliers' balances carried into their opening balances, the six document
 // series renumbered after the documents of the period, then the estimates,
-// bills, customers, purchases and suppliers emptied as chosen. Nothing is
-// posted and no stock moves. The carry-forwards and the renumbering come
-// before the deletions, so they count the period that is being closed. The
-// steps run in one transaction (SteppedChange): a failure, or a program
-// stopped half-way, leaves every table as it was.
+// bills, customers, purchases and suppliers emptied as chosen. A document
+// goes whole, with its postings (and a bill with its returns and theirs), so
+// no number the series give again meets anything of it; no stock moves.
+//
+// A carry summarises exactly the postings of the documents the same reset
+// deletes: each account's opening balance takes them, so every ledger
+// stands where it stood, and a second reset finds nothing more to carry.
+// A carry without its deletion, or a deletion of posted documents without
+// its carry, is refused before anything is written (`refusal`).
+// The carry-forwards and the renumbering come before the deletions, so they
+// count the period that is being closed. The steps run in one transaction
+// (SteppedChange): a failure, or a program stopped half-way, leaves every
+// table as it was.
 class PeriodReset
 {
 public:
@@ -64,8 +72,12 @@ public:
     static QString balancesUpdated() { return QStringLiteral("Opening Balance Updated..."); }
     static QString done() { return QStringLiteral("Data Base Resetted Successfully!"); }
     static QString failure();
+    // Why the options cannot be run together (a carry needs the deletion of
+    // what it summarises, and the deletion its carry); empty when they can.
+    static QString refusal(const PeriodResetOptions &options);
 
-    // The steps the options and answers choose, in the order they run.
+    // The steps the options and answers choose, in the order they run (the
+    // options not refused).
     static std::vector<SteppedChange::Step> stepsFor(const PeriodResetOptions &options,
                                                      const Answers &answers);
     // The whole reset at once.
@@ -73,12 +85,13 @@ public:
                             const Answers &answers);
 
     // The steps themselves, inside the caller's Save.
-    // Each customer's opening balance, for every account of the debtors and
-    // creditors with a customer row: the old balance plus its bills' balances
-    // less its receipts.
-    static bool carryPartiesForward(Save &save);
-    // Each supplier's opening balance: the old balance plus its purchases'
-    // lines at rate times quantity, less the payments made to it.
+    // The postings of the bills the options delete (every bill, or the
+    // estimates), with their returns', added per account to its opening
+    // balance in the ledger and in Customers; the income and expense
+    // accounts carry nothing.
+    static bool carryPartiesForward(Save &save, const PeriodResetOptions &options);
+    // The same for the purchases' postings, into the ledger and SupplierInfo
+    // (whose balance is what is owed to the supplier).
     static bool carrySuppliersForward(Save &save);
     // Each series' start set to the last number its documents take: the
     // settings row read once, before any update.

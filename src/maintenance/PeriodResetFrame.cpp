@@ -113,6 +113,12 @@ void PeriodResetFrame::resetClicked()
     if (!m_reset->isChecked())
         return;
     const PeriodResetOptions chosen = options();
+    // A combination that would count a document twice, or drop balances,
+    // is refused before any question.
+    if (const QString refused = PeriodReset::refusal(chosen); !refused.isEmpty()) {
+        Messages::warning(refused);
+        return;
+    }
     // Every question is asked before anything is copied or written.
     PeriodReset::Answers answers;
     for (const PeriodReset::Asked &asked : PeriodReset::questions(chosen)) {

@@ -58,7 +58,16 @@ std::vector<SelectiveReset::Step> SelectiveReset::stepsFor(const ResetOptions &o
     add(options.allPostings, everyPosting);
     // A sale return posts as a sale with its own bill type: the sales go with
     // every posting of type 'Sale', the returns with their own bill type.
-    add(options.sales, emptying("Delete All Sales Record", Reset::Sales));
+    // The bills go whole: the returns stored under their slips go with them,
+    // or a slip counted again from 1 would take them over.
+    Step sales = emptying("Delete All Sales Record", Reset::Sales);
+    for (const DocumentKinds::Kind *kind : DocumentKinds::postingOn(QStringLiteral("Sales"))) {
+        for (const DocumentKinds::Table &table : kind->tables) {
+            if (!sales.tables.contains(table.name))
+                sales.tables << table.name;
+        }
+    }
+    add(options.sales, sales);
     add(options.purchases, emptying("Delete Purchase Records", Reset::Purchases));
     add(options.ledgers, emptying("Delete All Ledger Informations", Reset::Ledgers));
     add(options.payments, emptying("Delete Payment Informations", Reset::Payments));
@@ -70,11 +79,12 @@ std::vector<SelectiveReset::Step> SelectiveReset::stepsFor(const ResetOptions &o
     // The counters only: the numbering modes and prefixes, and the quotation
     // start, stay as they are.
     Step series = named("Update Bill Series");
-    series.statements = {
-        {QStringLiteral("UPDATE settings SET issueslipno = ?, SaleNoStart = ?, RetailNoStart = ?, "
-                        "EstimateStartNo = ?, PurchaseNoStart = ?, PoStartno = ?, "
-                        "soStartno = ?, ItemNoStart = ?"),
-         {1, 0, 0, 0, 0, 0, 0, 1}}};
+    QStringList counters{DocumentKinds::slipCounter() + QStringLiteral(" = 1")};
+    for (const DocumentKinds::Series &numbered : DocumentKinds::numberingSeries())
+        counters << Schema::quoteName(numbered.start) + QStringLiteral(" = 0");
+    counters << QStringLiteral("ItemNoStart = 1");
+    series.statements = {{QStringLiteral("UPDATE settings SET ") + counters.join(QStringLiteral(", ")),
+                          {}}};
     add(options.billSeries, series);
     add(options.cashInHand, emptying("Delete Cash In Hand", Reset::CashInHand));
     add(options.returns, emptying("Delete Return Informations", Reset::Returns));

@@ -145,6 +145,21 @@ Loaded<std::optional<SoldBill>> soldBill(Database &db, const QString &billType,
                                             &BillPolicy::soldBy(billType, bill.text(1))});
 }
 
+Loaded<std::optional<SoldBill>> soldBillOfSlip(Database &db, qint64 slip)
+{
+    const Loaded<Rows> rows = db.read(
+        QStringLiteral("The bill could not be read."),
+        QStringLiteral("SELECT BillType, FormDate FROM Sales WHERE IssueSlipNo = ? LIMIT 1"),
+        {slip});
+    if (!rows.ok())
+        return rows.failure<std::optional<SoldBill>>();
+    if (rows->isEmpty())
+        return std::optional<SoldBill>();
+    const Row bill = rows->first();
+    return std::optional<SoldBill>(
+        SoldBill{slip, &BillPolicy::soldBy(bill.text(0), bill.text(1))});
+}
+
 Loaded<QStringList> billedNames(Database &db)
 {
     return clients(db, Kind::Billed);

@@ -54,6 +54,8 @@ struct SoldBill
 };
 Loaded<std::optional<SoldBill>> soldBill(Database &db, const QString &billType,
                                          const QString &billNo);
+// The bill of an issue slip, with the window that sold it.
+Loaded<std::optional<SoldBill>> soldBillOfSlip(Database &db, qint64 slip);
 // Every issue-slip name with at least one stored bill, in name order.
 Loaded<QStringList> billedNames(Database &db);
 // The same names that start with the typed text (as typed, without regard to

@@ -48,21 +48,13 @@ std::vector<SaleLine> linesOf(const Rows &rows)
     return lines;
 }
 
-// The settings columns of a bill type's series.
-struct SeriesColumns
+// The series of settings a bill type takes its numbers from, as the document
+// register names it; a type of no series of its own takes the estimates'.
+const DocumentKinds::Series &seriesOf(const QString &billType)
 {
-    const char *mode;
-    const char *prefix;
-    const char *start;
-};
-
-SeriesColumns seriesOf(const QString &billType)
-{
-    if (billType == QLatin1String("TAX"))
-        return {"SaleBillMode", "SaleBillPrefix", "SaleNoStart"};
-    if (billType == QLatin1String("RETAIL"))
-        return {"RetailInvoiceMode", "RetailInvoicePrefix", "RetailNoStart"};
-    return {"EstimateNoMode", "EstimateNoPrefix", "EstimateStartNo"};
+    if (const DocumentKinds::Series *series = DocumentKinds::seriesNamed(billType))
+        return *series;
+    return *DocumentKinds::seriesNamed(QStringLiteral("ESTIMATE"));
 }
 
 // A column with no value leaves what the window showed.
@@ -158,11 +150,9 @@ ActionResult SaleBillStore::newInvoice(SaleBill &bill, const QString &user)
             return save.failed();
     }
 
-    const SeriesColumns series = seriesOf(bill.billType);
+    const DocumentKinds::Series &series = seriesOf(bill.billType);
     const Row settings = save.select(QStringLiteral("SELECT %1, %2, %3 FROM settings")
-                                         .arg(QLatin1String(series.mode),
-                                              QLatin1String(series.prefix),
-                                              QLatin1String(series.start)))
+                                         .arg(series.mode, series.prefix, series.start))
                              .first();
     if (!save.ok())
         return save.failed();

@@ -80,6 +80,28 @@ const QStringList &GoodsReport::captions()
     return captions;
 }
 
+QVariantList GoodsReport::totals(const QList<QVariantList> &rows)
+{
+    // The columns of rowsSql: Total_Qty, Total and Discount.
+    constexpr int kQuantity = 5;
+    constexpr int kTotal = 7;
+    constexpr int kDiscount = 8;
+    double quantity = 0;
+    double total = 0;
+    double discount = 0;
+    for (const QVariantList &row : rows) {
+        quantity += row.value(kQuantity).toDouble();
+        total += row.value(kTotal).toDouble();
+        discount += row.value(kDiscount).toDouble();
+    }
+    QVariantList cells(captions().size(), QString());
+    cells[kQuantity - 1] = QStringLiteral("Total");
+    cells[kQuantity] = Numbers::numberText(Numbers::roundHalfEven(quantity, 3));
+    cells[kTotal] = Numbers::numberText(Numbers::roundHalfEven(total, 2));
+    cells[kDiscount] = Numbers::numberText(Numbers::roundHalfEven(discount, 2));
+    return cells;
+}
+
 ActionResult GoodsReport::fill(const QString &party, const QDate &from, const QDate &to)
 {
     Save save(m_db, QStringLiteral("The goods report could not be worked out."));

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 // The goods one party took over a period, item by item (category and item
 // code), from its issue slips whether billed or not, through the work table
@@ -37,6 +38,11 @@ public:
     static QString heading(const QString &typedParty, const QDate &from, const QDate &to);
     // The manual ledger's one check: a party must be given.
     static ActionResult manualLedger(const QString &party);
+
+    // The printed report's totals row under the rows as read by rowsSql:
+    // "Total", then the sums of the total quantity, the total and the
+    // discount under their columns.
+    static QVariantList totals(const QList<QVariantList> &rows);
 
     static QString linesSql();
     static const QString &rowsSql();

@@ -138,6 +138,7 @@ ReportForm::Description frmLedger::description(AppState &state, frmLedger *windo
             listing.columns << column;
         }
         listing.rows = rows;
+        listing.totals = GoodsReport::totals(rows);
         return Print::listingReport(Print::CompanyProfile::of(state), listing);
     };
     return report;

@@ -133,8 +133,8 @@ TEST_F(AccountStatementTest, APeriodOpensWithWhatCameBefore)
     const AccountStatement::Summary may =
         build("Party", QDate(2026, 5, 1), QDate(2026, 5, 31));
     EXPECT_EQ(may.opening, 450);
-    EXPECT_EQ(ledger(), QStringList({"01-May-2026|Journal||3 |10 |0 |460",
-                                     "31-May-2026|Journal||4 |20 |0 |480"}));
+    EXPECT_EQ(ledger(), QStringList({"01-May-2026|Journal| |3 |10 |0 |460",
+                                     "31-May-2026|Journal| |4 |20 |0 |480"}));
     EXPECT_EQ(may.closing, 480);
 
     // The book takes every posting after the master's opening, whatever the dates.
@@ -147,8 +147,9 @@ TEST_F(AccountStatementTest, APeriodOpensWithWhatCameBefore)
     EXPECT_EQ(book.closing, book.opening + book.debit - book.credit);
 }
 
-// Each line's counter text: a sale's bill type, "Purchase", the other
-// account of a voucher, nothing where the voucher has no other side.
+// Each line's counter text and one blank: a sale's bill type, "Purchase",
+// the other account of a voucher, the blank alone where the voucher has no
+// other side.
 TEST_F(AccountStatementTest, LinesNameTheirCounterAccount)
 {
     account("DR SHARMA", "Sundry Debtors", 0);
@@ -166,7 +167,7 @@ TEST_F(AccountStatementTest, LinesNameTheirCounterAccount)
     build("Zen");
     EXPECT_EQ(ledger(), QStringList({"06-Apr-2026|Purchase|Purchase |106 |0 |900 |-900",
                                      "07-Apr-2026|Payment|Cash |100000 |300 |0 |-600",
-                                     "08-Apr-2026|Journal||100001 |5 |0 |-595"}));
+                                     "08-Apr-2026|Journal| |100001 |5 |0 |-595"}));
     build("Cash");
     EXPECT_EQ(ledger(), QStringList({"07-Apr-2026|Payment|Zen |100000 |0 |300 |-300"}));
 }

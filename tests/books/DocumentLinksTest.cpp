@@ -131,8 +131,6 @@ TEST_F(DocumentLinksTest, RowsWithoutADocumentAWindowShowsOpenNothing)
         DocumentLinks::Options options;
         LinkedDocument linked;
     } cases[] = {
-        {"a sale return: no bill has its type", everything(),
-         {{"Sale", "Sale Return", "RETAIL R/142"}, "DR SHARMA", march5}},
         {"a bill number no bill of the type holds", everything(),
          {{"Sale", "RETAIL", "W/7"}, "DR SHARMA", march5}},
         {"a bill number no bill holds", readOnly(), {{"Sale", "RETAIL", "R/999"}, {}, march5}},
@@ -150,7 +148,15 @@ TEST_F(DocumentLinksTest, RowsWithoutADocumentAWindowShowsOpenNothing)
         const Loaded<WindowOpening> opening = target(c.options, c.linked);
         ASSERT_TRUE(opening.ok()) << c.what << ": " << described(opening);
         EXPECT_TRUE(opening->opensNothing()) << c.what << ": " << described(opening);
+        EXPECT_TRUE(opening->whyNothing.isEmpty()) << c.what;
     }
+    // A sale return's postings name the bill's returns, which open with the
+    // bill in the sale return window: nothing opens, and the row says so.
+    const Loaded<WindowOpening> saleReturn =
+        target(everything(), {{"Sale", "Sale Return", "RETAIL R/142"}, "DR SHARMA", march5});
+    ASSERT_TRUE(saleReturn.ok());
+    EXPECT_TRUE(saleReturn->opensNothing());
+    EXPECT_EQ(saleReturn->whyNothing, "A sale return opens from the sale return window.");
 }
 
 TEST_F(DocumentLinksTest, AFailedReadIsAFailureNeverNoDocument)

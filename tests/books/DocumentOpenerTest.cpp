@@ -213,8 +213,10 @@ TEST_F(DocumentOpenerTest, ARowThatOpensNothingSaysSo)
         const char *what;
         DocumentLinks::Options options;
         Postings::Document document;
+        QString message = QStringLiteral("Data not available");
     } cases[] = {
-        {"a sale return", {}, {"Sale", "Sale Return", "RETAIL R/142"}},
+        {"a sale return", {}, {"Sale", "Sale Return", "RETAIL R/142"},
+         "A sale return opens from the sale return window."},
         {"a stock row", {}, {"", "", "TAB"}},
         {"a bill no longer stored", readOnly(), {"Sale", "RETAIL", "R/999"}},
         {"a purchase no longer stored", {}, {"Purchase", "Purchase", "108"}},
@@ -225,7 +227,7 @@ TEST_F(DocumentOpenerTest, ARowThatOpensNothingSaysSo)
         SCOPED_TRACE(c.what);
         const int shown = m_messages.shown().size();
         open(c.options, c.document, QStringLiteral("Rent"));
-        EXPECT_EQ(m_messages.shown().mid(shown), QStringList{"Data not available"});
+        EXPECT_EQ(m_messages.shown().mid(shown), QStringList{c.message});
     }
     for (const char *name : {"FrmSales", "FrmSalesH", "FrmPurchase", "frmPayment"})
         EXPECT_EQ(opened(name), nullptr) << name;

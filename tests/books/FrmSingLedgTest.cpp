@@ -211,7 +211,8 @@ TEST_F(FrmSingLedgTest, EnterBuildsFromToAndEscClosesFromTheGrid)
 
 // Enter on a ledger line opens its document: bills and purchases to be
 // changed, payments, receipts and journals by number, the other vouchers as
-// the locked list of the line's account and day; a sale return nothing.
+// the locked list of the line's account and day; a sale return nothing, and
+// says where it opens.
 TEST_F(FrmSingLedgTest, TheLedgersLinesOpenTheirDocuments)
 {
     open(frmSingLedg::Kind::Ledger);
@@ -224,7 +225,7 @@ TEST_F(FrmSingLedgTest, TheLedgersLinesOpenTheirDocuments)
     settle();
     EXPECT_EQ(openedIn("FrmSales").value(1), QVariantMap({{OpenValue::SaleSlip, qint64(43)}}));
     enterOn("TAX R/142");
-    EXPECT_EQ(m_messages.shown(), QStringList{"Data not available"});
+    EXPECT_EQ(m_messages.shown(), QStringList{"A sale return opens from the sale return window."});
 
     m_messages.answer(Answer::No);
     build("Zen", QDate(2026, 3, 1));
@@ -239,9 +240,9 @@ TEST_F(FrmSingLedgTest, TheLedgersLinesOpenTheirDocuments)
 }
 
 // The book: cash and bank accounts only, every posting whatever the dates,
-// no print question; purchases and bills read-only, payments and receipts
-// by number, nothing else.
-TEST_F(FrmSingLedgTest, TheBookShowsEveryPostingAndOpensFourKinds)
+// no print question; purchases and bills read-only, payments, receipts and
+// journals by number, a contra as the list of its account's day.
+TEST_F(FrmSingLedgTest, TheBookShowsEveryPostingAndOpensEveryVoucher)
 {
     QWidget *window = open(frmSingLedg::Kind::Book);
     EXPECT_EQ(window->windowTitle(), "Bank Book");
@@ -262,9 +263,11 @@ TEST_F(FrmSingLedgTest, TheBookShowsEveryPostingAndOpensFourKinds)
     enterOn("100000");
     EXPECT_EQ(openedIn("frmPayment"), (QList<QVariantMap>{{{OpenValue::VoucherNumber, 100000}}}));
     enterOn("100004");
+    EXPECT_EQ(openedIn("frmJournal"), (QList<QVariantMap>{{{OpenValue::VoucherNumber, 100004}}}));
     enterOn("100005");
-    EXPECT_TRUE(openedIn("frmJournal").isEmpty());
-    EXPECT_TRUE(openedIn("frmContra").isEmpty());
+    EXPECT_EQ(openedIn("frmContra"),
+              QList<QVariantMap>{listOf("frmContra", "Bank", QDate(2027, 5, 1))});
+    EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.lastShown().toStdString();
 
     build("Zen"); // typed, though not listed
     enterOn("106");

@@ -20,6 +20,25 @@ protected:
     {
         return {true, from, to, held};
     }
+    // Slot `slot` ticked with every value beginning with `typed`, but `but`.
+    static QList<FilterSlot> all(int slot, const QString &typed, const QStringList &but = {})
+    {
+        QList<FilterSlot> held(6);
+        held[slot].ticked = true;
+        held[slot].allBeginning = typed;
+        held[slot].allBut = but;
+        return held;
+    }
+    // What the pick list offers for `typed`, every value.
+    QStringList offered(const EnquiryFilter &filter, const QString &typed)
+    {
+        QVariantList values;
+        const QString sql = PickList::sql(filter, typed, &values);
+        QStringList result;
+        for (const QString &row : rows(sql, values))
+            result << row.section(QLatin1Char('|'), 1);
+        return result;
+    }
     static QStringList firstFields(const QStringList &rows, int fields)
     {
         QStringList result;
@@ -132,6 +151,15 @@ TEST_F(EnquiryQueryTest, SaleSummaryListsTheDaysBills)
         {"Payment Due ticked without values", ticked(5, {}), {}},
         {"Doctor DR RAO", ticked(0, {"DR RAO"}), {"41", "42"}},
         {"a patient with an apostrophe", ticked(1, {"D'SOUZA"}), {"41"}},
+        {"every patient beginning with d", all(1, " d"), {"41", "43", "42"}},
+        {"every patient beginning with DA", all(1, "DA"), {"42"}},
+        {"every patient beginning with D but DEVI", all(1, "D", {"DEVI"}), {"41", "42"}},
+        {"every patient beginning with D'", all(1, "D'"), {"41"}},
+        {"every patient beginning with %", all(1, "%"), {}},
+        {"every patient", all(1, ""), {"41", "43", "42"}},
+        {"every doctor beginning with dr", all(0, "dr"), {"41", "42"}},
+        {"every Payment Due beginning with 15", all(5, "15"), {"42"}},
+        {"every Payment Due but 0 and 300", all(5, "", {"0", "300"}), {"42"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -168,13 +196,12 @@ TEST_F(EnquiryQueryTest, ModeChangeCarriesOnlySlotsOfTheSameColumn)
 }
 
 // The pick list offers the distinct values that begin with the typed text,
-// taken literally, and every account for the party.
+// taken literally, and every account for the party; however many there are.
 TEST_F(EnquiryQueryTest, PickListOffersValuesBeginningWithTheText)
 {
     addPurchases();
     addBills();
     const EnquiryLayout retail = sales(EnquiryMode::Summary);
-    PickList pick(db());
     const struct
     {
         const char *what;
@@ -192,26 +219,16 @@ TEST_F(EnquiryQueryTest, PickListOffersValuesBeginningWithTheText)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const Loaded<QStringList> values = pick.values(c.filter, c.typed);
-        ASSERT_TRUE(values.ok()) << values.message().toStdString();
-        EXPECT_EQ(*values, c.values);
+        EXPECT_EQ(offered(c.filter, c.typed), c.values);
     }
 
-    // However many values there are, the list offers the first few hundred.
-    for (int i = 0; i < PickList::kMostShown + 20; ++i)
-        exec("INSERT INTO Sales (IssueSlipNo, BillNo, Patient) VALUES (?, ?, ?)",
-             {90000 + i, QString("X%1").arg(i), QString("PATIENT %1").arg(i, 4, 10, QChar('0'))});
-    int patientFilters = 0;
-    for (const EnquiryFilter &filter : retail.filters) {
-        if (filter.caption != "Patient")
-            continue;
-        ++patientFilters;
-        const Loaded<QStringList> patients = pick.values(filter, "pat");
-        ASSERT_TRUE(patients.ok()) << patients.message().toStdString();
-        ASSERT_EQ(patients->size(), PickList::kMostShown);
-        EXPECT_EQ(patients->first(), "PATIENT 0000");
-    }
-    EXPECT_EQ(patientFilters, 1);
+    exec("INSERT INTO Sales (IssueSlipNo, BillNo, Patient)"
+         " WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 619)"
+         " SELECT 90000 + i, 'X' || i, printf('PATIENT %04d', i) FROM n");
+    const QStringList patients = offered(retail.filters.at(1), "pat");
+    ASSERT_EQ(patients.size(), 620);
+    EXPECT_EQ(patients.first(), "PATIENT 0000");
+    EXPECT_EQ(patients.last(), "PATIENT 0619");
 }
 
 // A ranged summary searches the date index.

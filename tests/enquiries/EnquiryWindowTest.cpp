@@ -16,7 +16,6 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
-#include <QTreeWidget>
 
 namespace {
 
@@ -90,18 +89,21 @@ protected:
         QApplication::setActiveWindow(window);
         box->setEditText(typed);
         settle();
-        auto *list = child<QTreeWidget>(window, "ListView2");
-        for (int r = 0; r < list->topLevelItemCount(); ++r)
-            if (values.contains(list->topLevelItem(r)->text(1)))
-                list->topLevelItem(r)->setCheckState(0, Qt::Checked);
+        QAbstractItemModel *list = child<QTableView>(window, "ListView2")->model();
+        for (int r = 0; r < list->rowCount(); ++r)
+            if (values.contains(list->index(r, 1).data().toString()))
+                list->setData(list->index(r, 0), Qt::Checked, Qt::CheckStateRole);
         click(window, "SelectDataBtn");
     }
+    // The values the pick list shows, every page read.
     static QStringList offered(QWidget *window)
     {
         QStringList values;
-        auto *list = child<QTreeWidget>(window, "ListView2");
-        for (int r = 0; r < list->topLevelItemCount(); ++r)
-            values << list->topLevelItem(r)->text(1);
+        QAbstractItemModel *list = child<QTableView>(window, "ListView2")->model();
+        while (list->canFetchMore({}))
+            list->fetchMore({});
+        for (int r = 0; r < list->rowCount(); ++r)
+            values << list->index(r, 1).data().toString();
         return values;
     }
     static QStringList chosen(QWidget *window, int slot)
@@ -225,6 +227,62 @@ TEST_F(EnquiryWindowTest, PickListsFilterAndModeChangesCarrySameColumns)
     EXPECT_TRUE(bills.at(1).startsWith("2|TAX|DR RAO|05-Apr-2026|42|"));
 }
 
+// "Select All Records in List" chooses every value beginning with the text,
+// read into the list or not: with 620 patients the enquiry lists every bill
+// of the day, and one value unticked after it is left out.
+TEST_F(EnquiryWindowTest, SelectAllChoosesEveryValueOfTheText)
+{
+    addPurchases();
+    addBills();
+    exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillDate, BillType, Party, Patient, PnF)"
+         " WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 619)"
+         " SELECT 90000 + i, 'X' || i, '2026-04-07', 'RETAIL', 'DR RAO',"
+         " printf('PATIENT %04d', i), 1 FROM n");
+    EnquiryWindow *window = open(EnquiryPolicy::sale());
+    setDay(window, QDate(2026, 4, 7));
+    auto *patient = child<QComboBox>(window, "cmbSrhValue_1");
+    patient->setFocus();
+    QApplication::setActiveWindow(window);
+    QTest::keyClicks(patient, "pat");
+    settle();
+    auto *list = child<QTableView>(window, "ListView2");
+    // A keystroke reads one page, not every value.
+    EXPECT_LT(list->model()->rowCount(), 620);
+    EXPECT_EQ(offered(window).size(), 620);
+
+    child<QCheckBox>(window, "chkSelAll")->click();
+    settle();
+    EXPECT_EQ(list->model()->index(619, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    // PATIENT 0003 unticked with Space.
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(3, 1));
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(list->model()->index(3, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    click(window, "SelectDataBtn");
+    EXPECT_TRUE(ticked(window, 1));
+    EXPECT_EQ(chosen(window, 1),
+              QStringList({"All values beginning with \"pat\" but PATIENT 0003"}));
+    showList(window);
+    QStringList rows = listRows(window, "ListView1");
+    ASSERT_EQ(rows.size(), 620); // 619 bills and the totals row
+    EXPECT_EQ(rows.last().section('|', 0, 0), "620");
+    EXPECT_EQ(rows.last().section('|', 14, 14), "619");
+
+    // Select All over an empty text: every patient, and the choice carried
+    // into the details mode, whose slot 1 is the patient too.
+    QApplication::setActiveWindow(window);
+    patient->setFocus();
+    patient->setEditText(QString());
+    settle();
+    child<QCheckBox>(window, "chkSelAll")->click();
+    click(window, "SelectDataBtn");
+    EXPECT_EQ(chosen(window, 1), QStringList({"All values"}));
+    showList(window);
+    EXPECT_EQ(listRows(window, "ListView1").size(), 621);
+    choose(window, "Option1_0");
+    EXPECT_EQ(chosen(window, 1), QStringList({"All values"}));
+}
+
 // A window's kind is its own: a mode click after another enquiry opened
 // keeps the caption, and "&Show" lists purchases.
 TEST_F(EnquiryWindowTest, AWindowKeepsItsKindWhenAnotherOpens)
@@ -248,17 +306,26 @@ TEST_F(EnquiryWindowTest, AWindowKeepsItsKindWhenAnotherOpens)
     EXPECT_EQ(listRows(purchases, "ListView1").size(), 4);
 }
 
-// Enter on a sale bill opens its slip in the company type's sale window.
-TEST_F(EnquiryWindowTest, ASaleBillOpensInTheCompanyTypesWindow)
+// Enter on a sale bill opens its slip in the window that sold it, whatever
+// the company's type: a 'TAX' bill holding no time of day in the wholesale
+// window, a 'RETAIL' bill in the retail window.
+TEST_F(EnquiryWindowTest, ASaleBillOpensInTheWindowThatSoldIt)
 {
     addBills();
     EnquiryWindow *window = open(EnquiryPolicy::sale());
     setDay(window, QDate(2026, 4, 5));
     showList(window);
     enterOnRow(window, 2); // slip 42, a 'TAX' bill
-    EXPECT_EQ(m_openedIn, QStringList({"FrmSales"}));
-    ASSERT_EQ(m_opened.size(), 1);
-    EXPECT_EQ(m_opened.first().value(OpenValue::SaleSlip).toLongLong(), 42);
+    m_state.BusinessMode = QStringLiteral("WHOLESALE");
+    EnquiryWindow *wholesale = open(EnquiryPolicy::sideBarSales());
+    setDay(wholesale, QDate(2026, 4, 5));
+    showList(wholesale);
+    enterOnRow(wholesale, 0); // slip 41, a 'RETAIL' bill
+    EXPECT_EQ(m_openedIn, QStringList({"FrmSalesH", "FrmSales"}));
+    ASSERT_EQ(m_opened.size(), 2);
+    EXPECT_EQ(m_opened.at(0).value(OpenValue::SaleSlip).toLongLong(), 42);
+    EXPECT_EQ(m_opened.at(1).value(OpenValue::SaleSlip).toLongLong(), 41);
+    EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.lastShown().toStdString();
 }
 
 // The export: the list under the member's heading, the period added while
@@ -359,7 +426,8 @@ TEST_F(EnquiryWindowTest, EnterCorrectsTheStockOfABatch)
 
 // The side bar's window takes its kind from its opening: a wholesale
 // company's sales hide the patient, mobile and address; a row opens its own
-// slip; the export is "Report" headed by the kind alone.
+// slip in the window that sold it (an estimate in the retail window); the
+// export is "Report" headed by the kind alone.
 TEST_F(EnquiryWindowTest, SideBarWindowListsSalesOrPurchasesByItsKind)
 {
     addPurchases();
@@ -389,7 +457,7 @@ TEST_F(EnquiryWindowTest, SideBarWindowListsSalesOrPurchasesByItsKind)
     const QStringList bills = listRows(sales, "ListView1");
     ASSERT_EQ(bills.size(), 3);
     enterOnRow(sales, 1); // the ESTIMATE bill R/7
-    EXPECT_EQ(m_openedIn, QStringList({"FrmSalesH"}));
+    EXPECT_EQ(m_openedIn, QStringList({"FrmSales"}));
     ASSERT_EQ(m_opened.size(), 1);
     EXPECT_EQ(m_opened.first().value(OpenValue::SaleSlip).toLongLong(), 9);
 

@@ -1,7 +1,9 @@
 #include "StockFixture.h"
 
 #include "core/widgets/InputFilter.h"
+#include "enquiries/DepthChart.h"
 #include "enquiries/FrmGraph.h"
+#include "enquiries/SaleChart.h"
 #include "support/ScriptedMessages.h"
 #include "support/WindowProbe.h"
 
@@ -32,7 +34,8 @@ protected:
     }
     QWidget *window() { return m_window.get(); }
     QDateEdit *date(const char *name) { return child<QDateEdit>(window(), name); }
-    QChart *chart() { return child<QChartView>(window(), "MSChart1")->chart(); }
+    SaleChart *saleChart() { return child<SaleChart>(window(), "MSChart1"); }
+    QChart *chart() { return saleChart()->flat(); }
     // The kind of every series the chart draws.
     QList<QAbstractSeries::SeriesType> drawn()
     {
@@ -100,9 +103,9 @@ TEST_F(FrmGraphTest, ShowsTheValuesWithTheirTotals)
     EXPECT_TRUE(m_messages.shown().isEmpty());
 }
 
-// "Show &Chart" draws bars, whatever type was chosen before; a type chosen
-// after draws as its kind in two dimensions, a text outside the list changes
-// nothing, and an empty period draws an empty chart.
+// "Show &Chart" draws bars, whatever type was chosen before; a 2D type chosen
+// after draws as its kind, a text outside the list changes nothing, and an
+// empty period draws an empty chart.
 TEST_F(FrmGraphTest, ChartTypesRedrawTheLastChart)
 {
     addApril();
@@ -120,13 +123,13 @@ TEST_F(FrmGraphTest, ChartTypesRedrawTheLastChart)
     EXPECT_EQ(categories->categories(), QStringList({"Mar-2026", "Apr-2026"}));
 
     type->setEditText("2D Bar");
-    type->setEditText("3D Line");
+    type->setEditText("2D Line");
     EXPECT_EQ(drawn(), QList<T>({T::SeriesTypeLine, T::SeriesTypeLine}));
     type->setEditText("Foo");
     EXPECT_EQ(drawn(), QList<T>({T::SeriesTypeLine, T::SeriesTypeLine}));
     type->setEditText("2D Pie");
     EXPECT_EQ(drawn(), QList<T>({T::SeriesTypePie}));
-    type->setEditText("3D Combination");
+    type->setEditText("2D Combination");
     EXPECT_EQ(drawn(), QList<T>({T::SeriesTypeBar, T::SeriesTypeLine}));
     type->setEditText("2D Area");
     EXPECT_EQ(drawn(), QList<T>({T::SeriesTypeArea, T::SeriesTypeArea}));
@@ -137,5 +140,58 @@ TEST_F(FrmGraphTest, ChartTypesRedrawTheLastChart)
     EXPECT_EQ(drawn(), QList<T>({T::SeriesTypeBar}));
     type->setEditText("2D Step");
     EXPECT_EQ(drawn(), QList<T>({T::SeriesTypeLine, T::SeriesTypeLine}));
+    EXPECT_TRUE(m_messages.shown().isEmpty());
+}
+
+// Each 3D type draws with depth: its picture differs from its 2D type's and
+// holds the shaded tops and sides of boxes, ribbons and slabs in the colours
+// of both series, which no flat chart paints; the chart type number follows
+// the type chosen, and "Show &Chart" goes back to 2D Bar.
+TEST_F(FrmGraphTest, ThreeDimensionalTypesDrawWithDepth)
+{
+    addApril();
+    buy(2, "2026-03-12", "TAB", "P1", 1, "10", 0, 300);
+    window()->resize(1200, 700);
+    child<QRadioButton>(window(), "Option1(0)")->click();
+    date("DTPicker1")->setDate(QDate(2026, 3, 1));
+    date("DTPicker2")->setDate(QDate(2026, 4, 1));
+    click(window(), "CmdShow");
+    auto *type = child<QComboBox>(window(), "Combo1");
+    const auto picture = [&](const QString &text) {
+        type->setEditText(text);
+        settle();
+        EXPECT_EQ(saleChart()->type(), *SaleGraph::chartTypeOf(text)) << text.toStdString();
+        return saleChart()->grab().toImage();
+    };
+    const auto pixelsOf = [](const QImage &image, const QColor &colour) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixelColor(x, y).rgb() == colour.rgb();
+        return count;
+    };
+    const QColor purchase(255, 0, 0);
+    const QColor sale(0, 153, 0);
+    for (const char *kind : {"Bar", "Line", "Area", "Step", "Combination"}) {
+        SCOPED_TRACE(kind);
+        const QImage flat = picture(QStringLiteral("2D ") + kind);
+        const QImage deep = picture(QStringLiteral("3D ") + kind);
+        EXPECT_TRUE(shown(window(), "DepthChart"));
+        EXPECT_FALSE(shown(window(), "FlatChart"));
+        EXPECT_NE(flat, deep);
+        for (const QColor &colour : {purchase, sale}) {
+            // A top or a riser: a face turned away from the front.
+            const auto shaded = [&](const QImage &image) {
+                return pixelsOf(image, DepthChart::topShade(colour))
+                    + pixelsOf(image, DepthChart::sideShade(colour));
+            };
+            // (A flat chart's smoothed edges may hold a few such pixels.)
+            EXPECT_GT(shaded(deep), shaded(flat) + 200) << colour.name().toStdString();
+        }
+    }
+    EXPECT_EQ(saleChart()->type().number, 8);
+    click(window(), "CmdShow");
+    EXPECT_EQ(saleChart()->type().number, 1);
+    EXPECT_TRUE(shown(window(), "FlatChart"));
     EXPECT_TRUE(m_messages.shown().isEmpty());
 }

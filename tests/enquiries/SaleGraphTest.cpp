@@ -83,21 +83,35 @@ TEST_F(SaleGraphTest, MonthPeriodRunsFromTheFirstToTheLastDay)
     EXPECT_EQ(days.to, QDate(2026, 4, 1));
 }
 
-TEST_F(SaleGraphTest, ChartTypesDrawInTwoDimensions)
+// Each type text names its kind, its depth and its number.
+TEST_F(SaleGraphTest, ChartTypesNameTheirKindDepthAndNumber)
 {
     using Chart = SaleGraph::Chart;
+    using Type = SaleGraph::ChartType;
     const struct
     {
         const char *text;
-        std::optional<Chart> chart;
-    } cases[] = {{"2D Bar", Chart::Bar},   {"3D Bar", Chart::Bar},   {"3D Line", Chart::Line},
-                 {"2D Area", Chart::Area}, {"3D Step", Chart::Step}, {"3D Combination", Chart::Combination},
-                 {"2D Pie", Chart::Pie},   {"3D Pie", std::nullopt}, {"Foo", std::nullopt},
-                 {"Chart Type", std::nullopt}, {"2d bar", std::nullopt}};
+        std::optional<Type> type;
+    } cases[] = {{"3D Bar", Type{Chart::Bar, true, 0}},
+                 {"2D Bar", Type{Chart::Bar, false, 1}},
+                 {"3D Line", Type{Chart::Line, true, 2}},
+                 {"2D Line", Type{Chart::Line, false, 3}},
+                 {"3D Area", Type{Chart::Area, true, 4}},
+                 {"2D Area", Type{Chart::Area, false, 5}},
+                 {"3D Step", Type{Chart::Step, true, 6}},
+                 {"2D Step", Type{Chart::Step, false, 7}},
+                 {"3D Combination", Type{Chart::Combination, true, 8}},
+                 {"2D Combination", Type{Chart::Combination, false, 9}},
+                 {"2D Pie", Type{Chart::Pie, false, 14}},
+                 {"3D Pie", std::nullopt},
+                 {"Foo", std::nullopt},
+                 {"Chart Type", std::nullopt},
+                 {"2d bar", std::nullopt}};
     for (const auto &c : cases)
-        EXPECT_EQ(SaleGraph::chartOf(c.text), c.chart) << c.text;
+        EXPECT_EQ(SaleGraph::chartTypeOf(c.text), c.type) << c.text;
     for (const QString &listed : SaleGraph::chartTypes())
-        EXPECT_TRUE(SaleGraph::chartOf(listed).has_value()) << listed.toStdString();
+        EXPECT_TRUE(SaleGraph::chartTypeOf(listed).has_value()) << listed.toStdString();
+    EXPECT_EQ(SaleGraph::firstChartType(), *SaleGraph::chartTypeOf("2D Bar"));
 }
 
 // The caption of the last graph's period, or none when gDate has no row or

@@ -1,6 +1,7 @@
 #include "MaintenanceFixture.h"
 
 #include "maintenance/BillsByCriteria.h"
+#include "support/BooksCheck.h"
 
 #include <QDate>
 
@@ -16,7 +17,8 @@ QDate day(int d)
 // Six slips: 'Meena' billed on the 1st (number 5) and on the 2nd late in the
 // day (6), and pending since the 2nd; 'Ravi' with an estimate numbered 7 on
 // the 2nd, a bill "R/6" on the 3rd and a tax bill 8 on the 3rd. Each slip has
-// two lines; the stock and the postings stand beside them.
+// two lines, each bill its pair; bills 5 and 8 have returns with their pair.
+// The stock stands beside them.
 class BillsByCriteriaTest : public MaintenanceFixture, public ::testing::Test
 {
 protected:
@@ -31,7 +33,26 @@ protected:
         exec("INSERT INTO ItemInfo (ItemCode, Category, Quantity) VALUES ('P100', 'TAB', 40)");
         exec("INSERT INTO LocationItem (Location, BatchNo, ItemCode, Quantity) VALUES "
              "('Dec-2027', 'B1', 'P100', 40)");
-        post("Sale", "RETAIL", "5");
+        returned(1, "Meena", "RETAIL 5", 30);
+        returned(6, "Ravi", "TAX 8", 20);
+    }
+
+    void pair(const char *billType, const QString &billNo, const QString &debit,
+              const QString &credit, double amount)
+    {
+        const QString insert = QStringLiteral(
+            "INSERT INTO AccountLedger (BillDate, Type, BillType, BillNo, AccName, Debit, Credit)"
+            " VALUES ('2026-04-01', 'Sale', ?, ?, ?, ?, ?)");
+        exec(insert, {QLatin1String(billType), billNo, debit, amount, 0});
+        exec(insert, {QLatin1String(billType), billNo, credit, 0, amount});
+    }
+
+    void returned(int slip, const char *name, const char *key, double amount)
+    {
+        exec("INSERT INTO Cust_Replacement (IssueSlipNo, ItemCode, Quantity, Customer, Total) "
+             "VALUES (?, 'P100', 1, ?, ?)",
+             {slip, QLatin1String(name), amount});
+        pair("Sale Return", QLatin1String(key), "Sale Accounts", QLatin1String(name), amount);
     }
 
     void slip(int number, const char *name, const char *issued, const char *type,
@@ -39,9 +60,13 @@ protected:
     {
         exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate) VALUES (?, ?, ?)",
              {number, QLatin1String(name), QLatin1String(issued)});
-        if (type)
-            exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillDate, BillType) VALUES (?, ?, ?, ?)",
-                 {number, QLatin1String(billNo), QLatin1String(billed), QLatin1String(type)});
+        if (type) {
+            exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillDate, BillType, Party) "
+                 "VALUES (?, ?, ?, ?, ?)",
+                 {number, QLatin1String(billNo), QLatin1String(billed), QLatin1String(type),
+                  QLatin1String(name)});
+            pair(type, QLatin1String(billNo), QLatin1String(name), "Sale Accounts", 100);
+        }
         for (int line = 0; line < 2; ++line)
             exec("INSERT INTO SaleItems (IssueSlipNo, ItemCode, Quantity) VALUES (?, 'P100', 1)",
                  {number});
@@ -56,39 +81,60 @@ protected:
                             .arg(QLatin1String(table)))
                 .value(0);
         };
-        return left("IssueSlips") + "|" + left("Sales") + "|" + left("SaleItems");
+        return left("IssueSlips") + "|" + left("Sales") + "|" + left("SaleItems") + "|"
+            + left("Cust_Replacement");
+    }
+
+    // The documents posted, "RETAIL 5,Sale Return RETAIL 5,...".
+    QString postedLeft()
+    {
+        return rows("SELECT group_concat(d, ',') FROM (SELECT DISTINCT BillType || ' ' || BillNo"
+                    " AS d FROM AccountLedger ORDER BY 1)")
+            .value(0);
     }
 };
 
 } // namespace
 
-TEST_F(BillsByCriteriaTest, EachOptionDeletesItsSlipsWithTheirLinesAndBillsAndNothingElse)
+TEST_F(BillsByCriteriaTest, EachOptionDeletesItsBillsWholeAndNothingElse)
 {
+    // Slips left in IssueSlips | Sales | SaleItems | Cust_Replacement, and the
+    // documents still posted.
     const struct
     {
         const char *label;
         Criteria criteria;
         const char *left;
+        const char *posted;
     } cases[] = {
         {"a customer's slips, pending too, the name trimmed",
-         {"Customer Wise", "  Meena ", {}, {}, {}, {}, {}}, "4,5,6|4,5,6|4,5,6"},
+         {"Customer Wise", "  Meena ", {}, {}, {}, {}, {}}, "4,5,6|4,5,6|4,5,6|6",
+         "ESTIMATE 7,RETAIL R/6,Sale Return TAX 8,TAX 8"},
         {"a name no slip carries", {"Customer Wise", "Nobody", {}, {}, {}, {}, {}},
-         "1,2,3,4,5,6|1,2,4,5,6|1,2,3,4,5,6"},
+         "1,2,3,4,5,6|1,2,4,5,6|1,2,3,4,5,6|1,6",
+         "ESTIMATE 7,RETAIL 5,RETAIL R/6,Sale Return RETAIL 5,Sale Return TAX 8,TAX 6,TAX 8"},
         {"From after To", {"Date Wise", {}, {}, day(3), day(2), {}, {}},
-         "1,2,3,4,5,6|1,2,4,5,6|1,2,3,4,5,6"},
+         "1,2,3,4,5,6|1,2,4,5,6|1,2,3,4,5,6|1,6",
+         "ESTIMATE 7,RETAIL 5,RETAIL R/6,Sale Return RETAIL 5,Sale Return TAX 8,TAX 6,TAX 8"},
         {"one day's bills, a time of day counting on its day",
-         {"Date Wise", {}, {}, day(2), day(2), {}, {}}, "1,3,5,6|1,5,6|1,3,5,6"},
+         {"Date Wise", {}, {}, day(2), day(2), {}, {}}, "1,3,5,6|1,5,6|1,3,5,6|1,6",
+         "RETAIL 5,RETAIL R/6,Sale Return RETAIL 5,Sale Return TAX 8,TAX 8"},
         {"a customer's slips of a day, pending too",
-         {"Client And Date Wise", {}, " Meena", day(2), day(2), {}, {}}, "1,4,5,6|1,4,5,6|1,4,5,6"},
+         {"Client And Date Wise", {}, " Meena", day(2), day(2), {}, {}},
+         "1,4,5,6|1,4,5,6|1,4,5,6|1,6",
+         "ESTIMATE 7,RETAIL 5,RETAIL R/6,Sale Return RETAIL 5,Sale Return TAX 8,TAX 8"},
         {"numbers 5 to 7 of every type, R/6 kept",
-         {"Estimate No. Wise", {}, {}, {}, {}, "5", "7"}, "3,5,6|5,6|3,5,6"},
+         {"Estimate No. Wise", {}, {}, {}, {}, "5", "7"}, "3,5,6|5,6|3,5,6|6",
+         "RETAIL R/6,Sale Return TAX 8,TAX 8"},
         {"0 to 0: a number that begins with a letter",
-         {"Estimate No. Wise", {}, {}, {}, {}, "0", "0"}, "1,2,3,4,6|1,2,4,6|1,2,3,4,6"},
+         {"Estimate No. Wise", {}, {}, {}, {}, "0", "0"}, "1,2,3,4,6|1,2,4,6|1,2,3,4,6|1,6",
+         "ESTIMATE 7,RETAIL 5,Sale Return RETAIL 5,Sale Return TAX 8,TAX 6,TAX 8"},
         {"empty boxes read 0", {"Estimate No. Wise", {}, {}, {}, {}, "", "abc"},
-         "1,2,3,4,6|1,2,4,6|1,2,3,4,6"},
+         "1,2,3,4,6|1,2,4,6|1,2,3,4,6|1,6",
+         "ESTIMATE 7,RETAIL 5,Sale Return RETAIL 5,Sale Return TAX 8,TAX 6,TAX 8"},
     };
+    expectBooksBalance(db());
     const QStringList stock = rowsOf("ItemInfo") + rowsOf("LocationItem");
-    const QStringList postings = rowsOf("AccountLedger");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
         ASSERT_TRUE(db().exec("BEGIN"));
@@ -96,8 +142,10 @@ TEST_F(BillsByCriteriaTest, EachOptionDeletesItsSlipsWithTheirLinesAndBillsAndNo
         EXPECT_TRUE(result.done) << result.message().toStdString();
         EXPECT_TRUE(result.messages.isEmpty());
         EXPECT_EQ(slipsLeft(), QLatin1String(c.left));
+        EXPECT_EQ(postedLeft(), QLatin1String(c.posted));
+        // The goods left the shop: the stock stays.
         EXPECT_EQ(rowsOf("ItemInfo") + rowsOf("LocationItem"), stock);
-        EXPECT_EQ(rowsOf("AccountLedger"), postings);
+        expectBooksBalance(db());
         ASSERT_TRUE(db().exec("ROLLBACK"));
     }
 }

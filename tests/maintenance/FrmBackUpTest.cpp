@@ -272,7 +272,9 @@ TEST_F(FrmBackUpTest, ResetAsksFirstAndUsesTheTicksKeptWhileTheOptionsAreLocked)
     EXPECT_EQ(count("Sales"), 0);
     EXPECT_EQ(count("SaleItems"), 0);
     EXPECT_EQ(count("PriceHistory"), 2);
-    EXPECT_EQ(count("Cust_Replacement"), 1);
+    // The bills' returns went with them.
+    EXPECT_EQ(count("Cust_Replacement"), 0);
+    EXPECT_EQ(count("Comp_Replacement"), 1);
     // The window stays as it was, ready for another reset.
     EXPECT_TRUE(shown(window, "FrameDelete"));
     EXPECT_TRUE(child<QCheckBox>(window, "DelSales")->isChecked());

@@ -162,3 +162,17 @@ TEST_F(PeriodResetFrameTest, NoResetWithoutAGoodSafetyCopy)
     EXPECT_EQ(everything(), before);
     EXPECT_TRUE(shown(m_window, "FramBackUp"));
 }
+
+TEST_F(PeriodResetFrameTest, ACarryWithoutTheDeletionItSummarisesIsRefusedBeforeAnyQuestion)
+{
+    child<QCheckBox>(m_window, "ChkReset")->click();
+    child<QCheckBox>(m_window, "ChkUpdatePartyOpeningBalance")->setChecked(true);
+    const QStringList before = everything();
+    click(m_window, "CmdReset");
+    EXPECT_TRUE(m_messages.asked().isEmpty());
+    ASSERT_EQ(m_messages.kinds(), QList<MessageKind>{MessageKind::Warning});
+    EXPECT_TRUE(m_messages.lastShown().contains("Update Party Opening Balance"));
+    EXPECT_TRUE(safetyCopies().isEmpty());
+    EXPECT_EQ(everything(), before);
+    EXPECT_TRUE(shown(m_window, "FramBackUp"));
+}

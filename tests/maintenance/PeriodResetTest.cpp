@@ -2,6 +2,7 @@
 
 #include "core/Startup.h"
 #include "maintenance/PeriodReset.h"
+#include "support/BooksCheck.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -14,49 +15,79 @@ namespace {
 
 const PeriodReset::Answers kYesToAll{true, true};
 
-// The shop of the period being closed: 'Meena' (a debtor with a customer
-// row, opening 40) with a discounted, taxed, part-paid bill, an unpaid bill
-// of a tax type without a rate, a receipt and a payment voucher; 'Walk In'
-// (a debtor without a customer row) with a bill; the supplier 'Zen' (no
-// opening balance) with a purchase and a payment made, and 'Idle' with
-// nothing; and the documents of fillShop besides.
+// The shop of the period being closed, every document with its pair:
+// 'Meena' (a debtor with a customer row, opening 40 in both masters) with two
+// bills (79.5 and 30), returns of 15 on the first and a receipt of 25;
+// 'Walk In' (a debtor without a customer row) with a bill of 60; the
+// supplier 'Zen' (no opening balance) with a purchase of 70 and a payment of
+// 30, and 'Idle' with nothing.
 class PeriodResetTest : public MaintenanceFixture, public ::testing::Test
 {
 protected:
     PeriodResetTest()
     {
-        fillShop();
-        exec("INSERT INTO Tax (description, tax) VALUES ('GST 5', 5)");
-        exec("INSERT INTO LedgerGroup (Name, GroupName) VALUES ('Meena ', 'Sundry Debtors'), "
-             "('Walk In', 'Sundry Debtors'), ('Zen', 'Sundry Creditors')");
+        exec("INSERT INTO LedgerGroup (Name, GroupName, OpeningBal) VALUES "
+             "('Meena ', 'Sundry Debtors', 40), ('Walk In', 'Sundry Debtors', NULL), "
+             "('Zen', 'Sundry Creditors', 0), ('Cash', 'Cash-in-hand', 500), "
+             "('Sale Accounts', 'Sale Accounts', 0), ('Purchase Accounts', 'Purchase Accounts', 0)");
         exec("INSERT INTO Customers (cname, openingBal) VALUES ('Meena', 40), ('Other', 7)");
-        bill(10, "Meena", "RETAIL", "R/10", "GST 5", 2, 50, 10, 5, 20, 79.5);
-        bill(11, "Meena", "RETAIL", "R/11", "Multi Tax", 1, 30, 0, 0, 0, 30);
-        bill(12, "Walk In", "RETAIL", "R/12", "", 1, 60, 0, 0, 0, 60);
-        exec("INSERT INTO Receipt VALUES (21, '2026-04-05', 'meena', 25, 'NA')");
-        exec("INSERT INTO Payment VALUES (22, '2026-04-05', 'Meena', 25, 'NA')");
+        bill(10, "Meena", "RETAIL", "R/10", 79.5);
+        bill(11, "Meena", "RETAIL", "R/11", 30);
+        bill(12, "Walk In", "RETAIL", "R/12", 60);
+        exec("INSERT INTO Cust_Replacement (IssueSlipNo, ItemCode, Quantity, Customer, Total) "
+             "VALUES (10, 'P100', 1, 'Meena', 15)");
+        pair("Sale", "Sale Return", "RETAIL R/10", "Sale Accounts", "Meena", 15);
+        exec("INSERT INTO Receipt VALUES (21, '2026-04-05', 'Meena', 25, 'NA')");
+        pair("Receipt", "Receipt", "21", "Cash", "Meena", 25);
 
         exec("INSERT INTO SupplierInfo (sname, openingBal) VALUES ('Zen', NULL), ('Idle', 12.5)");
+        exec("INSERT INTO Purchase (PID, PDate, SName) VALUES (8, '2026-04-06', 'Zen')");
         exec("INSERT INTO PurchaseMaster (PID, PDate, SName) VALUES (8, '2026-04-06', 'Zen')");
         exec("INSERT INTO PurchaseItems (PID, Category, ItemCode, Quantity, Rate) VALUES "
-             "(8, 'TAB', 'P100', 3, 20), (8, 'TAB', 'P100', 5, 8)");
-        exec("INSERT INTO PaymentMade VALUES (23, '2026-04-07', 'Zen', 30, 'NA')");
+             "(8, 'TAB', 'P100', 3, 20), (8, 'TAB', 'P100', 5, 2)");
+        pair("Purchase", "Purchase", "8", "Purchase Accounts", "Zen", 70);
+        exec("INSERT INTO Payment VALUES (22, '2026-04-07', 'Zen', 30, 'NA')");
+        pair("Payment", "Payment", "22", "Zen", "Cash", 30);
     }
 
-    void bill(int slip, const char *name, const char *type, const char *number,
-              const char *taxType, double quantity, double rate, double discountPercent,
-              double octroi, double payment, double due)
+    void pair(const char *type, const char *billType, const QString &number, const char *debit,
+              const char *credit, double amount)
+    {
+        const QString insert = QStringLiteral(
+            "INSERT INTO AccountLedger (BillDate, Type, BillType, BillNo, AccType, AccName, Debit,"
+            " Credit) VALUES ('2026-04-04', ?, ?, ?,"
+            " (SELECT GroupName FROM LedgerGroup WHERE trim(Name) = ?), ?, ?, ?)");
+        exec(insert, {QLatin1String(type), QLatin1String(billType), number,
+                      QLatin1String(debit), QLatin1String(debit), amount, 0});
+        exec(insert, {QLatin1String(type), QLatin1String(billType), number,
+                      QLatin1String(credit), QLatin1String(credit), 0, amount});
+    }
+
+    void bill(int slip, const char *name, const char *type, const char *number, double net)
     {
         exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate) VALUES (?, ?, '2026-04-04')",
              {slip, QLatin1String(name)});
-        exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillDate, BillType, TaxType, DiscountValue,"
-             " Octroi, Payment, PnF, FormDate) VALUES (?, ?, '2026-04-04', ?, ?, ?, ?, ?, ?,"
-             " '10:30:00')",
-             {slip, QLatin1String(number), QLatin1String(type), QLatin1String(taxType),
-              discountPercent, octroi, payment, due});
-        exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Quantity, Rate, Total,"
-             " TotalTax) VALUES (?, 'TAB', 'P100', ?, ?, ?, 0)",
-             {slip, quantity, rate, quantity * rate});
+        exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillDate, BillType, Party, NetAmount,"
+             " FormDate) VALUES (?, ?, '2026-04-04', ?, ?, ?, '10:30:00')",
+             {slip, QLatin1String(number), QLatin1String(type), QLatin1String(name), net});
+        exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Quantity, Rate, Total) "
+             "VALUES (?, 'TAB', 'P100', 1, ?, ?)",
+             {slip, net, net});
+        pair("Sale", type, QLatin1String(number), name, "Sale Accounts", net);
+    }
+
+    // Each party's ledger balance: its opening balance and every posting.
+    QStringList ledgers()
+    {
+        return rows("SELECT trim(Name), round(ifnull(OpeningBal, 0) + (SELECT total(Debit) -"
+                    " total(Credit) FROM AccountLedger WHERE AccName = trim(LedgerGroup.Name)), 2)"
+                    " FROM LedgerGroup WHERE GroupName LIKE 'Sundry%' OR GroupName = 'Cash-in-hand'"
+                    " ORDER BY 1");
+    }
+
+    QStringList openings()
+    {
+        return rows("SELECT trim(Name), OpeningBal FROM LedgerGroup ORDER BY 1");
     }
 
     QStringList balances()
@@ -65,35 +96,102 @@ protected:
                     "UNION ALL SELECT sname, openingBal FROM SupplierInfo "
                     "WHERE sname IS NOT NULL");
     }
+
+    static PeriodResetOptions closing()
+    {
+        PeriodResetOptions options;
+        options.keepPriceHistory = true;
+        options.partyOpeningBalance = options.allBills = true;
+        options.supplierOpeningBalance = options.purchases = true;
+        return options;
+    }
 };
 
 } // namespace
 
-TEST_F(PeriodResetTest, CarriesEachPartysBillsLessReceiptsAndEachSuppliersPurchasesLessPayments)
+TEST_F(PeriodResetTest, CarriesWhatItDeletesIntoTheOpeningBalancesSoEveryLedgerStandsWhereItStood)
 {
-    PeriodResetOptions options;
-    options.partyOpeningBalance = true;
-    options.supplierOpeningBalance = true;
-    options.keepPriceHistory = true;
-    const QStringList before = everything();
-    const ActionResult result = PeriodReset::run(db(), options, {});
+    expectBooksBalance(db());
+    const QStringList ledgersBefore = ledgers();
+    EXPECT_EQ(ledgersBefore,
+              QStringList({"Cash|495", "Meena|109.5", "Walk In|60", "Zen|-40"}));
+    const ActionResult result = PeriodReset::run(db(), closing(), {});
     ASSERT_TRUE(result.done) << result.message().toStdString();
     EXPECT_EQ(result.messages, QStringList{"Data Base Resetted Successfully!"});
-    EXPECT_EQ(result.kind, MessageKind::Information);
-    // 40 + (100 - 10 + 4.5 + 5 - 20) + 30 - 25: the amount due is not added
-    // again, the payment voucher is no receipt. 'Walk In' has no customer row
-    // and 'Other' is no account; 'Zen' starts from nothing, 'Idle' had nothing.
-    EXPECT_EQ(balances(), QStringList({"Meena|124.5", "Other|7", "Zen|70", "Idle|12.5"}));
-    // Nothing else changes: no posting, no stock, no document.
-    QStringList after = everything();
-    QStringList expected = before;
-    for (QStringList *all : {&after, &expected})
-        all->erase(std::remove_if(all->begin(), all->end(),
-                                  [](const QString &row) {
-                                      return row.startsWith("Meena|") || row.startsWith("Zen|");
-                                  }),
-                   all->end());
-    EXPECT_EQ(after, expected);
+    EXPECT_EQ(ledgers(), ledgersBefore);
+    // The bills, returns and purchase in the opening balances; the income and
+    // expense accounts close with the period; the receipt and the payment
+    // stay posted beside them.
+    EXPECT_EQ(openings(), QStringList({"Cash|500", "Meena|134.5", "Purchase Accounts|0",
+                                       "Sale Accounts|0", "Walk In|60", "Zen|-70"}));
+    EXPECT_EQ(balances(), QStringList({"Meena|134.5", "Other|7", "Zen|70", "Idle|12.5"}));
+    EXPECT_EQ(rows("SELECT DISTINCT Type FROM AccountLedger ORDER BY 1"),
+              QStringList({"Payment", "Receipt"}));
+    for (const char *table : {"Sales", "SaleItems", "IssueSlips", "Cust_Replacement", "Purchase",
+                              "PurchaseItems", "PurchaseMaster"})
+        EXPECT_EQ(count(table), 0) << table;
+    expectBooksBalance(db());
+
+    // Run again, it finds nothing more to carry or delete.
+    const QStringList after = everything();
+    ASSERT_TRUE(PeriodReset::run(db(), closing(), {}).done);
+    EXPECT_EQ(everything(), after);
+}
+
+TEST_F(PeriodResetTest, ACarryWithoutItsDeletionOrADeletionWithoutItsCarryIsRefused)
+{
+    const auto with = [](auto tick) {
+        PeriodResetOptions options;
+        options.keepPriceHistory = true;
+        tick(options);
+        return options;
+    };
+    const struct
+    {
+        const char *label;
+        PeriodResetOptions options;
+        const char *says;
+    } cases[] = {
+        {"the party carry alone", with([](auto &o) { o.partyOpeningBalance = true; }),
+         "count those bills again"},
+        {"every bill without the carry", with([](auto &o) { o.allBills = true; }),
+         "tick \"Update Party Opening Balance\" too"},
+        {"the estimates without the carry", with([](auto &o) { o.estimates = true; }),
+         "tick \"Update Party Opening Balance\" too"},
+        {"the supplier carry alone", with([](auto &o) { o.supplierOpeningBalance = true; }),
+         "count those purchases again"},
+        {"the purchases without the carry", with([](auto &o) { o.purchases = true; }),
+         "tick \"Update Supplier Opening Balance\" too"},
+    };
+    const QStringList before = everything();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        const ActionResult result = PeriodReset::run(db(), c.options, kYesToAll);
+        EXPECT_FALSE(result.done);
+        EXPECT_EQ(result.kind, MessageKind::Warning);
+        EXPECT_TRUE(result.message().contains(QLatin1String(c.says)))
+            << result.message().toStdString();
+        EXPECT_EQ(everything(), before);
+    }
+    EXPECT_TRUE(PeriodReset::refusal(closing()).isEmpty());
+}
+
+TEST_F(PeriodResetTest, TheEstimatesCarryOnlyTheirOwnPairsAndReturns)
+{
+    bill(30, "Meena", "ESTIMATE", "E/1", 10);
+    exec("INSERT INTO Cust_Replacement (IssueSlipNo, ItemCode, Quantity, Customer, Total) "
+         "VALUES (30, 'P100', 1, 'Meena', 4)");
+    pair("Sale", "Sale Return", "ESTIMATE E/1", "Sale Accounts", "Meena", 4);
+    PeriodResetOptions options;
+    options.keepPriceHistory = true;
+    options.partyOpeningBalance = options.estimates = true;
+    const QStringList ledgersBefore = ledgers();
+    ASSERT_TRUE(PeriodReset::run(db(), options, {}).done);
+    EXPECT_EQ(ledgers(), ledgersBefore);
+    EXPECT_EQ(rows("SELECT openingBal FROM Customers WHERE cname = 'Meena'"), QStringList{"46"});
+    EXPECT_EQ(rows("SELECT group_concat(IssueSlipNo) FROM Cust_Replacement"), QStringList{"10"});
+    EXPECT_EQ(count("Sales"), 3);
+    expectBooksBalance(db());
 }
 
 TEST_F(PeriodResetTest, TheCustomerCarryForwardSaysWhenItBeginsAndWhenItIsDone)
@@ -108,6 +206,7 @@ TEST_F(PeriodResetTest, TheCustomerCarryForwardSaysWhenItBeginsAndWhenItIsDone)
 
 TEST_F(PeriodResetTest, RenumbersEachSeriesAfterItsDocumentsFromOneReadOfTheSettings)
 {
+    fillShop();
     exec("DELETE FROM Sales");
     exec("DELETE FROM PurchaseMaster");
     exec("DELETE FROM PO");
@@ -156,6 +255,7 @@ TEST_F(PeriodResetTest, RenumbersEachSeriesAfterItsDocumentsFromOneReadOfTheSett
 
 TEST_F(PeriodResetTest, DeletingEveryBillSetsTheSlipCounterBackUnlessTheSeriesAreRenumbered)
 {
+    fillShop();
     const struct
     {
         bool billSeries;
@@ -165,27 +265,32 @@ TEST_F(PeriodResetTest, DeletingEveryBillSetsTheSlipCounterBackUnlessTheSeriesAr
         SCOPED_TRACE(c.billSeries);
         PeriodResetOptions options;
         options.keepPriceHistory = true;
-        options.allBills = true;
+        options.allBills = options.partyOpeningBalance = true;
         options.billSeries = c.billSeries;
         ASSERT_TRUE(db().exec("BEGIN"));
         ASSERT_TRUE(PeriodReset::run(db(), options, {}).done);
         EXPECT_EQ(db().scalar("SELECT issueslipno FROM settings").toLongLong(), c.counter);
-        for (const char *table : {"Sales", "SaleItems", "IssueSlips"})
+        for (const char *table : {"Sales", "SaleItems", "IssueSlips", "Cust_Replacement"})
             EXPECT_EQ(count(table), 0) << table;
+        // The numbers count again from the start with nothing of the old bills
+        // left under them.
+        EXPECT_EQ(rows("SELECT count(*) FROM AccountLedger WHERE Type = 'Sale'"),
+                  QStringList{"0"});
         ASSERT_TRUE(db().exec("ROLLBACK"));
     }
 }
 
 TEST_F(PeriodResetTest, EstimatesTakeTheSaleOrdersWithThemOnlyWhenThereIsOne)
 {
+    fillShop();
     PeriodResetOptions options;
     options.keepPriceHistory = true;
-    options.estimates = true;
+    options.estimates = options.partyOpeningBalance = true;
     ASSERT_TRUE(PeriodReset::run(db(), options, {}).done);
     EXPECT_EQ(count("SO"), 1);
     EXPECT_EQ(count("SODetails"), 1);
 
-    bill(30, "Meena", "ESTIMATE", "E/1", "", 1, 10, 0, 0, 0, 10);
+    bill(30, "Meena", "ESTIMATE", "E/1", 10);
     const qint64 sales = count("Sales");
     ASSERT_TRUE(PeriodReset::run(db(), options, {}).done);
     EXPECT_EQ(count("SO"), 0);
@@ -198,6 +303,7 @@ TEST_F(PeriodResetTest, EstimatesTakeTheSaleOrdersWithThemOnlyWhenThereIsOne)
 
 TEST_F(PeriodResetTest, AsksAboutThePriceHistoryAndTheCustomersAndSkipsOnlyTheStepAnsweredNo)
 {
+    fillShop();
     using Q = PeriodReset::Question;
     const QString customers = "It will delete all customers along with their price history.\n"
                               "Do you want to continue anyway...";
@@ -238,26 +344,29 @@ TEST_F(PeriodResetTest, AsksAboutThePriceHistoryAndTheCustomersAndSkipsOnlyTheSt
     }
 }
 
-TEST_F(PeriodResetTest, EveryOptionEmptiesItsTablesAndLeavesStockPostingsAndPurchaseTotals)
+TEST_F(PeriodResetTest, EveryOptionEmptiesItsDocumentsWholeAndLeavesStockAndVouchers)
 {
-    const QStringList kept = {"AccountLedger", "ItemInfo", "LocationItem", "Purchase",
-                              "Payment", "PaymentMade", "Receipt", "LedgerGroup",
-                              "Cust_Replacement", "PurPriceHistory"};
+    fillShop();
+    const QStringList kept = {"ItemInfo", "LocationItem", "Payment", "PaymentMade", "Receipt",
+                              "PurPriceHistory", "Comp_Replacement"};
     std::map<QString, QStringList> before;
     for (const QString &table : kept)
         before[table] = rowsOf(table);
     const ActionResult result = PeriodReset::run(db(), PeriodResetOptions::everyOption(), kYesToAll);
     ASSERT_TRUE(result.done) << result.message().toStdString();
-    for (const char *table : {"Sales", "SaleItems", "IssueSlips", "Customers", "PriceHistory",
-                              "SO", "SODetails", "PurchaseItems", "PurchaseMaster",
-                              "SupplierInfo", "PO", "PODetails"})
+    for (const char *table : {"Sales", "SaleItems", "IssueSlips", "Cust_Replacement", "Customers",
+                              "PriceHistory", "SO", "SODetails", "Purchase", "PurchaseItems",
+                              "PurchaseMaster", "SupplierInfo", "PO", "PODetails"})
         EXPECT_EQ(count(table), 0) << table;
     for (const auto &[table, rowsBefore] : before)
         EXPECT_EQ(rowsOf(table), rowsBefore) << table.toStdString();
+    EXPECT_EQ(rows("SELECT count(*) FROM AccountLedger WHERE Type IN ('Sale', 'Purchase')"),
+              QStringList{"0"});
 }
 
 TEST_F(PeriodResetTest, AFailingDeletionLeavesEveryTableAsItWasAndSaysWhy)
 {
+    fillShop();
     exec("CREATE TRIGGER purchasesLocked BEFORE DELETE ON PurchaseMaster "
          "BEGIN SELECT RAISE(ABORT, 'the purchases are locked'); END");
     const QStringList before = everything();

@@ -60,7 +60,9 @@ std::vector<ResetCase> resetCases()
         {"Keep Price History alone", keeping(o), {}, {}},
         {"Delete All Type Entry", with([](ResetOptions &x) { x.allPostings = true; }),
          {"AccountLedger"}, kAllPostings},
-        {"Delete All Sales Record", with([](ResetOptions &x) { x.sales = true; }), kSaleTables,
+        // A bill's returns go with it.
+        {"Delete All Sales Record", with([](ResetOptions &x) { x.sales = true; }),
+         kSaleTables + QStringList{"Cust_Replacement"},
          {"Sale/RETAIL", "Sale/TAX", "Sale/Sale Return"}},
         {"Delete Purchase Records", with([](ResetOptions &x) { x.purchases = true; }),
          kPurchaseTables, {"Purchase/Purchase"}},
@@ -185,6 +187,9 @@ TEST_F(SelectiveResetTest, EachOptionEmptiesTheRegistersTablesOfItsStepsAndNothi
         }
         if (options.allPostings)
             emptied << postingTable;
+        // The bills go whole: the returns stored under their slips with them.
+        if (c.option == &ResetOptions::sales)
+            emptied << QStringLiteral("Cust_Replacement");
         QStringList postingsLeft;
         for (const QString &posting : postings()) {
             const QString type = posting.section('/', 0, 0);

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -104,11 +105,15 @@ TEST_F(FrmLedgerTest, OKWorksOutTheGoodsAndShowsTheReport)
     ASSERT_TRUE(finishRun(window()));
     EXPECT_EQ(reportRows(), mayRows());
     ASSERT_EQ(shownPreviews().size(), 1);
-    const QString printed = printedLines(shownPreviews().first()->report()).join(' ');
+    const QStringList lines = printedLines(shownPreviews().first()->report());
+    const QString printed = lines.join(' ');
     for (const char *expected :
          {"Item Wise Report For Ravi For the Period 01-May-2025 to 31-May-2025",
           "Paracetamol 500", "2+5+1"})
         EXPECT_TRUE(printed.contains(expected)) << expected << "\n" << printed.toStdString();
+    // The totals row: the quantities, the totals and the discounts summed.
+    EXPECT_TRUE(lines.filter(QRegularExpression("^Total\\s+12\\s+156\\s+3\\.5$")).size() == 1)
+        << printed.toStdString();
 
     pick("Sita", mayFirst(), mayLast());
     click(window(), "cmdOK");

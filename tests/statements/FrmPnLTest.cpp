@@ -172,7 +172,7 @@ TEST_F(FrmPnLTest, EnterOnAHeadListsItAndEscReturns)
 }
 
 // Enter on a payment opens the payment window on its account and day; a sale
-// return has no bill to open.
+// return opens nothing and says where it opens.
 TEST_F(FrmPnLTest, EnterOnAPostingOpensItsDocument)
 {
     addShop();
@@ -192,7 +192,7 @@ TEST_F(FrmPnLTest, EnterOnAPostingOpensItsDocument)
     enterOn(1, 2); // Sale Accounts
     EXPECT_EQ(list(), QStringList({"06-Mar-2026|Sales|Sale|Sale Return|RETAIL R/142|50|0"}));
     keyOnList(Qt::Key_Return);
-    EXPECT_EQ(m_messages.lastShown(), "Data not available");
+    EXPECT_EQ(m_messages.lastShown(), "A sale return opens from the sale return window.");
     EXPECT_EQ(m_opened.size(), 1);
 }
 
