@@ -185,6 +185,8 @@ QString fileName(Span span)
     // An index made anew at every open of a copy would be timed as well.
     for (const QString &index : Schema::indexStatements())
         hash.addData(index.toUtf8());
+    for (const Schema::Kept &kept : Schema::kept())
+        hash.addData(kept.statements.join(QLatin1Char(';')).toUtf8());
     return QStringLiteral("%1.f%2.%3.mdb")
         .arg(spanName(span))
         .arg(kFormat)

@@ -2,6 +2,7 @@
 
 #include "core/Dates.h"
 #include "core/Numbers.h"
+#include "core/Postings.h"
 #include "core/SafeText.h"
 #include "core/WorkTable.h"
 #include "core/print/Report.h"
@@ -76,8 +77,7 @@ QString AccountStatement::countSql(Span span)
 
 QString AccountStatement::openingSql()
 {
-    return QStringLiteral("SELECT total(Debit) - total(Credit) FROM AccountLedger"
-                          " INDEXED BY ixAccountLedgerAccount WHERE AccName = ? AND BillDate < ?");
+    return Postings::balanceBeforeSql();
 }
 
 // The statement worked out a bounded number of lines a call, inside a Save
@@ -126,8 +126,11 @@ private:
             summary.group = master.at(0).value(1).toString();
         }
         if (m_criteria.span == Span::Period) {
-            const Scalar before = m_save->scalar(
-                openingSql(), {account, Dates::dayRange(m_criteria.from, m_criteria.to).from});
+            // The kept totals of the months before From's month and the
+            // postings of that month before From.
+            const QString from = Dates::dayRange(m_criteria.from, m_criteria.to).from;
+            const Scalar before =
+                m_save->scalar(openingSql(), {account, Postings::monthOf(from), from});
             if (!before.ok())
                 return false;
             summary.opening += before.value().toDouble();

@@ -1,5 +1,6 @@
 #include "core/Database.h"
 
+#include "core/AmountRules.h"
 #include "core/BackupCopy.h"
 
 #include "core/Dates.h"
@@ -43,6 +44,29 @@ void sqlVal(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_double(ctx, Numbers::leadingNumber(QString::fromUtf8(text)));
     }
     }
+}
+
+// ledgerbalance(lines, discount percent, tax percent, octroi, payment): what
+// a stored sale bill leaves to pay as the customer ledgers price it
+// (AmountRules::customerLedgerRow), each argument read as val() reads it, so
+// a ledger adds up years of bills in one aggregate.
+void sqlLedgerBalance(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const auto number = [argv](int i) {
+        switch (sqlite3_value_type(argv[i])) {
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+            return sqlite3_value_double(argv[i]);
+        case SQLITE_NULL:
+            return 0.0;
+        default:
+            return Numbers::leadingNumber(QString::fromUtf8(
+                reinterpret_cast<const char *>(sqlite3_value_text(argv[i]))));
+        }
+    };
+    sqlite3_result_double(
+        ctx, AmountRules::customerLedgerRow({number(0), number(1), number(2), number(3), number(4)})
+                 .balance);
 }
 
 // stockfigure(x): a stock figure as every list shows it, rounded half to even
@@ -386,8 +410,12 @@ bool Database::configure(QString *error)
     // which is what a shopkeeper copies to a pen drive. One user on one
     // connection gains nothing from a write-ahead log, which would keep
     // committed data in a second file beside Database.mdb.
+    // Freed pages are not overwritten with zeros: the file is encrypted, so a
+    // freed page holds ciphertext either way, and zeroing it made emptying a
+    // table (the period reset's lines, every refilled work table) write every
+    // page it freed, several times the work of the delete itself.
     const char *setup = "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; "
-                        "PRAGMA foreign_keys=OFF;";
+                        "PRAGMA foreign_keys=OFF; PRAGMA secure_delete=OFF;";
     if (sqlite3_exec(m_db, setup, nullptr, nullptr, nullptr) != SQLITE_OK) {
         if (error)
             *error = describe(sqlite3_errcode(m_db));
@@ -418,6 +446,8 @@ bool Database::configure(QString *error)
                                sqlVal, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(m_db, "stockfigure", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                nullptr, sqlStockFigure, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(m_db, "ledgerbalance", 5, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                               nullptr, sqlLedgerBalance, nullptr, nullptr, nullptr);
     return true;
 }
 
@@ -548,13 +578,32 @@ bool Database::setPageSize(int bytes)
 // schema. An index on a table or column this file does not have (a file to
 // merge, an older file) is left out; a file that cannot be written just now
 // opens without the missing ones and gains them at a later open. Nothing
-// else is created; an index the program retired is dropped.
+// else is created but what the file keeps itself (Schema::kept);
+// an index the program retired is dropped.
 void Database::ensureIndexes()
 {
     if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
         return;
     bool written = true;
-    QStringList statements = Schema::indexStatements();
+    // What the file keeps itself is made like the indexes; a file that had
+    // not kept a table gains it filled from the tables it follows, once.
+    QStringList statements;
+    for (const Schema::Kept &kept : Schema::kept()) {
+        bool present = false;
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, "SELECT 1 FROM sqlite_master WHERE name = ?", -1, &stmt,
+                               nullptr)
+            == SQLITE_OK) {
+            const QByteArray table = kept.table.toUtf8();
+            sqlite3_bind_text(stmt, 1, table.constData(), int(table.size()), SQLITE_TRANSIENT);
+            present = sqlite3_step(stmt) == SQLITE_ROW;
+        }
+        sqlite3_finalize(stmt);
+        statements << kept.statements;
+        if (!present)
+            statements << kept.fill;
+    }
+    statements << Schema::indexStatements();
     for (const QString &name : Schema::retiredIndexes())
         statements << QStringLiteral("DROP INDEX IF EXISTS ") + name;
     for (const QString &statement : statements) {

@@ -2,6 +2,7 @@
 
 #include "core/AccountGroups.h"
 #include "core/Dates.h"
+#include "core/Schema.h"
 
 #include <cmath>
 
@@ -111,7 +112,31 @@ bool removeType(Save &save, const DocumentType &documents)
 
 bool removeAll(Save &save)
 {
-    return save.exec(QStringLiteral("DELETE FROM AccountLedger"));
+    // The totals go first, so each posting's trigger finds nothing to take
+    // its amount from.
+    return save.exec(QStringLiteral("DELETE FROM PostingTotals"))
+        && save.exec(QStringLiteral("DELETE FROM AccountLedger"));
+}
+
+bool rebuildTotals(Save &save)
+{
+    return save.exec(QStringLiteral("DELETE FROM PostingTotals"))
+        && save.exec(Schema::keptTotalsFill());
+}
+
+QString balanceBeforeSql()
+{
+    return QStringLiteral(
+        "SELECT (SELECT total(Debit) - total(Credit) FROM PostingTotals"
+        " WHERE AccName = ?1 AND Month < ?2)"
+        " + (SELECT total(Debit) - total(Credit) FROM AccountLedger"
+        " INDEXED BY ixAccountLedgerAccount WHERE AccName = ?1 AND BillDate >= ?2"
+        " AND BillDate < ?3)");
+}
+
+QString monthOf(const QString &storedDay)
+{
+    return storedDay.left(7);
 }
 
 } // namespace Postings

@@ -91,6 +91,144 @@ QStringList retiredIndexes()
     return Groups::retiredIndexes();
 }
 
+namespace {
+
+// A posting row's key in PostingTotals, from the row `row` (NEW or OLD in a
+// trigger), and the condition that finds its totals row.
+QString totalsKey(const QString &row)
+{
+    return QStringLiteral("ifnull(%1.AccName, ''), ifnull(%1.AccType, ''),"
+                          " ifnull(%1.BillType, ''), substr(ifnull(%1.BillDate, ''), 1, 7)")
+        .arg(row);
+}
+
+QString totalsRowOf(const QString &row)
+{
+    return QStringLiteral("AccName = ifnull(%1.AccName, '') AND Month = substr(ifnull(%1.BillDate,"
+                          " ''), 1, 7) AND AccType = ifnull(%1.AccType, '')"
+                          " AND BillType = ifnull(%1.BillType, '')")
+        .arg(row);
+}
+
+// What a posting adds to its totals row: the row made first where the key
+// has none (the statements of a trigger run in order).
+QString addTo(const QString &row)
+{
+    return QStringLiteral("INSERT INTO PostingTotals SELECT %1, 0, 0 WHERE NOT EXISTS"
+                          " (SELECT 1 FROM PostingTotals WHERE %2);"
+                          " UPDATE PostingTotals SET Debit = Debit + ifnull(%3.Debit, 0),"
+                          " Credit = Credit + ifnull(%3.Credit, 0) WHERE %2;")
+        .arg(totalsKey(row), totalsRowOf(row), row);
+}
+
+QString takeFrom(const QString &row)
+{
+    return QStringLiteral("UPDATE PostingTotals SET Debit = Debit - ifnull(%1.Debit, 0),"
+                          " Credit = Credit - ifnull(%1.Credit, 0) WHERE %2;")
+        .arg(row, totalsRowOf(row));
+}
+
+} // namespace
+
+QStringList keptTotalsStatements()
+{
+    const QString nocase = QStringLiteral(" TEXT COLLATE NOCASE");
+    return {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS PostingTotals (AccName%1, AccType%1,"
+                       " BillType%1, Month TEXT, Debit REAL, Credit REAL)")
+            .arg(nocase),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS trPostingTotalsInsert AFTER INSERT ON"
+                       " AccountLedger BEGIN %1 END")
+            .arg(addTo(QStringLiteral("NEW"))),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS trPostingTotalsDelete AFTER DELETE ON"
+                       " AccountLedger BEGIN %1 END")
+            .arg(takeFrom(QStringLiteral("OLD"))),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS trPostingTotalsUpdate AFTER UPDATE OF"
+                       " BillDate, BillType, AccType, AccName, Debit, Credit ON AccountLedger"
+                       " BEGIN %1 %2 END")
+            .arg(takeFrom(QStringLiteral("OLD")), addTo(QStringLiteral("NEW"))),
+    };
+}
+
+const std::vector<Kept> &kept()
+{
+    static const std::vector<Kept> all = [] {
+        // A slip made a candidate: %1 the row (NEW or OLD), %2 what more it
+        // must meet.
+        const QString candidate = QStringLiteral(
+            "INSERT INTO UnbilledSlips SELECT %1.IssueSlipNo WHERE %1.IssueSlipNo IS NOT NULL"
+            " AND NOT EXISTS (SELECT 1 FROM UnbilledSlips WHERE IssueSlipNo = %1.IssueSlipNo)%2;");
+        // A bill removed with its slip (a deletion, the reset) leaves nothing
+        // behind: its slip is a candidate only while it stands, and a slip
+        // removed takes its candidate with it.
+        const QString standing = QStringLiteral(
+            " AND EXISTS (SELECT 1 FROM IssueSlips WHERE IssueSlipNo = OLD.IssueSlipNo)");
+        const QString gone = QStringLiteral(
+            "DELETE FROM UnbilledSlips WHERE IssueSlipNo = OLD.IssueSlipNo AND NOT EXISTS"
+            " (SELECT 1 FROM IssueSlips WHERE IssueSlipNo = OLD.IssueSlipNo);");
+        const QString billed =
+            QStringLiteral("DELETE FROM UnbilledSlips WHERE IssueSlipNo = NEW.IssueSlipNo;");
+        const QString trigger =
+            QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 BEGIN %3 END");
+        const QString nw = QStringLiteral("NEW"), old = QStringLiteral("OLD");
+        // What a bill's payment adds to the account it was taken into.
+        const QString takingAdded = QStringLiteral(
+            "INSERT INTO SaleTakings SELECT ifnull(NEW.\"Transaction\", ''), 0 WHERE NOT EXISTS"
+            " (SELECT 1 FROM SaleTakings WHERE Account = ifnull(NEW.\"Transaction\", ''));"
+            " UPDATE SaleTakings SET Payment = Payment + ifnull(NEW.Payment, 0)"
+            " WHERE Account = ifnull(NEW.\"Transaction\", '');");
+        const QString takingRemoved = QStringLiteral(
+            "UPDATE SaleTakings SET Payment = Payment - ifnull(OLD.Payment, 0)"
+            " WHERE Account = ifnull(OLD.\"Transaction\", '');");
+        return std::vector<Kept>{
+            {QStringLiteral("PostingTotals"), keptTotalsStatements(), keptTotalsFill()},
+            {QStringLiteral("SaleTakings"),
+             {QStringLiteral("CREATE TABLE IF NOT EXISTS SaleTakings (Account TEXT COLLATE"
+                             " NOCASE, Payment REAL)"),
+              trigger.arg(QStringLiteral("trSaleTakingsInsert"), QStringLiteral("INSERT ON Sales"),
+                          takingAdded),
+              trigger.arg(QStringLiteral("trSaleTakingsDelete"), QStringLiteral("DELETE ON Sales"),
+                          takingRemoved),
+              trigger.arg(QStringLiteral("trSaleTakingsUpdate"),
+                          QStringLiteral("UPDATE OF \"Transaction\", Payment ON Sales"),
+                          takingRemoved + QLatin1Char(' ') + takingAdded)},
+             QStringLiteral("INSERT INTO SaleTakings SELECT ifnull(\"Transaction\", ''),"
+                            " total(Payment) FROM Sales"
+                            " GROUP BY ifnull(\"Transaction\", '') COLLATE NOCASE")},
+            {QStringLiteral("UnbilledSlips"),
+             {QStringLiteral("CREATE TABLE IF NOT EXISTS UnbilledSlips (IssueSlipNo INTEGER)"),
+              trigger.arg(QStringLiteral("trUnbilledSlipsNew"),
+                          QStringLiteral("INSERT ON IssueSlips"), candidate.arg(nw, QString())),
+              trigger.arg(QStringLiteral("trUnbilledSlipsRenumbered"),
+                          QStringLiteral("UPDATE OF IssueSlipNo ON IssueSlips"),
+                          candidate.arg(nw, QString()) + QLatin1Char(' ') + gone),
+              trigger.arg(QStringLiteral("trUnbilledSlipsGone"),
+                          QStringLiteral("DELETE ON IssueSlips"), gone),
+              trigger.arg(QStringLiteral("trUnbilledSlipsBilled"), QStringLiteral("INSERT ON Sales"),
+                          billed),
+              trigger.arg(QStringLiteral("trUnbilledSlipsUnbilled"),
+                          QStringLiteral("DELETE ON Sales"), candidate.arg(old, standing)),
+              trigger.arg(QStringLiteral("trUnbilledSlipsRebilled"),
+                          QStringLiteral("UPDATE OF IssueSlipNo ON Sales"),
+                          candidate.arg(old, standing) + QLatin1Char(' ') + billed)},
+             QStringLiteral("INSERT INTO UnbilledSlips SELECT IssueSlipNo FROM IssueSlips"
+                            " WHERE IssueSlipNo IS NOT NULL EXCEPT SELECT IssueSlipNo FROM Sales")},
+        };
+    }();
+    return all;
+}
+
+QString keptTotalsFill()
+{
+    // Grouped as the triggers find their rows: without regard to case.
+    return QStringLiteral(
+        "INSERT INTO PostingTotals SELECT ifnull(AccName, ''), ifnull(AccType, ''),"
+        " ifnull(BillType, ''), substr(ifnull(BillDate, ''), 1, 7), total(Debit), total(Credit)"
+        " FROM AccountLedger GROUP BY ifnull(AccName, '') COLLATE NOCASE,"
+        " ifnull(AccType, '') COLLATE NOCASE, ifnull(BillType, '') COLLATE NOCASE,"
+        " substr(ifnull(BillDate, ''), 1, 7)");
+}
+
 std::vector<SeedRow> seedRows(const QDate &today)
 {
     std::vector<SeedRow> rows;

@@ -90,6 +90,37 @@ QStringList indexStatements();
 // Indexes of older files that the program drops at an open: their columns
 // changed and they stand under a new name in indexStatements().
 QStringList retiredIndexes();
+
+// What the file keeps itself, as it keeps an index: a table worked out from
+// other tables and kept by triggers on them, in the statement that writes
+// them, whoever writes them. A file written before gains the table, filled
+// once by `fill`, as it is opened; the statements pass over what a file
+// already has.
+// - `PostingTotals`: for each account, group, bill type and month ("yyyy-MM"
+//   of BillDate), the sum of the debits and of the credits posted in
+//   AccountLedger, so a balance over years reads a few rows per account
+//   rather than every posting. Each posting written is added, each removed
+//   taken off, each changed (a renamed account among them) moved. Keys are
+//   never null (an empty text in a null's place) and compare without regard
+//   to case, as the postings do.
+// - `SaleTakings`: for each account a sale bill's payment was taken into
+//   (Sales."Transaction"), the sum of the payments, kept as bills are
+//   written, changed and removed.
+// - `UnbilledSlips`: the issue slips that may have no bill: each slip as it
+//   is written and each slip whose bill is removed, taken out as it is
+//   billed. It holds every pending slip; a read tests each of its few rows
+//   against IssueSlips and Sales, since a slip removed stays in it.
+struct Kept
+{
+    QString table;
+    QStringList statements;
+    QString fill;
+};
+const std::vector<Kept> &kept();
+// PostingTotals's statements, and its fill, which a rebuild also runs on the
+// emptied table.
+QStringList keptTotalsStatements();
+QString keptTotalsFill();
 // The rows a delivered file holds before the system first starts: the
 // administration rows, the 32 built-in account groups and the graph period.
 // The financial year and the graph period are the Indian financial year

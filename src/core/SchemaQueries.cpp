@@ -63,6 +63,15 @@ QStringList indexStatements()
         // An account's balance read from the index alone: 'Cash' gathers a
         // posting for every payment and receipt of the years.
         {"ixAccountLedgerBalance", "AccountLedger", "AccName, Debit, Credit"},
+        // The postings' kept totals: an account's months (its balance before
+        // a day, the key each posting's trigger finds its row by); a group's
+        // accounts by kind of document.
+        {"ixPostingTotalsAccount", "PostingTotals", "AccName, Month, AccType, BillType"},
+        {"ixPostingTotalsGroup", "PostingTotals", "AccType, BillType"},
+        // The payments a retail company's bills took, by account.
+        {"ixSaleTakingsAccount", "SaleTakings", "Account"},
+        // The slips that may be pending, by number.
+        {"ixUnbilledSlips", "UnbilledSlips", "IssueSlipNo"},
         // Sale bills by slip, by type and number, by date and by party.
         {"ixSalesSlip", "Sales", "IssueSlipNo"},
         {"ixSalesNumber", "Sales", "BillType, BillNo"},

@@ -14,8 +14,13 @@ StatementTrace::~StatementTrace()
     sqlite3_trace_v2(m_db.m_db, 0, nullptr, nullptr);
 }
 
-int StatementTrace::record(unsigned kind, void *self, void *statement, void *)
+int StatementTrace::record(unsigned kind, void *self, void *statement, void *text)
 {
+    // A trigger's start is told with the statement that fired it; that
+    // statement is kept once, when it begins.
+    const char *told = static_cast<const char *>(text);
+    if (told && told[0] == '-' && told[1] == '-')
+        return 0;
     if (kind == SQLITE_TRACE_STMT) {
         const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(statement));
         if (sql)

@@ -77,13 +77,14 @@ void box(QPainter &painter, const View &view, double x0, double x1, double amoun
          edge);
 }
 
-// The points a line or step series passes through, on the front plane.
+// The points a line or step series passes through, on the front plane. A
+// line of one point is held across its category, as a step is, so it shows.
 QList<QPointF> pathOf(const View &view, const QList<double> &values, bool steps)
 {
     QList<QPointF> points;
     for (int i = 0; i < values.size(); ++i) {
         const double y = view.yAt(values.at(i));
-        if (steps) {
+        if (steps || values.size() == 1) {
             // Each value held across its own category.
             points << QPointF(view.xAt(i), y) << QPointF(view.xAt(i + 1), y);
         } else {

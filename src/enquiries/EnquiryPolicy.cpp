@@ -224,15 +224,18 @@ EnquiryLayout saleLayout(int option, const QString &businessMode)
 }
 
 // The item enquiry's filters, naming the columns of its layout: `batch` the
-// batch number's, `items` the item master's alias.
-QList<EnquiryFilter> itemFilters(const QString &items, const QString &batch)
+// batch number's, `items` the item master's alias, `code` the item code's
+// (the master's unless a joined table's code is indexed).
+QList<EnquiryFilter> itemFilters(const QString &items, const QString &batch,
+                                 const QString &code = QString())
 {
     const auto column = [&items](const char *name) {
         return items + QLatin1Char('.') + QString::fromLatin1(name);
     };
     const QString master = QStringLiteral("ItemInfo I");
     return {{QStringLiteral("Category"), QStringLiteral("I.Category"), master, column("Category")},
-            {QStringLiteral("Item Code"), QStringLiteral("I.ItemCode"), master, column("ItemCode")},
+            {QStringLiteral("Item Code"), QStringLiteral("I.ItemCode"), master,
+             code.isEmpty() ? column("ItemCode") : code},
             {QStringLiteral("Description"), QStringLiteral("I.Description"), master,
              column("Description")},
             {QStringLiteral("Batch No"), QStringLiteral("LI.BatchNo"),
@@ -295,7 +298,10 @@ EnquiryLayout itemLayout(int option, const QString &)
             " WHERE L.ItemCode = LI.ItemCode AND L.BatchNo = LI.BatchNo ORDER BY L.PID DESC LIMIT 1)"
             " JOIN ItemInfo I ON I.ItemCode = PI.ItemCode AND I.Category = PI.Category");
         layout.dateColumn = QStringLiteral("PI.ExpDate");
-        layout.filters = itemFilters(QStringLiteral("I"), QStringLiteral("LI.BatchNo"));
+        // The batch rows' code is the same code and is indexed: one item's
+        // batches are found by it rather than by walking every batch.
+        layout.filters = itemFilters(QStringLiteral("I"), QStringLiteral("LI.BatchNo"),
+                                     QStringLiteral("LI.ItemCode"));
         // A batch at 0 or below shows only while "Show Zero Quantity" is ticked.
         EnquirySwitch showZero = kShowZero;
         showZero.whenTicked.clear();

@@ -54,6 +54,8 @@ void textColour(QWidget *widget, quint32 bgr)
     widget->setPalette(palette);
 }
 
+const QString kPickCaption = QStringLiteral("Select Data from List");
+
 } // namespace
 
 // The pick list's rows with a tick box before each value, the ticks kept by
@@ -316,11 +318,11 @@ void EnquiryWindow::build()
     PagedListModel *offered = m_pickList->list();
     offered->setOpenEnded(true);
     offered->setRowNumberColumn(0);
-    offered->setCaptions({QString(), QStringLiteral("Select Data from List")});
+    // A blank over the numbers: no caption there.
+    offered->setCaptions({QStringLiteral(" "), kPickCaption});
     m_pickTicks = new PickTickModel(m_ticks, m_pickList);
     m_pickTicks->setSourceModel(offered);
     m_pickList->setModel(m_pickTicks);
-    m_pickList->horizontalHeader()->setStretchLastSection(true);
     m_pickList->installEventFilter(this);
     m_take = Controls::button("SelectDataBtn", QStringLiteral("&OK"));
     m_take->setParent(m_pickFrame);
@@ -454,7 +456,15 @@ void EnquiryWindow::showPickList(int i)
     QComboBox *box = m_values.at(i);
     const QWidget *slotBox = m_slotBoxes.at(i);
     const QPoint at = slotBox->mapTo(this, QPoint(0, slotBox->height()));
-    const int width = box->width() + ClassFlexGrid::twipsToPixels(this, m_policy->pickListExtraTwips);
+    // Wide enough for the values' caption beside the numbers, so a narrow
+    // filter box's list reads without scrolling sideways.
+    const int captionRoom =
+        m_pickList->horizontalHeader()->fontMetrics().horizontalAdvance(kPickCaption)
+        + ClassFlexGrid::twipsToPixels(this, 600)
+        + m_pickList->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 40;
+    const int width = std::max(
+        box->width() + ClassFlexGrid::twipsToPixels(this, m_policy->pickListExtraTwips),
+        captionRoom);
     const int height =
         std::min(ClassFlexGrid::twipsToPixels(this, m_policy->pickListHeightTwips, Qt::Vertical),
                  std::max(100, this->height() - at.y()));
@@ -471,9 +481,8 @@ void EnquiryWindow::showPickList(int i)
     const QString sql = PickList::sql(filter, box->currentText(), &values);
     // A failure is shown by the list, which then offers nothing.
     m_pickList->list()->setQuery(sql, values);
-    m_pickList->setColumnWidths({600, 1500});
-    m_pickList->horizontalHeader()->setStretchLastSection(true);
     m_pickList->resizeColumnToContents(0);
+    m_pickList->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 }
 
 void EnquiryWindow::selectAll()

@@ -209,4 +209,6 @@ void SaleChart::drawFlat(SaleGraph::Chart kind)
     for (int i = 0; i < purchases.size(); ++i)
         top = std::max({top, purchases.at(i), sales.at(i)});
     amounts->setRange(0, top > 0 ? top * 1.1 : 1);
+    // Nothing to chart: the axis reads 0 and 1 once each.
+    amounts->setTickCount(top > 0 ? 5 : 2);
 }

@@ -35,18 +35,19 @@ const QString kBilledNames = QStringLiteral(
     " SELECT n FROM names WHERE n < ?2 COLLATE NOCASE AND EXISTS (SELECT 1 FROM IssueSlips I"
     " JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo WHERE I.CName = names.n)");
 
-// Every name with a pending slip. Pending slips are few, but only a pass
-// over every slip finds them: the slip numbers and the billed slip numbers
-// are merged as two index scans in number order (EXCEPT), which is far
-// cheaper than looking each slip's bill up, and only the pending numbers
-// are then looked up for their names. A slip without a number never has a
-// bill; one without a name lists nothing.
+// Every name with a pending slip. Pending slips are few, and UnbilledSlips
+// holds each of them among a few more (a slip billed since it was made is
+// taken out as it is billed): each of its rows is tested against its slip
+// and its bill, and no pass over the years of slips is made. A slip without
+// a number never has a bill (ixIssueSlips finds them); one without a name
+// lists nothing. The candidates lead (CROSS JOIN keeps the order): walking
+// the slips by name first would read them all.
 const QString kPendingNames = QStringLiteral(
-    "SELECT I.CName FROM IssueSlips I"
-    " WHERE I.CName IS NOT NULL AND I.IssueSlipNo IN (SELECT IssueSlipNo FROM IssueSlips"
-    " EXCEPT SELECT IssueSlipNo FROM Sales ORDER BY 1)"
-    " OR I.CName IS NOT NULL AND I.IssueSlipNo IS NULL"
-    " GROUP BY I.CName ORDER BY I.CName");
+    "SELECT I.CName FROM UnbilledSlips U CROSS JOIN IssueSlips I ON I.IssueSlipNo = U.IssueSlipNo"
+    " WHERE I.CName IS NOT NULL"
+    " AND NOT EXISTS (SELECT 1 FROM Sales S WHERE S.IssueSlipNo = U.IssueSlipNo)"
+    " UNION SELECT I.CName FROM IssueSlips I WHERE I.IssueSlipNo IS NULL AND I.CName IS NOT NULL"
+    " ORDER BY 1");
 
 } // namespace
 

@@ -9,24 +9,41 @@ namespace {
 
 const QString kBlank = QStringLiteral(" ");
 
-// The party's bills before the later of From and the day after To (ixIssueSlipsNameDate, then
-// ixSalesSlip), each with its lines' amount (ixSaleItemsSlip) and its tax
-// type's percent, as the customer ledger reads a bill; oldest first.
+// The party's bills of the period (ixIssueSlipsNameDate, then ixSalesSlip),
+// each with its lines' amount (ixSaleItemsSlip) and its tax type's percent,
+// as the customer ledger reads a bill; oldest first.
 QString billsSql()
 {
     return QStringLiteral("SELECT S.BillDate, S.BillType, S.\"Transaction\", S.BillNo, %1,"
                           " S.DiscountValue, %2, S.Octroi, S.Payment"
                           " FROM IssueSlips I JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo"
-                          " WHERE I.CName = ? AND S.BillDate < ?"
+                          " WHERE I.CName = ? AND S.BillDate >= ? AND S.BillDate < ?"
                           " ORDER BY S.BillDate, S.IssueSlipNo")
         .arg(AmountRules::saleBillLinesAmountSql(QStringLiteral("S")),
              AmountRules::saleBillTaxPercentSql(QStringLiteral("S")));
 }
 
-// The party's receipts likewise (ixReceiptCustomer), oldest first.
+// What the party's bills before From leave to pay, each priced as the
+// ledger prices a bill (the SQL function ledgerbalance), added up by the
+// database in one aggregate. Each bill's balance is to the paisa, so their
+// sum rounded to the paisa is their sum added up a bill at a time.
+QString earlierBillsSql()
+{
+    return QStringLiteral("SELECT total(ledgerbalance(%1, S.DiscountValue, %2, S.Octroi,"
+                          " S.Payment))"
+                          " FROM IssueSlips I JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo"
+                          " WHERE I.CName = ? AND S.BillDate < ?")
+        .arg(AmountRules::saleBillLinesAmountSql(QStringLiteral("S")),
+             AmountRules::saleBillTaxPercentSql(QStringLiteral("S")));
+}
+
+// The party's receipts of the period likewise (ixReceiptCustomer), oldest
+// first, and what was received before From.
 const QString kReceiptsSql = QStringLiteral(
     "SELECT PayDate, Description, ChequeNo, PayAmt FROM Receipt"
-    " WHERE Customer = ? AND PayDate < ? ORDER BY PayDate, ChequeNo");
+    " WHERE Customer = ? AND PayDate >= ? AND PayDate < ? ORDER BY PayDate, ChequeNo");
+const QString kEarlierReceiptsSql = QStringLiteral(
+    "SELECT total(val(PayAmt)) FROM Receipt WHERE Customer = ? AND PayDate < ?");
 
 const QStringList kColumns = {QStringLiteral("Date"),    QStringLiteral("Particulars"),
                               QStringLiteral("Details"), QStringLiteral("VchNo"),
@@ -86,30 +103,28 @@ ActionResult ClientLedger::fill(const QString &typedParty, const QDate &from, co
     Save save(m_db, QStringLiteral("The client ledger could not be worked out."));
     const QString party = typedParty.trimmed();
     const Dates::DayRange period = Dates::dayRange(from, to);
-    // What comes before From counts in the opening even when From is after To.
-    const QString until = qMax(period.from, period.after);
-    auto inPeriod = [&period](const QVariant &stored) {
-        const QString day = stored.toString();
-        return day >= period.from && day < period.after;
-    };
+    // What comes before From is the opening, even when From is after To
+    // (the period then lists nothing).
+    const Scalar billsBefore = save.scalar(earlierBillsSql(), {party, period.from});
+    const Scalar receiptsBefore = save.scalar(kEarlierReceiptsSql, {party, period.from});
+    if (!save.ok())
+        return save.failed();
+    const double earlierBills = money(billsBefore.toDouble());
+    const double earlierReceipts = money(receiptsBefore.toDouble());
 
     // Each bill comes to its lines less its discount, with its tax and
     // octroi; what was paid when it was billed is off it at once. The
     // amount still due (PnF) is what remains of that, so it is not added.
-    double earlierBills = 0, periodBills = 0;
+    double periodBills = 0;
     QList<QVariantList> billRows;
     {
         Statement bills = m_db.prepare(billsSql());
-        bills.bindAll({party, until});
+        bills.bindAll({party, period.from, period.after});
         while (bills.next()) {
             const double payment = amount(bills.value(8));
             const AmountRules::LedgerRow bill = AmountRules::customerLedgerRow(
                 {bills.number(4), amount(bills.value(5)), amount(bills.value(6)),
                  amount(bills.value(7)), payment});
-            if (!inPeriod(bills.value(0))) {
-                earlierBills = money(earlierBills + bill.balance);
-                continue;
-            }
             periodBills = money(periodBills + bill.balance);
             billRows << ledgerRow(dayText(bills.value(0)),
                                   QStringLiteral("Sales Type ") + bills.text(1), bills.text(2),
@@ -120,17 +135,13 @@ ActionResult ClientLedger::fill(const QString &typedParty, const QDate &from, co
             return save.failed();
     }
 
-    double earlierReceipts = 0, periodReceipts = 0;
+    double periodReceipts = 0;
     QList<QVariantList> receiptRows;
     {
         Statement receipts = m_db.prepare(kReceiptsSql);
-        receipts.bindAll({party, until});
+        receipts.bindAll({party, period.from, period.after});
         while (receipts.next()) {
             const double paid = amount(receipts.value(3));
-            if (!inPeriod(receipts.value(0))) {
-                earlierReceipts = money(earlierReceipts + paid);
-                continue;
-            }
             periodReceipts = money(periodReceipts + paid);
             receiptRows << ledgerRow(dayText(receipts.value(0)), receipts.text(1),
                                      QStringLiteral("Receipt"),

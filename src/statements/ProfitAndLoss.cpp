@@ -73,8 +73,9 @@ ActionResult ProfitAndLoss::calculate()
     QString marks = QStringLiteral("?");
     for (int g = 1; g < groups.size(); ++g)
         marks += QStringLiteral(", ?");
+    // The groups' sums from the postings' kept totals, a few rows a month.
     const Rows sums = save.select(QStringLiteral("SELECT AccType, ifnull(sum(Debit), 0),"
-                                                 " ifnull(sum(Credit), 0) FROM AccountLedger"
+                                                 " ifnull(sum(Credit), 0) FROM PostingTotals"
                                                  " WHERE AccType IN (%1) GROUP BY AccType")
                                       .arg(marks),
                                   QVariantList(groups.cbegin(), groups.cend()));

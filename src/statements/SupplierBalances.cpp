@@ -45,8 +45,10 @@ QList<int> sheetWidths()
 
 Loaded<QStringList> paymentLines(Database &db)
 {
-    // The groups and the bill type lead ixAccountLedgerGroupType, so only the
-    // payments out of cash and bank are read, not every posting of the years.
+    // The postings' kept totals by group and bill type (ixPostingTotalsGroup):
+    // a few rows a month of the payments out of cash and bank, not every
+    // posting of the years. A month whose payments were all removed keeps a
+    // row of nothing (or of the arithmetic's dust), which lists no account.
     const QStringList groups = AccountGroups::paymentSourceGroups();
     QString marks;
     QVariantList values{QStringLiteral("Payment")};
@@ -56,9 +58,11 @@ Loaded<QStringList> paymentLines(Database &db)
     }
     const Loaded<Rows> rows = db.read(
         QStringLiteral("The payments out of cash and bank could not be read."),
-        QStringLiteral("SELECT AccName, total(Credit) FROM AccountLedger"
+        QStringLiteral("SELECT AccName, total(Credit) FROM PostingTotals"
                        " WHERE BillType = ? AND AccType IN (%1)"
-                       " GROUP BY AccType, AccName ORDER BY AccType, AccName")
+                       " GROUP BY AccType, AccName"
+                       " HAVING max(abs(Debit)) > 0.000001 OR max(abs(Credit)) > 0.000001"
+                       " ORDER BY AccType, AccName")
             .arg(marks),
         values);
     if (!rows.ok())

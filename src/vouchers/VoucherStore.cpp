@@ -100,14 +100,14 @@ Loaded<QString> VoucherStore::balanceQuestion(const VoucherEntry &entry)
         return QString();
     const QString account = entry.secondAccount.trimmed();
     const QString what = QStringLiteral("The balance of %1 could not be read.").arg(account);
-    // One sum over the account's postings, read from ixAccountLedgerBalance,
-    // less the account's rows of the voucher this save replaces (found by
+    // The account's kept totals (a few rows a month), less the account's
+    // rows of the voucher this save replaces (found by
     // ixAccountLedgerDocument): saved again, a voucher must not count its own
     // stored amount beside the new one. A retail company's money in is the
-    // cash its bills took into the account instead (ixSalesTransaction).
+    // cash its bills took into the account instead, kept by account.
     const Rows sums = m_db.select(
-        QStringLiteral("SELECT (SELECT total(Debit) FROM AccountLedger WHERE AccName = ?1),"
-                       " (SELECT total(Credit) FROM AccountLedger WHERE AccName = ?1),"
+        QStringLiteral("SELECT (SELECT total(Debit) FROM PostingTotals WHERE AccName = ?1),"
+                       " (SELECT total(Credit) FROM PostingTotals WHERE AccName = ?1),"
                        " total(Debit), total(Credit) FROM AccountLedger"
                        " WHERE Type = ?2 AND BillType = ?2 AND BillNo = ?3 AND AccName = ?1"),
         {account, m_policy.postingType, QString::number(voucherNumber(entry.number))});
@@ -118,7 +118,7 @@ Loaded<QString> VoucherStore::balanceQuestion(const VoucherEntry &entry)
     if (!m_policy.balanceFromPostingsOnly
         && m_businessMode.trimmed().compare(QStringLiteral("RETAIL"), Qt::CaseInsensitive) == 0) {
         const Scalar taken =
-            m_db.scalar(QStringLiteral("SELECT total(Payment) FROM Sales WHERE \"Transaction\" = ?"),
+            m_db.scalar(QStringLiteral("SELECT total(Payment) FROM SaleTakings WHERE Account = ?"),
                         {account});
         if (!taken.ok())
             return Loaded<QString>::failed(what, taken.error());

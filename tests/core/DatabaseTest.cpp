@@ -4,6 +4,7 @@
 #include "core/Startup.h"
 #include "support/DatabaseInternals.h"
 #include "support/ScriptedMessages.h"
+#include "support/KeptTotalsCheck.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -71,6 +72,24 @@ QString writeOlderFile(const TestDatabase &fixture)
             "DROP INDEX ixPriceHistoryParty; "
             "CREATE INDEX ixSalesPatient ON Sales(Patient, CForm, MobileNo, BillTo); "
             "CREATE INDEX ixIssueSlipsName ON IssueSlips(CName); COMMIT");
+    // Nor did it keep the postings' totals, the bills' takings or the
+    // unbilled slips, and it has postings, bills and slips.
+    raw.run("BEGIN; DROP TRIGGER trPostingTotalsInsert; DROP TRIGGER trPostingTotalsDelete; "
+            "DROP TRIGGER trPostingTotalsUpdate; DROP TABLE PostingTotals; "
+            "DROP TRIGGER trSaleTakingsInsert; DROP TRIGGER trSaleTakingsDelete; "
+            "DROP TRIGGER trSaleTakingsUpdate; DROP TABLE SaleTakings; "
+            "DROP TRIGGER trUnbilledSlipsNew; DROP TRIGGER trUnbilledSlipsRenumbered; "
+            "DROP TRIGGER trUnbilledSlipsGone; DROP TRIGGER trUnbilledSlipsBilled; "
+            "DROP TRIGGER trUnbilledSlipsUnbilled; DROP TRIGGER trUnbilledSlipsRebilled; "
+            "DROP TABLE UnbilledSlips; "
+            "INSERT INTO IssueSlips (IssueSlipNo, CName) VALUES (1, 'A'), (2, 'B'), (3, 'C'); "
+            "INSERT INTO Sales (IssueSlipNo, \"Transaction\", Payment) VALUES (1, 'Cash', 52),"
+            " (2, 'cash', 8), (2, 'Bank', 5); "
+            "INSERT INTO AccountLedger VALUES ('2026-04-05', 'Sale', 'RETAIL', 'R/1', 'Cash',"
+            " 'Cash', 52, 0), ('2026-04-05', 'Sale', 'RETAIL', 'R/1', 'Sale Accounts',"
+            " 'Sale Accounts', 0, 52), ('2026-05-01', 'Sale', 'RETAIL', 'R/2', 'Cash', 'cash',"
+            " 8, 0), ('2026-05-01', 'Sale', 'RETAIL', 'R/2', 'Sale Accounts', 'Sale Accounts',"
+            " 0, 8); COMMIT");
     return older;
 }
 
@@ -91,6 +110,8 @@ TEST(DatabaseOpen, KeyedDatabaseOpensAndReads)
     TestDatabase fixture;
     auto db = fixture.open();
     EXPECT_EQ(db->scalar("SELECT CompanyType FROM companyinfo").toString(), "RETAIL");
+    // The file is encrypted, so freed pages are not zeroed as well.
+    EXPECT_EQ(db->scalar("PRAGMA secure_delete").toInt(), 0);
 }
 
 TEST(DatabaseOpen, RefusalsGiveAClearTextAndChangeNothing)
@@ -141,6 +162,20 @@ TEST(DatabaseOpen, OlderFileOfSmallPagesOpensGainsTheIndexesAndWorks)
         EXPECT_EQ(db->scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table'").toInt(),
                   tables);
         EXPECT_TRUE(db->exec("INSERT INTO users VALUES (?, ?, ?)", {"clerk", "x", "0"}));
+        // The kept totals are made from the postings and kept from then on.
+        EXPECT_EQ(db->scalar("SELECT total(Debit) FROM PostingTotals WHERE AccName = 'CASH'")
+                      .toDouble(),
+                  60);
+        EXPECT_EQ(db->scalar("SELECT Payment FROM SaleTakings WHERE Account = 'CASH'").toDouble(),
+                  60);
+        EXPECT_EQ(db->scalar("SELECT group_concat(IssueSlipNo) FROM UnbilledSlips").toString(),
+                  "3");
+        EXPECT_TRUE(db->exec("DELETE FROM AccountLedger WHERE BillNo = 'R/2'"));
+        EXPECT_TRUE(db->exec("UPDATE Sales SET Payment = 9 WHERE Payment = 8"));
+        EXPECT_TRUE(db->exec("DELETE FROM Sales WHERE \"Transaction\" = 'Bank'"));
+        QStringList faults;
+        keptTotalsFaults(*db, faults);
+        EXPECT_EQ(faults, QStringList());
     }
     QString error;
     auto again = Database::open(older, kDatabasePassword, &error);

@@ -3,10 +3,14 @@
 #include "support/BooksCheck.h"
 #include "support/DatabaseFixture.h"
 #include "support/IndexedWrites.h"
+#include "support/KeptTotalsCheck.h"
 
+#include "core/Dates.h"
+#include "core/References.h"
 #include "core/StatementTrace.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -245,6 +249,114 @@ TEST_F(PostingsTest, TheDocumentsRowsAreFoundThroughTheirIndex)
     EXPECT_TRUE(StatementTrace::planOf(db(), deletes.first())
                     .join('\n')
                     .contains("ixAccountLedgerDocument"));
+}
+
+// The kept totals follow the postings however they are written: a pair
+// replaced, a document or a type removed, a posting changed in place or
+// renamed with its account, every posting removed; a rebuild mends totals
+// that were made wrong. The balance before a day reads them with the
+// postings of the day's month.
+TEST_F(PostingsTest, TheKeptTotalsFollowEveryWriteOfThePostings)
+{
+    const auto kept = [this] {
+        return rows("SELECT AccName, BillType, Month, Debit, Credit FROM PostingTotals"
+                    " WHERE Debit <> 0 OR Credit <> 0 ORDER BY AccName, BillType, Month");
+    };
+    const auto faults = [this] {
+        QStringList found;
+        keptTotalsFaults(db(), found);
+        return found;
+    };
+    const auto postOn = [this](const Document &document, const QDate &day, double amount) {
+        Save save(db(), "The bill could not be saved.");
+        const std::optional<Account> debit = Postings::account(save, "DR SHARMA");
+        return debit && Postings::replacePair(save, document, day, *debit, kSales, amount)
+            && save.commit().done;
+    };
+    ASSERT_TRUE(postOn(kBill, QDate(2026, 11, 30), 52));
+    ASSERT_TRUE(postOn(kBill, kDay, 47));
+    ASSERT_TRUE(postOn(kOtherBill, QDate(2026, 12, 20), 10));
+    ASSERT_TRUE(postOn({"Sale", "TAX", "R/142"}, QDate(2027, 1, 2), 5));
+    ASSERT_TRUE(postOn({"Payment", "Payment", "7"}, QDate(2026, 11, 2), 9));
+    EXPECT_EQ(kept(), QStringList({"DR SHARMA|Payment|2026-11|9|0",
+                                   "DR SHARMA|RETAIL|2026-12|57|0",
+                                   "DR SHARMA|TAX|2027-01|5|0",
+                                   "Sale Accounts|Payment|2026-11|0|9",
+                                   "Sale Accounts|RETAIL|2026-12|0|57",
+                                   "Sale Accounts|TAX|2027-01|0|5"}));
+    EXPECT_EQ(faults(), QStringList());
+
+    // The balance before a day: the months before its month kept, then the
+    // month's own postings before it.
+    const struct
+    {
+        QDate day;
+        double balance;
+    } days[] = {{QDate(2026, 11, 1), 0},   {QDate(2026, 11, 3), 9},  {QDate(2026, 12, 1), 9},
+                {QDate(2026, 12, 2), 56},  {QDate(2026, 12, 21), 66}, {QDate(2027, 2, 1), 71}};
+    for (const auto &d : days) {
+        SCOPED_TRACE(d.day.toString().toStdString());
+        const QString stored = Dates::toStored(d.day);
+        EXPECT_DOUBLE_EQ(db().scalar(Postings::balanceBeforeSql(),
+                                     {"dr sharma", Postings::monthOf(stored), stored})
+                             .toDouble(),
+                         d.balance);
+    }
+
+    const struct
+    {
+        const char *what;
+        std::function<bool()> write;
+    } writes[] = {
+        {"a document removed",
+         [this] {
+             Save save(db(), "The bill could not be deleted.");
+             return Postings::remove(save, kOtherBill) && save.commit().done;
+         }},
+        {"a posting changed in place, to another month",
+         [this] {
+             return db().exec("UPDATE AccountLedger SET Debit = Debit + 1, Credit = Credit + 1,"
+                              " BillDate = '2027-03-04' WHERE BillNo = '7'");
+         }},
+        {"the account renamed",
+         [this] {
+             Save save(db(), "The rename could not be saved.");
+             const References references;
+             return references.rename(save, Schema::Ref::Account, "DR SHARMA", "DR R SHARMA")
+                 && save.commit().done;
+         }},
+        {"a type removed",
+         [this] {
+             Save save(db(), "The reset failed.");
+             return Postings::removeType(save, {"Sale", "TAX"}) && save.commit().done;
+         }},
+    };
+    for (const auto &w : writes) {
+        SCOPED_TRACE(w.what);
+        ASSERT_TRUE(w.write());
+        EXPECT_EQ(faults(), QStringList());
+    }
+    EXPECT_EQ(kept(), QStringList({"DR R SHARMA|Payment|2027-03|10|1",
+                                   "DR R SHARMA|RETAIL|2026-12|47|0",
+                                   "Sale Accounts|Payment|2027-03|1|10",
+                                   "Sale Accounts|RETAIL|2026-12|0|47"}));
+
+    // Totals made wrong are found, and the rebuild works them out again.
+    ASSERT_TRUE(db().exec("UPDATE PostingTotals SET Debit = Debit + 3 WHERE Month = '2026-12'"
+                          " AND AccName = 'Sale Accounts'"));
+    EXPECT_EQ(faults().size(), 1);
+    {
+        Save save(db(), "The totals could not be rebuilt.");
+        ASSERT_TRUE(Postings::rebuildTotals(save));
+        ASSERT_TRUE(save.commit().done);
+    }
+    EXPECT_EQ(faults(), QStringList());
+
+    Save save(db(), "The reset failed.");
+    ASSERT_TRUE(Postings::removeAll(save));
+    ASSERT_TRUE(save.commit().done);
+    EXPECT_EQ(kept(), QStringList());
+    EXPECT_EQ(faults(), QStringList());
 }
 
 } // namespace

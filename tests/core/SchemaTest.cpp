@@ -216,6 +216,9 @@ TEST(Schema, EveryTableHoldsItsColumnsInOrderWithTheirKinds)
         EXPECT_TRUE(db->tableExists(t)) << t;
         EXPECT_EQ(db->scalar(QString("SELECT count(*) FROM %1").arg(t)).toInt(), 0) << t;
     }
+    // And the tables the file keeps itself, which the rows above reach.
+    for (const Schema::Kept &kept : Schema::kept())
+        expectedTables << kept.table.toLower();
     QStringList inFile;
     const Rows master = db->select("SELECT name FROM sqlite_master WHERE type = 'table'");
     for (int i = 0; i < master.size(); ++i)

@@ -62,12 +62,19 @@ TEST_F(ItemEnquiryTest, ItemDetailsListEachBatchOnce)
         {"Batch No B1", switched({}, ticked(3, {"B1"})), {"B1"}},
         {"Reorder Level 5", switched({}, ticked(4, {"5"})), {"B2", "B1"}},
         {"Category CAP", switched({}, ticked(0, {"CAP"})), {}},
+        {"Item Code P1", switched({}, ticked(1, {"P1"})), {"B2", "B1"}},
+        {"Item Code P9", switched({}, ticked(1, {"P9"})), {}},
         {"expiring in December 2026", {true, QDate(2026, 12, 1), QDate(2026, 12, 1), {}, {}}, {"B2"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(column(listed(details, c.criteria), 4), c.batches);
     }
+    // One item's batches are found through the batch rows' index, not by
+    // walking every batch of the shop.
+    const EnquiryQuery oneItem = EnquiryQuery::of(details, switched({}, ticked(1, {"P1"})));
+    const QString plan = rows("EXPLAIN QUERY PLAN " + oneItem.sql, oneItem.values).join('\n');
+    EXPECT_TRUE(plan.contains("LI USING INDEX ixLocationItem")) << plan.toStdString();
     // Every purchase of a batch in stock, with its supplier.
     EXPECT_EQ(column(listed(layout(kSupplierDetails), {}), 0), QStringList({"102", "101", "104"}));
 }

@@ -141,8 +141,15 @@ protected:
         const Rows found = db().select(
             "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
             "ORDER BY name");
-        for (int r = 0; r < found.size(); ++r)
-            names << found.at(r).text(0);
+        // The tables the file keeps itself follow the others (the books
+        // check compares them); they are no table a change empties or keeps.
+        QStringList kept;
+        for (const Schema::Kept &table : Schema::kept())
+            kept << table.table;
+        for (int r = 0; r < found.size(); ++r) {
+            if (!kept.contains(found.at(r).text(0), Qt::CaseInsensitive))
+                names << found.at(r).text(0);
+        }
         return names;
     }
 

@@ -4,6 +4,8 @@
 
 #include "core/StatementTrace.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 class BillSlipsTest : public SalesFixture, public ::testing::Test
@@ -66,6 +68,47 @@ TEST_F(BillSlipsTest, ClientListsAsEverySlipTestedAgainstItsBill)
         EXPECT_EQ(*names, *everySlip) << c.test;
     }
     EXPECT_EQ(*BillSlips::billedNames(db()), cases[1].names);
+}
+
+// The pending clients follow every way a slip or a bill comes and goes, and
+// are found without a pass over every slip or bill.
+TEST_F(BillSlipsTest, PendingClientsFollowBillsAndSlipsRemovedAndRenumbered)
+{
+    const auto reference = [this] {
+        return *db().readColumn(
+            "reference", "SELECT DISTINCT I.CName FROM IssueSlips I WHERE NOT EXISTS (SELECT 1"
+                         " FROM Sales S WHERE S.IssueSlipNo = I.IssueSlipNo) ORDER BY I.CName");
+    };
+    const struct
+    {
+        const char *change;
+        QStringList pending;
+    } changes[] = {
+        {"DELETE FROM Sales WHERE IssueSlipNo = 8", {"DR RAO", "DR SHARMA"}},
+        {"UPDATE Sales SET IssueSlipNo = 8 WHERE IssueSlipNo = 7", {"DR RAO"}},
+        {"UPDATE IssueSlips SET IssueSlipNo = 30 WHERE IssueSlipNo = 8", {"DR RAO", "DR SHARMA"}},
+        {"DELETE FROM IssueSlips WHERE IssueSlipNo IN (5, 6, 7)", {"DR SHARMA"}},
+        {"INSERT INTO Sales (IssueSlipNo, BillType, BillNo) VALUES (30, 'RETAIL', 'R/30')", {}},
+        {"INSERT INTO IssueSlips (IssueSlipNo, CName) VALUES (31, 'NEW')", {"NEW"}},
+    };
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.change);
+        exec(c.change);
+        EXPECT_EQ(*BillSlips::clients(db(), BillSlips::Kind::Pending), c.pending);
+        EXPECT_EQ(reference(), c.pending);
+    }
+    EXPECT_LE(count("UnbilledSlips"), 2);
+
+    QStringList ran;
+    {
+        StatementTrace trace(db());
+        ASSERT_TRUE(BillSlips::clients(db(), BillSlips::Kind::Pending).ok());
+        ran = trace.statements();
+    }
+    ASSERT_EQ(ran.size(), 1);
+    const QString plan = StatementTrace::planOf(db(), ran.first()).join('\n');
+    EXPECT_FALSE(plan.contains(QRegularExpression("SCAN (TABLE )?(IssueSlips|Sales)\\b")))
+        << plan.toStdString();
 }
 
 TEST_F(BillSlipsTest, NoPendingSlipGivesNoClient)

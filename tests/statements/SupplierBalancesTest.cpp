@@ -79,6 +79,14 @@ TEST_F(SupplierBalancesTest, ListsThePaymentsOutOfCashAndBank)
     lines = SupplierBalances::paymentLines(db());
     ASSERT_TRUE(lines.ok());
     EXPECT_EQ(*lines, QStringList({"Bank : 60 ", "Cash : 400 "}));
+
+    // A payment removed leaves its account unlisted once it paid nothing.
+    Save removal(db(), QStringLiteral("payment"));
+    ASSERT_TRUE(Postings::remove(removal, {"Payment", "Payment", "100002"}));
+    ASSERT_TRUE(removal.commit().done);
+    lines = SupplierBalances::paymentLines(db());
+    ASSERT_TRUE(lines.ok());
+    EXPECT_EQ(*lines, QStringList({"Cash : 400 "}));
 }
 
 // The statement from the opening balance, by date and then invoice number,

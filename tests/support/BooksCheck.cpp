@@ -1,4 +1,5 @@
 #include "support/BooksCheck.h"
+#include "support/KeptTotalsCheck.h"
 
 #include "core/Database.h"
 #include "core/DocumentKinds.h"
@@ -171,6 +172,7 @@ QStringList booksFaults(Database &db)
     if (postingFaults(db, faults)) {
         orphanFaults(db, faults);
         returnFaults(db, faults);
+        keptTotalsFaults(db, faults);
     }
     stockFaults(db, faults);
     return faults;

@@ -14,7 +14,8 @@ class Database;
 //   that bill's returns, and no returns' pair is left without such a bill;
 // - for each item code, ItemInfo.Quantity summed over its categories equals
 //   the stock of its batch rows in LocationItem (a finished product's godown
-//   rows are not batches).
+//   rows are not batches);
+// - the postings' kept totals equal the postings (KeptTotalsCheck.h).
 
 // What is off, one text per document or item code that names it; empty when
 // the books balance. A read that fails is a fault too.

@@ -22,6 +22,12 @@ bool writeAll(Database &db, const Options &options, QString *error)
         if (!db.exec(Schema::createStatement(table)))
             return fail();
     }
+    for (const Schema::Kept &kept : Schema::kept()) {
+        for (const QString &statement : kept.statements) {
+            if (!db.exec(statement))
+                return fail();
+        }
+    }
     for (const QString &index : Schema::indexStatements()) {
         if (!db.exec(index))
             return fail();

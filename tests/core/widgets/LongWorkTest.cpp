@@ -223,7 +223,8 @@ TEST_F(LongWorkTest, ABackupShowsItsProgressAndACancelLeavesNoFile)
     QWidget window;
     QList<qint64> done;
     qint64 total = 0;
-    LongWork *work = LongWork::start(&window, backupWork(db(), target));
+    // A piece a step, so the steps can be counted.
+    LongWork *work = LongWork::start(&window, backupWork(db(), target, 0));
     ASSERT_NE(work, nullptr);
     QObject::connect(work, &LongWork::progressed, [&](qint64 d, qint64 t, const QString &) {
         done << d;
@@ -245,7 +246,7 @@ TEST_F(LongWorkTest, ABackupShowsItsProgressAndACancelLeavesNoFile)
 
     const QString stopped = QDir(folder).filePath("stopped.mdb");
     const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
-    work = LongWork::start(&window, backupWork(db(), stopped));
+    work = LongWork::start(&window, backupWork(db(), stopped, 0));
     ASSERT_NE(work, nullptr);
     int steps = 0;
     QObject::connect(work, &LongWork::progressed, [&] {

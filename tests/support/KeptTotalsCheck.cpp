@@ -1,0 +1,84 @@
+#include "support/KeptTotalsCheck.h"
+
+#include "core/Database.h"
+#include "core/Numbers.h"
+
+namespace {
+
+constexpr double AmountTolerance = 0.005;
+
+// The postings summed by the totals' key, compared as the triggers compare.
+const QString kPostingSums = QStringLiteral(
+    "(SELECT ifnull(AccName, '') AS AccName, ifnull(AccType, '') AS AccType,"
+    " ifnull(BillType, '') AS BillType, substr(ifnull(BillDate, ''), 1, 7) AS Month,"
+    " total(Debit) AS Debit, total(Credit) AS Credit FROM AccountLedger"
+    " GROUP BY ifnull(AccName, '') COLLATE NOCASE, ifnull(AccType, '') COLLATE NOCASE,"
+    " ifnull(BillType, '') COLLATE NOCASE, substr(ifnull(BillDate, ''), 1, 7))");
+
+QString joined(const QString &a, const QString &b)
+{
+    return QStringLiteral("%2.AccName = %1.AccName COLLATE NOCASE AND %2.AccType = %1.AccType"
+                          " COLLATE NOCASE AND %2.BillType = %1.BillType COLLATE NOCASE"
+                          " AND %2.Month = %1.Month")
+        .arg(a, b);
+}
+
+void add(const Rows &rows, const QString &what, QStringList &faults)
+{
+    if (!rows.ok()) {
+        faults << QStringLiteral("The kept totals could not be compared: ") + rows.error();
+        return;
+    }
+    for (int i = 0; i < rows.size(); ++i) {
+        const Row row = rows.at(i);
+        faults << QStringLiteral("Kept totals of %1 / %2 / %3 / %4: %5 (debit %6, credit %7;"
+                                 " kept %8, %9)")
+                      .arg(row.text(0), row.text(1), row.text(2), row.text(3), what,
+                           Numbers::numberText(row.number(4)), Numbers::numberText(row.number(5)),
+                           Numbers::numberText(row.number(6)), Numbers::numberText(row.number(7)));
+    }
+}
+
+} // namespace
+
+void keptTotalsFaults(Database &db, QStringList &faults)
+{
+    add(db.select(QStringLiteral("SELECT p.AccName, p.AccType, p.BillType, p.Month, p.Debit,"
+                                 " p.Credit, total(t.Debit), total(t.Credit) FROM %1 p"
+                                 " LEFT JOIN PostingTotals t ON %2"
+                                 " GROUP BY p.AccName, p.AccType, p.BillType, p.Month"
+                                 " HAVING count(t.Month) <> 1 OR abs(p.Debit - total(t.Debit)) > ?1"
+                                 " OR abs(p.Credit - total(t.Credit)) > ?1")
+                      .arg(kPostingSums, joined(QStringLiteral("p"), QStringLiteral("t"))),
+                  {AmountTolerance}),
+        QStringLiteral("not kept as posted"), faults);
+    add(db.select(QStringLiteral("SELECT t.AccName, t.AccType, t.BillType, t.Month, 0, 0,"
+                                 " t.Debit, t.Credit FROM PostingTotals t LEFT JOIN %1 p ON %2"
+                                 " WHERE p.Month IS NULL AND (abs(t.Debit) > ?1"
+                                 " OR abs(t.Credit) > ?1)")
+                      .arg(kPostingSums, joined(QStringLiteral("t"), QStringLiteral("p"))),
+                  {AmountTolerance}),
+        QStringLiteral("kept without postings"), faults);
+    // The payments the bills took, by account.
+    const Rows takings = db.select(
+        QStringLiteral("SELECT p.Account, p.Payment, total(t.Payment), count(t.Account) FROM"
+                       " (SELECT ifnull(\"Transaction\", '') AS Account, total(Payment) AS Payment"
+                       " FROM Sales GROUP BY ifnull(\"Transaction\", '') COLLATE NOCASE) p"
+                       " LEFT JOIN SaleTakings t ON t.Account = p.Account COLLATE NOCASE"
+                       " GROUP BY p.Account HAVING count(t.Account) <> 1"
+                       " OR abs(p.Payment - total(t.Payment)) > ?1"
+                       " UNION ALL SELECT t.Account, 0, t.Payment, 1 FROM SaleTakings t"
+                       " WHERE abs(t.Payment) > ?1 AND NOT EXISTS (SELECT 1 FROM Sales S"
+                       " WHERE ifnull(S.\"Transaction\", '') = t.Account)"),
+        {AmountTolerance});
+    if (!takings.ok()) {
+        faults << QStringLiteral("The kept takings could not be compared: ") + takings.error();
+        return;
+    }
+    for (int i = 0; i < takings.size(); ++i) {
+        const Row row = takings.at(i);
+        faults << QStringLiteral("Kept takings of %1: the bills took %2, kept %3 in %4 rows")
+                      .arg(row.text(0), Numbers::numberText(row.number(1)),
+                           Numbers::numberText(row.number(2)), row.text(3));
+    }
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QStringList>
+
+class Database;
+
+// The postings' kept totals (PostingTotals) against the postings: for each
+// account, group, bill type and month the kept debit and credit equal the
+// sums of its postings, no totals row stands twice, and a totals row without
+// postings holds nothing; and the payments kept by account (SaleTakings)
+// equal the bills' payments into each account. Each fault is added to
+// `faults` as a text naming the row; a read that fails is a fault too.
+// Part of booksFaults.
+void keptTotalsFaults(Database &db, QStringList &faults);
