@@ -9,12 +9,10 @@
 #include "core/widgets/WindowHelpers.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -62,42 +60,13 @@ frmSingLedg::frmSingLedg(AppState &state, Kind kind,
       m_opener(std::move(opener))
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    for (const char *name : {"cmdOK", "Command1"})
-        if (auto *button = findChild<QPushButton *>(QLatin1String(name)))
-            Controls::setBold(button, true);
     placeStatement();
-    // OK is the default button while To has the focus, so Enter there
-    // builds the statement, and not while the grid has it, whose Enter opens
-    // the line's document.
-    m_focusFollowed = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        // The grid's focus after a build, where the window was not active
-        // then (the progress or the print question held it) and its return
-        // gave the focus back to the field that had it.
-        // Given once the window's return has settled.
-        if (m_gridAwaitsFocus && now && isAncestorOf(now)) {
-            m_gridAwaitsFocus = false;
-            QTimer::singleShot(0, view(), [grid = view()] { grid->setFocus(); });
-        }
-        QWidget *to = findChild<QWidget *>(QStringLiteral("DTPTo"));
-        if (now && to && (now == to || to->isAncestorOf(now)))
-            setDefaultButton(this, findChild<QPushButton *>(QStringLiteral("cmdOK")));
-        else if (now && now == view())
-            setDefaultButton(this, nullptr);
-    });
     connect(this, &ReportForm::ran, this, [this] {
         showSummary();
         if (m_kind == Kind::Ledger)
             offerPrint();
         view()->setFocus();
-        m_gridAwaitsFocus = !view()->hasFocus();
     });
-}
-
-frmSingLedg::~frmSingLedg()
-{
-    // The controls go after this part of the window: their focus is no
-    // longer followed.
-    disconnect(m_focusFollowed);
 }
 
 ReportForm::Description frmSingLedg::description(
@@ -119,8 +88,9 @@ ReportForm::Description frmSingLedg::description(
             .stretching(),
         Criterion::from(QStringLiteral("DTPFrom"), QStringLiteral("From:-")),
         Criterion::to(QStringLiteral("DTPTo"), QStringLiteral("To:-"))};
-    report.buttons = {{Action::Run, QStringLiteral("cmdOK"), QStringLiteral("&OK")},
-                      {Action::Exit, QStringLiteral("Command1"), QStringLiteral("E&xit")}};
+    report.buttons = {{Action::Run, QStringLiteral("cmdOK"), QStringLiteral("&OK"), {}, false, true},
+                      {Action::Exit, QStringLiteral("Command1"), QStringLiteral("E&xit"), {}, false,
+                       true}};
     report.result.name = QStringLiteral("Grid");
     report.result.captions = AccountStatement::captions();
     report.result.widthsTwips = AccountStatement::widthsTwips(kGridWidth);

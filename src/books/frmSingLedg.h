@@ -23,7 +23,6 @@ public:
     enum class Kind { Ledger, Book };
 
     frmSingLedg(AppState &state, Kind kind, QWidget *parent = nullptr);
-    ~frmSingLedg() override;
 
 private:
     frmSingLedg(AppState &state, Kind kind, std::shared_ptr<AccountStatement::Summary> summary,
@@ -45,6 +44,4 @@ private:
     QLabel *m_closing = nullptr;
     QLabel *m_side = nullptr;
     QPointer<ReportPreview> m_preview;
-    QMetaObject::Connection m_focusFollowed;
-    bool m_gridAwaitsFocus = false;
 };

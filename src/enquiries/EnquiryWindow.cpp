@@ -11,6 +11,7 @@
 #include "core/widgets/LongWork.h"
 #include "core/widgets/PagedList.h"
 #include "core/widgets/PagedListModel.h"
+#include "core/widgets/RowOpening.h"
 #include "core/widgets/WindowHelpers.h"
 #include "enquiries/EnquiryLinks.h"
 #include "enquiries/StockCorrection.h"
@@ -281,11 +282,15 @@ void EnquiryWindow::build()
             [](const QString &error) { showReadFailure(error); }, Qt::QueuedConnection);
     connect(m_list, &PagedList::exported, this,
             [](const QString &path) { ClassFlexGrid::openSpreadsheet(path); });
-    connect(m_list, &QAbstractItemView::doubleClicked, this, [this] {
-        if (m_policy->opens != EnquiryPolicy::Opens::StockCorrection)
-            openCurrent();
-    });
-    m_list->installEventFilter(this);
+    // The item enquiry corrects a batch's stock on Enter and opens nothing on
+    // a double click; the others open the row's document on either.
+    connect(RowOpening::of(m_list), &RowOpening::opened, this,
+            [this](const QModelIndex &, RowOpening::By by) {
+                if (m_policy->opens != EnquiryPolicy::Opens::StockCorrection)
+                    openCurrent();
+                else if (by == RowOpening::By::Enter)
+                    correctStock();
+            });
 
     auto *panelLayout = new QVBoxLayout(panel);
     panelLayout->addWidget(top);
@@ -613,13 +618,6 @@ bool EnquiryWindow::eventFilter(QObject *watched, QEvent *event)
             focusNextField(m_values.at(slot));
             return true;
         }
-    }
-    if (watched == m_list && isEnterKey(key)) {
-        if (m_policy->opens == EnquiryPolicy::Opens::StockCorrection)
-            correctStock();
-        else
-            openCurrent();
-        return true;
     }
     if (watched == m_pickList && isEnterKey(key)) {
         focusNextField(m_pickList);

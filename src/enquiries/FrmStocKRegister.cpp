@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QItemSelectionModel>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -150,18 +151,11 @@ FrmStocKRegister::FrmStocKRegister(AppState &state, QWidget *parent)
     // as it changes.
     connect(m_category, &QComboBox::currentTextChanged, this, [this] { listItems({}); });
     connect(m_search, &QLineEdit::textChanged, this, &FrmStocKRegister::listItems);
-    connect(m_items, &QAbstractItemView::clicked, this, [this] { showItem(); });
+    // The register follows the row the selection moved to, by a key or by
+    // the mouse.
+    connect(m_items->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { showItem(); });
     connect(m_print, &QPushButton::clicked, this, &FrmStocKRegister::printDetails);
-    m_items->installEventFilter(this);
-}
-
-bool FrmStocKRegister::eventFilter(QObject *watched, QEvent *event)
-{
-    // A key loads the item selected as it goes down, before it moves the
-    // selection.
-    if (watched == m_items && event->type() == QEvent::KeyPress)
-        showItem();
-    return QWidget::eventFilter(watched, event);
 }
 
 void FrmStocKRegister::listItems(const QString &typed)

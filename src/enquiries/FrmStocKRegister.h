@@ -27,8 +27,6 @@ public:
     // Blanks the Incomings, Outgoings and Closing Stock figures.
     void BlankMe();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void listItems(const QString &typed);

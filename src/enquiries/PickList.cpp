@@ -32,10 +32,13 @@ QString PickList::beginningWith(const QString &expression, bool numeric, const Q
 QString PickList::sql(const EnquiryFilter &filter, const QString &typed, QVariantList *values)
 {
     const QString &expression = filter.pickExpression;
-    return QStringLiteral("SELECT DISTINCT NULL, ") + expression + QStringLiteral(" FROM ")
+    // Grouped rather than DISTINCT: the groups follow the index of the
+    // expression, where a DISTINCT beside the row number's column sorts
+    // every value before a page, ever more of them the further it lies.
+    return QStringLiteral("SELECT NULL, ") + expression + QStringLiteral(" FROM ")
         + filter.pickTable + QStringLiteral(" WHERE ")
         + beginningWith(expression, filter.numeric, typed, values)
-        + QStringLiteral(" ORDER BY ") + expression;
+        + QStringLiteral(" GROUP BY ") + expression + QStringLiteral(" ORDER BY ") + expression;
 }
 
 void PickTicks::reset(const QString &typed)

@@ -122,6 +122,8 @@ FrmBackUp::FrmBackUp(AppState &state, QWidget *parent)
     m_listFrame = frame("Frame1");
     m_ok = Controls::button("CmdOK", kBackupButton);
     m_exit = Controls::button("CmdCancel", QStringLiteral("E&xit"));
+    // Esc closes the window as Exit does, while Exit may be pressed.
+    setCancelButton(this, m_exit);
     QPushButton *stock = Controls::button("cmdStock", QStringLiteral("&Sock Refresh"));
     QPushButton *mrp = Controls::button("btnMRP", QStringLiteral("&MRP Reset"));
     QPushButton *priceHistory = Controls::button("Command2", QStringLiteral("Reset Price History"));

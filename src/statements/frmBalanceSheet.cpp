@@ -4,6 +4,7 @@
 #include "core/Dates.h"
 #include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/Controls.h"
+#include "core/widgets/RowOpening.h"
 #include "core/widgets/WindowHelpers.h"
 #include "statements/SupplierBalances.h"
 #include "vouchers/PartyStatement.h"
@@ -115,11 +116,12 @@ frmBalanceSheet::frmBalanceSheet(AppState &state, QWidget *parent)
     m_chart->setRenderHint(QPainter::Antialiasing);
     m_chart->hide();
 
+    connect(RowOpening::of(m_sheet), &RowOpening::opened, this,
+            [this](const QModelIndex &index) { openStatementAt(index.row()); });
+    connect(RowOpening::of(m_details), &RowOpening::opened, this,
+            [this](const QModelIndex &index) { openPurchaseAt(index.row()); });
+    // Seen before the row opens on Enter.
     m_sheet->installEventFilter(this);
-    connect(m_sheet, &QTableWidget::cellDoubleClicked, this,
-            [this](int row, int) { openStatementAt(row); });
-    connect(m_details, &QTableWidget::cellDoubleClicked, this,
-            [this](int row, int) { openPurchaseAt(row); });
     connect(m_graph, &QPushButton::clicked, this, &frmBalanceSheet::drawGraph);
     connect(m_exit, &QPushButton::clicked, this, &frmBalanceSheet::stepBack);
 
@@ -272,13 +274,8 @@ void frmBalanceSheet::resizeEvent(QResizeEvent *event)
 bool frmBalanceSheet::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_sheet && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
         // Whatever the key, the sheet is picked a whole row at a time after it.
         m_sheet->setSelectionBehavior(QAbstractItemView::SelectRows);
-        if (isEnterKey(key)) {
-            openStatementAt(m_sheet->currentRow());
-            return true;
-        }
     }
     return QWidget::eventFilter(watched, event);
 }

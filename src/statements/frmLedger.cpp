@@ -11,33 +11,17 @@
 #include "statements/GoodsReport.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QPushButton>
 
 frmLedger::frmLedger(AppState &state, QWidget *parent)
     : ReportForm(state, description(state, this), nullptr, parent), m_state(state)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    for (const char *name : {"cmdOK", "Command1"})
-        if (auto *button = findChild<QPushButton *>(QLatin1String(name)))
-            Controls::setBold(button, true);
     // OK runs the report only in the goods report's mode.
     if (auto *okButton = findChild<QPushButton *>(QStringLiteral("cmdOK"))) {
         disconnect(okButton, &QPushButton::clicked, this, &ReportForm::run);
         connect(okButton, &QPushButton::clicked, this, &frmLedger::ok);
     }
-    // OK becomes the default button once To has had the focus, and stays it.
-    if (auto *to = findChild<QWidget *>(QStringLiteral("DTPTo")))
-        to->installEventFilter(this);
-}
-
-bool frmLedger::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusIn && watched->objectName() == QLatin1String("DTPTo")) {
-        setDefaultButton(this, findChild<QPushButton *>(QStringLiteral("cmdOK")));
-        watched->removeEventFilter(this);
-    }
-    return ReportForm::eventFilter(watched, event);
 }
 
 QString frmLedger::typedParty() const
@@ -113,8 +97,11 @@ ReportForm::Description frmLedger::description(AppState &state, frmLedger *windo
         Criterion::from(QStringLiteral("DTPFrom"), QStringLiteral("From:-"))
             .startingAt(QDate(2007, 4, 25)),
         Criterion::to(QStringLiteral("DTPTo"), QStringLiteral("To:-"))};
-    report.buttons = {{Action::Run, QStringLiteral("cmdOK"), QStringLiteral("&OK")},
-                      {Action::Exit, QStringLiteral("Command1"), QStringLiteral("E&xit")}};
+    // OK becomes the default button once To has had the focus, and stays it
+    // (the window shows no rows to take it back).
+    report.buttons = {{Action::Run, QStringLiteral("cmdOK"), QStringLiteral("&OK"), {}, false, true},
+                      {Action::Exit, QStringLiteral("Command1"), QStringLiteral("E&xit"), {}, false,
+                       true}};
     report.result.shows = Result::Shows::Preview;
     report.rules = [&state](const ReportCriteria &criteria) {
         return GoodsReport(state.db()).run(criteria.party, criteria.from, criteria.to);

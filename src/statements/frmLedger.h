@@ -18,9 +18,6 @@ class frmLedger : public ReportForm
 public:
     explicit frmLedger(AppState &state, QWidget *parent = nullptr);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     static Description description(AppState &state, frmLedger *window);
     QString typedParty() const;

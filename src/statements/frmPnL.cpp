@@ -8,6 +8,7 @@
 #include "core/widgets/PagedList.h"
 #include "core/widgets/PagedListModel.h"
 #include "core/widgets/ReportForm.h"
+#include "core/widgets/RowOpening.h"
 #include "core/widgets/WindowHelpers.h"
 
 #include <QGroupBox>
@@ -70,6 +71,9 @@ frmPnL::frmPnL(AppState &state, QWidget *parent)
     layout->addWidget(m_grid, 1);
     layout->addWidget(m_list, 1);
 
+    // Enter or a double click on a head lists it, on a posting opens it.
+    connect(RowOpening::of(m_grid), &RowOpening::opened, this, [this] { Links(); });
+    connect(RowOpening::of(m_list), &RowOpening::opened, this, [this] { openCurrent(); });
     m_grid->installEventFilter(this);
     m_list->installEventFilter(this);
     m_print->installEventFilter(this);
@@ -202,19 +206,9 @@ bool frmPnL::eventFilter(QObject *watched, QEvent *event)
             closeWindow(this);
             return true;
         }
-        if (watched == m_grid && isEnterKey(key)) {
-            Links();
-            return true;
-        }
-    } else if (watched == m_list) {
-        if (key->key() == Qt::Key_Escape) {
-            showStatement();
-            return true;
-        }
-        if (isEnterKey(key)) {
-            openCurrent();
-            return true;
-        }
+    } else if (watched == m_list && key->key() == Qt::Key_Escape) {
+        showStatement();
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -1,18 +1,13 @@
 #include "statements/frmVatReport.h"
 
 #include "core/AppState.h"
-#include "core/widgets/Controls.h"
 #include "statements/GstReport.h"
 
-#include <QPushButton>
 
 frmVatReport::frmVatReport(AppState &state, QWidget *parent)
     : ReportForm(state, description(state), nullptr, parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    for (const char *name : {"cmdOK", "cmdExit"})
-        if (auto *button = findChild<QPushButton *>(QLatin1String(name)))
-            Controls::setBold(button, true);
 }
 
 ReportForm::Description frmVatReport::description(AppState &state)
@@ -23,8 +18,9 @@ ReportForm::Description frmVatReport::description(AppState &state)
     report.sizeTwips = QSize(9555, 4935);
     report.criteria = {Criterion::from(QStringLiteral("DTPFrom"), QStringLiteral("From:-")),
                        Criterion::to(QStringLiteral("DTPTo"), QStringLiteral("To:-"))};
-    report.buttons = {{Action::Run, QStringLiteral("cmdOK"), QStringLiteral("&OK")},
-                      {Action::Exit, QStringLiteral("cmdExit"), QStringLiteral("E&xit")}};
+    report.buttons = {{Action::Run, QStringLiteral("cmdOK"), QStringLiteral("&OK"), {}, false, true},
+                      {Action::Exit, QStringLiteral("cmdExit"), QStringLiteral("E&xit"), {}, false,
+                       true}};
     report.result.shows = Result::Shows::Grid;
     report.result.name = QStringLiteral("MSGrid");
     report.result.captions = {QStringLiteral("Sr."), QStringLiteral("GST Name"),

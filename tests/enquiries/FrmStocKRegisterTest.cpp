@@ -115,6 +115,25 @@ TEST_F(FrmStocKRegisterTest, PicksAnItemAndShowsItsRegister)
     EXPECT_EQ(listRows(window(), "ListView1"), QStringList({"1||||0||"}));
 }
 
+// The arrow keys show the register of the row the selection moved to, as
+// the mouse does; going back up shows the first again.
+TEST_F(FrmStocKRegisterTest, TheArrowKeysShowTheRowMovedTo)
+{
+    type(window(), "CmbCategory", "TAB");
+    settle();
+    ASSERT_EQ(listRows(window(), "LstItemCode"), QStringList({"1|A1|ASPIRIN", "2|P1|PARACIP 500"}));
+    clickItem(0);
+    EXPECT_EQ(text(window(), "lblItem"), "ASPIRIN");
+    QTest::keyClick(items(), Qt::Key_Down);
+    settle();
+    EXPECT_EQ(text(window(), "lblItem"), "PARACIP 500");
+    EXPECT_EQ(figures(), QStringList({"0", "30", "13", "12"}));
+    QTest::keyClick(items(), Qt::Key_Up);
+    settle();
+    EXPECT_EQ(text(window(), "lblItem"), "ASPIRIN");
+    EXPECT_EQ(listRows(window(), "ListView1"), QStringList({"1||||0||"}));
+}
+
 // The hidden print refuses without an item, and otherwise fills the work
 // table and shows it.
 TEST_F(FrmStocKRegisterTest, PrintFillsTheStockReport)

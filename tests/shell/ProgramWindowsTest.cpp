@@ -9,6 +9,7 @@
 #include "core/widgets/FigureColumns.h"
 #include "core/widgets/InputFilter.h"
 #include "core/widgets/OpenedWithValues.h"
+#include "core/widgets/ReportForm.h"
 #include "core/widgets/ReportPreview.h"
 #include "core/widgets/TypeAheadList.h"
 #include "core/widgets/WindowHelpers.h"
@@ -19,6 +20,7 @@
 #include "shell/FrmMain.h"
 #include "shell/ProgramWindows.h"
 #include "support/ScriptedMessages.h"
+#include "support/SpreadsheetCapture.h"
 #include "support/TestDatabase.h"
 #include "support/WindowProbe.h"
 #include "vouchers/VoucherLinks.h"
@@ -44,6 +46,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStyleOptionButton>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -1141,5 +1144,176 @@ TEST_F(ProgramWindows, EachButtonOfAnEntryWindowAnswersItsOwnAltKey)
                 window->setFocus();
         }
         close(window);
+    }
+}
+
+namespace {
+
+// A control Tab stops at: a field, a button, a list or grid, a tab bar.
+bool isTabStop(const QWidget *w, const QWidget *window)
+{
+    if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || !w->isEnabled()
+        || !w->isVisibleTo(window) || w->focusProxy())
+        return false;
+    for (const QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+        if (qobject_cast<const QComboBox *>(p) || qobject_cast<const QAbstractSpinBox *>(p)
+            || qobject_cast<const QAbstractItemView *>(p))
+            return false; // part of another control
+    }
+    return isField(w) || qobject_cast<const QAbstractButton *>(w)
+           || qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const QTabBar *>(w);
+}
+
+// The stop a focused widget counts as: its field, or the first option
+// button of its group (the arrow keys move between them).
+QWidget *stopOf(QWidget *w, QWidget *window)
+{
+    w = fieldOf(w);
+    if (auto *option = qobject_cast<QRadioButton *>(w); option && option->autoExclusive()) {
+        for (QWidget *sibling = window->nextInFocusChain(); sibling != window;
+             sibling = sibling->nextInFocusChain()) {
+            if (qobject_cast<QRadioButton *>(sibling) && sibling->parentWidget() == w->parentWidget()
+                && isTabStop(sibling, window))
+                return sibling;
+        }
+    }
+    return w;
+}
+
+QList<QWidget *> tabStops(QWidget *window)
+{
+    QList<QWidget *> stops;
+    for (QWidget *w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+        if (window->isAncestorOf(w) && isTabStop(w, window) && !stops.contains(stopOf(w, window)))
+            stops << stopOf(w, window);
+    }
+    return stops;
+}
+
+// Presses `key` from `first` round the window, the stops in the order
+// reached, until the focus is back at `first` or leaves the window.
+QList<QWidget *> walk(QWidget *window, QWidget *first, Qt::Key key, int presses)
+{
+    first->setFocus(Qt::TabFocusReason);
+    settle();
+    if (!QApplication::focusWidget()) {
+        ADD_FAILURE() << "no focus in " << first->objectName().toStdString();
+        return {};
+    }
+    QList<QWidget *> reached{stopOf(QApplication::focusWidget(), window)};
+    for (int i = 0; i < presses; ++i) {
+        if (!QApplication::focusWidget())
+            break;
+        QTest::keyClick(QApplication::focusWidget(), key,
+                        key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        settle();
+        QWidget *now = QApplication::focusWidget();
+        if (!now)
+            break;
+        now = stopOf(now, window);
+        if (!window->isAncestorOf(now))
+            break;
+        // Round again: back at the first from another control.
+        if (now == first && reached.last() != first)
+            break;
+        reached << now;
+    }
+    return reached;
+}
+
+} // namespace
+
+// Every report, statement, ledger, book, enquiry and maintenance window is
+// worked by the keyboard alone: Tab and Shift+Tab from the first control
+// reach every control and step out of every list at once (never walking its
+// cells round); in a report, Enter in the last criterion runs, and Enter
+// after the run opens a row or runs again, never closes the window or writes
+// a spreadsheet; Esc closes it.
+TEST_F(ProgramWindows, EveryReportIsWorkedByTheKeyboardAlone)
+{
+    const char *windows[] = {"frmReports",      "frmSingLedg",      "frmBankBook",
+                             "frmVatReport",    "frmPnL",           "frmBalanceSheet",
+                             "frmLedger",       "FrmStocKRegister", "FrmStockAnalysis",
+                             "FrmGraph",        "PurchaseEnquiry",  "SaleEnquiry",
+                             "ItemEnquiryForm", "EnquiryForm",      "FrmBackUp",
+                             "FrmRefreshData",  "FrmEstimateReport", "FrmBackLog"};
+    startProgram();
+    SpreadsheetCapture spreadsheets;
+    for (const char *name : windows) {
+        SCOPED_TRACE(name);
+        QPointer<QWidget> window = open(QLatin1String(name));
+        ASSERT_NE(window, nullptr);
+        const QList<QWidget *> stops = tabStops(window);
+        ASSERT_FALSE(stops.isEmpty());
+        QApplication::setActiveWindow(main.get());
+        const int presses = 4 * int(stops.size()) + 5;
+        for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Shift+Tab");
+            const QList<QWidget *> reached = walk(window, stops.first(), key, presses);
+            QList<QWidget *> missed;
+            for (QWidget *stop : stops) {
+                if (!reached.contains(stop))
+                    missed << stop;
+            }
+            EXPECT_TRUE(missed.isEmpty()) << "not reached: " << names(missed);
+            // A date box takes its day, month and year a press each; a list is
+            // one stop.
+            for (qsizetype i = 1; i < reached.size(); ++i) {
+                if (qobject_cast<QAbstractItemView *>(reached.at(i)))
+                    EXPECT_NE(reached.at(i), reached.at(i - 1))
+                        << "stuck in " << reached.at(i)->objectName().toStdString();
+            }
+        }
+
+        if (auto *report = qobject_cast<ReportForm *>(window.data());
+            report && report->view()) {
+            QList<QWidget *> criteria;
+            for (QWidget *stop : stops) {
+                if (isField(stop))
+                    criteria << stop;
+            }
+            ASSERT_FALSE(criteria.isEmpty());
+            QApplication::setActiveWindow(main.get());
+            report->view()->setFocus(Qt::TabFocusReason);
+            criteria.last()->setFocus(Qt::TabFocusReason);
+            settle();
+            const qsizetype shownBefore = messages.shown().size();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            ASSERT_TRUE(finishRun(window));
+            QApplication::setActiveWindow(main.get());
+            settle();
+            ASSERT_TRUE(window) << "the run closed the window";
+            // A run the rules refused leaves the focus on what they named.
+            if (messages.shown().size() == shownBefore)
+                EXPECT_EQ(QApplication::focusWidget(), report->view())
+                    << focusName() << " rows " << report->rows()->rowCount() << " msgs "
+                    << messages.shown().join("/").toStdString();
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            settle();
+            ASSERT_TRUE(window) << "a second Enter closed the window";
+            EXPECT_TRUE(spreadsheets.written.isEmpty());
+            main->mdiArea()->closeAllSubWindows();
+            settle();
+            window = open(QLatin1String(name));
+            ASSERT_NE(window, nullptr);
+        }
+        // Esc closes the window from its first control.
+        const QList<QWidget *> again = tabStops(window);
+        ASSERT_FALSE(again.isEmpty());
+        QApplication::setActiveWindow(main.get());
+        again.first()->setFocus(Qt::TabFocusReason);
+        settle();
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        // A list that opened as its box was reached closes first.
+        if (QApplication::activePopupWidget()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            settle();
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        settle();
+        EXPECT_TRUE(!window || !window->isVisible()) << "Esc closed it";
+        main->mdiArea()->closeAllSubWindows();
+        settle();
     }
 }

@@ -67,7 +67,9 @@ protected:
     void doubleClick(QTableWidget *grid, int row)
     {
         grid->setCurrentCell(row, 1);
-        emit grid->cellDoubleClicked(row, 1);
+        const QPoint cell = grid->visualRect(grid->model()->index(row, 1)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
         settle();
     }
     void escape()

@@ -190,6 +190,12 @@ void uncolourOthers(QWidget *widget)
 
 void focusIn(QWidget *widget, Qt::FocusReason reason)
 {
+    // A list or grid that is only read is one stop of Tab: Tab and Shift+Tab
+    // leave it for the next control instead of walking its cells round.
+    if (auto *view = qobject_cast<QAbstractItemView *>(widget);
+        view && view->tabKeyNavigation()
+        && view->editTriggers() == QAbstractItemView::NoEditTriggers)
+        view->setTabKeyNavigation(false);
     uncolourOthers(widget);
     if (QDateTimeEdit *box = MonthTyping::monthBox(widget))
         MonthTyping::restart(box);
@@ -339,6 +345,17 @@ bool keyPress(QWidget *widget, QKeyEvent *key)
             return false;
         enterFrom(c);
         return true;
+    }
+
+    // Tab in a combo box's open list closes it and leaves the box as Tab
+    // leaves it: the list would keep the key to itself.
+    if (code == Qt::Key_Tab || code == Qt::Key_Backtab) {
+        if (QComboBox *combo = comboOfPopup(widget)) {
+            combo->hidePopup();
+            QKeyEvent tab(QEvent::KeyPress, code, key->modifiers());
+            QCoreApplication::sendEvent(combo, &tab);
+            return true;
+        }
     }
 
     if (code == Qt::Key_Escape && modifiers == Qt::NoModifier) {

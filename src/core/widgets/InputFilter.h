@@ -17,6 +17,8 @@ class QWidget;
 //   drop-down list picks and moves on the same way. A window that handles
 //   Enter in a field itself marks the field OwnEnterKey (and may move on with
 //   focusNextField).
+// - Tab and Shift+Tab leave a list or grid that is only read (no cell opens
+//   for typing) to the next or previous control: it is one stop of Tab.
 // - Esc presses the window's cancel button (see setCancelButton) while it is
 //   enabled.
 // - A typed apostrophe is dropped, except in fields marked to keep it.

@@ -106,8 +106,11 @@ LongWork::LongWork(QWidget *parent, Work work) : QObject(parent), m_work(std::mo
     m_dialog->setWindowModality(m_work.form == Form::Exclusive ? Qt::ApplicationModal
                                                                : Qt::NonModal);
     m_dialog->setLabelText(m_work.title);
+    QWidget *window = parent ? parent->window() : nullptr;
+    m_focusAtStart = window ? window->focusWidget() : nullptr;
     if (m_work.starter)
         m_work.starter->setEnabled(false);
+    m_focusMoved = window ? window->focusWidget() : nullptr;
     connect(m_dialog, &QProgressDialog::canceled, this, &LongWork::cancel);
     // Shown at once: an exclusive work blocks the other windows only while its
     // dialog is on the screen.
@@ -232,6 +235,8 @@ void LongWork::finish(Status status)
     }
     emit finished(status, status == Status::Cancelled ? QString() : m_progress.message());
     const QPointer<QWidget> starter = m_work.starter;
+    const QPointer<QWidget> focusAtStart = m_focusAtStart;
+    const QPointer<QWidget> focusMoved = m_focusMoved;
     deleteLater();
     if (starter) {
         // A click on the start button made while a step held the program
@@ -241,4 +246,19 @@ void LongWork::finish(Status status)
         if (starter)
             starter->setEnabled(true);
     }
+    giveFocusBack(focusAtStart, focusMoved);
+}
+
+void LongWork::giveFocusBack(QWidget *focusAtStart, QWidget *focusMoved)
+{
+    // Only the disabling moved the focus: a second Enter would press the
+    // control next to the starter (an export, Exit) instead of the starter.
+    if (!focusAtStart || focusAtStart == focusMoved || !focusAtStart->isEnabled()
+        || !focusAtStart->isVisible())
+        return;
+    QWidget *window = focusAtStart->window();
+    QWidget *now = window->focusWidget();
+    if (now && now != focusMoved)
+        return; // put where the window wanted it
+    focusAtStart->setFocus(Qt::OtherFocusReason);
 }

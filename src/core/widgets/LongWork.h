@@ -73,7 +73,9 @@ public:
         // The button that started the work: disabled while it runs and
         // enabled again only once the input that came meanwhile has been
         // delivered, so a click made while a step held the program starts
-        // nothing.
+        // nothing. The focus it had, which its disabling handed to the next
+        // control, comes back to it at the end unless whoever heard of the
+        // end put the focus somewhere (the rows of a report).
         QPointer<QWidget> starter;
     };
 
@@ -116,11 +118,16 @@ private:
     void showProgress(const Progress &progress, bool inStatement);
     void followStatements(Progress *progress);
     void finish(Status status);
+    static void giveFocusBack(QWidget *focusAtStart, QWidget *focusMoved);
 
     Work m_work;
     Progress m_progress;
     QTimer *m_timer = nullptr;
     QPointer<QProgressDialog> m_dialog;
+    // Where the focus of the parent's window was as the work started, and
+    // where the starter's disabling moved it.
+    QPointer<QWidget> m_focusAtStart;
+    QPointer<QWidget> m_focusMoved;
     QProgressBar *m_bar = nullptr;
     bool m_running = true;
     bool m_inStep = false;

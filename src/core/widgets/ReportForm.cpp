@@ -9,15 +9,19 @@
 #include "core/widgets/LongWork.h"
 #include "core/widgets/PagedList.h"
 #include "core/widgets/ReportPreview.h"
+#include "core/widgets/RowOpening.h"
 #include "core/widgets/WindowHelpers.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,6 +60,55 @@ QDate dayOf(const QVariant &field)
     const QDate stored = Dates::fromStored(text);
     // A statement's work table keeps the day as the screen shows it.
     return stored.isValid() ? stored : QDate::fromString(text, QStringLiteral("dd-MMM-yyyy"));
+}
+
+// The run button is the default while the last criterion has the focus (Enter
+// there runs) and stops being it when the rows take the focus (Enter there
+// opens a row); elsewhere it stays as it was.
+class DefaultByFocus : public QObject
+{
+public:
+    DefaultByFocus(QWidget *window, QAbstractButton *run, QWidget *last, QWidget *rows)
+        : QObject(window), m_window(window), m_run(run), m_last(last), m_rows(rows)
+    {
+        last->installEventFilter(this);
+        if (rows)
+            rows->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn) {
+            if (watched == m_last)
+                setDefaultButton(m_window, m_run);
+            else if (watched == m_rows)
+                setDefaultButton(m_window, nullptr);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_window;
+    QPointer<QAbstractButton> m_run;
+    QWidget *m_last;
+    QWidget *m_rows;
+};
+
+// Gives `text` the access key of its first letter or digit that no other
+// control of the window has taken; a text that has one keeps it.
+QString withAccessKey(const QString &text, QString &taken)
+{
+    if (text.isEmpty() || !QKeySequence::mnemonic(text).isEmpty())
+        return text;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i).toLower();
+        if (c.isLetterOrNumber() && c.unicode() < 128 && !taken.contains(c)) {
+            taken += c;
+            return text.left(i) + QLatin1Char('&') + text.mid(i);
+        }
+    }
+    return text;
 }
 
 } // namespace
@@ -234,6 +287,8 @@ ReportForm::ReportForm(AppState &state, Description description, DocumentOpening
         layout->addWidget(rows, 1);
     else
         layout->setContentsMargins(4, 0, 4, 2); // the band alone fills a small window
+    giveAccessKeys();
+    followDefaultByFocus(m_lastCriterion);
     if (!m_description.sizeTwips.isEmpty()) {
         setFixedToolWindow(this, m_description.sizeTwips.width(),
                            m_description.sizeTwips.height());
@@ -263,7 +318,9 @@ QWidget *ReportForm::buildBand()
     const int controlRow = beside ? 0 : 1;
     int column = 0;
     bool stretched = false;
+    QWidget *lastControl = nullptr;
     const auto place = [&](QWidget *control, const Criterion &criterion, bool captioned) {
+        lastControl = control;
         if (captioned && !criterion.caption.isEmpty()) {
             auto *caption = new QLabel(criterion.caption);
             caption->setObjectName(criterion.captionName);
@@ -301,6 +358,8 @@ QWidget *ReportForm::buildBand()
             ? closeButton(this, name.constData(), button.caption)
             : Controls::button(name.constData(), button.caption);
         push->setToolTip(button.toolTip);
+        if (button.bold)
+            Controls::setBold(push, true);
         if (button.isDefault)
             setDefaultButton(this, push);
         switch (button.action) {
@@ -321,7 +380,41 @@ QWidget *ReportForm::buildBand()
     }
     if (!stretched)
         grid->setColumnStretch(column, 1);
+    m_lastCriterion = lastControl;
     return band;
+}
+
+void ReportForm::giveAccessKeys()
+{
+    // Every criterion is reached by Alt and a letter of its caption: the
+    // letters the buttons and captions already name first, then each
+    // caption's first free letter.
+    QString taken;
+    const QList<QAbstractButton *> buttons = findChildren<QAbstractButton *>();
+    const QList<QLabel *> labels = findChildren<QLabel *>();
+    for (QAbstractButton *button : buttons)
+        taken += QKeySequence::mnemonic(button->text()).toString().right(1).toLower();
+    for (QLabel *label : labels)
+        taken += QKeySequence::mnemonic(label->text()).toString().right(1).toLower();
+    for (QLabel *label : labels) {
+        if (label->buddy())
+            label->setText(withAccessKey(label->text(), taken));
+    }
+    for (QAbstractButton *button : buttons) {
+        if (qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))
+            button->setText(withAccessKey(button->text(), taken));
+    }
+}
+
+void ReportForm::followDefaultByFocus(QWidget *lastCriterion)
+{
+    if (!lastCriterion || !m_runButton)
+        return;
+    for (const Button &button : std::as_const(m_description.buttons)) {
+        if (button.isDefault)
+            return; // the window's own
+    }
+    new DefaultByFocus(this, m_runButton, lastCriterion, view());
 }
 
 QWidget *ReportForm::criterionControl(const Criterion &criterion)
@@ -381,7 +474,7 @@ QWidget *ReportForm::buildResult()
         m_list = new PagedList(db);
         m_model = m_list->list();
         m_list->setObjectName(result.name);
-        connect(m_list, &QAbstractItemView::activated, this,
+        connect(RowOpening::of(m_list), &RowOpening::opened, this,
                 [this](const QModelIndex &index) { openRow(index.row()); });
     } else {
         m_model = new PagedListModel(db, this);
@@ -398,7 +491,7 @@ QWidget *ReportForm::buildResult()
             }
         }
         ClassFlexGrid::AdjustFLEXColumns(m_grid, captions, widths);
-        connect(m_grid, &QAbstractItemView::activated, this,
+        connect(RowOpening::of(m_grid), &RowOpening::opened, this,
                 [this](const QModelIndex &index) { openRow(index.row()); });
     }
     m_model->setCaptions(result.captions);
@@ -661,4 +754,13 @@ bool ReportForm::exportRows()
                                      ClassFlexGrid::openSpreadsheet(path);
                                  })
         != nullptr;
+}
+
+void ReportForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        closeWindow(this);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

@@ -30,6 +30,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QKeyEvent;
 class QLineEdit;
 class QTableWidget;
 class ReportPreview;
@@ -138,8 +139,12 @@ public:
         QString name;
         QString caption;
         QString toolTip = {};
-        // The window's default button: Enter in a field presses it.
+        // The window's default button: Enter in a field presses it. Where no
+        // button is, the run button is the default from the time the last
+        // criterion takes the focus until the rows take it, so Enter in the
+        // last criterion runs and Enter on a row opens it.
         bool isDefault = false;
+        bool bold = false;
     };
     // "&OK" (cmdOK), "&Print" (cmdPrint) and "E&xit" (cmdExit).
     static QList<Button> standardButtons();
@@ -259,12 +264,18 @@ signals:
     // A run ended and its rows are shown.
     void ran();
 
+protected:
+    // Esc that no control took closes the window, Exit or none.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     struct Run;
     static LongWork *start(QWidget *window, QAbstractButton *starter, std::shared_ptr<Run> run);
     QWidget *buildBand();
     QWidget *buildResult();
     QWidget *criterionControl(const Criterion &criterion);
+    void giveAccessKeys();
+    void followDefaultByFocus(QWidget *lastCriterion);
     QList<int> shownColumns() const;
     void showRows(PagedListModel::Prepared prepared);
     void showPrinted(const ReportCriteria &criteria, const PrintedRows &rows);
@@ -278,6 +289,7 @@ private:
     PagedList *m_list = nullptr;
     QTableWidget *m_grid = nullptr;
     QAbstractButton *m_runButton = nullptr;
+    QWidget *m_lastCriterion = nullptr;
     QDateEdit *m_from = nullptr;
     QDateEdit *m_to = nullptr;
     QDateEdit *m_day = nullptr;

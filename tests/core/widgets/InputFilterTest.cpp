@@ -1,4 +1,5 @@
 #include "core/widgets/InputFilter.h"
+#include "core/widgets/RowOpening.h"
 #include "core/widgets/WindowHelpers.h"
 
 #include <QAbstractItemView>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -260,4 +262,66 @@ TEST(InputDialog, EnterAcceptsQtsOwnDialogs)
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(input.result(), QDialog::Accepted);
     EXPECT_EQ(input.textValue(), "2");
+}
+
+// A grid only read is one stop of Tab, whatever its cells: Tab leaves it for
+// the button, Shift+Tab for the field before it. A grid typed into keeps Tab
+// for its cells. Enter or a double click on a row opens it, and Enter meant
+// for a row never reaches the window's default button.
+TEST_F(InputForm, TabLeavesAReadOnlyGridAndEnterOpensItsRow)
+{
+    auto *layout = static_cast<QVBoxLayout *>(form->layout());
+    auto *grid = new QTableWidget(3, 4);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto *typed = new QTableWidget(3, 4);
+    auto *after = new QPushButton("&Print");
+    layout->insertWidget(2, grid);
+    layout->insertWidget(3, typed);
+    layout->insertWidget(4, after);
+    setDefaultButton(form.get(), save);
+    QList<QPair<int, RowOpening::By>> opened;
+    QObject::connect(RowOpening::of(grid), &RowOpening::opened,
+                     [&](const QModelIndex &index, RowOpening::By by) {
+                         opened.append({index.row(), by});
+                     });
+    EXPECT_EQ(RowOpening::of(grid), RowOpening::of(grid)) << "one per view";
+    form->resize(600, 900);
+    QCoreApplication::processEvents();
+
+    grid->setFocus(Qt::TabFocusReason);
+    grid->setCurrentCell(1, 0);
+    for (int press = 0; press < 2; ++press) {
+        QTest::keyClick(grid, Qt::Key_Tab);
+        EXPECT_TRUE(typed->hasFocus()) << "Tab leaves the grid at once";
+        grid->setFocus(Qt::TabFocusReason);
+    }
+    // The grids and the last button were made after the form's own fields.
+    QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(save->hasFocus()) << "Shift+Tab goes back";
+
+    typed->setFocus(Qt::TabFocusReason);
+    typed->setCurrentCell(0, 0);
+    QTest::keyClick(typed, Qt::Key_Tab);
+    EXPECT_TRUE(typed->hasFocus());
+    EXPECT_EQ(typed->currentColumn(), 1) << "a grid typed into walks its cells";
+
+    grid->setFocus(Qt::TabFocusReason);
+    grid->setCurrentCell(2, 1);
+    QTest::keyClick(grid, Qt::Key_Return);
+    const QPoint cell = grid->visualRect(grid->model()->index(0, 0)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened.at(0).first, 2);
+    EXPECT_EQ(opened.at(0).second, RowOpening::By::Enter);
+    EXPECT_EQ(opened.at(1).first, 0);
+    EXPECT_EQ(opened.at(1).second, RowOpening::By::DoubleClick);
+    EXPECT_EQ(saved, 0) << "Enter on a row pressed no button";
+
+    grid->clearContents();
+    grid->setRowCount(0);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(opened.size(), 2) << "an empty grid opens nothing";
+    EXPECT_EQ(saved, 0);
 }

@@ -11,6 +11,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QTest>
 #include <QMouseEvent>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -365,4 +368,43 @@ TEST_F(LongWorkTest, AClickMadeWhileAStepHeldTheProgramStartsNothing)
     start->click();
     ASSERT_TRUE(settleUntil([] { return !LongWork::isRunning("held"); }));
     EXPECT_EQ(started, 2);
+}
+
+// The starter, disabled while the work runs, hands the focus to the next
+// control; at the end the focus comes back to it (a second Enter runs
+// again, never presses the button beside it), unless whoever heard of the
+// end put the focus somewhere.
+TEST_F(LongWorkTest, TheFocusComesBackToTheStarterUnlessTheEndPutItElsewhere)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *start = new QPushButton("&Details");
+    auto *next = new QPushButton("&Print");
+    auto *rows = new QLineEdit;
+    for (QWidget *w : std::initializer_list<QWidget *>{start, next, rows})
+        layout->addWidget(w);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    for (bool endMovesFocus : {false, true}) {
+        SCOPED_TRACE(endMovesFocus);
+        start->setFocus();
+        LongWork::Work work;
+        work.kind = "details";
+        work.title = "Details";
+        work.starter = start;
+        work.step = [](LongWork::Progress &) { return LongWork::Step::Done; };
+        LongWork *running = LongWork::start(&window, std::move(work));
+        ASSERT_NE(running, nullptr);
+        EXPECT_FALSE(start->hasFocus());
+        QObject::connect(running, &LongWork::finished, rows, [&] {
+            if (endMovesFocus)
+                rows->setFocus();
+        });
+        ASSERT_TRUE(settleUntil([] { return !LongWork::isRunning("details"); }));
+        QApplication::setActiveWindow(&window);
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), endMovesFocus ? static_cast<QWidget *>(rows) : start);
+    }
 }

@@ -234,8 +234,8 @@ TEST_F(ReportFormTest, OKWorksTheRowsOfTheCriteriaOutOnceWithTheirTotals)
 {
     ReportForm &window = open();
     EXPECT_EQ(window.windowTitle(), "Bills");
-    EXPECT_EQ(text(&window, "Label2"), "Party :");
-    EXPECT_EQ(text(&window, "Label4"), "From:-");
+    EXPECT_EQ(text(&window, "Label2"), "P&arty :");
+    EXPECT_EQ(text(&window, "Label4"), "&From:-");
     EXPECT_EQ(child<QDateEdit>(&window, "DTPFrom")->date(), QDate(2025, 4, 1))
         << "the financial year's start";
     EXPECT_EQ(child<QDateEdit>(&window, "DTPFrom")->displayFormat(), "dd-MMM-yyyy");
@@ -402,21 +402,47 @@ TEST_F(ReportFormTest, EnterOrADoubleClickOnARowHandsItsDocumentToTheOpener)
     EXPECT_TRUE(window.isVisible()) << "the report stays open behind the document";
 }
 
-TEST_F(ReportFormTest, EnterMovesThroughTheCriteriaToOKAndEscCloses)
+// Enter moves through the criteria and runs from the last; the rows then
+// have the focus, where Enter opens a row and never runs or exits. Every
+// criterion answers Alt and a letter of its caption; Esc closes.
+TEST_F(ReportFormTest, EnterRunsFromTheLastCriterionAndThenOpensARow)
 {
     ReportForm &window = open();
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(text(&window, "Label2"), "P&arty :") << "P is Print's";
+    EXPECT_EQ(text(&window, "Label4"), "&From:-");
     child(&window, "CmbParty")->setFocus();
-    const char *order[] = {"DTPFrom", "DTPTo", "cmdOK"};
+    const char *order[] = {"DTPFrom", "DTPTo"};
     for (const char *next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), child(&window, next)) << next;
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_TRUE(settleUntil([] { return !LongWork::isRunning(kRun); }));
+    // The window system gives the window back its activation.
+    QApplication::setActiveWindow(&window);
+    settle();
     EXPECT_EQ(m_runs, 1);
     EXPECT_EQ(window.rows()->dataRowCount(), kBills);
+    ASSERT_EQ(QApplication::focusWidget(), list());
+
+    list()->setCurrentIndex(list()->model()->index(0, 1));
+    QTest::keyClick(list(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(m_runs, 1);
+    EXPECT_EQ(m_opener.opened.size(), 1);
+    EXPECT_TRUE(window.isVisible());
+
+    const struct
+    {
+        Qt::Key key;
+        const char *reaches;
+    } accessKeys[] = {{Qt::Key_A, "CmbParty"}, {Qt::Key_F, "DTPFrom"}, {Qt::Key_T, "DTPTo"}};
+    for (const auto &access : accessKeys) {
+        QTest::keyClick(QApplication::focusWidget(), access.key, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), child(&window, access.reaches)) << access.reaches;
+    }
 
     QTest::keyClick(list(), Qt::Key_Escape);
     settle();
@@ -472,7 +498,7 @@ TEST_F(ReportFormTest, AReportOnlyPrintedShowsADaysRowsInOnePreview)
     ReportForm &window = open(printedDay());
     EXPECT_EQ(window.view(), nullptr);
     EXPECT_EQ(window.rows(), nullptr);
-    EXPECT_EQ(text(&window, "Label1"), "Day");
+    EXPECT_EQ(text(&window, "Label1"), "&Day");
     EXPECT_TRUE(child(&window, "Frame1")->inherits("QGroupBox"));
     // The caption stands on the left of its box, on its row.
     const QRect caption = child(&window, "Label1")->geometry();
