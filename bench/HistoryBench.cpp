@@ -3,7 +3,7 @@
 //
 //   history_bench [shops folder]
 //
-// ledger, a day:      the fixed cash account's ledger of the fixed day
+// ledger, a day:      the busiest cash account's ledger of the fixed day
 //                     (AccountStatement::build and its first 200 lines); its
 //                     opening reads the kept totals of the months before.
 // balance question:   the payment voucher's question on that account
@@ -140,13 +140,31 @@ Figures measure(Raw &raw, const char *name, const std::function<QString()> &prog
     return figures;
 }
 
+// The cash or bank account with the most postings (read once, untimed).
+QString busiestCash(Database &db)
+{
+    const QStringList groups = AccountGroups::cashAndBank().groups;
+    QString marks;
+    QVariantList values;
+    for (const QString &group : groups) {
+        marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+        values << group;
+    }
+    return db
+        .scalar(QStringLiteral("SELECT AccName FROM AccountLedger WHERE AccType IN (%1)"
+                               " GROUP BY AccName ORDER BY count(*) DESC LIMIT 1")
+                    .arg(marks),
+                values)
+        .toString();
+}
+
 std::vector<Figures> measureAll(AppState &state)
 {
     Database &db = state.db();
     Raw raw(db.path());
     const GeneratedShop::Fixed &fixed = GeneratedShop::fixed();
     const QDate day = fixed.day;
-    const QString cash = fixed.cashAccount;
+    const QString cash = busiestCash(db);
     const QString stored = Dates::toStored(day);
     std::vector<Figures> all;
 

@@ -25,6 +25,10 @@
 //        file. The aim: within 10 times the plain pass. The safety copy the
 //        merge takes first is timed apart.
 //
+// Built with the tests, it runs the tests' books check after the period
+// reset and after each merge, and counts each kind of document of both
+// files before a merge and of the merged file after it.
+//
 // It prints; it never asserts. The shops are written on the first run and
 // kept in the build folder; the reset works on a fresh copy of each.
 
@@ -42,6 +46,10 @@
 #include "maintenance/SafetyCopy.h"
 #include "maintenance/SelectiveReset.h"
 #include "maintenance/SteppedChange.h"
+
+#ifdef TESSELIN_BOOKS_CHECK
+#include "support/BooksCheck.h"
+#endif
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -64,6 +72,42 @@ struct Shop
 };
 
 using BenchTiming::timed;
+
+// The books check's faults, the first few named.
+void printBooks(Database &db, const char *after)
+{
+#ifdef TESSELIN_BOOKS_CHECK
+    const QStringList faults = booksFaults(db);
+    std::printf("  books check after %s: %lld faults\n", after, qint64(faults.size()));
+    for (int i = 0; i < std::min<int>(5, int(faults.size())); ++i)
+        std::printf("    %s\n", qPrintable(faults.at(i)));
+#else
+    Q_UNUSED(db);
+    Q_UNUSED(after);
+#endif
+}
+
+// The documents of each kind with a merge stage, counted by their header's
+// keys, and the lines and postings.
+QList<qint64> documentCounts(Database &db)
+{
+    QList<qint64> counts;
+    for (const char *sql :
+         {"SELECT count(*) FROM Sales", "SELECT count(*) FROM SaleItems",
+          "SELECT count(*) FROM Cust_Replacement", "SELECT count(DISTINCT PID) FROM PurchaseMaster",
+          "SELECT count(*) FROM PurchaseItems", "SELECT count(*) FROM Payment",
+          "SELECT count(*) FROM AccountLedger"})
+        counts << db.scalar(QLatin1String(sql)).toLongLong();
+    return counts;
+}
+
+void printCounts(const char *label, const QList<qint64> &counts)
+{
+    std::printf("  %-22s bills %lld, lines %lld, returns %lld, purchases %lld, purchase lines "
+                "%lld, payments %lld, postings %lld\n",
+                label, counts[0], counts[1], counts[2], counts[3], counts[4], counts[5],
+                counts[6]);
+}
 
 std::unique_ptr<Database> openCopy(const QString &path)
 {
@@ -206,6 +250,7 @@ void periodSection(const std::vector<Shop> &shops, const QDir &work)
             return;
         std::printf("  period reset: %.0f ms, %.2fx the plain pass (aim: within 8x)\n", total,
                     total / pass);
+        printBooks(*db, "the reset");
         const QString path = db->path();
         db.reset();
         QFile::remove(path);
@@ -328,6 +373,8 @@ void benchMerge(const QString &label, const QString &openShop, const QString &ot
     const double cold = timed([&] { rows = readEveryRow(*other, tables); });
     const double pass = timed([&] { rows = readEveryRow(*other, tables); });
     std::printf("  plain pass: %lld rows, %.0f ms (first read %.0f ms)\n", rows, pass, cold);
+    const QList<qint64> openCounts = documentCounts(*db);
+    const QList<qint64> otherCounts = documentCounts(*other);
 
     const double copy = timed([&] {
         const Loaded<QString> written =
@@ -365,6 +412,11 @@ void benchMerge(const QString &label, const QString &openShop, const QString &ot
     }
     std::printf("  merge: %.0f ms, %.2fx the plain pass (aim: within 10x); %lld rows added\n",
                 total, total / pass, report->added());
+    printCounts("open file before:", openCounts);
+    printCounts("other file:", otherCounts);
+    printCounts("merged file:", documentCounts(*db));
+    std::printf("  (a document of both files, same key, party and date, is kept once)\n");
+    printBooks(*db, "the merge");
     db.reset();
     other.reset();
     QFile::remove(openPath);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -182,6 +183,16 @@ BackupCopy::State BackupCopy::begin()
     sqlite3_finalize(pages);
     if (m_pages <= 0)
         return failWith(QStringLiteral("the database file could not be read"));
+
+    // A copy cut off before it took its name left its hidden piece behind:
+    // the next copy into the folder removes it, whatever name it was for.
+    static const QRegularExpression piece(QStringLiteral("^\\..+\\.[0-9]+\\.part$"));
+    const QFileInfoList pieces = target.absoluteDir().entryInfoList(
+        {QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &left : pieces) {
+        if (piece.match(left.fileName()).hasMatch())
+            QFile::remove(left.absoluteFilePath());
+    }
 
     // The copy is written under a name of its own beside the target, so that
     // the target's name only ever stands for a whole copy.

@@ -84,6 +84,27 @@ Done OpenMergeDatabase(AppState &state, const QString &path,
     };
     state.MergeConnection.reset();
 
+    const QFileInfo chosen(path);
+    const QString shown = QDir::toNativeSeparators(chosen.absoluteFilePath());
+    if (state.DbConnection
+        && chosen.canonicalFilePath() == QFileInfo(state.DbConnection->path()).canonicalFilePath()
+        && chosen.exists())
+        return Done::failed({}, QStringLiteral("\"%1\" is the open database itself; choose the "
+                                              "file of the other shop to merge into it.")
+                                    .arg(shown));
+    // A journal beside the file holds a save that was cut off (or is under
+    // way): only a program that may write the file puts it back, and a
+    // file opened just to be read cannot.
+    if (QFileInfo(path + QStringLiteral("-journal")).size() > 0)
+        return Done::failed({}, QStringLiteral("\"%1\" holds a save that was cut off before it "
+                                              "finished (its journal \"%2\" lies beside it). "
+                                              "Open it once in the program of its shop, which "
+                                              "puts it back as it was before that save, then "
+                                              "merge it.")
+                                    .arg(shown, QDir::toNativeSeparators(
+                                                    chosen.absoluteFilePath()
+                                                    + QStringLiteral("-journal"))));
+
     QString openError;
     // Only read: the other file is never written, and one on a
     // write-protected medium merges.

@@ -2,10 +2,17 @@
 
 #include "core/AmountRules.h"
 #include "core/Database.h"
+#include "core/Dates.h"
+#include "core/DocumentKinds.h"
+#include "core/Postings.h"
 #include "core/Numbers.h"
 #include "core/Schema.h"
 
 #include <QElapsedTimer>
+#include <QHash>
+#include <QSet>
+
+#include <optional>
 
 namespace {
 
@@ -274,7 +281,6 @@ const std::vector<DatabaseMerge::Stage> &DatabaseMerge::stages()
         Stage bills = stageOf(22, "Sales", "IssueSlipNo");
         bills.columns = everyColumnStored("Sales");
         bills.keys = {number("IssueSlipNo")};
-        bills.passesOverKeptSlips = true;
         stages.push_back(bills);
 
         Stage billLines = stageOf(23, "SaleItems", "IssueSlipNo");
@@ -284,7 +290,6 @@ const std::vector<DatabaseMerge::Stage> &DatabaseMerge::stages()
         billLines.pricing = Pricing::PartyPrice;
         billLines.partyQuery =
             QStringLiteral("SELECT CName FROM IssueSlips WHERE IssueSlipNo = ?");
-        billLines.passesOverKeptSlips = true;
         stages.push_back(billLines);
 
         // A tax or a unit of both files keeps the open database's rate,
@@ -298,6 +303,20 @@ const std::vector<DatabaseMerge::Stage> &DatabaseMerge::stages()
         units.columns = allStored({"unit", "subunit", "Factor"});
         units.keys = {stored("unit")};
         stages.push_back(units);
+
+        // A purchase's totals, which its pair is posted from: it comes in
+        // with its header and lines.
+        Stage purchaseTotals = stageOf(26, "Purchase", "PID");
+        purchaseTotals.columns = everyColumnStored("Purchase");
+        purchaseTotals.keys = {number("PID")};
+        stages.push_back(purchaseTotals);
+
+        // The accounts the other file's postings name; an account of both
+        // files keeps the open database's group and balance.
+        Stage accounts = stageOf(27, "LedgerGroup", "Name");
+        accounts.columns = everyColumnStored("LedgerGroup");
+        accounts.keys = {trimmed("Name")};
+        stages.push_back(accounts);
         return stages;
     }();
     return all;
@@ -360,6 +379,513 @@ int positionOf(const std::vector<Value> &columns, const QString &column)
 }
 
 } // namespace
+
+namespace {
+
+using DocumentKinds::Id;
+
+// A kind of document the merge brings in whole: the register's kind (its
+// tables and keys), the table whose rows name its party and date, and
+// whether its key is a number.
+struct Family
+{
+    Id kind;
+    const char *header;
+    const char *party; // empty: the kind names none
+    const char *date;
+    bool numeric;
+};
+
+// The bills are planned apart (slip and number); their returns follow them.
+const Family kFamilies[] = {
+    {Id::Purchase, "PurchaseMaster", "SName", "PDate", true},
+    {Id::PurchaseReturn, "Comp_Replacement", "Supplier", "Rep_Date", true},
+    {Id::SaleOrder, "SO", "CName", "SDate", false},
+    {Id::PurchaseOrder, "PO", "SupplierName", "PDate", false},
+    {Id::Production, "ProductionDetails", "", "PDate", true},
+    {Id::Payment, "Payment", "Supplier", "PayDate", true},
+    {Id::Cheque, "PaymentMade", "Supplier", "PayDate", true},
+};
+
+QString sameText(const QVariant &value)
+{
+    return value.toString().trimmed().toCaseFolded();
+}
+
+// A stored day: a time of day, or its absence, does not tell two apart.
+QString sameDay(const QVariant &value)
+{
+    return value.toString().trimmed().left(10);
+}
+
+// A numeric key as one text whatever its stored form (5, 5.0, "5").
+QString numericKey(const QVariant &value)
+{
+    return QString::number(qint64(Numbers::leadingNumber(value.toString())));
+}
+
+// The text before a number's trailing figures, and those figures.
+std::pair<QString, qint64> stemAndNumber(const QString &number)
+{
+    const QString trimmed = number.trimmed();
+    int digits = int(trimmed.size());
+    while (digits > 0 && trimmed.at(digits - 1).isDigit())
+        --digits;
+    return {trimmed.left(digits), trimmed.mid(digits).toLongLong()};
+}
+
+} // namespace
+
+// What becomes of each document of the other file.
+struct DatabaseMerge::Plan
+{
+    enum class Fate { Kept, Renumbered };
+    struct Planned
+    {
+        Fate fate = Fate::Renumbered;
+        QVariant key;   // the key it comes in under
+        QString number; // a bill's number, when it changes
+    };
+    // Per family (the plan's name: a kind's header; the bills "Sales"), the
+    // documents not brought in under their own key and number.
+    QHash<QString, QHash<QString, Planned>> documents;
+    // Per merged table: its family and its key column.
+    struct Follow
+    {
+        QString family;
+        QString key;
+        bool numeric = true;
+        bool mustBePlanned = false; // a return of no bill of the other file
+    };
+    QHash<QString, Follow> tables;
+    // The postings to bring in: the other file's document and its new name.
+    std::vector<std::pair<Postings::Document, Postings::Document>> postings;
+    QStringList passedOver;
+    QSet<QString> sales; // every slip of the other file
+    QStringList items;   // the item codes whose batches the other file holds
+};
+
+bool DatabaseMerge::plan()
+{
+    auto made = std::make_unique<Plan>();
+    Plan &plan = *made;
+    m_stage = 0;
+    const auto failed = [this](const QString &what, const QString &error) {
+        m_failure = QStringLiteral("Planning the merge, %1: %2").arg(what, error);
+        m_running.reset();
+        m_save.reset();
+        m_state = WorkStep::Failed;
+        return false;
+    };
+    // The next free whole number of a key, above both files'.
+    const auto greatest = [&](const QString &sql) -> std::optional<qint64> {
+        const Scalar mine = m_db.scalar(sql);
+        const Scalar theirs = m_other.scalar(sql);
+        if (!mine.ok() || !theirs.ok())
+            return std::nullopt;
+        return std::max(qint64(mine.value().toDouble()), qint64(theirs.value().toDouble()));
+    };
+
+    // The bills: each slip of the other file (a slip, a bill or lines).
+    {
+        const DocumentKinds::Kind &bill = DocumentKinds::of(Id::RetailBill);
+        for (const DocumentKinds::Table &table : bill.tables)
+            plan.tables.insert(table.name, {QStringLiteral("Sales"), table.key, true, false});
+        for (const DocumentKinds::Kind *follower : DocumentKinds::postingOn(QStringLiteral("Sales"))) {
+            for (const DocumentKinds::Table &table : follower->tables) {
+                if (!plan.tables.contains(table.name))
+                    plan.tables.insert(table.name, {QStringLiteral("Sales"), table.key, true, true});
+            }
+        }
+        const std::optional<qint64> top = greatest(QStringLiteral(
+            "SELECT max(n) FROM (SELECT max(IssueSlipNo) AS n FROM IssueSlips UNION ALL"
+            " SELECT max(IssueSlipNo) FROM Sales UNION ALL SELECT max(IssueSlipNo) FROM SaleItems"
+            " UNION ALL SELECT max(IssueSlipNo) FROM Cust_Replacement)"));
+        if (!top)
+            return failed(QStringLiteral("the slips"), m_db.lastError() + m_other.lastError());
+        qint64 nextSlip = *top + 1;
+        const QString slipSql = QStringLiteral(
+            "SELECT i.CName, i.IDate, s.BillType, s.BillNo, i.rowid, s.rowid,"
+            " EXISTS (SELECT 1 FROM SaleItems WHERE IssueSlipNo = k.n),"
+            " EXISTS (SELECT 1 FROM Cust_Replacement WHERE IssueSlipNo = k.n)"
+            " FROM (%1) k LEFT JOIN IssueSlips i ON i.IssueSlipNo = k.n"
+            " LEFT JOIN Sales s ON s.IssueSlipNo = k.n");
+        Statement theirs = m_other.prepare(
+            slipSql.arg(QStringLiteral("SELECT IssueSlipNo AS n FROM IssueSlips UNION"
+                                       " SELECT IssueSlipNo FROM Sales UNION"
+                                       " SELECT IssueSlipNo FROM SaleItems"))
+                .replace(QStringLiteral("SELECT i.CName"), QStringLiteral("SELECT k.n, i.CName")));
+        // The open slip by its number alone, each table through its index.
+        Statement mine = m_db.prepare(QStringLiteral(
+            "SELECT (SELECT CName FROM IssueSlips WHERE IssueSlipNo = ?1 LIMIT 1),"
+            " (SELECT IDate FROM IssueSlips WHERE IssueSlipNo = ?1 LIMIT 1),"
+            " (SELECT BillType FROM Sales WHERE IssueSlipNo = ?1 LIMIT 1),"
+            " (SELECT BillNo FROM Sales WHERE IssueSlipNo = ?1 LIMIT 1),"
+            " EXISTS (SELECT 1 FROM IssueSlips WHERE IssueSlipNo = ?1),"
+            " EXISTS (SELECT 1 FROM Sales WHERE IssueSlipNo = ?1),"
+            " EXISTS (SELECT 1 FROM SaleItems WHERE IssueSlipNo = ?1),"
+            " EXISTS (SELECT 1 FROM Cust_Replacement WHERE IssueSlipNo = ?1)"));
+        Statement numberTaken = m_db.prepare(QStringLiteral(
+            "SELECT 1 FROM Sales WHERE BillType = ? AND BillNo = ? LIMIT 1"));
+        if (!mine.isValid() || !numberTaken.isValid())
+            return failed(QStringLiteral("the slips"), mine.error() + numberTaken.error());
+        // An other file that lacks a table of the bills fails at its stage,
+        // which names it.
+        // The next free number of a bill type and stem, above both files'.
+        QHash<QString, qint64> nextNumbers;
+        const auto nextNumber = [&](const QString &type, const QString &stem) -> std::optional<qint64> {
+            const QString at = type + QLatin1Char('\x1f') + stem;
+            if (!nextNumbers.contains(at)) {
+                qint64 top = 0;
+                for (Database *file : {&m_db, &m_other}) {
+                    Statement numbers = file->prepare(QStringLiteral(
+                        "SELECT BillNo FROM Sales WHERE BillType = ? AND substr(trim(BillNo), 1, ?) = ?"));
+                    numbers.bindAll({type, stem.size(), stem});
+                    while (numbers.next()) {
+                        const auto [found, figure] = stemAndNumber(numbers.text(0));
+                        if (found == stem)
+                            top = std::max(top, figure);
+                    }
+                    if (!numbers.error().isEmpty())
+                        return std::nullopt;
+                }
+                nextNumbers.insert(at, top + 1);
+            }
+            return nextNumbers[at]++;
+        };
+        QStringList renumbered;
+        QSet<QString> seen;
+        while (theirs.isValid() && theirs.next()) {
+            const QString slip = numericKey(theirs.value(0));
+            if (seen.contains(slip))
+                continue;
+            seen.insert(slip);
+            plan.sales.insert(slip);
+            const QString type = theirs.text(3).trimmed();
+            const QString number = theirs.text(4).trimmed();
+            mine.bindAll({slip.toLongLong()});
+            const bool held = mine.next()
+                && (mine.integer(4) != 0 || mine.integer(5) != 0 || mine.integer(6) != 0
+                    || mine.integer(7) != 0);
+            const bool same = held && mine.integer(4) != 0
+                && sameText(mine.value(0)) == sameText(theirs.value(1))
+                && sameDay(mine.value(1)) == sameDay(theirs.value(2))
+                && mine.text(2).trimmed() == type && mine.text(3).trimmed() == number;
+            const QString error = mine.error();
+            mine.reset();
+            if (!error.isEmpty())
+                return failed(QStringLiteral("slip ") + slip, error);
+            if (same) {
+                plan.documents[QStringLiteral("Sales")].insert(slip, {Plan::Fate::Kept, slip.toLongLong(), {}});
+                continue;
+            }
+            Plan::Planned planned{Plan::Fate::Renumbered, slip.toLongLong(), number};
+            if (held)
+                planned.key = nextSlip++;
+            if (!number.isEmpty()) {
+                numberTaken.bindAll({type, number});
+                const bool taken = numberTaken.next();
+                const QString takenError = numberTaken.error();
+                numberTaken.reset();
+                if (!takenError.isEmpty())
+                    return failed(QStringLiteral("bill ") + number, takenError);
+                if (taken) {
+                    const QString stem = stemAndNumber(number).first;
+                    const std::optional<qint64> free = nextNumber(type, stem);
+                    if (!free)
+                        return failed(QStringLiteral("bill ") + number, m_db.lastError());
+                    planned.number = stem + QString::number(*free);
+                }
+                const DocumentKinds::Posting &posting = DocumentKinds::of(Id::RetailBill).posting;
+                plan.postings.push_back({posting.documentOf(type, number),
+                                         posting.documentOf(type, planned.number)});
+                plan.postings.push_back({Postings::saleReturnOf(type, number),
+                                         Postings::saleReturnOf(type, planned.number)});
+            }
+            if (planned.key.toLongLong() != slip.toLongLong() || planned.number != number) {
+                renumbered << QStringLiteral("slip %1 -> %2").arg(slip, planned.key.toString())
+                        + (planned.number != number
+                               ? QStringLiteral(" (%1 %2 -> %1 %3)").arg(type, number, planned.number)
+                               : QString());
+                plan.documents[QStringLiteral("Sales")].insert(slip, planned);
+            }
+        }
+        if (theirs.isValid() && !theirs.error().isEmpty())
+            return failed(QStringLiteral("the slips"), theirs.error());
+        if (!renumbered.isEmpty())
+            m_report.addNote(QStringLiteral("Bills brought in under new numbers (old -> new): ")
+                             + renumbered.join(QStringLiteral(", ")) + QLatin1Char('.'));
+    }
+
+    // Every other kind with a merge stage, by its own key.
+    for (const Family &family : kFamilies) {
+        const DocumentKinds::Kind &kind = DocumentKinds::of(family.kind);
+        const QString name = kind.header().name;
+        for (const DocumentKinds::Table &table : kind.tables)
+            plan.tables.insert(table.name, {name, table.key, family.numeric, false});
+        const QString key = kind.header().key;
+        const QString header = QLatin1String(family.header);
+        const QString party = family.party[0] ? Schema::quoteName(QLatin1String(family.party))
+                                              : QStringLiteral("NULL");
+        const QString date = Schema::quoteName(QLatin1String(family.date));
+        QStringList keys;
+        for (const DocumentKinds::Table &table : kind.tables)
+            keys << QStringLiteral("SELECT %1 AS k FROM %2").arg(Schema::quoteName(table.key),
+                                                                 Schema::quoteName(table.name));
+        Statement theirs = m_other.prepare(
+            QStringLiteral("SELECT u.k, (SELECT %1 FROM %2 h WHERE h.%3 = u.k LIMIT 1),"
+                           " (SELECT %4 FROM %2 h WHERE h.%3 = u.k LIMIT 1) FROM (%5) u")
+                .arg(party, Schema::quoteName(header), Schema::quoteName(key), date,
+                     keys.join(QStringLiteral(" UNION "))));
+        QStringList held;
+        for (const DocumentKinds::Table &table : kind.tables)
+            held << QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 = ?1)")
+                        .arg(Schema::quoteName(table.name), Schema::quoteName(table.key));
+        Statement mine = m_db.prepare(
+            QStringLiteral("SELECT %1, (SELECT %2 FROM %3 WHERE %4 = ?1 LIMIT 1),"
+                           " (SELECT %5 FROM %3 WHERE %4 = ?1 LIMIT 1),"
+                           " EXISTS (SELECT 1 FROM %3 WHERE %4 = ?1)")
+                .arg(held.join(QStringLiteral(" OR ")), party, Schema::quoteName(header),
+                     Schema::quoteName(key), date));
+        if (!mine.isValid())
+            return failed(kind.name, mine.error());
+        // An other file that lacks a table of the kind fails at its stage.
+        if (!theirs.isValid())
+            continue;
+        std::optional<qint64> next;
+        QHash<QString, qint64> nextByStem;
+        QStringList renumbered;
+        QSet<QString> seen;
+        while (theirs.next()) {
+            if (theirs.isNull(0))
+                continue;
+            const QString old = family.numeric ? numericKey(theirs.value(0))
+                                               : theirs.text(0).trimmed();
+            // A key stored as a number in one table and as text in another.
+            if (seen.contains(old))
+                continue;
+            seen.insert(old);
+            const QVariant bound = family.numeric ? QVariant(old.toLongLong()) : QVariant(old);
+            mine.bindAll({bound});
+            const bool taken = mine.next() && mine.integer(0) != 0;
+            const bool same = taken && mine.integer(3) != 0
+                && sameText(mine.value(1)) == sameText(theirs.value(1))
+                && sameDay(mine.value(2)) == sameDay(theirs.value(2));
+            const QString error = mine.error();
+            mine.reset();
+            if (!error.isEmpty())
+                return failed(kind.name + QLatin1Char(' ') + old, error);
+            QVariant now = bound;
+            if (same) {
+                plan.documents[name].insert(old, {Plan::Fate::Kept, bound, {}});
+                continue;
+            }
+            if (taken) {
+                if (family.numeric) {
+                    if (!next) {
+                        QStringList tops;
+                        for (const DocumentKinds::Table &table : kind.tables)
+                            tops << QStringLiteral("SELECT max(%1) AS n FROM %2")
+                                        .arg(Schema::quoteName(table.key),
+                                             Schema::quoteName(table.name));
+                        next = greatest(QStringLiteral("SELECT max(n) FROM (%1)")
+                                            .arg(tops.join(QStringLiteral(" UNION ALL "))));
+                        if (!next)
+                            return failed(kind.name, m_db.lastError() + m_other.lastError());
+                        *next += 1;
+                    }
+                    now = (*next)++;
+                } else {
+                    const QString stem = stemAndNumber(old).first;
+                    if (!nextByStem.contains(stem)) {
+                        qint64 top = 0;
+                        for (Database *file : {&m_db, &m_other}) {
+                            Statement all = file->prepare(QStringLiteral("SELECT %1 FROM %2")
+                                                              .arg(Schema::quoteName(key),
+                                                                   Schema::quoteName(header)));
+                            while (all.next()) {
+                                const auto [found, figure] = stemAndNumber(all.text(0));
+                                if (found == stem)
+                                    top = std::max(top, figure);
+                            }
+                        }
+                        nextByStem.insert(stem, top + 1);
+                    }
+                    now = stem + QString::number(nextByStem[stem]++);
+                }
+                plan.documents[name].insert(old, {Plan::Fate::Renumbered, now, {}});
+                renumbered << old + QStringLiteral(" -> ") + now.toString();
+            }
+            if (kind.posting.posts())
+                plan.postings.push_back({kind.posting.documentOf({}, old),
+                                         kind.posting.documentOf({}, now.toString())});
+        }
+        if (!theirs.error().isEmpty())
+            return failed(kind.name, theirs.error());
+        if (!renumbered.isEmpty())
+            m_report.addNote(QStringLiteral("%1s brought in under new numbers (old -> new): %2.")
+                                 .arg(kind.name.left(1).toUpper() + kind.name.mid(1),
+                                      renumbered.join(QStringLiteral(", "))));
+    }
+    // The kinds no stage brings in are named, with how many the other file
+    // holds, so that none is left behind unseen.
+    QStringList notMerged;
+    for (const DocumentKinds::Kind &kind : DocumentKinds::kinds()) {
+        if (kind.mergeStage != 0)
+            continue;
+        const Scalar held = m_other.scalar(QStringLiteral("SELECT count(DISTINCT %1) FROM %2")
+                                               .arg(Schema::quoteName(kind.header().key),
+                                                    Schema::quoteName(kind.header().name)));
+        if (held.ok() && held.toLongLong() > 0)
+            notMerged << QStringLiteral("%1 %2").arg(held.toLongLong()).arg(kind.name);
+    }
+    if (!notMerged.isEmpty())
+        m_report.addNote(QStringLiteral("Not brought in, as the merge takes no such documents: ")
+                         + notMerged.join(QStringLiteral(", ")) + QLatin1Char('.'));
+    const Loaded<QStringList> items = m_other.readColumn(
+        QStringLiteral("The other file's batches could not be read."),
+        QStringLiteral("SELECT DISTINCT ItemCode FROM LocationItem WHERE ItemCode IS NOT NULL"));
+    // An other file without batches fails at their stage.
+    if (items.ok())
+        plan.items = *items;
+    m_plan = std::move(made);
+    return true;
+}
+
+DatabaseMerge::Follows DatabaseMerge::follows(const Stage &stage, QVariantList &values,
+                                              QVariantList &keys)
+{
+    const auto table = m_plan->tables.constFind(stage.table);
+    if (table == m_plan->tables.constEnd())
+        return Follows::Merged;
+    const int column = positionOf(stage.columns, table->key);
+    if (column < 0)
+        return Follows::Merged;
+    const QString key = table->numeric ? numericKey(values[column])
+                                       : values[column].toString().trimmed();
+    const QHash<QString, Plan::Planned> &documents = m_plan->documents[table->family];
+    const auto planned = documents.constFind(key);
+    if (planned == documents.constEnd()) {
+        // A return comes in only behind its own bill.
+        if (table->mustBePlanned && !m_plan->sales.contains(key)) {
+            m_plan->passedOver << QStringLiteral("%1 of slip %2").arg(stage.table, key);
+            return Follows::PassedOver;
+        }
+        return Follows::Merged;
+    }
+    if (planned->fate == Plan::Fate::Kept)
+        return Follows::AlreadyThere;
+    values[column] = planned->key;
+    for (size_t k = 0; k < stage.keys.size(); ++k) {
+        if (stage.keys[k].column.compare(table->key, Qt::CaseInsensitive) == 0)
+            keys[k] = written(planned->key, stage.keys[k].written);
+    }
+    const int number = stage.table == QLatin1String("Sales")
+        ? positionOf(stage.columns, QStringLiteral("BillNo"))
+        : -1;
+    if (number >= 0)
+        values[number] = planned->number;
+    return Follows::Merged;
+}
+
+bool DatabaseMerge::finish(WorkProgress &progress)
+{
+    progress.setTotal(qint64(m_plan->postings.size()));
+    const auto failed = [this](const QString &what, const QString &error) {
+        m_failure = QStringLiteral("Bringing in the postings, %1: %2").arg(what, error);
+        m_save.reset();
+        m_state = WorkStep::Failed;
+        return false;
+    };
+    Statement read = m_other.prepare(QStringLiteral(
+        "SELECT BillDate, AccType, AccName, Debit, Credit FROM AccountLedger"
+        " WHERE Type = ? AND BillType = ? AND BillNo = ?"));
+    if (!read.isValid())
+        return failed(QStringLiteral("the other file's postings"), read.error());
+    QStringList odd;
+    qint64 done = 0;
+    for (const auto &[theirs, ours] : m_plan->postings) {
+        progress.setDone(++done);
+        if (theirs.billNo.isEmpty())
+            continue;
+        read.bindAll({theirs.type, theirs.billType, theirs.billNo});
+        struct Row
+        {
+            QString day;
+            Postings::Account account;
+            double debit;
+            double credit;
+        };
+        std::vector<Row> rows;
+        while (read.next())
+            rows.push_back({read.text(0), {read.text(1), read.text(2)}, read.number(3),
+                            read.number(4)});
+        const QString error = read.error();
+        read.reset();
+        if (!error.isEmpty())
+            return failed(theirs.billNo, error);
+        if (rows.empty())
+            continue;
+        // One debit and one credit of one amount: the pair a document posts.
+        const bool pair = rows.size() == 2 && rows[0].credit == 0 && rows[1].debit == 0
+            && std::abs(rows[0].debit - rows[1].credit) < 0.005;
+        const bool reversed = rows.size() == 2 && rows[1].credit == 0 && rows[0].debit == 0
+            && std::abs(rows[1].debit - rows[0].credit) < 0.005;
+        if (!pair && !reversed) {
+            odd << QStringLiteral("%1 / %2 / %3").arg(theirs.type, theirs.billType, theirs.billNo);
+            continue;
+        }
+        const Row &debit = pair ? rows[0] : rows[1];
+        const Row &credit = pair ? rows[1] : rows[0];
+        if (!Postings::replacePair(*m_save, ours, Dates::fromStored(debit.day), debit.account,
+                                   credit.account, debit.debit))
+            return failed(ours.billNo, m_save->error());
+    }
+    if (!odd.isEmpty())
+        m_report.addNote(QStringLiteral("Postings of the other file that are no pair of one"
+                                        " debit and one credit, not brought in: ")
+                         + odd.join(QStringLiteral(", ")) + QLatin1Char('.'));
+    if (!m_plan->passedOver.isEmpty())
+        m_report.addNote(QStringLiteral("Returns of no bill of the other file, not brought in: ")
+                         + m_plan->passedOver.join(QStringLiteral(", ")) + QLatin1Char('.'));
+    // An item of one category takes the stock of its batches as they now
+    // stand (a godown's own rows are no batches).
+    const Loaded<QStringList> godowns = m_db.readColumn(
+        QStringLiteral("The godowns could not be read."),
+        QStringLiteral("SELECT Location FROM Location"));
+    if (!godowns.ok())
+        return failed(QStringLiteral("the godowns"), godowns.message());
+    const QSet<QString> godownNames(godowns->begin(), godowns->end());
+    Statement batches = m_db.prepare(
+        QStringLiteral("SELECT Location, Quantity FROM LocationItem WHERE ItemCode = ?"));
+    Statement categories =
+        m_db.prepare(QStringLiteral("SELECT count(*) FROM ItemInfo WHERE ItemCode = ?"));
+    if (!batches.isValid() || !categories.isValid())
+        return failed(QStringLiteral("the stock"), batches.error() + categories.error());
+    for (const QString &item : std::as_const(m_plan->items)) {
+        double stock = 0;
+        batches.bindAll({item});
+        while (batches.next()) {
+            if (batches.isNull(0) || !godownNames.contains(batches.text(0)))
+                stock += batches.number(1);
+        }
+        const QString batchError = batches.error();
+        batches.reset();
+        categories.bindAll({item});
+        const qint64 rows = categories.next() ? categories.integer(0) : 0;
+        const QString countError = categories.error();
+        categories.reset();
+        if (!batchError.isEmpty() || !countError.isEmpty())
+            return failed(QStringLiteral("the stock of ") + item, batchError + countError);
+        if (rows == 1
+            && !m_save->exec(QStringLiteral("UPDATE ItemInfo SET Quantity = ? WHERE ItemCode = ?"),
+                             {Numbers::roundHalfEven(stock, 4), item}))
+            return failed(QStringLiteral("the stock of ") + item, m_save->error());
+    }
+    m_finished = true;
+    return true;
+}
+
 
 DatabaseMerge::DatabaseMerge(Database &db, Database &other, Options options)
     : m_db(db), m_other(other), m_options(options)
@@ -610,11 +1136,14 @@ bool DatabaseMerge::mergeRows(WorkProgress &progress)
         keys.clear();
         for (size_t k = 0; k < stage.keys.size(); ++k)
             keys << written(run.source.value(run.keyColumns[k]), stage.keys[k].written);
-        if (stage.passesOverKeptSlips && m_keptSlips.contains(keyText({keys.first()}))) {
-            if (!m_passedOver.contains(keyText({keys.first()})))
-                m_passedOver << keyText({keys.first()});
-            ++counts.kept;
-            counts.keptKeys << keyText(keys);
+        const Follows fate = follows(stage, values, keys);
+        if (fate != Follows::Merged) {
+            if (fate == Follows::AlreadyThere) {
+                ++counts.equal;
+            } else {
+                ++counts.kept;
+                counts.keptKeys << keyText(keys);
+            }
             ++run.done;
             progress.setDone(run.done);
             continue;
@@ -694,13 +1223,6 @@ bool DatabaseMerge::closeStage()
             m_report.addNote(QStringLiteral("The issue-slip counter now stands at %1.")
                                  .arg(greatest.toString()));
         }
-        m_keptSlips = m_report.table(stage.table).keptKeys;
-    }
-    if (!m_passedOver.isEmpty()) {
-        m_report.addNote(QStringLiteral("%1 of the slips the open database holds for another "
-                                        "sale, not merged: %2.")
-                             .arg(stage.table, m_passedOver.join(QStringLiteral(", "))));
-        m_passedOver.clear();
     }
     ++m_stage;
     return true;
@@ -714,6 +1236,9 @@ WorkStep DatabaseMerge::next(WorkProgress &progress)
         // The first call only begins the transaction.
         if (!begin())
             return m_state;
+    } else if (!m_plan) {
+        if (!plan())
+            return m_state;
     } else if (m_stage < stages().size()) {
         if (!m_running) {
             if (!startStage())
@@ -721,6 +1246,9 @@ WorkStep DatabaseMerge::next(WorkProgress &progress)
         } else if (!mergeRows(progress)) {
             return m_state;
         }
+    } else if (!m_finished) {
+        if (!finish(progress))
+            return m_state;
     } else {
         const ActionResult committed = m_save->commit();
         m_save.reset();
@@ -740,6 +1268,8 @@ WorkStep DatabaseMerge::next(WorkProgress &progress)
                              .arg(stage.table));
         progress.setTotal(m_running ? m_running->rows : 0);
         progress.setDone(m_running ? m_running->done : 0);
+    } else if (!m_finished) {
+        progress.setStep(QStringLiteral("Bringing in the postings"));
     } else {
         progress.setStep(QStringLiteral("Saving the merge"));
     }

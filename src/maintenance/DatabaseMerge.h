@@ -21,6 +21,17 @@ class Database;
 // failure, of any row, rolls every table back and names the stage, the row's
 // key and the database's text. The other file is only read.
 //
+// A document comes in whole. Before the first stage each document of the
+// other file (each kind of the document register with a merge stage) is
+// planned: one present in both files (the same key, party and date) is kept
+// once, as the open database holds it; one whose key (or bill number) the
+// open database holds for another document comes in under the next free one,
+// above the greatest of both files, and every table of its kind follows it
+// (a bill's slip, lines and returns); the report lists the old and the new.
+// Once the tables are merged, each document brought in gets its postings from
+// the other file through Postings, under its new key, and each item's stock
+// is set to its batches' again.
+//
 // Most stages share one shape and are described as data (`Stage`): the
 // other file's rows in an order, the key they are found by, how each value
 // is written, and what a present row takes over.
@@ -68,12 +79,9 @@ public:
         QString partyQuery;
         // A present row keeps its values when the option is ticked.
         bool keptWithOption = false;
-        // A bill whose slip the open database holds for another sale (kept
-        // at the slips' stage) is not merged.
-        bool passesOverKeptSlips = false;
     };
     // The stages of a whole merge.
-    static constexpr int kStageCount = 25;
+    static constexpr int kStageCount = 27;
     // The stages this program runs, in their order.
     static const std::vector<Stage> &stages();
 
@@ -109,7 +117,15 @@ public:
 
 private:
     struct Running;
+    struct Plan;
     bool begin();
+    bool plan();
+    bool finish(WorkProgress &progress);
+    // What becomes of a row of a planned document: merged (its key, and a
+    // bill's number, set to the plan's), already there (the document is in
+    // both files, kept once), or passed over (a return of no bill).
+    enum class Follows { Merged, AlreadyThere, PassedOver };
+    Follows follows(const Stage &stage, QVariantList &values, QVariantList &keys);
     bool startStage();
     bool mergeRows(WorkProgress &progress);
     bool closeStage();
@@ -126,7 +142,7 @@ private:
     std::unique_ptr<class Save> m_save;
     std::unique_ptr<Running> m_running;
     size_t m_stage = 0;
-    QStringList m_keptSlips; // the slips of another sale in the open database
-    QStringList m_passedOver; // the stage's slips not merged for that
+    std::unique_ptr<Plan> m_plan;
+    bool m_finished = false;
     WorkStep m_state = WorkStep::More;
 };

@@ -2,6 +2,7 @@
 
 #include "core/AmountRules.h"
 #include "core/Dates.h"
+#include "core/DocumentKinds.h"
 #include "core/NumberRanges.h"
 #include "core/Numbers.h"
 #include "core/Postings.h"
@@ -411,10 +412,12 @@ ActionResult PurchaseBillStore::deleteLine(PurchaseHeader &header, PurchaseLine 
     if (save.changes() > 0
         && !StockMoves::move(save, picked.category, picked.itemCode, picked.batchNo, -*held))
         return save.failed();
+    // The P-ID goes whole, as the document register holds a purchase: its
+    // pair, its totals and its header.
+    const DocumentKinds::Kind &purchase = DocumentKinds::of(DocumentKinds::Id::Purchase);
     if (removePurchase
-        && (!save.exec(QStringLiteral("DELETE FROM PurchaseMaster WHERE PID = ?"), {picked.slip})
-            || !save.exec(QStringLiteral("DELETE FROM Purchase WHERE PID = ?"), {picked.slip})
-            || !Postings::remove(save, documentOf(picked.slip))))
+        && (!DocumentKinds::removePostings(save, purchase, picked.slip)
+            || !DocumentKinds::removeRows(save, purchase, picked.slip)))
         return save.failed();
     const ActionResult result = save.commit(
         QStringLiteral("Deleted"),

@@ -1,5 +1,7 @@
 #include "statements/SupplierBalances.h"
 
+#include "vouchers/PartyStatement.h"
+
 #include "core/AccountGroups.h"
 #include "core/Numbers.h"
 
@@ -30,6 +32,32 @@ QString sheetSql()
 QVariantList sheetValues()
 {
     return {kPurchase, QStringLiteral("PAYMENT")};
+}
+
+ReportRun sheet()
+{
+    ReportRun run;
+    run.sql = QStringLiteral("SELECT NULL, sheet.* FROM (%1) AS sheet").arg(sheetSql());
+    run.values = sheetValues();
+    return run;
+}
+
+ReportRun statement(Database &db, const QString &supplier,
+                    std::shared_ptr<QList<QVariant>> documents)
+{
+    ReportRun run;
+    run.work = ReportRun::inOneStep([&db, supplier, documents] {
+        const Loaded<StatementFigures> figures =
+            PartyStatement(db, PartyStatement::Party::Supplier,
+                           PartyStatement::Order::ByDateThenInvoice)
+                .rebuild(supplier);
+        if (!figures.ok())
+            return ActionResult::failed(figures.message());
+        *documents = figures->documents;
+        return ActionResult::succeeded();
+    });
+    run.sql = QStringLiteral("SELECT NULL, statement.* FROM (%1) AS statement").arg(statementSql());
+    return run;
 }
 
 QStringList sheetCaptions()

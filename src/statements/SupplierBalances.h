@@ -4,12 +4,14 @@
 #include "core/Database.h"
 #include "core/LinkedDocument.h"
 #include "core/Loaded.h"
+#include "core/ReportRun.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 
 // The supplier balance sheet: what each supplier was billed and paid, the
@@ -26,6 +28,16 @@ QString sheetSql();
 QVariantList sheetValues();
 QStringList sheetCaptions();
 QList<int> sheetWidths();
+
+// The sheet as a report's run: its query, a column for the row's number
+// first, then the sheet's columns as sheetSql gives them.
+ReportRun sheet();
+
+// `supplier`'s statement as a report's run: rebuilt into Ledger by date then
+// invoice (PartyStatement) and listed from there, a column for the row's
+// number first; `documents` gets each line's document number, in order.
+ReportRun statement(Database &db, const QString &supplier,
+                    std::shared_ptr<QList<QVariant>> documents);
 
 // The lines "<account> : <amount> " of the money paid out of each cash and
 // bank account by payment vouchers, by group, then account.

@@ -4,10 +4,10 @@
 #include "core/Dates.h"
 #include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/Controls.h"
-#include "core/widgets/RowOpening.h"
+#include "core/widgets/PagedList.h"
+#include "core/widgets/PagedListModel.h"
 #include "core/widgets/WindowHelpers.h"
 #include "statements/SupplierBalances.h"
-#include "vouchers/PartyStatement.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -18,32 +18,17 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHash>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
-
-#include <algorithm>
-#include <QPushButton>
-#include <QTableWidget>
 #include <QValueAxis>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int kChartMargin = 100; // twips inside the window
 
 const QColor kBand = ClassFlexGrid::fromBgr(0xC0E0FF);
-
-QTableWidget *statementGrid(const char *name, QWidget *parent)
-{
-    auto *grid = new QTableWidget(0, 0, parent);
-    grid->setObjectName(QString::fromLatin1(name));
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->hide();
-    return grid;
-}
 
 QFont labelFont(const QString &family, qreal points, bool bold, bool italic = false)
 {
@@ -57,15 +42,84 @@ QFont labelFont(const QString &family, qreal points, bool bold, bool italic = fa
 } // namespace
 
 frmBalanceSheet::frmBalanceSheet(AppState &state, QWidget *parent)
-    : QWidget(parent),
+    : frmBalanceSheet(state,
+                      std::make_unique<DocumentOpener>(state.db(),
+                                                       SupplierBalances::documentLinks()),
+                      std::make_shared<QList<QVariant>>(), parent)
+{
+}
+
+frmBalanceSheet::frmBalanceSheet(AppState &state, std::unique_ptr<DocumentOpener> opener,
+                                 std::shared_ptr<QList<QVariant>> documents, QWidget *parent)
+    : ReportForm(state, description(state, this, documents), opener.get(), parent),
       m_state(state),
-      m_opener(state.db(), SupplierBalances::documentLinks())
+      m_opener(std::move(opener)),
+      m_documents(std::move(documents))
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("frmBalanceSheet"));
-    setWindowTitle(QStringLiteral("Balance Sheet"));
-    paintBackground(this, kBand);
+    placeHeading();
 
+    // The chart lies over the whole window, out of the layout.
+    m_chart = new QChartView(this);
+    m_chart->setObjectName(QStringLiteral("MSChart1"));
+    m_chart->setRenderHint(QPainter::Antialiasing);
+    m_chart->hide();
+
+    connect(this, &ReportForm::ran, this, &frmBalanceSheet::showPayments);
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+ReportForm::Description frmBalanceSheet::description(AppState &state, frmBalanceSheet *window,
+                                                     std::shared_ptr<QList<QVariant>> documents)
+{
+    Description report;
+    report.name = QStringLiteral("frmBalanceSheet");
+    report.title = QStringLiteral("Balance Sheet");
+    report.background = kBand;
+    report.bandName = QStringLiteral("Frame1");
+    report.bandBelow = true;
+    report.buttons = {{Action::Own, QStringLiteral("CmdGraph"), QStringLiteral("&Graph"), {}, false,
+                       true, false, [window] { window->drawGraph(); }},
+                      {Action::Exit, QStringLiteral("CmdExit"), QStringLiteral("E&xit"), {}, false,
+                       true}};
+    report.result.name = QStringLiteral("FlexGrid1");
+    report.result.captions = SupplierBalances::sheetCaptions();
+    report.result.widthsTwips = SupplierBalances::sheetWidths();
+    report.result.rowNumberColumn = 0;
+    report.result.totalColumns = {2, 3, 4};
+    report.result.totalsRow = PagedListModel::TotalsRow::Captioned;
+    report.rules = [](const ReportCriteria &) { return SupplierBalances::sheet(); };
+    report.runsOnOpen = true;
+
+    DrillDown drill;
+    drill.name = QStringLiteral("GridDetails");
+    drill.listing = [&state, window, documents](int row, int) -> std::optional<Listing> {
+        const QString supplier = window->rows()->value(row, 1).toString();
+        window->m_heading->setText(QStringLiteral("Details of ") + supplier);
+        if (supplier.trimmed().isEmpty())
+            return std::nullopt;
+        Listing listing;
+        listing.run = SupplierBalances::statement(state.db(), supplier, documents);
+        listing.captions = SupplierBalances::statementCaptions();
+        listing.widthsTwips = SupplierBalances::statementWidths();
+        listing.rowNumberColumn = 0;
+        listing.totalColumns = {4, 5};
+        listing.opens = [window, documents](int line) {
+            if (line >= documents->size())
+                return;
+            const std::optional<LinkedDocument> purchase = SupplierBalances::purchaseOf(
+                window->level()->list()->value(line, 2).toString(), documents->at(line));
+            if (purchase)
+                window->m_opener->open(*purchase);
+        };
+        return listing;
+    };
+    report.drillDown = drill;
+    return report;
+}
+
+void frmBalanceSheet::placeHeading()
+{
     auto *heading = Controls::frame("Frame2");
     m_heading = Controls::namedLabel("Label1", QStringLiteral("Supplier Balance Sheet"));
     m_heading->setFont(labelFont(QStringLiteral("MS Sans Serif"), 12, true));
@@ -83,113 +137,28 @@ frmBalanceSheet::frmBalanceSheet(AppState &state, QWidget *parent)
     headingLayout->addWidget(date, 1, 1, Qt::AlignLeft);
     headingLayout->addWidget(m_payFrom, 0, 2, 2, 1);
     headingLayout->setColumnStretch(2, 1);
-
-    // The statement lies exactly over the sheet: both fill one cell.
-    auto *grids = new QWidget(this);
-    m_sheet = statementGrid("FlexGrid1", grids);
-    m_details = statementGrid("GridDetails", grids);
-    m_details->hide();
-    auto *gridsLayout = new QGridLayout(grids);
-    gridsLayout->setContentsMargins(0, 0, 0, 0);
-    gridsLayout->addWidget(m_sheet, 0, 0);
-    gridsLayout->addWidget(m_details, 0, 0);
-
-    auto *buttons = Controls::frame("Frame1");
-    m_graph = Controls::button("CmdGraph", QStringLiteral("&Graph"));
-    m_exit = Controls::button("CmdExit", QStringLiteral("E&xit"));
-    for (QPushButton *button : {m_graph, m_exit})
-        button->setFont(labelFont(QStringLiteral("Arial"), 9, true));
-    auto *buttonsLayout = new QHBoxLayout(buttons);
-    buttonsLayout->addWidget(m_graph);
-    buttonsLayout->addStretch(1);
-    buttonsLayout->addWidget(m_exit);
-    setCancelButton(this, m_exit);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(heading);
-    layout->addWidget(grids, 1);
-    layout->addWidget(buttons);
-
-    // The chart lies over the whole window, out of the layout.
-    m_chart = new QChartView(this);
-    m_chart->setObjectName(QStringLiteral("MSChart1"));
-    m_chart->setRenderHint(QPainter::Antialiasing);
-    m_chart->hide();
-
-    connect(RowOpening::of(m_sheet), &RowOpening::opened, this,
-            [this](const QModelIndex &index) { openStatementAt(index.row()); });
-    connect(RowOpening::of(m_details), &RowOpening::opened, this,
-            [this](const QModelIndex &index) { openPurchaseAt(index.row()); });
-    // Seen before the row opens on Enter.
-    m_sheet->installEventFilter(this);
-    connect(m_graph, &QPushButton::clicked, this, &frmBalanceSheet::drawGraph);
-    connect(m_exit, &QPushButton::clicked, this, &frmBalanceSheet::stepBack);
-
-    supplierBalance();
-    setWindowState(windowState() | Qt::WindowMaximized);
+    static_cast<QVBoxLayout *>(layout())->insertWidget(0, heading);
 }
 
-void frmBalanceSheet::supplierBalance()
+void frmBalanceSheet::showPayments()
 {
-    ClassFlexGrid::AdjustFLEXColumns(m_sheet, SupplierBalances::sheetCaptions(),
-                                     SupplierBalances::sheetWidths(), true, 8, Qt::black);
-    ClassFlexGrid::ShowInAFlexGrid(m_sheet, m_state.db(), SupplierBalances::sheetSql(),
-                                   SupplierBalances::sheetValues());
-    ClassFlexGrid::CalTotalOfFlexGrid(m_sheet, 2, 4, true);
     m_payFrom->clear();
     const Loaded<QStringList> lines = SupplierBalances::paymentLines(m_state.db());
     if (readOrShow(lines))
         m_payFrom->setText(lines->join(QLatin1Char('\n')));
 }
 
-bool frmBalanceSheet::openStatementAt(int row)
-{
-    // The last row holds the totals; a sheet that failed to read has none.
-    if (row < 0 || row >= m_sheet->rowCount() - 1)
-        return false;
-    const QString supplier = ClassFlexGrid::cellText(m_sheet, row, 1);
-    m_heading->setText(QStringLiteral("Details of ") + supplier);
-    m_details->show();
-    m_details->raise();
-    m_details->setFocus();
-    NewLedger(supplier);
-    return true;
-}
-
-void frmBalanceSheet::NewLedger(const QString &supplier)
-{
-    ClassFlexGrid::AdjustFLEXColumns(m_details, SupplierBalances::statementCaptions(),
-                                     SupplierBalances::statementWidths(), true, 8, Qt::black);
-    if (supplier.trimmed().isEmpty())
-        return;
-    const Loaded<StatementFigures> figures =
-        PartyStatement(m_state.db(), PartyStatement::Party::Supplier,
-                       PartyStatement::Order::ByDateThenInvoice)
-            .rebuild(supplier);
-    if (!readOrShow(figures))
-        return;
-    ClassFlexGrid::ShowInAFlexGrid(m_details, m_state.db(), SupplierBalances::statementSql());
-    ClassFlexGrid::CalTotalOfFlexGrid(m_details, 4, 5, true);
-    m_documents = figures->documents;
-}
-
-void frmBalanceSheet::openPurchaseAt(int row)
-{
-    if (row < 0 || row >= m_documents.size() || row >= m_details->rowCount() - 1)
-        return;
-    const std::optional<LinkedDocument> purchase = SupplierBalances::purchaseOf(
-        ClassFlexGrid::cellText(m_details, row, 2), m_documents.at(row));
-    if (purchase)
-        m_opener.open(*purchase);
-}
-
 void frmBalanceSheet::drawGraph()
 {
     setWindowState(windowState() | Qt::WindowMaximized);
+    // The bars of the rows the sheet's rules give, not of the cells shown.
+    const Loaded<QList<QVariantList>> rows = SupplierBalances::sheet().readRows(
+        m_state.db(), QStringLiteral("The supplier balances could not be read."));
+    if (!readOrShow(rows))
+        return;
     QList<std::pair<QString, QString>> suppliers;
-    for (int r = 0; r + 1 < m_sheet->rowCount(); ++r)
-        suppliers.append({ClassFlexGrid::cellText(m_sheet, r, 1),
-                          ClassFlexGrid::cellText(m_sheet, r, 4)});
+    for (const QVariantList &row : *rows)
+        suppliers.append({row.value(1).toString(), row.value(4).toString()});
     const QList<SupplierBalances::ChartPoint> points = SupplierBalances::chartPoints(suppliers);
 
     const QColor red(255, 0, 0);
@@ -249,14 +218,10 @@ void frmBalanceSheet::drawGraph()
 
 void frmBalanceSheet::stepBack()
 {
-    if (m_chart->isVisible()) {
+    if (m_chart->isVisible())
         m_chart->hide();
-    } else if (m_details->isVisible()) {
-        m_details->hide();
-        m_sheet->setFocus();
-    } else {
-        closeWindow(this);
-    }
+    else
+        ReportForm::stepBack();
 }
 
 void frmBalanceSheet::placeChart()
@@ -269,13 +234,4 @@ void frmBalanceSheet::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     placeChart();
-}
-
-bool frmBalanceSheet::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_sheet && event->type() == QEvent::KeyPress) {
-        // Whatever the key, the sheet is picked a whole row at a time after it.
-        m_sheet->setSelectionBehavior(QAbstractItemView::SelectRows);
-    }
-    return QWidget::eventFilter(watched, event);
 }

@@ -1,59 +1,51 @@
 #pragma once
 
 #include "books/DocumentOpener.h"
+#include "core/widgets/ReportForm.h"
 
 #include <QList>
 #include <QVariant>
-#include <QWidget>
+
+#include <memory>
 
 struct AppState;
 class QChartView;
 class QLabel;
-class QPushButton;
-class QTableWidget;
 
-// "Balance Sheet": the supplier balance sheet in `FlexGrid1`, worked out
-// once as the window opens, the payments out of cash and bank beside its
-// heading. Three views lie one over the other: the sheet, a supplier's
-// statement (`GridDetails`, over the sheet) and the bar chart of the
-// balances (`MSChart1`, over both); "E&xit" and Esc take away the topmost.
-class frmBalanceSheet : public QWidget
+// "Balance Sheet": the supplier balance sheet in `FlexGrid1`, worked out as
+// the window opens, the payments out of cash and bank beside its heading.
+// Three views lie one over the other: the sheet, a supplier's statement
+// (`GridDetails`, the drill-down level) and the bar chart of the balances
+// (`MSChart1`, over both); "E&xit" and Esc take away the topmost.
+class frmBalanceSheet : public ReportForm
 {
     Q_OBJECT
 
 public:
     explicit frmBalanceSheet(AppState &state, QWidget *parent = nullptr);
 
-    // Fills the sheet and the payment lines.
-    void supplierBalance();
-    // The statement of the sheet's row `row`; a heading-less total row or no
-    // row opens nothing. False when nothing opened.
-    bool openStatementAt(int row);
-    // Builds `supplier`'s statement into `GridDetails`.
-    void NewLedger(const QString &supplier);
-    // Opens the purchase behind the statement's row `row`, if it has one.
-    void openPurchaseAt(int row);
     // "&Graph": the chart of the sheet's supplier rows, drawn anew.
     void drawGraph();
-    // "E&xit": hides the chart, else the statement, else closes.
-    void stepBack();
+    // "E&xit" and Esc: the chart, else the statement, else the window.
+    void stepBack() override;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    frmBalanceSheet(AppState &state, std::unique_ptr<DocumentOpener> opener,
+                    std::shared_ptr<QList<QVariant>> documents, QWidget *parent);
+    static Description description(AppState &state, frmBalanceSheet *window,
+                                   std::shared_ptr<QList<QVariant>> documents);
+    void placeHeading();
+    void showPayments();
     void placeChart();
 
     AppState &m_state;
-    DocumentOpener m_opener;
+    std::unique_ptr<DocumentOpener> m_opener;
+    // The document number of each statement row, as the statement gave it.
+    std::shared_ptr<QList<QVariant>> m_documents;
     QLabel *m_heading = nullptr;
     QLabel *m_payFrom = nullptr;
-    QTableWidget *m_sheet = nullptr;
-    QTableWidget *m_details = nullptr;
     QChartView *m_chart = nullptr;
-    QPushButton *m_graph = nullptr;
-    QPushButton *m_exit = nullptr;
-    // The document number of each statement row, as the statement gave it.
-    QList<QVariant> m_documents;
 };

@@ -2,6 +2,7 @@
 
 #include "core/Schema.h"
 #include "core/StatementTrace.h"
+#include "support/BooksCheck.h"
 
 #include <QFileInfo>
 
@@ -66,7 +67,7 @@ TEST_F(DatabaseMergeTest, PartiesAreAddedByTheirTrimmedNameWithTheirValuesReadAs
     EXPECT_EQ(counts(*report, "Customers").keptKeys, QStringList{"Ravi"});
 }
 
-TEST_F(DatabaseMergeTest, SlipsKeepTheOpenOnesAndTheCounterTakesTheGreatest)
+TEST_F(DatabaseMergeTest, ASlipOfAnotherSaleComesInUnderTheNextFreeSlipAndTheCounterTakesTheGreatest)
 {
     for (int slip = 1; slip <= 30; ++slip)
         exec("INSERT INTO IssueSlips VALUES (?, 'Ravi', '2026-04-01', '')", {slip});
@@ -78,33 +79,47 @@ TEST_F(DatabaseMergeTest, SlipsKeepTheOpenOnesAndTheCounterTakesTheGreatest)
 
     const Loaded<MergeReport> report = merge();
     ASSERT_TRUE(report.ok()) << report.message().toStdString();
-    EXPECT_EQ(count("IssueSlips"), 45);
-    EXPECT_EQ(rows("SELECT CName, IDate FROM IssueSlips WHERE IssueSlipNo = 12"),
-              QStringList{"Ravi|2026-04-01"});
-    EXPECT_EQ(db().scalar("SELECT issueslipno FROM settings").toInt(), 45);
-    EXPECT_EQ(figures(counts(*report, "IssueSlips")), (QList<qint64>{15, 0, 1, 29}));
-    EXPECT_EQ(counts(*report, "IssueSlips").keptKeys, QStringList{"12"});
-    EXPECT_TRUE(report->text().contains("IssueSlips: 12")) << report->text().toStdString();
+    EXPECT_EQ(count("IssueSlips"), 46);
+    EXPECT_EQ(rows("SELECT CName, IDate FROM IssueSlips WHERE IssueSlipNo IN (12, 46)"),
+              (QStringList{"Ravi|2026-04-01", "Meena|2026-05-09"}));
+    EXPECT_EQ(db().scalar("SELECT issueslipno FROM settings").toInt(), 46);
+    // The slips of one sale in both files are there already.
+    EXPECT_EQ(figures(counts(*report, "IssueSlips")), (QList<qint64>{16, 0, 0, 29}));
+    EXPECT_TRUE(report->text().contains("slip 12 -> 46")) << report->text().toStdString();
 }
 
-TEST_F(DatabaseMergeTest, AVoucherOfBothFilesTakesTheOtherFilesValues)
+TEST_F(DatabaseMergeTest, AVoucherOfAnotherDocumentComesInUnderTheNextFreeNumberWithItsPair)
 {
     exec("INSERT INTO Payment VALUES (100004, '2026-04-01', 'Medi Supply', 250, 'Rent')");
     exec("INSERT INTO PaymentMade VALUES (7, '2026-04-01', 'Medi Supply', 250, 'Cheque')");
     otherExec("INSERT INTO Payment VALUES (100004, '2026-05-02', '  Cash  ', 90, 'Freight')");
     otherExec("INSERT INTO Payment VALUES (100005, '2026-05-03', 'Bank  ', 40, 'Fee')");
+    otherExec("INSERT INTO AccountLedger (BillDate, Type, BillType, BillNo, AccType, AccName,"
+              " Debit, Credit) VALUES ('2026-05-02', 'Payment', 'Payment', '100004',"
+              " 'Indirect Expenses', 'Freight', 90, 0), ('2026-05-02', 'Payment', 'Payment',"
+              " '100004', 'Cash-in-hand', 'Cash', 0, 90)");
     otherExec("INSERT INTO PaymentMade VALUES (7, '2026-05-02', 'Medi Supply  ', 90, 'Part')");
     otherExec("INSERT INTO PaymentMade VALUES (8, '2026-05-02', 'Medi Supply  ', 30, NULL)");
+    otherExec("INSERT INTO Receipt VALUES (4, '2026-05-02', 'Ravi', 15, 'NA')");
 
     const Loaded<MergeReport> report = merge();
     ASSERT_TRUE(report.ok()) << report.message().toStdString();
-    EXPECT_EQ(rowsOf("Payment"), (QStringList{"100004|2026-05-02|Cash|90|Freight",
+    EXPECT_EQ(rowsOf("Payment"), (QStringList{"100004|2026-04-01|Medi Supply|250|Rent",
+                                              "100006|2026-05-02|  Cash  |90|Freight",
                                               "100005|2026-05-03|Bank  |40|Fee"}));
-    EXPECT_EQ(rowsOf("PaymentMade"), (QStringList{"7|2026-05-02|Medi Supply  |90|Part",
+    EXPECT_EQ(rowsOf("PaymentMade"), (QStringList{"7|2026-04-01|Medi Supply|250|Cheque",
+                                                  "9|2026-05-02|Medi Supply  |90|Part",
                                                   "8|2026-05-02|Medi Supply  |30|<null>"}));
-    EXPECT_EQ(figures(counts(*report, "Payment")), (QList<qint64>{1, 1, 0, 0}));
-    EXPECT_EQ(counts(*report, "Payment").replacedKeys, QStringList{"100004"});
-    EXPECT_EQ(counts(*report, "PaymentMade").replacedKeys, QStringList{"7"});
+    EXPECT_EQ(figures(counts(*report, "Payment")), (QList<qint64>{2, 0, 0, 0}));
+    EXPECT_EQ(rows("SELECT BillNo, AccName, Debit, Credit FROM AccountLedger ORDER BY rowid"),
+              (QStringList{"100006|Freight|90|0", "100006|Cash|0|90"}));
+    EXPECT_TRUE(report->text().contains("100004 -> 100006")) << report->text().toStdString();
+    EXPECT_TRUE(report->text().contains("7 -> 9")) << report->text().toStdString();
+    // No stage takes a receipt: the report says so rather than pass it over.
+    EXPECT_TRUE(report->text().contains("Not brought in, as the merge takes no such documents: "
+                                        "1 Receipt"))
+        << report->text().toStdString();
+    expectBooksBalance(db());
 }
 
 TEST_F(DatabaseMergeTest, ItemsAndMastersAreOnlyAddedAndABatchTakesTheOtherQuantity)
@@ -142,26 +157,55 @@ TEST_F(DatabaseMergeTest, ItemsAndMastersAreOnlyAddedAndABatchTakesTheOtherQuant
     EXPECT_EQ(counts(*report, "Tax").keptKeys, QStringList{"GST 12"});
 }
 
-TEST_F(DatabaseMergeTest, AReturnLineIsThereByItsSlipItemAndBatch)
+TEST_F(DatabaseMergeTest, AReturnFollowsItsOwnBillAndAReturnOfNoBillIsListed)
 {
-    exec("INSERT INTO Cust_Replacement VALUES (9, 'B1', 'P7', 'STRIP', 2, 10, 0, 0, 'Ravi', "
-         "'2026-05-01', 20)");
+    const auto bill = [](Database &file, const char *party, const char *day, double returned) {
+        const QString pair = QStringLiteral(
+            "INSERT INTO AccountLedger (BillDate, Type, BillType, BillNo, AccType, AccName, Debit,"
+            " Credit) VALUES (?, 'Sale', ?, ?, ?, ?, ?, ?)");
+        EXPECT_TRUE(file.exec("INSERT INTO IssueSlips VALUES (9, ?, ?, '')",
+                              {QLatin1String(party), QLatin1String(day)}));
+        EXPECT_TRUE(file.exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillDate, BillType, Party)"
+                              " VALUES (9, 'R/9', ?, 'RETAIL', ?)",
+                              {QLatin1String(day), QLatin1String(party)}));
+        EXPECT_TRUE(file.exec("INSERT INTO Cust_Replacement VALUES (9, 'B1', 'P7', 'STRIP', 2, 10,"
+                              " 0, 0, ?, ?, ?)",
+                              {QLatin1String(party), QLatin1String(day), returned}));
+        for (const QVariantList &row :
+             {QVariantList{"RETAIL", "R/9", "Sundry Debtors", party, 100, 0},
+              QVariantList{"RETAIL", "R/9", "Sale Accounts", "Sale Accounts", 0, 100},
+              QVariantList{"Sale Return", "RETAIL R/9", "Sale Accounts", "Sale Accounts", returned, 0},
+              QVariantList{"Sale Return", "RETAIL R/9", "Sundry Debtors", party, 0, returned}})
+            EXPECT_TRUE(file.exec(pair, QVariantList{QLatin1String(day)} + row));
+    };
+    bill(db(), "Ravi", "2026-05-01", 20);
+    bill(other(), "Meena", "2026-05-03", 30);
+    otherExec("INSERT INTO Cust_Replacement (IssueSlipNo, ItemCode, Quantity, Total) VALUES "
+              "(50, 'P7', 1, 5)");
     exec("INSERT INTO Comp_Replacement (SR, IssueSlipNo, Batch, ItemCode, Quantity) VALUES "
          "(1, 'INV-4', 'B1', 'P7', 5)");
-    otherExec("INSERT INTO Cust_Replacement VALUES (9, 'B1', 'P7', 'STRIP', 3, 10, 0, 0, 'Ravi', "
-              "'2026-05-01', 30), (9, ' B2 ', 'P7', 'STRIP ', 1, 10, ' 5 ', 0, ' Ravi ', "
-              "'2026-05-02', 9.5)");
     otherExec("INSERT INTO Comp_Replacement (SR, IssueSlipNo, Batch, ItemCode, Quantity, Supplier)"
               " VALUES (1, 'INV-4', 'B1', 'P7', 5, NULL), (2, ' INV-4 ', 'B2', 'P7', 1, ' Medi ')");
 
     const Loaded<MergeReport> report = merge();
     ASSERT_TRUE(report.ok()) << report.message().toStdString();
-    EXPECT_EQ(rowsOf("Cust_Replacement"),
-              (QStringList{"9|B1|P7|STRIP|2|10|0|0|Ravi|2026-05-01|20",
-                           "9|B2|P7|STRIP|1|10|5|0|Ravi|2026-05-02|9.5"}));
+    // Slip 9 is another sale here: the bill comes in as slip 51 (above the
+    // other file's 50), number R/10, its return and both pairs behind it.
+    EXPECT_EQ(rows("SELECT IssueSlipNo, BillNo, Party FROM Sales ORDER BY 1"),
+              (QStringList{"9|R/9|Ravi", "51|R/10|Meena"}));
+    EXPECT_EQ(rows("SELECT IssueSlipNo, Customer, Total FROM Cust_Replacement ORDER BY 1"),
+              (QStringList{"9|Ravi|20", "51|Meena|30"}));
+    EXPECT_EQ(rows("SELECT DISTINCT BillType || ' ' || BillNo FROM AccountLedger ORDER BY 1"),
+              (QStringList{"RETAIL R/10", "RETAIL R/9", "Sale Return RETAIL R/10",
+                           "Sale Return RETAIL R/9"}));
+    EXPECT_TRUE(report->text().contains("slip 9 -> 51 (RETAIL R/9 -> RETAIL R/10)"))
+        << report->text().toStdString();
+    EXPECT_TRUE(report->text().contains("Cust_Replacement of slip 50"))
+        << report->text().toStdString();
+    expectBooksBalance(db());
+    // The purchase return of both files is there once; the other comes in.
     EXPECT_EQ(rows("SELECT SR, Supplier, IssueSlipNo, Batch FROM Comp_Replacement"),
               (QStringList{"1|<null>|INV-4|B1", "2|Medi|INV-4|B2"}));
-    EXPECT_EQ(figures(counts(*report, "Cust_Replacement")), (QList<qint64>{1, 0, 1, 0}));
     EXPECT_EQ(figures(counts(*report, "Comp_Replacement")), (QList<qint64>{1, 0, 0, 1}));
 }
 
@@ -179,7 +223,7 @@ TEST_F(DatabaseMergeTest, AFailingRowRollsEveryStageBackAndNamesItsStageAndKey)
     const Loaded<MergeReport> report = merge();
     ASSERT_FALSE(report.ok());
     EXPECT_TRUE(report.message().startsWith(DatabaseMerge::notMerged()));
-    EXPECT_TRUE(report.message().contains("Stage 7 of 25, ItemInfo, row A3"))
+    EXPECT_TRUE(report.message().contains("Stage 7 of 27, ItemInfo, row A3"))
         << report.message().toStdString();
     EXPECT_TRUE(report.message().contains("the item list is full"));
     EXPECT_FALSE(db().inTransaction());
@@ -193,11 +237,11 @@ TEST_F(DatabaseMergeTest, ATableOrColumnMissingInTheOtherFileFailsTheMerge)
         const char *change;
         const char *named;
     } cases[] = {
-        {"DROP TABLE PaymentMade", "Stage 12 of 25, PaymentMade"},
-        {"ALTER TABLE Tax RENAME TO TaxOld", "Stage 24 of 25, Tax"},
+        {"DROP TABLE PaymentMade", "Stage 12 of 27, PaymentMade"},
+        {"ALTER TABLE Tax RENAME TO TaxOld", "Stage 24 of 27, Tax"},
         {"CREATE TABLE Location2 AS SELECT Location, Address FROM Location; DROP TABLE Location; "
          "ALTER TABLE Location2 RENAME TO Location",
-         "Stage 9 of 25, Location"},
+         "Stage 9 of 27, Location"},
     };
     exec("INSERT INTO Customers (cname) VALUES ('Ravi')");
     const QStringList before = everything();
@@ -237,8 +281,8 @@ TEST_F(DatabaseMergeTest, StoppedDuringAStageLeavesEveryTableAsItWas)
         return !progress.step().contains("ItemInfo");
     });
     ASSERT_FALSE(report.ok());
-    EXPECT_TRUE(steps.contains("Stage 6 of 25: IssueSlips")) << steps.join('\n').toStdString();
-    EXPECT_EQ(steps.last(), "Stage 7 of 25: ItemInfo");
+    EXPECT_TRUE(steps.contains("Stage 6 of 27: IssueSlips")) << steps.join('\n').toStdString();
+    EXPECT_EQ(steps.last(), "Stage 7 of 27: ItemInfo");
     EXPECT_FALSE(db().inTransaction());
     EXPECT_EQ(everything(), before);
 }
@@ -247,7 +291,7 @@ TEST_F(DatabaseMergeTest, ASecondMergeAddsNothingAndTheOtherFileIsNeverWritten)
 {
     otherExec("INSERT INTO Customers (cname) VALUES ('Meena')");
     otherExec("INSERT INTO IssueSlips VALUES (5, 'Meena', '2026-05-01', '')");
-    otherExec("INSERT INTO ItemInfo (ItemCode, Category) VALUES ('A1', 'TAB')");
+    otherExec("INSERT INTO ItemInfo (ItemCode, Category, Quantity) VALUES ('A1', 'TAB', 2)");
     otherExec("INSERT INTO LocationItem VALUES ('2027-03-01', 'B1', 'A1', 2)");
     otherExec("INSERT INTO Payment VALUES (3, '2026-05-01', 'Cash', 10, 'Tea')");
     m_writer.reset();

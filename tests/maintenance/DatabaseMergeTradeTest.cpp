@@ -1,5 +1,7 @@
 #include "MergeFixture.h"
 
+#include "support/BooksCheck.h"
+
 namespace {
 
 // The trade stages: orders, party prices, production, purchases, sale orders
@@ -41,12 +43,15 @@ TEST_P(DatabaseMergeTradeTest, OrdersAndPartyPricesTakeTheOtherFilesValuesOrTheO
 
     const Loaded<MergeReport> report = mergeWith(option());
     ASSERT_TRUE(report.ok()) << report.message().toStdString();
-    EXPECT_EQ(rowsOf("PO"), QStringList{"PO4|2026-05-02|Zen Pharma"});
+    // PO4 is another order here: the other file's comes in as PO5.
+    EXPECT_EQ(rowsOf("PO"),
+              (QStringList{"PO4|2026-04-01|Medi Supply", "PO5|2026-05-02|Zen Pharma"}));
     // The open purchase rate with the option; none for P2 (empty) or Q9
     // (no item): the other file's.
     EXPECT_EQ(rowsOf("PODetails"),
-              (QStringList{option() ? "PO4|TAB|P1|4|7.25|BOX" : "PO4|TAB|P1|4|6.5|BOX",
-                           "PO4|TAB|P2|3|5|BOX", "PO4|SYP|Q9|2|40|BTL"}));
+              (QStringList{"PO4|TAB|P1|10|8|STRIP",
+                           option() ? "PO5|TAB|P1|4|7.25|BOX" : "PO5|TAB|P1|4|6.5|BOX",
+                           "PO5|TAB|P2|3|5|BOX", "PO5|SYP|Q9|2|40|BTL"}));
     EXPECT_EQ(rowsOf("PriceHistory"),
               (QStringList{option() ? "Ravi|TAB|P1|11|1" : "Ravi|TAB|P1|12|3",
                            "Meena|TAB|P1|10|0"}));
@@ -54,7 +59,7 @@ TEST_P(DatabaseMergeTradeTest, OrdersAndPartyPricesTakeTheOtherFilesValuesOrTheO
               option() ? QStringList{"Ravi / TAB / P1"} : QStringList());
 }
 
-TEST_P(DatabaseMergeTradeTest, ProductionAndPurchasesTakeTheirLinesAndNothingElse)
+TEST_P(DatabaseMergeTradeTest, ProductionAndPurchasesOfOtherDocumentsComeInUnderNewNumbers)
 {
     exec("INSERT INTO ItemInfo (ItemCode, Category, PurchaseRate, Quantity) VALUES "
          "('P1', 'TAB', 7.25, 30)");
@@ -79,18 +84,22 @@ TEST_P(DatabaseMergeTradeTest, ProductionAndPurchasesTakeTheirLinesAndNothingEls
     const Loaded<MergeReport> report = mergeWith(option());
     ASSERT_TRUE(report.ok()) << report.message().toStdString();
     EXPECT_EQ(rowsOf("ProductComposition"), QStringList{"TAB|P1|RAW|R1|G|2000|50"});
-    EXPECT_EQ(rowsOf("ProductionDetails"), QStringList{"Annexe|3|2026-05-01|TAB|P1|12"});
-    EXPECT_EQ(rowsOf("PurchaseMaster"), (QStringList{"21|2026-05-02|Zen Pharma|PO4|Godown",
+    EXPECT_EQ(rowsOf("ProductionDetails"), (QStringList{"Works|3|2026-04-01|TAB|P1|10",
+                                                        "Annexe|4|2026-05-01|TAB|P1|12"}));
+    EXPECT_EQ(rowsOf("PurchaseMaster"), (QStringList{"21|2026-04-01|Medi Supply|PO1|Shop",
+                                                     "23|2026-05-02|Zen Pharma|PO4|Godown",
                                                      "22|2026-05-03|Zen Pharma||Shop"}));
     const QString rate = option() ? "7.25" : "6";
     EXPECT_EQ(rowsOf("PurchaseItems"),
-              (QStringList{"21|TAB|P1|2|" + rate + "|BOX|1|2|GST 12|3|40|12|2027-01-01|B1|1",
+              (QStringList{"21|TAB|P1|5|8|STRIP|1|2|GST 12|3|40|12|2027-01-01|B1|1",
+                           "23|TAB|P1|2|" + rate + "|BOX|9|9|GST 5|9|99|99|2029-01-01|B1|9",
                            "22|TAB|P1|6|" + rate + "|STRIP|0|0|GST 12|4|40|12|2027-02-01|B1|0",
                            "22|TAB|P1|4|" + rate + "|STRIP|0|0|GST 12|3|27|12|2027-02-01|B2|0"}));
     EXPECT_EQ(QStringList() << rowsOf("LocationItem") << rowsOf("ItemInfo") << rowsOf("Purchase")
                             << rowsOf("PurPriceHistory") << rowsOf("AccountLedger"),
               untouched);
-    EXPECT_EQ(countsOf(*report, "PurchaseItems").added, 2);
+    EXPECT_EQ(countsOf(*report, "PurchaseItems").added, 3);
+    EXPECT_TRUE(report->text().contains("21 -> 23")) << report->text().toStdString();
 }
 
 TEST_P(DatabaseMergeTradeTest, SaleOrdersAndBillsArePricedFromTheOpenPartyOrItem)
@@ -116,10 +125,12 @@ TEST_P(DatabaseMergeTradeTest, SaleOrdersAndBillsArePricedFromTheOpenPartyOrItem
 
     const Loaded<MergeReport> report = mergeWith(option());
     ASSERT_TRUE(report.ok()) << report.message().toStdString();
-    EXPECT_EQ(rowsOf("SO"), QStringList{"SO1|2026-05-02|Ravi|Shop"});
+    EXPECT_EQ(rowsOf("SO"),
+              (QStringList{"SO1|2026-04-01|Meena|Shop", "SO2|2026-05-02|Ravi|Godown"}));
     EXPECT_EQ(rowsOf("SODetails"),
-              (QStringList{option() ? "SO1|TAB|P1|2|30|BOX|5|3" : "SO1|TAB|P1|2|12.5|BOX|10|2.5",
-                           "SO1|TAB|Q9|3|12.5|BOX|10|3.75"}));
+              (QStringList{"SO1|TAB|P1|5|9|STRIP|0|0",
+                           option() ? "SO2|TAB|P1|2|30|BOX|5|3" : "SO2|TAB|P1|2|12.5|BOX|10|2.5",
+                           "SO2|TAB|Q9|3|12.5|BOX|10|3.75"}));
     EXPECT_EQ(rows("SELECT IssueSlipNo, ItemCode, Rate, Discount, TotalDis, TotalTax, Total "
                    "FROM SaleItems ORDER BY rowid"),
               (QStringList{option() ? "1|P1|30|5|3|6|56" : "1|P1|25|0|0|6|56",
@@ -135,8 +146,16 @@ class DatabaseMergeBillsTest : public MergeFixture, public ::testing::Test
 
 } // namespace
 
-TEST_F(DatabaseMergeBillsTest, ABillOfAnotherSalesSlipIsNotMergedAndTheRestTakeTheirMissingLines)
+TEST_F(DatabaseMergeBillsTest, ABillOfAnotherSaleComesInWholeUnderTheNextFreeSlipAndNumber)
 {
+    const QString pair = QStringLiteral(
+        "INSERT INTO AccountLedger (BillDate, Type, BillType, BillNo, AccName, Debit, Credit)"
+        " VALUES ('2026-04-01', 'Sale', ?, ?, ?, ?, ?)");
+    const auto posted = [&](Database &file, const char *type, const QString &number,
+                            const char *debit, const char *credit, double amount) {
+        EXPECT_TRUE(file.exec(pair, {QLatin1String(type), number, QLatin1String(debit), amount, 0}));
+        EXPECT_TRUE(file.exec(pair, {QLatin1String(type), number, QLatin1String(credit), 0, amount}));
+    };
     for (int slip : {12, 13}) {
         exec("INSERT INTO IssueSlips VALUES (?, 'Ravi', '2026-04-01', '')", {slip});
         exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillType, Party, NetAmount) VALUES "
@@ -145,49 +164,52 @@ TEST_F(DatabaseMergeBillsTest, ABillOfAnotherSalesSlipIsNotMergedAndTheRestTakeT
         exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Quantity, Rate, BatchNo) "
              "VALUES (?, 'TAB', 'P1', 5, 10, 'B1')",
              {slip});
+        posted(db(), "RETAIL", QStringLiteral("R/%1").arg(slip), "Ravi", "Sale Accounts", 100);
     }
+    // Slip 12 is the same sale in both files; 13 is another; 14 is new here.
     otherExec("INSERT INTO IssueSlips VALUES (12, 'Ravi', '2026-04-01', ''), "
               "(13, 'Meena', '2026-04-01', ''), (14, 'Sita', '2026-04-02', '')");
-    otherExec("INSERT INTO Sales VALUES (12, 'X/12', '2026-04-01', 1, 2, 'T', 'P', 3, 4, "
-              "'TAX', 'GST', 'C', 'E', 'Ravi', 'F', 'M', 'BT', 'ST', 'N', 'S', 5, 'Cash', 6, 7, 8, "
-              "'u', 'Ravi'), "
-              "(13, 'X/13', '2026-04-01', 0, 0, '', '', 0, 0, 'RETAIL', '', '', '', 'Meena', '', "
-              "'', '', '', '', '', 0, 'Cash', 0, 50, 50, 'u', 'Meena'), "
-              "(14, 'R/14', '2026-04-02', 1, 2, 'T', 'P', 3, 4, 'RETAIL', 'GST', 'C', 'E', 'Sita', "
-              "'F', 'M', 'BT', 'ST', 'N', 'S', 5, 'Cash', 6, 70, 80, 'u', 'Sita')");
+    otherExec("INSERT INTO Sales (IssueSlipNo, BillNo, BillType, Party, NetAmount) VALUES "
+              "(12, 'R/12', 'RETAIL', 'Ravi', 100), (13, 'R/13', 'RETAIL', 'Meena', 50)");
+    otherExec("INSERT INTO Sales VALUES (14, 'R/14', '2026-04-02', 1, 2, 'T', 'P', 3, 4, "
+              "'RETAIL', 'GST', 'C', 'E', 'Sita', 'F', 'M', 'BT', 'ST', 'N', 'S', 5, 'Cash', 6, "
+              "70, 80, 'u', 'Sita')");
     otherExec("INSERT INTO SaleItems VALUES "
               "(12, 'TAB', 'P1', 'STRIP', 2, 11, 0, 0, 'GST 12', 1, 22, '2027-01-01', 'B1', 0, 12), "
               "(12, 'TAB', 'P1', 'STRIP', 3, 11, 0, 0, 'GST 12', 1, 33, '2027-01-01', 'B2', 0, 12), "
               "(13, 'TAB', 'P1', 'STRIP', 1, 11, 0, 0, 'GST 12', 1, 11, '2027-01-01', 'B3', 0, 12), "
               "(14, 'TAB', 'P1', 'STRIP', 6, 10, 5, 3, 'GST 12', 7, 64, '2027-01-01', 'B1', 1, 12), "
               "(14, 'TAB', 'P1', 'STRIP', 4, 10, 5, 2, 'GST 12', 4, 42, '2027-01-01', 'B2', 0, 12)");
-    const QStringList openHeaders = rows("SELECT * FROM Sales WHERE IssueSlipNo IN (12, 13)");
+    otherExec("INSERT INTO Cust_Replacement (IssueSlipNo, ItemCode, Customer, Total) VALUES "
+              "(13, 'P1', 'Meena', 11)");
+    posted(other(), "RETAIL", "R/12", "Ravi", "Sale Accounts", 100);
+    posted(other(), "RETAIL", "R/13", "Meena", "Sale Accounts", 50);
+    posted(other(), "Sale Return", "RETAIL R/13", "Sale Accounts", "Meena", 11);
+    posted(other(), "RETAIL", "R/14", "Sita", "Sale Accounts", 80);
+    const QStringList openBills = rows("SELECT * FROM Sales WHERE IssueSlipNo IN (12, 13)");
 
     const Loaded<MergeReport> report = merge();
     ASSERT_TRUE(report.ok()) << report.message().toStdString();
-    EXPECT_EQ(rows("SELECT * FROM Sales WHERE IssueSlipNo IN (12, 13)"), openHeaders);
+    EXPECT_EQ(rows("SELECT * FROM Sales WHERE IssueSlipNo IN (12, 13)"), openBills);
     EXPECT_EQ(rows("SELECT * FROM Sales WHERE IssueSlipNo = 14"),
               QStringList{"14|R/14|2026-04-02|1|2|T|P|3|4|RETAIL|GST|C|E|Sita|F|M|BT|ST|N|S|5|"
                           "Cash|6|70|80|u|Sita"});
+    EXPECT_EQ(rows("SELECT IssueSlipNo, BillNo, Party FROM Sales WHERE IssueSlipNo = 15"),
+              QStringList{"15|R/15|Meena"});
+    // The sale of both files is kept once, as the open database holds it.
     EXPECT_EQ(rows("SELECT IssueSlipNo, BatchNo, Quantity, Total FROM SaleItems "
                    "ORDER BY IssueSlipNo, BatchNo"),
-              (QStringList{"12|B1|5|<null>", "12|B2|3|33", "13|B1|5|<null>", "14|B1|6|64",
-                           "14|B2|4|42"}));
-    EXPECT_EQ(rows("SELECT * FROM SaleItems WHERE IssueSlipNo = 14 AND BatchNo = 'B1'"),
-              QStringList{"14|TAB|P1|STRIP|6|10|5|3|GST 12|7|64|2027-01-01|B1|1|12"});
-    EXPECT_EQ(countsOf(*report, "Sales").keptKeys, (QStringList{"12", "13"}));
-    // The present line of slip 12 is kept as it is, slip 13's line passed over.
-    EXPECT_EQ(countsOf(*report, "SaleItems").keptKeys,
-              (QStringList{"12 / P1 / TAB / B1", "13 / P1 / TAB / B3"}));
-    EXPECT_TRUE(report->text().contains("SaleItems of the slips the open database holds for "
-                                        "another sale, not merged: 13"))
+              (QStringList{"12|B1|5|<null>", "13|B1|5|<null>", "14|B1|6|64", "14|B2|4|42",
+                           "15|B3|1|11"}));
+    EXPECT_EQ(rows("SELECT IssueSlipNo, Customer FROM Cust_Replacement"), QStringList{"15|Meena"});
+    EXPECT_EQ(rows("SELECT DISTINCT BillType || ' ' || BillNo FROM AccountLedger ORDER BY 1"),
+              (QStringList{"RETAIL R/12", "RETAIL R/13", "RETAIL R/14", "RETAIL R/15",
+                           "Sale Return RETAIL R/15"}));
+    EXPECT_EQ(rows("SELECT AccName, Debit FROM AccountLedger WHERE BillNo = 'R/15' AND Debit > 0"),
+              QStringList{"Meena|50"});
+    EXPECT_TRUE(report->text().contains("slip 13 -> 15 (RETAIL R/13 -> RETAIL R/15)"))
         << report->text().toStdString();
-
-    const QStringList once = everything();
-    const Loaded<MergeReport> again = merge();
-    ASSERT_TRUE(again.ok());
-    EXPECT_EQ(again->added(), 0);
-    EXPECT_EQ(everything(), once);
+    expectBooksBalance(db());
 }
 
 TEST_F(DatabaseMergeBillsTest, AFileWithEveryTableEmptyMergesNothing)

@@ -395,14 +395,15 @@ TEST_F(FrmBackUpTest, MergeTakesASafetyCopyMergesAndShowsItsReport)
     EXPECT_EQ(child<QPushButton>(window, "CmdOK")->text(), "Exit");
     EXPECT_EQ(text(window, "LblMsg"), "Verification completed...");
     EXPECT_EQ(db().scalar("SELECT count(*) FROM Customers WHERE cname = 'Meena'").toInt(), 1);
-    // Slip 1 was the open database's already, its customer kept.
-    EXPECT_EQ(rows("SELECT CName FROM IssueSlips WHERE IssueSlipNo = 1"),
-              QStringList{"Dr. D'Souza"});
+    // Slip 1 is another sale here: it stays the open database's, and the
+    // other file's comes in under the next free slip.
+    EXPECT_EQ(rows("SELECT CName FROM IssueSlips WHERE IssueSlipNo IN (1, 3) ORDER BY 1"),
+              (QStringList{"Dr. D'Souza", "Meena"}));
 
     QPlainTextEdit *report = shownReport();
     ASSERT_NE(report, nullptr);
     EXPECT_TRUE(report->isReadOnly());
-    EXPECT_TRUE(report->toPlainText().contains("IssueSlips: 1")) << report->toPlainText().toStdString();
+    EXPECT_TRUE(report->toPlainText().contains("slip 1 -> 3")) << report->toPlainText().toStdString();
 
     // The copy taken before the merge holds the shop as it was.
     const QStringList copies = backupFolderFiles(m_database.folder());
@@ -457,7 +458,7 @@ TEST_F(FrmBackUpTest, AMergeThatFailsOrIsStoppedKeepsEveryTableAndTheButton)
             cancelled = true;
             QObject::connect(work, &LongWork::progressed,
                              [work](qint64, qint64, const QString &step) {
-                                 if (step.startsWith("Stage 6 of 25"))
+                                 if (step.startsWith("Stage 6 of 27"))
                                      work->cancel(); // as its Cancel button does
                              });
         }

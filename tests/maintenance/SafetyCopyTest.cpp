@@ -54,3 +54,43 @@ TEST_F(SafetyCopyTest, ABackupFolderThatCannotBeMadeIsAFailureWithNoFile)
     EXPECT_TRUE(path.message().contains("Backup")) << path.message().toStdString();
     EXPECT_EQ(QDir(m_database.folder()).entryList(QDir::Files | QDir::Hidden), before);
 }
+
+TEST_F(SafetyCopyTest, TheHiddenPieceOfACutOffCopyIsRemovedByTheNextCopy)
+{
+    const QString backup = m_database.folder() + "/Backup/";
+    ASSERT_TRUE(QDir().mkpath(backup));
+    // Left by copies cut off before they took their names, one of them the
+    // name the next copy writes its own piece under.
+    for (const char *left : {".Database_10122026_090000.mdb.0.part",
+                             ".Database_01012026_120000.mdb.3.part"}) {
+        QFile piece(backup + QLatin1String(left));
+        ASSERT_TRUE(piece.open(QIODevice::WriteOnly));
+        piece.write("half a copy");
+    }
+    const Loaded<QString> path =
+        SafetyCopy::write(db(), m_state.AppFolder, QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
+    ASSERT_TRUE(path.ok()) << path.message().toStdString();
+    EXPECT_EQ(QDir(backup).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"Database_10122026_090000.mdb"});
+}
+
+TEST_F(SafetyCopyTest, TheOpenDatabaseItselfOrAFileWithACutOffSaveIsNotOpenedToMerge)
+{
+    const Done itself = OpenMergeDatabase(m_state, m_database.path(), {});
+    ASSERT_FALSE(itself.ok());
+    EXPECT_TRUE(itself.message().contains("is the open database itself"))
+        << itself.message().toStdString();
+
+    const QString other = m_database.writeMergeFile("Other.mdb");
+    ASSERT_TRUE(OpenMergeDatabase(m_state, other, {}).ok());
+    QFile journal(other + "-journal");
+    ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+    journal.write(QByteArray(512, '\x01'));
+    journal.close();
+    const Done cutOff = OpenMergeDatabase(m_state, other, {});
+    ASSERT_FALSE(cutOff.ok());
+    EXPECT_TRUE(cutOff.message().contains("holds a save that was cut off"))
+        << cutOff.message().toStdString();
+    EXPECT_FALSE(cutOff.message().contains("read-only")) << cutOff.message().toStdString();
+    EXPECT_EQ(m_state.MergeConnection, nullptr);
+}

@@ -1243,6 +1243,7 @@ TEST_F(ProgramWindows, EveryReportIsWorkedByTheKeyboardAlone)
         SCOPED_TRACE(name);
         QPointer<QWidget> window = open(QLatin1String(name));
         ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(finishRun(window)); // a sheet worked out as it opens
         const QList<QWidget *> stops = tabStops(window);
         ASSERT_FALSE(stops.isEmpty());
         QApplication::setActiveWindow(main.get());
@@ -1272,10 +1273,13 @@ TEST_F(ProgramWindows, EveryReportIsWorkedByTheKeyboardAlone)
                 if (isField(stop))
                     criteria << stop;
             }
-            ASSERT_FALSE(criteria.isEmpty());
+            // Enter in the last criterion runs; a window without criteria
+            // runs from its first control (its run button, or the rows of a
+            // sheet worked out as it opened).
+            QWidget *from = criteria.isEmpty() ? stops.first() : criteria.last();
             QApplication::setActiveWindow(main.get());
             report->view()->setFocus(Qt::TabFocusReason);
-            criteria.last()->setFocus(Qt::TabFocusReason);
+            from->setFocus(Qt::TabFocusReason);
             settle();
             const qsizetype shownBefore = messages.shown().size();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -1284,19 +1288,28 @@ TEST_F(ProgramWindows, EveryReportIsWorkedByTheKeyboardAlone)
             settle();
             ASSERT_TRUE(window) << "the run closed the window";
             // A run the rules refused leaves the focus on what they named.
-            if (messages.shown().size() == shownBefore)
-                EXPECT_EQ(QApplication::focusWidget(), report->view())
-                    << focusName() << " rows " << report->rows()->rowCount() << " msgs "
-                    << messages.shown().join("/").toStdString();
+            if (!criteria.isEmpty() && messages.shown().size() == shownBefore)
+                EXPECT_EQ(QApplication::focusWidget(), report->view()) << focusName();
             ASSERT_NE(QApplication::focusWidget(), nullptr);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            ASSERT_TRUE(finishRun(window));
             settle();
             ASSERT_TRUE(window) << "a second Enter closed the window";
             EXPECT_TRUE(spreadsheets.written.isEmpty());
+            // Esc takes a drill-down level away before the window.
+            if (report->showsLevel()) {
+                QApplication::setActiveWindow(main.get());
+                report->level()->setFocus();
+                QTest::keyClick(report->level(), Qt::Key_Escape);
+                settle();
+                ASSERT_TRUE(window) << "Esc closed the window under its level";
+                EXPECT_FALSE(report->showsLevel());
+            }
             main->mdiArea()->closeAllSubWindows();
             settle();
             window = open(QLatin1String(name));
             ASSERT_NE(window, nullptr);
+            ASSERT_TRUE(finishRun(window));
         }
         // Esc closes the window from its first control.
         const QList<QWidget *> again = tabStops(window);

@@ -10,6 +10,7 @@
 #include "support/ScriptedMessages.h"
 #include "support/WindowProbe.h"
 
+#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -18,7 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -41,35 +42,44 @@ protected:
         settle();
     }
 
+    // Opened, the sheet worked out as it opens.
     void open()
     {
         m_window = new frmBalanceSheet(m_state);
         m_window->show();
         settle();
+        ASSERT_TRUE(finishRun(window()));
+        // The window system gives the window back its activation.
+        QApplication::setActiveWindow(window());
+        settle();
     }
     QWidget *window() { return m_window.data(); }
-    QTableWidget *sheet() { return child<QTableWidget>(window(), "FlexGrid1"); }
-    QTableWidget *details() { return child<QTableWidget>(window(), "GridDetails"); }
-    static QStringList headings(QTableWidget *grid)
+    QTableView *sheet() { return child<QTableView>(window(), "FlexGrid1"); }
+    QTableView *details() { return child<QTableView>(window(), "GridDetails"); }
+    static QStringList headings(QTableView *list)
     {
         QStringList texts;
-        for (int c = 0; c < grid->columnCount(); ++c)
-            texts << grid->horizontalHeaderItem(c)->text();
+        for (int c = 0; c < list->model()->columnCount(); ++c)
+            texts << list->model()->headerData(c, Qt::Horizontal).toString();
         return texts;
     }
     void enterOn(int row)
     {
         sheet()->setFocus();
-        sheet()->setCurrentCell(row, 1);
+        sheet()->setCurrentIndex(sheet()->model()->index(row, 1));
         QTest::keyClick(sheet(), Qt::Key_Return);
+        ASSERT_TRUE(finishRun(window()));
+        QApplication::setActiveWindow(window());
         settle();
     }
-    void doubleClick(QTableWidget *grid, int row)
+    void doubleClick(QTableView *list, int row)
     {
-        grid->setCurrentCell(row, 1);
-        const QPoint cell = grid->visualRect(grid->model()->index(row, 1)).center();
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
+        const QModelIndex cell = list->model()->index(row, 1);
+        list->setCurrentIndex(cell);
+        const QPoint at = list->visualRect(cell).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        ASSERT_TRUE(finishRun(window()));
         settle();
     }
     void escape()
@@ -117,8 +127,7 @@ TEST_F(FrmBalanceSheetTest, OpensOnTheSupplierBalances)
     EXPECT_EQ(text(window(), "CmdGraph"), "&Graph");
     EXPECT_EQ(text(window(), "CmdExit"), "E&xit");
     EXPECT_EQ(headings(sheet()), QStringList({"Sr.", "Supplier", "Debit", "Credit", "Balance"}));
-    EXPECT_TRUE(sheet()->horizontalHeaderItem(1)->font().bold());
-    EXPECT_EQ(gridRows(window(), "FlexGrid1"),
+    EXPECT_EQ(listRows(window(), "FlexGrid1"),
               QStringList({"1|Medi Distributors|1800|400|1400", "2|Rent|0|60|-60",
                            "3|Zenith Pharma|120.5|0|120.5", "|Total|1920.5|460|1460.5"}));
     EXPECT_TRUE(shown(window(), "FlexGrid1"));
@@ -140,7 +149,7 @@ TEST_F(FrmBalanceSheetTest, EnterShowsTheStatementAndAPurchaseOpensByItsId)
     EXPECT_TRUE(details()->hasFocus());
     EXPECT_EQ(headings(details()), QStringList({"Sr.", "Date", "Particulars", "Inv. No.", "Debit",
                                                 "Credit", "Balance"}));
-    EXPECT_EQ(gridRows(window(), "GridDetails"),
+    EXPECT_EQ(listRows(window(), "GridDetails"),
               QStringList({"1||Opening Balance| |1000 ||1000",
                            "2|02-Apr-2026|PURCHASE|A-9 |300 |0 |1300",
                            "3|02-Apr-2026|PURCHASE|B-2 |500 |0 |1800",
@@ -185,7 +194,7 @@ TEST_F(FrmBalanceSheetTest, EscStepsBackOneViewAtATime)
 TEST_F(FrmBalanceSheetTest, HeadingAndTotalRowsOpenNothing)
 {
     open();
-    EXPECT_EQ(gridRows(window(), "FlexGrid1"), QStringList({"|Total|0|0|0"}));
+    EXPECT_EQ(listRows(window(), "FlexGrid1"), QStringList({"|Total|0|0|0"}));
     EXPECT_TRUE(text(window(), "lblPayFrom").isEmpty());
     enterOn(0);
     doubleClick(sheet(), -1);

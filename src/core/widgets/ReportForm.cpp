@@ -282,13 +282,30 @@ ReportForm::ReportForm(AppState &state, Description description, DocumentOpening
     auto *layout = new QVBoxLayout(this);
     // The band's controls come first in the focus order, in the band's order,
     // then the buttons, then the rows.
-    layout->addWidget(buildBand());
-    if (QWidget *rows = buildResult())
+    QWidget *band = buildBand();
+    if (!m_description.bandBelow)
+        layout->addWidget(band);
+    if (QWidget *rows = buildResult()) {
+        if (m_description.drillDown) {
+            // The level lies exactly where the rows do.
+            auto *place = new QWidget;
+            auto *both = new QGridLayout(place);
+            both->setContentsMargins(0, 0, 0, 0);
+            both->addWidget(rows, 0, 0);
+            buildLevel(place);
+            both->addWidget(m_level, 0, 0);
+            rows = place;
+        }
         layout->addWidget(rows, 1);
-    else
+    } else {
         layout->setContentsMargins(4, 0, 4, 2); // the band alone fills a small window
+    }
+    if (m_description.bandBelow)
+        layout->addWidget(band);
     giveAccessKeys();
     followDefaultByFocus(m_lastCriterion);
+    if (m_description.runsOnOpen)
+        QTimer::singleShot(0, this, [this] { run(); });
     if (!m_description.sizeTwips.isEmpty()) {
         setFixedToolWindow(this, m_description.sizeTwips.width(),
                            m_description.sizeTwips.height());
@@ -354,9 +371,9 @@ QWidget *ReportForm::buildBand()
     }
     for (const Button &button : std::as_const(m_description.buttons)) {
         const QByteArray name = button.name.toLatin1();
-        QPushButton *push = button.action == Action::Exit
-            ? closeButton(this, name.constData(), button.caption)
-            : Controls::button(name.constData(), button.caption);
+        QPushButton *push = Controls::button(name.constData(), button.caption);
+        if (button.hiddenOverLevel)
+            m_hiddenOverLevel << push;
         push->setToolTip(button.toolTip);
         if (button.bold)
             Controls::setBold(push, true);
@@ -374,6 +391,12 @@ QWidget *ReportForm::buildBand()
             connect(push, &QPushButton::clicked, this, &ReportForm::exportRows);
             break;
         case Action::Exit:
+            setCancelButton(this, push);
+            connect(push, &QPushButton::clicked, this, &ReportForm::stepBack);
+            break;
+        case Action::Own:
+            if (button.does)
+                connect(push, &QPushButton::clicked, this, button.does);
             break;
         }
         grid->addWidget(push, controlRow, column++);
@@ -475,7 +498,8 @@ QWidget *ReportForm::buildResult()
         m_model = m_list->list();
         m_list->setObjectName(result.name);
         connect(RowOpening::of(m_list), &RowOpening::opened, this,
-                [this](const QModelIndex &index) { openRow(index.row()); });
+                [this](const QModelIndex &index) { openRow(index.row(), index.column()); });
+        m_list->installEventFilter(this);
     } else {
         m_model = new PagedListModel(db, this);
         m_grid = new QTableWidget;
@@ -490,9 +514,18 @@ QWidget *ReportForm::buildResult()
                 widths << result.widthsTwips.value(c);
             }
         }
-        ClassFlexGrid::AdjustFLEXColumns(m_grid, captions, widths);
-        connect(RowOpening::of(m_grid), &RowOpening::opened, this,
-                [this](const QModelIndex &index) { openRow(index.row()); });
+        if (result.picksCells)
+            m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+        if (result.headedByRun) {
+            m_grid->setColumnCount(2);
+            m_grid->setHorizontalHeaderLabels({QString(), QString()});
+        } else {
+            ClassFlexGrid::AdjustFLEXColumns(m_grid, captions, widths);
+        }
+        connect(RowOpening::of(m_grid), &RowOpening::opened, this, [this](const QModelIndex &index) {
+            openRow(index.row(), shownColumns().value(index.column(), -1));
+        });
+        m_grid->installEventFilter(this);
     }
     m_model->setCaptions(result.captions);
     m_model->setRowNumberColumn(result.rowNumberColumn);
@@ -645,7 +678,9 @@ void ReportForm::showRows(PagedListModel::Prepared prepared)
         m_list->setColumnWidths(m_description.result.widthsTwips);
     else
         fillGrid();
-    view()->setFocus();
+    // A run made while the level is shown refills the rows under it.
+    if (!showsLevel())
+        view()->setFocus();
 }
 
 QList<int> ReportForm::shownColumns() const
@@ -662,6 +697,15 @@ QList<int> ReportForm::shownColumns() const
 void ReportForm::fillGrid()
 {
     const QList<int> columns = shownColumns();
+    if (m_description.result.headedByRun) {
+        QStringList captions;
+        QList<int> widths;
+        for (int c : columns) {
+            captions << m_description.result.captions.value(c);
+            widths << m_description.result.widthsTwips.value(c);
+        }
+        ClassFlexGrid::AdjustFLEXColumns(m_grid, captions, widths);
+    }
     m_grid->setRowCount(0);
     m_grid->setRowCount(m_model->rowCount());
     for (int row = 0; row < m_model->rowCount(); ++row) {
@@ -678,12 +722,21 @@ void ReportForm::fillGrid()
     }
 }
 
-void ReportForm::openRow(int row)
+void ReportForm::openRow(int row, int column)
 {
-    const DocumentColumns &columns = m_description.document;
+    if (m_description.drillDown) {
+        openLevel(row, column);
+        return;
+    }
+    openDocument(*m_model, m_description.document, row);
+}
+
+void ReportForm::openDocument(const PagedListModel &model, const DocumentColumns &columns,
+                              int row)
+{
     if (!m_opener || columns.type < 0)
         return;
-    const QVariantList keys = m_model->keysAt(row);
+    const QVariantList keys = model.keysAt(row);
     if (keys.isEmpty())
         return; // the totals row
     // Texts stored for a statement end in a blank, which no look-up takes.
@@ -756,11 +809,114 @@ bool ReportForm::exportRows()
         != nullptr;
 }
 
-void ReportForm::keyPressEvent(QKeyEvent *event)
+
+void ReportForm::buildLevel(QWidget *place)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    m_level = new PagedList(m_state.db(), place);
+    m_level->setObjectName(m_description.drillDown->name);
+    m_level->hide();
+    connect(RowOpening::of(m_level), &RowOpening::opened, this, [this](const QModelIndex &index) {
+        const int row = index.row();
+        if (row >= m_level->list()->dataRowCount())
+            return; // the totals row
+        if (m_listed.opens)
+            m_listed.opens(row);
+        else
+            openDocument(*m_level->list(), m_listed.document, row);
+    });
+    m_level->installEventFilter(this);
+}
+
+bool ReportForm::showsLevel() const
+{
+    return m_level && !m_level->isHidden();
+}
+
+bool ReportForm::openLevel(int row, int column)
+{
+    if (!m_description.drillDown || !m_model || row < 0 || row >= m_model->dataRowCount())
+        return false;
+    std::optional<Listing> listing = m_description.drillDown->listing(row, column);
+    if (!listing)
+        return false;
+    PagedListModel *model = m_level->list();
+    // The level's shape is set before its rows are read: the count and the
+    // totals follow it.
+    model->setCaptions(listing->captions);
+    model->setRowNumberColumn(listing->rowNumberColumn);
+    model->setTotalColumns(listing->totalColumns);
+    model->setTotalsRow(listing->totalsRow);
+    const DocumentColumns &document = listing->document;
+    model->setKeyColumns(
+        {document.type, document.billType, document.billNo, document.account, document.day});
+    auto run = std::make_shared<Run>();
+    run->rules = [rules = listing->run] { return rules; };
+    run->db = &m_state.db();
+    run->model = model;
+    LongWork *started = start(this, nullptr, run);
+    if (!started)
+        return false;
+    connect(started, &LongWork::finished, this,
+            [this, ended = run->ended, listing = *listing](LongWork::Status status) {
+                if (status == LongWork::Status::Done && ended->prepared && listing.lists)
+                    showLevel(listing, std::move(*ended->prepared));
+            });
+    return true;
+}
+
+void ReportForm::showLevel(const Listing &listing, PagedListModel::Prepared prepared)
+{
+    m_listed = listing;
+    PagedListModel *model = m_level->list();
+    model->show(std::move(prepared));
+    for (auto it = listing.alignments.cbegin(); it != listing.alignments.cend(); ++it)
+        model->setColumnAlignment(it.key(), it.value());
+    m_level->setColumnWidths(listing.widthsTwips);
+    view()->hide();
+    for (QAbstractButton *button : std::as_const(m_hiddenOverLevel))
+        button->hide();
+    m_level->show();
+    m_level->raise();
+    m_level->setFocus();
+    if (model->rowCount() > 0)
+        m_level->setCurrentIndex(model->index(0, m_level->shownColumns().value(0)));
+    emit levelShown();
+}
+
+void ReportForm::stepBack()
+{
+    if (!showsLevel()) {
         closeWindow(this);
         return;
     }
+    m_level->hide();
+    view()->show();
+    for (QAbstractButton *button : std::as_const(m_hiddenOverLevel))
+        button->show();
+    view()->setFocus();
+    emit levelHidden();
+}
+
+void ReportForm::keyPressEvent(QKeyEvent *event)
+{
+    // Esc that no control took (the window has no Exit to press).
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        stepBack();
+        return;
+    }
     QWidget::keyPressEvent(event);
+}
+
+bool ReportForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // Esc in the rows or in the level steps back, whatever the view makes of
+    // the key.
+    if (event->type() == QEvent::KeyPress && (watched == view() || watched == m_level)) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            stepBack();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

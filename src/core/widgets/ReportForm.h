@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QDate>
 #include <QList>
+#include <QMap>
 #include <QMargins>
 #include <QPointer>
 #include <QSize>
@@ -132,7 +133,8 @@ public:
         }
     };
 
-    enum class Action { Run, Print, Export, Exit };
+    // Own: the window's own action (`does`), such as drawing a chart.
+    enum class Action { Run, Print, Export, Exit, Own };
     struct Button
     {
         Action action;
@@ -145,6 +147,10 @@ public:
         // last criterion runs and Enter on a row opens it.
         bool isDefault = false;
         bool bold = false;
+        // Hidden while a drill-down level lies over the rows (an export of
+        // the rows under it).
+        bool hiddenOverLevel = false;
+        std::function<void()> does = {};
     };
     // "&OK" (cmdOK), "&Print" (cmdPrint) and "E&xit" (cmdExit).
     static QList<Button> standardButtons();
@@ -167,6 +173,12 @@ public:
         QList<int> totalColumns;
         PagedListModel::TotalsRow totalsRow = PagedListModel::TotalsRow::Numbered;
         QString totalsCaption = QStringLiteral("Total");
+        // A grid whose single cells are picked, not whole rows (a statement
+        // where a head and its column decide what it lists).
+        bool picksCells = false;
+        // A grid headed only once a run has filled it: two blank columns
+        // before.
+        bool headedByRun = false;
     };
 
     // The columns of a row that make its document (LinkedDocument);
@@ -185,6 +197,36 @@ public:
     enum class Captions { Over, Beside };
     // The criteria band's frame: a plain box, or a group box's.
     enum class Band { Box, Group };
+
+    // What a row of the rows lists in a drill-down level: a second list laid
+    // in place of the rows, worked out by its own run (the rows behind a
+    // statement's head, a supplier's statement), which Esc or Exit takes
+    // away again.
+    struct Listing
+    {
+        ReportRun run;
+        // False: the run's work is done but the row lists nothing, and the
+        // rows stay (a statement's cell with no head behind it).
+        bool lists = true;
+        QStringList captions;
+        QList<int> widthsTwips;
+        QMap<int, Qt::Alignment> alignments;
+        int rowNumberColumn = -1;
+        QList<int> totalColumns;
+        PagedListModel::TotalsRow totalsRow = PagedListModel::TotalsRow::Captioned;
+        // A row's document, opened through the window's opener; or, where
+        // set, how the row at `row` of the level opens.
+        DocumentColumns document;
+        std::function<void(int row)> opens;
+    };
+    struct DrillDown
+    {
+        QString name; // the level's list
+        // What the row `row` of the rows lists with the current cell in
+        // `column` (the query's columns); none: no run, the rows stay. The
+        // totals row lists nothing.
+        std::function<std::optional<Listing>(int row, int column)> listing;
+    };
 
     struct Description
     {
@@ -218,6 +260,11 @@ public:
         // The window closes once its preview is shown, which then stands on
         // its own.
         bool closesAfterRun = false;
+        // Runs once as the window opens (a sheet worked out on opening).
+        bool runsOnOpen = false;
+        // The band of buttons below the rows, not above them.
+        bool bandBelow = false;
+        std::optional<DrillDown> drillDown;
     };
 
     // `opener` opens the document behind a row; none: Enter opens nothing.
@@ -241,6 +288,17 @@ public:
     bool print();
     bool exportRows();
 
+    // Lists what the row `row` of the rows, its current cell in `column`,
+    // stands for in the drill-down level (Enter or a double click on it).
+    // False when nothing started.
+    bool openLevel(int row, int column);
+    // The drill-down level's list, and whether it lies over the rows now.
+    PagedList *level() const { return m_level; }
+    bool showsLevel() const;
+    // Esc and Exit: takes the drill-down level away, else closes the window.
+    // A window with a view of its own over both (a chart) takes that first.
+    virtual void stepBack();
+
     // The rows as shown (its model reads the rows of either form); none for
     // a report shown in a preview.
     PagedListModel *rows() const { return m_model; }
@@ -263,10 +321,14 @@ public:
 signals:
     // A run ended and its rows are shown.
     void ran();
+    // The level was laid over the rows, or taken away.
+    void levelShown();
+    void levelHidden();
 
 protected:
-    // Esc that no control took closes the window, Exit or none.
+    // Esc that no control took steps back (stepBack), Exit or none.
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Run;
@@ -280,7 +342,10 @@ private:
     void showRows(PagedListModel::Prepared prepared);
     void showPrinted(const ReportCriteria &criteria, const PrintedRows &rows);
     void fillGrid();
-    void openRow(int row);
+    void openRow(int row, int column);
+    void openDocument(const PagedListModel &model, const DocumentColumns &columns, int row);
+    void buildLevel(QWidget *rows);
+    void showLevel(const Listing &listing, PagedListModel::Prepared prepared);
 
     AppState &m_state;
     Description m_description;
@@ -299,4 +364,7 @@ private:
     QList<QCheckBox *> m_checks;
     QLineEdit *m_text = nullptr;
     QPointer<ReportPreview> m_preview;
+    PagedList *m_level = nullptr;
+    Listing m_listed;
+    QList<QAbstractButton *> m_hiddenOverLevel;
 };

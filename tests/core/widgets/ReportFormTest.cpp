@@ -593,3 +593,74 @@ TEST_F(ReportFormTest, ARefusalIsShownWithItsFocusOnceTheWorkIsCommitted)
     EXPECT_FALSE(db().inTransaction());
     EXPECT_EQ(listRows(&window, "ListView1"), shown);
 }
+
+// A drill-down level: Enter on a row lists what stands behind it (the
+// party's other bills) in a second list laid in place of the rows, worked
+// out by its own run; a row that lists nothing leaves the rows; the buttons
+// of the rows hide under the level; Enter on the level's row opens its
+// document; Esc takes the level away, then closes the window.
+TEST_F(ReportFormTest, ADrillDownLevelListsARowAndEscTakesItAway)
+{
+    ReportForm::Description report = bills();
+    report.buttons[2].hiddenOverLevel = true; // the export
+    ReportForm::DrillDown drill;
+    drill.name = "ListView2";
+    drill.listing = [this](int row, int) -> std::optional<ReportForm::Listing> {
+        const QString party = m_window->rows()->value(row, 2).toString();
+        if (party == "Party 5")
+            return std::nullopt;
+        ReportForm::Listing listing;
+        listing.run.sql = "SELECT BillNo, Amount, 'Sale', BillType, Party, BillDate FROM Bills "
+                          "WHERE Party = ? ORDER BY BillNo";
+        listing.run.values = {party};
+        listing.captions = {"Bill No.", "Amount"};
+        listing.widthsTwips = {1000, 1000, 0, 0, 0, 0};
+        listing.totalColumns = {1};
+        listing.document = {2, 3, 0, 4, 5};
+        return listing;
+    };
+    report.drillDown = drill;
+    ReportForm &window = open(std::move(report));
+    QApplication::setActiveWindow(&window);
+    runReport("");
+    PagedList *rows = list();
+    const int fifth = [&] {
+        for (int r = 0; r < rows->list()->dataRowCount(); ++r)
+            if (rows->list()->value(r, 2).toString() == "Party 5")
+                return r;
+        return -1;
+    }();
+    ASSERT_GE(fifth, 0);
+    rows->setFocus();
+    rows->setCurrentIndex(rows->model()->index(fifth, 1));
+    QTest::keyClick(rows, Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(window.showsLevel()) << "a row behind which nothing stands";
+
+    rows->setCurrentIndex(rows->model()->index(0, 1)); // B0200, Party 0
+    QTest::keyClick(rows, Qt::Key_Return);
+    ASSERT_TRUE(settleUntil([] { return !LongWork::isRunning(kRun); }));
+    QApplication::setActiveWindow(&window);
+    settle();
+    ASSERT_TRUE(window.showsLevel());
+    EXPECT_FALSE(shown(&window, "ListView1"));
+    EXPECT_FALSE(shown(&window, "printbtn"));
+    EXPECT_EQ(QApplication::focusWidget(), window.level());
+    const QStringList level = listRows(&window, "ListView2");
+    ASSERT_EQ(level.size(), kBills / 20 + 1);
+    EXPECT_EQ(level.first(), "B0020|5");
+    EXPECT_EQ(level.last(), "Total|" + totalOf("Party 0", "Amount"));
+    QTest::keyClick(window.level(), Qt::Key_Return);
+    ASSERT_EQ(m_opener.opened.size(), 1);
+    EXPECT_EQ(documentText(m_opener.opened.first()), "Sale|RETAIL|B0020|Party 0|21-Apr-2025");
+
+    QTest::keyClick(window.level(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(window.showsLevel());
+    EXPECT_TRUE(shown(&window, "ListView1"));
+    EXPECT_TRUE(shown(&window, "printbtn"));
+    EXPECT_EQ(QApplication::focusWidget(), rows);
+    QTest::keyClick(rows, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(window.isVisible());
+}
