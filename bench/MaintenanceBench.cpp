@@ -39,6 +39,7 @@
 #include "core/DocumentKinds.h"
 #include "core/Schema.h"
 #include "core/Startup.h"
+#include "core/StatementTrace.h"
 #include "maintenance/BillsByCriteria.h"
 #include "maintenance/DatabaseMerge.h"
 #include "maintenance/PeriodReset.h"
@@ -61,6 +62,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -301,6 +303,15 @@ void rebuildsSection(const std::vector<Shop> &shops, const QDir &work)
                                {RebuildKind::Mrp, "PurchaseItems"},
                                {RebuildKind::PriceHistory, "PurchaseItems"},
                                {RebuildKind::Expiry, "PurchaseItems"}};
+    // The stock refresh of each shop, for the side-by-side line: its time,
+    // the items it set and the statements it ran (one pass, none per item).
+    struct Refresh
+    {
+        double ms = 0;
+        qint64 items = 0;
+        qsizetype statements = 0;
+    };
+    std::vector<Refresh> refreshes;
     for (const Shop &shop : shops) {
         auto db = freshCopy(shop, work);
         if (!db)
@@ -315,6 +326,9 @@ void rebuildsSection(const std::vector<Shop> &shops, const QDir &work)
             Rebuilds::State state = Rebuilds::State::More;
             qint64 walkedRows = 0;
             double longest = 0;
+            std::optional<StatementTrace> trace;
+            if (walked.kind == RebuildKind::Stock)
+                trace.emplace(*db);
             const double total = timed([&] {
                 while (state == Rebuilds::State::More)
                     longest = std::max(longest, timed([&] {
@@ -328,6 +342,10 @@ void rebuildsSection(const std::vector<Shop> &shops, const QDir &work)
                              qPrintable(rebuild.result().message()));
                 return;
             }
+            if (trace) {
+                refreshes.push_back({total, walkedRows, trace->statements().size()});
+                trace.reset();
+            }
             std::printf("  %-20s %8lld rows %8.0f ms, longest piece %5.0f ms; plain pass of "
                         "%s (%lld rows) %6.0f ms: %.2fx (aim: within 10x)\n",
                         qPrintable(Rebuilds::title(walked.kind)), walkedRows, total, longest,
@@ -336,6 +354,11 @@ void rebuildsSection(const std::vector<Shop> &shops, const QDir &work)
         db.reset();
         QFile::remove(path);
     }
+    if (refreshes.size() == 2)
+        std::printf("  Stock Refresh side by side: month %.0f ms (%lld items, %lld statements),"
+                    " five years %.0f ms (%lld items, %lld statements)\n",
+                    refreshes[0].ms, refreshes[0].items, qint64(refreshes[0].statements),
+                    refreshes[1].ms, refreshes[1].items, qint64(refreshes[1].statements));
 }
 
 // The merge of `otherShop`'s copy, keyed as a merge file, into a copy of

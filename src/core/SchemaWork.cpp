@@ -145,6 +145,8 @@ std::vector<Table> unfilledTables()
 std::vector<Table> legacyTables()
 {
     return {
+        // The stock corrections counted from the item enquiry, one row each,
+        // its Quantity the change it made, Kind 'CORRECTION'.
         {"StockMovement",
          {{"MoveDate", T::Date},
           {"Category", T::Text},

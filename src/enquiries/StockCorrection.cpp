@@ -1,6 +1,9 @@
 #include "enquiries/StockCorrection.h"
 
 #include "core/Database.h"
+#include "core/Dates.h"
+#include "masters/BatchCategory.h"
+#include "masters/GodownRows.h"
 
 #include <cmath>
 
@@ -30,19 +33,41 @@ ActionResult StockCorrection::apply(const QString &itemCode, const QString &batc
     if (!refused.isEmpty())
         return ActionResult::refused(refused);
     Save save(m_db, QStringLiteral("The stock quantity could not be updated."));
+    // The batch rows only: a godown row of a finished product may carry the
+    // same text as its category.
+    const QString batch = QStringLiteral(" WHERE ItemCode = ? AND BatchNo = ? AND ")
+        + GodownRows::isBatchRow();
     const Scalar batches =
-        save.scalar(QStringLiteral("SELECT count(*) FROM LocationItem WHERE ItemCode = ? AND BatchNo = ?"),
-                    {itemCode, batchNo});
+        save.scalar(QStringLiteral("SELECT count(*) FROM LocationItem") + batch, {itemCode, batchNo});
     if (!save.ok())
         return save.failed();
     if (batches.toLongLong() == 0)
         return ActionResult::refused(QStringLiteral("Data not available"));
-    // The quantity is kept as typed, decimals included.
-    if (!save.exec(QStringLiteral("UPDATE LocationItem SET Quantity = ? WHERE ItemCode = ? AND BatchNo = ?"),
+    // What the count changes, logged for the stock register under the
+    // batch's category.
+    const Rows before = save.select(QStringLiteral("SELECT total(l.Quantity), count(*), max(%1)"
+                                                   " FROM LocationItem l WHERE l.ItemCode = ?"
+                                                   " AND l.BatchNo = ? AND %2")
+                                        .arg(BatchCategory::of(QStringLiteral("l")),
+                                             GodownRows::isBatchRow(QStringLiteral("l"))),
+                                    {itemCode, batchNo});
+    if (!save.ok())
+        return save.failed();
+    const double change =
+        before.first().number(1) * typed.toDouble() - before.first().number(0);
+    // The quantity is kept as typed, decimals included; each category's stock
+    // is then the exact sum of its batches, those below zero included.
+    if (!save.exec(QStringLiteral("UPDATE LocationItem SET Quantity = ?") + batch,
                    {typed.toDouble(), itemCode, batchNo})
-        || !save.exec(QStringLiteral("UPDATE ItemInfo SET Quantity = (SELECT total(Quantity) FROM LocationItem"
-                                     " WHERE ItemCode = ? AND Quantity > 0) WHERE ItemCode = ?"),
-                      {itemCode, itemCode}))
+        || !save.exec(QStringLiteral("UPDATE ItemInfo SET Quantity = ")
+                          + BatchCategory::stockOf(QStringLiteral("ItemInfo"))
+                          + QStringLiteral(" WHERE ItemCode = ?"),
+                      {itemCode})
+        || !save.exec(QStringLiteral("INSERT INTO StockMovement (MoveDate, Category, ItemCode,"
+                                     " BatchNo, Kind, RefNo, Quantity)"
+                                     " VALUES (?, ?, ?, ?, 'CORRECTION', '', ?)"),
+                      {Dates::toStored(QDate::currentDate()), before.first().value(2), itemCode,
+                       batchNo, change}))
         return save.failed();
     return save.commit(QStringLiteral(" Quantity Successfully Updated!") + typed);
 }

@@ -8,7 +8,9 @@ class Database;
 
 // The counted stock of one batch, set from the item enquiry: the batch's
 // quantity becomes the answer as typed, and every ItemInfo row of the code
-// the sum of the code's batches above 0, in one save.
+// the exact sum of the batches of its category (masters/BatchCategory.h),
+// those at or below zero included, in one save; the change is logged in
+// StockMovement for the stock register.
 class StockCorrection
 {
 public:

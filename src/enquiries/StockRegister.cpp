@@ -4,6 +4,9 @@
 #include "core/Numbers.h"
 #include "core/TextPrefix.h"
 #include "core/WorkTable.h"
+#include "masters/BatchCategory.h"
+#include "masters/GodownRows.h"
+#include "sales/BillPolicy.h"
 #include "sales/LinePricing.h"
 
 Loaded<QStringList> StockRegister::categories()
@@ -53,40 +56,82 @@ Loaded<StockRegister::Figures> StockRegister::figures(const QString &category,
 {
     const QString what = QStringLiteral("The stock register of the item could not be read.");
     const QVariantList item{itemCode.trimmed(), category.trimmed()};
+    // Every movement of the item's stock in its category, each as the
+    // change that made it moved the batches: purchases with their free
+    // quantity, production made and used (by the bill of materials),
+    // returns to suppliers (of the batches of the category), counted
+    // corrections; and the batches of the category now.
+    const QString batchOfCategory =
+        GodownRows::isBatchRow(QStringLiteral("l")) + QStringLiteral(" AND ")
+        + BatchCategory::belongsTo(QStringLiteral("l"), QStringLiteral("?2"));
     const Loaded<Rows> sums = m_db.read(
         what,
         QStringLiteral(
             "SELECT (SELECT sum(Quantity) FROM OpeningStock WHERE ItemCode = ?1 AND Category = ?2),"
-            " (SELECT sum(Quantity) FROM PurchaseItems WHERE ItemCode = ?1 AND Category = ?2),"
-            " (SELECT sum(Quantity) FROM LocationItem WHERE ItemCode = ?1),"
-            " EXISTS (SELECT 1 FROM ItemInfo WHERE ItemCode = ?1 AND Category = ?2)"),
+            " (SELECT count(*) FROM PurchaseItems WHERE ItemCode = ?1 AND Category = ?2),"
+            " (SELECT total(Quantity) + total(FreeQty) FROM PurchaseItems"
+            "  WHERE ItemCode = ?1 AND Category = ?2),"
+            " (SELECT total(Quantity) FROM ProductionDetails WHERE ItemCode = ?1 AND Category = ?2),"
+            " (SELECT total(d.Quantity * c.quantity) FROM ProductComposition c"
+            "  JOIN ProductionDetails d ON d.ItemCode = c.itemcode AND d.Category = c.category"
+            "  WHERE c.rowmaterialcode = ?1 AND c.rowmaterialcategory = ?2),"
+            " (SELECT total(Quantity) FROM StockMovement"
+            "  WHERE ItemCode = ?1 AND Category = ?2 AND Quantity > 0),"
+            " (SELECT -total(Quantity) FROM StockMovement"
+            "  WHERE ItemCode = ?1 AND Category = ?2 AND Quantity < 0),"
+            " (SELECT total(r.Quantity) FROM Comp_Replacement r WHERE r.ItemCode = ?1"
+            "  AND EXISTS (SELECT 1 FROM LocationItem l WHERE l.ItemCode = r.ItemCode"
+            "  AND l.BatchNo = r.Batch AND %1)),"
+            " (SELECT total(l.Quantity) FROM LocationItem l WHERE l.ItemCode = ?1 AND %1),"
+            " (SELECT count(*) FROM LocationItem l WHERE l.ItemCode = ?1 AND %1),"
+            " EXISTS (SELECT 1 FROM ItemInfo WHERE ItemCode = ?1 AND Category = ?2)")
+            .arg(batchOfCategory),
         item);
     if (!sums.ok())
         return sums.failure<Figures>();
-    const Loaded<Rows> byUnit = m_db.read(
+    // Sales and the goods returned against them move stock by the rule of
+    // the window that sold the bill, line by line.
+    const Loaded<Rows> sold = m_db.read(
         what,
-        QStringLiteral("SELECT total(Quantity), Unit FROM SaleItems"
-                       " WHERE ItemCode = ? AND Category = ? GROUP BY Unit"),
+        QStringLiteral("SELECT i.Quantity, i.Unit, s.BillType, s.FormDate, 0 FROM SaleItems i"
+                       " LEFT JOIN Sales s ON s.IssueSlipNo = i.IssueSlipNo"
+                       " WHERE i.ItemCode = ?1 AND i.Category = ?2"
+                       " UNION ALL"
+                       " SELECT c.Quantity, c.Unit, s.BillType, s.FormDate, 1 FROM SaleItems i"
+                       " JOIN Cust_Replacement c ON c.IssueSlipNo = i.IssueSlipNo"
+                       " AND c.ItemCode = i.ItemCode AND c.BatchNo = i.BatchNo"
+                       " LEFT JOIN Sales s ON s.IssueSlipNo = i.IssueSlipNo"
+                       " WHERE i.ItemCode = ?1 AND i.Category = ?2"),
         item);
-    if (!byUnit.ok())
-        return byUnit.failure<Figures>();
+    if (!sold.ok())
+        return sold.failure<Figures>();
 
     const Row row = sums->first();
     Figures figures;
-    figures.opening = Numbers::numberText(row.number(0));
-    if (!row.isNull(1))
-        figures.incomings = Numbers::numberText(row.number(1));
-    if (!row.isNull(2))
-        figures.closing = Numbers::stockText(row.number(2));
-    double out = 0;
-    for (int r = 0; r < byUnit->size(); ++r) {
-        const Row group = byUnit->at(r);
-        out += Numbers::roundHalfEven(group.number(0) / packNumber(m_businessMode, group.text(1)), 2);
+    double returned = 0;
+    bool cameIn = row.number(1) > 0 || row.number(3) != 0 || row.number(5) > 0;
+    for (int r = 0; r < sold->size(); ++r) {
+        const Row line = sold->at(r);
+        const double moved =
+            BillPolicy::soldBy(line.text(2), line.text(3)).stockQuantity(line.number(0), line.text(1));
+        if (line.number(4) != 0) {
+            returned += moved;
+            cameIn = true;
+        } else {
+            figures.out += moved;
+        }
     }
-    // Each group is already to the paisa; this only settles the binary noise
-    // of their sum.
-    figures.outgoings = Numbers::numberText(Numbers::roundHalfEven(out, 2));
-    figures.found = row.value(3).toInt() != 0;
+    figures.openingStock = row.number(0);
+    figures.in = row.number(2) + row.number(3) + row.number(5) + returned;
+    figures.out += row.number(4) + row.number(6) + row.number(7);
+    figures.closingStock = row.number(8);
+    figures.opening = Numbers::numberText(figures.openingStock);
+    if (cameIn)
+        figures.incomings = Numbers::stockText(figures.in);
+    figures.outgoings = Numbers::stockText(figures.out);
+    if (row.number(9) > 0)
+        figures.closing = Numbers::stockText(figures.closingStock);
+    figures.found = row.value(10).toInt() != 0;
     if (!figures.found)
         figures.incomings = figures.outgoings = figures.closing = QString();
     return figures;

@@ -11,9 +11,8 @@
 #include <QVariantList>
 
 // The stock register of one item over the whole life of the books: its
-// opening stock, what came in by purchases, what went out by sales counted
-// in packs, its stock now, and the purchase and sale lines behind them.
-// Nothing here has a period.
+// opening stock, what came in, what went out, its stock now, and the
+// purchase and sale lines behind them. Nothing here has a period.
 class StockRegister
 {
 public:
@@ -43,16 +42,28 @@ public:
     static QStringList itemCaptions();
     static QList<int> itemWidths();
 
-    // The four figures as the window shows them. `found` is false when the
-    // item has no ItemInfo row under the category; Incomings, Outgoings and
-    // Closing Stock are then blank.
+    // The four figures as the window shows them, each from every movement
+    // of the item's stock in its category, so that opening + incomings -
+    // outgoings = closing: in, purchases with their free quantity, goods
+    // returned against sales, production made and corrections counted up;
+    // out, sales (what each line took, by the rule of the window that sold
+    // its bill: packs of a pack unit at the counter), returns to suppliers,
+    // production used and corrections counted down; the closing stock the
+    // batches of the category. A bill line's free quantity takes no stock.
+    // `found` is false when the item has no ItemInfo row under the category;
+    // Incomings, Outgoings and Closing Stock are then blank.
     struct Figures
     {
         QString opening;   // a number, "0" when there is no opening stock
-        QString incomings; // the quantity bought, empty when never bought
-        QString outgoings; // the quantity sold, in packs
-        QString closing;   // the stock of every batch of the code, empty when none
+        QString incomings; // the quantity come in, empty when nothing ever came in
+        QString outgoings; // the quantity gone out
+        QString closing;   // the stock of the category's batches, empty when none
         bool found = true;
+        // The same as figures, exact.
+        double openingStock = 0;
+        double in = 0;
+        double out = 0;
+        double closingStock = 0;
     };
     Loaded<Figures> figures(const QString &category, const QString &itemCode);
 

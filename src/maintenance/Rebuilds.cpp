@@ -3,6 +3,8 @@
 #include "core/Database.h"
 #include "core/Dates.h"
 #include "core/Numbers.h"
+#include "masters/BatchCategory.h"
+#include "masters/GodownRows.h"
 
 #include <QHash>
 #include <QSet>
@@ -153,18 +155,52 @@ private:
     Statement m_walk;
 };
 
-ItemFigureWalk::Shape stockShape()
+// The stock refresh: every item whose code has batches gets the exact sum of
+// the batches of its category, in one statement over ItemInfo (each item's
+// batches reached through their index), so the rows in all are the items it
+// sets and the one step accounts for all of them. A code without batches
+// keeps its stock.
+class StockWalk final : public Rebuilds::Walk
 {
-    return {QStringLiteral("The stock could not be refreshed; nothing was changed."),
-            QStringLiteral("Stock Refresh Done"),
-            QStringLiteral("SELECT sum(Quantity), ItemCode FROM LocationItem GROUP BY ItemCode"),
-            QStringLiteral("UPDATE ItemInfo SET Quantity = ? WHERE ItemCode = ?"),
-            [](double sum) { return Numbers::roundHalfEven(sum, 2); },
-            [](const QString &quantity, const QStringList &fields) {
-                return QStringLiteral("UPDATE ItemInfo SET Quantity = ") + quantity
-                    + QStringLiteral(" Where itemcode=") + quoted(fields[0]);
-            }};
-}
+public:
+    QString failure() const override
+    {
+        return QStringLiteral("The stock could not be refreshed; nothing was changed.");
+    }
+    QString completion() const override { return QStringLiteral("Stock Refresh Done"); }
+
+    bool start(Save &save, qint64 *total) override
+    {
+        return count(save, QStringLiteral("SELECT count(*) FROM ItemInfo WHERE ") + hasBatches(),
+                     total)
+            && prepare(save, m_update,
+                       QStringLiteral("UPDATE ItemInfo SET Quantity = ")
+                           + BatchCategory::stockOf(QStringLiteral("ItemInfo"))
+                           + QStringLiteral(" WHERE ") + hasBatches());
+    }
+
+    Row step(Save &save, QString *text, qint64 *rows) override
+    {
+        if (m_done)
+            return Row::End;
+        m_done = true;
+        *text = QStringLiteral("UPDATE ItemInfo SET Quantity = the sum of its batches");
+        const Row row = written(save, m_update);
+        *rows = save.changes();
+        return row;
+    }
+
+private:
+    static QString hasBatches()
+    {
+        return QStringLiteral("EXISTS (SELECT 1 FROM LocationItem hb WHERE hb.ItemCode = "
+                              "ItemInfo.ItemCode AND ")
+            + GodownRows::isBatchRow(QStringLiteral("hb")) + QLatin1Char(')');
+    }
+
+    Statement m_update;
+    bool m_done = false;
+};
 
 ItemFigureWalk::Shape mrpShape()
 {
@@ -340,7 +376,7 @@ std::unique_ptr<Rebuilds::Walk> walkOf(RebuildKind kind)
 {
     switch (kind) {
     case RebuildKind::Stock:
-        return std::make_unique<ItemFigureWalk>(stockShape());
+        return std::make_unique<StockWalk>();
     case RebuildKind::Mrp:
         return std::make_unique<ItemFigureWalk>(mrpShape());
     case RebuildKind::PriceHistory:

@@ -34,9 +34,10 @@ public:
     // a line moves every line of its item, batch and expiry at once).
     using Progress = std::function<void(const QString &row, qint64 done, qint64 total)>;
 
-    // Sets each item's `ItemInfo.Quantity`, in every category that holds
-    // its code, to the sum of its `LocationItem` rows rounded to two places.
-    // A code whose batches hold no quantity keeps its stock.
+    // Sets each item's `ItemInfo.Quantity` to the exact sum of the batch rows
+    // of `LocationItem` that belong to its category and code
+    // (masters/BatchCategory.h), in one statement. A code without batch rows
+    // keeps its stock.
     static ActionResult refreshStock(Database &db, const Progress &progress = {});
     // Sets each item's `Rate` to the highest MRP of its purchase lines of
     // the same category, code and unit. A group without an MRP, or an item

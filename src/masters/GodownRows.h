@@ -24,10 +24,13 @@ inline QString isGodownRow()
 
 // The same, true for batch rows (a batch written with no expiry has no
 // Location at all, and is a batch all the same).
-inline QString isBatchRow()
+inline QString isBatchRow(const QString &alias = QString())
 {
-    return QStringLiteral("(Location IS NULL OR Location NOT IN"
-                          " (SELECT Location FROM Location WHERE Location IS NOT NULL))");
+    const QString column = alias.isEmpty() ? QStringLiteral("Location")
+                                           : alias + QStringLiteral(".Location");
+    return QStringLiteral("(%1 IS NULL OR %1 NOT IN"
+                          " (SELECT Location FROM Location WHERE Location IS NOT NULL))")
+        .arg(column);
 }
 
 } // namespace GodownRows

@@ -5,6 +5,9 @@
 #include "core/Dates.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
+#include "masters/BatchCategory.h"
+#include "masters/GodownRows.h"
+#include "masters/StockMoves.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,10 +23,6 @@ const QString kGodownRow =
 const QString kRaiseGodownRow =
     QStringLiteral("UPDATE LocationItem SET Quantity = coalesce(Quantity, 0) + ?") + kGodownRow;
 const QString kInsertGodownRow = QStringLiteral("INSERT INTO LocationItem VALUES (?, ?, ?, ?)");
-// An item's running stock; an item stored without one starts from 0.
-const QString kRaiseItem = QStringLiteral(
-    "UPDATE ItemInfo SET Quantity = coalesce(Quantity, 0) + ? WHERE ItemCode = ? AND Category = ?");
-
 // "(" category ")" code " (" description ")", as every message names a raw
 // material.
 QString named(const Line &line)
@@ -40,6 +39,95 @@ bool addToGodown(Save &save, const QString &godown, const QString &category,
         return false;
     return save.changes() > 0
            || save.exec(kInsertGodownRow, {godown, category, itemCode, quantity});
+}
+
+// A raw material's or a product's batches (those of its category), in the
+// order the counter offers them: holding stock first, then by expiry (a batch
+// without one last) and as written. ?1 is the code, ?2 the category.
+QString batchesSql(const QString &order)
+{
+    return QStringLiteral("SELECT l.BatchNo, l.Quantity, l.Location FROM LocationItem l"
+                          " WHERE l.ItemCode = ?1 AND %1 AND %2 ORDER BY %3")
+        .arg(GodownRows::isBatchRow(QStringLiteral("l")),
+             BatchCategory::belongsTo(QStringLiteral("l"), QStringLiteral("?2")), order);
+}
+const QString kCounterOrder =
+    QStringLiteral("l.Quantity > 0 DESC, l.Location IS NULL, l.Location, l.rowid");
+const QString kExpiryOrder = QStringLiteral("l.Location IS NULL, l.Location, l.rowid");
+
+QString noBatchMessage(const QString &category, const QString &itemCode)
+{
+    return QStringLiteral("(%1)%2 has no batch to take its stock from.").arg(category, itemCode);
+}
+
+// Takes `need` of a raw material out of its batches as the counter would
+// sell them: the earliest expiry first, each batch down to 0, and what is
+// still short from the last batch drawn on (below 0, as the user agreed to
+// the shortage). The earliest expiry drawn on goes into `expiry`. False on a
+// failure, or with `*noBatch` when the material has no batch at all.
+bool takeFromBatches(Save &save, const QString &category, const QString &itemCode, double need,
+                     QString *expiry, bool *noBatch)
+{
+    const Rows batches = save.select(batchesSql(kCounterOrder), {itemCode, category});
+    if (!save.ok())
+        return false;
+    if (batches.isEmpty()) {
+        *noBatch = true;
+        return false;
+    }
+    double left = need;
+    int last = 0;
+    for (int i = 0; i < batches.size() && left > 0; ++i) {
+        const Row batch = batches.at(i);
+        const double held = batch.number(1);
+        if (held <= 0)
+            break;
+        const double taken = std::min(held, left);
+        if (!StockMoves::move(save, category, itemCode, batch.text(0), -taken))
+            return false;
+        left -= taken;
+        last = i;
+        const QString drawnExpiry = batch.text(2);
+        if (!drawnExpiry.isEmpty() && (expiry->isEmpty() || drawnExpiry < *expiry))
+            *expiry = drawnExpiry;
+    }
+    return left <= 0
+        || StockMoves::move(save, category, itemCode, batches.at(last).text(0), -left);
+}
+
+// Gives `quantity` of a raw material back into its batch of the earliest
+// expiry.
+bool giveToBatch(Save &save, const QString &category, const QString &itemCode, double quantity,
+                 bool *noBatch)
+{
+    const Rows batches = save.select(batchesSql(kExpiryOrder) + QStringLiteral(" LIMIT 1"),
+                                     {itemCode, category});
+    if (!save.ok())
+        return false;
+    if (batches.isEmpty()) {
+        *noBatch = true;
+        return false;
+    }
+    return StockMoves::move(save, category, itemCode, batches.first().text(0), quantity);
+}
+
+// Moves the product's own batch of the voucher, made with the voucher's
+// first line (no expiry where the raw materials gave none).
+bool moveProductBatch(Save &save, qint64 voucher, const QString &category, const QString &product,
+                      double quantity, const QString &expiry)
+{
+    const QString batch = BatchCategory::productionBatch(voucher);
+    const Scalar held = save.scalar(QStringLiteral("SELECT count(*) FROM LocationItem"
+                                                   " WHERE ItemCode = ? AND BatchNo = ? AND ")
+                                        + GodownRows::isBatchRow(),
+                                    {product, batch});
+    if (!save.ok())
+        return false;
+    if (held.toLongLong() == 0
+        && !save.exec(QStringLiteral("INSERT INTO LocationItem VALUES (?, ?, ?, 0)"),
+                      {expiry.isEmpty() ? QVariant() : QVariant(expiry), batch, product}))
+        return false;
+    return StockMoves::move(save, category, product, batch, quantity);
 }
 
 } // namespace
@@ -235,18 +323,25 @@ ActionResult Production::save(const Entry &entry, const Confirm &confirm)
         && !save.exec(QStringLiteral("INSERT INTO ProductionDetails VALUES (?, ?, ?, ?, ?, ?)"),
                       {godown, number, Dates::toStored(entry.date), category, product, made}))
         return save.failed();
-    // The finished good into the godown and its running stock.
-    if (!addToGodown(save, godown, category, product, made)
-        || !save.exec(kRaiseItem, {made, product, category}))
-        return save.failed();
-    // The raw materials out of both; every one has its godown row (checked
-    // above), which may go below zero.
+    // The raw materials out of their godown rows (which may go below zero;
+    // every one has its row, checked above) and out of their batches, the
+    // earliest expiry first; then the finished good into its godown row and
+    // into its own batch of this voucher, which expires with the earliest of
+    // the batches it was made from.
+    QString expiry;
     for (const Line &line : *bill) {
         const double used = line.quantity * made;
-        if (!save.exec(kRaiseGodownRow, {-used, line.itemCode, line.category, godown})
-            || !save.exec(kRaiseItem, {-used, line.itemCode, line.category}))
+        bool noBatch = false;
+        if (!save.exec(kRaiseGodownRow, {-used, line.itemCode, line.category, godown}))
             return save.failed();
+        if (!takeFromBatches(save, line.category, line.itemCode, used, &expiry, &noBatch))
+            return noBatch ? ActionResult::refused(noBatchMessage(line.category, line.itemCode),
+                                                   QStringLiteral("CmbProduct"))
+                           : save.failed();
     }
+    if (!addToGodown(save, godown, category, product, made)
+        || !moveProductBatch(save, number, category, product, made, expiry))
+        return save.failed();
     return save.commit(QString(), QStringLiteral("CmbCategory"));
 }
 
@@ -288,14 +383,28 @@ ActionResult Production::reverse(const LineKey &key)
     if (!quantities.done)
         return quantities;
 
+    // The raw materials back into their godown rows and into their batch of
+    // the earliest expiry; the product out of its godown row and out of the
+    // batch this voucher made.
     for (const Line &material : *bill) {
         const double used = material.quantity * made;
-        if (!addToGodown(save, godown, material.category, material.itemCode, used)
-            || !save.exec(kRaiseItem, {used, material.itemCode, material.category}))
+        bool noBatch = false;
+        if (!addToGodown(save, godown, material.category, material.itemCode, used))
             return save.failed();
+        if (!giveToBatch(save, material.category, material.itemCode, used, &noBatch))
+            return noBatch ? ActionResult::refused(
+                                 noBatchMessage(material.category, material.itemCode),
+                                 QStringLiteral("CmbProduct"))
+                           : save.failed();
     }
     if (!addToGodown(save, godown, category, product, -made)
-        || !save.exec(kRaiseItem, {-made, product, category})
+        || !moveProductBatch(save, key.voucher, category, product, -made, QString())
+        // A batch the reversal emptied goes with its line; one sold from
+        // stays, below zero, with the sales that took from it.
+        || !save.exec(QStringLiteral("DELETE FROM LocationItem WHERE ItemCode = ? AND BatchNo = ?"
+                                     " AND abs(Quantity) < 0.000001 AND ")
+                          + GodownRows::isBatchRow(),
+                      {product, BatchCategory::productionBatch(key.voucher)})
         || !save.exec(QStringLiteral("DELETE FROM ProductionDetails WHERE rowid = ?"),
                       {line.value(0)}))
         return save.failed();

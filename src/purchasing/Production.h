@@ -16,15 +16,17 @@ class Database;
 
 // Production vouchers: a quantity of a finished good made at a production
 // godown out of the raw materials of its bill of materials. A voucher line
-// adds the finished good to the godown's stock and to the item's running
-// stock and takes each raw material out of both; production posts nothing
-// to the accounts.
+// adds the finished good to the godown's stock and takes each raw material
+// out of it; production posts nothing to the accounts.
 //
 // Stock at a godown is kept in godown rows of LocationItem (the godown's
-// name in Location, the item's category in BatchNo); production reads and
-// writes those only, never a batch of the same item code. Quantities are
-// taken as the bill and the stock hold them: no unit is converted and no
-// quantity rounded.
+// name in Location, the item's category in BatchNo). The item's running
+// stock stays the sum of its batches: the raw materials leave their batches
+// as the counter sells them (the earliest expiry first), and the finished
+// good comes in as a batch of its own, numbered by the voucher
+// (BatchCategory::productionBatch), which the counter then offers.
+// Quantities are taken as the bill and the stock hold them: no unit is
+// converted and no quantity rounded.
 class Production
 {
 public:
@@ -100,11 +102,15 @@ public:
     // holds no quantity, and when the godown keeps no row of a raw material.
     // Then `confirm` is asked about each raw material whose need exceeds its
     // stock there; a No stops the save with nothing written. The voucher line
-    // is inserted, or raised where the voucher has one for the product; the
-    // product's godown row is raised (inserted where there is none) and its
-    // running stock raised; each raw material's godown row and running stock
-    // are lowered by its quantity in the bill times the quantity made. One
-    // transaction; no message on success.
+    // is inserted, or raised where the voucher has one for the product; each
+    // raw material's godown row is lowered by its quantity in the bill times
+    // the quantity made, and so is its stock, out of its batches, the
+    // earliest expiry first, what is short taken below zero from the last
+    // batch drawn on (refused, with nothing written, for a raw material
+    // with no batch at all); the product's godown row is raised (inserted
+    // where there is none) and so is its stock, in the voucher's batch of
+    // it (made with the first line, expiring with the earliest batch drawn
+    // on). One transaction; no message on success.
     ActionResult save(const Entry &entry, const Confirm &confirm);
 
     // A stored voucher line, by its key.
@@ -117,10 +123,12 @@ public:
     // Reverses a stored voucher line: each raw material of the product's
     // current bill goes back to the line's godown by its quantity in the bill
     // times the stored quantity (a godown row is inserted where there is
-    // none) and to its running stock; the product comes out of its godown row
-    // (inserted negative where there is none) and its running stock; the line
-    // is deleted, so it cannot be reversed twice. A line that is not stored
-    // (any more) is refused without a message. One transaction.
+    // none) and into its batch of the earliest expiry; the product comes out
+    // of its godown row (inserted negative where there is none) and out of
+    // the voucher's batch (which goes when emptied, and stays below zero
+    // where it was sold from); the line is deleted, so it cannot be reversed
+    // twice. A line that is not stored (any more) is refused without a
+    // message. One transaction.
     ActionResult reverse(const LineKey &key);
 
     // The messages of the save, built from a line of the bill.

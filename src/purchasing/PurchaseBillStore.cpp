@@ -98,6 +98,46 @@ std::optional<double> heldStock(Save &save, const QVariantList &key)
     return held.isEmpty() ? 0.0 : Numbers::typedQuantity(held.first().number(0));
 }
 
+// Why a purchase line may not go: its batch has gone out since (sold, sent
+// back or counted lower) so that taking out what the line brought in would
+// leave the batch below zero, with stock the shop no longer holds. The
+// message names the bills that sold from the batch. None when the line may
+// go; a failed read is a failure.
+std::optional<ActionResult> soldFromRefusal(Database &db, const QVariantList &key)
+{
+    const QString itemCode = key.value(1).toString();
+    const QString category = key.value(2).toString();
+    const QString batch = key.value(3).toString();
+    const Loaded<Rows> figures = db.read(
+        kLineNotDeleted,
+        QStringLiteral("SELECT (SELECT total(Quantity) + total(FreeQty) FROM PurchaseItems%1),"
+                       " (SELECT total(Quantity) FROM LocationItem WHERE ItemCode = ?"
+                       " AND BatchNo = ? AND %2)")
+            .arg(kLineKey, GodownRows::isBatchRow()),
+        key + QVariantList{itemCode, batch});
+    if (!figures.ok())
+        return figures.result();
+    const double held = Numbers::typedQuantity(figures->first().number(0));
+    const double stock = figures->first().number(1);
+    if (stock - held >= -0.000001)
+        return std::nullopt;
+    const Loaded<QStringList> bills = db.readColumn(
+        kLineNotDeleted,
+        QStringLiteral("SELECT s.BillType || ' ' || s.BillNo FROM Sales s WHERE s.IssueSlipNo IN"
+                       " (SELECT IssueSlipNo FROM SaleItems WHERE ItemCode = ? AND Category = ?"
+                       " AND BatchNo = ?) ORDER BY s.IssueSlipNo"),
+        {itemCode, category, batch});
+    if (!bills.ok())
+        return bills.result();
+    const QString sold = bills->isEmpty()
+        ? QStringLiteral("Batch %1 has gone out since it was bought").arg(batch)
+        : QStringLiteral("Batch %1 has been sold from (%2)")
+              .arg(batch, bills->join(QStringLiteral(", ")));
+    return ActionResult::refused(sold
+                                 + QStringLiteral(": without this line its stock would fall below"
+                                                  " zero. The line is kept."));
+}
+
 QString numberOrEmpty(const Row &row, int column)
 {
     return row.isNull(column) ? QString() : Numbers::numberText(row.number(column));
@@ -388,11 +428,13 @@ ActionResult PurchaseBillStore::deleteLine(PurchaseHeader &header, PurchaseLine 
         || trimBlanks(line.description).isEmpty())
         return ActionResult::refused(QStringLiteral("Please select a record from Grid Frist"));
     const PickedLine picked = *line.picked;
+    const QVariantList key{picked.slip, picked.itemCode, picked.category, picked.batchNo};
+    if (const std::optional<ActionResult> refusal = soldFromRefusal(m_db, key))
+        return *refusal;
     if (!ask(QStringLiteral("Want to continue...?"))) {
         line.blank();
         return ActionResult::refused(QString());
     }
-    const QVariantList key{picked.slip, picked.itemCode, picked.category, picked.batchNo};
     // What the bill keeps once the line has gone.
     const Scalar kept = m_db.scalar(
         QStringLiteral("SELECT count(*) FROM PurchaseItems WHERE PID = ?"

@@ -302,12 +302,14 @@ ActionResult PurchaseReturns::makeReturn(PurchaseReturnEntry &entry, const Ask &
     }
 
     Save save(m_db, kNotSaved);
+    // The row keeps what left the batch (the whole batch, a share of a pack
+    // included, where the return took it all), as the stock register counts it.
     if (!save.exec(QStringLiteral("INSERT INTO Comp_Replacement (SR, Rep_Date, Supplier,"
                                   " IssueSlipNo, Batch, ItemCode, Unit, Quantity, MRP, Rate,"
                                   " Discount, TotalDis, TaxType, TaxAmt, Total, Remarks, Exp)"
                                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                    {slip, Dates::toStored(entry.date), entry.supplier, pick.invoice, batchNo,
-                    itemCode, entry.unit, typed, Numbers::leadingNumber(entry.mrp), Numbers::leadingNumber(entry.rate),
+                    itemCode, entry.unit, quantity, Numbers::leadingNumber(entry.mrp), Numbers::leadingNumber(entry.rate),
                     Numbers::leadingNumber(entry.discountPercent), Numbers::leadingNumber(entry.discountAmount), entry.taxType,
                     Numbers::leadingNumber(entry.taxAmount), Numbers::leadingNumber(entry.total), entry.remarks,
                     Dates::toStored(entry.expiry)}))

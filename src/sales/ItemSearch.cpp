@@ -46,6 +46,18 @@ QString sql(bool showZero)
                " JOIN LocationItem LI ON LI.ItemCode = OS.ItemCode AND LI.BatchNo = OS.BatchNo"
                " WHERE OS.Quantity > 0 AND I.Description >= ?1 AND I.Description < ?2"
                " AND I.Description LIKE ?3 ESCAPE '\\'%1"
+               " UNION ALL"
+               // A finished good's batch is numbered by the production voucher
+               // that made it, with the expiry it was given there; it too sells
+               // at the item's own price.
+               " SELECT NULL, I.Category, I.ItemCode, I.Description, I.ItemUnit,"
+               " stockfigure(LI.Quantity), I.Rate, LI.BatchNo, LI.Location, I.Tax, I.Rack"
+               " FROM ItemInfo I"
+               " JOIN ProductionDetails PD ON PD.ItemCode = I.ItemCode AND PD.Category = I.Category"
+               " JOIN LocationItem LI ON LI.ItemCode = PD.ItemCode"
+               " AND LI.BatchNo = CAST(PD.PCode AS TEXT)"
+               " WHERE I.Product = 1 AND I.Description >= ?1 AND I.Description < ?2"
+               " AND I.Description LIKE ?3 ESCAPE '\\'%1"
                " ORDER BY Description, ItemExp")
         .arg(stock);
 }

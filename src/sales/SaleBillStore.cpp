@@ -433,6 +433,28 @@ bool removeBillPostings(Save &save, qint64 slip)
     return true;
 }
 
+// A bill already posted keeps its pair at the net payable of the header
+// just written, in the same save: a line added or removed after the bill was
+// saved changes what the bill is worth. A bill never saved posts nothing
+// until it is.
+bool repostStoredPair(Save &save, const SaleBill &bill)
+{
+    const Postings::Document document{QStringLiteral("Sale"), trimBlanks(bill.billType),
+                                      trimBlanks(bill.billNo)};
+    const Scalar posted = save.scalar(QStringLiteral("SELECT count(*) FROM AccountLedger"
+                                                     " WHERE Type = ? AND BillType = ? AND BillNo = ?"),
+                                      {document.type, document.billType, document.billNo});
+    if (!save.ok())
+        return false;
+    if (posted.toLongLong() == 0)
+        return true;
+    const std::optional<Postings::Account> party = Postings::account(save, trimBlanks(bill.doctor));
+    return party
+        && Postings::replacePair(save, document, bill.billDate, *party,
+                                 {QStringLiteral("Sale Accounts"), QStringLiteral("Sale Accounts")},
+                                 number(bill.totals.netPayable));
+}
+
 // The bill's lines read again inside the save, for the grid after it.
 std::optional<std::vector<SaleLine>> linesIn(Save &save, qint64 slip)
 {
@@ -867,7 +889,7 @@ ActionResult SaleBillStore::addLine(SaleBill &bill, SaleLineEditor &line, const 
     updated.discountPercentEdited = false;
     updated.discountAmountEdited = true;
     updated.recompute(m_policy.dueFollowsNet);
-    if (!writeHeader(save, updated))
+    if (!writeHeader(save, updated) || !repostStoredPair(save, updated))
         return save.failed();
     const ActionResult result = save.commit(QString(), QStringLiteral("TxtDescription"));
     if (!result.done)
@@ -994,7 +1016,9 @@ ActionResult SaleBillStore::deleteLine(SaleBill &bill, SaleLineEditor &line, con
     if (deleted && !removeSlip && picked.slip == bill.issueSlip) {
         const Rows header = save.select(
             QStringLiteral("SELECT 1 FROM Sales WHERE IssueSlipNo = ? LIMIT 1"), {picked.slip});
-        if (!save.ok() || (!header.isEmpty() && !writeHeader(save, updated)))
+        if (!save.ok()
+            || (!header.isEmpty()
+                && (!writeHeader(save, updated) || !repostStoredPair(save, updated))))
             return save.failed();
     }
     // "Deleted" tells of a line or a slip gone, never of a No.

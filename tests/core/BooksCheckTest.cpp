@@ -8,10 +8,11 @@
 
 namespace {
 
-// Two bills of one number posted in pairs, a payment and a purchase, each
-// with its stored document; an item code under two categories whose stock
-// (6 + 4) is held by two batches (7 + 3); a finished product with stock 5 in
-// one batch and 40 more in a godown row, which is no batch.
+// Two bills of one number posted in pairs at their headers' net, a payment
+// and a purchase, each with its stored document; an item code under two
+// categories whose stock (7 + 3) is held by a batch of each (their opening
+// batches name the category); a finished product with stock 5 in one batch
+// and 40 more in a godown row, which is no batch.
 class BooksCheckTest : public DatabaseFixture, public ::testing::Test
 {
 public:
@@ -23,21 +24,24 @@ public:
              " Debit, Credit) VALUES"
              " ('2026-12-01', 'Sale', 'RETAIL', 'R/142', 'Doctor', 'DR SHARMA', 52, 0),"
              " ('2026-12-01', 'Sale', 'RETAIL', 'R/142', 'Sale Accounts', 'Sale Accounts', 0, 52),"
-             " ('2026-12-01', 'Sale', 'TAX', 'R/142', 'Doctor', 'DR SHARMA', 10.1, 0),"
+             " ('2026-12-01', 'Sale', 'TAX', 'R/142', 'Sundry Debtors', 'SHAH MEDICALS', 10.1, 0),"
              " ('2026-12-01', 'Sale', 'TAX', 'R/142', 'Sale Accounts', 'Sale Accounts', 0, 10.1),"
              " ('2026-12-02', 'Payment', 'Payment', '100001', 'Supplier', 'SHAH', 300, 0),"
              " ('2026-12-02', 'Payment', 'Payment', '100001', 'Cash', 'Cash', 0, 300),"
              " ('2026-12-03', 'Purchase', 'Purchase', '7', 'Purchase Accounts',"
              "  'Purchase Accounts', 90, 0),"
              " ('2026-12-03', 'Purchase', 'Purchase', '7', 'Supplier', 'SHAH', 0, 90)");
-        exec("INSERT INTO Sales (IssueSlipNo, BillType, BillNo, Party) VALUES"
-             " (42, 'RETAIL', 'R/142', 'DR SHARMA'), (43, 'TAX', 'R/142', 'SHAH MEDICALS')");
+        exec("INSERT INTO Sales (IssueSlipNo, BillType, BillNo, Party, NetAmount) VALUES"
+             " (42, 'RETAIL', 'R/142', 'DR SHARMA', 52), (43, 'TAX', 'R/142', 'SHAH MEDICALS',"
+             " 10.1)");
         exec("INSERT INTO Payment (ChequeNo, PayDate, Supplier, PayAmt) VALUES"
              " (100001, '2026-12-02', 'SHAH', 300)");
         exec("INSERT INTO Purchase (PID, PDate, SName, NetAmount) VALUES (7, '2026-12-03', 'SHAH', 90)");
         exec("INSERT INTO Location (Location, salepoint) VALUES ('MAIN STORE', 'Yes')");
         exec("INSERT INTO ItemInfo (Category, ItemCode, Quantity) VALUES"
-             " ('TABLETS', 'A1', 6), ('SYRUP', 'A1', 4), ('MADE', 'P1', 5)");
+             " ('TABLETS', 'A1', 7), ('SYRUP', 'A1', 3), ('MADE', 'P1', 5)");
+        exec("INSERT INTO OpeningStock (BatchNo, Category, ItemCode, Quantity) VALUES"
+             " ('B1', 'TABLETS', 'A1', 7), ('B2', 'SYRUP', 'A1', 3)");
         exec("INSERT INTO LocationItem (Location, BatchNo, ItemCode, Quantity) VALUES"
              " ('03-27', 'B1', 'A1', 7), ('05-27', 'B2', 'A1', 3), ('01-28', 'PB', 'P1', 5),"
              " ('MAIN STORE', 'MADE', 'P1', 40)");
@@ -82,7 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
                               " AccName, Debit, Credit) VALUES ('Sale', 'RETAIL', 'R/142',"
                               " 'Sundry Debtors', 'DR SHARMA', 52, 0)");
                    },
-                   {"Document Sale / RETAIL / R/142: 3 posting rows, debit 104, credit 52"}},
+                   {"Document Sale / RETAIL / R/142: 3 posting rows, debit 104, credit 52",
+                    "Bill RETAIL R/142: header net 52 of DR SHARMA, its pair 104 debiting"
+                    " DR SHARMA, DR SHARMA"}},
         BrokenCase{"Unbalanced",
                    [](BooksCheckTest &t) {
                        t.exec("UPDATE AccountLedger SET Credit = 52.01 WHERE BillType = 'RETAIL'"
@@ -93,7 +99,32 @@ INSTANTIATE_TEST_SUITE_P(
                    [](BooksCheckTest &t) {
                        t.exec("UPDATE LocationItem SET Quantity = 1 WHERE BatchNo = 'B2'");
                    },
-                   {"Item A1: ItemInfo stock 10, batch stock 8"}},
+                   {"Item A1: ItemInfo stock 10, batch stock 8",
+                    "Item SYRUP / A1: ItemInfo stock 3, its category's batches 1"}},
+        BrokenCase{"StockInTheOtherCategory",
+                   [](BooksCheckTest &t) {
+                       t.exec("UPDATE ItemInfo SET Quantity = 10 WHERE Category = 'TABLETS'");
+                       t.exec("UPDATE ItemInfo SET Quantity = 0 WHERE Category = 'SYRUP'");
+                   },
+                   {"Item SYRUP / A1: ItemInfo stock 0, its category's batches 3",
+                    "Item TABLETS / A1: ItemInfo stock 10, its category's batches 7"}},
+        BrokenCase{"ABillsPairOffItsHeader",
+                   [](BooksCheckTest &t) {
+                       t.exec("UPDATE Sales SET NetAmount = 35 WHERE BillType = 'RETAIL'");
+                   },
+                   {"Bill RETAIL R/142: header net 35 of DR SHARMA, its pair 52 debiting"
+                    " DR SHARMA"}},
+        BrokenCase{"ABillsPairDebitingAnotherParty",
+                   [](BooksCheckTest &t) {
+                       t.exec("UPDATE Sales SET Party = 'DR RAO' WHERE BillType = 'RETAIL'");
+                   },
+                   {"Bill RETAIL R/142: header net 52 of DR RAO, its pair 52 debiting"
+                    " DR SHARMA"}},
+        BrokenCase{"APurchasesPairOffItsTotals",
+                   [](BooksCheckTest &t) {
+                       t.exec("UPDATE Purchase SET NetAmount = 95");
+                   },
+                   {"Purchase 7: net amount 95, its pair 90"}},
         BrokenCase{"ABatchOfNoItem",
                    [](BooksCheckTest &t) {
                        t.exec("INSERT INTO LocationItem (Location, BatchNo, ItemCode, Quantity)"
@@ -149,7 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
                        t.exec("UPDATE ItemInfo SET Quantity = 0 WHERE ItemCode = 'P1'");
                    },
                    {"Document Sale / RETAIL / R/142: 2 posting rows, debit 0, credit 52",
-                    "Item P1: ItemInfo stock 0, batch stock 5"}}),
+                    "Bill RETAIL R/142: header net 52 of DR SHARMA, its pair 0 debiting nobody",
+                    "Item P1: ItemInfo stock 0, batch stock 5",
+                    "Item MADE / P1: ItemInfo stock 0, its category's batches 5"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A posting finds its document by the kind that bill type and number name:

@@ -62,6 +62,9 @@ TEST_F(PostingsTest, ReplacingPostsOnePairInTheEightColumns)
                            "2026-12-01|Sale|RETAIL|R/142|Sale Accounts|Sale Accounts|0|47",
                            "2026-12-01|Sale|RETAIL|R/143|Doctor|DR SHARMA|10|0",
                            "2026-12-01|Sale|RETAIL|R/143|Sale Accounts|Sale Accounts|0|10"}));
+    // The headers as the bills' saves leave them, at the net each pair posts.
+    exec("UPDATE Sales SET Party = 'DR SHARMA', NetAmount = 47 WHERE BillNo = 'R/142'");
+    exec("UPDATE Sales SET Party = 'DR SHARMA', NetAmount = 10 WHERE BillNo = 'R/143'");
     expectBooksBalance(db());
 }
 

@@ -402,7 +402,8 @@ TEST_F(EnquiryWindowTest, EnterCorrectsTheStockOfABatch)
     EXPECT_EQ(m_messages.lastShown(), " Quantity Successfully Updated!12.5");
     EXPECT_EQ(m_messages.titles().last(), "Stock Update Status");
     EXPECT_TRUE(listRows(window, "ListView1").first().startsWith("1|TAB|P1|PARACIP 500|STRIP|B2|30|01-Dec-2026|12.5|"));
-    EXPECT_EQ(rows("SELECT Quantity FROM ItemInfo WHERE ItemCode = 'P1'"), QStringList({"22.5"}));
+    // The item: every batch, the one below 0 included.
+    EXPECT_EQ(rows("SELECT Quantity FROM ItemInfo WHERE ItemCode = 'P1'"), QStringList({"20.5"}));
     EXPECT_EQ(window->focusWidget(), child<QTableView>(window, "ListView1"));
 
     m_messages.answer(Answer::Yes);

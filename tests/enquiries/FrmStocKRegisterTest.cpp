@@ -100,7 +100,7 @@ TEST_F(FrmStocKRegisterTest, PicksAnItemAndShowsItsRegister)
     ASSERT_EQ(listRows(window(), "LstItemCode"), QStringList({"1|P1|PARACIP 500"}));
     clickItem(0);
     EXPECT_EQ(text(window(), "lblItem"), "PARACIP 500");
-    EXPECT_EQ(figures(), QStringList({"0", "30", "13", "12"}));
+    EXPECT_EQ(figures(), QStringList({"0", "34", "13", "12"}));
     EXPECT_EQ(listRows(window(), "ListView1"),
               QStringList({"1|01-Apr-2026|1|9|20|10|B1", "2|03-Apr-2026|2|9|10|10|B1", "3||||30||"}));
     EXPECT_EQ(listRows(window(), "ListView2").last(), "4||||40||");
@@ -127,7 +127,7 @@ TEST_F(FrmStocKRegisterTest, TheArrowKeysShowTheRowMovedTo)
     QTest::keyClick(items(), Qt::Key_Down);
     settle();
     EXPECT_EQ(text(window(), "lblItem"), "PARACIP 500");
-    EXPECT_EQ(figures(), QStringList({"0", "30", "13", "12"}));
+    EXPECT_EQ(figures(), QStringList({"0", "34", "13", "12"}));
     QTest::keyClick(items(), Qt::Key_Up);
     settle();
     EXPECT_EQ(text(window(), "lblItem"), "ASPIRIN");

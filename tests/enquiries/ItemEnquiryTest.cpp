@@ -121,8 +121,10 @@ TEST_F(ItemEnquiryTest, ExportIsNamedByThePeriod)
               "Item Exipry Report from 01-Apr-2026 to 05-Apr-2026");
 }
 
-// A batch set to the answer as typed, the item's stock the sum of its
-// batches above 0; a bad answer, or no such batch, writes nothing.
+// A batch set to the answer as typed, the item's stock the exact sum of its
+// batches, those below 0 included (the 10, 5 and -2 of P1), and the change
+// logged for the stock register; a bad answer, or no such batch, writes
+// nothing.
 TEST_F(ItemEnquiryTest, StockCorrectionSetsTheBatchAndTheItem)
 {
     const struct
@@ -132,8 +134,8 @@ TEST_F(ItemEnquiryTest, StockCorrectionSetsTheBatchAndTheItem)
         bool done;
         QString message, batchStock, itemStock;
     } cases[] = {
-        {"B1 to -1", "B1", "-1", true, " Quantity Successfully Updated!-1", "-1", "5"},
-        {"B2 to 12.5", "B2", " 12.5 ", true, " Quantity Successfully Updated!12.5", "12.5", "22.5"},
+        {"B1 to -1", "B1", "-1", true, " Quantity Successfully Updated!-1", "-1", "2"},
+        {"B2 to 12.5", "B2", " 12.5 ", true, " Quantity Successfully Updated!12.5", "12.5", "20.5"},
         {"B3 to 0", "B3", "0", true, " Quantity Successfully Updated!0", "0", "15"},
         {"letters", "B1", "abc", false, "Type mismatch", "10", "15"},
         {"a number and letters", "B1", "12 tabs", false, "Type mismatch", "10", "15"},
@@ -153,6 +155,9 @@ TEST_F(ItemEnquiryTest, StockCorrectionSetsTheBatchAndTheItem)
         EXPECT_EQ(itemStock(), c.itemStock);
     }
     EXPECT_EQ(StockCorrection::prompt("40"), "Stock Quantity is :40\r\n Enter Current Quantity:");
+    EXPECT_EQ(rows("SELECT Category, ItemCode, BatchNo, Kind, Quantity FROM StockMovement"),
+              QStringList({"TAB|P1|B1|CORRECTION|-11", "TAB|P1|B2|CORRECTION|7.5",
+                           "TAB|P1|B3|CORRECTION|2"}));
 }
 
 // A failing update of the item leaves the batch as it was.

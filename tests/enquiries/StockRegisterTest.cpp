@@ -23,7 +23,8 @@ protected:
     }
 
     // TAB/P1 sold 30 under "10", 4 under "1X15" and 6 under "STRIP15";
-    // bought 20 (and 4 free) and 10; two batches of 7 and 5.
+    // bought 20 (and 4 free) and 10, into batch B1 (7 left); batch B2 (5),
+    // which no line names, belongs to CAP/P1, the first category of P1.
     void addParacip()
     {
         addItem("TAB", "P1", "PARACIP 500", 12);
@@ -40,30 +41,29 @@ protected:
 
 } // namespace
 
-// The outgoings count packs in a retail shop by each unit's leading number
-// (a unit that starts with no number counts 1) and plain quantities in any
-// other; the lists keep the stored quantities.
-TEST_F(StockRegisterTest, CountsOutgoingsInPacksByTheShopsType)
+// The outgoings count what each bill line took from stock, by the rule of
+// the window that sold it: packs of a pack unit at the retail counter (a
+// unit that starts with no number counts 1), plain quantities on a
+// wholesale bill, whatever the company's type; the incomings count free
+// goods. The lists keep the stored quantities.
+TEST_F(StockRegisterTest, CountsWhatEachBillTookFromStock)
 {
     addParacip();
-    const struct
-    {
-        const char *mode;
-        const char *outgoings;
-    } cases[] = {{"RETAIL", "13"}, {"WHOLESALE", "40"}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.mode);
-        const StockRegister::Figures shown = figures(c.mode, "TAB", "P1");
-        EXPECT_EQ(shown.outgoings, c.outgoings);
-        EXPECT_EQ(shown.incomings, "30");
+    sell(4, "2026-04-06", "TAB", "P1", 2.5, "10");
+    exec("UPDATE Sales SET BillType = 'TAX', FormDate = '2026-04-06' WHERE IssueSlipNo = 4");
+    for (const char *mode : {"RETAIL", "WHOLESALE"}) {
+        SCOPED_TRACE(mode);
+        const StockRegister::Figures shown = figures(mode, "TAB", "P1");
+        EXPECT_EQ(shown.outgoings, "15.5");
+        EXPECT_EQ(shown.incomings, "34");
         EXPECT_EQ(shown.opening, "0");
-        EXPECT_EQ(shown.closing, "12");
+        EXPECT_EQ(shown.closing, "7");
         EXPECT_TRUE(shown.found);
     }
-    EXPECT_EQ(quantityTotal(StockRegister::saleLines("TAB", "P1")), "40");
+    EXPECT_EQ(quantityTotal(StockRegister::saleLines("TAB", "P1")), "42.5");
     EXPECT_EQ(listed(StockRegister::saleLines(" TAB ", "P1")),
               QStringList({"|02-Apr-2026|R1|9|30|10|B1", "|04-Apr-2026|R2|9|4|1X15|B1",
-                           "|05-Apr-2026|R3|9|6|STRIP15|B1"}));
+                           "|05-Apr-2026|R3|9|6|STRIP15|B1", "|06-Apr-2026|R4|9|2.5|10|B1"}));
     EXPECT_EQ(listed(StockRegister::purchaseLines("TAB", "P1")),
               QStringList({"|01-Apr-2026|1|9|20|10|B1", "|03-Apr-2026|2|9|10|10|B1"}));
 }
@@ -85,8 +85,8 @@ TEST_F(StockRegisterTest, PackNumberFollowsTheLinePricingRule)
 
 // An item never bought or sold, without opening stock or batches: Opening
 // 0, Incomings and Closing empty, Outgoings 0; the code in another category
-// shares the batches' closing stock; an item without its ItemInfo row has
-// no figures but the opening.
+// closes with the batches that belong to it; an item without its ItemInfo
+// row has no figures but the opening.
 TEST_F(StockRegisterTest, FiguresOfItemsWithoutMovements)
 {
     addParacip();
@@ -101,7 +101,7 @@ TEST_F(StockRegisterTest, FiguresOfItemsWithoutMovements)
     exec("INSERT INTO OpeningStock (BatchNo, Category, ItemCode, Quantity) VALUES"
          " ('B0', 'CAP', 'P1', 2.5), ('B1', 'CAP', 'P1', 1)");
     const StockRegister::Figures capsule = figures("RETAIL", "CAP", "P1");
-    EXPECT_EQ(capsule.closing, "12");
+    EXPECT_EQ(capsule.closing, "12"); // B2, and B1, which its opening batch names too
     EXPECT_EQ(capsule.opening, "3.5");
     EXPECT_EQ(capsule.incomings, "");
 

@@ -61,8 +61,8 @@ protected:
         exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate) VALUES (?, ?, ?)",
              {number, QLatin1String(name), QLatin1String(issued)});
         if (type) {
-            exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillDate, BillType, Party) "
-                 "VALUES (?, ?, ?, ?, ?)",
+            exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillDate, BillType, Party, NetAmount) "
+                 "VALUES (?, ?, ?, ?, ?, 100)",
                  {number, QLatin1String(billNo), QLatin1String(billed), QLatin1String(type),
                   QLatin1String(name)});
             pair(type, QLatin1String(billNo), QLatin1String(name), "Sale Accounts", 100);

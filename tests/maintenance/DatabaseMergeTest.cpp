@@ -165,8 +165,8 @@ TEST_F(DatabaseMergeTest, AReturnFollowsItsOwnBillAndAReturnOfNoBillIsListed)
             " Credit) VALUES (?, 'Sale', ?, ?, ?, ?, ?, ?)");
         EXPECT_TRUE(file.exec("INSERT INTO IssueSlips VALUES (9, ?, ?, '')",
                               {QLatin1String(party), QLatin1String(day)}));
-        EXPECT_TRUE(file.exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillDate, BillType, Party)"
-                              " VALUES (9, 'R/9', ?, 'RETAIL', ?)",
+        EXPECT_TRUE(file.exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillDate, BillType, Party,"
+                              " NetAmount) VALUES (9, 'R/9', ?, 'RETAIL', ?, 100)",
                               {QLatin1String(day), QLatin1String(party)}));
         EXPECT_TRUE(file.exec("INSERT INTO Cust_Replacement VALUES (9, 'B1', 'P7', 'STRIP', 2, 10,"
                               " 0, 0, ?, ?, ?)",

@@ -24,8 +24,8 @@ const QDate kDay(2026, 12, 12);
 const SaleBillStore::Ask yes = [](const QString &) { return true; };
 
 // A counter with PARACETAMOL 500 in stock (batch B1), the doctor DR SHARMA,
-// a supplier, cash and bank accounts, and a works making F out of R1 at
-// godown G.
+// a supplier, cash and bank accounts, and a works making F out of R1 (a
+// batch of 25) at godown G.
 class DocumentDeletionFixture : public SalesFixture
 {
 public:
@@ -39,9 +39,10 @@ public:
              " ('Sale Accounts', 'Sales Accounts')");
         exec("INSERT INTO Location (Location, production) VALUES ('Main Store', 'No'), ('G', 'Yes')");
         exec("INSERT INTO ItemInfo (Category, ItemCode, Quantity, Product, PastItem)"
-             " VALUES ('C', 'F', 0, 1, 0), ('A', 'R1', 0, 0, 0)");
+             " VALUES ('C', 'F', 0, 1, 0), ('A', 'R1', 25, 0, 0)");
         exec("INSERT INTO ProductComposition VALUES ('C', 'F', 'A', 'R1', 'KG', 2, 0)");
-        exec("INSERT INTO LocationItem VALUES ('G', 'A', 'R1', 25)");
+        // R1 at the works' godown, and its batch, which production draws on.
+        exec("INSERT INTO LocationItem VALUES ('G', 'A', 'R1', 25), ('2027-06-01', 'R1B', 'R1', 25)");
     }
 
     // Slip 42 of DR SHARMA: a line of 15 from batch B1, saved by the store of

@@ -72,8 +72,7 @@ TEST_F(FrmBackUpRebuildsTest, EachRebuildEndsWithItsMessageAndItsLastRowInTheSta
         const char *status; // LblMsg afterwards
     };
     const Case cases[] = {
-        {"cmdStock", "Stock Refresh Done",
-         "UPDATE ItemInfo SET Quantity = 40 Where itemcode='P100'"},
+        {"cmdStock", "Stock Refresh Done", "UPDATE ItemInfo SET Quantity = the sum of its batches"},
         {"btnMRP", "MRP Reset Done",
          "UPDATE ITEMINFO SET RATE= 14 where itemcode='O'NEIL' AND CATEGORY='TAB' and "
          "ItemUnit ='STRIP'"},
@@ -95,7 +94,7 @@ TEST_F(FrmBackUpRebuildsTest, EachRebuildEndsWithItsMessageAndItsLastRowInTheSta
             EXPECT_TRUE(enabled(window, button)) << button;
     }
     EXPECT_EQ(rows("SELECT Quantity, Rate FROM ItemInfo WHERE ItemCode = 'O''NEIL'"),
-              QStringList{"2.12|14"});
+              QStringList{"2.125|14"});
     EXPECT_EQ(rows("SELECT * FROM PurPriceHistory WHERE ItemCode = 'O''NEIL'"),
               QStringList{"2026-04-02|TAB|O'NEIL|14|0|STRIP"});
     EXPECT_EQ(rows("SELECT ExpDate FROM PurchaseItems WHERE ItemCode = 'O''NEIL'"),
@@ -107,9 +106,10 @@ TEST_F(FrmBackUpRebuildsTest, WhileARebuildRunsTheButtonsAreLockedAndItsCancelUn
 {
     // Rows enough for more than one piece, so the cancel comes after writes.
     exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2500) "
-         "INSERT INTO ItemInfo (ItemCode, Category, Quantity) SELECT 'G' || i, 'TAB', 0 FROM n");
-    exec("INSERT INTO LocationItem (ItemCode, Quantity) SELECT ItemCode, 3 FROM ItemInfo "
-         "WHERE ItemCode LIKE 'G%'");
+         "INSERT INTO ItemInfo (ItemCode, Category, ItemUnit, Rate) SELECT 'G' || i, 'TAB',"
+         " 'STRIP', 0 FROM n");
+    exec("INSERT INTO PurchaseItems (PID, Category, ItemCode, Unit, MRP) SELECT 1, 'TAB',"
+         " ItemCode, 'STRIP', 9 FROM ItemInfo WHERE ItemCode LIKE 'G%'");
     QPointer<FrmBackUp> window = open();
     const QStringList before = everything();
 
@@ -127,15 +127,18 @@ TEST_F(FrmBackUpRebuildsTest, WhileARebuildRunsTheButtonsAreLockedAndItsCancelUn
                     locked << button;
             }
             // A click on another rebuild, and on the same one, starts nothing.
+            const qsizetype asked = m_messages.plainAsked().size();
             m_messages.answer(Answer::Yes);
             child<QPushButton>(window, "Command2")->click();
             child<QPushButton>(window, "cmdStock")->click();
-            secondStarted = !m_messages.plainAsked().isEmpty();
+            child<QPushButton>(window, "btnMRP")->click();
+            secondStarted = m_messages.plainAsked().size() > asked;
             cancelled = true;
             work->cancel();
         });
     });
-    click(window, "cmdStock");
+    m_messages.answer(Answer::Yes);
+    click(window, "btnMRP");
     settle();
     EXPECT_TRUE(cancelled);
     EXPECT_TRUE(locked.isEmpty()) << locked.join(", ").toStdString();

@@ -41,7 +41,8 @@ protected:
         pair("Receipt", "Receipt", "21", "Cash", "Meena", 25);
 
         exec("INSERT INTO SupplierInfo (sname, openingBal) VALUES ('Zen', NULL), ('Idle', 12.5)");
-        exec("INSERT INTO Purchase (PID, PDate, SName) VALUES (8, '2026-04-06', 'Zen')");
+        exec("INSERT INTO Purchase (PID, PDate, SName, NetAmount) VALUES (8, '2026-04-06', 'Zen',"
+             " 70)");
         exec("INSERT INTO PurchaseMaster (PID, PDate, SName) VALUES (8, '2026-04-06', 'Zen')");
         exec("INSERT INTO PurchaseItems (PID, Category, ItemCode, Quantity, Rate) VALUES "
              "(8, 'TAB', 'P100', 3, 20), (8, 'TAB', 'P100', 5, 2)");

@@ -38,28 +38,38 @@ protected:
 
 } // namespace
 
-TEST_F(RebuildsTest, StockIsTheSumOfTheBatchesInEveryCategoryOfTheCode)
+// Each category of a code gets the exact sum of the batches that belong to
+// it (named by its opening batch or purchase line), in one statement however
+// many items there are; a code without batches keeps its stock, and a
+// finished product's godown row is no batch.
+TEST_F(RebuildsTest, StockIsTheExactSumOfEachCategorysBatches)
 {
+    exec("INSERT INTO Location (Location, production) VALUES ('Works', 'Yes')");
     exec("INSERT INTO ItemInfo (ItemCode, Category, Quantity) VALUES ('A1', 'TAB', 0), "
          "('A1', 'CAP', 99), ('B2', 'TAB', 7), ('E5', 'TAB', 4), ('O''NEIL', 'TAB', 0)");
     exec("INSERT INTO LocationItem (Location, BatchNo, ItemCode, Quantity) VALUES "
          "('May-2027', 'B1', 'A1', 1.125), ('Jun-2027', 'B2', 'A1', 1), "
-         "('May-2027', 'X', 'E5', NULL), ('May-2027', 'K''1', 'O''NEIL', 3), "
-         "('May-2027', 'Z', 'Z9', 5)");
+         "('Jun-2027', 'B3', 'A1', 29.0 / 3), ('May-2027', 'X', 'E5', NULL), "
+         "('May-2027', 'K''1', 'O''NEIL', 3), ('May-2027', 'Z', 'Z9', 5), "
+         "('Works', 'TAB', 'B2', 40)");
+    exec("INSERT INTO OpeningStock (BatchNo, Category, ItemCode, Quantity) VALUES "
+         "('B1', 'TAB', 'A1', 1.125), ('B3', 'TAB', 'A1', 10)");
+    bought(1, "2026-03-10", "A1", 40, "STRIP", "CAP");
+    exec("UPDATE PurchaseItems SET BatchNo = 'B2'");
     const QStringList batches = rowsOf("LocationItem");
 
     QStringList calls;
     expectDone(Rebuilds::refreshStock(db(), recordInto(&calls)), "Stock Refresh Done");
-    EXPECT_EQ(rows("SELECT ItemCode, Category, Quantity FROM ItemInfo ORDER BY rowid"),
-              QStringList({"A1|TAB|2.12", "A1|CAP|2.12", "B2|TAB|7", "E5|TAB|4",
-                           "O'NEIL|TAB|3"}));
+    EXPECT_EQ(rows("SELECT ItemCode, Category, Quantity FROM ItemInfo WHERE rowid > 1"
+                   " ORDER BY rowid"),
+              QStringList({"A1|CAP|1", "B2|TAB|7", "E5|TAB|0", "O'NEIL|TAB|3"}));
+    // Not rounded: a third of a pack stays a third.
+    EXPECT_NEAR(db().scalar("SELECT Quantity FROM ItemInfo WHERE rowid = 1").toDouble(),
+                1.125 + 29.0 / 3, 1e-12);
     EXPECT_EQ(count("ItemInfo WHERE ItemCode = 'Z9'"), 0);
     EXPECT_EQ(rowsOf("LocationItem"), batches);
-    // One call a code, the code without a figure passed over in silence.
-    EXPECT_EQ(calls, QStringList({"UPDATE ItemInfo SET Quantity = 2.12 Where itemcode='A1'|1|4",
-                                  "|2|4",
-                                  "UPDATE ItemInfo SET Quantity = 3 Where itemcode='O'NEIL'|3|4",
-                                  "UPDATE ItemInfo SET Quantity = 5 Where itemcode='Z9'|4|4"}));
+    EXPECT_EQ(calls,
+              QStringList({"UPDATE ItemInfo SET Quantity = the sum of its batches|4|4"}));
 }
 
 TEST_F(RebuildsTest, MrpIsTheHighestBoughtInTheItemsOwnUnit)

@@ -149,7 +149,7 @@ TEST_F(FrmAddProductsTest, AClickedLineIsReversedOnce)
     click(&window, "CmdDelete");
     EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.lastShown().toStdString();
     EXPECT_EQ(stockOf("C", "F"), "0|3");
-    EXPECT_EQ(stockOf("A", "R1"), "25|100");
+    EXPECT_EQ(stockOf("A", "R1"), "25|130");
     EXPECT_EQ(stockOf("B", "R2"), "4|50");
     EXPECT_EQ(count(QStringLiteral("ProductionDetails")), 1);
     EXPECT_TRUE(gridRows(&window, "GridProducts").isEmpty());

@@ -4,8 +4,9 @@
 
 // A works that makes finished good F (category C) at godown G out of R1
 // (category A, 2 a unit, 25 at G) and R2 (category B, 0.5 a unit, 4 at G).
-// Beside the godown rows stand batches of R1, one of them numbered like its
-// category, which production never touches; stored vouchers go up to 6.
+// Beside the godown rows stand the batches the running stock is the sum of:
+// R1's B7 (60, expiring first) and one numbered like its category (70), R2's
+// P1 (50) and F's F1 (3); stored vouchers go up to 6.
 class ProductionFixture : public DatabaseFixture
 {
 protected:
@@ -14,7 +15,7 @@ protected:
         godown(QStringLiteral("G"), QStringLiteral("Yes"));
         godown(QStringLiteral("Shop"), QStringLiteral("No"));
         item(QStringLiteral("C"), QStringLiteral("F"), QStringLiteral("Fruit Jam"), 3, 1);
-        item(QStringLiteral("A"), QStringLiteral("R1"), QStringLiteral("Sugar"), 100, 0);
+        item(QStringLiteral("A"), QStringLiteral("R1"), QStringLiteral("Sugar"), 130, 0);
         item(QStringLiteral("B"), QStringLiteral("R2"), QStringLiteral("Pectin"), 50, 0);
         bill(QStringLiteral("R1"), QStringLiteral("A"), QStringLiteral("KG"), 2);
         bill(QStringLiteral("R2"), QStringLiteral("B"), QStringLiteral("GM"), 0.5);
@@ -22,6 +23,8 @@ protected:
         stock(QStringLiteral("G"), QStringLiteral("B"), QStringLiteral("R2"), 4);
         stock(QStringLiteral("2027-03-01"), QStringLiteral("B7"), QStringLiteral("R1"), 60);
         stock(QStringLiteral("2027-05-01"), QStringLiteral("A"), QStringLiteral("R1"), 70);
+        stock(QStringLiteral("2027-01-01"), QStringLiteral("P1"), QStringLiteral("R2"), 50);
+        stock(QStringLiteral("2027-02-01"), QStringLiteral("F1"), QStringLiteral("F"), 3);
         exec(QStringLiteral("INSERT INTO ProductionDetails VALUES ('G', 6, '2026-11-30', 'C',"
                             " 'F', 1)"));
     }

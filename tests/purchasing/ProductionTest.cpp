@@ -2,6 +2,7 @@
 
 #include "core/StatementTrace.h"
 #include "purchasing/Production.h"
+#include "support/BooksCheck.h"
 #include "support/IndexedWrites.h"
 
 #include <QRegularExpression>
@@ -172,11 +173,15 @@ TEST_F(ProductionTest, TheWorkedSaveAsksAboutTheShortRawMaterialOnly)
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM ProductionDetails WHERE PCode = 7")),
               QStringList{"G|7|2026-12-12|C|F|10"});
     EXPECT_EQ(stockOf("C", "F"), "10|13");
-    EXPECT_EQ(stockOf("A", "R1"), "5|80");
+    EXPECT_EQ(stockOf("A", "R1"), "5|110");
     EXPECT_EQ(stockOf("B", "R2"), "-1|45");
-    // The batches of R1 are as they were.
-    EXPECT_EQ(rows(QStringLiteral("SELECT Quantity FROM LocationItem WHERE Location <> 'G'")),
-              (QStringList{"60", "70"}));
+    // The raw materials leave their batches, the one expiring first first;
+    // the jam comes in as the voucher's batch, expiring with the earliest
+    // batch it was made from.
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM LocationItem WHERE Location <> 'G'")),
+              (QStringList{"2027-03-01|B7|R1|40", "2027-05-01|A|R1|70", "2027-01-01|P1|R2|45",
+                           "2027-02-01|F1|F|3", "2027-01-01|7|F|10"}));
+    expectBooksBalance(db());
     EXPECT_EQ(*m_production.nextVoucher(), 8);
 
     // The same product on the same voucher raises its line.
@@ -241,12 +246,12 @@ TEST_F(ProductionTest, OneQuestionForEachShortRawMaterial)
         const char *r2;
     };
     const Case cases[] = {
-        {"need equal to stock", 16, "8", {}, 0, true, "0|84", "0|46"},
-        {"two short, Yes to both", 10, "10", {true, true}, 2, true, "-10|80", "-1|45"},
-        {"two short, No to the second", 10, "10", {true, false}, 2, false, "10|100", "4|50"},
-        {"two short, No to the first", 10, "10", {false}, 1, false, "10|100", "4|50"},
-        {"an empty quantity makes 0", 10, "", {}, 0, true, "10|100", "4|50"},
-        {"a quantity that is no number makes 0", 10, "ten", {}, 0, true, "10|100", "4|50"},
+        {"need equal to stock", 16, "8", {}, 0, true, "0|114", "0|46"},
+        {"two short, Yes to both", 10, "10", {true, true}, 2, true, "-10|110", "-1|45"},
+        {"two short, No to the second", 10, "10", {true, false}, 2, false, "10|130", "4|50"},
+        {"two short, No to the first", 10, "10", {false}, 1, false, "10|130", "4|50"},
+        {"an empty quantity makes 0", 10, "", {}, 0, true, "10|130", "4|50"},
+        {"a quantity that is no number makes 0", 10, "ten", {}, 0, true, "10|130", "4|50"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -312,7 +317,7 @@ TEST_F(ProductionTest, AReversalPutsEveryStockBackOnce)
     EXPECT_TRUE(result.messages.isEmpty());
     // F's godown row, which the save made, stays at 0.
     QStringList expected = fixture;
-    expected.insert(expected.indexOf(QStringLiteral("2027-05-01|A|R1|70")) + 1,
+    expected.insert(expected.indexOf(QStringLiteral("2027-02-01|F1|F|3")) + 1,
                     QStringLiteral("G|C|F|0"));
     EXPECT_EQ(everything(), expected);
 
@@ -327,10 +332,28 @@ TEST_F(ProductionTest, AReversalMakesTheGodownRowsItNeeds)
     // Voucher 6 made one F at G; since then R1 left G altogether.
     exec(QStringLiteral("DELETE FROM LocationItem WHERE Location = 'G' AND ItemCode = 'R1'"));
     ASSERT_TRUE(m_production.reverse({6, QStringLiteral("c"), QStringLiteral("f")}).done);
-    EXPECT_EQ(stockOf("A", "R1"), "2|102");
+    EXPECT_EQ(stockOf("A", "R1"), "2|132");
     EXPECT_EQ(stockOf("B", "R2"), "4.5|50.5");
     EXPECT_EQ(stockOf("C", "F"), "-1|2");
     EXPECT_EQ(count(QStringLiteral("ProductionDetails")), 0);
+    // Back into the batches expiring first; the voucher's own batch of the
+    // jam, sold before the voucher went, stays below zero.
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM LocationItem WHERE Location IS NOT 'G'")),
+              (QStringList{"2027-03-01|B7|R1|62", "2027-05-01|A|R1|70", "2027-01-01|P1|R2|50.5",
+                           "2027-02-01|F1|F|3", "<null>|6|F|-1"}));
+}
+
+// A raw material with no batch to take from is refused, with nothing
+// written: its running stock would leave the sum of its batches.
+TEST_F(ProductionTest, ARawMaterialWithoutABatchIsRefused)
+{
+    exec(QStringLiteral("DELETE FROM LocationItem WHERE ItemCode = 'R2' AND Location <> 'G'"));
+    const QStringList before = everything();
+    Answers yes{{true}, {}};
+    const ActionResult result = m_production.save(entry(), yes.confirm());
+    EXPECT_FALSE(result.done);
+    EXPECT_EQ(result.messages, QStringList{"(B)R2 has no batch to take its stock from."});
+    EXPECT_EQ(everything(), before);
 }
 
 TEST_F(ProductionTest, AFailingLastWriteLeavesEverythingAsItWas)
@@ -377,9 +400,10 @@ TEST_F(ProductionTest, EveryStatementFindsItsRowsByIndex)
     const QRegularExpression scan(
         QStringLiteral("^SCAN TABLE (ItemInfo|LocationItem|ProductComposition|ProductionDetails)"
                        "\\b(?! USING)"));
-    // A godown row is found by its item (a godown holds many rows).
+    // A godown row is found by its item, never by the godown (which holds
+    // many rows).
     const QRegularExpression byGodown(
-        QStringLiteral("LocationItem.*USING INDEX (?!ixLocationItemBatch)"));
+        QStringLiteral("LocationItem.*USING (COVERING )?INDEX ixLocationItemLocation\\b"));
     QStringList found;
     for (const QString &sql : trace.statements()) {
         for (const QString &step : StatementTrace::planOf(db(), sql)) {

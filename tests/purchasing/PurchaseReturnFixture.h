@@ -19,6 +19,8 @@ public:
              " ('Agra Pharma', 'Supplier'), ('RAM', 'Doctor')");
         item("TAB", "P1", "PARACIP 500", "STRIP", 100);
         batch("B0", "P1", 88);
+        exec("INSERT INTO OpeningStock (BatchNo, Category, ItemCode, Quantity)"
+             " VALUES ('B0', 'TAB', 'P1', 88)");
         batch("B9", "P1", 12);
         purchase(14, "INV7", "Zen", "2026-12-01");
         purchaseLine(14, "TAB", "P1", "B9", "2026-03-31", 12, 25, 10, 40);

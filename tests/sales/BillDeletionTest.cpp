@@ -2,6 +2,7 @@
 
 #include "core/Postings.h"
 #include "sales/BillDeletion.h"
+#include "sales/SaleReturnPair.h"
 #include "support/BooksCheck.h"
 
 namespace {
@@ -35,6 +36,8 @@ protected:
                                           {"Sundry Debtors", "DR RAO"},
                                           {"Sales Accounts", "Sale Accounts"}, 52.5));
         ASSERT_TRUE(save.commit().done);
+        // The header as the save that posted it left it.
+        exec("UPDATE Sales SET Party = 'DR RAO', NetAmount = 52.5 WHERE BillNo = ?", {billNo});
     }
 
     QStringList rowsOfSlip7()
@@ -65,8 +68,13 @@ TEST_F(BillDeletionTest, DeletesTheBillGivesItsStockBackAndDropsItsPostings)
 
 TEST_F(BillDeletionTest, ABillWithAReturnKeepsEveryRow)
 {
-    exec("INSERT INTO Cust_Replacement (IssueSlipNo, BatchNo, ItemCode, Unit, Quantity)"
-         " VALUES (7, 'B1', 'P500', '10', 5)");
+    exec("INSERT INTO Cust_Replacement (IssueSlipNo, BatchNo, ItemCode, Unit, Quantity, Total)"
+         " VALUES (7, 'B1', 'P500', '10', 5, 17.5)");
+    {
+        Save save(db(), QStringLiteral("return"));
+        ASSERT_TRUE(SaleReturnPair::post(save, 7, QDate(2026, 12, 2)));
+        ASSERT_TRUE(save.commit().done);
+    }
     const ActionResult result = BillDeletion(db()).deleteBill("DR RAO", "7");
     EXPECT_FALSE(result.done);
     EXPECT_EQ(result.message(), QStringLiteral("This bill has returns and cannot be deleted."));

@@ -6,6 +6,7 @@
 #include "core/Numbers.h"
 #include "core/Postings.h"
 #include "core/Schema.h"
+#include "masters/BatchCategory.h"
 #include "masters/GodownRows.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,64 @@ void stockFaults(Database &db, QStringList &faults)
     });
 }
 
+void categoryStockFaults(Database &db, QStringList &faults)
+{
+    // Per category: the item's stock beside the batches that belong to it. A
+    // code no ItemInfo row holds is the code-level check's to report.
+    const Rows items = db.select(
+        QStringLiteral("SELECT Category, ItemCode, total(Stock), total(Batches) FROM"
+                       " (SELECT Category, ItemCode, Quantity AS Stock, 0 AS Batches FROM ItemInfo"
+                       "  UNION ALL"
+                       "  SELECT %1, l.ItemCode, 0, l.Quantity FROM LocationItem l WHERE %2)"
+                       " WHERE Category IS NOT NULL"
+                       " GROUP BY Category COLLATE NOCASE, ItemCode COLLATE NOCASE"
+                       " HAVING abs(total(Stock) - total(Batches)) > ?"
+                       " ORDER BY ItemCode COLLATE NOCASE, Category COLLATE NOCASE")
+            .arg(BatchCategory::of(QStringLiteral("l")), GodownRows::isBatchRow(QStringLiteral("l"))),
+        {QuantityTolerance});
+    rowFaults(items, QStringLiteral("stock by category"), faults, [](const Row &row) {
+        return QStringLiteral("Item %1 / %2: ItemInfo stock %3, its category's batches %4")
+            .arg(row.text(0), row.text(1), Numbers::numberText(row.number(2)),
+                 Numbers::numberText(row.number(3)));
+    });
+}
+
+// A posted sale bill's pair is its header's net payable, the bill's own party
+// debited; a posted purchase's pair is its Purchase row's net amount.
+void pairFaults(Database &db, QStringList &faults)
+{
+    const Rows bills = db.select(
+        QStringLiteral("SELECT s.BillType, s.BillNo, s.NetAmount, s.Party, p.Debit, p.Debited"
+                       " FROM Sales s JOIN"
+                       " (SELECT BillType, BillNo, total(Debit) AS Debit,"
+                       "  group_concat(CASE WHEN Debit > 0 THEN AccName END, ', ') AS Debited"
+                       "  FROM AccountLedger WHERE Type = 'Sale' AND BillType <> 'Sale Return'"
+                       "  GROUP BY BillType, BillNo) p"
+                       " ON p.BillType = s.BillType AND p.BillNo = s.BillNo"
+                       " WHERE abs(p.Debit - ifnull(s.NetAmount, 0)) > ?"
+                       " OR p.Debited IS NOT s.Party COLLATE NOCASE"
+                       " ORDER BY s.IssueSlipNo"),
+        {AmountTolerance});
+    rowFaults(bills, QStringLiteral("sale bills' pairs"), faults, [](const Row &row) {
+        return QStringLiteral("Bill %1 %2: header net %3 of %4, its pair %5 debiting %6")
+            .arg(row.text(0), row.text(1), Numbers::numberText(row.number(2)), row.text(3),
+                 Numbers::numberText(row.number(4)),
+                 row.isNull(5) ? QStringLiteral("nobody") : row.text(5));
+    });
+    const Rows purchases = db.select(
+        QStringLiteral("SELECT h.PID, h.NetAmount, p.Debit FROM Purchase h JOIN"
+                       " (SELECT BillNo, total(Debit) AS Debit FROM AccountLedger"
+                       "  WHERE Type = 'Purchase' AND BillType = 'Purchase' GROUP BY BillNo) p"
+                       " ON p.BillNo = h.PID"
+                       " WHERE abs(p.Debit - ifnull(h.NetAmount, 0)) > ? ORDER BY h.PID"),
+        {AmountTolerance});
+    rowFaults(purchases, QStringLiteral("purchases' pairs"), faults, [](const Row &row) {
+        return QStringLiteral("Purchase %1: net amount %2, its pair %3")
+            .arg(row.text(0), Numbers::numberText(row.number(1)),
+                 Numbers::numberText(row.number(2)));
+    });
+}
+
 } // namespace
 
 QStringList booksFaults(Database &db)
@@ -172,9 +231,11 @@ QStringList booksFaults(Database &db)
     if (postingFaults(db, faults)) {
         orphanFaults(db, faults);
         returnFaults(db, faults);
+        pairFaults(db, faults);
         keptTotalsFaults(db, faults);
     }
     stockFaults(db, faults);
+    categoryStockFaults(db, faults);
     return faults;
 }
 

@@ -12,9 +12,13 @@ class Database;
 // - each sale bill with returns has its returns' pair (Postings::saleReturnOf
 //   of its type and number) crediting the bill's own party with the sum of
 //   that bill's returns, and no returns' pair is left without such a bill;
+// - each posted sale bill's pair is its header's NetAmount, debiting the
+//   bill's own Party; each posted purchase's pair is its Purchase.NetAmount;
 // - for each item code, ItemInfo.Quantity summed over its categories equals
 //   the stock of its batch rows in LocationItem (a finished product's godown
 //   rows are not batches);
+// - for each category and code, ItemInfo.Quantity equals the stock of the
+//   batches that belong to that category (masters/BatchCategory.h);
 // - the postings' kept totals equal the postings (KeptTotalsCheck.h).
 
 // What is off, one text per document or item code that names it; empty when

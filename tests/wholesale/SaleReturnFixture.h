@@ -44,6 +44,9 @@ public:
         exec("INSERT INTO LocationItem (Location, BatchNo, ItemCode, Quantity)"
              " VALUES ('COUNTER', ?, ?, ?)",
              {batch, code, stock});
+        // The batch's opening row names its category, as the item window keeps it.
+        exec("INSERT INTO OpeningStock (BatchNo, Category, ItemCode, Quantity) VALUES (?, ?, ?, ?)",
+             {batch, category, code, stock});
     }
     void bill(qint64 slip, const QString &number, const QString &type, const QString &doctor,
               const QString &patient)

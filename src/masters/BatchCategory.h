@@ -1,0 +1,66 @@
+#pragma once
+
+#include "masters/GodownRows.h"
+
+#include <QString>
+
+// A batch row of LocationItem names its item code and batch number, not the
+// item's category, while an item's stock (ItemInfo) is kept per category and
+// code. A batch belongs to the category of the documents that brought it in:
+// the purchase lines and opening batches naming its code and batch number,
+// or the production voucher whose number it carries. Of the categories that
+// hold the code in ItemInfo, the first (in order) that one of them names
+// takes the batch; a batch none of them names (written by hand, or its
+// purchase line removed) belongs to the first category that holds the code.
+// So every batch of an item code held in ItemInfo counts in exactly one
+// category, and an item's stock in a category is the sum of the batches
+// that belong to it.
+namespace BatchCategory {
+
+// An SQL expression giving the category of the LocationItem row `alias`
+// (a batch row), each look-up served by an index; Null when no ItemInfo row
+// holds its code.
+inline QString of(const QString &alias)
+{
+    const QString a = alias + QLatin1Char('.');
+    return QStringLiteral(
+               "coalesce((SELECT min(bi.Category) FROM ItemInfo bi WHERE bi.ItemCode = %1ItemCode"
+               " AND (EXISTS (SELECT 1 FROM PurchaseItems bp WHERE bp.ItemCode = %1ItemCode"
+               " AND bp.BatchNo = %1BatchNo AND bp.Category = bi.Category)"
+               " OR EXISTS (SELECT 1 FROM OpeningStock bo WHERE bo.ItemCode = %1ItemCode"
+               " AND bo.Category = bi.Category AND bo.BatchNo = %1BatchNo)"
+               " OR EXISTS (SELECT 1 FROM ProductionDetails bd WHERE bd.PCode = %1BatchNo"
+               " AND bd.ItemCode = %1ItemCode AND bd.Category = bi.Category))),"
+               " (SELECT min(bi.Category) FROM ItemInfo bi WHERE bi.ItemCode = %1ItemCode))")
+        .arg(a);
+}
+
+// A condition true when the batch row `alias` belongs to the category held
+// by `categoryExpression` (of an ItemInfo row holding the row's code). A code
+// held by one category only needs no look-up.
+inline QString belongsTo(const QString &alias, const QString &categoryExpression)
+{
+    return QStringLiteral("(NOT EXISTS (SELECT 1 FROM ItemInfo bc WHERE bc.ItemCode = %1.ItemCode"
+                          " AND bc.Category <> %2) OR %3 = %2)")
+        .arg(alias, categoryExpression, of(alias));
+}
+
+// An SQL expression giving the stock of the ItemInfo row `item` (an alias
+// or the table's name) from its batches: the exact sum of the batch rows of
+// its code that belong to its category, 0 where none does.
+inline QString stockOf(const QString &item)
+{
+    return QStringLiteral("(SELECT total(sl.Quantity) FROM LocationItem sl"
+                          " WHERE sl.ItemCode = %1.ItemCode AND %2 AND %3)")
+        .arg(item, GodownRows::isBatchRow(QStringLiteral("sl")),
+             belongsTo(QStringLiteral("sl"), item + QStringLiteral(".Category")));
+}
+
+// The batch number of the batch a production voucher makes: the voucher's
+// number, as the window has no batch of its own to give.
+inline QString productionBatch(qint64 voucher)
+{
+    return QString::number(voucher);
+}
+
+} // namespace BatchCategory

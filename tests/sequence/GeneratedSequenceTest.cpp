@@ -1,0 +1,78 @@
+#include "Sequence.h"
+
+#include "enquiries/StockRegister.h"
+#include "support/BooksCheck.h"
+
+#include <cmath>
+#include <map>
+
+namespace {
+
+// Each item's stock register reaching its closing stock: opening + in - out.
+QStringList registerFaults(Sequence &shop)
+{
+    QStringList faults;
+    for (const QVariantList &item : shop.read("SELECT Category, ItemCode FROM ItemInfo")) {
+        const QString category = item.value(0).toString();
+        const QString code = item.value(1).toString();
+        const Loaded<StockRegister::Figures> figures =
+            StockRegister(shop.db(), QStringLiteral("RETAIL")).figures(category, code);
+        if (!figures.ok()) {
+            faults << figures.message();
+            continue;
+        }
+        const double reached = figures->openingStock + figures->in - figures->out;
+        if (std::abs(reached - figures->closingStock) > 0.0001)
+            faults << QStringLiteral("Register of %1 / %2: %3 + %4 - %5 = %6, closing %7")
+                          .arg(category, code)
+                          .arg(figures->openingStock)
+                          .arg(figures->in)
+                          .arg(figures->out)
+                          .arg(reached)
+                          .arg(figures->closingStock);
+    }
+    return faults;
+}
+
+// A few hundred steps of every kind of document and stock change, drawn from
+// a fixed seed, each through the services the windows call; the books check
+// and each item's stock register hold after every one of them, and every
+// step was taken.
+TEST(GeneratedSequenceTest, TheBooksHoldAfterEveryStep)
+{
+    Steps steps;
+    addTradeSteps(steps);
+    addStockSteps(steps);
+    int weights = 0;
+    for (const Step &step : steps)
+        weights += step.weight;
+
+    Sequence shop(61);
+    std::map<QString, int> taken;
+    constexpr int kSteps = 300;
+    for (int i = 0; i < kSteps; ++i) {
+        int drawn = shop.below(weights);
+        const Step *step = &steps.front();
+        for (const Step &candidate : steps) {
+            if (drawn < candidate.weight) {
+                step = &candidate;
+                break;
+            }
+            drawn -= candidate.weight;
+        }
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(i).arg(step->name).toStdString());
+        if (step->run(shop))
+            ++taken[step->name];
+        if (i % 7 == 6)
+            shop.day = shop.day.addDays(1);
+        const QStringList faults = booksFaults(shop.db()) + registerFaults(shop);
+        ASSERT_TRUE(faults.isEmpty()) << "The books are off:\n"
+                                      << faults.join(QLatin1Char('\n')).toStdString();
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+    for (const Step &step : steps)
+        EXPECT_GT(taken[step.name], 0) << step.name.toStdString() << " was never taken";
+}
+
+} // namespace

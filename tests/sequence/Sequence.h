@@ -1,0 +1,88 @@
+#pragma once
+
+#include "support/DatabaseFixture.h"
+
+#include <QDate>
+#include <QRandomGenerator>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+// A shop driven through its services by a generated sequence of steps: each
+// step makes, changes or removes a document, or changes stock, the way its
+// window would, with values drawn from one seeded generator. The books check
+// runs after every step.
+//
+// A step is a name, a weight (how often it is drawn against the others) and
+// what it does. It may be refused by the service (short stock, a line with
+// returns, nothing to change yet): a refusal writes nothing and is no fault.
+// It reports whether it changed something (`done`), so the test can tell that
+// every step was taken at least once.
+//
+// Steps live in files by what they touch (TradeSteps.cpp, StockSteps.cpp);
+// another kind of change adds its own file with an add...Steps function and
+// one line in the test's list.
+class Sequence : public DatabaseFixture
+{
+public:
+    explicit Sequence(quint32 seed);
+
+    using DatabaseFixture::db;
+    using DatabaseFixture::exec;
+
+    QRandomGenerator random;
+    // The day documents are dated: a step may move it on.
+    QDate day{2026, 4, 1};
+
+    int below(int bound) { return bound <= 0 ? 0 : int(random.bounded(bound)); }
+    bool chance(int percent) { return below(100) < percent; }
+    template <typename T>
+    const T &oneOf(const std::vector<T> &values)
+    {
+        return values[size_t(below(int(values.size())))];
+    }
+    QString oneOf(const QStringList &values) { return values.at(below(int(values.size()))); }
+
+    // Every field of every row of a query, each row as its values.
+    std::vector<QVariantList> read(const QString &sql, const QVariantList &values = {});
+    // The first column of every row of a query, as text.
+    QStringList column(const QString &sql, const QVariantList &values = {});
+
+    // The answer to any question a step's service asks: Yes unless a step
+    // says otherwise.
+    std::function<bool(const QString &)> yes = [](const QString &) { return true; };
+
+    // The shop's standing data (see Sequence.cpp).
+    static const QString kDoctor;
+    static const QString kCustomer;
+    static const QString kSupplier;
+    static const QString kCash;
+    static const QString kStore;
+    static const QString kWorks;
+    struct Item
+    {
+        QString category;
+        QString code;
+        QString description;
+        QString unit;
+        double mrp = 0;
+    };
+    static const std::vector<Item> &items();
+};
+
+struct Step
+{
+    QString name;
+    int weight = 1;
+    // True when the step changed the shop; false when there was nothing to
+    // do or the service refused.
+    std::function<bool(Sequence &)> run;
+};
+using Steps = std::vector<Step>;
+
+void addTradeSteps(Steps &steps);
+void addStockSteps(Steps &steps);

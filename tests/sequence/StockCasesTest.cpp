@@ -1,0 +1,237 @@
+#include "Sequence.h"
+
+#include "core/Numbers.h"
+#include "enquiries/StockCorrection.h"
+#include "maintenance/Rebuilds.h"
+#include "purchasing/Production.h"
+#include "purchasing/PurchaseBillStore.h"
+#include "sales/ItemSearch.h"
+#include "sales/SaleBillStore.h"
+#include "support/BooksCheck.h"
+
+namespace {
+
+// The changes that moved stock away from its batches, each on the shop of
+// the generated sequence, each ending with the books check: stock equal to
+// its batches per category and code, each sale pair equal to its header.
+class StockCasesTest : public ::testing::Test
+{
+public:
+    Sequence shop{1};
+    const QDate today{2026, 12, 12};
+
+    Database &db() { return shop.db(); }
+
+    // One purchase of `quantity` of an item into a batch, saved.
+    qint64 buy(const QString &category, const QString &code, const QString &batch,
+               double quantity, const QDate &expiry = QDate(2027, 6, 1))
+    {
+        PurchaseBillStore store(db());
+        const qint64 pid =
+            db().scalar("SELECT ifnull(max(PID), 0) + 1 FROM PurchaseMaster").toLongLong();
+        PurchaseHeader header;
+        header.pid = QString::number(pid);
+        header.date = today;
+        header.supplier = Sequence::kSupplier;
+        header.godown = Sequence::kStore;
+        header.invoiceNo = QStringLiteral("INV%1").arg(pid);
+        header.billTaxType.clear();
+        PurchaseLine line;
+        line.category = category;
+        line.itemCode = code;
+        line.description = code;
+        line.unit = db().scalar("SELECT ItemUnit FROM ItemInfo WHERE ItemCode = ? AND Category = ?",
+                                {code, category})
+                        .toString();
+        line.batchNo = batch;
+        line.expiry = expiry;
+        line.quantity = Numbers::numberText(quantity);
+        line.freeQty = QStringLiteral("0");
+        line.mrp = QStringLiteral("30");
+        line.rate = QStringLiteral("20");
+        line.discountPercent = QStringLiteral("0");
+        line.taxType = QStringLiteral("GST 12");
+        line.calculate(12);
+        EXPECT_TRUE(store.addLine(header, line).done);
+        PurchaseTotals boxes;
+        boxes.discountPercent = boxes.discountAmount = QStringLiteral("0");
+        EXPECT_TRUE(store.save(header, boxes, QStringLiteral("clerk")).done);
+        return pid;
+    }
+
+    // A retail bill of DR SHARMA selling each (category, batch, quantity),
+    // saved; its slip.
+    struct Sold
+    {
+        QString category;
+        QString batch;
+        QString quantity;
+    };
+    SaleBill sell(const std::vector<Sold> &lines)
+    {
+        SaleBillStore store(db());
+        SaleBill bill;
+        EXPECT_TRUE(store.newInvoice(bill, QStringLiteral("CLERK")).done);
+        bill.doctor = Sequence::kDoctor;
+        bill.billDate = today;
+        const std::vector<QVariantList> offered =
+            shop.read(ItemSearch::sql(true), ItemSearch::values(QString()));
+        for (const Sold &sold : lines) {
+            SaleLineEditor line = store.newLine();
+            for (const QVariantList &row : offered) {
+                if (row.value(1).toString() == sold.category && row.value(7).toString() == sold.batch)
+                    EXPECT_TRUE(line.pickBatch(row));
+            }
+            EXPECT_TRUE(store.takeLineTax(line).ok());
+            line.quantity = sold.quantity;
+            line.calculate();
+            const ActionResult added = store.addLine(bill, line, shop.yes, today);
+            EXPECT_TRUE(added.done) << added.message().toStdString();
+        }
+        store.calGrandTotal(bill);
+        EXPECT_TRUE(store.save(bill).done);
+        return bill;
+    }
+
+    double stock(const QString &category, const QString &code)
+    {
+        return db().scalar("SELECT Quantity FROM ItemInfo WHERE Category = ? AND ItemCode = ?",
+                           {category, code})
+            .toDouble();
+    }
+    double batch(const QString &code, const QString &batchNo)
+    {
+        return db().scalar("SELECT total(Quantity) FROM LocationItem WHERE ItemCode = ?"
+                           " AND BatchNo = ? AND Location <> 'Works'",
+                           {code, batchNo})
+            .toDouble();
+    }
+};
+
+TEST_F(StockCasesTest, OneUnitOfAPackOfThreeSoldThenRefreshed)
+{
+    buy("TAB", "X1", "T1", 10);
+    sell({{"TAB", "T1", "1"}});
+    EXPECT_NEAR(batch("X1", "T1"), 29.0 / 3, 1e-9);
+    ASSERT_TRUE(Rebuilds::refreshStock(db()).done);
+    // Exactly the batch: a third of a pack, not 9.67.
+    EXPECT_NEAR(stock("TAB", "X1"), 29.0 / 3, 1e-9);
+    expectBooksBalance(db());
+}
+
+TEST_F(StockCasesTest, OneCodeInTwoCategoriesRefreshedAndCorrected)
+{
+    buy("TAB", "X1", "T1", 10);
+    buy("CAP", "X1", "C1", 4);
+    shop.exec("UPDATE ItemInfo SET Quantity = 99 WHERE ItemCode = 'X1'");
+    ASSERT_TRUE(Rebuilds::refreshStock(db()).done);
+    EXPECT_EQ(stock("TAB", "X1"), 10);
+    EXPECT_EQ(stock("CAP", "X1"), 4);
+    expectBooksBalance(db());
+
+    ASSERT_TRUE(StockCorrection(db()).apply("X1", "C1", "12").done);
+    EXPECT_EQ(stock("TAB", "X1"), 10);
+    EXPECT_EQ(stock("CAP", "X1"), 12);
+    // A batch counted below zero counts as it stands.
+    ASSERT_TRUE(StockCorrection(db()).apply("X1", "T1", "-2").done);
+    EXPECT_EQ(stock("TAB", "X1"), -2);
+    EXPECT_EQ(stock("CAP", "X1"), 12);
+    expectBooksBalance(db());
+}
+
+TEST_F(StockCasesTest, APurchaseDeletedAfterASaleFromItsBatch)
+{
+    const qint64 pid = buy("TAB", "P500", "B1", 40);
+    const qint64 untouched = buy("TAB", "P500", "B2", 5);
+    const SaleBill bill = sell({{"TAB", "B1", "20"}});
+    PurchaseBillStore store(db());
+    const auto deleteOnlyLine = [&](qint64 purchase) {
+        const Loaded<ReopenedPurchase> opened = store.openByPurchaseId(purchase);
+        EXPECT_TRUE(opened.ok() && opened->lines.size() == 1);
+        PurchaseHeader header = opened->header;
+        PurchaseLine line;
+        EXPECT_TRUE(*store.pickLine(header, opened->lines.front(), line));
+        return store.deleteLine(header, line, shop.yes);
+    };
+
+    // Its batch sold 2 packs: taking the 40 out again would leave it at -2.
+    const ActionResult refused = deleteOnlyLine(pid);
+    EXPECT_FALSE(refused.done);
+    EXPECT_EQ(refused.message(),
+              QStringLiteral("Batch B1 has been sold from (RETAIL %1): without this line its stock"
+                             " would fall below zero. The line is kept.")
+                  .arg(bill.billNo));
+    EXPECT_EQ(batch("P500", "B1"), 38);
+    EXPECT_EQ(stock("TAB", "P500"), 43);
+    expectBooksBalance(db());
+
+    // A batch nothing went out of goes with its purchase and its postings.
+    ASSERT_TRUE(deleteOnlyLine(untouched).done);
+    EXPECT_EQ(stock("TAB", "P500"), 38);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM AccountLedger WHERE Type = 'Purchase'"
+                          " AND BillNo = ?",
+                          {untouched})
+                  .toInt(),
+              0);
+    expectBooksBalance(db());
+}
+
+TEST_F(StockCasesTest, AProductionVoucherMadeChangedAndDeleted)
+{
+    buy("TAB", "P500", "B1", 100, QDate(2027, 3, 1));
+    buy("TAB", "P500", "B2", 100, QDate(2027, 1, 1));
+    buy("SYP", "C20", "S1", 50);
+    Production production(db());
+    Production::Entry entry{Sequence::kWorks, "1", "OWN", "F1", "10", today};
+
+    // Two of paracetamol a balm come out of the batch expiring first.
+    ASSERT_TRUE(production.save(entry, shop.yes).done);
+    EXPECT_EQ(batch("P500", "B2"), 80);
+    EXPECT_EQ(batch("P500", "B1"), 100);
+    EXPECT_EQ(batch("C20", "S1"), 45);
+    EXPECT_EQ(batch("F1", "1"), 10);
+    EXPECT_EQ(stock("OWN", "F1"), 10);
+    EXPECT_EQ(shop.column("SELECT Location FROM LocationItem WHERE ItemCode = 'F1'"
+                          " AND BatchNo = '1'"),
+              QStringList{"2027-01-01"});
+    // The balm's batch is offered at the counter.
+    EXPECT_FALSE(shop.read(ItemSearch::sql(false), ItemSearch::values("OWN BALM")).empty());
+    expectBooksBalance(db());
+
+    // More on the same voucher: past what B2 holds, on into B1.
+    entry.quantity = "45";
+    ASSERT_TRUE(production.save(entry, shop.yes).done);
+    EXPECT_EQ(batch("P500", "B2"), 0);
+    EXPECT_EQ(batch("P500", "B1"), 90);
+    EXPECT_EQ(batch("C20", "S1"), 22.5);
+    EXPECT_EQ(batch("F1", "1"), 55);
+    expectBooksBalance(db());
+
+    // Deleted: the materials come back, the balm's batch goes.
+    ASSERT_TRUE(production.reverse({1, "OWN", "F1"}).done);
+    EXPECT_EQ(stock("TAB", "P500"), 200);
+    EXPECT_EQ(stock("SYP", "C20"), 50);
+    EXPECT_EQ(stock("OWN", "F1"), 0);
+    EXPECT_EQ(shop.column("SELECT Quantity FROM LocationItem WHERE ItemCode = 'F1'"
+                          " AND Location <> 'Works'"),
+              QStringList());
+    expectBooksBalance(db());
+}
+
+TEST_F(StockCasesTest, ALineRemovedFromASavedBill)
+{
+    buy("TAB", "P500", "B1", 40);
+    buy("SYP", "C20", "S1", 10);
+    SaleBill bill = sell({{"TAB", "B1", "20"}, {"SYP", "S1", "3"}});
+    SaleBillStore store(db());
+    SaleLineEditor line = store.newLine();
+    ASSERT_TRUE(store.pickLine(bill, 1, line).ok());
+    ASSERT_TRUE(store.deleteLine(bill, line, shop.yes).done);
+    // The pair follows the header the removal wrote.
+    EXPECT_EQ(shop.column("SELECT NetAmount FROM Sales"),
+              shop.column("SELECT Debit FROM AccountLedger WHERE Type = 'Sale' AND Debit > 0"));
+    EXPECT_EQ(stock("SYP", "C20"), 10);
+    expectBooksBalance(db());
+}
+
+} // namespace
