@@ -239,6 +239,21 @@ std::vector<SeedRow> seedRows(const QDate &today)
     return rows;
 }
 
+std::vector<SeedRow> startingRows()
+{
+    // The account as the ledger window would save it, its address and city
+    // "NA" as the company profile's empty fields are.
+    const QString na = QStringLiteral("NA");
+    std::vector<SeedRow> rows{
+        {QStringLiteral("LedgerGroup"),
+         {QStringLiteral("Cash"), QString(), QStringLiteral("Cash-in-hand"), 0, na, na, QString(),
+          QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(),
+          QString(), 0, 0}}};
+    for (const int rate : {0, 5, 12, 18, 28})
+        rows.push_back({QStringLiteral("Tax"), {QStringLiteral("GST %1").arg(rate), rate}});
+    return rows;
+}
+
 const Table *findTable(const QString &name)
 {
     for (const Table &t : tables()) {

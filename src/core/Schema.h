@@ -126,6 +126,10 @@ QString keptTotalsFill();
 // The financial year and the graph period are the Indian financial year
 // (1 April to 31 March) that holds `today`.
 std::vector<SeedRow> seedRows(const QDate &today);
+// What a new shop needs to pay and bill on its first day, beside the seed
+// rows: the account "Cash" under 'Cash-in-hand' and the GST rates of India
+// (0, 5, 12, 18 and 28 per cent, as "GST 5" and so on).
+std::vector<SeedRow> startingRows();
 
 const Table *findTable(const QString &name);
 bool hasColumn(const QString &table, const QString &column);

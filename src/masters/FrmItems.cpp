@@ -103,10 +103,10 @@ void FrmItems::buildWindow()
     m_taxPercentShown->setReadOnly(true);
     m_taxPercentShown->setFocusPolicy(Qt::NoFocus);
     m_taxPercentShown->setMaximumWidth(60);
-    m_rate = Controls::lineEdit("TxtRate", 7);
-    m_minSalePrice = Controls::lineEdit("TxtMinSalePrice", 7);
-    m_purchaseRate = Controls::lineEdit("TxtPurchasePrice", 7);
-    m_discount = Controls::lineEdit("TxtDiscount", 7);
+    m_rate = Controls::numberEdit("TxtRate", 7);
+    m_minSalePrice = Controls::numberEdit("TxtMinSalePrice", 7);
+    m_purchaseRate = Controls::numberEdit("TxtPurchasePrice", 7);
+    m_discount = Controls::numberEdit("TxtDiscount", 7);
     m_quantity = Controls::numberEdit("TxtQuantity", 7);
     m_stockAmount = Controls::numberEdit("TxtCurrentStock", 7);
     m_stockAmount->setReadOnly(true);
@@ -535,6 +535,9 @@ void FrmItems::addBatch()
         {m_batchItem.itemCode, m_batchItem.category, m_batchItem.purchaseRate, m_batchNo->text(),
          m_expiry->date(), m_batchQuantity->text()});
     showResult(this, result);
+    // A refused batch keeps what was typed, the focus on the box refused.
+    if (!result.done)
+        return;
     showLocation();
     m_batchQuantity->clear();
     m_batchNo->setFocus(Qt::OtherFocusReason);

@@ -18,12 +18,18 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+namespace {
+
+const QString kWholeAmount = QStringLiteral("100");
+
+} // namespace
+
 FrmTaxes::FrmTaxes(AppState &state, QWidget *parent)
     : MasterWindow(parent),
       m_state(state),
       m_description(Controls::lineEdit("TxtDescription")),
-      m_rate(Controls::lineEdit("txtTaxRate", 5)),
-      m_share(Controls::lineEdit("txtOfAmount", 3)),
+      m_rate(Controls::numberEdit("txtTaxRate", 5)),
+      m_share(Controls::numberEdit("txtOfAmount", 3)),
       m_value(Controls::lineEdit("TxtTax")),
       m_entry(new EntryForm(this, {[this] { clearFields(); }, [this] { ShowGrid(); }, {}},
                             EntryForm::Buttons::Own)),
@@ -36,6 +42,9 @@ FrmTaxes::FrmTaxes(AppState &state, QWidget *parent)
     m_rate->setToolTip(QStringLiteral("VAT Rate"));
     m_share->setToolTip(QStringLiteral("Value for % of Total Amount"));
     m_value->setEnabled(false);
+    // Most taxes are charged on the whole amount: the share starts at 100,
+    // and the value stays empty until a rate is typed.
+    m_share->setText(kWholeAmount);
     for (QLineEdit *box : {m_rate, m_share, m_value})
         box->setAlignment(Qt::AlignRight);
 
@@ -121,7 +130,7 @@ void FrmTaxes::clearFields()
     m_description->clear();
     m_value->clear();
     m_rate->clear();
-    m_share->clear();
+    m_share->setText(kWholeAmount);
 }
 
 void FrmTaxes::gridClicked(int row)

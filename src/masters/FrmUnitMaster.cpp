@@ -22,7 +22,7 @@ FrmUnitMaster::FrmUnitMaster(AppState &state, QWidget *parent)
       m_state(state),
       m_unit(Controls::lineEdit("TxtUnit", 20)),
       m_subUnit(Controls::lineEdit("txtSubUnit", 20)),
-      m_factor(Controls::lineEdit("TxtFactor", 7)),
+      m_factor(Controls::numberEdit("TxtFactor", 7)),
       m_entry(new EntryForm(this, {[this] { clearFields(); }, [this] { ShowGrid(); }, {}},
                             EntryForm::Buttons::Own)),
       m_grid(grid("Grid"))

@@ -277,6 +277,22 @@ ItemSaveResult ItemStore::save(const ItemForm &form, const PickedItem *picked, c
              {form.reorderLevel, Kind::Quantity, validMessage(QStringLiteral("Reorder-Level")),
               QStringLiteral("TxtMinLevel"), Presence::Optional}}))
         return *refusal;
+    // The tax is picked from the master's list: a description it does not
+    // hold would price every bill of the item at no tax. An item keeps the
+    // tax it was stored with (a finished good stores a rate there).
+    if (const QString tax = trimBlanks(form.tax); !tax.isEmpty()) {
+        const Loaded<Rows> known = m_db.read(
+            kSaveFailure,
+            QStringLiteral("SELECT 1 FROM Tax WHERE description = ?1"
+                           " UNION ALL SELECT 1 FROM ItemInfo"
+                           " WHERE ItemCode = ?2 AND Category = ?3 AND Tax = ?1 LIMIT 1"),
+            {tax, picked ? picked->itemCode : QString(), picked ? picked->category : QString()});
+        if (!known.ok())
+            return known.result();
+        if (known->isEmpty())
+            return ActionResult::refused(validMessage(QStringLiteral("Tax Type")),
+                                         QStringLiteral("cmbTaxType"));
+    }
 
     Save save(m_db, kSaveFailure);
     if (!addUnit(save, unit))

@@ -56,7 +56,7 @@ ActionResult TaxStore::save(const Entry &entry)
     if (!isAmount(entry.rate))
         return ActionResult::refused(kInvalidTax, QStringLiteral("txtTaxRate"));
     if (Numbers::leadingNumber(entry.share) / 10 > 10 || entry.share.isEmpty())
-        return ActionResult::refused(kInvalidShare);
+        return ActionResult::refused(kInvalidShare, QStringLiteral("txtOfAmount"));
     if (!isAmount(entry.share))
         return ActionResult::refused(kInvalidShare, QStringLiteral("txtOfAmount"));
     using namespace NumberRanges;

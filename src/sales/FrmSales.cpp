@@ -321,7 +321,7 @@ void FrmSales::newInvoice()
     hideShownList();
     readFields();
     const ActionResult result = store().newInvoice(m_bill, m_state.StatusBarUser);
-    cancelLine();
+    clearLine();
     if (!result.done) {
         // What the numbering cleared stays cleared; the numbers stay.
         showBill();

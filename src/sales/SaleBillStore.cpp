@@ -128,7 +128,11 @@ ActionResult SaleBillStore::newInvoice(SaleBill &bill, const QString &user)
     if (!save.ok())
         return save.failed();
     qint64 slip = 0;
-    qint64 counted = 0; // the slip number the bill number counts from
+    // The slip number the bill number counts from. The first slip of an empty
+    // book counts as 1, whatever slip the settings keep, so the first bill
+    // takes the starting number the settings window shows (it stores that
+    // number less one) and the bills after it follow their slips.
+    qint64 counted = 1;
     if (highest.isNull()) {
         const Scalar stored = save.scalar(QStringLiteral("SELECT issueslipno FROM settings"));
         if (!save.ok())
@@ -761,7 +765,8 @@ ActionResult SaleBillStore::addLine(SaleBill &bill, SaleLineEditor &line, const 
         if (round2(packs * available) < quantity
             && !ask(QStringLiteral("Only %1 remaining...\r\nMay I issue the item?")
                         .arg(Numbers::stockText(available))))
-            return ActionResult::refused(QString());
+            // No: the quantity is to be lowered, not the question asked again.
+            return ActionResult::refused(QString(), QStringLiteral("TxtQuantity"));
     }
 
     // The slip: a new one needs the doctor's account; one stored under

@@ -298,6 +298,13 @@ void SaleBillWindow::cancelLine()
     m_message->clear();
 }
 
+void SaleBillWindow::clearLine()
+{
+    m_line.clear();
+    showLine();
+    m_message->clear();
+}
+
 void SaleBillWindow::readLine()
 {
     readLineBoxes(m_line);

@@ -102,6 +102,8 @@ protected:
     void addLine();
     void deleteLine();
     void cancelLine();
+    // The editor emptied for a new bill (SaleLineEditor::clear).
+    void clearLine();
     void afterLineChange(const ActionResult &result);
     virtual void takeOrderLine() {}
     // "&Save": the bill stored by the service and shown again; "Want to

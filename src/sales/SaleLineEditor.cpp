@@ -36,6 +36,16 @@ void SaleLineEditor::cancel()
     itemFixed = false;
 }
 
+void SaleLineEditor::clear()
+{
+    cancel();
+    discountPercent.clear();
+    discountAmount.clear();
+    taxType.clear();
+    taxAmount.clear();
+    taxRate = 0;
+}
+
 bool SaleLineEditor::pickBatch(const QVariantList &fields)
 {
     using C = ItemSearch::Column;

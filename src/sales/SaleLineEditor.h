@@ -60,6 +60,9 @@ struct SaleLineEditor
     void blank();
     // Back to adding a new line: the pick and the fixed item are dropped.
     void cancel();
+    // Every box empty for a new bill: what blank keeps for the bill's next
+    // line (the discount, the tax type and its amount) is the last bill's.
+    void clear();
 
     // The batch pick: fills the editor from a row of the item search (its
     // fields in column order, see ItemSearch). False when the row cannot

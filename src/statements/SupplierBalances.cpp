@@ -15,9 +15,18 @@ const QString kPurchase = QStringLiteral("PURCHASE");
 
 QString sheetSql()
 {
+    // The opening balance stands in Debit, as the supplier's statement puts
+    // it, so the sheet's balance is the statement's closing balance. It is
+    // the account's first row by name, the one the statement reads, looked up
+    // once per supplier.
     return QStringLiteral(
-        "SELECT SName, sum(Debit), sum(Credit), sum(Debit) - sum(Credit) AS Balance"
-        " FROM VW_AccountDetails WHERE Type IN (?, ?) GROUP BY SName ORDER BY SName");
+        "SELECT SName, Opening + D, C, Opening + D - C AS Balance"
+        " FROM (SELECT SName, D, C,"
+        " ifnull((SELECT G.OpeningBal FROM LedgerGroup G WHERE G.Name = T.SName LIMIT 1), 0)"
+        " AS Opening"
+        " FROM (SELECT SName, sum(Debit) AS D, sum(Credit) AS C FROM VW_AccountDetails"
+        " WHERE Type IN (?, ?) GROUP BY SName) T)"
+        " ORDER BY SName");
 }
 
 QVariantList sheetValues()

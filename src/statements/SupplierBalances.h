@@ -22,7 +22,8 @@ namespace SupplierBalances {
 
 // The sheet's rows: supplier, debit, credit and balance, by supplier name,
 // over the purchases and payments of VW_AccountDetails (sales and receipts
-// are a customer's and do not count).
+// are a customer's and do not count), the account's opening balance in the
+// debit as the statement has it.
 QString sheetSql();
 QVariantList sheetValues();
 QStringList sheetCaptions();

@@ -229,6 +229,12 @@ void VoucherWindow::buildWindow()
         setTabOrder(order[i - 1], order[i]);
 
     m_second->installEventFilter(this);
+    // Once copied, the second amount follows every correction of the first:
+    // a refused figure is never left standing beside the corrected one.
+    connect(m_amount, &QLineEdit::textEdited, this, [this] {
+        if (!m_secondAmount->text().isEmpty())
+            copyAmount();
+    });
     if (m_options.plain) {
         m_first->installEventFilter(this);
         // Typing a party or changing the date lists afresh (one indexed,

@@ -216,11 +216,7 @@ void FrmSalesH::newInvoice()
 {
     hideShownList();
     readTotals();
-    m_line.discountPercent.clear();
-    m_line.discountAmount.clear();
-    m_line.taxAmount.clear();
-    m_line.taxType.clear();
-    BlankMe();
+    clearLine();
     // A retail bill shown last leaves its type behind: the new bill is the
     // window's own.
     m_bill.billType = kOwnType;

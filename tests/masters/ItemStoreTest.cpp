@@ -136,6 +136,11 @@ TEST_F(ItemStoreTest, EachRefusalShowsItsTextMovesTheFocusAndWritesNothing)
          "TxtQuantity"},
         {[](ItemForm &f) { f.reorderLevel = QStringLiteral("ten"); },
          "Please enter a valid Reorder-Level.", "TxtMinLevel"},
+        {[](ItemForm &f) { f.rate = QStringLiteral("99999999999"); },
+         "Please enter a valid Sale Price.", "TxtRate"},
+        // A tax the master does not hold.
+        {[](ItemForm &f) { f.tax = QStringLiteral("GST 12"); }, "Please enter a valid Tax Type.",
+         "cmbTaxType"},
     };
     for (const auto &c : cases) {
         ItemForm form = newItem(QStringLiteral("TAB"), QStringLiteral("IT101"), QStringLiteral("Paracip"));
@@ -175,6 +180,12 @@ TEST_F(ItemStoreTest, EachRefusalShowsItsTextMovesTheFocusAndWritesNothing)
     ItemForm free = newItem(QStringLiteral("TAB"), QStringLiteral("IT101"), QStringLiteral("Paracip"));
     free.purchaseRate = QStringLiteral("0");
     EXPECT_TRUE(save(free).done);
+
+    // A tax of the master's list, in any letter case, is taken.
+    exec(QStringLiteral("INSERT INTO Tax VALUES ('GST 12', 12)"));
+    ItemForm taxed = newItem(QStringLiteral("TAB"), QStringLiteral("IT102"), QStringLiteral("Taxed"));
+    taxed.tax = QStringLiteral("gst 12");
+    EXPECT_TRUE(save(taxed).done);
 }
 
 TEST_F(ItemStoreTest, SameCodeIsRefusedInItsCategoryOnlyAndTheNewUnitStays)

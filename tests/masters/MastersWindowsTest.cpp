@@ -56,8 +56,19 @@ TEST_F(MastersWindowsTest, TaxWindowWorksTheValueOutAndClearsAfterAdd)
 {
     ScriptedMessages messages;
     FrmTaxes window(m_state);
+    EXPECT_EQ(text(&window, "txtOfAmount"), QStringLiteral("100"));
     click(&window, "CmdADd");
     EXPECT_EQ(messages.lastShown(), QStringLiteral("Please Enter Valid VAT!"));
+
+    // A rate on the whole amount needs only the rate typed.
+    type(&window, "TxtDescription", QStringLiteral("GST 18"));
+    type(&window, "txtTaxRate", QStringLiteral("18"));
+    EXPECT_EQ(text(&window, "TxtTax"), QStringLiteral("18"));
+    click(&window, "CmdADd");
+    EXPECT_EQ(gridRows(&window, "Grid1"), QStringList{"GST 18|18"});
+    EXPECT_EQ(text(&window, "txtOfAmount"), QStringLiteral("100"));
+    clickRow(child<QTableWidget>(&window, "Grid1"), 0);
+    click(&window, "CmdDelete");
 
     type(&window, "TxtDescription", QStringLiteral("GST 5%"));
     type(&window, "txtTaxRate", QStringLiteral("5"));
@@ -72,7 +83,7 @@ TEST_F(MastersWindowsTest, TaxWindowWorksTheValueOutAndClearsAfterAdd)
     EXPECT_EQ(gridRows(&window, "Grid1"), QStringList{"GST 5%|3.5"});
     EXPECT_EQ(text(&window, "TxtTax"), QStringLiteral("0"));
     EXPECT_TRUE(text(&window, "txtTaxRate").isEmpty());
-    EXPECT_TRUE(text(&window, "txtOfAmount").isEmpty());
+    EXPECT_EQ(text(&window, "txtOfAmount"), QStringLiteral("100"));
 
     clickRow(child<QTableWidget>(&window, "Grid1"), 0);
     EXPECT_EQ(text(&window, "TxtDescription"), QStringLiteral("GST 5%"));

@@ -32,8 +32,8 @@ const QString kRateOutOfRange = QStringLiteral("The tax rate must be from 0 to 1
 
 const RefusedCase kRefused[] = {
     {"NothingTyped", {}, kInvalidTax, ""},
-    {"ShareAboveHundred", typed("GST 18%", "18", "101"), kInvalidShare, ""},
-    {"ShareEmpty", typed("GST 18%", "18", ""), kInvalidShare, ""},
+    {"ShareAboveHundred", typed("GST 18%", "18", "101"), kInvalidShare, "txtOfAmount"},
+    {"ShareEmpty", typed("GST 18%", "18", ""), kInvalidShare, "txtOfAmount"},
     {"ShareNegative", typed("GST 18%", "18", "-50"), kInvalidShare, "txtOfAmount"},
     {"ShareNotANumber", typed("GST 18%", "18", "ab"), kInvalidShare, "txtOfAmount"},
     {"RateNegative", typed("GST 18%", "-18", "100"), kRateOutOfRange, "txtTaxRate"},

@@ -170,7 +170,14 @@ TEST_F(FrmSalesTest, NewInvoiceNumbersTheNextSlipForTheLoggedInUser)
     m_state.StatusBarUser = "ASHA";
     FrmSales &window = open();
     window.OldBillByIssueSlip(42);
+    // The last line's discount is no part of the next customer's bill.
+    type(&window, "txtDisVal", "100");
+    type(&window, "TxtQuantity", "2");
     click(&window, "CmdNewS");
+    EXPECT_EQ(text(&window, "txtDisVal"), "");
+    EXPECT_EQ(text(&window, "txtTotDisc"), "0");
+    EXPECT_EQ(text(&window, "TxtQuantity"), "");
+    EXPECT_EQ(text(&window, "CmbmTaxType"), "GST 5");
     EXPECT_EQ(text(&window, "TxtIssueSlip"), "43");
     EXPECT_EQ(text(&window, "TxtBillNo"), "R/143");
     EXPECT_FALSE(enabled(&window, "TxtBillNo"));

@@ -104,14 +104,14 @@ INSTANTIATE_TEST_SUITE_P(
                           t.exec("DELETE FROM IssueSlips");
                           t.exec("UPDATE settings SET issueslipno = 1");
                       },
-                      "RETAIL", 1, "1", "R/100"},
+                      "RETAIL", 1, "1", "R/101"},
         NumberingCase{"NoSlipAndNoneKept",
                       [](SaleBillTest &t) {
                           t.retailSeries();
                           t.exec("DELETE FROM IssueSlips");
                           t.exec("UPDATE settings SET issueslipno = NULL");
                       },
-                      "RETAIL", 1, "<null>", "R/100"},
+                      "RETAIL", 1, "<null>", "R/101"},
         NumberingCase{"NoStartReadsZero",
                       [](SaleBillTest &t) {
                           t.retailSeries();
@@ -133,6 +133,27 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       "ESTIMATE", 42, "42", "E/42"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A new shop's retail series as the new database writes it (the settings
+// window shows its start as 1): the first bill is 1 and the next 2.
+TEST(NewShopNumbering, TheFirstBillTakesTheStartingNumberShown)
+{
+    TestDatabase fixture;
+    AppState state;
+    ASSERT_TRUE(fixture.openInto(state));
+    Database &db = state.db();
+    SaleBillStore store(db);
+    QStringList numbers;
+    for (int bill = 0; bill < 2; ++bill) {
+        SaleBill made;
+        made.billType = QStringLiteral("RETAIL");
+        ASSERT_TRUE(store.newInvoice(made, "ADMIN").done);
+        numbers << made.billNo;
+        // The slip is stored with its first line.
+        ASSERT_TRUE(db.exec("INSERT INTO IssueSlips (IssueSlipNo) VALUES (?)", {made.issueSlip}));
+    }
+    EXPECT_EQ(numbers, QStringList({"1", "2"}));
+}
 
 TEST_F(SaleBillTest, NewInvoiceNeedsABillType)
 {

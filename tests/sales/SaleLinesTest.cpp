@@ -345,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {Answer::No}, "Do you want to change customer name?",
                 "Different Customer Found for the same issue slip No.", "CmbCustomer"},
         Refusal{"ShortStock", [](auto &t, auto &, auto &) { t.setQuantity("201"); }, {Answer::No},
-                "Only 20 remaining...\r\nMay I issue the item?", "", ""}),
+                "Only 20 remaining...\r\nMay I issue the item?", "", "TxtQuantity"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SaleLinesTest, WhatTheChecksLetThrough)

@@ -47,14 +47,19 @@ protected:
 
 } // namespace
 
-// Purchases and payments only, by supplier: a sale is a customer's and the
-// opening balance is the statement's, not the sheet's.
+// Purchases and payments only, by supplier (a sale is a customer's), from
+// the account's opening balance: the sheet's balance is the statement's
+// closing balance, a credit opening included.
 TEST_F(SupplierBalancesTest, SumsEachSuppliersPurchasesAndPayments)
 {
     EXPECT_TRUE(sheet().isEmpty());
     addSuppliers();
-    EXPECT_EQ(sheet(), QStringList({"Medi Distributors|800|400|400", "Rent|0|60|-60",
+    EXPECT_EQ(sheet(), QStringList({"Medi Distributors|1800|400|1400", "Rent|0|60|-60",
                                     "Zenith Pharma|120.5|0|120.5"}));
+    EXPECT_EQ(statement(medi()).last(), "05-Apr-2026|PAYMENT| |100001 |0 |400 |1400");
+
+    exec("UPDATE LedgerGroup SET OpeningBal = -5 WHERE Name = 'Zenith Pharma'");
+    EXPECT_EQ(sheet().last(), "Zenith Pharma|115.5|0|115.5");
 }
 
 // What each cash and bank account paid out by payment vouchers, by group

@@ -3,6 +3,7 @@
 #include "newdb/NewDatabase.h"
 #include "support/TestDatabase.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -40,6 +41,35 @@ TEST(NewDatabase, SeedRowsLetTheSystemStart)
     EXPECT_EQ(year.first().text(1), "2027-03-31");
     EXPECT_EQ(db->scalar("SELECT count(*) FROM tc").toInt(), 1);
     EXPECT_EQ(db->scalar("SELECT count(*) FROM printer").toInt(), 0);
+}
+
+// A shop's file pays from "Cash" and bills under the GST rates of India on
+// its first day; the test fixtures hold neither.
+TEST(NewDatabase, AShopsFileCanPayAndBillAtOnce)
+{
+    TestDatabase fixture;
+    const QString shop = QFileInfo(fixture.path()).dir().filePath("shop.mdb");
+    NewDatabase::Options options;
+    options.readyToTrade = true;
+    QString error;
+    ASSERT_TRUE(NewDatabase::write(shop, options, &error)) << error.toStdString();
+    auto db = Database::open(shop, kDatabasePassword, &error);
+    ASSERT_NE(db, nullptr) << error.toStdString();
+    const auto texts = [&](const char *sql) {
+        QStringList texts;
+        const Rows rows = db->select(QLatin1String(sql));
+        for (int r = 0; r < rows.size(); ++r)
+            texts << rows.at(r).text(0) + QLatin1Char('|') + rows.at(r).text(1);
+        return texts;
+    };
+    EXPECT_EQ(texts("SELECT Name, OpeningBal FROM LedgerGroup WHERE GroupName = 'Cash-in-hand'"),
+              QStringList{"Cash|0"});
+    EXPECT_EQ(texts("SELECT description, tax FROM Tax ORDER BY tax"),
+              QStringList({"GST 0|0", "GST 5|5", "GST 12|12", "GST 18|18", "GST 28|28"}));
+
+    auto plain = fixture.open();
+    EXPECT_EQ(plain->scalar("SELECT count(*) FROM Tax").toInt(), 0);
+    EXPECT_EQ(plain->scalar("SELECT count(*) FROM LedgerGroup").toInt(), 0);
 }
 
 TEST(NewDatabase, NeverOverwritesAFile)

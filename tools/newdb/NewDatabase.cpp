@@ -37,12 +37,20 @@ bool writeAll(Database &db, const Options &options, QString *error)
                          .arg(QLatin1String(view.name), QLatin1String(view.select))))
             return fail();
     }
+    std::vector<Schema::SeedRow> seeds;
     if (options.withSeedRows) {
+        seeds = Schema::seedRows(options.today);
+        if (options.readyToTrade) {
+            const std::vector<Schema::SeedRow> starting = Schema::startingRows();
+            seeds.insert(seeds.end(), starting.begin(), starting.end());
+        }
+    }
+    {
         // The seed rows of one table come together; each table's insert is
         // prepared once.
         const Schema::Table *table = nullptr;
         Statement insert;
-        for (const Schema::SeedRow &seed : Schema::seedRows(options.today)) {
+        for (const Schema::SeedRow &seed : seeds) {
             if (!table || seed.table.compare(QLatin1String(table->name), Qt::CaseInsensitive)) {
                 table = Schema::findTable(seed.table);
                 if (!table) {

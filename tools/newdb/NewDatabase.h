@@ -10,6 +10,10 @@ struct Options
 {
     QByteArray password;       // the main database's password unless set
     bool withSeedRows = true;  // a merge file is written without them
+    // A shop's file: the account "Cash" and the GST rates too, so the first
+    // payment and the first bill need no master typed first
+    // (Schema::startingRows). The test fixtures go without them.
+    bool readyToTrade = false;
     QDate today = QDate::currentDate();
 };
 

@@ -2,6 +2,7 @@
 //
 //   tesselin-newdb [--merge] PATH
 //
+// A shop's file holds the seed rows, the account "Cash" and the GST rates.
 // --merge writes an empty file for merging, with the merge password and no
 // seed rows. An existing file is never overwritten.
 
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     QStringList args = app.arguments().mid(1);
 
     NewDatabase::Options options;
+    options.readyToTrade = true;
     if (args.removeAll(QStringLiteral("--merge")) > 0) {
         options.password = kMergePassword;
         options.withSeedRows = false;

@@ -24,9 +24,11 @@ QLineEdit *lineEdit(const char *name, int maxLength)
 QLineEdit *numberEdit(const char *name, int maxLength)
 {
     // A box of seven places would show 5000000.75 as "5000000", and a save of
-    // the box would store that.
-    constexpr int kWidestFigure = 13;
-    QLineEdit *edit = lineEdit(name, qMax(maxLength, kWidestFigure));
+    // the box would store that; typed, "99999999999" would stop at "9999999"
+    // and pass as a price. The box takes far more than the widest figure, so
+    // what is typed reaches the store's range check whole and is refused.
+    constexpr int kWidestTyped = 32;
+    QLineEdit *edit = lineEdit(name, qMax(maxLength, kWidestTyped));
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return edit;
 }

@@ -22,9 +22,10 @@ namespace Controls {
 // A line edit that takes at most `maxLength` characters, never half of one
 // (setMaxLength in WindowHelpers.h).
 QLineEdit *lineEdit(const char *name, int maxLength = 32767);
-// The same, right-aligned, for a number. It always holds the widest figure
-// the program allows (an amount of -99,99,99,999.99 as "-999999999.99"), so a
-// stored or worked-out figure is never shown cut, and never saved back cut.
+// The same, right-aligned, for a number. It never cuts what is typed (the
+// length asked for is only a least): a figure too large reaches the store
+// whole and is refused there by its range (NumberRanges), and a stored or
+// worked-out figure is never shown cut, nor saved back cut.
 QLineEdit *numberEdit(const char *name, int maxLength = 32767);
 // An editable combo box whose typed text is never added to its list.
 QComboBox *typedCombo(const char *name);

@@ -239,6 +239,8 @@ void focusOut(QWidget *widget, Qt::FocusReason reason)
     if (now && (now == c || c->isAncestorOf(now)))
         return;
     uncolour(c);
+    if (QDateTimeEdit *box = MonthTyping::monthBox(widget))
+        MonthTyping::leftOnImpossibleDay(box);
 }
 
 // The button or caption of the window the focus is in whose "&" mnemonic
@@ -306,6 +308,10 @@ bool shortcutOverride(QWidget *widget, QKeyEvent *key)
 
 bool keyPress(QWidget *widget, QKeyEvent *key)
 {
+    // A day its month does not have is refused before any key acts on it.
+    if (QDateTimeEdit *box = MonthTyping::monthBox(widget);
+        box && MonthTyping::endsOnImpossibleDay(box, key))
+        return true;
     if (QWidget *target = ownAccelerator(widget, key)) {
         runAccelerator(target);
         return true;

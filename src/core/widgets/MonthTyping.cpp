@@ -1,9 +1,13 @@
 #include "core/widgets/MonthTyping.h"
 
+#include "core/Messages.h"
+
 #include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
+#include <QTimer>
 
 #include <optional>
 
@@ -14,6 +18,10 @@ namespace {
 constexpr const char *kTyped = "_tesselinTypedDate";
 constexpr const char *kStartDate = "_tesselinTypedFrom";
 constexpr const char *kStartSection = "_tesselinTypedSection";
+// Set while the typed day is past the end of the typed month.
+constexpr const char *kImpossible = "_tesselinTypedImpossible";
+
+const QString kInvalidDate = QStringLiteral("Please enter a valid date.");
 
 bool hasMonthName(const QString &format)
 {
@@ -52,6 +60,7 @@ struct Typed
 {
     QDate date;
     int section = 0; // the index of the part typed last
+    bool impossible = false; // the day typed is past the month's end
 };
 
 // The date `typed` makes of `from`, parts from `firstSection` on; nothing
@@ -108,7 +117,22 @@ std::optional<Typed> readTyped(const QDateTimeEdit *box, const QString &typed, c
     const QDate first(year, month, 1);
     if (!first.isValid())
         return std::nullopt;
-    return Typed{QDate(year, month, qMin(day, first.daysInMonth())), last};
+    return Typed{QDate(year, month, qMin(day, first.daysInMonth())), last,
+                 day > first.daysInMonth()};
+}
+
+bool isModifierKey(const QKeyEvent *key)
+{
+    switch (key->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void show(QDateTimeEdit *box, const Typed &typed)
@@ -136,10 +160,69 @@ QDateTimeEdit *monthBox(QWidget *widget)
 void restart(QDateTimeEdit *box)
 {
     box->setProperty(kTyped, QVariant());
+    box->setProperty(kImpossible, QVariant());
+}
+
+namespace {
+
+// The typing refused: the date shown before it comes back and the typing
+// starts afresh.
+bool takeBackImpossible(QDateTimeEdit *box)
+{
+    if (!box->property(kImpossible).toBool())
+        return false;
+    const QDate before = box->property(kStartDate).toDate();
+    restart(box);
+    if (before.isValid())
+        box->setDate(before);
+    box->setSelectedSection(box->sectionAt(0));
+    return true;
+}
+
+} // namespace
+
+bool endsOnImpossibleDay(QDateTimeEdit *box, const QKeyEvent *key)
+{
+    // Alt pressed on its own is the start of Alt and a letter: the letter
+    // is the key that ends the typing.
+    if (isModifierKey(key))
+        return false;
+    const Qt::KeyboardModifiers modifiers =
+        key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    const QString text = key->text();
+    const bool typing = modifiers == Qt::NoModifier
+        && ((text.size() == 1 && text.at(0).isPrint() && !text.at(0).isSpace())
+            || key->key() == Qt::Key_Backspace);
+    if (typing || !takeBackImpossible(box))
+        return false;
+    Messages::info(kInvalidDate);
+    box->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool leftOnImpossibleDay(QDateTimeEdit *box)
+{
+    if (!takeBackImpossible(box))
+        return false;
+    // The focus is on its way elsewhere: the box is shown its refusal once
+    // it has arrived, and takes the focus back.
+    QPointer<QDateTimeEdit> refused(box);
+    QTimer::singleShot(0, box, [refused] {
+        if (!refused)
+            return;
+        Messages::info(kInvalidDate);
+        if (refused)
+            refused->setFocus(Qt::OtherFocusReason);
+    });
+    return true;
 }
 
 bool keyPress(QDateTimeEdit *box, const QKeyEvent *key)
 {
+    // Shift pressed for a capital letter, or Alt before its letter, is no
+    // key of its own: the typing goes on.
+    if (isModifierKey(key))
+        return false;
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
     const QString text = key->text();
     const bool backspace = key->key() == Qt::Key_Backspace;
@@ -171,6 +254,7 @@ bool keyPress(QDateTimeEdit *box, const QKeyEvent *key)
     if (!read)
         return true;
     box->setProperty(kTyped, typed);
+    box->setProperty(kImpossible, read->impossible);
     show(box, *read);
     return true;
 }

@@ -25,4 +25,13 @@ bool keyPress(QDateTimeEdit *box, const QKeyEvent *key);
 // The focus arrived: the next key typed starts afresh.
 void restart(QDateTimeEdit *box);
 
+// The typing shows a day its month does not have (31 typed, then Feb: the
+// box can hold no such date and shows the 28th). Ended by a key that is no
+// typing (Enter, Tab, an arrow, Alt and a letter) or by the focus leaving,
+// the date is refused: the box goes back to the date it showed before the
+// typing, "Please enter a valid date." is shown and the focus is in the box
+// again. True when it refused; false, and nothing done, otherwise.
+bool endsOnImpossibleDay(QDateTimeEdit *box, const QKeyEvent *key);
+bool leftOnImpossibleDay(QDateTimeEdit *box);
+
 } // namespace MonthTyping

@@ -468,8 +468,18 @@ void showResult(QWidget *window, const ActionResult &result)
         }
     }
     if (window && !result.focus.isEmpty()) {
-        if (auto *control = window->findChild<QWidget *>(result.focus))
+        if (auto *control = window->findChild<QWidget *>(result.focus)) {
             control->setFocus(Qt::OtherFocusReason);
+            // The focus may come back only as the window is active again,
+            // which selects nothing: the refused text is selected here, so
+            // the correction typed replaces it rather than joining it.
+            if (auto *edit = qobject_cast<QLineEdit *>(control))
+                edit->selectAll();
+            else if (auto *combo = qobject_cast<QComboBox *>(control); combo && combo->lineEdit())
+                combo->lineEdit()->selectAll();
+            else if (auto *spin = qobject_cast<QAbstractSpinBox *>(control))
+                spin->selectAll();
+        }
     }
 }
 

@@ -1,0 +1,184 @@
+// Bad input typed as a shopkeeper types it, one row per kind of box: a figure
+// longer than the box once cut it to, a figure out of its range, a value its
+// list does not hold and a day that does not exist. Each gets a message, the
+// focus on the box refused, and nothing stored.
+#include "core/AppState.h"
+#include "core/widgets/InputFilter.h"
+#include "masters/FrmItems.h"
+#include "masters/FrmTaxes.h"
+#include "support/DatabaseFixture.h"
+#include "support/ScriptedMessages.h"
+#include "support/WindowProbe.h"
+#include "vouchers/frmPayment.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+class BadInputTest : public DatabaseFixture, public ::testing::Test
+{
+protected:
+    BadInputTest()
+    {
+        InputFilter::install();
+        exec("INSERT INTO Tax (description, tax) VALUES ('GST 5', 5)");
+        exec("INSERT INTO LedgerGroup (Name, GroupName, OpeningBal) VALUES"
+             " ('Zen', 'Sundry Creditors', 0), ('Cash', 'Cash-in-hand', 0)");
+    }
+
+    // The window shown and active, as the user has it.
+    QWidget *show(QWidget *window)
+    {
+        m_window.reset(window);
+        window->resize(1366, 700);
+        window->show();
+        QApplication::setActiveWindow(window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        settle();
+        return window;
+    }
+
+    ScriptedMessages m_messages;
+    std::unique_ptr<QWidget> m_window;
+};
+
+// Keys typed into a box as the keyboard brings them: the box entered, its
+// text selected, then each key.
+void typeKeys(QWidget *window, const char *name, const QString &keys)
+{
+    QWidget *box = child(window, name);
+    box->setFocus(Qt::TabFocusReason);
+    settle();
+    QTest::keyClicks(QApplication::focusWidget(), keys);
+    settle();
+}
+
+// A new item as far as its price, on the item window.
+void newItem(QWidget *window, const QString &rate, const QString &tax = QString())
+{
+    click(window, "CmdAdd");
+    settle();
+    typeKeys(window, "CmbCategory", "TAB");
+    typeKeys(window, "CmbUnit", "STRIP");
+    typeKeys(window, "TxtDescription", "PARACIP 500");
+    if (!tax.isEmpty())
+        typeKeys(window, "cmbTaxType", tax);
+    typeKeys(window, "TxtRate", rate);
+}
+
+// A receipt of `amount` from Zen into Cash, its second account left.
+void payment(QWidget *window, const QString &amount)
+{
+    typeKeys(window, "CmbCustomer", "Zen");
+    typeKeys(window, "TxtAmount", amount);
+    typeKeys(window, "CmbCustomerCr", "Cash");
+    child(window, "TxtRemarks")->setFocus(Qt::TabFocusReason);
+    settle();
+}
+
+struct BadInput
+{
+    const char *kind;
+    std::function<QWidget *(AppState &)> make;
+    std::function<void(QWidget *)> enter; // typed, then the action that would store it
+    const char *message;
+    const char *focus;
+    const char *stored;                   // what must stay as it was
+    std::function<void(QWidget *)> after; // what the box then shows
+};
+
+} // namespace
+
+TEST_F(BadInputTest, EachKindOfBoxRefusesWhatItCannotHold)
+{
+    const auto items = [](AppState &state) -> QWidget * { return new FrmItems(state); };
+    const auto payments = [](AppState &state) -> QWidget * { return new frmPayment(state); };
+    const auto taxes = [](AppState &state) -> QWidget * { return new FrmTaxes(state); };
+    const BadInput cases[] = {
+        {"too long: eleven digits in a price box of seven", items,
+         [](QWidget *w) {
+             newItem(w, "99999999999");
+             EXPECT_EQ(text(w, "TxtRate"), "99999999999"); // never cut to 9999999
+             click(w, "CmdSave");
+         },
+         "Please enter a valid Sale Price.", "TxtRate", "SELECT * FROM ItemInfo", {}},
+        {"too long: a share of the amount past its three places", taxes,
+         [](QWidget *w) {
+             typeKeys(w, "TxtDescription", "GST 18");
+             typeKeys(w, "txtTaxRate", "18");
+             typeKeys(w, "txtOfAmount", "1000"); // once cut to 100
+             click(w, "CmdADd");
+         },
+         "Please Enter Valid % of Total Amount!", "txtOfAmount", "SELECT * FROM Tax", {}},
+        {"not in the list: a tax the master does not hold", items,
+         [](QWidget *w) {
+             newItem(w, "35", "GST 12");
+             click(w, "CmdSave");
+         },
+         "Please enter a valid Tax Type.", "cmbTaxType", "SELECT * FROM ItemInfo", {}},
+        {"out of range: an opening batch of 1e20", items,
+         [](QWidget *w) {
+             newItem(w, "35", "GST 5");
+             typeKeys(w, "TxtQuantity", "10");
+             click(w, "CmdSave");
+             typeKeys(w, "txtBatch", "B1");
+             typeKeys(w, "TxtLocQty", "1e20");
+             click(w, "CmdAddL");
+         },
+         "Please enter a valid Quantity.", "TxtLocQty",
+         "SELECT * FROM LocationItem UNION ALL SELECT BatchNo, Quantity, 0, 0 FROM OpeningStock",
+         [](QWidget *w) {
+             // The correction goes into the quantity, the batch kept.
+             EXPECT_EQ(text(w, "txtBatch"), "B1");
+             EXPECT_EQ(text(w, "TxtLocQty"), "1e20");
+         }},
+        {"out of range: a payment of 1e20", payments,
+         [](QWidget *w) {
+             payment(w, "1e20");
+             click(w, "CmdAdd");
+         },
+         "Please Enter Amount...", "TxtAmount", "SELECT * FROM Payment",
+         [](QWidget *w) {
+             // The copy beside the second account follows the correction.
+             typeKeys(w, "TxtAmount", "500");
+             EXPECT_EQ(text(w, "TxtAmountCr"), "500");
+         }},
+        {"impossible date: 31-02-2026", payments,
+         [](QWidget *w) {
+             child<QDateEdit>(w, "DTPDate")->setDate(QDate(2026, 3, 5));
+             payment(w, "500");
+             typeKeys(w, "DTPDate", "31022026");
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+             settle();
+         },
+         "Please enter a valid date.", "DTPDate", "SELECT * FROM Payment",
+         [](QWidget *w) {
+             EXPECT_EQ(child<QDateEdit>(w, "DTPDate")->date(), QDate(2026, 3, 5));
+         }},
+    };
+    for (const BadInput &c : cases) {
+        SCOPED_TRACE(c.kind);
+        QWidget *window = show(c.make(m_state));
+        const QStringList before = rows(QLatin1String(c.stored));
+        const qsizetype shownBefore = m_messages.shown().size();
+        c.enter(window);
+        ASSERT_GT(m_messages.shown().size(), shownBefore);
+        EXPECT_EQ(m_messages.lastShown(), QLatin1String(c.message));
+        QWidget *refused = child(window, c.focus);
+        QWidget *focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus == refused || refused->isAncestorOf(focus))
+            << (focus ? focus->objectName().toStdString() : "no focus");
+        EXPECT_EQ(rows(QLatin1String(c.stored)), before);
+        if (c.after)
+            c.after(window);
+        m_window.reset();
+        settle();
+    }
+}
