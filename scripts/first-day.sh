@@ -69,7 +69,7 @@ active() { xdotool getactivewindow getwindowname 2>/dev/null; }
 
 # --- what the script reads from the file -----------------------------------
 sql() {
-  printf "PRAGMA key = '%s';\n.headers off\n.mode list\n%s\n" "$key" "$1" |
+  printf "PRAGMA key = '%s';\nPRAGMA cipher_page_size = 4096;\n.headers off\n.mode list\n%s\n" "$key" "$1" |
     sqlcipher "$work/Database.mdb" 2>&1 | sed '/^ok$/d'
 }
 
@@ -329,7 +329,7 @@ check "the back-up says it is taken" "$(boxShown)" yes
 keys Return; pause 0.5
 copies="$(find "$work" -maxdepth 2 -name '*.mdb' ! -name Database.mdb | head -1)"
 if [ -n "$copies" ]; then
-  backup_rows="$(printf "PRAGMA key = '%s';\nSELECT count(*) FROM Sales;\n" "$key" | sqlcipher "$copies" 2>&1 | sed '/^ok$/d')"
+  backup_rows="$(printf "PRAGMA key = '%s';\nPRAGMA cipher_page_size = 4096;\nSELECT count(*) FROM Sales;\n" "$key" | sqlcipher "$copies" 2>&1 | sed '/^ok$/d')"
   check "the copy opens with the shop's key and holds its bills" "$backup_rows" "2"
 else
   check "a copy of the file is written" "none" "one"
