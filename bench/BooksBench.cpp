@@ -38,7 +38,6 @@
 #include "core/widgets/PagedListModel.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -263,15 +262,7 @@ int main(int argc, char *argv[])
     const GeneratedShop::Span spans[] = {GeneratedShop::Span::Month,
                                          GeneratedShop::Span::FiveYears};
     for (int s = 0; s < 2; ++s) {
-        QString error;
-        const QString file = GeneratedShop::ensure(spans[s], shops, &error);
-        if (file.isEmpty()) {
-            std::fprintf(stderr, "no %s shop: %s\n", qPrintable(GeneratedShop::spanName(spans[s])),
-                         qPrintable(error));
-            return 1;
-        }
-        auto state = GeneratedShop::openCopy(
-            QDir(copies.path()).filePath(GeneratedShop::spanName(spans[s])), file);
+        auto state = GeneratedShop::openSpanCopy(spans[s], copies.path(), shops);
         if (!state)
             return 1;
         std::printf("%s shop (%s)\n", qPrintable(GeneratedShop::spanName(spans[s])),

@@ -1477,10 +1477,10 @@ std::unique_ptr<AppState> openCopy(const QString &folder, const QString &file, c
     return state;
 }
 
-std::unique_ptr<AppState> openSpanCopy(Span span, const QString &folders)
+std::unique_ptr<AppState> openSpanCopy(Span span, const QString &folders, const QString &shops)
 {
     QString error;
-    const QString file = ensure(span, defaultFolder(), &error);
+    const QString file = ensure(span, shops, &error);
     auto state = file.isEmpty() ? nullptr
                                 : openCopy(QDir(folders).filePath(spanName(span)), file);
     if (!state)

@@ -78,8 +78,9 @@ std::unique_ptr<AppState> openCopy(const QString &folder, const QString &file,
 // A copy of the shop of `span` (written first when missing) in its own
 // folder under `folders`, for a bench that rewrites work tables: the shop
 // itself is only ever read. Null, with the reason on stderr, when it cannot
-// be.
-std::unique_ptr<AppState> openSpanCopy(Span span, const QString &folders);
+// be. The shop is looked for in `shops`, the build's shops folder unless given.
+std::unique_ptr<AppState> openSpanCopy(Span span, const QString &folders,
+                                       const QString &shops = defaultFolder());
 
 // The name of doctor `index` (0 to 299). Doctors 0 to 29 write half of all
 // bills between them: a busy doctor is one of them, an ordinary one is not.

@@ -41,7 +41,6 @@
 #include "vouchers/VoucherStore.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -312,15 +311,7 @@ int main(int argc, char *argv[])
     const GeneratedShop::Span spans[] = {GeneratedShop::Span::Month,
                                          GeneratedShop::Span::FiveYears};
     for (int s = 0; s < 2; ++s) {
-        QString error;
-        const QString file = GeneratedShop::ensure(spans[s], shops, &error);
-        if (file.isEmpty()) {
-            std::fprintf(stderr, "no %s shop: %s\n", qPrintable(GeneratedShop::spanName(spans[s])),
-                         qPrintable(error));
-            return 1;
-        }
-        auto state = GeneratedShop::openCopy(
-            QDir(copies.path()).filePath(GeneratedShop::spanName(spans[s])), file);
+        auto state = GeneratedShop::openSpanCopy(spans[s], copies.path(), shops);
         if (!state)
             return 1;
         figures[s] = measureAll(*state);
