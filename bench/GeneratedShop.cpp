@@ -181,7 +181,7 @@ QString fileName(Span span)
     for (const Schema::Table &table : Schema::tables())
         hash.addData(Schema::createStatement(table).toUtf8());
     for (const Schema::View &view : Schema::views())
-        hash.addData(QByteArray(view.select));
+        hash.addData(view.select.toUtf8());
     // An index made anew at every open of a copy would be timed as well.
     for (const QString &index : Schema::indexStatements())
         hash.addData(index.toUtf8());

@@ -1,5 +1,6 @@
 #include "books/AccountStatement.h"
 
+#include "core/AmountRules.h"
 #include "core/Dates.h"
 #include "core/Numbers.h"
 #include "core/Postings.h"
@@ -158,7 +159,7 @@ private:
         const QString type = m_lines.text(1);
         const double debit = m_lines.number(5);
         const double credit = m_lines.number(6);
-        m_balance = Numbers::roundHalfEven(m_balance - credit + debit, 2);
+        m_balance = AmountRules::runningBalance(m_balance, debit, credit, AmountRules::Side::Debit);
         m_debit += debit;
         m_credit += credit;
         if (!m_lines.isNull(4))

@@ -157,6 +157,30 @@ double stockValue(double price, double quantity)
     return round(price * quantity, 2, kNone);
 }
 
+QString stockValueSql(const QString &price, const QString &quantity)
+{
+    // The quantity first: the saved query of every shop's file reads so.
+    return QStringLiteral("%1 * %2").arg(quantity, price);
+}
+
+QString stockValueTextSql(const QString &price, const QString &quantity)
+{
+    // roundhalfeven is the database's Numbers::roundHalfEven: printf alone
+    // would round the binary figure (2.675 to 2.67).
+    return QStringLiteral("printf('%.2f', roundhalfeven(%1, 2))")
+        .arg(stockValueSql(price, quantity));
+}
+
+double quantityAtRate(double quantity, double rate)
+{
+    return round(quantity * rate, 2, kEven);
+}
+
+double mrpRise(double mrp, double last)
+{
+    return last <= 0 ? 0.0 : round(mrp - last, 2, kEven);
+}
+
 double effectiveTaxRate(double rate, double share)
 {
     return percentOf(rate, share, 2, kNone);
@@ -165,6 +189,16 @@ double effectiveTaxRate(double rate, double share)
 double billAmount(std::span<const double> lineTotals)
 {
     return sum(lineTotals, 2, kEven);
+}
+
+double columnTotal(std::span<const double> figures)
+{
+    return sum(figures, 2, kEven);
+}
+
+double quantityTotal(std::span<const double> quantities)
+{
+    return sum(quantities, 3, kEven);
 }
 
 double rawPrice(std::span<const double> lineTotals)
@@ -191,6 +225,11 @@ SaleBillTotals saleBillTotals(double amount, double discount, double taxPercent,
     t.tax = percentOf(taxPercent, amount - discount, 2, kEven);
     t.netPayable = round(amount - discount + t.tax + charges, 0, kEven);
     return t;
+}
+
+double billCharges(double tax, double carrying)
+{
+    return round(tax + carrying, 2, kEven);
 }
 
 double due(double netPayable, double payment)
@@ -240,6 +279,45 @@ LedgerRow customerLedgerRow(const LedgerBill &bill)
 double customerLedgerGrandTotal(double balances, double openingBalance, double received)
 {
     return round(balances + openingBalance - received, 0, kAway);
+}
+
+double runningBalance(double balance, double debit, double credit, Side side)
+{
+    return side == Side::Debit ? round(balance + debit - credit, 2, kEven)
+                               : round(balance + credit - debit, 2, kEven);
+}
+
+QString postingsBalanceSql(const QString &alias)
+{
+    return QStringLiteral("(total(%1.Debit) - total(%1.Credit))").arg(alias);
+}
+
+QString balanceSql(const QString &opening, const QString &debit, const QString &credit)
+{
+    return QStringLiteral("((%1) + (%2) - (%3))").arg(opening, debit, credit);
+}
+
+double carriedBalance(double opening, double carried)
+{
+    return round(opening + carried, 2, kEven);
+}
+
+QString salesHeadSql()
+{
+    return QStringLiteral("(total(BillAmount) - total(GrNo))");
+}
+
+double profitAndLossHead(std::initializer_list<double> figures)
+{
+    double sum = 0;
+    for (const double figure : figures)
+        sum += figure;
+    return round(sum, 2, kEven);
+}
+
+double gstCollected(double billsTax, double linesTax)
+{
+    return round(billsTax + linesTax, 0, kEven);
 }
 
 QString saleLineAmountSql(const QString &alias, const QString &taxInTotal)

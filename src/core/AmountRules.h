@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <optional>
 #include <span>
 
@@ -122,6 +123,20 @@ double proposedPurchasePrice(double salePrice);
 
 // Stock at a price: price x quantity, None.
 double stockValue(double price, double quantity);
+// The same as SQL over a price column and a quantity column, for a query
+// that shows or sums stock value.
+QString stockValueSql(const QString &price, const QString &quantity);
+// Stock value shown as text with two decimals (the stock summary's column):
+// stockValueSql two places HalfEven, written with both places.
+QString stockValueTextSql(const QString &price, const QString &quantity);
+
+// A quantity sold at a rate, as the goods report totals an item: quantity x
+// rate, two places HalfEven.
+double quantityAtRate(double quantity, double rate);
+
+// The rise of an item's MRP over the last one logged: mrp - last, two places
+// HalfEven; 0 where no MRP was logged before (last 0 or below).
+double mrpRise(double mrp, double last);
 
 // The one percentage a tax of `rate` % charged on `share` % of the amount
 // comes to: rate x share / 100, None.
@@ -132,6 +147,14 @@ double effectiveTaxRate(double rate, double share);
 // A bill's amount from its line totals: each total two places HalfEven
 // before it is added, the sum two places HalfEven (as the bill grid totals).
 double billAmount(std::span<const double> lineTotals);
+
+// A column of figures under a grid or a report: each figure two places
+// HalfEven before it is added, the sum two places HalfEven.
+double columnTotal(std::span<const double> figures);
+
+// A column of quantities: each three places HalfEven (as a line keeps its
+// quantity) before it is added, the sum three places HalfEven.
+double quantityTotal(std::span<const double> quantities);
 
 // A product's raw price: the sum of its lines' totals, None.
 double rawPrice(std::span<const double> lineTotals);
@@ -159,6 +182,10 @@ struct SaleBillTotals
 // HalfEven; net payable = amount - discount + tax + charges, whole rupees
 // HalfEven.
 SaleBillTotals saleBillTotals(double amount, double discount, double taxPercent, double charges);
+
+// What a sale bill charges besides its lines, as the balance sheet keeps it:
+// tax + carrying, two places HalfEven.
+double billCharges(double tax, double carrying);
 
 // What is left to pay: net payable - payment, whole rupees HalfEven.
 double due(double netPayable, double payment);
@@ -225,6 +252,41 @@ LedgerRow customerLedgerRow(const LedgerBill &bill);
 // The ledger's grand total: balances + opening balance - received, a whole
 // number HalfAwayFromZero.
 double customerLedgerGrandTotal(double balances, double openingBalance, double received);
+
+// --- Balances and statements ---------------------------------------------------
+
+// The side an account's balance stands on.
+enum class Side {
+    Debit,  // balance + debit - credit (an account, a supplier)
+    Credit, // balance + credit - debit (a customer's statement)
+};
+// A ledger's running balance after one movement, by its side, two places
+// HalfEven.
+double runningBalance(double balance, double debit, double credit, Side side);
+
+// Debits less credits of the postings the query groups, as SQL over the
+// AccountLedger row `alias` (total(): no rows are 0), None.
+QString postingsBalanceSql(const QString &alias);
+
+// A balance as SQL from an opening balance and the debits and credits since
+// (columns or expressions): opening + debit - credit, None.
+QString balanceSql(const QString &opening, const QString &debit, const QString &credit);
+
+// An opening balance with what the closed period carries into it: opening +
+// carried, two places HalfEven.
+double carriedBalance(double opening, double carried);
+
+// The profit and loss account's sales head as SQL over the Sales rows: the
+// bills' amounts less their discount amounts (GrNo), None; no bills are 0.
+QString salesHeadSql();
+
+// A head, a total or a profit of the profit and loss account from the
+// figures it adds up (signed as they count), two places HalfEven.
+double profitAndLossHead(std::initializer_list<double> figures);
+
+// The GST a tax type collected in a period: the bills' tax and the lines'
+// tax, whole rupees HalfEven.
+double gstCollected(double billsTax, double linesTax);
 
 // A stored sale line's amount after its discount and before its tax, as its
 // bill worked it out, as SQL over the SaleItems row `alias`: the line's

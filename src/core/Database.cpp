@@ -99,6 +99,19 @@ void sqlStockFigure(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_double(ctx, Numbers::roundHalfEven(value, 2));
 }
 
+// roundhalfeven(x, places): x at `places` by Numbers::roundHalfEven, on its
+// decimal value, for the amount rules' SQL (AmountRules); SQLite's round()
+// takes halves away from zero on the binary figure. Null stays Null.
+void sqlRoundHalfEven(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_result_double(ctx, Numbers::roundHalfEven(sqlite3_value_double(argv[0]),
+                                                       sqlite3_value_int(argv[1])));
+}
+
 // The position of a result column by name, ignoring case. A column taken
 // from a view through an alias ("I.StockQty") is named by its text, so a
 // name without a match is also looked for after the alias.
@@ -446,6 +459,8 @@ bool Database::configure(QString *error)
                                sqlVal, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(m_db, "stockfigure", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                nullptr, sqlStockFigure, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(m_db, "roundhalfeven", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                               nullptr, sqlRoundHalfEven, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(m_db, "ledgerbalance", 5, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                nullptr, sqlLedgerBalance, nullptr, nullptr, nullptr);
     return true;

@@ -73,7 +73,7 @@ struct Unmarked
 struct View
 {
     const char *name;
-    const char *select;
+    QString select;
 };
 
 struct SeedRow

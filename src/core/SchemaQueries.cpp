@@ -4,6 +4,8 @@
 
 #include "core/SchemaGroups.h"
 
+#include "core/AmountRules.h"
+
 namespace Schema::Groups {
 
 std::vector<View> savedQueries()
@@ -33,8 +35,10 @@ std::vector<View> savedQueries()
         // One purchased batch with the stock left in it (the batch's rows of
         // LocationItem added up) and that stock's value at the batch's MRP.
         {"VW_ItemDetails",
-         "SELECT PID, Category, ItemCode, Description, unit, BatchNo, MRP, ExpDate,"
-         " StockQty, StockQty * MRP AS StockValue, ReorderLevel"
+         QStringLiteral("SELECT PID, Category, ItemCode, Description, unit, BatchNo, MRP,"
+                        " ExpDate, StockQty, %1 AS StockValue, ReorderLevel")
+                 .arg(AmountRules::stockValueSql(QStringLiteral("MRP"), QStringLiteral("StockQty")))
+             + QStringLiteral(
          " FROM (SELECT PI.PID AS PID, PI.Category AS Category, PI.ItemCode AS ItemCode,"
          " I.Description AS Description, PI.Unit AS unit, PI.BatchNo AS BatchNo,"
          " PI.MRP AS MRP, PI.ExpDate AS ExpDate,"
@@ -42,7 +46,7 @@ std::vector<View> savedQueries()
          " WHERE LI.ItemCode = PI.ItemCode AND LI.BatchNo = PI.BatchNo) AS StockQty,"
          " I.ReorderLevel AS ReorderLevel"
          " FROM PurchaseItems PI"
-         " JOIN ItemInfo I ON I.ItemCode = PI.ItemCode AND I.Category = PI.Category)"},
+         " JOIN ItemInfo I ON I.ItemCode = PI.ItemCode AND I.Category = PI.Category)")},
     };
 }
 

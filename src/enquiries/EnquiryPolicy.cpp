@@ -1,5 +1,6 @@
 #include "enquiries/EnquiryPolicy.h"
 
+#include "core/AmountRules.h"
 #include "core/Dates.h"
 
 #include <array>
@@ -46,6 +47,13 @@ QString shownDate(const char *column)
 {
     return Dates::displaySql(QString::fromLatin1(column));
 }
+
+// A batch's stock at the MRP of its latest purchase line; the stock summary's
+// item stock at its rate, shown with two decimals.
+const QString kBatchStockValue =
+    AmountRules::stockValueSql(QStringLiteral("PI.MRP"), QStringLiteral("LI.Quantity"));
+const QString kItemStockValue =
+    AmountRules::stockValueTextSql(QStringLiteral("I.Rate"), QStringLiteral("I.Quantity"));
 
 // Lines join the item master by category and code, so a code held by two
 // categories lists a line once, and a line whose item is gone still lists.
@@ -289,7 +297,7 @@ EnquiryLayout itemLayout(int option, const QString &)
                             {"MRP", 1000, "PI.MRP"},
                             {"Exp Date", 1300, shownDate("PI.ExpDate")},
                             {"Stock Qty", 1000, "LI.Quantity"},
-                            {"Stock Value", 1200, "LI.Quantity * PI.MRP"},
+                            {"Stock Value", 1200, kBatchStockValue},
                             {"Reorder", 1200, "I.ReorderLevel"}});
         // Each batch once, with the latest purchase line of its code and
         // batch and the item of that line.
@@ -319,7 +327,7 @@ EnquiryLayout itemLayout(int option, const QString &)
                             {"Pack", 1000, "I.ItemUnit"},
                             {"MRP", 1000, "I.Rate"},
                             {"Stock Qty", 1000, "I.Quantity"},
-                            {"Stock Value", 1000, "printf('%.2f', I.Rate * I.Quantity)"}, 
+                            {"Stock Value", 1000, kItemStockValue},
                             {"Reorder", 1000, "I.ReorderLevel"}});
         layout.widthsTwips[0] = 800;
         layout.from = QStringLiteral("ItemInfo I");

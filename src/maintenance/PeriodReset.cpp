@@ -85,8 +85,8 @@ bool rewriteOpeningBalances(Save &save, const QString &table, const QString &nam
         [&](const Statement &row) {
             const std::optional<double> added = change(row.text(1));
             if (added)
-                balances.push_back({row.integer(0),
-                                    Numbers::roundHalfEven(amountOf(row.value(2)) + *added, 2)});
+                balances.push_back(
+                    {row.integer(0), AmountRules::carriedBalance(amountOf(row.value(2)), *added)});
         });
     if (!read)
         return false;
@@ -115,8 +115,8 @@ bool closesWithThePeriod(const QString &group)
 // (ixAccountLedgerDocument).
 QString saleDocumentsPostingsSql(const PeriodResetOptions &options)
 {
-    const QString sums =
-        QStringLiteral("SELECT p.AccName, p.AccType, total(p.Debit) - total(p.Credit)");
+    const QString sums = QStringLiteral("SELECT p.AccName, p.AccType, ")
+        + AmountRules::postingsBalanceSql(QStringLiteral("p"));
     if (options.allBills)
         return sums + QStringLiteral(" FROM AccountLedger p WHERE p.Type = 'Sale'"
                                      " GROUP BY p.AccName, p.AccType");
@@ -198,9 +198,10 @@ bool PeriodReset::carryPartiesForward(Save &save, const PeriodResetOptions &opti
 bool PeriodReset::carrySuppliersForward(Save &save)
 {
     return carryPostings(save,
-                         QStringLiteral("SELECT AccName, AccType, total(Debit) - total(Credit)"
-                                        " FROM AccountLedger WHERE Type = ?"
-                                        " GROUP BY AccName, AccType"),
+                         QStringLiteral("SELECT p.AccName, p.AccType, %1"
+                                        " FROM AccountLedger p WHERE p.Type = ?"
+                                        " GROUP BY p.AccName, p.AccType")
+                             .arg(AmountRules::postingsBalanceSql(QStringLiteral("p"))),
                          {DocumentKinds::of(Id::Purchase).posting.type},
                          QStringLiteral("SupplierInfo"), QStringLiteral("sname"), -1);
 }

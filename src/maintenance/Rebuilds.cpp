@@ -1,5 +1,6 @@
 #include "maintenance/Rebuilds.h"
 
+#include "core/AmountRules.h"
 #include "core/Database.h"
 #include "core/Dates.h"
 #include "core/Numbers.h"
@@ -262,7 +263,7 @@ public:
         const double highest = recorded.highest.value_or(0);
         if (recorded.rates.contains(mrp) || mrp == highest)
             return Row::Handled;
-        const double rise = highest <= 0 ? 0 : Numbers::roundHalfEven(mrp - highest, 2);
+        const double rise = AmountRules::mrpRise(mrp, highest);
         *text = QStringLiteral("Price history of %1, %2: %3")
                     .arg(code, unit, Numbers::numberText(mrp));
         m_insert.bindAll({m_walk.value(0), category, code, mrp, rise, unit});

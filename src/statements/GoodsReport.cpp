@@ -1,5 +1,6 @@
 #include "statements/GoodsReport.h"
 
+#include "core/AmountRules.h"
 #include "core/AccountGroups.h"
 #include "core/Dates.h"
 #include "core/Numbers.h"
@@ -139,7 +140,8 @@ ActionResult GoodsReport::fill(const QString &party, const QDate &from, const QD
         const Item &item = items.at(i);
         if (!report.add({i + 1, item.category, item.code, item.description,
                          item.quantities.join(QLatin1Char('+')), item.totalQty, item.rate,
-                         item.totalQty * item.rate, item.discount}))
+                         AmountRules::quantityAtRate(item.totalQty, item.rate),
+                         item.discount}))
             return save.failed();
     }
     return save.commit();

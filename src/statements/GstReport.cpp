@@ -1,5 +1,6 @@
 #include "statements/GstReport.h"
 
+#include "core/AmountRules.h"
 #include "core/Dates.h"
 #include "core/Numbers.h"
 #include "core/WorkTable.h"
@@ -43,7 +44,7 @@ ActionResult GstReport::fill(const QDate &from, const QDate &to)
     for (int r = 0; r < taxes.size(); ++r) {
         const Row tax = taxes.at(r);
         const double amount =
-            Numbers::roundHalfEven(tax.value(1).toDouble() + tax.value(2).toDouble(), 0);
+            AmountRules::gstCollected(tax.value(1).toDouble(), tax.value(2).toDouble());
         if (!report.add({fromText, toText, tax.text(0), 0, amount}))
             return save.failed();
     }

@@ -1,6 +1,7 @@
 #include "statements/ProfitAndLoss.h"
 
 #include "core/AccountGroups.h"
+#include "core/AmountRules.h"
 #include "core/Dates.h"
 #include "core/Numbers.h"
 #include "core/WorkTable.h"
@@ -17,11 +18,6 @@ const QString kRightRuler = QStringLiteral("----------------");
 QString amount(double value)
 {
     return Numbers::numberText(value);
-}
-
-double rounded(double value)
-{
-    return Numbers::roundHalfEven(value, 2);
 }
 
 // What a group's postings come to, debits and credits apart.
@@ -56,18 +52,22 @@ ActionResult ProfitAndLoss::calculate()
     // Every figure is over every row, whatever its date: the account has no
     // period. A sum of no rows is 0.
     const double openingStock =
-        save.scalar(QStringLiteral("SELECT ifnull(sum(Rate * Quantity), 0) FROM OpeningStock"))
+        save.scalar(QStringLiteral("SELECT total(%1) FROM OpeningStock")
+                        .arg(AmountRules::stockValueSql(QStringLiteral("Rate"),
+                                                        QStringLiteral("Quantity"))))
             .toDouble();
     const double closingStock =
-        save.scalar(QStringLiteral("SELECT ifnull(sum(PurchaseRate * Quantity), 0) FROM ItemInfo"))
+        save.scalar(QStringLiteral("SELECT total(%1) FROM ItemInfo")
+                        .arg(AmountRules::stockValueSql(QStringLiteral("PurchaseRate"),
+                                                        QStringLiteral("Quantity"))))
             .toDouble();
     const double purchases =
         save.scalar(QStringLiteral("SELECT ifnull(sum(NetAmount), 0) FROM Purchase")).toDouble();
     // GrNo holds a bill's discount amount; DiscountValue is its percentage,
     // which no sum of rupees can take away.
-    const double sales = save.scalar(QStringLiteral("SELECT ifnull(sum(BillAmount), 0)"
-                                                    " - ifnull(sum(GrNo), 0) FROM Sales"))
-                             .toDouble();
+    const double sales =
+        save.scalar(QStringLiteral("SELECT %1 FROM Sales").arg(AmountRules::salesHeadSql()))
+            .toDouble();
 
     const QStringList groups = AccountGroups::profitAndLossGroups();
     QString marks = QStringLiteral("?");
@@ -99,13 +99,16 @@ ActionResult ProfitAndLoss::calculate()
 
     const double directExpenses = directExpenseSums.debit - directExpenseSums.credit;
     const double directIncome = directIncomeSums.credit - directIncomeSums.debit;
-    const double tradingDebit = rounded(purchases + openingStock + directExpenses);
+    using AmountRules::profitAndLossHead;
+    const double tradingDebit = profitAndLossHead({purchases, openingStock, directExpenses});
     // Direct income is earned by trading, so it stands with the sales.
-    const double tradingCredit = rounded(sales + closingStock + directIncome);
-    const double grossProfit = rounded(tradingCredit - tradingDebit);
-    const double indirectExpenses = rounded(indirectExpenseSums.debit - indirectExpenseSums.credit);
-    const double indirectIncome = rounded(indirectIncomeSums.credit - indirectIncomeSums.debit);
-    const double netProfit = rounded(grossProfit - indirectExpenses + indirectIncome);
+    const double tradingCredit = profitAndLossHead({sales, closingStock, directIncome});
+    const double grossProfit = profitAndLossHead({tradingCredit, -tradingDebit});
+    const double indirectExpenses =
+        profitAndLossHead({indirectExpenseSums.debit, -indirectExpenseSums.credit});
+    const double indirectIncome =
+        profitAndLossHead({indirectIncomeSums.credit, -indirectIncomeSums.debit});
+    const double netProfit = profitAndLossHead({grossProfit, -indirectExpenses, indirectIncome});
 
     const QString none;
     const QString blank = QStringLiteral(" ");
@@ -127,8 +130,8 @@ ActionResult ProfitAndLoss::calculate()
          amount(indirectIncome)},
         {QStringLiteral("Nett Profit b/d"), amount(netProfit) + blank, none, none},
         {none, kLeftRuler, none, kRightRuler},
-        {QStringLiteral("Total"), amount(rounded(indirectExpenses + netProfit)),
-         QStringLiteral("Total"), amount(rounded(grossProfit + indirectIncome))},
+        {QStringLiteral("Total"), amount(profitAndLossHead({indirectExpenses, netProfit})),
+         QStringLiteral("Total"), amount(profitAndLossHead({grossProfit, indirectIncome}))},
     };
     for (const QStringList &line : lines)
         if (!pnl.add({line.at(0), line.at(1), line.at(2), line.at(3)}))

@@ -2,6 +2,7 @@
 
 #include "vouchers/PartyStatement.h"
 
+#include "core/AmountRules.h"
 #include "core/AccountGroups.h"
 #include "core/Numbers.h"
 
@@ -20,13 +21,15 @@ QString sheetSql()
     // the account's first row by name, the one the statement reads, looked up
     // once per supplier.
     return QStringLiteral(
-        "SELECT SName, Opening + D, C, Opening + D - C AS Balance"
+        "SELECT SName, Opening + D, C, %1 AS Balance"
         " FROM (SELECT SName, D, C,"
         " ifnull((SELECT G.OpeningBal FROM LedgerGroup G WHERE G.Name = T.SName LIMIT 1), 0)"
         " AS Opening"
         " FROM (SELECT SName, sum(Debit) AS D, sum(Credit) AS C FROM VW_AccountDetails"
         " WHERE Type IN (?, ?) GROUP BY SName) T)"
-        " ORDER BY SName");
+        " ORDER BY SName")
+        .arg(AmountRules::balanceSql(QStringLiteral("Opening"), QStringLiteral("D"),
+                                     QStringLiteral("C")));
 }
 
 QVariantList sheetValues()

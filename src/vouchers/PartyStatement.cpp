@@ -1,5 +1,6 @@
 #include "vouchers/PartyStatement.h"
 
+#include "core/AmountRules.h"
 #include "core/Database.h"
 #include "core/Dates.h"
 #include "core/Numbers.h"
@@ -67,9 +68,9 @@ Loaded<StatementFigures> PartyStatement::rebuild(const QString &typedParty)
         // stop the balance.
         const double debit = movements.number(3);
         const double credit = movements.number(4);
-        balance = Numbers::roundHalfEven(customer ? balance + credit - debit
-                                                  : balance + debit - credit,
-                                         2);
+        balance = AmountRules::runningBalance(
+            balance, debit, credit,
+            customer ? AmountRules::Side::Credit : AmountRules::Side::Debit);
         figures.debit = Numbers::roundHalfEven(figures.debit + debit, 2);
         figures.credit = Numbers::roundHalfEven(figures.credit + credit, 2);
         // The view's word for a purchase is upper case; the details column

@@ -1,5 +1,6 @@
 #include "core/AmountRules.h"
 #include "core/Numbers.h"
+#include "support/DatabaseFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -265,9 +266,83 @@ TEST(AmountRules, RatesAndValuesRoundWhereTheirRulesSay)
         {"purchase price to even", proposedPurchasePrice(12.345), "9.88"},
         {"stock value unrounded", stockValue(2.5, 4.125), "10.3125"},
         {"effective tax unrounded", effectiveTaxRate(2.5, 33), "0.825"},
+        // 3.125 sold at 10.01: 31.28125 to the paisa.
+        {"quantity at a rate to even", quantityAtRate(3.125, 10.01), "31.28"},
+        {"quantity at a rate, a half to even", quantityAtRate(0.5, 0.25), "0.12"},
+        {"MRP rise to the paisa", mrpRise(30.125, 30), "0.12"},
+        {"MRP fall", mrpRise(25, 30), "-5"},
+        {"first MRP rises nothing", mrpRise(30, 0), "0"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Numbers::numberText(c.figure).toStdString(), c.expected) << c.rule;
+}
+
+// --- Balances and statements ----------------------------------------------------
+
+TEST(AmountRules, BalancesAndHeadsRoundWhereTheirRulesSay)
+{
+    const struct
+    {
+        const char *rule;
+        double figure;
+        const char *expected;
+    } cases[] = {
+        {"a supplier's balance rises with a debit", runningBalance(100, 20.125, 0, Side::Debit),
+         "120.12"},
+        {"a customer's balance rises with a credit", runningBalance(100, 0, 20.375, Side::Credit),
+         "120.38"},
+        {"a customer's balance falls with a debit", runningBalance(100, 150.5, 0, Side::Credit),
+         "-50.5"},
+        {"carried into the opening balance", carriedBalance(1000.125, -250), "750.12"},
+        // The figures are kept unrounded until the head: rounded first they
+        // would come to 2499.87.
+        {"a head adds before it rounds", profitAndLossHead({2500.125, 0.25, -0.5}), "2499.88"},
+        {"GST in whole rupees to even", gstCollected(10.25, 2.25), "12"},
+        {"GST of a half up to even", gstCollected(12, 1.5), "14"},
+        {"a column of paise", columnTotal(std::vector<double>{0.125, 0.125, 0.005}), "0.24"},
+        {"a column of quantities", quantityTotal(std::vector<double>{1.0005, 2.0015}), "3.002"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Numbers::numberText(c.figure).toStdString(), c.expected) << c.rule;
+}
+
+// --- The rules as SQL ---------------------------------------------------------------
+
+class AmountRulesSql : public ::testing::Test, protected DatabaseFixture
+{
+protected:
+    QString figure(const QString &expression)
+    {
+        return rows(QStringLiteral("SELECT ") + expression).value(0);
+    }
+};
+
+TEST_F(AmountRulesSql, EachFragmentWorksItsFigureOutAsItsRuleDoes)
+{
+    exec("CREATE TEMP TABLE Figures (Price, Quantity)");
+    exec("INSERT INTO Figures VALUES (2.5, 4.125), (2.675, 1), (10, 0)");
+    // Unrounded, as stockValue: 10.3125 + 2.675.
+    EXPECT_EQ(rows(QStringLiteral("SELECT total(%1) FROM Figures")
+                       .arg(stockValueSql(QStringLiteral("Price"), QStringLiteral("Quantity")))),
+              QStringList{Numbers::numberText(stockValue(2.5, 4.125) + stockValue(2.675, 1))});
+    // Shown with two decimals on the decimal value: 2.675 is 2.68, where
+    // printf alone gives 2.67.
+    EXPECT_EQ(rows(QStringLiteral("SELECT %1 FROM Figures ORDER BY rowid")
+                       .arg(stockValueTextSql(QStringLiteral("Price"), QStringLiteral("Quantity")))),
+              (QStringList{"10.31", "2.68", "0.00"}));
+    EXPECT_EQ(figure(balanceSql("100", "20.5", "120.25")), "0.25");
+
+    exec("INSERT INTO AccountLedger (AccName, Debit, Credit) VALUES ('A', 100, 0), ('A', 0, 30.5),"
+         " ('A', NULL, 20)");
+    EXPECT_EQ(rows(QStringLiteral("SELECT %1 FROM AccountLedger p WHERE p.AccName = 'A'")
+                       .arg(postingsBalanceSql(QStringLiteral("p")))),
+              QStringList{"49.5"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT %1 FROM AccountLedger p WHERE p.AccName = 'none'")
+                       .arg(postingsBalanceSql(QStringLiteral("p")))),
+              QStringList{"0"})
+        << "no postings balance at 0";
+    EXPECT_EQ(rows(QStringLiteral("SELECT %1 FROM Sales").arg(salesHeadSql())), QStringList{"0"})
+        << "no bills sell nothing";
 }
 
 // --- Bills ----------------------------------------------------------------------

@@ -34,7 +34,7 @@ bool writeAll(Database &db, const Options &options, QString *error)
     }
     for (const Schema::View &view : Schema::views()) {
         if (!db.exec(QStringLiteral("CREATE VIEW %1 AS %2")
-                         .arg(QLatin1String(view.name), QLatin1String(view.select))))
+                         .arg(QLatin1String(view.name), view.select)))
             return fail();
     }
     std::vector<Schema::SeedRow> seeds;
