@@ -3,6 +3,7 @@
 #include "core/Numbers.h"
 
 #include <cmath>
+#include <limits>
 
 namespace NumberRanges {
 
@@ -53,6 +54,16 @@ std::optional<ActionResult> refusal(const Box &box)
     if (!Numbers::readsAsNumber(text))
         return ActionResult::refused(box.message, box.focus);
     return refusal(Numbers::leadingNumber(text), box.kind, box.message, box.focus);
+}
+
+double typedNumber(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return 0;
+    if (!Numbers::readsAsNumber(trimmed))
+        return std::numeric_limits<double>::quiet_NaN();
+    return Numbers::leadingNumber(trimmed);
 }
 
 std::optional<ActionResult> firstRefusal(std::initializer_list<Box> boxes)

@@ -67,6 +67,11 @@ bool holds(Kind kind, double value);
 std::optional<ActionResult> refusal(const Box &box);
 // The first refusal of the boxes, in the order given.
 std::optional<ActionResult> firstRefusal(std::initializer_list<Box> boxes);
+// A typed box read for a store that takes numbers: an empty box is 0, a
+// number is itself, any other text is NaN, which no kind's range holds, so
+// the store refuses it as it refuses the text.
+double typedNumber(const QString &text);
+
 // The refusal of a figure a store holds as a number (one it works out, or
 // one handed over already read).
 std::optional<ActionResult> refusal(double value, Kind kind, const QString &message,

@@ -1,9 +1,11 @@
 #include "masters/FrmItems.h"
 
+#include "core/AmountRules.h"
 #include "core/AppState.h"
 #include "core/Dates.h"
 #include "core/Messages.h"
 #include "core/Numbers.h"
+#include "core/RowFigures.h"
 #include "core/SafeText.h"
 #include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/Controls.h"
@@ -526,7 +528,8 @@ void FrmItems::showLocation()
             ClassFlexGrid::setCellText(m_batchGrid, row, 2, Dates::displayMonth(expiry));
     }
     ClassFlexGrid::setRightAlignFLEXColumns(m_batchGrid, 3, 3);
-    ClassFlexGrid::CalTotalOfFlexGrid(m_batchGrid, 3, 3, true, 0);
+    ClassFlexGrid::writeTotalsRow(m_batchGrid, 3,
+                                  {AmountRules::columnTotal(fieldFigures(*rows, 2))});
 }
 
 void FrmItems::addBatch()

@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/Messages.h"
+#include "core/NumberRanges.h"
 #include "core/Numbers.h"
 #include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/Controls.h"
@@ -356,6 +357,7 @@ void FrmPurchase::newPurchase()
     BlankMe();
     for (QLabel *total : {m_orderQty, m_orderAmount, m_grandTotal, m_totalQty})
         total->clear();
+    m_totals.totalQuantity = m_totals.grandTotal = 0;
     m_pid->clear();
     m_supplier->setEditText(QString());
     m_invoiceNo->clear();
@@ -405,26 +407,14 @@ void FrmPurchase::ShowGrid()
                                      PurchaseBillService::gridWidths());
     m_gridRows = *rows;
     ClassFlexGrid::ShowInAFlexGrid(m_grid, *rows, true);
-    ClassFlexGrid::CalTotalOfFlexGrid(m_grid, PurchaseBillService::kFirstTotalColumn,
-                                      PurchaseBillService::kLastTotalColumn);
-    const int last = m_grid->rowCount() - 1;
-    // The quantity and free quantity are kept to three decimals: their totals
-    // are not cut to the paisa as the amounts' are.
-    for (int c = PurchaseBillService::kFirstTotalColumn;
-         c <= PurchaseBillService::kFirstTotalColumn + 1 && last > 0; ++c) {
-        double total = 0;
-        for (int r = 0; r < last; ++r)
-            total += Numbers::roundHalfEven(
-                Numbers::leadingNumber(ClassFlexGrid::cellText(m_grid, r, c)), 3);
-        ClassFlexGrid::setCellText(m_grid, last, c,
-                                   Numbers::numberText(Numbers::roundHalfEven(total, 3)));
-    }
-    const double quantity = Numbers::leadingNumber(
-        ClassFlexGrid::cellText(m_grid, last, PurchaseBillService::kFirstTotalColumn));
-    const double grand = Numbers::leadingNumber(
-        ClassFlexGrid::cellText(m_grid, last, PurchaseBillService::kLastTotalColumn));
-    m_totalQty->setText(Numbers::numberText(quantity));
-    m_grandTotal->setText(Numbers::numberText(grand));
+    // The totals row and the labels from the rows the grid shows, as
+    // numbers: a cell is only ever written, never read back.
+    const QList<double> totals = PurchaseBillService::gridTotals(*rows);
+    ClassFlexGrid::writeTotalsRow(m_grid, PurchaseBillService::kFirstTotalColumn, totals);
+    m_totals.totalQuantity = totals.first();
+    m_totals.grandTotal = totals.last();
+    m_totalQty->setText(Numbers::numberText(m_totals.totalQuantity));
+    m_grandTotal->setText(Numbers::numberText(m_totals.grandTotal));
     // Every refill works the totals out again, so the net payable shown and
     // saved always holds the discount, tax and charges.
     GrCalculation();
@@ -435,7 +425,7 @@ void FrmPurchase::GrCalculation()
     readTotals();
     if (readOrShow(service().GrCalculation(m_totals, m_header.billTaxType, m_discPercentActive,
                                            m_discAmountActive)))
-        showTotals();
+        showWorkedTotals();
 }
 
 void FrmPurchase::Calculation()
@@ -655,7 +645,8 @@ void FrmPurchase::showPurchase(const ReopenedPurchase &purchase, bool withTotals
         }
         m_header.billTaxType = stored.billTaxType;
         m_totals = purchase.totals;
-        showTotals();
+        // A purchase never saved has nothing typed under its grid.
+        showTotals(purchase.saved);
     }
     readHeader();
     ShowGrid();
@@ -837,20 +828,32 @@ void FrmPurchase::showLine()
 
 void FrmPurchase::readTotals()
 {
-    m_totals.totalQuantity = m_totalQty->text();
-    m_totals.grandTotal = m_grandTotal->text();
-    m_totals.discountPercent = m_discount->text();
-    m_totals.discountAmount = m_discountAmount->text();
-    m_totals.carrying = m_carrying->text();
-    m_totals.transport = m_transport->text();
-    m_totals.netPayable = m_netPayable->text();
+    // Only the typed boxes: the quantity, the grand total, the tax and the
+    // net payable are worked out, never read back from what shows them.
+    m_totals.discountPercent = NumberRanges::typedNumber(m_discount->text());
+    m_totals.discountAmount = NumberRanges::typedNumber(m_discountAmount->text());
+    m_totals.carrying = NumberRanges::typedNumber(m_carrying->text());
+    m_totals.transport = NumberRanges::typedNumber(m_transport->text());
 }
 
-void FrmPurchase::showTotals()
+void FrmPurchase::showWorkedTotals()
 {
-    quietly(m_discount, m_totals.discountPercent);
-    quietly(m_discountAmount, m_totals.discountAmount);
-    quietly(m_carrying, m_totals.carrying);
-    quietly(m_transport, m_totals.transport);
-    quietly(m_netPayable, m_totals.netPayable);
+    // The box being typed in keeps its text; the other of the pair follows.
+    if (m_discPercentActive)
+        Controls::showFigure(m_discountAmount, m_totals.discountAmount);
+    if (m_discAmountActive)
+        Controls::showFigure(m_discount, m_totals.discountPercent);
+    Controls::showFigure(m_netPayable, m_totals.netPayable);
+}
+
+void FrmPurchase::showTotals(bool typed)
+{
+    const auto shown = [typed](double figure) {
+        return typed ? Numbers::numberText(figure) : QString();
+    };
+    quietly(m_discount, shown(m_totals.discountPercent));
+    quietly(m_discountAmount, shown(m_totals.discountAmount));
+    quietly(m_carrying, shown(m_totals.carrying));
+    quietly(m_transport, shown(m_totals.transport));
+    quietly(m_netPayable, Numbers::numberText(m_totals.netPayable));
 }

@@ -138,7 +138,10 @@ private:
     void readLine();
     void showLine();
     void readTotals();
-    void showTotals();
+    // The worked-out boxes after a change of a typed one.
+    void showWorkedTotals();
+    // Every box, the typed ones empty unless `typed`.
+    void showTotals(bool typed);
 
     AppState &m_state;
     PurchaseHeader m_header;

@@ -4,15 +4,23 @@
 #include "core/AmountRules.h"
 #include "core/Dates.h"
 #include "core/NumberSeries.h"
+#include "core/RowFigures.h"
 #include "core/Numbers.h"
-#include "sales/BillTotals.h"
 #include "sales/ItemSearch.h"
+
+#include <cmath>
 
 namespace {
 
 double read(const QString &box)
 {
     return Numbers::leadingNumber(box);
+}
+
+// A typed figure as the totals count it: one that holds no number is 0.
+double counted(double figure)
+{
+    return std::isfinite(figure) ? figure : 0;
 }
 
 QString plain(double value)
@@ -79,14 +87,19 @@ void PurchaseLine::blank()
 void PurchaseTotals::grCalculation(bool percentActive, bool amountActive,
                                    std::optional<double> billTaxRate)
 {
-    BillTotals::discountPair(read(grandTotal), discountPercent, discountAmount, percentActive,
-                             amountActive);
+    const AmountRules::DiscountPair pair =
+        AmountRules::discountPair(counted(grandTotal), counted(discountPercent),
+                                  counted(discountAmount), percentActive, amountActive);
+    if (pair.discount)
+        discountAmount = *pair.discount;
+    if (pair.percent)
+        discountPercent = *pair.percent;
     const AmountRules::PurchaseBillTotals totals = AmountRules::purchaseBillTotals(
-        {read(grandTotal), read(discountAmount), billTaxRate, read(taxAmount), read(carrying),
-         read(transport)});
+        {counted(grandTotal), counted(discountAmount), billTaxRate, counted(taxAmount),
+         counted(carrying), counted(transport)});
     if (billTaxRate)
-        taxAmount = plain(totals.tax);
-    netPayable = plain(totals.netPayable);
+        taxAmount = totals.tax;
+    netPayable = totals.netPayable;
 }
 
 Loaded<PurchaseBillService::Lists> PurchaseBillService::showData()
@@ -229,6 +242,19 @@ Loaded<Rows> PurchaseBillService::gridRows(qint64 pid)
             " WHERE PI.PID = ? ORDER BY PI.rowid")
             .arg(monthYearSql(QStringLiteral("PI.ExpDate"))),
         {pid});
+}
+
+QList<double> PurchaseBillService::gridTotals(const Rows &rows)
+{
+    // The tax column holds the tax type's name: its total counts the number
+    // the name begins with, as the column has always shown.
+    QList<double> totals;
+    for (int c = kFirstTotalColumn; c <= kLastTotalColumn; ++c) {
+        const std::vector<double> column = fieldFigures(rows, c - 1);
+        totals << (c <= kFirstTotalColumn + 1 ? AmountRules::quantityTotal(column)
+                                              : AmountRules::columnTotal(column));
+    }
+    return totals;
 }
 
 QStringList PurchaseBillService::gridCaptions()

@@ -63,23 +63,26 @@ struct PurchaseLine
     void blank();
 };
 
-// The totals boxes under the bill grid.
+// The totals under the bill grid, in numbers: the window reads its boxes
+// into them (a typed box that holds no number reads as
+// NumberRanges::typedNumber has it, which the save refuses) and formats them
+// only to show them.
 struct PurchaseTotals
 {
-    QString totalQuantity;   // LblTotQty
-    QString grandTotal;      // LblGrandTotal
-    QString discountPercent; // TxtDiscount
-    QString discountAmount;  // TxtTotalDiscount
-    QString taxAmount;       // TxtTotalTax (hidden)
-    QString carrying;        // TxtOctroi
-    QString transport;       // TxtPnFCharges
-    QString netPayable;      // TxtNetPayable: whole rupees
+    double totalQuantity = 0;   // LblTotQty
+    double grandTotal = 0;      // LblGrandTotal
+    double discountPercent = 0; // TxtDiscount
+    double discountAmount = 0;  // TxtTotalDiscount
+    double taxAmount = 0;       // TxtTotalTax (hidden)
+    double carrying = 0;        // TxtOctroi
+    double transport = 0;       // TxtPnFCharges
+    double netPayable = 0;      // TxtNetPayable: whole rupees
 
     // The discount pair from the box being edited, then the tax and the net
     // payable by AmountRules::purchaseBillTotals; without a Tax row for the
-    // bill's tax type the tax box keeps its value. The one rule of the bill's
-    // net payable: the window's boxes and a save or a reopen all work it out
-    // here.
+    // bill's tax type the tax keeps its value. The one rule of the bill's net
+    // payable: the window's boxes and a save or a reopen all work it out
+    // here. A typed figure that holds no number counts as 0 here.
     void grCalculation(bool percentActive, bool amountActive, std::optional<double> billTaxRate);
 };
 
@@ -138,6 +141,11 @@ public:
     static QList<int> gridWidths(); // twips
     static constexpr int kFirstTotalColumn = 9;
     static constexpr int kLastTotalColumn = 15;
+    // The grid's totals row from its rows: a figure for each column from
+    // kFirstTotalColumn to kLastTotalColumn, the quantity and the free
+    // quantity by AmountRules::quantityTotal, the others by columnTotal. The
+    // first is the bill's total quantity, the last its grand total.
+    static QList<double> gridTotals(const Rows &rows);
 
     // The item search. The default lists the purchase lines expiring more than
     // 60 days after `today` of the batches of each item code's two

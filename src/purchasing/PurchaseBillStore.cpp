@@ -39,11 +39,6 @@ double number(const QString &text)
     return Numbers::leadingNumber(text);
 }
 
-double round2(double value)
-{
-    return Numbers::roundHalfEven(value, 2);
-}
-
 // The editor's boxes, each within its range, after the checks that name
 // the first fault of the quantity and the rate.
 std::optional<ActionResult> lineRefusal(const PurchaseLine &line)
@@ -68,21 +63,28 @@ std::optional<ActionResult> lineRefusal(const PurchaseLine &line)
           QStringLiteral("TxtQuantity"), Presence::Optional}});
 }
 
-// The boxes under the grid that the save stores.
+// The figures under the grid that the save stores, as typed.
 std::optional<ActionResult> totalsRefusal(const PurchaseTotals &boxes)
 {
     using namespace NumberRanges;
-    return firstRefusal(
-        {{boxes.discountPercent, Kind::Percentage, validMessage(QStringLiteral("Discount")),
-          QStringLiteral("TxtDiscount"), Presence::Optional},
-         {boxes.discountAmount, Kind::Amount, validMessage(QStringLiteral("Discount")),
-          QStringLiteral("TxtTotalDiscount"), Presence::Optional},
-         {boxes.taxAmount, Kind::Amount, validMessage(QStringLiteral("Tax")),
-          QStringLiteral("TxtTotalTax"), Presence::Optional},
-         {boxes.carrying, Kind::Amount, validMessage(QStringLiteral("Carrying Cost")),
-          QStringLiteral("TxtOctroi"), Presence::Optional},
-         {boxes.transport, Kind::Amount, validMessage(QStringLiteral("Transport Charges")),
-          QStringLiteral("TxtPnFCharges"), Presence::Optional}});
+    const struct
+    {
+        double figure;
+        Kind kind;
+        const char *caption;
+        const char *focus;
+    } figures[] = {{boxes.discountPercent, Kind::Percentage, "Discount", "TxtDiscount"},
+                   {boxes.discountAmount, Kind::Amount, "Discount", "TxtTotalDiscount"},
+                   {boxes.taxAmount, Kind::Amount, "Tax", "TxtTotalTax"},
+                   {boxes.carrying, Kind::Amount, "Carrying Cost", "TxtOctroi"},
+                   {boxes.transport, Kind::Amount, "Transport Charges", "TxtPnFCharges"}};
+    for (const auto &f : figures) {
+        if (std::optional<ActionResult> refused =
+                refusal(f.figure, f.kind, validMessage(QString::fromLatin1(f.caption)),
+                        QString::fromLatin1(f.focus)))
+            return refused;
+    }
+    return std::nullopt;
 }
 
 // The stock the stored line under `key` holds in its batch and item: its
@@ -136,11 +138,6 @@ std::optional<ActionResult> soldFromRefusal(Database &db, const QVariantList &ke
     return ActionResult::refused(sold
                                  + QStringLiteral(": without this line its stock would fall below"
                                                   " zero. The line is kept."));
-}
-
-QString numberOrEmpty(const Row &row, int column)
-{
-    return row.isNull(column) ? QString() : Numbers::numberText(row.number(column));
 }
 
 std::vector<StoredPurchaseLine> linesOf(const Rows &rows)
@@ -224,7 +221,7 @@ bool logMrpRise(Save &save, const QDate &date, const QString &category, const QS
     const double lastRate = last.toDouble();
     if (!(mrp > lastRate))
         return true;
-    const double rise = lastRate == 0 ? 0.0 : round2(mrp - lastRate);
+    const double rise = AmountRules::mrpRise(mrp, lastRate);
     return save.exec(QStringLiteral("INSERT INTO PurPriceHistory VALUES (?, ?, ?, ?, ?, ?)"),
                      {Dates::toStored(date), category, itemCode, mrp, rise, unit});
 }
@@ -241,8 +238,8 @@ PurchaseTotals PurchaseBillStore::totals(const std::vector<StoredPurchaseLine> &
         quantity += Numbers::typedQuantity(line.quantity);
         lineTotals.push_back(line.total);
     }
-    boxes.totalQuantity = Numbers::numberText(Numbers::typedQuantity(quantity));
-    boxes.grandTotal = Numbers::numberText(AmountRules::billAmount(lineTotals));
+    boxes.totalQuantity = Numbers::typedQuantity(quantity);
+    boxes.grandTotal = AmountRules::billAmount(lineTotals);
     // Neither discount box is being edited: the amount stands as it is.
     boxes.grCalculation(false, false, taxRate);
     return boxes;
@@ -512,16 +509,15 @@ ActionResult PurchaseBillStore::save(const PurchaseHeader &header, const Purchas
     if (!save.ok())
         return save.failed();
     const PurchaseTotals totals = PurchaseBillStore::totals(linesOf(stored), boxes, *rate);
-    const double net = number(totals.netPayable);
+    const double net = totals.netPayable;
 
     if (!save.exec(QStringLiteral("DELETE FROM Purchase WHERE PID = ?"), {pid})
         || !save.exec(QStringLiteral("INSERT INTO Purchase VALUES"
                                      " (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                       {pid, Dates::toStored(header.date), supplier, trimBlanks(header.orderNo),
-                       user, number(totals.grandTotal), trimBlanks(header.billTaxType),
-                       number(totals.taxAmount), number(totals.discountPercent),
-                       number(totals.discountAmount), number(totals.transport),
-                       number(totals.carrying), net, trimBlanks(header.invoiceNo)}))
+                       user, totals.grandTotal, trimBlanks(header.billTaxType), totals.taxAmount,
+                       totals.discountPercent, totals.discountAmount, totals.transport,
+                       totals.carrying, net, trimBlanks(header.invoiceNo)}))
         return save.failed();
     const std::optional<Postings::Account> credit = Postings::account(save, supplier);
     if (!credit
@@ -580,11 +576,11 @@ Loaded<ReopenedPurchase> PurchaseBillStore::openByPurchaseId(qint64 pid)
         const Row row = purchase->first();
         reopened.saved = true;
         header.billTaxType = row.text(0);
-        boxes.taxAmount = numberOrEmpty(row, 1);
-        boxes.discountPercent = numberOrEmpty(row, 2);
-        boxes.discountAmount = numberOrEmpty(row, 3);
-        boxes.transport = numberOrEmpty(row, 4);
-        boxes.carrying = numberOrEmpty(row, 5);
+        boxes.taxAmount = row.number(1);
+        boxes.discountPercent = row.number(2);
+        boxes.discountAmount = row.number(3);
+        boxes.transport = row.number(4);
+        boxes.carrying = row.number(5);
         header.supplier = row.text(7);
         header.invoiceNo = row.text(8);
     }

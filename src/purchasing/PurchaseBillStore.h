@@ -37,12 +37,13 @@ struct ReopenedPurchase
     // Whether the purchase id has a header row; without one the header is
     // left empty and there are no lines.
     bool found = false;
-    // Whether the purchase was saved (a Purchase row): the totals boxes hold
-    // its stored figures; otherwise they are empty.
+    // Whether the purchase was saved (a Purchase row): the totals hold its
+    // stored figures; otherwise they are 0 and the window leaves the typed
+    // boxes empty.
     bool saved = false;
     PurchaseHeader header;
     std::vector<StoredPurchaseLine> lines;
-    // The totals boxes: the stored figures (empty when not saved) with the
+    // The totals: the stored figures (0 when not saved) with the
     // grand total of the lines and the net payable worked out from them.
     PurchaseTotals totals;
 };
@@ -98,7 +99,7 @@ public:
     Loaded<ReopenedPurchase> openByPurchaseId(qint64 pid);
     // The purchase the supplier's invoice was saved under. An invoice that
     // was not saved for that supplier gives the header and lines of
-    // `currentPid` with empty totals boxes.
+    // `currentPid` with totals of nothing typed.
     Loaded<ReopenedPurchase> openByInvoice(const QString &supplier, const QString &invoiceNo,
                                            qint64 currentPid = 0);
 

@@ -48,6 +48,32 @@ QString cell(BillPolicy::Shows shows, const SaleLine &line, int serial)
     return {};
 }
 
+// What a numeric column shows of a line, as a number; 0 for a text column.
+double figure(BillPolicy::Shows shows, const SaleLine &line)
+{
+    using S = BillPolicy::Shows;
+    switch (shows) {
+    case S::Quantity:
+        return line.quantity;
+    case S::FreeQty:
+        return line.freeQty;
+    case S::Mrp:
+        return line.mrp;
+    case S::Rate:
+        return line.rate;
+    case S::Discount:
+        return line.discount;
+    case S::TotalTax:
+        return line.totalTax;
+    case S::Total:
+        return line.total;
+    case S::TotalDiscount:
+        return line.totalDiscount;
+    default:
+        return 0;
+    }
+}
+
 BillPolicy makeRetail()
 {
     using S = BillPolicy::Shows;
@@ -178,6 +204,18 @@ QList<QStringList> BillPolicy::gridRows(const std::vector<SaleLine> &lines) cons
         rows << row;
     }
     return rows;
+}
+
+QList<double> BillPolicy::gridTotals(const std::vector<SaleLine> &lines) const
+{
+    QList<double> totals;
+    std::vector<double> column(lines.size());
+    for (int c = firstTotalColumn; c <= lastTotalColumn && c < gridColumns.size(); ++c) {
+        for (size_t i = 0; i < lines.size(); ++i)
+            column[i] = figure(gridColumns.at(c).shows, lines[i]);
+        totals << AmountRules::columnTotal(column);
+    }
+    return totals;
 }
 
 const BillPolicy &BillPolicy::retail()

@@ -109,6 +109,9 @@ struct BillPolicy
     // One grid row of texts per line, numbered from 1; the totals row is the
     // grid's own.
     QList<QStringList> gridRows(const std::vector<SaleLine> &lines) const;
+    // The totals row from the lines: a figure for each column from
+    // firstTotalColumn to lastTotalColumn (AmountRules::columnTotal).
+    QList<double> gridTotals(const std::vector<SaleLine> &lines) const;
 
     // The retail bill: the doctors' accounts, the number counting from the
     // issue slip, the fifteen columns of the retail grid.

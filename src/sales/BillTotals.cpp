@@ -1,57 +1,45 @@
 #include "sales/BillTotals.h"
 
 #include "core/AmountRules.h"
-#include "core/Numbers.h"
 
-namespace {
+#include <cmath>
 
-double read(const QString &box)
+double BillTotals::counted(std::optional<double> figure)
 {
-    return Numbers::leadingNumber(box);
+    return figure && std::isfinite(*figure) ? *figure : 0;
 }
-
-QString plain(double value)
-{
-    return Numbers::numberText(value);
-}
-
-} // namespace
 
 void BillTotals::calGrandTotal(bool percentEdited, bool amountEdited, bool dueFollowsNet)
 {
-    const double amount = read(billAmount);
-    discountPair(amount, discountPercent, discountAmount, percentEdited, amountEdited);
+    // A percent of nothing cannot be derived: the percent then keeps what it
+    // shows.
+    const AmountRules::DiscountPair pair =
+        AmountRules::discountPair(billAmount, counted(discountPercent), counted(discountAmount),
+                                  percentEdited, amountEdited);
+    if (pair.discount)
+        discountAmount = *pair.discount;
+    if (pair.percent)
+        discountPercent = *pair.percent;
     const AmountRules::SaleBillTotals totals = AmountRules::saleBillTotals(
-        amount, read(discountAmount), read(taxPercent), read(charges));
-    taxAmount = plain(totals.tax);
-    netPayable = plain(totals.netPayable);
+        billAmount, counted(discountAmount), counted(taxPercent), counted(charges));
+    taxAmount = totals.tax;
+    netPayable = totals.netPayable;
     if (dueFollowsNet)
         paymentChanged();
 }
 
 void BillTotals::paymentChanged()
 {
-    due = plain(AmountRules::due(read(netPayable), read(payment)));
+    due = AmountRules::due(netPayable, counted(payment));
 }
 
 void BillTotals::fullPaid()
 {
-    payment = plain(read(netPayable));
+    payment = netPayable;
     paymentChanged();
 }
 
 void BillTotals::tenderedChanged()
 {
-    change = plain(AmountRules::change(read(tendered), read(payment)));
-}
-
-void BillTotals::discountPair(double amount, QString &percent, QString &discount,
-                              bool percentEdited, bool amountEdited)
-{
-    const AmountRules::DiscountPair pair =
-        AmountRules::discountPair(amount, read(percent), read(discount), percentEdited, amountEdited);
-    if (pair.discount)
-        discount = plain(*pair.discount);
-    if (pair.percent)
-        percent = plain(*pair.percent);
+    change = AmountRules::change(counted(tendered), counted(payment));
 }

@@ -1,25 +1,27 @@
 #pragma once
 
-#include <QString>
+#include <optional>
 
-// The sale bill's totals boxes: from the bill amount it derives the discount,
-// the tax, the net payable and the due (AmountRules::discountPair,
-// saleBillTotals, due and change), and it keeps the payment boxes in step.
-// Every box is read by its leading number (empty reads as 0) and written as
-// plain number text.
+// The sale bill's totals in numbers: from the bill amount it derives the
+// discount, the tax, the net payable and the due (AmountRules::discountPair,
+// saleBillTotals, due and change), and it keeps the payment figures in step.
+// A figure that is none stands for a box left empty and counts as 0; a typed
+// box that holds no number reads as NaN (NumberRanges::typedNumber), which
+// counts as 0 here and which the save refuses. The window formats the
+// figures only to show them.
 struct BillTotals
 {
-    QString billAmount;      // sum of the line totals
-    QString discountPercent; // TxtDiscount
-    QString discountAmount;  // TxtTotalDiscount
-    QString taxPercent;      // TxtTax: the bill tax type's rate, empty when none
-    QString taxAmount;       // TxtTotalTax
-    QString charges;         // TxtOctroi: carrying cost
-    QString netPayable;      // whole rupees
-    QString payment;         // amount paid towards the bill
-    QString due;             // TxtPnFCharges: whole rupees
-    QString tendered;        // TxtPay: cash handed over
-    QString change;          // txtReturn
+    double billAmount = 0;                 // the sum of the line totals
+    std::optional<double> discountPercent; // TxtDiscount
+    std::optional<double> discountAmount;  // TxtTotalDiscount
+    std::optional<double> taxPercent;      // TxtTax: the bill tax type's rate, none without one
+    double taxAmount = 0;                  // TxtTotalTax
+    std::optional<double> charges;         // TxtOctroi: carrying cost
+    double netPayable = 0;                 // whole rupees
+    std::optional<double> payment;         // amount paid towards the bill
+    std::optional<double> due;             // TxtPnFCharges: whole rupees
+    std::optional<double> tendered;        // TxtPay: cash handed over
+    std::optional<double> change;          // txtReturn
 
     // CalGrandTotal. `percentEdited` derives the discount amount from the
     // percent, `amountEdited` the percent from the amount (both may hold;
@@ -33,10 +35,6 @@ struct BillTotals
     // The change to hand back: cash handed over less the payment, not rounded.
     void tenderedChanged();
 
-    // The discount pair of a bill of `amount` (AmountRules::discountPair):
-    // while the percent box is being edited the amount follows it, while the
-    // amount box is the percent does. A percent of nothing cannot be derived:
-    // the percent box then keeps what it shows.
-    static void discountPair(double amount, QString &percent, QString &discount,
-                             bool percentEdited, bool amountEdited);
+    // A figure as the rules count it: none and no number are 0.
+    static double counted(std::optional<double> figure);
 };

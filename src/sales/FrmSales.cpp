@@ -484,7 +484,7 @@ void FrmSales::billTaxChanged()
     if (!readOrShow(store().takeBillTax(m_bill)))
         return;
     m_taxDescription->setText(m_bill.taxDescription);
-    quietly(m_taxPercent, m_bill.totals.taxPercent);
+    Controls::showFigure(m_taxPercent, m_bill.totals.taxPercent);
     CalGrandTotal();
 }
 
@@ -522,8 +522,8 @@ void FrmSales::readFields()
 void FrmSales::readTotals()
 {
     SaleBillWindow::readTotals();
-    m_bill.totals.payment = m_payment->text();
-    m_bill.totals.due = m_due->text();
+    m_bill.totals.payment = Controls::typedFigure(m_payment);
+    m_bill.totals.due = Controls::typedFigure(m_due);
 }
 
 void FrmSales::showBill()
@@ -555,8 +555,8 @@ void FrmSales::showBill()
 void FrmSales::showTotals()
 {
     SaleBillWindow::showTotals();
-    quietly(m_payment, m_bill.totals.payment);
-    quietly(m_due, m_bill.totals.due);
+    Controls::showFigure(m_payment, m_bill.totals.payment);
+    Controls::showFigure(m_due, m_bill.totals.due);
 }
 
 void FrmSales::buildLineEditor()

@@ -52,11 +52,16 @@ void addHeader(Print::Report &report, const SaleBill &bill, const Print::Company
 
 } // namespace
 
+QString PrintInvoice::shown(std::optional<double> figure)
+{
+    return figure ? Numbers::numberText(*figure) : QString();
+}
+
 QString PrintInvoice::discountLine(const BillTotals &totals)
 {
-    if (Numbers::leadingNumber(totals.discountAmount) > 0)
-        return QStringLiteral("Discount: ") + totals.discountPercent + QLatin1Char('%')
-               + totals.discountAmount;
+    if (BillTotals::counted(totals.discountAmount) > 0)
+        return QStringLiteral("Discount: ") + shown(totals.discountPercent) + QLatin1Char('%')
+               + shown(totals.discountAmount);
     return QStringLiteral("Discount");
 }
 
@@ -65,8 +70,8 @@ namespace {
 QString paymentLine(const BillTotals &totals)
 {
     const QString paid = QStringLiteral("Paid Rs. : ")
-                         + Numbers::numberText(Numbers::leadingNumber(totals.payment));
-    const double due = Numbers::leadingNumber(totals.due);
+                         + Numbers::numberText(BillTotals::counted(totals.payment));
+    const double due = BillTotals::counted(totals.due);
     if (due > 0)
         return paid + QStringLiteral(", Due Rs. : ") + Numbers::numberText(due) + QLatin1Char(' ');
     return paid;
@@ -88,13 +93,14 @@ void addFooter(Print::Report &report, const SaleBill &bill, const Print::Company
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;
     band.addText(QRectF(7650, 0, 2462, 240),
                  QStringLiteral("Sub Total: ")
-                     + InvoiceLines::dotTwoDecimals(Numbers::leadingNumber(totals.billAmount)),
+                     + InvoiceLines::dotTwoDecimals(totals.billAmount),
                  bold(), right);
     band.addText(QRectF(7650, 250, 2462, 240), PrintInvoice::discountLine(totals), bold(), right);
-    band.addText(QRectF(7650, 500, 2462, 240), QStringLiteral("Charges: ") + totals.charges, bold(),
-                 right);
+    band.addText(QRectF(7650, 500, 2462, 240),
+                 QStringLiteral("Charges: ") + PrintInvoice::shown(totals.charges), bold(), right);
     band.addRule(QLineF(8099, 700, 10099, 700));
-    band.addText(QRectF(8038, 730, 2074, 270), QStringLiteral("Net Amt.: ") + totals.netPayable,
+    band.addText(QRectF(8038, 730, 2074, 270),
+                 QStringLiteral("Net Amt.: ") + Numbers::numberText(totals.netPayable),
                  bold(9.75), right)
         .fill = QColor(0xC0, 0xC0, 0xC0);
     band.addRule(QLineF(8099, 1000, 10099, 1000));
@@ -119,11 +125,11 @@ void PrintInvoice::addCompany(Print::Band &band, const Print::CompanyProfile &co
         .grows = true;
 }
 
-void PrintInvoice::addWordsAndTerms(Print::Band &band, const QString &netPayable,
+void PrintInvoice::addWordsAndTerms(Print::Band &band, double netPayable,
                                     const QString &terms)
 {
     band.addText(QRectF(144, 50, 1875, 285), QStringLiteral("Amount in words :"), bold());
-    band.addText(QRectF(100, 350, 6630, 300), AmountInWords(Numbers::leadingNumber(netPayable)),
+    band.addText(QRectF(100, 350, 6630, 300), AmountInWords(netPayable),
                  bold())
         .grows = true;
     band.addText(QRectF(144, 700, 1290, 285), QStringLiteral("E. &. O. E."), bold());

@@ -51,12 +51,14 @@ public:
     static void addCompany(Print::Band &band, const Print::CompanyProfile &company);
     // The left of both footers: the amount in words of `netPayable`,
     // "E. &. O. E." and the terms.
-    static void addWordsAndTerms(Print::Band &band, const QString &netPayable,
+    static void addWordsAndTerms(Print::Band &band, double netPayable,
                                  const QString &terms);
 
     // "Discount", or with a discount amount above 0 "Discount: " with the
     // percent, "%" and the amount ("Discount: 5%50").
     static QString discountLine(const BillTotals &totals);
+    // A figure of the totals as its box shows it: empty for none.
+    static QString shown(std::optional<double> figure);
 
 private:
     Database &m_db;

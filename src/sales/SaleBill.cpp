@@ -1,7 +1,6 @@
 #include "sales/SaleBill.h"
 
 #include "core/AmountRules.h"
-#include "core/Numbers.h"
 
 void SaleBill::recompute(bool dueFollowsNet)
 {
@@ -9,6 +8,6 @@ void SaleBill::recompute(bool dueFollowsNet)
     lineTotals.reserve(lines.size());
     for (const SaleLine &line : lines)
         lineTotals.push_back(line.total);
-    totals.billAmount = Numbers::numberText(AmountRules::billAmount(lineTotals));
+    totals.billAmount = AmountRules::billAmount(lineTotals);
     totals.calGrandTotal(discountPercentEdited, discountAmountEdited, dueFollowsNet);
 }

@@ -67,18 +67,18 @@ void take(const Row &row, const char *column, QString &target)
 // What the empty paths of a load clear.
 void emptyBillFields(SaleBill &bill)
 {
-    bill.totals.discountPercent.clear();
+    bill.totals.discountPercent.reset();
     bill.grNo.clear();
     bill.packages.clear();
-    bill.totals.due.clear();
-    bill.totals.payment.clear();
+    bill.totals.due.reset();
+    bill.totals.payment.reset();
     bill.billNo.clear();
     bill.saleOrder.clear();
     bill.billType.clear();
     bill.e1Sales = false;
     bill.patient.clear();
     bill.mobileNo.clear();
-    bill.totals.charges.clear();
+    bill.totals.charges.reset();
     bill.billTo.clear();
     bill.notes.clear();
     bill.station.clear();
@@ -106,14 +106,14 @@ ActionResult SaleBillStore::newInvoice(SaleBill &bill, const QString &user)
     bill.mobileNo.clear();
     bill.billTo.clear();
     BillTotals &t = bill.totals;
-    t.payment.clear();
-    t.due.clear();
+    t.payment.reset();
+    t.due.reset();
     bill.notes.clear();
-    t.discountPercent = QStringLiteral("0");
-    t.discountAmount = QStringLiteral("0");
-    t.charges.clear();
-    t.tendered.clear();
-    t.change.clear();
+    t.discountPercent = 0;
+    t.discountAmount = 0;
+    t.charges.reset();
+    t.tendered.reset();
+    t.change.reset();
     bill.billTime = m_policy.formDateIsDate
         ? Dates::toStored(QDate::currentDate())
         : QTime::currentTime().toString(QStringLiteral("h:mm:ss AP"));
@@ -227,7 +227,7 @@ Loaded<SaleBill> SaleBillStore::load(const SaleBill &shown, qint64 slip)
             if (!h.isNull(QStringLiteral("BillDate")))
                 bill.billDate = Dates::fromStored(h.text(QStringLiteral("BillDate")));
             if (!h.isNull(QStringLiteral("DiscountValue")))
-                bill.totals.discountPercent = Numbers::numberText(h.number("DiscountValue"));
+                bill.totals.discountPercent = h.number(QStringLiteral("DiscountValue"));
             take(h, "CForm", bill.age);
             if (!h.isNull(QStringLiteral("E1Sales")))
                 bill.e1Sales = h.number(QStringLiteral("E1Sales")) != 0;
@@ -235,7 +235,7 @@ Loaded<SaleBill> SaleBillStore::load(const SaleBill &shown, qint64 slip)
             take(h, "FormDate", bill.billTime);
             take(h, "MobileNo", bill.mobileNo);
             if (!h.isNull(QStringLiteral("Octroi")))
-                bill.totals.charges = Numbers::numberText(h.number("Octroi"));
+                bill.totals.charges = h.number(QStringLiteral("Octroi"));
             take(h, "BillTo", bill.billTo);
             take(h, "Notes", bill.notes);
             take(h, "Station", bill.station);
@@ -245,9 +245,9 @@ Loaded<SaleBill> SaleBillStore::load(const SaleBill &shown, qint64 slip)
             take(h, "Transport", bill.transport);
             take(h, "PmNo", bill.packages);
             if (!h.isNull(QStringLiteral("Payment")))
-                bill.totals.payment = Numbers::numberText(h.number("Payment"));
+                bill.totals.payment = h.number(QStringLiteral("Payment"));
             if (!h.isNull(QStringLiteral("PnF")))
-                bill.totals.due = Numbers::numberText(h.number("PnF"));
+                bill.totals.due = h.number(QStringLiteral("PnF"));
             take(h, "BillType", bill.billType);
             take(h, "user", bill.user);
             take(h, "TaxType", bill.taxType);
@@ -265,7 +265,7 @@ Loaded<SaleBill> SaleBillStore::load(const SaleBill &shown, qint64 slip)
     // order and number shown before stay, so a new bill keeps its number.
     emptyBillFields(bill);
     if (slipRow->isEmpty())
-        bill.totals.tendered.clear();
+        bill.totals.tendered.reset();
     Loaded<std::vector<SaleLine>> stored = lines(slip);
     if (!stored.ok())
         return stored.failure<SaleBill>();
@@ -317,7 +317,8 @@ Done SaleBillStore::takeBillTax(SaleBill &bill)
         return tax.failure<void>();
     // A type no Tax row describes adds no bill tax.
     bill.taxDescription = *tax ? (*tax)->description : QString();
-    bill.totals.taxPercent = *tax ? Numbers::numberText((*tax)->rate) : QString();
+    bill.totals.taxPercent =
+        *tax ? std::optional<double>((*tax)->rate) : std::optional<double>();
     return {};
 }
 
@@ -402,6 +403,11 @@ double round2(double value)
     return Numbers::roundHalfEven(value, 2);
 }
 
+double counted(std::optional<double> figure)
+{
+    return BillTotals::counted(figure);
+}
+
 // The bill header as the window shows it at this moment.
 bool writeHeader(Save &save, const SaleBill &bill)
 {
@@ -410,14 +416,14 @@ bool writeHeader(Save &save, const SaleBill &bill)
         && save.exec(QStringLiteral("INSERT INTO Sales VALUES"
                                     " (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
                      {bill.issueSlip, trimBlanks(bill.billNo), Dates::toStored(bill.billDate),
-                      number(t.discountPercent), number(t.discountAmount),
-                      trimBlanks(bill.transport), trimBlanks(bill.packages), number(t.due),
-                      number(t.payment), trimBlanks(bill.billType), trimBlanks(bill.taxType),
+                      counted(t.discountPercent), counted(t.discountAmount),
+                      trimBlanks(bill.transport), trimBlanks(bill.packages), counted(t.due),
+                      counted(t.payment), trimBlanks(bill.billType), trimBlanks(bill.taxType),
                       Numbers::numberText(number(bill.age)), bill.e1Sales ? 1 : 0,
                       trimBlanks(bill.patient), bill.billTime, trimBlanks(bill.mobileNo),
                       trimBlanks(bill.billTo), QString(), bill.notes, trimBlanks(bill.station),
-                      number(t.charges), trimBlanks(bill.paymentAccount), number(t.taxAmount),
-                      number(t.billAmount), number(t.netPayable), trimBlanks(bill.user),
+                      counted(t.charges), trimBlanks(bill.paymentAccount), t.taxAmount,
+                      t.billAmount, t.netPayable, trimBlanks(bill.user),
                       trimBlanks(bill.doctor)});
 }
 
@@ -452,7 +458,7 @@ bool repostStoredPair(Save &save, const SaleBill &bill)
     return party
         && Postings::replacePair(save, document, bill.billDate, *party,
                                  {QStringLiteral("Sale Accounts"), QStringLiteral("Sale Accounts")},
-                                 number(bill.totals.netPayable));
+                                 bill.totals.netPayable);
 }
 
 // The bill's lines read again inside the save, for the grid after it.
@@ -679,27 +685,83 @@ std::optional<ActionResult> lineRefusal(const SaleLineEditor &line)
                    QStringLiteral("TxtRate"));
 }
 
-// The typed boxes under the grid that the save stores.
+// The typed figures under the grid that the save stores; an empty box
+// stands for nothing.
 std::optional<ActionResult> totalsRefusal(const BillTotals &totals)
 {
     using namespace NumberRanges;
-    return firstRefusal(
-        {{totals.payment, Kind::Amount, QStringLiteral("Please Enter Valid Payment!"),
-          QStringLiteral("TxtPayment"), Presence::Optional},
-         {totals.discountPercent, Kind::Percentage, validMessage(QStringLiteral("Discount")),
-          QStringLiteral("TxtDiscount"), Presence::Optional},
-         {totals.discountAmount, Kind::Amount, validMessage(QStringLiteral("Discount")),
-          QStringLiteral("TxtTotalDiscount"), Presence::Optional},
-         {totals.charges, Kind::Amount, validMessage(QStringLiteral("Carrying Cost")),
-          QStringLiteral("TxtOctroi"), Presence::Optional}});
+    const struct
+    {
+        std::optional<double> figure;
+        Kind kind;
+        QString message;
+        const char *focus;
+    } figures[] = {
+        {totals.payment, Kind::Amount, QStringLiteral("Please Enter Valid Payment!"), "TxtPayment"},
+        {totals.discountPercent, Kind::Percentage, validMessage(QStringLiteral("Discount")),
+         "TxtDiscount"},
+        {totals.discountAmount, Kind::Amount, validMessage(QStringLiteral("Discount")),
+         "TxtTotalDiscount"},
+        {totals.charges, Kind::Amount, validMessage(QStringLiteral("Carrying Cost")), "TxtOctroi"}};
+    for (const auto &f : figures) {
+        if (!f.figure)
+            continue;
+        if (std::optional<ActionResult> refused =
+                refusal(*f.figure, f.kind, f.message, QString::fromLatin1(f.focus)))
+            return refused;
+    }
+    return std::nullopt;
 }
 
 } // namespace
 
-ActionResult SaleBillStore::addLine(SaleBill &bill, SaleLineEditor &line, const Ask &ask,
-                                    const QDate &today)
+// A line on its way into the bill: the editor's figures read once, and the
+// key it is stored under. A picked line keeps its key: item and batch are the
+// ones it was stored under.
+struct SaleBillStore::AddedLine
 {
-    const QString doctor = trimBlanks(bill.doctor);
+    std::optional<PickedLine> picked;
+    QString category;
+    QString itemCode;
+    QString batchNo;
+    QString unit;
+    QString taxType;
+    QString expiry;         // as stored
+    double quantity = 0;    // as typed, to three places
+    double rate = 0;
+    double discountPercent = 0;
+    double discountAmount = 0;
+    double taxAmount = 0;
+    double total = 0;
+    double freeQty = 0;
+    double mrp = 0;
+
+    explicit AddedLine(const SaleLineEditor &line)
+        : picked(line.picked),
+          category(picked ? picked->category : trimBlanks(line.category)),
+          itemCode(picked ? picked->itemCode : trimBlanks(line.itemCode)),
+          batchNo(picked ? picked->batchNo : trimBlanks(line.batchNo)),
+          unit(trimBlanks(line.unit)),
+          taxType(trimBlanks(line.taxType)),
+          expiry(Dates::toStored(line.expiry)),
+          // The line keeps the quantity as typed (to three places); its
+          // stock is worked out from it by the bill's rule.
+          quantity(Numbers::typedQuantity(number(line.quantity))),
+          rate(number(line.rate)),
+          discountPercent(number(line.discountPercent)),
+          discountAmount(number(line.discountAmount)),
+          taxAmount(number(line.taxAmount)),
+          total(number(line.total)),
+          freeQty(number(line.freeQty)),
+          mrp(line.mrp)
+    {
+    }
+};
+
+std::optional<ActionResult> SaleBillStore::addRefusal(const SaleBill &bill,
+                                                      const SaleLineEditor &line,
+                                                      const QDate &today)
+{
     const double quantity = number(line.quantity);
     const double rate = number(line.rate);
     if (bill.issueSlip <= 0)
@@ -707,8 +769,8 @@ ActionResult SaleBillStore::addLine(SaleBill &bill, SaleLineEditor &line, const 
                                      QStringLiteral("CmdNewS"));
     if (const std::optional<ActionResult> refusal =
             refusesBill(bill.issueSlip, bill.billType, bill.billNo))
-        return *refusal;
-    if (doctor.isEmpty())
+        return refusal;
+    if (trimBlanks(bill.doctor).isEmpty())
         return ActionResult::refused(m_policy.noParty, QStringLiteral("CmbCustomer"));
     if (!line.expiry.isValid() || line.expiry < today)
         return ActionResult::refused(QStringLiteral("Please Check Exp. Date!"),
@@ -733,50 +795,49 @@ ActionResult SaleBillStore::addLine(SaleBill &bill, SaleLineEditor &line, const 
     if (lineDiscount < 0 || lineDiscount > 100)
         return ActionResult::refused(QStringLiteral("Please enter valid discount..."),
                                      QStringLiteral("txtDisVal"));
-    if (const std::optional<ActionResult> refusal = lineRefusal(line))
-        return *refusal;
+    return lineRefusal(line);
+}
 
-    // A picked line keeps its key: item and batch are the ones it was
-    // stored under.
-    const std::optional<PickedLine> picked = line.picked;
-    const QString category = picked ? picked->category : trimBlanks(line.category);
-    const QString itemCode = picked ? picked->itemCode : trimBlanks(line.itemCode);
-    const QString batchNo = picked ? picked->batchNo : trimBlanks(line.batchNo);
-    const QString unit = trimBlanks(line.unit);
-    if (picked) {
-        const Loaded<bool> returned = hasReturns(*picked);
-        if (!returned.ok())
-            return returned.result();
-        if (*returned)
-            return ActionResult::refused(
-                QStringLiteral("This line has returns and cannot be changed."));
-    }
+std::optional<ActionResult> SaleBillStore::returnsRefusal(const std::optional<PickedLine> &picked)
+{
+    if (!picked)
+        return std::nullopt;
+    const Loaded<bool> returned = hasReturns(*picked);
+    if (!returned.ok())
+        return returned.result();
+    if (*returned)
+        return ActionResult::refused(QStringLiteral("This line has returns and cannot be changed."));
+    return std::nullopt;
+}
 
-    // The stock question. A changed line gives its old quantity back first.
-    const Loaded<std::optional<double>> stock = batchStock(itemCode, batchNo);
+std::optional<ActionResult> SaleBillStore::stockRefusal(const AddedLine &added, double typed,
+                                                        double givenBack, const Ask &ask)
+{
+    const Loaded<std::optional<double>> stock = batchStock(added.itemCode, added.batchNo);
     if (!stock.ok())
         return stock.result();
-    const double givenBack = picked ? m_policy.stockQuantity(picked->quantity, picked->unit) : 0;
-    if (*stock) {
-        // The exact figure: a third of a strip is one tablet, not 0.33 of it.
-        const double available =
-            **stock + (m_policy.stockQuestionCountsPickedLine ? givenBack : 0);
-        const double packs = m_policy.pricing.packs ? LinePricing::packFactor(unit) : 1;
-        if (round2(packs * available) < quantity
-            && !ask(QStringLiteral("Only %1 remaining...\r\nMay I issue the item?")
-                        .arg(Numbers::stockText(available))))
-            // No: the quantity is to be lowered, not the question asked again.
-            return ActionResult::refused(QString(), QStringLiteral("TxtQuantity"));
-    }
+    if (!*stock)
+        return std::nullopt;
+    // The exact figure: a third of a strip is one tablet, not 0.33 of it.
+    const double available = **stock + (m_policy.stockQuestionCountsPickedLine ? givenBack : 0);
+    const double packs = m_policy.pricing.packs ? LinePricing::packFactor(added.unit) : 1;
+    if (round2(packs * available) < typed
+        && !ask(QStringLiteral("Only %1 remaining...\r\nMay I issue the item?")
+                    .arg(Numbers::stockText(available))))
+        // No: the quantity is to be lowered, not the question asked again.
+        return ActionResult::refused(QString(), QStringLiteral("TxtQuantity"));
+    return std::nullopt;
+}
 
-    // The slip: a new one needs the doctor's account; one stored under
-    // another doctor changes hands only when the user says so.
+std::optional<ActionResult> SaleBillStore::slipRefusal(const SaleBill &bill, const QString &doctor,
+                                                       const Ask &ask, bool &newSlip)
+{
     const Loaded<Rows> slipRow = m_db.read(
         kLineNotSaved, QStringLiteral("SELECT CName FROM IssueSlips WHERE IssueSlipNo = ? LIMIT 1"),
         {bill.issueSlip});
     if (!slipRow.ok())
         return slipRow.result();
-    const bool newSlip = slipRow->isEmpty();
+    newSlip = slipRow->isEmpty();
     if (newSlip) {
         const Loaded<Rows> account = m_db.read(
             kLineNotSaved, QStringLiteral("SELECT 1 FROM LedgerGroup WHERE Name = ? LIMIT 1"),
@@ -792,46 +853,47 @@ ActionResult SaleBillStore::addLine(SaleBill &bill, SaleLineEditor &line, const 
             QStringLiteral("Different Customer Found for the same issue slip No."),
             QStringLiteral("CmbCustomer"));
     }
+    return std::nullopt;
+}
 
-    // The line keeps the quantity as typed (to three places); its stock is
-    // worked out from it by the bill's rule.
-    const double lineQuantity = Numbers::typedQuantity(quantity);
-    const double discountPercent = lineDiscount;
-    const double discountAmount = number(line.discountAmount);
-    const double taxAmount = number(line.taxAmount);
-    const double total = number(line.total);
-    const QString taxType = trimBlanks(line.taxType);
+namespace {
+
+// The slip row under the bill's doctor, date and sale order.
+bool writeSlip(Save &save, const SaleBill &bill, bool newSlip)
+{
     const QString billDate = Dates::toStored(bill.billDate);
-
-    Save save(m_db, kLineNotSaved);
-    const bool slipWritten = newSlip
+    return newSlip
         ? save.exec(QStringLiteral("INSERT INTO IssueSlips VALUES (?, ?, ?, ?)"),
-                    {bill.issueSlip, doctor, billDate, trimBlanks(bill.saleOrder)})
+                    {bill.issueSlip, bill.doctor, billDate, trimBlanks(bill.saleOrder)})
         : save.exec(QStringLiteral("UPDATE IssueSlips SET CName = ?, IDate = ?, SaleOrder = ?"
                                    " WHERE IssueSlipNo = ?"),
-                    {doctor, billDate, trimBlanks(bill.saleOrder), bill.issueSlip});
-    if (!slipWritten)
-        return save.failed();
+                    {bill.doctor, billDate, trimBlanks(bill.saleOrder), bill.issueSlip});
+}
 
+} // namespace
+
+bool SaleBillStore::writeLine(Save &save, qint64 slip, const AddedLine &added, double givenBack)
+{
     // A line always holds in stock what its stored quantity takes by the
     // bill's rule: a change moves the difference between what the line took
     // before and what it takes now, so the Adds of a line and its removal
     // (or the bill's deletion) cancel exactly.
     double takenBefore = givenBack;
-    double takenNow = m_policy.stockQuantity(lineQuantity, unit);
-    const QVariantList key{bill.issueSlip, itemCode, category, batchNo};
-    if (picked) {
+    double takenNow = m_policy.stockQuantity(added.quantity, added.unit);
+    const QVariantList key{slip, added.itemCode, added.category, added.batchNo};
+    if (added.picked) {
         if (!save.exec(QStringLiteral("UPDATE SaleItems SET Quantity = ?, Rate = ?, Discount = ?,"
                                       " TotalDis = ?, Unit = ?, TaxType = ?, TotalTax = ?, Total = ?"
                                       " WHERE IssueSlipNo = ? AND ItemCode = ? AND Category = ?"
                                       " AND BatchNo = ?"),
-                       QVariantList{lineQuantity, rate, discountPercent, discountAmount, unit,
-                                    taxType, taxAmount, total}
+                       QVariantList{added.quantity, added.rate, added.discountPercent,
+                                    added.discountAmount, added.unit, added.taxType,
+                                    added.taxAmount, added.total}
                            + key))
-            return save.failed();
+            return false;
         if (save.changes() == 0) {
             save.fail(QStringLiteral("The line is no longer on the bill."));
-            return save.failed();
+            return false;
         }
     } else {
         // An equal line of the slip (same item and batch) takes this one in.
@@ -841,55 +903,92 @@ ActionResult SaleBillStore::addLine(SaleBill &bill, SaleLineEditor &line, const 
                            " AND BatchNo = ? LIMIT 1"),
             key);
         if (!save.ok())
-            return save.failed();
+            return false;
         bool written = false;
         if (equal.isEmpty()) {
             written = save.exec(
                 QStringLiteral("INSERT INTO SaleItems VALUES"
                                " (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {bill.issueSlip, category, itemCode, unit, lineQuantity, rate, discountPercent,
-                 discountAmount, taxType, taxAmount, total, Dates::toStored(line.expiry), batchNo,
-                 number(line.freeQty), line.mrp});
+                {slip, added.category, added.itemCode, added.unit, added.quantity, added.rate,
+                 added.discountPercent, added.discountAmount, added.taxType, added.taxAmount,
+                 added.total, added.expiry, added.batchNo, added.freeQty, added.mrp});
         } else {
             const Row stored = equal.first();
-            const double merged = Numbers::typedQuantity(stored.number(1) + lineQuantity);
+            const double merged = Numbers::typedQuantity(stored.number(1) + added.quantity);
             takenBefore = m_policy.stockQuantity(stored.number(1), stored.text(5));
-            takenNow = m_policy.stockQuantity(merged, unit);
+            takenNow = m_policy.stockQuantity(merged, added.unit);
             const AmountRules::Figures sum = AmountRules::mergedLine(
                 {.discount = stored.number(2), .tax = stored.number(3), .total = stored.number(4)},
-                {.discount = discountAmount, .tax = taxAmount, .total = total});
+                {.discount = added.discountAmount, .tax = added.taxAmount, .total = added.total});
             written = save.exec(
                 QStringLiteral("UPDATE SaleItems SET Quantity = ?, Rate = ?, Discount = ?,"
                                " TotalDis = ?, Unit = ?, TaxType = ?, TotalTax = ?,"
                                " Total = ?, MRP = ? WHERE rowid = ?"),
-                {merged, rate, discountPercent, sum.discount, unit, taxType, sum.tax, sum.total,
-                 line.mrp, stored.value(0)});
+                {merged, added.rate, added.discountPercent, sum.discount, added.unit,
+                 added.taxType, sum.tax, sum.total, added.mrp, stored.value(0)});
         }
         if (!written)
-            return save.failed();
+            return false;
     }
-    if (!StockMoves::move(save, category, itemCode, batchNo, takenBefore - takenNow))
-        return save.failed();
+    return StockMoves::move(save, added.category, added.itemCode, added.batchNo,
+                            takenBefore - takenNow);
+}
 
-    // The doctor's last price of the item, for the next bill.
-    if (!save.exec(QStringLiteral("DELETE FROM PriceHistory"
-                                  " WHERE CName = ? AND ItemCode = ? AND Category = ?"),
-                   {doctor, itemCode, category})
-        || !save.exec(QStringLiteral("INSERT INTO PriceHistory VALUES (?, ?, ?, ?, ?)"),
-                      {doctor, category, itemCode, rate, discountPercent}))
-        return save.failed();
+namespace {
 
+// The doctor's last price of the item, for the next bill.
+bool logLastPrice(Save &save, const QString &doctor, const QString &category,
+                  const QString &itemCode, double rate, double discountPercent)
+{
+    return save.exec(QStringLiteral("DELETE FROM PriceHistory"
+                                    " WHERE CName = ? AND ItemCode = ? AND Category = ?"),
+                     {doctor, itemCode, category})
+        && save.exec(QStringLiteral("INSERT INTO PriceHistory VALUES (?, ?, ?, ?, ?)"),
+                     {doctor, category, itemCode, rate, discountPercent});
+}
+
+} // namespace
+
+bool SaleBillStore::rewriteHeader(Save &save, SaleBill &bill)
+{
     // The header carries the totals of the lines now stored, so a bill left
     // unsaved after this line still agrees with its lines.
-    SaleBill updated = bill;
-    updated.doctor = doctor;
-    if (!withStoredLines(save, updated))
-        return save.failed();
+    if (!withStoredLines(save, bill))
+        return false;
     // The discount amount stays; its percent follows the new bill amount.
-    updated.discountPercentEdited = false;
-    updated.discountAmountEdited = true;
-    updated.recompute(m_policy.dueFollowsNet);
-    if (!writeHeader(save, updated) || !repostStoredPair(save, updated))
+    bill.discountPercentEdited = false;
+    bill.discountAmountEdited = true;
+    bill.recompute(m_policy.dueFollowsNet);
+    return writeHeader(save, bill) && repostStoredPair(save, bill);
+}
+
+ActionResult SaleBillStore::addLine(SaleBill &bill, SaleLineEditor &line, const Ask &ask,
+                                    const QDate &today)
+{
+    if (const std::optional<ActionResult> refusal = addRefusal(bill, line, today))
+        return *refusal;
+    const AddedLine added(line);
+    if (const std::optional<ActionResult> refusal = returnsRefusal(added.picked))
+        return *refusal;
+    // The stock question. A changed line gives its old quantity back first.
+    const double givenBack =
+        added.picked ? m_policy.stockQuantity(added.picked->quantity, added.picked->unit) : 0;
+    if (const std::optional<ActionResult> refusal =
+            stockRefusal(added, number(line.quantity), givenBack, ask))
+        return *refusal;
+    // The slip: a new one needs the doctor's account; one stored under
+    // another doctor changes hands only when the user says so.
+    SaleBill updated = bill;
+    updated.doctor = trimBlanks(bill.doctor);
+    bool newSlip = false;
+    if (const std::optional<ActionResult> refusal = slipRefusal(bill, updated.doctor, ask, newSlip))
+        return *refusal;
+
+    Save save(m_db, kLineNotSaved);
+    if (!writeSlip(save, updated, newSlip) || !writeLine(save, bill.issueSlip, added, givenBack)
+        || !logLastPrice(save, updated.doctor, added.category, added.itemCode, added.rate,
+                         added.discountPercent)
+        || !rewriteHeader(save, updated))
         return save.failed();
     const ActionResult result = save.commit(QString(), QStringLiteral("TxtDescription"));
     if (!result.done)
@@ -1037,43 +1136,52 @@ ActionResult SaleBillStore::deleteLine(SaleBill &bill, SaleLineEditor &line, con
     return result;
 }
 
-ActionResult SaleBillStore::save(SaleBill &bill)
+namespace {
+
+// A failure of the save is shown titled "Error".
+ActionResult asSaveFailure(ActionResult result)
 {
-    const QString billNo = trimBlanks(bill.billNo);
-    const QString party = trimBlanks(bill.doctor);
-    if (billNo.isEmpty())
+    result.kind = MessageKind::Information;
+    result.title = QStringLiteral("Error");
+    return result;
+}
+
+} // namespace
+
+std::optional<ActionResult> SaleBillStore::saveRefusal(const SaleBill &bill)
+{
+    if (trimBlanks(bill.billNo).isEmpty())
         return ActionResult::refused(QStringLiteral("Please Enter Bill No."),
                                      QStringLiteral("TxtBillNo"));
     // An empty party would take the slip's doctor away and post the bill to
     // no account.
-    if (party.isEmpty())
+    if (trimBlanks(bill.doctor).isEmpty())
         return ActionResult::refused(m_policy.noParty, QStringLiteral("CmbCustomer"));
     // A payment below nothing would leave more due than the bill is worth.
-    if (number(bill.totals.payment) < 0)
+    if (BillTotals::counted(bill.totals.payment) < 0)
         return ActionResult::refused(QStringLiteral("Please Enter Valid Payment!"),
                                      QStringLiteral("TxtPayment"));
-    if (const std::optional<ActionResult> refusal = totalsRefusal(bill.totals))
-        return *refusal;
+    return totalsRefusal(bill.totals);
+}
 
-    const auto failed = [](ActionResult result) {
-        result.kind = MessageKind::Information;
-        result.title = QStringLiteral("Error");
-        return result;
-    };
-    Save saving(m_db, QStringLiteral("The bill could not be saved."));
+std::optional<ActionResult> SaleBillStore::storedRefusal(Save &saving, const SaleBill &bill,
+                                                         QString &partyGroup)
+{
     const Rows account = saving.select(
-        QStringLiteral("SELECT GroupName FROM LedgerGroup WHERE Name = ? LIMIT 1"), {party});
+        QStringLiteral("SELECT GroupName FROM LedgerGroup WHERE Name = ? LIMIT 1"),
+        {trimBlanks(bill.doctor)});
     if (!saving.ok())
-        return failed(saving.failed());
+        return asSaveFailure(saving.failed());
     if (account.isEmpty())
         return ActionResult::refused(QStringLiteral("Party's Record Not Found!"),
                                      QStringLiteral("CmbCustomer"));
+    partyGroup = account.first().text(0);
     // A slip is stored with its first line; a header without it could never
     // be opened again.
     const Rows slip = saving.select(
         QStringLiteral("SELECT 1 FROM IssueSlips WHERE IssueSlipNo = ? LIMIT 1"), {bill.issueSlip});
     if (!saving.ok())
-        return failed(saving.failed());
+        return asSaveFailure(saving.failed());
     if (slip.isEmpty())
         return ActionResult::refused(QStringLiteral("Issue Slip Not Found! Please Make It First..."),
                                      QStringLiteral("CmdNewS"));
@@ -1081,57 +1189,71 @@ ActionResult SaleBillStore::save(SaleBill &bill)
     const Rows lines = saving.select(
         QStringLiteral("SELECT 1 FROM SaleItems WHERE IssueSlipNo = ? LIMIT 1"), {bill.issueSlip});
     if (!saving.ok())
-        return failed(saving.failed());
+        return asSaveFailure(saving.failed());
     if (lines.isEmpty())
         return ActionResult::refused(QStringLiteral("Please add at least one item."),
                                      QStringLiteral("TxtDescription"));
-    if (const std::optional<ActionResult> refusal =
-            refusesBill(bill.issueSlip, bill.billType, billNo))
-        return *refusal;
+    return refusesBill(bill.issueSlip, bill.billType, trimBlanks(bill.billNo));
+}
 
-    SaleBill saved = bill;
-    saved.billNo = billNo;
-    saved.doctor = party;
+bool SaleBillStore::workOut(Save &saving, SaleBill &saved)
+{
     // What the bill stores and posts is worked out again from its stored
     // lines and its own discount, tax type, charges and payment, so a figure
     // left in a box by a change the bill never saw is never posted.
-    const Rows billTax = saving.select(
-        kBillTaxSql,
-        {trimBlanks(saved.taxType)});
+    const Rows billTax = saving.select(kBillTaxSql, {trimBlanks(saved.taxType)});
     if (!saving.ok() || !withStoredLines(saving, saved))
-        return failed(saving.failed());
+        return false;
     saved.taxDescription = billTax.isEmpty() ? QString() : billTax.first().text(0);
-    saved.totals.taxPercent =
-        billTax.isEmpty() ? QString() : Numbers::numberText(billTax.first().number(1));
+    saved.totals.taxPercent = billTax.isEmpty() ? std::optional<double>()
+                                                : std::optional<double>(billTax.first().number(1));
     // Both discount boxes as the bill holds them: the amount is what it takes off.
+    const bool percentEdited = saved.discountPercentEdited;
+    const bool amountEdited = saved.discountAmountEdited;
     saved.discountPercentEdited = false;
     saved.discountAmountEdited = false;
     saved.recompute(m_policy.dueFollowsNet);
-    saved.discountPercentEdited = bill.discountPercentEdited;
-    saved.discountAmountEdited = bill.discountAmountEdited;
+    saved.discountPercentEdited = percentEdited;
+    saved.discountAmountEdited = amountEdited;
+    return true;
+}
+
+namespace {
+
+// The bill's header, its slip, its balance-sheet row, its posting pair and
+// its returns' pair, as worked out. The pair of the bill as last stored goes
+// first, so a bill whose type or number changed keeps no posting under the
+// old one.
+bool postBill(Save &saving, const SaleBill &saved, const QString &partyGroup)
+{
     const BillTotals &t = saved.totals;
     const QString slipText = QString::number(saved.issueSlip);
-    const QString charges = Numbers::numberText(round2(number(t.taxAmount) + number(t.charges)));
-    const Postings::Document document{QStringLiteral("Sale"), trimBlanks(saved.billType), billNo};
-    const Postings::Account debit{account.first().text(0), party};
+    const QString charges =
+        Numbers::numberText(AmountRules::billCharges(t.taxAmount, BillTotals::counted(t.charges)));
+    const Postings::Document document{QStringLiteral("Sale"), trimBlanks(saved.billType),
+                                      saved.billNo};
+    const Postings::Account debit{partyGroup, saved.doctor};
     const Postings::Account credit{QStringLiteral("Sale Accounts"), QStringLiteral("Sale Accounts")};
-
-    // The pair of the bill as last stored goes first, so a bill whose type
-    // or number changed keeps no posting under the old one.
-    if (!removeBillPostings(saving, saved.issueSlip) || !writeHeader(saving, saved)
-        || !saving.exec(QStringLiteral("UPDATE IssueSlips SET CName = ?, IDate = ?"
-                                       " WHERE IssueSlipNo = ?"),
-                        {party, Dates::toStored(saved.billDate), saved.issueSlip})
-        || !saving.exec(QStringLiteral("INSERT INTO BalanceSheet VALUES (1, 'Current Liabilities',"
-                                       " ?, 'Current Assets', ?, 'Sale', ?)"),
-                        {charges, charges, slipText})
-        || !Postings::replacePair(saving, document, saved.billDate, debit, credit,
-                                  number(t.netPayable))
+    return removeBillPostings(saving, saved.issueSlip) && writeHeader(saving, saved)
+        && saving.exec(QStringLiteral("UPDATE IssueSlips SET CName = ?, IDate = ?"
+                                      " WHERE IssueSlipNo = ?"),
+                       {saved.doctor, Dates::toStored(saved.billDate), saved.issueSlip})
+        && saving.exec(QStringLiteral("INSERT INTO BalanceSheet VALUES (1, 'Current Liabilities',"
+                                      " ?, 'Current Assets', ?, 'Sale', ?)"),
+                       {charges, charges, slipText})
+        && Postings::replacePair(saving, document, saved.billDate, debit, credit, t.netPayable)
         // The returns' pair follows the bill to its party, type and number.
-        || !SaleReturnPair::post(saving, saved.issueSlip)
-        || !saving.exec(QStringLiteral("DELETE FROM tmpSaleItems")))
-        return failed(saving.failed());
+        && SaleReturnPair::post(saving, saved.issueSlip);
+}
+
+} // namespace
+
+bool SaleBillStore::fillPrintTable(Save &saving, const SaleBill &saved)
+{
     // The print table holds this bill only, every value as text.
+    if (!saving.exec(QStringLiteral("DELETE FROM tmpSaleItems")))
+        return false;
+    const QString slipText = QString::number(saved.issueSlip);
     const QString printRow =
         QStringLiteral("INSERT INTO tmpSaleItems VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     int serial = 0;
@@ -1149,19 +1271,36 @@ ActionResult SaleBillStore::save(SaleBill &bill)
                                     Numbers::numberText(line.total), line.unit, line.itemCode,
                                     line.taxType, Numbers::numberText(line.totalTax), line.batchNo,
                                     line.expiry, mrp}))
-            return failed(saving.failed());
+            return false;
     }
     const QString blank = QStringLiteral(" ");
     for (int row = serial + 1; row <= m_policy.printTableRows; ++row) {
-        if (!saving.exec(printRow, {slipText, blank, blank, blank, blank, QStringLiteral(""), blank, blank,
-                                    blank, blank, blank, blank, blank, blank}))
-            return failed(saving.failed());
+        if (!saving.exec(printRow, {slipText, blank, blank, blank, blank, QStringLiteral(""), blank,
+                                    blank, blank, blank, blank, blank, blank, blank}))
+            return false;
     }
+    return true;
+}
+
+ActionResult SaleBillStore::save(SaleBill &bill)
+{
+    if (const std::optional<ActionResult> refusal = saveRefusal(bill))
+        return *refusal;
+    Save saving(m_db, QStringLiteral("The bill could not be saved."));
+    QString partyGroup;
+    if (const std::optional<ActionResult> refusal = storedRefusal(saving, bill, partyGroup))
+        return *refusal;
+    SaleBill saved = bill;
+    saved.billNo = trimBlanks(bill.billNo);
+    saved.doctor = trimBlanks(bill.doctor);
+    if (!workOut(saving, saved) || !postBill(saving, saved, partyGroup)
+        || !fillPrintTable(saving, saved))
+        return asSaveFailure(saving.failed());
     const ActionResult result = saving.commit();
     if (!result.done)
-        return failed(result);
+        return asSaveFailure(result);
     bill = saved;
-    bill.grNo = Numbers::numberText(number(t.discountAmount));
+    bill.grNo = Numbers::numberText(BillTotals::counted(saved.totals.discountAmount));
     return result;
 }
 

@@ -190,6 +190,30 @@ public:
                                SaleLineEditor &line, const Ask &ask);
 
 private:
+    // The steps of addLine: the refusals of the editor, of a line with
+    // returns, of short stock and of the slip (each asks what it asks), then
+    // in one transaction the slip, the line with its stock, the doctor's last
+    // price and the header with the bill's posting pair.
+    struct AddedLine;
+    std::optional<ActionResult> addRefusal(const SaleBill &bill, const SaleLineEditor &line,
+                                           const QDate &today);
+    std::optional<ActionResult> returnsRefusal(const std::optional<PickedLine> &picked);
+    std::optional<ActionResult> stockRefusal(const AddedLine &added, double typed,
+                                             double givenBack, const Ask &ask);
+    std::optional<ActionResult> slipRefusal(const SaleBill &bill, const QString &doctor,
+                                            const Ask &ask, bool &newSlip);
+    bool writeLine(Save &save, qint64 slip, const AddedLine &added, double givenBack);
+    bool rewriteHeader(Save &save, SaleBill &bill);
+
+    // The steps of save: the refusals of the typed figures and of what is
+    // stored (the party's account group comes with them), the totals worked
+    // out from the stored lines, and the print table.
+    std::optional<ActionResult> saveRefusal(const SaleBill &bill);
+    std::optional<ActionResult> storedRefusal(Save &saving, const SaleBill &bill,
+                                              QString &partyGroup);
+    bool workOut(Save &saving, SaleBill &saved);
+    bool fillPrintTable(Save &saving, const SaleBill &saved);
+
     Loaded<bool> hasReturns(const PickedLine &picked);
     // Why the bill of `slip` may not be changed here: a stored bill of a
     // type another window makes, or a number another slip's bill of the

@@ -253,26 +253,24 @@ void SaleBillWindow::CalGrandTotal()
 
 void SaleBillWindow::readTotals()
 {
+    // Only the typed boxes: the bill amount, the tax and the net payable are
+    // the bill's own figures, never read back from what shows them.
     BillTotals &t = m_bill.totals;
-    t.billAmount = m_billAmount->text();
-    t.discountPercent = m_discount->text();
-    t.discountAmount = m_discountAmount->text();
-    t.taxPercent = m_taxPercent->text();
-    t.taxAmount = m_taxAmount->text();
-    t.charges = m_charges->text();
-    t.netPayable = m_netPayable->text();
+    t.discountPercent = Controls::typedFigure(m_discount);
+    t.discountAmount = Controls::typedFigure(m_discountAmount);
+    t.charges = Controls::typedFigure(m_charges);
 }
 
 void SaleBillWindow::showTotals()
 {
     const BillTotals &t = m_bill.totals;
-    quietly(m_billAmount, t.billAmount);
-    quietly(m_discount, t.discountPercent);
-    quietly(m_discountAmount, t.discountAmount);
-    quietly(m_taxPercent, t.taxPercent);
-    quietly(m_taxAmount, t.taxAmount);
-    quietly(m_charges, t.charges);
-    quietly(m_netPayable, t.netPayable);
+    Controls::showFigure(m_billAmount, t.billAmount);
+    Controls::showFigure(m_discount, t.discountPercent);
+    Controls::showFigure(m_discountAmount, t.discountAmount);
+    Controls::showFigure(m_taxPercent, t.taxPercent);
+    Controls::showFigure(m_taxAmount, t.taxAmount);
+    Controls::showFigure(m_charges, t.charges);
+    Controls::showFigure(m_netPayable, t.netPayable);
 }
 
 void SaleBillWindow::ShowGrid()
@@ -280,7 +278,8 @@ void SaleBillWindow::ShowGrid()
     QList<QStringList> rows = m_policy.gridRows(m_bill.lines);
     rows << QStringList();
     ClassFlexGrid::setGridRows(m_grid, rows);
-    ClassFlexGrid::CalTotalOfFlexGrid(m_grid, m_policy.firstTotalColumn, m_policy.lastTotalColumn);
+    ClassFlexGrid::writeTotalsRow(m_grid, m_policy.firstTotalColumn,
+                                  m_policy.gridTotals(m_bill.lines));
 }
 
 void SaleBillWindow::BlankMe()

@@ -78,7 +78,8 @@ ActionResult VoucherStore::check(const VoucherEntry &entry)
         return *refusal;
     if (second.isEmpty())
         return ActionResult::refused(kChooseAccount, kSecondBox);
-    if (m_policy.amountsMustAgree && amountOf(entry.amount) != amountOf(entry.secondAmount))
+    if (m_policy.amountsMustAgree
+        && amountOf(entry.amount) != Numbers::roundHalfEven(entry.secondAmount.value_or(0), 2))
         return ActionResult::refused(kCheckAmount, kSecondBox);
     // A posting to an account the ledger does not hold would stand in no
     // group and in no statement.

@@ -13,7 +13,8 @@
 
 class Database;
 
-// A voucher as its window's boxes hold it, texts as typed.
+// A voucher as its window's boxes hold it: texts as typed, and the amount
+// the window copied beside the second account.
 struct VoucherEntry
 {
     QString number;        // TxtRecieptNo
@@ -21,7 +22,9 @@ struct VoucherEntry
     QString firstAccount;  // CmbCustomer
     QString amount;        // TxtAmount
     QString secondAccount; // CmbCustomerCr
-    QString secondAmount;  // TxtAmountCr, the copy of the amount
+    // TxtAmountCr: the amount as the window copied it (its leading number),
+    // none before the copy; the window shows it, never reads it back.
+    std::optional<double> secondAmount;
     QString narration;     // TxtRemarks
 };
 

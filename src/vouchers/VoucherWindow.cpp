@@ -232,7 +232,7 @@ void VoucherWindow::buildWindow()
     // Once copied, the second amount follows every correction of the first:
     // a refused figure is never left standing beside the corrected one.
     connect(m_amount, &QLineEdit::textEdited, this, [this] {
-        if (!m_secondAmount->text().isEmpty())
+        if (m_secondAmountFigure)
             copyAmount();
     });
     if (m_options.plain) {
@@ -363,7 +363,7 @@ void VoucherWindow::ChequeNo()
 void VoucherWindow::blank()
 {
     m_amount->clear();
-    m_secondAmount->clear();
+    showSecondAmount(std::nullopt);
     m_second->setCurrentIndex(-1);
     m_second->setEditText(QString());
     m_remarks->clear();
@@ -396,7 +396,7 @@ void VoucherWindow::FromAccLed()
     if (!readOrShow(stored) || !stored->has_value() || (*stored)->secondAccount.isEmpty())
         return;
     m_second->setEditText((*stored)->secondAccount);
-    m_secondAmount->setText(Numbers::numberText((*stored)->secondAmount));
+    showSecondAmount((*stored)->secondAmount);
 }
 
 bool VoucherWindow::loadVoucher(int number)
@@ -418,7 +418,7 @@ bool VoucherWindow::loadVoucher(int number)
     m_remarks->setText(v.narration);
     if (m_options.loadSecondAccount) {
         m_second->setEditText(v.secondAccount);
-        m_secondAmount->setText(Numbers::numberText(v.secondAmount));
+        showSecondAmount(v.secondAmount);
     }
     m_loading = false;
     if (m_options.updateState) {
@@ -453,7 +453,7 @@ void VoucherWindow::showState(bool updating)
 VoucherEntry VoucherWindow::entry() const
 {
     return {m_number->text(), m_date->date(),       m_first->currentText(),
-            m_amount->text(), m_second->currentText(), m_secondAmount->text(),
+            m_amount->text(), m_second->currentText(), m_secondAmountFigure,
             m_remarks->text()};
 }
 
@@ -546,7 +546,15 @@ void VoucherWindow::PrintCheque()
 
 void VoucherWindow::copyAmount()
 {
-    m_secondAmount->setText(Numbers::numberText(Numbers::leadingNumber(m_amount->text())));
+    // The typed amount, as a figure: the box beside the second account only
+    // shows it.
+    showSecondAmount(Numbers::leadingNumber(m_amount->text()));
+}
+
+void VoucherWindow::showSecondAmount(std::optional<double> amount)
+{
+    m_secondAmountFigure = amount;
+    m_secondAmount->setText(amount ? Numbers::numberText(*amount) : QString());
 }
 
 QList<QLatin1String> VoucherWindow::valuesTaken() const

@@ -136,6 +136,7 @@ private:
     void clickInGrid();
     void showState(bool updating);
     void copyAmount();
+    void showSecondAmount(std::optional<double> amount);
 
     AppState &m_state;
     VoucherStore m_store;
@@ -151,6 +152,8 @@ private:
     QLineEdit *m_amount = nullptr;
     QComboBox *m_second = nullptr;
     QLineEdit *m_secondAmount = nullptr;
+    // What m_secondAmount shows: the copied amount, none before the copy.
+    std::optional<double> m_secondAmountFigure;
     QLineEdit *m_remarks = nullptr;
     QComboBox *m_criteria = nullptr;
     PagedList *m_grid = nullptr;

@@ -350,7 +350,7 @@ void FrmSalesH::billTaxChanged()
     if (!readOrShow(store().takeBillTax(m_bill)))
         return;
     m_taxDescription->setText(m_bill.taxDescription);
-    quietly(m_taxPercent, m_bill.totals.taxPercent);
+    Controls::showFigure(m_taxPercent, m_bill.totals.taxPercent);
     CalGrandTotal();
 }
 

@@ -57,13 +57,14 @@ void addFooter(Print::Report &report, const SaleBill &bill, const Print::Company
     PrintInvoice::addWordsAndTerms(band, totals.netPayable, terms);
 
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;
-    band.addText(QRectF(7850, 0, 2262, 240), QStringLiteral("Sub Total: ") + totals.billAmount,
+    band.addText(QRectF(7850, 0, 2262, 240), QStringLiteral("Sub Total: ") + Numbers::numberText(totals.billAmount),
                  bold(), right);
     band.addText(QRectF(7850, 250, 2262, 240), PrintInvoice::discountLine(totals), bold(), right);
-    band.addText(QRectF(7850, 500, 2262, 240), QStringLiteral("Charges: ") + totals.charges, bold(),
-                 right);
+    band.addText(QRectF(7850, 500, 2262, 240),
+                 QStringLiteral("Charges: ") + PrintInvoice::shown(totals.charges), bold(), right);
     band.addRule(QLineF(8099, 700, 10099, 700));
-    band.addText(QRectF(8037, 730, 2075, 270), QStringLiteral("Net Amt.: ") + totals.netPayable,
+    band.addText(QRectF(8037, 730, 2075, 270),
+                 QStringLiteral("Net Amt.: ") + Numbers::numberText(totals.netPayable),
                  bold(9.75), right)
         .fill = QColor(0xC0, 0xC0, 0xC0);
     band.addRule(QLineF(8099, 1000, 10099, 1000));

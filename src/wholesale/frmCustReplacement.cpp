@@ -1,5 +1,6 @@
 #include "wholesale/frmCustReplacement.h"
 
+#include "core/AmountRules.h"
 #include "core/AppState.h"
 #include "core/Dates.h"
 #include "core/Messages.h"
@@ -310,8 +311,16 @@ void frmCustReplacement::ShowGrid()
                             Numbers::numberText(line.total)};
     rows << QStringList{};
     ClassFlexGrid::setGridRows(m_grid, rows);
-    ClassFlexGrid::CalTotalOfFlexGrid(m_grid, 5, 5);
-    ClassFlexGrid::CalTotalOfFlexGrid(m_grid, 8, 9);
+    // The totals from the lines sold: the quantity, the discount and the total.
+    std::vector<double> quantities, discounts, totals;
+    for (const SoldLine &line : m_lines) {
+        quantities.push_back(line.quantity);
+        discounts.push_back(line.totalDiscount);
+        totals.push_back(line.total);
+    }
+    ClassFlexGrid::writeTotalsRow(m_grid, 5, {AmountRules::columnTotal(quantities)});
+    ClassFlexGrid::writeTotalsRow(m_grid, 8,
+                                  {AmountRules::columnTotal(discounts), AmountRules::columnTotal(totals)});
 }
 
 void frmCustReplacement::ShowDisplay()
@@ -341,8 +350,14 @@ void frmCustReplacement::ShowDisplay()
                             Numbers::numberText(line.total)};
     rows << QStringList{};
     ClassFlexGrid::setGridRows(m_display, rows);
-    ClassFlexGrid::CalTotalOfFlexGrid(m_display, 7, 7);
-    ClassFlexGrid::CalTotalOfFlexGrid(m_display, 11, 11);
+    // The totals from the lines brought back: the quantity and the total.
+    std::vector<double> quantities, totals;
+    for (const ReturnedLine &line : m_returns) {
+        quantities.push_back(line.quantity);
+        totals.push_back(line.total);
+    }
+    ClassFlexGrid::writeTotalsRow(m_display, 7, {AmountRules::columnTotal(quantities)});
+    ClassFlexGrid::writeTotalsRow(m_display, 11, {AmountRules::columnTotal(totals)});
 }
 
 void frmCustReplacement::Clear()

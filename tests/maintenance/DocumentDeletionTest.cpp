@@ -9,6 +9,7 @@
 #include "sales/SaleBillStore.h"
 #include "sales/SalesFixture.h"
 #include "support/BooksCheck.h"
+#include "support/TypedFigures.h"
 #include "vouchers/CashSheet.h"
 #include "vouchers/ChequeRegister.h"
 #include "vouchers/VoucherStore.h"
@@ -58,8 +59,8 @@ public:
         m_bill.billTime = formDate;
         m_bill.user = "CLERK";
         m_bill.paymentAccount = "Cash";
-        m_bill.totals.discountPercent = "0";
-        m_bill.totals.discountAmount = "0";
+        m_bill.totals.discountPercent = typed("0");
+        m_bill.totals.discountAmount = typed("0");
         const Rows found = db().select(ItemSearch::sql(false), ItemSearch::values(""));
         EXPECT_EQ(found.size(), 1);
         QVariantList fields;

@@ -1,5 +1,7 @@
 #include "core/Dates.h"
+#include "core/NumberRanges.h"
 #include "purchasing/PurchaseBillService.h"
+
 #include "support/DatabaseFixture.h"
 
 #include <gtest/gtest.h>
@@ -389,17 +391,17 @@ TEST(PurchaseLineBlank, KeepsTheDiscountAndTheExpiryMonth)
 
 struct TotalsCase
 {
-    const char *grand;
-    const char *percent;
-    const char *amount;
+    double grand;
+    double percent;
+    double amount;
     bool percentActive;
     bool amountActive;
-    const char *carrying;
-    const char *transport;
+    double carrying;
+    double transport;
     std::optional<double> taxRate;
-    const char *expectedPercent;
-    const char *expectedAmount;
-    const char *net;
+    double expectedPercent;
+    double expectedAmount;
+    double net;
 };
 
 class PurchaseTotalsCalculation : public ::testing::TestWithParam<TotalsCase>
@@ -416,44 +418,49 @@ TEST_P(PurchaseTotalsCalculation, DerivesTheDiscountAndTheNetPayable)
     totals.carrying = c.carrying;
     totals.transport = c.transport;
     totals.grCalculation(c.percentActive, c.amountActive, c.taxRate);
-    EXPECT_EQ(totals.discountPercent.toStdString(), c.expectedPercent);
-    EXPECT_EQ(totals.discountAmount.toStdString(), c.expectedAmount);
-    EXPECT_EQ(totals.netPayable.toStdString(), c.net);
+    EXPECT_EQ(totals.discountPercent, c.expectedPercent);
+    EXPECT_EQ(totals.discountAmount, c.expectedAmount);
+    EXPECT_EQ(totals.netPayable, c.net);
 }
+
+const double kNoNumber = NumberRanges::typedNumber(QStringLiteral("abc"));
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PurchaseTotalsCalculation,
     ::testing::Values(
-        TotalsCase{"2480", "", "124", false, true, "", "", std::nullopt, "5", "124", "2356"},
-        TotalsCase{"333.33", "12.5", "", true, false, "", "", std::nullopt, "12.5", "41.67", "292"},
-        TotalsCase{"300", "", "10", false, true, "", "", std::nullopt, "3.33", "10", "290"},
-        TotalsCase{"1000", "5", "", true, false, "20", "12.5", std::nullopt, "5", "50", "982"},
-        TotalsCase{"1000", "5", "", true, false, "20", "12.5", 5.0, "5", "50", "1030"},
-        TotalsCase{"971", "", "", false, false, "12.5", "", std::nullopt, "", "", "984"},
+        TotalsCase{2480, 0, 124, false, true, 0, 0, std::nullopt, 5, 124, 2356},
+        TotalsCase{333.33, 12.5, 0, true, false, 0, 0, std::nullopt, 12.5, 41.67, 292},
+        TotalsCase{300, 0, 10, false, true, 0, 0, std::nullopt, 3.33, 10, 290},
+        TotalsCase{1000, 5, 0, true, false, 20, 12.5, std::nullopt, 5, 50, 982},
+        TotalsCase{1000, 5, 0, true, false, 20, 12.5, 5.0, 5, 50, 1030},
+        TotalsCase{971, 0, 0, false, false, 12.5, 0, std::nullopt, 0, 0, 984},
         // A grand total of nothing leaves the percent as it was.
-        TotalsCase{"0", "7", "15", false, true, "", "", std::nullopt, "7", "15", "-15"},
+        TotalsCase{0, 7, 15, false, true, 0, 0, std::nullopt, 7, 15, -15},
         // The charges change neither discount box.
-        TotalsCase{"500", "10", "99", false, false, "3", "", std::nullopt, "10", "99", "404"}));
+        TotalsCase{500, 10, 99, false, false, 3, 0, std::nullopt, 10, 99, 404},
+        // A charge typed as no number counts as nothing until the save
+        // refuses it.
+        TotalsCase{500, 0, 0, false, false, kNoNumber, 4, std::nullopt, 0, 0, 504}));
 
 TEST(PurchaseTotalsTax, ABillTaxTypeWithoutARateKeepsTheTaxAmount)
 {
     PurchaseTotals totals;
-    totals.grandTotal = "1000";
-    totals.taxAmount = "47.5";
+    totals.grandTotal = 1000;
+    totals.taxAmount = 47.5;
     totals.grCalculation(false, false, std::nullopt);
-    EXPECT_EQ(totals.taxAmount, "47.5");
-    EXPECT_EQ(totals.netPayable, "1048") << "1047.5 to the even rupee";
+    EXPECT_EQ(totals.taxAmount, 47.5);
+    EXPECT_EQ(totals.netPayable, 1048) << "1047.5 to the even rupee";
 }
 
 TEST_F(PurchaseBillServiceTest, TheBillTaxComesFromTheBillTaxType)
 {
     exec("INSERT INTO Tax (description, tax) VALUES ('TAX', 5)");
     PurchaseTotals totals;
-    totals.grandTotal = "1000";
-    totals.discountPercent = "5";
+    totals.grandTotal = 1000;
+    totals.discountPercent = 5;
     ASSERT_TRUE(service().GrCalculation(totals, "TAX", true, false).ok());
-    EXPECT_EQ(totals.taxAmount, "47.5");
-    EXPECT_EQ(totals.netPayable, "998") << "997.5 to the even rupee";
+    EXPECT_EQ(totals.taxAmount, 47.5);
+    EXPECT_EQ(totals.netPayable, 998) << "997.5 to the even rupee";
 }
 
 } // namespace

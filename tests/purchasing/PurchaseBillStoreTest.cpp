@@ -1,5 +1,7 @@
 #include "purchasing/PurchaseBillStore.h"
 
+#include "core/NumberRanges.h"
+#include "core/Numbers.h"
 #include "support/BooksCheck.h"
 #include "support/DatabaseFixture.h"
 
@@ -79,10 +81,10 @@ protected:
         h.invoiceNo = QStringLiteral("INV-88");
         h.billTaxType.clear();
         m_boxes = PurchaseTotals{};
-        m_boxes.discountPercent = QStringLiteral("2.5");
-        m_boxes.discountAmount = QStringLiteral("12.1");
-        m_boxes.carrying = QStringLiteral("10");
-        m_boxes.transport = QStringLiteral("7.5");
+        m_boxes.discountPercent = 2.5;
+        m_boxes.discountAmount = 12.1;
+        m_boxes.carrying = 10;
+        m_boxes.transport = 7.5;
         const ActionResult saved = m_store.save(h, m_boxes, QStringLiteral("admin"));
         EXPECT_TRUE(saved.done) << saved.message().toStdString();
         return h;
@@ -220,7 +222,7 @@ TEST_F(PurchaseBillStoreTest, TypedQuantitiesMoveExactlyTheStockTheLineHolds)
         EXPECT_EQ(stock(), c.stock);
         const Loaded<ReopenedPurchase> reopened = m_store.openByPurchaseId(106);
         ASSERT_TRUE(reopened.ok());
-        EXPECT_EQ(reopened->totals.totalQuantity, c.stored.section('|', 0, 0));
+        EXPECT_EQ(Numbers::numberText(reopened->totals.totalQuantity), c.stored.section('|', 0, 0));
         expectBooksBalance(db());
 
         PurchaseLine l;
@@ -356,11 +358,11 @@ TEST_F(PurchaseBillStoreTest, RefusalsWriteNothing)
         {"unknown supplier", [](auto &h, auto &) { h.supplier = QStringLiteral("Raj's Agency"); },
          false, unknown, "CmbSupplier"},
         {"save of a negative discount", keep, true, "Please enter a valid Discount.",
-         "TxtDiscount", [](PurchaseTotals &b) { b.discountPercent = QStringLiteral("-5"); }},
+         "TxtDiscount", [](PurchaseTotals &b) { b.discountPercent = NumberRanges::typedNumber("-5"); }},
         {"save of huge charges", keep, true, "Please enter a valid Carrying Cost.", "TxtOctroi",
-         [](PurchaseTotals &b) { b.carrying = QStringLiteral("1e20"); }},
+         [](PurchaseTotals &b) { b.carrying = NumberRanges::typedNumber("1e20"); }},
         {"save of charges not a number", keep, true, "Please enter a valid Transport Charges.",
-         "TxtPnFCharges", [](PurchaseTotals &b) { b.transport = QStringLiteral("abc"); }},
+         "TxtPnFCharges", [](PurchaseTotals &b) { b.transport = NumberRanges::typedNumber("abc"); }},
         {"save without id", [](auto &h, auto &) { h.pid.clear(); }, true,
          "Please Create A New Purchase Record First", ""},
         {"save of an id never added to", [](auto &h, auto &) { h.pid = QStringLiteral("107"); },
@@ -440,25 +442,28 @@ TEST_F(PurchaseBillStoreTest, StoredPurchasesOpenByIdAndByInvoice)
     {
         const char *name;
         std::function<Loaded<ReopenedPurchase>(PurchaseBillStore &)> open;
-        QString pid, supplier, date, invoice, discount, carrying, taxType, taxAmount, net;
+        QString pid, supplier, date, invoice;
+        double discount, carrying;
+        QString taxType;
+        double taxAmount, net;
         int lines;
     };
     const Case cases[] = {
         {"by id", [](auto &s) { return s.openByPurchaseId(106); }, "106", "Medi Distributors",
-         "2026-12-10", "INV-88", "12.1", "10", "", "0", "490", 1},
+         "2026-12-10", "INV-88", 12.1, 10, "", 0, 490, 1},
         {"charges and bill tax", [](auto &s) { return s.openByPurchaseId(200); }, "200",
-         "Zenith Pharma", "2026-11-02", "Z-11", "150", "35", "GST 5", "92.5", "1978", 1},
+         "Zenith Pharma", "2026-11-02", "Z-11", 150, 35, "GST 5", 92.5, 1978, 1},
         {"by invoice", [](auto &s) { return s.openByInvoice("medi distributors", "INV-88", 200); },
-         "106", "Medi Distributors", "2026-12-10", "INV-88", "12.1", "10", "", "0", "490", 1},
+         "106", "Medi Distributors", "2026-12-10", "INV-88", 12.1, 10, "", 0, 490, 1},
         {"unknown invoice", [](auto &s) { return s.openByInvoice("Medi Distributors", "INV-99", 106); },
-         "106", "Medi Distributors", "2026-12-10", "INV-99", "", "", "", "", "484", 1},
+         "106", "Medi Distributors", "2026-12-10", "INV-99", 0, 0, "", 0, 484, 1},
         {"invoice of another supplier",
          [](auto &s) { return s.openByInvoice("Zenith Pharma", "INV-88", 200); }, "200",
-         "Zenith Pharma", "2026-11-02", "INV-88", "", "", "", "", "2000", 1},
+         "Zenith Pharma", "2026-11-02", "INV-88", 0, 0, "", 0, 2000, 1},
         {"empty invoice", [](auto &s) { return s.openByInvoice("Zenith Pharma", " ", 200); }, "200",
-         "Zenith Pharma", "2026-11-02", "Z-11", "150", "35", "GST 5", "92.5", "1978", 1},
+         "Zenith Pharma", "2026-11-02", "Z-11", 150, 35, "GST 5", 92.5, 1978, 1},
         {"an id never stored", [](auto &s) { return s.openByPurchaseId(300); }, "300", "", "", "",
-         "", "", "", "", "0", 0},
+         0, 0, "", 0, 0, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -479,8 +484,8 @@ TEST_F(PurchaseBillStoreTest, StoredPurchasesOpenByIdAndByInvoice)
     }
     const Loaded<ReopenedPurchase> stored = m_store.openByPurchaseId(200);
     EXPECT_TRUE(stored->header.orderNo.isEmpty()) << "a null order number opens empty";
-    EXPECT_EQ(stored->totals.grandTotal, QStringLiteral("2000"));
-    EXPECT_EQ(stored->totals.totalQuantity, QStringLiteral("100"));
+    EXPECT_EQ(stored->totals.grandTotal, 2000);
+    EXPECT_EQ(stored->totals.totalQuantity, 100);
     EXPECT_EQ(stored->lines.front().expiry, QDate(2027, 9, 1));
 }
 
@@ -578,7 +583,7 @@ TEST_F(PurchaseBillStoreTest, AStatementFailingHalfWayLeavesEverythingAsItWas)
         {"save", "BEFORE INSERT ON AccountLedger",
          [&](auto &s, auto &h) {
              PurchaseTotals boxes = m_boxes;
-             boxes.carrying = QStringLiteral("40");
+             boxes.carrying = 40;
              return s.save(h, boxes, QStringLiteral("clerk"));
          }},
     };

@@ -1,4 +1,5 @@
 #include "sales/BillTotals.h"
+#include "support/TypedFigures.h"
 
 #include <gtest/gtest.h>
 
@@ -22,12 +23,12 @@ BillTotals boxes(const char *bill, const char *percent, const char *amount, cons
                  const char *charges, const char *payment = "")
 {
     BillTotals t;
-    t.billAmount = bill;
-    t.discountPercent = percent;
-    t.discountAmount = amount;
-    t.taxPercent = taxPercent;
-    t.charges = charges;
-    t.payment = payment;
+    t.billAmount = BillTotals::counted(typed(bill));
+    t.discountPercent = typed(percent);
+    t.discountAmount = typed(amount);
+    t.taxPercent = typed(taxPercent);
+    t.charges = typed(charges);
+    t.payment = typed(payment);
     return t;
 }
 
@@ -39,11 +40,11 @@ TEST_P(TotalsTable, CalGrandTotal)
     const TotalsCase &c = GetParam();
     BillTotals t = c.boxes;
     t.calGrandTotal(c.percentEdited, c.amountEdited);
-    EXPECT_EQ(t.discountPercent.toStdString(), c.percent);
-    EXPECT_EQ(t.discountAmount.toStdString(), c.amount);
-    EXPECT_EQ(t.taxAmount.toStdString(), c.tax);
-    EXPECT_EQ(t.netPayable.toStdString(), c.net);
-    EXPECT_EQ(t.due.toStdString(), c.due);
+    EXPECT_EQ(shown(t.discountPercent), c.percent);
+    EXPECT_EQ(shown(t.discountAmount), c.amount);
+    EXPECT_EQ(shown(t.taxAmount), c.tax);
+    EXPECT_EQ(shown(t.netPayable), c.net);
+    EXPECT_EQ(shown(t.due), c.due);
 
     // A second pass (the boxes' own change handling) changes nothing.
     BillTotals again = t;
@@ -83,17 +84,17 @@ TEST(BillTotals, FullPaidAndTheCashHandedOver)
     BillTotals t = boxes("1000", "10", "", "5", "12.5");
     t.calGrandTotal(true, false);
     t.fullPaid();
-    EXPECT_EQ(t.payment, "958");
-    EXPECT_EQ(t.due, "0");
+    EXPECT_EQ(t.payment, 958);
+    EXPECT_EQ(t.due, 0);
 
-    t.tendered = "1000";
+    t.tendered = 1000;
     t.tenderedChanged();
-    EXPECT_EQ(t.change, "42");
+    EXPECT_EQ(t.change, 42);
     // A new payment leaves the change until the cash box changes.
-    t.payment = "900";
+    t.payment = 900;
     t.paymentChanged();
-    EXPECT_EQ(t.due, "58");
-    EXPECT_EQ(t.change, "42");
+    EXPECT_EQ(t.due, 58);
+    EXPECT_EQ(t.change, 42);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "sales/SalesWindows.h"
 #include "support/ScriptedMessages.h"
 #include "support/WindowProbe.h"
+#include "support/TypedFigures.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -250,7 +251,7 @@ TEST_F(FrmSalesTest, TheTotalsBoxesRecompute)
     EXPECT_EQ(text(&window, "TxtPayment"), text(&window, "TxtNetPayable"));
     EXPECT_EQ(text(&window, "TxtPnFCharges"), "0");
     // The window's bill holds what the boxes show.
-    EXPECT_EQ(window.bill().totals.netPayable, text(&window, "TxtNetPayable"));
+    EXPECT_EQ(QString::fromStdString(shown(window.bill().totals.netPayable)), text(&window, "TxtNetPayable"));
 }
 
 namespace {

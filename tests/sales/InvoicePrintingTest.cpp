@@ -6,6 +6,7 @@
 #include "sales/SaleBill.h"
 #include "support/PdfText.h"
 #include "support/ScriptedMessages.h"
+#include "support/TypedFigures.h"
 
 #include <QDir>
 #include <QPointer>
@@ -23,8 +24,8 @@ protected:
         m_bill.billNo = "R/142";
         m_bill.billDate = QDate(2026, 12, 5);
         m_bill.doctor = "DR SHARMA";
-        m_bill.totals.netPayable = "52";
-        m_bill.totals.payment = "52";
+        m_bill.totals.netPayable = 52;
+        m_bill.totals.payment = typed("52");
     }
 
     QStringList savedPdfs()

@@ -2,6 +2,7 @@
 
 #include "SalesFixture.h"
 #include "support/PrintedReports.h"
+#include "support/TypedFigures.h"
 
 #include <functional>
 #include <utility>
@@ -48,8 +49,8 @@ SaleBill scenarioA()
     line.totalTax = 6.3;
     line.total = 52.5;
     bill.lines.push_back(line);
-    bill.totals.discountPercent = "0";
-    bill.totals.charges = "0";
+    bill.totals.discountPercent = typed("0");
+    bill.totals.charges = typed("0");
     bill.recompute();
     bill.totals.fullPaid();
     return bill;
@@ -112,10 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FooterCase{"TenPercentFortyPaid",
                    [](SaleBill &bill) {
-                       bill.totals.discountPercent = "10";
+                       bill.totals.discountPercent = typed("10");
                        bill.discountPercentEdited = true;
                        bill.recompute();
-                       bill.totals.payment = "40";
+                       bill.totals.payment = typed("40");
                        bill.totals.paymentChanged();
                    },
                    {"Discount: 10%5.25", "E. &. O. E. Net Amt.: 47", "Forty Seven Only",

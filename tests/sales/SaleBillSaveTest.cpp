@@ -4,6 +4,7 @@
 #include "sales/ItemSearch.h"
 #include "support/BooksCheck.h"
 #include "support/ScriptedMessages.h"
+#include "support/TypedFigures.h"
 
 #include <QRandomGenerator>
 
@@ -28,8 +29,8 @@ public:
         bill.billTime = "10:15:00 AM";
         bill.user = "CLERK";
         bill.paymentAccount = "Cash";
-        bill.totals.discountPercent = "0";
-        bill.totals.discountAmount = "0";
+        bill.totals.discountPercent = typed("0");
+        bill.totals.discountAmount = typed("0");
         addLine("B1", "15");
         bill.totals.fullPaid();
     }
@@ -117,17 +118,17 @@ TEST_F(SaleBillSaveTest, WhatChangedAfterTheLastLineReachesTheBooks)
     exec("UPDATE ItemInfo SET Quantity = Quantity + 10 WHERE ItemCode = 'P500'");
     exec("INSERT INTO Tax (description, tax) VALUES ('GST 5', 5)");
     addLine("B2", "10");
-    bill.totals.discountPercent = "10";
+    bill.totals.discountPercent = typed("10");
     bill.discountPercentEdited = true;
-    bill.totals.charges = "5.5";
+    bill.totals.charges = typed("5.5");
     bill.taxType = "GST 5";
     ASSERT_TRUE(store().takeBillTax(bill).ok());
     bill.recompute();
-    bill.totals.payment = "40";
+    bill.totals.payment = typed("40");
     bill.totals.paymentChanged();
     bill.patient = "RAM O'BRIEN";
     bill.billDate = QDate(2026, 12, 13);
-    ASSERT_EQ(bill.totals.netPayable, "88");
+    ASSERT_EQ(shown(bill.totals.netPayable), "88");
 
     const ActionResult saved = save();
     ASSERT_TRUE(saved.done) << saved.message().toStdString();
@@ -152,14 +153,14 @@ TEST_F(SaleBillSaveTest, WhatChangedAfterTheLastLineReachesTheBooks)
 TEST_F(SaleBillSaveTest, TheBillPostsItsStoredLinesNotItsBoxes)
 {
     exec("INSERT INTO Tax (description, tax) VALUES ('GST 5', 5)");
-    bill.totals.billAmount = "1000";
-    bill.totals.netPayable = "999";
-    bill.totals.taxAmount = "77";
-    bill.totals.discountAmount = "2.5";
-    bill.totals.charges = "1";
+    bill.totals.billAmount = 1000;
+    bill.totals.netPayable = 999;
+    bill.totals.taxAmount = 77;
+    bill.totals.discountAmount = typed("2.5");
+    bill.totals.charges = typed("1");
     bill.taxType = "GST 5";
-    bill.totals.taxPercent = "";
-    bill.totals.payment = "20";
+    bill.totals.taxPercent = typed("");
+    bill.totals.payment = typed("20");
 
     const ActionResult saved = save();
     ASSERT_TRUE(saved.done) << saved.message().toStdString();
@@ -168,10 +169,10 @@ TEST_F(SaleBillSaveTest, TheBillPostsItsStoredLinesNotItsBoxes)
               QStringList{"52.5|2.5|2.5|1|54|20|34"});
     EXPECT_EQ(rows("SELECT Debit + Credit FROM AccountLedger"), (QStringList{"54", "54"}));
     EXPECT_EQ(rows("SELECT LiabilityAmount FROM BalanceSheet"), QStringList{"3.5"});
-    EXPECT_EQ(bill.totals.billAmount, "52.5");
-    EXPECT_EQ(bill.totals.taxPercent, "5");
-    EXPECT_EQ(bill.totals.netPayable, "54");
-    EXPECT_EQ(bill.totals.due, "34");
+    EXPECT_EQ(shown(bill.totals.billAmount), "52.5");
+    EXPECT_EQ(shown(bill.totals.taxPercent), "5");
+    EXPECT_EQ(shown(bill.totals.netPayable), "54");
+    EXPECT_EQ(shown(bill.totals.due), "34");
     expectBooksBalance(db());
 }
 
@@ -220,7 +221,7 @@ TEST_P(SaveRefusals, WriteNothing)
 {
     const Refusal &c = GetParam();
     ASSERT_TRUE(save().done);
-    bill.totals.payment = "10";
+    bill.totals.payment = typed("10");
     bill.totals.paymentChanged();
     c.change(*this);
     const QStringList before = everything();
@@ -246,24 +247,24 @@ INSTANTIATE_TEST_SUITE_P(
                 "Party's Record Not Found!", "CmbCustomer"},
         Refusal{"NegativePayment",
                 [](auto &t) {
-                    t.bill.totals.payment = "-100";
+                    t.bill.totals.payment = typed("-100");
                     t.bill.totals.paymentChanged();
                 },
                 "Please Enter Valid Payment!", "TxtPayment"},
         Refusal{"DoctorWithoutAnAccount", [](auto &t) { t.bill.doctor = "DR O'NEIL"; },
                 "Party's Record Not Found!", "CmbCustomer"},
-        Refusal{"PaymentNotANumber", [](auto &t) { t.bill.totals.payment = "abc"; },
+        Refusal{"PaymentNotANumber", [](auto &t) { t.bill.totals.payment = typed("abc"); },
                 "Please Enter Valid Payment!", "TxtPayment"},
-        Refusal{"PaymentTooLarge", [](auto &t) { t.bill.totals.payment = "1e20"; },
+        Refusal{"PaymentTooLarge", [](auto &t) { t.bill.totals.payment = typed("1e20"); },
                 "Please Enter Valid Payment!", "TxtPayment"},
-        Refusal{"DiscountPastTheWhole", [](auto &t) { t.bill.totals.discountPercent = "101"; },
+        Refusal{"DiscountPastTheWhole", [](auto &t) { t.bill.totals.discountPercent = typed("101"); },
                 "Please enter a valid Discount.", "TxtDiscount"},
         Refusal{"DiscountAmountBelowNothing",
-                [](auto &t) { t.bill.totals.discountAmount = "-5"; },
+                [](auto &t) { t.bill.totals.discountAmount = typed("-5"); },
                 "Please enter a valid Discount.", "TxtTotalDiscount"},
-        Refusal{"ChargesNotANumber", [](auto &t) { t.bill.totals.charges = "12 Rs"; },
+        Refusal{"ChargesNotANumber", [](auto &t) { t.bill.totals.charges = typed("12 Rs"); },
                 "Please enter a valid Carrying Cost.", "TxtOctroi"},
-        Refusal{"ChargesTooLarge", [](auto &t) { t.bill.totals.charges = "1e20"; },
+        Refusal{"ChargesTooLarge", [](auto &t) { t.bill.totals.charges = typed("1e20"); },
                 "Please enter a valid Carrying Cost.", "TxtOctroi"},
         Refusal{"NewBillWithoutLines",
                 [](auto &t) {
@@ -287,9 +288,9 @@ TEST_F(SaleBillSaveTest, AStoredBillWhoseLinesWereAllRemoved)
     ASSERT_TRUE(bill.lines.empty());
     // The bill sells nothing now: its sale pair went with its last line.
     EXPECT_EQ(count("AccountLedger"), 0);
-    bill.totals.charges = "12";
+    bill.totals.charges = typed("12");
     bill.recompute();
-    ASSERT_EQ(bill.totals.netPayable, "12");
+    ASSERT_EQ(shown(bill.totals.netPayable), "12");
 
     // Nothing to bill: the save is refused and writes nothing.
     const QStringList before = everything();
@@ -306,7 +307,7 @@ TEST_F(SaleBillSaveTest, AFailingPrintTableLeavesEveryTableAsItWas)
     ASSERT_TRUE(save().done);
     exec("CREATE TRIGGER refuse BEFORE INSERT ON tmpSaleItems"
          " BEGIN SELECT RAISE(ABORT, 'print table locked'); END");
-    bill.totals.payment = "20";
+    bill.totals.payment = typed("20");
     bill.totals.paymentChanged();
     bill.billDate = QDate(2026, 12, 14);
     const QStringList before = everything();
@@ -372,10 +373,10 @@ TEST_F(SaleBillSaveTest, AMonthOfBillsKeepsTheBooksBalanced)
                 answer = true;
                 ASSERT_TRUE(store().addLine(bill, line, ask, QDate(2026, 11, 1)).done);
             }
-            bill.totals.discountPercent = QString::number(random.bounded(3) * 5);
+            bill.totals.discountPercent = random.bounded(3) * 5;
             bill.discountPercentEdited = true;
             bill.recompute();
-            bill.totals.payment = QString::number(random.bounded(200));
+            bill.totals.payment = random.bounded(200);
             bill.totals.paymentChanged();
             ASSERT_TRUE(save().done);
             saved[bill.issueSlip] = bill.billNo;
@@ -384,7 +385,7 @@ TEST_F(SaleBillSaveTest, AMonthOfBillsKeepsTheBooksBalanced)
                     exec("UPDATE LedgerGroup SET GroupName = CASE GroupName WHEN 'Doctor'"
                          " THEN 'Sundry Debtors' ELSE 'Doctor' END WHERE Name = 'DR RAO'");
                 bill.doctor = doctors[random.bounded(2)];
-                bill.totals.charges = QString::number(random.bounded(20));
+                bill.totals.charges = random.bounded(20);
                 bill.recompute();
                 ASSERT_TRUE(save().done);
             }

@@ -3,6 +3,7 @@
 
 #include "SalesFixture.h"
 #include "support/LockedAtBegin.h"
+#include "support/TypedFigures.h"
 
 #include <functional>
 
@@ -44,8 +45,8 @@ public:
         EXPECT_EQ(bill.patient, "");
         EXPECT_EQ(bill.doctor, "");
         EXPECT_EQ(bill.paymentAccount, "Cash");
-        EXPECT_EQ(bill.totals.discountPercent, "0");
-        EXPECT_EQ(bill.totals.netPayable, "0");
+        EXPECT_EQ(shown(bill.totals.discountPercent), "0");
+        EXPECT_EQ(shown(bill.totals.netPayable), "0");
     }
 };
 
@@ -237,13 +238,13 @@ protected:
         EXPECT_EQ(bill.lines[0].description, "ITEM A1");
         EXPECT_EQ(bill.lines[0].expiry, "03-27");
         EXPECT_EQ(bill.lines[1].total, 400);
-        EXPECT_EQ(bill.totals.billAmount, "1000");
-        EXPECT_EQ(bill.totals.discountPercent, "10");
-        EXPECT_EQ(bill.totals.discountAmount, "100");
-        EXPECT_EQ(bill.totals.taxPercent, "");
-        EXPECT_EQ(bill.totals.netPayable, "900");
-        EXPECT_EQ(bill.totals.payment, "500");
-        EXPECT_EQ(bill.totals.due, "400");
+        EXPECT_EQ(shown(bill.totals.billAmount), "1000");
+        EXPECT_EQ(shown(bill.totals.discountPercent), "10");
+        EXPECT_EQ(shown(bill.totals.discountAmount), "100");
+        EXPECT_EQ(shown(bill.totals.taxPercent), "");
+        EXPECT_EQ(shown(bill.totals.netPayable), "900");
+        EXPECT_EQ(shown(bill.totals.payment), "500");
+        EXPECT_EQ(shown(bill.totals.due), "400");
         EXPECT_EQ(bill.grNo, "999");
         EXPECT_EQ(bill.doctor, "DR SHARMA");
         EXPECT_EQ(bill.patient, "RAM");
@@ -290,7 +291,7 @@ TEST_F(OpeningTest, ASlipWithoutARowKeepsTheNewNumberAndType)
     EXPECT_EQ(bill.issueSlip, 43);
     EXPECT_EQ(bill.billNo, "R/143");
     bill.patient = "TYPED";
-    bill.totals.payment = "50";
+    bill.totals.payment = typed("50");
 
     const Loaded<SaleBill> empty = bills.load(bill, 43);
     ASSERT_TRUE(empty.ok());

@@ -4,6 +4,7 @@
 #include "SalesFixture.h"
 #include "support/BooksCheck.h"
 #include "support/ScriptedMessages.h"
+#include "support/TypedFigures.h"
 
 #include <QRandomGenerator>
 
@@ -24,8 +25,8 @@ public:
         bill.doctor = "DR SHARMA";
         bill.billDate = today;
         bill.user = "CLERK";
-        bill.totals.discountPercent = "0";
-        bill.totals.discountAmount = "0";
+        bill.totals.discountPercent = typed("0");
+        bill.totals.discountAmount = typed("0");
     }
 
     SaleBillStore store() { return SaleBillStore(db()); }
@@ -126,7 +127,7 @@ TEST_F(SaleLinesTest, APickedBatchAddedToANewSlip)
               QStringList{"42|R/142|52.5|DR SHARMA|CLERK"});
     // The grid and the totals follow; the editor is ready for the next line.
     ASSERT_EQ(bill.lines.size(), 1u);
-    EXPECT_EQ(bill.totals.billAmount, "52.5");
+    EXPECT_EQ(shown(bill.totals.billAmount), "52.5");
     EXPECT_EQ(line.description, "");
     EXPECT_EQ(line.quantity, "");
     EXPECT_EQ(line.taxType, "GST 12");

@@ -54,7 +54,7 @@ public:
         line.calculate(12);
         EXPECT_TRUE(store.addLine(header, line).done);
         PurchaseTotals boxes;
-        boxes.discountPercent = boxes.discountAmount = QStringLiteral("0");
+        boxes.discountPercent = boxes.discountAmount = 0;
         EXPECT_TRUE(store.save(header, boxes, QStringLiteral("clerk")).done);
         return pid;
     }

@@ -10,6 +10,7 @@
 #include "vouchers/VoucherPolicy.h"
 #include "vouchers/VoucherStore.h"
 #include "wholesale/SaleReturnStore.h"
+#include "support/TypedFigures.h"
 
 namespace {
 
@@ -59,10 +60,10 @@ bool purchase(Sequence &s)
             return false;
     }
     PurchaseTotals boxes;
-    boxes.discountPercent = QStringLiteral("0");
-    boxes.discountAmount = QStringLiteral("0");
-    boxes.carrying = QString::number(s.below(3) * 5);
-    boxes.transport = QStringLiteral("0");
+    boxes.discountPercent = 0;
+    boxes.discountAmount = 0;
+    boxes.carrying = s.below(3) * 5;
+    boxes.transport = 0;
     const ActionResult saved = store.save(header, boxes, QStringLiteral("clerk"));
     EXPECT_TRUE(saved.done) << saved.message().toStdString();
     return saved.done;
@@ -160,7 +161,7 @@ bool saleBill(Sequence &s, const BillPolicy &policy, const QString &type, const 
         added = addSaleLine(s, store, bill) || added;
     if (!added)
         return false;
-    bill.totals.payment = QString::number(s.below(2) * 50);
+    bill.totals.payment = s.below(2) * 50;
     store.calGrandTotal(bill);
     const ActionResult saved = store.save(bill);
     EXPECT_TRUE(saved.done) << saved.message().toStdString();
@@ -276,7 +277,9 @@ bool voucher(Sequence &s, const VoucherPolicy &policy, const QString &party)
     entry.date = s.day;
     entry.firstAccount = party;
     entry.secondAccount = Sequence::kCash;
-    entry.amount = entry.secondAmount = QString::number(100 + s.below(900));
+    const int amount = 100 + s.below(900);
+    entry.amount = QString::number(amount);
+    entry.secondAmount = amount;
     entry.narration = QStringLiteral("on account");
     if (!store.check(entry).done)
         return false;

@@ -19,7 +19,7 @@ protected:
     static VoucherEntry ramIntoCash(const QString &number = QStringLiteral("100000"))
     {
         return {number, march5(), QStringLiteral("Ram"), QStringLiteral("2500"),
-                QStringLiteral("Cash"), QStringLiteral("2500"), QStringLiteral("Part payment")};
+                QStringLiteral("Cash"), 2500, QStringLiteral("Part payment")};
     }
 
     QStringList receipts() { return rows(QStringLiteral("SELECT * FROM Receipt ORDER BY ChequeNo")); }
@@ -117,7 +117,8 @@ TEST_F(ReceiptStoreTest, AFailedSecondPostingLeavesEveryTableAsItWas)
     exec(QStringLiteral("CREATE TRIGGER refuseCredit BEFORE INSERT ON AccountLedger"
                         " WHEN NEW.Credit > 0 BEGIN SELECT RAISE(ABORT, 'ledger locked'); END"));
     VoucherEntry changed = ramIntoCash();
-    changed.amount = changed.secondAmount = QStringLiteral("900");
+    changed.amount = QStringLiteral("900");
+    changed.secondAmount = 900;
     const ActionResult failed = billReceipts().save(changed);
     EXPECT_FALSE(failed.done);
     EXPECT_TRUE(failed.message().contains("ledger locked"));

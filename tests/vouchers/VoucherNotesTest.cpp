@@ -1,5 +1,6 @@
 #include "VouchersFixture.h"
 
+#include "core/Numbers.h"
 #include "vouchers/VoucherStore.h"
 
 #include <functional>
@@ -40,8 +41,9 @@ protected:
     static VoucherEntry entry(const QString &number, const QString &first, const QString &second,
                               const QString &amount, const QString &copy = QString())
     {
-        return {number, march5(), first, amount, second, copy.isNull() ? amount : copy,
-                QStringLiteral("note")};
+        // The window copies the amount typed as its leading number.
+        return {number, march5(), first, amount, second,
+                Numbers::leadingNumber(copy.isNull() ? amount : copy), QStringLiteral("note")};
     }
 
     QStringList postingsOf(const QString &type)

@@ -6,6 +6,7 @@
 #include "support/BooksCheck.h"
 #include "support/PrintedReports.h"
 #include "support/ScriptedMessages.h"
+#include "support/TypedFigures.h"
 
 #include <QRegularExpression>
 
@@ -28,8 +29,8 @@ public:
         bill.taxType.clear();
         bill.doctor = "Bharat Traders";
         bill.billDate = today;
-        bill.totals.discountPercent = "0";
-        bill.totals.discountAmount = "0";
+        bill.totals.discountPercent = typed("0");
+        bill.totals.discountAmount = typed("0");
     }
 
     // Batch A1 picked, `quantity` at 60 less 3 %.
@@ -68,8 +69,8 @@ public:
     {
         pickA1("30");
         ASSERT_TRUE(add().done);
-        bill.totals.discountPercent = "2";
-        bill.totals.charges = "15";
+        bill.totals.discountPercent = typed("2");
+        bill.totals.charges = typed("15");
         bill.discountPercentEdited = true;
         bill.discountAmountEdited = false;
         const ActionResult saved = save();
@@ -95,7 +96,7 @@ TEST_F(WholesaleBillLinesTest, AddingMergingAndChangingALine)
     EXPECT_EQ(rows("SELECT IssueSlipNo, BillNo, BillType, Party FROM Sales"),
               QStringList{"78|WS-505|TAX|Bharat Traders"});
     EXPECT_EQ(stock(), (QStringList{"38", "43"}));
-    EXPECT_EQ(bill.totals.billAmount, "733.32");
+    EXPECT_EQ(shown(bill.totals.billAmount), "733.32");
     expectBooksBalance(db());
 
     // More than the batch holds asks first; No writes nothing.

@@ -3,6 +3,7 @@
 #include "sales/SaleBillStore.h"
 
 #include "WholesaleFixture.h"
+#include "support/TypedFigures.h"
 
 #include <gtest/gtest.h>
 
@@ -241,23 +242,24 @@ TEST_F(WholesaleBillTest, TheTotals)
     } cases[] = {
         {"2000", "7.5", "", true, false, "5", "20", "7.5", "150", "92.5", "1962"},
         {"1000", "", "125", false, true, "", "", "12.5", "125", "0", "875"},
-        {"0", "4x", "30", false, true, "", "", "4x", "30", "0", "-30"},
+        // A percent typed as no number stays so (the box keeps its text).
+        {"0", "4x", "30", false, true, "", "", "no number", "30", "0", "-30"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.billAmount);
         SaleBill bill;
-        bill.totals.billAmount = c.billAmount;
-        bill.totals.discountPercent = c.percent;
-        bill.totals.discountAmount = c.amount;
-        bill.totals.taxPercent = c.tax;
-        bill.totals.charges = c.charges;
+        bill.totals.billAmount = BillTotals::counted(typed(c.billAmount));
+        bill.totals.discountPercent = typed(c.percent);
+        bill.totals.discountAmount = typed(c.amount);
+        bill.totals.taxPercent = typed(c.tax);
+        bill.totals.charges = typed(c.charges);
         bill.discountPercentEdited = c.percentEdited;
         bill.discountAmountEdited = c.amountEdited;
         store().calGrandTotal(bill);
-        EXPECT_EQ(bill.totals.discountPercent, c.wantPercent);
-        EXPECT_EQ(bill.totals.discountAmount, c.wantAmount);
-        EXPECT_EQ(bill.totals.taxAmount, c.wantTax);
-        EXPECT_EQ(bill.totals.netPayable, c.net);
+        EXPECT_EQ(shown(bill.totals.discountPercent), c.wantPercent);
+        EXPECT_EQ(shown(bill.totals.discountAmount), c.wantAmount);
+        EXPECT_EQ(shown(bill.totals.taxAmount), c.wantTax);
+        EXPECT_EQ(shown(bill.totals.netPayable), c.net);
     }
 }
 
@@ -265,20 +267,20 @@ TEST_F(WholesaleBillTest, TheTotals)
 TEST_F(WholesaleBillTest, TheDueFollowsOnlyThePayment)
 {
     SaleBill bill;
-    bill.totals.billAmount = "2000";
-    bill.totals.discountPercent = "7.5";
-    bill.totals.taxPercent = "5";
-    bill.totals.charges = "20";
+    bill.totals.billAmount = 2000;
+    bill.totals.discountPercent = typed("7.5");
+    bill.totals.taxPercent = typed("5");
+    bill.totals.charges = typed("20");
     bill.discountPercentEdited = true;
     store().calGrandTotal(bill);
-    ASSERT_EQ(bill.totals.netPayable, "1962");
-    bill.totals.payment = "500";
+    ASSERT_EQ(shown(bill.totals.netPayable), "1962");
+    bill.totals.payment = typed("500");
     bill.totals.paymentChanged();
-    EXPECT_EQ(bill.totals.due, "1462");
-    bill.totals.charges = "120";
+    EXPECT_EQ(shown(bill.totals.due), "1462");
+    bill.totals.charges = typed("120");
     store().calGrandTotal(bill);
-    EXPECT_EQ(bill.totals.netPayable, "2062");
-    EXPECT_EQ(bill.totals.due, "1462");
+    EXPECT_EQ(shown(bill.totals.netPayable), "2062");
+    EXPECT_EQ(shown(bill.totals.due), "1462");
 }
 
 // Each line total is rounded before it is added.

@@ -416,6 +416,25 @@ void CalTotalOfFlexGrid(QTableWidget *grid, int fromCol, int toCol, bool printTo
         setCellText(grid, last, fromCol - 1, QStringLiteral("Total"));
 }
 
+void writeTotalsRow(QTableWidget *grid, int fromCol, const QList<double> &totals,
+                    bool printTotal)
+{
+    if (!grid || grid->rowCount() == 0)
+        return;
+    const int last = grid->rowCount() - 1;
+    for (int i = 0; i < totals.size(); ++i) {
+        const int c = fromCol + i;
+        if (c < 0 || c >= grid->columnCount())
+            continue;
+        setCellText(grid, last, c, Numbers::numberText(totals.at(i)));
+        markTotal(grid, last, c);
+    }
+    if (printTotal && fromCol - 1 >= 0 && fromCol - 1 < grid->columnCount()) {
+        setCellText(grid, last, fromCol - 1, QStringLiteral("Total"));
+        markTotal(grid, last, fromCol - 1);
+    }
+}
+
 void ListView_Header(QTreeWidget *list, const QStringList &captions,
                      const QList<int> &widthsTwips)
 {

@@ -90,6 +90,13 @@ void setOneLineRows(QTableWidget *grid);
 void CalTotalOfFlexGrid(QTableWidget *grid, int fromCol, int toCol, bool printTotal = true,
                         int firstRow = 0);
 
+// Writes `totals` into the grid's last row from column `fromCol` on, each
+// as number text, bold on cyan; with `printTotal`, "Total" goes into column
+// `fromCol` - 1, also bold on cyan. The figures come from the rows the grid
+// was filled from (AmountRules::columnTotal), never from its cells.
+void writeTotalsRow(QTableWidget *grid, int fromCol, const QList<double> &totals,
+                    bool printTotal = true);
+
 // Sets a list's columns: one per caption, left-aligned; width i when it is
 // above 0, else the column is hidden. A caption without a width keeps the
 // list's default width.

@@ -1,5 +1,7 @@
 #include "core/widgets/Controls.h"
 
+#include "core/NumberRanges.h"
+#include "core/Numbers.h"
 #include "core/widgets/WindowHelpers.h"
 
 #include <QComboBox>
@@ -10,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <cmath>
 
 namespace Controls {
 
@@ -105,6 +109,29 @@ void quietly(QLineEdit *box, const QString &text)
         return;
     const QSignalBlocker blocker(box);
     box->setText(text);
+}
+
+void showFigure(QLineEdit *box, std::optional<double> figure)
+{
+    const QString shown = box->text();
+    if (!figure) {
+        if (!shown.trimmed().isEmpty())
+            quietly(box, QString());
+        return;
+    }
+    const double typed = NumberRanges::typedNumber(shown);
+    const bool same = std::isnan(*figure) ? std::isnan(typed)
+                                          : !shown.trimmed().isEmpty() && typed == *figure;
+    if (!same)
+        quietly(box, Numbers::numberText(*figure));
+}
+
+std::optional<double> typedFigure(const QLineEdit *box)
+{
+    const QString typed = box->text();
+    if (typed.trimmed().isEmpty())
+        return std::nullopt;
+    return NumberRanges::typedNumber(typed);
 }
 
 void quietly(QComboBox *box, const QString &text)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QComboBox;
 class QDateEdit;
 class QGridLayout;
@@ -63,6 +65,14 @@ void quietly(QLineEdit *box, const QString &text);
 void quietly(QComboBox *box, const QString &text);
 // A date box likewise; an invalid date leaves the box as it is.
 void quietly(QDateEdit *box, const QDate &date);
+// Shows a figure in a box, quietly: none empties it, a number shows as
+// number text. A box whose text already reads as that figure
+// (NumberRanges::typedNumber) keeps it, so "5." or "05" being typed stays as
+// typed, and so does a text that is no number while the figure is none.
+void showFigure(QLineEdit *box, std::optional<double> figure);
+// A typed box as a figure: none when it is empty, else as
+// NumberRanges::typedNumber reads it (NaN for a text that is no number).
+std::optional<double> typedFigure(const QLineEdit *box);
 
 // Shows a field's text in bold type or in its plain type again.
 void setBold(QWidget *field, bool bold);
