@@ -297,7 +297,7 @@ TEST_F(OpeningTest, ASlipWithoutARowKeepsTheNewNumberAndType)
     ASSERT_TRUE(empty.ok());
     EXPECT_EQ(empty->issueSlip, 43);
     EXPECT_EQ(empty->patient, "");
-    EXPECT_EQ(empty->totals.payment, "");
+    EXPECT_EQ(shown(empty->totals.payment), "");
     EXPECT_EQ(empty->billNo, "R/143");
     EXPECT_EQ(empty->billType, "RETAIL");
     EXPECT_TRUE(empty->lines.empty());

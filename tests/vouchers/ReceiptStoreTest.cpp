@@ -135,7 +135,7 @@ TEST_F(ReceiptStoreTest, ACustomersStatementRunsOnSalesLessReceipts)
              {Dates::toStored(date), number, slip, amount});
     };
     sale(QDate(2026, 3, 1), QStringLiteral("R-9"), 5000, 7);
-    ASSERT_TRUE(vouchers().save({"100000", march5(), "Ram", "1500", "Cash", "1500", ""}).done);
+    ASSERT_TRUE(vouchers().save({"100000", march5(), "Ram", "1500", "Cash", copied("1500"), ""}).done);
 
     PartyStatement statement(db(), PartyStatement::Party::Customer);
     Loaded<StatementFigures> figures = statement.rebuild(QStringLiteral("Ram"));

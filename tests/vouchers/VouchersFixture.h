@@ -6,8 +6,11 @@
 #include "support/ScriptedMessages.h"
 
 #include "core/Dates.h"
+#include "core/Numbers.h"
 
 #include <QDate>
+
+#include <optional>
 
 // The fixture database with the accounts a payment names: the supplier
 // 'Zen' (Sundry Creditors), 'Cash' (Cash-in-hand) and 'Bank' (Bank
@@ -45,6 +48,12 @@ protected:
     }
 
     static QDate march5() { return QDate(2026, 3, 5); }
+    // The amount a voucher window copies beside the second account: the
+    // typed amount's leading number.
+    static std::optional<double> copied(const QString &amount)
+    {
+        return Numbers::leadingNumber(amount);
+    }
 
     ScriptedMessages m_messages;
 };

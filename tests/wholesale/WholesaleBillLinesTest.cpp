@@ -312,13 +312,13 @@ TEST_F(WholesaleBillLinesTest, ReopeningAStoredBill)
     EXPECT_EQ(loaded->billNo, "WS-505");
     EXPECT_EQ(loaded->doctor, "Bharat Traders");
     EXPECT_EQ(loaded->lines.size(), 1u);
-    EXPECT_EQ(loaded->totals.netPayable, "1812");
+    EXPECT_EQ(::shown(loaded->totals.netPayable), "1812");
 
     // The discount amount follows the stored percent, whatever GrNo holds.
     exec("UPDATE Sales SET DiscountValue = 5, GrNo = 999, Octroi = 0");
     exec("UPDATE SaleItems SET Total = 1000");
     loaded = store().load(shown, 78);
-    EXPECT_EQ(loaded->totals.discountAmount, "50");
+    EXPECT_EQ(::shown(loaded->totals.discountAmount), "50");
 
     // An unknown slip: no lines; type, number and customer stay.
     shown.doctor = "Bharat Traders";

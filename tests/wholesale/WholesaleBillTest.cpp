@@ -296,7 +296,7 @@ TEST_F(WholesaleBillTest, TheGridAndItsTotal)
     SaleBill bill;
     const Loaded<SaleBill> loaded = store().load(bill, 5);
     ASSERT_TRUE(loaded.ok()) << loaded.error().toStdString();
-    EXPECT_EQ(loaded->totals.billAmount, "0.5");
+    EXPECT_EQ(shown(loaded->totals.billAmount), "0.5");
     const BillPolicy &policy = BillPolicy::wholesale();
     ASSERT_EQ(policy.gridColumns.size(), 15);
     EXPECT_EQ(policy.gridCaptions().at(14), "Toal Amount");

@@ -1,40 +1,27 @@
-#include "core/widgets/ClassFlexGrid.h"
+#include "core/widgets/GridFill.h"
 
-#include "core/AppState.h"
 #include "core/ClassDB.h"
-#include "core/Messages.h"
 #include "core/Numbers.h"
-#include "core/SpreadsheetExport.h"
+#include "core/widgets/GridCells.h"
+#include "core/widgets/GridUnits.h"
 #include "core/widgets/WindowHelpers.h"
 
-#include <QApplication>
-#include <QDesktopServices>
-#include <QDir>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QTreeWidget>
-#include <QUrl>
-
-#include <memory>
 
 namespace ClassFlexGrid {
 
 namespace {
+
+using Cells::WaitCursor;
+using Cells::cellFont;
 
 constexpr int kAlignmentRole = Qt::UserRole + 0x51A;
 constexpr int kTotalRowRole = Qt::UserRole + 0x51B;
 
 const QColor kTotalBackground(0, 255, 255); // &HFFFF00
 const QColor kTotalText(255, 0, 0);         // &HFF
-
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 // Refits a view's columns to their shares whenever its visible width changes.
 class ColumnShares : public QObject
@@ -113,28 +100,6 @@ private:
     QList<double> m_shares;
 };
 
-Opener &opener()
-{
-    static Opener current;
-    return current;
-}
-
-bool openWithDesktop(const QString &path)
-{
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
-
-// Tells why no file was written, or opens the written one for the user.
-bool finishExport(const SpreadsheetExport &exporter, const QString &path)
-{
-    if (path.isEmpty()) {
-        Messages::warning(exporter.error());
-        return false;
-    }
-    ClassFlexGrid::openSpreadsheet(path);
-    return true;
-}
-
 QTableWidgetItem *headerItem(QTableWidget *grid, int col)
 {
     QTableWidgetItem *item = grid->horizontalHeaderItem(col);
@@ -168,16 +133,6 @@ QTableWidgetItem *itemAt(QTableWidget *grid, int row, int col)
     return item;
 }
 
-QFont cellFont(const QTableWidget *grid, const QTableWidgetItem *item)
-{
-    if (item) {
-        const QVariant font = item->data(Qt::FontRole);
-        if (font.isValid())
-            return font.value<QFont>();
-    }
-    return grid->font();
-}
-
 void applyColumnAlignments(QTreeWidget *list, QTreeWidgetItem *item)
 {
     const QTreeWidgetItem *header = list->headerItem();
@@ -198,17 +153,6 @@ void markTotal(QTableWidget *grid, int row, int col)
 }
 
 } // namespace
-
-int twipsToPixels(const QWidget *widget, double twips, Qt::Orientation orientation)
-{
-    const int dpi = orientation == Qt::Horizontal ? widget->logicalDpiX() : widget->logicalDpiY();
-    return qRound(twips * dpi / 1440.0);
-}
-
-QColor fromBgr(quint32 bgr)
-{
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
 
 void AdjustFLEXColumns(QTableWidget *grid, const QStringList &captions,
                        const QList<int> &widthsTwips, bool fontBold, int fontSize,
@@ -497,84 +441,6 @@ double ListView_SumCol(QTreeWidget *list, int colNo, bool addTotal, bool addRow)
     last->setFont(colNo, bold);
     setColumnAlignment(list, colNo, Qt::AlignRight);
     return total;
-}
-
-bool printFLEXinExcel(QString &fileName, QTableWidget *grid, const QString &heading,
-                      int stFrmRow, int stFrmCol)
-{
-    if (!grid)
-        return false;
-    auto wait = std::make_unique<WaitCursor>();
-    SpreadsheetExport::Grid sheet;
-    for (int c = 0; c < grid->columnCount(); ++c) {
-        const QTableWidgetItem *header = grid->horizontalHeaderItem(c);
-        sheet.headers << (header ? header->text() : QString());
-    }
-    sheet.rows.reserve(grid->rowCount());
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        QList<SpreadsheetExport::Cell> row;
-        row.reserve(grid->columnCount());
-        for (int c = 0; c < grid->columnCount(); ++c) {
-            const QTableWidgetItem *item = grid->item(r, c);
-            SpreadsheetExport::Cell cell;
-            const QFont font = cellFont(grid, item);
-            cell.text = item ? item->text() : QString();
-            cell.fontSize = font.pointSizeF() > 0 ? font.pointSizeF() : 0;
-            cell.bold = font.bold();
-            if (item && item->background().style() != Qt::NoBrush)
-                cell.background = item->background().color().rgb() & 0xFFFFFF;
-            row << cell;
-        }
-        sheet.rows << row;
-    }
-    SpreadsheetExport exporter(appState().AppFolder);
-    const QString path = exporter.printFLEXinExcel(fileName, sheet, heading, stFrmRow, stFrmCol);
-    wait.reset();
-    return finishExport(exporter, path);
-}
-
-bool printListViewExcel(QString &fileName, QTreeWidget *list, const QString &heading,
-                        int stFrmRow, int stFrmCol)
-{
-    if (!list)
-        return false;
-    auto wait = std::make_unique<WaitCursor>();
-    SpreadsheetExport::List sheet;
-    const QTreeWidgetItem *header = list->headerItem();
-    const int dpi = list->logicalDpiX() > 0 ? list->logicalDpiX() : 96;
-    for (int c = 0; c < list->columnCount(); ++c) {
-        sheet.headers << header->text(c);
-        sheet.widths << (list->isColumnHidden(c) ? 0 : qRound(list->columnWidth(c) * 96.0 / dpi));
-    }
-    sheet.rows.reserve(list->topLevelItemCount());
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *item = list->topLevelItem(i);
-        QStringList texts;
-        texts.reserve(list->columnCount());
-        for (int c = 0; c < list->columnCount(); ++c)
-            texts << item->text(c);
-        sheet.rows << texts;
-    }
-    SpreadsheetExport exporter(appState().AppFolder);
-    const QString path = exporter.printListViewExcel(fileName, sheet, heading, stFrmRow, stFrmCol);
-    wait.reset();
-    return finishExport(exporter, path);
-}
-
-bool openSpreadsheet(const QString &path)
-{
-    const Opener &open = opener();
-    const bool opened = open ? open(path) : openWithDesktop(path);
-    if (!opened)
-        Messages::info(QStringLiteral("The spreadsheet was saved as \"%1\", but no program "
-                                      "could be started to open it.")
-                           .arg(QDir::toNativeSeparators(path)));
-    return opened;
-}
-
-void setOpener(Opener open)
-{
-    opener() = std::move(open);
 }
 
 } // namespace ClassFlexGrid
