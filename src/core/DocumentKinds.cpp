@@ -314,6 +314,9 @@ const std::vector<Listed> &masterTables()
         listed("PurPriceHistory", "a log of the MRP rises of the purchases, read for an item's"
                                   " last MRP",
                Reset::Purchases),
+        listed("MergedDocuments", "which document of a merged file each one a merge brought in"
+                                  " under a new key or number is; a record whose document is"
+                                  " gone is passed over"),
     };
     return all;
 }
