@@ -82,7 +82,8 @@ std::vector<SelectiveReset::Step> SelectiveReset::stepsFor(const ResetOptions &o
     QStringList counters{DocumentKinds::slipCounter() + QStringLiteral(" = 1")};
     for (const DocumentKinds::Series &numbered : DocumentKinds::numberingSeries())
         counters << Schema::quoteName(numbered.start) + QStringLiteral(" = 0");
-    counters << QStringLiteral("ItemNoStart = 1");
+    counters << Schema::quoteName(DocumentKinds::seriesNamed(QStringLiteral("item code"))->start)
+            + QStringLiteral(" = 1");
     series.statements = {{QStringLiteral("UPDATE settings SET ") + counters.join(QStringLiteral(", ")),
                           {}}};
     add(options.billSeries, series);
