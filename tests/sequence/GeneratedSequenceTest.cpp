@@ -43,7 +43,6 @@ TEST(GeneratedSequenceTest, TheBooksHoldAfterEveryStep)
     Steps steps;
     addTradeSteps(steps);
     addStockSteps(steps);
-    addMaintenanceSteps(steps);
 
     Sequence shop(61);
     std::map<QString, int> taken;

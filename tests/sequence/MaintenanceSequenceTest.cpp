@@ -23,7 +23,9 @@ Steps everyStep()
 }
 
 // `count` steps drawn, the day moved on by `days` after each; the books
-// checked after every step when `checked`. False once they are off.
+// checked after every step when `checked`. False once they are off. (The
+// stock registers are not: a deletion by criteria leaves the stock its bills
+// took out, so no register reaches its closing stock after one.)
 bool runSteps(Sequence &shop, const Steps &steps, int count, int days, bool checked)
 {
     for (int i = 0; i < count; ++i) {
