@@ -362,3 +362,21 @@ TEST_F(InputForm, TabLeavesADateBoxFromAnyOfItsParts)
     EXPECT_EQ(day->date(), QDate(2026, 5, 15));
     EXPECT_TRUE(day->hasFocus());
 }
+
+// A combo box whose list opened as Tab reached it is one stop too: the next
+// Tab closes the list and leaves the box, Shift+Tab goes back.
+TEST_F(InputForm, TabLeavesAComboBoxWhoseListOpened)
+{
+    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        party->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(party, Qt::Key_Tab);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return city->view()->isVisible(); }));
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QTest::qWait(50);
+        EXPECT_FALSE(city->view()->isVisible());
+        EXPECT_TRUE((key == Qt::Key_Tab ? static_cast<QWidget *>(save) : party)->hasFocus())
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                            : "none");
+    }
+}
