@@ -198,7 +198,7 @@ std::vector<Figures> measureAll(AppState &state)
         [&] {
             VoucherStore store(db, VoucherPolicy::payment(), state.BusinessMode);
             VoucherEntry entry{QStringLiteral("1"), day, fixed.supplier, QStringLiteral("1"),
-                               cash, QStringLiteral("1"), {}};
+                               cash, 1, {}};
             const Loaded<QString> question = store.balanceQuestion(entry);
             return question.ok() ? QStringLiteral("asked: %1").arg(!question->isEmpty())
                                  : question.message();

@@ -78,9 +78,9 @@ std::vector<Step> measure(Database &db)
     header.godown = QStringLiteral("Main");
     header.invoiceNo = QStringLiteral("BENCH-1");
     PurchaseTotals boxes;
-    boxes.discountPercent = QStringLiteral("2");
-    boxes.discountAmount = QStringLiteral("10");
-    boxes.carrying = QStringLiteral("15");
+    boxes.discountPercent = 2;
+    boxes.discountAmount = 10;
+    boxes.carrying = 15;
 
     {
         Step step{"add", 20, {}, {}, {}};

@@ -276,7 +276,7 @@ void measureSave(AppState &state, Figures &figures)
     const Rows batches = db.select(ItemSearch::sql(false) + QStringLiteral(" LIMIT 80"),
                                    ItemSearch::values(QString()));
     const auto saveOnce = [&](SaleBill &bill) {
-        bill.totals.payment = QStringLiteral("100");
+        bill.totals.payment = 100;
         bill.totals.paymentChanged();
         StatementTrace trace(db);
         ActionResult result;

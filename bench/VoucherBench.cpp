@@ -118,8 +118,7 @@ std::vector<Step> measure(AppState &state)
     for (const char *mode : {"WHOLESALE", "RETAIL"}) {
         VoucherStore store(db, VoucherPolicy::payment(), QLatin1String(mode));
         const VoucherEntry entry{QStringLiteral("1"), QDate(2026, 3, 31), busiest,
-                                 QStringLiteral("100"), QStringLiteral("Cash"),
-                                 QStringLiteral("100"), QString()};
+                                 QStringLiteral("100"), QStringLiteral("Cash"), 100, QString()};
         Step step{mode[0] == 'W' ? "balance (wholesale)" : "balance (retail)", 100, {}, {}, {}};
         step.timing = timeRounds([&] {
             StatementTrace trace(db);
@@ -166,8 +165,7 @@ std::vector<Step> measure(AppState &state)
         Step step{"save", 50, {}, {}, {}};
         const QString number = *store.nextNumber();
         const VoucherEntry entry{number, QDate(2026, 3, 31), busiest, QStringLiteral("100"),
-                                 QStringLiteral("Cash"), QStringLiteral("100"),
-                                 QStringLiteral("bench")};
+                                 QStringLiteral("Cash"), 100, QStringLiteral("bench")};
         step.timing = timeRounds([&] {
             StatementTrace trace(db);
             const double ms = timed([&] {

@@ -115,8 +115,8 @@ SaleBill storedBill(SaleBillStore &store, qint64 slip)
     bill.taxType.clear();
     bill.doctor = QStringLiteral("CUSTOMER %1").arg(slip % 500);
     bill.billDate = QDate(2024, 1, 1);
-    bill.totals.discountPercent = QStringLiteral("2");
-    bill.totals.charges = QStringLiteral("15");
+    bill.totals.discountPercent = 2;
+    bill.totals.charges = 15;
     bill.discountPercentEdited = true;
     const Loaded<std::vector<SaleLine>> lines = store.lines(slip);
     if (lines.ok())
