@@ -31,25 +31,18 @@ FieldBindings<PurchaseReturnEntry> bindings()
             {"cmbRemarks", &E::remarks}};
 }
 
-void showLines(PagedList *list, const PurchaseReturns::Query &query)
-{
-    if (list->list()->setQuery(query.sql, query.values))
-        list->setColumnWidths(ReturnPolicy::purchase().lines.widths);
-}
-
 } // namespace
 
 frmCompReplacement::frmCompReplacement(AppState &state, QWidget *parent)
     : TradeEntryWindow(state, ReturnPolicy::purchase().look, parent), BoundEntry(bindings())
 {
-    const ReturnPolicy policy = ReturnPolicy::purchase();
-    for (const TradeFrame &frame : policy.frames)
+    for (const TradeFrame &frame : m_policy.frames)
         addFrame(frame);
-    buildLists(policy);
-    addToPanel(m_slipLines, 2115);
-    addHeading(policy.returnsHeading);
-    addToPanel(m_supplierLines, 3645);
-    chainTabs(policy.tabOrder);
+    m_slipLines = addList(m_policy.lines, PurchaseReturns::totalledColumns(), 2115);
+    addHeading(m_policy.returnsHeading);
+    m_supplierLines = addList(m_policy.returns, PurchaseReturns::totalledColumns(), 3645);
+    buildPickList(m_policy.pickList);
+    chainTabs(m_policy.tabOrder);
     bindBoxes(this);
     Controls::fillComboOrShow(box<QComboBox>("CmbCustomer"), returns().suppliers(),
                               Controls::KeepText::Yes);
@@ -68,18 +61,9 @@ PurchaseReturns frmCompReplacement::returns() const
     return PurchaseReturns(state().db());
 }
 
-void frmCompReplacement::buildLists(const ReturnPolicy &policy)
+void frmCompReplacement::buildPickList(TradeList batches)
 {
-    for (PagedList **list : {&m_slipLines, &m_supplierLines}) {
-        const TradeList &spec = list == &m_slipLines ? policy.lines : policy.returns;
-        *list = new PagedList(state().db());
-        (*list)->setObjectName(QLatin1String(spec.name));
-        (*list)->list()->setCaptions(spec.captions);
-        (*list)->list()->setRowNumberColumn(0);
-        (*list)->list()->setTotalColumns(PurchaseReturns::totalledColumns());
-    }
     // The supplier's batches under the typed description, over the line.
-    TradeList batches = policy.pickList;
     batches.keyColumn = PurchaseReturns::Key;
     auto *supplier = box<QComboBox>("CmbCustomer");
     m_batches = addPickList(
@@ -158,9 +142,11 @@ void frmCompReplacement::slipChosen(bool withDate)
 
 void frmCompReplacement::ShowDisplay(qint64 slip)
 {
-    showLines(m_slipLines, PurchaseReturns::slipLines(slip));
-    showLines(m_supplierLines,
-              PurchaseReturns::supplierLines(box<QComboBox>("CmbCustomer")->currentText()));
+    const PurchaseReturns::Query lines = PurchaseReturns::slipLines(slip);
+    showList(m_slipLines, m_policy.lines, lines.sql, lines.values);
+    const PurchaseReturns::Query all =
+        PurchaseReturns::supplierLines(box<QComboBox>("CmbCustomer")->currentText());
+    showList(m_supplierLines, m_policy.returns, all.sql, all.values);
 }
 
 void frmCompReplacement::refreshRemarks()

@@ -39,7 +39,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildLists(const ReturnPolicy &policy);
+    void buildPickList(TradeList batches);
     void slipChosen(bool withDate = true);
     void refreshSlipList();
     void refreshRemarks();
@@ -47,6 +47,7 @@ private:
     void makeReturn();
     PurchaseReturns returns() const;
 
+    const ReturnPolicy m_policy = ReturnPolicy::purchase();
     PagedList *m_slipLines = nullptr;
     PagedList *m_supplierLines = nullptr;
     TypeAheadList *m_batches = nullptr;

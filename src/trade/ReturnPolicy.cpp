@@ -106,8 +106,8 @@ ReturnPolicy ReturnPolicy::purchase()
           {"CmbmTaxType", K::Combo, QStringLiteral(" Tax :"), 3, 0, 1, 0, Hidden},
           {"txtMTaxAmount", K::Number, QStringLiteral(" Tot. Tax :"), 3, 2, 1, 32767, Hidden},
           {"cmbRemarks", K::Combo, QStringLiteral(" Remarks :"), 3, 4, 3},
-          {"CmdOK", K::Button, QStringLiteral("&Return"), 3, 7},
-          {"cmdPrint", K::Button, QStringLiteral("&Print"), 3, 8, 1, 0, Hidden},
+          {"CmdOK", K::Button, QStringLiteral("&Return"), 3, 8},
+          {"cmdPrint", K::Button, QStringLiteral("&Print"), 3, 9, 1, 0, Hidden},
           {"CmdExit", K::Button, QStringLiteral("E&xit"), 3, 9}},
          {1, 1, 3, 1, 5, 1, 7, 1, 9, 1}}};
     // The columns after Rack carry what a pick needs; they are not shown.

@@ -5,6 +5,7 @@
 #include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/Controls.h"
 #include "core/widgets/InputFilter.h"
+#include "core/widgets/PagedList.h"
 #include "core/widgets/PagedListModel.h"
 #include "core/widgets/WindowHelpers.h"
 
@@ -217,6 +218,25 @@ QTableWidget *TradeEntryWindow::addGrid(const QStringList &captions, const QList
     ClassFlexGrid::shareColumns(grid, shares);
     addToPanel(grid, stretch);
     return grid;
+}
+
+PagedList *TradeEntryWindow::addList(const TradeList &spec, const QList<int> &totalled,
+                                     int stretch)
+{
+    auto *list = new PagedList(m_state.db());
+    list->setObjectName(QLatin1String(spec.name));
+    list->list()->setCaptions(spec.captions);
+    list->list()->setRowNumberColumn(spec.serialColumn);
+    list->list()->setTotalColumns(totalled);
+    addToPanel(list, stretch);
+    return list;
+}
+
+void TradeEntryWindow::showList(PagedList *list, const TradeList &spec, const QString &sql,
+                                const QVariantList &values)
+{
+    if (list->list()->setQuery(sql, values))
+        list->setColumnWidths(spec.widths);
 }
 
 QTableWidget *TradeEntryWindow::addGrid(const TradeList &list, int stretch)

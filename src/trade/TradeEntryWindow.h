@@ -7,6 +7,7 @@
 #include <QWidget>
 
 struct AppState;
+class PagedList;
 class QGroupBox;
 class QLabel;
 class QTableWidget;
@@ -46,6 +47,12 @@ protected:
     // A list or any other part in the panel, known by its object name.
     void addToPanel(QWidget *widget, int stretch);
     void addHeading(const QString &text);
+    // A paged list of stored rows in the panel, its rows numbered in the
+    // list's serial column and the `totalled` columns summed under them;
+    // `showList` fills it from a query and sizes its columns.
+    PagedList *addList(const TradeList &list, const QList<int> &totalled, int stretch);
+    void showList(PagedList *list, const TradeList &spec, const QString &sql,
+                  const QVariantList &values);
     // A lines grid made from its list, right-aligned to its last column.
     QTableWidget *addGrid(const TradeList &list, int stretch);
     // The pick list of the box `typedIn`, floating over `parent`: `query`
