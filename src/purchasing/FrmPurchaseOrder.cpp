@@ -29,10 +29,8 @@ FrmPurchaseOrder::FrmPurchaseOrder(AppState &state, QWidget *parent)
     showItems->addItems({QStringLiteral("ALL"), QStringLiteral("Supplier Wise")});
     showItems->setCurrentIndex(-1);
     showItems->setEditText(QString());
-    connect(box<QPushButton>("CmdNewPurchaseOrder"), &QPushButton::clicked, this,
-            &FrmPurchaseOrder::newOrder);
-    connect(box<QPushButton>("CmdPrintR"), &QPushButton::clicked, this,
-            &FrmPurchaseOrder::printOrder);
+    onClick(QStringLiteral("CmdNewPurchaseOrder"), [this] { newOrder(); });
+    onClick(QStringLiteral("CmdPrintR"), [this] { printOrder(); });
     loading();
     box("CmdNewPurchaseOrder")->setFocus();
 }

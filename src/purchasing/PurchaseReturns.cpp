@@ -64,10 +64,7 @@ void PurchaseReturnEntry::take(const PurchaseReturnPick &picked)
     pick = picked;
     invoice = picked.invoice;
     invoiceDate = picked.invoiceDate.isValid() ? Dates::display(picked.invoiceDate) : QString();
-    itemCode = picked.itemCode;
-    description = picked.description;
-    unit = picked.unit;
-    batchNo = picked.batchNo;
+    static_cast<ReturnedGoods &>(*this) = picked;
     expiry = picked.expiry;
     quantity = Numbers::stockText(picked.stock);
     mrp = Numbers::numberText(picked.mrp);

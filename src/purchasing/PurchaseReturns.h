@@ -3,6 +3,7 @@
 #include "core/ActionResult.h"
 #include "core/Database.h"
 #include "core/Loaded.h"
+#include "trade/ReturnedGoods.h"
 
 #include <QDate>
 #include <QString>
@@ -13,15 +14,12 @@
 #include <optional>
 
 // A purchased batch as the return search lists it and a pick takes it.
-struct PurchaseReturnPick
+// Its category is the purchase line's: the item whose stock the return
+// lowers.
+struct PurchaseReturnPick : ReturnedGoods
 {
     QString invoice;     // the supplier's invoice number of the purchase
     QDate invoiceDate;   // the purchase's date
-    QString category;    // of the purchase line: the item whose stock the return lowers
-    QString itemCode;
-    QString description;
-    QString unit;
-    QString batchNo;
     QDate expiry;
     double stock = 0;    // the batch's stock when picked: the most that can go back
     double mrp = 0;
@@ -32,7 +30,7 @@ struct PurchaseReturnPick
 // The line editor of the return window as the user left it. The invoice,
 // category, code, batch and stock limit of a return come from `pick`, never
 // from the boxes, which the user may have typed over.
-struct PurchaseReturnEntry
+struct PurchaseReturnEntry : ReturnedGoods
 {
     QString slip; // the slip box's text
     QDate date;
@@ -40,10 +38,7 @@ struct PurchaseReturnEntry
 
     std::optional<PurchaseReturnPick> pick; // the batch picked since the line was last emptied
 
-    QString description;
-    QString itemCode;
-    QString unit;
-    QString batchNo;
+    // The goods of the picked batch, then what the boxes show of it.
     QDate expiry;
     QString invoice;
     QString invoiceDate;

@@ -1,23 +1,19 @@
 #pragma once
 
 #include "purchasing/PurchaseReturns.h"
+#include "trade/BoundEntry.h"
+#include "trade/ReturnPolicy.h"
+#include "trade/TradeEntryWindow.h"
 
-#include <QWidget>
-
-struct AppState;
 class PagedList;
-class QComboBox;
-class QDateEdit;
-class QLineEdit;
-class QPushButton;
-class TypeAheadList;
 
 // "Purchase Return": goods sent back to a supplier out of a purchased batch,
 // gathered on numbered return slips. A batch is found by its item's
 // description among the supplier's purchases, picked, and returned with
 // "&Return"; the slip's lines and all the supplier's returns list below.
-// The rules live in PurchaseReturns.
-class frmCompReplacement : public QWidget
+// Built on the trade-entry skeleton from ReturnPolicy::purchase(); the rules
+// live in PurchaseReturns.
+class frmCompReplacement : public TradeEntryWindow, protected BoundEntry<PurchaseReturnEntry>
 {
     Q_OBJECT
 
@@ -43,44 +39,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildWindow();
+    void buildPickList(TradeList batches);
     void slipChosen(bool withDate = true);
     void refreshSlipList();
     void refreshRemarks();
     void newSlip();
     void makeReturn();
-    void readEntry();
-    void showEntry();
-    void fillSuppliers();
+    PurchaseReturns returns() const;
 
-    AppState &m_state;
-    PurchaseReturnEntry m_entry;
-    bool m_searchTyping = false;
-
-    QComboBox *m_slip = nullptr;
-    QComboBox *m_supplier = nullptr;
-    QDateEdit *m_date = nullptr;
-    QPushButton *m_new = nullptr;
-    QLineEdit *m_description = nullptr;
-    QComboBox *m_itemCode = nullptr;
-    QComboBox *m_unit = nullptr;
-    QLineEdit *m_batch = nullptr;
-    QDateEdit *m_expiry = nullptr;
-    QLineEdit *m_invoice = nullptr;
-    QLineEdit *m_invoiceDate = nullptr;
-    QLineEdit *m_quantity = nullptr;
-    QLineEdit *m_mrp = nullptr;
-    QLineEdit *m_rate = nullptr;
-    QLineEdit *m_amount = nullptr;
-    QLineEdit *m_discount = nullptr;
-    QLineEdit *m_totalDiscount = nullptr;
-    QComboBox *m_taxType = nullptr;
-    QLineEdit *m_taxAmount = nullptr;
-    QLineEdit *m_total = nullptr;
-    QComboBox *m_remarks = nullptr;
-    QPushButton *m_return = nullptr;
-    QPushButton *m_print = nullptr;
-    QPushButton *m_exit = nullptr;
+    const ReturnPolicy m_policy = ReturnPolicy::purchase();
     PagedList *m_slipLines = nullptr;
     PagedList *m_supplierLines = nullptr;
     TypeAheadList *m_batches = nullptr;

@@ -17,32 +17,32 @@
 // the values of the policy's header extras.
 struct OrderHeaderRow
 {
-    QString orderNo;
-    QDate date;
-    QString party;
-    QVariantList extras;
+    QString orderNo = {};
+    QDate date = {};
+    QString party = {};
+    QVariantList extras = {};
 };
 
 // An order line as written: then the values of the policy's line extras.
 struct OrderLineRow
 {
-    QString category;
-    QString itemCode;
+    QString category = {};
+    QString itemCode = {};
     double quantity = 0;
     double rate = 0;
-    QString unit;
-    QVariantList extras;
+    QString unit = {};
+    QVariantList extras = {};
 };
 
 // The boxes of a line as typed, as every order's "&Add" checks them.
 struct OrderLineTyped
 {
-    QString party;
-    QString orderNo;
-    QString category;
-    QString description; // empty while no valid item is chosen
-    QString quantity;
-    QString rate;
+    QString party = {};
+    QString orderNo = {};
+    QString category = {};
+    QString description = {}; // empty while no valid item is chosen
+    QString quantity = {};
+    QString rate = {};
 };
 
 // The one store of orders: a header row and its lines per order, in the

@@ -23,6 +23,7 @@ OrderPolicy OrderPolicy::sale()
     using K = BoxKind;
     p.frames = {
         {"FrameOrder",
+         {},
          {{"CmbPurchaseOrder", K::Combo, QStringLiteral(" Sales &Order"), 0, 0},
           {"CmdNewPurchaseOrder", K::Button, QStringLiteral("&New Order"), 0, 2},
           {"DTPDate", K::Date, QStringLiteral("S.O. Date"), 0, 3},
@@ -30,6 +31,7 @@ OrderPolicy OrderPolicy::sale()
           {"cmbSubGoudown", K::Combo, QStringLiteral("Sub &Location"), 1, 3}},
          {1, 2, 4, 2, 5, 1}},
         {"FrameLine",
+         {},
          {{"CmbCategory", K::Combo, QStringLiteral("&Category"), 0, 0, 3},
           {"CmbItemCode", K::Combo, QStringLiteral("&Item Code"), 0, 4, 3},
           {"LblDetail", K::Label, {}, 0, 8, 4},
@@ -97,6 +99,7 @@ OrderPolicy OrderPolicy::purchase()
     using K = BoxKind;
     p.frames = {
         {"FrameHeader",
+         {},
          {{"CmbShowITems", K::Combo, QStringLiteral(" Show Items"), 0, 0},
           {"CmdNewPurchaseOrder", K::Button, QStringLiteral("&New Order"), 0, 2},
           {"CmbSupplier", K::Combo, QStringLiteral(" Supplier Name"), 0, 3},
@@ -107,6 +110,7 @@ OrderPolicy OrderPolicy::purchase()
         // detail line is kept out of sight: it only tells the editor that
         // the item exists.
         {"FrameLine",
+         {},
          {{"CmbCategory", K::Combo, QStringLiteral(" Category :"), 0, 0, 3},
           {"CmbItemCode", K::Combo, QStringLiteral("Item Code :"), 0, 4, 3},
           {"CmbUnit", K::Combo, QStringLiteral(" Pack :"), 1, 0},

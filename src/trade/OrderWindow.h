@@ -8,6 +8,7 @@
 #include "core/widgets/InputFilter.h"
 #include "core/widgets/MasterLookup.h"
 #include "core/widgets/WindowHelpers.h"
+#include "trade/BoundEntry.h"
 #include "trade/OrderPolicy.h"
 #include "trade/TradeEntryWindow.h"
 
@@ -27,12 +28,13 @@
 // the store itself: its look-up, its checks, its writes and the cells of
 // its `Lines`.
 template<typename OrderStore>
-class OrderWindow : public TradeEntryWindow
+class OrderWindow : public TradeEntryWindow, protected BoundEntry<typename OrderStore::Entry>
 {
 public:
     using Store = OrderStore;
     using Entry = typename Store::Entry;
     using Lines = typename Store::Lines;
+    using Bound = BoundEntry<Entry>;
 
     // Refills the grid and its totals from the stored lines of the order
     // whose number stands in the order box.
@@ -48,15 +50,16 @@ public:
 
 protected:
     OrderWindow(AppState &state, FieldBindings<Entry> bindings, QWidget *parent)
-        : TradeEntryWindow(state, Store::policy().look, parent), m_policy(Store::policy()),
-          m_bindings(std::move(bindings))
+        : TradeEntryWindow(state, Store::policy().look, parent), Bound(std::move(bindings)),
+          m_policy(Store::policy())
     {
         build();
     }
 
     Store store() const { return Store(state().db()); }
-    void readEntry() { m_bindings.read(m_entry); }
-    void showEntry() { m_bindings.show(m_entry); }
+    using Bound::m_entry;
+    using Bound::readEntry;
+    using Bound::showEntry;
 
     // The lines into the grid; the totals under it only `withTotals`.
     void showLines(const Lines &lines, bool withTotals = true)
@@ -85,7 +88,6 @@ protected:
     }
 
     const OrderPolicy m_policy;
-    Entry m_entry;
     Lines m_shown; // what the grid shows
     QTableWidget *m_grid = nullptr;
 
@@ -104,24 +106,17 @@ private:
             markLookup(box(field), window);
         for (const QString &name : m_policy.keepApostrophe)
             InputFilter::keepApostrophe(box(name));
-        m_bindings.attach([this](const QString &name) { return box(name); });
+        Bound::bindBoxes(this);
 
         auto *add = box<QPushButton>(QStringLiteral("CmdAdd"));
         for (const QString &name : m_policy.movesOn)
             handDefaultButtonByFocus(this, add, box(name), {box(m_policy.givesBack)});
-        auto *exit = box<QPushButton>(QStringLiteral("CmdExit"));
-        setCancelButton(this, exit);
-        QObject::connect(exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
-        QObject::connect(box<QComboBox>(QStringLiteral("CmbCategory")),
-                         &QComboBox::editTextChanged, this, [this] { categoryChanged(); });
-        QObject::connect(box<QComboBox>(QStringLiteral("CmbItemCode")),
-                         &QComboBox::editTextChanged, this, [this] { itemCodeChanged(); });
-        for (const QString &name : m_policy.amountBoxes)
-            QObject::connect(box<QLineEdit>(name), &QLineEdit::textChanged, this,
-                             [this] { amountsChanged(); });
-        QObject::connect(add, &QPushButton::clicked, this, [this] { addLine(); });
-        QObject::connect(box<QPushButton>(QStringLiteral("CmdDelete")), &QPushButton::clicked,
-                         this, [this] { deleteLine(); });
+        closeOn(QStringLiteral("CmdExit"));
+        onChange({QStringLiteral("CmbCategory")}, [this] { categoryChanged(); });
+        onChange({QStringLiteral("CmbItemCode")}, [this] { itemCodeChanged(); });
+        onChange(m_policy.amountBoxes, [this] { amountsChanged(); });
+        onClick(QStringLiteral("CmdAdd"), [this] { addLine(); });
+        onClick(QStringLiteral("CmdDelete"), [this] { deleteLine(); });
         QObject::connect(m_grid, &QTableWidget::cellClicked, this,
                          [this](int row) { pickLine(row); });
     }
@@ -209,6 +204,4 @@ private:
         if (readOrShow(orders.pick(m_entry, line)))
             showEntry();
     }
-
-    FieldBindings<Entry> m_bindings;
 };

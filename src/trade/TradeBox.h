@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // What a box of a trade-entry window is.
 enum class BoxKind {
@@ -12,6 +13,20 @@ enum class BoxKind {
     Label,    // a text the window shows
     Hint,     // the hint line, hidden until a field shows its hint
     Button,
+    Text,     // a text box
+    Month,    // a month box ("MMM-yyyy"), a batch's expiry
+    Note,     // a text of several lines the window shows
+    Heading,  // a centred heading: its caption
+};
+
+// How a box departs from its kind.
+enum BoxFlag : unsigned {
+    Hidden = 1,
+    ClickFocus = 2, // taken by a click only, never by Tab
+    ReadOnly = 4,   // a combo's text too
+    Disabled = 8,
+    KeepApostrophe = 16,
+    NoDropDown = 32, // a combo the window fills, shown without its arrow
 };
 
 // One box of a trade-entry window: its object name, what it is, its caption
@@ -22,31 +37,51 @@ struct TradeBox
 {
     const char *name;
     BoxKind kind;
-    QString caption;
+    QString caption = {};
     int row = 0;
     int column = 0;
     int span = 1;
-    // The most characters a number box takes.
+    // The most characters a number or text box takes.
     int length = 32767;
+    unsigned flags = 0;
+    QString style = {};
 };
 
 // A frame of boxes, with the stretch of its grid's columns.
 struct TradeFrame
 {
     const char *name;
-    QList<TradeBox> boxes;
-    QList<int> stretches; // pairs: column, stretch
+    QString title = {};
+    QList<TradeBox> boxes = {};
+    QList<int> stretches = {}; // pairs: column, stretch
 };
 
 // How a trade-entry window looks: its object name and caption, its panel
 // ("FramMain") in twips, its background (0: the program's) and whether each
-// activation maximizes it.
+// activation maximizes it. A fixed tool window has no panel: the window
+// itself takes that size, and the frames.
 struct TradeLook
 {
     const char *name;
-    QString title;
+    QString title = {};
     int widthTwips = 16500;
     int heightTwips = 9000;
     unsigned background = 0; // BGR, as the stored colours are
     bool maximized = true;
+    bool fixedTool = false;
+};
+
+// A list of a trade-entry window: its object name, captions and column
+// widths in twips; a pick list's rows numbered in `serialColumn` and keyed
+// by `keyColumn`; a lines grid's columns right-aligned from `rightFrom` on
+// and shared out by `shares`.
+struct TradeList
+{
+    const char *name;
+    QStringList captions = {};
+    QList<int> widths = {};
+    int serialColumn = 0;
+    int keyColumn = -1;
+    QList<double> shares = {};
+    int rightFrom = 0;
 };

@@ -1,7 +1,12 @@
 #include "trade/TradeEntryWindow.h"
 
+#include "core/AppState.h"
+
 #include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/Controls.h"
+#include "core/widgets/InputFilter.h"
+#include "core/widgets/PagedList.h"
+#include "core/widgets/PagedListModel.h"
 #include "core/widgets/WindowHelpers.h"
 
 #include <QComboBox>
@@ -12,19 +17,27 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 TradeEntryWindow::TradeEntryWindow(AppState &state, const TradeLook &look, QWidget *parent)
-    : QWidget(parent), m_state(state), m_maximized(look.maximized)
+    : QWidget(parent), m_state(state), m_maximized(look.maximized && !look.fixedTool)
 {
     setObjectName(QLatin1String(look.name));
     setWindowTitle(look.title);
     setAttribute(Qt::WA_DeleteOnClose);
-    QWidget *panel = centredPanel(this, "FramMain", look.widthTwips, look.heightTwips);
-    m_panel = new QVBoxLayout(panel);
-    m_panel->setContentsMargins(8, 8, 8, 8);
+    if (look.fixedTool) {
+        setFixedToolWindow(this, look.widthTwips, look.heightTwips);
+        m_panel = new QVBoxLayout(this);
+        m_panel->setContentsMargins(6, 4, 6, 4);
+        m_panel->setSpacing(3);
+    } else {
+        QWidget *panel = centredPanel(this, "FramMain", look.widthTwips, look.heightTwips);
+        m_panel = new QVBoxLayout(panel);
+        m_panel->setContentsMargins(8, 8, 8, 8);
+    }
     paintBackground(this, look.background ? ClassFlexGrid::fromBgr(look.background)
                                           : windowBackColour());
 }
@@ -52,9 +65,29 @@ QWidget *TradeEntryWindow::makeBox(const TradeBox &spec)
     case BoxKind::Date:
         made = Controls::dateBox(spec.name);
         break;
+    case BoxKind::Month:
+        made = Controls::monthBox(spec.name);
+        break;
+    case BoxKind::Text:
+        made = lineEdit(spec.name, spec.length);
+        break;
+    case BoxKind::Note: {
+        auto *note = new QPlainTextEdit;
+        note->setObjectName(QLatin1String(spec.name));
+        note->setMaximumHeight(48);
+        made = note;
+        break;
+    }
     case BoxKind::Label:
         made = namedLabel(spec.name);
         break;
+    case BoxKind::Heading: {
+        QLabel *heading = namedLabel(spec.name, spec.caption);
+        heading->setAlignment(Qt::AlignCenter);
+        heading->setStyleSheet(QStringLiteral("color: #000080; font-weight: bold;"));
+        made = heading;
+        break;
+    }
     case BoxKind::Hint: {
         m_hint = namedLabel(spec.name);
         m_hint->setAlignment(Qt::AlignCenter);
@@ -66,21 +99,47 @@ QWidget *TradeEntryWindow::makeBox(const TradeBox &spec)
         made = button(spec.name, spec.caption);
         break;
     }
+    auto *combo = qobject_cast<QComboBox *>(made);
+    if (spec.flags & ReadOnly) {
+        if (auto *edit = qobject_cast<QLineEdit *>(made))
+            edit->setReadOnly(true);
+        else if (combo)
+            combo->lineEdit()->setReadOnly(true);
+    }
+    if (spec.flags & ClickFocus)
+        made->setFocusPolicy(Qt::ClickFocus);
+    if (spec.flags & Disabled)
+        made->setEnabled(false);
+    if (spec.flags & KeepApostrophe)
+        InputFilter::keepApostrophe(made);
+    QString style = spec.style;
+    if (combo && (spec.flags & NoDropDown))
+        style += QStringLiteral("QComboBox::drop-down { width: 0px; border: none; }");
+    if (!style.isEmpty())
+        made->setStyleSheet(style);
     m_boxes.insert(QLatin1String(spec.name), made);
     return made;
 }
 
 QGroupBox *TradeEntryWindow::addFrame(const TradeFrame &frame)
 {
-    auto *group = new QGroupBox;
+    auto *group = new QGroupBox(frame.title);
     group->setObjectName(QLatin1String(frame.name));
     auto *grid = new QGridLayout(group);
     for (const TradeBox &spec : frame.boxes) {
         QWidget *made = makeBox(spec);
-        if (spec.caption.isEmpty() || spec.kind == BoxKind::Button)
+        QLabel *caption = nullptr;
+        if (spec.caption.isEmpty() || spec.kind == BoxKind::Button
+            || spec.kind == BoxKind::Heading)
             grid->addWidget(made, spec.row, spec.column, 1, spec.span);
         else
-            Controls::addField(grid, spec.row, spec.column, spec.caption, made, spec.span);
+            caption = Controls::addField(grid, spec.row, spec.column, spec.caption, made,
+                                         spec.span);
+        if (spec.flags & Hidden) {
+            made->hide();
+            if (caption)
+                caption->hide();
+        }
     }
     for (int i = 0; i + 1 < frame.stretches.size(); i += 2)
         grid->setColumnStretch(frame.stretches[i], frame.stretches[i + 1]);
@@ -88,11 +147,68 @@ QGroupBox *TradeEntryWindow::addFrame(const TradeFrame &frame)
     return group;
 }
 
+void TradeEntryWindow::addRow(const QList<TradeBox> &boxes, int stretchBefore)
+{
+    auto *row = new QHBoxLayout;
+    for (int i = 0; i < boxes.size(); ++i) {
+        if (i == stretchBefore)
+            row->addStretch(1);
+        QWidget *made = makeBox(boxes[i]);
+        if (!boxes[i].caption.isEmpty() && boxes[i].kind != BoxKind::Button
+            && boxes[i].kind != BoxKind::Heading)
+            row->addWidget(Controls::caption(boxes[i].caption, made));
+        row->addWidget(made);
+    }
+    m_panel->addLayout(row);
+}
+
+void TradeEntryWindow::addToPanel(QWidget *widget, int stretch)
+{
+    m_boxes.insert(widget->objectName(), widget);
+    m_panel->addWidget(widget, stretch);
+}
+
+void TradeEntryWindow::closeOn(const QString &exit)
+{
+    auto *button = box<QPushButton>(exit);
+    setCancelButton(this, button);
+    connect(button, &QPushButton::clicked, this, [this] { closeWindow(this); });
+}
+
+void TradeEntryWindow::onClick(const QString &button, const std::function<void()> &act)
+{
+    connect(box<QPushButton>(button), &QPushButton::clicked, this, act);
+}
+
+void TradeEntryWindow::onChange(const QStringList &boxes, const std::function<void()> &act,
+                                bool typedOnly)
+{
+    for (const QString &name : boxes) {
+        if (auto *combo = box<QComboBox>(name))
+            connect(combo, &QComboBox::editTextChanged, this, act);
+        else if (typedOnly)
+            connect(box<QLineEdit>(name), &QLineEdit::textEdited, this, act);
+        else
+            connect(box<QLineEdit>(name), &QLineEdit::textChanged, this, act);
+    }
+}
+
+QWidget *TradeEntryWindow::panel() const
+{
+    return m_panel->parentWidget();
+}
+
+void TradeEntryWindow::addHeading(const QString &text)
+{
+    m_panel->addWidget(makeBox({"", BoxKind::Heading, text}));
+}
+
 QTableWidget *TradeEntryWindow::addGrid(const QStringList &captions, const QList<double> &shares,
-                                        const QList<int> &rightAligned)
+                                        const QList<int> &rightAligned, const char *name,
+                                        int stretch)
 {
     auto *grid = new QTableWidget;
-    grid->setObjectName(QStringLiteral("Grid1"));
+    grid->setObjectName(QLatin1String(name));
     ClassFlexGrid::setPickList(grid);
     ClassFlexGrid::setOneLineRows(grid);
     ClassFlexGrid::AdjustFLEXColumns(grid, captions, {}, false, 8, Qt::black, true);
@@ -100,9 +216,56 @@ QTableWidget *TradeEntryWindow::addGrid(const QStringList &captions, const QList
     for (int i = 0; i + 1 < rightAligned.size(); i += 2)
         ClassFlexGrid::setRightAlignFLEXColumns(grid, rightAligned[i], rightAligned[i + 1]);
     ClassFlexGrid::shareColumns(grid, shares);
-    m_boxes.insert(grid->objectName(), grid);
-    m_panel->addWidget(grid, 1);
+    addToPanel(grid, stretch);
     return grid;
+}
+
+PagedList *TradeEntryWindow::addList(const TradeList &spec, const QList<int> &totalled,
+                                     int stretch)
+{
+    auto *list = new PagedList(m_state.db());
+    list->setObjectName(QLatin1String(spec.name));
+    list->list()->setCaptions(spec.captions);
+    list->list()->setRowNumberColumn(spec.serialColumn);
+    list->list()->setTotalColumns(totalled);
+    addToPanel(list, stretch);
+    return list;
+}
+
+void TradeEntryWindow::showList(PagedList *list, const TradeList &spec, const QString &sql,
+                                const QVariantList &values)
+{
+    if (list->list()->setQuery(sql, values))
+        list->setColumnWidths(spec.widths);
+}
+
+QTableWidget *TradeEntryWindow::addGrid(const TradeList &list, int stretch)
+{
+    return addGrid(list.captions, list.shares, {list.rightFrom, int(list.captions.size()) - 1},
+                   list.name, stretch);
+}
+
+TypeAheadList *TradeEntryWindow::addPickList(
+    const TradeList &list, const QString &typedIn, TypeAheadList::QueryBuilder query,
+    QWidget *parent, std::function<void(const QVariant &, const QVariantList &)> picked)
+{
+    auto *typed = box<QLineEdit>(typedIn);
+    auto *pickList = new TypeAheadList(m_state.db(), typed, std::move(query),
+                                       [typed] { return typed->hasFocus(); }, parent);
+    pickList->setObjectName(QLatin1String(list.name));
+    pickList->list()->setCaptions(list.captions);
+    pickList->list()->setRowNumberColumn(list.serialColumn);
+    if (list.keyColumn >= 0)
+        pickList->list()->setKeyColumn(list.keyColumn);
+    connect(pickList->list(), &QAbstractItemModel::modelReset, pickList,
+            [pickList, widths = list.widths] { pickList->setColumnWidths(widths); });
+    connect(pickList, &TypeAheadList::picked, this,
+            [picked = std::move(picked)](const QVariant &key, const QVariantList &fields) {
+                if (key.isValid())
+                    picked(key, fields);
+            });
+    know(pickList);
+    return pickList;
 }
 
 void TradeEntryWindow::addFooter(const QStringList &totals, int totalWidth, bool sunken,
@@ -144,7 +307,8 @@ void TradeEntryWindow::chainTabs(const QStringList &names)
 
 void TradeEntryWindow::styleLines(const QString &hintStyle, const QString &detailStyle)
 {
-    m_hint->setStyleSheet(hintStyle);
+    if (m_hint)
+        m_hint->setStyleSheet(hintStyle);
     if (QWidget *detail = box(QStringLiteral("LblDetail"))) {
         detail->setStyleSheet(detailStyle);
         detail->setVisible(!detailStyle.isEmpty());
@@ -192,7 +356,7 @@ void TradeEntryWindow::fieldLeft(QObject *field)
     auto *widget = qobject_cast<QWidget *>(field);
     if (qobject_cast<QDateEdit *>(field))
         Controls::setBold(widget, false);
-    else
+    else if (m_hint)
         m_hint->hide();
     left(widget);
 }

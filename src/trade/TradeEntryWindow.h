@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/widgets/TypeAheadList.h"
 #include "trade/TradeBox.h"
 
 #include <QHash>
 #include <QWidget>
 
 struct AppState;
+class PagedList;
 class QGroupBox;
 class QLabel;
 class QTableWidget;
@@ -39,10 +41,44 @@ protected:
     // A frame of boxes in the panel, each box made as its kind says and
     // known by its name from then on.
     QGroupBox *addFrame(const TradeFrame &frame);
-    // The lines grid "Grid1" in the panel, taking the height left: whole
-    // rows picked by a click, one line to a row, the serial column centred.
+    // A row of boxes in the panel, each after its caption; the boxes from
+    // `stretchBefore` on pushed to the right.
+    void addRow(const QList<TradeBox> &boxes, int stretchBefore);
+    // A list or any other part in the panel, known by its object name.
+    void addToPanel(QWidget *widget, int stretch);
+    void addHeading(const QString &text);
+    // A paged list of stored rows in the panel, its rows numbered in the
+    // list's serial column and the `totalled` columns summed under them;
+    // `showList` fills it from a query and sizes its columns.
+    PagedList *addList(const TradeList &list, const QList<int> &totalled, int stretch);
+    void showList(PagedList *list, const TradeList &spec, const QString &sql,
+                  const QVariantList &values);
+    // A lines grid made from its list, right-aligned to its last column.
+    QTableWidget *addGrid(const TradeList &list, int stretch);
+    // The pick list of the box `typedIn`, floating over `parent`: `query`
+    // lists what is typed while the box has the focus (a pick fills the box
+    // after it has lost it, and so starts no search); a row picked with its
+    // key goes to `picked`, Enter in a list without a row picks nothing.
+    TypeAheadList *addPickList(const TradeList &list, const QString &typedIn,
+                               TypeAheadList::QueryBuilder query, QWidget *parent,
+                               std::function<void(const QVariant &, const QVariantList &)> picked);
+    // The button that closes the window, Esc pressing it.
+    void closeOn(const QString &exit);
+    // `act` on a click of the button, or on a change of each box's text:
+    // typed only (`typedOnly`), or written by code too.
+    void onClick(const QString &button, const std::function<void()> &act);
+    void onChange(const QStringList &boxes, const std::function<void()> &act,
+                  bool typedOnly = false);
+    // A part the window places itself, known by its object name from then
+    // on; the widget the frames and lists stand in.
+    void know(QWidget *widget) { m_boxes.insert(widget->objectName(), widget); }
+    QWidget *panel() const;
+    // A lines grid in the panel ("Grid1" unless named), taking the height
+    // left by `stretch`: whole rows picked by a click, one line to a row,
+    // the serial column centred.
     QTableWidget *addGrid(const QStringList &captions, const QList<double> &shares,
-                          const QList<int> &rightAligned);
+                          const QList<int> &rightAligned, const char *name = "Grid1",
+                          int stretch = 1);
     // The row under the grid: the hint line when no frame holds it, "Grand
     // Total" with the total labels, then the buttons; the totals in a row
     // of their own unless `besideButtons`.

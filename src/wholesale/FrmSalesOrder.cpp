@@ -26,14 +26,10 @@ FieldBindings<SaleOrderEntry> bindings()
 FrmSalesOrder::FrmSalesOrder(AppState &state, QWidget *parent)
     : OrderWindow(state, bindings(), parent)
 {
-    connect(box<QPushButton>("CmdNewPurchaseOrder"), &QPushButton::clicked, this,
-            &FrmSalesOrder::newOrder);
-    connect(box<QComboBox>("CmbPurchaseOrder"), &QComboBox::editTextChanged, this,
-            &FrmSalesOrder::loadOrder);
-    connect(box<QComboBox>("CmbUnit"), &QComboBox::editTextChanged, this,
-            &FrmSalesOrder::UnitChange);
-    connect(box<QPushButton>("CmdPrintR"), &QPushButton::clicked, this,
-            &FrmSalesOrder::printOrder);
+    onClick(QStringLiteral("CmdNewPurchaseOrder"), [this] { newOrder(); });
+    onChange({QStringLiteral("CmbPurchaseOrder")}, [this] { loadOrder(); });
+    onChange({QStringLiteral("CmbUnit")}, [this] { UnitChange(); });
+    onClick(QStringLiteral("CmdPrintR"), [this] { printOrder(); });
     opening();
     box("CmbPurchaseOrder")->setFocus();
 }

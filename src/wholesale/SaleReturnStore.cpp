@@ -45,16 +45,53 @@ void SaleReturnEntry::clearLine()
 
 void SaleReturnEntry::pick(const SoldLine &line)
 {
-    category = line.category;
-    itemCode = line.itemCode;
-    description = line.description;
-    unit = line.unit;
-    batchNo = line.batchNo;
+    static_cast<ReturnedGoods &>(*this) = line;
     quantity = Numbers::numberText(line.quantity);
     rate = Numbers::numberText(line.rate);
     discountPercent = Numbers::numberText(line.discount);
     discountAmount = Numbers::numberText(line.totalDiscount);
     SaleReturnStore::calculate(*this);
+}
+
+namespace {
+
+// A line read from `from` on: category, code, description, unit, batch,
+// quantity, rate, discount, discount amount and total.
+SoldLine soldLineOf(const Row &row, int from)
+{
+    return {{row.text(from), row.text(from + 1), row.text(from + 2), row.text(from + 3),
+             row.text(from + 4)},
+            row.number(from + 5),
+            row.number(from + 6),
+            row.number(from + 7),
+            row.number(from + 8),
+            row.number(from + 9)};
+}
+
+} // namespace
+
+QList<QStringList> SaleReturnStore::soldCells(const std::vector<SoldLine> &lines)
+{
+    using Numbers::numberText;
+    QList<QStringList> rows;
+    for (const SoldLine &l : lines)
+        rows << QStringList{QString::number(rows.size() + 1), l.itemCode, l.description, l.unit,
+                            l.batchNo, numberText(l.quantity), numberText(l.rate),
+                            numberText(l.discount), numberText(l.totalDiscount),
+                            numberText(l.total)};
+    return rows;
+}
+
+QList<QStringList> SaleReturnStore::returnedCells(const std::vector<ReturnedLine> &returns)
+{
+    using Numbers::numberText;
+    QList<QStringList> rows;
+    for (const ReturnedLine &l : returns)
+        rows << QStringList{QString::number(rows.size() + 1), QString::number(l.slip),
+                            Dates::display(l.date), l.itemCode, l.description, l.unit, l.batchNo,
+                            numberText(l.quantity), numberText(l.rate), numberText(l.discount),
+                            numberText(l.totalDiscount), numberText(l.total)};
+    return rows;
 }
 
 SaleReturnStore::Query SaleReturnStore::search(const QString &typed)
@@ -123,12 +160,8 @@ Loaded<std::vector<SoldLine>> SaleReturnStore::soldLines(qint64 slip)
         return rows.failure<std::vector<SoldLine>>();
     std::vector<SoldLine> lines;
     lines.reserve(rows->size());
-    for (int r = 0; r < rows->size(); ++r) {
-        const Row row = rows->at(r);
-        lines.push_back({row.text(0), row.text(1), row.text(2), row.text(3), row.text(4),
-                         row.number(5), row.number(6), row.number(7), row.number(8),
-                         row.number(9)});
-    }
+    for (int r = 0; r < rows->size(); ++r)
+        lines.push_back(soldLineOf(rows->at(r), 0));
     return lines;
 }
 
@@ -138,7 +171,7 @@ Loaded<std::vector<ReturnedLine>> SaleReturnStore::returns(qint64 slip)
     // holds it.
     const Loaded<Rows> rows = m_db.read(
         QStringLiteral("The bill's returns could not be read."),
-        QStringLiteral("SELECT r.IssueSlipNo, r.Rep_Date, r.ItemCode,"
+        QStringLiteral("SELECT r.IssueSlipNo, r.Rep_Date, '', r.ItemCode,"
                        " (SELECT Description FROM ItemInfo WHERE ItemCode = r.ItemCode LIMIT 1),"
                        " r.Unit, r.BatchNo, r.Quantity, r.Rate, r.Discount, r.TotalDis, r.Total"
                        " FROM Cust_Replacement r WHERE r.IssueSlipNo = ? ORDER BY r.rowid"),
@@ -149,9 +182,8 @@ Loaded<std::vector<ReturnedLine>> SaleReturnStore::returns(qint64 slip)
     lines.reserve(rows->size());
     for (int r = 0; r < rows->size(); ++r) {
         const Row row = rows->at(r);
-        lines.push_back({row.value(0).toLongLong(), Dates::fromStored(row.text(1)), row.text(2),
-                         row.text(3), row.text(4), row.text(5), row.number(6), row.number(7),
-                         row.number(8), row.number(9), row.number(10)});
+        lines.push_back({soldLineOf(row, 2), row.value(0).toLongLong(),
+                         Dates::fromStored(row.text(1))});
     }
     return lines;
 }

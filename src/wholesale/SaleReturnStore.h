@@ -2,9 +2,11 @@
 
 #include "core/ActionResult.h"
 #include "core/Database.h"
+#include "trade/ReturnedGoods.h"
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <functional>
@@ -33,14 +35,10 @@ struct SaleReturnBill
     const BillPolicy &soldBy() const;
 };
 
-// One sold line of the loaded bill.
-struct SoldLine
+// One sold line of the loaded bill; its category is the sale line's own,
+// whose stock is the one raised.
+struct SoldLine : ReturnedGoods
 {
-    QString category; // the sale line's own category: its stock is the one raised
-    QString itemCode;
-    QString description;
-    QString unit;
-    QString batchNo;
     double quantity = 0;
     double rate = 0;
     double discount = 0; // percent
@@ -48,33 +46,22 @@ struct SoldLine
     double total = 0;
 };
 
-// One return recorded against the loaded bill.
-struct ReturnedLine
+// One return recorded against the loaded bill: the line returned (without a
+// category), on its slip and day.
+struct ReturnedLine : SoldLine
 {
     qint64 slip = 0;
     QDate date;
-    QString itemCode;
-    QString description;
-    QString unit;
-    QString batchNo;
-    double quantity = 0;
-    double rate = 0;
-    double discount = 0; // percent
-    double totalDiscount = 0;
-    double total = 0;
 };
 
 // The picked-line boxes and the loaded bill, as the user left them. Numbers
 // are read from the texts by their leading number.
-struct SaleReturnEntry
+struct SaleReturnEntry : ReturnedGoods
 {
     SaleReturnBill bill;
 
-    QString category; // of the picked sale line, never shown
-    QString itemCode;
-    QString description; // empty while no line is picked
-    QString unit;
-    QString batchNo;
+    // The goods of the picked sale line (its category never shown); the
+    // description is empty while no line is picked.
     QString rate;
     QString quantity;
     QString discountPercent;
@@ -115,6 +102,11 @@ public:
     Loaded<std::vector<SoldLine>> soldLines(qint64 slip);
     // The returns recorded against the bill, in the order they were made.
     Loaded<std::vector<ReturnedLine>> returns(qint64 slip);
+
+    // The cells of the bill-lines grid's rows and of the returns grid's,
+    // each numbered from 1.
+    static QList<QStringList> soldCells(const std::vector<SoldLine> &lines);
+    static QList<QStringList> returnedCells(const std::vector<ReturnedLine> &returns);
 
     // The discount amount and the return amount from the boxes, by
     // AmountRules::saleReturnLine under the rule of the window that sold the

@@ -1,29 +1,22 @@
 #pragma once
 
+#include "trade/BoundEntry.h"
+#include "trade/TradeEntryWindow.h"
 #include "wholesale/SaleReturnStore.h"
 
 #include <QPointer>
-#include <QWidget>
 
 #include <vector>
 
-struct AppState;
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 class QTableWidget;
 class ReportPreview;
-class TypeAheadList;
 
 // "Sale Return": a sold line of a stored bill taken back into stock. The
 // bill is found by its patient or its number and loaded by its issue slip;
 // a line picked from its grid is returned with "&Return", and the returns
-// of the bill list under it. The window keeps the boxes in a
-// SaleReturnEntry that the store prices and returns.
-class frmCustReplacement : public QWidget
+// of the bill list under it. Built on the trade-entry skeleton from
+// ReturnPolicy::sale(); the store prices and returns the entry.
+class frmCustReplacement : public TradeEntryWindow, protected BoundEntry<SaleReturnEntry>
 {
     Q_OBJECT
 
@@ -47,40 +40,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildWindow();
+    void buildPatientList(TradeList search);
     void placePatientList();
     void amountsChanged();
     void makeReturn();
     void printSlip();
-    void readEntry();
-    void showEntry();
+    // The rows `read` gives for the loaded bill, into `into`; none before a
+    // bill is loaded. False (and a box) when they cannot be read.
+    template<typename Rows>
+    bool readOfBill(Rows &into, Loaded<Rows> (SaleReturnStore::*read)(qint64));
 
-    AppState &m_state;
-    SaleReturnEntry m_entry;
     std::vector<SoldLine> m_lines; // what the bill-lines grid shows
     std::vector<ReturnedLine> m_returns;
-    bool m_patientTyping = false;
     QPointer<ReportPreview> m_preview;
-
-    QLineEdit *m_patient = nullptr;
-    TypeAheadList *m_patientList = nullptr;
-    QComboBox *m_doctor = nullptr;
-    QComboBox *m_billNo = nullptr;
-    QLabel *m_billDate = nullptr;
-    QPlainTextEdit *m_details = nullptr;
     QTableWidget *m_grid = nullptr;
-    QLabel *m_description = nullptr;
-    QComboBox *m_unit = nullptr;
-    QComboBox *m_batch = nullptr;
-    QComboBox *m_itemCode = nullptr;
-    QLineEdit *m_rate = nullptr;
-    QLineEdit *m_quantity = nullptr;
-    QLineEdit *m_discount = nullptr;
-    QLineEdit *m_totalDiscount = nullptr;
-    QLineEdit *m_amount = nullptr;
-    QDateEdit *m_date = nullptr;
     QTableWidget *m_display = nullptr;
-    QPushButton *m_return = nullptr;
-    QPushButton *m_print = nullptr;
-    QPushButton *m_exit = nullptr;
+    TypeAheadList *m_patientList = nullptr;
 };
