@@ -1416,6 +1416,69 @@ QString doctorName(int index)
     return QStringLiteral("Dr. ") + personName(index);
 }
 
+namespace {
+
+// Whether the shop `file` holds the tables and views this build writes, as
+// it writes them: all an open cannot add to a file (it adds indexes and the
+// kept tables).
+bool sameTables(const QString &file)
+{
+    QString error;
+    auto db = Database::openReadOnly(file, kDatabasePassword, &error);
+    if (!db)
+        return false;
+    const QString stored =
+        QStringLiteral("SELECT sql FROM sqlite_master WHERE type = ? AND name = ?");
+    for (const Schema::Table &table : Schema::tables()) {
+        const Scalar sql =
+            db->scalar(stored, {QStringLiteral("table"), QString::fromLatin1(table.name)});
+        if (!sql.ok() || sql.toString() != Schema::createStatement(table))
+            return false;
+    }
+    for (const Schema::View &view : Schema::views()) {
+        const Scalar sql =
+            db->scalar(stored, {QStringLiteral("view"), QString::fromLatin1(view.name)});
+        if (!sql.ok() || !sql.toString().endsWith(QString::fromUtf8(view.select)))
+            return false;
+    }
+    return true;
+}
+
+// A shop of the same generator and tables written under an older name (the
+// program has added an index or a kept table since) is copied and opened
+// once, which gains it what it lacks, instead of being written again for
+// most of an hour. The older file stays for the builds that still name it.
+// The path of the copy, or empty where there is no such shop.
+QString upgraded(Span span, QDir &dir, const QString &path)
+{
+    const QStringList older = dir.entryList(
+        {QStringLiteral("%1.f%2.*.mdb").arg(spanName(span)).arg(kFormat)}, QDir::Files);
+    for (const QString &name : older) {
+        const QString file = dir.filePath(name);
+        if (!sameTables(file))
+            continue;
+        std::fprintf(stderr, "Bringing the %s shop %s up to date as %s ...\n",
+                     qPrintable(spanName(span)), qPrintable(name),
+                     qPrintable(QFileInfo(path).fileName()));
+        const QString partial = path + QStringLiteral(".partial");
+        QFile::remove(partial);
+        if (!QFile::copy(file, partial))
+            continue;
+        bool opened = false;
+        {
+            QString error;
+            auto db = Database::open(partial, kDatabasePassword, &error);
+            opened = db != nullptr;
+        }
+        if (opened && QFile::rename(partial, path))
+            return path;
+        QFile::remove(partial);
+    }
+    return {};
+}
+
+} // namespace
+
 QString ensure(Span span, const QString &folder, QString *error)
 {
     QDir dir(folder);
@@ -1427,6 +1490,8 @@ QString ensure(Span span, const QString &folder, QString *error)
     const QString name = fileName(span);
     const QString path = dir.filePath(name);
     if (QFile::exists(path))
+        return path;
+    if (!upgraded(span, dir, path).isEmpty())
         return path;
 
     // Files of an older format, and one left half-written, go first.

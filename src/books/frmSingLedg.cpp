@@ -80,11 +80,13 @@ ReportForm::Description frmSingLedg::description(
     const AccountGroups::AccountList accounts =
         book ? AccountGroups::cashAndBank() : AccountGroups::everyAccount();
     report.criteria = {
-        Criterion::party(QStringLiteral("CmbParty"), QStringLiteral("Select Party :-"),
-                         [&state, accounts] {
-                             return AccountGroups::accountNames(state.db(), accounts);
-                         },
-                         QStringLiteral("Label2"))
+        Criterion::partyBeginning(QStringLiteral("CmbParty"), QStringLiteral("Select Party :-"),
+                                  [accounts](const QString &typed) {
+                                      return TypeAheadList::Query{
+                                          accounts.beginningSql(),
+                                          accounts.beginningValues(typed)};
+                                  },
+                                  QStringLiteral("Label2"))
             .stretching(),
         Criterion::from(QStringLiteral("DTPFrom"), QStringLiteral("From:-")),
         Criterion::to(QStringLiteral("DTPTo"), QStringLiteral("To:-"))};

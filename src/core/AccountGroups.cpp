@@ -1,5 +1,7 @@
 #include "core/AccountGroups.h"
 
+#include "core/TextPrefix.h"
+
 namespace AccountGroups {
 
 QString AccountList::sql() const
@@ -15,6 +17,25 @@ QString AccountList::sql() const
     if (sortedByName)
         sql += QStringLiteral(" ORDER BY Name");
     return sql;
+}
+
+QString AccountList::beginningSql() const
+{
+    QString sql = QStringLiteral("SELECT Name FROM LedgerGroup WHERE Name >= ? AND Name < ?");
+    if (!groups.isEmpty()) {
+        QStringList marks;
+        for (qsizetype i = 0; i < groups.size(); ++i)
+            marks << QStringLiteral("?");
+        sql += QStringLiteral(" AND GroupName IN (") + marks.join(QStringLiteral(", "))
+               + QLatin1Char(')');
+    }
+    return sql + QStringLiteral(" ORDER BY Name");
+}
+
+QVariantList AccountList::beginningValues(const QString &typed) const
+{
+    const TextPrefix prefix = TextPrefix::of(typed);
+    return QVariantList{prefix.from, prefix.below} + values();
 }
 
 QVariantList AccountList::values() const

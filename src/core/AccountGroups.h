@@ -40,6 +40,11 @@ struct AccountList
     // one ? for each group; bind values() to it.
     QString sql() const;
     QVariantList values() const;
+    // The same accounts whose names begin with `typed` (TextPrefix), by name:
+    // a box that completes a typed beginning reads a page of them at a time
+    // from the name index.
+    QString beginningSql() const;
+    QVariantList beginningValues(const QString &typed) const;
     // Whether an account of `group` is offered (compared without regard to
     // case, as the database compares).
     bool offers(const QString &group) const;

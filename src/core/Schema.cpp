@@ -180,8 +180,41 @@ const std::vector<Kept> &kept()
         const QString takingRemoved = QStringLiteral(
             "UPDATE SaleTakings SET Payment = Payment - ifnull(OLD.Payment, 0)"
             " WHERE Account = ifnull(OLD.\"Transaction\", '');");
+        // SaleMonths: for each month ("yyyy-MM" of Sales.BillDate, '' where it
+        // has none), the sums of the bills' BillAmount, GrNo (the discount
+        // amount) and NetAmount, kept as bills are written, changed and
+        // removed: the profit and loss's sales and the sale graph's months
+        // read a row a month. What a bill adds to the sums of its month:
+        const QString monthOf = QStringLiteral("substr(ifnull(%1.BillDate, ''), 1, 7)");
+        const QString monthAdded =
+            QStringLiteral(
+                "INSERT INTO SaleMonths SELECT %1, 0, 0, 0 WHERE NOT EXISTS"
+                " (SELECT 1 FROM SaleMonths WHERE Month = %1);"
+                " UPDATE SaleMonths SET BillAmount = BillAmount + ifnull(NEW.BillAmount, 0),"
+                " GrNo = GrNo + ifnull(NEW.GrNo, 0), NetAmount = NetAmount + ifnull(NEW.NetAmount, 0)"
+                " WHERE Month = %1;")
+                .arg(monthOf.arg(nw));
+        const QString monthRemoved =
+            QStringLiteral(
+                "UPDATE SaleMonths SET BillAmount = BillAmount - ifnull(OLD.BillAmount, 0),"
+                " GrNo = GrNo - ifnull(OLD.GrNo, 0), NetAmount = NetAmount - ifnull(OLD.NetAmount, 0)"
+                " WHERE Month = %1;")
+                .arg(monthOf.arg(old));
         return std::vector<Kept>{
             {QStringLiteral("PostingTotals"), keptTotalsStatements(), keptTotalsFill()},
+            {QStringLiteral("SaleMonths"),
+             {QStringLiteral("CREATE TABLE IF NOT EXISTS SaleMonths (Month TEXT, BillAmount REAL,"
+                             " GrNo REAL, NetAmount REAL)"),
+              trigger.arg(QStringLiteral("trSaleMonthsInsert"), QStringLiteral("INSERT ON Sales"),
+                          monthAdded),
+              trigger.arg(QStringLiteral("trSaleMonthsDelete"), QStringLiteral("DELETE ON Sales"),
+                          monthRemoved),
+              trigger.arg(QStringLiteral("trSaleMonthsUpdate"),
+                          QStringLiteral("UPDATE OF BillDate, BillAmount, GrNo, NetAmount ON Sales"),
+                          monthRemoved + QLatin1Char(' ') + monthAdded)},
+             QStringLiteral("INSERT INTO SaleMonths SELECT substr(ifnull(BillDate, ''), 1, 7),"
+                            " total(BillAmount), total(GrNo), total(NetAmount) FROM Sales"
+                            " GROUP BY substr(ifnull(BillDate, ''), 1, 7)")},
             {QStringLiteral("SaleTakings"),
              {QStringLiteral("CREATE TABLE IF NOT EXISTS SaleTakings (Account TEXT COLLATE"
                              " NOCASE, Payment REAL)"),

@@ -6,17 +6,31 @@ namespace {
 
 // The rows of the account details the graph counts, in the period: the
 // types bound, the date compared as stored so the date indexes of the
-// purchases and the sales serve it.
-QString periodRows()
+// purchases and the sales serve it. By month, the purchases of the period's
+// whole months and the sales of its months as kept summed (SaleMonths, a
+// row a month): the same figures without reading every bill of the period.
+QString periodRows(SaleGraph::By by)
 {
+    if (by == SaleGraph::By::Month)
+        return QStringLiteral(" FROM (SELECT substr(PDate, 1, 7) AS PDate, NetAmount AS Debit,"
+                              " 0 AS Credit FROM Purchase WHERE ")
+            + Dates::DayRange::where(QStringLiteral("PDate"))
+            + QStringLiteral(" UNION ALL SELECT Month, 0, NetAmount FROM SaleMonths"
+                             " WHERE Month >= ? AND Month < ?)");
     return QStringLiteral(" FROM VW_AccountDetails WHERE Type IN (?, ?) AND ")
         + Dates::DayRange::where(QStringLiteral("PDate"));
 }
 
-QVariantList periodValues(const SaleGraph::Period &period)
+QVariantList periodValues(SaleGraph::By by, const SaleGraph::Period &period)
 {
-    return QVariantList{QStringLiteral("PURCHASE"), QStringLiteral("SALE")}
-    + Dates::dayRange(period.from, period.to).values();
+    if (by == SaleGraph::By::Month) {
+        // Whole months on both sides, as the graph's months are.
+        const SaleGraph::Period months = SaleGraph::period(by, period.from, period.to);
+        const Dates::DayRange range = Dates::dayRange(months.from, months.to);
+        return QVariantList{range.from, range.after, range.from.left(7), range.after.left(7)};
+    }
+    const QVariantList days = Dates::dayRange(period.from, period.to).values();
+    return QVariantList{QStringLiteral("PURCHASE"), QStringLiteral("SALE")} + days;
 }
 
 QString dayOf()
@@ -51,8 +65,8 @@ SaleGraph::Query SaleGraph::grid(By by, const Period &period)
     return {QStringLiteral("SELECT NULL, %1, Purchase, Sale FROM (SELECT %2 AS Period,"
                            " total(Debit) AS Purchase, total(Credit) AS Sale")
                     .arg(shown, by == By::Day ? dayOf() : monthOf())
-                + periodRows() + QStringLiteral(" GROUP BY Period) ORDER BY Period"),
-            periodValues(period)};
+                + periodRows(by) + QStringLiteral(" GROUP BY Period) ORDER BY Period"),
+            periodValues(by, period)};
 }
 
 ReportRun SaleGraph::values(By by, const Period &period)
@@ -81,8 +95,8 @@ Loaded<QList<SaleGraph::Point>> SaleGraph::points(By by, const Period &period)
         QStringLiteral("The purchases and sales of the period could not be read."),
         QStringLiteral("SELECT %1 AS Period, total(Debit), total(Credit)")
                 .arg(by == By::Day ? dayOf() : monthOf())
-            + periodRows() + QStringLiteral(" GROUP BY Period ORDER BY Period"),
-        periodValues(period));
+            + periodRows(by) + QStringLiteral(" GROUP BY Period ORDER BY Period"),
+        periodValues(by, period));
     if (!rows.ok())
         return rows.failure<QList<Point>>();
     QList<Point> points;

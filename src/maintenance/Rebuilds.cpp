@@ -4,6 +4,8 @@
 #include "core/Database.h"
 #include "core/Dates.h"
 #include "core/Numbers.h"
+#include "core/Postings.h"
+#include "core/Schema.h"
 #include "masters/BatchCategory.h"
 #include "masters/GodownRows.h"
 
@@ -151,6 +153,22 @@ private:
     Statement m_walk;
 };
 
+// What the file keeps itself beside its tables (the postings' totals, the
+// bills' takings, the unbilled slips), worked out again from what each
+// follows, each by one statement: the refresh of the data leaves no kept
+// figure that drifted from its rows.
+bool keptAgain(Save &save)
+{
+    for (const Schema::Kept &kept : Schema::kept()) {
+        const bool again = kept.table == QLatin1String("PostingTotals")
+            ? Postings::rebuildTotals(save)
+            : save.exec(QStringLiteral("DELETE FROM ") + kept.table) && save.exec(kept.fill);
+        if (!again)
+            return false;
+    }
+    return true;
+}
+
 // The stock refresh: every item whose code has batches gets the exact sum of
 // the batches of its category, in one statement over ItemInfo (each item's
 // batches reached through their index), so the rows in all are the items it
@@ -183,7 +201,9 @@ public:
         *text = QStringLiteral("Stock of every item set to the sum of its batches");
         const Row row = written(save, m_update);
         *rows = save.changes();
-        return row;
+        if (row != Row::Handled)
+            return row;
+        return keptAgain(save) ? row : Row::Failed;
     }
 
 private:

@@ -38,7 +38,10 @@ public:
     // Sets each item's `ItemInfo.Quantity` to the exact sum of the batch rows
     // of `LocationItem` that belong to its category and code
     // (masters/BatchCategory.h), in one statement. A code without batch rows
-    // keeps its stock.
+    // keeps its stock. In the same transaction the tables the file keeps
+    // itself (Schema::kept: the postings' totals through
+    // Postings::rebuildTotals, the takings, the unbilled slips) are worked out
+    // again from the rows they follow.
     static ActionResult refreshStock(Database &db, const Progress &progress = {});
     // Sets each item's `Rate` to the highest MRP of its purchase lines of
     // the same category, code and unit. A group without an MRP, or an item

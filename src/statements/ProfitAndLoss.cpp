@@ -64,9 +64,9 @@ ActionResult ProfitAndLoss::calculate()
     const double purchases =
         save.scalar(QStringLiteral("SELECT ifnull(sum(NetAmount), 0) FROM Purchase")).toDouble();
     // GrNo holds a bill's discount amount; DiscountValue is its percentage,
-    // which no sum of rupees can take away.
+    // which no sum of rupees can take away. Both are kept summed by month.
     const double sales =
-        save.scalar(QStringLiteral("SELECT %1 FROM Sales").arg(AmountRules::salesHeadSql()))
+        save.scalar(QStringLiteral("SELECT %1 FROM SaleMonths").arg(AmountRules::salesHeadSql()))
             .toDouble();
 
     const QStringList groups = AccountGroups::profitAndLossGroups();

@@ -1,5 +1,6 @@
 #include "statements/frmLedger.h"
 
+#include "core/AccountGroups.h"
 #include "core/AppState.h"
 #include "core/print/CompanyHeader.h"
 #include "core/print/ListingReport.h"
@@ -77,9 +78,14 @@ ReportForm::Description frmLedger::description(AppState &state, frmLedger *windo
     report.title = QStringLiteral("Ledger");
     report.sizeTwips = QSize(9480, 1170);
     report.criteria = {
-        Criterion::party(QStringLiteral("CmbParty"), QStringLiteral("Select Party :-"),
-                         [&state] { return GoodsReport(state.db()).parties(); },
-                         QStringLiteral("Label2"))
+        Criterion::partyBeginning(QStringLiteral("CmbParty"), QStringLiteral("Select Party :-"),
+                                  [](const QString &typed) {
+                                      const AccountGroups::AccountList every =
+                                          AccountGroups::everyAccount();
+                                      return TypeAheadList::Query{every.beginningSql(),
+                                                                  every.beginningValues(typed)};
+                                  },
+                                  QStringLiteral("Label2"))
             .stretching(),
         Criterion::from(QStringLiteral("DTPFrom"), QStringLiteral("From:-"))
             .startingAt(QDate(2007, 4, 25)),

@@ -82,9 +82,12 @@ QString writeOlderFile(const TestDatabase &fixture)
             "DROP TRIGGER trUnbilledSlipsGone; DROP TRIGGER trUnbilledSlipsBilled; "
             "DROP TRIGGER trUnbilledSlipsUnbilled; DROP TRIGGER trUnbilledSlipsRebilled; "
             "DROP TABLE UnbilledSlips; "
+            "DROP TRIGGER trSaleMonthsInsert; DROP TRIGGER trSaleMonthsDelete; "
+            "DROP TRIGGER trSaleMonthsUpdate; DROP TABLE SaleMonths; "
             "INSERT INTO IssueSlips (IssueSlipNo, CName) VALUES (1, 'A'), (2, 'B'), (3, 'C'); "
-            "INSERT INTO Sales (IssueSlipNo, \"Transaction\", Payment) VALUES (1, 'Cash', 52),"
-            " (2, 'cash', 8), (2, 'Bank', 5); "
+            "INSERT INTO Sales (IssueSlipNo, \"Transaction\", Payment, BillDate, BillAmount,"
+            " GrNo, NetAmount) VALUES (1, 'Cash', 52, '2026-04-05', 55, 3, 52),"
+            " (2, 'cash', 8, '2026-05-01', 8, NULL, 8), (2, 'Bank', 5, '2026-05-01 10:20', 5, 0, 5); "
             "INSERT INTO AccountLedger VALUES ('2026-04-05', 'Sale', 'RETAIL', 'R/1', 'Cash',"
             " 'Cash', 52, 0), ('2026-04-05', 'Sale', 'RETAIL', 'R/1', 'Sale Accounts',"
             " 'Sale Accounts', 0, 52), ('2026-05-01', 'Sale', 'RETAIL', 'R/2', 'Cash', 'cash',"
@@ -170,8 +173,16 @@ TEST(DatabaseOpen, OlderFileOfSmallPagesOpensGainsTheIndexesAndWorks)
                   60);
         EXPECT_EQ(db->scalar("SELECT group_concat(IssueSlipNo) FROM UnbilledSlips").toString(),
                   "3");
+        EXPECT_EQ(db->scalar("SELECT group_concat(Month || ':' || BillAmount || ':' || GrNo"
+                             " || ':' || NetAmount) FROM (SELECT * FROM SaleMonths ORDER BY Month)")
+                      .toString(),
+                  "2026-04:55.0:3.0:52.0,2026-05:13.0:0.0:13.0");
         EXPECT_TRUE(db->exec("DELETE FROM AccountLedger WHERE BillNo = 'R/2'"));
         EXPECT_TRUE(db->exec("UPDATE Sales SET Payment = 9 WHERE Payment = 8"));
+        EXPECT_TRUE(db->exec("UPDATE Sales SET BillDate = '2026-06-02', NetAmount = 7"
+                             " WHERE Payment = 9"));
+        EXPECT_TRUE(db->exec("INSERT INTO Sales (IssueSlipNo, BillAmount, GrNo, NetAmount)"
+                             " VALUES (3, 4, '1.5', 2.5)"));
         EXPECT_TRUE(db->exec("DELETE FROM Sales WHERE \"Transaction\" = 'Bank'"));
         QStringList faults;
         keptTotalsFaults(*db, faults);

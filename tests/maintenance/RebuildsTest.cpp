@@ -1,6 +1,7 @@
 #include "MaintenanceFixture.h"
 
 #include "maintenance/Rebuilds.h"
+#include "support/KeptTotalsCheck.h"
 
 namespace {
 
@@ -70,6 +71,34 @@ TEST_F(RebuildsTest, StockIsTheExactSumOfEachCategorysBatches)
     EXPECT_EQ(rowsOf("LocationItem"), batches);
     EXPECT_EQ(calls,
               QStringList({"Stock of every item set to the sum of its batches|4|4"}));
+}
+
+// The refresh of the data also works out again what the file keeps beside
+// its tables, so kept figures that drifted (a file written by hand, a
+// trigger dropped) stand as their rows say once it has run.
+TEST_F(RebuildsTest, StockRefreshWorksTheKeptFiguresOutAgain)
+{
+    fillShop();
+    exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate) VALUES (3, 'Walk In', '2026-04-05')");
+    exec("UPDATE Sales SET \"Transaction\" = 'Cash', Payment = 60 WHERE IssueSlipNo = 1");
+    QStringList faults;
+    keptTotalsFaults(db(), faults);
+    ASSERT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+
+    exec("UPDATE PostingTotals SET Debit = Debit + 5 WHERE AccName = 'Cash'");
+    exec("DELETE FROM PostingTotals WHERE AccName = 'Sales'");
+    exec("INSERT INTO PostingTotals VALUES ('Gone', '', 'Sale', '2026-04', 9, 0)");
+    exec("UPDATE SaleTakings SET Payment = 1");
+    exec("DELETE FROM UnbilledSlips");
+    exec("INSERT INTO UnbilledSlips VALUES (1)");
+    keptTotalsFaults(db(), faults);
+    ASSERT_FALSE(faults.isEmpty());
+
+    expectDone(Rebuilds::refreshStock(db()), "Stock Refresh Done");
+    faults.clear();
+    keptTotalsFaults(db(), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    EXPECT_EQ(rows("SELECT IssueSlipNo FROM UnbilledSlips"), QStringList({"3"}));
 }
 
 TEST_F(RebuildsTest, MrpIsTheHighestBoughtInTheItemsOwnUnit)

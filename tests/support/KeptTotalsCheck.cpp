@@ -75,6 +75,33 @@ void keptTotalsFaults(Database &db, QStringList &faults)
         faults << QStringLiteral("The kept takings could not be compared: ") + takings.error();
         return;
     }
+    // The bills' sums by month.
+    const Rows months = db.select(
+        QStringLiteral("SELECT p.Month, p.B, p.G, p.N, total(t.BillAmount), total(t.GrNo),"
+                       " total(t.NetAmount), count(t.Month) FROM"
+                       " (SELECT substr(ifnull(BillDate, ''), 1, 7) AS Month, total(BillAmount) AS B,"
+                       " total(GrNo) AS G, total(NetAmount) AS N FROM Sales GROUP BY 1) p"
+                       " LEFT JOIN SaleMonths t ON t.Month = p.Month GROUP BY p.Month"
+                       " HAVING count(t.Month) <> 1 OR abs(p.B - total(t.BillAmount)) > ?1"
+                       " OR abs(p.G - total(t.GrNo)) > ?1 OR abs(p.N - total(t.NetAmount)) > ?1"
+                       " UNION ALL SELECT t.Month, 0, 0, 0, t.BillAmount, t.GrNo, t.NetAmount, 1"
+                       " FROM SaleMonths t WHERE (abs(t.BillAmount) > ?1 OR abs(t.GrNo) > ?1"
+                       " OR abs(t.NetAmount) > ?1) AND NOT EXISTS (SELECT 1 FROM Sales S"
+                       " WHERE substr(ifnull(S.BillDate, ''), 1, 7) = t.Month)"),
+        {AmountTolerance});
+    if (!months.ok()) {
+        faults << QStringLiteral("The kept sale months could not be compared: ") + months.error();
+        return;
+    }
+    for (int i = 0; i < months.size(); ++i) {
+        const Row row = months.at(i);
+        faults << QStringLiteral("Kept sales of the month %1: the bills hold %2, %3, %4;"
+                                 " kept %5, %6, %7 in %8 rows")
+                      .arg(row.text(0), Numbers::numberText(row.number(1)),
+                           Numbers::numberText(row.number(2)), Numbers::numberText(row.number(3)),
+                           Numbers::numberText(row.number(4)), Numbers::numberText(row.number(5)),
+                           Numbers::numberText(row.number(6)), row.text(7));
+    }
     for (int i = 0; i < takings.size(); ++i) {
         const Row row = takings.at(i);
         faults << QStringLiteral("Kept takings of %1: the bills took %2, kept %3 in %4 rows")

@@ -5,6 +5,7 @@
 #include "core/widgets/WindowHelpers.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,7 +14,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace Controls {
 
@@ -165,9 +169,43 @@ bool fillComboOrShow(QComboBox *combo, const Loaded<QStringList> &items, KeepTex
     return true;
 }
 
+namespace {
+
+// A box sized to its widest entry measures every entry as it is first shown:
+// the thousands of names of an account list take tens of milliseconds, at
+// every opening of the window. A long list is sized by its few longest
+// entries in characters, among which the widest on screen stands.
+constexpr int kMeasuredEntries = 200;
+constexpr int kLongestMeasured = 16;
+
+void sizeByLongest(QComboBox *combo, const QStringList &items)
+{
+    if (items.size() <= kMeasuredEntries)
+        return;
+    std::vector<qsizetype> lengths;
+    lengths.reserve(size_t(items.size()));
+    for (const QString &item : items)
+        lengths.push_back(item.size());
+    std::nth_element(lengths.begin(), lengths.begin() + (kLongestMeasured - 1), lengths.end(),
+                     std::greater<>());
+    const qsizetype shortestMeasured = lengths[kLongestMeasured - 1];
+    const QFontMetrics metrics(combo->font());
+    int widest = 0;
+    for (const QString &item : items) {
+        if (item.size() >= shortestMeasured)
+            widest = qMax(widest, metrics.horizontalAdvance(item));
+    }
+    const int letter = qMax(1, metrics.horizontalAdvance(QLatin1Char('X')));
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength((widest + letter - 1) / letter);
+}
+
+} // namespace
+
 void fillCombo(QComboBox *combo, const QStringList &items, KeepText keep)
 {
     const QSignalBlocker quiet(combo);
+    sizeByLongest(combo, items);
     const QString text = combo->currentText();
     combo->clear();
     combo->addItems(items);

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <memory>
@@ -34,6 +35,73 @@ QString pageQuery(const QString &sql)
     return sql + QStringLiteral(" LIMIT ? OFFSET ?");
 }
 
+bool startsWord(const QString &sql, int at, QLatin1String word)
+{
+    if (at > 0 && (sql.at(at - 1).isLetterOrNumber() || sql.at(at - 1) == QLatin1Char('_')))
+        return false;
+    const int end = at + int(word.size());
+    if (end > sql.size() || QStringView(sql).mid(at, word.size()).compare(word, Qt::CaseInsensitive) != 0)
+        return false;
+    return end == sql.size() || !(sql.at(end).isLetterOrNumber() || sql.at(end) == QLatin1Char('_'));
+}
+
+// The query without its own ORDER BY, for the aggregate: the order changes no
+// count and no sum, and a count over an order no index gives would sort
+// every row first. The order stays where the aggregate could not do without
+// it: one that binds a value, or one a LIMIT follows.
+QString withoutOrder(const QString &sql)
+{
+    int depth = 0;
+    int orderAt = -1;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')
+            || c == QLatin1Char('[')) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            const int end = sql.indexOf(close, i + 1);
+            if (end < 0)
+                return sql;
+            i = end;
+        } else if (c == QLatin1Char('-') && i + 1 < sql.size() && sql.at(i + 1) == c) {
+            return sql; // a comment: left as it is
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            --depth;
+        } else if (depth == 0 && startsWord(sql, i, QLatin1String("ORDER"))) {
+            orderAt = i;
+        }
+    }
+    if (orderAt < 0)
+        return sql;
+    const QString tail = sql.mid(orderAt);
+    static const QRegularExpression orderBy(QStringLiteral("^ORDER\\s+BY\\s"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression limit(QStringLiteral("\\bLIMIT\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (!orderBy.match(tail).hasMatch() || limit.match(tail).hasMatch())
+        return sql;
+    for (const QChar c : tail) {
+        if (c == QLatin1Char('?') || c == QLatin1Char(':') || c == QLatin1Char('@')
+            || c == QLatin1Char('$'))
+            return sql;
+    }
+    return sql.left(orderAt).trimmed();
+}
+
+// A field as the aggregate's val() reads it.
+double valOf(const QVariant &field)
+{
+    switch (field.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Double:
+        return field.toDouble();
+    default:
+        return field.isNull() ? 0.0 : Numbers::leadingNumber(field.toString());
+    }
+}
+
 // The count of the query's rows and the totals of `totalColumns`, in one
 // statement over the query. Its fields are named by position, so columns of
 // the same name, or named through an alias, are totalled alike. A text field
@@ -47,7 +115,7 @@ QString aggregateQuery(const QString &sql, int columns, const QList<int> &totalC
     for (int c : totalColumns)
         fields << QStringLiteral("SUM(val(f%1))").arg(c);
     return QStringLiteral("WITH paged_list_rows(%1) AS (%2) SELECT %3 FROM paged_list_rows")
-        .arg(names.join(QStringLiteral(", ")), sql, fields.join(QStringLiteral(", ")));
+        .arg(names.join(QStringLiteral(", ")), withoutOrder(sql), fields.join(QStringLiteral(", ")));
 }
 
 // Reads the count and the totals; false with *error on a failure.
@@ -210,6 +278,23 @@ QString PagedListModel::readPrepared(const QString &sql, const QVariantList &val
     if (prepared->columns.isEmpty())
         return {};
     QString error;
+    if (!readRows(m_db, prepared->sql, values, 0, m_pageSize, &prepared->firstPage, &error)) {
+        prepared->firstPage.clear();
+        return error;
+    }
+    if (int(prepared->firstPage.size()) < m_pageSize) {
+        // Every row is read: counted and totalled here, in the order and by
+        // the reading of the aggregate, with no second pass over the query.
+        prepared->count = int(prepared->firstPage.size());
+        prepared->totals.clear();
+        for (int c : m_shape.totalColumns) {
+            double sum = 0;
+            for (const QVariantList &row : prepared->firstPage)
+                sum += valOf(row.value(c));
+            prepared->totals << Numbers::roundHalfEven(sum, 2);
+        }
+        return {};
+    }
     readAggregate(m_db, prepared->sql, values, int(prepared->columns.size()),
                   m_shape.totalColumns, &prepared->count, &prepared->totals, &error);
     return error;
@@ -248,6 +333,14 @@ void PagedListModel::showPrepared(Prepared prepared, bool counted)
     m_rowsRead = 0;
     m_error.clear();
     m_allRead = true;
+    if (m_counted && !prepared.firstPage.empty()) {
+        Page first;
+        first.rows = std::move(prepared.firstPage);
+        m_rowsRead = qint64(first.rows.size());
+        decideAlignments(first.rows.front());
+        first.lastUse = ++m_useClock;
+        m_pages.insert(0, std::move(first));
+    }
     endResetModel();
 }
 

@@ -19,10 +19,12 @@
 //
 // The query is one SELECT with its own ORDER BY and no LIMIT, its values
 // bound to its ? marks in order. Setting it prepares it (a query that cannot
-// run fails there) and runs one aggregate over it, which gives the number of
-// rows and the totals; the rows themselves are read when a view asks for
-// them, a page (LIMIT/OFFSET) at a time, and only a few pages are kept, so a
-// list of any length holds a few hundred rows at most.
+// run fails there) and reads its first page. A list that ends within that
+// page is counted and totalled from it; a longer one runs one aggregate over
+// the query (without its order, which changes no count or sum), which gives
+// the number of rows and the totals. The other rows are read when a view asks
+// for them, a page (LIMIT/OFFSET) at a time, and only a few pages are kept,
+// so a list of any length holds a few hundred rows at most.
 //
 // An open-ended list (setOpenEnded) runs no aggregate: it grows a page at a
 // time as the view reaches its end.
@@ -93,6 +95,10 @@ public:
         QStringList columns;
         int count = 0;
         QVariantList totals;
+        // The rows of the first page, read before anything is counted: a
+        // list that ends within it is counted and totalled from them, and
+        // the view shows them without reading them again.
+        std::vector<QVariantList> firstPage;
     };
     // Prepares `sql` with this list's totalled columns; the list is left as
     // it is. A failure says `what` could not be read, and the database's text.

@@ -9,6 +9,7 @@
 #include "core/widgets/InputFilter.h"
 #include "core/widgets/LongWork.h"
 #include "core/widgets/PagedList.h"
+#include "core/widgets/PrefixCompletion.h"
 #include "core/widgets/ReportPreview.h"
 #include "core/widgets/RowOpening.h"
 #include "core/widgets/WindowHelpers.h"
@@ -248,6 +249,15 @@ Criterion ReportForm::Criterion::party(const QString &name, const QString &capti
 {
     Criterion made = criterion(Kind::Party, name, caption, captionName);
     made.items = std::move(items);
+    return made;
+}
+
+Criterion ReportForm::Criterion::partyBeginning(const QString &name, const QString &caption,
+                                                TypeAheadList::QueryBuilder beginning,
+                                                const QString &captionName)
+{
+    Criterion made = criterion(Kind::Party, name, caption, captionName);
+    made.beginning = std::move(beginning);
     return made;
 }
 
@@ -630,8 +640,21 @@ QWidget *ReportForm::criterionControl(const Criterion &criterion)
         return m_day;
     case Criterion::Kind::Party:
         m_party = Controls::typedCombo(name.constData());
-        if (criterion.items)
+        if (criterion.beginning) {
+            auto *names = new PagedListModel(m_state.db(), m_party);
+            names->setOpenEnded(true);
+            // Queued: a page that fails is found while the list paints.
+            connect(
+                names, &PagedListModel::failed, this,
+                [](const QString &error) { showReadFailure(error); }, Qt::QueuedConnection);
+            auto *completion = new PrefixCompletion(m_party, names, criterion.beginning);
+            m_party->setModel(names);
+            completion->list(QString());
+            m_party->setCurrentIndex(-1);
+            m_party->setEditText(QString());
+        } else if (criterion.items) {
             Controls::fillComboOrShow(m_party, criterion.items());
+        }
         return m_party;
     case Criterion::Kind::Modes:
         m_modes = new QComboBox;

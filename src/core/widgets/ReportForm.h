@@ -4,6 +4,7 @@
 #include "core/ReportRun.h"
 #include "core/print/Report.h"
 #include "core/widgets/PagedListModel.h"
+#include "core/widgets/TypeAheadList.h"
 
 #include <QColor>
 #include <QDate>
@@ -89,6 +90,10 @@ public:
         QDate start;
         // A party or account list's entries, read as the window opens.
         std::function<Loaded<QStringList>()> items;
+        // Or the query of the names that begin with a typed text: the box
+        // lists the first page as the window opens and completes what is
+        // typed (PrefixCompletion), never reading every name.
+        TypeAheadList::QueryBuilder beginning;
         // The texts of a list of modes, or the captions of option buttons
         // (their object names in `choiceNames`), and the one chosen at first.
         QStringList choices;
@@ -136,6 +141,12 @@ public:
         static Criterion party(const QString &name, const QString &caption,
                                std::function<Loaded<QStringList>()> items,
                                const QString &captionName = {});
+        // The same, for a list that may hold thousands of names (every
+        // account): read a page at a time from the names beginning with what
+        // is typed.
+        static Criterion partyBeginning(const QString &name, const QString &caption,
+                                        TypeAheadList::QueryBuilder beginning,
+                                        const QString &captionName = {});
         static Criterion options(const QStringList &names, const QStringList &captions,
                                  int chosen = 0);
         static Criterion modes(const QString &name, const QString &caption,

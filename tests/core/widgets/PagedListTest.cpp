@@ -158,6 +158,71 @@ TEST_F(PagedListTest, TotalsRowAddsUpTheFilteredRows)
     EXPECT_EQ(cell(*view, 0, 2), "0");
 }
 
+// The first page is read before anything is counted: a list that ends
+// within it is counted and totalled from its rows, alike to the aggregate
+// a longer list runs, and that aggregate leaves out the list's own order (no
+// count sorts the rows) unless the order binds a value.
+TEST_F(PagedListTest, TheFirstPageIsReadFirstAndALongListCountedWithoutItsOrder)
+{
+    exec("CREATE TABLE Mixed(Code INTEGER, Amount)");
+    // Numbers, texts read by their leading number, empty fields.
+    exec("INSERT INTO Mixed VALUES (1, 2.5), (2, '12 tabs'), (3, NULL), (4, 7), (5, '-1.25'),"
+         " (6, 'abc'), (7, 0.1), (8, 0.2)");
+    const struct
+    {
+        const char *sql;
+        QVariantList values;
+        int rows;
+        bool aggregated;
+        bool orderKept;
+    } cases[] = {
+        {"SELECT Code, Amount FROM Mixed ORDER BY Code DESC", {}, 8, false, false},
+        {"SELECT Code, Amount FROM Mixed WHERE Code > ? ORDER BY Code", {7}, 1, false, false},
+        {"SELECT Code, Name, Qty, Amount FROM PagedRows WHERE Qty >= ? ORDER BY Name", {3},
+         -1, true, false},
+        {"SELECT Code, Name, Qty, Amount FROM PagedRows WHERE Qty >= 3 ORDER BY Qty = ?, Name",
+         {6}, -1, true, true},
+        // The inner order stays: it picks the rows.
+        {"SELECT * FROM (SELECT Code, Name, Qty, Amount FROM PagedRows ORDER BY Name LIMIT 500)"
+         " WHERE Qty >= ? ORDER BY Code",
+         {3}, -1, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        const QString sql = QString::fromLatin1(c.sql);
+        const int totalled = sql.contains("PagedRows") ? 3 : 1;
+        PagedListModel list(db());
+        list.setPageSize(kPage);
+        list.setTotalColumns({totalled});
+        QStringList ran;
+        {
+            StatementTrace trace(db());
+            ASSERT_TRUE(list.setQuery(sql, c.values)) << list.error().toStdString();
+            ran = trace.statements();
+        }
+        ASSERT_FALSE(ran.isEmpty());
+        EXPECT_TRUE(ran.first().contains("LIMIT ? OFFSET ?")) << "the first page first";
+        QStringList counts;
+        for (const QString &statement : ran)
+            if (statement.contains("count(*)"))
+                counts << statement;
+        ASSERT_EQ(counts.size(), c.aggregated ? 1 : 0);
+        if (c.aggregated)
+            EXPECT_EQ(counts.first().contains("ORDER BY"), c.orderKept) << counts.first().toStdString();
+
+        // What the aggregate over the whole query says.
+        const Rows whole = db().select(
+            QStringLiteral("SELECT count(*), SUM(val(Amount)) FROM (%1)").arg(sql), c.values);
+        ASSERT_TRUE(whole.ok()) << whole.error().toStdString();
+        if (c.rows >= 0)
+            EXPECT_EQ(list.dataRowCount(), c.rows);
+        EXPECT_EQ(list.dataRowCount(), whole.first().value(0).toInt());
+        EXPECT_EQ(list.total(totalled).toDouble(),
+                  Numbers::roundHalfEven(whole.first().number(1), 2));
+        EXPECT_EQ(list.rowsRead(), qMin(list.dataRowCount(), kPage)) << "no row read twice";
+    }
+}
+
 TEST_F(PagedListTest, RefreshKeepsThePlaceAndReadsAgainOnlyWhatIsShown)
 {
     auto view = showList();

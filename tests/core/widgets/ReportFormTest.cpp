@@ -2,6 +2,7 @@
 #include "core/Dates.h"
 #include "core/Numbers.h"
 #include "core/StatementTrace.h"
+#include "core/TextPrefix.h"
 #include "core/widgets/DocumentOpening.h"
 #include "core/widgets/InputFilter.h"
 #include "core/widgets/LongWork.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -229,6 +231,39 @@ protected:
 };
 
 } // namespace
+
+// A party box over thousands of names lists a page of them as the window
+// opens and completes a typed beginning from the names that start with it,
+// never reading them all; the report runs for the name typed.
+TEST_F(ReportFormTest, APartyBoxOfManyNamesListsAPageAndCompletesWhatIsTyped)
+{
+    ReportForm::Description report = bills();
+    report.criteria[0] = ReportForm::Criterion::partyBeginning(
+        "CmbParty", "Party :",
+        [](const QString &typed) {
+            const TextPrefix prefix = TextPrefix::of(typed);
+            return TypeAheadList::Query{"SELECT BillNo FROM Bills WHERE BillNo >= ?"
+                                        " AND BillNo < ? ORDER BY BillNo",
+                                        {prefix.from, prefix.below}};
+        },
+        "Label2");
+    ReportForm &window = open(std::move(report));
+    auto *box = child<QComboBox>(&window, "CmbParty");
+    auto *names = qobject_cast<PagedListModel *>(box->model());
+    ASSERT_NE(names, nullptr);
+    EXPECT_EQ(names->rowsRead(), 100) << "one page of 2,000 names";
+    EXPECT_EQ(box->currentText(), "");
+    EXPECT_EQ(box->completer(), nullptr);
+
+    box->setFocus();
+    QTest::keyClicks(box, "B19");
+    EXPECT_EQ(box->currentText(), "B1900") << "completed from the first name after it";
+    EXPECT_EQ(box->lineEdit()->selectedText(), "00");
+    EXPECT_EQ(names->dataRowCount(), 100);
+    QTest::keyClicks(box, "57");
+    EXPECT_EQ(box->currentText(), "B1957");
+    EXPECT_EQ(names->dataRowCount(), 1);
+}
 
 TEST_F(ReportFormTest, OKWorksTheRowsOfTheCriteriaOutOnceWithTheirTotals)
 {
