@@ -188,8 +188,32 @@ void uncolourOthers(QWidget *widget)
     coloured().removeAll(nullptr);
 }
 
+// Tab arriving at an option not chosen goes on to the chosen one of its
+// group, which stands for the group.
+bool toChosenOption(QWidget *widget, Qt::FocusReason reason)
+{
+    auto *option = qobject_cast<QRadioButton *>(widget);
+    if (!option || option->isChecked()
+        || (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason))
+        return false;
+    for (QRadioButton *other : optionsOf(option)) {
+        if (other != option && other->isChecked() && other->isEnabled()
+            && other->isVisibleTo(other->window())) {
+            QPointer<QRadioButton> chosen(other);
+            QTimer::singleShot(0, other, [chosen, reason] {
+                if (chosen)
+                    chosen->setFocus(reason);
+            });
+            return true;
+        }
+    }
+    return false;
+}
+
 void focusIn(QWidget *widget, Qt::FocusReason reason)
 {
+    if (toChosenOption(widget, reason))
+        return;
     // A list or grid that is only read is one stop of Tab: Tab and Shift+Tab
     // leave it for the next control instead of walking its cells round.
     if (auto *view = qobject_cast<QAbstractItemView *>(widget);
@@ -316,6 +340,16 @@ bool keyPress(QWidget *widget, QKeyEvent *key)
         runAccelerator(target);
         return true;
     }
+    // A combo box's open list holds the keyboard as a window of its own, so
+    // its window's Alt keys would be dead until it closed: the list folds
+    // away and the key acts as it would in the box.
+    if (QComboBox *combo = comboOfPopup(widget)) {
+        if (QWidget *target = ownAccelerator(combo, key)) {
+            combo->hidePopup();
+            runAccelerator(target);
+            return true;
+        }
+    }
     if (menuKeyOfField(widget, key))
         return true;
 
@@ -345,6 +379,17 @@ bool keyPress(QWidget *widget, QKeyEvent *key)
             return false;
         enterFrom(c);
         return true;
+    }
+
+    // A group of options is one stop of Tab: the arrow keys choose among
+    // them, and Tab leaves the group.
+    if ((code == Qt::Key_Tab || code == Qt::Key_Backtab)
+        && (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier) {
+        auto *option = qobject_cast<QRadioButton *>(widget);
+        if (optionsOf(option).size() > 1) {
+            const bool back = code == Qt::Key_Backtab || modifiers == Qt::ShiftModifier;
+            return back ? focusPreviousField(option) : focusNextField(option);
+        }
     }
 
     // Tab in a combo box's open list closes it and leaves the box as Tab
