@@ -7,6 +7,7 @@
 #include "core/Postings.h"
 #include "core/Numbers.h"
 #include "core/Schema.h"
+#include "masters/BatchCategory.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -848,39 +849,22 @@ bool DatabaseMerge::finish(WorkProgress &progress)
     if (!m_plan->passedOver.isEmpty())
         m_report.addNote(QStringLiteral("Returns of no bill of the other file, not brought in: ")
                          + m_plan->passedOver.join(QStringLiteral(", ")) + QLatin1Char('.'));
-    // An item of one category takes the stock of its batches as they now
-    // stand (a godown's own rows are no batches).
-    const Loaded<QStringList> godowns = m_db.readColumn(
-        QStringLiteral("The godowns could not be read."),
-        QStringLiteral("SELECT Location FROM Location"));
-    if (!godowns.ok())
-        return failed(QStringLiteral("the godowns"), godowns.message());
-    const QSet<QString> godownNames(godowns->begin(), godowns->end());
-    Statement batches = m_db.prepare(
-        QStringLiteral("SELECT Location, Quantity FROM LocationItem WHERE ItemCode = ?"));
-    Statement categories =
-        m_db.prepare(QStringLiteral("SELECT count(*) FROM ItemInfo WHERE ItemCode = ?"));
-    if (!batches.isValid() || !categories.isValid())
-        return failed(QStringLiteral("the stock"), batches.error() + categories.error());
+    // Each item whose batches the other file holds takes, in each category
+    // that holds its code, the exact sum of the batches that belong to that
+    // category, as the stock refresh sets it: a code kept in two categories
+    // is set per category, not left as it was.
+    Statement stock = m_db.prepare(QStringLiteral("UPDATE ItemInfo SET Quantity = ")
+                                   + BatchCategory::stockOf(QStringLiteral("ItemInfo"))
+                                   + QStringLiteral(" WHERE ItemCode = ?"));
+    if (!stock.isValid())
+        return failed(QStringLiteral("the stock"), stock.error());
     for (const QString &item : std::as_const(m_plan->items)) {
-        double stock = 0;
-        batches.bindAll({item});
-        while (batches.next()) {
-            if (batches.isNull(0) || !godownNames.contains(batches.text(0)))
-                stock += batches.number(1);
-        }
-        const QString batchError = batches.error();
-        batches.reset();
-        categories.bindAll({item});
-        const qint64 rows = categories.next() ? categories.integer(0) : 0;
-        const QString countError = categories.error();
-        categories.reset();
-        if (!batchError.isEmpty() || !countError.isEmpty())
-            return failed(QStringLiteral("the stock of ") + item, batchError + countError);
-        if (rows == 1
-            && !m_save->exec(QStringLiteral("UPDATE ItemInfo SET Quantity = ? WHERE ItemCode = ?"),
-                             {Numbers::roundHalfEven(stock, 4), item}))
-            return failed(QStringLiteral("the stock of ") + item, m_save->error());
+        stock.bindAll({item});
+        const bool set = stock.exec();
+        const QString error = stock.error();
+        stock.reset();
+        if (!set)
+            return failed(QStringLiteral("the stock of ") + item, error);
     }
     m_finished = true;
     return true;

@@ -157,6 +157,35 @@ TEST_F(DatabaseMergeTest, ItemsAndMastersAreOnlyAddedAndABatchTakesTheOtherQuant
     EXPECT_EQ(counts(*report, "Tax").keptKeys, QStringList{"GST 12"});
 }
 
+// One code kept in two categories, each with its own batch: a batch quantity
+// taken from the other file sets the stock of the category it belongs to.
+TEST_F(DatabaseMergeTest, AnItemOfTwoCategoriesTakesTheStockOfItsBatchesInEach)
+{
+    exec("INSERT INTO ItemInfo (ItemCode, Category, Quantity) VALUES ('P7', 'TAB', 5),"
+         " ('P7', 'SYP', 7), ('Q1', 'TAB', 4)");
+    exec("INSERT INTO OpeningStock (BatchNo, Category, ItemCode, Quantity) VALUES"
+         " ('B1', 'TAB', 'P7', 5), ('S1', 'SYP', 'P7', 7), ('Q', 'TAB', 'Q1', 4)");
+    exec("INSERT INTO LocationItem VALUES ('2027-03-01', 'B1', 'P7', 5),"
+         " ('2027-05-01', 'S1', 'P7', 7), ('2027-05-01', 'Q', 'Q1', 4)");
+    otherExec("INSERT INTO ItemInfo (ItemCode, Category, Quantity) VALUES ('P7', 'TAB', 2),"
+              " ('P7', 'SYP', 10)");
+    otherExec("INSERT INTO LocationItem VALUES ('2027-03-01', 'B1', 'P7', 2),"
+              " ('2027-05-01', 'S1', 'P7', 9)");
+    expectBooksBalance(db());
+
+    const Loaded<MergeReport> report = merge();
+    ASSERT_TRUE(report.ok()) << report.message().toStdString();
+    EXPECT_EQ(rowsOf("LocationItem"),
+              (QStringList{"2027-03-01|B1|P7|2", "2027-05-01|S1|P7|9", "2027-05-01|Q|Q1|4"}));
+    const Rows stock = db().select(
+        "SELECT ItemCode, Category, Quantity FROM ItemInfo ORDER BY ItemCode, Category");
+    QStringList items;
+    for (int i = 0; i < stock.size(); ++i)
+        items << stock.at(i).text(0) + '|' + stock.at(i).text(1) + '|' + stock.at(i).text(2);
+    EXPECT_EQ(items, (QStringList{"P7|SYP|9", "P7|TAB|2", "Q1|TAB|4"}));
+    expectBooksBalance(db());
+}
+
 TEST_F(DatabaseMergeTest, AReturnFollowsItsOwnBillAndAReturnOfNoBillIsListed)
 {
     const auto bill = [](Database &file, const char *party, const char *day, double returned) {
