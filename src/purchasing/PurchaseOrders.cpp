@@ -15,12 +15,7 @@
 
 namespace {
 
-const QString kNotNumbered = QStringLiteral("The new order could not be numbered.");
-const QString kNotRead = QStringLiteral("The purchase order could not be read.");
 const QString kItemNotRead = QStringLiteral("The item could not be read.");
-const QString kNotAdded = QStringLiteral("The order line could not be saved.");
-const QString kNotRemoved = QStringLiteral("The order line could not be deleted.");
-const QString kNotStored = QStringLiteral("The purchase order could not be saved.");
 const QString kAll = QStringLiteral("ALL");
 
 double lineAmount(double quantity, double rate)
@@ -29,7 +24,7 @@ double lineAmount(double quantity, double rate)
 }
 
 // The grid's rows read back from a query of category, code, description,
-// quantity, unit and rate, with the two totals.
+// unit, quantity and rate, with the two totals.
 PurchaseOrderLines linesOf(const Rows &rows)
 {
     PurchaseOrderLines read;
@@ -39,8 +34,8 @@ PurchaseOrderLines linesOf(const Rows &rows)
     amounts.reserve(rows.size());
     for (int r = 0; r < rows.size(); ++r) {
         const Row row = rows.at(r);
-        PurchaseOrderLine line{row.text(0), row.text(1), row.text(2), row.number(3),
-                               row.text(4), row.number(5)};
+        PurchaseOrderLine line{row.text(0), row.text(1), row.text(2), row.number(4),
+                               row.text(3), row.number(5)};
         line.amount = lineAmount(line.quantity, line.rate);
         quantity += line.quantity;
         amounts.push_back(line.amount);
@@ -51,44 +46,24 @@ PurchaseOrderLines linesOf(const Rows &rows)
     return read;
 }
 
-// A new order: its header and every line the grid shows, in grid order, as
-// shown. Inside the caller's save, so a line that cannot be written leaves
-// no header behind.
-bool storeNewOrder(Save &save, const PurchaseOrderEntry &entry,
-                   const QList<PurchaseOrderLine> &shown)
+// A new order's lines: every line the grid shows, in grid order, as shown.
+QList<OrderLineRow> shownRows(const QList<PurchaseOrderLine> &shown)
 {
-    const QString orderNo = trimBlanks(entry.orderNo);
-    if (!save.exec(QStringLiteral("INSERT INTO PO (PONo, PDate, SupplierName) VALUES (?, ?, ?)"),
-                   {orderNo, Dates::toStored(entry.date), trimBlanks(entry.supplier)}))
-        return false;
+    QList<OrderLineRow> rows;
+    rows.reserve(shown.size());
     for (const PurchaseOrderLine &line : shown)
-        if (!save.exec(QStringLiteral("INSERT INTO PODetails (PONo, Category, ItemCode, Quantity,"
-                                      " Rate, Unit) VALUES (?, ?, ?, ?, ?, ?)"),
-                       {orderNo, line.category, line.itemCode, Numbers::typedQuantity(line.quantity),
-                        line.rate, line.unit}))
-            return false;
-    return true;
+        rows << OrderLineRow{line.category, line.itemCode, Numbers::typedQuantity(line.quantity),
+                             line.rate, line.unit, {}};
+    return rows;
 }
 
-// The stored header's date, none when the order is not stored.
-std::optional<QDate> storedDate(Save &save, const QString &orderNo)
+OrderHeaderRow headerOf(const PurchaseOrderEntry &entry)
 {
-    const Rows stored =
-        save.select(QStringLiteral("SELECT PDate FROM PO WHERE PONo = ? LIMIT 1"), {orderNo});
-    if (stored.isEmpty())
-        return std::nullopt;
-    return Dates::fromStored(stored.first().text(0));
-}
-
-bool deleteLine(Save &save, const QString &orderNo, const PurchaseOrderEntry &entry)
-{
-    return save.exec(QStringLiteral("DELETE FROM PODetails"
-                                    " WHERE PONo = ? AND ItemCode = ? AND Category = ?"),
-                     {orderNo, trimBlanks(entry.itemCode), trimBlanks(entry.category)});
+    return {entry.orderNo, entry.date, entry.supplier, {}};
 }
 
 const QString kSuggestions = QStringLiteral(
-    "SELECT i.Category, i.ItemCode, i.Description, i.ReorderLevel, i.ItemUnit, i.PurchaseRate"
+    "SELECT i.Category, i.ItemCode, i.Description, i.ItemUnit, i.ReorderLevel, i.PurchaseRate"
     " FROM ItemInfo i WHERE i.ReorderLevel > i.Quantity AND i.PastItem = 0");
 
 } // namespace
@@ -110,44 +85,37 @@ Loaded<QString> PurchaseOrders::proposedNumber()
     const Scalar greatest =
         m_db.scalar(QStringLiteral("SELECT MAX(CAST(PONo AS INTEGER)) FROM PO"));
     if (!greatest.ok())
-        return Loaded<QString>::failed(kNotNumbered, greatest.error());
+        return Loaded<QString>::failed(QStringLiteral("The new order could not be numbered."),
+                                       greatest.error());
     return QString::number(std::max<qint64>(greatest.toLongLong(), 0) + 1);
+}
+
+OrderBook PurchaseOrders::book() const
+{
+    return OrderBook(m_db, OrderPolicy::purchase());
 }
 
 Loaded<QString> PurchaseOrders::newOrderNumber()
 {
-    const Loaded<Rows> settings = m_db.read(
-        kNotNumbered, QStringLiteral("SELECT poNoMode, PoPrefix, PoStartno FROM settings LIMIT 1"));
-    if (!settings.ok())
-        return settings.failure<QString>();
-    const Row row = settings->first();
-    if (row.text(0) != QLatin1String("AUTO"))
-        return QString();
-    return NumberSeries::firstFree(
-        row.text(1), row.value(2).toLongLong() + 1, [this](const QString &text) -> Loaded<bool> {
-            return isStored(text);
-        });
+    const Loaded<std::optional<QString>> number = book().autoNumber();
+    if (!number.ok())
+        return number.failure<QString>();
+    return number->value_or(QString());
 }
 
 Loaded<bool> PurchaseOrders::isStored(const QString &orderNo)
 {
-    const Scalar held = m_db.scalar(QStringLiteral("SELECT 1 FROM PO WHERE PONo = ? LIMIT 1"),
-                                    {trimBlanks(orderNo)});
-    if (!held.ok())
-        return Loaded<bool>::failed(kNotRead, held.error());
-    return held.hasRow();
+    return book().isStored(orderNo);
 }
 
 Loaded<QStringList> PurchaseOrders::orderNumbers()
 {
-    return m_db.readColumn(QStringLiteral("The purchase orders could not be read."),
-                           QStringLiteral("SELECT PONo FROM PO ORDER BY PONo DESC"));
+    return book().numbers(QStringLiteral("PONo DESC"));
 }
 
 Loaded<QStringList> PurchaseOrders::orderNumbersByDate()
 {
-    return m_db.readColumn(QStringLiteral("The purchase orders could not be read."),
-                           QStringLiteral("SELECT PONo FROM PO ORDER BY PDate DESC"));
+    return book().numbers(QStringLiteral("PDate DESC"));
 }
 
 Loaded<QStringList> PurchaseOrders::suppliers()
@@ -162,15 +130,12 @@ Loaded<QStringList> PurchaseOrders::newOrderSuppliers()
 
 Loaded<QStringList> PurchaseOrders::categories()
 {
-    return ItemStore(m_db).namedCategories();
+    return book().categories();
 }
 
 Loaded<QStringList> PurchaseOrders::itemCodes(const QString &category)
 {
-    return m_db.readColumn(QStringLiteral("The item codes could not be read."),
-                           QStringLiteral("SELECT ItemCode FROM ItemInfo"
-                                          " WHERE Category = ? AND PastItem = 0 ORDER BY ItemCode"),
-                           {trimBlanks(category)});
+    return book().itemCodes(category);
 }
 
 Done PurchaseOrders::lookItem(PurchaseOrderEntry &entry)
@@ -203,15 +168,11 @@ void PurchaseOrders::computeAmount(PurchaseOrderEntry &entry)
 
 Done PurchaseOrders::pick(PurchaseOrderEntry &entry, const PurchaseOrderLine &line)
 {
-    entry.category = line.category;
-    entry.itemCode = line.itemCode;
-    const Done looked = lookItem(entry);
-    if (!looked.ok())
-        return looked;
-    entry.quantity = Numbers::numberText(line.quantity);
-    entry.rate = Numbers::numberText(line.rate);
-    computeAmount(entry);
-    return {};
+    // The unit stays the item's.
+    return OrderBook::pickInto(*this, entry, line, [&] {
+        entry.quantity = Numbers::numberText(line.quantity);
+        entry.rate = Numbers::numberText(line.rate);
+    });
 }
 
 Loaded<PurchaseOrderLines> PurchaseOrders::suggestions(const std::optional<QString> &supplier)
@@ -269,18 +230,9 @@ PurchaseOrders::supplierLeft(const PurchaseOrderEntry &entry)
 
 Loaded<PurchaseOrderLines> PurchaseOrders::lines(const QString &orderNo, LineOrder lineOrder)
 {
-    // Both orders are fixed texts; the number is bound.
-    const QString sorted = lineOrder == LineOrder::ByItemCode ? QStringLiteral("p.ItemCode")
-                                                              : QStringLiteral("p.rowid");
-    const Loaded<Rows> rows = m_db.read(
-        QStringLiteral("The order's lines could not be read."),
-        QStringLiteral("SELECT p.Category, p.ItemCode,"
-                       " (SELECT Description FROM ItemInfo"
-                       "   WHERE ItemCode = p.ItemCode AND Category = p.Category),"
-                       " p.Quantity, p.Unit, p.Rate"
-                       " FROM PODetails p WHERE p.PONo = ? ORDER BY ")
-            + sorted,
-        {trimBlanks(orderNo)});
+    const Loaded<Rows> rows = book().lines(
+        orderNo, lineOrder == LineOrder::ByItemCode ? QStringLiteral("p.ItemCode")
+                                                    : QStringLiteral("p.rowid"));
     if (!rows.ok())
         return rows.failure<PurchaseOrderLines>();
     return linesOf(*rows);
@@ -303,63 +255,43 @@ QList<QStringList> PurchaseOrders::gridCells(const QList<PurchaseOrderLine> &lin
     return rows;
 }
 
+QStringList PurchaseOrders::totalCells(const PurchaseOrderLines &lines)
+{
+    return {Numbers::numberText(lines.totalQuantity), Numbers::numberText(lines.grandTotal)};
+}
+
 Loaded<std::optional<PurchaseOrder>> PurchaseOrders::order(const QString &orderNo,
                                                             LineOrder lineOrder)
 {
     using Result = std::optional<PurchaseOrder>;
-    const Loaded<Rows> header = m_db.read(
-        kNotRead,
-        QStringLiteral("SELECT PONo, PDate, SupplierName FROM PO WHERE PONo = ? LIMIT 1"),
-        {trimBlanks(orderNo)});
+    const Loaded<std::optional<OrderHeaderRow>> header = book().header(orderNo);
     if (!header.ok())
         return header.failure<Result>();
-    if (header->isEmpty())
+    if (!header->has_value())
         return Result();
     Loaded<PurchaseOrderLines> stored = lines(orderNo, lineOrder);
     if (!stored.ok())
         return stored.failure<Result>();
-    const Row row = header->first();
-    return Result(PurchaseOrder{row.text(0), Dates::fromStored(row.text(1)), row.text(2),
-                                std::move(*stored)});
+    const OrderHeaderRow &row = **header;
+    return Result(PurchaseOrder{row.orderNo, row.date, row.party, std::move(*stored)});
 }
 
 std::optional<ActionResult> PurchaseOrders::orderRefusal(const PurchaseOrderEntry &entry)
 {
-    if (trimBlanks(entry.supplier).isEmpty())
-        return ActionResult::refused(QStringLiteral("Please Select Supplier Name..."),
-                                     QStringLiteral("CmbSupplier"), MessageKind::Plain);
-    if (trimBlanks(entry.orderNo).isEmpty())
-        return ActionResult::refused(QStringLiteral("Please Enter Purchase Order No...."),
-                                     QStringLiteral("CmbPurchaseOrder"));
-    return std::nullopt;
+    return OrderBook::orderRefusal(OrderPolicy::purchase(), entry.supplier, entry.orderNo);
 }
 
 std::optional<ActionResult> PurchaseOrders::lineRefusal(const PurchaseOrderEntry &entry)
 {
-    if (std::optional<ActionResult> refused = orderRefusal(entry))
-        return refused;
-    if (entry.detail.isEmpty())
-        return ActionResult::refused(QStringLiteral("Please Choose Valid Item Code..."),
-                                     QStringLiteral("CmbItemCode"));
-    if (Numbers::typedQuantity(Numbers::leadingNumber(entry.quantity)) <= 0)
-        return ActionResult::refused(QStringLiteral("Please Enter Valid Quantity..."),
-                                     QStringLiteral("TxtQty"));
-    using namespace NumberRanges;
-    return firstRefusal(
-        {{entry.quantity, Kind::LineQuantity, QStringLiteral("Please Enter Valid Quantity..."),
-          QStringLiteral("TxtQty")},
-         {entry.rate, Kind::Amount, validMessage(QStringLiteral("Rate")), QStringLiteral("TxtRate"),
-          Presence::Optional}});
+    return OrderBook::lineRefusal(OrderPolicy::purchase(),
+                                  {entry.supplier, entry.orderNo, entry.category, entry.detail,
+                                   entry.quantity, entry.rate},
+                                  std::nullopt);
 }
 
 Loaded<bool> PurchaseOrders::storedOnAnotherDay(const PurchaseOrderEntry &entry)
 {
-    const Loaded<Rows> stored = m_db.read(
-        kNotRead, QStringLiteral("SELECT PDate FROM PO WHERE PONo = ? LIMIT 1"),
-        {trimBlanks(entry.orderNo)});
-    if (!stored.ok())
-        return stored.failure<bool>();
-    return !stored->isEmpty() && Dates::fromStored(stored->first().text(0)) != entry.date;
+    return book().storedOnAnotherDay(entry.orderNo, entry.date);
 }
 
 ActionResult PurchaseOrders::add(const PurchaseOrderEntry &entry,
@@ -367,30 +299,11 @@ ActionResult PurchaseOrders::add(const PurchaseOrderEntry &entry,
 {
     if (std::optional<ActionResult> refused = lineRefusal(entry))
         return *refused;
-    const QString orderNo = trimBlanks(entry.orderNo);
-
-    Save save(m_db, kNotAdded);
-    const std::optional<QDate> date = storedDate(save, orderNo);
-    if (!save.ok())
-        return save.failed();
-    if (!date) {
-        if (!storeNewOrder(save, entry, shown))
-            return save.failed();
-    } else if (updateHeader && *date != entry.date) {
-        if (!save.exec(QStringLiteral("UPDATE PO SET PDate = ?, SupplierName = ? WHERE PONo = ?"),
-                       {Dates::toStored(entry.date), trimBlanks(entry.supplier), orderNo}))
-            return save.failed();
-    }
-    // One line per item of an order: a second one replaces the first.
-    if (!deleteLine(save, orderNo, entry))
-        return save.failed();
-    if (!save.exec(QStringLiteral("INSERT INTO PODetails (PONo, Category, ItemCode, Quantity,"
-                                  " Rate, Unit) VALUES (?, ?, ?, ?, ?, ?)"),
-                   {orderNo, trimBlanks(entry.category), trimBlanks(entry.itemCode),
-                    Numbers::typedQuantity(Numbers::leadingNumber(entry.quantity)),
-                    Numbers::leadingNumber(entry.rate), trimBlanks(entry.unit)}))
-        return save.failed();
-    return save.commit();
+    return book().add(headerOf(entry), shownRows(shown),
+                      {trimBlanks(entry.category), trimBlanks(entry.itemCode),
+                       Numbers::typedQuantity(Numbers::leadingNumber(entry.quantity)),
+                       Numbers::leadingNumber(entry.rate), trimBlanks(entry.unit), {}},
+                      updateHeader);
 }
 
 ActionResult PurchaseOrders::removeLine(const PurchaseOrderEntry &entry,
@@ -398,16 +311,7 @@ ActionResult PurchaseOrders::removeLine(const PurchaseOrderEntry &entry,
 {
     if (std::optional<ActionResult> refused = orderRefusal(entry))
         return *refused;
-    const QString orderNo = trimBlanks(entry.orderNo);
-    Save save(m_db, kNotRemoved);
-    const std::optional<QDate> date = storedDate(save, orderNo);
-    if (!save.ok())
-        return save.failed();
-    if (!date && !storeNewOrder(save, entry, shown))
-        return save.failed();
-    if (!deleteLine(save, orderNo, entry))
-        return save.failed();
-    return save.commit();
+    return book().removeLine(headerOf(entry), shownRows(shown), entry.category, entry.itemCode);
 }
 
 ActionResult PurchaseOrders::storeForPrint(const PurchaseOrderEntry &entry,
@@ -415,13 +319,6 @@ ActionResult PurchaseOrders::storeForPrint(const PurchaseOrderEntry &entry,
 {
     if (std::optional<ActionResult> refused = orderRefusal(entry))
         return *refused;
-    Save save(m_db, kNotStored);
-    const std::optional<QDate> date = storedDate(save, trimBlanks(entry.orderNo));
-    if (!save.ok())
-        return save.failed();
-    if (date)
-        return ActionResult::succeeded();
-    if (!storeNewOrder(save, entry, shown))
-        return save.failed();
-    return save.commit();
+    return book().storeIfNew(headerOf(entry), shownRows(shown),
+                             QStringLiteral("The purchase order could not be saved."));
 }

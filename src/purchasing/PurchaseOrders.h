@@ -2,6 +2,7 @@
 
 #include "core/ActionResult.h"
 #include "core/Loaded.h"
+#include "trade/OrderBook.h"
 
 #include <QDate>
 #include <QList>
@@ -65,12 +66,17 @@ struct PurchaseOrder
 };
 
 // Purchase orders to suppliers: one PO header and its PODetails lines per
-// order. "&Add", "&Delete" and "P&rint" write at once; the first of them
-// for a new number stores the header with every line the grid shows (the
-// re-order suggestions, as a rule), all in one transaction.
+// order, kept through the one OrderBook under OrderPolicy::purchase().
+// "&Add", "&Delete" and "P&rint" write at once; the first of them for a new
+// number stores the header with every line the grid shows (the re-order
+// suggestions, as a rule), all in one transaction.
 class PurchaseOrders
 {
 public:
+    using Entry = PurchaseOrderEntry;
+    using Lines = PurchaseOrderLines;
+    static OrderPolicy policy() { return OrderPolicy::purchase(); }
+
     explicit PurchaseOrders(Database &db) : m_db(db) {}
 
     // The number proposed as the window opens: the greatest stored number
@@ -99,6 +105,9 @@ public:
     Done lookItem(PurchaseOrderEntry &entry);
     // The amount from the quantity and the rate as typed.
     static void computeAmount(PurchaseOrderEntry &entry);
+    // All the order window works out of a line: a purchase order line has
+    // no discount, so the amount alone.
+    static void computeAmounts(PurchaseOrderEntry &entry) { computeAmount(entry); }
     // A grid line into the editor: the item looked up (its unit stays the
     // item's), then the line's quantity and rate.
     Done pick(PurchaseOrderEntry &entry, const PurchaseOrderLine &line);
@@ -128,6 +137,12 @@ public:
     // The cells of an order grid's rows: the serial number from 1, category,
     // item code, description, quantity, unit, rate and amount.
     static QList<QStringList> gridCells(const QList<PurchaseOrderLine> &lines);
+    static QList<QStringList> gridCells(const PurchaseOrderLines &lines)
+    {
+        return gridCells(lines.lines);
+    }
+    // The two totals' cells: the quantity and the amount.
+    static QStringList totalCells(const PurchaseOrderLines &lines);
 
     // The checks of "&Delete" and "P&rint" (supplier, then order number);
     // those of "&Add" go on with the item and the quantity.
@@ -152,6 +167,7 @@ public:
                                const QList<PurchaseOrderLine> &shown);
 
 private:
+    OrderBook book() const;
     Loaded<bool> isStored(const QString &orderNo);
 
     Database &m_db;

@@ -13,10 +13,6 @@
 
 namespace {
 
-const QString kNotNumbered = QStringLiteral("The new order could not be numbered.");
-const QString kNotRead = QStringLiteral("The sale order could not be read.");
-const QString kNotAdded = QStringLiteral("The order line could not be saved.");
-const QString kNotRemoved = QStringLiteral("The order line could not be deleted.");
 const QString kItemNotRead = QStringLiteral("The item could not be read.");
 
 } // namespace
@@ -33,59 +29,39 @@ void SaleOrderEntry::clearLine()
     total.clear();
 }
 
+OrderBook SaleOrderStore::book() const
+{
+    return OrderBook(m_db, OrderPolicy::sale());
+}
+
 Loaded<SaleOrderStore::NewNumber> SaleOrderStore::newOrderNumber()
 {
-    const Loaded<Rows> settings = m_db.read(
-        kNotNumbered, QStringLiteral("SELECT soNoMode, soPrefix, soStartno FROM settings LIMIT 1"));
-    if (!settings.ok())
-        return settings.failure<NewNumber>();
-    const Row row = settings->first();
-    if (row.text(0) != QLatin1String("AUTO"))
-        return NewNumber{};
-    // No start reads 0; the first number is the one after the start.
-    const Loaded<QString> number = NumberSeries::firstFree(
-        row.text(1), row.value(2).toLongLong() + 1, [this](const QString &text) -> Loaded<bool> {
-            const Scalar held = m_db.scalar(
-                QStringLiteral("SELECT 1 FROM SO WHERE SONo = ? LIMIT 1"), {text});
-            if (!held.ok())
-                return Loaded<bool>::failed(kNotNumbered, held.error());
-            return held.hasRow();
-        });
+    const Loaded<std::optional<QString>> number = book().autoNumber();
     if (!number.ok())
         return number.failure<NewNumber>();
-    return NewNumber{*number, true};
+    return number->has_value() ? NewNumber{**number, true} : NewNumber{};
 }
 
 Loaded<QStringList> SaleOrderStore::orderNumbers()
 {
-    return m_db.readColumn(QStringLiteral("The sale orders could not be read."),
-                           QStringLiteral("SELECT SONo FROM SO ORDER BY rowid"));
+    return book().numbers(QStringLiteral("rowid"));
 }
 
 Loaded<std::optional<SaleOrderHeader>> SaleOrderStore::header(const QString &orderNo)
 {
-    const Loaded<Rows> rows = m_db.read(
-        kNotRead, QStringLiteral("SELECT SONo, SDate, CName, Location FROM SO WHERE SONo = ? LIMIT 1"),
-        {trimBlanks(orderNo)});
-    if (!rows.ok())
-        return rows.failure<std::optional<SaleOrderHeader>>();
-    if (rows->isEmpty())
+    const Loaded<std::optional<OrderHeaderRow>> stored = book().header(orderNo);
+    if (!stored.ok())
+        return stored.failure<std::optional<SaleOrderHeader>>();
+    if (!stored->has_value())
         return std::optional<SaleOrderHeader>();
-    const Row row = rows->first();
-    return std::optional<SaleOrderHeader>(SaleOrderHeader{
-        row.text(0), Dates::fromStored(row.text(1)), row.text(2), row.text(3)});
+    const OrderHeaderRow &row = **stored;
+    return std::optional<SaleOrderHeader>(
+        SaleOrderHeader{row.orderNo, row.date, row.party, row.extras.value(0).toString()});
 }
 
 Loaded<SaleOrderLines> SaleOrderStore::lines(const QString &orderNo)
 {
-    const Loaded<Rows> rows = m_db.read(
-        QStringLiteral("The order's lines could not be read."),
-        QStringLiteral("SELECT p.Category, p.ItemCode,"
-                       " (SELECT Description FROM ItemInfo"
-                       "   WHERE ItemCode = p.ItemCode AND Category = p.Category),"
-                       " p.Unit, p.Quantity, p.Rate, p.Discount, p.TotalDis"
-                       " FROM SODetails p WHERE p.SONo = ? ORDER BY p.rowid"),
-        {trimBlanks(orderNo)});
+    const Loaded<Rows> rows = book().lines(orderNo, QStringLiteral("p.rowid"));
     if (!rows.ok())
         return rows.failure<SaleOrderLines>();
     SaleOrderLines order;
@@ -98,7 +74,7 @@ Loaded<SaleOrderLines> SaleOrderStore::lines(const QString &orderNo)
         const double totalDiscount = row.number(7);
         const AmountRules::Figures figures = AmountRules::storedSaleOrderLine(
             quantity, row.number(5), totalDiscount, AmountRules::Rounding::None);
-        order.lines.push_back({row.text(0), row.text(1), row.text(2), row.text(3), quantity,
+        order.lines.push_back({row.text(0), row.text(1), quantity, row.text(2), row.text(3),
                                row.number(5), row.number(6), totalDiscount, figures.total});
         ordered.push_back({quantity, totalDiscount, figures.total});
     }
@@ -107,6 +83,30 @@ Loaded<SaleOrderLines> SaleOrderStore::lines(const QString &orderNo)
     order.totalDiscount = totals.discount;
     order.grandTotal = totals.amount;
     return order;
+}
+
+QList<QStringList> SaleOrderStore::gridCells(const SaleOrderLines &lines)
+{
+    QList<QStringList> rows;
+    int serial = 0;
+    for (const SaleOrderLine &line : lines.lines)
+        rows << QStringList{QString::number(++serial),
+                            line.category,
+                            line.itemCode,
+                            line.description,
+                            line.unit,
+                            Numbers::numberText(line.quantity),
+                            Numbers::numberText(line.rate),
+                            Numbers::numberText(line.discount),
+                            Numbers::numberText(line.totalDiscount),
+                            Numbers::numberText(line.amount)};
+    return rows;
+}
+
+QStringList SaleOrderStore::totalCells(const SaleOrderLines &lines)
+{
+    return {Numbers::numberText(lines.totalQuantity), Numbers::numberText(lines.totalDiscount),
+            Numbers::numberText(lines.grandTotal)};
 }
 
 Loaded<QStringList> SaleOrderStore::customers()
@@ -123,15 +123,12 @@ Loaded<QStringList> SaleOrderStore::subLocations()
 
 Loaded<QStringList> SaleOrderStore::categories()
 {
-    return ItemStore(m_db).namedCategories();
+    return book().categories();
 }
 
 Loaded<QStringList> SaleOrderStore::itemCodes(const QString &category)
 {
-    return m_db.readColumn(
-        QStringLiteral("The item codes could not be read."),
-        QStringLiteral("SELECT ItemCode FROM ItemInfo WHERE Category = ? ORDER BY ItemCode"),
-        {trimBlanks(category)});
+    return book().itemCodes(category);
 }
 
 Loaded<QStringList> SaleOrderStore::units()
@@ -210,115 +207,58 @@ void SaleOrderStore::computeAmounts(SaleOrderEntry &entry)
 
 Done SaleOrderStore::pick(SaleOrderEntry &entry, const SaleOrderLine &line)
 {
-    entry.category = line.category;
-    entry.itemCode = line.itemCode;
-    const Done looked = lookItem(entry);
-    if (!looked.ok())
-        return looked;
-    // The line keeps the unit it was stored with; its rate is a rate of
-    // that unit.
-    entry.unit = line.unit;
-    entry.quantity = Numbers::numberText(line.quantity);
-    entry.rate = Numbers::numberText(line.rate);
-    entry.discount = Numbers::numberText(line.discount);
-    computeAmounts(entry);
-    return {};
+    return OrderBook::pickInto(*this, entry, line, [&] {
+        // The line keeps the unit it was stored with; its rate is a rate of
+        // that unit.
+        entry.unit = line.unit;
+        entry.quantity = Numbers::numberText(line.quantity);
+        entry.rate = Numbers::numberText(line.rate);
+        entry.discount = Numbers::numberText(line.discount);
+    });
 }
 
 std::optional<ActionResult> SaleOrderStore::orderRefusal(const SaleOrderEntry &entry)
 {
-    if (trimBlanks(entry.customer).isEmpty())
-        return ActionResult::refused(QStringLiteral("Please Select Customer Name..."),
-                                     QStringLiteral("CmbSupplier"));
-    if (trimBlanks(entry.orderNo).isEmpty())
-        return ActionResult::refused(QStringLiteral("Please Enter Sale Order No...."),
-                                     QStringLiteral("CmbPurchaseOrder"));
-    return std::nullopt;
+    return OrderBook::orderRefusal(OrderPolicy::sale(), entry.customer, entry.orderNo);
 }
 
 std::optional<ActionResult> SaleOrderStore::lineRefusal(const SaleOrderEntry &entry)
 {
-    if (std::optional<ActionResult> refused = orderRefusal(entry))
-        return refused;
-    if (trimBlanks(entry.category).isEmpty())
-        return ActionResult::refused(QStringLiteral("Please choose valid category..."),
-                                     QStringLiteral("CmbCategory"));
-    if (entry.description.isEmpty())
-        return ActionResult::refused(QStringLiteral("Please Choose Valid Item Code..."),
-                                     QStringLiteral("CmbItemCode"));
-    if (Numbers::typedQuantity(Numbers::leadingNumber(entry.quantity)) <= 0)
-        return ActionResult::refused(QStringLiteral("Please Enter Valid Quantity..."),
-                                     QStringLiteral("TxtQty"));
-    using namespace NumberRanges;
-    return firstRefusal(
-        {{entry.quantity, Kind::LineQuantity, QStringLiteral("Please Enter Valid Quantity..."),
-          QStringLiteral("TxtQty")},
-         {entry.rate, Kind::Amount, validMessage(QStringLiteral("Sale Rate")),
-          QStringLiteral("TxtRate"), Presence::Optional},
-         {entry.discount, Kind::Percentage, validMessage(QStringLiteral("Discount")),
-          QStringLiteral("TxtDiscount"), Presence::Optional}});
+    return OrderBook::lineRefusal(
+        OrderPolicy::sale(),
+        {entry.customer, entry.orderNo, entry.category, entry.description, entry.quantity,
+         entry.rate},
+        NumberRanges::Box{entry.discount, NumberRanges::Kind::Percentage,
+                          NumberRanges::validMessage(QStringLiteral("Discount")),
+                          QStringLiteral("TxtDiscount"), NumberRanges::Presence::Optional});
 }
 
 Loaded<bool> SaleOrderStore::storedOnAnotherDay(const SaleOrderEntry &entry)
 {
-    const Loaded<std::optional<SaleOrderHeader>> stored = header(entry.orderNo);
-    if (!stored.ok())
-        return stored.failure<bool>();
-    return stored->has_value() && (*stored)->date != entry.date;
+    return book().storedOnAnotherDay(entry.orderNo, entry.date);
 }
 
 ActionResult SaleOrderStore::add(const SaleOrderEntry &entry, bool updateHeader)
 {
     if (std::optional<ActionResult> refused = lineRefusal(entry))
         return *refused;
-    const QString orderNo = trimBlanks(entry.orderNo);
-    const QString category = trimBlanks(entry.category);
-    const QString itemCode = trimBlanks(entry.itemCode);
     // The discount stored with the line is worked out on the quantity it
     // stores, so the line's amount read back agrees with it.
     SaleOrderEntry line = entry;
     const double quantity = Numbers::typedQuantity(Numbers::leadingNumber(entry.quantity));
     line.quantity = Numbers::numberText(quantity);
     computeAmounts(line);
-
-    Save save(m_db, kNotAdded);
-    const Rows stored =
-        save.select(QStringLiteral("SELECT SDate FROM SO WHERE SONo = ? LIMIT 1"), {orderNo});
-    if (!save.ok())
-        return save.failed();
-    if (stored.isEmpty()) {
-        if (!save.exec(QStringLiteral("INSERT INTO SO (SONo, SDate, CName, Location)"
-                                      " VALUES (?, ?, ?, ?)"),
-                       {orderNo, Dates::toStored(entry.date), trimBlanks(entry.customer),
-                        trimBlanks(entry.subLocation)}))
-            return save.failed();
-    } else if (updateHeader && Dates::fromStored(stored.first().text(0)) != entry.date) {
-        if (!save.exec(QStringLiteral("UPDATE SO SET SDate = ?, CName = ? WHERE SONo = ?"),
-                       {Dates::toStored(entry.date), trimBlanks(entry.customer), orderNo}))
-            return save.failed();
-    }
-    // One line per item of an order: a second one replaces the first.
-    if (!save.exec(QStringLiteral("DELETE FROM SODetails"
-                                  " WHERE SONo = ? AND ItemCode = ? AND Category = ?"),
-                   {orderNo, itemCode, category}))
-        return save.failed();
-    if (!save.exec(QStringLiteral("INSERT INTO SODetails (SONo, Category, ItemCode, Quantity,"
-                                  " Rate, Unit, Discount, TotalDis) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {orderNo, category, itemCode, quantity, Numbers::leadingNumber(line.rate),
-                    trimBlanks(line.unit), Numbers::leadingNumber(line.discount), Numbers::leadingNumber(line.totalDiscount)}))
-        return save.failed();
-    return save.commit();
+    return book().add(
+        {entry.orderNo, entry.date, entry.customer, {trimBlanks(entry.subLocation)}}, {},
+        {trimBlanks(entry.category), trimBlanks(entry.itemCode), quantity,
+         Numbers::leadingNumber(line.rate), trimBlanks(line.unit),
+         {Numbers::leadingNumber(line.discount), Numbers::leadingNumber(line.totalDiscount)}},
+        updateHeader);
 }
 
 ActionResult SaleOrderStore::removeLine(const SaleOrderEntry &entry)
 {
     if (std::optional<ActionResult> refused = orderRefusal(entry))
         return *refused;
-    Save save(m_db, kNotRemoved);
-    if (!save.exec(QStringLiteral("DELETE FROM SODetails"
-                                  " WHERE SONo = ? AND ItemCode = ? AND Category = ?"),
-                   {trimBlanks(entry.orderNo), trimBlanks(entry.itemCode),
-                    trimBlanks(entry.category)}))
-        return save.failed();
-    return save.commit();
+    return book().removeLine({entry.orderNo, {}, {}, {}}, std::nullopt, entry.category, entry.itemCode);
 }

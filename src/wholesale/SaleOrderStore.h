@@ -2,6 +2,7 @@
 
 #include "core/ActionResult.h"
 #include "core/Database.h"
+#include "trade/OrderBook.h"
 
 #include <QDate>
 #include <QString>
@@ -40,9 +41,9 @@ struct SaleOrderLine
 {
     QString category;
     QString itemCode;
+    double quantity = 0;
     QString description;
     QString unit;
-    double quantity = 0;
     double rate = 0;
     double discount = 0;
     double totalDiscount = 0;
@@ -68,13 +69,19 @@ struct SaleOrderHeader
     QString subLocation;
 };
 
-// The sale orders: one SO header and its SODetails lines per order. Each
-// "&Add" writes the line (and the header of a new order) at once; there is
-// no separate save.
+// The sale orders: one SO header and its SODetails lines per order, kept
+// through the one OrderBook under OrderPolicy::sale(). Each "&Add" writes
+// the line (and the header of a new order) at once; there is no separate
+// save.
 class SaleOrderStore
 {
 public:
     explicit SaleOrderStore(Database &db) : m_db(db) {}
+
+    // What the order window keeps and shows of a sale order.
+    using Entry = SaleOrderEntry;
+    using Lines = SaleOrderLines;
+    static OrderPolicy policy() { return OrderPolicy::sale(); }
 
     // "&New Order": in mode "AUTO" (exactly that text) the prefix followed by
     // the lowest number from the start + 1 that no order holds, each
@@ -93,6 +100,11 @@ public:
     Loaded<std::optional<SaleOrderHeader>> header(const QString &orderNo);
     // The order's lines in the order they were written, with the totals.
     Loaded<SaleOrderLines> lines(const QString &orderNo);
+    // The cells of the grid's rows: the serial number from 1, category,
+    // item code, description, unit, quantity, rate, discount, discount
+    // amount and amount; and of its three totals.
+    static QList<QStringList> gridCells(const SaleOrderLines &lines);
+    static QStringList totalCells(const SaleOrderLines &lines);
 
     // The lists the window offers.
     Loaded<QStringList> customers();    // parties, cash and bank accounts, by name
@@ -138,5 +150,7 @@ public:
     ActionResult removeLine(const SaleOrderEntry &entry);
 
 private:
+    OrderBook book() const;
+
     Database &m_db;
 };

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/widgets/Controls.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QString>
+
+#include <functional>
+#include <initializer_list>
+#include <variant>
+#include <vector>
+
+// One table binding a window's boxes, by object name, to the fields of the
+// struct the window keeps them in: `read` copies every box into its field,
+// `show` every field back into its box. Writing a box starts no change
+// handling, and an invalid date leaves the date box as it is. A new field
+// of a line is one row here, never a line in a read and a show function.
+template<typename Entry>
+class FieldBindings
+{
+public:
+    using Member = std::variant<QString Entry::*, QDate Entry::*>;
+    struct Binding
+    {
+        QString name;
+        Member member;
+    };
+
+    FieldBindings(std::initializer_list<Binding> bindings) : m_bindings(bindings) {}
+
+    // Finds each named box through `find` (a window's box by its name).
+    void attach(const std::function<QWidget *(const QString &)> &find)
+    {
+        m_boxes.clear();
+        for (const Binding &binding : m_bindings)
+            m_boxes.push_back(find(binding.name));
+    }
+
+    void read(Entry &entry) const
+    {
+        for (std::size_t i = 0; i < m_bindings.size(); ++i) {
+            QWidget *box = m_boxes[i];
+            if (const auto *day = std::get_if<QDate Entry::*>(&m_bindings[i].member)) {
+                entry.*(*day) = static_cast<QDateEdit *>(box)->date();
+                continue;
+            }
+            QString &text = entry.*std::get<QString Entry::*>(m_bindings[i].member);
+            if (auto *combo = qobject_cast<QComboBox *>(box))
+                text = combo->currentText();
+            else if (auto *edit = qobject_cast<QLineEdit *>(box))
+                text = edit->text();
+            else if (auto *label = qobject_cast<QLabel *>(box))
+                text = label->text();
+        }
+    }
+
+    void show(const Entry &entry) const
+    {
+        for (std::size_t i = 0; i < m_bindings.size(); ++i) {
+            QWidget *box = m_boxes[i];
+            if (const auto *day = std::get_if<QDate Entry::*>(&m_bindings[i].member)) {
+                Controls::quietly(static_cast<QDateEdit *>(box), entry.*(*day));
+                continue;
+            }
+            const QString &text = entry.*std::get<QString Entry::*>(m_bindings[i].member);
+            if (auto *combo = qobject_cast<QComboBox *>(box))
+                Controls::quietly(combo, text);
+            else if (auto *edit = qobject_cast<QLineEdit *>(box))
+                Controls::quietly(edit, text);
+            else if (auto *label = qobject_cast<QLabel *>(box))
+                label->setText(text);
+        }
+    }
+
+private:
+    std::vector<Binding> m_bindings;
+    std::vector<QWidget *> m_boxes;
+};

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "core/ActionResult.h"
+#include "core/Database.h"
+#include "core/NumberRanges.h"
+#include "trade/OrderPolicy.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <optional>
+
+// An order's header as stored and written: its number, date and party, then
+// the values of the policy's header extras.
+struct OrderHeaderRow
+{
+    QString orderNo;
+    QDate date;
+    QString party;
+    QVariantList extras;
+};
+
+// An order line as written: then the values of the policy's line extras.
+struct OrderLineRow
+{
+    QString category;
+    QString itemCode;
+    double quantity = 0;
+    double rate = 0;
+    QString unit;
+    QVariantList extras;
+};
+
+// The boxes of a line as typed, as every order's "&Add" checks them.
+struct OrderLineTyped
+{
+    QString party;
+    QString orderNo;
+    QString category;
+    QString description; // empty while no valid item is chosen
+    QString quantity;
+    QString rate;
+};
+
+// The one store of orders: a header row and its lines per order, in the
+// tables its OrderPolicy names. Every order store (SaleOrderStore,
+// PurchaseOrders) reads and writes through it and adds only what its kind
+// works out: the line's figures, the item look-up, the suggestions. Texts
+// reach it trimmed by the caller where the caller says so; numbers are
+// always taken trimmed.
+class OrderBook
+{
+public:
+    OrderBook(Database &db, OrderPolicy policy) : m_db(db), m_policy(std::move(policy)) {}
+
+    // "&New Order" in mode "AUTO" (exactly that text): the prefix followed
+    // by the lowest number from the start + 1 that no order holds, each
+    // candidate compared trimmed. None in any other mode.
+    Loaded<std::optional<QString>> autoNumber();
+    Loaded<bool> isStored(const QString &orderNo);
+    // The stored numbers, in the fixed order `orderBy` ("rowid", ...).
+    Loaded<QStringList> numbers(const QString &orderBy);
+    // The header of an order; none when no order has the number.
+    Loaded<std::optional<OrderHeaderRow>> header(const QString &orderNo);
+    // Whether the order is stored under another day than `date`.
+    Loaded<bool> storedOnAnotherDay(const QString &orderNo, const QDate &date);
+    // The order's lines in the fixed order `orderBy` ("p.rowid", ...):
+    // Category, ItemCode, the item's Description, Unit, Quantity, Rate,
+    // then the line extras.
+    Loaded<Rows> lines(const QString &orderNo, const QString &orderBy);
+
+    Loaded<QStringList> categories();
+    // The codes of a category's items (only those in use, as the policy
+    // says).
+    Loaded<QStringList> itemCodes(const QString &category);
+
+    // A grid line into a store's line editor: the item of the line's
+    // category and code looked up, then `keep` puts the line's own figures
+    // back, and the amounts follow, so "&Add" writes it again as stored.
+    template<typename Store, typename Entry, typename Line, typename Keep>
+    static Done pickInto(Store &store, Entry &entry, const Line &line, Keep keep)
+    {
+        entry.category = line.category;
+        entry.itemCode = line.itemCode;
+        const Done looked = store.lookItem(entry);
+        if (!looked.ok())
+            return looked;
+        keep();
+        Store::computeAmounts(entry);
+        return {};
+    }
+
+    // The checks of every write of an order of that kind: the party, then
+    // the number.
+    static std::optional<ActionResult> orderRefusal(const OrderPolicy &policy,
+                                                    const QString &party, const QString &orderNo);
+
+    // The checks of "&Add", in order: the order's, the category (where the
+    // policy checks it), the item, the quantity, the rate's range, then
+    // `more`.
+    static std::optional<ActionResult> lineRefusal(const OrderPolicy &policy,
+                                                   const OrderLineTyped &line,
+                                                   const std::optional<NumberRanges::Box> &more);
+
+    // "&Add" in one transaction: a new order is stored with `withNew` (the
+    // lines the grid proposed); a stored one takes the header's date and
+    // party with `updateHeader` when its date is another day. Then the line
+    // replaces the order's line of the same category and item code.
+    ActionResult add(const OrderHeaderRow &header, const QList<OrderLineRow> &withNew,
+                     const OrderLineRow &line, bool updateHeader);
+    // "&Delete": the order's line of that category and item code goes; a
+    // new order is first stored with `storeIfNew` when given.
+    ActionResult removeLine(const OrderHeaderRow &header,
+                            const std::optional<QList<OrderLineRow>> &storeIfNew,
+                            const QString &category, const QString &itemCode);
+    // Stores a new order with its lines; a stored one is left as it is.
+    ActionResult storeIfNew(const OrderHeaderRow &header, const QList<OrderLineRow> &lines,
+                            const QString &failure);
+
+private:
+    std::optional<QDate> storedDate(Save &save, const QString &orderNo);
+    bool insertHeader(Save &save, const OrderHeaderRow &header, const QList<OrderLineRow> &lines);
+    bool insertLine(Save &save, const QString &orderNo, const OrderLineRow &line);
+    bool deleteLine(Save &save, const QString &orderNo, const QString &category,
+                    const QString &itemCode);
+
+    Database &m_db;
+    const OrderPolicy m_policy;
+};
