@@ -1,5 +1,6 @@
 #include "core/widgets/InputFilter.h"
 
+#include "core/Messages.h"
 #include "core/widgets/MonthTyping.h"
 #include "core/widgets/WindowHelpers.h"
 
@@ -7,6 +8,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -330,8 +332,43 @@ bool shortcutOverride(QWidget *widget, QKeyEvent *key)
     return false;
 }
 
+constexpr const char *kToldFull = "_tesselinToldFull";
+
+// A box of a field's length takes no more than it: typing or pasting past it
+// would be cut without a word, so the key is refused with a message (once
+// while the box stays full) and nothing of it goes in.
+bool refusedPastLength(QWidget *widget, QKeyEvent *key)
+{
+    auto *edit = qobject_cast<QLineEdit *>(widget);
+    if (!edit || edit->isReadOnly() || edit->maxLength() >= 32767)
+        return false;
+    const Qt::KeyboardModifiers modifiers =
+        key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    const QString text = key->text();
+    qsizetype adding = 0;
+    if (key->matches(QKeySequence::Paste))
+        adding = QApplication::clipboard()->text().size();
+    else if (modifiers == Qt::NoModifier && !text.isEmpty() && text.at(0).isPrint())
+        adding = text.size();
+    if (adding == 0)
+        return false;
+    const qsizetype kept = edit->text().size() - edit->selectedText().size();
+    if (kept + adding <= edit->maxLength()) {
+        edit->setProperty(kToldFull, false);
+        return false;
+    }
+    if (!edit->property(kToldFull).toBool()) {
+        edit->setProperty(kToldFull, true);
+        Messages::info(InputFilter::tooLongMessage(edit->maxLength()));
+        edit->setFocus(Qt::OtherFocusReason);
+    }
+    return true;
+}
+
 bool keyPress(QWidget *widget, QKeyEvent *key)
 {
+    if (refusedPastLength(widget, key))
+        return true;
     // A day its month does not have is refused before any key acts on it.
     if (QDateTimeEdit *box = MonthTyping::monthBox(widget);
         box && MonthTyping::endsOnImpossibleDay(box, key))
@@ -481,6 +518,11 @@ void InputFilter::install()
         return;
     installed = new InputFilter(qApp);
     qApp->installEventFilter(installed);
+}
+
+QString InputFilter::tooLongMessage(int length)
+{
+    return QStringLiteral("Please enter at most %1 characters here.").arg(length);
 }
 
 void InputFilter::keepApostrophe(QWidget *field, bool keep)
