@@ -12,6 +12,8 @@ namespace {
 // Character arrays, not QStrings: the register may be read while other
 // files' statics are initialised.
 constexpr char kSales[] = "Sales";
+constexpr char kItemCodes[] = "item code";
+constexpr char kQuotations[] = "quotation";
 
 // The stages of the merge that bring the documents' headers in.
 constexpr int kSaleReturnsStage = 4;
@@ -244,15 +246,21 @@ std::vector<const Kind *> postingOn(const QString &table)
     return found;
 }
 
+namespace {
+
+Series series(const char *name, const char *mode, const char *prefix, const char *start,
+              const char *table = "", const char *number = "", const char *condition = "",
+              bool numeric = false)
+{
+    return Series{QLatin1String(name),  QLatin1String(mode),   QLatin1String(prefix),
+                  QLatin1String(start), QLatin1String(table),  QLatin1String(number),
+                  QLatin1String(condition), numeric};
+}
+
+} // namespace
+
 const std::vector<Series> &numberingSeries()
 {
-    const auto series = [](const char *name, const char *mode, const char *prefix,
-                           const char *start, const char *table, const char *number,
-                           const char *condition, bool numeric = false) {
-        return Series{QLatin1String(name),  QLatin1String(mode),   QLatin1String(prefix),
-                      QLatin1String(start), QLatin1String(table),  QLatin1String(number),
-                      QLatin1String(condition), numeric};
-    };
     static const std::vector<Series> all{
         series("TAX", "SaleBillMode", "SaleBillPrefix", "SaleNoStart", kSales, "BillNo",
                "BillType = 'TAX'"),
@@ -268,9 +276,22 @@ const std::vector<Series> &numberingSeries()
     return all;
 }
 
+const std::vector<Series> &settingsSeries()
+{
+    static const std::vector<Series> all = [] {
+        std::vector<Series> every{series(kItemCodes, "itemnomode", "ItemNoPrefix", "ItemNoStart",
+                                         "ItemInfo", "ItemCode")};
+        every.insert(every.end(), numberingSeries().begin(), numberingSeries().end());
+        every.push_back(series(kQuotations, "QuotationNoMode", "QuotationnoPrefix",
+                               "quotationNoStart"));
+        return every;
+    }();
+    return all;
+}
+
 const Series *seriesNamed(const QString &name)
 {
-    for (const Series &series : numberingSeries()) {
+    for (const Series &series : settingsSeries()) {
         if (series.name == name)
             return &series;
     }
@@ -314,6 +335,9 @@ const std::vector<Listed> &masterTables()
         listed("PurPriceHistory", "a log of the MRP rises of the purchases, read for an item's"
                                   " last MRP",
                Reset::Purchases),
+        listed("MergedDocuments", "which document of a merged file each one a merge brought in"
+                                  " under a new key or number is; a record whose document is"
+                                  " gone is passed over"),
     };
     return all;
 }

@@ -115,7 +115,7 @@ struct Series
     QString mode;
     QString prefix;
     QString start;
-    QString table;
+    QString table; // empty: a series whose numbers nothing stores
     QString numberColumn;
     QString condition; // on `table`'s bare columns; empty: every row
     // Purchase ids are numbers: a candidate is the bare number, compared as one.
@@ -170,9 +170,14 @@ std::vector<const Kind *> withHeader(const QString &table);
 // its returns'.
 std::vector<const Kind *> postingOn(const QString &table);
 
-// The numbering series of settings, in the order the period reset renumbers
-// them; `seriesNamed` finds one by name (a bill type), none for another name.
+// The numbering series of the documents, in the order the period reset
+// renumbers them.
 const std::vector<Series> &numberingSeries();
+// Every series the settings row keeps: the item codes' ("item code"), the
+// documents' and the quotations' ("quotation", which number nothing stored).
+const std::vector<Series> &settingsSeries();
+// A series of settingsSeries by name (a bill type, "item code" ...); none for
+// another name.
 const Series *seriesNamed(const QString &name);
 // The column of settings that counts the issue slips.
 QString slipCounter();

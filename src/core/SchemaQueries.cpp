@@ -173,6 +173,7 @@ QStringList indexStatements()
         {"ixPriceHistoryItem", "PriceHistory", "ItemCode, Category"},
         {"ixPurPriceHistoryItem", "PurPriceHistory", "ItemCode, Category"},
         {"ixOpeningStockItem", "OpeningStock", "ItemCode, Category"},
+        {"ixMergedDocumentsKey", "MergedDocuments", "Family, OldKey"},
         {"ixProductionItem", "ProductionDetails", "ItemCode, Category"},
         {"ixCompositionMaterial", "ProductComposition", "rowmaterialcode, rowmaterialcategory"},
         // A godown's name: its own row (also what tells a finished product's

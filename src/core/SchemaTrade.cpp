@@ -163,6 +163,19 @@ std::vector<Table> tradeTables()
           {"Total", T::Number},
           {"Remarks", T::Text},
           {"Exp", T::Date}}},
+        // A document a merge brought in under a new key or bill number: what
+        // the merged file called it (its key, bill type and number, party and
+        // day, as that file stores them) and the key and number it has here.
+        // A second merge of the file finds it by these and brings it in once.
+        {"MergedDocuments",
+         {{"Family", T::Text},
+          {"OldKey", T::Text},
+          {"OldBillType", T::Text},
+          {"OldBillNo", T::Text},
+          {"OtherParty", T::Text},
+          {"OtherDate", T::Text},
+          {"NewKey", T::Text},
+          {"NewBillNo", T::Text}}},
     };
 }
 

@@ -462,6 +462,21 @@ struct DatabaseMerge::Plan
     // The postings to bring in: the other file's document and its new name.
     std::vector<std::pair<Postings::Document, Postings::Document>> postings;
     QStringList passedOver;
+    // The documents brought in under a new key or number, recorded so that
+    // a second merge of the file knows them.
+    struct Record
+    {
+        QString family;
+        QString oldKey;
+        QString billType;
+        QString billNo;
+        QString party;
+        QString day;
+        QString newKey;
+        QString newBillNo;
+    };
+    std::vector<Record> records;
+    QStringList recognised; // brought in by an earlier merge: old -> here
     QSet<QString> sales; // every slip of the other file
     QStringList items;   // the item codes whose batches the other file holds
 };
@@ -485,6 +500,39 @@ bool DatabaseMerge::plan()
         if (!mine.ok() || !theirs.ok())
             return std::nullopt;
         return std::max(qint64(mine.value().toDouble()), qint64(theirs.value().toDouble()));
+    };
+
+    // A file written before the merge kept its records gains their table.
+    if (const Schema::Table *records = Schema::findTable(QStringLiteral("MergedDocuments"))) {
+        QString create = Schema::createStatement(*records);
+        create.replace(QStringLiteral("CREATE TABLE "), QStringLiteral("CREATE TABLE IF NOT EXISTS "));
+        QStringList statements{create};
+        for (const QString &index : Schema::indexStatements()) {
+            if (index.contains(QStringLiteral(" MergedDocuments ")))
+                statements << index;
+        }
+        for (const QString &statement : statements) {
+            if (!m_save->exec(statement))
+                return failed(QStringLiteral("the record of merged documents"), m_save->error());
+        }
+    }
+    // A document an earlier merge brought in under a new key: the key and
+    // number it has here, found by what the other file calls it.
+    Statement recorded = m_db.prepare(QStringLiteral(
+        "SELECT NewKey, NewBillNo FROM MergedDocuments WHERE Family = ? AND OldKey = ?"
+        " AND OldBillType IS ? AND OldBillNo IS ? AND OtherParty IS ? AND OtherDate IS ?"));
+    if (!recorded.isValid())
+        return failed(QStringLiteral("the record of merged documents"), recorded.error());
+    const auto earlier = [&recorded](const Plan::Record &document,
+                                     QString *error) -> std::vector<std::pair<QString, QString>> {
+        std::vector<std::pair<QString, QString>> found;
+        recorded.bindAll({document.family, document.oldKey, document.billType, document.billNo,
+                          document.party, document.day});
+        while (recorded.next())
+            found.push_back({recorded.text(0), recorded.text(1)});
+        *error = recorded.error();
+        recorded.reset();
+        return found;
     };
 
     // The bills: each slip of the other file (a slip, a bill or lines).
@@ -580,6 +628,32 @@ bool DatabaseMerge::plan()
                 plan.documents[QStringLiteral("Sales")].insert(slip, {Plan::Fate::Kept, slip.toLongLong(), {}});
                 continue;
             }
+            const Plan::Record document{QStringLiteral("Sales"), slip, type, number,
+                                        sameText(theirs.value(1)), sameDay(theirs.value(2)),
+                                        {}, {}};
+            // Brought in by an earlier merge, when that bill still stands
+            // here on its day under the number it was given.
+            QString recordError;
+            std::optional<qint64> here;
+            for (const auto &[newKey, newNumber] : earlier(document, &recordError)) {
+                mine.bindAll({newKey.toLongLong()});
+                const bool stands = mine.next() && mine.integer(4) != 0
+                    && sameDay(mine.value(1)) == document.day
+                    && mine.text(2).trimmed() == type && mine.text(3).trimmed() == newNumber;
+                recordError += mine.error();
+                mine.reset();
+                if (stands) {
+                    here = newKey.toLongLong();
+                    break;
+                }
+            }
+            if (!recordError.isEmpty())
+                return failed(QStringLiteral("slip ") + slip, recordError);
+            if (here) {
+                plan.documents[QStringLiteral("Sales")].insert(slip, {Plan::Fate::Kept, *here, {}});
+                plan.recognised << QStringLiteral("slip %1 (here %2)").arg(slip).arg(*here);
+                continue;
+            }
             Plan::Planned planned{Plan::Fate::Renumbered, slip.toLongLong(), number};
             if (held)
                 planned.key = nextSlip++;
@@ -604,6 +678,10 @@ bool DatabaseMerge::plan()
                                          Postings::saleReturnOf(type, planned.number)});
             }
             if (planned.key.toLongLong() != slip.toLongLong() || planned.number != number) {
+                Plan::Record record = document;
+                record.newKey = planned.key.toString();
+                record.newBillNo = planned.number;
+                plan.records.push_back(record);
                 renumbered << QStringLiteral("slip %1 -> %2").arg(slip, planned.key.toString())
                         + (planned.number != number
                                ? QStringLiteral(" (%1 %2 -> %1 %3)").arg(type, number, planned.number)
@@ -681,6 +759,34 @@ bool DatabaseMerge::plan()
                 plan.documents[name].insert(old, {Plan::Fate::Kept, bound, {}});
                 continue;
             }
+            const Plan::Record document{name, old, {}, {}, sameText(theirs.value(1)),
+                                        sameDay(theirs.value(2)), {}, {}};
+            if (taken) {
+                // Brought in by an earlier merge, when a document of the kind
+                // still stands here under that key on that day.
+                QString recordError;
+                std::optional<QString> here;
+                for (const auto &[newKey, newNumber] : earlier(document, &recordError)) {
+                    mine.bindAll({family.numeric ? QVariant(newKey.toLongLong()) : QVariant(newKey)});
+                    const bool stands = mine.next() && mine.integer(3) != 0
+                        && sameDay(mine.value(2)) == document.day;
+                    recordError += mine.error();
+                    mine.reset();
+                    if (stands) {
+                        here = newKey;
+                        break;
+                    }
+                }
+                if (!recordError.isEmpty())
+                    return failed(kind.name + QLatin1Char(' ') + old, recordError);
+                if (here) {
+                    plan.documents[name].insert(
+                        old, {Plan::Fate::Kept,
+                              family.numeric ? QVariant(here->toLongLong()) : QVariant(*here), {}});
+                    plan.recognised << QStringLiteral("%1 %2 (here %3)").arg(kind.name, old, *here);
+                    continue;
+                }
+            }
             if (taken) {
                 if (family.numeric) {
                     if (!next) {
@@ -715,6 +821,9 @@ bool DatabaseMerge::plan()
                     now = stem + QString::number(nextByStem[stem]++);
                 }
                 plan.documents[name].insert(old, {Plan::Fate::Renumbered, now, {}});
+                Plan::Record record = document;
+                record.newKey = now.toString();
+                plan.records.push_back(record);
                 renumbered << old + QStringLiteral(" -> ") + now.toString();
             }
             if (kind.posting.posts())
@@ -743,6 +852,9 @@ bool DatabaseMerge::plan()
     if (!notMerged.isEmpty())
         m_report.addNote(QStringLiteral("Not brought in, as the merge takes no such documents: ")
                          + notMerged.join(QStringLiteral(", ")) + QLatin1Char('.'));
+    if (!plan.recognised.isEmpty())
+        m_report.addNote(QStringLiteral("Brought in by an earlier merge of this file, kept once: ")
+                         + plan.recognised.join(QStringLiteral(", ")) + QLatin1Char('.'));
     const Loaded<QStringList> items = m_other.readColumn(
         QStringLiteral("The other file's batches could not be read."),
         QStringLiteral("SELECT DISTINCT ItemCode FROM LocationItem WHERE ItemCode IS NOT NULL"));
@@ -849,6 +961,14 @@ bool DatabaseMerge::finish(WorkProgress &progress)
     if (!m_plan->passedOver.isEmpty())
         m_report.addNote(QStringLiteral("Returns of no bill of the other file, not brought in: ")
                          + m_plan->passedOver.join(QStringLiteral(", ")) + QLatin1Char('.'));
+    for (const Plan::Record &record : m_plan->records) {
+        if (!m_save->exec(QStringLiteral("INSERT INTO MergedDocuments (Family, OldKey, OldBillType,"
+                                         " OldBillNo, OtherParty, OtherDate, NewKey, NewBillNo)"
+                                         " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                          {record.family, record.oldKey, record.billType, record.billNo,
+                           record.party, record.day, record.newKey, record.newBillNo}))
+            return failed(QStringLiteral("the record of ") + record.oldKey, m_save->error());
+    }
     // Each item whose batches the other file holds takes, in each category
     // that holds its code, the exact sum of the batches that belong to that
     // category, as the stock refresh sets it: a code kept in two categories

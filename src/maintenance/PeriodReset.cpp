@@ -7,6 +7,7 @@
 #include "core/Numbers.h"
 #include "core/Postings.h"
 #include "core/Schema.h"
+#include "masters/BatchCategory.h"
 #include "maintenance/BillsByCriteria.h"
 
 #include <QHash>
@@ -347,11 +348,14 @@ std::vector<SteppedChange::Step> PeriodReset::stepsFor(const PeriodResetOptions 
     if (options.supplierOpeningBalance)
         steps.push_back(
             step("Update Supplier Opening Balance", &PeriodReset::carrySuppliersForward));
-    // A purchase goes whole: its totals, lines, header and pair.
+    // A purchase goes whole: its totals, lines, header and pair. A batch the
+    // purchases alone placed in its category is kept there as an opening
+    // batch of the new period.
     if (options.purchases)
         steps.push_back(step("Delete Purchase Records", [](Save &save) {
             const DocumentKinds::Kind &purchase = DocumentKinds::of(Id::Purchase);
-            return Postings::removeType(save, purchase.posting.documentType())
+            return save.exec(BatchCategory::purchasedBatchesAsOpening())
+                && Postings::removeType(save, purchase.posting.documentType())
                 && emptyTables(save, tablesOf(Id::Purchase));
         }));
     if (options.suppliers)

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/DocumentKinds.h"
 #include "core/Schema.h"
+#include "masters/BatchCategory.h"
 
 namespace {
 
@@ -27,6 +28,10 @@ Step emptying(const char *name, Reset reset)
 
 bool runStep(Save &save, const Step &step)
 {
+    for (const SelectiveReset::Statement &statement : step.first) {
+        if (!save.exec(statement.sql, statement.values))
+            return false;
+    }
     for (const QString &table : step.tables) {
         if (!save.exec(QStringLiteral("DELETE FROM ") + Schema::quoteName(table)))
             return false;
@@ -68,7 +73,10 @@ std::vector<SelectiveReset::Step> SelectiveReset::stepsFor(const ResetOptions &o
         }
     }
     add(options.sales, sales);
-    add(options.purchases, emptying("Delete Purchase Records", Reset::Purchases));
+    // A batch the purchases alone placed in its category stays there.
+    Step purchases = emptying("Delete Purchase Records", Reset::Purchases);
+    purchases.first = {{BatchCategory::purchasedBatchesAsOpening(), {}}};
+    add(options.purchases, purchases);
     add(options.ledgers, emptying("Delete All Ledger Informations", Reset::Ledgers));
     add(options.payments, emptying("Delete Payment Informations", Reset::Payments));
     add(options.receipts, emptying("Delete Receipt Informations", Reset::Receipts));
@@ -82,7 +90,8 @@ std::vector<SelectiveReset::Step> SelectiveReset::stepsFor(const ResetOptions &o
     QStringList counters{DocumentKinds::slipCounter() + QStringLiteral(" = 1")};
     for (const DocumentKinds::Series &numbered : DocumentKinds::numberingSeries())
         counters << Schema::quoteName(numbered.start) + QStringLiteral(" = 0");
-    counters << QStringLiteral("ItemNoStart = 1");
+    counters << Schema::quoteName(DocumentKinds::seriesNamed(QStringLiteral("item code"))->start)
+            + QStringLiteral(" = 1");
     series.statements = {{QStringLiteral("UPDATE settings SET ") + counters.join(QStringLiteral(", ")),
                           {}}};
     add(options.billSeries, series);

@@ -56,6 +56,7 @@ public:
         // its kinds' types.
         bool allPostings = false;
         std::vector<Postings::DocumentType> postings;
+        std::vector<Statement> first; // run before the tables are emptied
         std::vector<Statement> statements; // any other change (the counters)
     };
     // The steps the options tick, in the order they run.

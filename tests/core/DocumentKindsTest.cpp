@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -87,6 +88,34 @@ TEST(DocumentKinds, EachKindNamesColumnsItsTablesHold)
                     || Schema::hasColumn(posting.table, posting.billTypeColumn));
     }
     EXPECT_EQ(ids.size(), size_t(Id::CForm) + 1); // every kind has its entry
+}
+
+// Each series names three columns of settings and, when it numbers something
+// stored, the column its numbers stand in; every series a kind takes is one
+// of the documents' series.
+TEST(DocumentKinds, EachSeriesNamesColumnsOfSettingsAndOfWhatItNumbers)
+{
+    std::set<QString> names;
+    for (const Series &series : settingsSeries()) {
+        SCOPED_TRACE(series.name.toStdString());
+        EXPECT_TRUE(names.insert(series.name).second);
+        EXPECT_EQ(seriesNamed(series.name), &series);
+        for (const QString &column : {series.mode, series.prefix, series.start})
+            EXPECT_TRUE(Schema::hasColumn(QStringLiteral("settings"), column))
+                << column.toStdString();
+        EXPECT_TRUE(series.table.isEmpty() || Schema::hasColumn(series.table, series.numberColumn));
+    }
+    EXPECT_EQ(names.size(), numberingSeries().size() + 2); // the item codes and quotations
+    for (const Kind &kind : kinds()) {
+        for (const QString &name : kind.series) {
+            const Series *series = seriesNamed(name);
+            ASSERT_NE(series, nullptr) << name.toStdString();
+            EXPECT_TRUE(std::any_of(numberingSeries().begin(), numberingSeries().end(),
+                                    [&](const Series &s) { return s.name == series->name; }))
+                << name.toStdString();
+        }
+    }
+    EXPECT_EQ(seriesNamed(QStringLiteral("Cash")), nullptr);
 }
 
 // A document's rows are deleted, and its postings' documents found, by its

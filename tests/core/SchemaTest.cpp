@@ -131,8 +131,9 @@ const ExpectedTable kTables[] = {
 };
 
 // Tables whose columns are ours: they only have to exist, empty.
-const char *const kTablesOfOurOwn[] = {"gtest",      "StockMovement",    "ManualLedger", "CForms",
-                                       "MergeSales", "RequirementSheet", "serviceItems"};
+const char *const kTablesOfOurOwn[] = {"gtest",        "StockMovement",    "ManualLedger",
+                                       "CForms",       "MergeSales",       "RequirementSheet",
+                                       "serviceItems", "MergedDocuments"};
 
 QString placeholders(int count)
 {

@@ -316,10 +316,27 @@ TEST_F(DatabaseMergeTest, StoppedDuringAStageLeavesEveryTableAsItWas)
     EXPECT_EQ(everything(), before);
 }
 
+// A document brought in under a new slip, bill number or voucher number is
+// known again by what the merged file calls it (its key, bill type and
+// number, party and day), as the first merge recorded it.
 TEST_F(DatabaseMergeTest, ASecondMergeAddsNothingAndTheOtherFileIsNeverWritten)
 {
+    for (int slip : {5, 7}) {
+        exec("INSERT INTO IssueSlips VALUES (?, 'Ravi', '2026-04-01', '')", {slip});
+        exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillType, Party) VALUES (?, ?, 'RETAIL',"
+             " 'Ravi')",
+             {slip, QStringLiteral("R/%1").arg(slip)});
+    }
+    exec("INSERT INTO Payment VALUES (3, '2026-04-01', 'Zen', 20, 'Rent')");
     otherExec("INSERT INTO Customers (cname) VALUES ('Meena')");
-    otherExec("INSERT INTO IssueSlips VALUES (5, 'Meena', '2026-05-01', '')");
+    // Slip 5 and its number are another sale's here; slip 6 is free, its
+    // number taken.
+    otherExec("INSERT INTO IssueSlips VALUES (5, 'Meena', '2026-05-01', ''),"
+              " (6, 'Sita', '2026-05-02', '')");
+    otherExec("INSERT INTO Sales (IssueSlipNo, BillNo, BillType, Party) VALUES"
+              " (5, 'R/5', 'RETAIL', 'Meena'), (6, 'R/7', 'RETAIL', 'Sita')");
+    otherExec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Quantity, BatchNo)"
+              " VALUES (5, 'TAB', 'A1', 1, 'B1'), (6, 'TAB', 'A1', 1, 'B1')");
     otherExec("INSERT INTO ItemInfo (ItemCode, Category, Quantity) VALUES ('A1', 'TAB', 2)");
     otherExec("INSERT INTO LocationItem VALUES ('2027-03-01', 'B1', 'A1', 2)");
     otherExec("INSERT INTO Payment VALUES (3, '2026-05-01', 'Cash', 10, 'Tea')");
@@ -327,6 +344,10 @@ TEST_F(DatabaseMergeTest, ASecondMergeAddsNothingAndTheOtherFileIsNeverWritten)
     const QByteArray bytes = fileBytes(m_otherPath);
 
     ASSERT_TRUE(merge().ok());
+    EXPECT_EQ(rows("SELECT IssueSlipNo, BillNo, Party FROM Sales ORDER BY IssueSlipNo"),
+              (QStringList{"5|R/5|Ravi", "6|R/9|Sita", "7|R/7|Ravi", "8|R/8|Meena"}));
+    EXPECT_EQ(rows("SELECT ChequeNo, Supplier FROM Payment ORDER BY ChequeNo"),
+              (QStringList{"3|Zen", "4|Cash"}));
     const QStringList once = everything();
     const Loaded<MergeReport> again = merge();
     ASSERT_TRUE(again.ok()) << again.message().toStdString();
@@ -334,6 +355,9 @@ TEST_F(DatabaseMergeTest, ASecondMergeAddsNothingAndTheOtherFileIsNeverWritten)
     for (const MergeReport::Table &table : again->tables())
         EXPECT_EQ(table.replaced + table.kept, 0) << table.name.toStdString();
     EXPECT_TRUE(again->text().contains("Nothing was added")) << again->text().toStdString();
+    EXPECT_TRUE(again->text().contains("kept once: slip 5 (here 8), slip 6 (here 6), Payment 3"
+                                       " (here 4)"))
+        << again->text().toStdString();
     EXPECT_EQ(everything(), once);
     EXPECT_EQ(fileBytes(m_otherPath), bytes);
 

@@ -2,6 +2,7 @@
 
 #include "core/Startup.h"
 #include "maintenance/PeriodReset.h"
+#include "maintenance/SelectiveReset.h"
 #include "support/BooksCheck.h"
 
 #include <QCoreApplication>
@@ -363,6 +364,38 @@ TEST_F(PeriodResetTest, EveryOptionEmptiesItsDocumentsWholeAndLeavesStockAndVouc
         EXPECT_EQ(rowsOf(table), rowsBefore) << table.toStdString();
     EXPECT_EQ(rows("SELECT count(*) FROM AccountLedger WHERE Type IN ('Sale', 'Purchase')"),
               QStringList{"0"});
+}
+
+// X1 is kept as tablets and as capsules; purchase 8 alone tells which batch
+// is which. Deleting the purchases, by either reset, leaves each batch in its
+// category as an opening batch, so each category's stock is still its
+// batches'.
+TEST_F(PeriodResetTest, ABatchThePurchasesAlonePlacedStaysInItsCategoryWhenTheyGo)
+{
+    exec("INSERT INTO ItemInfo (ItemCode, Category, Quantity) VALUES ('X1', 'TAB', 7),"
+         " ('X1', 'CAP', 4)");
+    exec("INSERT INTO LocationItem VALUES ('2027-01-01', 'T1', 'X1', 7),"
+         " ('2027-02-01', 'C1', 'X1', 4)");
+    exec("INSERT INTO PurchaseItems (PID, Category, ItemCode, Quantity, Rate, BatchNo) VALUES"
+         " (8, 'TAB', 'X1', 7, 3, 'T1'), (8, 'CAP', 'X1', 4, 5, 'C1')");
+    expectBooksBalance(db());
+    ResetOptions purchases;
+    purchases.purchases = true;
+    const std::function<ActionResult()> resets[] = {
+        [&] { return PeriodReset::run(db(), closing(), {}); },
+        [&] { return SelectiveReset::change(db(), purchases)->run(); },
+    };
+    for (const auto &reset : resets) {
+        ASSERT_TRUE(db().exec("BEGIN"));
+        const ActionResult result = reset();
+        ASSERT_TRUE(result.done) << result.message().toStdString();
+        EXPECT_EQ(count("PurchaseItems"), 0);
+        EXPECT_EQ(rows("SELECT BatchNo, Category, ItemCode, Quantity, Rate, Exp FROM OpeningStock"
+                       " ORDER BY BatchNo"),
+                  (QStringList{"C1|CAP|X1|4|5|2027-02-01", "T1|TAB|X1|7|3|2027-01-01"}));
+        expectBooksBalance(db());
+        ASSERT_TRUE(db().exec("ROLLBACK"));
+    }
 }
 
 TEST_F(PeriodResetTest, AFailingDeletionLeavesEveryTableAsItWasAndSaysWhy)

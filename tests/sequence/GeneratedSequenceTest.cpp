@@ -43,23 +43,12 @@ TEST(GeneratedSequenceTest, TheBooksHoldAfterEveryStep)
     Steps steps;
     addTradeSteps(steps);
     addStockSteps(steps);
-    int weights = 0;
-    for (const Step &step : steps)
-        weights += step.weight;
 
     Sequence shop(61);
     std::map<QString, int> taken;
     constexpr int kSteps = 300;
     for (int i = 0; i < kSteps; ++i) {
-        int drawn = shop.below(weights);
-        const Step *step = &steps.front();
-        for (const Step &candidate : steps) {
-            if (drawn < candidate.weight) {
-                step = &candidate;
-                break;
-            }
-            drawn -= candidate.weight;
-        }
+        const Step *step = &drawStep(shop, steps);
         SCOPED_TRACE(QStringLiteral("step %1: %2").arg(i).arg(step->name).toStdString());
         if (step->run(shop))
             ++taken[step->name];

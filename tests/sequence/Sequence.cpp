@@ -26,13 +26,15 @@ const std::vector<Sequence::Item> &Sequence::items()
     return all;
 }
 
-Sequence::Sequence(quint32 seed) : random(seed)
+Sequence::Sequence(quint32 seed, const QString &parties)
+    : random(seed), doctor(kDoctor + parties), customer(kCustomer + parties),
+      supplier(kSupplier + parties)
 {
     exec("INSERT INTO Tax (description, tax) VALUES ('GST 12', 12), ('GST 5', 5)");
     for (const auto &[name, group] :
-         std::vector<std::pair<QString, QString>>{{kDoctor, "Doctor"},
-                                                  {kCustomer, "Sundry Debtors"},
-                                                  {kSupplier, "Sundry Creditors"},
+         std::vector<std::pair<QString, QString>>{{doctor, "Doctor"},
+                                                  {customer, "Sundry Debtors"},
+                                                  {supplier, "Sundry Creditors"},
                                                   {kCash, "Cash-in-hand"},
                                                   {"Sale Accounts", "Sale Accounts"},
                                                   {"Purchase Accounts", "Purchase Accounts"}})
@@ -79,4 +81,18 @@ QStringList Sequence::column(const QString &sql, const QVariantList &values)
     for (const QVariantList &row : read(sql, values))
         result << row.value(0).toString();
     return result;
+}
+
+const Step &drawStep(Sequence &shop, const Steps &steps)
+{
+    int weights = 0;
+    for (const Step &step : steps)
+        weights += step.weight;
+    int drawn = shop.below(weights);
+    for (const Step &candidate : steps) {
+        if (drawn < candidate.weight)
+            return candidate;
+        drawn -= candidate.weight;
+    }
+    return steps.front();
 }

@@ -29,7 +29,9 @@
 class Sequence : public DatabaseFixture
 {
 public:
-    explicit Sequence(quint32 seed);
+    // `parties` follows the names of the doctor, the customer and the
+    // supplier, so that two shops trade with parties of their own.
+    explicit Sequence(quint32 seed, const QString &parties = QString());
 
     using DatabaseFixture::db;
     using DatabaseFixture::exec;
@@ -55,6 +57,14 @@ public:
     // The answer to any question a step's service asks: Yes unless a step
     // says otherwise.
     std::function<bool(const QString &)> yes = [](const QString &) { return true; };
+
+    // The file the shop is kept in.
+    QString path() const { return m_database.path(); }
+
+    // The parties this shop bills and buys from.
+    QString doctor;
+    QString customer;
+    QString supplier;
 
     // The shop's standing data (see Sequence.cpp).
     static const QString kDoctor;
@@ -84,5 +94,9 @@ struct Step
 };
 using Steps = std::vector<Step>;
 
+// One step drawn by the weights.
+const Step &drawStep(Sequence &shop, const Steps &steps);
+
 void addTradeSteps(Steps &steps);
 void addStockSteps(Steps &steps);
+void addMaintenanceSteps(Steps &steps);

@@ -46,7 +46,7 @@ bool purchase(Sequence &s)
     PurchaseHeader header;
     header.pid = QString::number(pid);
     header.date = s.day;
-    header.supplier = Sequence::kSupplier;
+    header.supplier = s.supplier;
     header.godown = Sequence::kStore;
     header.invoiceNo = QStringLiteral("INV%1").arg(pid);
     header.billTaxType.clear();
@@ -96,7 +96,7 @@ bool purchaseLineRemoved(Sequence &s)
 bool purchaseReturn(Sequence &s)
 {
     PurchaseReturns returns(s.db());
-    const PurchaseReturns::Query query = returns.searchFor(Sequence::kSupplier, QString());
+    const PurchaseReturns::Query query = returns.searchFor(s.supplier, QString());
     const std::vector<QVariantList> rows = s.read(query.sql, query.values);
     if (rows.empty())
         return false;
@@ -107,7 +107,7 @@ bool purchaseReturn(Sequence &s)
     PurchaseReturnEntry entry;
     entry.slip = QString::number(*slip);
     entry.date = s.day;
-    entry.supplier = Sequence::kSupplier;
+    entry.supplier = s.supplier;
     entry.take(PurchaseReturns::pickOf(s.oneOf(rows)));
     if (s.chance(60))
         entry.quantity = QString::number(qMax(1.0, std::floor(entry.pick->stock / 2)));
@@ -293,25 +293,24 @@ void addTradeSteps(Steps &steps)
     steps.push_back({"purchase line removed", 2, purchaseLineRemoved});
     steps.push_back({"purchase return", 2, purchaseReturn});
     steps.push_back({"retail bill", 6, [](Sequence &s) {
-                         return saleBill(s, BillPolicy::retail(), SaleBill::Retail,
-                                         Sequence::kDoctor);
+                         return saleBill(s, BillPolicy::retail(), SaleBill::Retail, s.doctor);
                      }});
     steps.push_back({"estimate", 2, [](Sequence &s) {
                          return saleBill(s, BillPolicy::retail(), QStringLiteral("ESTIMATE"),
-                                         Sequence::kDoctor);
+                                         s.doctor);
                      }});
     steps.push_back({"wholesale bill", 4, [](Sequence &s) {
                          return saleBill(s, BillPolicy::wholesale(), QStringLiteral("TAX"),
-                                         Sequence::kCustomer);
+                                         s.customer);
                      }});
     steps.push_back({"line added to a stored bill", 2, lineAddedToStoredBill});
     steps.push_back({"line removed from a bill", 3, lineRemovedFromBill});
     steps.push_back({"bill deleted", 1, billDeleted});
     steps.push_back({"sale return", 2, saleReturn});
     steps.push_back({"payment", 1, [](Sequence &s) {
-                         return voucher(s, VoucherPolicy::payment(), Sequence::kSupplier);
+                         return voucher(s, VoucherPolicy::payment(), s.supplier);
                      }});
     steps.push_back({"receipt", 1, [](Sequence &s) {
-                         return voucher(s, VoucherPolicy::receipt(), Sequence::kCustomer);
+                         return voucher(s, VoucherPolicy::receipt(), s.customer);
                      }});
 }

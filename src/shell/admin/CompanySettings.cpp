@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/Database.h"
+#include "core/DocumentKinds.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
 #include "core/Schema.h"
@@ -15,30 +16,32 @@ namespace {
 
 const NumberingKindInfo kKinds[NumberingKindCount] = {
     {"Item Numbering Mode", "OptAuto", "OptManual", " Prefix", "TxtItemPrefix", "TxtItemStartno",
-     "itemnomode", "ItemNoPrefix", "ItemNoStart", "Please enter valid item no. starting point",
-     false, true},
+     "item code", "Please enter valid item no. starting point", false, true},
     {"Tax Invoice No. Mode", "OptSalesAuto", "OptSalesManual", " Prefix", "TxtSalePrefix",
-     "TxtSaleStartNo", "SaleBillMode", "SaleBillPrefix", "SaleNoStart",
-     "Please enter valid Sale no. starting point", true, true},
+     "TxtSaleStartNo", "TAX", "Please enter valid Sale no. starting point", true, true},
     {"Retail Invoice No. Mode", "OptRetailAuto", "OptRetailManual", " Prefix", "TxtRetailPrefix",
-     "TxtRetailStartNo", "RetailInvoiceMode", "RetailInvoicePrefix", "RetailNoStart",
-     "Please enter valid Retail Invoice Initial No.", true, true},
+     "TxtRetailStartNo", "RETAIL", "Please enter valid Retail Invoice Initial No.", true, true},
     {"Estimate No. Mode", "OptEstimateAuto", "OptEstimateManual", "Estimate No. Prefix",
-     "TxtEstimatePrefix", "TxtEstimateStartNo", "estimateNoMode", "EstimateNoPrefix",
-     "EstimateStartNo", "Please enter valid Estimate Initial No.", true, false},
+     "TxtEstimatePrefix", "TxtEstimateStartNo", "ESTIMATE",
+     "Please enter valid Estimate Initial No.", true, false},
     {"Quotation No. Mode", "OptQuotationAuto", "OptQuotationManual", "Quotation No. Prefix",
-     "TxtQuotationPrefix", "TxtQuotationStartNo", "QuotationNoMode", "QuotationnoPrefix",
-     "quotationNoStart", "Please enter valid Quotation Initial No.", true, false},
+     "TxtQuotationPrefix", "TxtQuotationStartNo", "quotation",
+     "Please enter valid Quotation Initial No.", true, false},
     {"Sale Order No. Mode", "OptSOAuto", "OptSOManual", "Sale Order No. Prefix", "TxtSOPrefix",
-     "TxtSOStartNo", "soNoMode", "soPrefix", "soStartno",
-     "Please enter valid Sale Order Initial No.", true, false},
+     "TxtSOStartNo", "sale order", "Please enter valid Sale Order Initial No.", true, false},
     {"Purchase Order No. Mode", "OptPOAuto", "OptPOManual", "Purchase Order No. Prefix",
-     "TxtPOPrefix", "TxtPOStartNo", "poNoMode", "PoPrefix", "PoStartno",
+     "TxtPOPrefix", "TxtPOStartNo", "purchase order",
      "Please enter valid Purchase Order Initial No.", true, false},
     {"Purchase Numbering Mode", "OptPurAuto", "OptPurManual", "Purchase No. Prefix",
-     "TxtPurPrefix", "TxtPurStartNo", "PurchaseNoMode", "PurchasePrefix", "PurchaseNoStart",
+     "TxtPurPrefix", "TxtPurStartNo", "purchase",
      "Please enter valid purchase no. starting point", true, false},
 };
+
+// The series of settings a kind shows, as the document register describes it.
+const DocumentKinds::Series &seriesOf(const NumberingKindInfo &info)
+{
+    return *DocumentKinds::seriesNamed(QLatin1String(info.series));
+}
 
 const QString kNA = QStringLiteral("NA");
 
@@ -121,13 +124,13 @@ Loaded<CompanyForm> CompanySettings::load()
         const Row row = settings.first();
         for (int k = 0; k < NumberingKindCount; ++k) {
             const NumberingKindInfo &info = kKinds[k];
+            const DocumentKinds::Series &series = seriesOf(info);
             NumberingEntry &entry = form.numbering[k];
-            if (row.text(name(info.modeColumn)) == QLatin1String("AUTO")) {
+            if (row.text(series.mode) == QLatin1String("AUTO")) {
                 entry.mode = NumberingMode::Auto;
-                entry.prefix = row.text(name(info.prefixColumn));
-                const QString startColumn = name(info.startColumn);
-                if (!row.isNull(startColumn))
-                    entry.start = Numbers::numberText(row.number(startColumn)
+                entry.prefix = row.text(series.prefix);
+                if (!row.isNull(series.start))
+                    entry.start = Numbers::numberText(row.number(series.start)
                                                       + (info.storedLessOne ? 1 : 0));
             } else {
                 entry.mode = NumberingMode::Manual;
@@ -180,9 +183,10 @@ ActionResult CompanySettings::save(CompanyForm &form)
             entry.start = QStringLiteral("0");
             mode = QStringLiteral("MANUAL");
         }
-        settings.insert(name(info.modeColumn).toLower(), mode);
-        settings.insert(name(info.prefixColumn).toLower(), trimBlanks(entry.prefix));
-        settings.insert(name(info.startColumn).toLower(),
+        const DocumentKinds::Series &series = seriesOf(info);
+        settings.insert(series.mode.toLower(), mode);
+        settings.insert(series.prefix.toLower(), trimBlanks(entry.prefix));
+        settings.insert(series.start.toLower(),
                         info.storedLessOne ? start - 1 : start);
     }
 
@@ -224,7 +228,7 @@ ActionResult CompanySettings::save(CompanyForm &form)
         return saved;
 
     m_state.BusinessMode = businessMode;
-    m_state.ItemNumbering = settings.value(QStringLiteral("itemnomode")).toString();
+    m_state.ItemNumbering = settings.value(seriesOf(kKinds[ItemCodes]).mode.toLower()).toString();
     // The profile every print and window reads follows at once, so the next
     // bill printed carries the new name and address.
     if (const Done reloaded = LoadCompanyProfile(m_state); !reloaded.ok())

@@ -33,9 +33,10 @@ enum NumberingKind {
     NumberingKindCount
 };
 
-// One kind: its row of the window (object names and captions) and its three
-// columns of table settings. Every kind but the item codes stores its
-// starting number less one.
+// One kind: its row of the window (object names and captions) and the
+// numbering series of settings it shows (DocumentKinds::seriesNamed, which
+// names its mode, prefix and start columns). Every kind but the item codes
+// stores its starting number less one.
 struct NumberingKindInfo
 {
     const char *modeLabel;
@@ -44,9 +45,7 @@ struct NumberingKindInfo
     const char *prefixLabel;
     const char *prefixBox;
     const char *startBox;
-    const char *modeColumn;
-    const char *prefixColumn;
-    const char *startColumn;
+    const char *series;
     const char *refusal; // shown when an AUTO start is not a number above 0
     bool storedLessOne;
     bool shown; // the rows after the retail invoices stay hidden
