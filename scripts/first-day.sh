@@ -160,7 +160,7 @@ item() {
   enter "$1"; pause 0.3; enter "$2"; enter "$3"; enter "$4"; enter "$5"; keys alt+s; pause 1
 }
 item TAB 10 "PARACETAMOL 500" "GST 12" 35
-item SYR BOTTLE "कफ सिरप 100" "GST 5" 60
+item SYR BOTTLE "सिरप 100" "GST 5" 60
 item CAP STRIP "AMOXY 250" "GST 12" 99999999999
 check "eleven digits of sale price are refused with a message" "$(boxShown)" yes
 expect "and nothing is stored" "SELECT count(*) FROM ItemInfo;" "2"
@@ -171,7 +171,7 @@ expect "and nothing is stored" "SELECT count(*) FROM ItemInfo;" "3"
 keys Return; typed "GST 0"; keys alt+s; pause 1
 expect "four items, each price and tax as typed" \
   "SELECT group_concat(ItemCode || ':' || Description || ':' || ItemUnit || ':' || Tax || ':' || Rate, ',') FROM (SELECT * FROM ItemInfo ORDER BY ItemCode);" \
-  "1:PARACETAMOL 500:10:GST 12:35.0,2:कफ सिरप 100:BOTTLE:GST 5:60.0,3:AMOXY 250:STRIP:GST 12:45.0,4:ORS SACHET:1:GST 0:20.0"
+  "1:PARACETAMOL 500:10:GST 12:35.0,2:सिरप 100:BOTTLE:GST 5:60.0,3:AMOXY 250:STRIP:GST 12:45.0,4:ORS SACHET:1:GST 0:20.0"
 
 step "An item with opening stock in a batch"
 keys alt+a; pause 0.7
@@ -214,7 +214,7 @@ pline() {
 pline PARA B1 062028 100 25
 pline AMOXY A1 062028 50 30
 pline ORS O1 012028 40 12
-pline "कफ" S1 092027 20 40
+pline "सिरप" S1 092027 20 40
 keys alt+s; pause 1; keys Return; pause 0.5
 expect "the purchase, dated as typed again, with its total" \
   "SELECT PID || '|' || PDate || '|' || SName || '|' || InvNo || '|' || NetAmount FROM Purchase;" \
@@ -239,7 +239,7 @@ enter RAM; enter 34; keys Return; enter 9822012345
 sline() {
   keys alt+i; keys ctrl+a; typed "$1"; pause 1.3; keys Down Return; pause 0.8
   keys ctrl+a; typed "$2"
-  if [ -n "${3:-}" ]; then keys Return Return; typed "$3"; fi
+  if [ -n "${3:-}" ]; then keys alt+d; typed "$3"; fi   # Alt+D: the line's discount
   keys alt+a; pause 1
 }
 sline PARA 20
@@ -303,7 +303,7 @@ expect "the return with its amount" \
 expect "the doctor credited by the bill's return" \
   "SELECT group_concat(AccName || ':' || Debit || ':' || Credit, ',') FROM (SELECT * FROM AccountLedger WHERE BillType = 'Sale Return' ORDER BY AccName);" \
   "DR SHARMA:0.0:45.0,Sale Accounts:45.0:0.0"
-expect "the strip back in its batch" "SELECT Quantity FROM LocationItem WHERE BatchNo = 'A1';" "49.0"
+expect "the strip back in its batch (50 bought, 3 sold)" "SELECT Quantity FROM LocationItem WHERE BatchNo = 'A1';" "48.0"
 keys Escape; pause 1
 
 step "A receipt from the doctor into Cash (Shift+F7)"
@@ -329,8 +329,8 @@ keys F8; pause 1.5
 keys Return; pause 1          # New Invoice
 keys Return                   # the bill's date
 typed Bharat; pause 0.6; keys Return
-typed PARA; pause 1.3; keys Down Return; pause 0.8
-typed 30; keys alt+a; pause 1
+typed PARA; pause 1.3; keys Down Return; pause 1.5
+keys ctrl+a; typed 30; keys alt+a; pause 1
 keys alt+s; pause 1; keys n; pause 0.5   # "Want to Print?" No
 expect "TAX bill 1 for the customer" \
   "SELECT IssueSlipNo || '|' || BillType || '|' || BillNo || '|' || Party || '|' || NetAmount FROM Sales WHERE BillType = 'TAX';" \
@@ -353,7 +353,7 @@ keys Return; pause 0.5
 copies="$(find "$work" -maxdepth 2 -name '*.mdb' ! -name Database.mdb | head -1)"
 if [ -n "$copies" ]; then
   backup_rows="$(printf "PRAGMA key = '%s';\nPRAGMA cipher_page_size = 4096;\nSELECT count(*) FROM Sales;\n" "$key" | sqlcipher "$copies" 2>&1 | sed '/^ok$/d')"
-  check "the copy opens with the shop's key and holds its bills" "$backup_rows" "2"
+  check "the copy opens with the shop's key and holds its bills" "$backup_rows" "3"
 else
   check "a copy of the file is written" "none" "one"
 fi
@@ -361,7 +361,7 @@ keys alt+c; pause 0.7                # the reset offer: Cancel
 keys alt+d; pause 0.4; keys Down Down Return; pause 1.5
 sql "UPDATE ItemInfo SET Quantity = 0 WHERE ItemCode = '1';" >/dev/null
 keys alt+s; pause 1.5; keys Return; pause 0.5   # Stock Refresh
-expect "the stock rebuilt from the batches" "SELECT Quantity FROM ItemInfo WHERE ItemCode = '1';" "98.0"
+expect "the stock rebuilt from the batches" "SELECT Quantity FROM ItemInfo WHERE ItemCode = '1';" "68.0"
 keys alt+m; pause 1; keys Return; pause 2; keys Return; pause 0.5   # MRP Reset, Yes
 expect "each MRP from its purchases" \
   "SELECT group_concat(ItemCode || ':' || Rate, ',') FROM (SELECT * FROM ItemInfo ORDER BY ItemCode);" \
