@@ -5,7 +5,6 @@
 #include "core/widgets/Controls.h"
 #include "core/widgets/PagedListModel.h"
 
-#include <QAbstractButton>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +22,8 @@ QString &lastKind()
     static QString kind;
     return kind;
 }
+
+const QString kSupplier = QStringLiteral("CmbSupplier");
 
 QLabel *totalLabel(const char *name, const QString &caption)
 {
@@ -47,13 +48,8 @@ frmReports::frmReports(AppState &state, QWidget *parent)
     totals->addWidget(m_cr);
     static_cast<QBoxLayout *>(layout())->addLayout(totals);
     connect(this, &ReportForm::ran, this, &frmReports::showTotals);
-    // "&Show" lists the period, whatever the window opened with.
-    if (auto *show = findChild<QAbstractButton *>(QStringLiteral("Okbtn")))
-        connect(show, &QAbstractButton::pressed, this, [this] { m_opening = false; });
-    for (const char *name : {"chkName", "CmbSupplier"}) {
-        if (QWidget *control = findChild<QWidget *>(QLatin1String(name)))
-            control->hide();
-    }
+    for (const QString &name : {ReportList::PartyTick, kSupplier})
+        showCriterion(name, false);
 }
 
 ReportForm::Description frmReports::description(AppState &state)
@@ -66,15 +62,20 @@ ReportForm::Description frmReports::description(AppState &state)
     report.bandName = QStringLiteral("Frame2");
     report.criteria = {
         Criterion::check(ReportList::PartyTick, QStringLiteral("&Party :")),
-        Criterion::party(QStringLiteral("CmbSupplier"), QString(),
+        Criterion::party(kSupplier, QString(),
                          [&state] { return ReportList(state.db(), {}).suppliers(); })
             .width(2500),
         Criterion::from(QStringLiteral("DTPFrom"), QStringLiteral("&From"),
                         QStringLiteral("Label4")),
         Criterion::to(QStringLiteral("DTPTo"), QStringLiteral("&To"), QStringLiteral("Label2")),
     };
+    // "&Show" lists the period, whatever the window opened with.
     report.buttons = {{Action::Run, QStringLiteral("Okbtn"), QStringLiteral("&Show"),
-                       QStringLiteral("Click Here to View the Report")},
+                       QStringLiteral("Click Here to View the Report"), false, false, false,
+                       [this] {
+                           m_opening = false;
+                           run();
+                       }},
                       {Action::Export, QStringLiteral("printbtn"), QStringLiteral("&Print"),
                        QStringLiteral("Click Here to Print the Report")},
                       {Action::Exit, QStringLiteral("Ext"), QStringLiteral("E&xit")}};
@@ -101,10 +102,8 @@ void frmReports::openWith(const QVariantMap &values)
     m_mode = lastKind();
     setWindowTitle(m_mode);
     const bool purchaseReturns = m_mode == ReportList::PurchaseReturns;
-    for (const char *name : {"chkName", "CmbSupplier"}) {
-        if (QWidget *control = findChild<QWidget *>(QLatin1String(name)))
-            control->setVisible(purchaseReturns);
-    }
+    for (const QString &name : {ReportList::PartyTick, kSupplier})
+        showCriterion(name, purchaseReturns);
     const ReportList::Layout columns = ReportList::layout(m_mode);
     setResultColumns(columns.captions, columns.widthsTwips, columns.totalColumns());
     if (m_mode == ReportList::Expiry) {

@@ -24,6 +24,9 @@ struct ReportCriteria
     int option = -1; // the option button or mode chosen, from 0; -1 where none
     QStringList ticked; // the object names of the ticked check boxes
     QString text;       // a text box's text as typed (a row count), where the window has one
+    // The object name of the criterion whose change listed the rows anew (a
+    // list run as it is typed); empty for a run of the run button.
+    QString changed;
 
     bool isTicked(const QString &name) const { return ticked.contains(name); }
 };

@@ -8,9 +8,9 @@
 #include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/Controls.h"
 #include "core/widgets/InputFilter.h"
-#include "core/widgets/LongWork.h"
 #include "core/widgets/PagedList.h"
 #include "core/widgets/PagedListModel.h"
+#include "core/widgets/ReportForm.h"
 #include "core/widgets/RowOpening.h"
 #include "core/widgets/WindowHelpers.h"
 #include "enquiries/EnquiryLinks.h"
@@ -352,6 +352,9 @@ void EnquiryWindow::build()
     connect(m_show, &QPushButton::clicked, this, [this] { showList(); });
     connect(m_print, &QPushButton::clicked, this, [this] { exportList(); });
     setCancelButton(this, exit);
+    // Enter in the To date, the last of the period, shows the list; Enter in
+    // the date tick moves on again.
+    handDefaultButtonByFocus(this, m_show, m_dated, {m_to});
 }
 
 int EnquiryWindow::option() const
@@ -513,43 +516,28 @@ bool EnquiryWindow::showList()
 {
     const EnquiryQuery query = EnquiryQuery::of(m_layout, criteria());
     PagedListModel *model = m_list->list();
-    auto prepared = std::make_shared<std::optional<Loaded<PagedListModel::Prepared>>>();
+    // The totals follow the layout; they are read with the rows.
     model->setTotalColumns(m_layout.totalColumns);
-    LongWork::Work work;
-    work.kind = QStringLiteral("report ") + m_policy->window;
-    work.title = m_policy->kind;
-    work.form = LongWork::Form::Exclusive;
-    work.database = &m_state.db();
-    work.starter = m_show;
-    work.step = [model, query, prepared](LongWork::Progress &progress) {
-        progress.setStep(QStringLiteral("Reading the list..."));
-        prepared->emplace(model->prepare(query.sql, query.values,
-                                         QStringLiteral("The list could not be read.")));
-        if (!(*prepared)->ok()) {
-            progress.setMessage((*prepared)->message());
-            return LongWork::Step::Failed;
-        }
-        return LongWork::Step::Done;
-    };
-    LongWork *started = LongWork::start(this, std::move(work));
-    if (!started)
-        return false;
     const EnquiryLayout shown = m_layout;
-    connect(started, &LongWork::finished, this,
-            [this, prepared, shown](LongWork::Status status, const QString &message) {
-                if (status == LongWork::Status::Failed)
-                    showReadFailure(message);
-                if (status != LongWork::Status::Done)
-                    return;
-                m_shown = shown;
-                PagedListModel *model = m_list->list();
-                model->setCaptions(shown.captions);
-                model->show(***prepared);
-                m_list->setColumnWidths(shown.widthsTwips);
-                if (model->rowCount() > 0)
-                    m_list->setCurrentIndex(model->index(0, 1));
-            });
-    return true;
+    return ReportForm::runListed(
+        this, m_show, m_state.db(), model,
+        [query] {
+            ReportRun run;
+            run.sql = query.sql;
+            run.values = query.values;
+            return run;
+        },
+        [this, shown](PagedListModel::Prepared prepared) {
+            m_shown = shown;
+            PagedListModel *model = m_list->list();
+            model->setCaptions(shown.captions);
+            model->show(std::move(prepared));
+            m_list->setColumnWidths(shown.widthsTwips);
+            if (model->rowCount() > 0)
+                m_list->setCurrentIndex(model->index(0, 1));
+            // Enter now opens the row, as in every report.
+            m_list->setFocus();
+        });
 }
 
 bool EnquiryWindow::exportList()

@@ -7,20 +7,20 @@
 #include "core/widgets/WindowHelpers.h"
 #include "enquiries/SaleChart.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
-#include <QDateEdit>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
 
 const QColor kBackground = ClassFlexGrid::fromBgr(0xC0E0FF);
+
+// The option buttons' order: "&Month wise" is choice 0.
+constexpr int kByMonth = 0;
+constexpr int kByDay = 1;
 
 QFont fontOf(const QString &family, qreal points, bool bold)
 {
@@ -38,66 +38,126 @@ void colour(QWidget *widget, const QColor &text)
     widget->setPalette(palette);
 }
 
-QLabel *pickerCaption(const char *name, const QString &text, QWidget *buddy)
+// The option captions bold 12 pt in dark red; the pickers' and the type
+// list's captions "Times New Roman" 14.25 pt in dark blue.
+void looks(QWidget *widget)
 {
-    QLabel *label = Controls::namedLabel(name, text);
-    label->setFont(fontOf(QStringLiteral("Times New Roman"), 14.25, false));
-    colour(label, ClassFlexGrid::fromBgr(0xC00000));
-    label->setBuddy(buddy);
-    return label;
+    if (qobject_cast<QRadioButton *>(widget)) {
+        widget->setFont(fontOf(widget->font().family(), 12, true));
+        colour(widget, ClassFlexGrid::fromBgr(0x0000C0));
+    } else if (qobject_cast<QLabel *>(widget) || qobject_cast<QComboBox *>(widget)) {
+        widget->setFont(fontOf(QStringLiteral("Times New Roman"), 14.25, false));
+        if (qobject_cast<QLabel *>(widget))
+            colour(widget, ClassFlexGrid::fromBgr(0xC00000));
+    }
+}
+
+QComboBox *chartTypes()
+{
+    QComboBox *type = Controls::typedCombo("Combo1");
+    type->addItems(SaleGraph::chartTypes());
+    type->setEditText(QStringLiteral("Chart Type"));
+    return type;
 }
 
 } // namespace
 
-FrmGraph::FrmGraph(AppState &state, QWidget *parent)
-    : QWidget(parent), m_state(state), m_graph(state.db())
+FrmGraph::FrmGraph(AppState &state, QWidget *parent) : FrmGraph(state, chartTypes(), parent) {}
+
+FrmGraph::FrmGraph(AppState &state, QComboBox *type, QWidget *parent)
+    : ReportForm(state, description(this, type), nullptr, parent),
+      m_state(state),
+      m_graph(state.db()),
+      m_type(type)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("FrmGraph"));
-    setWindowTitle(QStringLiteral("-::- Graph -::-"));
-    paintBackground(this, kBackground);
+    placeHeading();
 
-    QGroupBox *tools = Controls::frame("Frame1");
-    m_byMonth = new QRadioButton(QStringLiteral("&Month wise"));
-    m_byMonth->setObjectName(QStringLiteral("Option1(0)"));
-    m_byDay = new QRadioButton(QStringLiteral("&Date wise"));
-    m_byDay->setObjectName(QStringLiteral("Option1(1)"));
-    m_byDay->setChecked(true);
-    for (QRadioButton *option : {m_byMonth, m_byDay}) {
-        option->setFont(fontOf(option->font().family(), 12, true));
-        colour(option, ClassFlexGrid::fromBgr(0x0000C0));
-    }
+    // The chart and the grid share the room under the heading.
+    m_chart = new SaleChart;
+    static_cast<QVBoxLayout *>(layout())->insertWidget(layout()->indexOf(view()) + 1, m_chart, 1);
+    view()->hide();
+    QFont gridFont = view()->font();
+    gridFont.setPointSize(12);
+    view()->setFont(gridFont);
+
+    connect(m_type, &QComboBox::currentTextChanged, this, &FrmGraph::chartTypeChosen);
+    connect(m_type, &QComboBox::textActivated, this, &FrmGraph::chartTypeChosen);
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+ReportForm::Description FrmGraph::description(FrmGraph *window, QComboBox *type)
+{
     const QDate today = QDate::currentDate();
-    m_from = Controls::dateBox("DTPFrom", today.addDays(-30));
-    m_to = Controls::dateBox("DTPTo", today);
     const QDate firstOfMonth(today.year(), today.month(), 1);
-    m_fromMonth = Controls::monthBox("DTPicker1", firstOfMonth);
-    m_toMonth = Controls::monthBox("DTPicker2", firstOfMonth);
-    m_fromMonth->hide();
-    m_toMonth->hide();
-    QPushButton *values = Controls::button("cmdData", QStringLiteral("Show &Value"));
-    QPushButton *chart = Controls::button("CmdShow", QStringLiteral("Show &Chart"));
-    m_type = Controls::typedCombo("Combo1");
-    m_type->addItems(SaleGraph::chartTypes());
-    m_type->setEditText(QStringLiteral("Chart Type"));
-    m_type->setFont(fontOf(QStringLiteral("Times New Roman"), 14.25, false));
-    QPushButton *exit = closeButton(this, "Ext", QStringLiteral("E&xit"));
+    Description report;
+    report.name = QStringLiteral("FrmGraph");
+    report.title = QStringLiteral("-::- Graph -::-");
+    report.background = kBackground;
+    report.band = Band::Group;
+    report.bandName = QStringLiteral("Frame1");
+    report.captions = Captions::Beside;
+    // Day by day the period is From and To; month by month the pickers of
+    // months stand in their places. A new To moves From 30 days before it.
+    report.criteria = {
+        Criterion::options({QStringLiteral("Option1(0)"), QStringLiteral("Option1(1)")},
+                           {QStringLiteral("&Month wise"), QStringLiteral("&Date wise")}, kByDay)
+            .looking(looks),
+        Criterion::from(QStringLiteral("DTPFrom"), QStringLiteral("&From"), QStringLiteral("Label1"))
+            .startingAt(today.addDays(-30))
+            .followingTo(30)
+            .resetOnChoice()
+            .hiddenWhenChosen({kByMonth}, false)
+            .looking(looks),
+        Criterion::from(QStringLiteral("DTPicker1"), QStringLiteral("&From"))
+            .startingAt(firstOfMonth)
+            .byMonth()
+            .resetOnChoice()
+            .hiddenWhenChosen({kByDay}, false)
+            .looking(looks),
+        Criterion::to(QStringLiteral("DTPTo"), QStringLiteral("&To"), QStringLiteral("Label2"))
+            .startingAt(today)
+            .resetOnChoice()
+            .hiddenWhenChosen({kByMonth}, false)
+            .looking(looks),
+        Criterion::to(QStringLiteral("DTPicker2"), QStringLiteral("&To"))
+            .startingAt(firstOfMonth)
+            .byMonth()
+            .resetOnChoice()
+            .hiddenWhenChosen({kByDay}, false)
+            .looking(looks),
+        // The type redraws the chart shown; Enter in it moves on.
+        Criterion::own(QStringLiteral("Combo1"), QStringLiteral("Chart &Type"),
+                       [type] { return type; }, QStringLiteral("Label3"))
+            .placedAfterButtons()
+            .stretching()
+            .looking(looks)};
+    report.buttons = {{Action::Run, QStringLiteral("cmdData"), QStringLiteral("Show &Value"), {},
+                       false, false, false, [window] { window->showValues(); }},
+                      {Action::Own, QStringLiteral("CmdShow"), QStringLiteral("Show &Chart"), {},
+                       false, false, false, [window] { window->showChart(); }},
+                      {Action::Exit, QStringLiteral("Ext"), QStringLiteral("E&xit")}};
+    report.result.shows = Result::Shows::Grid;
+    report.result.name = QStringLiteral("Grid");
+    report.result.captions = SaleGraph::gridCaptions();
+    report.result.widthsTwips = SaleGraph::gridWidths();
+    report.result.rowNumberColumn = 0;
+    report.result.totalColumns = {2, 3};
+    report.result.totalsRow = PagedListModel::TotalsRow::Captioned;
+    report.rules = [](const ReportCriteria &criteria) {
+        const SaleGraph::By by = byOf(criteria);
+        return SaleGraph::values(by, SaleGraph::period(by, criteria.from, criteria.to));
+    };
+    return report;
+}
 
-    auto *toolsLayout = new QHBoxLayout(tools);
-    toolsLayout->addWidget(m_byMonth);
-    toolsLayout->addWidget(m_byDay);
-    toolsLayout->addWidget(pickerCaption("Label1", QStringLiteral("&From"), m_from));
-    toolsLayout->addWidget(m_from);
-    toolsLayout->addWidget(m_fromMonth);
-    toolsLayout->addWidget(pickerCaption("Label2", QStringLiteral("&To"), m_to));
-    toolsLayout->addWidget(m_to);
-    toolsLayout->addWidget(m_toMonth);
-    toolsLayout->addWidget(values);
-    toolsLayout->addWidget(chart);
-    toolsLayout->addWidget(pickerCaption("Label3", QStringLiteral("Chart &Type"), m_type));
-    toolsLayout->addWidget(m_type, 1);
-    toolsLayout->addWidget(exit);
+SaleGraph::By FrmGraph::byOf(const ReportCriteria &criteria)
+{
+    return criteria.option == kByMonth ? SaleGraph::By::Month : SaleGraph::By::Day;
+}
 
+void FrmGraph::placeHeading()
+{
     auto *heading = new QHBoxLayout;
     QLabel *title = Controls::namedLabel("Label4", QStringLiteral("Monthly Sales Chart "));
     title->setFont(fontOf(QStringLiteral("Times New Roman"), 18, true));
@@ -107,91 +167,37 @@ FrmGraph::FrmGraph(AppState &state, QWidget *parent)
     colour(m_period, ClassFlexGrid::fromBgr(0xFF0000));
     heading->addWidget(title);
     heading->addWidget(m_period, 1);
-
-    m_chart = new SaleChart;
-    m_grid = new QTableWidget(0, 0);
-    m_grid->setObjectName(QStringLiteral("Grid"));
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
-    m_grid->hide();
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(tools);
-    layout->addLayout(heading);
-    layout->addWidget(m_chart, 1);
-    layout->addWidget(m_grid, 1);
+    static_cast<QVBoxLayout *>(layout())->insertLayout(1, heading);
 
     // The caption of the last graph's period; a missing or empty one leaves
     // it blank.
     const Loaded<QString> caption = m_graph.storedPeriodCaption();
     if (caption.ok())
         m_period->setText(*caption);
-
-    connect(m_byMonth, &QRadioButton::clicked, this, &FrmGraph::modeChosen);
-    connect(m_byDay, &QRadioButton::clicked, this, &FrmGraph::modeChosen);
-    connect(m_to, &QDateEdit::dateChanged, this,
-            [this](const QDate &to) { m_from->setDate(to.addDays(-30)); });
-    connect(values, &QPushButton::clicked, this, &FrmGraph::showValues);
-    connect(chart, &QPushButton::clicked, this, &FrmGraph::showChart);
-    connect(m_type, &QComboBox::currentTextChanged, this, &FrmGraph::chartTypeChosen);
-    connect(m_type, &QComboBox::textActivated, this, &FrmGraph::chartTypeChosen);
-    setWindowState(windowState() | Qt::WindowMaximized);
-}
-
-SaleGraph::By FrmGraph::by() const
-{
-    return m_byMonth->isChecked() ? SaleGraph::By::Month : SaleGraph::By::Day;
-}
-
-SaleGraph::Period FrmGraph::period() const
-{
-    return by() == SaleGraph::By::Month
-        ? SaleGraph::period(SaleGraph::By::Month, m_fromMonth->date(), m_toMonth->date())
-        : SaleGraph::period(SaleGraph::By::Day, m_from->date(), m_to->date());
-}
-
-void FrmGraph::modeChosen()
-{
-    const bool byMonth = m_byMonth->isChecked();
-    m_from->setVisible(!byMonth);
-    m_to->setVisible(!byMonth);
-    m_fromMonth->setVisible(byMonth);
-    m_toMonth->setVisible(byMonth);
-    const QDate today = QDate::currentDate();
-    if (byMonth) {
-        const QDate first(today.year(), today.month(), 1);
-        m_fromMonth->setDate(first);
-        m_toMonth->setDate(first);
-    } else {
-        m_to->setDate(today);
-        m_from->setDate(today.addDays(-30));
-    }
 }
 
 void FrmGraph::showValues()
 {
+    // The grid takes the chart's place before its rows take the focus.
     m_chart->hide();
-    m_grid->show();
-    ClassFlexGrid::AdjustFLEXColumns(m_grid, SaleGraph::gridCaptions(), SaleGraph::gridWidths(),
-                                     false, 8, Qt::black);
-    const SaleGraph::Query values = SaleGraph::grid(by(), period());
-    ClassFlexGrid::ShowInAFlexGrid(m_grid, m_state.db(), values.sql, values.values);
-    ClassFlexGrid::CalTotalOfFlexGrid(m_grid, 2, 3, true, 0);
-    QFont gridFont = m_grid->font();
-    gridFont.setPointSize(12);
-    m_grid->setFont(gridFont);
+    view()->show();
+    run();
 }
 
 void FrmGraph::showChart()
 {
-    m_grid->hide();
+    view()->hide();
     m_chart->show();
-    m_period->setText(QStringLiteral("From : ") + Dates::display(m_from->date())
-                      + QStringLiteral(" to :") + Dates::display(m_to->date()));
-    const Loaded<QList<SaleGraph::Point>> points = m_graph.points(by(), period());
+    // The day pickers' dates, whatever the mode.
+    m_period->setText(QStringLiteral("From : ") + Dates::display(dateOf(QStringLiteral("DTPFrom")))
+                      + QStringLiteral(" to :") + Dates::display(dateOf(QStringLiteral("DTPTo"))));
+    const ReportCriteria now = criteria();
+    const SaleGraph::By by = byOf(now);
+    const Loaded<QList<SaleGraph::Point>> points =
+        m_graph.points(by, SaleGraph::period(by, now.from, now.to));
     if (!readOrShow(points))
         return;
-    m_chart->setPoints(*points, by());
+    m_chart->setPoints(*points, by);
     m_chart->draw(SaleGraph::firstChartType());
 }
 

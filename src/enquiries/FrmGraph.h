@@ -1,20 +1,18 @@
 #pragma once
 
+#include "core/widgets/ReportForm.h"
 #include "enquiries/SaleGraph.h"
-
-#include <QWidget>
 
 struct AppState;
 class SaleChart;
 class QComboBox;
-class QDateEdit;
 class QLabel;
-class QRadioButton;
-class QTableWidget;
 
 // "-::- Graph -::-": purchases against sales over a period, day by day or
-// month by month, as a chart or as a grid of values with their totals.
-class FrmGraph : public QWidget
+// month by month, as a chart or as a grid of values with their totals row.
+// The chart (`MSChart1`) and the grid (`Grid`, the report's rows) take one
+// place, one of them shown.
+class FrmGraph : public ReportForm
 {
     Q_OBJECT
 
@@ -26,21 +24,15 @@ public:
     void showChart();
 
 private:
-    SaleGraph::By by() const;
-    SaleGraph::Period period() const;
-    void modeChosen();
+    FrmGraph(AppState &state, QComboBox *type, QWidget *parent);
+    static Description description(FrmGraph *window, QComboBox *type);
+    static SaleGraph::By byOf(const ReportCriteria &criteria);
+    void placeHeading();
     void chartTypeChosen(const QString &text);
 
     AppState &m_state;
     SaleGraph m_graph;
-    QRadioButton *m_byMonth;
-    QRadioButton *m_byDay;
-    QDateEdit *m_from;
-    QDateEdit *m_to;
-    QDateEdit *m_fromMonth;
-    QDateEdit *m_toMonth;
     QComboBox *m_type;
-    QLabel *m_period;
-    SaleChart *m_chart;
-    QTableWidget *m_grid;
+    QLabel *m_period = nullptr;
+    SaleChart *m_chart = nullptr;
 };

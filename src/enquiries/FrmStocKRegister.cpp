@@ -39,6 +39,13 @@ void colour(QLabel *label, const QColor &text)
     label->setFont(font);
 }
 
+// The picker's captions as the register's: bold green on dark blue.
+void captionLooks(QWidget *widget)
+{
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        colour(label, ClassFlexGrid::fromBgr(0x00FF00));
+}
+
 QLabel *captionLabel(const char *name, const QString &text)
 {
     QLabel *label = Controls::namedLabel(name, text);
@@ -69,31 +76,12 @@ PagedList *lineList(Database &db, const char *name)
 } // namespace
 
 FrmStocKRegister::FrmStocKRegister(AppState &state, QWidget *parent)
-    : QWidget(parent), m_state(state), m_register(state.db(), state.BusinessMode)
+    : ReportForm(state, description(state, this), nullptr, parent),
+      m_state(state),
+      m_register(state.db(), state.BusinessMode)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("FrmStocKRegister"));
-    setWindowTitle(QStringLiteral("-::- Stock Register -::-"));
-    paintBackground(this, kBackground);
-
     Database &db = state.db();
-    QGroupBox *picker = Controls::frame("Frame2");
-    m_category = Controls::typedCombo("CmbCategory");
-    m_search = Controls::lineEdit("txtItem");
-    m_items = new PagedList(db);
-    m_items->setObjectName(QStringLiteral("LstItemCode"));
-    m_items->list()->setRowNumberColumn(0);
-    m_items->list()->setKeyColumns({1, 2});
-    auto *pickerLayout = new QVBoxLayout(picker);
-    QLabel *categoryCaption = captionLabel("Label1", QStringLiteral("Item &Category"));
-    categoryCaption->setBuddy(m_category);
-    QLabel *itemCaption = captionLabel("Label6", QStringLiteral("&Item"));
-    itemCaption->setBuddy(m_search);
-    pickerLayout->addWidget(categoryCaption);
-    pickerLayout->addWidget(m_category);
-    pickerLayout->addWidget(itemCaption);
-    pickerLayout->addWidget(m_search);
-    pickerLayout->addWidget(m_items, 1);
 
     QGroupBox *registerFrame = Controls::frame("Frame1");
     m_item = Controls::namedLabel("lblItem", QStringLiteral("Item Name"));
@@ -116,9 +104,6 @@ FrmStocKRegister::FrmStocKRegister(AppState &state, QWidget *parent)
     m_incomings = figureLabel("LblIncomings");
     m_outgoings = figureLabel("LblOutgoings");
     m_closing = figureLabel("LblClosingStock");
-    m_print = Controls::button("CmdPrint", QStringLiteral("&Print"));
-    m_print->hide();
-    QPushButton *exit = closeButton(this, "CmdExit", QStringLiteral("E&xit"));
     auto *figures = new QHBoxLayout;
     figures->addWidget(captionLabel("Label7", QStringLiteral("Opening Stock : ")));
     figures->addWidget(m_opening);
@@ -129,52 +114,84 @@ FrmStocKRegister::FrmStocKRegister(AppState &state, QWidget *parent)
     figures->addWidget(captionLabel("Label4", QStringLiteral("Closing Stock : ")));
     figures->addWidget(m_closing);
     figures->addStretch(1);
-    figures->addWidget(m_print);
-    figures->addWidget(exit);
 
+    // The item list at the left, the register of the item picked beside it.
+    auto *page = static_cast<QVBoxLayout *>(layout());
+    const int at = page->indexOf(view());
+    page->removeWidget(view());
     auto *lists = new QHBoxLayout;
-    lists->addWidget(picker, 4335);
+    lists->addWidget(view(), 4335);
     lists->addWidget(registerFrame, 12525);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(lists, 1);
-    layout->addLayout(figures);
-    setFixedToolWindow(this, 17130, 9090);
+    page->insertLayout(at, lists, 1);
+    page->addLayout(figures);
 
     // The window's own connection state is read as it opens; the work table
     // of the last print goes.
-    Controls::fillComboOrShow(m_category, m_register.categories());
     const ActionResult cleared = m_register.clearDetails();
     if (!cleared.done)
         showResult(this, cleared);
 
-    // A new category lists all its items; the typed beginning narrows them
-    // as it changes.
-    connect(m_category, &QComboBox::currentTextChanged, this, [this] { listItems({}); });
-    connect(m_search, &QLineEdit::textChanged, this, &FrmStocKRegister::listItems);
     // The register follows the row the selection moved to, by a key or by
     // the mouse.
-    connect(m_items->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    connect(view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { showItem(); });
-    connect(m_print, &QPushButton::clicked, this, &FrmStocKRegister::printDetails);
 }
 
-void FrmStocKRegister::listItems(const QString &typed)
+ReportForm::Description FrmStocKRegister::description(AppState &state, FrmStocKRegister *window)
 {
-    const StockRegister::Query items = StockRegister::items(m_category->currentText(), typed);
-    if (m_items->list()->setQuery(items.sql, items.values)) {
-        m_items->list()->setCaptions(StockRegister::itemCaptions());
-        m_items->setColumnWidths(StockRegister::itemWidths());
-    }
+    Description report;
+    report.name = QStringLiteral("FrmStocKRegister");
+    report.title = QStringLiteral("-::- Stock Register -::-");
+    report.sizeTwips = QSize(17130, 9090);
+    report.background = kBackground;
+    report.band = Band::Group;
+    report.bandName = QStringLiteral("Frame2");
+    const QString category = QStringLiteral("CmbCategory");
+    report.criteria = {
+        Criterion::party(category, QStringLiteral("Item &Category"),
+                         [&state] {
+                             return StockRegister(state.db(), state.BusinessMode).categories();
+                         },
+                         QStringLiteral("Label1"))
+            .looking(captionLooks)
+            .stretching(),
+        Criterion::text(QStringLiteral("txtItem"), QStringLiteral("&Item"), QString(),
+                        QStringLiteral("Label6"))
+            .looking(captionLooks)
+            .stretching()};
+    // The print is kept for its work table, never offered.
+    ReportForm::Button print{Action::Own, QStringLiteral("CmdPrint"), QStringLiteral("&Print")};
+    print.hidden = true;
+    print.does = [window] { window->printDetails(); };
+    report.buttons = {print, {Action::Exit, QStringLiteral("CmdExit"), QStringLiteral("E&xit")}};
+    report.result.name = QStringLiteral("LstItemCode");
+    report.result.captions = StockRegister::itemCaptions();
+    report.result.widthsTwips = StockRegister::itemWidths();
+    report.result.rowNumberColumn = 0;
+    report.result.totalsRow = PagedListModel::TotalsRow::Captioned; // no totals row
+    // A new category lists all its items; the typed beginning narrows them
+    // as it changes.
+    report.rules = [category](const ReportCriteria &criteria) {
+        const StockRegister::Query items = StockRegister::items(
+            criteria.party, criteria.changed == category ? QString() : criteria.text);
+        ReportRun run;
+        run.sql = items.sql;
+        run.values = items.values;
+        return run;
+    };
+    report.runsAsTyped = true;
+    return report;
 }
 
 void FrmStocKRegister::showItem()
 {
-    const QVariantList keys = m_items->keysAt(m_items->currentIndex());
-    if (keys.size() < 2 || !keys.at(0).isValid())
+    const int row = view()->currentIndex().row();
+    const QVariant code = rows()->value(row, 1);
+    if (row < 0 || !code.isValid())
         return;
-    const QString category = m_category->currentText().trimmed();
-    m_itemCode = keys.at(0).toString();
-    m_item->setText(keys.at(1).toString());
+    const QString category = criteria().party;
+    m_itemCode = code.toString();
+    m_item->setText(rows()->value(row, 2).toString());
     const Loaded<StockRegister::Figures> figures = m_register.figures(category, m_itemCode);
     if (!readOrShow(figures))
         return;
@@ -207,8 +224,8 @@ void FrmStocKRegister::printDetails()
 {
     // The work table filled and read as a report only printed is.
     ReportForm::runPrinted(
-        this, m_print, m_state.db(),
-        [this, category = m_category->currentText(), itemCode = m_itemCode,
+        this, nullptr, m_state.db(),
+        [this, category = partyText(), itemCode = m_itemCode,
          itemName = m_item->text()] {
             return m_register.details(category, itemCode, itemName, QDate::currentDate());
         },

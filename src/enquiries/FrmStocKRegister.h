@@ -1,23 +1,20 @@
 #pragma once
 
+#include "core/widgets/ReportForm.h"
 #include "enquiries/StockRegister.h"
 
 #include <QPointer>
-#include <QWidget>
 
 struct AppState;
 class PagedList;
-class QComboBox;
 class QLabel;
-class QLineEdit;
-class QPushButton;
 class ReportPreview;
 
 // "-::- Stock Register -::-": one item's opening stock, purchases, sales in
 // packs and stock now, with its purchase and sale lines side by side. The
-// item is picked from a category's list, narrowed by the start of its
-// description.
-class FrmStocKRegister : public QWidget
+// item is picked from a category's list (the report's rows, `LstItemCode`),
+// narrowed as the start of its description is typed.
+class FrmStocKRegister : public ReportForm
 {
     Q_OBJECT
 
@@ -27,9 +24,8 @@ public:
     // Blanks the Incomings, Outgoings and Closing Stock figures.
     void BlankMe();
 
-
 private:
-    void listItems(const QString &typed);
+    static Description description(AppState &state, FrmStocKRegister *window);
     // Loads the register of the item on the list's current row; nothing
     // where the list holds no item.
     void showItem();
@@ -37,9 +33,6 @@ private:
 
     AppState &m_state;
     StockRegister m_register;
-    QComboBox *m_category;
-    QLineEdit *m_search;
-    PagedList *m_items;
     QLabel *m_item;
     PagedList *m_purchases;
     PagedList *m_sales;
@@ -47,7 +40,6 @@ private:
     QLabel *m_incomings;
     QLabel *m_outgoings;
     QLabel *m_closing;
-    QPushButton *m_print;
     QString m_itemCode;
     QPointer<ReportPreview> m_preview;
 };

@@ -2,34 +2,12 @@
 
 #include "core/AppState.h"
 #include "core/widgets/ClassFlexGrid.h"
-#include "core/widgets/Controls.h"
-#include "core/widgets/WindowHelpers.h"
 #include "enquiries/StockAnalysis.h"
-
-#include <QComboBox>
-#include <QDateEdit>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 
 FrmStockAnalysis::FrmStockAnalysis(AppState &state, QWidget *parent)
     : ReportForm(state, description(state), nullptr, parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    QFont buttonFont(QStringLiteral("Arial"));
-    buttonFont.setPointSize(9);
-    buttonFont.setBold(true);
-    for (const char *name : {"CmdOK", "CmdExit"})
-        if (auto *button = findChild<QPushButton *>(QLatin1String(name)))
-            button->setFont(buttonFont);
-    auto *criteria = findChild<QComboBox *>(QStringLiteral("CmbCriteria"));
-    connect(criteria, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            &FrmStockAnalysis::criterionChanged);
-    criterionChanged(criteria->currentIndex());
-    // Enter runs the search from the To date on, and moves on again once
-    // the criterion has the focus.
-    handDefaultButtonByFocus(this, findChild<QPushButton *>(QStringLiteral("CmdOK")), criteria,
-                             {findChild<QWidget *>(QStringLiteral("DtpTo"))});
 }
 
 ReportForm::Description FrmStockAnalysis::description(AppState &state)
@@ -42,16 +20,33 @@ ReportForm::Description FrmStockAnalysis::description(AppState &state)
     report.band = Band::Group;
     report.bandName = QStringLiteral("Frame1");
     report.captions = Captions::Beside;
+    // "Negative Stock" has neither a period nor a Top to show.
+    QList<int> withoutPeriod;
+    for (int c = 0; c < StockAnalysis::criteria().size(); ++c) {
+        if (!StockAnalysis::usesPeriod(StockAnalysis::Criterion(c)))
+            withoutPeriod << c;
+    }
     report.criteria = {
-        Criterion::modes(QStringLiteral("CmbCriteria"), QString(), StockAnalysis::criteria()),
+        // Enter runs the search from the To date on, and moves on again once
+        // the criterion has the focus.
+        Criterion::modes(QStringLiteral("CmbCriteria"), QString(), StockAnalysis::criteria())
+            .stoppingDefault(),
         Criterion::text(QStringLiteral("TxtTop"), QStringLiteral("Top"), QStringLiteral("100"),
                         QStringLiteral("LblTop"))
-            .width(900),
+            .width(900)
+            .hiddenWhenChosen(withoutPeriod),
         Criterion::from(QStringLiteral("DtpFrom"), QStringLiteral("From"), QStringLiteral("LblFrom"))
-            .startingAt(QDate::currentDate()),
-        Criterion::to(QStringLiteral("DtpTo"), QStringLiteral("To"), QStringLiteral("LblTo"))};
-    report.buttons = {{Action::Run, QStringLiteral("CmdOK"), QStringLiteral("&Search")},
-                      {Action::Exit, QStringLiteral("CmdExit"), QStringLiteral("E&xit")}};
+            .startingAt(QDate::currentDate())
+            .hiddenWhenChosen(withoutPeriod),
+        Criterion::to(QStringLiteral("DtpTo"), QStringLiteral("To"), QStringLiteral("LblTo"))
+            .hiddenWhenChosen(withoutPeriod)};
+    QFont buttonFont(QStringLiteral("Arial"));
+    buttonFont.setPointSize(9);
+    buttonFont.setBold(true);
+    report.buttons = {{Action::Run, QStringLiteral("CmdOK"), QStringLiteral("&Search"), {}, false,
+                       false, false, {}, buttonFont},
+                      {Action::Exit, QStringLiteral("CmdExit"), QStringLiteral("E&xit"), {}, false,
+                       false, false, {}, buttonFont}};
     report.result.name = QStringLiteral("ItemListView");
     report.result.captions = StockAnalysis::captions();
     report.result.widthsTwips = StockAnalysis::widths();
@@ -63,17 +58,4 @@ ReportForm::Description FrmStockAnalysis::description(AppState &state)
                  criteria.to);
     };
     return report;
-}
-
-void FrmStockAnalysis::criterionChanged(int criterion)
-{
-    const bool shown = StockAnalysis::usesPeriod(StockAnalysis::Criterion(criterion));
-    for (const char *name : {"LblFrom", "DtpFrom", "LblTo", "DtpTo", "LblTop", "TxtTop"})
-        if (auto *control = findChild<QWidget *>(QLatin1String(name))) {
-            // The buttons keep their places while the controls are hidden.
-            QSizePolicy policy = control->sizePolicy();
-            policy.setRetainSizeWhenHidden(true);
-            control->setSizePolicy(policy);
-            control->setVisible(shown);
-        }
 }

@@ -16,6 +16,4 @@ public:
 
 private:
     static Description description(AppState &state);
-    // "Negative Stock" has neither a period nor a Top to show.
-    void criterionChanged(int criterion);
 };

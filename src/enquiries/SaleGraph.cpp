@@ -47,11 +47,21 @@ SaleGraph::Query SaleGraph::grid(By by, const Period &period)
     const QString shown = by == By::Day
         ? Dates::displaySql(QStringLiteral("Period"))
         : QStringLiteral("(CAST(substr(Period, 6, 2) AS INTEGER) || '-' || substr(Period, 1, 4))");
-    return {QStringLiteral("SELECT %1, Purchase, Sale FROM (SELECT %2 AS Period,"
+    // The serial number's column first, empty: the list numbers the rows.
+    return {QStringLiteral("SELECT NULL, %1, Purchase, Sale FROM (SELECT %2 AS Period,"
                            " total(Debit) AS Purchase, total(Credit) AS Sale")
                     .arg(shown, by == By::Day ? dayOf() : monthOf())
                 + periodRows() + QStringLiteral(" GROUP BY Period) ORDER BY Period"),
             periodValues(period)};
+}
+
+ReportRun SaleGraph::values(By by, const Period &period)
+{
+    const Query query = grid(by, period);
+    ReportRun run;
+    run.sql = query.sql;
+    run.values = query.values;
+    return run;
 }
 
 QStringList SaleGraph::gridCaptions()

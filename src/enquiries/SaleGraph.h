@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Loaded.h"
+#include "core/ReportRun.h"
 
 #include <QDate>
 #include <QList>
@@ -30,14 +31,17 @@ public:
     };
     static Period period(By by, const QDate &from, const QDate &to);
 
-    // The value grid's query: the day ("01-Apr-2026") or the month
-    // ("4-2026"), the purchases and the sales, in date order.
+    // The value grid's query: an empty serial number, the day
+    // ("01-Apr-2026") or the month ("4-2026"), the purchases and the sales,
+    // in date order.
     struct Query
     {
         QString sql;
         QVariantList values;
     };
     static Query grid(By by, const Period &period);
+    // The value grid as a report's run (its query alone).
+    static ReportRun values(By by, const Period &period);
     static QStringList gridCaptions();
     static QList<int> gridWidths();
 

@@ -10,24 +10,11 @@
 #include "statements/ClientLedger.h"
 #include "statements/GoodsReport.h"
 
-#include <QComboBox>
-#include <QPushButton>
 
 frmLedger::frmLedger(AppState &state, QWidget *parent)
     : ReportForm(state, description(state, this), nullptr, parent), m_state(state)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    // OK runs the report only in the goods report's mode.
-    if (auto *okButton = findChild<QPushButton *>(QStringLiteral("cmdOK"))) {
-        disconnect(okButton, &QPushButton::clicked, this, &ReportForm::run);
-        connect(okButton, &QPushButton::clicked, this, &frmLedger::ok);
-    }
-}
-
-QString frmLedger::typedParty() const
-{
-    const auto *party = findChild<QComboBox *>(QStringLiteral("CmbParty"));
-    return party ? party->currentText() : QString();
 }
 
 void frmLedger::ok()
@@ -37,7 +24,7 @@ void frmLedger::ok()
         run();
         return;
     case GoodsReport::Mode::ManualLedger: {
-        const ActionResult checked = GoodsReport::manualLedger(typedParty());
+        const ActionResult checked = GoodsReport::manualLedger(partyText());
         if (!checked.done)
             showResult(this, checked);
         return;
@@ -51,9 +38,9 @@ void frmLedger::ok()
 void frmLedger::previewLedger()
 {
     const ReportCriteria period = criteria();
-    const QString party = typedParty();
+    const QString party = partyText();
     ReportForm::runPrinted(
-        this, findChild<QPushButton *>(QStringLiteral("cmdOK")), m_state.db(),
+        this, runButton(), m_state.db(),
         [db = &m_state.db(), party, period] {
             return ClientLedger(*db).run(party, period.from, period.to);
         },
@@ -99,7 +86,9 @@ ReportForm::Description frmLedger::description(AppState &state, frmLedger *windo
         Criterion::to(QStringLiteral("DTPTo"), QStringLiteral("To:-"))};
     // OK becomes the default button once To has had the focus, and stays it
     // (the window shows no rows to take it back).
-    report.buttons = {{Action::Run, QStringLiteral("cmdOK"), QStringLiteral("&OK"), {}, false, true},
+    // OK runs the report only in the goods report's mode.
+    report.buttons = {{Action::Run, QStringLiteral("cmdOK"), QStringLiteral("&OK"), {}, false, true,
+                       false, [window] { window->ok(); }},
                       {Action::Exit, QStringLiteral("Command1"), QStringLiteral("E&xit"), {}, false,
                        true}};
     report.result.shows = Result::Shows::Preview;
@@ -107,13 +96,13 @@ ReportForm::Description frmLedger::description(AppState &state, frmLedger *windo
         return GoodsReport(state.db()).run(criteria.party, criteria.from, criteria.to);
     };
     report.heading = [window](const ReportCriteria &criteria) {
-        return GoodsReport::heading(window->typedParty(), criteria.from, criteria.to);
+        return GoodsReport::heading(window->partyText(), criteria.from, criteria.to);
     };
     report.printed = [&state, window](const ReportCriteria &criteria,
                                       const QList<QVariantList> &rows) {
         Print::Listing listing;
         listing.caption = QStringLiteral("Goods Report");
-        listing.heading = GoodsReport::heading(window->typedParty(), criteria.from, criteria.to);
+        listing.heading = GoodsReport::heading(window->partyText(), criteria.from, criteria.to);
         const QList<int> widths = {600, 1400, 1400, 3000, 1800, 1000, 1000, 1200, 1000};
         for (int c = 0; c < GoodsReport::captions().size(); ++c) {
             Print::Column column;

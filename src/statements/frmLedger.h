@@ -20,7 +20,6 @@ public:
 
 private:
     static Description description(AppState &state, frmLedger *window);
-    QString typedParty() const;
     void ok();
     void previewLedger();
 

@@ -82,6 +82,7 @@ TEST_F(FrmGraphTest, ShowsTheValuesWithTheirTotals)
     date("DTPTo")->setDate(QDate(2026, 4, 30));
     date("DTPFrom")->setDate(QDate(2026, 4, 1));
     click(window(), "cmdData");
+    ASSERT_TRUE(finishRun(window()));
     EXPECT_TRUE(shown(window(), "Grid"));
     EXPECT_FALSE(shown(window(), "MSChart1"));
     EXPECT_EQ(gridRows(window(), "Grid"),
@@ -93,12 +94,14 @@ TEST_F(FrmGraphTest, ShowsTheValuesWithTheirTotals)
     date("DTPicker1")->setDate(QDate(2026, 3, 1));
     date("DTPicker2")->setDate(QDate(2026, 4, 1));
     click(window(), "cmdData");
+    ASSERT_TRUE(finishRun(window()));
     EXPECT_EQ(gridRows(window(), "Grid"),
               QStringList({"1|3-2026|0|7", "2|4-2026|1120|112", "|Total|1120|119"}));
 
     date("DTPicker1")->setDate(QDate(2027, 1, 1));
     date("DTPicker2")->setDate(QDate(2027, 1, 1));
     click(window(), "cmdData");
+    ASSERT_TRUE(finishRun(window()));
     EXPECT_EQ(gridRows(window(), "Grid"), QStringList({"|Total|0|0"}));
     EXPECT_TRUE(m_messages.shown().isEmpty());
 }

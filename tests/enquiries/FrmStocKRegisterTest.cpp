@@ -155,3 +155,25 @@ TEST_F(FrmStocKRegisterTest, PrintFillsTheStockReport)
     for (ReportPreview *preview : shownPreviews())
         preview->close();
 }
+
+// By keyboard alone: a category typed and left with Enter, a beginning
+// typed into the item box, Enter there goes to the items listed with the
+// first current, its register shown.
+TEST_F(FrmStocKRegisterTest, EnterInTheItemBoxGoesToTheItemsListed)
+{
+    QApplication::setActiveWindow(window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    child(window(), "CmbCategory")->setFocus(Qt::TabFocusReason);
+    settle();
+    QTest::keyClicks(QApplication::focusWidget(), "TAB");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), child(window(), "txtItem"));
+    QTest::keyClicks(QApplication::focusWidget(), "AS");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), items());
+    EXPECT_EQ(listRows(window(), "LstItemCode"), QStringList({"1|A1|ASPIRIN"}));
+    EXPECT_EQ(text(window(), "lblItem"), "ASPIRIN");
+    EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.lastShown().toStdString();
+}

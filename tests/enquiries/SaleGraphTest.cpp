@@ -12,7 +12,10 @@ protected:
     QStringList grid(By by, const QDate &from, const QDate &to)
     {
         const SaleGraph::Query query = SaleGraph::grid(by, SaleGraph::period(by, from, to));
-        return rows(query.sql, query.values);
+        QStringList shown;
+        for (const QString &row : rows(query.sql, query.values))
+            shown << row.section(QLatin1Char('|'), 1); // the serial number's empty column
+        return shown;
     }
     QStringList points(By by, const QDate &from, const QDate &to)
     {

@@ -4,6 +4,7 @@
 #include "accounts/FrmPartyAddresses.h"
 #include "books/DocumentOpener.h"
 #include "core/AppState.h"
+#include "core/OpenValue.h"
 #include "core/Startup.h"
 #include "core/print/Report.h"
 #include "core/widgets/FigureColumns.h"
@@ -436,10 +437,9 @@ protected:
 
     // Opens the window as the menus do. A window of its own (the ship-to
     // window) shows for a party.
-    QWidget *open(const QString &name)
+    QWidget *open(const QString &name, QVariantMap values = {})
     {
         const QWidgetList before = QApplication::topLevelWidgets();
-        QVariantMap values;
         if (name == QLatin1String("FrmPartyAddresses"))
             values.insert(OpenValue::ShipToParty, QStringLiteral("Ram Traders"));
         QWidget *window = WindowRegistry::instance().open(name, values);
@@ -1259,6 +1259,14 @@ QList<QWidget *> walk(QWidget *window, QWidget *first, Qt::Key key, int presses)
 {
     first->setFocus(Qt::TabFocusReason);
     settle();
+    // A list that opened as its box was reached takes the keys once it has
+    // the focus.
+    QTest::qWaitFor(
+        [] {
+            QWidget *popup = QApplication::activePopupWidget();
+            return !popup || popup->isAncestorOf(QApplication::focusWidget());
+        },
+        500);
     if (!QApplication::focusWidget()) {
         ADD_FAILURE() << "no focus in " << first->objectName().toStdString();
         return {};
@@ -1286,25 +1294,66 @@ QList<QWidget *> walk(QWidget *window, QWidget *first, Qt::Key key, int presses)
 
 } // namespace
 
-// Every report, statement, ledger, book, enquiry and maintenance window is
-// worked by the keyboard alone: Tab and Shift+Tab from the first control
-// reach every control and step out of every list at once (never walking its
-// cells round); in a report, Enter in the last criterion runs, and Enter
-// after the run opens a row or runs again, never closes the window or writes
-// a spreadsheet; Esc closes it.
+// Every report, statement, ledger, book, enquiry and maintenance window, in
+// each of its modes, is worked by the keyboard alone: Tab and Shift+Tab from
+// the first control reach every control and step out of every list and date
+// box at once (never walking its cells or its day, month and year); where
+// the window lists rows, Enter in the last criterion runs, and Enter after
+// the run opens a row or runs again, never closes the window or writes a
+// spreadsheet; Esc takes a drill-down level away, then closes the window.
 TEST_F(ProgramWindows, EveryReportIsWorkedByTheKeyboardAlone)
 {
-    const char *windows[] = {"frmReports",      "frmSingLedg",      "frmBankBook",
-                             "frmVatReport",    "frmPnL",           "frmBalanceSheet",
-                             "frmLedger",       "FrmStocKRegister", "FrmStockAnalysis",
-                             "FrmGraph",        "PurchaseEnquiry",  "SaleEnquiry",
-                             "ItemEnquiryForm", "EnquiryForm",      "FrmBackUp",
-                             "FrmRefreshData",  "FrmEstimateReport", "FrmBackLog"};
+    struct Walked
+    {
+        const char *name;
+        const char *kind = nullptr;    // the report kind its opener hands it
+        const char *caption = nullptr; // the caption its opener gives it
+    };
+    const Walked windows[] = {
+        {"frmReports", "Day Book"},
+        {"frmReports", "Payment Report"},
+        {"frmReports", "Receipt Report"},
+        {"frmReports", "Price History Report"},
+        {"frmReports", "Sale Return"},
+        {"frmReports", "Purchase Return"},
+        {"frmReports", "Exp. Report"},
+        {"frmSingLedg"},
+        {"frmBankBook"},
+        {"frmVatReport"},
+        {"frmPnL"},
+        {"frmBalanceSheet"},
+        {"frmBalanceSheet", nullptr, "Trial Balance"},
+        {"frmLedger", nullptr, "-::- Sale Report Customer Cum Item Wise -::-"},
+        {"frmLedger", nullptr, "Ledger Preview"},
+        {"frmLedger", nullptr, "Manual Ledger"},
+        {"FrmStocKRegister"},
+        {"FrmStockAnalysis"},
+        {"FrmGraph"},
+        {"PurchaseEnquiry", "Purchase Details"},
+        {"SaleEnquiry", "Sales Details"},
+        {"ItemEnquiryForm", "Item Details"},
+        {"EnquiryForm", "Sales Details"},
+        {"EnquiryForm", "Purchase Details"},
+        {"FrmOldBill"},
+        {"FrmEstimateReport"},
+        {"FrmBackLog"},
+        {"FrmBackUp"},
+        {"FrmRefreshData"}};
     startProgram();
     SpreadsheetCapture spreadsheets;
-    for (const char *name : windows) {
-        SCOPED_TRACE(name);
-        QPointer<QWidget> window = open(QLatin1String(name));
+    const auto openWalked = [this](const Walked &walked) -> QWidget * {
+        QVariantMap values;
+        if (walked.kind)
+            values.insert(OpenValue::ReportKind, QLatin1String(walked.kind));
+        QWidget *window = open(QLatin1String(walked.name), values);
+        if (window && walked.caption)
+            window->setWindowTitle(QLatin1String(walked.caption));
+        return window;
+    };
+    for (const Walked &walked : windows) {
+        SCOPED_TRACE(std::string(walked.name) + " " + (walked.kind ? walked.kind : "")
+                     + (walked.caption ? walked.caption : ""));
+        QPointer<QWidget> window = openWalked(walked);
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(finishRun(window)); // a sheet worked out as it opens
         const QList<QWidget *> stops = tabStops(window);
@@ -1320,28 +1369,36 @@ TEST_F(ProgramWindows, EveryReportIsWorkedByTheKeyboardAlone)
                     missed << stop;
             }
             EXPECT_TRUE(missed.isEmpty()) << "not reached: " << names(missed);
-            // A date box takes its day, month and year a press each; a list is
-            // one stop.
+            // A list is one stop, and so is a date box, whose day, month and
+            // year the arrows step.
             for (qsizetype i = 1; i < reached.size(); ++i) {
-                if (qobject_cast<QAbstractItemView *>(reached.at(i)))
+                if (qobject_cast<QAbstractItemView *>(reached.at(i))
+                    || qobject_cast<QDateEdit *>(reached.at(i)))
                     EXPECT_NE(reached.at(i), reached.at(i - 1))
                         << "stuck in " << reached.at(i)->objectName().toStdString();
             }
         }
 
-        if (auto *report = qobject_cast<ReportForm *>(window.data());
-            report && report->view()) {
+        // The rows and what runs them: a report's, or the enquiry window's
+        // "&Show" over its list.
+        auto *report = qobject_cast<ReportForm *>(window.data());
+        QWidget *rows = report ? report->view() : window->findChild<QWidget *>("ListView1");
+        QWidget *runButton = report ? report->runButton() : window->findChild<QWidget *>("Okbtn");
+        if (rows && (report || runButton)) {
+            // The criteria: the fields before the run button (a window that
+            // lists as it is typed: before the rows).
             QList<QWidget *> criteria;
-            for (QWidget *stop : stops) {
-                if (isField(stop))
-                    criteria << stop;
+            const qsizetype end = stops.indexOf(runButton ? runButton : rows);
+            for (qsizetype i = 0; i < (end < 0 ? stops.size() : end); ++i) {
+                if (isField(stops.at(i)))
+                    criteria << stops.at(i);
             }
             // Enter in the last criterion runs; a window without criteria
             // runs from its first control (its run button, or the rows of a
             // sheet worked out as it opened).
             QWidget *from = criteria.isEmpty() ? stops.first() : criteria.last();
             QApplication::setActiveWindow(main.get());
-            report->view()->setFocus(Qt::TabFocusReason);
+            rows->setFocus(Qt::TabFocusReason);
             from->setFocus(Qt::TabFocusReason);
             settle();
             const qsizetype shownBefore = messages.shown().size();
@@ -1352,7 +1409,7 @@ TEST_F(ProgramWindows, EveryReportIsWorkedByTheKeyboardAlone)
             ASSERT_TRUE(window) << "the run closed the window";
             // A run the rules refused leaves the focus on what they named.
             if (!criteria.isEmpty() && messages.shown().size() == shownBefore)
-                EXPECT_EQ(QApplication::focusWidget(), report->view()) << focusName();
+                EXPECT_EQ(QApplication::focusWidget(), rows) << focusName();
             ASSERT_NE(QApplication::focusWidget(), nullptr);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             ASSERT_TRUE(finishRun(window));
@@ -1360,7 +1417,7 @@ TEST_F(ProgramWindows, EveryReportIsWorkedByTheKeyboardAlone)
             ASSERT_TRUE(window) << "a second Enter closed the window";
             EXPECT_TRUE(spreadsheets.written.isEmpty());
             // Esc takes a drill-down level away before the window.
-            if (report->showsLevel()) {
+            if (report && report->showsLevel()) {
                 QApplication::setActiveWindow(main.get());
                 report->level()->setFocus();
                 QTest::keyClick(report->level(), Qt::Key_Escape);
@@ -1370,7 +1427,7 @@ TEST_F(ProgramWindows, EveryReportIsWorkedByTheKeyboardAlone)
             }
             main->mdiArea()->closeAllSubWindows();
             settle();
-            window = open(QLatin1String(name));
+            window = openWalked(walked);
             ASSERT_NE(window, nullptr);
             ASSERT_TRUE(finishRun(window));
         }

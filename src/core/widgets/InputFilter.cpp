@@ -438,6 +438,18 @@ bool keyPress(QWidget *widget, QKeyEvent *key)
             QCoreApplication::sendEvent(combo, &tab);
             return true;
         }
+        // A date box is one stop of Tab, like any field: its day, month and
+        // year are stepped by the arrow keys or by typing, never by Tab (the
+        // box's own Tab walks its sections first). The box's parent moves the
+        // focus on from it as Tab does anywhere.
+        QWidget *c = controlOf(widget);
+        if (auto *box = qobject_cast<QDateTimeEdit *>(c);
+            box && !insideItemView(box) && box->parentWidget()
+            && !(modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
+            QKeyEvent tab(QEvent::KeyPress, code, key->modifiers());
+            QCoreApplication::sendEvent(box->parentWidget(), &tab);
+            return true;
+        }
     }
 
     if (code == Qt::Key_Escape && modifiers == Qt::NoModifier) {

@@ -18,7 +18,9 @@ class QWidget;
 //   Enter in a field itself marks the field OwnEnterKey (and may move on with
 //   focusNextField).
 // - Tab and Shift+Tab leave a list or grid that is only read (no cell opens
-//   for typing) to the next or previous control: it is one stop of Tab.
+//   for typing) to the next or previous control: it is one stop of Tab. A
+//   date box is one stop too: its day, month and year are stepped by the
+//   arrow keys or by typing, not by Tab.
 // - Esc presses the window's cancel button (see setCancelButton) while it is
 //   enabled.
 // - A typed apostrophe is dropped, except in fields marked to keep it.

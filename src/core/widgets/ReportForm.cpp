@@ -6,6 +6,7 @@
 #include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/Controls.h"
 #include "core/widgets/DocumentOpening.h"
+#include "core/widgets/InputFilter.h"
 #include "core/widgets/LongWork.h"
 #include "core/widgets/PagedList.h"
 #include "core/widgets/ReportPreview.h"
@@ -30,6 +31,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -62,37 +64,53 @@ QDate dayOf(const QVariant &field)
     return stored.isValid() ? stored : QDate::fromString(text, QStringLiteral("dd-MMM-yyyy"));
 }
 
-// The run button is the default while the last criterion has the focus (Enter
-// there runs) and stops being it when the rows take the focus (Enter there
-// opens a row); elsewhere it stays as it was.
+// The run button is the default while the last criterion shown has the
+// focus (Enter there runs) and stops being it when the rows, or a control
+// marked to stop it, take the focus (Enter there opens a row, or moves on);
+// elsewhere it stays as it was.
 class DefaultByFocus : public QObject
 {
 public:
-    DefaultByFocus(QWidget *window, QAbstractButton *run, QWidget *last, QWidget *rows)
-        : QObject(window), m_window(window), m_run(run), m_last(last), m_rows(rows)
+    DefaultByFocus(QWidget *window, QAbstractButton *run, const QList<QWidget *> &criteria,
+                   QWidget *rows, const QList<QWidget *> &stops)
+        : QObject(window), m_window(window), m_run(run), m_criteria(criteria), m_stops(stops)
     {
-        last->installEventFilter(this);
         if (rows)
-            rows->installEventFilter(this);
+            m_stops << rows;
+        for (QWidget *control : std::as_const(m_criteria))
+            control->installEventFilter(this);
+        for (QWidget *stop : std::as_const(m_stops))
+            stop->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::FocusIn) {
-            if (watched == m_last)
-                setDefaultButton(m_window, m_run);
-            else if (watched == m_rows)
+            if (m_stops.contains(watched))
                 setDefaultButton(m_window, nullptr);
+            else if (watched == lastShown())
+                setDefaultButton(m_window, m_run);
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    // A criterion hidden for the choice made, or one that stops the
+    // default, is not the last.
+    QWidget *lastShown() const
+    {
+        for (auto it = m_criteria.crbegin(); it != m_criteria.crend(); ++it) {
+            if (!(*it)->isHidden() && !m_stops.contains(*it))
+                return *it;
+        }
+        return nullptr;
+    }
+
     QWidget *m_window;
     QPointer<QAbstractButton> m_run;
-    QWidget *m_last;
-    QWidget *m_rows;
+    QList<QWidget *> m_criteria;
+    QList<QWidget *> m_stops;
 };
 
 // Gives `text` the access key of its first letter or digit that no other
@@ -266,6 +284,15 @@ Criterion ReportForm::Criterion::text(const QString &name, const QString &captio
     return made;
 }
 
+Criterion ReportForm::Criterion::own(const QString &name, const QString &caption,
+                                     std::function<QWidget *()> make, const QString &captionName)
+{
+    Criterion made = criterion(Kind::Own, name, caption, captionName);
+    made.make = std::move(make);
+    made.stopsDefault = true;
+    return made;
+}
+
 QList<ReportForm::Button> ReportForm::standardButtons()
 {
     return {{Action::Run, QStringLiteral("cmdOK"), QStringLiteral("&OK")},
@@ -304,6 +331,8 @@ ReportForm::ReportForm(AppState &state, Description description, DocumentOpening
         layout->addWidget(band);
     giveAccessKeys();
     followDefaultByFocus(m_lastCriterion);
+    if (m_description.runsAsTyped)
+        followTyping();
     if (m_description.runsOnOpen)
         QTimer::singleShot(0, this, [this] { run(); });
     if (!m_description.sizeTwips.isEmpty()) {
@@ -338,14 +367,33 @@ QWidget *ReportForm::buildBand()
     QWidget *lastControl = nullptr;
     const auto place = [&](QWidget *control, const Criterion &criterion, bool captioned) {
         lastControl = control;
+        m_criteriaControls << control;
+        QList<QWidget *> shownTogether{control};
         if (captioned && !criterion.caption.isEmpty()) {
             auto *caption = new QLabel(criterion.caption);
             caption->setObjectName(criterion.captionName);
             caption->setBuddy(control);
+            shownTogether << caption;
             if (beside)
                 grid->addWidget(caption, 0, column++);
             else
                 grid->addWidget(caption, 0, column);
+        }
+        if (!criterion.hiddenFor.isEmpty()) {
+            // The controls after it keep their places while it is hidden.
+            for (QWidget *widget : std::as_const(shownTogether)) {
+                QSizePolicy policy = widget->sizePolicy();
+                policy.setRetainSizeWhenHidden(criterion.keepsPlace);
+                widget->setSizePolicy(policy);
+            }
+            m_hiddenForChoices.append({shownTogether, criterion.hiddenFor});
+        }
+        if (criterion.stopsDefault)
+            m_stopsDefault << control;
+        m_criterionWidgets.insert(control->objectName(), shownTogether);
+        if (criterion.looks) {
+            for (QWidget *widget : std::as_const(shownTogether))
+                criterion.looks(widget);
         }
         if (criterion.widthTwips > 0)
             control->setFixedWidth(ClassFlexGrid::twipsToPixels(this, criterion.widthTwips));
@@ -355,7 +403,7 @@ QWidget *ReportForm::buildBand()
         }
         grid->addWidget(control, controlRow, column++);
     };
-    for (const Criterion &criterion : std::as_const(m_description.criteria)) {
+    const auto placeCriterion = [&](const Criterion &criterion) {
         if (criterion.kind == Criterion::Kind::Options) {
             m_options = new QButtonGroup(this);
             for (int i = 0; i < criterion.choices.size(); ++i) {
@@ -365,16 +413,35 @@ QWidget *ReportForm::buildBand()
                 m_options->addButton(option, i);
                 place(option, criterion, false);
             }
-            continue;
+            return;
         }
         place(criterionControl(criterion), criterion, criterion.kind != Criterion::Kind::Check);
+    };
+    for (const Criterion &criterion : std::as_const(m_description.criteria)) {
+        if (!criterion.afterButtons)
+            placeCriterion(criterion);
     }
+    QWidget *lastBefore = lastControl;
+    bool afterPlaced = false;
+    const auto placeAfterButtons = [&] {
+        afterPlaced = true;
+        for (const Criterion &criterion : std::as_const(m_description.criteria)) {
+            if (criterion.afterButtons)
+                placeCriterion(criterion);
+        }
+    };
     for (const Button &button : std::as_const(m_description.buttons)) {
+        if (button.action == Action::Exit && !afterPlaced)
+            placeAfterButtons();
         const QByteArray name = button.name.toLatin1();
         QPushButton *push = Controls::button(name.constData(), button.caption);
         if (button.hiddenOverLevel)
             m_hiddenOverLevel << push;
+        if (button.hidden)
+            push->hide();
         push->setToolTip(button.toolTip);
+        if (button.font)
+            push->setFont(*button.font);
         if (button.bold)
             Controls::setBold(push, true);
         if (button.isDefault)
@@ -382,7 +449,10 @@ QWidget *ReportForm::buildBand()
         switch (button.action) {
         case Action::Run:
             m_runButton = push;
-            connect(push, &QPushButton::clicked, this, &ReportForm::run);
+            if (button.does)
+                connect(push, &QPushButton::clicked, this, button.does);
+            else
+                connect(push, &QPushButton::clicked, this, &ReportForm::run);
             break;
         case Action::Print:
             connect(push, &QPushButton::clicked, this, &ReportForm::print);
@@ -401,10 +471,106 @@ QWidget *ReportForm::buildBand()
         }
         grid->addWidget(push, controlRow, column++);
     }
+    if (!afterPlaced)
+        placeAfterButtons();
     if (!stretched)
         grid->setColumnStretch(column, 1);
-    m_lastCriterion = lastControl;
+    m_lastCriterion = lastBefore;
+    // A From box that follows its To.
+    for (const Criterion &criterion : std::as_const(m_description.criteria)) {
+        if (criterion.kind != Criterion::Kind::From || criterion.daysBeforeTo < 0)
+            continue;
+        const auto named = std::find_if(m_froms.cbegin(), m_froms.cend(), [&](QDateEdit *box) {
+            return box->objectName() == criterion.name;
+        });
+        QDateEdit *from = named == m_froms.cend() ? nullptr : *named;
+        QDateEdit *to = from ? m_tos.value(m_froms.indexOf(from)) : nullptr;
+        if (from && to)
+            connect(to, &QDateEdit::dateChanged, from,
+                    [from, days = criterion.daysBeforeTo](const QDate &day) {
+                        from->setDate(day.addDays(-days));
+                    });
+    }
+    if (!m_hiddenForChoices.isEmpty() || !m_resetOnChoice.isEmpty()) {
+        if (m_modes)
+            connect(m_modes, &QComboBox::currentIndexChanged, this, [this] {
+                showCriteriaForChoice();
+                resetForChoice();
+            });
+        if (m_options)
+            connect(m_options, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+                if (!checked)
+                    return;
+                showCriteriaForChoice();
+                resetForChoice();
+            });
+        showCriteriaForChoice();
+    }
     return band;
+}
+
+void ReportForm::followTyping()
+{
+    if (!m_model)
+        return;
+    for (QComboBox *combo : {m_party, m_modes}) {
+        if (combo)
+            connect(combo, &QComboBox::currentTextChanged, this,
+                    [this, combo] { listAsTyped(combo->objectName()); });
+    }
+    if (m_text)
+        connect(m_text, &QLineEdit::textChanged, this,
+                [this] { listAsTyped(m_text->objectName()); });
+    if (m_lastCriterion) {
+        m_lastCriterion->setProperty(InputFilter::OwnEnterKey, true);
+        m_lastCriterion->installEventFilter(this);
+    }
+    for (const QList<QDateEdit *> *boxes : {&m_froms, &m_tos}) {
+        for (QDateEdit *box : *boxes)
+            connect(box, &QDateEdit::dateChanged, this,
+                    [this, box] { listAsTyped(box->objectName()); });
+    }
+    for (QCheckBox *check : std::as_const(m_checks))
+        connect(check, &QCheckBox::toggled, this,
+                [this, check] { listAsTyped(check->objectName()); });
+}
+
+void ReportForm::listAsTyped(const QString &changed)
+{
+    if (!m_description.rules)
+        return;
+    ReportCriteria now = criteria();
+    now.changed = changed;
+    const ReportRun listed = m_description.rules(now);
+    if (listed.work || listed.refused())
+        return; // only a query lists as it is typed
+    // A failure is shown by the list, which then lists nothing.
+    if (m_model->setQuery(listed.sql, listed.values) && m_list)
+        m_list->setColumnWidths(m_description.result.widthsTwips);
+}
+
+void ReportForm::resetForChoice()
+{
+    for (const auto &[box, start] : std::as_const(m_resetOnChoice))
+        box->setDate(start);
+}
+
+QDateEdit *ReportForm::shownBox(const QList<QDateEdit *> &boxes) const
+{
+    for (QDateEdit *box : boxes) {
+        if (!box->isHidden())
+            return box;
+    }
+    return boxes.value(0);
+}
+
+void ReportForm::showCriteriaForChoice()
+{
+    const int chosen = criteria().option;
+    for (const auto &[widgets, choices] : std::as_const(m_hiddenForChoices)) {
+        for (QWidget *widget : widgets)
+            widget->setVisible(!choices.contains(chosen));
+    }
 }
 
 void ReportForm::giveAccessKeys()
@@ -437,7 +603,7 @@ void ReportForm::followDefaultByFocus(QWidget *lastCriterion)
         if (button.isDefault)
             return; // the window's own
     }
-    new DefaultByFocus(this, m_runButton, lastCriterion, view());
+    new DefaultByFocus(this, m_runButton, m_criteriaControls, view(), m_stopsDefault);
 }
 
 QWidget *ReportForm::criterionControl(const Criterion &criterion)
@@ -445,15 +611,18 @@ QWidget *ReportForm::criterionControl(const Criterion &criterion)
     const QByteArray name = criterion.name.toLatin1();
     switch (criterion.kind) {
     case Criterion::Kind::From:
-        m_from = Controls::dateBox(name.constData(), criterion.start.isValid()
-                                                         ? criterion.start
-                                                         : m_state.FinYearStart);
-        return m_from;
-    case Criterion::Kind::To:
-        m_to = Controls::dateBox(name.constData(), criterion.start.isValid()
-                                                       ? criterion.start
-                                                       : QDate::currentDate());
-        return m_to;
+    case Criterion::Kind::To: {
+        const bool from = criterion.kind == Criterion::Kind::From;
+        const QDate start = criterion.start.isValid() ? criterion.start
+                            : from                    ? m_state.FinYearStart
+                                                      : QDate::currentDate();
+        QDateEdit *box = criterion.monthly ? Controls::monthBox(name.constData(), start)
+                                           : Controls::dateBox(name.constData(), start);
+        (from ? m_froms : m_tos) << box;
+        if (criterion.resetsOnChoice)
+            m_resetOnChoice.append({box, start});
+        return box;
+    }
     case Criterion::Kind::Day:
         m_day = Controls::dateBox(name.constData(), criterion.start.isValid()
                                                         ? criterion.start
@@ -480,6 +649,11 @@ QWidget *ReportForm::criterionControl(const Criterion &criterion)
         m_text = new QLineEdit(criterion.choices.value(0));
         m_text->setObjectName(criterion.name);
         return m_text;
+    case Criterion::Kind::Own: {
+        QWidget *own = criterion.make();
+        own->setObjectName(criterion.name);
+        return own;
+    }
     case Criterion::Kind::Options:
         break;
     }
@@ -560,10 +734,10 @@ QAbstractItemView *ReportForm::view() const
 ReportCriteria ReportForm::criteria() const
 {
     ReportCriteria criteria;
-    if (m_from)
-        criteria.from = m_from->date();
-    if (m_to)
-        criteria.to = m_to->date();
+    if (!m_froms.isEmpty())
+        criteria.from = shownBox(m_froms)->date();
+    if (!m_tos.isEmpty())
+        criteria.to = shownBox(m_tos)->date();
     if (m_day)
         criteria.from = criteria.to = m_day->date();
     if (m_party)
@@ -579,6 +753,28 @@ ReportCriteria ReportForm::criteria() const
     if (m_text)
         criteria.text = m_text->text();
     return criteria;
+}
+
+QString ReportForm::partyText() const
+{
+    return m_party ? m_party->currentText() : QString();
+}
+
+void ReportForm::showCriterion(const QString &name, bool shown)
+{
+    for (QWidget *widget : m_criterionWidgets.value(name))
+        widget->setVisible(shown);
+}
+
+QDate ReportForm::dateOf(const QString &name) const
+{
+    for (const QList<QDateEdit *> *boxes : {&m_froms, &m_tos}) {
+        for (const QDateEdit *box : *boxes) {
+            if (box->objectName() == name)
+                return box->date();
+        }
+    }
+    return {};
 }
 
 QString ReportForm::heading() const
@@ -628,6 +824,25 @@ bool ReportForm::runPrinted(QWidget *window, QAbstractButton *starter, Database 
             [ended = run->ended, shows = std::move(shows)](LongWork::Status status) {
                 if (status == LongWork::Status::Done && ended->printed)
                     shows(*ended->printed);
+            });
+    return true;
+}
+
+bool ReportForm::runListed(QWidget *window, QAbstractButton *starter, Database &db,
+                           const PagedListModel *list, std::function<ReportRun()> rules,
+                           std::function<void(PagedListModel::Prepared prepared)> shows)
+{
+    auto run = std::make_shared<Run>();
+    run->rules = std::move(rules);
+    run->db = &db;
+    run->model = list;
+    LongWork *started = start(window, starter, run);
+    if (!started)
+        return false;
+    connect(started, &LongWork::finished, window,
+            [ended = run->ended, shows = std::move(shows)](LongWork::Status status) {
+                if (status == LongWork::Status::Done && ended->prepared)
+                    shows(std::move(*ended->prepared));
             });
     return true;
 }
@@ -909,6 +1124,16 @@ void ReportForm::keyPressEvent(QKeyEvent *event)
 
 bool ReportForm::eventFilter(QObject *watched, QEvent *event)
 {
+    // Enter in the last criterion of a list run as typed: the rows are
+    // listed already, and take the focus.
+    if (event->type() == QEvent::KeyPress && m_description.runsAsTyped
+        && watched == m_lastCriterion && isEnterKey(static_cast<QKeyEvent *>(event))
+        && static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {
+        view()->setFocus(Qt::TabFocusReason);
+        if (!view()->currentIndex().isValid() && m_model->dataRowCount() > 0)
+            view()->setCurrentIndex(m_model->index(0, shownColumns().value(1, 0)));
+        return true;
+    }
     // Esc in the rows or in the level steps back, whatever the view makes of
     // the key.
     if (event->type() == QEvent::KeyPress && (watched == view() || watched == m_level)) {

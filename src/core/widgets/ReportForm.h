@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QDate>
+#include <QFont>
 #include <QList>
 #include <QMap>
 #include <QMargins>
@@ -73,7 +74,7 @@ public:
     // its caption over it.
     struct Criterion
     {
-        enum class Kind { From, To, Day, Party, Options, Modes, Check, Text };
+        enum class Kind { From, To, Day, Party, Options, Modes, Check, Text, Own };
         Kind kind = Kind::From;
         QString name;        // the control's object name
         QString caption;     // shown over it; a check box's own text
@@ -93,6 +94,36 @@ public:
         QStringList choices;
         QStringList choiceNames;
         int chosen = 0;
+        // Hidden, with its caption, while the window's list of modes or
+        // option buttons stands at one of these (a period that a kind of
+        // report has no use for); its place stays empty, or is given to the
+        // controls after it (another box shown in its stead).
+        QList<int> hiddenFor;
+        bool keepsPlace = true;
+        // The run button stops being the default as this control takes the
+        // focus: Enter in it moves on again (the first of a band whose last
+        // control made the run the default).
+        bool stopsDefault = false;
+        // A date box that shows months only (a period month by month); where
+        // two From or two To boxes stand for different choices, the one shown
+        // is the criterion.
+        bool monthly = false;
+        // A date box set back to its first date whenever the choice of modes
+        // or option buttons changes.
+        bool resetsOnChoice = false;
+        // A From box set this many days before each date its To box is given
+        // (the To of its own choices); -1: it follows nothing.
+        int daysBeforeTo = -1;
+        // Placed after the buttons that come before Exit (a control that
+        // changes the rows shown rather than what a run reads).
+        bool afterButtons = false;
+        // Own: the window's own control, made once as the band is built; the
+        // criteria do not read it.
+        std::function<QWidget *()> make;
+        // The control's and its caption's own looks (fonts, colours), applied
+        // to each widget made for the criterion: its control or option
+        // buttons, and its caption.
+        std::function<void(QWidget *widget)> looks;
 
         static Criterion from(const QString &name, const QString &caption,
                               const QString &captionName = {});
@@ -115,6 +146,10 @@ public:
         // check its text).
         static Criterion text(const QString &name, const QString &caption,
                               const QString &initial, const QString &captionName = {});
+        // A control of the window's own (a chart's type) that the band
+        // places and captions; Enter in it moves on.
+        static Criterion own(const QString &name, const QString &caption,
+                             std::function<QWidget *()> make, const QString &captionName = {});
 
         Criterion &width(int twips)
         {
@@ -129,6 +164,42 @@ public:
         Criterion &stretching(int share = 1)
         {
             stretch = share;
+            return *this;
+        }
+        Criterion &hiddenWhenChosen(const QList<int> &choices, bool keepingPlace = true)
+        {
+            hiddenFor = choices;
+            keepsPlace = keepingPlace;
+            return *this;
+        }
+        Criterion &stoppingDefault()
+        {
+            stopsDefault = true;
+            return *this;
+        }
+        Criterion &placedAfterButtons()
+        {
+            afterButtons = true;
+            return *this;
+        }
+        Criterion &byMonth()
+        {
+            monthly = true;
+            return *this;
+        }
+        Criterion &resetOnChoice()
+        {
+            resetsOnChoice = true;
+            return *this;
+        }
+        Criterion &followingTo(int days)
+        {
+            daysBeforeTo = days;
+            return *this;
+        }
+        Criterion &looking(std::function<void(QWidget *widget)> apply)
+        {
+            looks = std::move(apply);
             return *this;
         }
     };
@@ -150,7 +221,14 @@ public:
         // Hidden while a drill-down level lies over the rows (an export of
         // the rows under it).
         bool hiddenOverLevel = false;
+        // Own: what the button does. Run: where set, what the button does
+        // in place of run() (a window whose mode decides what a run is calls
+        // run() or runPrinted() from it).
         std::function<void()> does = {};
+        // The button's own font; none: the window's (bold aside).
+        std::optional<QFont> font = {};
+        // Never shown (a print kept for its work table, never offered).
+        bool hidden = false;
     };
     // "&OK" (cmdOK), "&Print" (cmdPrint) and "E&xit" (cmdExit).
     static QList<Button> standardButtons();
@@ -262,6 +340,11 @@ public:
         bool closesAfterRun = false;
         // Runs once as the window opens (a sheet worked out on opening).
         bool runsOnOpen = false;
+        // Lists anew as a criterion changes, at once and without a progress
+        // dialog (a pick list narrowed as it is typed): the rules' query,
+        // which has no work, set into the list, its first page read. Enter
+        // in the last criterion goes to the rows listed.
+        bool runsAsTyped = false;
         // The band of buttons below the rows, not above them.
         bool bandBelow = false;
         std::optional<DrillDown> drillDown;
@@ -274,6 +357,16 @@ public:
 
     // What the criteria band holds now.
     ReportCriteria criteria() const;
+    // The party as typed, its blanks kept (criteria() trims it).
+    QString partyText() const;
+    // The date of the From or To box `name`, shown or not (a caption that
+    // names one box whatever the choice); invalid where there is none.
+    QDate dateOf(const QString &name) const;
+    // Shows or hides the criterion `name` with its caption (a box one mode
+    // of the window has and the others have not).
+    void showCriterion(const QString &name, bool shown);
+    // The button that runs the report; none where the window has none.
+    QAbstractButton *runButton() const { return m_runButton; }
     QString heading() const;
 
     // For a window whose columns follow what it was opened for (the report
@@ -318,6 +411,17 @@ public:
                            std::function<ReportRun()> rules,
                            std::function<void(const PrintedRows &rows)> shows);
 
+    // A run into a list of a window that keeps controls of its own (the
+    // enquiry window's filters): `rules` called once under LongWork started
+    // from `starter`, the work and the first reading of `list`'s rows in one
+    // transaction, with the failures and refusals shown as a skeleton
+    // window's run shows them. `shows` gets the rows prepared for `list`
+    // once all of it succeeded (and calls list->show()). False when nothing
+    // started.
+    static bool runListed(QWidget *window, QAbstractButton *starter, Database &db,
+                          const PagedListModel *list, std::function<ReportRun()> rules,
+                          std::function<void(PagedListModel::Prepared prepared)> shows);
+
 signals:
     // A run ended and its rows are shown.
     void ran();
@@ -338,6 +442,11 @@ private:
     QWidget *criterionControl(const Criterion &criterion);
     void giveAccessKeys();
     void followDefaultByFocus(QWidget *lastCriterion);
+    void showCriteriaForChoice();
+    void listAsTyped(const QString &changed);
+    void followTyping();
+    void resetForChoice();
+    QDateEdit *shownBox(const QList<QDateEdit *> &boxes) const;
     QList<int> shownColumns() const;
     void showRows(PagedListModel::Prepared prepared);
     void showPrinted(const ReportCriteria &criteria, const PrintedRows &rows);
@@ -355,8 +464,12 @@ private:
     QTableWidget *m_grid = nullptr;
     QAbstractButton *m_runButton = nullptr;
     QWidget *m_lastCriterion = nullptr;
-    QDateEdit *m_from = nullptr;
-    QDateEdit *m_to = nullptr;
+    // The criteria's controls in the band's order (each option button).
+    QList<QWidget *> m_criteriaControls;
+    // The From and To boxes, one pair per set of choices, in order.
+    QList<QDateEdit *> m_froms;
+    QList<QDateEdit *> m_tos;
+    QList<std::pair<QDateEdit *, QDate>> m_resetOnChoice;
     QDateEdit *m_day = nullptr;
     QComboBox *m_party = nullptr;
     QComboBox *m_modes = nullptr;
@@ -367,4 +480,9 @@ private:
     PagedList *m_level = nullptr;
     Listing m_listed;
     QList<QAbstractButton *> m_hiddenOverLevel;
+    QList<QWidget *> m_stopsDefault;
+    // Each criterion's control and caption, by the control's name.
+    QMap<QString, QList<QWidget *>> m_criterionWidgets;
+    // The controls (and captions) hidden for some choices, with those choices.
+    QList<std::pair<QList<QWidget *>, QList<int>>> m_hiddenForChoices;
 };

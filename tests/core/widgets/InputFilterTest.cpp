@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -324,4 +325,58 @@ TEST_F(InputForm, TabLeavesAReadOnlyGridAndEnterOpensItsRow)
     QTest::keyClick(grid, Qt::Key_Return);
     EXPECT_EQ(opened.size(), 2) << "an empty grid opens nothing";
     EXPECT_EQ(saved, 0);
+}
+
+// A date box is one stop of Tab: Tab and Shift+Tab leave it from whichever of
+// its day, month and year the caret is in; the arrow keys step between them.
+// A date box opened in a grid's cell leaves Tab to the grid.
+TEST_F(InputForm, TabLeavesADateBoxFromAnyOfItsParts)
+{
+    auto *layout = static_cast<QVBoxLayout *>(form->layout());
+    auto *day = new QDateEdit(QDate(2026, 4, 15));
+    day->setDisplayFormat("dd-MM-yyyy");
+    layout->insertWidget(2, day); // after the remarks, before the quantity
+    QWidget::setTabOrder(remarks, day);
+    QWidget::setTabOrder(day, qty);
+    QCoreApplication::processEvents();
+
+    for (QDateTimeEdit::Section part :
+         {QDateTimeEdit::DaySection, QDateTimeEdit::MonthSection, QDateTimeEdit::YearSection}) {
+        day->setFocus(Qt::TabFocusReason);
+        day->setCurrentSection(part);
+        QTest::keyClick(day, Qt::Key_Tab);
+        EXPECT_TRUE(qty->hasFocus()) << "Tab from section " << int(part);
+        day->setFocus(Qt::TabFocusReason);
+        day->setCurrentSection(part);
+        QTest::keyClick(day, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_TRUE(remarks->hasFocus()) << "Shift+Tab from section " << int(part);
+    }
+
+    day->setFocus(Qt::TabFocusReason);
+    day->setCurrentSection(QDateTimeEdit::DaySection);
+    QTest::keyClick(day, Qt::Key_Right);
+    QTest::keyClick(day, Qt::Key_Right);
+    QTest::keyClick(day, Qt::Key_Right);
+    EXPECT_EQ(day->currentSection(), QDateTimeEdit::MonthSection) << "the arrows step";
+    QTest::keyClick(day, Qt::Key_Up);
+    EXPECT_EQ(day->date(), QDate(2026, 5, 15));
+    EXPECT_TRUE(day->hasFocus());
+}
+
+// A combo box whose list opened as Tab reached it is one stop too: the next
+// Tab closes the list and leaves the box, Shift+Tab goes back.
+TEST_F(InputForm, TabLeavesAComboBoxWhoseListOpened)
+{
+    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        party->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(party, Qt::Key_Tab);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return city->view()->isVisible(); }));
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QTest::qWait(50);
+        EXPECT_FALSE(city->view()->isVisible());
+        EXPECT_TRUE((key == Qt::Key_Tab ? static_cast<QWidget *>(save) : party)->hasFocus())
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                            : "none");
+    }
 }
