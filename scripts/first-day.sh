@@ -3,8 +3,8 @@
 # display (Xvfb, 1366x768) with a window manager (openbox): a new shop's
 # file from the tool, suppliers, customers, a doctor, five items (one named
 # in Devanagari, one a strip of 10), a purchase with batches, a 3-line retail
-# bill, a wholesale TAX bill, a return, vouchers, the reports, a back-up and
-# the rebuilds. After each step the file is read with sqlcipher and checked.
+# bill, a return, vouchers, a wholesale TAX bill (the company made a
+# wholesaler for it and back), the reports, a back-up and the rebuilds. After each step the file is read with sqlcipher and checked.
 #
 #   bash scripts/first-day.sh            uses the programs of build/ (built
 #                                        if missing)
@@ -121,7 +121,8 @@ expect "the GST rates of India" "SELECT group_concat(description, ',') FROM (SEL
 
 step "Start and log in"
 ( cd "$work" && exec "$program" >"$work/program.log" 2>&1 ) &
-pids+=($!)
+programpid=$!
+pids+=($programpid)
 for _ in $(seq 100); do [ "$(active)" = "Login" ] && break; sleep 0.2; done
 check "the login window has the keyboard" "$(active)" "Login"
 keys Return
@@ -159,7 +160,7 @@ item() {
   enter "$1"; pause 0.3; enter "$2"; enter "$3"; enter "$4"; enter "$5"; keys alt+s; pause 1
 }
 item TAB 10 "PARACETAMOL 500" "GST 12" 35
-item SYR BOTTLE "खांसी सिरप 100" "GST 5" 60
+item SYR BOTTLE "सिरप 100" "GST 5" 60
 item CAP STRIP "AMOXY 250" "GST 12" 99999999999
 check "eleven digits of sale price are refused with a message" "$(boxShown)" yes
 expect "and nothing is stored" "SELECT count(*) FROM ItemInfo;" "2"
@@ -170,7 +171,7 @@ expect "and nothing is stored" "SELECT count(*) FROM ItemInfo;" "3"
 keys Return; typed "GST 0"; keys alt+s; pause 1
 expect "four items, each price and tax as typed" \
   "SELECT group_concat(ItemCode || ':' || Description || ':' || ItemUnit || ':' || Tax || ':' || Rate, ',') FROM (SELECT * FROM ItemInfo ORDER BY ItemCode);" \
-  "1:PARACETAMOL 500:10:GST 12:35.0,2:खांसी सिरप 100:BOTTLE:GST 5:60.0,3:AMOXY 250:STRIP:GST 12:45.0,4:ORS SACHET:1:GST 0:20.0"
+  "1:PARACETAMOL 500:10:GST 12:35.0,2:सिरप 100:BOTTLE:GST 5:60.0,3:AMOXY 250:STRIP:GST 12:45.0,4:ORS SACHET:1:GST 0:20.0"
 
 step "An item with opening stock in a batch"
 keys alt+a; pause 0.7
@@ -209,12 +210,11 @@ pline() {
   keys Return; enter "$2"; enter "$3"; enter "$4"; keys Return Return; enter "$5"
   keys alt+a; pause 1
 }
-typed PARA; pause 0.5; keys alt+w; pause 1   # a new shop's items have no stock yet: Show All
-keys alt+i; keys ctrl+a
+# A new shop's items, never bought, are listed without "Show All".
 pline PARA B1 062028 100 25
 pline AMOXY A1 062028 50 30
 pline ORS O1 012028 40 12
-pline "खांसी" S1 092027 20 40
+pline "सिरप" S1 092027 20 40
 keys alt+s; pause 1; keys Return; pause 0.5
 expect "the purchase, dated as typed again, with its total" \
   "SELECT PID || '|' || PDate || '|' || SName || '|' || InvNo || '|' || NetAmount FROM Purchase;" \
@@ -233,21 +233,22 @@ pause 1.5
 keys Return; pause 1        # New Invoice
 keys Return                 # the bill's date
 enter "DR SHARMA"
-enter RAM; keys Return      # the patient, past the list of earlier patients
+# A new patient: Enter goes on to his age, then the address and the mobile.
+enter RAM; enter 34; keys Return; enter 9822012345
 # name, quantity and, where given, the line's discount per cent.
 sline() {
   keys alt+i; keys ctrl+a; typed "$1"; pause 1.3; keys Down Return; pause 0.8
   keys ctrl+a; typed "$2"
-  if [ -n "${3:-}" ]; then keys Return Return; typed "$3"; fi
+  if [ -n "${3:-}" ]; then keys alt+d; typed "$3"; fi   # Alt+D: the line's discount
   keys alt+a; pause 1
 }
 sline PARA 20
 sline AMOXY 2
 sline ORS 3 10
 keys alt+s; pause 1; keys n; pause 0.5   # "Want to Print?" No
-expect "bill 1 of a new shop is numbered 1, for the doctor" \
-  "SELECT IssueSlipNo || '|' || BillType || '|' || BillNo || '|' || Party || '|' || NetAmount FROM Sales;" \
-  "1|RETAIL|1|DR SHARMA|214.0"
+expect "bill 1 of a new shop is numbered 1, for the doctor, with the patient's age and mobile" \
+  "SELECT IssueSlipNo || '|' || BillType || '|' || BillNo || '|' || Party || '|' || NetAmount || '|' || Patient || '|' || CForm || '|' || MobileNo FROM Sales;" \
+  "1|RETAIL|1|DR SHARMA|214.0|RAM|34|9822012345"
 expect "its three lines" \
   "SELECT group_concat(ItemCode || ':' || Quantity || ':' || Discount, ',') FROM (SELECT * FROM SaleItems ORDER BY ItemCode);" \
   "1:20.0:0.0,3:2.0:0.0,4:3.0:10.0"
@@ -255,7 +256,7 @@ expect "twenty tablets take two strips of 10" "SELECT Quantity FROM LocationItem
 keys alt+n; pause 1
 keys Return
 enter "DR SHARMA"
-enter SITA; keys Return
+enter SITA; enter 61; keys Return; enter 9822054321
 sline AMOXY 1
 keys alt+s; pause 1; keys n; pause 0.5
 expect "the next bill is 2" "SELECT group_concat(BillNo, ',') FROM (SELECT BillNo FROM Sales ORDER BY IssueSlipNo);" "1,2"
@@ -298,11 +299,11 @@ keys Down Return; pause 0.8                        # its second line, AMOXY 250
 typed 1
 keys alt+r; pause 1; keys y; pause 1               # "Want to Replace AMOXY 250 ??"
 expect "the return with its amount" \
-  "SELECT IssueSlipNo || '|' || BatchNo || '|' || Quantity || '|' || Amount FROM Cust_Replacement;" "1|A1|1.0|45.0"
+  "SELECT IssueSlipNo || '|' || BatchNo || '|' || Quantity || '|' || Total FROM Cust_Replacement;" "1|A1|1.0|45.0"
 expect "the doctor credited by the bill's return" \
   "SELECT group_concat(AccName || ':' || Debit || ':' || Credit, ',') FROM (SELECT * FROM AccountLedger WHERE BillType = 'Sale Return' ORDER BY AccName);" \
   "DR SHARMA:0.0:45.0,Sale Accounts:45.0:0.0"
-expect "the strip back in its batch" "SELECT Quantity FROM LocationItem WHERE BatchNo = 'A1';" "49.0"
+expect "the strip back in its batch (50 bought, 3 sold)" "SELECT Quantity FROM LocationItem WHERE BatchNo = 'A1';" "48.0"
 keys Escape; pause 1
 
 step "A receipt from the doctor into Cash (Shift+F7)"
@@ -319,30 +320,63 @@ expect "the receipt and its pair" \
   "Cash:100.0:0.0,DR SHARMA:0.0:100.0"
 keys Escape; pause 1
 
+step "A wholesale TAX bill (F8), the company made a wholesaler for it"
+keys alt+d; pause 0.4; keys Up Return; pause 1.5     # Company Information
+keys alt+w; keys alt+u; pause 1; keys Return; pause 0.5; keys Return; pause 0.5
+expect "the company is a wholesaler" "SELECT CompanyType FROM companyinfo;" "WHOLESALE"
+keys Escape; pause 1
+keys F8; pause 1.5
+keys Return; pause 1          # New Invoice
+keys Return                   # the bill's date
+typed Bharat; pause 0.6; keys Return
+typed PARA; pause 1.3; keys Down Return; pause 1.5
+keys ctrl+a; typed 30; keys alt+a; pause 1
+keys alt+s; pause 1; keys n; pause 0.5   # "Want to Print?" No
+expect "TAX bill 1 for the customer" \
+  "SELECT IssueSlipNo || '|' || BillType || '|' || BillNo || '|' || Party || '|' || NetAmount FROM Sales WHERE BillType = 'TAX';" \
+  "3|TAX|1|Bharat Traders|800.0"
+expect "the customer debited, sales credited" \
+  "SELECT group_concat(AccName || ':' || Debit || ':' || Credit, ',') FROM (SELECT * FROM AccountLedger WHERE Type = 'Sale' AND BillType = 'TAX' ORDER BY AccName);" \
+  "Bharat Traders:800.0:0.0,Sale Accounts:0.0:800.0"
+expect "thirty strips out of the batch" "SELECT Quantity FROM LocationItem WHERE BatchNo = 'B1';" "68.0"
+keys Escape; pause 0.7; keys Return; pause 1   # "Want to Exit from Sale?" Yes
+keys alt+d; pause 0.4; keys Up Return; pause 1.5
+keys alt+r; keys alt+u; pause 1; keys Return; pause 0.5; keys Return; pause 0.5
+expect "and a retailer again" "SELECT CompanyType FROM companyinfo;" "RETAIL"
+keys Escape; pause 1
+
 step "A back-up and the rebuilds (Administration > Back-Up)"
 keys alt+d; pause 0.4; keys Down Down Return; pause 1.5
-# The window opens with its drive list dropped down, which takes the keys:
-# Esc folds it away first.
-keys Escape; pause 0.4
 keys alt+b; pause 2
 check "the back-up says it is taken" "$(boxShown)" yes
 keys Return; pause 0.5
 copies="$(find "$work" -maxdepth 2 -name '*.mdb' ! -name Database.mdb | head -1)"
 if [ -n "$copies" ]; then
   backup_rows="$(printf "PRAGMA key = '%s';\nPRAGMA cipher_page_size = 4096;\nSELECT count(*) FROM Sales;\n" "$key" | sqlcipher "$copies" 2>&1 | sed '/^ok$/d')"
-  check "the copy opens with the shop's key and holds its bills" "$backup_rows" "2"
+  check "the copy opens with the shop's key and holds its bills" "$backup_rows" "3"
 else
   check "a copy of the file is written" "none" "one"
 fi
 keys alt+c; pause 0.7                # the reset offer: Cancel
-keys alt+d; pause 0.4; keys Down Down Return; pause 1.5; keys Escape; pause 0.4
+keys alt+d; pause 0.4; keys Down Down Return; pause 1.5
 sql "UPDATE ItemInfo SET Quantity = 0 WHERE ItemCode = '1';" >/dev/null
 keys alt+s; pause 1.5; keys Return; pause 0.5   # Stock Refresh
-expect "the stock rebuilt from the batches" "SELECT Quantity FROM ItemInfo WHERE ItemCode = '1';" "98.0"
+expect "the stock rebuilt from the batches" "SELECT Quantity FROM ItemInfo WHERE ItemCode = '1';" "68.0"
 keys alt+m; pause 1; keys Return; pause 2; keys Return; pause 0.5   # MRP Reset, Yes
 expect "each MRP from its purchases" \
   "SELECT group_concat(ItemCode || ':' || Rate, ',') FROM (SELECT * FROM ItemInfo ORDER BY ItemCode);" \
   "1:35.0,2:60.0,3:45.0,4:20.0,5:50.0"
+sql "DELETE FROM PurPriceHistory;" >/dev/null
+keys alt+p; pause 1; keys Return; pause 2; keys Return; pause 0.5   # Reset Price History, Yes
+expect "the price history from the purchases" \
+  "SELECT group_concat(ItemCode || ':' || Rate, ',') FROM (SELECT * FROM PurPriceHistory ORDER BY ItemCode);" \
+  "1:35.0,2:60.0,3:45.0,4:20.0"
+sql "UPDATE PurchaseItems SET ExpDate = '2028-06-17' WHERE BatchNo = 'B1';" >/dev/null
+keys alt+e; pause 1; keys Return; pause 2; keys Return; pause 0.5   # Reset Exp Date, Yes
+expect "each expiry on the first of its month" \
+  "SELECT group_concat(BatchNo || ':' || ExpDate, ',') FROM (SELECT * FROM PurchaseItems ORDER BY BatchNo);" \
+  "A1:2028-06-01,B1:2028-06-01,O1:2028-01-01,S1:2027-09-01"
+check "the program is still running" "$(kill -0 "$programpid" 2>/dev/null && echo yes || echo no)" yes
 keys Escape; pause 1
 
 step "Every report opens, runs and closes, and the next key still works"
@@ -360,6 +394,11 @@ for report in "ctrl+F2 Item" "ctrl+F6 Purchase" "ctrl+F7 Sale" "ctrl+d Day" "F11
   esac
   keys Escape; pause 0.7
 done
+
+step "The program's own report of the day"
+# A sanitized build names every memory fault it met in the program's log.
+check "no memory fault in the program's log" \
+  "$(grep -c -E 'ERROR: AddressSanitizer|runtime error:' "$work/program.log")" 0
 
 echo
 if [ "$faults" -eq 0 ]; then

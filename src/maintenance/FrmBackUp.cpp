@@ -126,8 +126,8 @@ FrmBackUp::FrmBackUp(AppState &state, QWidget *parent)
     setCancelButton(this, m_exit);
     QPushButton *stock = Controls::button("cmdStock", QStringLiteral("&Sock Refresh"));
     QPushButton *mrp = Controls::button("btnMRP", QStringLiteral("&MRP Reset"));
-    QPushButton *priceHistory = Controls::button("Command2", QStringLiteral("Reset Price History"));
-    QPushButton *expiry = Controls::button("Command3", QStringLiteral("Reset Exp Date"));
+    QPushButton *priceHistory = Controls::button("Command2", QStringLiteral("Reset &Price History"));
+    QPushButton *expiry = Controls::button("Command3", QStringLiteral("Reset &Exp Date"));
     {
         auto *grid = new QGridLayout(m_listFrame);
         grid->addWidget(m_lists->drives(), 0, 0);
@@ -232,6 +232,9 @@ FrmBackUp::FrmBackUp(AppState &state, QWidget *parent)
     setTabOrder(stock, mrp);
     setTabOrder(mrp, priceHistory);
     setTabOrder(priceHistory, expiry);
+    // The window opens in the folders: the drive list would drop its list
+    // down as it took the focus.
+    m_lists->folders()->setFocus(Qt::OtherFocusReason);
     QWidget *previous = m_resetDataBase;
     for (QCheckBox *box : {m_delCashInHand, m_delItems, m_delRet, m_delJournal, m_delRec,
                            m_delSales, m_deleteAll, m_delAllLedger, m_delPur, m_delPay,

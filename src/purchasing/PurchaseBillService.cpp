@@ -293,24 +293,29 @@ PurchaseBillService::Query PurchaseBillService::search(const QString &typed, boo
                 values};
     // The second place among an item code's lines by expiry, over every
     // category; without one, its only line. Every batch with a line at or
-    // after it counts, so lines tied on the second place all do.
+    // after it counts, so lines tied on the second place all do. An item
+    // never bought, as every item of a new shop is, has no batch to leave
+    // out: it is listed once, with its own pack and prices.
     values << Dates::toStored(today.addDays(60));
     return {QStringLiteral(
                 "SELECT DISTINCT NULL AS Serial, I.Category AS Category,"
-                " I.ItemCode AS ItemCode, I.Description AS Description, PI.Unit AS Pack,"
+                " I.ItemCode AS ItemCode, I.Description AS Description,"
+                " coalesce(PI.Unit, I.ItemUnit) AS Pack,"
                 " stockfigure(I.Quantity) AS Stock, coalesce(PI.MRP, I.Rate) AS MRP,"
                 " coalesce(PI.Rate, I.PurchaseRate) AS PRate, PI.BatchNo AS BatchNo,"
                 " PI.ExpDate AS Expiry, I.Tax AS GST, I.Rack AS Rack"
                 " FROM ItemInfo I"
-                " JOIN PurchaseItems PI ON PI.ItemCode = I.ItemCode AND PI.Category = I.Category"
-                " WHERE I.Description >= ?1 AND I.Description < ?2"
-                " AND I.Description LIKE ?3 ESCAPE '\\'"
+                " LEFT JOIN PurchaseItems PI ON PI.ItemCode = I.ItemCode AND PI.Category = I.Category"
                 " AND PI.ExpDate > ?4"
                 " AND PI.BatchNo IN (SELECT B.BatchNo FROM PurchaseItems B"
                 " WHERE B.ItemCode = PI.ItemCode AND B.ExpDate > ?4"
                 " AND B.ExpDate >= coalesce((SELECT S.ExpDate FROM PurchaseItems S"
                 " WHERE S.ItemCode = PI.ItemCode AND S.ExpDate > ?4"
                 " ORDER BY S.ExpDate DESC LIMIT 1 OFFSET 1), ''))"
+                " WHERE I.Description >= ?1 AND I.Description < ?2"
+                " AND I.Description LIKE ?3 ESCAPE '\\'"
+                " AND (PI.ItemCode IS NOT NULL OR NOT EXISTS (SELECT 1 FROM PurchaseItems N"
+                " WHERE N.ItemCode = I.ItemCode AND N.Category = I.Category))"
                 " ORDER BY Description, Expiry DESC, BatchNo"),
             values};
 }

@@ -150,7 +150,8 @@ public:
     // The item search. The default lists the purchase lines expiring more than
     // 60 days after `today` of the batches of each item code's two
     // latest-expiring such lines (every line tied on the second place
-    // counts), latest first; `showAll` lists every matching item with each of
+    // counts), latest first, and an item never bought once, without a batch;
+    // `showAll` lists every matching item with each of
     // its purchase lines, or once without them. The item's stock comes at
     // two decimals, as every stock figure is shown.
     struct Query

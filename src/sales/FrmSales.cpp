@@ -85,8 +85,12 @@ void FrmSales::buildWindow()
     addField(slipGrid, 0, 5, QStringLiteral(" Inv. Dat&e :"), m_date);
     addField(slipGrid, 0, 7, QStringLiteral(" Time :"), m_time);
     addField(slipGrid, 0, 9, QStringLiteral(" User :"), m_user);
-    slipGrid->addWidget(m_hint, 0, 10);
-    slipGrid->setColumnStretch(10, 1);
+    // The hint takes the room left beside the user, over two lines where one
+    // is too short, and never the user's own place.
+    m_hint->setWordWrap(true);
+    m_hint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    slipGrid->addWidget(m_hint, 0, 11);
+    slipGrid->setColumnStretch(11, 1);
 
     // The party strip.
     m_doctor = typedCombo("CmbCustomer");
@@ -126,7 +130,8 @@ void FrmSales::buildWindow()
     addField(editorGrid, 1, 0, QStringLiteral(" &Quantity :"), m_quantity);
     addField(editorGrid, 1, 2, QStringLiteral(" Free Qty :"), m_freeQty);
     addField(editorGrid, 1, 4, QStringLiteral(" &MRP :"), m_rate);
-    addField(editorGrid, 1, 6, QStringLiteral(" Disc% :"), m_lineDiscount);
+    // Alt+D is the line's discount, typed on many lines; the bill's takes Alt+U.
+    addField(editorGrid, 1, 6, QStringLiteral(" &Disc% :"), m_lineDiscount);
     addField(editorGrid, 1, 8, QStringLiteral(" Tot. Discount :"), m_lineDiscountAmount);
     addField(editorGrid, 1, 10, QStringLiteral(" &Tax :"), m_lineTaxType);
     addField(editorGrid, 2, 0, QStringLiteral(" Tot. Tax :"), m_lineTaxAmount);
@@ -149,7 +154,7 @@ void FrmSales::buildWindow()
     auto *totals = frame("Frame4");
     auto *totalsGrid = new QGridLayout(totals);
     addField(totalsGrid, 0, 0, QStringLiteral("Total Amount :"), m_billAmount, 2);
-    addField(totalsGrid, 1, 0, QStringLiteral("&Discount : @ %"), m_discount);
+    addField(totalsGrid, 1, 0, QStringLiteral("Disco&unt : @ %"), m_discount);
     totalsGrid->addWidget(m_discountAmount, 1, 2);
     totalsGrid->addWidget(m_taxType, 2, 0);
     totalsGrid->addWidget(m_taxPercent, 2, 1);

@@ -52,11 +52,21 @@ Loaded<StatementFigures> PartyStatement::rebuild(const QString &typedParty)
     if (m_order == Order::ByDateThenInvoice)
         order += QStringLiteral(", InvNo, PID");
     else if (customer)
-        order += QStringLiteral(", PID");
+        order += QStringLiteral(", Late, PID");
+    // A customer's goods returned lower what he owes as a receipt does: the
+    // credit each return posted to him (his account over the days,
+    // ixAccountLedgerAccount), after the day's bills, so the statement ends
+    // where his account does.
+    const QString returns = customer
+        ? QStringLiteral(" UNION ALL SELECT BillDate, '%1', BillNo, Credit - Debit, 0, NULL, 1"
+                         " FROM AccountLedger WHERE AccName = ?1 AND Type = 'Sale'"
+                         " AND BillType = 'Sale Return'")
+              .arg(saleReturnType())
+        : QString();
     Statement movements = m_db.prepare(
-        QStringLiteral("SELECT PDate, Type, InvNo, Debit, Credit, PID FROM VW_AccountDetails"
-                       " WHERE SName = ?")
-        + order);
+        QStringLiteral("SELECT PDate, Type, InvNo, Debit, Credit, PID, 0 AS Late"
+                       " FROM VW_AccountDetails WHERE SName = ?1")
+        + returns + order);
     if (!movements.isValid()) {
         save.fail();
         return failed();
@@ -77,7 +87,9 @@ Loaded<StatementFigures> PartyStatement::rebuild(const QString &typedParty)
         // names only a line whose type reads exactly "Purchase".
         // A customer's sale line is named when its type reads exactly "SALE".
         const QString details = customer
-            ? (type == saleType() ? QStringLiteral("Sale") : QString())
+            ? (type == saleType()           ? QStringLiteral("Sale")
+                   : type == saleReturnType() ? QStringLiteral("Sale Return")
+                                              : QString())
             : (type == QStringLiteral("Purchase") ? type : QString());
         auto field = [&](int column) {
             return movements.isNull(column) ? QString() : movements.text(column);

@@ -26,7 +26,8 @@ struct StatementFigures
 };
 
 // The statement of one party for the payment window: its opening balance
-// and every movement the view VW_AccountDetails gives for it, by date, with
+// and every movement the view VW_AccountDetails gives for it (a customer's
+// returns from their postings), by date, with
 // a running balance that a purchase (Debit) raises and a payment (Credit)
 // lowers. The lines go into the scratch table Ledger, which holds one
 // statement at a time for every statement window, refilled in one
@@ -54,6 +55,8 @@ public:
     static QString purchaseType() { return QStringLiteral("PURCHASE"); }
     // The view's type of a sale line, which a customer's statement names.
     static QString saleType() { return QStringLiteral("SALE"); }
+    // The type of a customer's line of goods returned, from its posting.
+    static QString saleReturnType() { return QStringLiteral("SALE RETURN"); }
 
     // Rebuilds Ledger with the statement of `party` (trimmed). A blank party
     // builds nothing and gives no figures (lines 0).

@@ -100,7 +100,8 @@ void FrmSalesH::buildWindow()
     addField(editorGrid, 1, 2, QStringLiteral(" Free Qty :"), m_freeQty);
     addField(editorGrid, 1, 4, QStringLiteral(" &MRP :"), m_mrp);
     addField(editorGrid, 1, 6, QStringLiteral(" &Rate :"), m_rate);
-    addField(editorGrid, 1, 8, QStringLiteral(" Disc% :"), m_lineDiscount);
+    // Alt+D is the line's discount, typed on many lines; the bill's takes Alt+U.
+    addField(editorGrid, 1, 8, QStringLiteral(" &Disc% :"), m_lineDiscount);
     addField(editorGrid, 1, 10, QStringLiteral(" Tot. Disc. :"), m_lineDiscountAmount);
     addField(editorGrid, 2, 0, QStringLiteral(" &Tax :"), m_lineTaxType);
     addField(editorGrid, 2, 2, QStringLiteral(" Tot. Tax :"), m_lineTaxAmount);
@@ -124,7 +125,7 @@ void FrmSalesH::buildWindow()
     auto *totals = frame("Frame4");
     auto *totalsGrid = new QGridLayout(totals);
     addField(totalsGrid, 0, 0, QStringLiteral("Total Amount :"), m_billAmount);
-    addField(totalsGrid, 0, 2, QStringLiteral("&Discount : @ %"), m_discount);
+    addField(totalsGrid, 0, 2, QStringLiteral("Disco&unt : @ %"), m_discount);
     totalsGrid->addWidget(m_discountAmount, 0, 4);
     totalsGrid->addWidget(m_taxType, 1, 0);
     totalsGrid->addWidget(m_taxDescription, 1, 1);

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -125,6 +126,27 @@ TEST_F(FrmBackUpTest, OpensOnTheListsWithBackupAndTheRebuildButtons)
     click(window, "CmdCancel");
     settle();
     EXPECT_TRUE(window.isNull());
+}
+
+// By keyboard: the window opens in the folders with no list dropped down;
+// every button has its key, the two rebuilds' among them; and the drive
+// list, dropped down as Tab reaches it, keeps no key from the window.
+TEST_F(FrmBackUpTest, TheKeyboardReachesEveryButtonFromTheStart)
+{
+    QPointer<FrmBackUp> window = open();
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), child(window, "Dir1"));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(child<QPushButton>(window, "Command2")->text(), "Reset &Price History");
+    EXPECT_EQ(child<QPushButton>(window, "Command3")->text(), "Reset &Exp Date");
+
+    auto *drives = child<QComboBox>(window, "Drive1");
+    drives->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::AltModifier);
+    settle();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(window.isNull()) << "Alt+X closed the window past the open list";
 }
 
 TEST_F(FrmBackUpTest, MergeModeLocksTheListsUntilOkAtEveryActivation)

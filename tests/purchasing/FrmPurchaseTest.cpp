@@ -174,7 +174,9 @@ TEST_F(FrmPurchaseTest, APickFillsTheEditorAndGoesToThePack)
     type(&window, "txtFreeQty", "2");
     search("xylo");
     ASSERT_TRUE(list()->isVisible());
+    // XYLO CAP, never bought, comes first; XYLO TAB's batch below it.
     QTest::keyClick(focused(), Qt::Key_Down);
+    QTest::keyClick(list(), Qt::Key_Down);
     QTest::keyClick(list(), Qt::Key_Return);
     settle();
     EXPECT_FALSE(list()->isVisible());

@@ -186,12 +186,14 @@ TEST_F(PurchaseBillServiceTest, AGridLineJoinsItsOwnItemOnly)
 // --- The item search ------------------------------------------------------------
 
 // ALFA: batches expiring in 30, 60, 90, 200 and 400 days; BETA: 400 and two
-// at 200; GAMMA never bought.
+// at 200; DELTA only one at 30; GAMMA never bought, as a new shop's items.
 TEST_F(PurchaseBillServiceTest, TheSearchOffersTheLatestBatchesOrEveryItem)
 {
     item("TAB", "A1", "ALFA 10", 44);
     item("TAB", "B1", "BETA 20");
+    item("TAB", "D1", "DELTA 1");
     item("TAB", "G1", "GAMMA 5", 7.5);
+    line(4, "TAB", "D1", "D-30", 30);
     line(1, "TAB", "A1", "A-30", 30);
     line(1, "TAB", "A1", "A-60", 60);
     line(1, "TAB", "A1", "A-90", 90);
@@ -204,12 +206,13 @@ TEST_F(PurchaseBillServiceTest, TheSearchOffersTheLatestBatchesOrEveryItem)
     EXPECT_EQ(listed("", false),
               (QStringList{"A1 A-400 " + on(400) + " 50", "A1 A-200 " + on(200) + " 50",
                            "B1 B-400 " + on(400) + " 50", "B1 B-200a " + on(200) + " 50",
-                           "B1 B-200b " + on(200) + " 55"}));
+                           "B1 B-200b " + on(200) + " 55", "G1   7.5"}))
+        << "DELTA's only batch runs out too soon; GAMMA, never bought, once at its own rate";
     EXPECT_EQ(listed("be", false).size(), 3) << "matched in any letter case";
 
     const QStringList all = listed("GA", true);
     EXPECT_EQ(all, QStringList{"G1"}) << "once, with empty batch, rate and expiry";
-    EXPECT_EQ(listed("", true).size(), 5 + 3 + 1);
+    EXPECT_EQ(listed("", true).size(), 5 + 3 + 1 + 1);
     EXPECT_EQ(listed("ALFA", true).first(),
               "A1 A-30 " + kToday.addDays(30).toString("MM-yy") + " 50");
 }

@@ -118,6 +118,20 @@ TEST_F(FrmSalesTest, FirstOpeningHoldsNoBill)
     EXPECT_TRUE(window.windowState() & Qt::WindowMaximized);
 }
 
+// Alt+D is the line's discount, typed on many a line; the bill's discount
+// has Alt+U.
+TEST_F(FrmSalesTest, AltDReachesTheLinesDiscountAndAltUTheBills)
+{
+    FrmSales &window = openActive();
+    click(&window, "CmdNewS");
+    settle();
+    for (const auto &[key, box] : {std::pair{Qt::Key_D, "txtDisVal"}, {Qt::Key_U, "TxtDiscount"}}) {
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), child(&window, box)) << box;
+    }
+}
+
 TEST_F(FrmSalesTest, NoToTheExitQuestionKeepsTheWindowAndItsBill)
 {
     FrmSales &window = open();
@@ -332,16 +346,24 @@ TEST_F(PatientSearch, TypingListsEachNameAgeMobileAndAddressWithItsDueAndAPickFi
     QTest::qWait(3 * TypeAheadList::kPauseMs);
     EXPECT_FALSE(list()->isVisible());
 
-    // Enter where the list has no row copies nothing and moves on all the same.
+    // A new patient: Enter where the list has no row copies nothing and
+    // goes on to the age, so his age and mobile are typed next.
     typePatient("ZZ");
     ASSERT_TRUE(list()->isVisible());
     QTest::keyClick(focused(), Qt::Key_Return);
-    ASSERT_EQ(focused(), list());
-    QTest::keyClick(focused(), Qt::Key_Return);
     EXPECT_FALSE(list()->isVisible());
+    EXPECT_EQ(focused(), child(&window, "txtAge"));
     EXPECT_EQ(text(&window, "txtPatient"), "ZZ");
     EXPECT_EQ(text(&window, "txtAge"), "31");
-    EXPECT_EQ(focused(), child(&window, "TxtDescription"));
+    // Enter before the pause has listed acts on the name typed, not on the
+    // rows of its first letters still shown.
+    typePatient("RA");
+    ASSERT_EQ(listed().size(), 3);
+    QTest::keyClicks(focused(), QStringLiteral("X"));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    EXPECT_FALSE(list()->isVisible());
+    EXPECT_EQ(focused(), child(&window, "txtAge"));
+    EXPECT_EQ(text(&window, "txtPatient"), "RAX");
     EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.lastShown().toStdString();
 }
 

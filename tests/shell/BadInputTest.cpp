@@ -1,17 +1,21 @@
-// Bad input typed as a shopkeeper types it, one row per kind of box: a figure
-// longer than the box once cut it to, a figure out of its range, a value its
-// list does not hold and a day that does not exist. Each gets a message, the
-// focus on the box refused, and nothing stored.
+// Bad input typed as a shopkeeper types it, one row per kind of box: a text
+// typed or pasted past its field's length, a figure longer than the box once
+// cut it to, a figure out of its range, a value its list does not hold and a
+// day that does not exist. Each gets a message, the focus on the box refused,
+// and nothing stored.
 #include "core/AppState.h"
+#include "accounts/FrmLedgerEntry.h"
 #include "core/widgets/InputFilter.h"
 #include "masters/FrmItems.h"
 #include "masters/FrmTaxes.h"
+#include "masters/FrmUnitMaster.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedMessages.h"
 #include "support/WindowProbe.h"
 #include "vouchers/frmPayment.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -101,7 +105,37 @@ TEST_F(BadInputTest, EachKindOfBoxRefusesWhatItCannotHold)
     const auto items = [](AppState &state) -> QWidget * { return new FrmItems(state); };
     const auto payments = [](AppState &state) -> QWidget * { return new frmPayment(state); };
     const auto taxes = [](AppState &state) -> QWidget * { return new FrmTaxes(state); };
+    const auto ledgers = [](AppState &state) -> QWidget * { return new FrmLedgerEntry(state); };
+    const auto units = [](AppState &state) -> QWidget * { return new FrmUnitMaster(state); };
     const BadInput cases[] = {
+        // The masters' text boxes: what is typed or pasted past a field's
+        // length is refused as it comes, never cut without a word.
+        {"too long: a ledger name typed past its 50 characters", ledgers,
+         [](QWidget *w) {
+             click(w, "CmdAdd");
+             typeKeys(w, "TxtName", QString(50, u'M') + QStringLiteral("EDICALS"));
+         },
+         "Please enter at most 50 characters here.", "TxtName", "SELECT * FROM LedgerGroup",
+         [](QWidget *w) { EXPECT_EQ(text(w, "TxtName"), QString(50, u'M')); }},
+        {"too long: a unit typed past its 20 characters", units,
+         [](QWidget *w) { typeKeys(w, "TxtUnit", QStringLiteral("STRIP OF TEN TABLETS EACH")); },
+         "Please enter at most 20 characters here.", "TxtUnit", "SELECT * FROM UnitMaster",
+         [](QWidget *w) { EXPECT_EQ(text(w, "TxtUnit"), "STRIP OF TEN TABLETS"); }},
+        {"too long: an item's name pasted past its 200 characters", items,
+         [](QWidget *w) {
+             newItem(w, "35");
+             QApplication::clipboard()->setText(QString(201, u'P'));
+             QWidget *box = child(w, "TxtDescription");
+             box->setFocus(Qt::TabFocusReason);
+             settle();
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+             settle();
+         },
+         "Please enter at most 200 characters here.", "TxtDescription", "SELECT * FROM ItemInfo",
+         [](QWidget *w) {
+             // Nothing of the paste went in: the name typed stays whole.
+             EXPECT_EQ(text(w, "TxtDescription"), "PARACIP 500");
+         }},
         {"too long: eleven digits in a price box of seven", items,
          [](QWidget *w) {
              newItem(w, "99999999999");

@@ -199,8 +199,16 @@ QList<QWidget *> tabChain(QWidget *window)
                                       return qobject_cast<QRadioButton *>(seen)
                                              && seen->parentWidget() == w->parentWidget();
                                   });
-        if (!groupSeen)
-            chain << w;
+        if (groupSeen)
+            continue;
+        // A group of options is one stop, where the option chosen stands.
+        QWidget *stop = w;
+        if (option && option->autoExclusive()) {
+            for (QRadioButton *other : optionsOf(const_cast<QRadioButton *>(option)))
+                if (other->isChecked() && takesFocus(other, window))
+                    stop = other;
+        }
+        chain << stop;
     }
     return chain;
 }
@@ -1214,12 +1222,17 @@ bool isTabStop(const QWidget *w, const QWidget *window)
            || qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const QTabBar *>(w);
 }
 
-// The stop a focused widget counts as: its field, or the first option
-// button of its group (the arrow keys move between them).
+// The stop a focused widget counts as: its field, or the option chosen in
+// its group, else its first option (the arrow keys move between them).
 QWidget *stopOf(QWidget *w, QWidget *window)
 {
     w = fieldOf(w);
     if (auto *option = qobject_cast<QRadioButton *>(w); option && option->autoExclusive()) {
+        // Qt gives Tab to the option last focused; the program takes it on
+        // to the one chosen.
+        for (QRadioButton *other : optionsOf(option))
+            if (other->isChecked() && other->isEnabled() && other->isVisibleTo(window))
+                return other;
         for (QWidget *sibling = window->nextInFocusChain(); sibling != window;
              sibling = sibling->nextInFocusChain()) {
             if (qobject_cast<QRadioButton *>(sibling) && sibling->parentWidget() == w->parentWidget()

@@ -130,8 +130,8 @@ TEST_F(ReceiptStoreTest, AFailedSecondPostingLeavesEveryTableAsItWas)
 TEST_F(ReceiptStoreTest, ACustomersStatementRunsOnSalesLessReceipts)
 {
     const auto sale = [this](const QDate &date, const QString &number, double amount, int slip) {
-        exec(QStringLiteral("INSERT INTO Sales (Party, BillDate, BillNo, IssueSlipNo, NetAmount)"
-                            " VALUES ('Ram', ?, ?, ?, ?)"),
+        exec(QStringLiteral("INSERT INTO Sales (Party, BillDate, BillNo, BillType, IssueSlipNo,"
+                            " NetAmount) VALUES ('Ram', ?, ?, 'RETAIL', ?, ?)"),
              {Dates::toStored(date), number, slip, amount});
     };
     sale(QDate(2026, 3, 1), QStringLiteral("R-9"), 5000, 7);
@@ -157,6 +157,23 @@ TEST_F(ReceiptStoreTest, ACustomersStatementRunsOnSalesLessReceipts)
     ASSERT_EQ(lines.size(), 5);
     EXPECT_TRUE(lines[3].startsWith("09-Mar-2026|SALE|Sale |R-11 "));
     EXPECT_TRUE(lines[4].startsWith("09-Mar-2026|SALE|Sale |R-12 "));
+
+    // Goods of R-9 returned on the 9th lower what he owes as his account
+    // shows it, after that day's bills.
+    exec(QStringLiteral("INSERT INTO Cust_Replacement (IssueSlipNo, ItemCode, Quantity, Rate,"
+                        " Customer, Rep_Date, Total) VALUES (7, 'P1', 1, 45, 'RAM', '2026-03-09', 45)"));
+    exec(QStringLiteral("INSERT INTO AccountLedger (BillDate, Type, BillType, BillNo, AccType,"
+                        " AccName, Debit, Credit) VALUES"
+                        " ('2026-03-09', 'Sale', 'Sale Return', 'RETAIL R-9', 'Sundry Debtors', 'Ram', 0, 45),"
+                        " ('2026-03-09', 'Sale', 'Sale Return', 'RETAIL R-9', 'Sale Accounts',"
+                        " 'Sale Accounts', 45, 0)"));
+    figures = statement.rebuild(QStringLiteral("Ram"));
+    ASSERT_TRUE(figures.ok()) << figures.message().toStdString();
+    const QStringList withReturn = rows(PartyStatement::linesQuery());
+    ASSERT_EQ(withReturn.size(), 6);
+    EXPECT_EQ(withReturn[5], "09-Mar-2026|SALE RETURN|Sale Return |RETAIL R-9 |45 |0 |3555");
+    EXPECT_EQ(figures->closing, 3555);
+    EXPECT_EQ(figures->debit, 1545);
     expectBooksBalance(db());
 }
 

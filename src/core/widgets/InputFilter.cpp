@@ -1,5 +1,6 @@
 #include "core/widgets/InputFilter.h"
 
+#include "core/Messages.h"
 #include "core/widgets/MonthTyping.h"
 #include "core/widgets/WindowHelpers.h"
 
@@ -7,6 +8,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -188,8 +190,32 @@ void uncolourOthers(QWidget *widget)
     coloured().removeAll(nullptr);
 }
 
+// Tab arriving at an option not chosen goes on to the chosen one of its
+// group, which stands for the group.
+bool toChosenOption(QWidget *widget, Qt::FocusReason reason)
+{
+    auto *option = qobject_cast<QRadioButton *>(widget);
+    if (!option || option->isChecked()
+        || (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason))
+        return false;
+    for (QRadioButton *other : optionsOf(option)) {
+        if (other != option && other->isChecked() && other->isEnabled()
+            && other->isVisibleTo(other->window())) {
+            QPointer<QRadioButton> chosen(other);
+            QTimer::singleShot(0, other, [chosen, reason] {
+                if (chosen)
+                    chosen->setFocus(reason);
+            });
+            return true;
+        }
+    }
+    return false;
+}
+
 void focusIn(QWidget *widget, Qt::FocusReason reason)
 {
+    if (toChosenOption(widget, reason))
+        return;
     // A list or grid that is only read is one stop of Tab: Tab and Shift+Tab
     // leave it for the next control instead of walking its cells round.
     if (auto *view = qobject_cast<QAbstractItemView *>(widget);
@@ -306,8 +332,43 @@ bool shortcutOverride(QWidget *widget, QKeyEvent *key)
     return false;
 }
 
+constexpr const char *kToldFull = "_tesselinToldFull";
+
+// A box of a field's length takes no more than it: typing or pasting past it
+// would be cut without a word, so the key is refused with a message (once
+// while the box stays full) and nothing of it goes in.
+bool refusedPastLength(QWidget *widget, QKeyEvent *key)
+{
+    auto *edit = qobject_cast<QLineEdit *>(widget);
+    if (!edit || edit->isReadOnly() || edit->maxLength() >= 32767)
+        return false;
+    const Qt::KeyboardModifiers modifiers =
+        key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    const QString text = key->text();
+    qsizetype adding = 0;
+    if (key->matches(QKeySequence::Paste))
+        adding = QApplication::clipboard()->text().size();
+    else if (modifiers == Qt::NoModifier && !text.isEmpty() && text.at(0).isPrint())
+        adding = text.size();
+    if (adding == 0)
+        return false;
+    const qsizetype kept = edit->text().size() - edit->selectedText().size();
+    if (kept + adding <= edit->maxLength()) {
+        edit->setProperty(kToldFull, false);
+        return false;
+    }
+    if (!edit->property(kToldFull).toBool()) {
+        edit->setProperty(kToldFull, true);
+        Messages::info(InputFilter::tooLongMessage(edit->maxLength()));
+        edit->setFocus(Qt::OtherFocusReason);
+    }
+    return true;
+}
+
 bool keyPress(QWidget *widget, QKeyEvent *key)
 {
+    if (refusedPastLength(widget, key))
+        return true;
     // A day its month does not have is refused before any key acts on it.
     if (QDateTimeEdit *box = MonthTyping::monthBox(widget);
         box && MonthTyping::endsOnImpossibleDay(box, key))
@@ -315,6 +376,16 @@ bool keyPress(QWidget *widget, QKeyEvent *key)
     if (QWidget *target = ownAccelerator(widget, key)) {
         runAccelerator(target);
         return true;
+    }
+    // A combo box's open list holds the keyboard as a window of its own, so
+    // its window's Alt keys would be dead until it closed: the list folds
+    // away and the key acts as it would in the box.
+    if (QComboBox *combo = comboOfPopup(widget)) {
+        if (QWidget *target = ownAccelerator(combo, key)) {
+            combo->hidePopup();
+            runAccelerator(target);
+            return true;
+        }
     }
     if (menuKeyOfField(widget, key))
         return true;
@@ -345,6 +416,17 @@ bool keyPress(QWidget *widget, QKeyEvent *key)
             return false;
         enterFrom(c);
         return true;
+    }
+
+    // A group of options is one stop of Tab: the arrow keys choose among
+    // them, and Tab leaves the group.
+    if ((code == Qt::Key_Tab || code == Qt::Key_Backtab)
+        && (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier) {
+        auto *option = qobject_cast<QRadioButton *>(widget);
+        if (optionsOf(option).size() > 1) {
+            const bool back = code == Qt::Key_Backtab || modifiers == Qt::ShiftModifier;
+            return back ? focusPreviousField(option) : focusNextField(option);
+        }
     }
 
     // Tab in a combo box's open list closes it and leaves the box as Tab
@@ -448,6 +530,11 @@ void InputFilter::install()
         return;
     installed = new InputFilter(qApp);
     qApp->installEventFilter(installed);
+}
+
+QString InputFilter::tooLongMessage(int length)
+{
+    return QStringLiteral("Please enter at most %1 characters here.").arg(length);
 }
 
 void InputFilter::keepApostrophe(QWidget *field, bool keep)

@@ -91,8 +91,21 @@ bool TypeAheadList::eventFilter(QObject *watched, QEvent *event)
         const int code = key->key();
         const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
         if (plain && (code == Qt::Key_Down || code == Qt::Key_Return || code == Qt::Key_Enter)) {
-            if (isVisible()) {
+            // A search still waiting for the pause is run now: the keys
+            // act on what was typed, not on the list before it.
+            if (isVisible() && m_pause.isActive()) {
+                m_pause.stop();
+                listTyped();
+            }
+            if (isVisible() && list()->dataRowCount() > 0) {
                 enterList();
+                return true;
+            }
+            // A list without a row has nothing to pick: the name typed is a
+            // new one, and the box is left for the next field.
+            if (isVisible()) {
+                hide();
+                focusNextField(m_box);
                 return true;
             }
             // With no list shown Enter stays the window's (the input filter

@@ -25,8 +25,10 @@
 // ahead (an open-ended PagedListModel). Columns of numbers are right-aligned. A failed query is
 // shown in a box, never as a list of no rows.
 //
-// Keys: Down or Enter in the box moves into the shown list (with no list
-// shown, Down moves on as Tab and Enter is the window's as in any field);
+// Keys: Down or Enter in the box moves into the shown list when it holds a
+// row; where it holds none, the list hides and either key moves on as Tab
+// (with no list shown, Down moves on as Tab and Enter is the window's as in
+// any field);
 // double click or Enter in the list picks the row; Right arrow in the list
 // hides it and goes back to the box. The list hides itself when the focus
 // moves to another control of its window.

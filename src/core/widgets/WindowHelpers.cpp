@@ -22,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QButtonGroup>
 #include <QSet>
 #include <QTextCursor>
 #include <QTimer>
@@ -360,25 +362,60 @@ bool focusFirstField(QWidget *window)
     return false;
 }
 
-bool focusNextField(QWidget *from)
+QList<QRadioButton *> optionsOf(QRadioButton *option)
+{
+    if (!option || !option->autoExclusive())
+        return {};
+    if (QButtonGroup *group = option->group()) {
+        QList<QRadioButton *> options;
+        for (QAbstractButton *button : group->buttons())
+            if (auto *radio = qobject_cast<QRadioButton *>(button))
+                options << radio;
+        return options;
+    }
+    if (!option->parentWidget())
+        return {option};
+    return option->parentWidget()->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly);
+}
+
+namespace {
+
+// The next field from `from` in tab order, forwards or back, passing over
+// the other options of its group: the options are one field.
+bool focusFieldBeside(QWidget *from, bool forwards)
 {
     if (!from)
         return false;
     QWidget *form = formOf(from);
+    const QList<QRadioButton *> options = optionsOf(qobject_cast<QRadioButton *>(from));
     QWidget *w = from;
     // The chain is a ring over the whole top-level window; only the fields of
     // this form count.
-    while ((w = w->nextInFocusChain()) && w != from) {
+    while ((w = forwards ? w->nextInFocusChain() : w->previousInFocusChain()) && w != from) {
         if (form && form != w && !form->isAncestorOf(w))
             continue;
         if (!takesTabFocus(w))
             continue;
         if (from->isAncestorOf(w) || w->isAncestorOf(from))
             continue; // the edit part of the same control
-        w->setFocus(Qt::TabFocusReason);
+        if (options.contains(w))
+            continue;
+        w->setFocus(forwards ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return true;
     }
     return false;
+}
+
+} // namespace
+
+bool focusNextField(QWidget *from)
+{
+    return focusFieldBeside(from, true);
+}
+
+bool focusPreviousField(QWidget *from)
+{
+    return focusFieldBeside(from, false);
 }
 
 QPushButton *defaultButtonOf(QWidget *widget)

@@ -15,6 +15,7 @@ class QAbstractButton;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
 class QWidget;
 
 // Small helpers every window uses. None keeps any state of its own.
@@ -79,9 +80,14 @@ QAbstractButton *cancelButtonOf(QWidget *widget);
 QPushButton *defaultButtonOf(QWidget *widget);
 
 // Moves the focus from `from` to the next field of its window in tab order,
-// as the Tab key would (wrapping round at the end). False when no other field
-// can take the focus.
+// as the Tab key would (wrapping round at the end), or to the one before it.
+// The options of one group are one field: from one of them the focus passes
+// over the others. False when no other field can take the focus.
 bool focusNextField(QWidget *from);
+bool focusPreviousField(QWidget *from);
+// The options that exclude one another with `option`: its button group's, or
+// the radio buttons beside it; empty for none.
+QList<QRadioButton *> optionsOf(QRadioButton *option);
 
 // Follows the focus between the fields of `window` from its event filter:
 // `entered` when a field takes the focus, `left` when the focus goes to

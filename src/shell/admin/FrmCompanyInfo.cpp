@@ -54,8 +54,8 @@ FrmCompanyInfo::FrmCompanyInfo(AppState &state, QWidget *parent)
       m_emailId(Controls::lineEdit("TxtEmailID", 50)),
       m_webSite(Controls::lineEdit("TxtWebSite", 50)),
       m_address(new QPlainTextEdit),
-      m_wholesale(new QRadioButton(QStringLiteral("WHOLE SALE"))),
-      m_retail(new QRadioButton(QStringLiteral("RETAIL"))),
+      m_wholesale(new QRadioButton(QStringLiteral("&WHOLE SALE"))),
+      m_retail(new QRadioButton(QStringLiteral("&RETAIL"))),
       m_pictures(new PictureLists(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);

@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/widgets/BackupWork.h"
 #include "core/widgets/LongWork.h"
+#include "core/widgets/MessageBoxSink.h"
 #include "core/widgets/PagedList.h"
 #include "support/ScriptedMessages.h"
 #include "support/WindowProbe.h"
@@ -14,7 +15,9 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QTest>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -409,4 +412,45 @@ TEST_F(LongWorkTest, TheFocusComesBackToTheStarterUnlessTheEndPutItElsewhere)
         settle();
         EXPECT_EQ(QApplication::focusWidget(), endMovesFocus ? static_cast<QWidget *>(rows) : start);
     }
+}
+
+// The message that follows a long work ("Expiry Dates Updated!") is shown as
+// the work's dialog is on its way out, and a window may go while a box over
+// it waits: the box goes with it or stands over another window, never freed
+// a second time (the abort seen once after a rebuild's "Yes").
+TEST(MessageBoxAfterLongWork, ABoxOutlivesNoWindowItStoodOver)
+{
+    QWidget window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // Answers the box that is up, as the user's Enter would.
+    const auto answerSoon = [] {
+        QTimer::singleShot(300, qApp, [] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                box->button(box->defaultButton() ? box->standardButton(box->defaultButton())
+                                                 : QMessageBox::Ok)
+                    ->click();
+        });
+    };
+    MessageBoxSink boxes;
+
+    LongWork::Work work;
+    work.kind = "rebuild";
+    work.title = "Rebuild";
+    work.form = LongWork::Form::Exclusive;
+    work.step = [](LongWork::Progress &) { return LongWork::Step::Done; };
+    ASSERT_TRUE(LongWork::run(&window, std::move(work)).started);
+    answerSoon();
+    EXPECT_EQ(boxes.ask("Again?", "Rebuild", false), Answer::Yes);
+
+    // A window deleted while the box over it is up.
+    auto *going = new QWidget;
+    going->show();
+    QApplication::setActiveWindow(going);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(going));
+    going->deleteLater();
+    answerSoon();
+    boxes.show(MessageKind::Information, "Expiry Dates Updated!", "Rebuild");
+    settle();
 }

@@ -106,6 +106,42 @@ TEST_F(AdminWindowsTest, CompanyInfoShowsTheRowsAndSavesBothHalves)
     EXPECT_EQ(QApplication::focusWidget(), child(&window, "TxtCompanyName"));
 }
 
+// The company type by keyboard: Tab from the name reaches the type chosen,
+// the arrows choose the other, Tab leaves for the contact number and
+// Shift+Tab comes back to the chosen one; Alt+W and Alt+R choose too.
+TEST_F(AdminWindowsTest, TheCompanyTypeIsOneStopOfTabChosenByTheArrows)
+{
+    InputFilter::install();
+    FrmCompanyInfo window(m_state);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto *wholesale = child<QRadioButton>(&window, "OptManufacturing");
+    auto *retail = child<QRadioButton>(&window, "OptTrading");
+    const auto focused = [] {
+        settle();
+        return QApplication::focusWidget();
+    };
+    child(&window, "TxtCompanyName")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    EXPECT_EQ(focused(), retail);
+    QTest::keyClick(focused(), Qt::Key_Left);
+    EXPECT_EQ(focused(), wholesale);
+    EXPECT_TRUE(wholesale->isChecked());
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    EXPECT_EQ(focused(), child(&window, "TxtContactNo"));
+    QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), wholesale);
+    QTest::keyClick(focused(), Qt::Key_Right);
+    EXPECT_TRUE(retail->isChecked());
+    QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), child(&window, "TxtCompanyName"));
+    QTest::keyClick(focused(), Qt::Key_W, Qt::AltModifier);
+    EXPECT_TRUE(wholesale->isChecked());
+    QTest::keyClick(focused(), Qt::Key_R, Qt::AltModifier);
+    EXPECT_TRUE(retail->isChecked());
+}
+
 // A pasted name longer than its field is cut at the field's length, and an
 // emoji the cut falls inside goes whole: what is stored reads back with no
 // broken character.
