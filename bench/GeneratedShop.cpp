@@ -1438,7 +1438,7 @@ bool sameTables(const QString &file)
     for (const Schema::View &view : Schema::views()) {
         const Scalar sql =
             db->scalar(stored, {QStringLiteral("view"), QString::fromLatin1(view.name)});
-        if (!sql.ok() || !sql.toString().endsWith(QString::fromUtf8(view.select)))
+        if (!sql.ok() || !sql.toString().endsWith(view.select))
             return false;
     }
     return true;
