@@ -42,82 +42,82 @@ TradeEntryWindow::TradeEntryWindow(AppState &state, const TradeLook &look, QWidg
                                           : windowBackColour());
 }
 
-QWidget *TradeEntryWindow::makeBox(const TradeBox &spec)
+QWidget *TradeEntryWindow::makeBox(const TradeBox &described)
 {
     using namespace Controls;
     QWidget *made = nullptr;
-    switch (spec.kind) {
+    switch (described.kind) {
     case BoxKind::Combo:
-        made = typedCombo(spec.name);
+        made = typedCombo(described.name);
         break;
     case BoxKind::Number:
-        made = numberEdit(spec.name, spec.length);
+        made = numberEdit(described.name, described.length);
         break;
     case BoxKind::Computed: {
         // Worked out, and never cut: an amount may be longer than what is
         // typed.
-        QLineEdit *computed = numberEdit(spec.name);
+        QLineEdit *computed = numberEdit(described.name);
         computed->setReadOnly(true);
         computed->setFocusPolicy(Qt::NoFocus);
         made = computed;
         break;
     }
     case BoxKind::Date:
-        made = Controls::dateBox(spec.name);
+        made = Controls::dateBox(described.name);
         break;
     case BoxKind::Month:
-        made = Controls::monthBox(spec.name);
+        made = Controls::monthBox(described.name);
         break;
     case BoxKind::Text:
-        made = lineEdit(spec.name, spec.length);
+        made = lineEdit(described.name, described.length);
         break;
     case BoxKind::Note: {
         auto *note = new QPlainTextEdit;
-        note->setObjectName(QLatin1String(spec.name));
+        note->setObjectName(QLatin1String(described.name));
         note->setMaximumHeight(48);
         made = note;
         break;
     }
     case BoxKind::Label:
-        made = namedLabel(spec.name);
+        made = namedLabel(described.name);
         break;
     case BoxKind::Heading: {
-        QLabel *heading = namedLabel(spec.name, spec.caption);
+        QLabel *heading = namedLabel(described.name, described.caption);
         heading->setAlignment(Qt::AlignCenter);
         heading->setStyleSheet(QStringLiteral("color: #000080; font-weight: bold;"));
         made = heading;
         break;
     }
     case BoxKind::Hint: {
-        m_hint = namedLabel(spec.name);
+        m_hint = namedLabel(described.name);
         m_hint->setAlignment(Qt::AlignCenter);
         m_hint->hide();
         made = m_hint;
         break;
     }
     case BoxKind::Button:
-        made = button(spec.name, spec.caption);
+        made = button(described.name, described.caption);
         break;
     }
     auto *combo = qobject_cast<QComboBox *>(made);
-    if (spec.flags & ReadOnly) {
+    if (described.flags & ReadOnly) {
         if (auto *edit = qobject_cast<QLineEdit *>(made))
             edit->setReadOnly(true);
         else if (combo)
             combo->lineEdit()->setReadOnly(true);
     }
-    if (spec.flags & ClickFocus)
+    if (described.flags & ClickFocus)
         made->setFocusPolicy(Qt::ClickFocus);
-    if (spec.flags & Disabled)
+    if (described.flags & Disabled)
         made->setEnabled(false);
-    if (spec.flags & KeepApostrophe)
+    if (described.flags & KeepApostrophe)
         InputFilter::keepApostrophe(made);
-    QString style = spec.style;
-    if (combo && (spec.flags & NoDropDown))
+    QString style = described.style;
+    if (combo && (described.flags & NoDropDown))
         style += QStringLiteral("QComboBox::drop-down { width: 0px; border: none; }");
     if (!style.isEmpty())
         made->setStyleSheet(style);
-    m_boxes.insert(QLatin1String(spec.name), made);
+    m_boxes.insert(QLatin1String(described.name), made);
     return made;
 }
 
@@ -126,16 +126,16 @@ QGroupBox *TradeEntryWindow::addFrame(const TradeFrame &frame)
     auto *group = new QGroupBox(frame.title);
     group->setObjectName(QLatin1String(frame.name));
     auto *grid = new QGridLayout(group);
-    for (const TradeBox &spec : frame.boxes) {
-        QWidget *made = makeBox(spec);
+    for (const TradeBox &described : frame.boxes) {
+        QWidget *made = makeBox(described);
         QLabel *caption = nullptr;
-        if (spec.caption.isEmpty() || spec.kind == BoxKind::Button
-            || spec.kind == BoxKind::Heading)
-            grid->addWidget(made, spec.row, spec.column, 1, spec.span);
+        if (described.caption.isEmpty() || described.kind == BoxKind::Button
+            || described.kind == BoxKind::Heading)
+            grid->addWidget(made, described.row, described.column, 1, described.span);
         else
-            caption = Controls::addField(grid, spec.row, spec.column, spec.caption, made,
-                                         spec.span);
-        if (spec.flags & Hidden) {
+            caption = Controls::addField(grid, described.row, described.column, described.caption, made,
+                                         described.span);
+        if (described.flags & Hidden) {
             made->hide();
             if (caption)
                 caption->hide();
@@ -220,23 +220,23 @@ QTableWidget *TradeEntryWindow::addGrid(const QStringList &captions, const QList
     return grid;
 }
 
-PagedList *TradeEntryWindow::addList(const TradeList &spec, const QList<int> &totalled,
+PagedList *TradeEntryWindow::addList(const TradeList &described, const QList<int> &totalled,
                                      int stretch)
 {
     auto *list = new PagedList(m_state.db());
-    list->setObjectName(QLatin1String(spec.name));
-    list->list()->setCaptions(spec.captions);
-    list->list()->setRowNumberColumn(spec.serialColumn);
+    list->setObjectName(QLatin1String(described.name));
+    list->list()->setCaptions(described.captions);
+    list->list()->setRowNumberColumn(described.serialColumn);
     list->list()->setTotalColumns(totalled);
     addToPanel(list, stretch);
     return list;
 }
 
-void TradeEntryWindow::showList(PagedList *list, const TradeList &spec, const QString &sql,
+void TradeEntryWindow::showList(PagedList *list, const TradeList &described, const QString &sql,
                                 const QVariantList &values)
 {
     if (list->list()->setQuery(sql, values))
-        list->setColumnWidths(spec.widths);
+        list->setColumnWidths(described.widths);
 }
 
 QTableWidget *TradeEntryWindow::addGrid(const TradeList &list, int stretch)
@@ -294,8 +294,8 @@ void TradeEntryWindow::addFooter(const QStringList &totals, int totalWidth, bool
         buttonRow = new QHBoxLayout;
         buttonRow->addStretch(1);
     }
-    for (const TradeBox &spec : buttons)
-        buttonRow->addWidget(makeBox(spec));
+    for (const TradeBox &described : buttons)
+        buttonRow->addWidget(makeBox(described));
     m_panel->addLayout(buttonRow);
 }
 

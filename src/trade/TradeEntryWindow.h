@@ -51,7 +51,7 @@ protected:
     // list's serial column and the `totalled` columns summed under them;
     // `showList` fills it from a query and sizes its columns.
     PagedList *addList(const TradeList &list, const QList<int> &totalled, int stretch);
-    void showList(PagedList *list, const TradeList &spec, const QString &sql,
+    void showList(PagedList *list, const TradeList &described, const QString &sql,
                   const QVariantList &values);
     // A lines grid made from its list, right-aligned to its last column.
     QTableWidget *addGrid(const TradeList &list, int stretch);
@@ -101,7 +101,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget *makeBox(const TradeBox &spec);
+    QWidget *makeBox(const TradeBox &described);
     void fieldEntered(QObject *field);
     void fieldLeft(QObject *field);
 
