@@ -12,12 +12,13 @@
 // The expiry list as the window opens (every batch in stock expired by the
 // fixed day, and by two years later, when most have) is timed beside them.
 //
-// The account ledger and the cash and bank book (the statement rewrites
-// Ledger): the fixed party's statement of the fixed day's financial year
-// with its first page of 200 lines (aim 100 ms, within 1.5x between the
-// shops), the busiest party's year (aim 3 s) and the busiest cash account's
-// whole book (aim 3 s), the last run a step at a time as the window runs it,
-// with the longest step between two progress reports.
+// The account ledger and the cash and bank book, as the window shows them:
+// the statement's figures (from the kept totals), then the list's count and
+// first page of 200 lines with their running balance. The fixed party's
+// statement of the fixed day's financial year, the busiest party's year, the
+// busiest cash account's whole book, its last page too (the balance of a
+// page read out of order), and the ledger of 'Sale Accounts' over every
+// year; aim 100 ms each, within 1.5x between the shops.
 //
 // The shops are read from the folder given (by default this build's, where
 // they are written on the first run), each through a copy in a temporary
@@ -171,63 +172,49 @@ QString busiest(Database &db, const QStringList &groups, const QDate &from)
         .toString();
 }
 
-// The whole build and a first page of the grid, `rounds` times.
+// The statement as its window shows it: the figures, then the list's count
+// and first page of 200 lines, the balance carried over them; with
+// `lastPage`, the list's last page as well, its balance found from the kept
+// totals (a jump to the end), `rounds` times.
 Step statement(Database &db, const char *name, double aim,
-               const AccountStatement::Criteria &criteria)
+               const AccountStatement::Criteria &criteria, bool lastPage = false)
 {
     Step step{name, aim, {}, {}, {}};
     qint64 lines = 0;
+    QString closing;
     step.timing = BenchTiming::firstAndMedian(kRounds, [&](int) {
         StatementTrace trace(db);
         const double ms = BenchTiming::timed([&] {
-            const Loaded<AccountStatement::Summary> built = AccountStatement(db).build(criteria);
-            if (!built.ok()) {
-                std::fprintf(stderr, "%s: %s\n", name, qPrintable(built.message()));
+            AccountStatement statement(db);
+            const Loaded<AccountStatement::Summary> summary = statement.summarize(criteria);
+            if (!summary.ok()) {
+                std::fprintf(stderr, "%s: %s\n", name, qPrintable(summary.message()));
                 return;
             }
-            lines = built->lines;
-            db.select(AccountStatement::rowsSql() + QStringLiteral(" LIMIT 200"));
+            PagedListModel list(db);
+            list.setPageSize(200);
+            Loaded<PagedListModel::Prepared> prepared =
+                list.prepare(AccountStatement::linesSql(criteria.span),
+                             AccountStatement::linesValues(criteria), QStringLiteral("lines"));
+            if (!prepared.ok()) {
+                std::fprintf(stderr, "%s: %s\n", name, qPrintable(prepared.message()));
+                return;
+            }
+            prepared->running = statement.runningBalance(criteria.account);
+            list.show(std::move(*prepared));
+            lines = list.dataRowCount();
+            closing = list.value(0, 6).toString();
+            if (lastPage && lines > 0)
+                closing = list.value(int(lines) - 1, 6).toString() + QStringLiteral(" (closing ")
+                    + QString::number(summary->closing, 'f', 2) + QLatin1Char(')');
         });
-        QStringList reads;
-        for (const QString &sql : trace.statements())
-            if (!sql.startsWith(QStringLiteral("INSERT")))
-                reads << sql;
-        BenchTiming::addStatements(step, reads);
+        BenchTiming::addStatements(step, trace.statements());
         return ms;
     });
-    step.note = QStringLiteral("%1: %2 lines").arg(criteria.account).arg(lines);
-    return step;
-}
-
-// The book as the window runs it, a step at a time: the whole run and its
-// longest step.
-Step bookInSteps(Database &db, const QString &account)
-{
-    Step step{"busiest cash book, in steps", 3000, {}, {}, {}};
-    double longest = 0;
-    int steps = 0;
-    step.timing = BenchTiming::firstAndMedian(3, [&](int) {
-        const ReportRun run = AccountStatement(db).run(
-            {account, {}, {}, AccountStatement::Span::WholeHistory},
-            std::make_shared<AccountStatement::Summary>());
-        WorkProgress progress;
-        steps = 0;
-        return BenchTiming::timed([&] {
-            for (;;) {
-                QElapsedTimer clock;
-                clock.start();
-                const WorkStep done = run.work(progress);
-                longest = std::max(longest, double(clock.nsecsElapsed()) / 1e6);
-                ++steps;
-                if (done != WorkStep::More)
-                    break;
-            }
-        });
-    });
-    step.note = QStringLiteral("%1: %2 steps, longest %3 ms")
-                    .arg(account)
-                    .arg(steps)
-                    .arg(longest, 0, 'f', 1);
+    step.note = QStringLiteral("%1: %2 lines%3")
+                    .arg(criteria.account)
+                    .arg(lines)
+                    .arg(lastPage ? QStringLiteral(", last balance ") + closing : QString());
     return step;
 }
 
@@ -241,11 +228,15 @@ std::vector<Step> measureLedgers(Database &db)
                               {GeneratedShop::fixed().party, from, to}));
     const QString party =
         busiest(db, {QStringLiteral("Sundry Debtors"), QStringLiteral("Sundry Creditors")}, from);
-    steps.push_back(statement(db, "busiest party's year", 3000, {party, from, to}));
+    steps.push_back(statement(db, "busiest party's year", 100, {party, from, to}));
     const QString cash = busiest(db, AccountGroups::cashAndBank().groups, QDate(2000, 1, 1));
-    steps.push_back(statement(db, "busiest cash book", 3000,
+    steps.push_back(statement(db, "busiest cash book", 100,
                               {cash, from, to, AccountStatement::Span::WholeHistory}));
-    steps.push_back(bookInSteps(db, cash));
+    steps.push_back(statement(db, "busiest cash book, last page", 100,
+                              {cash, from, to, AccountStatement::Span::WholeHistory}, true));
+    // The busiest account of all: the sales', every sale bill posts to it.
+    steps.push_back(statement(db, "sale accounts' ledger, all years", 100,
+                              {QStringLiteral("Sale Accounts"), QDate(2000, 1, 1), to}));
     return steps;
 }
 

@@ -4,7 +4,7 @@
 //   history_bench [shops folder]
 //
 // ledger, a day:      the busiest cash account's ledger of the fixed day
-//                     (AccountStatement::build and its first 200 lines); its
+//                     (its figures and the list's first 200 lines); its
 //                     opening reads the kept totals of the months before.
 // balance question:   the payment voucher's question on that account
 //                     (VoucherStore::balanceQuestion).
@@ -168,25 +168,34 @@ std::vector<Figures> measureAll(AppState &state)
     std::vector<Figures> all;
 
     // The ledger of one day of the busiest cash account.
-    const Dates::DayRange range = Dates::dayRange(day, day);
     all.push_back(measure(
         raw, "ledger, a day",
         [&] {
-            const Loaded<AccountStatement::Summary> built =
-                AccountStatement(db).build({cash, day, day, AccountStatement::Span::Period});
-            if (!built.ok())
-                return built.message();
-            db.select(AccountStatement::rowsSql() + QStringLiteral(" LIMIT 200"));
-            return QStringLiteral("%1: %2 lines").arg(cash).arg(built->lines);
+            const AccountStatement::Criteria criteria{cash, day, day,
+                                                      AccountStatement::Span::Period};
+            AccountStatement statement(db);
+            const Loaded<AccountStatement::Summary> summary = statement.summarize(criteria);
+            if (!summary.ok())
+                return summary.message();
+            PagedListModel list(db);
+            list.setPageSize(200);
+            Loaded<PagedListModel::Prepared> prepared =
+                list.prepare(AccountStatement::linesSql(criteria.span),
+                             AccountStatement::linesValues(criteria), QStringLiteral("lines"));
+            if (!prepared.ok())
+                return prepared.message();
+            prepared->running = statement.runningBalance(cash);
+            list.show(std::move(*prepared));
+            return QStringLiteral("%1: %2 lines").arg(cash).arg(list.dataRowCount());
         },
         {{Postings::balanceBeforeSql(), {cash, Postings::monthOf(stored), stored}},
          {AccountStatement::linesSql(AccountStatement::Span::Period) + QStringLiteral(" LIMIT 200"),
-          {cash, range.from, range.after}}},
+          AccountStatement::linesValues({cash, day, day})}},
         {{QStringLiteral("SELECT total(Debit) - total(Credit) FROM AccountLedger"
                          " INDEXED BY ixAccountLedgerAccount WHERE AccName = ? AND BillDate < ?"),
           {cash, stored}},
          {AccountStatement::linesSql(AccountStatement::Span::Period) + QStringLiteral(" LIMIT 200"),
-          {cash, range.from, range.after}}}));
+          AccountStatement::linesValues({cash, day, day})}}));
 
     // The payment's balance question on that account.
     const QString sales = QStringLiteral("SELECT total(Payment) FROM Sales WHERE \"Transaction\" = ?");

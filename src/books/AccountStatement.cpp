@@ -5,23 +5,20 @@
 #include "core/Numbers.h"
 #include "core/Postings.h"
 #include "core/SafeText.h"
-#include "core/WorkTable.h"
 #include "core/print/Report.h"
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace {
 
-const QString kNotBuilt = QStringLiteral("The ledger could not be worked out.");
+const QString kNotWorkedOut = QStringLiteral("The ledger could not be worked out.");
 const QString kSale = QStringLiteral("Sale");
 const QString kPurchase = QStringLiteral("Purchase");
-// Lines written in one step of the work.
-constexpr int kLinesPerStep = 2000;
 
-const QStringList kColumns = {QStringLiteral("Date"),   QStringLiteral("Particulars"),
-                              QStringLiteral("Details"), QStringLiteral("VchNo"),
-                              QStringLiteral("Debit"),  QStringLiteral("Credit"),
-                              QStringLiteral("srno")};
+// Where the lines' fields stand in linesSql.
+enum LineField { DateShown, Type, Number, Counter, Debit, Credit, Balance, StoredDate, RowId };
 
 // The account's postings, in date order then as written, with the counter
 // text of each: a sale's bill type, "Purchase", or the other account of the
@@ -29,28 +26,32 @@ const QStringList kColumns = {QStringLiteral("Date"),   QStringLiteral("Particul
 QString linesSelect(const QString &where)
 {
     return QStringLiteral(
-               "SELECT l.BillDate, l.Type, l.BillType, l.BillNo, l.AccType, l.Debit, l.Credit,"
-               " CASE WHEN l.Type = ? COLLATE BINARY THEN l.BillType"
+               "SELECT %1, l.Type, ifnull(l.BillNo, '') || ' ',"
+               " ifnull(CASE WHEN l.Type = ? COLLATE BINARY THEN l.BillType"
                " WHEN l.Type = ? COLLATE BINARY THEN ?"
                " ELSE (SELECT o.AccName FROM AccountLedger o"
                " WHERE o.Type = l.Type AND o.BillType = l.BillType AND o.BillNo = l.BillNo"
-               " AND o.AccName <> l.AccName LIMIT 1) END"
+               " AND o.AccName <> l.AccName LIMIT 1) END, '') || ' ',"
+               " ifnull(l.Debit, 0), ifnull(l.Credit, 0), NULL, l.BillDate, l.rowid"
                " FROM AccountLedger l INDEXED BY ixAccountLedgerAccount"
-               " WHERE l.AccName = ?%1 ORDER BY l.BillDate, l.rowid")
-        .arg(where);
+               " WHERE l.AccName = ?%2 ORDER BY l.BillDate, l.rowid")
+        .arg(Dates::displaySql(QStringLiteral("l.BillDate")), where);
 }
 
-QVariantList linesValues(const AccountStatement::Criteria &criteria, const QString &account)
+// The debits and the credits before a day (account, its month, the day).
+struct Sums
 {
-    QVariantList values{kSale, kPurchase, kPurchase, account};
-    if (criteria.span == AccountStatement::Span::Period)
-        values << Dates::dayRange(criteria.from, criteria.to).values();
-    return values;
-}
+    double debit = 0;
+    double credit = 0;
+};
 
-QString withBlank(const QString &text)
+std::optional<Sums> sumsBefore(Database &db, const QString &account, const QString &day)
 {
-    return text + QLatin1Char(' ');
+    const Rows rows = db.select(AccountStatement::sumsBeforeSql(),
+                                {account, Postings::monthOf(day), day});
+    if (!rows.ok() || rows.isEmpty())
+        return std::nullopt;
+    return Sums{rows.at(0).number(0), rows.at(0).number(1)};
 }
 
 } // namespace
@@ -67,13 +68,12 @@ QString AccountStatement::linesSql(Span span)
                            : QString());
 }
 
-QString AccountStatement::countSql(Span span)
+QVariantList AccountStatement::linesValues(const Criteria &criteria)
 {
-    return QStringLiteral("SELECT count(*) FROM AccountLedger INDEXED BY ixAccountLedgerAccount"
-                          " WHERE AccName = ?")
-        + (span == Span::Period ? QStringLiteral(" AND ")
-                   + Dates::DayRange::where(QStringLiteral("BillDate"))
-                                : QString());
+    QVariantList values{kSale, kPurchase, kPurchase, trimBlanks(criteria.account)};
+    if (criteria.span == Span::Period)
+        values << Dates::dayRange(criteria.from, criteria.to).values();
+    return values;
 }
 
 QString AccountStatement::openingSql()
@@ -81,177 +81,141 @@ QString AccountStatement::openingSql()
     return Postings::balanceBeforeSql();
 }
 
-// The statement worked out a bounded number of lines a call, inside a Save
-// of its own that it commits at the end; destroyed before that, it rolls
-// back and the last statement stays.
-struct AccountStatement::Builder
+QString AccountStatement::sumsBeforeSql()
 {
-    Builder(Database &db, Criteria criteria) : m_db(db), m_criteria(std::move(criteria)) {}
+    return QStringLiteral(
+        "SELECT (SELECT total(Debit) FROM PostingTotals WHERE AccName = ?1 AND Month < ?2)"
+        " + (SELECT total(Debit) FROM AccountLedger INDEXED BY ixAccountLedgerAccount"
+        " WHERE AccName = ?1 AND BillDate >= ?2 AND BillDate < ?3),"
+        " (SELECT total(Credit) FROM PostingTotals WHERE AccName = ?1 AND Month < ?2)"
+        " + (SELECT total(Credit) FROM AccountLedger INDEXED BY ixAccountLedgerAccount"
+        " WHERE AccName = ?1 AND BillDate >= ?2 AND BillDate < ?3)");
+}
 
-    WorkStep step(WorkProgress &progress)
-    {
-        if (!m_save)
-            return begin(progress) ? WorkStep::More : failed(progress);
-        for (int i = 0; i < kLinesPerStep; ++i) {
-            if (!m_lines.next())
-                return m_lines.error().isEmpty() ? finish(progress)
-                                                 : failed(progress, m_lines.error());
-            if (!addLine())
-                return failed(progress);
-        }
-        progress.setDone(summary.lines);
-        return WorkStep::More;
-    }
+QString AccountStatement::balanceBeforeLineSql()
+{
+    // The postings of the line's month up to the line: those of earlier days
+    // and those of its day written before it.
+    return QStringLiteral(
+        "SELECT (SELECT total(Debit) - total(Credit) FROM PostingTotals"
+        " WHERE AccName = ?1 AND Month < ?2)"
+        " + (SELECT total(Debit) - total(Credit) FROM AccountLedger"
+        " INDEXED BY ixAccountLedgerAccount WHERE AccName = ?1 AND BillDate >= ?2"
+        " AND BillDate <= ?3 AND (BillDate < ?3 OR rowid < ?4))");
+}
 
+Loaded<AccountStatement::Summary> AccountStatement::summarize(const Criteria &criteria)
+{
+    const QString account = trimBlanks(criteria.account);
     Summary summary;
-
-private:
-    bool begin(WorkProgress &progress)
-    {
-        m_save = std::make_unique<Save>(m_db, kNotBuilt);
-        m_ledger = std::make_unique<WorkTable>(*m_save, QStringLiteral("Ledger"), kColumns);
-        if (!m_save->ok())
-            return false;
-        const QString account = trimBlanks(m_criteria.account);
-        summary.account = account;
-        summary.from = m_criteria.from;
-        summary.to = m_criteria.to;
-
-        const Rows master = m_save->select(
-            QStringLiteral("SELECT OpeningBal, GroupName FROM LedgerGroup WHERE Name = ?"),
+    summary.account = account;
+    summary.from = criteria.from;
+    summary.to = criteria.to;
+    const Loaded<Rows> master = m_db.read(
+        kNotWorkedOut, QStringLiteral("SELECT OpeningBal, GroupName FROM LedgerGroup WHERE Name = ?"),
+        {account});
+    if (!master.ok())
+        return master.failure<Summary>();
+    if (!master->isEmpty()) {
+        summary.opening = Numbers::leadingNumber(master->at(0).value(0).toString());
+        summary.group = master->at(0).value(1).toString();
+    }
+    const auto failed = [this] { return Loaded<Summary>::failed(kNotWorkedOut, m_db.lastError()); };
+    Sums span;
+    QString where;
+    QVariantList values{account};
+    if (criteria.span == Span::Period) {
+        const Dates::DayRange days = Dates::dayRange(criteria.from, criteria.to);
+        const std::optional<Sums> before = sumsBefore(m_db, account, days.from);
+        const std::optional<Sums> through = sumsBefore(m_db, account, days.after);
+        if (!before || !through)
+            return failed();
+        summary.opening += before->debit - before->credit;
+        span = {through->debit - before->debit, through->credit - before->credit};
+        where = QStringLiteral(" AND ") + Dates::DayRange::where(QStringLiteral("BillDate"));
+        values << days.values();
+    } else {
+        const Rows kept = m_db.select(
+            QStringLiteral("SELECT total(Debit), total(Credit) FROM PostingTotals WHERE AccName = ?"),
             {account});
-        if (!master.ok())
-            return false;
-        if (!master.isEmpty()) {
-            summary.opening = Numbers::leadingNumber(master.at(0).value(0).toString());
-            summary.group = master.at(0).value(1).toString();
-        }
-        if (m_criteria.span == Span::Period) {
-            // The kept totals of the months before From's month and the
-            // postings of that month before From.
-            const QString from = Dates::dayRange(m_criteria.from, m_criteria.to).from;
-            const Scalar before =
-                m_save->scalar(openingSql(), {account, Postings::monthOf(from), from});
-            if (!before.ok())
-                return false;
-            summary.opening += before.value().toDouble();
-        }
-        summary.opening = Numbers::roundHalfEven(summary.opening, 2);
-        m_balance = summary.opening;
-
-        const QVariantList values = linesValues(m_criteria, account);
-        // How many lines there are to write, from the account's index alone.
-        const Scalar count = m_save->scalar(countSql(m_criteria.span), values.mid(3));
-        if (!count.ok())
-            return false;
-        progress.setStep(QStringLiteral("Writing the ledger of ") + account);
-        progress.setTotal(count.value().toLongLong());
-
-        m_lines = m_db.prepare(linesSql(m_criteria.span));
-        if (!m_lines.isValid())
-            return m_save->fail();
-        m_lines.bindAll(values);
-        return true;
+        if (!kept.ok() || kept.isEmpty())
+            return failed();
+        span = {kept.at(0).number(0), kept.at(0).number(1)};
     }
+    // The group of the latest line posted with one.
+    const Rows group = m_db.select(
+        QStringLiteral("SELECT AccType FROM AccountLedger INDEXED BY ixAccountLedgerAccount"
+                       " WHERE AccName = ?%1 AND AccType IS NOT NULL"
+                       " ORDER BY BillDate DESC, rowid DESC LIMIT 1")
+            .arg(where),
+        values);
+    if (!group.ok())
+        return failed();
+    if (!group.isEmpty())
+        summary.group = group.at(0).text(0);
+    summary.opening = Numbers::roundHalfEven(summary.opening, 2);
+    summary.debit = Numbers::roundHalfEven(span.debit, 2);
+    summary.credit = Numbers::roundHalfEven(span.credit, 2);
+    summary.closing = Numbers::roundHalfEven(summary.opening + summary.debit - summary.credit, 2);
+    return summary;
+}
 
-    bool addLine()
-    {
-        const QString type = m_lines.text(1);
-        const double debit = m_lines.number(5);
-        const double credit = m_lines.number(6);
-        m_balance = AmountRules::runningBalance(m_balance, debit, credit, AmountRules::Side::Debit);
-        m_debit += debit;
-        m_credit += credit;
-        if (!m_lines.isNull(4))
-            m_group = m_lines.text(4);
-        ++summary.lines;
-        // A posting without its other side has no counter account: its
-        // Details is the blank alone, as after any counter text.
-        const QString counter = m_lines.text(7);
-        // Lines of one day follow each other: the day is shown once.
-        const QString stored = m_lines.text(0);
-        if (stored != m_storedDay) {
-            m_storedDay = stored;
-            m_shownDay = Dates::display(Dates::fromStored(stored));
-        }
-        return m_ledger->add({m_shownDay, type, withBlank(counter),
-                              withBlank(m_lines.text(3)),
-                              withBlank(Numbers::numberText(debit)),
-                              withBlank(Numbers::numberText(credit)), m_balance});
-    }
-
-    WorkStep finish(WorkProgress &progress)
-    {
-        summary.debit = Numbers::roundHalfEven(m_debit, 2);
-        summary.credit = Numbers::roundHalfEven(m_credit, 2);
-        summary.closing = m_balance;
-        if (!m_group.isEmpty())
-            summary.group = m_group;
-        progress.setDone(summary.lines);
-        m_lines = Statement();
-        const ActionResult committed = m_save->commit();
-        if (!committed.done) {
-            progress.setMessage(committed.message());
-            return WorkStep::Failed;
-        }
-        return WorkStep::Done;
-    }
-
-    WorkStep failed(WorkProgress &progress, const QString &error = {})
-    {
-        if (!error.isEmpty())
-            m_save->fail(error);
-        progress.setMessage(m_save ? m_save->failed().message() : kNotBuilt);
-        return WorkStep::Failed;
-    }
-
-    Database &m_db;
-    Criteria m_criteria;
-    std::unique_ptr<Save> m_save;
-    std::unique_ptr<WorkTable> m_ledger;
-    Statement m_lines;
-    double m_balance = 0;
-    double m_debit = 0;
-    double m_credit = 0;
-    QString m_group;
-    QString m_storedDay;
-    QString m_shownDay;
-};
-
-Loaded<AccountStatement::Summary> AccountStatement::build(const Criteria &criteria)
+RunningBalance AccountStatement::runningBalance(const QString &account)
 {
-    Builder builder(m_db, criteria);
-    WorkProgress progress;
-    for (;;) {
-        switch (builder.step(progress)) {
-        case WorkStep::More:
-            continue;
-        case WorkStep::Done:
-            return builder.summary;
-        case WorkStep::Failed:
-            return Loaded<Summary>::failed(progress.message(), QString());
+    RunningBalance running;
+    running.column = Balance;
+    running.debit = Debit;
+    running.credit = Credit;
+    running.before = [db = &m_db, account = trimBlanks(account)](
+                         const QVariantList &line, QString *error) -> std::optional<double> {
+        const QString day = line.value(StoredDate).toString();
+        const Scalar opening = db->scalar(
+            QStringLiteral("SELECT OpeningBal FROM LedgerGroup WHERE Name = ?"), {account});
+        const Scalar before = db->scalar(balanceBeforeLineSql(),
+                                         {account, Postings::monthOf(day), day,
+                                          line.value(RowId)});
+        if (!opening.ok() || !before.ok()) {
+            *error = opening.ok() ? before.error() : opening.error();
+            return std::nullopt;
         }
+        return Numbers::roundHalfEven(
+            Numbers::leadingNumber(opening.value().toString()) + before.value().toDouble(), 2);
+    };
+    return running;
+}
+
+Loaded<QList<QVariantList>> AccountStatement::lines(const Criteria &criteria, double opening)
+{
+    const Loaded<Rows> rows =
+        m_db.read(kNotWorkedOut, linesSql(criteria.span), linesValues(criteria));
+    if (!rows.ok())
+        return rows.failure<QList<QVariantList>>();
+    std::vector<QVariantList> read;
+    read.reserve(size_t(rows->size()));
+    for (int r = 0; r < rows->size(); ++r) {
+        QVariantList fields;
+        for (int c = 0; c <= RowId; ++c)
+            fields << rows->at(r).value(c);
+        read.push_back(std::move(fields));
     }
+    runningBalance(criteria.account).carry(read, opening);
+    return QList<QVariantList>(read.begin(), read.end());
 }
 
 ReportRun AccountStatement::run(const Criteria &criteria, std::shared_ptr<Summary> summary)
 {
     ReportRun run;
-    run.sql = rowsSql();
-    auto builder = std::make_shared<Builder>(m_db, criteria);
-    run.work = [builder, summary](WorkProgress &progress) {
-        const WorkStep done = builder->step(progress);
-        if (done == WorkStep::Done)
-            *summary = builder->summary;
-        return done;
-    };
+    run.work = ReportRun::inOneStep([db = &m_db, criteria, summary] {
+        const Loaded<Summary> figures = AccountStatement(*db).summarize(criteria);
+        if (!figures.ok())
+            return figures.result();
+        *summary = *figures;
+        return ActionResult::succeeded();
+    });
+    run.sql = linesSql(criteria.span);
+    run.values = linesValues(criteria);
+    run.running = runningBalance(criteria.account);
     return run;
-}
-
-QString AccountStatement::rowsSql()
-{
-    return QStringLiteral(
-        "SELECT Date, Particulars, VchNo, Details, Debit, Credit, srno FROM Ledger ORDER BY rowid");
 }
 
 QStringList AccountStatement::captions()
@@ -262,7 +226,7 @@ QStringList AccountStatement::captions()
 QList<int> AccountStatement::widthsTwips(int gridWidth)
 {
     const auto part = [gridWidth](int share) { return int(std::lround(double(gridWidth) / share)); };
-    return {part(9), part(7), part(9), part(4), part(9), part(9), part(9)};
+    return {part(9), part(7), part(9), part(4), part(9), part(9), part(9), 0, 0};
 }
 
 DocumentLinks::Options AccountStatement::ledgerLinks()

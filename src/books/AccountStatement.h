@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/Loaded.h"
 #include "core/ReportRun.h"
+#include "core/RunningBalance.h"
 #include "core/print/CompanyHeader.h"
 #include "core/print/Report.h"
 
@@ -17,15 +18,20 @@
 
 // The statement of one account: its opening balance, each of its postings
 // with the running balance, the debit and credit totals and the closing
-// balance with its side, written into the work table `Ledger` one row per
-// posting. The ledger window shows a period; the cash and bank book every
-// posting the account has.
+// balance with its side. The ledger window shows a period; the cash and bank
+// book every posting the account has.
 //
 // Balances are signed, a debit balance above 0. The lines and their counter
-// accounts come from one query in date order on ixAccountLedgerAccount (the
+// accounts are one query in date order on ixAccountLedgerAccount (the
 // counter the other side of the same document, on ixAccountLedgerDocument),
-// the balance carried in that one pass and rounded half to even to the paisa
-// after each line.
+// read a page at a time as the list shows them: nothing is written before
+// the first page shows, however long the account's history. The balance is
+// carried down the lines, rounded half to even to the paisa after each
+// (RunningBalance); a page read out of order starts from the balance before
+// its first line, from the kept totals of the months before
+// (PostingTotals) and the postings of its own month. The opening, totals and
+// closing come from the kept totals and the postings of the months at
+// either end of the period, not from every line.
 class AccountStatement
 {
 public:
@@ -57,7 +63,6 @@ public:
         double debit = 0;
         double credit = 0;
         double closing = 0;
-        qint64 lines = 0;
 
         // "Dr" for a balance above 0, else "Cr" (a zero balance too).
         static QString sideOf(double balance);
@@ -66,25 +71,39 @@ public:
 
     explicit AccountStatement(Database &db) : m_db(db) {}
 
-    // The whole statement written into Ledger in one Save; a failure leaves
-    // the last statement there.
-    Loaded<Summary> build(const Criteria &criteria);
-    // The same as a report's run: the work writes a few thousand lines a
-    // step, telling how far it is; `summary` holds the figures once it is
-    // done. Its query lists Ledger as the grid shows it.
+    // The statement's figures: the master's opening and group, the
+    // postings before From, the debits and credits of the span and the
+    // closing; the group is the one the latest line of the span was posted
+    // under, else the master's.
+    Loaded<Summary> summarize(const Criteria &criteria);
+    // Every line as the list shows it, the balance carried from `opening`
+    // (the summary's): what the print takes.
+    Loaded<QList<QVariantList>> lines(const Criteria &criteria, double opening);
+    // The same as a report's run: the work works the summary out into
+    // `summary`, and the list reads the lines a page at a time.
     ReportRun run(const Criteria &criteria, std::shared_ptr<Summary> summary);
 
-    // Ledger's rows in the order written: Date, Type, Vch./Bill No, Account,
-    // Debit, Credit, Balance.
-    static QString rowsSql();
-    static QStringList captions();
-    // Each column's share of the grid, as the grid's width in twips divides.
-    static QList<int> widthsTwips(int gridWidth);
-
-    // The statement's reads, for the benches' and tests' query plans.
+    // The lines as the list shows them: Date, Type, Vch./Bill No, Account,
+    // Debit, Credit, Balance (left empty, carried by the list), then the
+    // stored date and the posting's rowid (hidden: where a page starts).
     static QString linesSql(Span span);
+    static QVariantList linesValues(const Criteria &criteria);
+    static QStringList captions();
+    // Each column's share of the grid, as the grid's width in twips divides;
+    // the hidden columns 0.
+    static QList<int> widthsTwips(int gridWidth);
+    // The running balance of the lines of `account`: the balance column,
+    // Debit and Credit, and the balance before any line (the master's opening
+    // and every posting before the line).
+    RunningBalance runningBalance(const QString &account);
+
+    // The statement's reads, for the benches' and tests' query plans: the
+    // balance before a day, the debits and credits before a day, and the
+    // balance before a line (account, month of the line, its stored date,
+    // its rowid).
     static QString openingSql();
-    static QString countSql(Span span);
+    static QString sumsBeforeSql();
+    static QString balanceBeforeLineSql();
 
     // Where the document behind a line opens: every kind (payments, receipts
     // and journals by number, the other vouchers as the list of the line's
@@ -102,7 +121,5 @@ public:
     static QString printedBalance(double balance);
 
 private:
-    struct Builder;
-
     Database &m_db;
 };

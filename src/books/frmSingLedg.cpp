@@ -169,10 +169,10 @@ void frmSingLedg::offerPrint()
 {
     if (!Messages::askYesNo(QStringLiteral("Want to Print Ledger?")))
         return;
-    ReportRun lines;
-    lines.sql = AccountStatement::rowsSql();
-    const Loaded<QList<QVariantList>> rows =
-        lines.readRows(m_state.db(), QStringLiteral("The ledger could not be read."));
+    const AccountStatement::Summary &summary = *m_summary;
+    const Loaded<QList<QVariantList>> rows = AccountStatement(m_state.db())
+        .lines({summary.account, summary.from, summary.to, AccountStatement::Span::Period},
+               summary.opening);
     if (!readOrShow(rows))
         return;
     ReportPreview::reuse(m_preview,

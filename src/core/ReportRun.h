@@ -2,6 +2,7 @@
 
 #include "core/ActionResult.h"
 #include "core/Loaded.h"
+#include "core/RunningBalance.h"
 #include "core/WorkProgress.h"
 
 #include <QDate>
@@ -11,6 +12,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <optional>
 
 class Database;
 
@@ -49,6 +51,9 @@ struct ReportRun
     std::function<WorkStep(WorkProgress &progress)> work;
     QString sql;
     QVariantList values;
+    // A column of the query's rows that carries a balance down them, worked
+    // out as the list reads its pages (a ledger's); none for most reports.
+    std::optional<RunningBalance> running;
     // Criteria the rules refuse ("Please choose valid customer name..."),
     // told before the run: once the work is committed (it may still empty
     // its work table, as a refused report leaves it) the refusal is shown

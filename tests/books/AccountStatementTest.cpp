@@ -1,5 +1,6 @@
 #include "books/AccountStatement.h"
 
+#include "core/ClassDB.h"
 #include "core/Numbers.h"
 #include "core/StatementTrace.h"
 #include "support/DatabaseFixture.h"
@@ -49,19 +50,35 @@ protected:
         post({date, type, billType, billNo, credited, 0, amount});
     }
 
+    // The statement's figures, and its lines kept for ledger().
     AccountStatement::Summary build(const QString &name, const QDate &from = kApril1,
                                     const QDate &to = kMarch31Next,
                                     AccountStatement::Span span = AccountStatement::Span::Period)
     {
+        const AccountStatement::Criteria criteria{name, from, to, span};
         const Loaded<AccountStatement::Summary> built =
-            AccountStatement(db()).build({name, from, to, span});
+            AccountStatement(db()).summarize(criteria);
         EXPECT_TRUE(built.ok()) << built.message().toStdString();
-        return built.ok() ? *built : AccountStatement::Summary{};
+        if (!built.ok())
+            return {};
+        const Loaded<QList<QVariantList>> lines =
+            AccountStatement(db()).lines(criteria, built->opening);
+        EXPECT_TRUE(lines.ok()) << lines.message().toStdString();
+        m_lines = lines.ok() ? *lines : QList<QVariantList>();
+        return *built;
     }
-    QStringList ledger()
+    // The lines as they read: Date, Type, Account, Vch./Bill No, Debit,
+    // Credit, Balance.
+    QStringList ledger() const
     {
-        return rows("SELECT Date, Particulars, Details, VchNo, Debit, Credit, srno FROM Ledger"
-                    " ORDER BY rowid");
+        QStringList texts;
+        for (const QVariantList &line : m_lines) {
+            QStringList fields;
+            for (int c : {0, 1, 3, 2, 4, 5, 6})
+                fields << ClassDB::valueText(line.value(c));
+            texts << fields.join(u'|');
+        }
+        return texts;
     }
     QStringList balances()
     {
@@ -70,6 +87,8 @@ protected:
             texts << row.section(u'|', 6);
         return texts;
     }
+
+    QList<QVariantList> m_lines;
 };
 
 } // namespace
@@ -114,7 +133,6 @@ TEST_F(AccountStatementTest, RunningBalanceTotalsAndClosing)
         EXPECT_EQ(Numbers::numberText(summary.credit), c.credit);
         EXPECT_EQ(Numbers::numberText(std::fabs(summary.closing)), c.closing);
         EXPECT_EQ(summary.side(), c.side);
-        EXPECT_EQ(summary.lines, qint64(c.postings.size()));
         EXPECT_EQ(summary.group, "Sundry Creditors");
     }
 }
@@ -133,15 +151,14 @@ TEST_F(AccountStatementTest, APeriodOpensWithWhatCameBefore)
     const AccountStatement::Summary may =
         build("Party", QDate(2026, 5, 1), QDate(2026, 5, 31));
     EXPECT_EQ(may.opening, 450);
-    EXPECT_EQ(ledger(), QStringList({"01-May-2026|Journal| |3 |10 |0 |460",
-                                     "31-May-2026|Journal| |4 |20 |0 |480"}));
+    EXPECT_EQ(ledger(), QStringList({"01-May-2026|Journal| |3 |10|0|460",
+                                     "31-May-2026|Journal| |4 |20|0|480"}));
     EXPECT_EQ(may.closing, 480);
 
     // The book takes every posting after the master's opening, whatever the dates.
     const AccountStatement::Summary book = build("Party", QDate(2026, 5, 1), QDate(2026, 5, 1),
                                                  AccountStatement::Span::WholeHistory);
     EXPECT_EQ(book.opening, 100);
-    EXPECT_EQ(book.lines, 5);
     EXPECT_EQ(book.debit, 1430);
     EXPECT_EQ(book.credit, 50);
     EXPECT_EQ(book.closing, book.opening + book.debit - book.credit);
@@ -162,24 +179,25 @@ TEST_F(AccountStatementTest, LinesNameTheirCounterAccount)
     post({"2026-04-08", "Journal", "Journal", "100001", "Zen", 5, 0});
 
     build("DR SHARMA");
-    EXPECT_EQ(ledger(), QStringList({"05-Apr-2026|Sale|RETAIL |R/142 |52 |0 |52",
-                                     "05-Apr-2026|Sale|TAX |R/142 |70 |0 |122"}));
+    EXPECT_EQ(ledger(), QStringList({"05-Apr-2026|Sale|RETAIL |R/142 |52|0|52",
+                                     "05-Apr-2026|Sale|TAX |R/142 |70|0|122"}));
     build("Zen");
-    EXPECT_EQ(ledger(), QStringList({"06-Apr-2026|Purchase|Purchase |106 |0 |900 |-900",
-                                     "07-Apr-2026|Payment|Cash |100000 |300 |0 |-600",
-                                     "08-Apr-2026|Journal| |100001 |5 |0 |-595"}));
+    EXPECT_EQ(ledger(), QStringList({"06-Apr-2026|Purchase|Purchase |106 |0|900|-900",
+                                     "07-Apr-2026|Payment|Cash |100000 |300|0|-600",
+                                     "08-Apr-2026|Journal| |100001 |5|0|-595"}));
     build("Cash");
-    EXPECT_EQ(ledger(), QStringList({"07-Apr-2026|Payment|Zen |100000 |0 |300 |-300"}));
+    EXPECT_EQ(ledger(), QStringList({"07-Apr-2026|Payment|Zen |100000 |0|300|-300"}));
 }
 
-// The lines and the opening are read through the account's index, and the
-// reads run do not grow with the postings: no read per line.
+// The lines, the opening, the sums and the balance before a line are read
+// through the account's index, and the reads run do not grow with the
+// postings: no read per line, nothing written.
 TEST_F(AccountStatementTest, ReadsWalkTheAccountIndexOnce)
 {
     for (const QString &sql : {AccountStatement::linesSql(AccountStatement::Span::Period),
                                AccountStatement::linesSql(AccountStatement::Span::WholeHistory),
-                               AccountStatement::openingSql(),
-                               AccountStatement::countSql(AccountStatement::Span::Period)}) {
+                               AccountStatement::openingSql(), AccountStatement::sumsBeforeSql(),
+                               AccountStatement::balanceBeforeLineSql()}) {
         const QString plan = StatementTrace::planOf(db(), sql).join(u'\n');
         EXPECT_TRUE(plan.contains("ixAccountLedgerAccount")) << plan.toStdString();
         EXPECT_FALSE(plan.contains("TEMP B-TREE")) << plan.toStdString();
@@ -194,35 +212,72 @@ TEST_F(AccountStatementTest, ReadsWalkTheAccountIndexOnce)
                  "Rent", 10);
         StatementTrace trace(db());
         build("Party");
-        QStringList reads;
-        for (const QString &sql : trace.statements())
-            if (!sql.startsWith("INSERT"))
-                reads << sql;
-        return reads;
+        build("Party", kApril1, kMarch31Next, AccountStatement::Span::WholeHistory);
+        return trace.statements();
     };
     const QStringList few = readsOf(3);
     EXPECT_EQ(readsOf(30), few);
-    EXPECT_EQ(count("Ledger"), 30);
+    EXPECT_EQ(ledger().size(), 30);
+    for (const QString &sql : few)
+        EXPECT_TRUE(sql.startsWith("SELECT")) << sql.toStdString();
 }
 
-// A build that fails rolls back: the last statement stays, and the failure
-// says what could not be done.
-TEST_F(AccountStatementTest, AFailedBuildKeepsTheLastStatement)
+// The balance before any line, as a page read out of order starts from it,
+// is the balance the lines above carry to it: from the kept totals of the
+// months before and the postings of its month up to it, lines of one day
+// in the order written, across a change of year and after postings removed.
+TEST_F(AccountStatementTest, TheBalanceBeforeALineIsWhatTheLinesAboveCarry)
+{
+    account("Party", "Sundry Debtors", 250);
+    const std::vector<Posting> postings = {
+        {"2026-03-31", "Journal", "Journal", "1", "Party", 100, 0},
+        {"2026-04-01", "Journal", "Journal", "2", "Party", 0, 40.5},
+        {"2026-04-01", "Journal", "Journal", "3", "Party", 7.25, 0},
+        {"2026-04-01 18:30:00", "Journal", "Journal", "4", "Party", 0, 1},
+        {"2026-04-30", "Journal", "Journal", "5", "Party", 12, 0},
+        {"2026-05-01", "Journal", "Journal", "6", "Party", 0, 300},
+        {"2026-05-01", "Journal", "Journal", "7", "Party", 0.1, 0},
+        {"2027-01-15", "Journal", "Journal", "8", "Party", 55, 0},
+        {"2026-04-01", "Journal", "Journal", "9", "Party", 3, 0},
+        {"2026-04-15", "Journal", "Journal", "10", "Rent", 999, 0},
+    };
+    for (const Posting &p : postings)
+        post(p);
+    exec("DELETE FROM AccountLedger WHERE BillNo = '5'");
+    for (const AccountStatement::Span span :
+         {AccountStatement::Span::WholeHistory, AccountStatement::Span::Period}) {
+        const AccountStatement::Summary summary =
+            build(" party", QDate(2026, 4, 1), QDate(2026, 12, 31), span);
+        ASSERT_EQ(m_lines.size(), span == AccountStatement::Span::Period ? 6 : 8);
+        const RunningBalance running = AccountStatement(db()).runningBalance(" party");
+        double above = summary.opening;
+        for (const QVariantList &line : std::as_const(m_lines)) {
+            QString error;
+            const std::optional<double> before = running.before(line, &error);
+            ASSERT_TRUE(before) << error.toStdString();
+            EXPECT_EQ(Numbers::numberText(*before), Numbers::numberText(above))
+                << line.value(2).toString().toStdString();
+            above = line.value(6).toDouble();
+        }
+        EXPECT_EQ(Numbers::numberText(above), Numbers::numberText(summary.closing));
+    }
+}
+
+// A statement that cannot be read says so, and what could not be done.
+TEST_F(AccountStatementTest, AFailedReadSaysTheLedgerCouldNotBeWorkedOut)
 {
     account("Party", "Sundry Debtors", 0);
     post({"2026-04-05", "Journal", "Journal", "1", "Party", 10, 0});
-    build("Party");
-    const QStringList before = ledger();
-    ASSERT_EQ(before.size(), 1);
-    {
-        const RefusedReads refused(db(), "AccountLedger");
+    const RefusedReads refused(db(), "AccountLedger");
+    for (const AccountStatement::Span span :
+         {AccountStatement::Span::Period, AccountStatement::Span::WholeHistory}) {
         const Loaded<AccountStatement::Summary> built =
-            AccountStatement(db()).build({"Party", kApril1, kMarch31Next});
+            AccountStatement(db()).summarize({"Party", kApril1, kMarch31Next, span});
         ASSERT_FALSE(built.ok());
         EXPECT_TRUE(built.message().startsWith("The ledger could not be worked out."))
             << built.message().toStdString();
     }
-    EXPECT_EQ(ledger(), before);
+    EXPECT_FALSE(AccountStatement(db()).lines({"Party", kApril1, kMarch31Next}, 0).ok());
 }
 
 // The printed statement: the party and its group, the period, the opening
@@ -233,19 +288,10 @@ TEST_F(AccountStatementTest, PrintShowsTheStatementWithItsSides)
     post({"2026-04-05", "Journal", "Journal", "1", "Medi Distributors", 500, 0});
     post({"2026-04-06", "Journal", "Journal", "2", "Medi Distributors", 0, 1700});
     const AccountStatement::Summary summary = build("Medi Distributors");
-    const Loaded<Rows> rows = db().read("ledger", AccountStatement::rowsSql());
-    ASSERT_TRUE(rows.ok());
-    QList<QVariantList> lines;
-    for (int r = 0; r < rows->size(); ++r) {
-        QVariantList cells;
-        for (int c = 0; c < 7; ++c)
-            cells << rows->at(r).value(c);
-        lines << cells;
-    }
     Print::CompanyProfile company;
     company.name = QStringLiteral("Quorry Chemists");
     const QString printed =
-        printedLines(AccountStatement::printed(company, summary, lines)).join(u'\n');
+        printedLines(AccountStatement::printed(company, summary, m_lines)).join(u'\n');
     for (const char *shown : {"Medi Distributors", "(Sundry Creditors)", "01-Apr-2026",
                               "31-Mar-2027", "1000.00 Dr", "500.00", "1700.00", "1500.00",
                               "-200.00", "200.00 Cr"})

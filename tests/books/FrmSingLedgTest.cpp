@@ -166,9 +166,9 @@ TEST_F(FrmSingLedgTest, TheLedgerShowsAPeriodAndOffersToPrintIt)
     m_messages.answer(Answer::No);
     build("Zen");
     EXPECT_EQ(m_messages.asked(), QStringList{"Want to Print Ledger?"});
-    EXPECT_EQ(lines(), QStringList({"06-Apr-2026|Purchase|106 |Purchase |0 |900 |115",
-                                    "07-Apr-2026|Payment|100000 |Cash |300 |0 |415",
-                                    "08-Apr-2026|Receipt|100003 |Cash |0 |40 |375"}));
+    EXPECT_EQ(lines(), QStringList({"06-Apr-2026|Purchase|106 |Purchase |0|900|115",
+                                    "07-Apr-2026|Payment|100000 |Cash |300|0|415",
+                                    "08-Apr-2026|Receipt|100003 |Cash |0|40|375"}));
     EXPECT_EQ(labels(), QStringList({"Sundry Creditors", "1015", "Dr", "300", "940", "375",
                                      "Dr"}))
         << "the debit note of March is in the opening";
@@ -253,10 +253,10 @@ TEST_F(FrmSingLedgTest, TheBookShowsEveryPostingAndOpensEveryVoucher)
 
     build("Cash");
     EXPECT_TRUE(m_messages.asked().isEmpty());
-    EXPECT_EQ(lines(), QStringList({"01-Dec-2025|Journal|100004 |Rent |5 |0 |505",
-                                    "07-Apr-2026|Payment|100000 |Zen |0 |300 |205",
-                                    "08-Apr-2026|Receipt|100003 |Zen |40 |0 |245",
-                                    "01-May-2027|Contra|100005 |Bank |0 |60 |185"}));
+    EXPECT_EQ(lines(), QStringList({"01-Dec-2025|Journal|100004 |Rent |5|0|505",
+                                    "07-Apr-2026|Payment|100000 |Zen |0|300|205",
+                                    "08-Apr-2026|Receipt|100003 |Zen |40|0|245",
+                                    "01-May-2027|Contra|100005 |Bank |0|60|185"}));
     EXPECT_EQ(labels(), QStringList({"Cash-in-hand", "500", "Dr", "45", "360", "185", "Dr"}));
     EXPECT_TRUE(window->focusWidget() == grid());
 

@@ -183,6 +183,7 @@ struct PagedListModel::Reading
     int count = 0;
     QVariantList totals;
     ShownRows shown;
+    double balance = 0; // the running balance after the rows read
 };
 
 PagedListModel::PagedListModel(Database &db, QObject *parent)
@@ -239,6 +240,7 @@ bool PagedListModel::setOpenEndedQuery(const QString &sql, const QVariantList &v
     m_totals.clear();
     m_counted = false;
     m_shape.rewritten.clear();
+    m_shape.running.reset();
     m_pages.clear();
     m_count = 0;
     m_rowsRead = 0;
@@ -329,19 +331,44 @@ void PagedListModel::showPrepared(Prepared prepared, bool counted)
     m_totals = m_counted ? std::move(prepared.totals) : QVariantList();
     m_alignments.clear();
     m_shape.rewritten.clear();
+    m_shape.running = std::move(prepared.running);
     m_pages.clear();
     m_rowsRead = 0;
     m_error.clear();
     m_allRead = true;
+    QString error;
     if (m_counted && !prepared.firstPage.empty()) {
         Page first;
         first.rows = std::move(prepared.firstPage);
         m_rowsRead = qint64(first.rows.size());
-        decideAlignments(first.rows.front());
-        first.lastUse = ++m_useClock;
-        m_pages.insert(0, std::move(first));
+        if (carryBalance(0, first, &error)) {
+            decideAlignments(first.rows.front());
+            first.lastUse = ++m_useClock;
+            m_pages.insert(0, std::move(first));
+        }
     }
     endResetModel();
+    if (!error.isEmpty())
+        fail(error);
+}
+
+bool PagedListModel::carryBalance(int number, Page &page, QString *error) const
+{
+    if (!m_shape.running || page.rows.empty())
+        return true;
+    const RunningBalance &running = *m_shape.running;
+    const auto before = m_pages.find(number - 1);
+    double balance = 0;
+    if (number > 0 && before != m_pages.end()) {
+        balance = before->closing;
+    } else {
+        const std::optional<double> read = running.before(page.rows.front(), error);
+        if (!read)
+            return false;
+        balance = *read;
+    }
+    page.closing = running.carry(page.rows, balance);
+    return true;
 }
 
 bool PagedListModel::readFirstPage(QString *error)
@@ -449,6 +476,10 @@ const PagedListModel::Page *PagedListModel::page(int number) const
                   &error)) {
         // Asked while a view paints: the failure is told, the rows stay as
         // they are until the list is read again.
+        const_cast<PagedListModel *>(this)->fail(error);
+        return nullptr;
+    }
+    if (!carryBalance(number, read, &error)) {
         const_cast<PagedListModel *>(this)->fail(error);
         return nullptr;
     }
@@ -665,6 +696,20 @@ LongWork::Step PagedListModel::readStep(Reading &reading, LongWork::Progress &pr
                       &error)) {
             progress.setMessage(error);
             return LongWork::Step::Failed;
+        }
+        if (const std::optional<RunningBalance> &running = reading.shape.running;
+            running && !rows.empty()) {
+            // Carried on from the chunk before; the first from the balance
+            // before the list's first row.
+            if (first == 0) {
+                const std::optional<double> opening = running->before(rows.front(), &error);
+                if (!opening) {
+                    progress.setMessage(error);
+                    return LongWork::Step::Failed;
+                }
+                reading.balance = *opening;
+            }
+            reading.balance = running->carry(rows, reading.balance);
         }
         for (size_t r = 0; r < rows.size(); ++r) {
             QStringList texts;

@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Loaded.h"
+#include "core/RunningBalance.h"
 #include "core/widgets/LongWork.h"
 
 #include <QAbstractTableModel>
@@ -13,6 +14,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 // A list over one indexed query, read a page at a time as the view shows it.
@@ -99,6 +101,9 @@ public:
         // list that ends within it is counted and totalled from them, and
         // the view shows them without reading them again.
         std::vector<QVariantList> firstPage;
+        // A column whose balance is carried down the rows as each page is
+        // read (RunningBalance); the list shows it from its first page on.
+        std::optional<RunningBalance> running;
     };
     // Prepares `sql` with this list's totalled columns; the list is left as
     // it is. A failure says `what` could not be read, and the database's text.
@@ -184,6 +189,9 @@ private:
     {
         std::vector<QVariantList> rows;
         quint64 lastUse = 0;
+        // The running balance after the page's last row, where the list
+        // carries one.
+        double closing = 0;
     };
 
     // What the list shows in place of a field, and how its totals row reads:
@@ -195,6 +203,7 @@ private:
         TotalsRow totalsRow = TotalsRow::Captioned;
         QString totalsCaption = QStringLiteral("Total");
         QHash<quint64, QString> rewritten; // by row << 32 | column
+        std::optional<RunningBalance> running;
 
         static quint64 cellKey(int row, int column) { return quint64(row) << 32 | quint32(column); }
         bool hasTotalsRow() const
@@ -216,6 +225,10 @@ private:
     // the read failed.
     const Page *page(int number) const;
     void decideAlignments(const QVariantList &firstRow) const;
+    // Carries the running balance over `page`, the page `number`: on from
+    // the page before where it is held, else from the balance before its
+    // first row. False with *error when that balance could not be read.
+    bool carryBalance(int number, Page &page, QString *error) const;
     bool setOpenEndedQuery(const QString &sql, const QVariantList &values);
     // Shows the query; without its count the list shows it without rows.
     void showPrepared(Prepared prepared, bool counted);

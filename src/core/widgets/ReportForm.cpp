@@ -193,6 +193,7 @@ struct ReportForm::Run
                 return LongWork::Step::Failed;
             }
             ended->prepared = std::move(*prepared);
+            ended->prepared->running = run.running;
         } else {
             Loaded<PrintedRows> rows = run.readRows(*db, kRowsFailed);
             if (!rows.ok()) {

@@ -464,3 +464,85 @@ TEST_F(PagedListTest, ARewrittenCellShowsItsTextUntilTheListIsReadAgain)
     ASSERT_TRUE(list->setQuery(query(), {0}));
     EXPECT_EQ(cell(*view, 5, 2), QString::number(codeAt(5) % 7));
 }
+
+// A balance carried down the rows (a ledger's): the first page shows it from
+// the balance before its first row, a page read after the one before carries
+// on from it, and a page read out of order (a jump to the end) asks only for
+// the balance before its own first row. Every row reads as the balance
+// carried through every row above, and an export carries it alike.
+TEST_F(PagedListTest, ARunningBalanceIsCarriedPageToPageAndFoundForAPageReadOutOfOrder)
+{
+    // Amount is the debit, Qty the credit, from an opening of 1000.
+    const QString sql = "SELECT Code, Name, Qty, Amount, NULL FROM PagedRows WHERE Qty >= ?"
+                        " ORDER BY Name";
+    int asked = 0;
+    RunningBalance running;
+    running.column = 4;
+    running.debit = 3;
+    running.credit = 2;
+    running.before = [&](const QVariantList &row, QString *error) -> std::optional<double> {
+        ++asked;
+        const Scalar sum = db().scalar("SELECT 1000 + total(Amount) - total(Qty) FROM PagedRows"
+                                       " WHERE Name < ?",
+                                       {row.value(1)});
+        if (!sum.ok()) {
+            *error = sum.error();
+            return std::nullopt;
+        }
+        return sum.value().toDouble();
+    };
+    QStringList expected;
+    double balance = 1000;
+    for (int row = 0; row < kRows; ++row) {
+        const int code = codeAt(row);
+        balance += code * 0.25 - code % 7;
+        expected << Numbers::numberText(balance);
+    }
+
+    PagedList view(db());
+    view.list()->setPageSize(kPage);
+    Loaded<PagedListModel::Prepared> prepared = view.list()->prepare(sql, {0}, "rows");
+    ASSERT_TRUE(prepared.ok()) << prepared.message().toStdString();
+    prepared->running = running;
+    view.list()->show(std::move(*prepared));
+    view.resize(600, 500);
+    paint(view);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(cell(view, 0, 4), expected.at(0));
+
+    // To the end at once: one question for the last page, none for the
+    // pages between.
+    view.scrollTo(view.model()->index(kRows - 1, 0), QAbstractItemView::PositionAtBottom);
+    paint(view);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(cell(view, kRows - 1, 4), expected.at(kRows - 1));
+    EXPECT_EQ(cell(view, kRows - kPage, 4), expected.at(kRows - kPage));
+
+    // Back to the top and down a page at a time: carried, nothing asked
+    // but for the pages no longer held.
+    asked = 0;
+    for (int row = 0; row < kRows; row += kPage / 2) {
+        view.scrollTo(view.model()->index(row, 0), QAbstractItemView::PositionAtTop);
+        paint(view);
+        ASSERT_EQ(cell(view, row, 4), expected.at(row)) << row;
+        ASSERT_EQ(cell(view, row + 1, 4), expected.at(row + 1)) << row;
+    }
+    EXPECT_LE(asked, 1) << "the first page, if it had gone";
+
+    // The rows as an export reads them.
+    QStringList exported;
+    LongWork::Work work = view.list()->shownRowsWork(
+        {4}, [&](const PagedListModel::ShownRows &shown, LongWork::Progress &) {
+            for (const QStringList &row : shown.rows)
+                exported << row.value(0);
+            return LongWork::Step::Done;
+        });
+    WorkProgress progress;
+    while (work.step(progress) == LongWork::Step::More) {
+    }
+    EXPECT_EQ(exported, expected);
+
+    // A list read anew without a balance shows the query's own field.
+    ASSERT_TRUE(view.list()->setQuery(sql, {0}));
+    EXPECT_EQ(view.list()->value(0, 4), QVariant());
+}
