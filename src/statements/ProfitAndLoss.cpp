@@ -167,21 +167,10 @@ ProfitAndLoss::Listing ProfitAndLoss::listingAt(int column, const QString &text)
     return {};
 }
 
-ActionResult ProfitAndLoss::fillGroup(const QString &group)
+ActionResult ProfitAndLoss::emptyGroupTable()
 {
     Save save(m_db, QStringLiteral("The postings of the group could not be listed."));
-    WorkTable balance(save, QStringLiteral("tmpGroupBalance"),
-                      {QStringLiteral("BillDate"), QStringLiteral("Type"),
-                       QStringLiteral("BillType"), QStringLiteral("BillNo"),
-                       QStringLiteral("AccType"), QStringLiteral("AccName"),
-                       QStringLiteral("Debit"), QStringLiteral("Credit")});
-    // By kind of document, then as posted: the order the group's index
-    // holds them in, so years of sales are copied without a sort.
-    if (!group.isEmpty() && AccountGroups::profitAndLossDetailGroups().contains(group))
-        balance.addSelected(QStringLiteral("SELECT BillDate, Type, BillType, BillNo, AccType,"
-                                           " AccName, Debit, Credit FROM AccountLedger"
-                                           " WHERE AccType = ? ORDER BY BillType, rowid"),
-                            {group});
+    save.exec(QStringLiteral("DELETE FROM tmpGroupBalance"));
     if (!save.ok())
         return save.failed();
     return save.commit();
@@ -191,8 +180,8 @@ ReportRun ProfitAndLoss::list(const Listing &listing)
 {
     using Kind = Listing::Kind;
     ReportRun run;
-    run.work = ReportRun::inOneStep(
-        [db = &m_db, group = listing.group] { return ProfitAndLoss(*db).fillGroup(group); });
+    run.work =
+        ReportRun::inOneStep([db = &m_db] { return ProfitAndLoss(*db).emptyGroupTable(); });
     switch (listing.kind) {
     case Kind::OpeningStock:
         // OpeningStock keeps no godown: the item's rack is where it stands.
@@ -208,9 +197,17 @@ ReportRun ProfitAndLoss::list(const Listing &listing)
                                  " stockfigure(Quantity), PurchaseRate FROM ItemInfo ORDER BY rowid");
         break;
     case Kind::Postings:
+        // Straight from the postings, by kind of document, then as posted:
+        // the order the group's index holds them in, so the first page of
+        // years of sales shows without a sort or a copy. A group the
+        // statement does not detail lists nothing.
         run.sql = QStringLiteral("SELECT %1, AccName, Type, BillType, BillNo, Debit, Credit,"
-                                 " BillDate FROM tmpGroupBalance ORDER BY rowid")
+                                 " BillDate FROM AccountLedger INDEXED BY ixAccountLedgerGroupType"
+                                 " WHERE AccType = ? ORDER BY BillType, rowid")
                       .arg(Dates::displaySql(QStringLiteral("BillDate")));
+        run.values = {AccountGroups::profitAndLossDetailGroups().contains(listing.group)
+                          ? QVariant(listing.group)
+                          : QVariant()};
         break;
     case Kind::None:
         break;

@@ -41,10 +41,11 @@ public:
     };
     static Listing listingAt(int column, const QString &text);
 
-    // The listing's run: tmpGroupBalance emptied (whatever the cell holds)
-    // and, for a group, refilled with its postings; its query the list's
-    // rows. The postings' list carries each row's stored date last, hidden,
-    // for the document it opens.
+    // The listing's run: tmpGroupBalance emptied (whatever the cell holds),
+    // and its query the list's rows; a group's postings are listed straight
+    // from AccountLedger on the group's index, a page at a time. The
+    // postings' list carries each row's stored date last, hidden, for the
+    // document it opens.
     ReportRun list(const Listing &listing);
     static QStringList captions(const Listing &listing);
     // Twips widths of the listing's columns in a list `width` twips wide.
@@ -57,7 +58,7 @@ public:
     static DocumentLinks::Options documentLinks();
 
 private:
-    ActionResult fillGroup(const QString &group);
+    ActionResult emptyGroupTable();
 
     Database &m_db;
 };

@@ -2,6 +2,7 @@
 
 #include "books/DocumentLinks.h"
 #include "core/OpenValue.h"
+#include "core/StatementTrace.h"
 #include "statements/ProfitAndLoss.h"
 #include "support/VoucherListOpening.h"
 
@@ -173,9 +174,13 @@ TEST_F(ProfitAndLossTest, ListsTheStockAndTheGroupsPostings)
     EXPECT_EQ(listed(0, "Expenses (Indirect/Admn.)"),
               QStringList({"05-Mar-2026|Rent|Journal|Journal|100004|0|20|2026-03-05",
                            "05-Mar-2026|Rent|Payment|Payment|100003|150|0|2026-03-05"}));
-    EXPECT_EQ(count("tmpGroupBalance"), 2);
-    EXPECT_EQ(rows("SELECT AccType FROM tmpGroupBalance"),
-              QStringList({"Expenses (Indirect/Admn.)", "Expenses (Indirect/Admn.)"}));
+    // Listed from the postings in the group index's own order: no copy, no sort.
+    const ReportRun sales =
+        ProfitAndLoss(db()).list({ProfitAndLoss::Listing::Kind::Postings, "Sale Accounts"});
+    const QString plan = StatementTrace::planOf(db(), sales.sql).join(u'\n');
+    EXPECT_TRUE(plan.contains("ixAccountLedgerGroupType")) << plan.toStdString();
+    EXPECT_FALSE(plan.contains("TEMP B-TREE")) << plan.toStdString();
+    exec("INSERT INTO tmpGroupBalance (Type, BillNo) VALUES ('Old', '9')");
     EXPECT_EQ(listed(2, "Income (Indirect)"),
               QStringList({"05-Mar-2026|Interest|Receipt|Receipt|100005|0|40|2026-03-05"}));
     EXPECT_EQ(listed(0, "Gross Profit"), QStringList());
