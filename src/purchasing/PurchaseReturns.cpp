@@ -110,6 +110,17 @@ PurchaseReturns::slipHeader(const QString &slipText)
         SlipHeader{rows->first().text(0), Dates::fromStored(rows->first().text(1))});
 }
 
+Done PurchaseReturns::chooseSlip(PurchaseReturnEntry &entry, bool withDate)
+{
+    const Loaded<std::optional<SlipHeader>> header = slipHeader(entry.slip);
+    if (!header.ok())
+        return header.failure<void>();
+    entry.supplier = header->has_value() ? (*header)->supplier : QString();
+    if (withDate && header->has_value() && (*header)->date.isValid())
+        entry.date = (*header)->date;
+    return {};
+}
+
 Loaded<QStringList> PurchaseReturns::suppliers()
 {
     const AccountGroups::AccountList list = AccountGroups::suppliers();

@@ -83,6 +83,10 @@ public:
         QDate date;
     };
     Loaded<std::optional<SlipHeader>> slipHeader(const QString &slipText);
+    // The slip of the entry's slip text chosen: its supplier (none for a
+    // slip not yet written) and, `withDate`, its day. Fails, changing
+    // nothing, when the slip cannot be read.
+    Done chooseSlip(PurchaseReturnEntry &entry, bool withDate);
     // The slip number a slip text lists: 0 (no slip) for a text that is no
     // whole number.
     static qint64 slipNumber(const QString &slipText);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AppState.h"
 #include "purchasing/PurchaseReturns.h"
 #include "trade/BoundEntry.h"
 #include "trade/ReturnPolicy.h"
@@ -35,17 +36,11 @@ public:
 
     const PurchaseReturnEntry &entry() const { return m_entry; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    void buildPickList(TradeList batches);
     void slipChosen(bool withDate = true);
-    void refreshSlipList();
-    void refreshRemarks();
     void newSlip();
     void makeReturn();
-    PurchaseReturns returns() const;
+    PurchaseReturns returns() const { return PurchaseReturns(state().db()); }
 
     const ReturnPolicy m_policy = ReturnPolicy::purchase();
     PagedList *m_slipLines = nullptr;

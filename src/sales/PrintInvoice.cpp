@@ -77,39 +77,41 @@ QString paymentLine(const BillTotals &totals)
     return paid;
 }
 
-// The amount in words and the terms on the left, the totals on the right,
-// "For" the company under them.
-void addFooter(Print::Report &report, const SaleBill &bill, const Print::CompanyProfile &company,
-               const QString &terms)
+} // namespace
+
+void PrintInvoice::addFooter(Print::Report &report, const SaleBill &bill,
+                             const Print::CompanyProfile &company, const QString &terms,
+                             const Footer &footer)
 {
     const BillTotals &totals = bill.totals;
     Print::Band &band = report.addBand();
     band.setHeight(2283);
-    band.addRule(QLineF(0, 2, Width, 2));
-    band.addRule(QLineF(0, 1933, Width, 1933));
+    band.addRule(QLineF(0, 2, footer.width, 2));
+    band.addRule(QLineF(0, 1933, footer.width, 1933));
 
-    PrintInvoice::addWordsAndTerms(band, totals.netPayable, terms);
+    addWordsAndTerms(band, totals.netPayable, terms);
 
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;
-    band.addText(QRectF(7650, 0, 2462, 240),
+    const QRectF totalsBox(footer.totalsLeft, 0, 10112 - footer.totalsLeft, 240);
+    band.addText(totalsBox,
                  QStringLiteral("Sub Total: ")
-                     + InvoiceLines::dotTwoDecimals(totals.billAmount),
+                     + (footer.subTotalTwoPlaces ? InvoiceLines::dotTwoDecimals(totals.billAmount)
+                                                 : Numbers::numberText(totals.billAmount)),
                  bold(), right);
-    band.addText(QRectF(7650, 250, 2462, 240), PrintInvoice::discountLine(totals), bold(), right);
-    band.addText(QRectF(7650, 500, 2462, 240),
-                 QStringLiteral("Charges: ") + PrintInvoice::shown(totals.charges), bold(), right);
+    band.addText(totalsBox.translated(0, 250), discountLine(totals), bold(), right);
+    band.addText(totalsBox.translated(0, 500), QStringLiteral("Charges: ") + shown(totals.charges),
+                 bold(), right);
     band.addRule(QLineF(8099, 700, 10099, 700));
     band.addText(QRectF(8038, 730, 2074, 270),
                  QStringLiteral("Net Amt.: ") + Numbers::numberText(totals.netPayable),
                  bold(9.75), right)
         .fill = QColor(0xC0, 0xC0, 0xC0);
     band.addRule(QLineF(8099, 1000, 10099, 1000));
-    band.addText(QRectF(7000, 1050, 3112, 240), paymentLine(totals), bold(), right);
-    band.addText(QRectF(5600, 1380, 4512, 285), QStringLiteral("For ") + company.name,
+    if (footer.paymentLine)
+        band.addText(QRectF(7000, 1050, 3112, 240), paymentLine(totals), bold(), right);
+    band.addText(QRectF(5600, footer.forTop, 4512, 285), QStringLiteral("For ") + company.name,
                  bold(9.75), right);
 }
-
-} // namespace
 
 void PrintInvoice::addCompany(Print::Band &band, const Print::CompanyProfile &company)
 {
@@ -181,7 +183,7 @@ Print::Report PrintInvoice::build(const SaleBill &bill, const Print::CompanyProf
     Print::Report report = page(QStringLiteral("Invoice"));
     addHeader(report, bill, company);
     InvoiceLines::addTable(report, linesOf(bill, &PrintInvoice::lineOf));
-    addFooter(report, bill, company, terms);
+    addFooter(report, bill, company, terms, Footer{Width, 7650, true, true, 1380});
     return report;
 }
 

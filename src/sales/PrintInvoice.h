@@ -54,6 +54,22 @@ public:
     static void addWordsAndTerms(Print::Band &band, double netPayable,
                                  const QString &terms);
 
+    // Where the footers of the two invoices differ.
+    struct Footer
+    {
+        qreal width;
+        qreal totalsLeft;
+        bool subTotalTwoPlaces;
+        // The retail invoice prints what was paid and what is due.
+        bool paymentLine;
+        qreal forTop;
+    };
+    // The amount in words and the terms on the left, the totals on the
+    // right, "For" the company under them.
+    static void addFooter(Print::Report &report, const SaleBill &bill,
+                          const Print::CompanyProfile &company, const QString &terms,
+                          const Footer &footer);
+
     // "Discount", or with a discount amount above 0 "Discount: " with the
     // percent, "%" and the amount ("Discount: 5%50").
     static QString discountLine(const BillTotals &totals);

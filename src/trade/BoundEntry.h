@@ -19,6 +19,14 @@ protected:
     }
     void readEntry() { m_bindings.read(m_entry); }
     void showEntry() { m_bindings.show(m_entry); }
+    // The boxes read, `change` made to what they hold, and the result shown.
+    template<typename Change>
+    void rework(Change change)
+    {
+        readEntry();
+        change(m_entry);
+        showEntry();
+    }
 
     Entry m_entry;
 

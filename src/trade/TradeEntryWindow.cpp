@@ -1,10 +1,12 @@
 #include "trade/TradeEntryWindow.h"
 
 #include "core/AppState.h"
+#include "core/Messages.h"
 
 #include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/Controls.h"
 #include "core/widgets/InputFilter.h"
+#include "core/widgets/LineEditorBoxes.h"
 #include "core/widgets/PagedList.h"
 #include "core/widgets/PagedListModel.h"
 #include "core/widgets/WindowHelpers.h"
@@ -15,6 +17,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -191,6 +194,86 @@ void TradeEntryWindow::onChange(const QStringList &boxes, const std::function<vo
         else
             connect(box<QLineEdit>(name), &QLineEdit::textChanged, this, act);
     }
+}
+
+namespace {
+
+// Hands the events of some types to a function: how a window of the
+// skeleton watches a part without a filter of its own.
+class EventHook : public QObject
+{
+public:
+    EventHook(QObject *watched, QList<QEvent::Type> types, std::function<bool(QEvent *)> act)
+        : QObject(watched), m_types(std::move(types)), m_act(std::move(act))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        return m_types.contains(event->type()) && m_act(event);
+    }
+
+private:
+    QList<QEvent::Type> m_types;
+    std::function<bool(QEvent *)> m_act;
+};
+
+} // namespace
+
+void TradeEntryWindow::onEvent(QWidget *watched, const QList<QEvent::Type> &types,
+                               const std::function<bool(QEvent *)> &act)
+{
+    new EventHook(watched, types, act);
+}
+
+void TradeEntryWindow::showListed(QTableWidget *grid, const QList<QStringList> &cells,
+                                  const QList<TotalsAt> &totals)
+{
+    ClassFlexGrid::setGridRows(grid, QList<QStringList>(cells) << QStringList{});
+    for (const TotalsAt &at : totals)
+        ClassFlexGrid::writeTotalsRow(grid, at.column, at.figures);
+}
+
+void TradeEntryWindow::pickRowsWith(QTableWidget *grid, const std::function<void(int row)> &pick)
+{
+    connect(grid, &QTableWidget::cellDoubleClicked, this, [pick](int row) { pick(row); });
+    onEvent(grid, {QEvent::KeyPress}, [grid, pick](QEvent *event) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (!(isEnterKey(key) && key->modifiers() == Qt::NoModifier) && !isPlainSpace(event))
+            return false;
+        pick(grid->currentRow());
+        return true;
+    });
+}
+
+void TradeEntryWindow::floatOver(QWidget *floating, const QList<QWidget *> &watched,
+                                 const std::function<QRect()> &place)
+{
+    for (QWidget *part : watched)
+        onEvent(part, {QEvent::Resize, QEvent::Move, QEvent::FocusIn}, [floating, place](QEvent *) {
+            floating->setGeometry(place());
+            floating->raise();
+            return false;
+        });
+}
+
+void TradeEntryWindow::fillBox(const QString &name, const Loaded<QStringList> &names)
+{
+    Controls::fillComboOrShow(box<QComboBox>(name), names, Controls::KeepText::Yes);
+}
+
+void TradeEntryWindow::enterBox(const QString &name)
+{
+    box(name)->setFocus();
+    if (auto *edit = box<QLineEdit>(name))
+        edit->selectAll();
+}
+
+bool TradeEntryWindow::ask(const QString &question)
+{
+    return Messages::askYesNo(question);
 }
 
 QWidget *TradeEntryWindow::panel() const

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "core/widgets/TypeAheadList.h"
+#include "core/widgets/WindowHelpers.h"
+#include "trade/ListedLines.h"
 #include "trade/TradeBox.h"
 
+#include <QEvent>
 #include <QHash>
 #include <QWidget>
 
@@ -53,6 +56,11 @@ protected:
     PagedList *addList(const TradeList &list, const QList<int> &totalled, int stretch);
     void showList(PagedList *list, const TradeList &described, const QString &sql,
                   const QVariantList &values);
+    template<typename Query>
+    void showList(PagedList *list, const TradeList &described, const Query &query)
+    {
+        showList(list, described, query.sql, query.values);
+    }
     // A lines grid made from its list, right-aligned to its last column.
     QTableWidget *addGrid(const TradeList &list, int stretch);
     // The pick list of the box `typedIn`, floating over `parent`: `query`
@@ -62,6 +70,54 @@ protected:
     TypeAheadList *addPickList(const TradeList &list, const QString &typedIn,
                                TypeAheadList::QueryBuilder query, QWidget *parent,
                                std::function<void(const QVariant &, const QVariantList &)> picked);
+    // The same from a store's search, which gives its statement and values
+    // (`sql`, `values`) for the typed text.
+    template<typename Search>
+    TypeAheadList *addSearch(const TradeList &list, const QString &typedIn, Search search,
+                             QWidget *parent,
+                             std::function<void(const QVariant &, const QVariantList &)> picked)
+    {
+        return addPickList(
+            list, typedIn,
+            [search](const QString &typed) {
+                const auto query = search(typed);
+                return TypeAheadList::Query{query.sql, query.values};
+            },
+            parent, std::move(picked));
+    }
+    // The cells of listed lines into a grid of their own, an empty totals
+    // row under them holding the figures listed beside the lines.
+    void showListed(QTableWidget *grid, const QList<QStringList> &cells,
+                    const QList<TotalsAt> &totals);
+    // Listed lines read from the store into `grid`, kept in `shown`; false
+    // (and a box) when they could not be read.
+    template<typename Line>
+    bool showListed(QTableWidget *grid, Loaded<ListedLines<Line>> listed, std::vector<Line> &shown)
+    {
+        if (!readOrShow(listed))
+            return false;
+        shown = std::move(listed->lines);
+        showListed(grid, listed->cells, listed->totals);
+        return true;
+    }
+    // Enter, Space or a double click on a row of `grid` hands the row to
+    // `pick`.
+    void pickRowsWith(QTableWidget *grid, const std::function<void(int row)> &pick);
+    // `act` on each event of `types` that `watched` receives; true from `act`
+    // ends the event there.
+    void onEvent(QWidget *watched, const QList<QEvent::Type> &types,
+                 const std::function<bool(QEvent *)> &act);
+    // A part floating over the others, put at `place` and raised whenever
+    // one of `watched` is resized, moved or takes the focus.
+    void floatOver(QWidget *floating, const QList<QWidget *> &watched,
+                   const std::function<QRect()> &place);
+    // A list box filled with names just read, keeping what it shows; a
+    // failed read is shown and leaves it as it was.
+    void fillBox(const QString &name, const Loaded<QStringList> &names);
+    // The focus into a box, its text selected to be typed over.
+    void enterBox(const QString &name);
+    // A question asked before a line is written: Yes or No.
+    static bool ask(const QString &question);
     // The button that closes the window, Esc pressing it.
     void closeOn(const QString &exit);
     // `act` on a click of the button, or on a change of each box's text:

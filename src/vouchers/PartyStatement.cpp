@@ -58,10 +58,9 @@ Loaded<StatementFigures> PartyStatement::rebuild(const QString &typedParty)
     // ixAccountLedgerAccount), after the day's bills, so the statement ends
     // where his account does.
     const QString returns = customer
-        ? QStringLiteral(" UNION ALL SELECT BillDate, '%1', BillNo, Credit - Debit, 0, NULL, 1"
-                         " FROM AccountLedger WHERE AccName = ?1 AND Type = 'Sale'"
-                         " AND BillType = 'Sale Return'")
-              .arg(saleReturnType())
+        ? QStringLiteral(" UNION ALL SELECT BillDate, ?2, BillNo, Credit - Debit, 0, NULL, 1"
+                         " FROM AccountLedger WHERE AccName = ?1 AND Type = ?3"
+                         " AND BillType = ?4")
         : QString();
     Statement movements = m_db.prepare(
         QStringLiteral("SELECT PDate, Type, InvNo, Debit, Credit, PID, 0 AS Late"
@@ -72,6 +71,11 @@ Loaded<StatementFigures> PartyStatement::rebuild(const QString &typedParty)
         return failed();
     }
     movements.bind(0, party);
+    if (customer) {
+        movements.bind(1, saleReturnType());
+        movements.bind(2, QStringLiteral("Sale"));
+        movements.bind(3, QStringLiteral("Sale Return"));
+    }
     while (movements.next()) {
         const QString type = movements.text(1);
         // An empty figure counts 0, so one row without its amount does not

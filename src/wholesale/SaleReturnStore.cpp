@@ -70,30 +70,6 @@ SoldLine soldLineOf(const Row &row, int from)
 
 } // namespace
 
-QList<QStringList> SaleReturnStore::soldCells(const std::vector<SoldLine> &lines)
-{
-    using Numbers::numberText;
-    QList<QStringList> rows;
-    for (const SoldLine &l : lines)
-        rows << QStringList{QString::number(rows.size() + 1), l.itemCode, l.description, l.unit,
-                            l.batchNo, numberText(l.quantity), numberText(l.rate),
-                            numberText(l.discount), numberText(l.totalDiscount),
-                            numberText(l.total)};
-    return rows;
-}
-
-QList<QStringList> SaleReturnStore::returnedCells(const std::vector<ReturnedLine> &returns)
-{
-    using Numbers::numberText;
-    QList<QStringList> rows;
-    for (const ReturnedLine &l : returns)
-        rows << QStringList{QString::number(rows.size() + 1), QString::number(l.slip),
-                            Dates::display(l.date), l.itemCode, l.description, l.unit, l.batchNo,
-                            numberText(l.quantity), numberText(l.rate), numberText(l.discount),
-                            numberText(l.totalDiscount), numberText(l.total)};
-    return rows;
-}
-
 SaleReturnStore::Query SaleReturnStore::search(const QString &typed)
 {
     const QString text = trimBlanks(typed);
@@ -186,6 +162,68 @@ Loaded<std::vector<ReturnedLine>> SaleReturnStore::returns(qint64 slip)
                          Dates::fromStored(row.text(1))});
     }
     return lines;
+}
+
+namespace {
+
+// `read` of the slip as its grid lists it: `cells` makes each row, and each
+// of `totalled` (a column and the fields of the line added from it on) a
+// total beside the rows.
+template<typename Line, typename Cells>
+Loaded<ListedLines<Line>> listed(SaleReturnStore &store, qint64 slip,
+                                 Loaded<std::vector<Line>> (SaleReturnStore::*read)(qint64),
+                                 Cells cells,
+                                 const QList<std::pair<int, QList<double Line::*>>> &totalled)
+{
+    ListedLines<Line> listed;
+    if (slip != 0) {
+        Loaded<std::vector<Line>> lines = (store.*read)(slip);
+        if (!lines.ok())
+            return lines.template failure<ListedLines<Line>>();
+        listed.lines = std::move(*lines);
+    }
+    for (const Line &line : listed.lines)
+        listed.cells << cells(QString::number(listed.cells.size() + 1), line);
+    for (const auto &[column, fields] : totalled) {
+        TotalsAt totals{column, {}};
+        for (double Line::*field : fields) {
+            std::vector<double> figures;
+            for (const Line &line : listed.lines)
+                figures.push_back(line.*field);
+            totals.figures << AmountRules::columnTotal(figures);
+        }
+        listed.totals << totals;
+    }
+    return listed;
+}
+
+} // namespace
+
+Loaded<ListedLines<SoldLine>> SaleReturnStore::listSold(qint64 slip)
+{
+    using Numbers::numberText;
+    return listed<SoldLine>(
+        *this, slip, &SaleReturnStore::soldLines,
+        [](const QString &serial, const SoldLine &l) {
+            return QStringList{serial, l.itemCode, l.description, l.unit, l.batchNo,
+                               numberText(l.quantity), numberText(l.rate), numberText(l.discount),
+                               numberText(l.totalDiscount), numberText(l.total)};
+        },
+        {{5, {&SoldLine::quantity}}, {8, {&SoldLine::totalDiscount, &SoldLine::total}}});
+}
+
+Loaded<ListedLines<ReturnedLine>> SaleReturnStore::listReturns(qint64 slip)
+{
+    using Numbers::numberText;
+    return listed<ReturnedLine>(
+        *this, slip, &SaleReturnStore::returns,
+        [](const QString &serial, const ReturnedLine &l) {
+            return QStringList{serial, QString::number(l.slip), Dates::display(l.date), l.itemCode,
+                               l.description, l.unit, l.batchNo, numberText(l.quantity),
+                               numberText(l.rate), numberText(l.discount),
+                               numberText(l.totalDiscount), numberText(l.total)};
+        },
+        {{7, {&ReturnedLine::quantity}}, {11, {&ReturnedLine::total}}});
 }
 
 void SaleReturnStore::calculate(SaleReturnEntry &entry)

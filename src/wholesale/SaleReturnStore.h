@@ -2,6 +2,7 @@
 
 #include "core/ActionResult.h"
 #include "core/Database.h"
+#include "trade/ListedLines.h"
 #include "trade/ReturnedGoods.h"
 
 #include <QDate>
@@ -103,10 +104,12 @@ public:
     // The returns recorded against the bill, in the order they were made.
     Loaded<std::vector<ReturnedLine>> returns(qint64 slip);
 
-    // The cells of the bill-lines grid's rows and of the returns grid's,
-    // each numbered from 1.
-    static QList<QStringList> soldCells(const std::vector<SoldLine> &lines);
-    static QList<QStringList> returnedCells(const std::vector<ReturnedLine> &returns);
+    // The same as the window's grids list them, with the totals row: under
+    // the bill's lines the quantity, the discount and the total; under the
+    // returns the quantity and the total. Nothing is read before a bill is
+    // loaded (slip 0).
+    Loaded<ListedLines<SoldLine>> listSold(qint64 slip);
+    Loaded<ListedLines<ReturnedLine>> listReturns(qint64 slip);
 
     // The discount amount and the return amount from the boxes, by
     // AmountRules::saleReturnLine under the rule of the window that sold the

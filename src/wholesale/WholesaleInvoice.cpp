@@ -42,36 +42,6 @@ void addHeader(Print::Report &report, const SaleBill &bill, const Print::Company
                  bill.billTo + QStringLiteral(", Mb:") + bill.mobileNo, bold());
 }
 
-// The amount in words and the terms on the left, the totals on the right,
-// "For" the company under them. The paid and due line stays off the
-// invoice.
-void addFooter(Print::Report &report, const SaleBill &bill, const Print::CompanyProfile &company,
-               const QString &terms)
-{
-    const BillTotals &totals = bill.totals;
-    Print::Band &band = report.addBand();
-    band.setHeight(2283);
-    band.addRule(QLineF(0, 2, Width, 2));
-    band.addRule(QLineF(0, 1933, Width, 1933));
-
-    PrintInvoice::addWordsAndTerms(band, totals.netPayable, terms);
-
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;
-    band.addText(QRectF(7850, 0, 2262, 240), QStringLiteral("Sub Total: ") + Numbers::numberText(totals.billAmount),
-                 bold(), right);
-    band.addText(QRectF(7850, 250, 2262, 240), PrintInvoice::discountLine(totals), bold(), right);
-    band.addText(QRectF(7850, 500, 2262, 240),
-                 QStringLiteral("Charges: ") + PrintInvoice::shown(totals.charges), bold(), right);
-    band.addRule(QLineF(8099, 700, 10099, 700));
-    band.addText(QRectF(8037, 730, 2075, 270),
-                 QStringLiteral("Net Amt.: ") + Numbers::numberText(totals.netPayable),
-                 bold(9.75), right)
-        .fill = QColor(0xC0, 0xC0, 0xC0);
-    band.addRule(QLineF(8099, 1000, 10099, 1000));
-    band.addText(QRectF(5600, 1280, 4512, 285), QStringLiteral("For ") + company.name,
-                 bold(9.75), right);
-}
-
 } // namespace
 
 Loaded<Print::Report> WholesaleInvoice::report(const SaleBill &bill,
@@ -86,7 +56,9 @@ Print::Report WholesaleInvoice::build(const SaleBill &bill, const Print::Company
     Print::Report report = PrintInvoice::page(QStringLiteral("Wholesale Invoice"));
     addHeader(report, bill, company);
     InvoiceLines::addTable(report, PrintInvoice::linesOf(bill, &WholesaleInvoice::lineOf), LeastRows);
-    addFooter(report, bill, company, terms);
+    // The paid and due line stays off the wholesale invoice.
+    PrintInvoice::addFooter(report, bill, company, terms,
+                            PrintInvoice::Footer{Width, 7850, false, false, 1280});
     return report;
 }
 

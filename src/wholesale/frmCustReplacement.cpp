@@ -1,13 +1,8 @@
 #include "wholesale/frmCustReplacement.h"
 
-#include "core/AmountRules.h"
 #include "core/AppState.h"
 #include "core/Dates.h"
-#include "core/Messages.h"
-#include "core/Numbers.h"
 #include "core/Startup.h"
-#include "core/widgets/ClassFlexGrid.h"
-#include "core/widgets/LineEditorBoxes.h"
 #include "core/widgets/ReportPreview.h"
 #include "core/widgets/TypeAheadList.h"
 #include "core/widgets/WindowHelpers.h"
@@ -16,8 +11,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -49,6 +42,9 @@ frmCustReplacement::frmCustReplacement(AppState &state, QWidget *parent)
     m_display = addGrid(policy.returns, 2);
     addRow(policy.footer, policy.footerStretch);
     buildPatientList(policy.pickList);
+    onChange({"TxtQuantity", "txtDisVal"}, [this] { rework(&SaleReturnStore::calculate); });
+    onClick(QStringLiteral("CmdOK"), [this] { makeReturn(); });
+    onClick(QStringLiteral("cmdPrint"), [this] { printSlip(); });
     chainTabs(policy.tabOrder);
     bindBoxes(this);
     // The load keeps the program's open connection: the one the returns
@@ -75,39 +71,14 @@ void frmCustReplacement::buildPatientList(TradeList search)
         [this](const QVariant &key, const QVariantList &) { loadBill(key.toLongLong()); });
 
     // The list lies under the name, as wide as the bill's grid, over it.
-    m_grid->installEventFilter(this);
-    panel()->installEventFilter(this);
+    floatOver(m_patientList, {m_grid, panel()}, [this] {
+        QWidget *patient = box("txtPatient");
+        const int top = patient->mapTo(panel(), QPoint(0, patient->height())).y() + 2;
+        const int bottom = qMin(qMax(m_grid->geometry().bottom(), top + 120), panel()->height());
+        return QRect(m_grid->x(), top, m_grid->width(), bottom - top);
+    });
+    pickRowsWith(m_grid, [this](int row) { pickLine(row); });
     closeOn(QStringLiteral("CmdExit"));
-    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row) { pickLine(row); });
-    onChange({"TxtQuantity", "txtDisVal"}, [this] { amountsChanged(); });
-    onClick(QStringLiteral("CmdOK"), [this] { makeReturn(); });
-    onClick(QStringLiteral("cmdPrint"), [this] { printSlip(); });
-}
-
-bool frmCustReplacement::eventFilter(QObject *watched, QEvent *event)
-{
-    if ((watched == m_grid || watched == panel())
-        && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        placePatientList();
-    if (watched == m_grid && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const bool enter = isEnterKey(key) && key->modifiers() == Qt::NoModifier;
-        if (enter || isPlainSpace(event)) {
-            pickLine(m_grid->currentRow());
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void frmCustReplacement::placePatientList()
-{
-    QWidget *patient = box("txtPatient");
-    const int top = patient->mapTo(panel(), QPoint(0, patient->height())).y() + 2;
-    const int bottom = qMax(m_grid->geometry().bottom(), top + 120);
-    m_patientList->setGeometry(m_grid->x(), top, m_grid->width(),
-                               qMin(bottom, panel()->height()) - top);
-    m_patientList->raise();
 }
 
 void frmCustReplacement::loadBill(qint64 slip)
@@ -131,50 +102,14 @@ void frmCustReplacement::loadBill(qint64 slip)
     m_grid->setFocus();
 }
 
-template<typename Rows>
-bool frmCustReplacement::readOfBill(Rows &into, Loaded<Rows> (SaleReturnStore::*read)(qint64))
-{
-    into.clear();
-    if (m_entry.bill.slip == 0)
-        return true;
-    Loaded<Rows> rows = (SaleReturnStore(state().db()).*read)(m_entry.bill.slip);
-    if (!readOrShow(rows))
-        return false;
-    into = std::move(*rows);
-    return true;
-}
-
 void frmCustReplacement::ShowGrid()
 {
-    if (!readOfBill(m_lines, &SaleReturnStore::soldLines))
-        return;
-    ClassFlexGrid::setGridRows(m_grid, SaleReturnStore::soldCells(m_lines) << QStringList{});
-    // The totals from the lines sold: the quantity, the discount and the total.
-    std::vector<double> quantities, discounts, totals;
-    for (const SoldLine &line : m_lines) {
-        quantities.push_back(line.quantity);
-        discounts.push_back(line.totalDiscount);
-        totals.push_back(line.total);
-    }
-    ClassFlexGrid::writeTotalsRow(m_grid, 5, {AmountRules::columnTotal(quantities)});
-    ClassFlexGrid::writeTotalsRow(m_grid, 8,
-                                  {AmountRules::columnTotal(discounts), AmountRules::columnTotal(totals)});
+    showListed(m_grid, SaleReturnStore(state().db()).listSold(m_entry.bill.slip), m_lines);
 }
 
 void frmCustReplacement::ShowDisplay()
 {
-    if (!readOfBill(m_returns, &SaleReturnStore::returns))
-        return;
-    ClassFlexGrid::setGridRows(m_display,
-                               SaleReturnStore::returnedCells(m_returns) << QStringList{});
-    // The totals from the lines brought back: the quantity and the total.
-    std::vector<double> quantities, totals;
-    for (const ReturnedLine &line : m_returns) {
-        quantities.push_back(line.quantity);
-        totals.push_back(line.total);
-    }
-    ClassFlexGrid::writeTotalsRow(m_display, 7, {AmountRules::columnTotal(quantities)});
-    ClassFlexGrid::writeTotalsRow(m_display, 11, {AmountRules::columnTotal(totals)});
+    showListed(m_display, SaleReturnStore(state().db()).listReturns(m_entry.bill.slip), m_returns);
 }
 
 void frmCustReplacement::Clear()
@@ -188,25 +123,14 @@ void frmCustReplacement::pickLine(int row)
     // The totals row is no line of the bill.
     if (m_entry.bill.slip == 0 || row < 0 || row >= int(m_lines.size()))
         return;
-    readEntry();
-    m_entry.pick(m_lines[std::size_t(row)]);
-    showEntry();
-    box("TxtQuantity")->setFocus();
-    box<QLineEdit>("TxtQuantity")->selectAll();
-}
-
-void frmCustReplacement::amountsChanged()
-{
-    readEntry();
-    SaleReturnStore::calculate(m_entry);
-    showEntry();
+    rework([&](SaleReturnEntry &entry) { entry.pick(m_lines[std::size_t(row)]); });
+    enterBox(QStringLiteral("TxtQuantity"));
 }
 
 void frmCustReplacement::makeReturn()
 {
     readEntry();
-    const ActionResult result = SaleReturnStore(state().db()).makeReturn(
-        m_entry, [](const QString &question) { return Messages::askYesNo(question); });
+    const ActionResult result = SaleReturnStore(state().db()).makeReturn(m_entry, ask);
     showEntry();
     if (result.done || m_entry.description.isEmpty())
         ShowDisplay();

@@ -36,19 +36,10 @@ public:
 
     const SaleReturnEntry &entry() const { return m_entry; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void buildPatientList(TradeList search);
-    void placePatientList();
-    void amountsChanged();
     void makeReturn();
     void printSlip();
-    // The rows `read` gives for the loaded bill, into `into`; none before a
-    // bill is loaded. False (and a box) when they cannot be read.
-    template<typename Rows>
-    bool readOfBill(Rows &into, Loaded<Rows> (SaleReturnStore::*read)(qint64));
 
     std::vector<SoldLine> m_lines; // what the bill-lines grid shows
     std::vector<ReturnedLine> m_returns;

@@ -89,6 +89,37 @@ TEST_F(SaleReturnTest, ReturnsALineIntoStockAndPostsTheSumOfTheBillsReturns)
     expectBooksBalance(db());
 }
 
+TEST_F(SaleReturnTest, TheGridsListTheLinesWithTheTotalsOfTheStoredLinesBesideThem)
+{
+    giveBack(42, "P500", "4");
+    giveBack(42, "AMX1", "3");
+    const auto sold = store().listSold(42);
+    ASSERT_TRUE(sold.ok());
+    ASSERT_EQ(sold->cells.size(), 2);
+    EXPECT_EQ(sold->cells.at(1).mid(0, 6),
+              (QStringList{"2", "AMX1", "AMOXY", "STRIP", "A1", "3"}));
+    ASSERT_EQ(sold->totals.size(), 2);
+    EXPECT_EQ(sold->totals.at(0).column, 5);
+    EXPECT_EQ(sold->totals.at(0).figures, QList<double>{13});
+    EXPECT_EQ(sold->totals.at(1).column, 8);
+    EXPECT_EQ(sold->totals.at(1).figures, (QList<double>{0, 0}));
+
+    const auto returned = store().listReturns(42);
+    ASSERT_TRUE(returned.ok());
+    ASSERT_EQ(returned->lines.size(), 2u);
+    ASSERT_EQ(returned->totals.size(), 2);
+    EXPECT_EQ(returned->totals.at(0).column, 7);
+    EXPECT_EQ(returned->totals.at(0).figures, QList<double>{7});
+    EXPECT_EQ(returned->totals.at(1).column, 11);
+    EXPECT_EQ(returned->totals.at(1).figures, QList<double>{51}); // 13 + 38
+
+    // Before a bill is loaded nothing is read, and the totals are nought.
+    const auto none = store().listReturns(0);
+    ASSERT_TRUE(none.ok());
+    EXPECT_TRUE(none->cells.isEmpty());
+    EXPECT_EQ(none->totals.at(1).figures, QList<double>{0});
+}
+
 struct ReturnAmountCase
 {
     const char *name;

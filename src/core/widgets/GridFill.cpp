@@ -341,25 +341,6 @@ void setOneLineRows(QTableWidget *grid)
         grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
 }
 
-void CalTotalOfFlexGrid(QTableWidget *grid, int fromCol, int toCol, bool printTotal,
-                        int firstRow)
-{
-    if (!grid || grid->rowCount() == 0)
-        return;
-    const int last = grid->rowCount() - 1;
-    for (int c = qMax(fromCol, 0); c <= toCol && c < grid->columnCount(); ++c) {
-        double total = 0;
-        for (int r = qMax(firstRow, 0); r < last; ++r)
-            total += Numbers::roundHalfEven(Numbers::leadingNumber(cellText(grid, r, c)), 2);
-        setCellText(grid, last, c, Numbers::numberText(Numbers::roundHalfEven(total, 2)));
-        markTotal(grid, last, c);
-        if (printTotal && c - 1 >= 0)
-            markTotal(grid, last, c - 1);
-    }
-    if (printTotal && fromCol - 1 >= 0 && fromCol - 1 < grid->columnCount())
-        setCellText(grid, last, fromCol - 1, QStringLiteral("Total"));
-}
-
 void writeTotalsRow(QTableWidget *grid, int fromCol, const QList<double> &totals,
                     bool printTotal)
 {

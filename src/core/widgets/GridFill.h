@@ -51,7 +51,7 @@ void setRightAlignFLEXColumns(QTableWidget *grid, int from, int upto);
 // result row with the running number (1, 2, ...) in column 0 and the fields
 // in order from column 1 (fields beyond the grid's columns are not shown; a
 // Null is an empty cell). With `extraRow` one empty row follows, where
-// CalTotalOfFlexGrid writes the totals. A blank statement leaves the grid
+// writeTotalsRow writes the totals. A blank statement leaves the grid
 // without rows; a failing one shows its failure and leaves the grid as it was.
 void ShowInAFlexGrid(QTableWidget *grid, Database &db, const QString &sql,
                      const QVariantList &values = {}, bool extraRow = true);
@@ -74,17 +74,6 @@ bool fillGrid(QTableWidget *grid, const Rows &rows, const RowCells &cells = {});
 void setPickList(QTableWidget *grid);
 // Makes each row of a grid one line of text high.
 void setOneLineRows(QTableWidget *grid);
-
-// Totals read back from a grid's own cells, for a grid filled from no rows
-// the window keeps; a window that keeps them totals those (writeTotalsRow).
-// Writes the totals of columns `fromCol` through `toCol` into the grid's last
-// row, bold on cyan: each total adds the number at the start of every cell
-// from row `firstRow` to the row above the last, each rounded to two
-// decimals half to even. The last row itself is never counted, so totalling
-// again gives the same figures. With `printTotal`, "Total" goes into column
-// `fromCol` - 1 of the last row, also bold on cyan.
-void CalTotalOfFlexGrid(QTableWidget *grid, int fromCol, int toCol, bool printTotal = true,
-                        int firstRow = 0);
 
 // Writes `totals` into the grid's last row from column `fromCol` on, each
 // as number text, bold on cyan; with `printTotal`, "Total" goes into column
