@@ -118,6 +118,7 @@ ReportForm::Description EnquiryWindow::description(AppState &state,
     report.title = policy.kind;
     report.background = ClassFlexGrid::fromBgr(0xE0E0E0);
     report.bandName = QStringLiteral("Shape2");
+    report.captions = Captions::Beside;
 
     // The side bar's captions carry no access keys.
     const bool keys = policy.options.first().caption.contains(QLatin1Char('&'));

@@ -402,6 +402,7 @@ QWidget *ReportForm::buildBand()
     QGridLayout *grid = nullptr;
     int column = 0;
     bool stretched = false;
+    bool underPrevious = false;
     QWidget *lastControl = nullptr;
     const auto place = [&](QWidget *control, const Criterion &criterion, bool captioned) {
         lastControl = control;
@@ -445,10 +446,15 @@ QWidget *ReportForm::buildBand()
             grid->setColumnStretch(column, criterion.stretch);
             stretched = true;
         }
-        if (criterion.overNext && !beside)
+        if (criterion.overNext) {
             grid->addWidget(control, 0, column);
-        else
+            underPrevious = true;
+        } else if (underPrevious) {
+            grid->addWidget(control, 1, column++);
+            underPrevious = false;
+        } else {
             grid->addWidget(control, controlRow, column++);
+        }
     };
     const auto placeCriterion = [&](const Criterion &criterion) {
         if (criterion.kind == Criterion::Kind::Options) {
@@ -475,7 +481,7 @@ QWidget *ReportForm::buildBand()
             }
             for (QFrame *frame : m_filters->frames()) {
                 grid->setColumnStretch(column, 1);
-                grid->addWidget(frame, 0, column++, controlRow + 1, 1);
+                grid->addWidget(frame, 0, column++, 2, 1);
             }
             stretched = true;
             return;

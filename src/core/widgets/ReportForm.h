@@ -118,8 +118,8 @@ public:
         // Its caption (or option buttons) given no access key where it has
         // none of its own.
         bool keyless = false;
-        // A control without a caption (a check box) standing in the caption
-        // row over the next criterion's control, in its column.
+        // A control without a caption (a check box) standing over the next
+        // criterion's control, in its column.
         bool overNext = false;
         // The run button stops being the default as this control takes the
         // focus: Enter in it moves on again (the first of a band whose last
