@@ -6,9 +6,12 @@
 // rename: a doctor renamed through the ledger window's rules and back, with
 //         the query plan of every update the rename runs. The aim: five years
 //         take at most 3 times a month's time.
-// backup: the exit back-up against a plain copy of the same file with its
-//         fsync, the ratio of the two for both shops side by side. The aim:
-//         at most 1.3 times the plain copy.
+// backup: the exit back-up (Database::backupTo) and the back-up window's
+//         copy (backupWork run as the window runs it, LongWork::run with its
+//         progress dialog) against a plain copy of the same file with its
+//         fsync, the ratio of each to it for both shops side by side. The
+//         aim: at most 1.3 times the plain copy. Run it on the offscreen
+//         platform where there is no display.
 // cache:  the page cache sizes against a day's typical reads and a rename on
 //         five years' trade, each on a fresh connection (cold) and again
 //         (warm).
@@ -23,8 +26,9 @@
 #include "core/Database.h"
 #include "core/StatementTrace.h"
 #include "core/Startup.h"
+#include "core/widgets/BackupWork.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -309,6 +313,7 @@ void backupSection(const std::vector<Shop> &shops)
         double megabytes = 0;
         double backup = 0;
         double copy = 0;
+        double window = 0;
     };
     std::vector<Figures> figures;
     for (const Shop &shop : shops) {
@@ -320,7 +325,7 @@ void backupSection(const std::vector<Shop> &shops)
         folder.mkpath(QStringLiteral("."));
         // The file is read once first, so both start from the same cache.
         plainCopy(shop.path, folder.filePath(QStringLiteral("warm.mdb")));
-        std::vector<double> backups, copies;
+        std::vector<double> backups, copies, windows;
         for (int round = 0; round < kRounds; ++round) {
             const QString target = folder.filePath(QStringLiteral("backup-%1.mdb").arg(round));
             const QString copy = folder.filePath(QStringLiteral("copy-%1.mdb").arg(round));
@@ -341,20 +346,33 @@ void backupSection(const std::vector<Shop> &shops)
                 if (!ok)
                     std::fprintf(stderr, "plain copy failed\n");
             };
+            const QString windowed = folder.filePath(QStringLiteral("window-%1.mdb").arg(round));
+            const auto backUpInWindow = [&] {
+                LongWork::Result result;
+                windows.push_back(
+                    timed([&] { result = LongWork::run(nullptr, backupWork(*db, windowed)); }));
+                if (result.status != LongWork::Status::Done)
+                    std::fprintf(stderr, "the window's back-up failed: %s\n",
+                                 qPrintable(result.message));
+            };
             // Each goes first in turn: the disk may still be busy with the
             // one before.
             if (round % 2 == 0) {
                 backUp();
                 copyByHand();
+                backUpInWindow();
             } else {
+                backUpInWindow();
                 copyByHand();
                 backUp();
             }
             QFile::remove(target);
             QFile::remove(copy);
+            QFile::remove(windowed);
         }
         folder.removeRecursively();
-        figures.push_back({QFileInfo(shop.path).size() / 1e6, median(backups), median(copies)});
+        figures.push_back({QFileInfo(shop.path).size() / 1e6, median(backups), median(copies),
+                           median(windows)});
     }
     if (figures.size() != 2)
         return;
@@ -365,6 +383,10 @@ void backupSection(const std::vector<Shop> &shops)
                 figures[1].copy);
     std::printf("  %-26s %11.2fx %11.2fx %7.2fx\n", "ratio", figures[0].backup / figures[0].copy,
                 figures[1].backup / figures[1].copy, 1.3);
+    std::printf("  %-26s %12.1f %12.1f\n", "back-up window (ms)", figures[0].window,
+                figures[1].window);
+    std::printf("  %-26s %11.2fx %11.2fx %7.2fx\n", "ratio", figures[0].window / figures[0].copy,
+                figures[1].window / figures[1].copy, 1.3);
     std::printf("  (the back-up also checks the copy, opened with the key its connection already "
                 "derived, and flushes the folder that names it)\n");
 }
@@ -472,7 +494,7 @@ void cacheSection(const Shop &shop)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     QStringList wanted = app.arguments().mid(1);
     if (wanted.isEmpty())
         wanted = {QStringLiteral("rename"), QStringLiteral("backup"), QStringLiteral("cache")};

@@ -25,9 +25,9 @@
 //         calculate, Pnl rewritten), on the same copy. Aim: under 3 s on five
 //         years.
 // P&L income list / sales list: Enter on 'Income (Indirect)' and on 'Sale
-//         Accounts': the group copied into tmpGroupBalance, the list counted
-//         and its first page read. Aims: the income list under 100 ms and
-//         within 1.5x between the spans, the sales list under 3 s.
+//         Accounts': the list's first page read straight from the postings
+//         and the list counted, as the drill-down's list reads them. Aims:
+//         under 100 ms each, the income list within 1.5x between the spans.
 // supplier sheet: the supplier balance sheet's rows and its payments out of
 //         cash and bank (SupplierBalances), on the copy. Aim: under 1 s on
 //         five years.
@@ -58,6 +58,7 @@
 #include "GeneratedShop.h"
 
 #include "core/AccountGroups.h"
+#include "core/widgets/PagedListModel.h"
 #include "core/AppState.h"
 #include "core/Database.h"
 #include "core/Dates.h"
@@ -377,7 +378,7 @@ std::vector<Step> measurePnl(Database &db)
         QString head;
     } lists[] = {
         {"P&L income list", 100, 2, AccountGroups::IndirectIncome},
-        {"P&L sales list", 3000, 2, AccountGroups::SaleAccounts},
+        {"P&L sales list", 100, 2, AccountGroups::SaleAccounts},
     };
     for (const auto &list : lists) {
         Step step{list.name, list.aim, {}, {}, {}};
@@ -388,14 +389,16 @@ std::vector<Step> measurePnl(Database &db)
                 const ReportRun run =
                     ProfitAndLoss(db).list(ProfitAndLoss::listingAt(list.column, list.head));
                 WorkProgress progress;
-                if (run.work(progress) != WorkStep::Done)
+                if (run.work && run.work(progress) != WorkStep::Done)
                     std::fprintf(stderr, "%s: %s\n", list.name, qPrintable(progress.message()));
-                listed = db.scalar(QStringLiteral("SELECT count(*) FROM (%1)").arg(run.sql))
-                             .toLongLong();
-                const Rows page =
-                    db.select(QStringLiteral("SELECT * FROM (%1) LIMIT 100").arg(run.sql));
-                if (!page.ok())
-                    std::fprintf(stderr, "%s: %s\n", list.name, qPrintable(page.error()));
+                // As the drill-down's list reads it: its first page, then its count.
+                PagedListModel rows(db);
+                const Loaded<PagedListModel::Prepared> prepared =
+                    rows.prepare(run.sql, run.values, QStringLiteral("rows"));
+                if (!prepared.ok())
+                    std::fprintf(stderr, "%s: %s\n", list.name, qPrintable(prepared.message()));
+                else
+                    listed = prepared->count;
             });
             BenchTiming::addStatements(step, trace.statements());
             return ms;
