@@ -1420,8 +1420,10 @@ namespace {
 
 // Whether the shop `file` holds the tables and views this build writes, as
 // it writes them: all an open cannot add to a file (it adds indexes and the
-// kept tables).
-bool sameTables(const QString &file)
+// kept tables). A table the file lacks altogether is no bar: the generator
+// fills no table without its format changing, so such a table stands empty
+// in a shop written anew as well, and is named in *missing to be made.
+bool sameTables(const QString &file, QStringList *missing)
 {
     QString error;
     auto db = Database::openReadOnly(file, kDatabasePassword, &error);
@@ -1432,6 +1434,10 @@ bool sameTables(const QString &file)
     for (const Schema::Table &table : Schema::tables()) {
         const Scalar sql =
             db->scalar(stored, {QStringLiteral("table"), QString::fromLatin1(table.name)});
+        if (sql.ok() && !sql.hasRow()) {
+            missing->append(QString::fromLatin1(table.name));
+            continue;
+        }
         if (!sql.ok() || sql.toString() != Schema::createStatement(table))
             return false;
     }
@@ -1455,7 +1461,8 @@ QString upgraded(Span span, QDir &dir, const QString &path)
         {QStringLiteral("%1.f%2.*.mdb").arg(spanName(span)).arg(kFormat)}, QDir::Files);
     for (const QString &name : older) {
         const QString file = dir.filePath(name);
-        if (!sameTables(file))
+        QStringList missing;
+        if (!sameTables(file, &missing))
             continue;
         std::fprintf(stderr, "Bringing the %s shop %s up to date as %s ...\n",
                      qPrintable(spanName(span)), qPrintable(name),
@@ -1469,6 +1476,16 @@ QString upgraded(Span span, QDir &dir, const QString &path)
             QString error;
             auto db = Database::open(partial, kDatabasePassword, &error);
             opened = db != nullptr;
+            for (const QString &table : missing) {
+                if (!opened)
+                    break;
+                opened = db->exec(Schema::createStatement(*Schema::findTable(table)));
+            }
+            // The new tables' indexes, which the open before could not make.
+            if (opened && !missing.isEmpty()) {
+                db.reset();
+                opened = Database::open(partial, kDatabasePassword, &error) != nullptr;
+            }
         }
         if (opened && QFile::rename(partial, path))
             return path;

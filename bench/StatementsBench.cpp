@@ -418,7 +418,7 @@ std::vector<Step> measureSuppliers(Database &db)
             StatementTrace trace(db);
             const double ms = BenchTiming::timed([&] {
                 const Rows sheet =
-                    db.select(SupplierBalances::sheetSql(), SupplierBalances::sheetValues());
+                    db.select(SupplierBalances::sheetSql());
                 if (!sheet.ok())
                     std::fprintf(stderr, "supplier sheet: %s\n", qPrintable(sheet.error()));
                 suppliers = sheet.size();
@@ -435,7 +435,7 @@ std::vector<Step> measureSuppliers(Database &db)
     const QString busiest =
         db.scalar(QStringLiteral("SELECT SName FROM VW_AccountDetails WHERE Type IN (?, ?)"
                                  " GROUP BY SName ORDER BY count(*) DESC LIMIT 1"),
-                  SupplierBalances::sheetValues())
+                  {QStringLiteral("PURCHASE"), QStringLiteral("PAYMENT")})
             .toString();
     const struct
     {

@@ -2,6 +2,7 @@
 
 #include "core/AccountGroups.h"
 #include "core/Dates.h"
+#include "core/Numbers.h"
 
 #include <utility>
 
@@ -109,6 +110,13 @@ QList<int> ReportList::Layout::totalColumns() const
     return columns;
 }
 
+QString ReportList::Layout::totalText(int column, double total) const
+{
+    if (column < 0 || column >= captions.size())
+        return QStringLiteral("0");
+    return captions.at(column) + QStringLiteral(" : ") + Numbers::numberText(total);
+}
+
 ReportList::Layout ReportList::layout(const QString &mode)
 {
     for (const ModeLayout &known : layouts()) {
@@ -207,9 +215,14 @@ ReportRun ReportList::priceHistory(const ReportCriteria &criteria)
 ReportRun ReportList::saleReturns(const ReportCriteria &criteria)
 {
     // A return names only the code; its category is that of the bill line it
-    // came back from, so a code held by two categories lists it once.
+    // came back from, so a code held by two categories lists it once. Its
+    // customer is the bill's party, whom the return credited (the doctor of a
+    // retail bill, the buyer of a tax invoice); the patient the return row
+    // keeps only where the bill is no longer stored.
     const QString sql =
-        QStringLiteral("SELECT '' AS Sr, R.Customer, %1 AS Rep_Date, R.IssueSlipNo, R.Category,"
+        QStringLiteral("SELECT '' AS Sr, coalesce((SELECT S.Party FROM Sales S"
+                       " WHERE S.IssueSlipNo = R.IssueSlipNo), R.Customer) AS Customer,"
+                       " %1 AS Rep_Date, R.IssueSlipNo, R.Category,"
                        " R.ItemCode, (SELECT I.Description FROM ItemInfo I"
                        " WHERE I.ItemCode = R.ItemCode AND I.Category = R.Category) AS Description,"
                        " R.Unit, R.Quantity, R.Rate, R.Discount, R.TotalDis, R.Total"

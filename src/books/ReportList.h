@@ -39,6 +39,11 @@ public:
         int cr = -1;
 
         QList<int> totalColumns() const;
+        // What the label under the list shows for the total of `column` (dr
+        // or cr): the column's heading and the figure ("Qty : 3"), since the
+        // two need not be money in and out (a return's quantity and value)
+        // nor stand last; "0" for a mode without that total.
+        QString totalText(int column, double total) const;
     };
     // The layout of a mode; a kind without one lists an empty "Sr." column.
     static Layout layout(const QString &mode);

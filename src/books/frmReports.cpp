@@ -124,10 +124,10 @@ ReportRun frmReports::rules(const ReportCriteria &criteria)
 void frmReports::showTotals()
 {
     const ReportList::Layout columns = ReportList::layout(m_mode);
-    const auto totalText = [this](int column) {
-        if (column < 0 || !rows())
-            return QStringLiteral("0");
-        return Numbers::numberText(rows()->total(column).toDouble());
+    const auto totalText = [this, &columns](int column) {
+        return columns.totalText(column, rows() && column >= 0
+                                             ? rows()->total(column).toDouble()
+                                             : 0);
     };
     m_dr->setText(totalText(columns.dr));
     m_cr->setText(totalText(columns.cr));

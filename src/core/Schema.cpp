@@ -128,6 +128,16 @@ QString takeFrom(const QString &row)
         .arg(row, totalsRowOf(row));
 }
 
+QString supplierTotalsFill()
+{
+    // Grouped as the triggers find their rows: without regard to case.
+    return QStringLiteral(
+        "INSERT INTO SupplierTotals SELECT Supplier, total(P), total(Pay), count(*) FROM"
+        " (SELECT ifnull(SName, '') AS Supplier, NetAmount AS P, 0 AS Pay FROM Purchase"
+        " UNION ALL SELECT ifnull(Supplier, ''), 0, PayAmt FROM Payment)"
+        " GROUP BY Supplier COLLATE NOCASE");
+}
+
 } // namespace
 
 QStringList keptTotalsStatements()
@@ -200,8 +210,57 @@ const std::vector<Kept> &kept()
                 " GrNo = GrNo - ifnull(OLD.GrNo, 0), NetAmount = NetAmount - ifnull(OLD.NetAmount, 0)"
                 " WHERE Month = %1;")
                 .arg(monthOf.arg(old));
+        // SupplierTotals: for each name a purchase was bought from or a
+        // payment voucher paid (Purchase.SName, Payment.Supplier; '' where
+        // none is named), the sum of the purchases' NetAmount, of the
+        // payments' PayAmt and the count of both, kept as they are written,
+        // changed (a renamed account among them) and removed: the supplier
+        // balance sheet reads a row a supplier, not every purchase and
+        // payment of the years. A name whose count falls to 0 has no row on
+        // the sheet.
+        const auto supplierOf = [](const QString &row, const char *column) {
+            return QStringLiteral("ifnull(%1.%2, '')").arg(row, QLatin1String(column));
+        };
+        const auto supplierAdded = [&](const char *column, const char *sum, const char *amount) {
+            const QString name = supplierOf(nw, column);
+            return QStringLiteral(
+                       "INSERT INTO SupplierTotals SELECT %1, 0, 0, 0 WHERE NOT EXISTS"
+                       " (SELECT 1 FROM SupplierTotals WHERE Supplier = %1);"
+                       " UPDATE SupplierTotals SET %2 = %2 + ifnull(NEW.%3, 0),"
+                       " Documents = Documents + 1 WHERE Supplier = %1;")
+                .arg(name, QLatin1String(sum), QLatin1String(amount));
+        };
+        const auto supplierRemoved = [&](const char *column, const char *sum, const char *amount) {
+            return QStringLiteral("UPDATE SupplierTotals SET %2 = %2 - ifnull(OLD.%3, 0),"
+                                  " Documents = Documents - 1 WHERE Supplier = %1;")
+                .arg(supplierOf(old, column), QLatin1String(sum), QLatin1String(amount));
+        };
         return std::vector<Kept>{
             {QStringLiteral("PostingTotals"), keptTotalsStatements(), keptTotalsFill()},
+            {QStringLiteral("SupplierTotals"),
+             {QStringLiteral("CREATE TABLE IF NOT EXISTS SupplierTotals (Supplier TEXT COLLATE"
+                             " NOCASE, Purchases REAL, Payments REAL, Documents INTEGER)"),
+              trigger.arg(QStringLiteral("trSupplierTotalsPurchase"),
+                          QStringLiteral("INSERT ON Purchase"),
+                          supplierAdded("SName", "Purchases", "NetAmount")),
+              trigger.arg(QStringLiteral("trSupplierTotalsPurchaseGone"),
+                          QStringLiteral("DELETE ON Purchase"),
+                          supplierRemoved("SName", "Purchases", "NetAmount")),
+              trigger.arg(QStringLiteral("trSupplierTotalsPurchaseChanged"),
+                          QStringLiteral("UPDATE OF SName, NetAmount ON Purchase"),
+                          supplierRemoved("SName", "Purchases", "NetAmount") + QLatin1Char(' ')
+                              + supplierAdded("SName", "Purchases", "NetAmount")),
+              trigger.arg(QStringLiteral("trSupplierTotalsPayment"),
+                          QStringLiteral("INSERT ON Payment"),
+                          supplierAdded("Supplier", "Payments", "PayAmt")),
+              trigger.arg(QStringLiteral("trSupplierTotalsPaymentGone"),
+                          QStringLiteral("DELETE ON Payment"),
+                          supplierRemoved("Supplier", "Payments", "PayAmt")),
+              trigger.arg(QStringLiteral("trSupplierTotalsPaymentChanged"),
+                          QStringLiteral("UPDATE OF Supplier, PayAmt ON Payment"),
+                          supplierRemoved("Supplier", "Payments", "PayAmt") + QLatin1Char(' ')
+                              + supplierAdded("Supplier", "Payments", "PayAmt"))},
+             supplierTotalsFill()},
             {QStringLiteral("SaleMonths"),
              {QStringLiteral("CREATE TABLE IF NOT EXISTS SaleMonths (Month TEXT, BillAmount REAL,"
                              " GrNo REAL, NetAmount REAL)"),

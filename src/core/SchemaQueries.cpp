@@ -74,6 +74,9 @@ QStringList indexStatements()
         {"ixPostingTotalsGroup", "PostingTotals", "AccType, BillType"},
         // The payments a retail company's bills took, by account.
         {"ixSaleTakingsAccount", "SaleTakings", "Account"},
+        // Each supplier's kept purchases and payments, by name (the sheet's
+        // order, the key each trigger finds its row by).
+        {"ixSupplierTotals", "SupplierTotals", "Supplier"},
         // The slips that may be pending, by number.
         {"ixUnbilledSlips", "UnbilledSlips", "IssueSlipNo"},
         // Sale bills by slip, by type and number, by date and by party.

@@ -3,6 +3,7 @@
 #include "core/AmountRules.h"
 #include "core/Dates.h"
 #include "core/Numbers.h"
+#include "core/Postings.h"
 #include "core/WorkTable.h"
 
 namespace {
@@ -44,6 +45,19 @@ const QString kReceiptsSql = QStringLiteral(
     " WHERE Customer = ? AND PayDate >= ? AND PayDate < ? ORDER BY PayDate, ChequeNo");
 const QString kEarlierReceiptsSql = QStringLiteral(
     "SELECT total(val(PayAmt)) FROM Receipt WHERE Customer = ? AND PayDate < ?");
+
+// The party's goods returned lower what he owes as a receipt does: the credit
+// each bill's returns posted to him (Postings::saleReturnOf, dated by the
+// bill's latest return), over his account by day (ixAccountLedgerAccount).
+// The party's returns of the period, oldest first, and what was credited
+// before From.
+const QString kReturnsSql = QStringLiteral(
+    "SELECT BillDate, BillNo, Credit - Debit FROM AccountLedger"
+    " WHERE AccName = ? AND BillDate >= ? AND BillDate < ? AND Type = ? AND BillType = ?"
+    " ORDER BY BillDate, BillNo");
+const QString kEarlierReturnsSql = QStringLiteral(
+    "SELECT total(Credit - Debit) FROM AccountLedger"
+    " WHERE AccName = ? AND BillDate < ? AND Type = ? AND BillType = ?");
 
 const QStringList kColumns = {QStringLiteral("Date"),    QStringLiteral("Particulars"),
                               QStringLiteral("Details"), QStringLiteral("VchNo"),
@@ -107,10 +121,15 @@ ActionResult ClientLedger::fill(const QString &typedParty, const QDate &from, co
     // (the period then lists nothing).
     const Scalar billsBefore = save.scalar(earlierBillsSql(), {party, period.from});
     const Scalar receiptsBefore = save.scalar(kEarlierReceiptsSql, {party, period.from});
+    const Postings::Document returnKind = Postings::saleReturnOf({}, {});
+    const Scalar returnsBefore = save.scalar(
+        kEarlierReturnsSql, {party, period.from, returnKind.type, returnKind.billType});
     if (!save.ok())
         return save.failed();
     const double earlierBills = money(billsBefore.toDouble());
-    const double earlierReceipts = money(receiptsBefore.toDouble());
+    // What he paid and what he gave back both stand on the credit side.
+    const double earlierReceipts =
+        money(money(receiptsBefore.toDouble()) + money(returnsBefore.toDouble()));
 
     // Each bill comes to its lines less its discount, with its tax and
     // octroi; what was paid when it was billed is off it at once. The
@@ -137,6 +156,19 @@ ActionResult ClientLedger::fill(const QString &typedParty, const QDate &from, co
 
     double periodReceipts = 0;
     QList<QVariantList> receiptRows;
+    {
+        Statement returns = m_db.prepare(kReturnsSql);
+        returns.bindAll(
+            {party, period.from, period.after, returnKind.type, returnKind.billType});
+        while (returns.next()) {
+            const double credited = returns.number(2);
+            periodReceipts = money(periodReceipts + credited);
+            billRows << ledgerRow(dayText(returns.value(0)), returnKind.billType, kBlank,
+                                  returns.text(1), kBlank, amountText(credited), 2);
+        }
+        if (!returns.error().isEmpty() && !save.fail(returns.error()))
+            return save.failed();
+    }
     {
         Statement receipts = m_db.prepare(kReceiptsSql);
         receipts.bindAll({party, period.from, period.after});

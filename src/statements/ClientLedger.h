@@ -11,10 +11,11 @@
 // A customer's account over a period as the ledger preview shows it, built
 // into the work table Ledger: the balance brought forward to From, each of
 // the party's bills of the period with what was paid when it was billed,
-// each of its receipts, and a closing row that states what is still to be
-// received (or to be paid back) and so balances the Debit and Credit
-// columns. Bills are the party's through their issue slips, receipts
-// through their customer, the opening through the Customers master.
+// each of its receipts and goods returned, and a closing row that states
+// what is still to be received (or to be paid back) and so balances the
+// Debit and Credit columns. Bills are the party's through their issue
+// slips, receipts through their customer, returns through the credit their
+// bill's returns posted to him, the opening through the Customers master.
 class ClientLedger
 {
 public:

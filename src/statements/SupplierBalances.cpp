@@ -16,32 +16,28 @@ const QString kPurchase = QStringLiteral("PURCHASE");
 
 QString sheetSql()
 {
-    // The opening balance stands in Debit, as the supplier's statement puts
-    // it, so the sheet's balance is the statement's closing balance. It is
-    // the account's first row by name, the one the statement reads, looked up
-    // once per supplier.
+    // The purchases and payments of each supplier as the file keeps them
+    // summed (SupplierTotals), a row a name, so the sheet opens alike after
+    // a month or years of trade; a name whose documents are all gone is not
+    // listed. The opening balance stands in Debit, as the supplier's
+    // statement puts it, so the sheet's balance is the statement's closing
+    // balance. It is the account's first row by name, the one the statement
+    // reads, looked up once per supplier.
     return QStringLiteral(
         "SELECT SName, Opening + D, C, %1 AS Balance"
-        " FROM (SELECT SName, D, C,"
-        " ifnull((SELECT G.OpeningBal FROM LedgerGroup G WHERE G.Name = T.SName LIMIT 1), 0)"
+        " FROM (SELECT Supplier AS SName, Purchases AS D, Payments AS C,"
+        " ifnull((SELECT G.OpeningBal FROM LedgerGroup G WHERE G.Name = T.Supplier LIMIT 1), 0)"
         " AS Opening"
-        " FROM (SELECT SName, sum(Debit) AS D, sum(Credit) AS C FROM VW_AccountDetails"
-        " WHERE Type IN (?, ?) GROUP BY SName) T)"
+        " FROM SupplierTotals T WHERE Documents > 0)"
         " ORDER BY SName")
         .arg(AmountRules::balanceSql(QStringLiteral("Opening"), QStringLiteral("D"),
                                      QStringLiteral("C")));
-}
-
-QVariantList sheetValues()
-{
-    return {kPurchase, QStringLiteral("PAYMENT")};
 }
 
 ReportRun sheet()
 {
     ReportRun run;
     run.sql = QStringLiteral("SELECT NULL, sheet.* FROM (%1) AS sheet").arg(sheetSql());
-    run.values = sheetValues();
     return run;
 }
 

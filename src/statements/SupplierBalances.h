@@ -21,11 +21,10 @@
 namespace SupplierBalances {
 
 // The sheet's rows: supplier, debit, credit and balance, by supplier name,
-// over the purchases and payments of VW_AccountDetails (sales and receipts
-// are a customer's and do not count), the account's opening balance in the
-// debit as the statement has it.
+// over the purchases and payments (sales and receipts are a customer's and
+// do not count) as SupplierTotals keeps them, the account's opening balance
+// in the debit as the statement has it.
 QString sheetSql();
-QVariantList sheetValues();
 QStringList sheetCaptions();
 QList<int> sheetWidths();
 

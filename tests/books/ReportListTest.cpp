@@ -129,18 +129,30 @@ TEST_F(ReportListTest, PurchaseReturnsByTheTickedSupplierOnceALine)
 }
 
 // A sale return takes its category from the bill line it came back from: a
-// code held by two categories lists the return once.
-TEST_F(ReportListTest, ASaleReturnIsListedOnceUnderItsBillLinesCategory)
+// code held by two categories lists the return once. Its customer is the
+// party the return credited: the retail bill's doctor (not the patient the
+// return row keeps), the tax invoice's buyer (whose bill has no patient); the
+// patient only where the bill is gone.
+TEST_F(ReportListTest, ASaleReturnIsListedOnceUnderItsBillLinesCategoryAndParty)
 {
     addItem("CAP", "P1", "Paracap");
     addItem("TAB", "P1", "Paratab");
+    exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillType, Party, Patient) VALUES"
+         " (7, '7', 'RETAIL', 'DR SHARMA', 'Ram'), (8, '1', 'TAX', 'Bharat Traders', '')");
     exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Unit, Quantity, BatchNo)"
-         " VALUES (7, 'CAP', 'P1', '10', 4, 'B1'), (7, 'TAB', 'P1', '10', 2, 'B2')");
-    exec("INSERT INTO Cust_Replacement (IssueSlipNo, BatchNo, ItemCode, Unit, Quantity, Rate,"
-         " Discount, TotalDis, Customer, Rep_Date, Total)"
-         " VALUES (7, 'B2', 'P1', '10', 1, 12, 0, 0, 'Ram', '2026-05-09 11:00:00', 12)");
+         " VALUES (7, 'CAP', 'P1', '10', 4, 'B1'), (7, 'TAB', 'P1', '10', 2, 'B2'),"
+         " (8, 'CAP', 'P1', '10', 5, 'B1')");
+    const QString insert =
+        "INSERT INTO Cust_Replacement (IssueSlipNo, BatchNo, ItemCode, Unit, Quantity, Rate,"
+        " Discount, TotalDis, Customer, Rep_Date, Total) VALUES (?, ?, 'P1', '10', ?, 12, 0, 0,"
+        " ?, ?, ?)";
+    exec(insert, {7, "B2", 1, "Ram", "2026-05-09 11:00:00", 12});
+    exec(insert, {8, "B1", 2, "", "2026-05-09 12:00:00", 24});
+    exec(insert, {9, "B1", 3, "Sita", "2026-05-09 13:00:00", 36});
     EXPECT_EQ(show(ReportList::SaleReturns, may(9), may(9)),
-              QStringList({"|Ram|09-May-2026|7|TAB|P1|Paratab|10|1|12|0|0|12"}));
+              QStringList({"|DR SHARMA|09-May-2026|7|TAB|P1|Paratab|10|1|12|0|0|12",
+                           "|Bharat Traders|09-May-2026|8|CAP|P1|Paracap|10|2|12|0|0|24",
+                           "|Sita|09-May-2026|9||P1||10|3|12|0|0|36"}));
 }
 
 // An item whose price rose in the period is listed with all its history,

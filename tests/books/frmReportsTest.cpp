@@ -106,28 +106,34 @@ TEST_F(frmReportsTest, TheDayBookShowsItsRowsAndTotals)
     EXPECT_EQ(listRows(window, "ListView1"),
               QStringList({"1|Sales|03-May-2026|2|200|0", "2|Payment|03-May-2026|1|0|250",
                            "3|Expenses|03-May-2026|1|0|75", "4||||200|325"}));
-    EXPECT_EQ(totals(window), "200 / 325");
+    EXPECT_EQ(totals(window), "Debit : 200 / Credit : 325");
 
     // No records: the totals row alone, numbered 1.
     show(window, may(10), may(10));
     EXPECT_EQ(listRows(window, "ListView1"), QStringList({"1||||0|0"}));
-    EXPECT_EQ(totals(window), "0 / 0");
+    EXPECT_EQ(totals(window), "Debit : 0 / Credit : 0");
     EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.lastShown().toStdString();
 }
 
-// Payments total their amounts only; the price history's totals row holds
-// its number alone; a kind without a layout lists nothing.
+// Payments total their amounts only; a sale return's quantity and value are
+// each named under the list (neither is a debit); the price history's totals
+// row holds its number alone; a kind without a layout lists nothing.
 TEST_F(frmReportsTest, EachModesTotalsRowAndLabels)
 {
     addVoucher("Payment", "Supplier", 100000, "2026-05-03", "Om", 500, "2 boxes back");
     addVoucher("Payment", "Supplier", 100001, "2026-05-04", "Zen", 300, "");
+    exec("INSERT INTO Cust_Replacement (IssueSlipNo, BatchNo, ItemCode, Unit, Quantity, Rate,"
+         " Discount, TotalDis, Customer, Rep_Date, Total) VALUES"
+         " (7, 'B1', 'P1', '10', 2, 45, 0, 0, 'Ram', '2026-05-09', 90),"
+         " (7, 'B2', 'P1', '10', 1, 45, 0, 0, 'Ram', '2026-05-10', 45)");
     const struct
     {
         const char *kind;
         QString totalsRow;
         QString labels;
     } cases[] = {
-        {"Payment Report", "3||||800|", "800 / 0"},
+        {"Payment Report", "3||||800|", "Amount : 800 / 0"},
+        {"Sale Return", "3||||||||3||||135", "Qty : 3 / Total : 135"},
         {"Price History Report", "1|||||||", "0 / 0"},
         {"Journal Report", "1", "0 / 0"},
     };
@@ -166,7 +172,7 @@ TEST_F(frmReportsTest, TheModeHoldsUntilTheWindowCloses)
     ASSERT_EQ(rows.size(), 2);
     EXPECT_TRUE(rows.first().contains("|OLD|")) << rows.first().toStdString();
     EXPECT_EQ(rows.last(), "2|||||||||||3|30");
-    EXPECT_EQ(totals(window), "3 / 30");
+    EXPECT_EQ(totals(window), "Stock Qty : 3 / Stock Value : 30");
 
     EXPECT_EQ(open("Day Book"), window);
     EXPECT_EQ(window->windowTitle(), "Exp. Report");

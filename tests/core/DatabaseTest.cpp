@@ -84,6 +84,13 @@ QString writeOlderFile(const TestDatabase &fixture)
             "DROP TABLE UnbilledSlips; "
             "DROP TRIGGER trSaleMonthsInsert; DROP TRIGGER trSaleMonthsDelete; "
             "DROP TRIGGER trSaleMonthsUpdate; DROP TABLE SaleMonths; "
+            "DROP TRIGGER trSupplierTotalsPurchase; DROP TRIGGER trSupplierTotalsPurchaseGone; "
+            "DROP TRIGGER trSupplierTotalsPurchaseChanged; DROP TRIGGER trSupplierTotalsPayment; "
+            "DROP TRIGGER trSupplierTotalsPaymentGone; "
+            "DROP TRIGGER trSupplierTotalsPaymentChanged; DROP TABLE SupplierTotals; "
+            "INSERT INTO Purchase (PID, SName, NetAmount) VALUES (1, 'Medi', 30), (2, 'MEDI', 12),"
+            " (3, NULL, 4); "
+            "INSERT INTO Payment (ChequeNo, Supplier, PayAmt) VALUES (1, 'medi', 25), (2, 'Rent', 6); "
             "INSERT INTO IssueSlips (IssueSlipNo, CName) VALUES (1, 'A'), (2, 'B'), (3, 'C'); "
             "INSERT INTO Sales (IssueSlipNo, \"Transaction\", Payment, BillDate, BillAmount,"
             " GrNo, NetAmount) VALUES (1, 'Cash', 52, '2026-04-05', 55, 3, 52),"
@@ -177,6 +184,11 @@ TEST(DatabaseOpen, OlderFileOfSmallPagesOpensGainsTheIndexesAndWorks)
                              " || ':' || NetAmount) FROM (SELECT * FROM SaleMonths ORDER BY Month)")
                       .toString(),
                   "2026-04:55.0:3.0:52.0,2026-05:13.0:0.0:13.0");
+        EXPECT_EQ(db->scalar("SELECT group_concat(lower(Supplier) || ':' || Purchases || ':' || Payments"
+                             " || ':' || Documents) FROM (SELECT * FROM SupplierTotals"
+                             " ORDER BY Supplier)")
+                      .toString(),
+                  ":4.0:0.0:1,medi:42.0:25.0:3,rent:0.0:6.0:1");
         EXPECT_TRUE(db->exec("DELETE FROM AccountLedger WHERE BillNo = 'R/2'"));
         EXPECT_TRUE(db->exec("UPDATE Sales SET Payment = 9 WHERE Payment = 8"));
         EXPECT_TRUE(db->exec("UPDATE Sales SET BillDate = '2026-06-02', NetAmount = 7"
@@ -184,6 +196,8 @@ TEST(DatabaseOpen, OlderFileOfSmallPagesOpensGainsTheIndexesAndWorks)
         EXPECT_TRUE(db->exec("INSERT INTO Sales (IssueSlipNo, BillAmount, GrNo, NetAmount)"
                              " VALUES (3, 4, '1.5', 2.5)"));
         EXPECT_TRUE(db->exec("DELETE FROM Sales WHERE \"Transaction\" = 'Bank'"));
+        EXPECT_TRUE(db->exec("UPDATE Purchase SET SName = 'Rent' WHERE PID = 2"));
+        EXPECT_TRUE(db->exec("DELETE FROM Payment WHERE ChequeNo = 1"));
         QStringList faults;
         keptTotalsFaults(*db, faults);
         EXPECT_EQ(faults, QStringList());

@@ -91,6 +91,8 @@ TEST_F(RebuildsTest, StockRefreshWorksTheKeptFiguresOutAgain)
     exec("UPDATE SaleTakings SET Payment = 1");
     exec("DELETE FROM UnbilledSlips");
     exec("INSERT INTO UnbilledSlips VALUES (1)");
+    exec("UPDATE SupplierTotals SET Purchases = Purchases + 1");
+    exec("INSERT INTO SupplierTotals VALUES ('Nobody', 5, 0, 1)");
     keptTotalsFaults(db(), faults);
     ASSERT_FALSE(faults.isEmpty());
 

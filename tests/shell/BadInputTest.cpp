@@ -117,6 +117,25 @@ TEST_F(BadInputTest, EachKindOfBoxRefusesWhatItCannotHold)
          },
          "Please enter at most 50 characters here.", "TxtName", "SELECT * FROM LedgerGroup",
          [](QWidget *w) { EXPECT_EQ(text(w, "TxtName"), QString(50, u'M')); }},
+        {"too long: an address typed past its 250 characters, a new line last", ledgers,
+         [](QWidget *w) {
+             click(w, "CmdAdd");
+             typeKeys(w, "TxtAddress", QString(249, u'A') + QStringLiteral("ROAD"));
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+             settle();
+         },
+         "Please enter at most 250 characters here.", "TxtAddress", "SELECT * FROM LedgerGroup",
+         [](QWidget *w) { EXPECT_EQ(text(w, "TxtAddress"), QString(249, u'A') + u'R'); }},
+        {"too long: a text pasted into an address past its 250 characters", ledgers,
+         [](QWidget *w) {
+             click(w, "CmdAdd");
+             typeKeys(w, "TxtAddress", QStringLiteral("MG ROAD"));
+             QApplication::clipboard()->setText(QString(244, u'N'));
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+             settle();
+         },
+         "Please enter at most 250 characters here.", "TxtAddress", "SELECT * FROM LedgerGroup",
+         [](QWidget *w) { EXPECT_EQ(text(w, "TxtAddress"), "MG ROAD"); }},
         {"too long: a unit typed past its 20 characters", units,
          [](QWidget *w) { typeKeys(w, "TxtUnit", QStringLiteral("STRIP OF TEN TABLETS EACH")); },
          "Please enter at most 20 characters here.", "TxtUnit", "SELECT * FROM UnitMaster",
@@ -203,7 +222,8 @@ TEST_F(BadInputTest, EachKindOfBoxRefusesWhatItCannotHold)
         const QStringList before = rows(QLatin1String(c.stored));
         const qsizetype shownBefore = m_messages.shown().size();
         c.enter(window);
-        ASSERT_GT(m_messages.shown().size(), shownBefore);
+        // One message, however many keys went past.
+        ASSERT_EQ(m_messages.shown().size(), shownBefore + 1);
         EXPECT_EQ(m_messages.lastShown(), QLatin1String(c.message));
         QWidget *refused = child(window, c.focus);
         QWidget *focus = QApplication::focusWidget();

@@ -1,5 +1,6 @@
 #include "support/DatabaseFixture.h"
 
+#include "core/Postings.h"
 #include "statements/ClientLedger.h"
 
 #include <QDate>
@@ -151,6 +152,42 @@ TEST_F(ClientLedgerTest, SidesAndBlanks)
         EXPECT_EQ(fill(c.party, c.from, c.to), c.rows);
         EXPECT_EQ(total(), c.total);
     }
+}
+
+// Goods given back lower what the party owes as a receipt does: the credit
+// each bill's returns posted to him, brought forward before From and listed
+// in the period; a return posted to another party or after To is not his.
+TEST_F(ClientLedgerTest, CountsThePartysSaleReturnsFromTheirPostings)
+{
+    addRam();
+    auto postReturn = [&](const QString &party, const QString &bill, const QDate &day,
+                          double amount) {
+        Save save(db(), "return");
+        ASSERT_TRUE(Postings::replacePair(save, Postings::saleReturnOf("RETAIL", bill), day,
+                                          {"Sale Accounts", "Sale Accounts"},
+                                          {"Sundry Debtors", party}, amount));
+        ASSERT_TRUE(save.commit().done);
+    };
+    postReturn("Ram", "R/1", QDate(2025, 4, 25), 30);
+    postReturn("Ram", "R/2", QDate(2025, 5, 20), 45);
+    postReturn("Ram", "R/3", QDate(2025, 6, 2), 999);
+    postReturn("Mohan", "R/4", QDate(2025, 5, 20), 70);
+
+    EXPECT_EQ(fill("Ram"), QStringList({
+                               "01-May-2025|Opening Balance| | |520| |1",
+                               "12-May-2025|Sales Type RETAIL|Cash|R/2|265.36|100|2",
+                               "20-May-2025|Sale Return| |RETAIL R/2| |45|2",
+                               "31-May-2025|Cheque no. 7|Receipt|100004 | |200|2",
+                               "31-May-2025|Amount To Be Received| | | |440.36|3",
+                           }));
+    EXPECT_EQ(total(), "785.36");
+    // The other party's return is his own.
+    EXPECT_EQ(fill("Mohan"), QStringList({
+                                 "01-May-2025|Opening Balance| | | |0|1",
+                                 "12-May-2025|Sales Type RETAIL|Cash|R/4|78.4| |2",
+                                 "20-May-2025|Sale Return| |RETAIL R/4| |70|2",
+                                 "31-May-2025|Amount To Be Received| | | |8.4|3",
+                             }));
 }
 
 // A statement failing half-way leaves the last build's rows and says why.

@@ -3,6 +3,7 @@
 #include "books/DocumentLinks.h"
 #include "core/OpenValue.h"
 #include "statements/SupplierBalances.h"
+#include "support/KeptTotalsCheck.h"
 #include "vouchers/PartyStatement.h"
 
 namespace {
@@ -12,7 +13,7 @@ class SupplierBalancesTest : public SupplierFixture, public ::testing::Test
 protected:
     QStringList sheet()
     {
-        return rows(SupplierBalances::sheetSql(), SupplierBalances::sheetValues());
+        return rows(SupplierBalances::sheetSql());
     }
     // The statement as the balance sheet builds it: its Ledger rows, and the
     // documents it gives beside them.
@@ -60,6 +61,46 @@ TEST_F(SupplierBalancesTest, SumsEachSuppliersPurchasesAndPayments)
 
     exec("UPDATE LedgerGroup SET OpeningBal = -5 WHERE Name = 'Zenith Pharma'");
     EXPECT_EQ(sheet().last(), "Zenith Pharma|115.5|0|115.5");
+}
+
+// The sheet reads each supplier's sums as the file keeps them: every
+// purchase and payment written, changed, renamed or removed moves them, in
+// the name's own case or not, and a supplier whose documents are all gone
+// leaves the sheet.
+TEST_F(SupplierBalancesTest, SheetFollowsEveryChangeOfPurchasesAndPayments)
+{
+    addSuppliers();
+    const struct
+    {
+        const char *change;
+        QStringList sheet;
+    } cases[] = {
+        {"UPDATE Purchase SET NetAmount = 350 WHERE PID = 9",
+         {"Medi Distributors|1850|400|1450", "Rent|0|60|-60", "Zenith Pharma|120.5|0|120.5"}},
+        {"INSERT INTO Payment (ChequeNo, PayDate, Supplier, PayAmt)"
+         " VALUES (100003, '2026-04-07', 'MEDI distributors', 50)",
+         {"Medi Distributors|1850|450|1400", "Rent|0|60|-60", "Zenith Pharma|120.5|0|120.5"}},
+        {"INSERT INTO Purchase (PID, SName, PDate, InvNo, NetAmount)"
+         " VALUES (12, 'Rent', '2026-04-08', 'R-1', NULL)",
+         {"Medi Distributors|1850|450|1400", "Rent|0|60|-60", "Zenith Pharma|120.5|0|120.5"}},
+        {"UPDATE Payment SET Supplier = 'Rent Office', PayAmt = 65 WHERE ChequeNo = 100002",
+         {"Medi Distributors|1850|450|1400", "Rent|0|0|0", "Rent Office|0|65|-65",
+          "Zenith Pharma|120.5|0|120.5"}},
+        {"DELETE FROM Purchase WHERE SName IN ('Zenith Pharma', 'Rent')",
+         {"Medi Distributors|1850|450|1400", "Rent Office|0|65|-65"}},
+        {"UPDATE Purchase SET SName = 'Medi Pharma' WHERE SName = 'Medi Distributors'",
+         {"Medi Distributors|1000|450|550", "Medi Pharma|850|0|850", "Rent Office|0|65|-65"}},
+        {"UPDATE Payment SET Supplier = 'Medi Pharma' WHERE Supplier = 'Medi Distributors'",
+         {"Medi Pharma|850|450|400", "Rent Office|0|65|-65"}},
+    };
+    for (const auto &step : cases) {
+        SCOPED_TRACE(step.change);
+        exec(step.change);
+        EXPECT_EQ(sheet(), step.sheet);
+        QStringList faults;
+        keptTotalsFaults(db(), faults);
+        EXPECT_EQ(faults, QStringList());
+    }
 }
 
 // What each cash and bank account paid out by payment vouchers, by group

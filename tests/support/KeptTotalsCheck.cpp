@@ -93,6 +93,37 @@ void keptTotalsFaults(Database &db, QStringList &faults)
         faults << QStringLiteral("The kept sale months could not be compared: ") + months.error();
         return;
     }
+    // Each supplier's purchases and payments, and how many there are.
+    const Rows suppliers = db.select(
+        QStringLiteral("WITH p AS (SELECT Supplier, total(P) AS P, total(Pay) AS Pay,"
+                       " count(*) AS N FROM"
+                       " (SELECT ifnull(SName, '') AS Supplier, NetAmount AS P, 0 AS Pay FROM Purchase"
+                       " UNION ALL SELECT ifnull(Supplier, ''), 0, PayAmt FROM Payment)"
+                       " GROUP BY Supplier COLLATE NOCASE)"
+                       " SELECT p.Supplier, p.P, p.Pay, p.N, total(t.Purchases), total(t.Payments),"
+                       " total(t.Documents), count(t.Supplier) FROM p"
+                       " LEFT JOIN SupplierTotals t ON t.Supplier = p.Supplier COLLATE NOCASE"
+                       " GROUP BY p.Supplier HAVING count(t.Supplier) <> 1"
+                       " OR abs(p.P - total(t.Purchases)) > ?1 OR abs(p.Pay - total(t.Payments)) > ?1"
+                       " OR p.N <> total(t.Documents)"
+                       " UNION ALL SELECT t.Supplier, 0, 0, 0, t.Purchases, t.Payments, t.Documents, 1"
+                       " FROM SupplierTotals t WHERE (abs(t.Purchases) > ?1 OR abs(t.Payments) > ?1"
+                       " OR t.Documents <> 0) AND t.Supplier NOT IN (SELECT Supplier FROM p)"),
+        {AmountTolerance});
+    if (!suppliers.ok()) {
+        faults << QStringLiteral("The kept supplier totals could not be compared: ")
+                      + suppliers.error();
+        return;
+    }
+    for (int i = 0; i < suppliers.size(); ++i) {
+        const Row row = suppliers.at(i);
+        faults << QStringLiteral("Kept totals of the supplier %1: bought %2, paid %3 in %4"
+                                 " documents; kept %5, %6, %7 in %8 rows")
+                      .arg(row.text(0), Numbers::numberText(row.number(1)),
+                           Numbers::numberText(row.number(2)), row.text(3),
+                           Numbers::numberText(row.number(4)), Numbers::numberText(row.number(5)),
+                           Numbers::numberText(row.number(6)), row.text(7));
+    }
     for (int i = 0; i < months.size(); ++i) {
         const Row row = months.at(i);
         faults << QStringLiteral("Kept sales of the month %1: the bills hold %2, %3, %4;"

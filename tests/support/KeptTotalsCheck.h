@@ -8,7 +8,9 @@ class Database;
 // account, group, bill type and month the kept debit and credit equal the
 // sums of its postings, no totals row stands twice, and a totals row without
 // postings holds nothing; and the payments kept by account (SaleTakings)
-// equal the bills' payments into each account. Each fault is added to
+// equal the bills' payments into each account, the sales kept by month
+// (SaleMonths) the bills of each month, and the purchases and payments kept
+// by supplier (SupplierTotals) each supplier's. Each fault is added to
 // `faults` as a text naming the row; a read that fails is a fault too.
 // Part of booksFaults.
 void keptTotalsFaults(Database &db, QStringList &faults);

@@ -32,6 +32,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <optional>
+
 namespace {
 
 constexpr const char *kSavedPalette = "_tesselinSavedPalette";
@@ -334,33 +336,60 @@ bool shortcutOverride(QWidget *widget, QKeyEvent *key)
 
 constexpr const char *kToldFull = "_tesselinToldFull";
 
+// What a box of a field's length holds: its length, and the characters a key
+// would keep (all but a selection it replaces). None for any other control.
+struct Held
+{
+    qsizetype limit = 0;
+    qsizetype kept = 0;
+};
+std::optional<Held> heldByBox(QWidget *widget)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
+        if (edit->isReadOnly() || edit->maxLength() >= 32767)
+            return std::nullopt;
+        return Held{edit->maxLength(), edit->text().size() - edit->selectedText().size()};
+    }
+    if (auto *box = qobject_cast<QPlainTextEdit *>(widget)) {
+        const int limit = maxLengthOf(box);
+        if (box->isReadOnly() || limit <= 0)
+            return std::nullopt;
+        return Held{limit, box->toPlainText().size() - box->textCursor().selectedText().size()};
+    }
+    return std::nullopt;
+}
+
 // A box of a field's length takes no more than it: typing or pasting past it
 // would be cut without a word, so the key is refused with a message (once
-// while the box stays full) and nothing of it goes in.
+// while the box stays full) and nothing of it goes in. In a multi-line box
+// Enter types a new line, which counts as one character.
 bool refusedPastLength(QWidget *widget, QKeyEvent *key)
 {
-    auto *edit = qobject_cast<QLineEdit *>(widget);
-    if (!edit || edit->isReadOnly() || edit->maxLength() >= 32767)
+    const std::optional<Held> held = heldByBox(widget);
+    if (!held)
         return false;
     const Qt::KeyboardModifiers modifiers =
         key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
     const QString text = key->text();
+    const bool multiLine = qobject_cast<QPlainTextEdit *>(widget) != nullptr;
     qsizetype adding = 0;
     if (key->matches(QKeySequence::Paste))
         adding = QApplication::clipboard()->text().size();
     else if (modifiers == Qt::NoModifier && !text.isEmpty() && text.at(0).isPrint())
         adding = text.size();
+    else if (multiLine && modifiers == Qt::NoModifier
+             && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
+        adding = 1;
     if (adding == 0)
         return false;
-    const qsizetype kept = edit->text().size() - edit->selectedText().size();
-    if (kept + adding <= edit->maxLength()) {
-        edit->setProperty(kToldFull, false);
+    if (held->kept + adding <= held->limit) {
+        widget->setProperty(kToldFull, false);
         return false;
     }
-    if (!edit->property(kToldFull).toBool()) {
-        edit->setProperty(kToldFull, true);
-        Messages::info(InputFilter::tooLongMessage(edit->maxLength()));
-        edit->setFocus(Qt::OtherFocusReason);
+    if (!widget->property(kToldFull).toBool()) {
+        widget->setProperty(kToldFull, true);
+        Messages::info(InputFilter::tooLongMessage(int(held->limit)));
+        widget->setFocus(Qt::OtherFocusReason);
     }
     return true;
 }

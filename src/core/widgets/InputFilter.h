@@ -31,8 +31,8 @@ class QWidget;
 //   field in Qt's own keys, is left to the main menu.
 // - A date box that shows the month by name takes a typed month and digits
 //   (MonthTyping).
-// - A line edit full to its length refuses what is typed or pasted past it
-//   with a message (tooLongMessage).
+// - A line edit or multi-line box full to its length (setMaxLength) refuses
+//   what is typed or pasted past it with a message (tooLongMessage).
 // - The keyboard is never left with no window: where a window of the program
 //   that had it (a progress dialog, a message box, a preview) goes and the
 //   window system hands it to none of the program's (a window manager that
@@ -59,8 +59,8 @@ public:
     // Marks `field` as keeping typed apostrophes.
     static void keepApostrophe(QWidget *field, bool keep = true);
 
-    // A line edit full to its length (setMaxLength) refuses a key typed or a
-    // text pasted past it with this message, once while it stays full, and
+    // A line edit or multi-line box full to its length (setMaxLength) refuses
+    // a key typed or a text pasted past it with this message, once while it stays full, and
     // takes nothing of it: never a silent cut.
     static QString tooLongMessage(int length);
 

@@ -450,10 +450,18 @@ void setMaxLength(QLineEdit *edit, int maxLength)
     edit->setValidator(new WholeCharacters(edit));
 }
 
+namespace {
+constexpr const char *kMaxLength = "_tesselinMaxLength";
+}
+
 void setMaxLength(QPlainTextEdit *box, int maxLength)
 {
     if (!box)
         return;
+    box->setProperty(kMaxLength, maxLength);
+    // The input filter refuses a key or a paste past the length with a
+    // message; this takes out what reaches the box by other ways (a drop, the
+    // context menu's paste).
     QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, maxLength] {
         const QString text = box->toPlainText();
         const qsizetype excess = text.size() - maxLength;
@@ -468,6 +476,11 @@ void setMaxLength(QPlainTextEdit *box, int maxLength)
         cursor.setPosition(int(end), QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
     });
+}
+
+int maxLengthOf(const QPlainTextEdit *box)
+{
+    return box ? box->property(kMaxLength).toInt() : 0;
 }
 
 QColor windowBackColour()

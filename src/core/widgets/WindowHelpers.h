@@ -139,9 +139,12 @@ QWidget *formOf(QWidget *widget);
 // the text just typed or pasted, and a character of two units (an emoji) that
 // does not fit goes whole. Controls::lineEdit sets it.
 void setMaxLength(QLineEdit *edit, int maxLength);
-// The same for a multi-line text box: what goes beyond is the text just typed
-// or pasted, before the cursor, and is taken out again.
+// The same for a multi-line text box: a key or a paste past it is refused by
+// the input filter with a message, as in a line edit; what still goes beyond
+// (a drop) is the text just added, before the cursor, and is taken out again.
 void setMaxLength(QPlainTextEdit *box, int maxLength);
+// The length setMaxLength gave a multi-line box; 0 when it has none.
+int maxLengthOf(const QPlainTextEdit *box);
 
 // The validator setMaxLength(QLineEdit *) gives: QLineEdit cuts what is typed
 // or pasted at its maxLength, which can leave half of an emoji before the
