@@ -2,6 +2,7 @@
 
 #include "core/ActionResult.h"
 #include "core/Loaded.h"
+#include "core/PickTicks.h"
 #include "core/WorkProgress.h"
 
 #include <QDate>
@@ -24,6 +25,9 @@ struct ReportCriteria
     int option = -1; // the option button or mode chosen, from 0; -1 where none
     QStringList ticked; // the object names of the ticked check boxes
     QString text;       // a text box's text as typed (a row count), where the window has one
+    // Each filter slot's tick and chosen values, slot i at i (those the
+    // choice hides included), where the window has filter slots.
+    QList<FilterSlot> filters;
     // The object name of the criterion whose change listed the rows anew (a
     // list run as it is typed); empty for a run of the run button.
     QString changed;

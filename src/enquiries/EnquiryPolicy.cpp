@@ -548,16 +548,10 @@ QString EnquiryLayout::headingFor(bool dated, const QDate &from, const QDate &to
     return datedHeading + Dates::display(from) + QStringLiteral(" to ") + Dates::display(to);
 }
 
-QList<FilterSlot> carriedFilters(const QList<EnquiryFilter> &before,
-                                 const QList<EnquiryFilter> &after,
-                                 const QList<FilterSlot> &held)
+QStringList EnquiryLayout::filterColumns() const
 {
-    QList<FilterSlot> carried = held;
-    for (int i = 0; i < carried.size(); ++i) {
-        const bool kept = i < before.size() && i < after.size()
-            && before.at(i).column == after.at(i).column;
-        if (!kept)
-            carried[i] = FilterSlot{};
-    }
-    return carried;
+    QStringList columns;
+    for (const EnquiryFilter &filter : filters)
+        columns << filter.column;
+    return columns;
 }

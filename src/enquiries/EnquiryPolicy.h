@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/PickTicks.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -73,6 +75,9 @@ struct EnquiryLayout
     int codeColumn = -1;
     int batchColumn = -1;
 
+    // The column each filter slot tests, slot i at i: a slot whose column
+    // stays across a change of mode keeps its tick and values.
+    QStringList filterColumns() const;
     // The export's file name and heading for the period (when `dated`).
     QString exportNameFor(bool dated) const;
     QString headingFor(bool dated, const QDate &from, const QDate &to) const;
@@ -135,24 +140,3 @@ struct EnquiryPolicy
     static const QList<const EnquiryPolicy *> &all();
     static const EnquiryPolicy *of(const QString &window, const QString &kind);
 };
-
-// The chosen values of one filter slot and whether it is ticked.
-struct FilterSlot
-{
-    bool ticked = false;
-    QStringList values; // kept sorted
-    // Every value beginning with this text (an empty text: every value),
-    // but those in `allBut`, in place of `values`: what "Select All Records
-    // in List" chose, however many values the pick list offered.
-    std::optional<QString> allBeginning;
-    QStringList allBut; // kept sorted
-
-    bool operator==(const FilterSlot &) const = default;
-};
-
-// The slots after a change of layout: a slot whose condition column changes
-// (or that the new layout has not) is unticked and emptied; one whose
-// column stays keeps its tick and values.
-QList<FilterSlot> carriedFilters(const QList<EnquiryFilter> &before,
-                                 const QList<EnquiryFilter> &after,
-                                 const QList<FilterSlot> &held);

@@ -2,8 +2,6 @@
 
 #include "core/TextPrefix.h"
 
-#include <algorithm>
-
 QString PickList::beginningWith(const EnquiryFilter &filter, const QString &typed,
                                 QVariantList *values)
 {
@@ -39,48 +37,4 @@ QString PickList::sql(const EnquiryFilter &filter, const QString &typed, QVarian
         + filter.pickTable + QStringLiteral(" WHERE ")
         + beginningWith(expression, filter.numeric, typed, values)
         + QStringLiteral(" GROUP BY ") + expression + QStringLiteral(" ORDER BY ") + expression;
-}
-
-void PickTicks::reset(const QString &typed)
-{
-    m_typed = typed.trimmed();
-    m_all = false;
-    m_marked.clear();
-}
-
-void PickTicks::tickAll(bool all)
-{
-    m_all = all;
-    m_marked.clear();
-}
-
-void PickTicks::tick(const QString &value, bool ticked)
-{
-    // Marked: ticked one by one, or unticked out of every value.
-    if (ticked != m_all)
-        m_marked.insert(value);
-    else
-        m_marked.remove(value);
-}
-
-bool PickTicks::isTicked(const QString &value) const
-{
-    return m_all != m_marked.contains(value);
-}
-
-FilterSlot PickTicks::taken() const
-{
-    FilterSlot slot;
-    slot.ticked = true;
-    QStringList marked(m_marked.cbegin(), m_marked.cend());
-    std::sort(marked.begin(), marked.end(), [](const QString &a, const QString &b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
-    if (m_all) {
-        slot.allBeginning = m_typed;
-        slot.allBut = marked;
-    } else {
-        slot.values = marked;
-    }
-    return slot;
 }

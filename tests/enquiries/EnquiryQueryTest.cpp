@@ -182,15 +182,15 @@ TEST_F(EnquiryQueryTest, ModeChangeCarriesOnlySlotsOfTheSameColumn)
     QList<FilterSlot> held(6);
     held[0] = {true, {"DR RAO"}};
     held[3] = {true, {"TAB"}};
-    const QList<FilterSlot> carried = carriedFilters(
-        sales(EnquiryMode::Details).filters, sales(EnquiryMode::Summary).filters, held);
+    const QList<FilterSlot> carried = carriedSlots(
+        sales(EnquiryMode::Details).filterColumns(), sales(EnquiryMode::Summary).filterColumns(), held);
     EXPECT_EQ(carried.at(0), FilterSlot({true, {"DR RAO"}}));
     EXPECT_EQ(carried.at(3), FilterSlot{});
 
     QList<FilterSlot> wholesale(6);
     wholesale[4] = {true, {"CROCIN"}};
-    EXPECT_EQ(carriedFilters(sales(EnquiryMode::Details, "WHOLESALE").filters,
-                             sales(EnquiryMode::Summary, "WHOLESALE").filters, wholesale)
+    EXPECT_EQ(carriedSlots(sales(EnquiryMode::Details, "WHOLESALE").filterColumns(),
+                           sales(EnquiryMode::Summary, "WHOLESALE").filterColumns(), wholesale)
                   .at(4),
               FilterSlot{});
 }

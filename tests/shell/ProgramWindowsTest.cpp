@@ -1257,6 +1257,13 @@ QList<QWidget *> tabStops(QWidget *window)
 // reached, until the focus is back at `first` or leaves the window.
 QList<QWidget *> walk(QWidget *window, QWidget *first, Qt::Key key, int presses)
 {
+    // A list left open by the last walk folds first: a focus set in code
+    // while a list is open stays behind it until a key closes the list,
+    // which a user, whose keys go to the open list, never meets.
+    if (QWidget *popup = QApplication::activePopupWidget()) {
+        popup->close();
+        settle();
+    }
     first->setFocus(Qt::TabFocusReason);
     settle();
     // A list that opened as its box was reached takes the keys once it has
@@ -1296,8 +1303,9 @@ QList<QWidget *> walk(QWidget *window, QWidget *first, Qt::Key key, int presses)
 
 // Every report, statement, ledger, book, enquiry and maintenance window, in
 // each of its modes, is worked by the keyboard alone: Tab and Shift+Tab from
-// the first control reach every control and step out of every list and date
-// box at once (never walking its cells or its day, month and year); where
+// the first control reach every control and step out of every list, date
+// box and combo box at once (never walking its cells, its day, month and
+// year, or the entries of a list that opened as it was reached); where
 // the window lists rows, Enter in the last criterion runs, and Enter after
 // the run opens a row or runs again, never closes the window or writes a
 // spreadsheet; Esc takes a drill-down level away, then closes the window.
@@ -1369,11 +1377,13 @@ TEST_F(ProgramWindows, EveryReportIsWorkedByTheKeyboardAlone)
                     missed << stop;
             }
             EXPECT_TRUE(missed.isEmpty()) << "not reached: " << names(missed);
-            // A list is one stop, and so is a date box, whose day, month and
-            // year the arrows step.
+            // A list is one stop, and so are a date box, whose day, month
+            // and year the arrows step, and a combo box, whose list opens as
+            // it is reached and folds at the next Tab or Shift+Tab.
             for (qsizetype i = 1; i < reached.size(); ++i) {
                 if (qobject_cast<QAbstractItemView *>(reached.at(i))
-                    || qobject_cast<QDateEdit *>(reached.at(i)))
+                    || qobject_cast<QDateEdit *>(reached.at(i))
+                    || qobject_cast<QComboBox *>(reached.at(i)))
                     EXPECT_NE(reached.at(i), reached.at(i - 1))
                         << "stuck in " << reached.at(i)->objectName().toStdString();
             }

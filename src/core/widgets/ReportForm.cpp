@@ -40,6 +40,8 @@ namespace {
 
 const QString kWorkFailed = QStringLiteral("The report could not be worked out.");
 const QString kRowsFailed = QStringLiteral("The report's rows could not be read.");
+// A widget whose caption takes no access key from the window.
+constexpr const char *kKeyless = "_tesselinKeyless";
 
 using Criterion = ReportForm::Criterion;
 
@@ -281,9 +283,11 @@ Criterion ReportForm::Criterion::modes(const QString &name, const QString &capti
     return made;
 }
 
-Criterion ReportForm::Criterion::check(const QString &name, const QString &caption)
+Criterion ReportForm::Criterion::check(const QString &name, const QString &caption, bool ticked)
 {
-    return criterion(Kind::Check, name, caption, {});
+    Criterion made = criterion(Kind::Check, name, caption, {});
+    made.chosen = ticked ? 1 : 0;
+    return made;
 }
 
 Criterion ReportForm::Criterion::text(const QString &name, const QString &caption,
@@ -300,6 +304,13 @@ Criterion ReportForm::Criterion::own(const QString &name, const QString &caption
     Criterion made = criterion(Kind::Own, name, caption, captionName);
     made.make = std::move(make);
     made.stopsDefault = true;
+    return made;
+}
+
+Criterion ReportForm::Criterion::filters(FilterSlots::Description described)
+{
+    Criterion made = criterion(Kind::Filters, {}, {}, {});
+    made.filterSlots = std::move(described);
     return made;
 }
 
@@ -322,6 +333,14 @@ ReportForm::ReportForm(AppState &state, Description description, DocumentOpening
     QWidget *band = buildBand();
     if (!m_description.bandBelow)
         layout->addWidget(band);
+    if (!m_description.titleBandName.isEmpty()) {
+        m_titleBand = Controls::namedLabel(m_description.titleBandName.toLatin1().constData(),
+                                           windowTitle());
+        m_titleBand->setAlignment(Qt::AlignCenter);
+        if (m_description.titleBandLooks)
+            m_description.titleBandLooks(m_titleBand);
+        layout->addWidget(m_titleBand);
+    }
     if (QWidget *rows = buildResult()) {
         if (m_description.drillDown) {
             // The level lies exactly where the rows do.
@@ -333,7 +352,15 @@ ReportForm::ReportForm(AppState &state, Description description, DocumentOpening
             both->addWidget(m_level, 0, 0);
             rows = place;
         }
-        layout->addWidget(rows, 1);
+        if (m_description.result.heightTwips > 0) {
+            // The rows follow the window's width only.
+            rows->setFixedHeight(ClassFlexGrid::twipsToPixels(
+                this, m_description.result.heightTwips, Qt::Vertical));
+            layout->addWidget(rows);
+            layout->addStretch(1);
+        } else {
+            layout->addWidget(rows, 1);
+        }
     } else {
         layout->setContentsMargins(4, 0, 4, 2); // the band alone fills a small window
     }
@@ -367,13 +394,15 @@ QWidget *ReportForm::buildBand()
         band = box;
     }
     band->setObjectName(m_description.bandName);
-    auto *grid = new QGridLayout(band);
+    auto *lines = new QVBoxLayout(band);
     if (m_description.bandMargins)
-        grid->setContentsMargins(*m_description.bandMargins);
+        lines->setContentsMargins(*m_description.bandMargins);
     const bool beside = m_description.captions == Captions::Beside;
     const int controlRow = beside ? 0 : 1;
+    QGridLayout *grid = nullptr;
     int column = 0;
     bool stretched = false;
+    bool underPrevious = false;
     QWidget *lastControl = nullptr;
     const auto place = [&](QWidget *control, const Criterion &criterion, bool captioned) {
         lastControl = control;
@@ -389,6 +418,10 @@ QWidget *ReportForm::buildBand()
             else
                 grid->addWidget(caption, 0, column);
         }
+        if (criterion.keyless) {
+            for (QWidget *widget : std::as_const(shownTogether))
+                widget->setProperty(kKeyless, true);
+        }
         if (!criterion.hiddenFor.isEmpty()) {
             // The controls after it keep their places while it is hidden.
             for (QWidget *widget : std::as_const(shownTogether)) {
@@ -398,6 +431,8 @@ QWidget *ReportForm::buildBand()
             }
             m_hiddenForChoices.append({shownTogether, criterion.hiddenFor});
         }
+        if (!criterion.disabledFor.isEmpty())
+            m_disabledForChoices.append({shownTogether, criterion.disabledFor});
         if (criterion.stopsDefault)
             m_stopsDefault << control;
         m_criterionWidgets.insert(control->objectName(), shownTogether);
@@ -411,7 +446,15 @@ QWidget *ReportForm::buildBand()
             grid->setColumnStretch(column, criterion.stretch);
             stretched = true;
         }
-        grid->addWidget(control, controlRow, column++);
+        if (criterion.overNext) {
+            grid->addWidget(control, 0, column);
+            underPrevious = true;
+        } else if (underPrevious) {
+            grid->addWidget(control, 1, column++);
+            underPrevious = false;
+        } else {
+            grid->addWidget(control, controlRow, column++);
+        }
     };
     const auto placeCriterion = [&](const Criterion &criterion) {
         if (criterion.kind == Criterion::Kind::Options) {
@@ -425,67 +468,70 @@ QWidget *ReportForm::buildBand()
             }
             return;
         }
+        if (criterion.kind == Criterion::Kind::Filters) {
+            // The slots share the line's spare width.
+            m_filters = new FilterSlots(this, m_state.db(), criterion.filterSlots);
+            // Their captions follow the choice: no access key is given them.
+            QList<QWidget *> made{m_filters->pickFrame()};
+            for (QFrame *frame : m_filters->frames())
+                made << frame;
+            for (QWidget *widget : std::as_const(made)) {
+                for (QWidget *keyless : widget->findChildren<QWidget *>())
+                    keyless->setProperty(kKeyless, true);
+            }
+            for (QFrame *frame : m_filters->frames()) {
+                grid->setColumnStretch(column, 1);
+                grid->addWidget(frame, 0, column++, 2, 1);
+            }
+            stretched = true;
+            return;
+        }
         place(criterionControl(criterion), criterion, criterion.kind != Criterion::Kind::Check);
     };
-    for (const Criterion &criterion : std::as_const(m_description.criteria)) {
-        if (!criterion.afterButtons)
-            placeCriterion(criterion);
-    }
-    QWidget *lastBefore = lastControl;
-    bool afterPlaced = false;
-    const auto placeAfterButtons = [&] {
-        afterPlaced = true;
+    int lineCount = 1;
+    for (const Criterion &criterion : std::as_const(m_description.criteria))
+        lineCount = std::max(lineCount, criterion.line + 1);
+    for (const Button &button : std::as_const(m_description.buttons))
+        lineCount = std::max(lineCount, button.line + 1);
+    // Enter in the last criterion before the first button runs.
+    QWidget *lastBefore = nullptr;
+    bool buttonPlaced = false;
+    for (int line = 0; line < lineCount; ++line) {
+        grid = new QGridLayout;
+        lines->addLayout(grid);
+        column = 0;
+        stretched = false;
         for (const Criterion &criterion : std::as_const(m_description.criteria)) {
-            if (criterion.afterButtons)
+            if (criterion.line == line && !criterion.afterButtons)
                 placeCriterion(criterion);
         }
-    };
-    for (const Button &button : std::as_const(m_description.buttons)) {
-        if (button.action == Action::Exit && !afterPlaced)
-            placeAfterButtons();
-        const QByteArray name = button.name.toLatin1();
-        QPushButton *push = Controls::button(name.constData(), button.caption);
-        if (button.hiddenOverLevel)
-            m_hiddenOverLevel << push;
-        if (button.hidden)
-            push->hide();
-        push->setToolTip(button.toolTip);
-        if (button.font)
-            push->setFont(*button.font);
-        if (button.bold)
-            Controls::setBold(push, true);
-        if (button.isDefault)
-            setDefaultButton(this, push);
-        switch (button.action) {
-        case Action::Run:
-            m_runButton = push;
-            if (button.does)
-                connect(push, &QPushButton::clicked, this, button.does);
-            else
-                connect(push, &QPushButton::clicked, this, &ReportForm::run);
-            break;
-        case Action::Print:
-            connect(push, &QPushButton::clicked, this, &ReportForm::print);
-            break;
-        case Action::Export:
-            connect(push, &QPushButton::clicked, this, &ReportForm::exportRows);
-            break;
-        case Action::Exit:
-            setCancelButton(this, push);
-            connect(push, &QPushButton::clicked, this, &ReportForm::stepBack);
-            break;
-        case Action::Own:
-            if (button.does)
-                connect(push, &QPushButton::clicked, this, button.does);
-            break;
+        bool afterPlaced = false;
+        const auto placeAfterButtons = [&] {
+            afterPlaced = true;
+            for (const Criterion &criterion : std::as_const(m_description.criteria)) {
+                if (criterion.line == line && criterion.afterButtons)
+                    placeCriterion(criterion);
+            }
+        };
+        for (const Button &button : std::as_const(m_description.buttons)) {
+            if (button.line != line)
+                continue;
+            if (!buttonPlaced) {
+                buttonPlaced = true;
+                lastBefore = lastControl;
+            }
+            if (button.action == Action::Exit && !afterPlaced)
+                placeAfterButtons();
+            grid->addWidget(makeButton(button), controlRow, column++);
         }
-        grid->addWidget(push, controlRow, column++);
+        if (!afterPlaced)
+            placeAfterButtons();
+        if (!stretched)
+            grid->setColumnStretch(column, 1);
     }
-    if (!afterPlaced)
-        placeAfterButtons();
-    if (!stretched)
-        grid->setColumnStretch(column, 1);
-    m_lastCriterion = lastBefore;
+    m_lastCriterion = buttonPlaced ? lastBefore : lastControl;
+    if (m_filters)
+        m_filters->setFocusAfterChoosing(m_runButton);
     // A From box that follows its To.
     for (const Criterion &criterion : std::as_const(m_description.criteria)) {
         if (criterion.kind != Criterion::Kind::From || criterion.daysBeforeTo < 0)
@@ -501,22 +547,58 @@ QWidget *ReportForm::buildBand()
                         from->setDate(day.addDays(-days));
                     });
     }
-    if (!m_hiddenForChoices.isEmpty() || !m_resetOnChoice.isEmpty()) {
-        if (m_modes)
-            connect(m_modes, &QComboBox::currentIndexChanged, this, [this] {
-                showCriteriaForChoice();
-                resetForChoice();
-            });
-        if (m_options)
-            connect(m_options, &QButtonGroup::idToggled, this, [this](int, bool checked) {
-                if (!checked)
-                    return;
-                showCriteriaForChoice();
-                resetForChoice();
-            });
-        showCriteriaForChoice();
-    }
+    if (m_modes)
+        connect(m_modes, &QComboBox::currentIndexChanged, this, &ReportForm::choiceChanged);
+    if (m_options)
+        connect(m_options, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+            if (checked)
+                choiceChanged();
+        });
+    showCriteriaForChoice();
     return band;
+}
+
+QPushButton *ReportForm::makeButton(const Button &button)
+{
+    const QByteArray name = button.name.toLatin1();
+    QPushButton *push = Controls::button(name.constData(), button.caption);
+    if (button.hiddenOverLevel)
+        m_hiddenOverLevel << push;
+    if (button.hidden)
+        push->hide();
+    push->setToolTip(button.toolTip);
+    if (button.font)
+        push->setFont(*button.font);
+    if (button.bold)
+        Controls::setBold(push, true);
+    if (button.looks)
+        button.looks(push);
+    if (button.isDefault)
+        setDefaultButton(this, push);
+    switch (button.action) {
+    case Action::Run:
+        m_runButton = push;
+        if (button.does)
+            connect(push, &QPushButton::clicked, this, button.does);
+        else
+            connect(push, &QPushButton::clicked, this, &ReportForm::run);
+        break;
+    case Action::Print:
+        connect(push, &QPushButton::clicked, this, &ReportForm::print);
+        break;
+    case Action::Export:
+        connect(push, &QPushButton::clicked, this, &ReportForm::exportRows);
+        break;
+    case Action::Exit:
+        setCancelButton(this, push);
+        connect(push, &QPushButton::clicked, this, &ReportForm::stepBack);
+        break;
+    case Action::Own:
+        if (button.does)
+            connect(push, &QPushButton::clicked, this, button.does);
+        break;
+    }
+    return push;
 }
 
 void ReportForm::followTyping()
@@ -563,6 +645,24 @@ void ReportForm::resetForChoice()
 {
     for (const auto &[box, start] : std::as_const(m_resetOnChoice))
         box->setDate(start);
+    for (QCheckBox *check : std::as_const(m_untickOnChoice))
+        check->setChecked(false);
+}
+
+void ReportForm::choiceChanged()
+{
+    showCriteriaForChoice();
+    resetForChoice();
+}
+
+int ReportForm::choice() const
+{
+    return criteria().option;
+}
+
+void ReportForm::setUpChoice()
+{
+    showCriteriaForChoice();
 }
 
 QDateEdit *ReportForm::shownBox(const QList<QDateEdit *> &boxes) const
@@ -576,11 +676,18 @@ QDateEdit *ReportForm::shownBox(const QList<QDateEdit *> &boxes) const
 
 void ReportForm::showCriteriaForChoice()
 {
-    const int chosen = criteria().option;
+    const int now = choice();
     for (const auto &[widgets, choices] : std::as_const(m_hiddenForChoices)) {
         for (QWidget *widget : widgets)
-            widget->setVisible(!choices.contains(chosen));
+            widget->setVisible(!choices.contains(now));
     }
+    for (const auto &[widgets, choices] : std::as_const(m_disabledForChoices)) {
+        for (QWidget *widget : widgets)
+            widget->setEnabled(!choices.contains(now));
+    }
+    if (m_filters)
+        m_filters->choose(now);
+    emit chosen(now);
 }
 
 void ReportForm::giveAccessKeys()
@@ -596,11 +703,12 @@ void ReportForm::giveAccessKeys()
     for (QLabel *label : labels)
         taken += QKeySequence::mnemonic(label->text()).toString().right(1).toLower();
     for (QLabel *label : labels) {
-        if (label->buddy())
+        if (label->buddy() && !label->property(kKeyless).toBool())
             label->setText(withAccessKey(label->text(), taken));
     }
     for (QAbstractButton *button : buttons) {
-        if (qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))
+        if ((qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))
+            && !button->property(kKeyless).toBool())
             button->setText(withAccessKey(button->text(), taken));
     }
 }
@@ -613,7 +721,10 @@ void ReportForm::followDefaultByFocus(QWidget *lastCriterion)
         if (button.isDefault)
             return; // the window's own
     }
-    new DefaultByFocus(this, m_runButton, m_criteriaControls, view(), m_stopsDefault);
+    // The criteria on a line below the run button's are not the last.
+    const QList<QWidget *> before =
+        m_criteriaControls.mid(0, m_criteriaControls.indexOf(lastCriterion) + 1);
+    new DefaultByFocus(this, m_runButton, before, view(), m_stopsDefault);
 }
 
 QWidget *ReportForm::criterionControl(const Criterion &criterion)
@@ -665,7 +776,10 @@ QWidget *ReportForm::criterionControl(const Criterion &criterion)
     case Criterion::Kind::Check: {
         auto *check = new QCheckBox(criterion.caption);
         check->setObjectName(criterion.name);
+        check->setChecked(criterion.chosen != 0);
         m_checks << check;
+        if (criterion.resetsOnChoice)
+            m_untickOnChoice << check;
         return check;
     }
     case Criterion::Kind::Text:
@@ -678,6 +792,7 @@ QWidget *ReportForm::criterionControl(const Criterion &criterion)
         return own;
     }
     case Criterion::Kind::Options:
+    case Criterion::Kind::Filters:
         break;
     }
     return nullptr;
@@ -695,7 +810,12 @@ QWidget *ReportForm::buildResult()
         m_model = m_list->list();
         m_list->setObjectName(result.name);
         connect(RowOpening::of(m_list), &RowOpening::opened, this,
-                [this](const QModelIndex &index) { openRow(index.row(), index.column()); });
+                [this](const QModelIndex &index, RowOpening::By by) {
+                    if (m_description.opens)
+                        m_description.opens(index.row(), by);
+                    else
+                        openRow(index.row(), index.column());
+                });
         m_list->installEventFilter(this);
     } else {
         m_model = new PagedListModel(db, this);
@@ -775,6 +895,8 @@ ReportCriteria ReportForm::criteria() const
     }
     if (m_text)
         criteria.text = m_text->text();
+    if (m_filters)
+        criteria.filters = m_filters->held();
     return criteria;
 }
 
@@ -847,25 +969,6 @@ bool ReportForm::runPrinted(QWidget *window, QAbstractButton *starter, Database 
             [ended = run->ended, shows = std::move(shows)](LongWork::Status status) {
                 if (status == LongWork::Status::Done && ended->printed)
                     shows(*ended->printed);
-            });
-    return true;
-}
-
-bool ReportForm::runListed(QWidget *window, QAbstractButton *starter, Database &db,
-                           const PagedListModel *list, std::function<ReportRun()> rules,
-                           std::function<void(PagedListModel::Prepared prepared)> shows)
-{
-    auto run = std::make_shared<Run>();
-    run->rules = std::move(rules);
-    run->db = &db;
-    run->model = list;
-    LongWork *started = start(window, starter, run);
-    if (!started)
-        return false;
-    connect(started, &LongWork::finished, window,
-            [ended = run->ended, shows = std::move(shows)](LongWork::Status status) {
-                if (status == LongWork::Status::Done && ended->prepared)
-                    shows(std::move(*ended->prepared));
             });
     return true;
 }
@@ -1040,8 +1143,10 @@ bool ReportForm::exportRows()
 {
     if (!m_model || m_model->columnCount() == 0)
         return false; // nothing worked out yet
-    return PagedList::exportRows(this, *m_model, shownColumns(), m_description.exportName,
-                                 heading(), [](const QString &path) {
+    const QString name = m_description.exportNameFor ? m_description.exportNameFor(criteria())
+                                                     : m_description.exportName;
+    return PagedList::exportRows(this, *m_model, shownColumns(), name, heading(),
+                                 [](const QString &path) {
                                      ClassFlexGrid::openSpreadsheet(path);
                                  })
         != nullptr;
@@ -1133,6 +1238,13 @@ void ReportForm::stepBack()
         button->show();
     view()->setFocus();
     emit levelHidden();
+}
+
+void ReportForm::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowTitleChange && m_titleBand)
+        m_titleBand->setText(windowTitle());
+    QWidget::changeEvent(event);
 }
 
 void ReportForm::keyPressEvent(QKeyEvent *event)

@@ -3,7 +3,9 @@
 #include "core/Loaded.h"
 #include "core/ReportRun.h"
 #include "core/print/Report.h"
+#include "core/widgets/FilterSlots.h"
 #include "core/widgets/PagedListModel.h"
+#include "core/widgets/RowOpening.h"
 #include "core/widgets/TypeAheadList.h"
 
 #include <QColor>
@@ -34,7 +36,9 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QKeyEvent;
+class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTableWidget;
 class ReportPreview;
 
@@ -75,7 +79,7 @@ public:
     // its caption over it.
     struct Criterion
     {
-        enum class Kind { From, To, Day, Party, Options, Modes, Check, Text, Own };
+        enum class Kind { From, To, Day, Party, Options, Modes, Check, Text, Own, Filters };
         Kind kind = Kind::From;
         QString name;        // the control's object name
         QString caption;     // shown over it; a check box's own text
@@ -105,6 +109,18 @@ public:
         // controls after it (another box shown in its stead).
         QList<int> hiddenFor;
         bool keepsPlace = true;
+        // Disabled, with its caption, while the choice stands at one of these
+        // (a period a kind of report does not offer).
+        QList<int> disabledFor;
+        // The band's line it stands on, from 0 at the top; a line's buttons
+        // follow its criteria.
+        int line = 0;
+        // Its caption (or option buttons) given no access key where it has
+        // none of its own.
+        bool keyless = false;
+        // A control without a caption (a check box) standing over the next
+        // criterion's control, in its column.
+        bool overNext = false;
         // The run button stops being the default as this control takes the
         // focus: Enter in it moves on again (the first of a band whose last
         // control made the run the default).
@@ -113,8 +129,8 @@ public:
         // two From or two To boxes stand for different choices, the one shown
         // is the criterion.
         bool monthly = false;
-        // A date box set back to its first date whenever the choice of modes
-        // or option buttons changes.
+        // A date box set back to its first date, a check box unticked,
+        // whenever the choice of modes or option buttons changes.
         bool resetsOnChoice = false;
         // A From box set this many days before each date its To box is given
         // (the To of its own choices); -1: it follows nothing.
@@ -129,6 +145,9 @@ public:
         // to each widget made for the criterion: its control or option
         // buttons, and its caption.
         std::function<void(QWidget *widget)> looks;
+        // Filters: the slots, what each filters under each choice and their
+        // pick list.
+        FilterSlots::Description filterSlots;
 
         static Criterion from(const QString &name, const QString &caption,
                               const QString &captionName = {});
@@ -152,7 +171,8 @@ public:
         static Criterion modes(const QString &name, const QString &caption,
                                const QStringList &modes, int chosen = 0,
                                const QString &captionName = {});
-        static Criterion check(const QString &name, const QString &caption);
+        // A check box, ticked at first where `ticked`.
+        static Criterion check(const QString &name, const QString &caption, bool ticked = false);
         // A plain text box holding `initial` at first (the rules read and
         // check its text).
         static Criterion text(const QString &name, const QString &caption,
@@ -161,6 +181,14 @@ public:
         // places and captions; Enter in it moves on.
         static Criterion own(const QString &name, const QString &caption,
                              std::function<QWidget *()> make, const QString &captionName = {});
+        // Filter slots (FilterSlots): each a captioned check box over a box
+        // whose typing opens a pick list of the values that begin with it,
+        // what each filters following the choice of modes or options; the
+        // criteria hand their ticks and chosen values to the rules
+        // (ReportCriteria::filters). Enter in a slot's box moves on, or into
+        // its open pick list; once values are chosen the focus goes to the
+        // run button.
+        static Criterion filters(FilterSlots::Description described);
 
         Criterion &width(int twips)
         {
@@ -213,6 +241,26 @@ public:
             looks = std::move(apply);
             return *this;
         }
+        Criterion &disabledWhenChosen(const QList<int> &choices)
+        {
+            disabledFor = choices;
+            return *this;
+        }
+        Criterion &onLine(int bandLine)
+        {
+            line = bandLine;
+            return *this;
+        }
+        Criterion &withoutAccessKey()
+        {
+            keyless = true;
+            return *this;
+        }
+        Criterion &standingOverNext()
+        {
+            overNext = true;
+            return *this;
+        }
     };
 
     // Own: the window's own action (`does`), such as drawing a chart.
@@ -240,6 +288,10 @@ public:
         std::optional<QFont> font = {};
         // Never shown (a print kept for its work table, never offered).
         bool hidden = false;
+        // The band's line it stands on (Criterion::line).
+        int line = 0;
+        // The button's own looks (a colour, a picture).
+        std::function<void(QPushButton *button)> looks = {};
     };
     // "&OK" (cmdOK), "&Print" (cmdPrint) and "E&xit" (cmdExit).
     static QList<Button> standardButtons();
@@ -268,6 +320,8 @@ public:
         // A grid headed only once a run has filled it: two blank columns
         // before.
         bool headedByRun = false;
+        // The rows' fixed height; 0: they take the window's spare height.
+        int heightTwips = 0;
     };
 
     // The columns of a row that make its document (LinkedDocument);
@@ -339,6 +393,8 @@ public:
         // print; by default the title, with " From <from> to <to>" where the
         // window has a period.
         QString exportName = QStringLiteral("Report");
+        // Where set, the file name for the criteria in place of exportName.
+        std::function<QString(const ReportCriteria &criteria)> exportNameFor;
         std::function<QString(const ReportCriteria &criteria)> heading;
         // Shows::Preview: the report that the run's rows (every row of its
         // query, its fields as read) print as, for the run's criteria; shown
@@ -359,6 +415,13 @@ public:
         // The band of buttons below the rows, not above them.
         bool bandBelow = false;
         std::optional<DrillDown> drillDown;
+        // A band between the criteria and the rows showing the window's
+        // title (its object name; none where empty), with its looks.
+        QString titleBandName;
+        std::function<void(QLabel *band)> titleBandLooks;
+        // Where set, what a row of the rows (the totals row included) does on
+        // Enter or a double click, in place of opening its document.
+        std::function<void(int row, RowOpening::By by)> opens;
     };
 
     // `opener` opens the document behind a row; none: Enter opens nothing.
@@ -376,6 +439,11 @@ public:
     // Shows or hides the criterion `name` with its caption (a box one mode
     // of the window has and the others have not).
     void showCriterion(const QString &name, bool shown);
+    // The choice of option buttons or modes made now (ReportCriteria::option).
+    int choice() const;
+    // Sets the criteria that follow the choice up again for the choice made
+    // (what the window's description reads for it has changed).
+    void setUpChoice();
     // The button that runs the report; none where the window has none.
     QAbstractButton *runButton() const { return m_runButton; }
     QString heading() const;
@@ -422,20 +490,12 @@ public:
                            std::function<ReportRun()> rules,
                            std::function<void(const PrintedRows &rows)> shows);
 
-    // A run into a list of a window that keeps controls of its own (the
-    // enquiry window's filters): `rules` called once under LongWork started
-    // from `starter`, the work and the first reading of `list`'s rows in one
-    // transaction, with the failures and refusals shown as a skeleton
-    // window's run shows them. `shows` gets the rows prepared for `list`
-    // once all of it succeeded (and calls list->show()). False when nothing
-    // started.
-    static bool runListed(QWidget *window, QAbstractButton *starter, Database &db,
-                          const PagedListModel *list, std::function<ReportRun()> rules,
-                          std::function<void(PagedListModel::Prepared prepared)> shows);
-
 signals:
     // A run ended and its rows are shown.
     void ran();
+    // The choice of option buttons or modes changed, and the criteria that
+    // follow it are set up for it.
+    void chosen(int choice);
     // The level was laid over the rows, or taken away.
     void levelShown();
     void levelHidden();
@@ -443,6 +503,8 @@ signals:
 protected:
     // Esc that no control took steps back (stepBack), Exit or none.
     void keyPressEvent(QKeyEvent *event) override;
+    // The title band follows the window's title.
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -451,9 +513,11 @@ private:
     QWidget *buildBand();
     QWidget *buildResult();
     QWidget *criterionControl(const Criterion &criterion);
+    QPushButton *makeButton(const Button &button);
     void giveAccessKeys();
     void followDefaultByFocus(QWidget *lastCriterion);
     void showCriteriaForChoice();
+    void choiceChanged();
     void listAsTyped(const QString &changed);
     void followTyping();
     void resetForChoice();
@@ -481,6 +545,9 @@ private:
     QList<QDateEdit *> m_froms;
     QList<QDateEdit *> m_tos;
     QList<std::pair<QDateEdit *, QDate>> m_resetOnChoice;
+    QList<QCheckBox *> m_untickOnChoice;
+    FilterSlots *m_filters = nullptr;
+    QLabel *m_titleBand = nullptr;
     QDateEdit *m_day = nullptr;
     QComboBox *m_party = nullptr;
     QComboBox *m_modes = nullptr;
@@ -496,4 +563,5 @@ private:
     QMap<QString, QList<QWidget *>> m_criterionWidgets;
     // The controls (and captions) hidden for some choices, with those choices.
     QList<std::pair<QList<QWidget *>, QList<int>>> m_hiddenForChoices;
+    QList<std::pair<QList<QWidget *>, QList<int>>> m_disabledForChoices;
 };
