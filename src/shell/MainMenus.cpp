@@ -88,6 +88,8 @@ std::vector<MenuItem> buildItems()
         open("mnuProductionItem", "&Production", "addProduct", "", S::Yes, "FrmAddProducts"),
         open(master, "Address Book", "mnuaddressbook", "", S::Hidden, "FrmAddressBook"),
 
+        // No two items shown together share a key: Qt only moves between
+        // the items of a shared letter, so the later ones take another.
         sub(nullptr, "&Transaction", trans, S::Dynamic),
         open(trans, "&Purchase", "mnupurchase", "F6", S::Yes, "FrmPurchase"),
         open(trans, "Purchase &Order", "mnupurchaseorder", "", S::Hidden, "FrmPurchaseOrder"),
@@ -96,10 +98,10 @@ std::vector<MenuItem> buildItems()
         open(trans, "&Sales", "mnusales", "F7", S::Dynamic, "FrmSales"),
         open(trans, "Whole Sales", "mnuWholeSales", "F8", S::Dynamic, "FrmSalesH"),
         open(trans, "Sale &Order", "MnuSaleOrder", "", S::Hidden, "FrmSalesOrder"),
-        open(trans, "Sale &Return", "Cust_Replacement", "", S::Yes, "frmCustReplacement"),
+        open(trans, "Sale Re&turn", "Cust_Replacement", "", S::Yes, "frmCustReplacement"),
         sep(trans, "mnuref"),
-        open(trans, "&Payment", "paymentMade", "Shift+F6", S::Yes, "frmPayment"),
-        open(trans, "&Receipt", "mnupayment", "Shift+F7", S::Yes, "FrmReceiptS"),
+        open(trans, "Pa&yment", "paymentMade", "Shift+F6", S::Yes, "frmPayment"),
+        open(trans, "Re&ceipt", "mnupayment", "Shift+F7", S::Yes, "FrmReceiptS"),
         sep(trans, "sep8"),
         open(trans, "&Journal", "JournalVoucher", "Ctrl+J", S::Hidden, "frmJournal"),
         open(trans, "&Contra", "contraVoucher", "", S::Hidden, "frmContra"),

@@ -5,6 +5,7 @@
 #include "core/widgets/PagedList.h"
 #include "core/widgets/WindowHelpers.h"
 
+#include <QCloseEvent>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -56,7 +57,25 @@ FrmCashInHand::FrmCashInHand(AppState &state, QWidget *parent)
     showData();
     dateChanged();
     m_delete->setEnabled(false);
+    // What the user counts and types is the sheet; the day's receipts and
+    // payments the window fills in itself.
+    QList<QWidget *> typedBoxes;
+    for (int i = 2; i < 14; ++i)
+        if (i != 12)
+            typedBoxes << m_text1[i];
+    typedBoxes << m_remarks;
+    m_unsaved.watchOnly(typedBoxes);
+    m_unsaved.markSaved();
     m_date->setFocus();
+}
+
+void FrmCashInHand::closeEvent(QCloseEvent *event)
+{
+    if (!m_unsaved.closeAnyway()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void FrmCashInHand::buildWindow()
@@ -137,6 +156,7 @@ void FrmCashInHand::buildWindow()
     connect(m_add, &QPushButton::clicked, this, &FrmCashInHand::add);
     connect(m_delete, &QPushButton::clicked, this, &FrmCashInHand::remove);
     connect(m_exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
+    setCancelButton(this, m_exit);
 }
 
 void FrmCashInHand::showData()
@@ -190,8 +210,10 @@ void FrmCashInHand::add()
 {
     const ActionResult result = m_sheets.add(typed());
     showResult(this, result);
-    if (result.done)
+    if (result.done) {
         showData(); // the boxes keep what they hold
+        m_unsaved.markSaved();
+    }
 }
 
 void FrmCashInHand::remove()
@@ -202,6 +224,7 @@ void FrmCashInHand::remove()
         return;
     showData();
     dateChanged();
+    m_unsaved.markSaved();
 }
 
 void FrmCashInHand::showSheet()
@@ -226,4 +249,5 @@ void FrmCashInHand::showSheet()
     // Once enabled it stays so; the delete itself still guards older days.
     if (CashSheet::deletable(sheet.date, QDate::currentDate()))
         m_delete->setEnabled(true);
+    m_unsaved.markSaved(); // a stored sheet shown loses nothing
 }

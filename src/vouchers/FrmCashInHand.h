@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/widgets/UnsavedChanges.h"
 #include "vouchers/CashSheet.h"
 
 #include <QWidget>
 
 struct AppState;
 class PagedList;
+class QCloseEvent;
 class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
@@ -23,6 +25,10 @@ public:
     // Refills the list of stored sheets, newest first; the newest is the
     // base of the expected cash.
     void showData();
+
+protected:
+    // Closing (Esc, "E&xit") asks before a count typed and not added is lost.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildWindow();
@@ -46,4 +52,5 @@ private:
     QPushButton *m_delete = nullptr;
     QPushButton *m_exit = nullptr;
     PagedList *m_grid = nullptr;
+    UnsavedChanges m_unsaved{this};
 };

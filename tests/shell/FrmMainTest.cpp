@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
@@ -139,6 +141,43 @@ TEST_F(Shell, AHiddenItemsShortcutOpensNothing)
     QTest::keyClick(&window, Qt::Key_F7);
     EXPECT_EQ(made.size(), 2);
     EXPECT_FALSE(window.action("mnuITEMMaster")->isEnabled());
+}
+
+// Alt and a letter opens a menu, and a letter in it runs an item only when
+// no other item shown beside it has the letter: Qt only moves between items
+// that share one. So no two items shown in one menu share their key, for a
+// retail company and a wholesaler alike.
+TEST_F(Shell, NoTwoItemsShownInAMenuShareTheirKey)
+{
+    for (const auto &[sales, wholesale] : {std::pair{true, false}, std::pair{false, true}}) {
+        SCOPED_TRACE(sales ? "retail" : "wholesale");
+        state.SalesMenuVisible = sales;
+        state.WholeSalesMenuVisible = wholesale;
+        FrmMain window(state);
+        loginAsAdministrator(window);
+        QList<QMenu *> menus;
+        for (QAction *title : window.menuBar()->actions())
+            if (title->isVisible() && title->menu())
+                menus << title->menu();
+        while (!menus.isEmpty()) {
+            QMenu *menu = menus.takeFirst();
+            QMap<int, QString> taken;
+            for (QAction *item : menu->actions()) {
+                if (!item->isVisible() || item->isSeparator())
+                    continue;
+                if (item->menu())
+                    menus << item->menu();
+                const int key = QKeySequence::mnemonic(item->text())[0].toCombined()
+                    & ~Qt::KeyboardModifierMask;
+                if (key == 0)
+                    continue;
+                EXPECT_FALSE(taken.contains(key))
+                    << menu->title().toStdString() << ": " << item->text().toStdString()
+                    << " and " << taken.value(key).toStdString();
+                taken.insert(key, item->text());
+            }
+        }
+    }
 }
 
 // A window closed gives the keyboard back to the window used before it,

@@ -1,5 +1,6 @@
 #include "VouchersFixture.h"
 
+#include "core/widgets/InputFilter.h"
 #include "core/widgets/PagedList.h"
 #include "core/widgets/ReportPreview.h"
 #include "core/widgets/WindowRegistry.h"
@@ -11,7 +12,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -266,3 +269,39 @@ TEST_F(RegisterWindowsTest, TheExpectedCashStandsAtOpeningAndAfterEveryDateChang
 }
 
 } // namespace
+
+// Esc closes the cash sheet, asking first while a count typed is not added;
+// the day's figures it fills in itself, an added sheet and a stored one
+// shown lose nothing.
+TEST_F(RegisterWindowsTest, EscClosesTheCashSheetAskingBeforeACountIsLost)
+{
+    InputFilter::install(); // Esc presses the cancel button, as the program runs
+    exec(QStringLiteral("INSERT INTO Sales (BillNo, BillDate, Payment, \"Transaction\")"
+                        " VALUES ('R1', ?, 2500, 'Cash')"),
+         {Dates::toStored(QDate::currentDate())});
+    auto escape = [](QWidget *window, const char *from) {
+        QTest::keyClick(child<QWidget>(window, from), Qt::Key_Escape);
+        settle();
+    };
+    QPointer<QWidget> window = open("FrmCashInHand");
+    ASSERT_NE(window, nullptr);
+    type(window, "text1_5", QStringLiteral("4"));
+    m_messages.answer(Answer::No);
+    escape(window, "text1_5");
+    ASSERT_EQ(m_messages.asked(), QStringList{"Want to Exit without Saving?"});
+    ASSERT_TRUE(window && window->isVisible());
+    EXPECT_EQ(text(window, "text1_5"), "4");
+
+    click(window, "CmdAdd");
+    settle();
+    escape(window, "DtpDate");
+    EXPECT_EQ(m_messages.asked().size(), 1);
+    EXPECT_TRUE(!window || !window->isVisible());
+
+    window = open("FrmCashInHand");
+    ASSERT_NE(window, nullptr);
+    pickRow(window, 0, true);
+    escape(window, "text1_5");
+    EXPECT_EQ(m_messages.asked().size(), 1);
+    EXPECT_TRUE(!window || !window->isVisible());
+}

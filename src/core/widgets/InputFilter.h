@@ -60,8 +60,8 @@ public:
     static void keepApostrophe(QWidget *field, bool keep = true);
 
     // A line edit or multi-line box full to its length (setMaxLength) refuses
-    // a key typed or a text pasted past it with this message, once while it stays full, and
-    // takes nothing of it: never a silent cut.
+    // a key typed or a text pasted past it with this message, once while it
+    // stays full, and takes nothing of it: never a silent cut.
     static QString tooLongMessage(int length);
 
 protected:
