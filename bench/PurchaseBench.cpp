@@ -21,6 +21,7 @@
 #include "PurchaseSaveBench.h"
 
 #include "core/AppState.h"
+#include "core/Numbers.h"
 #include "core/Database.h"
 #include "core/Startup.h"
 #include "core/StatementTrace.h"
@@ -158,7 +159,7 @@ int main(int argc, char **argv)
         }
     }
 
-    QString balance;
+    std::optional<double> balance;
     {
     StatementTrace supplierTrace(db);
     const Timing supplier = rounds([&](int round) {
@@ -166,7 +167,7 @@ int main(int argc, char **argv)
         return BenchTiming::timed([&] { balance = service.chooseSupplier(name)->balance; });
     });
     print("supplier's balance and discount", supplier, 20);
-    std::printf("(last: %s)\n", qPrintable(balance));
+    std::printf("(last: %s)\n", qPrintable(balance ? Numbers::numberText(*balance) : QString()));
     plans(db, supplierTrace.statements());
     }
 

@@ -93,11 +93,11 @@ std::vector<Step> measure(Database &db)
             line.unit = item.text(2);
             line.batchNo = QStringLiteral("BENCH%1").arg(round);
             line.expiry = QDate(2028, 1, 1);
-            line.quantity = QStringLiteral("10");
-            line.freeQty = QStringLiteral("1");
-            line.mrp = QString::number(item.number(3) + round + 1);
-            line.rate = QStringLiteral("12.5");
-            line.total = QStringLiteral("125");
+            line.quantity = 10;
+            line.freeQty = 1;
+            line.mrp = item.number(3) + round + 1;
+            line.rate = 12.5;
+            line.total = 125;
             report(store.addLine(header, line), "add");
         });
         steps.push_back(step);

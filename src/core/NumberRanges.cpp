@@ -45,7 +45,14 @@ bool holds(Kind kind, double value)
 
 std::optional<ActionResult> refusal(const Box &box)
 {
-    const QString text = box.text.trimmed();
+    if (const auto *figure = std::get_if<std::optional<double>>(&box.typed)) {
+        if (!*figure)
+            return box.presence == Presence::Optional
+                ? std::nullopt
+                : std::optional(ActionResult::refused(box.message, box.focus));
+        return refusal(**figure, box.kind, box.message, box.focus);
+    }
+    const QString text = std::get<QString>(box.typed).trimmed();
     if (text.isEmpty()) {
         if (box.presence == Presence::Optional)
             return std::nullopt;

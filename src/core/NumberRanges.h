@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 #include <optional>
+#include <variant>
 
 // The one range of each kind of number a window takes, and the check every
 // store runs on a typed box before it writes anything: a text that is not a
@@ -43,10 +44,12 @@ enum class Kind {
 // Whether an empty box is refused or stands for nothing (0).
 enum class Presence { Required, Optional };
 
-// A typed box as a store checks it.
+// A typed box as a store checks it: its text as typed, or the figure a
+// struct holds it as (none for an empty box, NaN for a text that is no
+// number, as typedNumber reads it).
 struct Box
 {
-    QString text;    // as typed
+    std::variant<QString, std::optional<double>> typed;
     Kind kind;
     QString message; // the window's refusal for the field
     QString focus;   // the box's object name

@@ -55,16 +55,59 @@ QLabel *totalLabel(const char *name, int minimumWidth)
     return total;
 }
 
+// A reckoned line's figures as the editor shows them: the discount with two
+// places once reckoned, the tax and the total with two on a taxed line;
+// figures brought from a stored line, and an untaxed line's tax and total,
+// as plain number text.
+QString discountShown(const PurchaseLine &line, double figure)
+{
+    return line.reckoned == PurchaseLine::Reckoned::Stored ? Numbers::numberText(figure)
+                                                          : Numbers::fixedText(figure, 2);
+}
+QString taxedShown(const PurchaseLine &line, double figure)
+{
+    return line.reckoned == PurchaseLine::Reckoned::Taxed ? Numbers::fixedText(figure, 2)
+                                                         : Numbers::numberText(figure);
+}
+
 } // namespace
 
+FieldBindings<PurchaseHeader> FrmPurchase::headerBindings()
+{
+    using H = PurchaseHeader;
+    return {{"TxtPID", &H::pid}, {"CmbSupplier", &H::supplier}, {"txtInvNo", &H::invoiceNo},
+            {"DTPDate", &H::date}};
+}
+
+FieldBindings<PurchaseLine> FrmPurchase::lineBindings()
+{
+    using L = PurchaseLine;
+    return {{"TxtDescription", &L::description},
+            {"CmbUnit", &L::unit},
+            {"txtBatchNo", &L::batchNo},
+            {"DTPExp", &L::expiry},
+            {"TxtQuantity", &L::quantity},
+            {"txtFreeQty", &L::freeQty},
+            {"TxtMRP", &L::mrp},
+            {"TxtRate", &L::rate},
+            {"txtDisVal", &L::discountPercent},
+            {"txtTotDisc", &L::discountAmount, discountShown},
+            {"CmbmTaxType", &L::taxType},
+            {"txtMTaxAmount", &L::taxAmount, taxedShown},
+            {"TxtTotalCost", &L::total, taxedShown}};
+}
+
 FrmPurchase::FrmPurchase(AppState &state, QWidget *parent)
-    : QWidget(parent), m_state(state), m_today(QDate::currentDate())
+    : BillWindow(QStringLiteral("Want to Exit from Purchase?"), 340, parent), m_state(state),
+      m_today(QDate::currentDate())
 {
     setObjectName(QStringLiteral("FrmPurchase"));
     setWindowTitle(QStringLiteral("-::- Purchase Section -::-"));
-    setAttribute(Qt::WA_DeleteOnClose);
     m_header.date = m_today;
     buildWindow();
+    const auto byName = [this](const QString &name) { return findChild<QWidget *>(name); };
+    m_headerBoxes.attach(byName);
+    m_lineBoxes.attach(byName);
     showData();
     ShowGrid();
     m_newPurchase->setFocus();
@@ -271,33 +314,18 @@ void FrmPurchase::buildLineEditor()
     connect(m_showAll, &QCheckBox::clicked, this, &FrmPurchase::showAllClicked);
 }
 
-bool FrmPurchase::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate)
-        setWindowState(windowState() | Qt::WindowMaximized);
-    return QWidget::event(event);
-}
-
 bool FrmPurchase::eventFilter(QObject *watched, QEvent *event)
 {
-    // The pick list lies under the item name, over the grid.
-    if (watched == m_editor && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        placeItemList(340);
     if (watched == m_grid && isPlainSpace(event)) {
         pickGridRow(m_grid->currentRow());
         return true;
     }
-    followFieldFocus(
-        this, watched, event, [this](QObject *field) { fieldEntered(field); },
-        [this](QObject *field) { fieldLeft(field); });
-    return QWidget::eventFilter(watched, event);
+    return BillWindow::eventFilter(watched, event);
 }
 
 void FrmPurchase::fieldEntered(QObject *field)
 {
-    if (field == m_description) {
-        m_searchTyping = true;
-    } else if (field == m_discount) {
+    if (field == m_discount) {
         // The box with the focus drives the other discount box.
         m_discPercentActive = true;
         m_discAmountActive = false;
@@ -311,29 +339,10 @@ void FrmPurchase::fieldLeft(QObject *field)
 {
     if (field == m_invoiceNo)
         invoiceLeft();
-    else if (field == m_description)
-        m_searchTyping = false;
     else if (field == m_discount)
         m_discPercentActive = false;
     else if (field == m_discountAmount)
         m_discAmountActive = false;
-}
-
-void FrmPurchase::closeEvent(QCloseEvent *event)
-{
-    askBeforeClosing(event, QStringLiteral("Want to Exit from Purchase?"));
-}
-
-void FrmPurchase::exitClicked()
-{
-    if (hideShownList())
-        return;
-    closeWindow(this);
-}
-
-bool FrmPurchase::hideShownList()
-{
-    return hideItemList();
 }
 
 void FrmPurchase::showData()
@@ -391,10 +400,11 @@ void FrmPurchase::supplierPicked()
         service().chooseSupplier(m_supplier->currentText());
     if (!readOrShow(facts))
         return;
-    m_balance->setText(facts->balance);
+    m_balance->setText(QStringLiteral("Balance: ")
+                       + (facts->balance ? Numbers::numberText(*facts->balance) : QString()));
     m_balance->show();
     // The supplier's usual discount goes into the line being entered.
-    m_lineDiscount->setText(facts->discount);
+    m_lineDiscount->setText(facts->discount ? Numbers::numberText(*facts->discount) : QString());
 }
 
 void FrmPurchase::ShowGrid()
@@ -808,22 +818,17 @@ void FrmPurchase::moveAll()
 
 void FrmPurchase::readHeader()
 {
-    m_header.pid = m_pid->text();
-    m_header.supplier = m_supplier->currentText();
-    m_header.invoiceNo = m_invoiceNo->text();
-    m_header.date = m_date->date();
+    m_headerBoxes.read(m_header);
 }
 
 void FrmPurchase::readLine()
 {
-    readLineBoxes(m_line);
-    m_line.mrp = m_mrp->text();
+    m_lineBoxes.read(m_line);
 }
 
 void FrmPurchase::showLine()
 {
-    showLineBoxes(m_line);
-    quietly(m_mrp, m_line.mrp);
+    m_lineBoxes.show(m_line);
 }
 
 void FrmPurchase::readTotals()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ActionResult.h"
+#include "core/widgets/FieldBindings.h"
 #include "core/widgets/LineEditorBoxes.h"
 #include "core/widgets/OpenedWithValues.h"
 #include "core/widgets/UnsavedChanges.h"
@@ -11,26 +12,18 @@
 #include <QWidget>
 
 struct AppState;
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
-class TypeAheadList;
 
 // "-::- Purchase Section -::-": a supplier's invoice entered line by line as
-// a purchase bill. The window maps its boxes to the plain header, line and
-// totals of PurchaseBillService and back; the boxes' values that the user
+// a purchase bill. The window binds its boxes to the plain header and line
+// of PurchaseBillService by one table each and keeps the totals in numbers;
+// the boxes' values that the user
 // never sees (godown, order number, bill tax type, old purchase id, category,
 // item code) live only in those structs.
 //
 // Other windows show a stored purchase in it through the values they open it
 // with: its purchase id (the purchase picker), or its supplier and invoice
 // number (the payment window's statement), read-only when they say so.
-class FrmPurchase : public QWidget, public OpenedWithValues, protected LineEditorBoxes
+class FrmPurchase : public BillWindow, public OpenedWithValues
 {
     Q_OBJECT
 
@@ -84,22 +77,18 @@ public:
     void setToday(const QDate &today) { m_today = today; }
 
 protected:
-    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     PurchaseBillService service() const;
     PurchaseBillStore store() const;
     void buildWindow();
     void buildLineEditor();
-    void fieldEntered(QObject *field);
-    void fieldLeft(QObject *field);
+    void fieldEntered(QObject *field) override;
+    void fieldLeft(QObject *field) override;
 
     void newPurchase();
     void supplierPicked();
-    void exitClicked();
-    bool hideShownList();
     void showAllClicked();
     void itemPicked(const QVariantList &fields);
 
@@ -143,9 +132,16 @@ private:
     // Every box, the typed ones empty unless `typed`.
     void showTotals(bool typed);
 
+    // The header's and the line editor's boxes, bound to their structs by
+    // name.
+    static FieldBindings<PurchaseHeader> headerBindings();
+    static FieldBindings<PurchaseLine> lineBindings();
+
     AppState &m_state;
     PurchaseHeader m_header;
     PurchaseLine m_line;
+    FieldBindings<PurchaseHeader> m_headerBoxes = headerBindings();
+    FieldBindings<PurchaseLine> m_lineBoxes = lineBindings();
     PurchaseTotals m_totals;
     QDate m_today;
     bool m_discPercentActive = false; // DiscPercentActive
@@ -165,22 +161,15 @@ private:
     QLineEdit *m_pid = nullptr;
 
     QCheckBox *m_showAll = nullptr;
-    QLineEdit *m_mrp = nullptr;
     QLabel *m_lineTaxCaption = nullptr;       // LblmTax
     QLabel *m_lineTaxAmountCaption = nullptr; // lblMTtax
 
     QLabel *m_balance = nullptr; // lblMSG
-    QPushButton *m_add = nullptr;
-    QPushButton *m_cancel = nullptr;
-    QPushButton *m_delete = nullptr;
 
-    QTableWidget *m_grid = nullptr;
     QLabel *m_totalQty = nullptr;
     QLabel *m_grandTotal = nullptr;
 
     QGroupBox *m_totalsFrame = nullptr;
-    QLineEdit *m_discount = nullptr;
-    QLineEdit *m_discountAmount = nullptr;
     QLineEdit *m_carrying = nullptr;
     QLineEdit *m_transport = nullptr;
     QLineEdit *m_netPayable = nullptr;

@@ -12,26 +12,25 @@
 
 namespace {
 
-double read(const QString &box)
-{
-    return Numbers::leadingNumber(box);
-}
-
 // A typed figure as the totals count it: one that holds no number is 0.
 double counted(double figure)
 {
     return std::isfinite(figure) ? figure : 0;
 }
 
-QString plain(double value)
+// A line's figure as its reckoning counts it: none and no number are 0.
+double counted(std::optional<double> figure)
 {
-    return Numbers::numberText(value);
+    return figure ? counted(*figure) : 0;
 }
 
-// A number read from the database as a box shows it: empty for Null.
-QString shown(const QVariant &value)
+// A number read from the database as a box holds it: none for Null or an
+// empty text.
+std::optional<double> figureOf(const QVariant &value)
 {
-    return value.isValid() ? Numbers::numberText(value.toDouble()) : QString();
+    if (!value.isValid() || value.isNull() || value.toString().isEmpty())
+        return std::nullopt;
+    return value.toDouble();
 }
 
 // Only blanks and digits can stand in front of a number and leave a number.
@@ -63,20 +62,16 @@ qint64 PurchaseHeader::purchaseId() const
 void PurchaseLine::calculate(std::optional<double> taxRate)
 {
     const AmountRules::Figures figures = AmountRules::purchaseLine(
-        {read(quantity), read(rate), read(discountPercent), taxRate, std::nullopt});
-    discountAmount = Numbers::fixedText(figures.discount, 2);
-    if (!taxRate) {
-        taxAmount = QStringLiteral("0");
-        total = plain(figures.total);
-        return;
-    }
-    taxAmount = Numbers::fixedText(figures.tax, 2);
-    total = Numbers::fixedText(figures.total, 2);
+        {counted(quantity), counted(rate), counted(discountPercent), taxRate, std::nullopt});
+    reckoned = taxRate ? Reckoned::Taxed : Reckoned::Untaxed;
+    discountAmount = figures.discount;
+    taxAmount = taxRate ? figures.tax : 0;
+    total = figures.total;
 }
 
 void PurchaseLine::blank()
 {
-    const QString keptDiscount = discountPercent;
+    const std::optional<double> keptDiscount = discountPercent;
     const QDate keptExpiry = expiry;
     *this = PurchaseLine();
     discountPercent = keptDiscount;
@@ -190,8 +185,8 @@ PurchaseBillService::chooseSupplier(const QString &supplier)
     if (!discount.ok())
         return discount.failure<SupplierFacts>();
     SupplierFacts facts;
-    facts.balance = QStringLiteral("Balance: ") + shown(balance->first().value(0));
-    facts.discount = shown(discount->first().value(0));
+    facts.balance = figureOf(balance->first().value(0));
+    facts.discount = figureOf(discount->first().value(0));
     return facts;
 }
 
@@ -359,10 +354,7 @@ Done PurchaseBillService::pick(PurchaseLine &line, const QVariantList &fields, c
     if (fields.size() <= Rack)
         return {};
     const auto cell = [&](int column) { return fields.at(column).toString(); };
-    const auto number = [&](int column) {
-        return fields.at(column).isValid() && !cell(column).isEmpty() ? shown(fields.at(column))
-                                                                      : QString();
-    };
+    const auto number = [&](int column) { return figureOf(fields.at(column)); };
     line.category = cell(Category);
     line.itemCode = cell(ItemCode);
     line.description = cell(Description);
@@ -378,7 +370,7 @@ Done PurchaseBillService::pick(PurchaseLine &line, const QVariantList &fields, c
         line.expiry = QDate(ahead.year(), ahead.month(), 1);
     }
     line.taxType = cell(Gst);
-    line.quantity = QStringLiteral("1");
+    line.quantity = 1;
     return Calculation(line);
 }
 
@@ -398,6 +390,6 @@ Done PurchaseBillService::lookUpItem(PurchaseLine &line)
     const Row row = item->first();
     line.description = row.text(0);
     line.unit = row.text(1);
-    line.rate = shown(row.value(2));
+    line.rate = figureOf(row.value(2));
     return {};
 }

@@ -29,10 +29,13 @@ struct PurchaseHeader
     qint64 purchaseId() const;
 };
 
-// The line editor's values as its boxes hold them. Setting the item key is
-// what the item look-up answers; Calculation derives the last four. While a
-// line picked from the bill's grid is being changed, `picked` holds its key
-// and what it brought into stock: the editor is then in update mode.
+// The line editor's values as its boxes hold them, the figures as numbers:
+// none for a box left empty, NaN for a typed text that holds no number
+// (NumberRanges::typedNumber), which the store's range check refuses with
+// the box's message and focus. Setting the item key is what the item
+// look-up answers; Calculation derives the discount, the tax and the total.
+// While a line picked from the bill's grid is being changed, `picked` holds
+// its key and what it brought into stock: the editor is then in update mode.
 struct PurchaseLine
 {
     QString category;    // CmbCategory (hidden)
@@ -41,21 +44,27 @@ struct PurchaseLine
     QString unit;        // CmbUnit
     QString batchNo;     // txtBatchNo
     QDate expiry;        // DTPExp: the first of the expiry month
-    QString quantity;    // TxtQuantity
-    QString freeQty;     // txtFreeQty
-    QString mrp;         // TxtMRP
-    QString rate;        // TxtRate
-    QString discountPercent; // txtDisVal
-    QString discountAmount;  // txtTotDisc
-    QString taxType;     // CmbmTaxType
-    QString taxAmount;   // txtMTaxAmount
-    QString total;       // TxtTotalCost
+    std::optional<double> quantity;        // TxtQuantity
+    std::optional<double> freeQty;         // txtFreeQty
+    std::optional<double> mrp;             // TxtMRP
+    std::optional<double> rate;            // TxtRate
+    std::optional<double> discountPercent; // txtDisVal
+    std::optional<double> discountAmount;  // txtTotDisc
+    QString taxType;                       // CmbmTaxType
+    std::optional<double> taxAmount;       // txtMTaxAmount
+    std::optional<double> total;           // TxtTotalCost
+    // How the figures came, which is how they show: from a stored line
+    // (plain number text), or reckoned without a tax rate (the discount with
+    // two places, the tax and the total plain) or with one (all three with
+    // two places).
+    enum class Reckoned { Stored, Untaxed, Taxed };
+    Reckoned reckoned = Reckoned::Stored;
     std::optional<PickedLine> picked;
 
-    // The line's discount, tax and total by AmountRules::purchaseLine. The
-    // discount, the tax and a taxed total show two places; an untaxed total
-    // is plain number text. `taxRate` is the rate of the line's tax
-    // description, none when no Tax row has it.
+    // The line's discount, tax and total by AmountRules::purchaseLine; a
+    // figure that is none or no number counts as 0. `taxRate` is the rate
+    // of the line's tax description, none when no Tax row has it (the tax
+    // is then 0).
     void calculate(std::optional<double> taxRate);
     // Empties the editor, keeping the discount percent and the expiry month,
     // and leaves the picked line (add mode); the emptied line reckons again as
@@ -117,13 +126,13 @@ public:
     };
     Loaded<NewPurchase> newPurchase();
 
-    // A supplier picked from the list: "Balance: " with his balance (debits
-    // less credits of his movements; nothing after the colon without any) and
-    // his default line discount (LedgerGroup.MaximumDays, empty without one).
+    // A supplier picked from the list: his balance (debits less credits of
+    // his movements; none without any) and his default line discount
+    // (LedgerGroup.MaximumDays; none without one).
     struct SupplierFacts
     {
-        QString balance;
-        QString discount;
+        std::optional<double> balance;
+        std::optional<double> discount;
     };
     Loaded<SupplierFacts> chooseSupplier(const QString &supplier);
 

@@ -10,6 +10,8 @@
 #include "masters/GodownRows.h"
 #include "masters/StockMoves.h"
 
+#include <cmath>
+
 namespace {
 
 const QString kLineNotSaved = QStringLiteral("The purchase line could not be saved.");
@@ -34,9 +36,11 @@ const QString kLinesSql = QStringLiteral(
 const QString kLineKey =
     QStringLiteral(" WHERE PID = ? AND ItemCode = ? AND Category = ? AND BatchNo = ?");
 
-double number(const QString &text)
+// A line's figure as the store writes it, after the range check: an empty
+// box stands for 0.
+double number(std::optional<double> figure)
 {
-    return Numbers::leadingNumber(text);
+    return figure.value_or(0);
 }
 
 // The editor's boxes, each within its range, after the checks that name
@@ -263,6 +267,8 @@ ActionResult PurchaseBillStore::addLine(const PurchaseHeader &header, PurchaseLi
     const QString supplier = trimBlanks(header.supplier);
     const double quantity = Numbers::typedQuantity(number(line.quantity));
     const double rate = number(line.rate);
+    // A quantity that is no number is refused as a missing one.
+    const bool noQuantity = quantity == 0 || std::isnan(quantity);
     if (pid <= 0)
         return ActionResult::refused(kNoPurchase);
     if (supplier.isEmpty())
@@ -272,7 +278,7 @@ ActionResult PurchaseBillStore::addLine(const PurchaseHeader &header, PurchaseLi
     if (trimBlanks(line.description).isEmpty() || trimBlanks(line.itemCode).isEmpty())
         return ActionResult::refused(QStringLiteral("Please select valid Item."),
                                      QStringLiteral("TxtDescription"));
-    if (quantity == 0)
+    if (noQuantity)
         return ActionResult::refused(QStringLiteral("Please enter quantity data"),
                                      QStringLiteral("TxtQuantity"));
     if (!(rate > 0))
@@ -393,16 +399,16 @@ Loaded<bool> PurchaseBillStore::pickLine(const PurchaseHeader &header,
     picked.itemCode = trimBlanks(shown.itemCode);
     picked.description = shown.description;
     picked.batchNo = trimBlanks(shown.batchNo);
-    picked.quantity = Numbers::numberText(r.number(0));
-    picked.freeQty = Numbers::numberText(r.number(1));
-    picked.rate = Numbers::numberText(r.number(2));
+    picked.quantity = r.number(0);
+    picked.freeQty = r.number(1);
+    picked.rate = r.number(2);
     picked.unit = r.text(3);
-    picked.discountPercent = Numbers::numberText(r.number(4));
-    picked.discountAmount = Numbers::numberText(r.number(5));
+    picked.discountPercent = r.number(4);
+    picked.discountAmount = r.number(5);
     picked.taxType = r.text(6);
-    picked.taxAmount = Numbers::numberText(r.number(7));
-    picked.total = Numbers::numberText(r.number(8));
-    picked.mrp = Numbers::numberText(r.number(9));
+    picked.taxAmount = r.number(7);
+    picked.total = r.number(8);
+    picked.mrp = r.number(9);
     picked.expiry = Dates::fromStored(r.text(10));
     PickedLine key;
     key.slip = pid;

@@ -12,8 +12,8 @@ Done PurchaseOrderMove::intoEditor(PurchaseBillService &service, PurchaseLine &l
     const Done found = service.lookUpItem(line);
     if (!found.ok())
         return found;
-    line.quantity = Numbers::numberText(ordered.quantity);
+    line.quantity = ordered.quantity;
     line.unit = ordered.unit;
-    line.rate = Numbers::numberText(ordered.rate);
+    line.rate = ordered.rate;
     return service.Calculation(line);
 }

@@ -277,13 +277,6 @@ void FrmSales::fillLists()
     quietly(m_taxType, m_bill.taxType);
 }
 
-bool FrmSales::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate)
-        setWindowState(windowState() | Qt::WindowMaximized);
-    return QWidget::event(event);
-}
-
 void FrmSales::fieldEntered(QObject *field)
 {
     if (field == m_doctor)

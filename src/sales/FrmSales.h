@@ -58,7 +58,6 @@ public:
     void openWith(const QVariantMap &values) override;
 
 protected:
-    bool event(QEvent *event) override;
 
 private:
     void fieldEntered(QObject *field) override;

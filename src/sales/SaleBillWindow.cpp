@@ -33,9 +33,9 @@ using Controls::quietly;
 } // namespace
 
 SaleBillWindow::SaleBillWindow(AppState &state, const BillPolicy &policy, QWidget *parent)
-    : QWidget(parent), m_state(state), m_policy(policy), m_line(store().newLine())
+    : BillWindow(QStringLiteral("Want to Exit from Sale?"), 320, parent), m_state(state),
+      m_policy(policy), m_line(store().newLine())
 {
-    setAttribute(Qt::WA_DeleteOnClose);
 }
 
 QGroupBox *SaleBillWindow::frame(const char *name, const QString &caption)
@@ -177,8 +177,6 @@ void SaleBillWindow::wireLineEditor(QWidget *panel)
 
 bool SaleBillWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_editor && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        placeItemList(320);
     if (isPlainSpace(event)) {
         if (watched == m_grid) {
             gridPicked();
@@ -189,18 +187,13 @@ bool SaleBillWindow::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    followFieldFocus(
-        this, watched, event, [this](QObject *field) { fieldEntered(field); },
-        [this](QObject *field) { fieldLeft(field); });
-    return QWidget::eventFilter(watched, event);
+    return BillWindow::eventFilter(watched, event);
 }
 
 void SaleBillWindow::fieldEntered(QObject *field)
 {
     if (field == m_quantity) {
         RemQty();
-    } else if (field == m_description) {
-        m_searchTyping = true;
     } else if (field == m_taxType) {
         m_hint->setText(kTaxHint);
         m_hint->show();
@@ -216,32 +209,13 @@ void SaleBillWindow::fieldEntered(QObject *field)
 
 void SaleBillWindow::fieldLeft(QObject *field)
 {
-    if (field == m_description) {
-        m_searchTyping = false;
-    } else if (field == m_taxType) {
+    if (field == m_taxType) {
         m_hint->hide();
     } else if (field == m_discount) {
         m_bill.discountPercentEdited = false;
     } else if (field == m_discountAmount) {
         m_bill.discountAmountEdited = false;
     }
-}
-
-void SaleBillWindow::closeEvent(QCloseEvent *event)
-{
-    askBeforeClosing(event, QStringLiteral("Want to Exit from Sale?"));
-}
-
-void SaleBillWindow::exitClicked()
-{
-    if (hideShownList())
-        return;
-    closeWindow(this);
-}
-
-bool SaleBillWindow::hideShownList()
-{
-    return hideItemList();
 }
 
 void SaleBillWindow::CalGrandTotal()

@@ -16,22 +16,13 @@
 #include <optional>
 
 struct AppState;
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
-class TypeAheadList;
 
 // What the retail and the wholesale bill windows share: the line editor and
 // its boxes, the bill grid, the totals boxes, the sale-order grid, and the
 // handling of Add, Update, Cancel, Delete and the grid pick on the one bill
 // service under the window's policy. Each window lays the boxes out, adds
 // its own header fields and says how its header is read and shown.
-class SaleBillWindow : public QWidget, protected LineEditorBoxes
+class SaleBillWindow : public BillWindow
 {
     Q_OBJECT
 
@@ -80,11 +71,8 @@ protected:
     // A watched field's focus, Space in the grids, and the item list kept
     // under the item name.
     bool eventFilter(QObject *watched, QEvent *event) override;
-    virtual void fieldEntered(QObject *field);
-    virtual void fieldLeft(QObject *field);
-    void closeEvent(QCloseEvent *event) override;
-    void exitClicked();
-    virtual bool hideShownList();
+    void fieldEntered(QObject *field) override;
+    void fieldLeft(QObject *field) override;
 
     // The header boxes into the bill, and the bill into all boxes.
     virtual void readFields() = 0;
@@ -129,20 +117,13 @@ protected:
     QLabel *m_user = nullptr;
     QLabel *m_hint = nullptr; // LblMessage
 
-    QLineEdit *m_mrp = nullptr; // the wholesale editor's only
     QCheckBox *m_zero = nullptr;
-    QPushButton *m_add = nullptr;
-    QPushButton *m_cancel = nullptr;
-    QPushButton *m_delete = nullptr;
     QLabel *m_message = nullptr; // LblMsg
 
-    QTableWidget *m_grid = nullptr;
     QGroupBox *m_saleOrderFrame = nullptr;
     QTableWidget *m_saleOrderGrid = nullptr;
 
     QLineEdit *m_billAmount = nullptr;
-    QLineEdit *m_discount = nullptr;
-    QLineEdit *m_discountAmount = nullptr;
     QComboBox *m_taxType = nullptr;
     QLabel *m_taxDescription = nullptr;
     QLineEdit *m_taxPercent = nullptr;

@@ -183,13 +183,6 @@ void FrmSalesH::buildWindow()
     connect(m_customer, &QComboBox::currentTextChanged, this, &FrmSalesH::customerChanged);
 }
 
-bool FrmSalesH::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate)
-        setWindowState(windowState() | Qt::WindowMaximized);
-    return QWidget::event(event);
-}
-
 void FrmSalesH::fieldEntered(QObject *field)
 {
     if (field == m_customer) {

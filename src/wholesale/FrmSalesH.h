@@ -41,7 +41,6 @@ public:
     void openWith(const QVariantMap &values) override;
 
 protected:
-    bool event(QEvent *event) override;
 
 private:
     void buildWindow();

@@ -475,3 +475,34 @@ TEST_F(EnquiryWindowTest, SideBarWindowListsSalesOrPurchasesByItsKind)
     ASSERT_EQ(listed.size(), 4);
     EXPECT_TRUE(listed.at(1).startsWith("2|03-Apr-2026|102|"));
 }
+
+// The pick list is worked by the keyboard: Down goes into it, Space ticks a
+// value, Enter moves to its "&OK" and Enter there takes the values, the
+// focus going to "&Show", where Enter lists the filtered bills.
+TEST_F(EnquiryWindowTest, APickListIsWorkedByTheKeyboard)
+{
+    addPurchases();
+    addBills();
+    EnquiryWindow *window = open(EnquiryPolicy::sale());
+    setDay(window, QDate(2026, 4, 5));
+    auto *patient = child<QComboBox>(window, "cmbSrhValue_1");
+    QApplication::setActiveWindow(window);
+    patient->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(patient, "DE");
+    settle();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), child<QTableView>(window, "ListView2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); // DEVI
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), child(window, "SelectDataBtn"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(shown(window, "FrameViewList"));
+    EXPECT_EQ(chosen(window, 1), QStringList({"DEVI"}));
+    ASSERT_EQ(QApplication::focusWidget(), child(window, "Okbtn"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(finishRun(window));
+    const QStringList bills = listRows(window, "ListView1");
+    ASSERT_EQ(bills.size(), 2); // slip 43 and the totals row
+    EXPECT_TRUE(bills.first().startsWith("1|RETAIL|Walk-in|05-Apr-2026|43|")) << bills.first().toStdString();
+}

@@ -3,6 +3,7 @@
 #include "purchasing/PurchaseBillService.h"
 
 #include "support/DatabaseFixture.h"
+#include "support/TypedFigures.h"
 
 #include <gtest/gtest.h>
 
@@ -124,19 +125,19 @@ TEST_F(PurchaseBillServiceTest, APickedSupplierShowsHisBalanceAndDiscount)
 
     const auto medi = service().chooseSupplier(QStringLiteral(" Medi Distributors "));
     ASSERT_TRUE(medi.ok()) << medi.message().toStdString();
-    EXPECT_EQ(medi->balance, "Balance: 650");
-    EXPECT_EQ(medi->discount, "4");
+    EXPECT_EQ(medi->balance, 650);
+    EXPECT_EQ(medi->discount, 4);
 
-    // No movements and no discount: nothing after the colon, an empty box.
+    // No movements and no discount: no figure for either.
     const auto cash = service().chooseSupplier(QStringLiteral("Cash Buyer"));
     ASSERT_TRUE(cash.ok());
-    EXPECT_EQ(cash->balance, "Balance: ");
-    EXPECT_EQ(cash->discount, "");
+    EXPECT_EQ(cash->balance, std::nullopt);
+    EXPECT_EQ(cash->discount, std::nullopt);
 
     // An apostrophe in a name is a name like any other.
     const auto odd = service().chooseSupplier(QStringLiteral("D'Souza & Sons"));
     ASSERT_TRUE(odd.ok()) << odd.message().toStdString();
-    EXPECT_EQ(odd->balance, "Balance: ");
+    EXPECT_EQ(odd->balance, std::nullopt);
 }
 
 // --- The lists ----------------------------------------------------------------
@@ -268,9 +269,9 @@ TEST_F(PurchaseBillServiceTest, APickFillsTheEditorFromTheRow)
     };
     for (const Case &c : cases) {
         PurchaseLine line;
-        line.freeQty = "2";
-        line.discountPercent = "10";
-        line.quantity = "9";
+        line.freeQty = ::typed("2");
+        line.discountPercent = ::typed("10");
+        line.quantity = ::typed("9");
         const QVariantList fields{1, "TAB", "X1", "XYLO TAB", "10 TAB", 40, 80, 25,
                                   "BX-1", c.expiry, "GST 12", "R1"};
         ASSERT_TRUE(service().pick(line, fields, kToday).ok());
@@ -280,14 +281,14 @@ TEST_F(PurchaseBillServiceTest, APickFillsTheEditorFromTheRow)
         EXPECT_FALSE(line.picked.has_value()) << "a search pick is no grid pick";
         EXPECT_EQ(line.description, "XYLO TAB");
         EXPECT_EQ(line.unit, "10 TAB");
-        EXPECT_EQ(line.mrp, "80");
-        EXPECT_EQ(line.rate, "25");
+        EXPECT_EQ(shown(line.mrp), "80");
+        EXPECT_EQ(shown(line.rate), "25");
         EXPECT_EQ(line.batchNo, "BX-1");
         EXPECT_EQ(line.taxType, "GST 12");
-        EXPECT_EQ(line.quantity, "1");
-        EXPECT_EQ(line.freeQty, "2");
-        EXPECT_EQ(line.discountPercent, "10");
-        EXPECT_EQ(line.total, "25.20") << "reckoned at once";
+        EXPECT_EQ(shown(line.quantity), "1");
+        EXPECT_EQ(shown(line.freeQty), "2");
+        EXPECT_EQ(shown(line.discountPercent), "10");
+        EXPECT_EQ(shown(line.total), "25.2") << "reckoned at once";
     }
 }
 
@@ -301,13 +302,13 @@ TEST_F(PurchaseBillServiceTest, TheLookUpTakesTheItemOfTheCategoryAndCode)
     ASSERT_TRUE(service().lookUpItem(line).ok());
     EXPECT_EQ(line.description, "XYLO CAP");
     EXPECT_EQ(line.unit, "STRIP");
-    EXPECT_EQ(line.rate, "30");
+    EXPECT_EQ(shown(line.rate), "30");
 
     line.category = "SYR";
-    line.rate = "12";
+    line.rate = ::typed("12");
     ASSERT_TRUE(service().lookUpItem(line).ok());
     EXPECT_EQ(line.description, "");
-    EXPECT_EQ(line.rate, "12") << "without an item nothing else changes";
+    EXPECT_EQ(shown(line.rate), "12") << "without an item nothing else changes";
 }
 
 // --- The line's arithmetic ----------------------------------------------------------
@@ -333,38 +334,38 @@ TEST_P(PurchaseLineCalculation, ReckonsTheLine)
 {
     const LineCase &c = GetParam();
     PurchaseLine line;
-    line.quantity = c.quantity;
-    line.rate = c.rate;
-    line.discountPercent = c.discount;
+    line.quantity = ::typed(c.quantity);
+    line.rate = ::typed(c.rate);
+    line.discountPercent = ::typed(c.discount);
     line.calculate(c.taxRate);
-    EXPECT_EQ(line.discountAmount.toStdString(), c.totalDiscount);
-    EXPECT_EQ(line.taxAmount.toStdString(), c.totalTax);
-    EXPECT_EQ(line.total.toStdString(), c.total);
+    EXPECT_EQ(shown(line.discountAmount), c.totalDiscount);
+    EXPECT_EQ(shown(line.taxAmount), c.totalTax);
+    EXPECT_EQ(shown(line.total), c.total);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PurchaseLineCalculation,
     ::testing::Values(LineCase{"6", "45.5", "7.5", 18.0, "20.48", "45.45", "297.97"},
-                      LineCase{"10", "25", "10", 12.0, "25.00", "27.00", "252.00"},
-                      LineCase{"3", "2.5", "", std::nullopt, "0.00", "0", "7.5"},
+                      LineCase{"10", "25", "10", 12.0, "25", "27", "252"},
+                      LineCase{"3", "2.5", "", std::nullopt, "0", "0", "7.5"},
                       LineCase{"1", "4.5", "5", std::nullopt, "0.23", "0", "4.27"},
-                      LineCase{"1", "0.125", "", std::nullopt, "0.00", "0", "0.12"},
-                      LineCase{"abc", "-", "x", 5.0, "0.00", "0.00", "0.00"}));
+                      LineCase{"1", "0.125", "", std::nullopt, "0", "0", "0.12"},
+                      LineCase{"abc", "-", "x", 5.0, "0", "0", "0"}));
 
 TEST_F(PurchaseBillServiceTest, TheLineTaxComesFromItsDescription)
 {
     exec("INSERT INTO Tax (description, tax) VALUES ('GST 18', 18)");
     PurchaseLine line;
-    line.quantity = "6";
-    line.rate = "45.5";
-    line.discountPercent = "7.5";
+    line.quantity = ::typed("6");
+    line.rate = ::typed("45.5");
+    line.discountPercent = ::typed("7.5");
     line.taxType = "GST 18";
     ASSERT_TRUE(service().Calculation(line).ok());
-    EXPECT_EQ(line.total, "297.97");
+    EXPECT_EQ(shown(line.total), "297.97");
     line.taxType = "GST 99";
     ASSERT_TRUE(service().Calculation(line).ok());
-    EXPECT_EQ(line.taxAmount, "0");
-    EXPECT_EQ(line.total, "252.52");
+    EXPECT_EQ(shown(line.taxAmount), "0");
+    EXPECT_EQ(shown(line.total), "252.52");
 }
 
 TEST(PurchaseLineBlank, KeepsTheDiscountAndTheExpiryMonth)
@@ -373,21 +374,21 @@ TEST(PurchaseLineBlank, KeepsTheDiscountAndTheExpiryMonth)
     line.category = "TAB";
     line.itemCode = "X1";
     line.description = "XYLO";
-    line.quantity = "4";
-    line.rate = "10";
-    line.discountPercent = "4";
+    line.quantity = ::typed("4");
+    line.rate = ::typed("10");
+    line.discountPercent = ::typed("4");
     line.expiry = QDate(2027, 5, 1);
     line.taxType = "GST 12";
     line.blank();
     EXPECT_EQ(line.itemCode, "");
     EXPECT_EQ(line.description, "");
-    EXPECT_EQ(line.quantity, "");
+    EXPECT_EQ(shown(line.quantity), "");
     EXPECT_EQ(line.taxType, "");
-    EXPECT_EQ(line.discountPercent, "4");
+    EXPECT_EQ(shown(line.discountPercent), "4");
     EXPECT_EQ(line.expiry, QDate(2027, 5, 1));
-    EXPECT_EQ(line.total, "0");
-    EXPECT_EQ(line.discountAmount, "0.00");
-    EXPECT_EQ(line.taxAmount, "0");
+    EXPECT_EQ(shown(line.total), "0");
+    EXPECT_EQ(shown(line.discountAmount), "0");
+    EXPECT_EQ(shown(line.taxAmount), "0");
 }
 
 // --- The bill's totals -------------------------------------------------------------

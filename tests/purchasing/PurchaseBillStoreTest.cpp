@@ -4,6 +4,7 @@
 #include "core/Numbers.h"
 #include "support/BooksCheck.h"
 #include "support/DatabaseFixture.h"
+#include "support/TypedFigures.h"
 
 #include <gtest/gtest.h>
 
@@ -54,15 +55,15 @@ protected:
         l.unit = QStringLiteral("STRIP");
         l.batchNo = QStringLiteral("C7");
         l.expiry = QDate(2028, 1, 1);
-        l.quantity = quantity;
-        l.freeQty = freeQty;
-        l.mrp = QStringLiteral("30");
-        l.rate = QStringLiteral("18");
-        l.discountPercent = QStringLiteral("4");
-        l.discountAmount = discount;
+        l.quantity = ::typed(quantity);
+        l.freeQty = ::typed(freeQty);
+        l.mrp = ::typed("30");
+        l.rate = ::typed("18");
+        l.discountPercent = ::typed("4");
+        l.discountAmount = ::typed(discount);
         l.taxType = QStringLiteral("GST 12");
-        l.taxAmount = tax;
-        l.total = total;
+        l.taxAmount = ::typed(tax);
+        l.total = ::typed(total);
         return l;
     }
 
@@ -159,14 +160,14 @@ TEST_F(PurchaseBillStoreTest, LinesAddMergeAndChangeWithTheirStock)
     PurchaseLine picked;
     const Loaded<bool> found = m_store.pickLine(h, shown->front(), picked);
     ASSERT_TRUE(found.ok() && *found);
-    EXPECT_EQ(picked.quantity, QStringLiteral("30"));
-    EXPECT_EQ(picked.freeQty, QStringLiteral("6"));
-    EXPECT_EQ(picked.taxAmount, QStringLiteral("62.21"));
+    EXPECT_EQ(::shown(picked.quantity), "30");
+    EXPECT_EQ(::shown(picked.freeQty), "6");
+    EXPECT_EQ(::shown(picked.taxAmount), "62.21");
     ASSERT_TRUE(picked.picked.has_value());
-    picked.quantity = QStringLiteral("25");
-    picked.discountAmount = QStringLiteral("18");
-    picked.taxAmount = QStringLiteral("51.84");
-    picked.total = QStringLiteral("483.84");
+    picked.quantity = ::typed("25");
+    picked.discountAmount = ::typed("18");
+    picked.taxAmount = ::typed("51.84");
+    picked.total = ::typed("483.84");
     add(h, picked);
     EXPECT_EQ(lineRows(), QStringList{"106|TAB|CET1|25|18|STRIP|4|18|GST 12|51.84|483.84|30|"
                                       "2028-01-01|C7|6"});
@@ -230,7 +231,7 @@ TEST_F(PurchaseBillStoreTest, TypedQuantitiesMoveExactlyTheStockTheLineHolds)
         if (!c.updatedTo.isEmpty()) {
             if (c.mergedAfterPick)
                 add(h, line("1.125", "0", "0", "0", "20.25"));
-            l.quantity = c.updatedTo;
+            l.quantity = ::typed(c.updatedTo);
             add(h, l);
             EXPECT_EQ(rows("SELECT Quantity FROM PurchaseItems"), QStringList{c.updatedTo});
             EXPECT_EQ(stock(), c.updatedStock);
@@ -262,7 +263,7 @@ TEST_F(PurchaseBillStoreTest, MrpRisesAreLoggedAgainstTheLastLoggedRate)
         h.date = kDate.addDays(step);
         PurchaseLine l = line("1", "", "", "", "18");
         l.batchNo = QStringLiteral("B%1").arg(step++);
-        l.mrp = QString::fromLatin1(c.mrp);
+        l.mrp = ::typed(c.mrp);
         const qint64 before = count("PurPriceHistory");
         add(h, l);
         const QStringList appended =
@@ -278,7 +279,7 @@ TEST_F(PurchaseBillStoreTest, MrpRisesAreLoggedAgainstTheLastLoggedRate)
         const qint64 before = count("PurPriceHistory");
         PurchaseLine l = line("1", "", "", "", "18");
         l.itemCode = QString::fromLatin1(code);
-        l.mrp = QStringLiteral("0");
+        l.mrp = ::typed("0");
         add(h, l);
         EXPECT_EQ(count("PurPriceHistory"), before) << code;
     }
@@ -298,8 +299,8 @@ TEST_F(PurchaseBillStoreTest, RefusalsWriteNothing)
         QString focus;
         std::function<void(PurchaseTotals &)> changeBoxes = {};
     };
-    const auto typed = [](QString PurchaseLine::*box, const char *text) {
-        return [box, text](PurchaseHeader &, PurchaseLine &l) { l.*box = QString::fromUtf8(text); };
+    const auto typed = [](std::optional<double> PurchaseLine::*box, const char *text) {
+        return [box, text](PurchaseHeader &, PurchaseLine &l) { l.*box = ::typed(text); };
     };
     const auto keep = [](PurchaseHeader &, PurchaseLine &) {};
     const QString unknown = QStringLiteral("Supplier Record Not Found!\r\n"
@@ -314,15 +315,15 @@ TEST_F(PurchaseBillStoreTest, RefusalsWriteNothing)
          "Please select valid Item.", "TxtDescription"},
         {"item not picked", [](auto &, auto &l) { l.itemCode.clear(); }, false,
          "Please select valid Item.", "TxtDescription"},
-        {"only free goods", [](auto &, auto &l) { l.quantity = QStringLiteral("0"); }, false,
+        {"only free goods", [](auto &, auto &l) { l.quantity = ::typed("0"); }, false,
          "Please enter quantity data", "TxtQuantity"},
-        {"quantity not a number", [](auto &, auto &l) { l.quantity = QStringLiteral("abc"); },
+        {"quantity not a number", [](auto &, auto &l) { l.quantity = ::typed("abc"); },
          false, "Please enter quantity data", "TxtQuantity"},
-        {"quantity stored as 0", [](auto &, auto &l) { l.quantity = QStringLiteral("0.0004"); },
+        {"quantity stored as 0", [](auto &, auto &l) { l.quantity = ::typed("0.0004"); },
          false, "Please enter quantity data", "TxtQuantity"},
-        {"rate 0", [](auto &, auto &l) { l.rate = QStringLiteral("0"); }, false,
+        {"rate 0", [](auto &, auto &l) { l.rate = ::typed("0"); }, false,
          "Please Enter Valid Rate", "TxtRate"},
-        {"negative rate", [](auto &, auto &l) { l.rate = QStringLiteral("-5"); }, false,
+        {"negative rate", [](auto &, auto &l) { l.rate = ::typed("-5"); }, false,
          "Please Enter Valid Rate", "TxtRate"},
         // Below 0, past the range, a fourth decimal of a quantity, no number
         // or nothing: never stored as some other figure.
@@ -566,13 +567,13 @@ TEST_F(PurchaseBillStoreTest, AStatementFailingHalfWayLeavesEverythingAsItWas)
          [](auto &s, auto &h) {
              PurchaseLine l = line("5", "1", "3.6", "10.37", "96.77");
              l.batchNo = QStringLiteral("C8");
-             l.mrp = QStringLiteral("35");
+             l.mrp = ::typed("35");
              return s.addLine(h, l);
          }},
         {"update", "BEFORE INSERT ON PurchaseItems",
          [&](auto &s, auto &h) {
              PurchaseLine l = picked(s, h);
-             l.quantity = QStringLiteral("2");
+             l.quantity = ::typed("2");
              return s.addLine(h, l);
          }},
         {"delete", "BEFORE DELETE ON AccountLedger",

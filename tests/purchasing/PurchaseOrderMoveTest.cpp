@@ -1,6 +1,7 @@
 #include "purchasing/PurchaseBillService.h"
 #include "purchasing/PurchaseOrderMove.h"
 #include "PurchaseOrderFixture.h"
+#include "support/TypedFigures.h"
 
 #include <gtest/gtest.h>
 
@@ -73,19 +74,19 @@ TEST_F(PurchaseOrderMoveTest, AnOrderLineTakesTheEditorsItemQuantityUnitAndRate)
         PurchaseLine line;
         line.description = "LEFT OVER";
         line.batchNo = "B-7";
-        line.mrp = "99";
-        line.discountPercent = "";
+        line.mrp = ::typed("99");
+        line.discountPercent = ::typed("");
         ASSERT_TRUE(PurchaseOrderMove::intoEditor(bills, line, c.ordered).ok());
         EXPECT_EQ(line.category, c.ordered.category);
         EXPECT_EQ(line.itemCode, c.ordered.itemCode);
         EXPECT_EQ(line.description, c.description) << c.ordered.itemCode.toStdString();
         EXPECT_EQ(line.unit, c.unit);
-        EXPECT_EQ(line.quantity, c.quantity);
-        EXPECT_EQ(line.rate, c.rate);
-        EXPECT_EQ(line.total, c.total) << c.ordered.itemCode.toStdString();
+        EXPECT_EQ(shown(line.quantity), c.quantity.toStdString());
+        EXPECT_EQ(shown(line.rate), c.rate.toStdString());
+        EXPECT_EQ(shown(line.total), c.total.toStdString()) << c.ordered.itemCode.toStdString();
         // What the order does not carry stays as the editor had it.
         EXPECT_EQ(line.batchNo, "B-7");
-        EXPECT_EQ(line.mrp, "99");
+        EXPECT_EQ(shown(line.mrp), "99");
     }
 }
 

@@ -45,11 +45,11 @@ public:
                         .toString();
         line.batchNo = batch;
         line.expiry = expiry;
-        line.quantity = Numbers::numberText(quantity);
-        line.freeQty = QStringLiteral("0");
-        line.mrp = QStringLiteral("30");
-        line.rate = QStringLiteral("20");
-        line.discountPercent = QStringLiteral("0");
+        line.quantity = quantity;
+        line.freeQty = 0;
+        line.mrp = 30;
+        line.rate = 20;
+        line.discountPercent = 0;
         line.taxType = QStringLiteral("GST 12");
         line.calculate(12);
         EXPECT_TRUE(store.addLine(header, line).done);

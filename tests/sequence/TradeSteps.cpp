@@ -30,11 +30,11 @@ PurchaseLine purchaseLine(Sequence &s, const Sequence::Item &item, qint64 pid)
         ? s.oneOf(earlier)
         : QStringLiteral("%1-%2-%3").arg(item.category).arg(pid).arg(s.below(1000));
     line.expiry = QDate(2027, 1 + s.below(12), 1);
-    line.quantity = QString::number(5 + s.below(40));
-    line.freeQty = QString::number(s.chance(30) ? s.below(5) : 0);
-    line.mrp = QString::number(item.mrp);
-    line.rate = QString::number(item.mrp * 0.7, 'f', 2);
-    line.discountPercent = QString::number(s.below(3) * 2);
+    line.quantity = 5 + s.below(40);
+    line.freeQty = s.chance(30) ? s.below(5) : 0;
+    line.mrp = item.mrp;
+    line.rate = QString::number(item.mrp * 0.7, 'f', 2).toDouble();
+    line.discountPercent = s.below(3) * 2;
     line.taxType = QStringLiteral("GST 12");
     line.calculate(12);
     return line;

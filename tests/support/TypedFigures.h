@@ -30,3 +30,8 @@ inline std::string shown(std::optional<double> figure)
         return "no number";
     return Numbers::numberText(*figure).toStdString();
 }
+
+inline std::optional<double> typed(const QString &text)
+{
+    return typed(text.toUtf8().constData());
+}

@@ -11,23 +11,34 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <variant>
 #include <vector>
 
 // One table binding a window's boxes, by object name, to the fields of the
 // struct the window keeps them in: `read` copies every box into its field,
 // `show` every field back into its box. Writing a box starts no change
-// handling, and an invalid date leaves the date box as it is. A new field
-// of a line is one row here, never a line in a read and a show function.
+// handling, and an invalid date leaves the date box as it is. A figure is
+// held as a number: an optional one is none for an empty box, and a text
+// that is no number reads as NaN (Controls::typedFigure; a plain double
+// reads an empty box as 0); a typed figure shows as Controls::showFigure
+// shows it, leaving what is being typed alone, and a worked-out one by its
+// binding's `shown` text. A new field of a line is one row here, never a
+// line in a read and a show function.
 template<typename Entry>
 class FieldBindings
 {
 public:
-    using Member = std::variant<QString Entry::*, QDate Entry::*>;
+    using Member = std::variant<QString Entry::*, QDate Entry::*, std::optional<double> Entry::*,
+                                double Entry::*>;
+    // How a worked-out figure shows, from the whole entry (its places may
+    // follow another field).
+    using Shown = QString (*)(const Entry &entry, double figure);
     struct Binding
     {
         QString name;
         Member member;
+        Shown shown = nullptr;
     };
 
     FieldBindings(std::initializer_list<Binding> bindings) : m_bindings(bindings) {}
@@ -48,6 +59,14 @@ public:
                 entry.*(*day) = static_cast<QDateEdit *>(box)->date();
                 continue;
             }
+            if (const auto *figure = std::get_if<std::optional<double> Entry::*>(&m_bindings[i].member)) {
+                entry.*(*figure) = Controls::typedFigure(static_cast<QLineEdit *>(box));
+                continue;
+            }
+            if (const auto *figure = std::get_if<double Entry::*>(&m_bindings[i].member)) {
+                entry.*(*figure) = Controls::typedFigure(static_cast<QLineEdit *>(box)).value_or(0);
+                continue;
+            }
             QString &text = entry.*std::get<QString Entry::*>(m_bindings[i].member);
             if (auto *combo = qobject_cast<QComboBox *>(box))
                 text = combo->currentText();
@@ -66,6 +85,14 @@ public:
                 Controls::quietly(static_cast<QDateEdit *>(box), entry.*(*day));
                 continue;
             }
+            if (const auto *figure = std::get_if<std::optional<double> Entry::*>(&m_bindings[i].member)) {
+                showFigure(entry, static_cast<QLineEdit *>(box), entry.*(*figure), m_bindings[i].shown);
+                continue;
+            }
+            if (const auto *figure = std::get_if<double Entry::*>(&m_bindings[i].member)) {
+                showFigure(entry, static_cast<QLineEdit *>(box), entry.*(*figure), m_bindings[i].shown);
+                continue;
+            }
             const QString &text = entry.*std::get<QString Entry::*>(m_bindings[i].member);
             if (auto *combo = qobject_cast<QComboBox *>(box))
                 Controls::quietly(combo, text);
@@ -77,6 +104,15 @@ public:
     }
 
 private:
+    static void showFigure(const Entry &entry, QLineEdit *box, std::optional<double> figure,
+                           Shown shown)
+    {
+        if (shown)
+            Controls::quietly(box, figure ? shown(entry, *figure) : QString());
+        else
+            Controls::showFigure(box, figure);
+    }
+
     std::vector<Binding> m_bindings;
     std::vector<QWidget *> m_boxes;
 };

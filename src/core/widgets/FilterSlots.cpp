@@ -277,9 +277,11 @@ void FilterSlots::takeTicked()
 {
     setChosen(m_active, m_ticks.taken());
     m_checks.at(m_active)->setChecked(true);
-    m_pickFrame->hide();
+    // The focus leaves the list before it is hidden: hiding the control
+    // that has it would pass it on round the window first.
     if (m_next)
         m_next->setFocus();
+    m_pickFrame->hide();
 }
 
 bool FilterSlots::eventFilter(QObject *watched, QEvent *event)

@@ -3,6 +3,7 @@
 #include "core/Messages.h"
 #include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/Controls.h"
+#include "core/widgets/WindowHelpers.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -92,10 +93,50 @@ QTableWidget *billGrid(const char *name)
     return grid;
 }
 
-void askBeforeClosing(QCloseEvent *event, const QString &question)
+BillWindow::BillWindow(const QString &closeQuestion, int listHeight, QWidget *parent)
+    : QWidget(parent), m_closeQuestion(closeQuestion), m_listHeight(listHeight)
 {
-    if (Messages::askYesNo(question))
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+bool BillWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    return QWidget::event(event);
+}
+
+bool BillWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // The pick list lies under the item name, over the grid.
+    if (watched == m_editor && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        placeItemList(m_listHeight);
+    followFieldFocus(
+        this, watched, event,
+        [this](QObject *field) {
+            if (field == m_description)
+                m_searchTyping = true;
+            fieldEntered(field);
+        },
+        [this](QObject *field) {
+            if (field == m_description)
+                m_searchTyping = false;
+            fieldLeft(field);
+        });
+    return QWidget::eventFilter(watched, event);
+}
+
+void BillWindow::closeEvent(QCloseEvent *event)
+{
+    if (Messages::askYesNo(m_closeQuestion))
         event->accept();
     else
         event->ignore();
+}
+
+void BillWindow::exitClicked()
+{
+    if (hideShownList())
+        return;
+    closeWindow(this);
 }
