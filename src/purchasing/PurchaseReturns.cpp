@@ -4,6 +4,7 @@
 #include "core/AmountRules.h"
 #include "core/ClassDB.h"
 #include "core/Dates.h"
+#include "core/RowReads.h"
 #include "core/NumberRanges.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
@@ -97,17 +98,14 @@ PurchaseReturns::slipHeader(const QString &slipText)
     const qint64 slip = slipNumber(slipText);
     if (slip == 0)
         return std::optional<SlipHeader>();
-    const Loaded<Rows> rows = m_db.read(
-        QStringLiteral("The return slip could not be read."),
+    return readFirst<SlipHeader>(
+        m_db, QStringLiteral("The return slip could not be read."),
         QStringLiteral("SELECT Supplier, Rep_Date FROM Comp_Replacement WHERE SR = ?"
                        " ORDER BY rowid LIMIT 1"),
-        {slip});
-    if (!rows.ok())
-        return rows.failure<std::optional<SlipHeader>>();
-    if (rows->isEmpty())
-        return std::optional<SlipHeader>();
-    return std::optional<SlipHeader>(
-        SlipHeader{rows->first().text(0), Dates::fromStored(rows->first().text(1))});
+        {slip}, [](const Row &row) {
+            return SlipHeader{row.text(QStringLiteral("Supplier")),
+                              Dates::fromStored(row.text(QStringLiteral("Rep_Date")))};
+        });
 }
 
 Done PurchaseReturns::chooseSlip(PurchaseReturnEntry &entry, bool withDate)

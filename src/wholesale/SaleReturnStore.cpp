@@ -4,6 +4,7 @@
 #include "core/Dates.h"
 #include "core/NumberRanges.h"
 #include "core/Numbers.h"
+#include "core/RowReads.h"
 #include "core/SafeText.h"
 #include "masters/StockMoves.h"
 #include "sales/BillPolicy.h"
@@ -95,73 +96,58 @@ SaleReturnStore::Query SaleReturnStore::search(const QString &typed)
 
 Loaded<std::optional<SaleReturnBill>> SaleReturnStore::bill(qint64 slip)
 {
-    const Loaded<Rows> rows = m_db.read(
-        QStringLiteral("The bill could not be read."),
+    return readFirst<SaleReturnBill>(
+        m_db, QStringLiteral("The bill could not be read."),
         QStringLiteral("SELECT IssueSlipNo, BillNo, Party, Patient, BillDate, BillTo, MobileNo,"
                        " Octroi, BillType, FormDate FROM Sales WHERE IssueSlipNo = ? LIMIT 1"),
-        {slip});
-    if (!rows.ok())
-        return rows.failure<std::optional<SaleReturnBill>>();
-    if (rows->isEmpty())
-        return std::optional<SaleReturnBill>();
-    const Row row = rows->first();
-    SaleReturnBill bill;
-    bill.slip = row.value(0).toLongLong();
-    bill.billNo = row.text(1);
-    bill.doctor = row.text(2);
-    bill.patient = row.text(3);
-    bill.date = Dates::fromStored(row.text(4));
-    bill.billType = row.text(8);
-    bill.formDate = row.text(9);
-    if (!row.text(5).isEmpty())
-        bill.details = QStringLiteral("\nAddress:") + row.text(5);
-    if (!row.text(6).isEmpty())
-        bill.details += QStringLiteral(", Mobile:") + row.text(6);
-    if (Numbers::leadingNumber(row.text(7)) > 0)
-        bill.details += QStringLiteral(", Due:") + Numbers::numberText(Numbers::leadingNumber(row.text(7)));
-    return std::optional<SaleReturnBill>(bill);
+        {slip}, [](const Row &row) {
+            SaleReturnBill bill{row.value(QStringLiteral("IssueSlipNo")).toLongLong(),
+                                row.text(QStringLiteral("BillNo")),
+                                row.text(QStringLiteral("BillType")),
+                                row.text(QStringLiteral("FormDate")),
+                                row.text(QStringLiteral("Party")),
+                                row.text(QStringLiteral("Patient")),
+                                Dates::fromStored(row.text(QStringLiteral("BillDate"))),
+                                {}};
+            const QString address = row.text(QStringLiteral("BillTo"));
+            const QString mobile = row.text(QStringLiteral("MobileNo"));
+            const double due = Numbers::leadingNumber(row.text(QStringLiteral("Octroi")));
+            if (!address.isEmpty())
+                bill.details = QStringLiteral("\nAddress:") + address;
+            if (!mobile.isEmpty())
+                bill.details += QStringLiteral(", Mobile:") + mobile;
+            if (due > 0)
+                bill.details += QStringLiteral(", Due:") + Numbers::numberText(due);
+            return bill;
+        });
 }
 
 Loaded<std::vector<SoldLine>> SaleReturnStore::soldLines(qint64 slip)
 {
-    const Loaded<Rows> rows = m_db.read(
-        QStringLiteral("The bill's lines could not be read."),
+    return readEach<SoldLine>(
+        m_db, QStringLiteral("The bill's lines could not be read."),
         QStringLiteral("SELECT i.Category, i.ItemCode, f.Description, i.Unit, i.BatchNo,"
                        " i.Quantity, i.Rate, i.Discount, i.TotalDis, i.Total"
                        " FROM SaleItems i JOIN ItemInfo f"
                        "   ON f.ItemCode = i.ItemCode AND f.Category = i.Category"
                        " WHERE i.IssueSlipNo = ? ORDER BY i.rowid"),
-        {slip});
-    if (!rows.ok())
-        return rows.failure<std::vector<SoldLine>>();
-    std::vector<SoldLine> lines;
-    lines.reserve(rows->size());
-    for (int r = 0; r < rows->size(); ++r)
-        lines.push_back(soldLineOf(rows->at(r), 0));
-    return lines;
+        {slip}, [](const Row &row) { return soldLineOf(row, 0); });
 }
 
 Loaded<std::vector<ReturnedLine>> SaleReturnStore::returns(qint64 slip)
 {
     // The description of the returned code: one per code, whatever category
     // holds it.
-    const Loaded<Rows> rows = m_db.read(
-        QStringLiteral("The bill's returns could not be read."),
+    return readEach<ReturnedLine>(
+        m_db, QStringLiteral("The bill's returns could not be read."),
         QStringLiteral("SELECT r.IssueSlipNo, r.Rep_Date, '', r.ItemCode,"
                        " (SELECT Description FROM ItemInfo WHERE ItemCode = r.ItemCode LIMIT 1),"
                        " r.Unit, r.BatchNo, r.Quantity, r.Rate, r.Discount, r.TotalDis, r.Total"
                        " FROM Cust_Replacement r WHERE r.IssueSlipNo = ? ORDER BY r.rowid"),
-        {slip});
-    if (!rows.ok())
-        return rows.failure<std::vector<ReturnedLine>>();
-    std::vector<ReturnedLine> lines;
-    lines.reserve(rows->size());
-    for (int r = 0; r < rows->size(); ++r) {
-        const Row row = rows->at(r);
-        lines.push_back({soldLineOf(row, 2), row.value(0).toLongLong(),
-                         Dates::fromStored(row.text(1))});
-    }
-    return lines;
+        {slip}, [](const Row &row) {
+            return ReturnedLine{soldLineOf(row, 2), row.value(0).toLongLong(),
+                                Dates::fromStored(row.text(1))};
+        });
 }
 
 namespace {

@@ -377,6 +377,11 @@ ReportForm::ReportForm(AppState &state, Description description, DocumentOpening
                            m_description.sizeTwips.height());
         QTimer::singleShot(0, this, [this] { CenterInMainWindow(this); });
     }
+    // A window opening on its options starts on the one chosen, which
+    // stands for the group (Space on another would choose it).
+    if (m_options && m_options->checkedButton() && !m_criteriaControls.isEmpty()
+        && m_options->buttons().contains(qobject_cast<QAbstractButton *>(m_criteriaControls.first())))
+        m_options->checkedButton()->setFocus();
     paintBackground(this, m_description.background.isValid() ? m_description.background
                                                              : windowBackColour());
 }
