@@ -162,15 +162,13 @@ FrmLedgerEntry::FrmLedgerEntry(AppState &state, QWidget *parent)
     layout->addWidget(column);
     layout->addStretch();
 
-    QWidget *order[] = {m_group,       m_name,        m_contactPerson, m_openingBalance,
+    Controls::tabOrder({m_group,       m_name,        m_contactPerson, m_openingBalance,
                         m_address,     m_city,        m_contactNo,     m_mobile,
                         m_email,       m_gstin,       m_itPan,         m_ward,
                         m_gstNo,       m_drugLicence, m_serviceTax,    m_remarks,
                         m_creditLimit, m_discount,    m_addButton,     m_editButton,
                         m_saveButton,  m_cancelButton, m_deleteButton, m_exitButton,
-                        m_list};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+                        m_list});
 
     m_discount->installEventFilter(this);
     connect(m_list, &PagedList::clicked, this, &FrmLedgerEntry::pick);

@@ -219,13 +219,11 @@ void FrmItems::buildWindow()
 
     // Enter and Tab go along the fields in this order; the stock amount is
     // never typed into.
-    const QList<QWidget *> order{m_category, m_itemCode, m_unit, m_description, m_taxType,
+    Controls::tabOrder({m_category, m_itemCode, m_unit, m_description, m_taxType,
                                  m_rate, m_minSalePrice, m_purchaseRate, m_discount, m_quantity,
                                  m_reorderLevel, m_rack, m_add, m_save, m_cancel, m_delete,
                                  m_print, m_exit, m_batchNo, m_expiry, m_batchQuantity,
-                                 m_addBatch, m_batchOk};
-    for (int i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+                                 m_addBatch, m_batchOk});
 
     for (QWidget *field : {static_cast<QWidget *>(m_category), static_cast<QWidget *>(m_taxType),
                            static_cast<QWidget *>(m_description)})

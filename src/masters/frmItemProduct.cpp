@@ -207,13 +207,11 @@ void frmItemProduct::buildWindow()
     layout->addWidget(m_details);
     layout->addWidget(m_taxRate);
 
-    const QList<QWidget *> order{m_category, m_itemCode, m_description, m_unit, m_quantity,
+    Controls::tabOrder({m_category, m_itemCode, m_description, m_unit, m_quantity,
                                  m_miscellaneous, m_taxType, m_rawPrice, m_rate, m_rawCategory,
                                  m_rawItemCode, m_rawUnit, m_rawRate, m_rawQuantity, m_addLine,
                                  m_deleteLine, m_godown, m_godownQuantity, m_addGodown,
-                                 m_godownsOk, m_ok, m_exit};
-    for (int i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+                                 m_godownsOk, m_ok, m_exit});
 
     // Enter in the godown quantity adds it; the godown list takes Enter back.
     m_godown->installEventFilter(this);

@@ -231,10 +231,8 @@ void FrmAddProducts::buildWindow()
         "-::- Row Material Status Required For This Product At Production Point-::-")));
     layout->addWidget(m_materials, 40);
 
-    const QList<QWidget *> order{m_date, m_godown, m_category, m_product, m_quantity,
-                                 m_save,  m_delete, m_exit};
-    for (int i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    Controls::tabOrder({m_date, m_godown, m_category, m_product, m_quantity,
+                                 m_save,  m_delete, m_exit});
 
     setCancelButton(this, m_exit);
     m_date->installEventFilter(this);

@@ -226,15 +226,13 @@ void FrmPurchase::buildWindow()
     m_itemList->hide();
     paintBackground(this);
 
-    const QList<QWidget *> order{m_newPurchase, m_supplier,     m_invoiceNo,  m_date,
+    Controls::tabOrder({m_newPurchase, m_supplier,     m_invoiceNo,  m_date,
                                  m_description, m_itemList,     m_unit,       m_batchNo,
                                  m_expiry,      m_quantity,     m_freeQty,    m_mrp,
                                  m_rate,        m_lineDiscount, m_lineTaxType, m_add,
                                  m_delete,      m_discount,     m_carrying,   m_transport,
                                  m_save,        m_exit,         m_grid,       m_discountAmount,
-                                 m_cancel,      m_showAll};
-    for (int i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+                                 m_cancel,      m_showAll});
 
     for (QWidget *watched :
          {static_cast<QWidget *>(m_description), static_cast<QWidget *>(m_discount),

@@ -230,15 +230,13 @@ void FrmSales::buildWindow()
 
     paintBackground(this);
 
-    const QList<QWidget *> order{m_newInvoice, m_billNo,   m_date,      m_doctor,
+    Controls::tabOrder({m_newInvoice, m_billNo,   m_date,      m_doctor,
                                  m_patient,    m_patientList, m_age,    m_billTo,    m_mobile,
                                  m_description, m_quantity, m_lineDiscount, m_add,
                                  m_cancel,     m_delete,   m_discount,  m_discountAmount,
                                  m_taxType,    m_charges,  m_save,      m_exit,
                                  m_grid,       m_due,      m_fullPaid,  m_zero,
-                                 m_paymentAccount, m_notes};
-    for (int i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+                                 m_paymentAccount, m_notes});
 
     for (QWidget *watched :
          {static_cast<QWidget *>(m_issueSlip), static_cast<QWidget *>(m_doctor),

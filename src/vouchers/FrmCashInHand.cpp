@@ -145,8 +145,7 @@ void FrmCashInHand::buildWindow()
         if (box.index != 12)
             order << m_text1[box.index];
     order << m_remarks << m_add << m_delete << m_exit << m_grid;
-    for (int i = 1; i < order.size(); ++i)
-        setTabOrder(order.at(i - 1), order.at(i));
+    Controls::tabOrder(order);
 
     connect(m_date, &QDateEdit::dateChanged, this, &FrmCashInHand::dateChanged);
     for (int i = 0; i < 14; ++i)

@@ -103,10 +103,8 @@ void FrmPaymentMade::buildWindow()
     setCancelButton(this, nullptr);
     handDefaultButtonByFocus(this, m_add, m_supplier, {m_remarks});
 
-    QWidget *order[] = {m_number, m_date,  m_supplier, m_amount,   m_remarks, m_add,
-                        m_delete, m_print, m_exit,     m_criteria, m_grid};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    Controls::tabOrder({m_number, m_date,  m_supplier, m_amount,   m_remarks, m_add,
+                        m_delete, m_print, m_exit,     m_criteria, m_grid});
 
     connect(m_criteria, &QComboBox::activated, this, &FrmPaymentMade::ShowGrid);
     connect(m_supplier, &QComboBox::editTextChanged, this, &FrmPaymentMade::ShowGrid);

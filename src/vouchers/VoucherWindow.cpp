@@ -223,10 +223,8 @@ void VoucherWindow::buildWindow()
     }
     handDefaultButtonByFocus(this, m_add, m_first, {m_remarks});
 
-    QWidget *order[] = {m_date, m_first, m_amount, m_second,
-                        m_remarks, m_add, m_delete, m_criteria, m_grid};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    Controls::tabOrder({m_date, m_first, m_amount, m_second,
+                        m_remarks, m_add, m_delete, m_criteria, m_grid});
 
     m_second->installEventFilter(this);
     // Once copied, the second amount follows every correction of the first:

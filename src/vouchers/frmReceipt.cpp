@@ -142,13 +142,11 @@ void frmReceipt::buildPanel()
     // Enter and Tab take the boxes in the order a receipt is written.
     auto *remarks = findChild<QWidget *>(QStringLiteral("TxtRemarks"));
     auto *number = findChild<QWidget *>(QStringLiteral("TxtRecieptNo"));
-    QWidget *order[] = {firstAccount(), amountBox(), secondAccount(), remarks, number,
+    Controls::tabOrder({firstAccount(), amountBox(), secondAccount(), remarks, number,
                         dateBox(), m_ok, m_to, m_from, m_ledger,
                         findChild<QWidget *>(QStringLiteral("CmdAdd")),
                         findChild<QWidget *>(QStringLiteral("CmdDelete")), exitButton(),
-                        criteria(), grid(), m_byPeriod, m_chat};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+                        criteria(), grid(), m_byPeriod, m_chat});
 
     for (QWidget *box : {static_cast<QWidget *>(firstAccount()),
                          static_cast<QWidget *>(secondAccount()), static_cast<QWidget *>(amountBox()), number,

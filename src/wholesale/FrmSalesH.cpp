@@ -157,14 +157,12 @@ void FrmSalesH::buildWindow()
     wireLineEditor(panel);
     paintBackground(this);
 
-    const QList<QWidget *> order{m_newInvoice, m_billNo,   m_date,         m_customer,
+    Controls::tabOrder({m_newInvoice, m_billNo,   m_date,         m_customer,
                                  m_description, m_itemList, m_unit,        m_quantity,
                                  m_rate,       m_lineDiscount, m_lineTaxType, m_add,
                                  m_cancel,     m_delete,   m_grid,         m_discount,
                                  m_discountAmount, m_taxType, m_charges,   m_save,
-                                 m_exit,       m_zero};
-    for (int i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+                                 m_exit,       m_zero});
 
     for (QWidget *watched :
          {static_cast<QWidget *>(m_issueSlip), static_cast<QWidget *>(m_customer),

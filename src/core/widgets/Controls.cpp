@@ -154,6 +154,12 @@ void quietly(QDateEdit *box, const QDate &date)
     box->setDate(date);
 }
 
+void tabOrder(const QList<QWidget *> &widgets)
+{
+    for (qsizetype i = 1; i < widgets.size(); ++i)
+        QWidget::setTabOrder(widgets[i - 1], widgets[i]);
+}
+
 void setBold(QWidget *field, bool bold)
 {
     QFont font = field->font();

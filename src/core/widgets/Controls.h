@@ -77,6 +77,9 @@ std::optional<double> typedFigure(const QLineEdit *box);
 // Shows a field's text in bold type or in its plain type again.
 void setBold(QWidget *field, bool bold);
 
+// Tab moves through `widgets` in the order given.
+void tabOrder(const QList<QWidget *> &widgets);
+
 // Places a field with its caption in a form grid: the caption at `column`,
 // the field beside it over `span` columns. The caption's mnemonic gives the
 // field the focus.

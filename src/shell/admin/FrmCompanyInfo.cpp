@@ -173,8 +173,7 @@ FrmCompanyInfo::FrmCompanyInfo(AppState &state, QWidget *parent)
         order << r.autoOption << r.manualOption << r.prefix << r.start;
     order << update << exit << m_pictures->picture() << m_pictures->drives()
           << m_pictures->folders() << m_pictures->files();
-    for (int i = 1; i < order.size(); ++i)
-        setTabOrder(order.at(i - 1), order.at(i));
+    Controls::tabOrder(order);
 
     connect(update, &QPushButton::clicked, this, &FrmCompanyInfo::updateClicked);
 
