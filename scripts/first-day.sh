@@ -59,7 +59,16 @@ current=""
 
 # --- what the script does with the keyboard -------------------------------
 keys() { xdotool key --delay 120 "$@"; sleep 0.4; }
-typed() { xdotool type --delay 60 -- "$1"; sleep 0.3; }
+# xdotool types a letter the keyboard map lacks (Devanagari) by binding it to
+# a spare key for the moment; the program can miss the first such letters
+# while it takes in the changed map, so such a text is typed again over
+# itself (Ctrl+A selects what the first typing left).
+typed() {
+  xdotool type --delay 60 -- "$1"; sleep 0.3
+  if LC_ALL=C grep -q '[^ -~]' <<<"$1"; then
+    xdotool key ctrl+a; sleep 0.2; xdotool type --delay 60 -- "$1"; sleep 0.3
+  fi
+}
 # Typing then Enter, the way a field is left.
 enter() { typed "$1"; keys Return; }
 pause() { sleep "${1:-1}"; }

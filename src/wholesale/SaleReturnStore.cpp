@@ -18,9 +18,11 @@ const QString kNoLine = QStringLiteral("Please Slect Item Code from!");
 
 QString searchColumns()
 {
-    return QStringLiteral("SELECT '' AS SrNo, Party, BillNo, BillDate, Patient, CForm AS Age,"
+    // The bill date as every list shows a date, not as it is stored.
+    return QStringLiteral("SELECT '' AS SrNo, Party, BillNo, %1 AS BillDate, Patient, CForm AS Age,"
                           " MobileNo, BillTo, NetAmount, GrNo AS Disc, PnF AS Due, IssueSlipNo"
-                          " FROM Sales");
+                          " FROM Sales")
+        .arg(Dates::displaySql(QStringLiteral("BillDate")));
 }
 
 } // namespace
