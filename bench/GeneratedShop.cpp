@@ -40,9 +40,11 @@ namespace GeneratedShop {
 
 namespace {
 
-// Raised whenever the generator writes other rows: the file is then written
-// anew. The tables' own layout and the indexes are part of the name as well.
-constexpr int kFormat = 8;
+// Raised whenever the generator writes other rows, or the documents it saves
+// through the program's own rules write other rows (a production voucher now
+// makes its product's batch): the file is then written anew. The tables' own
+// layout and the indexes are part of the name as well.
+constexpr int kFormat = 9;
 constexpr quint64 kSeed = 20260331;
 
 constexpr int kItems = 20000;
@@ -640,11 +642,9 @@ void Generator::writeMasters()
 
 // The works at the godown "Works": each own-label item is filled from the
 // item whose code it takes, one for one, out of that item's stock at the
-// works (its godown row there). Production moves the godown rows and the
-// running stock of both items and no batch; since the two share one code,
-// the code's running stock stays the sum of its batches, as the shop's
-// other documents keep it. A product made of other codes would raise its
-// running stock above its batches.
+// works (its godown row there). Production takes the material out of its
+// batches and makes the product's own batch under the own-label category, so
+// each category's stock stays the sum of its batches.
 void Generator::writeWorks()
 {
     Statement godowns = insertInto("Location");

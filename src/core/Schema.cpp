@@ -235,31 +235,31 @@ const std::vector<Kept> &kept()
                                   " Documents = Documents - 1 WHERE Supplier = %1;")
                 .arg(supplierOf(old, column), QLatin1String(sum), QLatin1String(amount));
         };
+        // The three triggers that keep one table's documents in the sums:
+        // a document written, removed, and changed (its name or amount).
+        const auto supplierKeptBy = [&](const char *table, const char *column, const char *sum,
+                                        const char *amount) {
+            const QString on = QLatin1String(table);
+            const QString name = QStringLiteral("trSupplierTotals") + on;
+            return QStringList{
+                trigger.arg(name, QStringLiteral("INSERT ON ") + on,
+                            supplierAdded(column, sum, amount)),
+                trigger.arg(name + QStringLiteral("Gone"), QStringLiteral("DELETE ON ") + on,
+                            supplierRemoved(column, sum, amount)),
+                trigger.arg(name + QStringLiteral("Changed"),
+                            QStringLiteral("UPDATE OF %1, %2 ON %3")
+                                .arg(QLatin1String(column), QLatin1String(amount), on),
+                            supplierRemoved(column, sum, amount) + QLatin1Char(' ')
+                                + supplierAdded(column, sum, amount))};
+        };
         return std::vector<Kept>{
             {QStringLiteral("PostingTotals"), keptTotalsStatements(), keptTotalsFill()},
             {QStringLiteral("SupplierTotals"),
-             {QStringLiteral("CREATE TABLE IF NOT EXISTS SupplierTotals (Supplier TEXT COLLATE"
-                             " NOCASE, Purchases REAL, Payments REAL, Documents INTEGER)"),
-              trigger.arg(QStringLiteral("trSupplierTotalsPurchase"),
-                          QStringLiteral("INSERT ON Purchase"),
-                          supplierAdded("SName", "Purchases", "NetAmount")),
-              trigger.arg(QStringLiteral("trSupplierTotalsPurchaseGone"),
-                          QStringLiteral("DELETE ON Purchase"),
-                          supplierRemoved("SName", "Purchases", "NetAmount")),
-              trigger.arg(QStringLiteral("trSupplierTotalsPurchaseChanged"),
-                          QStringLiteral("UPDATE OF SName, NetAmount ON Purchase"),
-                          supplierRemoved("SName", "Purchases", "NetAmount") + QLatin1Char(' ')
-                              + supplierAdded("SName", "Purchases", "NetAmount")),
-              trigger.arg(QStringLiteral("trSupplierTotalsPayment"),
-                          QStringLiteral("INSERT ON Payment"),
-                          supplierAdded("Supplier", "Payments", "PayAmt")),
-              trigger.arg(QStringLiteral("trSupplierTotalsPaymentGone"),
-                          QStringLiteral("DELETE ON Payment"),
-                          supplierRemoved("Supplier", "Payments", "PayAmt")),
-              trigger.arg(QStringLiteral("trSupplierTotalsPaymentChanged"),
-                          QStringLiteral("UPDATE OF Supplier, PayAmt ON Payment"),
-                          supplierRemoved("Supplier", "Payments", "PayAmt") + QLatin1Char(' ')
-                              + supplierAdded("Supplier", "Payments", "PayAmt"))},
+             QStringList{QStringLiteral(
+                 "CREATE TABLE IF NOT EXISTS SupplierTotals (Supplier TEXT COLLATE"
+                 " NOCASE, Purchases REAL, Payments REAL, Documents INTEGER)")}
+                 + supplierKeptBy("Purchase", "SName", "Purchases", "NetAmount")
+                 + supplierKeptBy("Payment", "Supplier", "Payments", "PayAmt"),
              supplierTotalsFill()},
             {QStringLiteral("SaleMonths"),
              {QStringLiteral("CREATE TABLE IF NOT EXISTS SaleMonths (Month TEXT, BillAmount REAL,"
