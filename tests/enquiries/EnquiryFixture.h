@@ -72,7 +72,8 @@ protected:
     static QList<FilterSlot> ticked(int slot, const QStringList &values)
     {
         QList<FilterSlot> held(6);
-        held[slot] = FilterSlot{true, values};
+        held[slot].ticked = true;
+        held[slot].values = values;
         return held;
     }
 

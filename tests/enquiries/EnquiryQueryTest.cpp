@@ -175,20 +175,32 @@ TEST_F(EnquiryQueryTest, SaleSummaryListsTheDaysBills)
     EXPECT_EQ(lines.at(1).section(QLatin1Char('|'), 11, 13), "CAP|P1|PARACAP");
 }
 
+namespace {
+
+FilterSlot tickedSlot(const QStringList &values)
+{
+    FilterSlot slot;
+    slot.ticked = true;
+    slot.values = values;
+    return slot;
+}
+
+} // namespace
+
 // A mode change keeps a slot whose condition column stays and empties one
 // whose column changes or that the new layout has not.
 TEST_F(EnquiryQueryTest, ModeChangeCarriesOnlySlotsOfTheSameColumn)
 {
     QList<FilterSlot> held(6);
-    held[0] = {true, {"DR RAO"}};
-    held[3] = {true, {"TAB"}};
+    held[0] = tickedSlot({"DR RAO"});
+    held[3] = tickedSlot({"TAB"});
     const QList<FilterSlot> carried = carriedSlots(
         sales(EnquiryMode::Details).filterColumns(), sales(EnquiryMode::Summary).filterColumns(), held);
-    EXPECT_EQ(carried.at(0), FilterSlot({true, {"DR RAO"}}));
+    EXPECT_EQ(carried.at(0), tickedSlot({"DR RAO"}));
     EXPECT_EQ(carried.at(3), FilterSlot{});
 
     QList<FilterSlot> wholesale(6);
-    wholesale[4] = {true, {"CROCIN"}};
+    wholesale[4] = tickedSlot({"CROCIN"});
     EXPECT_EQ(carriedSlots(sales(EnquiryMode::Details, "WHOLESALE").filterColumns(),
                            sales(EnquiryMode::Summary, "WHOLESALE").filterColumns(), wholesale)
                   .at(4),

@@ -1267,8 +1267,8 @@ QList<QWidget *> walk(QWidget *window, QWidget *first, Qt::Key key, int presses)
     first->setFocus(Qt::TabFocusReason);
     settle();
     // A list that opened as its box was reached takes the keys once it has
-    // the focus.
-    QTest::qWaitFor(
+    // the focus; a list that never opens is not waited for.
+    (void)QTest::qWaitFor(
         [] {
             QWidget *popup = QApplication::activePopupWidget();
             return !popup || popup->isAncestorOf(QApplication::focusWidget());
@@ -1383,9 +1383,10 @@ TEST_F(ProgramWindows, EveryReportIsWorkedByTheKeyboardAlone)
             for (qsizetype i = 1; i < reached.size(); ++i) {
                 if (qobject_cast<QAbstractItemView *>(reached.at(i))
                     || qobject_cast<QDateEdit *>(reached.at(i))
-                    || qobject_cast<QComboBox *>(reached.at(i)))
+                    || qobject_cast<QComboBox *>(reached.at(i))) {
                     EXPECT_NE(reached.at(i), reached.at(i - 1))
                         << "stuck in " << reached.at(i)->objectName().toStdString();
+                }
             }
         }
 
@@ -1418,8 +1419,9 @@ TEST_F(ProgramWindows, EveryReportIsWorkedByTheKeyboardAlone)
             settle();
             ASSERT_TRUE(window) << "the run closed the window";
             // A run the rules refused leaves the focus on what they named.
-            if (!criteria.isEmpty() && messages.shown().size() == shownBefore)
+            if (!criteria.isEmpty() && messages.shown().size() == shownBefore) {
                 EXPECT_EQ(QApplication::focusWidget(), rows) << focusName();
+            }
             ASSERT_NE(QApplication::focusWidget(), nullptr);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             ASSERT_TRUE(finishRun(window));

@@ -207,15 +207,17 @@ TEST_F(PagedListTest, TheFirstPageIsReadFirstAndALongListCountedWithoutItsOrder)
             if (statement.contains("count(*)"))
                 counts << statement;
         ASSERT_EQ(counts.size(), c.aggregated ? 1 : 0);
-        if (c.aggregated)
+        if (c.aggregated) {
             EXPECT_EQ(counts.first().contains("ORDER BY"), c.orderKept) << counts.first().toStdString();
+        }
 
         // What the aggregate over the whole query says.
         const Rows whole = db().select(
             QStringLiteral("SELECT count(*), SUM(val(Amount)) FROM (%1)").arg(sql), c.values);
         ASSERT_TRUE(whole.ok()) << whole.error().toStdString();
-        if (c.rows >= 0)
+        if (c.rows >= 0) {
             EXPECT_EQ(list.dataRowCount(), c.rows);
+        }
         EXPECT_EQ(list.dataRowCount(), whole.first().value(0).toInt());
         EXPECT_EQ(list.total(totalled).toDouble(),
                   Numbers::roundHalfEven(whole.first().number(1), 2));
@@ -407,14 +409,16 @@ TEST_F(PagedListTest, ANumberedTotalsRowFollowsEveryListEvenAnEmptyOne)
                       total ? QColor(Qt::red) : QColor())
                 << column;
             EXPECT_FALSE(at.data(Qt::BackgroundRole).isValid()) << column;
-            if (total) // right, whatever the first row read reads as
+            if (total) { // right, whatever the first row read reads as
                 EXPECT_EQ(Qt::Alignment(at.data(Qt::TextAlignmentRole).toInt()),
                           Qt::AlignRight | Qt::AlignVCenter)
                     << column;
+            }
         }
         EXPECT_EQ(cells, c.totalsRow);
-        if (last > 0)
+        if (last > 0) {
             EXPECT_EQ(list.index(last - 1, 0).data().toString(), QString::number(last));
+        }
     }
 }
 
