@@ -4,16 +4,24 @@
 
 namespace AccountGroups {
 
+namespace {
+
+// The condition on an account's group, one bound value a group.
+QString inGroups(qsizetype count)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < count; ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("GroupName IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+} // namespace
+
 QString AccountList::sql() const
 {
     QString sql = QStringLiteral("SELECT Name FROM LedgerGroup");
-    if (!groups.isEmpty()) {
-        QStringList marks;
-        for (qsizetype i = 0; i < groups.size(); ++i)
-            marks << QStringLiteral("?");
-        sql += QStringLiteral(" WHERE GroupName IN (") + marks.join(QStringLiteral(", "))
-               + QLatin1Char(')');
-    }
+    if (!groups.isEmpty())
+        sql += QStringLiteral(" WHERE ") + inGroups(groups.size());
     if (sortedByName)
         sql += QStringLiteral(" ORDER BY Name");
     return sql;
@@ -22,13 +30,8 @@ QString AccountList::sql() const
 QString AccountList::beginningSql() const
 {
     QString sql = QStringLiteral("SELECT Name FROM LedgerGroup WHERE Name >= ? AND Name < ?");
-    if (!groups.isEmpty()) {
-        QStringList marks;
-        for (qsizetype i = 0; i < groups.size(); ++i)
-            marks << QStringLiteral("?");
-        sql += QStringLiteral(" AND GroupName IN (") + marks.join(QStringLiteral(", "))
-               + QLatin1Char(')');
-    }
+    if (!groups.isEmpty())
+        sql += QStringLiteral(" AND ") + inGroups(groups.size());
     return sql + QStringLiteral(" ORDER BY Name");
 }
 

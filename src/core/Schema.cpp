@@ -252,6 +252,19 @@ const std::vector<Kept> &kept()
                             supplierRemoved(column, sum, amount) + QLatin1Char(' ')
                                 + supplierAdded(column, sum, amount))};
         };
+        // The three triggers that keep a table of sums over the bills: a bill
+        // written, removed, and changed in `columns`.
+        const auto keptOnSales = [&](const QString &name, const QString &columns,
+                                     const QString &added, const QString &removed) {
+            return QStringList{
+                trigger.arg(name + QStringLiteral("Insert"), QStringLiteral("INSERT ON Sales"),
+                            added),
+                trigger.arg(name + QStringLiteral("Delete"), QStringLiteral("DELETE ON Sales"),
+                            removed),
+                trigger.arg(name + QStringLiteral("Update"),
+                            QStringLiteral("UPDATE OF %1 ON Sales").arg(columns),
+                            removed + QLatin1Char(' ') + added)};
+        };
         return std::vector<Kept>{
             {QStringLiteral("PostingTotals"), keptTotalsStatements(), keptTotalsFill()},
             {QStringLiteral("SupplierTotals"),
@@ -262,28 +275,20 @@ const std::vector<Kept> &kept()
                  + supplierKeptBy("Payment", "Supplier", "Payments", "PayAmt"),
              supplierTotalsFill()},
             {QStringLiteral("SaleMonths"),
-             {QStringLiteral("CREATE TABLE IF NOT EXISTS SaleMonths (Month TEXT, BillAmount REAL,"
-                             " GrNo REAL, NetAmount REAL)"),
-              trigger.arg(QStringLiteral("trSaleMonthsInsert"), QStringLiteral("INSERT ON Sales"),
-                          monthAdded),
-              trigger.arg(QStringLiteral("trSaleMonthsDelete"), QStringLiteral("DELETE ON Sales"),
-                          monthRemoved),
-              trigger.arg(QStringLiteral("trSaleMonthsUpdate"),
-                          QStringLiteral("UPDATE OF BillDate, BillAmount, GrNo, NetAmount ON Sales"),
-                          monthRemoved + QLatin1Char(' ') + monthAdded)},
+             QStringList{QStringLiteral("CREATE TABLE IF NOT EXISTS SaleMonths (Month TEXT,"
+                                        " BillAmount REAL, GrNo REAL, NetAmount REAL)")}
+                 + keptOnSales(QStringLiteral("trSaleMonths"),
+                               QStringLiteral("BillDate, BillAmount, GrNo, NetAmount"), monthAdded,
+                               monthRemoved),
              QStringLiteral("INSERT INTO SaleMonths SELECT substr(ifnull(BillDate, ''), 1, 7),"
                             " total(BillAmount), total(GrNo), total(NetAmount) FROM Sales"
                             " GROUP BY substr(ifnull(BillDate, ''), 1, 7)")},
             {QStringLiteral("SaleTakings"),
-             {QStringLiteral("CREATE TABLE IF NOT EXISTS SaleTakings (Account TEXT COLLATE"
-                             " NOCASE, Payment REAL)"),
-              trigger.arg(QStringLiteral("trSaleTakingsInsert"), QStringLiteral("INSERT ON Sales"),
-                          takingAdded),
-              trigger.arg(QStringLiteral("trSaleTakingsDelete"), QStringLiteral("DELETE ON Sales"),
-                          takingRemoved),
-              trigger.arg(QStringLiteral("trSaleTakingsUpdate"),
-                          QStringLiteral("UPDATE OF \"Transaction\", Payment ON Sales"),
-                          takingRemoved + QLatin1Char(' ') + takingAdded)},
+             QStringList{QStringLiteral("CREATE TABLE IF NOT EXISTS SaleTakings (Account TEXT"
+                                        " COLLATE NOCASE, Payment REAL)")}
+                 + keptOnSales(QStringLiteral("trSaleTakings"),
+                               QStringLiteral("\"Transaction\", Payment"), takingAdded,
+                               takingRemoved),
              QStringLiteral("INSERT INTO SaleTakings SELECT ifnull(\"Transaction\", ''),"
                             " total(Payment) FROM Sales"
                             " GROUP BY ifnull(\"Transaction\", '') COLLATE NOCASE")},
