@@ -1,10 +1,14 @@
 #pragma once
 
 #include "core/Database.h"
+#include "core/Startup.h"
 #include "core/StatementTrace.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QStringList>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -55,7 +59,9 @@ inline Timing firstAndMedian(int count, const std::function<double(int round)> &
 }
 
 // A step timed on both shops: its aim in ms, its timing, a note, and every
-// statement it ran (for the query plans).
+// statement it ran (for the query plans); the statements of one round with
+// their values written in, and what they take run again through the C API
+// alone ("raw", below 0 where they were not run).
 struct Step
 {
     const char *name;
@@ -63,6 +69,8 @@ struct Step
     Timing timing;
     QStringList statements;
     QString note;
+    QStringList replay = {};
+    double raw = -1;
 };
 
 // Adds the statements a round ran that the step has not seen yet.
@@ -73,17 +81,118 @@ inline void addStatements(Step &step, const QStringList &ran)
             step.statements << sql;
 }
 
-// The month's and the five years' figures of each step side by side.
+// The statements of a round: those the step has not seen yet for the
+// plans, and all of them, values written in, for the raw replay.
+inline void addStatements(Step &step, const StatementTrace &trace)
+{
+    addStatements(step, trace.statements());
+    step.replay = trace.expanded();
+}
+
+// A connection of the C API alone on a shop's file, as the program opens
+// it, with a stand-in for each SQL function of the program (of the same
+// name and arity, giving back its first argument), so its statements run.
+class RawConnection
+{
+public:
+    explicit RawConnection(const QString &path)
+    {
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE,
+                        nullptr);
+        sqlite3_key(m_db, kDatabasePassword.constData(), int(kDatabasePassword.size()));
+        sqlite3_exec(m_db, "PRAGMA cipher_page_size = 4096; PRAGMA cache_size = -131072;"
+                           " PRAGMA secure_delete = OFF",
+                     nullptr, nullptr, nullptr);
+        const struct
+        {
+            const char *name;
+            int arguments;
+        } functions[] = {{"val", 1}, {"stockfigure", 1}, {"roundhalfeven", 2}, {"ledgerbalance", 5}};
+        for (const auto &function : functions)
+            sqlite3_create_function_v2(m_db, function.name, function.arguments,
+                                       SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &firstArgument,
+                                       nullptr, nullptr, nullptr);
+    }
+    ~RawConnection() { sqlite3_close(m_db); }
+    RawConnection(const RawConnection &) = delete;
+    RawConnection &operator=(const RawConnection &) = delete;
+
+    // Runs each statement, every row stepped through; the first failure in
+    // `error` (and the rest not run).
+    bool run(const QStringList &statements, QString *error)
+    {
+        for (const QString &statement : statements) {
+            const QByteArray sql = statement.toUtf8();
+            sqlite3_stmt *stmt = nullptr;
+            int rc = sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &stmt, nullptr);
+            if (rc == SQLITE_OK) {
+                while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+                }
+            }
+            sqlite3_finalize(stmt);
+            if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+                *error = QString::fromUtf8(sqlite3_errmsg(m_db)) + QStringLiteral(": ")
+                    + statement.left(120);
+                sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    static void firstArgument(sqlite3_context *context, int, sqlite3_value **values)
+    {
+        sqlite3_result_value(context, values[0]);
+    }
+
+    sqlite3 *m_db = nullptr;
+};
+
+// The raw figure of every step that kept its statements: the median of
+// `rounds` replays of them on the file at `path` (the first round left
+// out, as for the program's figures).
+inline void replayRaw(const QString &path, std::vector<Step> &steps, int rounds = 5)
+{
+    RawConnection raw(path);
+    for (Step &step : steps) {
+        if (step.replay.isEmpty())
+            continue;
+        QString error;
+        const Timing timing = firstAndMedian(rounds, [&](int) {
+            return error.isEmpty() ? timed([&] { raw.run(step.replay, &error); }) : 0.0;
+        });
+        step.raw = error.isEmpty() ? timing.median : -1;
+        if (!error.isEmpty())
+            std::fprintf(stderr, "%s, raw: %s\n", step.name, qPrintable(error));
+    }
+}
+
+// A figure, or "-" where there is none.
+inline void printFigure(double ms, int width)
+{
+    if (ms < 0)
+        std::printf(" %*s", width, "-");
+    else
+        std::printf(" %*.2f", width, ms);
+}
+
+// The month's and the five years' figures of each step side by side, each
+// with its statements replayed raw beside it.
 inline void printSideBySide(const std::vector<Step> &month, const std::vector<Step> &fiveYears,
                             int nameWidth)
 {
-    std::printf("\n%-*s %12s %12s %14s %8s  %s\n", nameWidth, "step (ms)", "month",
-                "five years", "5y first round", "aim", "");
+    std::printf("\n%-*s %10s %9s %10s %9s %14s %8s  %s\n", nameWidth, "step (ms)", "month",
+                "raw", "five years", "raw", "5y first round", "aim", "");
     for (size_t i = 0; i < month.size() && i < fiveYears.size(); ++i) {
         const Step &m = month[i];
         const Step &f = fiveYears[i];
-        std::printf("%-*s %12.2f %12.2f %14.2f %8.0f  %s / %s\n", nameWidth, m.name,
-                    m.timing.median, f.timing.median, f.timing.first, f.aim, qPrintable(m.note),
+        std::printf("%-*s", nameWidth, m.name);
+        printFigure(m.timing.median, 10);
+        printFigure(m.raw, 9);
+        printFigure(f.timing.median, 10);
+        printFigure(f.raw, 9);
+        std::printf(" %14.2f %8.0f  %s / %s\n", f.timing.first, f.aim, qPrintable(m.note),
                     qPrintable(f.note));
     }
 }

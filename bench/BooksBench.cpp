@@ -21,6 +21,9 @@
 // page read out of order), and the ledger of 'Sale Accounts' over every
 // year; aim 100 ms each, within 1.5x between the shops.
 //
+// Beside each figure, "raw": the statements of one round replayed through
+// the C API alone (BenchTiming::replayRaw).
+//
 // The shops are read from the folder given (by default this build's, where
 // they are written on the first run), each through a copy in a temporary
 // folder, which gains the indexes as the program opens it. It prints and
@@ -100,13 +103,19 @@ Step firstPage(Database &db, const char *name, const ReportRun &run)
     const QString sql = run.sql + QStringLiteral(" LIMIT 100");
     Step step{name, 100, {}, {sql}, {}};
     int read = 0;
-    step.timing = BenchTiming::firstAndMedian(kRounds, [&](int) {
-        return BenchTiming::timed([&] {
+    step.timing = BenchTiming::firstAndMedian(kRounds, [&](int round) {
+        const auto read100 = [&] {
             const Rows rows = db.select(sql, run.values);
             if (!rows.ok())
                 std::fprintf(stderr, "%s: %s\n", name, qPrintable(rows.error()));
             read = rows.size();
-        });
+        };
+        if (round > 0)
+            return BenchTiming::timed(read100);
+        StatementTrace trace(db);
+        const double ms = BenchTiming::timed(read100);
+        BenchTiming::addStatements(step, trace);
+        return ms;
     });
     step.note = QStringLiteral("%1 read").arg(read);
     return step;
@@ -122,7 +131,7 @@ Step measure(Database &db, const char *name, double aim, const ReportRun &run,
             return readList(db, run, layout, &rows);
         StatementTrace trace(db);
         const double ms = readList(db, run, layout, &rows);
-        BenchTiming::addStatements(step, trace.statements());
+        BenchTiming::addStatements(step, trace);
         return ms;
     });
     step.note = QStringLiteral("%1 rows").arg(rows);
@@ -235,7 +244,7 @@ Step statement(Database &db, const char *name, double aim,
                 closing = list.value(int(lines) - 1, 6).toString() + QStringLiteral(" (closing ")
                     + QString::number(summary->closing, 'f', 2) + QLatin1Char(')');
         });
-        BenchTiming::addStatements(step, trace.statements());
+        BenchTiming::addStatements(step, trace);
         return ms;
     });
     step.note = QStringLiteral("%1: %2 lines%3")
@@ -288,6 +297,7 @@ int main(int argc, char *argv[])
         steps[s] = measureModes(*state);
         for (Step &step : measureLedgers(state->db()))
             steps[s].push_back(std::move(step));
+        BenchTiming::replayRaw(state->db().path(), steps[s]);
         if (s == 1)
             fiveYears = std::move(state);
     }

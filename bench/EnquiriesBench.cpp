@@ -1,9 +1,10 @@
 // The enquiries on a month's and on five years' trade: for each mode of the
 // purchase and sale enquiries (the sale enquiry's four layouts) and for the
-// side bar's sale summary, the first page (aim 100 ms) and, apart, the count
-// with its totals over the fixed day's month and over its financial year;
-// and the item enquiry's three layouts over every item and batch; with the
-// query plans. Aims of the count: a month under 1 s and a year under 3 s on
+// side bar's sale and purchase lists, the first page (aim 100 ms) and, apart,
+// the count with its totals over the fixed day's month and over its
+// financial year; and the item enquiry's three layouts over every item and
+// batch, its two batch layouts by expiry over the month and the year too;
+// with the query plans. Aims of the count: a month under 1 s and a year under 3 s on
 // five years, the month within 1.5x between the shops; each item layout
 // under 1 s.
 //
@@ -12,9 +13,9 @@
 //         four figures, then each list's count and totals and its first
 //         page (PagedListModel::setQuery). Aim: under 100 ms, within 1.5x
 //         between the spans (the fixed item's documents are alike at both).
-// analysis, year: "Top Sale Items" over the fixed day's financial year:
-//         StockPosition rewritten, then the ranking's count and first page.
-//         Aim: under 3 s on five years.
+// analysis, year, each criterion ("Top Sale Items" ... "Top Stock") over
+//         the fixed day's financial year: StockPosition rewritten, then the
+//         ranking's count and first page. Aim: under 3 s on five years.
 // graph by day / by month: the purchases and sales of that year for the
 //         chart, and the value grid's rows. Aim: under 1 s.
 // pick list, parties / patients: an enquiry's pick list for an empty text
@@ -24,7 +25,9 @@
 //         the slowest page, with the first page and the values listed in the
 //         note. Aim: every page under 16 ms.
 // Each is the median of the rounds (the first round, on a fresh
-// connection, apart), with the query plan of every statement on five years.
+// connection, apart), beside it "raw", the statements of one round replayed
+// through the C API alone (BenchTiming::replayRaw), with the query plan of
+// every statement on five years.
 // It prints and never judges; it reads copies of the generated shops.
 
 
@@ -62,11 +65,13 @@ Step measure(Database &db, const char *name, double aim, const std::function<QSt
     step.timing = BenchTiming::firstAndMedian(kRounds, [&](int) {
         StatementTrace trace(db);
         const double ms = BenchTiming::timed([&] { step.note = work(); });
-        BenchTiming::addStatements(step, trace.statements());
+        BenchTiming::addStatements(step, trace);
         return ms;
     });
     return step;
 }
+
+const char *stepName(const QString &name);
 
 std::vector<Step> measureAll(AppState &state)
 {
@@ -97,20 +102,25 @@ std::vector<Step> measureAll(AppState &state)
             .arg(sales.dataRowCount());
     }));
 
-    steps.push_back(measure(db, "analysis, year", 3000, [&] {
-        StockAnalysis analysis(db, QStringLiteral("RETAIL"));
-        const ActionResult gathered =
-            analysis.gather(StockAnalysis::Criterion::TopSale, yearStart, yearEnd);
-        PagedListModel ranked(db);
-        if (!gathered.done
-            || !ranked.setQuery(StockAnalysis::rankingSql(StockAnalysis::Criterion::TopSale),
-                                StockAnalysis::rankingValues(100)))
-            return QStringLiteral("failed: ") + gathered.message();
-        ranked.value(0, 1);
-        return QStringLiteral("%1 rows of StockPosition, %2 ranked")
-            .arg(db.scalar(QStringLiteral("SELECT count(*) FROM StockPosition")).toLongLong())
-            .arg(ranked.dataRowCount());
-    }));
+    // Each criterion of the stock analysis, by its caption.
+    const QStringList criteria = StockAnalysis::criteria();
+    for (int c = 0; c < criteria.size(); ++c) {
+        const auto criterion = StockAnalysis::Criterion(c);
+        const QString name = QStringLiteral("analysis, year, ") + criteria.at(c);
+        steps.push_back(measure(db, stepName(name), 3000, [&, criterion] {
+            StockAnalysis analysis(db, QStringLiteral("RETAIL"));
+            const ActionResult gathered = analysis.gather(criterion, yearStart, yearEnd);
+            PagedListModel ranked(db);
+            if (!gathered.done
+                || !ranked.setQuery(StockAnalysis::rankingSql(criterion),
+                                    StockAnalysis::rankingValues(100)))
+                return QStringLiteral("failed: ") + gathered.message();
+            ranked.value(0, 1);
+            return QStringLiteral("%1 rows of StockPosition, %2 ranked")
+                .arg(db.scalar(QStringLiteral("SELECT count(*) FROM StockPosition")).toLongLong())
+                .arg(ranked.dataRowCount());
+        }));
+    }
 
     for (const auto by : {SaleGraph::By::Day, SaleGraph::By::Month}) {
         const bool daily = by == SaleGraph::By::Day;
@@ -200,9 +210,15 @@ const Layout kLayouts[] = {
     {"sale wholesale summary", &EnquiryPolicy::sale(), 1, "WHOLESALE"},
     {"sale wholesale details", &EnquiryPolicy::sale(), 0, "WHOLESALE"},
     {"side bar sale summary", &EnquiryPolicy::sideBarSales(), 1, "RETAIL"},
+    {"side bar sale details", &EnquiryPolicy::sideBarSales(), 0, "RETAIL"},
+    {"side bar purchase summary", &EnquiryPolicy::sideBarPurchases(), 1, "RETAIL"},
+    {"side bar purchase details", &EnquiryPolicy::sideBarPurchases(), 0, "RETAIL"},
     {"item supplier details", &EnquiryPolicy::item(), 0, "RETAIL", false},
     {"item details", &EnquiryPolicy::item(), 2, "RETAIL", false},
     {"item summary", &EnquiryPolicy::item(), 1, "RETAIL", false},
+    // Over a period the item layouts list the batches expiring in it.
+    {"item supplier details by expiry", &EnquiryPolicy::item(), 0, "RETAIL"},
+    {"item details by expiry", &EnquiryPolicy::item(), 2, "RETAIL"},
 };
 
 std::deque<QByteArray> g_names; // the steps' names live as long as the program
@@ -242,28 +258,22 @@ std::vector<Step> measureEnquiries(Database &db)
             const QString name = QStringLiteral("%1, %2").arg(layout.name, period.name);
             // The first page alone (what shows before the list is counted),
             // then the count with its totals.
-            Step page{stepName(name), 100, {}, {firstPage}, {}};
-            Step counted{stepName(name + QStringLiteral(", count")), period.aim, {},
-                         {query.totalsSql}, {}};
-            qint64 count = 0;
-            int read = 0;
-            const auto select = [&](const Step &step, const QString &sql) {
+            const auto select = [&](const char *step, const QString &sql) {
                 const Rows rows = db.select(sql, query.values);
                 if (!rows.ok())
-                    std::fprintf(stderr, "%s: %s\n", step.name, qPrintable(rows.error()));
+                    std::fprintf(stderr, "%s: %s\n", step, qPrintable(rows.error()));
                 return rows;
             };
-            page.timing = BenchTiming::firstAndMedian(5, [&](int) {
-                return BenchTiming::timed([&] { read = select(page, firstPage).size(); });
+            const char *pageName = stepName(name);
+            Step page = measure(db, pageName, 100, [&] {
+                return QStringLiteral("%1 read").arg(select(pageName, firstPage).size());
             });
-            counted.timing = BenchTiming::firstAndMedian(5, [&](int) {
-                return BenchTiming::timed([&] {
-                    const Rows totals = select(counted, query.totalsSql);
-                    count = totals.isEmpty() ? 0 : totals.at(0).value(0).toLongLong();
-                });
+            const char *countName = stepName(name + QStringLiteral(", count"));
+            Step counted = measure(db, countName, period.aim, [&] {
+                const Rows totals = select(countName, query.totalsSql);
+                return QStringLiteral("%1 rows")
+                    .arg(totals.isEmpty() ? 0 : totals.at(0).value(0).toLongLong());
             });
-            page.note = QStringLiteral("%1 read").arg(read);
-            counted.note = QStringLiteral("%1 rows").arg(count);
             if (!dated)
                 counted.note += QStringLiteral(" (%1 items, %2 batches)")
                                     .arg(db.scalar(QStringLiteral("SELECT count(*) FROM ItemInfo")).toLongLong())
@@ -295,10 +305,11 @@ int main(int argc, char **argv)
             steps[s].push_back(std::move(step));
         for (Step &step : measurePickLists(state->db()))
             steps[s].push_back(std::move(step));
+        BenchTiming::replayRaw(state->db().path(), steps[s]);
         if (s == 1)
             fiveYears = std::move(state);
     }
-    BenchTiming::printSideBySide(steps[0], steps[1], 36);
+    BenchTiming::printSideBySide(steps[0], steps[1], 40);
     BenchTiming::printPlans(fiveYears->db(), steps[1]);
     return 0;
 }

@@ -28,9 +28,9 @@
 //         Accounts': the list's first page read straight from the postings
 //         and the list counted, as the drill-down's list reads them. Aims:
 //         under 100 ms each, the income list within 1.5x between the spans.
-// supplier sheet: the supplier balance sheet's rows and its payments out of
-//         cash and bank (SupplierBalances), on the copy. Aim: under 1 s on
-//         five years.
+// supplier sheet, chart: the supplier balance sheet's rows, the bars of its
+//         chart and its payments out of cash and bank (SupplierBalances), on
+//         the copy. Aim: under 1 s on five years.
 // fixed supplier's statement / busiest supplier's statement: the balance
 //         sheet's statement (PartyStatement by date and invoice, Ledger
 //         rewritten, then read as its grid reads it) of the fixed supplier
@@ -43,8 +43,10 @@
 //         spans) and of the party with the most issue slips over the fixed
 //         day's financial year (aim 3 s), on the copy.
 // Aim of the reads: 5 ms each. Each is the median of the rounds (the first round, on a
-// fresh connection, is shown apart), with the rows it read; the query plan
-// of each statement is printed once, for the five years' shop.
+// fresh connection, is shown apart), with the rows it read, and beside it
+// "raw", the statements of one round replayed through the C API alone on
+// the copy (BenchTiming::replayRaw); the query plan of each statement is
+// printed once, for the five years' shop.
 //
 // --books runs the tests' books check (booksFaults) on a generated shop and
 // looks for a kind of the register with no document: the generator is no
@@ -242,12 +244,15 @@ std::vector<Step> measureReads(Database &db)
         Step step{read.name, 5, {}, {read.sql}, {}};
         int rows = 0;
         step.timing = BenchTiming::firstAndMedian(kRounds + 1, [&](int) {
-            return BenchTiming::timed([&] {
+            StatementTrace trace(db);
+            const double ms = BenchTiming::timed([&] {
                 const Rows found = db.select(read.sql, read.values);
                 if (!found.ok())
                     std::fprintf(stderr, "%s: %s\n", read.name, qPrintable(found.error()));
                 rows = found.size();
             });
+            step.replay = trace.expanded();
+            return ms;
         });
         step.note = QStringLiteral("%1 rows").arg(rows);
         steps.push_back(step);
@@ -281,7 +286,7 @@ std::vector<Step> measureGst(Database &db)
                 if (!result.done)
                     std::fprintf(stderr, "%s: %s\n", period.name, qPrintable(result.message()));
             });
-            BenchTiming::addStatements(step, trace.statements());
+            BenchTiming::addStatements(step, trace);
             return ms;
         });
         const Rows taxes = db.select(GstReport::rowsSql());
@@ -334,7 +339,7 @@ std::vector<Step> measureParties(Database &db)
                 if (!result.done)
                     std::fprintf(stderr, "%s: %s\n", run.name, qPrintable(result.message()));
             });
-            BenchTiming::addStatements(step, trace.statements());
+            BenchTiming::addStatements(step, trace);
             return ms;
         });
         step.note = QStringLiteral("%1 rows")
@@ -363,7 +368,7 @@ std::vector<Step> measurePnl(Database &db)
                 if (!result.done)
                     std::fprintf(stderr, "P&L: %s\n", qPrintable(result.message()));
             });
-            BenchTiming::addStatements(step, trace.statements());
+            BenchTiming::addStatements(step, trace);
             return ms;
         });
         const Rows lines = db.select(ProfitAndLoss::statementSql());
@@ -400,7 +405,7 @@ std::vector<Step> measurePnl(Database &db)
                 else
                     listed = prepared->count;
             });
-            BenchTiming::addStatements(step, trace.statements());
+            BenchTiming::addStatements(step, trace);
             return ms;
         });
         step.note = QStringLiteral("%1 rows").arg(listed);
@@ -415,8 +420,9 @@ std::vector<Step> measureSuppliers(Database &db)
 {
     std::vector<Step> steps;
     {
-        Step step{"supplier sheet", 1000, {}, {}, {}};
+        Step step{"supplier sheet, chart", 1000, {}, {}, {}};
         qint64 suppliers = 0;
+        qint64 bars = 0;
         step.timing = BenchTiming::firstAndMedian(kRounds / 2 + 1, [&](int) {
             StatementTrace trace(db);
             const double ms = BenchTiming::timed([&] {
@@ -425,14 +431,19 @@ std::vector<Step> measureSuppliers(Database &db)
                 if (!sheet.ok())
                     std::fprintf(stderr, "supplier sheet: %s\n", qPrintable(sheet.error()));
                 suppliers = sheet.size();
+                // "&Graph": a bar for each row of the sheet.
+                QList<std::pair<QString, QString>> rows;
+                for (int r = 0; r < sheet.size(); ++r)
+                    rows.append({sheet.at(r).text(0), sheet.at(r).text(3)});
+                bars = SupplierBalances::chartPoints(rows).size();
                 const Loaded<QStringList> lines = SupplierBalances::paymentLines(db);
                 if (!lines.ok())
                     std::fprintf(stderr, "payment lines: %s\n", qPrintable(lines.message()));
             });
-            BenchTiming::addStatements(step, trace.statements());
+            BenchTiming::addStatements(step, trace);
             return ms;
         });
-        step.note = QStringLiteral("%1 suppliers").arg(suppliers);
+        step.note = QStringLiteral("%1 suppliers, %2 bars").arg(suppliers).arg(bars);
         steps.push_back(step);
     }
     const QString busiest =
@@ -464,7 +475,7 @@ std::vector<Step> measureSuppliers(Database &db)
                 const Rows read = db.select(SupplierBalances::statementSql());
                 lines = read.size();
             });
-            BenchTiming::addStatements(step, trace.statements());
+            BenchTiming::addStatements(step, trace);
             return ms;
         });
         step.note = QStringLiteral("%1 lines").arg(lines);
@@ -497,6 +508,10 @@ int figures()
             pnl[s] = measurePnl(copy->db());
             suppliers[s] = measureSuppliers(copy->db());
             parties[s] = measureParties(copy->db());
+            // Replayed raw on the copy, the reads as well: they are the
+            // same rows, and the shop itself is never written.
+            for (std::vector<Step> *measured : {&steps[s], &gst[s], &pnl[s], &suppliers[s], &parties[s]})
+                BenchTiming::replayRaw(copy->db().path(), *measured);
         }
         counts[s] = countKinds(*db);
         postings[s] = count(*db, QStringLiteral("SELECT count(*) FROM %1")
@@ -505,11 +520,11 @@ int figures()
             fiveYears = std::move(db);
     }
     printKinds(counts, postings);
-    BenchTiming::printSideBySide(steps[0], steps[1], 20);
-    BenchTiming::printSideBySide(gst[0], gst[1], 20);
-    BenchTiming::printSideBySide(pnl[0], pnl[1], 20);
-    BenchTiming::printSideBySide(suppliers[0], suppliers[1], 20);
-    BenchTiming::printSideBySide(parties[0], parties[1], 20);
+    BenchTiming::printSideBySide(steps[0], steps[1], 30);
+    BenchTiming::printSideBySide(gst[0], gst[1], 30);
+    BenchTiming::printSideBySide(pnl[0], pnl[1], 30);
+    BenchTiming::printSideBySide(suppliers[0], suppliers[1], 30);
+    BenchTiming::printSideBySide(parties[0], parties[1], 30);
     BenchTiming::printPlans(*fiveYears, steps[1]);
     BenchTiming::printPlans(*fiveYears, gst[1]);
     BenchTiming::printPlans(*fiveYears, pnl[1]);

@@ -22,9 +22,15 @@ int StatementTrace::record(unsigned kind, void *self, void *statement, void *tex
     if (told && told[0] == '-' && told[1] == '-')
         return 0;
     if (kind == SQLITE_TRACE_STMT) {
-        const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(statement));
-        if (sql)
-            static_cast<StatementTrace *>(self)->m_statements << QString::fromUtf8(sql);
+        auto *stmt = static_cast<sqlite3_stmt *>(statement);
+        const char *sql = sqlite3_sql(stmt);
+        if (!sql)
+            return 0;
+        auto *trace = static_cast<StatementTrace *>(self);
+        trace->m_statements << QString::fromUtf8(sql);
+        char *expanded = sqlite3_expanded_sql(stmt);
+        trace->m_expanded << (expanded ? QString::fromUtf8(expanded) : QString::fromUtf8(sql));
+        sqlite3_free(expanded);
     }
     return 0;
 }

@@ -18,6 +18,10 @@ public:
     StatementTrace &operator=(const StatementTrace &) = delete;
 
     const QStringList &statements() const { return m_statements; }
+    // The same statements with their bound values written in, so they can
+    // be run again elsewhere (a bench replays them on a connection of its
+    // own).
+    const QStringList &expanded() const { return m_expanded; }
 
     // The steps of the plan by which SQLite runs `sql` (EXPLAIN QUERY
     // PLAN), its ? marks left unbound; empty on a failure (see the
@@ -29,4 +33,5 @@ private:
 
     Database &m_db;
     QStringList m_statements;
+    QStringList m_expanded;
 };
