@@ -305,11 +305,20 @@ EnquiryLayout itemLayout(int option, const QString &)
         // read from the first items' batches rather than after sorting every
         // batch of the shop; a filter on an item's code or name still
         // starts from that item.
-        layout.from = QStringLiteral(
-            "ItemInfo I CROSS JOIN LocationItem LI ON LI.ItemCode = I.ItemCode"
-            " JOIN PurchaseItems PI ON PI.rowid = (SELECT L.rowid FROM PurchaseItems L"
-            " WHERE L.ItemCode = LI.ItemCode AND L.BatchNo = LI.BatchNo ORDER BY L.PID DESC LIMIT 1)"
-            " AND PI.Category = I.Category");
+        const QString latest = QStringLiteral(
+            "PI.rowid = (SELECT L.rowid FROM PurchaseItems L WHERE L.ItemCode = LI.ItemCode"
+            " AND L.BatchNo = LI.BatchNo ORDER BY L.PID DESC LIMIT 1)");
+        layout.from = QStringLiteral("ItemInfo I CROSS JOIN LocationItem LI ON LI.ItemCode = I.ItemCode"
+                                     " JOIN PurchaseItems PI ON %1 AND PI.Category = I.Category")
+                          .arg(latest);
+        // Over a period the purchase lines expiring in it lead (by their
+        // expiry's index), so a period with few expiries is not found by
+        // walking every batch; the same rows, sorted once found.
+        layout.datedFrom = QStringLiteral(
+                               "PurchaseItems PI CROSS JOIN LocationItem LI ON LI.ItemCode = PI.ItemCode"
+                               " AND LI.BatchNo = PI.BatchNo AND %1"
+                               " JOIN ItemInfo I ON I.ItemCode = PI.ItemCode AND I.Category = PI.Category")
+                               .arg(latest);
         layout.dateColumn = QStringLiteral("PI.ExpDate");
         // The batch rows' code is the same code and is indexed: one item's
         // batches are found by it rather than by walking every batch.

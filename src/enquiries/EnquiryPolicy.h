@@ -56,6 +56,9 @@ struct EnquiryLayout
     // The tables joined (an SQL FROM clause without FROM), the conditions
     // every row meets (none: empty) and the order of the rows.
     QString from;
+    // The tables joined while the period is ticked, where another order of
+    // walking them finds the period's rows sooner (empty: `from`).
+    QString datedFrom;
     QString where;
     QString orderBy;
     // List columns totalled, in the order they are totalled.

@@ -59,7 +59,8 @@ EnquiryQuery EnquiryQuery::of(const EnquiryLayout &layout, const EnquiryCriteria
         if (!condition.isEmpty())
             conditions << condition;
     }
-    if (criteria.dated && layout.hasPeriod) {
+    const bool dated = criteria.dated && layout.hasPeriod;
+    if (dated) {
         conditions << Dates::DayRange::where(layout.dateColumn);
         query.values << Dates::dayRange(criteria.from, criteria.to).values();
     }
@@ -69,7 +70,8 @@ EnquiryQuery EnquiryQuery::of(const EnquiryLayout &layout, const EnquiryCriteria
         if (slot.ticked && !layout.filters.at(i).disabled)
             conditions << chosenValues(layout.filters.at(i), slot, query.values);
     }
-    QString tail = QStringLiteral(" FROM ") + layout.from;
+    QString tail = QStringLiteral(" FROM ")
+        + (dated && !layout.datedFrom.isEmpty() ? layout.datedFrom : layout.from);
     if (!conditions.isEmpty())
         tail += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 

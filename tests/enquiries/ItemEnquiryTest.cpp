@@ -65,6 +65,10 @@ TEST_F(ItemEnquiryTest, ItemDetailsListEachBatchOnce)
         {"Item Code P1", switched({}, ticked(1, {"P1"})), {"B2", "B1"}},
         {"Item Code P9", switched({}, ticked(1, {"P9"})), {}},
         {"expiring in December 2026", {true, QDate(2026, 12, 1), QDate(2026, 12, 1), {}, {}}, {"B2"}},
+        {"Item Code P1 expiring by June 2027",
+         {true, QDate(2026, 1, 1), QDate(2027, 6, 1), ticked(1, {"P1"}), {}}, {"B2", "B1"}},
+        {"Batch No B1 expiring by June 2027",
+         {true, QDate(2026, 1, 1), QDate(2027, 6, 1), ticked(3, {"B1"}), {}}, {"B1"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -80,6 +84,13 @@ TEST_F(ItemEnquiryTest, ItemDetailsListEachBatchOnce)
     const EnquiryQuery every = EnquiryQuery::of(details, {});
     const QString walk = rows("EXPLAIN QUERY PLAN " + every.sql, every.values).join('\n');
     EXPECT_TRUE(walk.contains("I USING INDEX ixItemInfoDescription")) << walk.toStdString();
+    // Over a period the lines expiring in it lead, found by their expiry.
+    const EnquiryQuery expiring =
+        EnquiryQuery::of(details, {true, QDate(2026, 12, 1), QDate(2026, 12, 31), {}, {}});
+    const QString byExpiry =
+        rows("EXPLAIN QUERY PLAN " + expiring.sql, expiring.values).join('\n');
+    EXPECT_TRUE(byExpiry.section('\n', 0, 0).contains("PI USING INDEX ixPurchaseItemsExpiry"))
+        << byExpiry.toStdString();
     // Every purchase of a batch in stock, with its supplier.
     EXPECT_EQ(column(listed(layout(kSupplierDetails), {}), 0), QStringList({"102", "101", "104"}));
 }
