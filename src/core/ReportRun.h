@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ActionResult.h"
+#include "core/KeysetOrder.h"
 #include "core/Loaded.h"
 #include "core/PickTicks.h"
 #include "core/RunningBalance.h"
@@ -58,6 +59,9 @@ struct ReportRun
     // A column of the query's rows that carries a balance down them, worked
     // out as the list reads its pages (a ledger's); none for most reports.
     std::optional<RunningBalance> running;
+    // How the list reads on after a row where its order is an index; none
+    // where a page is read by OFFSET.
+    std::optional<KeysetOrder> keyset;
     // Criteria the rules refuse ("Please choose valid customer name..."),
     // told before the run: once the work is committed (it may still empty
     // its work table, as a refused report leaves it) the refusal is shown
