@@ -325,6 +325,7 @@ bool PagedListModel::setOpenEndedQuery(const QString &sql, const QVariantList &v
     m_shape.rewritten.clear();
     m_shape.running.reset();
     m_keyset.reset();
+    m_countedWhenIdle = false;
     m_pages.clear();
     m_count = 0;
     m_rowsRead = 0;
@@ -418,6 +419,7 @@ void PagedListModel::showPrepared(Prepared prepared, bool read)
     m_shape.rewritten.clear();
     m_shape.running = std::move(prepared.running);
     m_keyset = std::move(prepared.keyset);
+    m_countedWhenIdle = prepared.countedWhenIdle;
     m_pages.clear();
     m_rowsRead = 0;
     m_error.clear();
@@ -441,7 +443,7 @@ void PagedListModel::showPrepared(Prepared prepared, bool read)
     if (m_counted)
         emit counted();
     else if (shown)
-        startCounting();
+        startCounting(!m_countedWhenIdle);
 }
 
 void PagedListModel::stopCounting()
@@ -450,7 +452,7 @@ void PagedListModel::stopCounting()
     m_counting.reset();
 }
 
-void PagedListModel::startCounting()
+void PagedListModel::startCounting(bool atOnce)
 {
     const int restarts = m_counting ? m_counting->restarts : 0;
     stopCounting();
@@ -468,7 +470,10 @@ void PagedListModel::startCounting()
     counting->statement.bindAll(m_values);
     counting->sums.assign(size_t(m_shape.totalColumns.size()), 0.0);
     m_counting = std::move(counting);
-    countOn(kCountedAtOnce, 0);
+    if (atOnce)
+        countOn(kCountedAtOnce, 0);
+    else
+        m_countTimer.start(0);
 }
 
 void PagedListModel::countOn(qint64 rowBound, int milliseconds)
@@ -499,11 +504,12 @@ void PagedListModel::countOn(qint64 rowBound, int milliseconds)
     }
     if (!more && !counting.statement.error().isEmpty()) {
         const QString error = counting.statement.error();
-        if (counting.restarts < kCountRestarts && !busyTelling(m_db)) {
-            // Another piece of work rolled back under the count (which ends
-            // every read of the connection): counted again from the start.
+        if (milliseconds > 0 && counting.restarts < kCountRestarts && !busyTelling(m_db)) {
+            // Another piece of work rolled back while the program was idle
+            // between slices (which ends every read of the connection):
+            // counted again from the start.
             ++counting.restarts;
-            startCounting();
+            startCounting(false);
             return;
         }
         stopCounting();
@@ -641,7 +647,7 @@ bool PagedListModel::refresh()
     m_error.clear();
     m_shape.rewritten.clear();
     m_pages.clear();
-    startCounting();
+    startCounting(!m_countedWhenIdle);
     if (!ok())
         return false;
     // The view asks again for what it shows, and only that is read.

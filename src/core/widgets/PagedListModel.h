@@ -119,6 +119,11 @@ public:
         // How a page just after one read, and each chunk of an export after
         // the first, reads on from the last row before it (KeysetOrder).
         std::optional<KeysetOrder> keyset;
+        // The rows are worked out whole before the first is read (grouped,
+        // or sorted by no index), so counting a first stretch at once would
+        // work them all out a second time before the list shows: it is all
+        // counted while the program is idle.
+        bool countedWhenIdle = false;
     };
     // Prepares `sql` with this list's totalled columns; the list is left as
     // it is. A failure says `what` could not be read, and the database's text.
@@ -264,9 +269,9 @@ private:
     // failure's text, or empty.
     QString readPrepared(const QString &sql, const QVariantList &values,
                          Prepared *prepared) const;
-    // Starts counting the query shown: a first stretch at once, the rest as
-    // the event loop is idle.
-    void startCounting();
+    // Starts counting the query shown: a first stretch `atOnce`, the rest
+    // as the event loop is idle.
+    void startCounting(bool atOnce);
     void stopCounting();
     // Counts on for at most `rows` rows or `milliseconds`, whichever ends
     // first (0: no bound); grows the rows counted and, at the end, shows the
@@ -292,6 +297,7 @@ private:
     Shape m_shape;
     QVariantList m_totals;
     std::optional<KeysetOrder> m_keyset;
+    bool m_countedWhenIdle = false;
     bool m_counted = false; // the count and totals of the query shown were read
     int m_pageSize = 100;
     int m_count = 0;

@@ -291,6 +291,18 @@ TEST_F(PagedListTest, ALongListIsCountedAfterItShowsAndGrowsAsItIsCounted)
     EXPECT_EQ(list->dataRowCount(), 40);
     QApplication::processEvents();
     EXPECT_EQ(list->dataRowCount(), 40);
+
+    // A list whose rows are worked out whole before the first counts
+    // nothing before it shows.
+    Loaded<PagedListModel::Prepared> prepared = list->prepare(sql, {3}, "rows");
+    ASSERT_TRUE(prepared.ok()) << prepared.message().toStdString();
+    prepared->countedWhenIdle = true;
+    list->show(std::move(*prepared));
+    EXPECT_TRUE(list->counting());
+    EXPECT_EQ(list->dataRowCount(), kPage);
+    ASSERT_TRUE(list->finishCounting());
+    EXPECT_EQ(list->dataRowCount(), rows - 10);
+    EXPECT_EQ(list->total(1).toDouble(), Numbers::roundHalfEven(left.first().number(0), 2));
 }
 
 TEST_F(PagedListTest, RefreshKeepsThePlaceAndReadsAgainOnlyWhatIsShown)
