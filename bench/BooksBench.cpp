@@ -10,7 +10,8 @@
 // month under 100 ms and of a year under 1 s; every other mode under 1 s for
 // a month and 3 s for a year; the month within 1.5x between the two shops.
 // The expiry list as the window opens (every batch in stock expired by the
-// fixed day, and by two years later, when most have) is timed beside them.
+// fixed day, and by two years later, when most have) is timed beside them,
+// its first page alone as well (aim 100 ms).
 //
 // The account ledger and the cash and bank book, as the window shows them:
 // the statement's figures (from the kept totals), then the list's count and
@@ -93,6 +94,24 @@ double readList(Database &db, const ReportRun &run, const ReportList::Layout &la
     });
 }
 
+// The list's first page read alone, as it shows before the list is counted.
+Step firstPage(Database &db, const char *name, const ReportRun &run)
+{
+    const QString sql = run.sql + QStringLiteral(" LIMIT 100");
+    Step step{name, 100, {}, {sql}, {}};
+    int read = 0;
+    step.timing = BenchTiming::firstAndMedian(kRounds, [&](int) {
+        return BenchTiming::timed([&] {
+            const Rows rows = db.select(sql, run.values);
+            if (!rows.ok())
+                std::fprintf(stderr, "%s: %s\n", name, qPrintable(rows.error()));
+            read = rows.size();
+        });
+    });
+    step.note = QStringLiteral("%1 read").arg(read);
+    return step;
+}
+
 Step measure(Database &db, const char *name, double aim, const ReportRun &run,
              const ReportList::Layout &layout)
 {
@@ -144,12 +163,20 @@ std::vector<Step> measureModes(AppState &state)
                                     ReportList::layout(mode.mode)));
         }
     }
-    steps.push_back(measure(db, "expiry as it opens", 3000, list.expiringBy(day),
-                            ReportList::layout(ReportList::Expiry)));
-    // Two years on most batches have expired: the longest list it opens on.
-    steps.push_back(measure(db, "expiry opening 2 yrs on", 3000,
-                            list.expiringBy(day.addYears(2)),
-                            ReportList::layout(ReportList::Expiry)));
+    // The expiry list as it opens, on the fixed day and two years on, when
+    // most batches have expired (the longest list it opens on): the first
+    // page alone, then as "&Show" reads it.
+    const struct
+    {
+        const char *page, *whole;
+        QDate by;
+    } openings[] = {{"expiry as it opens, page", "expiry as it opens", day},
+                    {"expiry 2 yrs on, page", "expiry opening 2 yrs on", day.addYears(2)}};
+    for (const auto &opening : openings) {
+        const ReportRun run = list.expiringBy(opening.by);
+        steps.push_back(firstPage(db, opening.page, run));
+        steps.push_back(measure(db, opening.whole, 3000, run, ReportList::layout(ReportList::Expiry)));
+    }
     return steps;
 }
 

@@ -1,10 +1,11 @@
 // The enquiries on a month's and on five years' trade: for each mode of the
 // purchase and sale enquiries (the sale enquiry's four layouts) and for the
-// side bar's sale summary, the first page and the count with its totals over
-// the fixed day's month and over its financial year; and the item enquiry's
-// three layouts over every item and batch; with the query plans. Aims: a
-// month under 1 s and a year under 3 s on five years, the month within 1.5x
-// between the shops; each item layout under 1 s.
+// side bar's sale summary, the first page (aim 100 ms) and, apart, the count
+// with its totals over the fixed day's month and over its financial year;
+// and the item enquiry's three layouts over every item and batch; with the
+// query plans. Aims of the count: a month under 1 s and a year under 3 s on
+// five years, the month within 1.5x between the shops; each item layout
+// under 1 s.
 //
 // And the stock reports, side by side:
 // register: the fixed item's stock register as the window loads it: the
@@ -260,28 +261,37 @@ std::vector<Step> measureEnquiries(Database &db)
             const EnquiryQuery query =
                 EnquiryQuery::of(shape, {dated, period.from, period.to, QList<FilterSlot>(6), {}});
             const QString firstPage = query.sql + QStringLiteral(" LIMIT 100");
-            Step step{stepName(QStringLiteral("%1, %2").arg(layout.name, period.name)), period.aim,
-                      {}, {}, {}};
+            const QString name = QStringLiteral("%1, %2").arg(layout.name, period.name);
+            // The first page alone (what shows before the list is counted),
+            // then the count with its totals.
+            Step page{stepName(name), 100, {}, {firstPage}, {}};
+            Step counted{stepName(name + QStringLiteral(", count")), period.aim, {},
+                         {query.totalsSql}, {}};
             qint64 count = 0;
             int read = 0;
-            step.timing = BenchTiming::firstAndMedian(5, [&](int) {
+            const auto select = [&](const Step &step, const QString &sql) {
+                const Rows rows = db.select(sql, query.values);
+                if (!rows.ok())
+                    std::fprintf(stderr, "%s: %s\n", step.name, qPrintable(rows.error()));
+                return rows;
+            };
+            page.timing = BenchTiming::firstAndMedian(5, [&](int) {
+                return BenchTiming::timed([&] { read = select(page, firstPage).size(); });
+            });
+            counted.timing = BenchTiming::firstAndMedian(5, [&](int) {
                 return BenchTiming::timed([&] {
-                    const Rows page = db.select(firstPage, query.values);
-                    const Rows totals = db.select(query.totalsSql, query.values);
-                    read = page.size();
+                    const Rows totals = select(counted, query.totalsSql);
                     count = totals.isEmpty() ? 0 : totals.at(0).value(0).toLongLong();
-                    if (!page.ok() || !totals.ok())
-                        std::fprintf(stderr, "%s: %s %s\n", step.name, qPrintable(page.error()),
-                                     qPrintable(totals.error()));
                 });
             });
-            step.note = QStringLiteral("%1 rows, %2 read").arg(count).arg(read);
+            page.note = QStringLiteral("%1 read").arg(read);
+            counted.note = QStringLiteral("%1 rows").arg(count);
             if (!dated)
-                step.note += QStringLiteral(" (%1 items, %2 batches)")
-                                 .arg(db.scalar(QStringLiteral("SELECT count(*) FROM ItemInfo")).toLongLong())
-                                 .arg(db.scalar(QStringLiteral("SELECT count(*) FROM LocationItem")).toLongLong());
-            step.statements << firstPage << query.totalsSql;
-            steps.push_back(step);
+                counted.note += QStringLiteral(" (%1 items, %2 batches)")
+                                    .arg(db.scalar(QStringLiteral("SELECT count(*) FROM ItemInfo")).toLongLong())
+                                    .arg(db.scalar(QStringLiteral("SELECT count(*) FROM LocationItem")).toLongLong());
+            steps.push_back(page);
+            steps.push_back(counted);
         }
     }
     return steps;

@@ -891,7 +891,7 @@ void Generator::writeReturns(const QDate &day, const StoredBill &bill, const Bil
         const double quantity = std::min(line.quantity, sold.quantity);
         const QString unit = soldBy.pricing.packs ? LinePricing::pricedUnit(item.unit) : item.unit;
         const AmountRules::Figures figures = AmountRules::saleReturnLine(
-            {quantity, sold.rate, sold.discountPercent, std::nullopt,
+            {quantity, sold.rate, sold.discountPercent, item.taxRate,
              LinePricing::packOf(unit, Numbers::numberText(quantity))},
             soldBy.pricing);
         put(m_returns, {bill.slip, item.batches[sold.batch], item.code, unit, quantity, sold.rate,

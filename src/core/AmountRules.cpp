@@ -85,8 +85,13 @@ Figures saleLine(const Line &line, SaleRule rule)
 Figures saleReturnLine(const Line &line, SaleRule soldBy)
 {
     Figures f = saleDiscounted(line, soldBy);
-    f.net = round(f.amount - f.discount, 0, kEven);
-    f.total = f.net;
+    if (!soldBy.taxInTotal) {
+        f.net = f.total = round(f.amount - f.discount, 0, kEven);
+        return f;
+    }
+    f.net = round(f.amount - f.discount, 2, kEven);
+    f.tax = percentOf(line.taxRate.value_or(0), f.net, 2, kEven);
+    f.total = round(f.net + f.tax, 0, kEven);
     return f;
 }
 

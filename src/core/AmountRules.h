@@ -72,8 +72,13 @@ struct SaleRule
 Figures saleLine(const Line &line, SaleRule rule);
 
 // A sale line brought back, priced by the rule of the window that sold it:
-// amount as saleLine, discount two places HalfEven; net = total = amount -
-// discount in whole rupees, HalfEven. No tax.
+// amount as saleLine, discount two places HalfEven. Where that rule put the
+// line's tax in its total (a tax invoice), the tax comes back with the
+// goods as the bill worked it out: net = amount - discount and tax =
+// taxRate x net / 100 (0 without a tax), both two places HalfEven, and
+// total = net + tax in whole rupees, HalfEven. Otherwise (a retail bill,
+// whose rates hold their tax) net = total = amount - discount in whole
+// rupees, HalfEven, and tax 0.
 Figures saleReturnLine(const Line &line, SaleRule soldBy);
 
 // A purchase line. amount = quantity x rate, two places HalfEven; discount

@@ -300,11 +300,16 @@ EnquiryLayout itemLayout(int option, const QString &)
                             {"Stock Value", 1200, kBatchStockValue},
                             {"Reorder", 1200, "I.ReorderLevel"}});
         // Each batch once, with the latest purchase line of its code and
-        // batch and the item of that line.
+        // batch and the item of that line. The items are walked first, in
+        // the order of their names (the list's order), so the first page is
+        // read from the first items' batches rather than after sorting every
+        // batch of the shop; a filter on an item's code or name still
+        // starts from that item.
         layout.from = QStringLiteral(
-            "LocationItem LI JOIN PurchaseItems PI ON PI.rowid = (SELECT L.rowid FROM PurchaseItems L"
+            "ItemInfo I CROSS JOIN LocationItem LI ON LI.ItemCode = I.ItemCode"
+            " JOIN PurchaseItems PI ON PI.rowid = (SELECT L.rowid FROM PurchaseItems L"
             " WHERE L.ItemCode = LI.ItemCode AND L.BatchNo = LI.BatchNo ORDER BY L.PID DESC LIMIT 1)"
-            " JOIN ItemInfo I ON I.ItemCode = PI.ItemCode AND I.Category = PI.Category");
+            " AND PI.Category = I.Category");
         layout.dateColumn = QStringLiteral("PI.ExpDate");
         // The batch rows' code is the same code and is indexed: one item's
         // batches are found by it rather than by walking every batch.

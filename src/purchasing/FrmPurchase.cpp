@@ -408,17 +408,17 @@ void FrmPurchase::supplierPicked()
 void FrmPurchase::ShowGrid()
 {
     readHeader();
-    const Loaded<Rows> rows = service().gridRows(m_header.purchaseId());
-    if (!readOrShow(rows))
+    Loaded<ListedLines<StoredPurchaseLine>> listed = store().listLines(m_header.purchaseId());
+    if (!readOrShow(listed))
         return;
     ClassFlexGrid::AdjustFLEXColumns(m_grid, PurchaseBillService::gridCaptions(),
                                      PurchaseBillService::gridWidths());
-    m_gridRows = *rows;
-    ClassFlexGrid::ShowInAFlexGrid(m_grid, *rows, true);
-    // The totals row and the labels from the rows the grid shows, as
-    // numbers: a cell is only ever written, never read back.
-    const QList<double> totals = PurchaseBillService::gridTotals(*rows);
-    ClassFlexGrid::writeTotalsRow(m_grid, PurchaseBillService::kFirstTotalColumn, totals);
+    m_lines = std::move(listed->lines);
+    ClassFlexGrid::setGridRows(m_grid, listed->cells << QStringList());
+    // The totals row and the labels from the lines held, as numbers: a cell
+    // is only ever written, never read back.
+    const QList<double> &totals = listed->totals.first().figures;
+    ClassFlexGrid::writeTotalsRow(m_grid, listed->totals.first().column, totals);
     m_totals.totalQuantity = totals.first();
     m_totals.grandTotal = totals.last();
     m_totalQty->setText(Numbers::numberText(m_totals.totalQuantity));
@@ -516,16 +516,10 @@ void FrmPurchase::afterLineChange(const ActionResult &result, bool editorEmptied
 
 void FrmPurchase::pickGridRow(int row)
 {
-    if (row < 0 || row >= m_gridRows.size())
+    if (row < 0 || row >= int(m_lines.size()))
         return; // the header or the totals row: nothing is stored there
-    const Row shown = m_gridRows.at(row);
-    StoredPurchaseLine line;
-    line.category = shown.text(QStringLiteral("Category"));
-    line.itemCode = shown.text(QStringLiteral("ItemCode"));
-    line.description = shown.text(QStringLiteral("Description"));
-    line.batchNo = shown.text(QStringLiteral("BatchNo"));
     readHeader();
-    const Loaded<bool> found = store().pickLine(m_header, line, m_line);
+    const Loaded<bool> found = store().pickLine(m_header, m_lines.at(size_t(row)), m_line);
     if (!readOrShow(found))
         return;
     if (!*found) {

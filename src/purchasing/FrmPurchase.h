@@ -146,8 +146,8 @@ private:
     QDate m_today;
     bool m_discPercentActive = false; // DiscPercentActive
     bool m_discAmountActive = false;  // DiscAmountActive
-    // The rows the grid shows, for the pick to name its stored line by.
-    Rows m_gridRows;
+    // The lines the grid shows, for the pick to name its stored line by.
+    std::vector<StoredPurchaseLine> m_lines;
     // Set by a read-only reopen; nothing enables the header again.
     bool m_headerLocked = false;
     // What the window holds that "&Save" has not stored.

@@ -4,7 +4,6 @@
 #include "core/AmountRules.h"
 #include "core/Dates.h"
 #include "core/NumberSeries.h"
-#include "core/RowFigures.h"
 #include "core/Numbers.h"
 #include "sales/ItemSearch.h"
 
@@ -231,25 +230,12 @@ Loaded<Rows> PurchaseBillService::gridRows(qint64 pid)
         QStringLiteral(
             "SELECT PI.Category, PI.ItemCode, I.Description, PI.Unit, PI.BatchNo,"
             " %1, PI.MRP, PI.Rate, PI.Quantity, PI.FreeQty,"
-            " PI.DisVal, PI.TotDisc, PI.TaxVal, PI.TotTax, PI.Total"
+            " PI.DisVal, PI.TotDisc, PI.TaxVal, PI.TotTax, PI.Total, PI.ExpDate"
             " FROM PurchaseItems PI"
             " LEFT JOIN ItemInfo I ON I.ItemCode = PI.ItemCode AND I.Category = PI.Category"
             " WHERE PI.PID = ? ORDER BY PI.rowid")
             .arg(monthYearSql(QStringLiteral("PI.ExpDate"))),
         {pid});
-}
-
-QList<double> PurchaseBillService::gridTotals(const Rows &rows)
-{
-    // The tax column holds the tax type's name: its total counts the number
-    // the name begins with, as the column has always shown.
-    QList<double> totals;
-    for (int c = kFirstTotalColumn; c <= kLastTotalColumn; ++c) {
-        const std::vector<double> column = fieldFigures(rows, c - 1);
-        totals << (c <= kFirstTotalColumn + 1 ? AmountRules::quantityTotal(column)
-                                              : AmountRules::columnTotal(column));
-    }
-    return totals;
 }
 
 QStringList PurchaseBillService::gridCaptions()

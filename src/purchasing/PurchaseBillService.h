@@ -143,18 +143,15 @@ public:
                        bool amountActive);
 
     // The bill grid's rows of a purchase id, fields in the grid's columns from
-    // column 1: one per stored line, in the order added, each joined to its
-    // own item by category and code.
+    // column 1 (the expiry as "MM-YY"), then the stored expiry: one per
+    // stored line, in the order added, each joined to its own item by
+    // category and code. Its captions and widths, and the columns its totals
+    // row totals (PurchaseBillTotals::gridRow).
     Loaded<Rows> gridRows(qint64 pid);
     static QStringList gridCaptions();
     static QList<int> gridWidths(); // twips
     static constexpr int kFirstTotalColumn = 9;
     static constexpr int kLastTotalColumn = 15;
-    // The grid's totals row from its rows: a figure for each column from
-    // kFirstTotalColumn to kLastTotalColumn, the quantity and the free
-    // quantity by AmountRules::quantityTotal, the others by columnTotal. The
-    // first is the bill's total quantity, the last its grand total.
-    static QList<double> gridTotals(const Rows &rows);
 
     // The item search. The default lists the purchase lines expiring more than
     // 60 days after `today` of the batches of each item code's two

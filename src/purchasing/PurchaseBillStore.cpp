@@ -1,6 +1,7 @@
 #include "purchasing/PurchaseBillStore.h"
 
 #include "core/AmountRules.h"
+#include "core/ClassDB.h"
 #include "core/Dates.h"
 #include "core/DocumentKinds.h"
 #include "core/NumberRanges.h"
@@ -144,7 +145,8 @@ std::optional<ActionResult> soldFromRefusal(Database &db, const QVariantList &ke
                                                   " zero. The line is kept."));
 }
 
-std::vector<StoredPurchaseLine> linesOf(const Rows &rows)
+// The lines of rows in kLinesSql's fields, the stored expiry at `expiry`.
+std::vector<StoredPurchaseLine> linesOf(const Rows &rows, int expiry = 5)
 {
     std::vector<StoredPurchaseLine> lines;
     lines.reserve(size_t(rows.size()));
@@ -156,7 +158,7 @@ std::vector<StoredPurchaseLine> linesOf(const Rows &rows)
         line.description = row.text(2);
         line.unit = row.text(3);
         line.batchNo = row.text(4);
-        line.expiry = Dates::fromStored(row.text(5));
+        line.expiry = Dates::fromStored(row.text(expiry));
         line.mrp = row.number(6);
         line.rate = row.number(7);
         line.quantity = row.number(8);
@@ -231,23 +233,6 @@ bool logMrpRise(Save &save, const QDate &date, const QString &category, const QS
 }
 
 } // namespace
-
-PurchaseTotals PurchaseBillStore::totals(const std::vector<StoredPurchaseLine> &lines,
-                                         PurchaseTotals boxes, std::optional<double> taxRate)
-{
-    double quantity = 0;
-    std::vector<double> lineTotals;
-    lineTotals.reserve(lines.size());
-    for (const StoredPurchaseLine &line : lines) {
-        quantity += Numbers::typedQuantity(line.quantity);
-        lineTotals.push_back(line.total);
-    }
-    boxes.totalQuantity = Numbers::typedQuantity(quantity);
-    boxes.grandTotal = AmountRules::billAmount(lineTotals);
-    // Neither discount box is being edited: the amount stands as it is.
-    boxes.grCalculation(false, false, taxRate);
-    return boxes;
-}
 
 Loaded<std::optional<double>> PurchaseBillStore::taxRate(const QString &description)
 {
@@ -514,7 +499,7 @@ ActionResult PurchaseBillStore::save(const PurchaseHeader &header, const Purchas
     const Rows stored = save.select(kLinesSql, {pid});
     if (!save.ok())
         return save.failed();
-    const PurchaseTotals totals = PurchaseBillStore::totals(linesOf(stored), boxes, *rate);
+    const PurchaseTotals totals = PurchaseBillTotals::of(linesOf(stored), boxes, *rate);
     const double net = totals.netPayable;
 
     if (!save.exec(QStringLiteral("DELETE FROM Purchase WHERE PID = ?"), {pid})
@@ -540,6 +525,28 @@ Loaded<std::vector<StoredPurchaseLine>> PurchaseBillStore::lines(qint64 pid)
     if (!rows.ok())
         return rows.failure<std::vector<StoredPurchaseLine>>();
     return linesOf(*rows);
+}
+
+Loaded<ListedLines<StoredPurchaseLine>> PurchaseBillStore::listLines(qint64 pid)
+{
+    const Loaded<Rows> rows = PurchaseBillService(m_db).gridRows(pid);
+    if (!rows.ok())
+        return rows.failure<ListedLines<StoredPurchaseLine>>();
+    // The grid's fields are the stored line's, the expiry as shown in place
+    // of the stored one, which follows them.
+    const int fields = int(PurchaseBillService::gridCaptions().size()) - 1;
+    ListedLines<StoredPurchaseLine> listed;
+    listed.lines = linesOf(*rows, fields);
+    for (int r = 0; r < rows->size(); ++r) {
+        const Row row = rows->at(r);
+        QStringList cells{QString::number(r + 1)};
+        for (int f = 0; f < fields; ++f)
+            cells << (row.isNull(f) ? QString() : ClassDB::valueText(row.value(f)));
+        listed.cells << cells;
+    }
+    listed.totals = {{PurchaseBillService::kFirstTotalColumn,
+                      PurchaseBillTotals::gridRow(listed.lines)}};
+    return listed;
 }
 
 Loaded<ReopenedPurchase> PurchaseBillStore::openByPurchaseId(qint64 pid)
@@ -593,7 +600,7 @@ Loaded<ReopenedPurchase> PurchaseBillStore::openByPurchaseId(qint64 pid)
     const Loaded<std::optional<double>> rate = taxRate(header.billTaxType);
     if (!rate.ok())
         return rate.failure<ReopenedPurchase>();
-    reopened.totals = totals(reopened.lines, boxes, *rate);
+    reopened.totals = PurchaseBillTotals::of(reopened.lines, boxes, *rate);
     return reopened;
 }
 
@@ -621,6 +628,6 @@ Loaded<ReopenedPurchase> PurchaseBillStore::openByInvoice(const QString &supplie
     current->saved = false;
     current->header.billTaxType.clear();
     current->header.invoiceNo = invoice;
-    current->totals = totals(current->lines, PurchaseTotals{}, std::nullopt);
+    current->totals = PurchaseBillTotals::of(current->lines, PurchaseTotals{}, std::nullopt);
     return current;
 }

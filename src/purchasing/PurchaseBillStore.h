@@ -3,6 +3,8 @@
 #include "core/ActionResult.h"
 #include "core/Database.h"
 #include "purchasing/PurchaseBillService.h"
+#include "purchasing/PurchaseBillTotals.h"
+#include "trade/ListedLines.h"
 
 #include <QDate>
 #include <QString>
@@ -10,26 +12,6 @@
 #include <functional>
 #include <optional>
 #include <vector>
-
-// A stored line of a purchase, as the bill's grid shows it.
-struct StoredPurchaseLine
-{
-    QString category;
-    QString itemCode;
-    QString description; // empty when the item is no longer in the master
-    QString unit;
-    QString batchNo;
-    QDate expiry;
-    double mrp = 0;
-    double rate = 0;
-    double quantity = 0;
-    double freeQty = 0;
-    double discountPercent = 0;
-    double discountAmount = 0;
-    QString taxType;
-    double taxAmount = 0;
-    double total = 0;
-};
 
 // A stored purchase as the window shows it again.
 struct ReopenedPurchase
@@ -103,17 +85,14 @@ public:
     Loaded<ReopenedPurchase> openByInvoice(const QString &supplier, const QString &invoiceNo,
                                            qint64 currentPid = 0);
 
-    // The stored lines of a purchase in the order they were written, with
-    // their total quantity and grand total.
+    // The stored lines of a purchase in the order they were written.
     Loaded<std::vector<StoredPurchaseLine>> lines(qint64 pid);
-
-    // The totals frame of stored lines: their total quantity (to three
-    // decimals, as the lines keep it) and grand total
-    // with the discount amount, bill tax and charges of `boxes`, the net
-    // payable worked out by the bill's one rule (the tax at `taxRate` when
-    // the bill tax type names a Tax row, else the tax box as it stands).
-    static PurchaseTotals totals(const std::vector<StoredPurchaseLine> &lines,
-                                 PurchaseTotals boxes, std::optional<double> taxRate);
+    // The same lines as the bill's grid lists them, by one read: the lines,
+    // the cells of their rows (the serial, then each field from the
+    // category on, the expiry as "MM-YY", an empty field blank) and the
+    // totals row's figures from kFirstTotalColumn on
+    // (PurchaseBillTotals::gridRow).
+    Loaded<ListedLines<StoredPurchaseLine>> listLines(qint64 pid);
 
 private:
     Loaded<std::optional<double>> taxRate(const QString &description);

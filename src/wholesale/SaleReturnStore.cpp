@@ -43,6 +43,7 @@ void SaleReturnEntry::clearLine()
     unit.clear();
     discountPercent.clear();
     discountAmount.clear();
+    taxRate.reset();
     SaleReturnStore::calculate(*this);
 }
 
@@ -53,6 +54,7 @@ void SaleReturnEntry::pick(const SoldLine &line)
     rate = Numbers::numberText(line.rate);
     discountPercent = Numbers::numberText(line.discount);
     discountAmount = Numbers::numberText(line.totalDiscount);
+    taxRate = line.taxRate;
     SaleReturnStore::calculate(*this);
 }
 
@@ -129,11 +131,17 @@ Loaded<std::vector<SoldLine>> SaleReturnStore::soldLines(qint64 slip)
     return readEach<SoldLine>(
         m_db, QStringLiteral("The bill's lines could not be read."),
         QStringLiteral("SELECT i.Category, i.ItemCode, f.Description, i.Unit, i.BatchNo,"
-                       " i.Quantity, i.Rate, i.Discount, i.TotalDis, i.Total"
+                       " i.Quantity, i.Rate, i.Discount, i.TotalDis, i.Total,"
+                       " (SELECT t.tax FROM Tax t WHERE t.description = trim(i.TaxType) LIMIT 1)"
                        " FROM SaleItems i JOIN ItemInfo f"
                        "   ON f.ItemCode = i.ItemCode AND f.Category = i.Category"
                        " WHERE i.IssueSlipNo = ? ORDER BY i.rowid"),
-        {slip}, [](const Row &row) { return soldLineOf(row, 0); });
+        {slip}, [](const Row &row) {
+            SoldLine line = soldLineOf(row, 0);
+            if (!row.isNull(10))
+                line.taxRate = row.number(10);
+            return line;
+        });
 }
 
 Loaded<std::vector<ReturnedLine>> SaleReturnStore::returns(qint64 slip)
@@ -223,7 +231,7 @@ void SaleReturnStore::calculate(SaleReturnEntry &entry)
         entry.unit = LinePricing::pricedUnit(entry.unit);
     const AmountRules::Figures figures = AmountRules::saleReturnLine(
         {Numbers::leadingNumber(entry.quantity), Numbers::leadingNumber(entry.rate),
-         Numbers::leadingNumber(entry.discountPercent), std::nullopt,
+         Numbers::leadingNumber(entry.discountPercent), entry.taxRate,
          LinePricing::packOf(entry.unit, entry.quantity)},
         soldBy);
     entry.discountAmount = Numbers::numberText(figures.discount);

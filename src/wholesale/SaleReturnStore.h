@@ -45,6 +45,9 @@ struct SoldLine : ReturnedGoods
     double discount = 0; // percent
     double totalDiscount = 0;
     double total = 0;
+    // The percent of the line's tax type as the bill took it; none where no
+    // Tax row has it (and on a return, which keeps its tax in its total).
+    std::optional<double> taxRate = std::nullopt;
 };
 
 // One return recorded against the loaded bill: the line returned (without a
@@ -69,6 +72,9 @@ struct SaleReturnEntry : ReturnedGoods
     QString discountAmount; // computed
     QString amount;         // computed, whole rupees; the user may overwrite it
     QDate date;             // of the return
+    // The picked line's tax percent: a tax invoice's goods come back with
+    // their tax (see AmountRules::saleReturnLine).
+    std::optional<double> taxRate;
 
     // Empties the picked-line boxes; the amount then reads 0.
     void clearLine();
@@ -111,9 +117,9 @@ public:
     Loaded<ListedLines<SoldLine>> listSold(qint64 slip);
     Loaded<ListedLines<ReturnedLine>> listReturns(qint64 slip);
 
-    // The discount amount and the return amount from the boxes, by
-    // AmountRules::saleReturnLine under the rule of the window that sold the
-    // bill. Under the pack rule a pack unit that begins with no number
+    // The discount amount and the return amount from the boxes and the
+    // picked line's tax, by AmountRules::saleReturnLine under the rule of the
+    // window that sold the bill. Under the pack rule a pack unit that begins with no number
     // becomes "1", and a quantity typed as the unit itself is one whole pack.
     static void calculate(SaleReturnEntry &entry);
 

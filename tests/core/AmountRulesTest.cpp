@@ -100,7 +100,7 @@ const LineCase kLineCases[] = {
     {"1 x 0.25 less 10%", Priced::PurchaseOrder, {"0.25", "0", "0.25", "0", "0.25"}},
     {"1 x 0.25 less 10%", Priced::SaleOrder, {"0.25", "0.025", "0.225", "0", "0.225"}},
     {"1 x 0.25 less 10%", Priced::RetailSaleReturn, {"0.25", "0.02", "0", "0", "0"}},
-    {"1 x 0.25 less 10%", Priced::WholesaleSaleReturn, {"0.25", "0.02", "0", "0", "0"}},
+    {"1 x 0.25 less 10%", Priced::WholesaleSaleReturn, {"0.25", "0.02", "0.23", "0", "0"}},
     {"1 x 0.25 less 10%", Priced::Production, {"0.25", "0", "0.25", "0", "0.25"}},
 
     {"1 x 0.25 taxed 10%", Priced::RetailSale, {"0.25", "0", "0.25", "0.02", "0.25"}},
@@ -110,7 +110,7 @@ const LineCase kLineCases[] = {
     {"1 x 0.25 taxed 10%", Priced::PurchaseOrder, {"0.25", "0", "0.25", "0", "0.25"}},
     {"1 x 0.25 taxed 10%", Priced::SaleOrder, {"0.25", "0", "0.25", "0", "0.25"}},
     {"1 x 0.25 taxed 10%", Priced::RetailSaleReturn, {"0.25", "0", "0", "0", "0"}},
-    {"1 x 0.25 taxed 10%", Priced::WholesaleSaleReturn, {"0.25", "0", "0", "0", "0"}},
+    {"1 x 0.25 taxed 10%", Priced::WholesaleSaleReturn, {"0.25", "0", "0.25", "0.02", "0"}},
     {"1 x 0.25 taxed 10%", Priced::Production, {"0.25", "0", "0.25", "0", "0.25"}},
 
     {"10 x 74.4 less 5% taxed 12%", Priced::RetailSale, {"744", "37.2", "706.8", "84.82", "706.8"}},
@@ -120,7 +120,7 @@ const LineCase kLineCases[] = {
     {"10 x 74.4 less 5% taxed 12%", Priced::PurchaseOrder, {"744", "0", "744", "0", "744"}},
     {"10 x 74.4 less 5% taxed 12%", Priced::SaleOrder, {"744", "37.2", "706.8", "0", "706.8"}},
     {"10 x 74.4 less 5% taxed 12%", Priced::RetailSaleReturn, {"744", "37.2", "707", "0", "707"}},
-    {"10 x 74.4 less 5% taxed 12%", Priced::WholesaleSaleReturn, {"744", "37.2", "707", "0", "707"}},
+    {"10 x 74.4 less 5% taxed 12%", Priced::WholesaleSaleReturn, {"744", "37.2", "706.8", "84.82", "792"}},
     {"10 x 74.4 less 5% taxed 12%", Priced::Production, {"744", "0", "744", "0", "744"}},
 
     {"3 STRIP x 12.50", Priced::RetailSale, {"37.5", "0", "37.5", "0", "37.5"}},
@@ -130,7 +130,7 @@ const LineCase kLineCases[] = {
     {"3 STRIP x 12.50", Priced::PurchaseOrder, {"37.5", "0", "37.5", "0", "37.5"}},
     {"3 STRIP x 12.50", Priced::SaleOrder, {"37.5", "0", "37.5", "0", "37.5"}},
     {"3 STRIP x 12.50", Priced::RetailSaleReturn, {"37.5", "0", "38", "0", "38"}},
-    {"3 STRIP x 12.50", Priced::WholesaleSaleReturn, {"37.5", "0", "38", "0", "38"}},
+    {"3 STRIP x 12.50", Priced::WholesaleSaleReturn, {"37.5", "0", "37.5", "0", "38"}},
     {"3 STRIP x 12.50", Priced::Production, {"37.5", "0", "37.5", "0", "37.5"}},
 
     {"1 x 36.50", Priced::RetailSale, {"36.5", "0", "36.5", "0", "36.5"}},
@@ -140,7 +140,7 @@ const LineCase kLineCases[] = {
     {"1 x 36.50", Priced::PurchaseOrder, {"36.5", "0", "36.5", "0", "36.5"}},
     {"1 x 36.50", Priced::SaleOrder, {"36.5", "0", "36.5", "0", "36.5"}},
     {"1 x 36.50", Priced::RetailSaleReturn, {"36.5", "0", "36", "0", "36"}},
-    {"1 x 36.50", Priced::WholesaleSaleReturn, {"36.5", "0", "36", "0", "36"}},
+    {"1 x 36.50", Priced::WholesaleSaleReturn, {"36.5", "0", "36.5", "0", "36"}},
     {"1 x 36.50", Priced::Production, {"36.5", "0", "36.5", "0", "36.5"}},
 
     // Only the retail rule, and a return of a bill it sold, price by the pack.
@@ -151,7 +151,7 @@ const LineCase kLineCases[] = {
     {"10 of pack 10 x 33.33", Priced::PurchaseOrder, {"333.3", "0", "333.3", "0", "333.3"}},
     {"10 of pack 10 x 33.33", Priced::SaleOrder, {"333.3", "0", "333.3", "0", "333.3"}},
     {"10 of pack 10 x 33.33", Priced::RetailSaleReturn, {"33.33", "0", "33", "0", "33"}},
-    {"10 of pack 10 x 33.33", Priced::WholesaleSaleReturn, {"333.3", "0", "333", "0", "333"}},
+    {"10 of pack 10 x 33.33", Priced::WholesaleSaleReturn, {"333.3", "0", "333.3", "0", "333"}},
     {"10 of pack 10 x 33.33", Priced::Production, {"333.3", "0", "333.3", "0", "333.3"}},
 
     {"3 of pack 10 x 33.33", Priced::RetailSale, {"9.99", "0", "9.99", "0", "9.99"}},
@@ -161,7 +161,7 @@ const LineCase kLineCases[] = {
     {"3 of pack 10 x 33.33", Priced::PurchaseOrder, {"99.99", "0", "99.99", "0", "99.99"}},
     {"3 of pack 10 x 33.33", Priced::SaleOrder, {"99.99", "0", "99.99", "0", "99.99"}},
     {"3 of pack 10 x 33.33", Priced::RetailSaleReturn, {"9.99", "0", "10", "0", "10"}},
-    {"3 of pack 10 x 33.33", Priced::WholesaleSaleReturn, {"99.99", "0", "100", "0", "100"}},
+    {"3 of pack 10 x 33.33", Priced::WholesaleSaleReturn, {"99.99", "0", "99.99", "0", "100"}},
     {"3 of pack 10 x 33.33", Priced::Production, {"99.99", "0", "99.99", "0", "99.99"}},
 
     {"2 x 12.5", Priced::RetailSale, {"25", "0", "25", "0", "25"}},

@@ -75,6 +75,11 @@ TEST_F(ItemEnquiryTest, ItemDetailsListEachBatchOnce)
     const EnquiryQuery oneItem = EnquiryQuery::of(details, switched({}, ticked(1, {"P1"})));
     const QString plan = rows("EXPLAIN QUERY PLAN " + oneItem.sql, oneItem.values).join('\n');
     EXPECT_TRUE(plan.contains("LI USING INDEX ixLocationItem")) << plan.toStdString();
+    // Unfiltered, the items are walked in the order of their names, so the
+    // first page does not wait for every batch of the shop to be sorted.
+    const EnquiryQuery every = EnquiryQuery::of(details, {});
+    const QString walk = rows("EXPLAIN QUERY PLAN " + every.sql, every.values).join('\n');
+    EXPECT_TRUE(walk.contains("I USING INDEX ixItemInfoDescription")) << walk.toStdString();
     // Every purchase of a batch in stock, with its supplier.
     EXPECT_EQ(column(listed(layout(kSupplierDetails), {}), 0), QStringList({"102", "101", "104"}));
 }

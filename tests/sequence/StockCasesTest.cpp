@@ -79,8 +79,9 @@ public:
         for (const Sold &sold : lines) {
             SaleLineEditor line = store.newLine();
             for (const QVariantList &row : offered) {
-                if (row.value(1).toString() == sold.category && row.value(7).toString() == sold.batch)
+                if (row.value(1).toString() == sold.category && row.value(7).toString() == sold.batch) {
                     EXPECT_TRUE(line.pickBatch(row));
+                }
             }
             EXPECT_TRUE(store.takeLineTax(line).ok());
             line.quantity = sold.quantity;

@@ -221,7 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
              QString amount;
              const ActionResult returned = t.returnLine(bill.issueSlip, "P500", "10", &amount);
              ASSERT_TRUE(returned.done) << returned.message().toStdString();
-             EXPECT_EQ(amount, "238"); // 10 at the trade rate 23.80, as sold
+             // 10 at the trade rate 23.80 with their GST, as sold: 238 and 28.56.
+             EXPECT_EQ(amount, "267");
          }},
     }),
     [](const auto &info) { return std::string(info.param.name); });
@@ -310,9 +311,10 @@ TEST_F(BothSaleWindowsTest, ABillsReturnsCreditItsOwnPartyWhereverTheBillGoes)
 
     ASSERT_TRUE(returnLine(retail.issueSlip, "P500", "10").done);
     ASSERT_TRUE(returnLine(invoice.issueSlip, "CAL15", "1").done);
+    // The invoice's strip comes back with its GST: 23.80 and 2.86, as billed.
     EXPECT_EQ(returnPairs(),
               (QStringList{"RETAIL 2|DR MEHTA|0|35", "RETAIL 2|Sale Accounts|35|0",
-                           "TAX 2|BHARAT TRADERS|0|24", "TAX 2|Sale Accounts|24|0"}));
+                           "TAX 2|BHARAT TRADERS|0|27", "TAX 2|Sale Accounts|27|0"}));
     expectBooksBalance(db());
 
     // Saved again under another customer, the invoice takes its returns
@@ -321,7 +323,7 @@ TEST_F(BothSaleWindowsTest, ABillsReturnsCreditItsOwnPartyWhereverTheBillGoes)
     save(true, invoice);
     EXPECT_EQ(returnPairs(),
               (QStringList{"RETAIL 2|DR MEHTA|0|35", "RETAIL 2|Sale Accounts|35|0",
-                           "TAX 2|Sale Accounts|24|0", "TAX 2|SHAH MEDICALS|0|24"}));
+                           "TAX 2|Sale Accounts|27|0", "TAX 2|SHAH MEDICALS|0|27"}));
     EXPECT_EQ(rows("SELECT count(*) FROM AccountLedger WHERE AccName = 'BHARAT TRADERS'"),
               QStringList{"0"});
     expectBooksBalance(db());

@@ -1,5 +1,9 @@
 #include "SaleReturnFixture.h"
 
+#include "books/ReportList.h"
+#include "core/ReportRun.h"
+#include "statements/ClientLedger.h"
+
 #include <functional>
 
 namespace {
@@ -185,6 +189,108 @@ TEST_F(SaleReturnTest, ALineIsPricedAndRestockedByTheRuleOfTheWindowThatSoldIt)
         expectBooksBalance(db());
     }
 }
+
+// A tax invoice's goods come back with the GST its line charged, as the
+// bill worked it out; a bill whose rates hold their tax (the retail window's,
+// a tax invoice of it too) comes back as it always did. The amount the boxes
+// show is what the return row keeps, what the pair credits the party with,
+// what the sale-return report lists and what the client ledger counts.
+struct TaxedReturnCase
+{
+    const char *name;
+    const char *billType;
+    const char *formDate; // a time of day: the retail window sold it
+    const char *soldDiscount;
+    const char *quantity;
+    const char *taxType;
+    const char *amount;
+};
+
+class TaxedReturnTable : public SaleReturnTest, public ::testing::WithParamInterface<TaxedReturnCase>
+{
+public:
+    // What a run lists, once its work is done.
+    QStringList listed(const ReportRun &run)
+    {
+        WorkProgress progress;
+        if (run.work) {
+            EXPECT_EQ(run.work(progress), WorkStep::Done) << progress.message().toStdString();
+        }
+        const auto read = run.readRows(db(), QStringLiteral("the report"));
+        EXPECT_TRUE(read.ok()) << read.error().toStdString();
+        QStringList shown;
+        for (const QVariantList &row : read.valueOr({})) {
+            QStringList fields;
+            for (const QVariant &field : row)
+                fields << field.toString();
+            shown << fields.join(QLatin1Char('|'));
+        }
+        return shown;
+    }
+};
+
+TEST_P(TaxedReturnTable, ComesBackWithItsTaxWhereTheBillChargedIt)
+{
+    const TaxedReturnCase &c = GetParam();
+    exec("INSERT INTO Tax (description, tax) VALUES ('GST 12', 12)");
+    exec("INSERT INTO LedgerGroup (Name, GroupName) VALUES ('BHARAT TRADERS', 'Sundry Debtors')");
+    exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate) VALUES (60, 'BHARAT TRADERS',"
+         " '2026-12-01')");
+    exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillType, BillDate, FormDate, Party, Patient,"
+         " DiscountValue, Octroi, Payment, PnF) VALUES (60, 'T/60', ?, '2026-12-01', ?,"
+         " 'BHARAT TRADERS', '', 0, 0, 0, 0)",
+         {QString(c.billType), c.formDate ? QVariant(QString(c.formDate)) : QVariant()});
+    // 30 strips at 23.80 with 12 % GST: 714 and 85.68 of tax, 799.68 on a
+    // tax invoice (less the discount sold with, where one was).
+    exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Unit, Quantity, Rate, Discount,"
+         " TotalDis, TaxType, TotalTax, Total, BatchNo) VALUES (60, 'CAP', 'AMX1', 'STRIP', 30,"
+         " 23.8, ?, 0, ?, 85.68, 799.68, 'A1')",
+         {QString(c.soldDiscount), QString(c.taxType)});
+
+    SaleReturnEntry entry = picked(60, "AMX1");
+    entry.quantity = c.quantity;
+    SaleReturnStore::calculate(entry);
+    EXPECT_EQ(entry.amount.toStdString(), c.amount);
+    const ActionResult result = give(entry);
+    ASSERT_TRUE(result.done) << result.message().toStdString();
+
+    const QString amount = QString::fromLatin1(c.amount);
+    EXPECT_EQ(rows("SELECT Total FROM Cust_Replacement"), QStringList{amount});
+    const QString document = QString(c.billType) + " T/60";
+    EXPECT_EQ(returnPair(document),
+              (QStringList{"2026-12-12|Sale|Sale Return|" + document
+                               + "|Sundry Debtors|BHARAT TRADERS|0|" + amount,
+                           "2026-12-12|Sale|Sale Return|" + document
+                               + "|Sale Accounts|Sale Accounts|" + amount + "|0"}));
+    ReportCriteria december;
+    december.from = QDate(2026, 12, 1);
+    december.to = QDate(2026, 12, 31);
+    const QStringList report =
+        listed(ReportList(db(), "WHOLESALE").run(ReportList::SaleReturns, december));
+    ASSERT_EQ(report.size(), 1);
+    EXPECT_EQ(report.first().section(QLatin1Char('|'), -1), amount) << report.first().toStdString();
+    const QStringList ledger = listed(ClientLedger(db()).run("BHARAT TRADERS", december.from,
+                                                             december.to))
+                                   .filter("|Sale Return|");
+    ASSERT_EQ(ledger.size(), 1);
+    EXPECT_EQ(ledger.first().section(QLatin1Char('|'), 5, 5), amount)
+        << ledger.first().toStdString();
+    expectBooksBalance(db());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TaxedReturnTable,
+    ::testing::Values(
+        TaxedReturnCase{"TaxInvoiceWhole", "TAX", nullptr, "0", "30", "GST 12", "800"},
+        // 238 and 28.56 of tax.
+        TaxedReturnCase{"TaxInvoicePartly", "TAX", nullptr, "0", "10", "GST 12", "267"},
+        // 714 less 35.70, then 81.40 of tax: 759.70.
+        TaxedReturnCase{"TaxInvoiceDiscounted", "TAX", nullptr, "5", "30", "GST 12", "760"},
+        TaxedReturnCase{"TaxTypeNoTaxRowHas", "TAX", nullptr, "0", "30", "Multi Tax", "714"},
+        TaxedReturnCase{"RetailBill", "RETAIL", "10:15:00", "0", "30", "GST 12", "714"},
+        TaxedReturnCase{"TaxInvoiceOfTheRetailWindow", "TAX", "10:15:00", "0", "30", "GST 12",
+                        "714"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SaleReturnTest, APackOfOneTakesTheQuantityIntoStock)
 {

@@ -122,8 +122,9 @@ TEST_F(WholesaleBillTest, ChoosingACustomer)
         const Loaded<std::optional<QString>> chosen = store().chooseCustomer(bill, line, c.typed);
         ASSERT_TRUE(chosen.ok()) << chosen.error().toStdString();
         EXPECT_EQ(chosen->has_value(), c.found);
-        if (c.found)
+        if (c.found) {
             EXPECT_EQ(**chosen, c.message);
+        }
         EXPECT_EQ(bill.billTo, c.billTo);
         EXPECT_EQ(bill.station, c.station);
         EXPECT_EQ(bill.mobileNo, c.mobile);
