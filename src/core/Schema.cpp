@@ -288,41 +288,47 @@ const std::vector<Kept> &kept()
         };
         // SaleItemMonths: for each month (of the bill's BillDate, as
         // SaleMonths) and each category, item code and unit a bill line
-        // names ('' where none), the sum of the lines' Quantity, as the
-        // bills join their lines by IssueSlipNo: a line counts once for
-        // every bill of its slip (none while its slip has no bill). Kept as
-        // bills and lines are written, changed and removed, in whichever
-        // order, so the stock analysis reads a row per item and month, not
-        // every line of the years. Returns are not lines and change nothing,
-        // as in SaleMonths. The table is its own index on that key (without
-        // rowid), the keys compared without regard to case as the lines
-        // group; each change writes the new sum of every key it touches in
-        // one statement, the sum read by its key (a key not yet kept
-        // counts from 0).
+        // names ('' where none), the number of lines and the sum of their
+        // Quantity, as the bills join their lines by IssueSlipNo: a line
+        // counts once for every bill of its slip (none while its slip has no
+        // bill). Kept as bills and lines are written, changed and removed, in
+        // whichever order, so the stock analysis reads a row per item and
+        // month, not every line of the years; a key whose lines are all gone
+        // (0 lines) stands for none. Returns are not lines and change
+        // nothing, as in SaleMonths. The table is its own index on that key
+        // (without rowid), the keys compared without regard to case as the
+        // lines group; each change writes the new figures of every key it
+        // touches in one statement, read by the key (a key not yet kept
+        // counts from 0). No write of the bills or their lines names a
+        // conflict policy of its own, which would stand in for the REPLACE.
         const QString lineKey = QStringLiteral(
             "ifnull(%1.Category, ''), ifnull(%1.ItemCode, ''), ifnull(%1.Unit, '')");
-        const QString keptSum = QStringLiteral(
-            "ifnull((SELECT K.Quantity FROM SaleItemMonths K WHERE K.Month = %1"
+        const QString kept = QStringLiteral(
+            "ifnull((SELECT K.%3 FROM SaleItemMonths K WHERE K.Month = %1"
             " AND K.Category = ifnull(%2.Category, '') AND K.ItemCode = ifnull(%2.ItemCode, '')"
             " AND K.Unit = ifnull(%2.Unit, '')), 0)");
         const QString billMonth = QStringLiteral("substr(ifnull(S.BillDate, ''), 1, 7)");
         // A bill's lines, to or from its month: `row` the bill, `sign` + or -.
         const auto billLines = [&](const QString &row, const QString &sign) {
             const QString month = monthOf.arg(row);
+            const QString l = QStringLiteral("L");
             return QStringLiteral(
-                       "INSERT OR REPLACE INTO SaleItemMonths SELECT %1, %2, %3 %4 total(L.Quantity)"
-                       " FROM SaleItems L WHERE L.IssueSlipNo = %5.IssueSlipNo"
+                       "INSERT OR REPLACE INTO SaleItemMonths SELECT %1, %2, %3 %4 count(*),"
+                       " %5 %4 total(L.Quantity) FROM SaleItems L"
+                       " WHERE L.IssueSlipNo = %6.IssueSlipNo"
                        " GROUP BY ifnull(L.Category, '') COLLATE NOCASE,"
                        " ifnull(L.ItemCode, '') COLLATE NOCASE, ifnull(L.Unit, '') COLLATE NOCASE;")
-                .arg(month, lineKey.arg(QStringLiteral("L")),
-                     keptSum.arg(month, QStringLiteral("L")), sign, row);
+                .arg(month, lineKey.arg(l), kept.arg(month, l, QStringLiteral("Lines")), sign,
+                     kept.arg(month, l, QStringLiteral("Quantity")), row);
         };
         // A line to or from the months of its slip's bills.
         const auto lineOfBills = [&](const QString &row, const QString &sign) {
             return QStringLiteral("INSERT OR REPLACE INTO SaleItemMonths SELECT %1, %2, %3 %4"
-                                  " ifnull(%5.Quantity, 0) * count(*) FROM Sales S"
-                                  " WHERE S.IssueSlipNo = %5.IssueSlipNo GROUP BY %1;")
-                .arg(billMonth, lineKey.arg(row), keptSum.arg(billMonth, row), sign, row);
+                                  " count(*), %5 %4 ifnull(%6.Quantity, 0) * count(*) FROM Sales S"
+                                  " WHERE S.IssueSlipNo = %6.IssueSlipNo GROUP BY %1;")
+                .arg(billMonth, lineKey.arg(row),
+                     kept.arg(billMonth, row, QStringLiteral("Lines")), sign,
+                     kept.arg(billMonth, row, QStringLiteral("Quantity")), row);
         };
         const QString plus = QStringLiteral("+"), minus = QStringLiteral("-");
         return std::vector<Kept>{
@@ -354,7 +360,8 @@ const std::vector<Kept> &kept()
             {QStringLiteral("SaleItemMonths"),
              QStringList{QStringLiteral(
                  "CREATE TABLE IF NOT EXISTS SaleItemMonths (Month TEXT, Category TEXT COLLATE"
-                 " NOCASE, ItemCode TEXT COLLATE NOCASE, Unit TEXT COLLATE NOCASE, Quantity REAL,"
+                 " NOCASE, ItemCode TEXT COLLATE NOCASE, Unit TEXT COLLATE NOCASE, Lines INTEGER,"
+                 " Quantity REAL,"
                  " PRIMARY KEY (Month, Category, ItemCode, Unit)) WITHOUT ROWID")}
                  + keptOnSales(QStringLiteral("trSaleItemMonths"),
                                QStringLiteral("BillDate, IssueSlipNo"), billLines(nw, plus),
@@ -362,7 +369,7 @@ const std::vector<Kept> &kept()
                  + keptOn(QStringLiteral("SaleItems"), QStringLiteral("trSaleItemMonthsLine"),
                           QStringLiteral("IssueSlipNo, Category, ItemCode, Unit, Quantity"),
                           lineOfBills(nw, plus), lineOfBills(old, minus)),
-             QStringLiteral("INSERT INTO SaleItemMonths SELECT %1, %2, total(L.Quantity)"
+             QStringLiteral("INSERT INTO SaleItemMonths SELECT %1, %2, count(*), total(L.Quantity)"
                             " FROM Sales S JOIN SaleItems L ON L.IssueSlipNo = S.IssueSlipNo"
                             " GROUP BY %1, ifnull(L.Category, '') COLLATE NOCASE,"
                             " ifnull(L.ItemCode, '') COLLATE NOCASE,"

@@ -66,7 +66,7 @@ Sold soldIn(const QDate &from, const QDate &to)
         linesOf(from, to);
     } else {
         parts << QStringLiteral("SELECT Category, ItemCode, Unit, Quantity FROM SaleItemMonths"
-                                " WHERE Month >= ? AND Month < ?");
+                                " WHERE Month >= ? AND Month < ? AND Lines > 0");
         values << Dates::toStored(firstMonth).left(7) << Dates::toStored(afterMonths).left(7);
         if (from < firstMonth)
             linesOf(from, firstMonth.addDays(-1));

@@ -199,10 +199,10 @@ TEST(DatabaseOpen, OlderFileOfSmallPagesOpensGainsTheIndexesAndWorks)
                   "2026-04-05:1:52.0,2026-05-01:2:13.0");
         // Slip 2 has two bills, and its line counts for each.
         EXPECT_EQ(db->scalar("SELECT group_concat(Month || ':' || upper(ItemCode) || ':' || Unit"
-                             " || ':' || Quantity) FROM (SELECT * FROM SaleItemMonths"
-                             " ORDER BY Month, ItemCode)")
+                             " || ':' || Lines || ':' || Quantity) FROM (SELECT * FROM"
+                             " SaleItemMonths ORDER BY Month, ItemCode)")
                       .toString(),
-                  "2026-04:A1:10:6.0,2026-05:A1:10:6.0");
+                  "2026-04:A1:10:2:6.0,2026-05:A1:10:2:6.0");
         EXPECT_EQ(db->scalar("SELECT group_concat(lower(Supplier) || ':' || Purchases || ':' || Payments"
                              " || ':' || Documents) FROM (SELECT * FROM SupplierTotals"
                              " ORDER BY Supplier)")

@@ -129,6 +129,7 @@ TEST_F(StockAnalysisTest, KeptSalesGiveWhatTheLinesGive)
     sell(3, "2026-04-15 10:00:00", "TAB", "C1", 7);
     sell(4, "2026-05-31", "TAB", "A1", 1);
     sell(5, "2026-06-01", "TAB", "C1", 4);
+    sell(5, "2026-06-01", "TAB", "B1", 0); // a line of nothing is still a line
     // A slip's lines before its bill, and a slip with no bill.
     exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Quantity, Unit)"
          " VALUES (6, 'TAB', 'D1', 9, '10'), (6, 'TAB', 'A1', 2, '10'), (7, 'TAB', 'D1', 50, '10')");
@@ -147,11 +148,10 @@ TEST_F(StockAnalysisTest, KeptSalesGiveWhatTheLinesGive)
             const QString range = period[0].toString(Qt::ISODate) + " - "
                 + period[1].toString(Qt::ISODate) + " after " + after;
             EXPECT_EQ(rows("SELECT upper(Category), upper(ItemCode), total(Sold) FROM StockPosition"
-                           " GROUP BY 1, 2 HAVING total(Sold) <> 0 ORDER BY 1, 2"),
+                           " GROUP BY 1, 2 ORDER BY 1, 2"),
                       rows("SELECT upper(SI.Category), upper(SI.ItemCode), total(SI.Quantity)"
                            " FROM Sales S JOIN SaleItems SI ON SI.IssueSlipNo = S.IssueSlipNo"
-                           " WHERE S.BillDate >= ? AND S.BillDate < ? GROUP BY 1, 2"
-                           " HAVING total(SI.Quantity) <> 0 ORDER BY 1, 2",
+                           " WHERE S.BillDate >= ? AND S.BillDate < ? GROUP BY 1, 2 ORDER BY 1, 2",
                            Dates::dayRange(period[0], period[1]).values()))
                 << range.toStdString();
         }

@@ -96,7 +96,7 @@ TEST_F(RebuildsTest, StockRefreshWorksTheKeptFiguresOutAgain)
     exec("UPDATE SaleItemMonths SET Quantity = Quantity + 1");
     exec("UPDATE SaleDays SET NetAmount = NetAmount + 1");
     exec("INSERT INTO SaleDays VALUES ('2026-04-31', 1, 3)");
-    exec("INSERT INTO SaleItemMonths VALUES ('2026-04', 'TAB', 'GONE', 'STRIP', 3)");
+    exec("INSERT INTO SaleItemMonths VALUES ('2026-04', 'TAB', 'GONE', 'STRIP', 1, 3)");
     keptTotalsFaults(db(), faults);
     ASSERT_FALSE(faults.isEmpty());
 

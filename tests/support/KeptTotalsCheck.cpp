@@ -122,18 +122,20 @@ void keptTotalsFaults(Database &db, QStringList &faults)
     const Rows itemMonths = db.select(
         QStringLiteral("WITH p AS (SELECT substr(ifnull(S.BillDate, ''), 1, 7) AS Month,"
                        " ifnull(L.Category, '') AS Category, ifnull(L.ItemCode, '') AS ItemCode,"
-                       " ifnull(L.Unit, '') AS Unit, total(L.Quantity) AS Q FROM Sales S"
-                       " JOIN SaleItems L ON L.IssueSlipNo = S.IssueSlipNo"
+                       " ifnull(L.Unit, '') AS Unit, count(*) AS N, total(L.Quantity) AS Q"
+                       " FROM Sales S JOIN SaleItems L ON L.IssueSlipNo = S.IssueSlipNo"
                        " GROUP BY substr(ifnull(S.BillDate, ''), 1, 7),"
                        " ifnull(L.Category, '') COLLATE NOCASE, ifnull(L.ItemCode, '') COLLATE NOCASE,"
                        " ifnull(L.Unit, '') COLLATE NOCASE)"
-                       " SELECT p.Month, p.Category, p.ItemCode, p.Unit, p.Q, total(t.Quantity),"
-                       " count(t.Month) FROM p LEFT JOIN SaleItemMonths t ON t.Month = p.Month"
-                       " AND t.Category = p.Category AND t.ItemCode = p.ItemCode AND t.Unit = p.Unit"
-                       " GROUP BY p.Month, p.Category, p.ItemCode, p.Unit"
-                       " HAVING count(t.Month) <> 1 OR abs(p.Q - total(t.Quantity)) > ?1"
-                       " UNION ALL SELECT t.Month, t.Category, t.ItemCode, t.Unit, 0, t.Quantity, 1"
-                       " FROM SaleItemMonths t WHERE abs(t.Quantity) > ?1 AND NOT EXISTS"
+                       " SELECT p.Month, p.Category, p.ItemCode, p.Unit, p.N, p.Q, total(t.Lines),"
+                       " total(t.Quantity), count(t.Month) FROM p LEFT JOIN SaleItemMonths t"
+                       " ON t.Month = p.Month AND t.Category = p.Category AND t.ItemCode = p.ItemCode"
+                       " AND t.Unit = p.Unit GROUP BY p.Month, p.Category, p.ItemCode, p.Unit"
+                       " HAVING count(t.Month) <> 1 OR p.N <> total(t.Lines)"
+                       " OR abs(p.Q - total(t.Quantity)) > ?1"
+                       " UNION ALL SELECT t.Month, t.Category, t.ItemCode, t.Unit, 0, 0, t.Lines,"
+                       " t.Quantity, 1 FROM SaleItemMonths t"
+                       " WHERE (t.Lines <> 0 OR abs(t.Quantity) > ?1) AND NOT EXISTS"
                        " (SELECT 1 FROM p WHERE t.Month = p.Month AND t.Category = p.Category"
                        " AND t.ItemCode = p.ItemCode AND t.Unit = p.Unit)"),
         {QuantityTolerance});
@@ -144,11 +146,11 @@ void keptTotalsFaults(Database &db, QStringList &faults)
     }
     for (int i = 0; i < itemMonths.size(); ++i) {
         const Row row = itemMonths.at(i);
-        faults << QStringLiteral("Kept sales of %1 / %2 / %3 in the month %4: the lines hold %5;"
-                                 " kept %6 in %7 rows")
-                      .arg(row.text(1), row.text(2), row.text(3), row.text(0),
-                           Numbers::numberText(row.number(4)), Numbers::numberText(row.number(5)),
-                           row.text(6));
+        faults << QStringLiteral("Kept sales of %1 / %2 / %3 in the month %4: %5 lines hold %6;"
+                                 " kept %7, %8 in %9 rows")
+                      .arg(row.text(1), row.text(2), row.text(3), row.text(0), row.text(4),
+                           Numbers::numberText(row.number(5)), row.text(6),
+                           Numbers::numberText(row.number(7)), row.text(8));
     }
     // Each supplier's purchases and payments, and how many there are.
     const Rows suppliers = db.select(
