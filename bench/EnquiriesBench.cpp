@@ -13,9 +13,12 @@
 //         four figures, then each list's count and totals and its first
 //         page (PagedListModel::setQuery). Aim: under 100 ms, within 1.5x
 //         between the spans (the fixed item's documents are alike at both).
-// analysis, year, each criterion ("Top Sale Items" ... "Top Stock") over
-//         the fixed day's financial year: StockPosition rewritten, then the
-//         ranking's count and first page. Aim: under 3 s on five years.
+// analysis, month / month to the day / year / all years: "Top Sale Items"
+//         over the fixed day's month (whole, and up to that day), its
+//         financial year and every year: StockPosition rewritten, then the
+//         ranking's count and first page; the note gives the packs sold in
+//         all; and each other criterion ("Top Purchase Items" ... "Top
+//         Stock") over the year. Aim: under 3 s on five years.
 // graph by day / by month: the purchases and sales of that year for the
 //         chart, and the value grid's rows. Aim: under 1 s.
 // pick list, parties / patients: an enquiry's pick list for an empty text
@@ -102,23 +105,47 @@ std::vector<Step> measureAll(AppState &state)
             .arg(sales.dataRowCount());
     }));
 
-    // Each criterion of the stock analysis, by its caption.
+    const QDate monthStart(day.year(), day.month(), 1);
     const QStringList criteria = StockAnalysis::criteria();
-    for (int c = 0; c < criteria.size(); ++c) {
-        const auto criterion = StockAnalysis::Criterion(c);
-        const QString name = QStringLiteral("analysis, year, ") + criteria.at(c);
-        steps.push_back(measure(db, stepName(name), 3000, [&, criterion] {
+    const struct
+    {
+        QString name;
+        StockAnalysis::Criterion criterion;
+        QDate from;
+        QDate to;
+    } analysed[] = {
+        {QStringLiteral("analysis, month"), StockAnalysis::Criterion::TopSale, monthStart,
+         monthStart.addMonths(1).addDays(-1)},
+        {QStringLiteral("analysis, month to the day"), StockAnalysis::Criterion::TopSale,
+         monthStart, day},
+        {QStringLiteral("analysis, year"), StockAnalysis::Criterion::TopSale, yearStart, yearEnd},
+        {QStringLiteral("analysis, all years"), StockAnalysis::Criterion::TopSale,
+         QDate(2000, 1, 1), yearEnd.addYears(5)},
+        {QStringLiteral("analysis, year, ") + criteria.at(1),
+         StockAnalysis::Criterion::TopPurchase, yearStart, yearEnd},
+        {QStringLiteral("analysis, year, ") + criteria.at(2), StockAnalysis::Criterion::LeastSale,
+         yearStart, yearEnd},
+        {QStringLiteral("analysis, year, ") + criteria.at(3),
+         StockAnalysis::Criterion::LeastPurchase, yearStart, yearEnd},
+        {QStringLiteral("analysis, year, ") + criteria.at(4),
+         StockAnalysis::Criterion::NegativeStock, yearStart, yearEnd},
+        {QStringLiteral("analysis, year, ") + criteria.at(5), StockAnalysis::Criterion::TopStock,
+         yearStart, yearEnd}};
+    for (const auto &period : analysed) {
+        steps.push_back(measure(db, stepName(period.name), 3000, [&] {
             StockAnalysis analysis(db, QStringLiteral("RETAIL"));
-            const ActionResult gathered = analysis.gather(criterion, yearStart, yearEnd);
+            const ActionResult gathered = analysis.gather(period.criterion, period.from, period.to);
             PagedListModel ranked(db);
             if (!gathered.done
-                || !ranked.setQuery(StockAnalysis::rankingSql(criterion),
+                || !ranked.setQuery(StockAnalysis::rankingSql(period.criterion),
                                     StockAnalysis::rankingValues(100)))
                 return QStringLiteral("failed: ") + gathered.message();
             ranked.value(0, 1);
-            return QStringLiteral("%1 rows of StockPosition, %2 ranked")
+            return QStringLiteral("%1 rows of StockPosition, %2 ranked, sold %3")
                 .arg(db.scalar(QStringLiteral("SELECT count(*) FROM StockPosition")).toLongLong())
-                .arg(ranked.dataRowCount());
+                .arg(ranked.dataRowCount())
+                .arg(db.scalar(QStringLiteral("SELECT total(Sold) FROM StockPosition")).toDouble(),
+                     0, 'f', 2);
         }));
     }
 
@@ -131,7 +158,13 @@ std::vector<Step> measureAll(AppState &state)
             const Rows rows = db.select(grid.sql, grid.values);
             if (!points.ok() || !rows.ok())
                 return QStringLiteral("failed");
-            return QStringLiteral("%1 points, %2 grid rows").arg(points->size()).arg(rows.size());
+            double sold = 0;
+            for (const SaleGraph::Point &point : *points)
+                sold += point.sale;
+            return QStringLiteral("%1 points, %2 grid rows, sales %3")
+                .arg(points->size())
+                .arg(rows.size())
+                .arg(sold, 0, 'f', 2);
         }));
     }
     return steps;

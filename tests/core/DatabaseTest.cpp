@@ -1,5 +1,6 @@
 #include "core/BackupCopy.h"
 #include "core/Database.h"
+#include "core/OpenNotice.h"
 #include "core/Schema.h"
 #include "core/Startup.h"
 #include "support/DatabaseInternals.h"
@@ -84,6 +85,15 @@ QString writeOlderFile(const TestDatabase &fixture)
             "DROP TABLE UnbilledSlips; "
             "DROP TRIGGER trSaleMonthsInsert; DROP TRIGGER trSaleMonthsDelete; "
             "DROP TRIGGER trSaleMonthsUpdate; DROP TABLE SaleMonths; "
+            "DROP TRIGGER trSaleItemMonthsInsert; DROP TRIGGER trSaleItemMonthsDelete; "
+            "DROP TRIGGER trSaleItemMonthsUpdate; DROP TRIGGER trSaleItemMonthsLineInsert; "
+            "DROP TRIGGER trSaleItemMonthsLineDelete; DROP TRIGGER trSaleItemMonthsLineUpdate; "
+            "DROP TABLE SaleItemMonths; "
+            "DROP TRIGGER trSaleDaysInsert; DROP TRIGGER trSaleDaysDelete; "
+            "DROP TRIGGER trSaleDaysUpdate; DROP TABLE SaleDays; "
+            "INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Unit, Quantity) VALUES"
+            " (1, 'TAB', 'A1', '10', 4), (1, 'tab', 'a1', '10', 2), (2, 'TAB', 'A1', '10', 3),"
+            " (3, 'TAB', 'B1', NULL, 7); "
             "DROP TRIGGER trSupplierTotalsPurchase; DROP TRIGGER trSupplierTotalsPurchaseGone; "
             "DROP TRIGGER trSupplierTotalsPurchaseChanged; DROP TRIGGER trSupplierTotalsPayment; "
             "DROP TRIGGER trSupplierTotalsPaymentGone; "
@@ -184,6 +194,16 @@ TEST(DatabaseOpen, OlderFileOfSmallPagesOpensGainsTheIndexesAndWorks)
                              " || ':' || NetAmount) FROM (SELECT * FROM SaleMonths ORDER BY Month)")
                       .toString(),
                   "2026-04:55.0:3.0:52.0,2026-05:13.0:0.0:13.0");
+        EXPECT_EQ(db->scalar("SELECT group_concat(Day || ':' || Bills || ':' || NetAmount) FROM"
+                             " (SELECT * FROM SaleDays ORDER BY Day)")
+                      .toString(),
+                  "2026-04-05:1:52.0,2026-05-01:2:13.0");
+        // Slip 2 has two bills, and its line counts for each.
+        EXPECT_EQ(db->scalar("SELECT group_concat(Month || ':' || upper(ItemCode) || ':' || Unit"
+                             " || ':' || Lines || ':' || Quantity) FROM (SELECT * FROM"
+                             " SaleItemMonths ORDER BY Month, ItemCode)")
+                      .toString(),
+                  "2026-04:A1:10:2:6.0,2026-05:A1:10:2:6.0");
         EXPECT_EQ(db->scalar("SELECT group_concat(lower(Supplier) || ':' || Purchases || ':' || Payments"
                              " || ':' || Documents) FROM (SELECT * FROM SupplierTotals"
                              " ORDER BY Supplier)")
@@ -213,6 +233,34 @@ TEST(DatabaseOpen, OlderFileOfSmallPagesOpensGainsTheIndexesAndWorks)
     EXPECT_EQ(Database::open(older, "not the password", &error), nullptr);
     EXPECT_TRUE(error.contains("password is wrong")) << error.toStdString();
     EXPECT_EQ(fileBytes(older), before);
+}
+
+TEST(DatabaseOpen, AnOlderFileBroughtUpToDateSaysSoUntilItIsDone)
+{
+    TestDatabase fixture;
+    const QString older = writeOlderFile(fixture);
+    {
+        // Bills enough that filling the kept tables takes its time.
+        RawConnection raw(older, 1024);
+        raw.run("WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < 5000)"
+                " INSERT INTO Sales (IssueSlipNo, \"Transaction\", Payment, BillDate)"
+                " SELECT i, 'Cash', 1, '2026-04-05' FROM n");
+    }
+    int ticks = 0;
+    int ended = 0;
+    OpenNotice::set([&ticks] { ++ticks; }, [&ended] { ++ended; }, std::chrono::milliseconds(0));
+    QString error;
+    ASSERT_NE(Database::open(older, kDatabasePassword, &error), nullptr) << error.toStdString();
+    EXPECT_GT(ticks, 0);
+    EXPECT_EQ(ended, 1);
+
+    // A file already up to date opens without a word.
+    ticks = ended = 0;
+    OpenNotice::set([&ticks] { ++ticks; }, [&ended] { ++ended; });
+    ASSERT_NE(Database::open(older, kDatabasePassword, &error), nullptr) << error.toStdString();
+    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(ended, 0);
+    OpenNotice::set({}, {});
 }
 
 TEST(DatabaseOpen, OlderFileCutOffInASaveIsRolledBack)
