@@ -72,26 +72,31 @@ struct Mode
     double monthAim, yearAim;
 };
 
-// One mode's list over a period, as "&Show" reads it: prepared (count and
-// totals), then its first page.
+// One mode's list over a period, as "&Show" reads it: prepared, shown (a
+// long list counted a first stretch as it shows) and its first page; the
+// rest of the count, which the list does while the program is idle, is
+// not timed.
 double readList(Database &db, const ReportRun &run, const ReportList::Layout &layout, int *rows)
 {
-    return BenchTiming::timed([&] {
-        PagedListModel list(db);
-        list.setRowNumberColumn(0);
-        list.setTotalsRow(PagedListModel::TotalsRow::Numbered);
-        list.setTotalColumns(layout.totalColumns());
+    PagedListModel list(db);
+    list.setRowNumberColumn(0);
+    list.setTotalsRow(PagedListModel::TotalsRow::Numbered);
+    list.setTotalColumns(layout.totalColumns());
+    const double ms = BenchTiming::timed([&] {
         Loaded<PagedListModel::Prepared> prepared =
             list.prepare(run.sql, run.values, QStringLiteral("the report"));
         if (!prepared.ok()) {
             std::fprintf(stderr, "%s\n", qPrintable(prepared.message()));
             return;
         }
-        *rows = prepared->count;
+        prepared->keyset = run.keyset;
         list.show(std::move(*prepared));
         if (list.dataRowCount() > 0)
             list.index(0, 1).data(); // the first page
     });
+    list.finishCounting();
+    *rows = list.dataRowCount();
+    return ms;
 }
 
 // The list's first page read alone, as it shows before the list is counted.
@@ -199,10 +204,11 @@ QString busiest(Database &db, const QStringList &groups, const QDate &from)
         .toString();
 }
 
-// The statement as its window shows it: the figures, then the list's count
-// and first page of 200 lines, the balance carried over them; with
-// `lastPage`, the list's last page as well, its balance found from the kept
-// totals (a jump to the end), `rounds` times.
+// The statement as its window shows it: the figures, then the list's first
+// page of 200 lines, the balance carried over them (the count, which goes
+// on while the program is idle, is finished untimed); with `lastPage`, the
+// count finished and the list's last page as well, its balance found from
+// the kept totals (a jump to the end), `rounds` times.
 Step statement(Database &db, const char *name, double aim,
                const AccountStatement::Criteria &criteria, bool lastPage = false)
 {
@@ -211,6 +217,7 @@ Step statement(Database &db, const char *name, double aim,
     QString closing;
     step.timing = BenchTiming::firstAndMedian(kRounds, [&](int) {
         StatementTrace trace(db);
+        PagedListModel list(db);
         const double ms = BenchTiming::timed([&] {
             AccountStatement statement(db);
             const Loaded<AccountStatement::Summary> summary = statement.summarize(criteria);
@@ -218,7 +225,6 @@ Step statement(Database &db, const char *name, double aim,
                 std::fprintf(stderr, "%s: %s\n", name, qPrintable(summary.message()));
                 return;
             }
-            PagedListModel list(db);
             list.setPageSize(200);
             Loaded<PagedListModel::Prepared> prepared =
                 list.prepare(AccountStatement::linesSql(criteria.span),
@@ -228,13 +234,20 @@ Step statement(Database &db, const char *name, double aim,
                 return;
             }
             prepared->running = statement.runningBalance(criteria.account);
+            prepared->keyset = AccountStatement::linesAfter(criteria.span);
             list.show(std::move(*prepared));
-            lines = list.dataRowCount();
             closing = list.value(0, 6).toString();
-            if (lastPage && lines > 0)
-                closing = list.value(int(lines) - 1, 6).toString() + QStringLiteral(" (closing ")
-                    + QString::number(summary->closing, 'f', 2) + QLatin1Char(')');
+            if (lastPage) {
+                list.finishCounting();
+                lines = list.dataRowCount();
+                if (lines > 0)
+                    closing = list.value(int(lines) - 1, 6).toString()
+                        + QStringLiteral(" (closing ") + QString::number(summary->closing, 'f', 2)
+                        + QLatin1Char(')');
+            }
         });
+        list.finishCounting();
+        lines = list.dataRowCount();
         BenchTiming::addStatements(step, trace.statements());
         return ms;
     });
@@ -242,6 +255,46 @@ Step statement(Database &db, const char *name, double aim,
                     .arg(criteria.account)
                     .arg(lines)
                     .arg(lastPage ? QStringLiteral(", last balance ") + closing : QString());
+    return step;
+}
+
+// Every line of the statement as an export or a print reads it (a chunk of
+// 500 a step, the balance carried), read on from the chunk before by the
+// ledger's keyset order, or, `byOffset`, each chunk skipping the lines
+// before it as every list read them before.
+Step everyLine(Database &db, const char *name, double aim,
+               const AccountStatement::Criteria &criteria, bool byOffset)
+{
+    Step step{name, aim, {}, {}, {}};
+    qint64 lines = 0;
+    step.timing = BenchTiming::firstAndMedian(kRounds / 2 + 1, [&](int) {
+        StatementTrace trace(db);
+        const double ms = BenchTiming::timed([&] {
+            AccountStatement statement(db);
+            PagedListModel list(db);
+            list.setPageSize(200);
+            Loaded<PagedListModel::Prepared> prepared =
+                list.prepare(AccountStatement::linesSql(criteria.span),
+                             AccountStatement::linesValues(criteria), QStringLiteral("lines"));
+            if (!prepared.ok())
+                return;
+            prepared->running = statement.runningBalance(criteria.account);
+            if (!byOffset)
+                prepared->keyset = AccountStatement::linesAfter(criteria.span);
+            list.show(std::move(*prepared));
+            LongWork::Work work = list.shownRowsWork(
+                {}, [&](const PagedListModel::ShownRows &shown, LongWork::Progress &) {
+                    lines = shown.rows.size();
+                    return LongWork::Step::Done;
+                });
+            WorkProgress progress;
+            while (work.step(progress) == LongWork::Step::More) {
+            }
+        });
+        BenchTiming::addStatements(step, trace.statements());
+        return ms;
+    });
+    step.note = QStringLiteral("%1: %2 lines").arg(criteria.account).arg(lines);
     return step;
 }
 
@@ -260,6 +313,10 @@ std::vector<Step> measureLedgers(Database &db)
     steps.push_back(statement(db, "busiest cash book", 100,
                               {cash, from, to, AccountStatement::Span::WholeHistory}));
     steps.push_back(statement(db, "busiest cash book, last page", 100,
+                              {cash, from, to, AccountStatement::Span::WholeHistory}, true));
+    steps.push_back(everyLine(db, "busiest cash book, every line read on", 3000,
+                              {cash, from, to, AccountStatement::Span::WholeHistory}, false));
+    steps.push_back(everyLine(db, "busiest cash book, every line by OFFSET", 3000,
                               {cash, from, to, AccountStatement::Span::WholeHistory}, true));
     // The busiest account of all: the sales', every sale bill posts to it.
     steps.push_back(statement(db, "sale accounts' ledger, all years", 100,

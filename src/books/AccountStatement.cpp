@@ -68,6 +68,16 @@ QString AccountStatement::linesSql(Span span)
                            : QString());
 }
 
+KeysetOrder AccountStatement::linesAfter(Span span)
+{
+    // The range on the date keeps the account's index; a line of the same
+    // day counts as after by its rowid.
+    QString where = QStringLiteral(" AND l.BillDate >= ? AND (l.BillDate > ? OR l.rowid > ?)");
+    if (span == Span::Period)
+        where.prepend(QStringLiteral(" AND ") + Dates::DayRange::where(QStringLiteral("l.BillDate")));
+    return {linesSelect(where), {StoredDate, StoredDate, RowId}};
+}
+
 QVariantList AccountStatement::linesValues(const Criteria &criteria)
 {
     QVariantList values{kSale, kPurchase, kPurchase, trimBlanks(criteria.account)};
@@ -215,6 +225,7 @@ ReportRun AccountStatement::run(const Criteria &criteria, std::shared_ptr<Summar
     run.sql = linesSql(criteria.span);
     run.values = linesValues(criteria);
     run.running = runningBalance(criteria.account);
+    run.keyset = linesAfter(criteria.span);
     return run;
 }
 

@@ -87,6 +87,11 @@ public:
     // Debit, Credit, Balance (left empty, carried by the list), then the
     // stored date and the posting's rowid (hidden: where a page starts).
     static QString linesSql(Span span);
+    // The lines after a given one, in the same order (by the account's index,
+    // its date then rowid: a page after another starts at once, with no
+    // OFFSET over the lines before it); the values are linesValues' and
+    // then the line's stored date twice and its rowid.
+    static KeysetOrder linesAfter(Span span);
     static QVariantList linesValues(const Criteria &criteria);
     static QStringList captions();
     // Each column's share of the grid, as the grid's width in twips divides;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ActionResult.h"
+#include "core/KeysetOrder.h"
 #include "core/Loaded.h"
 #include "core/PickTicks.h"
 #include "core/RunningBalance.h"
@@ -58,6 +59,14 @@ struct ReportRun
     // A column of the query's rows that carries a balance down them, worked
     // out as the list reads its pages (a ledger's); none for most reports.
     std::optional<RunningBalance> running;
+    // How the list reads on after a row where its order is an index; none
+    // where a page is read by OFFSET.
+    std::optional<KeysetOrder> keyset;
+    // The query's rows are worked out whole before its first (a day book
+    // grouped by day): its list is counted once the first page shows and
+    // the program is idle, not a first stretch at once, which would work
+    // every row out a second time before it shows.
+    bool countedWhenIdle = false;
     // Criteria the rules refuse ("Please choose valid customer name..."),
     // told before the run: once the work is committed (it may still empty
     // its work table, as a refused report leaves it) the refusal is shown

@@ -265,6 +265,56 @@ const std::vector<Kept> &kept()
                             QStringLiteral("UPDATE OF %1 ON Sales").arg(columns),
                             removed + QLatin1Char(' ') + added)};
         };
+        // SaleTaxDays: for each day (the first ten characters of
+        // Sales.BillDate) and tax name, the tax on the headers of that day's
+        // bills and on those bills' lines (a line counts on each bill of its
+        // slip, as joined by slip), kept as bills and lines are written,
+        // changed and removed: the GST report of a year reads a row a day and
+        // name, not every line of the year. A tax name is matched without
+        // regard to case; a row without one is counted under no name.
+        const QString dayOf = QStringLiteral("substr(ifnull(%1.BillDate, ''), 1, 10)");
+        const QString taxDayMade = QStringLiteral(
+            "INSERT INTO SaleTaxDays SELECT DISTINCT %1, %2, 0, 0 FROM %3 WHERE %4"
+            " AND %2 IS NOT NULL AND NOT EXISTS (SELECT 1 FROM SaleTaxDays K"
+            " WHERE K.Day = %1 AND K.TaxType = %2);");
+        // A bill's header tax and its lines' tax, added or taken away.
+        const auto billTax = [&](const QString &row, bool adding) {
+            const QString day = dayOf.arg(row);
+            const QString slip = QStringLiteral("L.IssueSlipNo = %1.IssueSlipNo").arg(row);
+            const QString made = adding
+                ? taxDayMade.arg(day, row + QStringLiteral(".TaxType"), QStringLiteral("(SELECT 1)"),
+                                 QStringLiteral("1"))
+                    + QLatin1Char(' ')
+                    + taxDayMade.arg(day, QStringLiteral("L.TaxType"), QStringLiteral("SaleItems L"),
+                                     slip)
+                    + QLatin1Char(' ')
+                : QString();
+            return made
+                + QStringLiteral(
+                      "UPDATE SaleTaxDays SET BillTax = BillTax %3 ifnull(%1.TotalTax, 0)"
+                      " WHERE Day = %2 AND TaxType = %1.TaxType;"
+                      " UPDATE SaleTaxDays SET LineTax = LineTax %3 (SELECT total(L.TotalTax)"
+                      " FROM SaleItems L WHERE %4 AND L.TaxType = SaleTaxDays.TaxType)"
+                      " WHERE Day = %2 AND TaxType IN (SELECT L.TaxType FROM SaleItems L WHERE %4);")
+                      .arg(row, day, QLatin1String(adding ? "+" : "-"), slip);
+        };
+        // A line's tax, added or taken away on the day of each bill of its
+        // slip.
+        const auto lineTax = [&](const QString &row, bool adding) {
+            const QString day = dayOf.arg(QStringLiteral("S"));
+            const QString slip = QStringLiteral("S.IssueSlipNo = %1.IssueSlipNo").arg(row);
+            const QString made = adding
+                ? taxDayMade.arg(day, row + QStringLiteral(".TaxType"), QStringLiteral("Sales S"),
+                                 slip)
+                    + QLatin1Char(' ')
+                : QString();
+            return made
+                + QStringLiteral(
+                      "UPDATE SaleTaxDays SET LineTax = LineTax %2 ifnull(%1.TotalTax, 0)"
+                      " * (SELECT count(*) FROM Sales S WHERE %3 AND %4 = SaleTaxDays.Day)"
+                      " WHERE TaxType = %1.TaxType AND Day IN (SELECT %4 FROM Sales S WHERE %3);")
+                      .arg(row, QLatin1String(adding ? "+" : "-"), slip, day);
+        };
         return std::vector<Kept>{
             {QStringLiteral("PostingTotals"), keptTotalsStatements(), keptTotalsFill()},
             {QStringLiteral("SupplierTotals"),
@@ -292,6 +342,29 @@ const std::vector<Kept> &kept()
              QStringLiteral("INSERT INTO SaleTakings SELECT ifnull(\"Transaction\", ''),"
                             " total(Payment) FROM Sales"
                             " GROUP BY ifnull(\"Transaction\", '') COLLATE NOCASE")},
+            {QStringLiteral("SaleTaxDays"),
+             QStringList{QStringLiteral("CREATE TABLE IF NOT EXISTS SaleTaxDays (Day TEXT,"
+                                        " TaxType TEXT COLLATE NOCASE, BillTax REAL,"
+                                        " LineTax REAL)")}
+                 + keptOnSales(QStringLiteral("trSaleTaxDays"),
+                               QStringLiteral("IssueSlipNo, BillDate, TaxType, TotalTax"),
+                               billTax(nw, true), billTax(old, false))
+                 + QStringList{
+                     trigger.arg(QStringLiteral("trSaleTaxDaysLineInsert"),
+                                 QStringLiteral("INSERT ON SaleItems"), lineTax(nw, true)),
+                     trigger.arg(QStringLiteral("trSaleTaxDaysLineDelete"),
+                                 QStringLiteral("DELETE ON SaleItems"), lineTax(old, false)),
+                     trigger.arg(QStringLiteral("trSaleTaxDaysLineUpdate"),
+                                 QStringLiteral("UPDATE OF IssueSlipNo, TaxType, TotalTax ON SaleItems"),
+                                 lineTax(old, false) + QLatin1Char(' ') + lineTax(nw, true))},
+             QStringLiteral(
+                 "INSERT INTO SaleTaxDays SELECT Day, TaxType, total(B), total(L) FROM"
+                 " (SELECT substr(ifnull(BillDate, ''), 1, 10) AS Day, TaxType, TotalTax AS B,"
+                 " 0 AS L FROM Sales WHERE TaxType IS NOT NULL"
+                 " UNION ALL SELECT substr(ifnull(S.BillDate, ''), 1, 10), L.TaxType, 0, L.TotalTax"
+                 " FROM Sales S JOIN SaleItems L ON L.IssueSlipNo = S.IssueSlipNo"
+                 " WHERE L.TaxType IS NOT NULL)"
+                 " GROUP BY Day, TaxType COLLATE NOCASE")},
             {QStringLiteral("UnbilledSlips"),
              {QStringLiteral("CREATE TABLE IF NOT EXISTS UnbilledSlips (IssueSlipNo INTEGER)"),
               trigger.arg(QStringLiteral("trUnbilledSlipsNew"),

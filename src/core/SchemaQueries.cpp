@@ -77,6 +77,9 @@ QStringList indexStatements()
         // Each supplier's kept purchases and payments, by name (the sheet's
         // order, the key each trigger finds its row by).
         {"ixSupplierTotals", "SupplierTotals", "Supplier"},
+        // The bills' tax kept by day and name: a period's days (the GST
+        // report), the key each trigger finds its row by.
+        {"ixSaleTaxDays", "SaleTaxDays", "Day, TaxType"},
         // The slips that may be pending, by number.
         {"ixUnbilledSlips", "UnbilledSlips", "IssueSlipNo"},
         // Sale bills by slip, by type and number, by date and by party.

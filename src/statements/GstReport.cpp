@@ -7,19 +7,17 @@
 
 QString GstReport::sumsSql()
 {
-    // Both sums are grouped once over the period's bills and joined to the
-    // master, so a name without sales gets no row from them (0), and a tax
-    // type the master does not hold is joined to nothing. A line has no date
-    // of its own: its bill's counts.
-    const QString period = Dates::DayRange::where(QStringLiteral("s.BillDate"));
-    return QStringLiteral("SELECT t.description, ifnull(h.Tax, 0), ifnull(l.Tax, 0) FROM Tax t"
-                          " LEFT JOIN (SELECT s.TaxType, sum(s.TotalTax) AS Tax FROM Sales s"
-                          "  WHERE %1 GROUP BY s.TaxType) h ON h.TaxType = t.description"
-                          " LEFT JOIN (SELECT i.TaxType, sum(i.TotalTax) AS Tax FROM Sales s"
-                          "  JOIN SaleItems i ON i.IssueSlipNo = s.IssueSlipNo"
-                          "  WHERE %1 GROUP BY i.TaxType) l ON l.TaxType = t.description"
-                          " ORDER BY t.rowid")
-        .arg(period);
+    // The tax of the bills and of their lines is kept summed by day and name
+    // (SaleTaxDays) as the bills are written, so a year reads a row a day
+    // and name, not every line of the year. The period's sums are grouped
+    // once and joined to the master, so a name without sales gets no row
+    // from them (0), and a tax type the master does not hold is joined to
+    // nothing. A line has no date of its own: its bill's counts.
+    return QStringLiteral("SELECT t.description, ifnull(k.BillTax, 0), ifnull(k.LineTax, 0)"
+                          " FROM Tax t LEFT JOIN (SELECT TaxType, total(BillTax) AS BillTax,"
+                          " total(LineTax) AS LineTax FROM SaleTaxDays WHERE %1 GROUP BY TaxType) k"
+                          " ON k.TaxType = t.description ORDER BY t.rowid")
+        .arg(Dates::DayRange::where(QStringLiteral("Day")));
 }
 
 const QString &GstReport::rowsSql()
@@ -34,7 +32,7 @@ ActionResult GstReport::fill(const QDate &from, const QDate &to)
 {
     Save save(m_db, QStringLiteral("The GST report could not be worked out."));
     const Dates::DayRange period = Dates::dayRange(from, to);
-    const Rows taxes = save.select(sumsSql(), period.values() + period.values());
+    const Rows taxes = save.select(sumsSql(), period.values());
     WorkTable report(save, QStringLiteral("tmpTaxReport"),
                      {QStringLiteral("FromDate"), QStringLiteral("ToDate"),
                       QStringLiteral("TaxName"), QStringLiteral("Reserved"),

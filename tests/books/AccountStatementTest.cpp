@@ -197,7 +197,10 @@ TEST_F(AccountStatementTest, ReadsWalkTheAccountIndexOnce)
     for (const QString &sql : {AccountStatement::linesSql(AccountStatement::Span::Period),
                                AccountStatement::linesSql(AccountStatement::Span::WholeHistory),
                                AccountStatement::openingSql(), AccountStatement::sumsBeforeSql(),
-                               AccountStatement::balanceBeforeLineSql()}) {
+                               AccountStatement::balanceBeforeLineSql(),
+                               AccountStatement::linesAfter(AccountStatement::Span::Period).sql,
+                               AccountStatement::linesAfter(AccountStatement::Span::WholeHistory)
+                                   .sql}) {
         const QString plan = StatementTrace::planOf(db(), sql).join(u'\n');
         EXPECT_TRUE(plan.contains("ixAccountLedgerAccount")) << plan.toStdString();
         EXPECT_FALSE(plan.contains("TEMP B-TREE")) << plan.toStdString();
@@ -226,6 +229,7 @@ TEST_F(AccountStatementTest, ReadsWalkTheAccountIndexOnce)
 // is the balance the lines above carry to it: from the kept totals of the
 // months before and the postings of its month up to it, lines of one day
 // in the order written, across a change of year and after postings removed.
+// A page read on after any line (the keyset order) holds the lines below it.
 TEST_F(AccountStatementTest, TheBalanceBeforeALineIsWhatTheLinesAboveCarry)
 {
     account("Party", "Sundry Debtors", 250);
@@ -250,6 +254,19 @@ TEST_F(AccountStatementTest, TheBalanceBeforeALineIsWhatTheLinesAboveCarry)
             build(" party", QDate(2026, 4, 1), QDate(2026, 12, 31), span);
         ASSERT_EQ(m_lines.size(), span == AccountStatement::Span::Period ? 6 : 8);
         const RunningBalance running = AccountStatement(db()).runningBalance(" party");
+        const KeysetOrder after = AccountStatement::linesAfter(span);
+        const QVariantList values = AccountStatement::linesValues(
+            {" party", QDate(2026, 4, 1), QDate(2026, 12, 31), span});
+        for (int i = 0; i < int(m_lines.size()); ++i) {
+            QVariantList bound = values;
+            for (int c : after.columns)
+                bound << m_lines.at(i).value(c);
+            const Rows below = db().select(after.sql, bound);
+            ASSERT_TRUE(below.ok()) << below.error().toStdString();
+            ASSERT_EQ(below.size(), int(m_lines.size()) - i - 1) << i;
+            for (int r = 0; r < below.size(); ++r)
+                EXPECT_EQ(below.at(r).value(8), m_lines.at(i + 1 + r).value(8)) << i << " " << r;
+        }
         double above = summary.opening;
         for (const QVariantList &line : std::as_const(m_lines)) {
             QString error;

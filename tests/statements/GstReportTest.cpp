@@ -1,6 +1,8 @@
 #include "GstFixture.h"
 
+#include "core/Dates.h"
 #include "statements/GstReport.h"
+#include "support/KeptTotalsCheck.h"
 
 namespace {
 
@@ -101,4 +103,58 @@ TEST_F(GstReportTest, AFailedRewriteLeavesTheLastRunsRows)
     EXPECT_FALSE(result.done);
     EXPECT_TRUE(result.message().contains("report table full")) << result.message().toStdString();
     EXPECT_EQ(reportRows(), before);
+}
+
+// The sums the report reads are kept as bills and lines are written,
+// changed and removed, in whatever order: after each change they equal the
+// period's bills and lines added up directly, and the books check finds the
+// kept rows whole.
+TEST_F(GstReportTest, TheKeptSumsFollowEveryChangeOfBillsAndLines)
+{
+    // Each name's header and line tax of May, straight from the bills.
+    const QString direct = QStringLiteral(
+        "SELECT t.description, (SELECT total(s.TotalTax) FROM Sales s WHERE s.TaxType = t.description"
+        " AND s.BillDate >= ?1 AND s.BillDate < ?2), (SELECT total(i.TotalTax) FROM Sales s"
+        " JOIN SaleItems i ON i.IssueSlipNo = s.IssueSlipNo WHERE i.TaxType = t.description"
+        " AND s.BillDate >= ?1 AND s.BillDate < ?2) FROM Tax t ORDER BY t.rowid");
+    const QString rounded = QStringLiteral("WITH r(a, b, c) AS (%1) SELECT a, round(b, 6), round(c, 6) FROM r");
+    const Dates::DayRange may = Dates::dayRange(mayFirst(), mayLast());
+    addMay();
+    const struct
+    {
+        const char *what;
+        const char *sql;
+    } changes[] = {
+        {"lines written before their bill",
+         "INSERT INTO SaleItems (IssueSlipNo, ItemCode, TaxType, TotalTax) VALUES"
+         " (10, 'A1', 'GST 18', 3.3), (10, 'A2', 'gst 18', 1.1), (10, 'A3', NULL, 9)"},
+        {"their bill", "INSERT INTO Sales (IssueSlipNo, BillDate, TaxType, TotalTax)"
+                       " VALUES (10, '2025-05-20 10:00:00', 'GST 5', 2)"},
+        {"a second bill of the same slip",
+         "INSERT INTO Sales (IssueSlipNo, BillDate, TaxType, TotalTax) VALUES (10, '2025-05-21', NULL, 1)"},
+        {"a bill moved out of May", "UPDATE Sales SET BillDate = '2025-06-02' WHERE IssueSlipNo = 1"},
+        {"a bill moved into May", "UPDATE Sales SET BillDate = '2025-05-02' WHERE IssueSlipNo = 3"},
+        {"a bill's tax and name", "UPDATE Sales SET TotalTax = 7.5, TaxType = 'gst 12' WHERE IssueSlipNo = 2"},
+        {"a line's tax and name", "UPDATE SaleItems SET TotalTax = 4.4, TaxType = 'GST 5'"
+                                  " WHERE IssueSlipNo = 10 AND ItemCode = 'A2'"},
+        {"a line moved to another bill",
+         "UPDATE SaleItems SET IssueSlipNo = 3 WHERE IssueSlipNo = 10 AND ItemCode = 'A1'"},
+        {"a bill renumbered", "UPDATE Sales SET IssueSlipNo = 11 WHERE IssueSlipNo = 3"},
+        {"a line removed", "DELETE FROM SaleItems WHERE ItemCode = 'A2'"},
+        {"a bill removed", "DELETE FROM Sales WHERE BillDate = '2025-05-21'"},
+        {"every line removed", "DELETE FROM SaleItems"},
+        {"every bill removed", "DELETE FROM Sales"},
+    };
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.what);
+        exec(c.sql);
+        EXPECT_EQ(rows(rounded.arg(GstReport::sumsSql()), may.values()),
+                  rows(rounded.arg(direct), may.values()));
+        QStringList faults;
+        keptTotalsFaults(db(), faults);
+        EXPECT_EQ(faults, QStringList());
+    }
+    // Nothing is left but what adding and taking away leaves in binary.
+    EXPECT_EQ(rows("SELECT * FROM SaleTaxDays WHERE abs(BillTax) > 1e-9 OR abs(LineTax) > 1e-9"),
+              QStringList());
 }

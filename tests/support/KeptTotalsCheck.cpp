@@ -115,6 +115,37 @@ void keptTotalsFaults(Database &db, QStringList &faults)
                       + suppliers.error();
         return;
     }
+    // The bills' tax by day and name: the headers', and the lines' joined to
+    // their bills by slip.
+    const Rows taxDays = db.select(
+        QStringLiteral("WITH p AS (SELECT Day, TaxType, total(B) AS B, total(L) AS L FROM"
+                       " (SELECT substr(ifnull(BillDate, ''), 1, 10) AS Day, TaxType, TotalTax AS B,"
+                       " 0 AS L FROM Sales WHERE TaxType IS NOT NULL"
+                       " UNION ALL SELECT substr(ifnull(S.BillDate, ''), 1, 10), L.TaxType, 0,"
+                       " L.TotalTax FROM Sales S JOIN SaleItems L ON L.IssueSlipNo = S.IssueSlipNo"
+                       " WHERE L.TaxType IS NOT NULL) GROUP BY Day, TaxType COLLATE NOCASE)"
+                       " SELECT p.Day, p.TaxType, p.B, p.L, total(t.BillTax), total(t.LineTax),"
+                       " count(t.Day) FROM p LEFT JOIN SaleTaxDays t ON t.Day = p.Day"
+                       " AND t.TaxType = p.TaxType COLLATE NOCASE GROUP BY p.Day, p.TaxType"
+                       " HAVING count(t.Day) <> 1 OR abs(p.B - total(t.BillTax)) > ?1"
+                       " OR abs(p.L - total(t.LineTax)) > ?1"
+                       " UNION ALL SELECT t.Day, t.TaxType, 0, 0, t.BillTax, t.LineTax, 1"
+                       " FROM SaleTaxDays t WHERE (abs(t.BillTax) > ?1 OR abs(t.LineTax) > ?1)"
+                       " AND NOT EXISTS (SELECT 1 FROM p WHERE p.Day = t.Day"
+                       " AND p.TaxType = t.TaxType COLLATE NOCASE)"),
+        {AmountTolerance});
+    if (!taxDays.ok()) {
+        faults << QStringLiteral("The kept tax by day could not be compared: ") + taxDays.error();
+        return;
+    }
+    for (int i = 0; i < taxDays.size(); ++i) {
+        const Row row = taxDays.at(i);
+        faults << QStringLiteral("Kept tax of %1 under %2: the bills hold %3 and their lines %4;"
+                                 " kept %5, %6 in %7 rows")
+                      .arg(row.text(0), row.text(1), Numbers::numberText(row.number(2)),
+                           Numbers::numberText(row.number(3)), Numbers::numberText(row.number(4)),
+                           Numbers::numberText(row.number(5)), row.text(6));
+    }
     for (int i = 0; i < suppliers.size(); ++i) {
         const Row row = suppliers.at(i);
         faults << QStringLiteral("Kept totals of the supplier %1: bought %2, paid %3 in %4"

@@ -9,8 +9,9 @@ class Database;
 // sums of its postings, no totals row stands twice, and a totals row without
 // postings holds nothing; and the payments kept by account (SaleTakings)
 // equal the bills' payments into each account, the sales kept by month
-// (SaleMonths) the bills of each month, and the purchases and payments kept
-// by supplier (SupplierTotals) each supplier's. Each fault is added to
+// (SaleMonths) the bills of each month, the purchases and payments kept by
+// supplier (SupplierTotals) each supplier's, and the tax kept by day and
+// name (SaleTaxDays) the tax of each day's bills and their lines. Each fault is added to
 // `faults` as a text naming the row; a read that fails is a fault too.
 // Part of booksFaults.
 void keptTotalsFaults(Database &db, QStringList &faults);

@@ -5,6 +5,7 @@
 #include "core/SpreadsheetExport.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QRegularExpression>
 
@@ -17,6 +18,18 @@ namespace {
 constexpr int kHeldPages = 6;
 // Rows an export reads in one step.
 constexpr int kExportChunk = 500;
+
+// Rows counted as a list is shown, before the call returns: a list of a
+// few thousand rows is counted and totalled at once (an index's rows count at
+// a few milliseconds for this many), a longer one counts on while the
+// program waits for the user, a slice at a time.
+constexpr qint64 kCountedAtOnce = 20000;
+constexpr int kCountSliceMs = 8;
+// While another statement runs and tells its progress, the count waits.
+constexpr int kCountWaitMs = 20;
+// A count cut off by a rollback of another piece of work starts again, but
+// not for ever.
+constexpr int kCountRestarts = 3;
 
 const QColor kTotalBackground(0, 255, 255);
 
@@ -118,6 +131,31 @@ QString aggregateQuery(const QString &sql, int columns, const QList<int> &totalC
         .arg(names.join(QStringLiteral(", ")), withoutOrder(sql), fields.join(QStringLiteral(", ")));
 }
 
+// The totalled fields of every row of the query, without its order (as the
+// aggregate reads them): stepped through, a slice at a time, to count the
+// rows and add up the totals without holding the program up.
+QString countingQuery(const QString &sql, int columns, const QList<int> &totalColumns)
+{
+    QStringList names;
+    for (int c = 0; c < columns; ++c)
+        names << QStringLiteral("f%1").arg(c);
+    QStringList fields;
+    for (int c : totalColumns)
+        fields << QStringLiteral("val(f%1)").arg(c);
+    if (fields.isEmpty())
+        fields << QStringLiteral("1");
+    return QStringLiteral("WITH paged_list_rows(%1) AS (%2) SELECT %3 FROM paged_list_rows")
+        .arg(names.join(QStringLiteral(", ")), withoutOrder(sql), fields.join(QStringLiteral(", ")));
+}
+
+// A statement of another piece of work runs and tells its progress, and the
+// connection refuses any other meanwhile (a blank statement is refused too,
+// and prepares to nothing otherwise): a count that can wait waits.
+bool busyTelling(Database &db)
+{
+    return !db.prepare(QString()).error().isEmpty();
+}
+
 // Reads the count and the totals; false with *error on a failure.
 bool readAggregate(Database &db, const QString &sql, const QVariantList &values, int columns,
                    const QList<int> &totalColumns, int *count, QVariantList *totals,
@@ -165,6 +203,34 @@ bool readRows(Database &db, const QString &sql, const QVariantList &values, qint
     return error->isEmpty();
 }
 
+// Reads `limit` rows after `last`, a row read before, by the list's keyset
+// order into *rows; false with *error on a failure.
+bool readRowsAfter(Database &db, const KeysetOrder &keyset, const QVariantList &values,
+                   const QVariantList &last, int limit, std::vector<QVariantList> *rows,
+                   QString *error)
+{
+    Statement statement = db.prepare(keyset.sql + QStringLiteral(" LIMIT ?"));
+    if (!statement.isValid()) {
+        *error = statement.error();
+        return false;
+    }
+    QVariantList bound = values;
+    for (int c : keyset.columns)
+        bound << last.value(c);
+    bound << limit;
+    statement.bindAll(bound);
+    const int columns = statement.columnCount();
+    while (statement.next()) {
+        QVariantList fields;
+        fields.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            fields << statement.value(c);
+        rows->push_back(std::move(fields));
+    }
+    *error = statement.error();
+    return error->isEmpty();
+}
+
 } // namespace
 
 // An every-row work's own copy of the query and the list's shape, and where
@@ -176,6 +242,7 @@ struct PagedListModel::Reading
     QVariantList values;
     int columnCount = 0;
     Shape shape;
+    std::optional<KeysetOrder> keyset;
     RowsDone done;
 
     bool counted = false;
@@ -184,12 +251,27 @@ struct PagedListModel::Reading
     QVariantList totals;
     ShownRows shown;
     double balance = 0; // the running balance after the rows read
+    QVariantList last; // the last row read, as read
+};
+
+// A count under way: its statement, held between slices, and what it has
+// counted and added up so far (added in the order SQLite's sum adds).
+struct PagedListModel::Counting
+{
+    Statement statement;
+    qint64 rows = 0;
+    std::vector<double> sums;
+    int restarts = 0;
 };
 
 PagedListModel::PagedListModel(Database &db, QObject *parent)
     : QAbstractTableModel(parent), m_db(db)
 {
+    m_countTimer.setSingleShot(true);
+    connect(&m_countTimer, &QTimer::timeout, this, [this] { countOn(0, kCountSliceMs); });
 }
+
+PagedListModel::~PagedListModel() = default;
 
 void PagedListModel::setPageSize(int rows)
 {
@@ -232,6 +314,7 @@ bool PagedListModel::setQuery(const QString &sql, const QVariantList &values)
 
 bool PagedListModel::setOpenEndedQuery(const QString &sql, const QVariantList &values)
 {
+    stopCounting();
     beginResetModel();
     m_sql = bareQuery(sql);
     m_values = values;
@@ -241,6 +324,8 @@ bool PagedListModel::setOpenEndedQuery(const QString &sql, const QVariantList &v
     m_counted = false;
     m_shape.rewritten.clear();
     m_shape.running.reset();
+    m_keyset.reset();
+    m_countedWhenIdle = false;
     m_pages.clear();
     m_count = 0;
     m_rowsRead = 0;
@@ -286,7 +371,8 @@ QString PagedListModel::readPrepared(const QString &sql, const QVariantList &val
     }
     if (int(prepared->firstPage.size()) < m_pageSize) {
         // Every row is read: counted and totalled here, in the order and by
-        // the reading of the aggregate, with no second pass over the query.
+        // the reading of the count, with no second pass over the query.
+        prepared->counted = true;
         prepared->count = int(prepared->firstPage.size());
         prepared->totals.clear();
         for (int c : m_shape.totalColumns) {
@@ -295,11 +381,9 @@ QString PagedListModel::readPrepared(const QString &sql, const QVariantList &val
                 sum += valOf(row.value(c));
             prepared->totals << Numbers::roundHalfEven(sum, 2);
         }
-        return {};
     }
-    readAggregate(m_db, prepared->sql, values, int(prepared->columns.size()),
-                  m_shape.totalColumns, &prepared->count, &prepared->totals, &error);
-    return error;
+    // A longer list is counted once it shows its first page.
+    return {};
 }
 
 Loaded<PagedListModel::Prepared> PagedListModel::prepare(const QString &sql,
@@ -318,26 +402,30 @@ void PagedListModel::show(Prepared prepared)
     showPrepared(std::move(prepared), true);
 }
 
-void PagedListModel::showPrepared(Prepared prepared, bool counted)
+void PagedListModel::showPrepared(Prepared prepared, bool read)
 {
     // A list that failed shows no row and no totals: no figure stands for
     // rows that could not be read.
+    stopCounting();
     beginResetModel();
     m_sql = std::move(prepared.sql);
     m_values = std::move(prepared.values);
     m_columnNames = std::move(prepared.columns);
-    m_counted = counted && !m_columnNames.isEmpty();
-    m_count = m_counted ? prepared.count : 0;
+    const bool shown = read && !m_columnNames.isEmpty();
+    m_counted = shown && prepared.counted;
+    m_count = !shown ? 0 : m_counted ? prepared.count : int(prepared.firstPage.size());
     m_totals = m_counted ? std::move(prepared.totals) : QVariantList();
     m_alignments.clear();
     m_shape.rewritten.clear();
     m_shape.running = std::move(prepared.running);
+    m_keyset = std::move(prepared.keyset);
+    m_countedWhenIdle = prepared.countedWhenIdle;
     m_pages.clear();
     m_rowsRead = 0;
     m_error.clear();
     m_allRead = true;
     QString error;
-    if (m_counted && !prepared.firstPage.empty()) {
+    if (shown && !prepared.firstPage.empty()) {
         Page first;
         first.rows = std::move(prepared.firstPage);
         m_rowsRead = qint64(first.rows.size());
@@ -348,8 +436,150 @@ void PagedListModel::showPrepared(Prepared prepared, bool counted)
         }
     }
     endResetModel();
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
         fail(error);
+        return;
+    }
+    if (m_counted)
+        emit counted();
+    else if (shown)
+        startCounting(!m_countedWhenIdle);
+}
+
+void PagedListModel::stopCounting()
+{
+    m_countTimer.stop();
+    m_counting.reset();
+}
+
+void PagedListModel::startCounting(bool atOnce)
+{
+    const int restarts = m_counting ? m_counting->restarts : 0;
+    stopCounting();
+    auto counting = std::make_unique<Counting>();
+    counting->restarts = restarts;
+    counting->statement =
+        m_db.prepare(countingQuery(m_sql, columnCount(), m_shape.totalColumns));
+    if (!counting->statement.isValid()) {
+        const QString error = counting->statement.error().isEmpty()
+            ? m_db.lastError()
+            : counting->statement.error();
+        showCount(0, {}, error);
+        return;
+    }
+    counting->statement.bindAll(m_values);
+    counting->sums.assign(size_t(m_shape.totalColumns.size()), 0.0);
+    m_counting = std::move(counting);
+    if (atOnce)
+        countOn(kCountedAtOnce, 0);
+    else
+        m_countTimer.start(0);
+}
+
+void PagedListModel::countOn(qint64 rowBound, int milliseconds)
+{
+    if (!m_counting)
+        return;
+    if (busyTelling(m_db)) {
+        // Another piece of work runs a long statement and shows its
+        // progress: the count goes on once it has ended.
+        m_countTimer.start(kCountWaitMs);
+        return;
+    }
+    Counting &counting = *m_counting;
+    QElapsedTimer clock;
+    clock.start();
+    const size_t fields = counting.sums.size();
+    qint64 stepped = 0;
+    bool more = false;
+    while ((more = counting.statement.next())) {
+        ++counting.rows;
+        for (size_t i = 0; i < fields; ++i)
+            counting.sums[i] += counting.statement.number(int(i));
+        ++stepped;
+        if (rowBound > 0 && stepped >= rowBound)
+            break;
+        if (milliseconds > 0 && (stepped & 255) == 0 && clock.elapsed() >= milliseconds)
+            break;
+    }
+    if (!more && !counting.statement.error().isEmpty()) {
+        const QString error = counting.statement.error();
+        if (milliseconds > 0 && counting.restarts < kCountRestarts && !busyTelling(m_db)) {
+            // Another piece of work rolled back while the program was idle
+            // between slices (which ends every read of the connection):
+            // counted again from the start.
+            ++counting.restarts;
+            startCounting(false);
+            return;
+        }
+        stopCounting();
+        showCount(0, {}, error);
+        return;
+    }
+    if (more) {
+        // The rows counted so far can be scrolled to while the rest is
+        // counted.
+        if (counting.rows > m_count) {
+            beginInsertRows({}, m_count, int(counting.rows) - 1);
+            m_count = int(counting.rows);
+            endInsertRows();
+        }
+        m_countTimer.start(0);
+        return;
+    }
+    QVariantList totals;
+    for (double sum : std::as_const(counting.sums))
+        totals << Numbers::roundHalfEven(sum, 2);
+    const int count = int(counting.rows);
+    stopCounting();
+    showCount(count, totals, {});
+}
+
+bool PagedListModel::finishCounting()
+{
+    while (m_counting) {
+        if (busyTelling(m_db))
+            return false;
+        countOn(0, 0);
+    }
+    return ok();
+}
+
+void PagedListModel::showCount(int count, const QVariantList &totals, const QString &error)
+{
+    if (!error.isEmpty()) {
+        // No figure stands for rows that could not be counted.
+        beginResetModel();
+        m_count = 0;
+        m_totals.clear();
+        m_counted = false;
+        m_pages.clear();
+        endResetModel();
+        fail(error);
+        return;
+    }
+    if (count > m_count) {
+        beginInsertRows({}, m_count, count - 1);
+        m_count = count;
+        endInsertRows();
+    } else if (count < m_count) {
+        beginRemoveRows({}, count, m_count - 1);
+        m_count = count;
+        endRemoveRows();
+    }
+    m_totals = totals;
+    if (!m_counted) {
+        // The totals row follows the rows once they are all counted.
+        const bool totalsRow = !m_openEnded && m_shape.hasTotalsRow();
+        if (totalsRow)
+            beginInsertRows({}, m_count, m_count);
+        m_counted = true;
+        if (totalsRow)
+            endInsertRows();
+    } else if (showsTotals() && columnCount() > 0) {
+        emit dataChanged(index(m_count, 0), index(m_count, columnCount() - 1));
+    }
+    emit counted();
 }
 
 bool PagedListModel::carryBalance(int number, Page &page, QString *error) const
@@ -412,43 +642,14 @@ bool PagedListModel::refresh()
 {
     if (m_columnNames.isEmpty() || m_openEnded)
         return setQuery(m_sql, m_values);
-    // A page that failed before is read again with the rest.
+    // A page that failed before is read again with the rest; a list that
+    // failed to count is counted again, its rows and totals row coming back.
     m_error.clear();
     m_shape.rewritten.clear();
-    int count = 0;
-    QVariantList totals;
-    QString error;
-    if (!readAggregate(m_db, m_sql, m_values, columnCount(), m_shape.totalColumns, &count,
-                       &totals, &error)) {
-        beginResetModel();
-        m_count = 0;
-        m_totals.clear();
-        m_counted = false;
-        m_pages.clear();
-        endResetModel();
-        fail(error);
-        return false;
-    }
     m_pages.clear();
-    if (!showsTotals() && m_shape.hasTotalsRow()) {
-        // The totals row comes back after a failure: the list starts afresh.
-        beginResetModel();
-        m_count = count;
-        m_totals = totals;
-        m_counted = true;
-        endResetModel();
-        return true;
-    }
-    m_totals = totals;
-    if (count > m_count) {
-        beginInsertRows({}, m_count, count - 1);
-        m_count = count;
-        endInsertRows();
-    } else if (count < m_count) {
-        beginRemoveRows({}, count, m_count - 1);
-        m_count = count;
-        endRemoveRows();
-    }
+    startCounting(!m_countedWhenIdle);
+    if (!ok())
+        return false;
     // The view asks again for what it shows, and only that is read.
     if (rowCount() > 0 && columnCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
@@ -472,8 +673,14 @@ const PagedListModel::Page *PagedListModel::page(int number) const
         return nullptr;
     Page read;
     QString error;
-    if (!readRows(m_db, m_sql, m_values, qint64(number) * m_pageSize, m_pageSize, &read.rows,
-                  &error)) {
+    // A page just after a full one held reads on from its last row where
+    // the order allows; any other skips the rows before it.
+    const auto before = m_keyset && number > 0 ? m_pages.constFind(number - 1) : m_pages.cend();
+    const bool readOn = before != m_pages.cend() && int(before->rows.size()) == m_pageSize;
+    if (!(readOn ? readRowsAfter(m_db, *m_keyset, m_values, before->rows.back(), m_pageSize,
+                                 &read.rows, &error)
+                 : readRows(m_db, m_sql, m_values, qint64(number) * m_pageSize, m_pageSize,
+                            &read.rows, &error))) {
         // Asked while a view paints: the failure is told, the rows stay as
         // they are until the list is read again.
         const_cast<PagedListModel *>(this)->fail(error);
@@ -692,8 +899,11 @@ LongWork::Step PagedListModel::readStep(Reading &reading, LongWork::Progress &pr
     if (!reading.allRead) {
         std::vector<QVariantList> rows;
         const int first = int(reading.shown.rows.size());
-        if (!readRows(*reading.db, reading.sql, reading.values, first, kExportChunk, &rows,
-                      &error)) {
+        const bool readOn = reading.keyset && !reading.last.isEmpty();
+        if (!(readOn ? readRowsAfter(*reading.db, *reading.keyset, reading.values, reading.last,
+                                     kExportChunk, &rows, &error)
+                     : readRows(*reading.db, reading.sql, reading.values, first, kExportChunk,
+                                &rows, &error))) {
             progress.setMessage(error);
             return LongWork::Step::Failed;
         }
@@ -711,6 +921,8 @@ LongWork::Step PagedListModel::readStep(Reading &reading, LongWork::Progress &pr
             }
             reading.balance = running->carry(rows, reading.balance);
         }
+        if (!rows.empty())
+            reading.last = rows.back();
         for (size_t r = 0; r < rows.size(); ++r) {
             QStringList texts;
             texts.reserve(reading.shown.columns.size());
@@ -741,6 +953,7 @@ LongWork::Work PagedListModel::shownRowsWork(const QList<int> &columns, RowsDone
     reading->values = m_values;
     reading->columnCount = columnCount();
     reading->shape = m_shape;
+    reading->keyset = m_keyset;
     reading->done = std::move(done);
     if (columns.isEmpty()) {
         for (int c = 0; c < columnCount(); ++c)

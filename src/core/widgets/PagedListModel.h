@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/Database.h"
+#include "core/KeysetOrder.h"
 #include "core/Loaded.h"
 #include "core/RunningBalance.h"
 #include "core/widgets/LongWork.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QTimer>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,6 +16,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,11 +25,16 @@
 // The query is one SELECT with its own ORDER BY and no LIMIT, its values
 // bound to its ? marks in order. Setting it prepares it (a query that cannot
 // run fails there) and reads its first page. A list that ends within that
-// page is counted and totalled from it; a longer one runs one aggregate over
-// the query (without its order, which changes no count or sum), which gives
-// the number of rows and the totals. The other rows are read when a view asks
-// for them, a page (LIMIT/OFFSET) at a time, and only a few pages are kept,
-// so a list of any length holds a few hundred rows at most.
+// page is counted and totalled from it. A longer one shows that page at once
+// and is counted afterwards, over the query without its order (which changes
+// no count or sum): a first stretch of rows as it is shown, the rest a few
+// milliseconds at a time while the program waits for the user, so the
+// keyboard is never held up by a long count. The rows grow as they are
+// counted (the scroll range with them), and the totals row follows the rows
+// once the last is counted (counted() is emitted then). The other rows are
+// read when a view asks for them, a page (LIMIT/OFFSET) at a time, and only a
+// few pages are kept, so a list of any length holds a few hundred rows at
+// most.
 //
 // An open-ended list (setOpenEnded) runs no aggregate: it grows a page at a
 // time as the view reaches its end.
@@ -49,6 +57,7 @@ class PagedListModel : public QAbstractTableModel
     Q_OBJECT
 public:
     explicit PagedListModel(Database &db, QObject *parent = nullptr);
+    ~PagedListModel() override;
 
     // Set before setQuery(): the rows of a page, the columns totalled.
     void setPageSize(int rows);
@@ -86,15 +95,18 @@ public:
     // Replaces the list with the rows of `sql`. False on a failure.
     bool setQuery(const QString &sql, const QVariantList &values = {});
 
-    // A query made ready to be shown, its rows counted and totalled: a report
-    // reads it under its progress, and the list changes only once it is read,
-    // so a failure or a Cancel leaves the list as it was. Not for an
-    // open-ended list.
+    // A query made ready to be shown, its first page read: a report reads it
+    // under its progress, and the list changes only once it is read, so a
+    // failure or a Cancel leaves the list as it was. Not for an open-ended
+    // list.
     struct Prepared
     {
         QString sql;
         QVariantList values;
         QStringList columns;
+        // The rows and totals, where the first page held every row; a longer
+        // list is counted once it is shown.
+        bool counted = false;
         int count = 0;
         QVariantList totals;
         // The rows of the first page, read before anything is counted: a
@@ -104,19 +116,35 @@ public:
         // A column whose balance is carried down the rows as each page is
         // read (RunningBalance); the list shows it from its first page on.
         std::optional<RunningBalance> running;
+        // How a page just after one read, and each chunk of an export after
+        // the first, reads on from the last row before it (KeysetOrder).
+        std::optional<KeysetOrder> keyset;
+        // The rows are worked out whole before the first is read (grouped,
+        // or sorted by no index), so counting a first stretch at once would
+        // work them all out a second time before the list shows: it is all
+        // counted while the program is idle.
+        bool countedWhenIdle = false;
     };
     // Prepares `sql` with this list's totalled columns; the list is left as
     // it is. A failure says `what` could not be read, and the database's text.
     Loaded<Prepared> prepare(const QString &sql, const QVariantList &values,
                              const QString &what) const;
     // Shows a prepared query as setQuery would, reading no row until a view
-    // asks for it.
+    // asks for it, and counts a longer list.
     void show(Prepared prepared);
-    // Reads the count and the totals again and drops the pages read, so the
-    // view reads again only the rows it shows. Rows and columns stay in place
-    // (the view keeps its scroll position and its current row); rows that
-    // came or went are added or taken at the end. False on a failure.
+    // Counts and totals the rows again and drops the pages read, so the view
+    // reads again only the rows it shows. Rows and columns stay in place (the
+    // view keeps its scroll position and its current row); rows that came or
+    // went are added or taken at the end as the count ends. False on a
+    // failure.
     bool refresh();
+
+    // The rows are still being counted: dataRowCount() is the rows counted
+    // so far (the first page at least), and no totals are known yet.
+    bool counting() const { return bool(m_counting); }
+    // Counts what is left at once (a print or a test that needs the whole
+    // count now). False on a failure.
+    bool finishCounting();
 
     bool ok() const { return m_error.isEmpty(); }
     const QString &error() const { return m_error; }
@@ -183,6 +211,10 @@ public:
 
 signals:
     void failed(const QString &error);
+    // The count and the totals of the query shown are known (after a
+    // setQuery, show or refresh whose list ran past its first page, as soon
+    // as the counting ends; at once otherwise).
+    void counted();
 
 private:
     struct Page
@@ -216,6 +248,7 @@ private:
     };
 
     struct Reading;
+    struct Counting;
     static LongWork::Step readStep(Reading &reading, LongWork::Progress &progress);
 
     // A list that failed shows no totals row: no figure stands for rows that
@@ -230,12 +263,22 @@ private:
     // first row. False with *error when that balance could not be read.
     bool carryBalance(int number, Page &page, QString *error) const;
     bool setOpenEndedQuery(const QString &sql, const QVariantList &values);
-    // Shows the query; without its count the list shows it without rows.
-    void showPrepared(Prepared prepared, bool counted);
+    // Shows the query; one that could not be read shows without rows.
+    void showPrepared(Prepared prepared, bool read);
     // Prepares and counts `sql` into *prepared as far as it gets; the
     // failure's text, or empty.
     QString readPrepared(const QString &sql, const QVariantList &values,
                          Prepared *prepared) const;
+    // Starts counting the query shown: a first stretch `atOnce`, the rest
+    // as the event loop is idle.
+    void startCounting(bool atOnce);
+    void stopCounting();
+    // Counts on for at most `rows` rows or `milliseconds`, whichever ends
+    // first (0: no bound); grows the rows counted and, at the end, shows the
+    // count and the totals.
+    void countOn(qint64 rows, int milliseconds);
+    // A failure (`error`) leaves the list without rows.
+    void showCount(int count, const QVariantList &totals, const QString &error);
     // An open-ended list's first page; false with *error on a failure.
     bool readFirstPage(QString *error);
     void fail(const QString &error);
@@ -253,12 +296,17 @@ private:
     QList<int> m_keyColumns;
     Shape m_shape;
     QVariantList m_totals;
+    std::optional<KeysetOrder> m_keyset;
+    bool m_countedWhenIdle = false;
     bool m_counted = false; // the count and totals of the query shown were read
     int m_pageSize = 100;
     int m_count = 0;
     bool m_openEnded = false;
     bool m_allRead = true; // an open-ended list has read its last page
     QString m_error;
+
+    std::unique_ptr<Counting> m_counting;
+    QTimer m_countTimer;
 
     mutable QHash<int, Page> m_pages;
     mutable quint64 m_useClock = 0;

@@ -196,6 +196,8 @@ struct ReportForm::Run
             }
             ended->prepared = std::move(*prepared);
             ended->prepared->running = run.running;
+            ended->prepared->keyset = run.keyset;
+            ended->prepared->countedWhenIdle = run.countedWhenIdle;
         } else {
             Loaded<PrintedRows> rows = run.readRows(*db, kRowsFailed);
             if (!rows.ok()) {

@@ -10,9 +10,11 @@
 #include <QFont>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -160,8 +162,8 @@ TEST_F(PagedListTest, TotalsRowAddsUpTheFilteredRows)
 
 // The first page is read before anything is counted: a list that ends
 // within it is counted and totalled from its rows, alike to the aggregate
-// a longer list runs, and that aggregate leaves out the list's own order (no
-// count sorts the rows) unless the order binds a value.
+// over the query, and a longer list's count leaves out the list's own order
+// (no count sorts the rows) unless the order binds a value.
 TEST_F(PagedListTest, TheFirstPageIsReadFirstAndALongListCountedWithoutItsOrder)
 {
     exec("CREATE TABLE Mixed(Code INTEGER, Amount)");
@@ -204,7 +206,7 @@ TEST_F(PagedListTest, TheFirstPageIsReadFirstAndALongListCountedWithoutItsOrder)
         EXPECT_TRUE(ran.first().contains("LIMIT ? OFFSET ?")) << "the first page first";
         QStringList counts;
         for (const QString &statement : ran)
-            if (statement.contains("count(*)"))
+            if (statement.contains("paged_list_rows"))
                 counts << statement;
         ASSERT_EQ(counts.size(), c.aggregated ? 1 : 0);
         if (c.aggregated) {
@@ -223,6 +225,84 @@ TEST_F(PagedListTest, TheFirstPageIsReadFirstAndALongListCountedWithoutItsOrder)
                   Numbers::roundHalfEven(whole.first().number(1), 2));
         EXPECT_EQ(list.rowsRead(), qMin(list.dataRowCount(), kPage)) << "no row read twice";
     }
+}
+
+// A list longer than is counted at once shows its first rows and counts
+// the rest while the program is idle: the rows grow as they are counted,
+// the totals row comes last, and the count and totals are those of the
+// aggregate over the whole query; a refresh counts again the same way.
+TEST_F(PagedListTest, ALongListIsCountedAfterItShowsAndGrowsAsItIsCounted)
+{
+    constexpr int kLong = 70000;
+    exec("CREATE TABLE LongRows(Code INTEGER PRIMARY KEY, Amount)");
+    exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+         " INSERT INTO LongRows SELECT i, CASE WHEN i % 5 = 0 THEN (i % 13) || ' tabs'"
+         " ELSE i * 0.01 END FROM n",
+         {kLong});
+    const QString sql = "SELECT Code, Amount FROM LongRows WHERE Code > ? ORDER BY Code";
+    const Rows whole = db().select(
+        QStringLiteral("SELECT count(*), SUM(val(Amount)) FROM (%1)").arg(sql), {3});
+    ASSERT_TRUE(whole.ok());
+    const int rows = whole.first().value(0).toInt();
+    const double total = Numbers::roundHalfEven(whole.first().number(1), 2);
+
+    PagedList view(db());
+    PagedListModel *list = view.list();
+    list->setPageSize(kPage);
+    list->setTotalColumns({1});
+    QSignalSpy counted(list, &PagedListModel::counted);
+    QSignalSpy grown(list, &QAbstractItemModel::rowsInserted);
+    ASSERT_TRUE(list->setQuery(sql, {3}));
+    EXPECT_TRUE(list->counting());
+    EXPECT_GE(list->dataRowCount(), kPage);
+    EXPECT_LT(list->dataRowCount(), rows);
+    EXPECT_EQ(list->rowCount(), list->dataRowCount()) << "no totals row before the count";
+    EXPECT_EQ(list->value(0, 0).toInt(), 4) << "the first page is shown";
+    EXPECT_EQ(list->rowsRead(), kPage);
+
+    // The rows counted so far can be read while the rest is counted.
+    const int shown = list->dataRowCount();
+    EXPECT_EQ(list->value(shown - 1, 0).toInt(), shown + 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counted.count() == 1; }, 20000));
+    EXPECT_FALSE(list->counting());
+    EXPECT_GT(grown.count(), 1) << "the rows grow as they are counted";
+    EXPECT_EQ(list->dataRowCount(), rows);
+    EXPECT_EQ(list->rowCount(), rows + 1);
+    EXPECT_TRUE(list->isTotalsRow(rows));
+    EXPECT_EQ(list->total(1).toDouble(), total);
+    EXPECT_EQ(list->value(rows - 1, 0).toInt(), kLong);
+
+    // A refresh after rows went counts again and takes them off the end.
+    exec("DELETE FROM LongRows WHERE Code > ?", {kLong - 10});
+    ASSERT_TRUE(list->refresh());
+    ASSERT_TRUE(list->finishCounting());
+    EXPECT_EQ(counted.count(), 2);
+    EXPECT_EQ(list->dataRowCount(), rows - 10);
+    EXPECT_TRUE(list->isTotalsRow(rows - 10));
+    const Rows left = db().select(
+        QStringLiteral("SELECT SUM(val(Amount)) FROM (%1)").arg(sql), {3});
+    EXPECT_EQ(list->total(1).toDouble(), Numbers::roundHalfEven(left.first().number(0), 2));
+
+    // A new query drops a count under way.
+    ASSERT_TRUE(list->setQuery(sql, {3}));
+    EXPECT_TRUE(list->counting());
+    ASSERT_TRUE(list->setQuery(sql, {kLong - 50}));
+    EXPECT_FALSE(list->counting());
+    EXPECT_EQ(list->dataRowCount(), 40);
+    QApplication::processEvents();
+    EXPECT_EQ(list->dataRowCount(), 40);
+
+    // A list whose rows are worked out whole before the first counts
+    // nothing before it shows.
+    Loaded<PagedListModel::Prepared> prepared = list->prepare(sql, {3}, "rows");
+    ASSERT_TRUE(prepared.ok()) << prepared.message().toStdString();
+    prepared->countedWhenIdle = true;
+    list->show(std::move(*prepared));
+    EXPECT_TRUE(list->counting());
+    EXPECT_EQ(list->dataRowCount(), kPage);
+    ASSERT_TRUE(list->finishCounting());
+    EXPECT_EQ(list->dataRowCount(), rows - 10);
+    EXPECT_EQ(list->total(1).toDouble(), Numbers::roundHalfEven(left.first().number(0), 2));
 }
 
 TEST_F(PagedListTest, RefreshKeepsThePlaceAndReadsAgainOnlyWhatIsShown)
@@ -549,4 +629,59 @@ TEST_F(PagedListTest, ARunningBalanceIsCarriedPageToPageAndFoundForAPageReadOutO
     // A list read anew without a balance shows the query's own field.
     ASSERT_TRUE(view.list()->setQuery(sql, {0}));
     EXPECT_EQ(view.list()->value(0, 4), QVariant());
+}
+
+// A list whose order is an index reads a page just after one it holds on
+// from that page's last row, and so does each chunk of an export after the
+// first; a page read out of order skips the rows before it. The rows read
+// either way are the list's rows in order.
+TEST_F(PagedListTest, APageAfterOneHeldReadsOnFromItsLastRowWhereTheOrderAllows)
+{
+    PagedList view(db());
+    view.list()->setPageSize(kPage);
+    Loaded<PagedListModel::Prepared> prepared = view.list()->prepare(query(), {0}, "rows");
+    ASSERT_TRUE(prepared.ok()) << prepared.message().toStdString();
+    prepared->keyset = KeysetOrder{
+        "SELECT Code, Name, Qty, Amount FROM PagedRows WHERE Qty >= ? AND Name > ? ORDER BY Name",
+        {1}};
+    view.list()->show(std::move(*prepared));
+    view.resize(600, 500);
+    paint(view);
+
+    const auto readsBy = [](const QStringList &statements, const char *marker) {
+        return std::count_if(statements.begin(), statements.end(),
+                             [&](const QString &sql) { return sql.contains(marker); });
+    };
+    StatementTrace down(db());
+    for (int row = 0; row < kRows; row += kPage / 2) {
+        view.scrollTo(view.model()->index(row, 0), QAbstractItemView::PositionAtTop);
+        paint(view);
+        ASSERT_EQ(cell(view, row, 0), QString::number(codeAt(row))) << row;
+        ASSERT_EQ(cell(view, row + 1, 0), QString::number(codeAt(row + 1))) << row;
+    }
+    EXPECT_EQ(readsBy(down.statements(), "OFFSET"), 0);
+    EXPECT_EQ(readsBy(down.statements(), "Name > ?"), kRows / kPage - 1);
+
+    // Back to the middle at once: read by its place.
+    StatementTrace jump(db());
+    view.scrollTo(view.model()->index(1550, 0), QAbstractItemView::PositionAtTop);
+    paint(view);
+    EXPECT_EQ(cell(view, 1550, 0), QString::number(codeAt(1550)));
+    EXPECT_GE(readsBy(jump.statements(), "OFFSET"), 1);
+
+    StatementTrace exporting(db());
+    QStringList exported;
+    LongWork::Work work = view.list()->shownRowsWork(
+        {0}, [&](const PagedListModel::ShownRows &shown, LongWork::Progress &) {
+            for (const QStringList &row : shown.rows)
+                exported << row.value(0);
+            return LongWork::Step::Done;
+        });
+    WorkProgress progress;
+    while (work.step(progress) == LongWork::Step::More) {
+    }
+    ASSERT_EQ(exported.size(), kRows);
+    for (int row = 0; row < kRows; ++row)
+        ASSERT_EQ(exported.at(row), QString::number(codeAt(row))) << row;
+    EXPECT_EQ(readsBy(exporting.statements(), "OFFSET"), 1) << "the first chunk only";
 }

@@ -301,7 +301,7 @@ TEST_F(ReportFormTest, OKWorksTheRowsOfTheCriteriaOutOnceWithTheirTotals)
     EXPECT_EQ(listRows(&window, "ListView1").size(), 4 * 10 + 1) << "four days of every party";
 }
 
-// A list of every bill reads its first page with its count and totals, and
+// A list of every bill reads its first page, then its count and totals, and
 // the next pages only as the list is scrolled to them.
 TEST_F(ReportFormTest, TheListReadsItsFirstPageOnlyUntilItIsScrolled)
 {
@@ -317,7 +317,7 @@ TEST_F(ReportFormTest, TheListReadsItsFirstPageOnlyUntilItIsScrolled)
         return statements.filter(" LIMIT ?").size();
     };
     EXPECT_EQ(pagesRead(ran), 1) << ran.join("\n").toStdString();
-    EXPECT_EQ(ran.filter("count(*)").size(), 1) << "the count and the totals in one aggregate";
+    EXPECT_EQ(ran.filter("paged_list_rows").size(), 1) << "the count and the totals in one pass";
     EXPECT_EQ(window.rows()->rowsRead(), 100);
     EXPECT_EQ(window.rows()->dataRowCount(), kBills);
 
