@@ -26,7 +26,8 @@
 //         years.
 // P&L income list / sales list: Enter on 'Income (Indirect)' and on 'Sale
 //         Accounts': the list's first page read straight from the postings
-//         and the list counted, as the drill-down's list reads them. Aims:
+//         and shown (the rest of its count, done while the program is idle,
+//         untimed), as the drill-down's list reads them. Aims:
 //         under 100 ms each, the income list within 1.5x between the spans.
 // supplier sheet: the supplier balance sheet's rows and its payments out of
 //         cash and bank (SupplierBalances), on the copy. Aim: under 1 s on
@@ -387,21 +388,28 @@ std::vector<Step> measurePnl(Database &db)
         qint64 listed = 0;
         step.timing = BenchTiming::firstAndMedian(kRounds / 2 + 1, [&](int) {
             StatementTrace trace(db);
+            PagedListModel rows(db);
             const double ms = BenchTiming::timed([&] {
                 const ReportRun run =
                     ProfitAndLoss(db).list(ProfitAndLoss::listingAt(list.column, list.head));
                 WorkProgress progress;
                 if (run.work && run.work(progress) != WorkStep::Done)
                     std::fprintf(stderr, "%s: %s\n", list.name, qPrintable(progress.message()));
-                // As the drill-down's list reads it: its first page, then its count.
-                PagedListModel rows(db);
-                const Loaded<PagedListModel::Prepared> prepared =
+                // As the drill-down's list reads it: its first page, shown
+                // (a first stretch counted at once).
+                Loaded<PagedListModel::Prepared> prepared =
                     rows.prepare(run.sql, run.values, QStringLiteral("rows"));
-                if (!prepared.ok())
+                if (!prepared.ok()) {
                     std::fprintf(stderr, "%s: %s\n", list.name, qPrintable(prepared.message()));
-                else
-                    listed = prepared->count;
+                    return;
+                }
+                prepared->keyset = run.keyset;
+                prepared->countedWhenIdle = run.countedWhenIdle;
+                rows.show(std::move(*prepared));
             });
+            // The rest of the count, which goes on while the program is idle.
+            rows.finishCounting();
+            listed = rows.dataRowCount();
             BenchTiming::addStatements(step, trace.statements());
             return ms;
         });
