@@ -2,10 +2,11 @@
 
 #include "core/ActionResult.h"
 #include "core/widgets/FieldBindings.h"
-#include "core/widgets/LineEditorBoxes.h"
+#include "trade/BillWindow.h"
 #include "core/widgets/OpenedWithValues.h"
 #include "core/widgets/UnsavedChanges.h"
 #include "purchasing/PurchaseBillStore.h"
+#include "purchasing/PurchaseOrderFrame.h"
 #include "purchasing/PurchaseOrders.h"
 
 #include <QDate>
@@ -76,14 +77,10 @@ public:
     // Today as the window reckons expiry from; tests set their own.
     void setToday(const QDate &today) { m_today = today; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     PurchaseBillService service() const;
     PurchaseBillStore store() const;
     void buildWindow();
-    void buildLineEditor();
     void fieldEntered(QObject *field) override;
     void fieldLeft(QObject *field) override;
 
@@ -114,11 +111,8 @@ private:
     // when `withTotals`, then the grid and its totals.
     void showPurchase(const ReopenedPurchase &purchase, bool withTotals);
 
-    // The order frame: CmbPONo's look-up, and "^ " and "^^" taking order
-    // lines into the editor and through the Add.
-    QGroupBox *buildOrderFrame(QWidget *headerFrame);
-    void showOrder(const PurchaseOrder &order);
-    void orderNumberChanged();
+    // The order frame's "^ " and "^^": order lines into the editor and
+    // through the Add.
     void moveSelected();
     void moveAll();
     bool takeOrderLine(const PurchaseOrderLine &ordered);
@@ -161,8 +155,6 @@ private:
     QLineEdit *m_pid = nullptr;
 
     QCheckBox *m_showAll = nullptr;
-    QLabel *m_lineTaxCaption = nullptr;       // LblmTax
-    QLabel *m_lineTaxAmountCaption = nullptr; // lblMTtax
 
     QLabel *m_balance = nullptr; // lblMSG
 
@@ -174,18 +166,7 @@ private:
     QLineEdit *m_transport = nullptr;
     QLineEdit *m_netPayable = nullptr;
 
-    QComboBox *m_orderNo = nullptr; // CmbPONo: hidden, written by the window only
-    QLabel *m_message = nullptr;    // LblMessage: hidden hint line
-    QGroupBox *m_orderFrame = nullptr;
-    QTableWidget *m_orderGrid = nullptr;
-    QPushButton *m_moveSelected = nullptr;
-    QPushButton *m_moveAll = nullptr;
-    QLabel *m_orderQty = nullptr;    // LblTotalQO
-    QLabel *m_orderAmount = nullptr; // LblTotalAmtO
-    QList<PurchaseOrderLine> m_orderLines; // the lines GridPO shows, in its order
-
+    PurchaseOrderFrame *m_orderFrame = nullptr;
     QGroupBox *m_headerFrame = nullptr; // FramP
     QPushButton *m_save = nullptr;
-    QPushButton *m_print = nullptr; // CmdPrint, hidden
-    QPushButton *m_exit = nullptr;
 };

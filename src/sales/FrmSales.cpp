@@ -56,10 +56,10 @@ using Controls::quietly;
 } // namespace
 
 FrmSales::FrmSales(AppState &state, QWidget *parent)
-    : SaleBillWindow(state, BillPolicy::retail(), parent)
+    : SaleBillWindow(state, BillPolicy::retail(),
+                     {"FrmSales", QStringLiteral("-::- Retail Sales Section -::-"), 17265, 9075},
+                     parent)
 {
-    setObjectName(QStringLiteral("FrmSales"));
-    setWindowTitle(QStringLiteral("-::- Retail Sales Section -::-"));
     buildWindow();
     fillLists();
     m_newInvoice->setFocus();
@@ -199,16 +199,14 @@ void FrmSales::buildWindow()
     bottom->addLayout(footer, 2);
 
     // Everything sits on one panel, kept in the middle of the window.
-    QWidget *panel = centredPanel(this, "FramMain", 17265, 9075);
-    auto *panelLayout = new QVBoxLayout(panel);
-    panelLayout->setContentsMargins(8, 8, 8, 8);
-    panelLayout->addWidget(m_slipStrip);
-    panelLayout->addWidget(partyStrip);
-    panelLayout->addWidget(editor);
+    QWidget *panel = this->panel();
+    addToPanel(m_slipStrip, 0);
+    addToPanel(partyStrip, 0);
+    addToPanel(editor, 0);
     createSaleOrderGrid();
-    panelLayout->addWidget(m_saleOrderFrame);
-    panelLayout->addWidget(m_grid, 1);
-    panelLayout->addLayout(bottom);
+    addToPanel(m_saleOrderFrame, 0);
+    addToPanel(m_grid, 1);
+    addToPanel(bottom);
 
     // The patients of earlier bills, listed under the patient box as the
     // name is typed; it floats over the line editor and the grid.
@@ -227,8 +225,6 @@ void FrmSales::buildWindow()
             [list = m_patientList] { list->setColumnWidths(kPatientWidths); });
     connect(m_patientList, &TypeAheadList::picked, this,
             [this](const QVariant &, const QVariantList &fields) { patientPicked(fields); });
-
-    paintBackground(this);
 
     Controls::tabOrder({m_newInvoice, m_billNo,   m_date,      m_doctor,
                                  m_patient,    m_patientList, m_age,    m_billTo,    m_mobile,

@@ -32,8 +32,10 @@ using Controls::quietly;
 
 } // namespace
 
-SaleBillWindow::SaleBillWindow(AppState &state, const BillPolicy &policy, QWidget *parent)
-    : BillWindow(QStringLiteral("Want to Exit from Sale?"), 320, parent), m_state(state),
+SaleBillWindow::SaleBillWindow(AppState &state, const BillPolicy &policy, const TradeLook &look,
+                               QWidget *parent)
+    : BillWindow(state, look, QStringLiteral("Want to Exit from Sale?"), 320, parent),
+      m_state(state),
       m_policy(policy), m_line(store().newLine())
 {
 }

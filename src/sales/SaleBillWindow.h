@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ActionResult.h"
-#include "core/widgets/LineEditorBoxes.h"
+#include "trade/BillWindow.h"
 #include "core/widgets/UnsavedChanges.h"
 #include "sales/BillPolicy.h"
 #include "sales/SaleBill.h"
@@ -44,7 +44,8 @@ public:
     const SaleLineEditor &line() const { return m_line; }
 
 protected:
-    SaleBillWindow(AppState &state, const BillPolicy &policy, QWidget *parent);
+    SaleBillWindow(AppState &state, const BillPolicy &policy, const TradeLook &look,
+                   QWidget *parent);
 
     SaleBillStore store() const;
     // A frame under its object name.

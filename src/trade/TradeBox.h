@@ -17,6 +17,8 @@ enum class BoxKind {
     Month,    // a month box ("MMM-yyyy"), a batch's expiry
     Note,     // a text of several lines the window shows
     Heading,  // a centred heading: its caption
+    Check,    // a check box: its caption is its text
+    Placed,   // a box the window made and knows by its name, placed here
 };
 
 // How a box departs from its kind.
@@ -27,6 +29,9 @@ enum BoxFlag : unsigned {
     Disabled = 8,
     KeepApostrophe = 16,
     NoDropDown = 32, // a combo the window fills, shown without its arrow
+    TabOnly = 64,    // taken by Tab only: a click leaves the focus where it was
+    PlainCaption = 128, // in a row: its caption plain text, not a field's caption
+    Stretches = 256,    // in a row: takes the row's spare width while it shows
 };
 
 // One box of a trade-entry window: its object name, what it is, its caption

@@ -11,6 +11,7 @@
 #include "core/widgets/PagedListModel.h"
 #include "core/widgets/WindowHelpers.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
@@ -101,6 +102,16 @@ QWidget *TradeEntryWindow::makeBox(const TradeBox &described)
     case BoxKind::Button:
         made = button(described.name, described.caption);
         break;
+    case BoxKind::Check: {
+        auto *check = new QCheckBox(described.caption);
+        check->setObjectName(QLatin1String(described.name));
+        made = check;
+        break;
+    }
+    case BoxKind::Placed:
+        made = m_boxes.value(QLatin1String(described.name));
+        Q_ASSERT(made);
+        break;
     }
     auto *combo = qobject_cast<QComboBox *>(made);
     if (described.flags & ReadOnly) {
@@ -111,6 +122,8 @@ QWidget *TradeEntryWindow::makeBox(const TradeBox &described)
     }
     if (described.flags & ClickFocus)
         made->setFocusPolicy(Qt::ClickFocus);
+    if (described.flags & TabOnly)
+        made->setFocusPolicy(Qt::TabFocus);
     if (described.flags & Disabled)
         made->setEnabled(false);
     if (described.flags & KeepApostrophe)
@@ -126,14 +139,31 @@ QWidget *TradeEntryWindow::makeBox(const TradeBox &described)
 
 QGroupBox *TradeEntryWindow::addFrame(const TradeFrame &frame)
 {
-    auto *group = new QGroupBox(frame.title);
+    QGroupBox *group = makeFrame(frame);
+    m_panel->addWidget(group);
+    return group;
+}
+
+namespace {
+
+// A box whose caption is its own text, not a caption beside it.
+bool captionsItself(const TradeBox &described)
+{
+    return described.caption.isEmpty() || described.kind == BoxKind::Button
+        || described.kind == BoxKind::Heading || described.kind == BoxKind::Check;
+}
+
+} // namespace
+
+QGroupBox *TradeEntryWindow::makeFrame(const TradeFrame &frame, QGroupBox *into)
+{
+    QGroupBox *group = into ? into : new QGroupBox(frame.title);
     group->setObjectName(QLatin1String(frame.name));
     auto *grid = new QGridLayout(group);
     for (const TradeBox &described : frame.boxes) {
         QWidget *made = makeBox(described);
         QLabel *caption = nullptr;
-        if (described.caption.isEmpty() || described.kind == BoxKind::Button
-            || described.kind == BoxKind::Heading)
+        if (captionsItself(described))
             grid->addWidget(made, described.row, described.column, 1, described.span);
         else
             caption = Controls::addField(grid, described.row, described.column, described.caption, made,
@@ -146,29 +176,43 @@ QGroupBox *TradeEntryWindow::addFrame(const TradeFrame &frame)
     }
     for (int i = 0; i + 1 < frame.stretches.size(); i += 2)
         grid->setColumnStretch(frame.stretches[i], frame.stretches[i + 1]);
-    m_panel->addWidget(group);
     return group;
 }
 
 void TradeEntryWindow::addRow(const QList<TradeBox> &boxes, int stretchBefore)
 {
-    auto *row = new QHBoxLayout;
+    m_panel->addLayout(makeRow(boxes, stretchBefore));
+}
+
+QBoxLayout *TradeEntryWindow::makeRow(const QList<TradeBox> &boxes, int stretchBefore,
+                                      Qt::Orientation orientation)
+{
+    auto *row = new QBoxLayout(orientation == Qt::Horizontal ? QBoxLayout::LeftToRight
+                                                             : QBoxLayout::TopToBottom);
     for (int i = 0; i < boxes.size(); ++i) {
         if (i == stretchBefore)
             row->addStretch(1);
         QWidget *made = makeBox(boxes[i]);
-        if (!boxes[i].caption.isEmpty() && boxes[i].kind != BoxKind::Button
-            && boxes[i].kind != BoxKind::Heading)
+        if (boxes[i].flags & PlainCaption)
+            row->addWidget(new QLabel(boxes[i].caption));
+        else if (!captionsItself(boxes[i]))
             row->addWidget(Controls::caption(boxes[i].caption, made));
-        row->addWidget(made);
+        row->addWidget(made, boxes[i].flags & Stretches ? 1 : 0);
+        if (boxes[i].flags & Hidden)
+            made->hide();
     }
-    m_panel->addLayout(row);
+    return row;
 }
 
 void TradeEntryWindow::addToPanel(QWidget *widget, int stretch)
 {
     m_boxes.insert(widget->objectName(), widget);
     m_panel->addWidget(widget, stretch);
+}
+
+void TradeEntryWindow::addToPanel(QLayout *layout)
+{
+    m_panel->addLayout(layout);
 }
 
 void TradeEntryWindow::closeOn(const QString &exit)

@@ -12,7 +12,9 @@
 struct AppState;
 class PagedList;
 class QGroupBox;
+class QBoxLayout;
 class QLabel;
+class QLayout;
 class QTableWidget;
 class QVBoxLayout;
 
@@ -44,11 +46,18 @@ protected:
     // A frame of boxes in the panel, each box made as its kind says and
     // known by its name from then on.
     QGroupBox *addFrame(const TradeFrame &frame);
+    // The same frame laid into `into` (a new group box when none), which the
+    // window places itself.
+    QGroupBox *makeFrame(const TradeFrame &frame, QGroupBox *into = nullptr);
     // A row of boxes in the panel, each after its caption; the boxes from
     // `stretchBefore` on pushed to the right.
     void addRow(const QList<TradeBox> &boxes, int stretchBefore);
+    // The same row, or a column, which the window places itself.
+    QBoxLayout *makeRow(const QList<TradeBox> &boxes, int stretchBefore,
+                        Qt::Orientation orientation = Qt::Horizontal);
     // A list or any other part in the panel, known by its object name.
     void addToPanel(QWidget *widget, int stretch);
+    void addToPanel(QLayout *layout);
     void addHeading(const QString &text);
     // A paged list of stored rows in the panel, its rows numbered in the
     // list's serial column and the `totalled` columns summed under them;

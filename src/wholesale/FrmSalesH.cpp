@@ -42,10 +42,10 @@ using Controls::quietly;
 } // namespace
 
 FrmSalesH::FrmSalesH(AppState &state, QWidget *parent)
-    : SaleBillWindow(state, BillPolicy::wholesale(), parent)
+    : SaleBillWindow(state, BillPolicy::wholesale(),
+                     {"FrmSalesH", QStringLiteral("-::- Whole Sales Section -::-"), 17265, 8925},
+                     parent)
 {
-    setObjectName(QStringLiteral("FrmSalesH"));
-    setWindowTitle(QStringLiteral("-::- Whole Sales Section -::-"));
     m_bill.billType = kOwnType;
     buildWindow();
     LoadSO();
@@ -144,18 +144,14 @@ void FrmSalesH::buildWindow()
     bottom->addWidget(totals, 3);
     bottom->addLayout(footer);
 
-    QWidget *panel = centredPanel(this, "FramMain", 17265, 8925);
-    auto *panelLayout = new QVBoxLayout(panel);
-    panelLayout->setContentsMargins(8, 8, 8, 8);
-    panelLayout->addWidget(m_slipStrip);
-    panelLayout->addWidget(partyStrip);
-    panelLayout->addWidget(m_editor);
-    panelLayout->addWidget(m_grid, 1);
-    panelLayout->addWidget(m_saleOrderFrame);
-    panelLayout->addLayout(bottom);
+    addToPanel(m_slipStrip, 0);
+    addToPanel(partyStrip, 0);
+    addToPanel(m_editor, 0);
+    addToPanel(m_grid, 1);
+    addToPanel(m_saleOrderFrame, 0);
+    addToPanel(bottom);
 
-    wireLineEditor(panel);
-    paintBackground(this);
+    wireLineEditor(panel());
 
     Controls::tabOrder({m_newInvoice, m_billNo,   m_date,         m_customer,
                                  m_description, m_itemList, m_unit,        m_quantity,

@@ -1,0 +1,176 @@
+#include "purchasing/PurchaseOrderFrame.h"
+
+#include "core/Numbers.h"
+#include "core/widgets/ClassFlexGrid.h"
+#include "core/widgets/Controls.h"
+#include "core/widgets/WindowHelpers.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// The grid: "^Sr. No.|<Category|<Item Code|<Description|>Quantity|<Unit|>Rate|>Amount",
+// each column its share of the grid's width.
+const QStringList kCaptions{"Sr. No.",  "Category", "Item Code", "Description",
+                            "Quantity", "Unit",     "Rate",      "Amount"};
+const QList<double> kShares{1 / 18.0, 1 / 7.0,  1 / 6.5,  1 / 3.0,
+                            1 / 14.0, 1 / 14.0, 1 / 14.0, 1 / 14.0};
+
+QLabel *totalLabel(const char *name)
+{
+    QLabel *total = Controls::namedLabel(name);
+    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    total->setMinimumWidth(80);
+    total->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    return total;
+}
+
+} // namespace
+
+PurchaseOrderFrame::PurchaseOrderFrame(Database &db, QWidget *header)
+    : QGroupBox(QStringLiteral("Purchase Order")), m_db(db)
+{
+    using namespace Controls;
+    setObjectName(QStringLiteral("FramePO"));
+    m_number = typedCombo("CmbPONo");
+    m_message = namedLabel("LblMessage");
+    for (QWidget *hidden :
+         {static_cast<QWidget *>(caption(QStringLiteral("Pur. Order  No.:"), m_number)),
+          static_cast<QWidget *>(m_number), static_cast<QWidget *>(m_message)}) {
+        hidden->setParent(header);
+        hidden->hide();
+    }
+
+    auto *selected = button("CmDAddToPurchase", QStringLiteral("^ "));
+    auto *all = button("CmdAddAllToPurchase", QStringLiteral("^^"));
+    auto *moves = new QHBoxLayout;
+    moves->addWidget(caption(QStringLiteral("Move &Selected :"), selected));
+    moves->addWidget(selected);
+    moves->addSpacing(16);
+    moves->addWidget(caption(QStringLiteral("&Move All:"), all));
+    moves->addWidget(all);
+    moves->addStretch();
+
+    m_grid = new QTableWidget;
+    m_grid->setObjectName(QStringLiteral("GridPO"));
+    ClassFlexGrid::setPickList(m_grid);
+    ClassFlexGrid::setOneLineRows(m_grid);
+    ClassFlexGrid::AdjustFLEXColumns(m_grid, kCaptions, {}, false, 8, Qt::black, true);
+    ClassFlexGrid::setColumnAlignment(m_grid, 0, Qt::AlignCenter);
+    ClassFlexGrid::setRightAlignFLEXColumns(m_grid, 4, 4);
+    ClassFlexGrid::setRightAlignFLEXColumns(m_grid, 6, 7);
+    ClassFlexGrid::shareColumns(m_grid, kShares);
+    m_grid->setMaximumHeight(m_grid->fontMetrics().lineSpacing() * 7);
+    m_grid->hide();
+
+    m_quantity = totalLabel("LblTotalQO");
+    m_amount = totalLabel("LblTotalAmtO");
+    auto *totals = new QHBoxLayout;
+    totals->addStretch();
+    totals->addWidget(new QLabel(QStringLiteral("Total")));
+    totals->addWidget(m_quantity);
+    totals->addWidget(m_amount);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(moves);
+    layout->addWidget(m_grid);
+    layout->addLayout(totals);
+    // Without the totals beside it the frame takes the width they leave.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    hide();
+
+    connect(m_number, &QComboBox::editTextChanged, this, &PurchaseOrderFrame::numberChanged);
+    connect(selected, &QPushButton::clicked, this, &PurchaseOrderFrame::moveSelected);
+    connect(all, &QPushButton::clicked, this, &PurchaseOrderFrame::moveAll);
+}
+
+void PurchaseOrderFrame::fillNumbers()
+{
+    const Loaded<QStringList> orders = PurchaseOrders(m_db).orderNumbersByDate();
+    if (readOrShow(orders))
+        Controls::fillCombo(m_number, *orders, Controls::KeepText::Yes);
+}
+
+void PurchaseOrderFrame::setOrderNumber(const QString &orderNo)
+{
+    m_number->setEditText(orderNo);
+}
+
+QString PurchaseOrderFrame::orderNumber() const
+{
+    return m_number->currentText();
+}
+
+Loaded<std::optional<PurchaseOrder>> PurchaseOrderFrame::readOrder() const
+{
+    return PurchaseOrders(m_db).order(orderNumber(), PurchaseOrders::LineOrder::ByItemCode);
+}
+
+void PurchaseOrderFrame::numberChanged()
+{
+    // Whatever the box holds is the purchase's order number.
+    emit numberTyped(orderNumber());
+    const Loaded<std::optional<PurchaseOrder>> order = readOrder();
+    if (!readOrShow(order))
+        return;
+    // The order frame or the bill's totals, never both.
+    const bool found = order->has_value();
+    m_grid->setVisible(found);
+    setVisible(found);
+    emit orderFound(found);
+    if (found)
+        showOrder(**order);
+}
+
+void PurchaseOrderFrame::ShowPO()
+{
+    m_message->hide();
+    const Loaded<std::optional<PurchaseOrder>> order = readOrder();
+    if (readOrShow(order) && order->has_value())
+        showOrder(**order);
+}
+
+void PurchaseOrderFrame::showOrder(const PurchaseOrder &order)
+{
+    m_message->hide();
+    emit supplierShown(order.supplier);
+    const PurchaseOrderLines &lines = order.lines;
+    if (lines.lines.isEmpty()) {
+        // An order without lines empties the grid's cells; the totals stay.
+        for (int row = 0; row < m_grid->rowCount(); ++row)
+            for (int col = 0; col < m_grid->columnCount(); ++col)
+                ClassFlexGrid::setCellText(m_grid, row, col, QString());
+        m_lines.clear();
+        return;
+    }
+    m_lines = lines.lines;
+    ClassFlexGrid::setGridRows(m_grid, PurchaseOrders::gridCells(m_lines));
+    m_grid->setCurrentCell(0, 0);
+    m_quantity->setText(Numbers::numberText(lines.totalQuantity));
+    m_amount->setText(Numbers::numberText(lines.grandTotal));
+}
+
+void PurchaseOrderFrame::clearTotals()
+{
+    m_quantity->clear();
+    m_amount->clear();
+}
+
+std::optional<PurchaseOrderLine> PurchaseOrderFrame::selectedLine() const
+{
+    if (m_lines.isEmpty())
+        return std::nullopt;
+    const int row = m_grid->currentRow();
+    return m_lines.at(row >= 0 && row < m_lines.size() ? row : 0);
+}
+
+void PurchaseOrderFrame::selectRow(int row)
+{
+    if (row < m_grid->rowCount())
+        m_grid->setCurrentCell(row, 0);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "purchasing/PurchaseOrders.h"
+
+#include <QGroupBox>
+#include <QList>
+
+#include <optional>
+
+class Database;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+// The purchase bill's order frame "FramePO": the lines of the order whose
+// number the hidden box CmbPONo holds, in GridPO with their totals, and the
+// moves "^ " and "^^" that take them into the bill. The frame shows while
+// that number names a stored order; what a move does is the bill window's.
+class PurchaseOrderFrame : public QGroupBox
+{
+    Q_OBJECT
+
+public:
+    // The order number box and the hidden hint line lie in `header`, under
+    // its visible area: the window alone writes the number.
+    PurchaseOrderFrame(Database &db, QWidget *header);
+
+    // The order numbers, newest order first; the number shown stays.
+    void fillNumbers();
+    void setOrderNumber(const QString &orderNo);
+    QString orderNumber() const;
+    // The order of the number shown read again into the grid.
+    void ShowPO();
+    void clearTotals();
+
+    // The line of the grid's current row (the first when none is current);
+    // none without lines. selectRow makes a row current.
+    std::optional<PurchaseOrderLine> selectedLine() const;
+    const QList<PurchaseOrderLine> &lines() const { return m_lines; }
+    void selectRow(int row);
+
+signals:
+    // The box's number changed; then, once read, whether it names a stored
+    // order.
+    void numberTyped(const QString &orderNo);
+    void orderFound(bool found);
+    // An order was shown: its supplier.
+    void supplierShown(const QString &supplier);
+    void moveSelected();
+    void moveAll();
+
+private:
+    void numberChanged();
+    void showOrder(const PurchaseOrder &order);
+    Loaded<std::optional<PurchaseOrder>> readOrder() const;
+
+    Database &m_db;
+    QComboBox *m_number = nullptr; // CmbPONo
+    QLabel *m_message = nullptr;   // LblMessage: hidden hint line
+    QTableWidget *m_grid = nullptr;
+    QLabel *m_quantity = nullptr; // LblTotalQO
+    QLabel *m_amount = nullptr;   // LblTotalAmtO
+    QList<PurchaseOrderLine> m_lines; // the lines the grid shows, in its order
+};
