@@ -12,9 +12,11 @@
 //         four figures, then each list's count and totals and its first
 //         page (PagedListModel::setQuery). Aim: under 100 ms, within 1.5x
 //         between the spans (the fixed item's documents are alike at both).
-// analysis, year: "Top Sale Items" over the fixed day's financial year:
-//         StockPosition rewritten, then the ranking's count and first page.
-//         Aim: under 3 s on five years.
+// analysis, month / month to the day / year / all years: "Top Sale Items"
+//         over the fixed day's month (whole, and up to that day), its
+//         financial year and every year: StockPosition rewritten, then the
+//         ranking's count and first page; the note gives the packs sold in
+//         all. Aim: under 3 s on five years.
 // graph by day / by month: the purchases and sales of that year for the
 //         chart, and the value grid's rows. Aim: under 1 s.
 // pick list, parties / patients: an enquiry's pick list for an empty text
@@ -97,20 +99,34 @@ std::vector<Step> measureAll(AppState &state)
             .arg(sales.dataRowCount());
     }));
 
-    steps.push_back(measure(db, "analysis, year", 3000, [&] {
-        StockAnalysis analysis(db, QStringLiteral("RETAIL"));
-        const ActionResult gathered =
-            analysis.gather(StockAnalysis::Criterion::TopSale, yearStart, yearEnd);
-        PagedListModel ranked(db);
-        if (!gathered.done
-            || !ranked.setQuery(StockAnalysis::rankingSql(StockAnalysis::Criterion::TopSale),
-                                StockAnalysis::rankingValues(100)))
-            return QStringLiteral("failed: ") + gathered.message();
-        ranked.value(0, 1);
-        return QStringLiteral("%1 rows of StockPosition, %2 ranked")
-            .arg(db.scalar(QStringLiteral("SELECT count(*) FROM StockPosition")).toLongLong())
-            .arg(ranked.dataRowCount());
-    }));
+    const QDate monthStart(day.year(), day.month(), 1);
+    const struct
+    {
+        const char *name;
+        QDate from;
+        QDate to;
+    } analysed[] = {{"analysis, month", monthStart, monthStart.addMonths(1).addDays(-1)},
+                    {"analysis, month to the day", monthStart, day},
+                    {"analysis, year", yearStart, yearEnd},
+                    {"analysis, all years", QDate(2000, 1, 1), yearEnd.addYears(5)}};
+    for (const auto &period : analysed) {
+        steps.push_back(measure(db, period.name, 3000, [&] {
+            StockAnalysis analysis(db, QStringLiteral("RETAIL"));
+            const ActionResult gathered =
+                analysis.gather(StockAnalysis::Criterion::TopSale, period.from, period.to);
+            PagedListModel ranked(db);
+            if (!gathered.done
+                || !ranked.setQuery(StockAnalysis::rankingSql(StockAnalysis::Criterion::TopSale),
+                                    StockAnalysis::rankingValues(100)))
+                return QStringLiteral("failed: ") + gathered.message();
+            ranked.value(0, 1);
+            return QStringLiteral("%1 rows of StockPosition, %2 ranked, sold %3")
+                .arg(db.scalar(QStringLiteral("SELECT count(*) FROM StockPosition")).toLongLong())
+                .arg(ranked.dataRowCount())
+                .arg(db.scalar(QStringLiteral("SELECT total(Sold) FROM StockPosition")).toDouble(),
+                     0, 'f', 2);
+        }));
+    }
 
     for (const auto by : {SaleGraph::By::Day, SaleGraph::By::Month}) {
         const bool daily = by == SaleGraph::By::Day;
@@ -121,7 +137,13 @@ std::vector<Step> measureAll(AppState &state)
             const Rows rows = db.select(grid.sql, grid.values);
             if (!points.ok() || !rows.ok())
                 return QStringLiteral("failed");
-            return QStringLiteral("%1 points, %2 grid rows").arg(points->size()).arg(rows.size());
+            double sold = 0;
+            for (const SaleGraph::Point &point : *points)
+                sold += point.sale;
+            return QStringLiteral("%1 points, %2 grid rows, sales %3")
+                .arg(points->size())
+                .arg(rows.size())
+                .arg(sold, 0, 'f', 2);
         }));
     }
     return steps;

@@ -210,6 +210,22 @@ const std::vector<Kept> &kept()
                 " GrNo = GrNo - ifnull(OLD.GrNo, 0), NetAmount = NetAmount - ifnull(OLD.NetAmount, 0)"
                 " WHERE Month = %1;")
                 .arg(monthOf.arg(old));
+        // SaleDays: for each day ("yyyy-MM-dd" of Sales.BillDate, '' where it
+        // has none) the number of bills and the sum of their NetAmount, kept
+        // as SaleMonths is: the sale graph's days and months read a row a
+        // day, a day whose bills are all gone (0 bills) none. The table is
+        // its own index on the day (without rowid).
+        const QString dayOf = QStringLiteral("substr(ifnull(%1.BillDate, ''), 1, 10)");
+        const QString dayAdded =
+            QStringLiteral("INSERT INTO SaleDays SELECT %1, 0, 0 WHERE NOT EXISTS"
+                           " (SELECT 1 FROM SaleDays WHERE Day = %1);"
+                           " UPDATE SaleDays SET Bills = Bills + 1,"
+                           " NetAmount = NetAmount + ifnull(NEW.NetAmount, 0) WHERE Day = %1;")
+                .arg(dayOf.arg(nw));
+        const QString dayRemoved =
+            QStringLiteral("UPDATE SaleDays SET Bills = Bills - 1,"
+                           " NetAmount = NetAmount - ifnull(OLD.NetAmount, 0) WHERE Day = %1;")
+                .arg(dayOf.arg(old));
         // SupplierTotals: for each name a purchase was bought from or a
         // payment voucher paid (Purchase.SName, Payment.Supplier; '' where
         // none is named), the sum of the purchases' NetAmount, of the
@@ -252,19 +268,69 @@ const std::vector<Kept> &kept()
                             supplierRemoved(column, sum, amount) + QLatin1Char(' ')
                                 + supplierAdded(column, sum, amount))};
         };
-        // The three triggers that keep a table of sums over the bills: a bill
-        // written, removed, and changed in `columns`.
-        const auto keptOnSales = [&](const QString &name, const QString &columns,
-                                     const QString &added, const QString &removed) {
+        // The three triggers that keep a table of sums over the rows of `on`
+        // (the bills, their lines): a row written, removed, and changed in
+        // `columns`.
+        const auto keptOn = [&](const QString &on, const QString &name, const QString &columns,
+                                const QString &added, const QString &removed) {
             return QStringList{
-                trigger.arg(name + QStringLiteral("Insert"), QStringLiteral("INSERT ON Sales"),
+                trigger.arg(name + QStringLiteral("Insert"), QStringLiteral("INSERT ON ") + on,
                             added),
-                trigger.arg(name + QStringLiteral("Delete"), QStringLiteral("DELETE ON Sales"),
+                trigger.arg(name + QStringLiteral("Delete"), QStringLiteral("DELETE ON ") + on,
                             removed),
                 trigger.arg(name + QStringLiteral("Update"),
-                            QStringLiteral("UPDATE OF %1 ON Sales").arg(columns),
+                            QStringLiteral("UPDATE OF %1 ON %2").arg(columns, on),
                             removed + QLatin1Char(' ') + added)};
         };
+        const auto keptOnSales = [&](const QString &name, const QString &columns,
+                                     const QString &added, const QString &removed) {
+            return keptOn(QStringLiteral("Sales"), name, columns, added, removed);
+        };
+        // SaleItemMonths: for each month (of the bill's BillDate, as
+        // SaleMonths) and each category, item code and unit a bill line
+        // names ('' where none), the number of lines and the sum of their
+        // Quantity, as the bills join their lines by IssueSlipNo: a line
+        // counts once for every bill of its slip (none while its slip has no
+        // bill). Kept as bills and lines are written, changed and removed, in
+        // whichever order, so the stock analysis reads a row per item and
+        // month, not every line of the years; a key whose lines are all gone
+        // (0 lines) stands for none. Returns are not lines and change
+        // nothing, as in SaleMonths. The table is its own index on that key
+        // (without rowid), the keys compared without regard to case as the
+        // lines group; each change writes the new figures of every key it
+        // touches in one statement, read by the key (a key not yet kept
+        // counts from 0). No write of the bills or their lines names a
+        // conflict policy of its own, which would stand in for the REPLACE.
+        const QString lineKey = QStringLiteral(
+            "ifnull(%1.Category, ''), ifnull(%1.ItemCode, ''), ifnull(%1.Unit, '')");
+        const QString kept = QStringLiteral(
+            "ifnull((SELECT K.%3 FROM SaleItemMonths K WHERE K.Month = %1"
+            " AND K.Category = ifnull(%2.Category, '') AND K.ItemCode = ifnull(%2.ItemCode, '')"
+            " AND K.Unit = ifnull(%2.Unit, '')), 0)");
+        const QString billMonth = QStringLiteral("substr(ifnull(S.BillDate, ''), 1, 7)");
+        // A bill's lines, to or from its month: `row` the bill, `sign` + or -.
+        const auto billLines = [&](const QString &row, const QString &sign) {
+            const QString month = monthOf.arg(row);
+            const QString l = QStringLiteral("L");
+            return QStringLiteral(
+                       "INSERT OR REPLACE INTO SaleItemMonths SELECT %1, %2, %3 %4 count(*),"
+                       " %5 %4 total(L.Quantity) FROM SaleItems L"
+                       " WHERE L.IssueSlipNo = %6.IssueSlipNo"
+                       " GROUP BY ifnull(L.Category, '') COLLATE NOCASE,"
+                       " ifnull(L.ItemCode, '') COLLATE NOCASE, ifnull(L.Unit, '') COLLATE NOCASE;")
+                .arg(month, lineKey.arg(l), kept.arg(month, l, QStringLiteral("Lines")), sign,
+                     kept.arg(month, l, QStringLiteral("Quantity")), row);
+        };
+        // A line to or from the months of its slip's bills.
+        const auto lineOfBills = [&](const QString &row, const QString &sign) {
+            return QStringLiteral("INSERT OR REPLACE INTO SaleItemMonths SELECT %1, %2, %3 %4"
+                                  " count(*), %5 %4 ifnull(%6.Quantity, 0) * count(*) FROM Sales S"
+                                  " WHERE S.IssueSlipNo = %6.IssueSlipNo GROUP BY %1;")
+                .arg(billMonth, lineKey.arg(row),
+                     kept.arg(billMonth, row, QStringLiteral("Lines")), sign,
+                     kept.arg(billMonth, row, QStringLiteral("Quantity")), row);
+        };
+        const QString plus = QStringLiteral("+"), minus = QStringLiteral("-");
         // SaleTaxDays: for each day (the first ten characters of
         // Sales.BillDate) and tax name, the tax on the headers of that day's
         // bills and on those bills' lines (a line counts on each bill of its
@@ -272,7 +338,6 @@ const std::vector<Kept> &kept()
         // changed and removed: the GST report of a year reads a row a day and
         // name, not every line of the year. A tax name is matched without
         // regard to case; a row without one is counted under no name.
-        const QString dayOf = QStringLiteral("substr(ifnull(%1.BillDate, ''), 1, 10)");
         const QString taxDayMade = QStringLiteral(
             "INSERT INTO SaleTaxDays SELECT DISTINCT %1, %2, 0, 0 FROM %3 WHERE %4"
             " AND %2 IS NOT NULL AND NOT EXISTS (SELECT 1 FROM SaleTaxDays K"
@@ -333,6 +398,32 @@ const std::vector<Kept> &kept()
              QStringLiteral("INSERT INTO SaleMonths SELECT substr(ifnull(BillDate, ''), 1, 7),"
                             " total(BillAmount), total(GrNo), total(NetAmount) FROM Sales"
                             " GROUP BY substr(ifnull(BillDate, ''), 1, 7)")},
+            {QStringLiteral("SaleDays"),
+             QStringList{QStringLiteral("CREATE TABLE IF NOT EXISTS SaleDays (Day TEXT PRIMARY"
+                                        " KEY, Bills INTEGER, NetAmount REAL) WITHOUT ROWID")}
+                 + keptOnSales(QStringLiteral("trSaleDays"), QStringLiteral("BillDate, NetAmount"),
+                               dayAdded, dayRemoved),
+             QStringLiteral("INSERT INTO SaleDays SELECT substr(ifnull(BillDate, ''), 1, 10),"
+                            " count(*), total(NetAmount) FROM Sales"
+                            " GROUP BY substr(ifnull(BillDate, ''), 1, 10)")},
+            {QStringLiteral("SaleItemMonths"),
+             QStringList{QStringLiteral(
+                 "CREATE TABLE IF NOT EXISTS SaleItemMonths (Month TEXT, Category TEXT COLLATE"
+                 " NOCASE, ItemCode TEXT COLLATE NOCASE, Unit TEXT COLLATE NOCASE, Lines INTEGER,"
+                 " Quantity REAL,"
+                 " PRIMARY KEY (Month, Category, ItemCode, Unit)) WITHOUT ROWID")}
+                 + keptOnSales(QStringLiteral("trSaleItemMonths"),
+                               QStringLiteral("BillDate, IssueSlipNo"), billLines(nw, plus),
+                               billLines(old, minus))
+                 + keptOn(QStringLiteral("SaleItems"), QStringLiteral("trSaleItemMonthsLine"),
+                          QStringLiteral("IssueSlipNo, Category, ItemCode, Unit, Quantity"),
+                          lineOfBills(nw, plus), lineOfBills(old, minus)),
+             QStringLiteral("INSERT INTO SaleItemMonths SELECT %1, %2, count(*), total(L.Quantity)"
+                            " FROM Sales S JOIN SaleItems L ON L.IssueSlipNo = S.IssueSlipNo"
+                            " GROUP BY %1, ifnull(L.Category, '') COLLATE NOCASE,"
+                            " ifnull(L.ItemCode, '') COLLATE NOCASE,"
+                            " ifnull(L.Unit, '') COLLATE NOCASE")
+                 .arg(billMonth, lineKey.arg(QStringLiteral("L")))},
             {QStringLiteral("SaleTakings"),
              QStringList{QStringLiteral("CREATE TABLE IF NOT EXISTS SaleTakings (Account TEXT"
                                         " COLLATE NOCASE, Payment REAL)")}

@@ -106,6 +106,13 @@ QStringList retiredIndexes();
 // - `SaleTakings`: for each account a sale bill's payment was taken into
 //   (Sales."Transaction"), the sum of the payments, kept as bills are
 //   written, changed and removed.
+// - `SaleDays`: for each day of the bills' BillDate, their NetAmount
+//   summed, kept as bills are written, changed and removed (the sale
+//   graph's days).
+// - `SaleItemMonths`: for each month of the bills' BillDate and each
+//   category, item code and unit their lines name, the lines' Quantity
+//   summed as the bills join their lines, kept as bills and lines are
+//   written, changed and removed (the stock analysis' sales).
 // - `UnbilledSlips`: the issue slips that may have no bill: each slip as it
 //   is written and each slip whose bill is removed, taken out as it is
 //   billed. It holds every pending slip; a read tests each of its few rows

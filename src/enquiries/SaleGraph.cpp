@@ -4,33 +4,31 @@
 
 namespace {
 
-// The rows of the account details the graph counts, in the period: the
-// types bound, the date compared as stored so the date indexes of the
-// purchases and the sales serve it. By month, the purchases of the period's
-// whole months and the sales of its months as kept summed (SaleMonths, a
-// row a month): the same figures without reading every bill of the period.
+// The rows the graph counts, in the period: the purchases (their
+// NetAmount as Debit), the date compared as stored so the purchases' date
+// index serves it, and the sales as the file keeps them summed a row a day
+// (SaleDays; their NetAmount as Credit, a day with bills only): the account
+// details' figures without reading every bill of the period. Months are
+// whole, so the days of a month's row are those of its month.
 QString periodRows(SaleGraph::By by)
 {
-    if (by == SaleGraph::By::Month)
-        return QStringLiteral(" FROM (SELECT substr(PDate, 1, 7) AS PDate, NetAmount AS Debit,"
-                              " 0 AS Credit FROM Purchase WHERE ")
-            + Dates::DayRange::where(QStringLiteral("PDate"))
-            + QStringLiteral(" UNION ALL SELECT Month, 0, NetAmount FROM SaleMonths"
-                             " WHERE Month >= ? AND Month < ?)");
-    return QStringLiteral(" FROM VW_AccountDetails WHERE Type IN (?, ?) AND ")
-        + Dates::DayRange::where(QStringLiteral("PDate"));
+    const int length = by == SaleGraph::By::Month ? 7 : 10;
+    return QStringLiteral(" FROM (SELECT substr(PDate, 1, %1) AS PDate, NetAmount AS Debit,"
+                          " 0 AS Credit FROM Purchase WHERE ")
+               .arg(length)
+        + Dates::DayRange::where(QStringLiteral("PDate"))
+        + QStringLiteral(" UNION ALL SELECT substr(Day, 1, %1), 0, NetAmount FROM SaleDays"
+                         " WHERE Day >= ? AND Day < ? AND Bills > 0)")
+              .arg(length);
 }
 
 QVariantList periodValues(SaleGraph::By by, const SaleGraph::Period &period)
 {
-    if (by == SaleGraph::By::Month) {
-        // Whole months on both sides, as the graph's months are.
-        const SaleGraph::Period months = SaleGraph::period(by, period.from, period.to);
-        const Dates::DayRange range = Dates::dayRange(months.from, months.to);
-        return QVariantList{range.from, range.after, range.from.left(7), range.after.left(7)};
-    }
-    const QVariantList days = Dates::dayRange(period.from, period.to).values();
-    return QVariantList{QStringLiteral("PURCHASE"), QStringLiteral("SALE")} + days;
+    // By month, whole months on both sides, as the graph's months are.
+    const SaleGraph::Period shown =
+        by == SaleGraph::By::Month ? SaleGraph::period(by, period.from, period.to) : period;
+    const Dates::DayRange range = Dates::dayRange(shown.from, shown.to);
+    return QVariantList{range.from, range.after, range.from, range.after};
 }
 
 QString dayOf()

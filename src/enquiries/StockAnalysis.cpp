@@ -34,6 +34,52 @@ Ranking rankingOf(StockAnalysis::Criterion criterion)
     return {"ifnull(I.Quantity, 0)", true};
 }
 
+// What the bills of a period sold per category, item code and unit: its
+// whole months from the sums the file keeps (SaleItemMonths), the days
+// before its first and after its last whole month from the bills' lines, so
+// a year reads a row per item and month rather than every line. The lines'
+// null keys stand as '', as the kept sums hold them.
+struct Sold
+{
+    QString sql;
+    QVariantList values;
+};
+
+Sold soldIn(const QDate &from, const QDate &to)
+{
+    const QString lines = QStringLiteral(
+        "SELECT ifnull(SI.Category, '') AS Category, ifnull(SI.ItemCode, '') AS ItemCode,"
+        " ifnull(SI.Unit, '') AS Unit, SI.Quantity AS Quantity FROM Sales S JOIN SaleItems SI ON SI.IssueSlipNo = S.IssueSlipNo WHERE ")
+        + Dates::DayRange::where(QStringLiteral("S.BillDate"));
+    QStringList parts;
+    QVariantList values;
+    const auto linesOf = [&](const QDate &first, const QDate &last) {
+        parts << lines;
+        values << Dates::dayRange(first, last).values();
+    };
+    const QDate firstMonth = !from.isValid() || from.day() == 1
+        ? from
+        : QDate(from.year(), from.month(), 1).addMonths(1);
+    const QDate after = to.addDays(1);
+    const QDate afterMonths = after.isValid() ? QDate(after.year(), after.month(), 1) : QDate();
+    if (!firstMonth.isValid() || !afterMonths.isValid() || firstMonth >= afterMonths) {
+        linesOf(from, to);
+    } else {
+        parts << QStringLiteral("SELECT Category, ItemCode, Unit, Quantity FROM SaleItemMonths"
+                                " WHERE Month >= ? AND Month < ? AND Lines > 0");
+        values << Dates::toStored(firstMonth).left(7) << Dates::toStored(afterMonths).left(7);
+        if (from < firstMonth)
+            linesOf(from, firstMonth.addDays(-1));
+        if (afterMonths <= to)
+            linesOf(afterMonths, to);
+    }
+    return {QStringLiteral("SELECT Category, ItemCode, total(Quantity), Unit FROM (")
+                + parts.join(QStringLiteral(" UNION ALL "))
+                + QStringLiteral(") GROUP BY Category COLLATE NOCASE, ItemCode COLLATE NOCASE,"
+                                 " Unit COLLATE NOCASE"),
+            values};
+}
+
 } // namespace
 
 QStringList StockAnalysis::criteria()
@@ -115,12 +161,8 @@ ActionResult StockAnalysis::gather(Criterion criterion, const QDate &from, const
         return save.failed();
     // A sale is counted in packs by the unit it was sold under, which only
     // the rules know; the database gives each item's sum per unit.
-    const Rows sold = save.select(
-        QStringLiteral("SELECT SI.Category, SI.ItemCode, total(SI.Quantity), SI.Unit"
-                       " FROM Sales S JOIN SaleItems SI ON SI.IssueSlipNo = S.IssueSlipNo WHERE ")
-            + Dates::DayRange::where(QStringLiteral("S.BillDate"))
-            + QStringLiteral(" GROUP BY SI.Category, SI.ItemCode, SI.Unit"),
-        period.values());
+    const Sold soldQuery = soldIn(from, to);
+    const Rows sold = save.select(soldQuery.sql, soldQuery.values);
     if (!save.ok())
         return save.failed();
     for (int r = 0; r < sold.size(); ++r) {

@@ -84,6 +84,15 @@ QString writeOlderFile(const TestDatabase &fixture)
             "DROP TABLE UnbilledSlips; "
             "DROP TRIGGER trSaleMonthsInsert; DROP TRIGGER trSaleMonthsDelete; "
             "DROP TRIGGER trSaleMonthsUpdate; DROP TABLE SaleMonths; "
+            "DROP TRIGGER trSaleItemMonthsInsert; DROP TRIGGER trSaleItemMonthsDelete; "
+            "DROP TRIGGER trSaleItemMonthsUpdate; DROP TRIGGER trSaleItemMonthsLineInsert; "
+            "DROP TRIGGER trSaleItemMonthsLineDelete; DROP TRIGGER trSaleItemMonthsLineUpdate; "
+            "DROP TABLE SaleItemMonths; "
+            "DROP TRIGGER trSaleDaysInsert; DROP TRIGGER trSaleDaysDelete; "
+            "DROP TRIGGER trSaleDaysUpdate; DROP TABLE SaleDays; "
+            "INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Unit, Quantity) VALUES"
+            " (1, 'TAB', 'A1', '10', 4), (1, 'tab', 'a1', '10', 2), (2, 'TAB', 'A1', '10', 3),"
+            " (3, 'TAB', 'B1', NULL, 7); "
             "DROP TRIGGER trSupplierTotalsPurchase; DROP TRIGGER trSupplierTotalsPurchaseGone; "
             "DROP TRIGGER trSupplierTotalsPurchaseChanged; DROP TRIGGER trSupplierTotalsPayment; "
             "DROP TRIGGER trSupplierTotalsPaymentGone; "
@@ -184,6 +193,16 @@ TEST(DatabaseOpen, OlderFileOfSmallPagesOpensGainsTheIndexesAndWorks)
                              " || ':' || NetAmount) FROM (SELECT * FROM SaleMonths ORDER BY Month)")
                       .toString(),
                   "2026-04:55.0:3.0:52.0,2026-05:13.0:0.0:13.0");
+        EXPECT_EQ(db->scalar("SELECT group_concat(Day || ':' || Bills || ':' || NetAmount) FROM"
+                             " (SELECT * FROM SaleDays ORDER BY Day)")
+                      .toString(),
+                  "2026-04-05:1:52.0,2026-05-01:2:13.0");
+        // Slip 2 has two bills, and its line counts for each.
+        EXPECT_EQ(db->scalar("SELECT group_concat(Month || ':' || upper(ItemCode) || ':' || Unit"
+                             " || ':' || Lines || ':' || Quantity) FROM (SELECT * FROM"
+                             " SaleItemMonths ORDER BY Month, ItemCode)")
+                      .toString(),
+                  "2026-04:A1:10:2:6.0,2026-05:A1:10:2:6.0");
         EXPECT_EQ(db->scalar("SELECT group_concat(lower(Supplier) || ':' || Purchases || ':' || Payments"
                              " || ':' || Documents) FROM (SELECT * FROM SupplierTotals"
                              " ORDER BY Supplier)")

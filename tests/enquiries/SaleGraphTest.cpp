@@ -1,6 +1,8 @@
 #include "StockFixture.h"
 
+#include "core/Dates.h"
 #include "enquiries/SaleGraph.h"
+#include "support/KeptTotalsCheck.h"
 
 namespace {
 
@@ -64,6 +66,37 @@ TEST_F(SaleGraphTest, SetsPurchasesAgainstSalesDayByDayAndMonthByMonth)
     // An empty period, and one that ends before it starts.
     EXPECT_TRUE(grid(By::Day, QDate(2026, 6, 1), QDate(2026, 6, 30)).isEmpty());
     EXPECT_TRUE(points(By::Day, QDate(2026, 4, 3), QDate(2026, 4, 1)).isEmpty());
+}
+
+// The days and months the graph reads from the sums the file keeps give
+// what the account details' purchase and sale rows give, after bills are
+// changed in amount and day, removed (a day and a month left without a
+// bill show no point) and added without an amount (which shows).
+TEST_F(SaleGraphTest, KeptSumsGiveWhatTheBillsGive)
+{
+    addApril();
+    exec("UPDATE Sales SET NetAmount = 12.5 WHERE IssueSlipNo = 2");
+    exec("UPDATE Sales SET BillDate = '2026-04-05 12:00:00' WHERE IssueSlipNo = 3");
+    exec("DELETE FROM Sales WHERE IssueSlipNo IN (1, 4)");
+    exec("INSERT INTO Sales (IssueSlipNo, BillDate) VALUES (9, '2026-04-30')");
+    exec("INSERT INTO Sales (IssueSlipNo, BillDate, NetAmount) VALUES (10, '2026-04-30', 4),"
+         " (11, NULL, 3)");
+    for (const By by : {By::Day, By::Month}) {
+        const QString period = by == By::Day ? "substr(PDate, 1, 10)" : "substr(PDate, 1, 7)";
+        const SaleGraph::Period months = SaleGraph::period(by, QDate(2026, 3, 2), QDate(2026, 5, 1));
+        const Loaded<QList<SaleGraph::Point>> read = SaleGraph(db()).points(by, months);
+        ASSERT_TRUE(read.ok());
+        QStringList kept;
+        for (const SaleGraph::Point &point : *read)
+            kept << QStringLiteral("%1|%2").arg(point.purchase).arg(point.sale);
+        EXPECT_EQ(kept, rows("SELECT total(Debit), total(Credit) FROM VW_AccountDetails"
+                             " WHERE Type IN ('PURCHASE', 'SALE') AND PDate >= ? AND PDate < ?"
+                             " GROUP BY " + period + " ORDER BY " + period,
+                             Dates::dayRange(months.from, months.to).values()));
+    }
+    QStringList faults;
+    keptTotalsFaults(db(), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
 TEST_F(SaleGraphTest, MonthPeriodRunsFromTheFirstToTheLastDay)

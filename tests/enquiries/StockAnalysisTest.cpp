@@ -1,6 +1,8 @@
 #include "StockFixture.h"
 
+#include "core/Dates.h"
 #include "enquiries/StockAnalysis.h"
+#include "support/KeptTotalsCheck.h"
 
 namespace {
 
@@ -107,4 +109,72 @@ TEST_F(StockAnalysisTest, RefusesATopThatIsNoRowCount)
         EXPECT_FALSE(bool(run.work));
     }
     EXPECT_EQ(count("StockPosition"), 1);
+}
+
+// The sales the analysis reads from the kept sums by item and month equal
+// what the bills' lines give for the same period, however the period falls
+// on the months, after each change a bill goes through: lines written
+// before their bill, a slip billed twice, lines edited, a bill moved to
+// another month or slip, a return (which changes no line), a line and bills
+// deleted in either order. The books check's comparison of the kept sums
+// holds after each.
+TEST_F(StockAnalysisTest, KeptSalesGiveWhatTheLinesGive)
+{
+    for (const char *code : {"A1", "B1", "C1", "D1"})
+        addItem("TAB", code, code);
+    sell(1, "2026-03-31 23:00:00", "TAB", "A1", 10);
+    sell(2, "2026-04-01", "TAB", "A1", 5);
+    sell(2, "2026-04-01", "TAB", "B1", 3, "STRIP");
+    sell(3, "2026-04-15 10:00:00", "tab", "b1", 2, "strip");
+    sell(3, "2026-04-15 10:00:00", "TAB", "C1", 7);
+    sell(4, "2026-05-31", "TAB", "A1", 1);
+    sell(5, "2026-06-01", "TAB", "C1", 4);
+    sell(5, "2026-06-01", "TAB", "B1", 0); // a line of nothing is still a line
+    // A slip's lines before its bill, and a slip with no bill.
+    exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Quantity, Unit)"
+         " VALUES (6, 'TAB', 'D1', 9, '10'), (6, 'TAB', 'A1', 2, '10'), (7, 'TAB', 'D1', 50, '10')");
+    exec("INSERT INTO Sales (IssueSlipNo, BillType, BillNo, BillDate) VALUES"
+         " (6, 'RETAIL', 'R6', '2026-04-20'), (2, 'RETAIL', 'R2B', '2026-05-02')");
+
+    const QDate d[][2] = {{{2026, 4, 1}, {2026, 4, 30}},  {{2026, 3, 31}, {2026, 6, 1}},
+                          {{2026, 4, 15}, {2026, 5, 31}}, {{2026, 4, 2}, {2026, 4, 30}},
+                          {{2026, 4, 1}, {2027, 3, 31}},  {{2026, 5, 1}, {2026, 5, 1}},
+                          {{2000, 1, 1}, {2030, 12, 31}}, {{2026, 5, 1}, {2026, 4, 1}}};
+    const auto same = [&](const char *after) {
+        for (const auto &period : d) {
+            ASSERT_TRUE(StockAnalysis(db(), "WHOLESALE")
+                            .gather(C::TopSale, period[0], period[1])
+                            .done);
+            const QString range = period[0].toString(Qt::ISODate) + " - "
+                + period[1].toString(Qt::ISODate) + " after " + after;
+            EXPECT_EQ(rows("SELECT upper(Category), upper(ItemCode), total(Sold) FROM StockPosition"
+                           " GROUP BY 1, 2 ORDER BY 1, 2"),
+                      rows("SELECT upper(SI.Category), upper(SI.ItemCode), total(SI.Quantity)"
+                           " FROM Sales S JOIN SaleItems SI ON SI.IssueSlipNo = S.IssueSlipNo"
+                           " WHERE S.BillDate >= ? AND S.BillDate < ? GROUP BY 1, 2 ORDER BY 1, 2",
+                           Dates::dayRange(period[0], period[1]).values()))
+                << range.toStdString();
+        }
+        QStringList faults;
+        keptTotalsFaults(db(), faults);
+        EXPECT_TRUE(faults.isEmpty()) << after << ": " << faults.join('\n').toStdString();
+    };
+    same("the bills");
+    exec("UPDATE SaleItems SET Quantity = 8 WHERE IssueSlipNo = 3 AND ItemCode = 'C1'");
+    exec("UPDATE SaleItems SET Unit = 'STRIP', ItemCode = 'D1' WHERE IssueSlipNo = 4");
+    same("lines edited");
+    exec("UPDATE Sales SET BillDate = '2026-05-10' WHERE IssueSlipNo = 3");
+    exec("UPDATE Sales SET IssueSlipNo = 7 WHERE IssueSlipNo = 5");
+    same("bills moved");
+    exec("INSERT INTO Cust_Replacement (IssueSlipNo, BatchNo, ItemCode, Unit, Quantity, Rate,"
+         " Customer, Rep_Date, Total) VALUES (2, 'B1', 'A1', '10', 2, 4, 'RAM', '2026-04-03', 8)");
+    same("a return");
+    exec("DELETE FROM SaleItems WHERE IssueSlipNo = 6 AND ItemCode = 'A1'");
+    exec("DELETE FROM Sales WHERE IssueSlipNo = 2 AND BillNo = 'R2'");
+    exec("DELETE FROM SaleItems WHERE IssueSlipNo = 7");
+    exec("DELETE FROM Sales WHERE IssueSlipNo = 7");
+    exec("DELETE FROM Sales WHERE IssueSlipNo = 1");
+    exec("DELETE FROM SaleItems WHERE IssueSlipNo = 1");
+    same("deletions");
+    EXPECT_GT(count("SaleItemMonths WHERE Quantity <> 0"), 0);
 }

@@ -93,6 +93,10 @@ TEST_F(RebuildsTest, StockRefreshWorksTheKeptFiguresOutAgain)
     exec("INSERT INTO UnbilledSlips VALUES (1)");
     exec("UPDATE SupplierTotals SET Purchases = Purchases + 1");
     exec("INSERT INTO SupplierTotals VALUES ('Nobody', 5, 0, 1)");
+    exec("UPDATE SaleItemMonths SET Quantity = Quantity + 1");
+    exec("UPDATE SaleDays SET NetAmount = NetAmount + 1");
+    exec("INSERT INTO SaleDays VALUES ('2026-04-31', 1, 3)");
+    exec("INSERT INTO SaleItemMonths VALUES ('2026-04', 'TAB', 'GONE', 'STRIP', 1, 3)");
     keptTotalsFaults(db(), faults);
     ASSERT_FALSE(faults.isEmpty());
 

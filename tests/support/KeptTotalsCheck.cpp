@@ -6,6 +6,9 @@
 namespace {
 
 constexpr double AmountTolerance = 0.005;
+// Quantities come in shares of a pack (a third of a strip): what may drift
+// is far below any of them.
+constexpr double QuantityTolerance = 1e-6;
 
 // The postings summed by the totals' key, compared as the triggers compare.
 const QString kPostingSums = QStringLiteral(
@@ -92,6 +95,62 @@ void keptTotalsFaults(Database &db, QStringList &faults)
     if (!months.ok()) {
         faults << QStringLiteral("The kept sale months could not be compared: ") + months.error();
         return;
+    }
+    // The bills' count and sum by day.
+    const Rows days = db.select(
+        QStringLiteral("SELECT p.Day, p.B, p.N, total(t.Bills), total(t.NetAmount), count(t.Day)"
+                       " FROM (SELECT substr(ifnull(BillDate, ''), 1, 10) AS Day, count(*) AS B,"
+                       " total(NetAmount) AS N FROM Sales GROUP BY 1) p"
+                       " LEFT JOIN SaleDays t ON t.Day = p.Day GROUP BY p.Day"
+                       " HAVING count(t.Day) <> 1 OR p.B <> total(t.Bills)"
+                       " OR abs(p.N - total(t.NetAmount)) > ?1"
+                       " UNION ALL SELECT t.Day, 0, 0, t.Bills, t.NetAmount, 1 FROM SaleDays t"
+                       " WHERE (t.Bills <> 0 OR abs(t.NetAmount) > ?1) AND NOT EXISTS"
+                       " (SELECT 1 FROM Sales S WHERE substr(ifnull(S.BillDate, ''), 1, 10) = t.Day)"),
+        {AmountTolerance});
+    if (!days.ok()) {
+        faults << QStringLiteral("The kept sale days could not be compared: ") + days.error();
+        return;
+    }
+    for (int i = 0; i < days.size(); ++i) {
+        const Row row = days.at(i);
+        faults << QStringLiteral("Kept sales of the day %1: %2 bills hold %3; kept %4, %5 in %6 rows")
+                      .arg(row.text(0), row.text(1), Numbers::numberText(row.number(2)),
+                           row.text(3), Numbers::numberText(row.number(4)), row.text(5));
+    }
+    // The bills' lines by month and item.
+    const Rows itemMonths = db.select(
+        QStringLiteral("WITH p AS (SELECT substr(ifnull(S.BillDate, ''), 1, 7) AS Month,"
+                       " ifnull(L.Category, '') AS Category, ifnull(L.ItemCode, '') AS ItemCode,"
+                       " ifnull(L.Unit, '') AS Unit, count(*) AS N, total(L.Quantity) AS Q"
+                       " FROM Sales S JOIN SaleItems L ON L.IssueSlipNo = S.IssueSlipNo"
+                       " GROUP BY substr(ifnull(S.BillDate, ''), 1, 7),"
+                       " ifnull(L.Category, '') COLLATE NOCASE, ifnull(L.ItemCode, '') COLLATE NOCASE,"
+                       " ifnull(L.Unit, '') COLLATE NOCASE)"
+                       " SELECT p.Month, p.Category, p.ItemCode, p.Unit, p.N, p.Q, total(t.Lines),"
+                       " total(t.Quantity), count(t.Month) FROM p LEFT JOIN SaleItemMonths t"
+                       " ON t.Month = p.Month AND t.Category = p.Category AND t.ItemCode = p.ItemCode"
+                       " AND t.Unit = p.Unit GROUP BY p.Month, p.Category, p.ItemCode, p.Unit"
+                       " HAVING count(t.Month) <> 1 OR p.N <> total(t.Lines)"
+                       " OR abs(p.Q - total(t.Quantity)) > ?1"
+                       " UNION ALL SELECT t.Month, t.Category, t.ItemCode, t.Unit, 0, 0, t.Lines,"
+                       " t.Quantity, 1 FROM SaleItemMonths t"
+                       " WHERE (t.Lines <> 0 OR abs(t.Quantity) > ?1) AND NOT EXISTS"
+                       " (SELECT 1 FROM p WHERE t.Month = p.Month AND t.Category = p.Category"
+                       " AND t.ItemCode = p.ItemCode AND t.Unit = p.Unit)"),
+        {QuantityTolerance});
+    if (!itemMonths.ok()) {
+        faults << QStringLiteral("The kept sales by item and month could not be compared: ")
+                      + itemMonths.error();
+        return;
+    }
+    for (int i = 0; i < itemMonths.size(); ++i) {
+        const Row row = itemMonths.at(i);
+        faults << QStringLiteral("Kept sales of %1 / %2 / %3 in the month %4: %5 lines hold %6;"
+                                 " kept %7, %8 in %9 rows")
+                      .arg(row.text(1), row.text(2), row.text(3), row.text(0), row.text(4),
+                           Numbers::numberText(row.number(5)), row.text(6),
+                           Numbers::numberText(row.number(7)), row.text(8));
     }
     // Each supplier's purchases and payments, and how many there are.
     const Rows suppliers = db.select(
