@@ -5,6 +5,7 @@
 
 #include "core/Dates.h"
 #include "core/Numbers.h"
+#include "core/OpenNotice.h"
 #include "core/Schema.h"
 
 #include <QDir>
@@ -621,6 +622,17 @@ void Database::ensureIndexes()
     statements << Schema::indexStatements();
     for (const QString &name : Schema::retiredIndexes())
         statements << QStringLiteral("DROP INDEX IF EXISTS ") + name;
+    // Filling a kept table or building an index reads every row of the
+    // years: the program is told as it goes (the open has no handler of its
+    // own yet, and is given none back).
+    OpenNotice::Watch watch;
+    sqlite3_progress_handler(
+        m_db, 1000,
+        [](void *watched) {
+            static_cast<OpenNotice::Watch *>(watched)->step();
+            return 0;
+        },
+        &watch);
     for (const QString &statement : statements) {
         sqlite3_stmt *stmt = nullptr;
         const QByteArray sql = statement.toUtf8();
@@ -636,6 +648,7 @@ void Database::ensureIndexes()
     }
     if (!written || sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
 }
 
 Database::~Database()

@@ -1,5 +1,6 @@
 #include "core/BackupCopy.h"
 #include "core/Database.h"
+#include "core/OpenNotice.h"
 #include "core/Schema.h"
 #include "core/Startup.h"
 #include "support/DatabaseInternals.h"
@@ -232,6 +233,34 @@ TEST(DatabaseOpen, OlderFileOfSmallPagesOpensGainsTheIndexesAndWorks)
     EXPECT_EQ(Database::open(older, "not the password", &error), nullptr);
     EXPECT_TRUE(error.contains("password is wrong")) << error.toStdString();
     EXPECT_EQ(fileBytes(older), before);
+}
+
+TEST(DatabaseOpen, AnOlderFileBroughtUpToDateSaysSoUntilItIsDone)
+{
+    TestDatabase fixture;
+    const QString older = writeOlderFile(fixture);
+    {
+        // Bills enough that filling the kept tables takes its time.
+        RawConnection raw(older, 1024);
+        raw.run("WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < 5000)"
+                " INSERT INTO Sales (IssueSlipNo, \"Transaction\", Payment, BillDate)"
+                " SELECT i, 'Cash', 1, '2026-04-05' FROM n");
+    }
+    int ticks = 0;
+    int ended = 0;
+    OpenNotice::set([&ticks] { ++ticks; }, [&ended] { ++ended; }, std::chrono::milliseconds(0));
+    QString error;
+    ASSERT_NE(Database::open(older, kDatabasePassword, &error), nullptr) << error.toStdString();
+    EXPECT_GT(ticks, 0);
+    EXPECT_EQ(ended, 1);
+
+    // A file already up to date opens without a word.
+    ticks = ended = 0;
+    OpenNotice::set([&ticks] { ++ticks; }, [&ended] { ++ended; });
+    ASSERT_NE(Database::open(older, kDatabasePassword, &error), nullptr) << error.toStdString();
+    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(ended, 0);
+    OpenNotice::set({}, {});
 }
 
 TEST(DatabaseOpen, OlderFileCutOffInASaveIsRolledBack)
