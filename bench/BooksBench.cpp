@@ -90,6 +90,7 @@ double readList(Database &db, const ReportRun &run, const ReportList::Layout &la
             return;
         }
         prepared->keyset = run.keyset;
+        prepared->countedWhenIdle = run.countedWhenIdle;
         list.show(std::move(*prepared));
         if (list.dataRowCount() > 0)
             list.index(0, 1).data(); // the first page

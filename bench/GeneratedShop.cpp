@@ -806,7 +806,7 @@ void Generator::storeBill(const QDate &day, const BillDraft &draft)
             : item.mrp;
         const AmountRules::Figures figures = AmountRules::saleLine(
             {quantity, rate, drawn.discountPercent, item.taxRate,
-             LinePricing::packOf(item.unit, Numbers::numberText(quantity))},
+             LinePricing::packOf(item.unit, LinePricing::countedAs(quantity, item.unit))},
             policy.pricing);
         const auto equal =
             std::find_if(bill.lines.begin(), bill.lines.end(), [&](const SoldLine &line) {
@@ -892,7 +892,7 @@ void Generator::writeReturns(const QDate &day, const StoredBill &bill, const Bil
         const QString unit = soldBy.pricing.packs ? LinePricing::pricedUnit(item.unit) : item.unit;
         const AmountRules::Figures figures = AmountRules::saleReturnLine(
             {quantity, sold.rate, sold.discountPercent, item.taxRate,
-             LinePricing::packOf(unit, Numbers::numberText(quantity))},
+             LinePricing::packOf(unit, LinePricing::countedAs(quantity, unit))},
             soldBy.pricing);
         put(m_returns, {bill.slip, item.batches[sold.batch], item.code, unit, quantity, sold.rate,
                         sold.discountPercent, figures.discount, draft.patient, date,

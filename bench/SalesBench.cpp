@@ -230,7 +230,7 @@ void measureAdd(AppState &state, Figures &figures)
             fields << batch.value(c);
         line.pickBatch(fields);
         store.takeLineTax(line);
-        line.quantity = QStringLiteral("1");
+        line.setQuantity(1);
         line.calculate();
         Transaction undone(db);
         StatementTrace trace(db);
@@ -257,7 +257,7 @@ void growTo30Lines(SaleBillStore &store, SaleBill &bill, const Rows &batches)
             fields << batches.at(b).value(c);
         line.pickBatch(fields);
         store.takeLineTax(line);
-        line.quantity = QStringLiteral("1");
+        line.setQuantity(1);
         line.calculate();
         const ActionResult added = store.addLine(
             bill, line, [](const QString &) { return true; }, QDate(2000, 1, 1));

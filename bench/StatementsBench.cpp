@@ -26,7 +26,8 @@
 //         years.
 // P&L income list / sales list: Enter on 'Income (Indirect)' and on 'Sale
 //         Accounts': the list's first page read straight from the postings
-//         and the list counted, as the drill-down's list reads them. Aims:
+//         and shown (the rest of its count, done while the program is idle,
+//         untimed), as the drill-down's list reads them. Aims:
 //         under 100 ms each, the income list within 1.5x between the spans.
 // supplier sheet: the supplier balance sheet's rows and its payments out of
 //         cash and bank (SupplierBalances), on the copy. Aim: under 1 s on
@@ -37,8 +38,9 @@
 //         (aim 100 ms, within 1.5x between the spans) and of the supplier
 //         with the most purchases and payments (aim 1 s on five years).
 // party's goods / party's ledger, month / busiest party's year: the goods
-//         report (GoodsReport::fill, SaleReport rewritten) and the client
-//         ledger (ClientLedger::fill, Ledger rewritten) of the fixed party
+//         report (GoodsReport::rows, the party's lines read and folded into
+//         one row an item) and the client ledger (ClientLedger::read, its one
+//         query read and its rows worked out), nothing written, of the fixed party
 //         over the fixed day's month (aim 1 s, within 1.5x between the
 //         spans) and of the party with the most issue slips over the fixed
 //         day's financial year (aim 3 s), on the copy.
@@ -295,7 +297,7 @@ std::vector<Step> measureGst(Database &db)
 }
 
 // A party's goods and its account, on the copy: the fixed party's month and
-// the busiest party's financial year, each work table rewritten.
+// the busiest party's financial year, as their prints read them.
 std::vector<Step> measureParties(Database &db)
 {
     std::vector<Step> steps;
@@ -325,21 +327,22 @@ std::vector<Step> measureParties(Database &db)
     };
     for (const auto &run : runs) {
         Step step{run.name, run.aim, {}, {}, {}};
+        qsizetype rows = 0;
         step.timing = BenchTiming::firstAndMedian(kRounds / 2 + 1, [&](int) {
             StatementTrace trace(db);
             const double ms = BenchTiming::timed([&] {
-                const ActionResult result =
-                    run.ledger ? ClientLedger(db).fill(run.party, run.from, run.to)
-                               : GoodsReport(db).fill(run.party, run.from, run.to);
-                if (!result.done)
-                    std::fprintf(stderr, "%s: %s\n", run.name, qPrintable(result.message()));
+                const Loaded<QList<QVariantList>> read =
+                    run.ledger ? ClientLedger(db).read(run.party, run.from, run.to)
+                               : GoodsReport(db).rows(run.party, run.from, run.to);
+                if (!read.ok())
+                    std::fprintf(stderr, "%s: %s\n", run.name, qPrintable(read.message()));
+                else
+                    rows = read->size();
             });
             BenchTiming::addStatements(step, trace.statements());
             return ms;
         });
-        step.note = QStringLiteral("%1 rows")
-                        .arg(count(db, run.ledger ? QStringLiteral("SELECT count(*) FROM Ledger")
-                                                  : QStringLiteral("SELECT count(*) FROM SaleReport")));
+        step.note = QStringLiteral("%1 rows").arg(rows);
         steps.push_back(step);
     }
     return steps;
@@ -385,21 +388,28 @@ std::vector<Step> measurePnl(Database &db)
         qint64 listed = 0;
         step.timing = BenchTiming::firstAndMedian(kRounds / 2 + 1, [&](int) {
             StatementTrace trace(db);
+            PagedListModel rows(db);
             const double ms = BenchTiming::timed([&] {
                 const ReportRun run =
                     ProfitAndLoss(db).list(ProfitAndLoss::listingAt(list.column, list.head));
                 WorkProgress progress;
                 if (run.work && run.work(progress) != WorkStep::Done)
                     std::fprintf(stderr, "%s: %s\n", list.name, qPrintable(progress.message()));
-                // As the drill-down's list reads it: its first page, then its count.
-                PagedListModel rows(db);
-                const Loaded<PagedListModel::Prepared> prepared =
+                // As the drill-down's list reads it: its first page, shown
+                // (a first stretch counted at once).
+                Loaded<PagedListModel::Prepared> prepared =
                     rows.prepare(run.sql, run.values, QStringLiteral("rows"));
-                if (!prepared.ok())
+                if (!prepared.ok()) {
                     std::fprintf(stderr, "%s: %s\n", list.name, qPrintable(prepared.message()));
-                else
-                    listed = prepared->count;
+                    return;
+                }
+                prepared->keyset = run.keyset;
+                prepared->countedWhenIdle = run.countedWhenIdle;
+                rows.show(std::move(*prepared));
             });
+            // The rest of the count, which goes on while the program is idle.
+            rows.finishCounting();
+            listed = rows.dataRowCount();
             BenchTiming::addStatements(step, trace.statements());
             return ms;
         });

@@ -197,9 +197,9 @@ int main(int argc, char **argv)
         line.unit = QStringLiteral("STRIP");
         line.batchNo = QStringLiteral("B%1").arg(round % 200);
         line.expiry = QDate(2027, 8, 1);
-        line.quantity = QStringLiteral("2");
-        line.rate = QStringLiteral("60");
-        line.discountPercent = QStringLiteral("3");
+        line.setQuantity(2);
+        line.rate = 60;
+        line.discountPercent = 3;
         line.taxType = QStringLiteral("GST 12");
         line.taxRate = 12;
         line.calculate();

@@ -86,16 +86,23 @@ ReportRun overPeriod(const QString &sql, const ReportCriteria &criteria)
     return run;
 }
 
-// One part of the day book: a table's documents of each day, counted and
-// summed, a date stored with a time of day counted on its day.
+// One part of the day book: a table's documents of each day of the period
+// (the days of Days), counted and summed, a date stored with a time of day
+// counted on its day. Each day is a range of the date's index, read in the
+// index's order: no document of the period is sorted or grouped, so a year
+// costs its documents' reads alone.
 QString dayBookPart(int part, const QString &kind, const QString &table, const QString &date,
                     const QString &debit, const QString &credit)
 {
-    return QStringLiteral("SELECT %1 AS Part, '%2' AS Kind, substr(%3, 1, 10) AS Day,"
-                          " count(*) AS Transactions, %4 AS Debit, %5 AS Credit"
-                          " FROM %6 WHERE %7 GROUP BY substr(%3, 1, 10)")
+    const QString day = QStringLiteral("FROM %1 WHERE %2 >= Day AND %2 < Next").arg(table, date);
+    const auto summed = [&day](const QString &sum) {
+        return sum == QLatin1String("0") ? sum : QStringLiteral("(SELECT %1 %2)").arg(sum, day);
+    };
+    return QStringLiteral("SELECT %1 AS Part, '%2' AS Kind, Day,"
+                          " (SELECT count(*) %3) AS Transactions, %4 AS Debit, %5 AS Credit"
+                          " FROM Days")
         .arg(part)
-        .arg(kind, date, debit, credit, table, range(date));
+        .arg(kind, day, summed(debit), summed(credit));
 }
 
 } // namespace
@@ -168,9 +175,14 @@ ReportRun ReportList::dayBook(const ReportCriteria &criteria) const
         : dayBookPart(1, QStringLiteral("Receipt"), QStringLiteral("Receipt"),
                       QStringLiteral("PayDate"), QStringLiteral("total(PayAmt)"),
                       QStringLiteral("0"));
+    // The days From to To (?1 the first, ?2 the day after the last).
     ReportRun run;
-    run.sql = QStringLiteral("SELECT '' AS Sr, Kind, %1 AS TrnDate, Transactions, Debit, Credit"
-                             " FROM (%2 UNION ALL %3 UNION ALL %4)"
+    run.sql = QStringLiteral("WITH RECURSIVE Days(Day, Next) AS"
+                             " (SELECT date(?1), date(?1, '+1 day') WHERE date(?1) < ?2"
+                             " UNION ALL SELECT Next, date(Next, '+1 day') FROM Days"
+                             " WHERE Next < ?2)"
+                             " SELECT '' AS Sr, Kind, %1 AS TrnDate, Transactions, Debit, Credit"
+                             " FROM (%2 UNION ALL %3 UNION ALL %4) WHERE Transactions > 0"
                              " ORDER BY Part, Day")
                   .arg(Dates::displaySql(QStringLiteral("Day")), moneyIn,
                        dayBookPart(2, QStringLiteral("Payment"), QStringLiteral("Payment"),
@@ -179,7 +191,9 @@ ReportRun ReportList::dayBook(const ReportCriteria &criteria) const
                        dayBookPart(3, QStringLiteral("Expenses"), QStringLiteral("CashInHand"),
                                    QStringLiteral("sDate"), QStringLiteral("0"),
                                    QStringLiteral("total(Expenses) + total(DR_Exp)")));
-    run.values = periodValues(criteria, 3);
+    run.values = periodValues(criteria);
+    // Every day is worked out before the first row: counted once it shows.
+    run.countedWhenIdle = true;
     return run;
 }
 

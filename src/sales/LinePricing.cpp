@@ -3,6 +3,8 @@
 #include "core/Numbers.h"
 #include "core/SafeText.h"
 
+#include <cmath>
+
 namespace LinePricing {
 
 bool isPackUnit(const QString &unitText)
@@ -33,37 +35,57 @@ double stockQuantity(double quantity, const QString &unit)
     return Numbers::roundHalfEven(quantity, 2) / packFactor(unit);
 }
 
-QString packQuantity(const QString &unit)
+Counted typedAs(const QString &typedQuantity, const QString &unit)
 {
-    return isPackUnit(unit) ? Numbers::numberText(packFactor(unit)) : QStringLiteral("1");
+    return isPackUnit(unit) && trimBlanks(typedQuantity) == trimBlanks(unit) ? Counted::WholePack
+                                                                             : Counted::Units;
 }
 
-std::optional<AmountRules::Pack> packOf(const QString &unit, const QString &quantity)
+Counted countedAs(double quantity, const QString &unit)
+{
+    return typedAs(Numbers::numberText(quantity), unit);
+}
+
+double packQuantity(const QString &unit)
+{
+    return isPackUnit(unit) ? packFactor(unit) : 1;
+}
+
+std::optional<AmountRules::Pack> packOf(const QString &unit, Counted counted)
 {
     if (!isPackUnit(unit))
         return std::nullopt;
-    return AmountRules::Pack{packFactor(unit), trimBlanks(quantity) == trimBlanks(unit)};
+    return AmountRules::Pack{packFactor(unit), counted == Counted::WholePack};
 }
+
+namespace {
+
+// A typed figure as a price counts it: no figure, or no number, is 0.
+double figureOf(std::optional<double> figure)
+{
+    return figure && !std::isnan(*figure) ? *figure : 0;
+}
+
+} // namespace
 
 Amounts calculate(const Line &line)
 {
     Amounts result;
     result.unit = line.rule.packs ? pricedUnit(line.unit) : line.unit;
-    result.discountAmount = QStringLiteral("0");
     result.total = line.total;
     result.taxAmount = line.taxAmount;
 
-    const double rate = Numbers::leadingNumber(line.rate);
-    if (trimBlanks(line.quantity).isEmpty() || rate <= 0)
+    const double rate = figureOf(line.rate);
+    if (!line.quantity || !(rate > 0))
         return result;
 
     const AmountRules::Figures figures = AmountRules::saleLine(
-        {Numbers::leadingNumber(line.quantity), rate, Numbers::leadingNumber(line.discountPercent),
-         line.taxRate, packOf(result.unit, line.quantity)},
+        {figureOf(line.quantity), rate, figureOf(line.discountPercent), line.taxRate,
+         packOf(result.unit, line.counted)},
         line.rule);
-    result.discountAmount = Numbers::numberText(figures.discount);
-    result.total = Numbers::numberText(figures.total);
-    result.taxAmount = Numbers::numberText(figures.tax);
+    result.discountAmount = figures.discount;
+    result.total = figures.total;
+    result.taxAmount = figures.tax;
     return result;
 }
 

@@ -6,8 +6,8 @@
 
 #include <optional>
 
-// The price of a bill line from its unit, quantity, rate and discount, on the
-// texts of the line editor's boxes. A pack unit ("10": a strip of ten) is
+// The price of a bill line from its unit, quantity, rate and discount, as
+// numbers. A pack unit ("10": a strip of ten) is
 // priced per pack at the rate and per loose unit otherwise; its stock is kept
 // in packs, so a quantity of loose units takes quantity / pack of stock.
 // The sale bill, the sale return, the bill deletion, the wholesale bill and
@@ -30,12 +30,22 @@ QString pricedUnit(const QString &unit);
 // so a pack's units sold one by one take exactly the pack, and the stock a
 // line gives back is exactly what it took.
 double stockQuantity(double quantity, const QString &unit);
-// The quantity a batch pick proposes: one whole pack ("10" -> "10"), or "1".
-QString packQuantity(const QString &unit);
+// How a quantity counts a pack unit: as loose units, or as one whole pack,
+// the quantity given as the unit itself ("10" of a strip of "10"), which
+// sells at the rate of the pack. A line carries it beside its quantity.
+enum class Counted { Units, WholePack };
+// A quantity typed into a box: a whole pack where the text is the unit's own
+// text (blanks aside), whatever figure it reads as.
+Counted typedAs(const QString &typedQuantity, const QString &unit);
+// A quantity the program gives a line (a pick's proposal, a stored or
+// ordered line): a whole pack where it shows as the unit's own text.
+Counted countedAs(double quantity, const QString &unit);
+// The quantity a batch pick proposes: one whole pack (the pack's own figure,
+// 10 of "10"), or 1.
+double packQuantity(const QString &unit);
 // The pack a line of the unit is priced by: its factor, and whether the
-// quantity was typed as the unit itself (one whole pack); none for a unit
-// that is no pack unit.
-std::optional<AmountRules::Pack> packOf(const QString &unit, const QString &quantity);
+// quantity counts one whole pack; none for a unit that is no pack unit.
+std::optional<AmountRules::Pack> packOf(const QString &unit, Counted counted);
 
 // How a kind of bill prices its lines (AmountRules::saleLine) and what a
 // batch pick proposes. The retail bill prices a pack unit per pack, proposes
@@ -46,32 +56,33 @@ struct Rule : AmountRules::SaleRule
     bool rateIsMrp = true;    // a batch pick proposes the MRP as the rate
 };
 
-// The editor's boxes that `calculate` reads, as typed.
+// A bill line's figures as the editor holds them: none for an empty box, NaN
+// for a typed text that is no number.
 struct Line
 {
     QString unit;
-    QString quantity;
-    QString rate;            // the price of one unit; of a whole pack for a pack unit
-    QString discountPercent;
-    double taxRate = 0;      // percent of the line's tax type
-    QString total;           // what the total box shows now
-    QString taxAmount;       // what the tax box shows now
+    std::optional<double> quantity;
+    Counted counted = Counted::Units;
+    std::optional<double> rate;              // of one unit; of a whole pack for a pack unit
+    std::optional<double> discountPercent;
+    double taxRate = 0;                      // percent of the line's tax type
+    std::optional<double> total;             // what the line holds now
+    std::optional<double> taxAmount;         // likewise
     Rule rule;
 };
 
-// What `calculate` writes back.
+// What `calculate` gives back.
 struct Amounts
 {
-    QString unit;            // pricedUnit of the unit
-    QString discountAmount;
-    QString total;           // after discount; with the tax when the rule adds it
-    QString taxAmount;       // of the discounted amount
+    QString unit;                            // pricedUnit of the unit
+    double discountAmount = 0;
+    std::optional<double> total;             // after discount; with the tax when the rule adds it
+    std::optional<double> taxAmount;         // of the discounted amount
 };
 
-// The boxes read as numbers and priced by AmountRules::saleLine under the
-// line's rule: a quantity text equal to the unit text is one whole pack. An
-// empty quantity or a rate of 0 or less leaves the total and the tax as they
-// stand, discount 0.
+// The line priced by AmountRules::saleLine under its rule. An empty quantity
+// or a rate that is not above 0 leaves the total and the tax as they stand,
+// discount 0; a quantity or a discount that is no number counts as 0.
 Amounts calculate(const Line &line);
 
 } // namespace LinePricing

@@ -17,6 +17,8 @@
 
 #include <QTime>
 
+#include <cmath>
+
 namespace {
 
 // A bill tax type's description and rate.
@@ -398,6 +400,13 @@ double number(const QString &text)
     return Numbers::leadingNumber(text);
 }
 
+// A figure of the line editor as the store counts it: no figure, or a typed
+// text that is no number (refused before anything is written), is 0.
+double figure(std::optional<double> value)
+{
+    return value && !std::isnan(*value) ? *value : 0;
+}
+
 double round2(double value)
 {
     return Numbers::roundHalfEven(value, 2);
@@ -519,7 +528,7 @@ Loaded<bool> SaleBillStore::pickBatch(SaleLineEditor &line, const QVariantList &
         const std::optional<double> rate = m_policy.proposedRate(
             line.mrp, *tax ? std::optional<double>((*tax)->rate) : std::nullopt);
         if (rate)
-            line.rate = Numbers::numberText(*rate);
+            line.rate = *rate;
     }
     line.calculate();
     const Done stock = remQty(line);
@@ -548,7 +557,8 @@ Loaded<std::optional<QString>> SaleBillStore::chooseCustomer(SaleBill &bill, Sal
     bill.billTo = row.text(0);
     bill.station = row.text(1);
     bill.mobileNo = row.text(2);
-    line.discountPercent = row.isNull(7) ? QString() : Numbers::numberText(row.number(7));
+    line.discountPercent =
+        row.isNull(7) ? std::optional<double>() : std::optional<double>(row.number(7));
     QStringList details;
     for (int column = 0; column < 7; ++column)
         details << row.text(column);
@@ -584,21 +594,24 @@ Done SaleBillStore::lookUpItem(SaleLineEditor &line, const QString &doctor)
         return last.failure<void>();
     if (item->isEmpty()) {
         line.description.clear();
-        line.rate.clear();
-        line.discountPercent.clear();
+        line.rate.reset();
+        line.discountPercent.reset();
         line.unit.clear();
         line.taxRate = 0;
     } else {
         const Row row = item->first();
         line.description = row.text(0);
-        line.rate = Numbers::numberText(row.number(1));
-        line.discountPercent = Numbers::numberText(row.number(2));
+        line.rate = row.number(1);
+        line.discountPercent = row.number(2);
         line.unit = row.text(3);
     }
     if (!last->isEmpty()) {
-        line.rate = Numbers::numberText(last->first().number(0));
-        line.discountPercent = Numbers::numberText(last->first().number(1));
+        line.rate = last->first().number(0);
+        line.discountPercent = last->first().number(1);
     }
+    // The quantity counts in the item's own unit now.
+    if (line.quantity && !std::isnan(*line.quantity))
+        line.setQuantity(*line.quantity);
     line.calculate();
     return remQty(line);
 }
@@ -610,8 +623,10 @@ Done SaleBillStore::unitRate(SaleLineEditor &line)
     if (!data.ok())
         return data.failure<void>();
     const std::optional<QString> rate = UnitChange(*data, RateText::TwoDecimals);
+    // An unknown item empties the rate.
     if (rate)
-        line.rate = *rate;
+        line.rate = rate->isEmpty() ? std::optional<double>()
+                                    : std::optional<double>(NumberRanges::typedNumber(*rate));
     line.calculate();
     return {};
 }
@@ -677,7 +692,12 @@ std::optional<ActionResult> lineRefusal(const SaleLineEditor &line)
               QStringLiteral("TxtRate")},
              {line.discountPercent, Kind::Percentage,
               QStringLiteral("Please enter valid discount..."), QStringLiteral("txtDisVal"),
-              Presence::Optional}}))
+              Presence::Optional},
+             // Worked out, but the user may type over them: what is stored.
+             {line.discountAmount, Kind::Amount, validMessage(QStringLiteral("Tot. Discount")),
+              QStringLiteral("txtTotDisc"), Presence::Optional},
+             {line.taxAmount, Kind::Amount, validMessage(QStringLiteral("Tot. Tax")),
+              QStringLiteral("txtMTaxAmount"), Presence::Optional}}))
         return refusal;
     // The MRP comes with the batch; a stored figure out of range is not sold
     // on.
@@ -746,13 +766,13 @@ struct SaleBillStore::AddedLine
           expiry(Dates::toStored(line.expiry)),
           // The line keeps the quantity as typed (to three places); its
           // stock is worked out from it by the bill's rule.
-          quantity(Numbers::typedQuantity(number(line.quantity))),
-          rate(number(line.rate)),
-          discountPercent(number(line.discountPercent)),
-          discountAmount(number(line.discountAmount)),
-          taxAmount(number(line.taxAmount)),
-          total(number(line.total)),
-          freeQty(number(line.freeQty)),
+          quantity(Numbers::typedQuantity(figure(line.quantity))),
+          rate(figure(line.rate)),
+          discountPercent(figure(line.discountPercent)),
+          discountAmount(figure(line.discountAmount)),
+          taxAmount(figure(line.taxAmount)),
+          total(figure(line.total)),
+          freeQty(figure(line.freeQty)),
           mrp(line.mrp)
     {
     }
@@ -762,8 +782,8 @@ std::optional<ActionResult> SaleBillStore::addRefusal(const SaleBill &bill,
                                                       const SaleLineEditor &line,
                                                       const QDate &today)
 {
-    const double quantity = number(line.quantity);
-    const double rate = number(line.rate);
+    const double quantity = figure(line.quantity);
+    const double rate = figure(line.rate);
     if (bill.issueSlip <= 0)
         return ActionResult::refused(QStringLiteral("Issue Slip Not Found! Please Make It First..."),
                                      QStringLiteral("CmdNewS"));
@@ -780,7 +800,7 @@ std::optional<ActionResult> SaleBillStore::addRefusal(const SaleBill &bill,
     if (trimBlanks(line.description).isEmpty() || trimBlanks(line.itemCode).isEmpty())
         return ActionResult::refused(QStringLiteral("Please select Item"),
                                      QStringLiteral("TxtDescription"));
-    if (Numbers::readsAsNumber(trimBlanks(line.rate)) && rate <= 0)
+    if (line.rate && !std::isnan(*line.rate) && rate <= 0)
         return ActionResult::refused(QStringLiteral("Please enter valid rate..."),
                                      QStringLiteral("TxtRate"));
     if (quantity <= 0)
@@ -791,7 +811,7 @@ std::optional<ActionResult> SaleBillStore::addRefusal(const SaleBill &bill,
                                      QStringLiteral("TxtRate"));
     // Past 100 % the line would lower the bill; below 0 it would sell above
     // the rate shown.
-    const double lineDiscount = number(line.discountPercent);
+    const double lineDiscount = figure(line.discountPercent);
     if (lineDiscount < 0 || lineDiscount > 100)
         return ActionResult::refused(QStringLiteral("Please enter valid discount..."),
                                      QStringLiteral("txtDisVal"));
@@ -974,7 +994,7 @@ ActionResult SaleBillStore::addLine(SaleBill &bill, SaleLineEditor &line, const 
     const double givenBack =
         added.picked ? m_policy.stockQuantity(added.picked->quantity, added.picked->unit) : 0;
     if (const std::optional<ActionResult> refusal =
-            stockRefusal(added, number(line.quantity), givenBack, ask))
+            stockRefusal(added, figure(line.quantity), givenBack, ask))
         return *refusal;
     // The slip: a new one needs the doctor's account; one stored under
     // another doctor changes hands only when the user says so.
@@ -1025,20 +1045,20 @@ Done SaleBillStore::pickLine(const SaleBill &bill, int row, SaleLineEditor &line
         const QDate expiry = Dates::fromStored(r.text(1));
         if (expiry.isValid())
             picked.expiry = expiry;
-        picked.freeQty = Numbers::numberText(r.number(2));
-        picked.quantity = Numbers::numberText(r.number(3));
+        picked.freeQty = r.number(2);
         picked.mrp = r.number(4);
-        picked.rate = Numbers::numberText(r.number(5));
-        picked.discountPercent = Numbers::numberText(r.number(6));
+        picked.rate = r.number(5);
+        picked.discountPercent = r.number(6);
         picked.unit = r.text(7);
+        picked.setQuantity(r.number(3));
         picked.taxType = r.text(8);
         key.unit = picked.unit;
         key.quantity = r.number(3);
         const Done taxed = takeLineTax(picked);
         if (!taxed.ok())
             return taxed;
-        picked.taxAmount = Numbers::numberText(r.number(9));
-        picked.total = Numbers::numberText(r.number(10));
+        picked.taxAmount = r.number(9);
+        picked.total = r.number(10);
     }
     picked.picked = key;
     line = picked;
@@ -1362,10 +1382,10 @@ ActionResult SaleBillStore::takeOrderLine(const SaleBill &bill, const SaleOrder 
     line.category = from.category;
     line.itemCode = from.itemCode;
     line.description = from.description;
-    line.quantity = Numbers::numberText(from.quantity);
-    line.rate = Numbers::numberText(from.rate);
-    line.discountPercent = Numbers::numberText(from.discount);
+    line.rate = from.rate;
+    line.discountPercent = from.discount;
     line.unit = from.unit;
+    line.setQuantity(from.quantity);
     line.itemFixed = true;
     line.calculate();
     line.message = QStringLiteral(" %1,  Only %2 %3 Remaining.. At %4 ")

@@ -283,6 +283,8 @@ void SaleBillWindow::clearLine()
 void SaleBillWindow::readLine()
 {
     readLineBoxes(m_line);
+    // A quantity typed as the unit itself is one whole pack.
+    m_line.counted = LinePricing::typedAs(m_quantity->text(), m_unit->currentText());
     if (m_mrp)
         m_line.mrp = Numbers::leadingNumber(m_mrp->text());
 }

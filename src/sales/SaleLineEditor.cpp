@@ -8,11 +8,17 @@
 void SaleLineEditor::calculate()
 {
     const LinePricing::Amounts amounts = LinePricing::calculate(
-        {unit, quantity, rate, discountPercent, taxRate, total, taxAmount, pricing});
+        {unit, quantity, counted, rate, discountPercent, taxRate, total, taxAmount, pricing});
     unit = amounts.unit;
     discountAmount = amounts.discountAmount;
     total = amounts.total;
     taxAmount = amounts.taxAmount;
+}
+
+void SaleLineEditor::setQuantity(double given)
+{
+    quantity = given;
+    counted = LinePricing::countedAs(given, unit);
 }
 
 void SaleLineEditor::blank()
@@ -22,10 +28,11 @@ void SaleLineEditor::blank()
     description.clear();
     unit.clear();
     batchNo.clear();
-    quantity.clear();
-    freeQty.clear();
-    rate.clear();
-    total.clear();
+    quantity.reset();
+    counted = LinePricing::Counted::Units;
+    freeQty.reset();
+    rate.reset();
+    total.reset();
     message.clear();
 }
 
@@ -39,10 +46,10 @@ void SaleLineEditor::cancel()
 void SaleLineEditor::clear()
 {
     cancel();
-    discountPercent.clear();
-    discountAmount.clear();
+    discountPercent.reset();
+    discountAmount.reset();
     taxType.clear();
-    taxAmount.clear();
+    taxAmount.reset();
     taxRate = 0;
 }
 
@@ -57,7 +64,7 @@ bool SaleLineEditor::pickBatch(const QVariantList &fields)
     const QString bought = fields.at(C::Pack).toString();
     unit = pricing.packs ? LinePricing::pricedUnit(bought) : bought;
     if (pricing.rateIsMrp)
-        rate = Numbers::numberText(fields.at(C::Mrp).toDouble());
+        rate = fields.at(C::Mrp).toDouble();
     batchNo = fields.at(C::BatchNo).toString();
     const QDate expires = Dates::fromStored(fields.at(C::Expiry).toString());
     if (!expires.isValid())
@@ -65,7 +72,7 @@ bool SaleLineEditor::pickBatch(const QVariantList &fields)
     // Expiry is kept by the month: the first of it.
     expiry = QDate(expires.year(), expires.month(), 1);
     mrp = fields.at(C::Mrp).toDouble();
-    quantity = pricing.packs ? LinePricing::packQuantity(unit) : QStringLiteral("1");
+    setQuantity(pricing.packs ? LinePricing::packQuantity(unit) : 1);
     taxType = fields.at(C::Tax).toString();
     calculate();
     return true;

@@ -23,9 +23,9 @@ struct PickedLine
     double freeQty = 0;
 };
 
-// The line editor of the sale bill: the line being entered or changed, as
-// its boxes hold it (numbers as typed text), with what the window keeps
-// beside the boxes.
+// The line editor of the sale bill: the line being entered or changed, its
+// figures held as numbers (none for an empty box, NaN for a typed text that
+// is no number), with what the window keeps beside the boxes.
 struct SaleLineEditor
 {
     QString category;        // of the picked item; never typed
@@ -34,14 +34,16 @@ struct SaleLineEditor
     QString unit;
     QString batchNo;
     QDate expiry;
-    QString quantity;
-    QString freeQty;
-    QString rate;
-    QString discountPercent;
-    QString discountAmount;
+    std::optional<double> quantity;
+    // Whether the quantity counts one whole pack of a pack unit.
+    LinePricing::Counted counted = LinePricing::Counted::Units;
+    std::optional<double> freeQty;
+    std::optional<double> rate;
+    std::optional<double> discountPercent;
+    std::optional<double> discountAmount; // worked out; the box may be typed over
     QString taxType;
-    QString taxAmount;
-    QString total;
+    std::optional<double> taxAmount;      // likewise
+    std::optional<double> total;          // worked out, never typed
     double taxRate = 0;      // percent of the line's tax type
     double mrp = 0;          // the MRP the line stores
     QString message;         // the stock message under the editor
@@ -55,6 +57,9 @@ struct SaleLineEditor
     // The discount, total and tax from unit, quantity, rate and discount
     // (the unit may become "1", see LinePricing::pricedUnit).
     void calculate();
+    // A quantity the program gives the line (not typed): one whole pack
+    // where it is the unit's own figure (LinePricing::countedAs).
+    void setQuantity(double given);
     // Empties the line for the next one; the discount percent, its amount,
     // the tax type and its rate, the tax amount and the expiry stay.
     void blank();

@@ -2,31 +2,41 @@
 
 #include "core/ActionResult.h"
 #include "core/Database.h"
+#include "core/Loaded.h"
 #include "core/ReportRun.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
 
-// A customer's account over a period as the ledger preview shows it, built
-// into the work table Ledger: the balance brought forward to From, each of
-// the party's bills of the period with what was paid when it was billed,
-// each of its receipts and goods returned, and a closing row that states
-// what is still to be received (or to be paid back) and so balances the
-// Debit and Credit columns. Bills are the party's through their issue
-// slips, receipts through their customer, returns through the credit their
-// bill's returns posted to him, the opening through the Customers master.
+// A customer's account over a period as the ledger preview shows it: the
+// balance brought forward to From, each of the party's bills of the period
+// with what was paid when it was billed, each of its receipts and goods
+// returned, and a closing row that states what is still to be received (or
+// to be paid back) and so balances the Debit and Credit columns. Bills are
+// the party's through their issue slips, receipts through their customer,
+// returns through the credit their bill's returns posted to him, the opening
+// through the Customers master. One query reads it all (the opening's sums
+// over the earlier documents, then the period's documents in order); the
+// rows are worked out from it as the print reads them, nothing written.
 class ClientLedger
 {
 public:
     explicit ClientLedger(Database &db) : m_db(db) {}
 
-    // Rewrites Ledger in one transaction for the party (blanks trimmed) and
-    // the days From to To, both counted. A failure leaves the last build's
-    // rows and says why.
-    ActionResult fill(const QString &party, const QDate &from, const QDate &to);
-    // The fill as a report's run, its query the rows as written.
+    // The ledger's run for the party (blanks trimmed) and the days From to
+    // To, both counted: its query alone (what comes before From is the
+    // opening, even when From is after To and the period lists nothing).
     ReportRun run(const QString &party, const QDate &from, const QDate &to);
+    // The ledger's rows from what the run's query read: Date, Particulars,
+    // Details, Vch. No., Debit and Credit, the amounts as plain decimal
+    // texts and a blank where there is none; the opening first and the
+    // closing last, dated From and To.
+    static QList<QVariantList> rows(const QList<QVariantList> &read, const QDate &from,
+                                    const QDate &to);
+    // The run read and worked out; a failure says the ledger could not be
+    // worked out, and why.
+    Loaded<QList<QVariantList>> read(const QString &party, const QDate &from, const QDate &to);
 
     // The Debit column's total, two places halves to even, as "0.00": the
     // two totals of the preview (the closing row makes Credit's the same).
@@ -35,7 +45,7 @@ public:
     // The rows as the preview prints them: amounts with two decimals.
     static QList<QVariantList> printed(QList<QVariantList> rows);
 
-    static const QString &rowsSql();
+    static QString sql();
     static const QStringList &captions();
 
 private:

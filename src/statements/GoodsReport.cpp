@@ -4,7 +4,6 @@
 #include "core/AccountGroups.h"
 #include "core/Dates.h"
 #include "core/Numbers.h"
-#include "core/WorkTable.h"
 
 #include <QHash>
 
@@ -64,14 +63,6 @@ QString GoodsReport::linesSql()
         .arg(Dates::DayRange::where(QStringLiteral("s.IDate")));
 }
 
-const QString &GoodsReport::rowsSql()
-{
-    static const QString sql = QStringLiteral(
-        "SELECT SrNo, Category, ItemCode, Description, Quantity, Total_Qty, Rate, Total, Discount"
-        " FROM SaleReport ORDER BY SrNo");
-    return sql;
-}
-
 const QStringList &GoodsReport::captions()
 {
     static const QStringList captions = {
@@ -83,7 +74,7 @@ const QStringList &GoodsReport::captions()
 
 QVariantList GoodsReport::totals(const QList<QVariantList> &rows)
 {
-    // The columns of rowsSql: Total_Qty, Total and Discount.
+    // The columns of items(): Total_Qty, Total and Discount.
     constexpr int kQuantity = 5;
     constexpr int kTotal = 7;
     constexpr int kDiscount = 8;
@@ -103,31 +94,20 @@ QVariantList GoodsReport::totals(const QList<QVariantList> &rows)
     return cells;
 }
 
-ActionResult GoodsReport::fill(const QString &party, const QDate &from, const QDate &to)
+QList<QVariantList> GoodsReport::items(const QList<QVariantList> &lines)
 {
-    Save save(m_db, QStringLiteral("The goods report could not be worked out."));
-    const Dates::DayRange period = Dates::dayRange(from, to);
-    const Rows lines = save.select(linesSql(), QVariantList{party.trimmed()} + period.values());
-    WorkTable report(save, QStringLiteral("SaleReport"),
-                     {QStringLiteral("SrNo"), QStringLiteral("Category"),
-                      QStringLiteral("ItemCode"), QStringLiteral("Description"),
-                      QStringLiteral("Quantity"), QStringLiteral("Total_Qty"),
-                      QStringLiteral("Rate"), QStringLiteral("Total"),
-                      QStringLiteral("Discount")});
-
     QList<Item> items; // in the order each first occurs
     QHash<QString, qsizetype> byKey;
-    for (int r = 0; r < lines.size(); ++r) {
-        const Row line = lines.at(r);
-        const QString key = itemKey(line.text(0), line.text(1));
+    for (const QVariantList &line : lines) {
+        const QString key = itemKey(line.value(0).toString(), line.value(1).toString());
         const double quantity = line.value(3).toDouble();
         auto found = byKey.constFind(key);
         if (found == byKey.constEnd()) {
             found = byKey.insert(key, items.size());
             Item item;
-            item.category = line.text(0);
-            item.code = line.text(1);
-            item.description = line.text(2);
+            item.category = line.value(0).toString();
+            item.code = line.value(1).toString();
+            item.description = line.value(2).toString();
             item.rate = line.value(4).toDouble();
             items << item;
         }
@@ -136,24 +116,39 @@ ActionResult GoodsReport::fill(const QString &party, const QDate &from, const QD
         item.totalQty += quantity;
         item.discount += line.value(5).toDouble();
     }
+    QList<QVariantList> rows;
+    rows.reserve(items.size());
     for (qsizetype i = 0; i < items.size(); ++i) {
         const Item &item = items.at(i);
-        if (!report.add({i + 1, item.category, item.code, item.description,
-                         item.quantities.join(QLatin1Char('+')), item.totalQty, item.rate,
-                         AmountRules::quantityAtRate(item.totalQty, item.rate),
-                         item.discount}))
-            return save.failed();
+        rows << QVariantList{i + 1,
+                             item.category,
+                             item.code,
+                             item.description,
+                             item.quantities.join(QLatin1Char('+')),
+                             item.totalQty,
+                             item.rate,
+                             AmountRules::quantityAtRate(item.totalQty, item.rate),
+                             item.discount};
     }
-    return save.commit();
+    return rows;
 }
 
 ReportRun GoodsReport::run(const QString &party, const QDate &from, const QDate &to)
 {
     ReportRun run;
-    run.sql = rowsSql();
-    run.work = ReportRun::inOneStep(
-        [db = &m_db, party, from, to] { return GoodsReport(*db).fill(party, from, to); });
+    run.sql = linesSql();
+    run.values = QVariantList{party.trimmed()} + Dates::dayRange(from, to).values();
     return run;
+}
+
+Loaded<QList<QVariantList>> GoodsReport::rows(const QString &party, const QDate &from,
+                                              const QDate &to)
+{
+    const Loaded<QList<QVariantList>> lines = run(party, from, to).readRows(
+        m_db, QStringLiteral("The goods report could not be worked out."));
+    if (!lines.ok())
+        return lines;
+    return items(*lines);
 }
 
 QString GoodsReport::heading(const QString &typedParty, const QDate &from, const QDate &to)

@@ -11,8 +11,9 @@
 #include <QVariantList>
 
 // The goods one party took over a period, item by item (category and item
-// code), from its issue slips whether billed or not, through the work table
-// SaleReport; and the rest of what the ledger window's OK decides.
+// code), from its issue slips whether billed or not, worked out from the
+// party's lines as the print reads them; and the rest of what the ledger
+// window's OK decides.
 class GoodsReport
 {
 public:
@@ -25,27 +26,31 @@ public:
     // Every ledger account's name, by name: the window's party list.
     Loaded<QStringList> parties();
 
-    // Rewrites SaleReport in one transaction: one row per item the party
-    // (blanks trimmed) took on a slip dated From to To, both days counted,
-    // numbered in the order each item first occurs; its quantities joined by
-    // "+" as stored, their sum, the first line's rate, sum times rate and
-    // the lines' total discounts. A failure leaves the last run's rows.
-    ActionResult fill(const QString &party, const QDate &from, const QDate &to);
-    // The fill as a report's run, its query the rows by SrNo.
+    // The report's run: the party's (blanks trimmed) lines on slips dated
+    // From to To, both days counted, read straight from the slips (linesSql);
+    // nothing is worked out ahead or written. The print folds them with
+    // items().
     ReportRun run(const QString &party, const QDate &from, const QDate &to);
+    // One row per item of `lines` (as linesSql reads them), numbered in the
+    // order each item first occurs: its quantities joined by "+" as stored,
+    // their sum, the first line's rate, sum times rate and the lines' total
+    // discounts. Columns as captions() names them.
+    static QList<QVariantList> items(const QList<QVariantList> &lines);
+    // The run's lines read and folded into the report's rows; a failure says
+    // the report could not be worked out, and why.
+    Loaded<QList<QVariantList>> rows(const QString &party, const QDate &from, const QDate &to);
 
     // The report's heading, the party as typed.
     static QString heading(const QString &typedParty, const QDate &from, const QDate &to);
     // The manual ledger's one check: a party must be given.
     static ActionResult manualLedger(const QString &party);
 
-    // The printed report's totals row under the rows as read by rowsSql:
+    // The printed report's totals row under the rows of items():
     // "Total", then the sums of the total quantity, the total and the
     // discount under their columns.
     static QVariantList totals(const QList<QVariantList> &rows);
 
     static QString linesSql();
-    static const QString &rowsSql();
     static const QStringList &captions();
 
 private:

@@ -61,8 +61,10 @@ void frmLedger::previewLedger()
                     column.alignment = Qt::AlignRight;
                 listing.columns << column;
             }
-            listing.rows = ClientLedger::printed(rows);
-            const QString total = ClientLedger::total(rows);
+            const QList<QVariantList> ledger =
+                ClientLedger::rows(rows, period.from, period.to);
+            listing.rows = ClientLedger::printed(ledger);
+            const QString total = ClientLedger::total(ledger);
             listing.totals = {QStringLiteral("Total"), QString(), QString(), QString(), total,
                               total};
             ReportPreview::reuse(
@@ -119,8 +121,8 @@ ReportForm::Description frmLedger::description(AppState &state, frmLedger *windo
                 column.alignment = Qt::AlignRight;
             listing.columns << column;
         }
-        listing.rows = rows;
-        listing.totals = GoodsReport::totals(rows);
+        listing.rows = GoodsReport::items(rows);
+        listing.totals = GoodsReport::totals(listing.rows);
         return Print::listingReport(Print::CompanyProfile::of(state), listing);
     };
     return report;

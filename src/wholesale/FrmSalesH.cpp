@@ -326,7 +326,7 @@ void FrmSalesH::customerChanged()
         store().chooseCustomer(m_bill, m_line, m_customer->currentText());
     if (!readOrShow(details) || !*details)
         return;
-    quietly(m_lineDiscount, m_line.discountPercent);
+    Controls::showFigure(m_lineDiscount, m_line.discountPercent);
     calculate();
     m_hint->setText(**details);
     m_hint->show();

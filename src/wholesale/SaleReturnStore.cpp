@@ -232,7 +232,7 @@ void SaleReturnStore::calculate(SaleReturnEntry &entry)
     const AmountRules::Figures figures = AmountRules::saleReturnLine(
         {Numbers::leadingNumber(entry.quantity), Numbers::leadingNumber(entry.rate),
          Numbers::leadingNumber(entry.discountPercent), entry.taxRate,
-         LinePricing::packOf(entry.unit, entry.quantity)},
+         LinePricing::packOf(entry.unit, LinePricing::typedAs(entry.quantity, entry.unit))},
         soldBy);
     entry.discountAmount = Numbers::numberText(figures.discount);
     entry.amount = Numbers::numberText(figures.total);

@@ -61,9 +61,11 @@ TEST_F(ReportListTest, TheDayBookCountsEachKindOfMoneyPerDay)
                   QStringList({c.moneyIn, "|Payment|03-May-2026|1|0|250",
                                "|Expenses|03-May-2026|1|0|75"}));
     }
-    // Over the month the days of a kind follow one another.
+    // Over the month the days of a kind follow one another; From after To
+    // lists no day.
     EXPECT_EQ(show(ReportList::DayBook, may(1), may(31)).mid(0, 2),
               QStringList({"|Sales|02-May-2026|1|40|0", "|Sales|03-May-2026|2|200|0"}));
+    EXPECT_EQ(show(ReportList::DayBook, may(4), may(2)), QStringList());
 }
 
 // A period without documents lists nothing in any mode; a kind without a
@@ -226,6 +228,11 @@ TEST_F(ReportListTest, EachModeSearchesAnIndexOfItsDateColumn)
                 .join('\n');
         for (const QString &index : c.indexes)
             EXPECT_TRUE(plan.contains("INDEX " + index + " (")) << plan.toStdString();
+        // The day book reads each day as a range of the index: no document
+        // of a year is sorted to group it by day.
+        if (c.mode == ReportList::DayBook) {
+            EXPECT_FALSE(plan.contains("GROUP BY")) << plan.toStdString();
+        }
     }
     const QString opening =
         StatementTrace::planOf(db(), ReportList(db(), "RETAIL").expiringBy(may(15)).sql).join('\n');

@@ -9,7 +9,7 @@
 #include "sales/SaleBillStore.h"
 #include "sales/SalesFixture.h"
 #include "support/BooksCheck.h"
-#include "support/TypedFigures.h"
+#include "support/TypedLine.h"
 #include "vouchers/CashSheet.h"
 #include "vouchers/ChequeRegister.h"
 #include "vouchers/VoucherStore.h"
@@ -69,7 +69,7 @@ public:
         SaleLineEditor line;
         EXPECT_TRUE(line.pickBatch(fields));
         EXPECT_TRUE(store().takeLineTax(line).ok());
-        line.quantity = "15";
+        typeQuantity(line, "15");
         line.calculate();
         EXPECT_TRUE(store().addLine(m_bill, line, yes, kDay).done);
         m_bill.totals.fullPaid();

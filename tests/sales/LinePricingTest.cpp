@@ -1,6 +1,7 @@
 #include "sales/LinePricing.h"
 
 #include "support/DatabaseFixture.h"
+#include "support/TypedFigures.h"
 
 #include <gtest/gtest.h>
 
@@ -28,12 +29,15 @@ class PricingTable : public ::testing::TestWithParam<PricingCase>
 TEST_P(PricingTable, Calculate)
 {
     const PricingCase &c = GetParam();
-    const LinePricing::Amounts a =
-        LinePricing::calculate({c.unit, c.quantity, c.rate, c.discount, c.taxRate, c.shownTotal, "", {}});
+    // The boxes as the window reads them: figures, and a quantity typed as
+    // the unit itself marked as one whole pack.
+    const LinePricing::Amounts a = LinePricing::calculate(
+        {c.unit, typed(c.quantity), LinePricing::typedAs(c.quantity, c.unit), typed(c.rate),
+         typed(c.discount), c.taxRate, typed(c.shownTotal), std::nullopt, {}});
     EXPECT_EQ(a.unit, c.pricedUnit);
-    EXPECT_EQ(a.discountAmount, c.discountAmount);
-    EXPECT_EQ(a.total, c.total);
-    EXPECT_EQ(a.taxAmount, c.taxAmount);
+    EXPECT_EQ(shown(a.discountAmount), c.discountAmount);
+    EXPECT_EQ(shown(a.total), c.total);
+    EXPECT_EQ(shown(a.taxAmount), c.taxAmount);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -44,6 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
         PricingCase{"10", "5", "35", "", 0, "", "10", "0", "17.5", "0"},
         PricingCase{"10", "20", "35", "", 0, "", "10", "0", "70", "0"},
         PricingCase{"10", "10", "33.33", "", 0, "", "10", "0", "33.33", "0"},
+        // Ten loose units are not the pack typed as itself: the loose rate.
+        PricingCase{"10", "10.0", "33.33", "", 0, "", "10", "0", "33.3", "0"},
+        PricingCase{" 10 ", "10 ", "33.33", "", 0, "", " 10 ", "0", "33.33", "0"},
         PricingCase{"10", "9", "33.33", "", 0, "", "10", "0", "29.97", "0"},
         PricingCase{"1X10", "3", "20", "", 0, "", "1X10", "0", "60", "0"},
         PricingCase{"STRIP", "3", "12.5", "", 0, "", "STRIP", "0", "37.5", "0"},
@@ -57,7 +64,13 @@ INSTANTIATE_TEST_SUITE_P(
         // No quantity or no rate: discount 0, the total as it stood.
         PricingCase{"10", "", "35", "10", 12, "31.5", "10", "0", "31.5", ""},
         PricingCase{"10", "10", "0", "10", 12, "31.5", "10", "0", "31.5", ""},
-        PricingCase{"10", "10", "abc", "", 12, "7", "10", "0", "7", ""}));
+        PricingCase{"10", "10", "abc", "", 12, "7", "10", "0", "7", ""},
+        // A quantity or a discount that is no number counts as nothing.
+        PricingCase{"STRIP", "abc", "12.5", "", 0, "", "STRIP", "0", "0", "0"},
+        PricingCase{"STRIP", "2", "12.5", "ten", 0, "", "STRIP", "0", "25", "0"},
+        // The unit's own text typed as the quantity is one pack, whatever
+        // figure it reads as.
+        PricingCase{"1X10", "1X10", "20", "", 0, "", "1X10", "0", "20", "0"}));
 
 TEST(LinePricingTest, PacksAndStock)
 {
@@ -76,7 +89,11 @@ TEST(LinePricingTest, PacksAndStock)
         SCOPED_TRACE(u.unit);
         EXPECT_EQ(LinePricing::isPackUnit(u.unit), u.pack);
         EXPECT_EQ(LinePricing::packFactor(u.unit), u.factor);
-        EXPECT_EQ(LinePricing::packQuantity(u.unit), u.proposed);
+        EXPECT_EQ(Numbers::numberText(LinePricing::packQuantity(u.unit)), u.proposed);
+        // What a pick proposes counts one whole pack where it is the unit.
+        EXPECT_EQ(LinePricing::countedAs(LinePricing::packQuantity(u.unit), u.unit)
+                      == LinePricing::Counted::WholePack,
+                  u.pack && Numbers::numberText(u.factor) == QString(u.unit).trimmed());
     }
     const struct
     {

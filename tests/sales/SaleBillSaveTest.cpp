@@ -4,7 +4,7 @@
 #include "sales/ItemSearch.h"
 #include "support/BooksCheck.h"
 #include "support/ScriptedMessages.h"
-#include "support/TypedFigures.h"
+#include "support/TypedLine.h"
 
 #include <QRandomGenerator>
 
@@ -51,7 +51,7 @@ public:
             SaleLineEditor line;
             ASSERT_TRUE(line.pickBatch(fields));
             ASSERT_TRUE(store().takeLineTax(line).ok());
-            line.quantity = quantity;
+            typeQuantity(line, quantity);
             line.calculate();
             const ActionResult added = store().addLine(bill, line, yes, QDate(2026, 12, 12));
             ASSERT_TRUE(added.done) << added.message().toStdString();
@@ -368,7 +368,7 @@ TEST_F(SaleBillSaveTest, AMonthOfBillsKeepsTheBooksBalanced)
             if (random.bounded(3) == 0) { // a line changed
                 SaleLineEditor line;
                 ASSERT_TRUE(store().pickLine(bill, 0, line).ok());
-                line.quantity = QString::number(1 + random.bounded(9));
+                typeQuantity(line, QString::number(1 + random.bounded(9)));
                 line.calculate();
                 answer = true;
                 ASSERT_TRUE(store().addLine(bill, line, ask, QDate(2026, 11, 1)).done);

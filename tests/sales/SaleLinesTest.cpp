@@ -4,7 +4,7 @@
 #include "SalesFixture.h"
 #include "support/BooksCheck.h"
 #include "support/ScriptedMessages.h"
-#include "support/TypedFigures.h"
+#include "support/TypedLine.h"
 
 #include <QRandomGenerator>
 
@@ -57,7 +57,7 @@ public:
 
     void setQuantity(const QString &quantity)
     {
-        line.quantity = quantity;
+        typeQuantity(line, quantity);
         line.calculate();
     }
 
@@ -100,18 +100,18 @@ TEST_F(SaleLinesTest, APickedBatchAddedToANewSlip)
     EXPECT_EQ(line.itemCode, "P500");
     EXPECT_EQ(line.description, "PARACETAMOL 500");
     EXPECT_EQ(line.unit, "10");
-    EXPECT_EQ(line.quantity, "10");
-    EXPECT_EQ(line.rate, "35");
+    EXPECT_EQ(shown(line.quantity), "10");
+    EXPECT_EQ(shown(line.rate), "35");
     EXPECT_EQ(line.batchNo, "B1");
     EXPECT_EQ(line.expiry, QDate(2027, 3, 1));
     EXPECT_EQ(line.taxType, "GST 12");
-    EXPECT_EQ(line.total, "35");
+    EXPECT_EQ(shown(line.total), "35");
     ASSERT_TRUE(store().remQty(line).ok());
     EXPECT_EQ(line.message, " PARACETAMOL 500, Only 20 10 Remaining...");
 
     setQuantity("15");
-    EXPECT_EQ(line.total, "52.5");
-    EXPECT_EQ(line.taxAmount, "6.3");
+    EXPECT_EQ(shown(line.total), "52.5");
+    EXPECT_EQ(shown(line.taxAmount), "6.3");
 
     const ActionResult result = add();
     ASSERT_TRUE(result.done) << result.message().toStdString();
@@ -129,7 +129,7 @@ TEST_F(SaleLinesTest, APickedBatchAddedToANewSlip)
     ASSERT_EQ(bill.lines.size(), 1u);
     EXPECT_EQ(shown(bill.totals.billAmount), "52.5");
     EXPECT_EQ(line.description, "");
-    EXPECT_EQ(line.quantity, "");
+    EXPECT_EQ(shown(line.quantity), "");
     EXPECT_EQ(line.taxType, "GST 12");
     EXPECT_FALSE(line.picked.has_value());
 }
@@ -151,10 +151,10 @@ TEST_F(SaleLinesTest, MergedChangedAndRemoved)
 
     // Picked from the grid and changed to 10.
     pickGridLine(0);
-    EXPECT_EQ(line.quantity, "20");
+    EXPECT_EQ(shown(line.quantity), "20");
     EXPECT_EQ(line.unit, "10");
-    EXPECT_EQ(line.total, "70");
-    EXPECT_EQ(line.taxAmount, "8.4");
+    EXPECT_EQ(shown(line.total), "70");
+    EXPECT_EQ(shown(line.taxAmount), "8.4");
     setQuantity("10");
     ASSERT_TRUE(add().done);
     EXPECT_EQ(rows("SELECT Quantity, Total, TotalTax FROM SaleItems"), QStringList{"10|35|4.2"});
@@ -163,8 +163,8 @@ TEST_F(SaleLinesTest, MergedChangedAndRemoved)
     // Changed to loose tablets: 1 pack back, 5 tablets out.
     pickGridLine(0);
     line.unit = "TAB";
-    line.quantity = "5";
-    line.rate = "3.5";
+    typeQuantity(line, "5");
+    line.rate = typed("3.5");
     line.calculate();
     ASSERT_TRUE(add().done);
     EXPECT_EQ(rows("SELECT Unit, Quantity, Rate, Total FROM SaleItems"),
@@ -280,7 +280,7 @@ TEST_P(Refusals, WriteNothing)
     for (Answer a : c.answers)
         messages.answer(a);
     const QStringList before = everything();
-    const SaleLineEditor shown = line;
+    const SaleLineEditor typedLine = line;
     const ActionResult result = add();
     EXPECT_FALSE(result.done);
     EXPECT_EQ(result.message(), c.message);
@@ -288,8 +288,8 @@ TEST_P(Refusals, WriteNothing)
     EXPECT_EQ(messages.asked().join("|"), c.asked);
     EXPECT_EQ(everything(), before);
     expectBooksBalance(db());
-    EXPECT_EQ(line.description, shown.description);
-    EXPECT_EQ(line.quantity, shown.quantity);
+    EXPECT_EQ(line.description, typedLine.description);
+    EXPECT_EQ(shown(line.quantity), shown(typedLine.quantity));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -305,15 +305,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "Please select Item", "TxtDescription"},
         Refusal{"TypedWithoutAPick", [](auto &, auto &, auto &l) { l.itemCode = ""; }, {}, "",
                 "Please select Item", "TxtDescription"},
-        Refusal{"RateZero", [](auto &, auto &, auto &l) { l.rate = "0"; }, {}, "",
+        Refusal{"RateZero", [](auto &, auto &, auto &l) { l.rate = typed("0"); }, {}, "",
                 "Please enter valid rate...", "TxtRate"},
-        Refusal{"QuantityZero", [](auto &, auto &, auto &l) { l.quantity = "0"; }, {}, "",
+        Refusal{"QuantityZero", [](auto &, auto &, auto &l) { typeQuantity(l, "0"); }, {}, "",
                 "Please enter quantity data", "TxtQuantity"},
-        Refusal{"DiscountPastTheWhole", [](auto &, auto &, auto &l) { l.discountPercent = "150"; },
+        Refusal{"DiscountPastTheWhole", [](auto &, auto &, auto &l) { l.discountPercent = typed("150"); },
                 {}, "", "Please enter valid discount...", "txtDisVal"},
-        Refusal{"DiscountBelowNothing", [](auto &, auto &, auto &l) { l.discountPercent = "-20"; },
+        Refusal{"DiscountBelowNothing", [](auto &, auto &, auto &l) { l.discountPercent = typed("-20"); },
                 {}, "", "Please enter valid discount...", "txtDisVal"},
-        Refusal{"RateNotANumber", [](auto &, auto &, auto &l) { l.rate = "abc"; }, {}, "",
+        Refusal{"RateNotANumber", [](auto &, auto &, auto &l) { l.rate = typed("abc"); }, {}, "",
                 "Please Enter Valid Rate", "TxtRate"},
         // Past its range, with a fourth decimal, or not a number: never
         // stored as some other figure.
@@ -327,18 +327,26 @@ INSTANTIATE_TEST_SUITE_P(
                 {}, "", "Please enter quantity data", "TxtQuantity"},
         Refusal{"QuantityEmpty", [](auto &t, auto &, auto &) { t.setQuantity(""); }, {}, "",
                 "Please enter quantity data", "TxtQuantity"},
-        Refusal{"FreeQtyNotANumber", [](auto &, auto &, auto &l) { l.freeQty = "abc"; }, {}, "",
+        Refusal{"FreeQtyNotANumber", [](auto &, auto &, auto &l) { l.freeQty = typed("abc"); }, {}, "",
                 "Please enter a valid Free Qty.", "txtFreeQty"},
-        Refusal{"FreeQtyBelowNothing", [](auto &, auto &, auto &l) { l.freeQty = "-5"; }, {}, "",
+        Refusal{"FreeQtyBelowNothing", [](auto &, auto &, auto &l) { l.freeQty = typed("-5"); }, {}, "",
                 "Please enter a valid Free Qty.", "txtFreeQty"},
-        Refusal{"RateTooLarge", [](auto &, auto &, auto &l) { l.rate = "1e20"; }, {}, "",
+        Refusal{"RateTooLarge", [](auto &, auto &, auto &l) { l.rate = typed("1e20"); }, {}, "",
                 "Please Enter Valid Rate", "TxtRate"},
-        Refusal{"RateEmpty", [](auto &, auto &, auto &l) { l.rate = ""; }, {}, "",
+        Refusal{"RateEmpty", [](auto &, auto &, auto &l) { l.rate = typed(""); }, {}, "",
                 "Please Enter Valid Rate", "TxtRate"},
-        Refusal{"DiscountNotANumber", [](auto &, auto &, auto &l) { l.discountPercent = "12 %"; },
+        Refusal{"DiscountNotANumber", [](auto &, auto &, auto &l) { l.discountPercent = typed("12 %"); },
                 {}, "", "Please enter valid discount...", "txtDisVal"},
         Refusal{"MrpTooLarge", [](auto &, auto &, auto &l) { l.mrp = 1e20; }, {}, "",
                 "Please enter a valid MRP.", "TxtRate"},
+        // The worked-out discount and tax the user typed over are stored as
+        // typed, so a text that is no number or a figure past any amount is
+        // refused, never stored as 0 or as itself.
+        Refusal{"LineTaxNotANumber", [](auto &, auto &, auto &l) { l.taxAmount = typed("abc"); },
+                {}, "", "Please enter a valid Tot. Tax.", "txtMTaxAmount"},
+        Refusal{"LineDiscountTooLarge",
+                [](auto &, auto &, auto &l) { l.discountAmount = typed("1e20"); }, {}, "",
+                "Please enter a valid Tot. Discount.", "txtTotDisc"},
         Refusal{"DoctorWithoutAnAccount", [](auto &, auto &b, auto &) { b.doctor = "DR O'NEIL"; },
                 {}, "", "Party's Record Not Found!", "CmbCustomer"},
         Refusal{"SlipOfAnotherDoctor",
@@ -356,7 +364,7 @@ TEST_F(SaleLinesTest, WhatTheChecksLetThrough)
     addSlip(42, "DR RAO");
     pick();
     line.expiry = today;
-    line.discountPercent = "100";
+    line.discountPercent = typed("100");
     setQuantity("200");
     messages.answer(Answer::Yes);
     const ActionResult result = add();
@@ -380,7 +388,7 @@ TEST_F(SaleLinesTest, AFailureLeavesEveryTableAsItWas)
     EXPECT_TRUE(result.message().contains("The bill line could not be saved."));
     EXPECT_TRUE(result.message().contains("price history locked")) << result.message().toStdString();
     EXPECT_EQ(everything(), before);
-    EXPECT_EQ(line.quantity, "5");
+    EXPECT_EQ(shown(line.quantity), "5");
 }
 
 // Adds, changes (quantity and unit) and deletes at random: each item's
@@ -473,7 +481,7 @@ TEST_F(SaleLinesTest, TheSearch)
     // never at what it cost.
     EXPECT_EQ(opening[0].at(ItemSearch::Mrp).toDouble(), 35);
     ASSERT_TRUE(line.pickBatch(opening[0]));
-    EXPECT_EQ(line.rate, "35");
+    EXPECT_EQ(shown(line.rate), "35");
     EXPECT_EQ(opening[0].at(ItemSearch::Tax).toString(), "GST 12");
     EXPECT_EQ(opening[0].at(ItemSearch::Rack).toString(), "R1");
 
@@ -528,31 +536,31 @@ TEST_F(SaleLinesTest, TheItemCodeLookUp)
     line.category = "TAB";
     line.itemCode = "P500";
     line.batchNo = "B1";
-    line.quantity = "10";
+    typeQuantity(line, "10");
     ASSERT_TRUE(store().lookUpItem(line, "DR SHARMA").ok());
     EXPECT_EQ(line.description, "PARACETAMOL 500");
-    EXPECT_EQ(line.rate, "35");
+    EXPECT_EQ(shown(line.rate), "35");
     EXPECT_EQ(line.unit, "10");
-    EXPECT_EQ(line.total, "35");
+    EXPECT_EQ(shown(line.total), "35");
     EXPECT_EQ(line.message, " PARACETAMOL 500, Only 20 10 Remaining...");
 
     // The doctor's last price wins over the item's.
     exec("INSERT INTO PriceHistory VALUES ('DR SHARMA', 'TAB', 'P500', 33, 5)");
     ASSERT_TRUE(store().lookUpItem(line, " DR SHARMA ").ok());
-    EXPECT_EQ(line.rate, "33");
-    EXPECT_EQ(line.discountPercent, "5");
+    EXPECT_EQ(shown(line.rate), "33");
+    EXPECT_EQ(shown(line.discountPercent), "5");
 
     // A sub-unit of the item's unit: the rate of one tablet.
     line.unit = "TAB";
     ASSERT_TRUE(store().unitRate(line).ok());
-    EXPECT_EQ(line.rate, "3.50");
+    EXPECT_EQ(shown(line.rate), "3.5"); // shown as every figure is
 
     // No such item empties the line; its tax rate goes to 0.
     line.taxRate = 12;
     line.itemCode = "O'NO";
     ASSERT_TRUE(store().lookUpItem(line, "DR SHARMA").ok());
     EXPECT_EQ(line.description, "");
-    EXPECT_EQ(line.rate, "");
+    EXPECT_EQ(shown(line.rate), "");
     EXPECT_EQ(line.taxRate, 0);
 }
 
@@ -586,9 +594,9 @@ TEST_F(SaleLinesTest, TheSaleOrderFrame)
     EXPECT_EQ(taken.focus, "CmdAdd");
     EXPECT_EQ(line.itemCode, "P500");
     EXPECT_EQ(line.description, "PARACETAMOL 500");
-    EXPECT_EQ(line.quantity, "5");
-    EXPECT_EQ(line.rate, "35");
-    EXPECT_EQ(line.discountPercent, "10");
+    EXPECT_EQ(shown(line.quantity), "5");
+    EXPECT_EQ(shown(line.rate), "35");
+    EXPECT_EQ(shown(line.discountPercent), "10");
     EXPECT_EQ(line.unit, "10");
     EXPECT_TRUE(line.itemFixed);
     EXPECT_EQ(line.message, " PARACETAMOL 500,  Only 20 10 Remaining.. At Main ");

@@ -1,4 +1,5 @@
 #include "Sequence.h"
+#include "support/TypedLine.h"
 
 #include "core/Numbers.h"
 #include "enquiries/StockCorrection.h"
@@ -84,7 +85,7 @@ public:
                 }
             }
             EXPECT_TRUE(store.takeLineTax(line).ok());
-            line.quantity = sold.quantity;
+            typeQuantity(line, sold.quantity);
             line.calculate();
             const ActionResult added = store.addLine(bill, line, shop.yes, today);
             EXPECT_TRUE(added.done) << added.message().toStdString();

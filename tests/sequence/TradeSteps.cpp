@@ -10,7 +10,7 @@
 #include "vouchers/VoucherPolicy.h"
 #include "vouchers/VoucherStore.h"
 #include "wholesale/SaleReturnStore.h"
-#include "support/TypedFigures.h"
+#include "support/TypedLine.h"
 
 namespace {
 
@@ -134,9 +134,9 @@ bool addSaleLine(Sequence &s, SaleBillStore &store, SaleBill &bill)
         return false;
     EXPECT_TRUE(store.takeLineTax(line).ok());
     // A bill that proposes no rate is priced under the MRP, as the clerk types it.
-    if (Numbers::leadingNumber(line.rate) <= 0)
-        line.rate = Numbers::numberText(Numbers::roundHalfEven(batch.value(6).toDouble() * 0.8, 2));
-    line.quantity = QString::number(1 + s.below(s.chance(30) ? 4 : 15));
+    if (!(line.rate.value_or(0) > 0))
+        line.rate = Numbers::roundHalfEven(batch.value(6).toDouble() * 0.8, 2);
+    typeQuantity(line, QString::number(1 + s.below(s.chance(30) ? 4 : 15)));
     line.calculate();
     const ActionResult added = store.addLine(bill, line, s.yes, s.day);
     return added.done;

@@ -1,4 +1,5 @@
 #include "support/DatabaseFixture.h"
+#include "support/RefusedReads.h"
 
 #include "core/Postings.h"
 #include "statements/ClientLedger.h"
@@ -47,24 +48,21 @@ protected:
     QStringList fill(const QString &party, const QDate &from = mayFirst(),
                      const QDate &to = mayLast())
     {
-        const ActionResult result = ClientLedger(db()).fill(party, from, to);
-        EXPECT_TRUE(result.done) << result.message().toStdString();
-        return ledgerRows();
+        const Loaded<QList<QVariantList>> read = ClientLedger(db()).read(party, from, to);
+        EXPECT_TRUE(read.ok()) << read.message().toStdString();
+        m_rows = read.ok() ? *read : QList<QVariantList>();
+        QStringList texts;
+        for (const QVariantList &row : std::as_const(m_rows)) {
+            QStringList fields;
+            for (const QVariant &field : row)
+                fields << field.toString();
+            texts << fields.join(u'|');
+        }
+        return texts;
     }
-    QStringList ledgerRows()
-    {
-        return rows("SELECT Date, Particulars, Details, VchNo, Debit, Credit, srno FROM Ledger"
-                    " ORDER BY rowid");
-    }
-    QString total()
-    {
-        QList<QVariantList> shown;
-        const Rows read = db().select(ClientLedger::rowsSql());
-        for (int r = 0; r < read.size(); ++r)
-            shown << QVariantList{read.at(r).value(0), read.at(r).value(1), read.at(r).value(2),
-                                  read.at(r).value(3), read.at(r).value(4), read.at(r).value(5)};
-        return ClientLedger::total(shown);
-    }
+    QString total() const { return ClientLedger::total(m_rows); }
+
+    QList<QVariantList> m_rows;
 
     // Ram: 500 brought from the master; in April a bill of 300 with 100
     // paid and a receipt of 150; in May a bill with a discount, tax and
@@ -96,14 +94,14 @@ TEST_F(ClientLedgerTest, BringsForwardListsAndBalancesTheParty)
 {
     addRam();
     EXPECT_EQ(fill("Ram"), QStringList({
-                               "01-May-2025|Opening Balance| | |550| |1",
-                               "12-May-2025|Sales Type RETAIL|Cash|R/2|265.36|100|2",
-                               "31-May-2025|Cheque no. 7|Receipt|100004 | |200|2",
-                               "31-May-2025|Amount To Be Received| | | |515.36|3",
+                               "01-May-2025|Opening Balance| | |550| ",
+                               "12-May-2025|Sales Type RETAIL|Cash|R/2|265.36|100",
+                               "31-May-2025|Cheque no. 7|Receipt|100004 | |200",
+                               "31-May-2025|Amount To Be Received| | | |515.36",
                            }));
     EXPECT_EQ(total(), "815.36");
 
-    // Blanks around the party are ignored; a second build replaces the rows.
+    // Blanks around the party are ignored.
     EXPECT_EQ(fill("  Ram ").size(), 4);
 }
 
@@ -123,27 +121,27 @@ TEST_F(ClientLedgerTest, SidesAndBlanks)
          "Sita",
          mayFirst(),
          mayLast(),
-         {"01-May-2025|Opening Balance| | | |0|1", "31-May-2025|Amount To Be Paid| | |0| |3"},
+         {"01-May-2025|Opening Balance| | | |0", "31-May-2025|Amount To Be Paid| | |0| "},
          "0.00"},
         {"From after To: the opening repeated on the other side",
          "Ram",
          mayLast(),
          mayFirst(),
-         {"31-May-2025|Opening Balance| | |715.36| |1",
-          "01-May-2025|Amount To Be Received| | | |715.36|3"},
+         {"31-May-2025|Opening Balance| | |715.36| ",
+          "01-May-2025|Amount To Be Received| | | |715.36"},
          "715.36"},
         {"a bill of the period unpaid: a blank credit",
          "Mohan",
          mayFirst(),
          mayLast(),
-         {"01-May-2025|Opening Balance| | | |0|1", "12-May-2025|Sales Type RETAIL|Cash|R/4|78.4| |2",
-          "31-May-2025|Amount To Be Received| | | |78.4|3"},
+         {"01-May-2025|Opening Balance| | | |0", "12-May-2025|Sales Type RETAIL|Cash|R/4|78.4| ",
+          "31-May-2025|Amount To Be Received| | | |78.4"},
          "78.40"},
         {"receipts only: the opening on the credit side, paid back at the close",
          "D'Souza",
          mayFirst(),
          mayLast(),
-         {"01-May-2025|Opening Balance| | | |150|1", "31-May-2025|Amount To Be Paid| | |150| |3"},
+         {"01-May-2025|Opening Balance| | | |150", "31-May-2025|Amount To Be Paid| | |150| "},
          "150.00"},
     };
     addReceipt(100002, "D'Souza", "2025-04-30", 150);
@@ -174,32 +172,32 @@ TEST_F(ClientLedgerTest, CountsThePartysSaleReturnsFromTheirPostings)
     postReturn("Mohan", "R/4", QDate(2025, 5, 20), 70);
 
     EXPECT_EQ(fill("Ram"), QStringList({
-                               "01-May-2025|Opening Balance| | |520| |1",
-                               "12-May-2025|Sales Type RETAIL|Cash|R/2|265.36|100|2",
-                               "20-May-2025|Sale Return| |RETAIL R/2| |45|2",
-                               "31-May-2025|Cheque no. 7|Receipt|100004 | |200|2",
-                               "31-May-2025|Amount To Be Received| | | |440.36|3",
+                               "01-May-2025|Opening Balance| | |520| ",
+                               "12-May-2025|Sales Type RETAIL|Cash|R/2|265.36|100",
+                               "20-May-2025|Sale Return| |RETAIL R/2| |45",
+                               "31-May-2025|Cheque no. 7|Receipt|100004 | |200",
+                               "31-May-2025|Amount To Be Received| | | |440.36",
                            }));
     EXPECT_EQ(total(), "785.36");
     // The other party's return is his own.
     EXPECT_EQ(fill("Mohan"), QStringList({
-                                 "01-May-2025|Opening Balance| | | |0|1",
-                                 "12-May-2025|Sales Type RETAIL|Cash|R/4|78.4| |2",
-                                 "20-May-2025|Sale Return| |RETAIL R/4| |70|2",
-                                 "31-May-2025|Amount To Be Received| | | |8.4|3",
+                                 "01-May-2025|Opening Balance| | | |0",
+                                 "12-May-2025|Sales Type RETAIL|Cash|R/4|78.4| ",
+                                 "20-May-2025|Sale Return| |RETAIL R/4| |70",
+                                 "31-May-2025|Amount To Be Received| | | |8.4",
                              }));
 }
 
-// A statement failing half-way leaves the last build's rows and says why.
-TEST_F(ClientLedgerTest, AFailedRebuildLeavesTheLastRows)
+// A read that fails says the ledger could not be worked out, and why; the
+// ledger is read, never written.
+TEST_F(ClientLedgerTest, AFailedReadSaysWhyAndNothingIsWritten)
 {
     addRam();
-    const QStringList before = fill("Ram");
-    exec("CREATE TEMP TRIGGER thirdRowFails BEFORE INSERT ON main.Ledger"
-         " WHEN (SELECT count(*) FROM main.Ledger) >= 2"
-         " BEGIN SELECT RAISE(ABORT, 'ledger full'); END");
-    const ActionResult result = ClientLedger(db()).fill("Mohan", mayFirst(), mayLast());
-    EXPECT_FALSE(result.done);
-    EXPECT_TRUE(result.message().contains("ledger full")) << result.message().toStdString();
-    EXPECT_EQ(ledgerRows(), before);
+    fill("Ram");
+    EXPECT_EQ(count("Ledger"), 0);
+    const RefusedReads refused(db(), "Receipt");
+    const Loaded<QList<QVariantList>> read = ClientLedger(db()).read("Ram", mayFirst(), mayLast());
+    ASSERT_FALSE(read.ok());
+    EXPECT_TRUE(read.message().startsWith("The client ledger could not be worked out."))
+        << read.message().toStdString();
 }

@@ -90,12 +90,13 @@ TEST_F(FrmLedgerTest, EnterMovesOnUntilToMakesOKTheDefault)
     child(window(), "CmbParty")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_TRUE(finishRun(window()));
-    EXPECT_EQ(reportRows(), mayRows());
+    ASSERT_EQ(shownPreviews().size(), 1);
+    EXPECT_TRUE(printedLines(shownPreviews().first()->report()).join(' ').contains("2+5+1"));
 }
 
-// In the goods report's mode OK rewrites the work table and shows the
-// report under its heading, the party as typed; a party without slips
-// empties the table.
+// In the goods report's mode OK reads the party's lines and shows the
+// report under its heading, the party as typed, writing nothing; a party
+// without slips shows no rows.
 TEST_F(FrmLedgerTest, OKWorksOutTheGoodsAndShowsTheReport)
 {
     addMay();
@@ -103,7 +104,7 @@ TEST_F(FrmLedgerTest, OKWorksOutTheGoodsAndShowsTheReport)
     pick(" Ravi", mayFirst(), mayLast());
     click(window(), "cmdOK");
     ASSERT_TRUE(finishRun(window()));
-    EXPECT_EQ(reportRows(), mayRows());
+    EXPECT_EQ(count("SaleReport"), 0);
     ASSERT_EQ(shownPreviews().size(), 1);
     const QStringList lines = printedLines(shownPreviews().first()->report());
     const QString printed = lines.join(' ');
@@ -122,8 +123,8 @@ TEST_F(FrmLedgerTest, OKWorksOutTheGoodsAndShowsTheReport)
     EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.lastShown().toStdString();
 }
 
-// The manual ledger only checks its party; the ledger preview builds the
-// party's account and shows it; neither touches the goods report's table.
+// The manual ledger only checks its party; the ledger preview reads the
+// party's account and shows it; neither writes any table.
 TEST_F(FrmLedgerTest, TheOtherCaptionsLeaveTheGoodsAlone)
 {
     addMay();
@@ -146,7 +147,7 @@ TEST_F(FrmLedgerTest, TheOtherCaptionsLeaveTheGoodsAlone)
     click(window(), "cmdOK");
     ASSERT_TRUE(finishRun(window()));
     EXPECT_EQ(count("SaleReport"), 0);
-    EXPECT_EQ(count("Ledger"), 2);
+    EXPECT_EQ(count("Ledger"), 0);
     ASSERT_EQ(shownPreviews().size(), 1);
     const QString printed = printedLines(shownPreviews().first()->report()).join(' ');
     for (const char *expected : {"Ledger of Ravi From 01-May-2025 to 31-May-2025",

@@ -62,9 +62,16 @@ protected:
                 "2|SYP|C100|Cough syrup|1|1|55|55|0", "3|CAP|P500||3|3|7|21|0.5"};
     }
 
-    QStringList reportRows()
+    // The report's rows, each as its fields joined by "|".
+    static QStringList texts(const QList<QVariantList> &rows)
     {
-        return rows("SELECT SrNo, Category, ItemCode, Description, Quantity, Total_Qty, Rate,"
-                    " Total, Discount FROM SaleReport ORDER BY SrNo");
+        QStringList texts;
+        for (const QVariantList &row : rows) {
+            QStringList fields;
+            for (const QVariant &field : row)
+                fields << field.toString();
+            texts << fields.join(QLatin1Char('|'));
+        }
+        return texts;
     }
 };

@@ -1,6 +1,7 @@
 #include "GoodsFixture.h"
 
 #include "statements/GoodsReport.h"
+#include "support/RefusedReads.h"
 
 namespace {
 
@@ -9,9 +10,9 @@ class GoodsReportTest : public GoodsFixture, public ::testing::Test
 protected:
     QStringList fill(const QString &party, const QDate &from, const QDate &to)
     {
-        const ActionResult result = GoodsReport(db()).fill(party, from, to);
-        EXPECT_TRUE(result.done) << result.message().toStdString();
-        return reportRows();
+        const Loaded<QList<QVariantList>> read = GoodsReport(db()).rows(party, from, to);
+        EXPECT_TRUE(read.ok()) << read.message().toStdString();
+        return read.ok() ? texts(*read) : QStringList();
     }
 };
 
@@ -20,13 +21,12 @@ protected:
 // An item's lines merge into one row (quantities joined, summed, the first
 // rate, the discounts added); rows are numbered as items first occur; the
 // same code under another category is its own row, and a code gone from the
-// master has no description. A second run rewrites the same rows.
+// master has no description. Nothing is written.
 TEST_F(GoodsReportTest, MergesEachItemsLinesInTheOrderItemsFirstOccur)
 {
     addMay();
     EXPECT_EQ(fill("Ravi", mayFirst(), mayLast()), mayRows());
-    EXPECT_EQ(fill("Ravi", mayFirst(), mayLast()), mayRows());
-    EXPECT_EQ(rows(GoodsReport::rowsSql()), mayRows());
+    EXPECT_EQ(count("SaleReport"), 0);
 }
 
 // Which slips count: the party, blanks around it ignored, and the period's
@@ -75,19 +75,15 @@ TEST_F(GoodsReportTest, WritesTextsAndFractionsAsStored)
               QStringList{"1|TAB|O'5|Dr. Reddy's 5|0.5+1.25|1.75|20|35|0.25"});
 }
 
-// A statement failing half-way leaves the last run's rows and says why.
-TEST_F(GoodsReportTest, AFailedRewriteLeavesTheLastRunsRows)
+// A read that fails says the report could not be worked out, and why.
+TEST_F(GoodsReportTest, AFailedReadSaysWhy)
 {
     addMay();
-    fill("Mohan", mayFirst(), mayLast());
-    const QStringList before = reportRows();
-    exec("CREATE TEMP TRIGGER secondRowFails BEFORE INSERT ON main.SaleReport"
-         " WHEN (SELECT count(*) FROM main.SaleReport) >= 1"
-         " BEGIN SELECT RAISE(ABORT, 'report table full'); END");
-    const ActionResult result = GoodsReport(db()).fill("Ravi", mayFirst(), mayLast());
-    EXPECT_FALSE(result.done);
-    EXPECT_TRUE(result.message().contains("report table full")) << result.message().toStdString();
-    EXPECT_EQ(reportRows(), before);
+    const RefusedReads refused(db(), "SaleItems");
+    const Loaded<QList<QVariantList>> read = GoodsReport(db()).rows("Ravi", mayFirst(), mayLast());
+    ASSERT_FALSE(read.ok());
+    EXPECT_TRUE(read.message().startsWith("The goods report could not be worked out."))
+        << read.message().toStdString();
 }
 
 // The caption the opener gives chooses the mode, matched exactly.

@@ -1,3 +1,4 @@
+#include "support/TypedLine.h"
 #include "core/Numbers.h"
 #include "sales/BillDeletion.h"
 #include "sales/ItemSearch.h"
@@ -79,7 +80,7 @@ public:
         ASSERT_TRUE(*bills.pickBatch(line, fields));
         if (!unit.isEmpty())
             line.unit = unit;
-        line.quantity = quantity;
+        typeQuantity(line, quantity);
         line.calculate();
         const ActionResult added = bills.addLine(bill, line, yes);
         ASSERT_TRUE(added.done) << added.message().toStdString();
@@ -244,7 +245,7 @@ TEST_F(BothSaleWindowsTest, AQuantityIsStoredAsTypedAndItsStockAsTheRuleRoundsIt
     SaleBillStore bills = store(true);
     SaleLineEditor line = bills.newLine();
     ASSERT_TRUE(bills.pickLine(bill, 0, line).ok());
-    line.quantity = "1.125";
+    typeQuantity(line, "1.125");
     line.calculate();
     ASSERT_TRUE(bills.addLine(bill, line, yes).done);
     EXPECT_EQ(rows("SELECT Quantity, Total FROM SaleItems"), QStringList{"1.125|29.99"});

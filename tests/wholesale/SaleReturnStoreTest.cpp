@@ -269,9 +269,17 @@ TEST_P(TaxedReturnTable, ComesBackWithItsTaxWhereTheBillChargedIt)
         listed(ReportList(db(), "WHOLESALE").run(ReportList::SaleReturns, december));
     ASSERT_EQ(report.size(), 1);
     EXPECT_EQ(report.first().section(QLatin1Char('|'), -1), amount) << report.first().toStdString();
-    const QStringList ledger = listed(ClientLedger(db()).run("BHARAT TRADERS", december.from,
-                                                             december.to))
-                                   .filter("|Sale Return|");
+    const Loaded<QList<QVariantList>> read =
+        ClientLedger(db()).read("BHARAT TRADERS", december.from, december.to);
+    ASSERT_TRUE(read.ok()) << read.message().toStdString();
+    QStringList texts;
+    for (const QVariantList &row : *read) {
+        QStringList fields;
+        for (const QVariant &field : row)
+            fields << field.toString();
+        texts << fields.join(QLatin1Char('|'));
+    }
+    const QStringList ledger = texts.filter("|Sale Return|");
     ASSERT_EQ(ledger.size(), 1);
     EXPECT_EQ(ledger.first().section(QLatin1Char('|'), 5, 5), amount)
         << ledger.first().toStdString();

@@ -6,7 +6,7 @@
 #include "support/BooksCheck.h"
 #include "support/PrintedReports.h"
 #include "support/ScriptedMessages.h"
-#include "support/TypedFigures.h"
+#include "support/TypedLine.h"
 
 #include <QRegularExpression>
 
@@ -39,9 +39,9 @@ public:
         line = store().newLine();
         ASSERT_TRUE(line.pickBatch(row("A1")));
         ASSERT_TRUE(store().takeLineTax(line).ok());
-        line.quantity = quantity;
-        line.rate = "60";
-        line.discountPercent = "3";
+        typeQuantity(line, quantity);
+        line.rate = typed("60");
+        line.discountPercent = typed("3");
         line.calculate();
     }
     ActionResult add() { return store().addLine(bill, line, ask, today); }
@@ -110,7 +110,7 @@ TEST_F(WholesaleBillLinesTest, AddingMergingAndChangingALine)
 
     // The same batch again merges; the free quantity and expiry stay.
     pickA1("20");
-    line.freeQty = "5";
+    line.freeQty = typed("5");
     line.expiry = QDate(2028, 1, 1);
     ASSERT_TRUE(add().done);
     EXPECT_EQ(rows("SELECT Quantity, TotalDis, TotalTax, Total, FreeQty, ExpDate FROM SaleItems"),
@@ -121,7 +121,7 @@ TEST_F(WholesaleBillLinesTest, AddingMergingAndChangingALine)
     // stands, and the stock moves by the difference.
     ASSERT_TRUE(store().pickLine(bill, 0, line).ok());
     ASSERT_TRUE(line.picked.has_value());
-    line.quantity = "30";
+    typeQuantity(line, "30");
     line.calculate();
     messages.answer(Answer::Yes);
     added = add();
@@ -144,9 +144,9 @@ TEST_F(WholesaleBillLinesTest, LineRefusals)
     } cases[] = {
         {"expired", [](auto &t) { t.line.expiry = QDate(2026, 12, 11); }, "Please Check Exp. Date!"},
         {"no customer", [](auto &t) { t.bill.doctor = " "; }, "Invalid Customer Name"},
-        {"rate no number", [](auto &t) { t.line.rate = "abc"; }, "Please Enter Valid Rate"},
-        {"rate 0", [](auto &t) { t.line.rate = "0"; }, "Please enter valid rate..."},
-        {"quantity 0", [](auto &t) { t.line.quantity = "x"; }, "Please enter quantity data"},
+        {"rate no number", [](auto &t) { t.line.rate = typed("abc"); }, "Please Enter Valid Rate"},
+        {"rate 0", [](auto &t) { t.line.rate = typed("0"); }, "Please enter valid rate..."},
+        {"quantity 0", [](auto &t) { typeQuantity(t.line, "x"); }, "Please enter quantity data"},
         {"no account", [](auto &t) { t.bill.doctor = "Nobody"; }, "Party's Record Not Found!"},
         {"number of another slip",
          [](auto &t) { t.addBill(70, "TAX", "WS-505"); }, "Invoice No. already used by another bill."},

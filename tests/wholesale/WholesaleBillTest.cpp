@@ -3,7 +3,7 @@
 #include "sales/SaleBillStore.h"
 
 #include "WholesaleFixture.h"
-#include "support/TypedFigures.h"
+#include "support/TypedLine.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +118,7 @@ TEST_F(WholesaleBillTest, ChoosingACustomer)
         bill.station = "OLDCITY";
         bill.mobileNo = "OLDNO";
         SaleLineEditor line = store().newLine();
-        line.discountPercent = "7";
+        line.discountPercent = typed("7");
         const Loaded<std::optional<QString>> chosen = store().chooseCustomer(bill, line, c.typed);
         ASSERT_TRUE(chosen.ok()) << chosen.error().toStdString();
         EXPECT_EQ(chosen->has_value(), c.found);
@@ -128,7 +128,7 @@ TEST_F(WholesaleBillTest, ChoosingACustomer)
         EXPECT_EQ(bill.billTo, c.billTo);
         EXPECT_EQ(bill.station, c.station);
         EXPECT_EQ(bill.mobileNo, c.mobile);
-        EXPECT_EQ(line.discountPercent, c.discount);
+        EXPECT_EQ(shown(line.discountPercent), c.discount);
     }
 }
 
@@ -176,13 +176,13 @@ TEST_F(WholesaleBillTest, APickProposesTheRateFromTheMrp)
         fields[ItemSearch::Mrp] = c.mrp;
         fields[ItemSearch::Tax] = c.tax;
         SaleLineEditor line = store().newLine();
-        line.rate = "55.5";
-        line.quantity = "9";
+        line.rate = typed("55.5");
+        typeQuantity(line, "9");
         const Loaded<bool> picked = store().pickBatch(line, fields);
         ASSERT_TRUE(picked.ok()) << picked.error().toStdString();
         EXPECT_TRUE(*picked);
-        EXPECT_EQ(line.rate, c.rate);
-        EXPECT_EQ(line.quantity, "1");
+        EXPECT_EQ(shown(line.rate), c.rate);
+        EXPECT_EQ(shown(line.quantity), "1");
         EXPECT_EQ(line.unit, "STRIP");
         EXPECT_EQ(line.expiry, QDate(2027, 8, 1));
         EXPECT_EQ(line.message, " AMOXY 250, Only 50 STRIP Remaining...");
@@ -204,24 +204,25 @@ TEST_F(WholesaleBillTest, TheLineAmount)
         {"10", "74.4", "5", 12, "37.2", "84.82", "791.62"},
         {"12", "60", "3", 5, "21.6", "34.92", "733.32"},
         // The unit is no pack: 10 of a unit "10" are ten units.
-        {"", "60", "3", 5, "0", "old tax", "old total"},
-        {"4", "0", "3", 5, "0", "old tax", "old total"},
+        {"", "60", "3", 5, "0", "7.77", "88.88"},
+        {"4", "0", "3", 5, "0", "7.77", "88.88"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.quantity);
         SaleLineEditor line = store().newLine();
         line.unit = "10";
-        line.quantity = c.quantity;
-        line.rate = c.rate;
-        line.discountPercent = c.discount;
+        typeQuantity(line, c.quantity);
+        line.rate = typed(c.rate);
+        line.discountPercent = typed(c.discount);
         line.taxRate = c.taxRate;
-        line.taxAmount = "old tax";
-        line.total = "old total";
+        // What the line held before.
+        line.taxAmount = 7.77;
+        line.total = 88.88;
         line.calculate();
         EXPECT_EQ(line.unit, "10");
-        EXPECT_EQ(line.discountAmount, c.discountAmount);
-        EXPECT_EQ(line.taxAmount, c.taxAmount);
-        EXPECT_EQ(line.total, c.total);
+        EXPECT_EQ(shown(line.discountAmount), c.discountAmount);
+        EXPECT_EQ(shown(line.taxAmount), c.taxAmount);
+        EXPECT_EQ(shown(line.total), c.total);
     }
 }
 

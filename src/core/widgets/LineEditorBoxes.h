@@ -56,39 +56,42 @@ protected:
 
     // The line's fields of the same names from the boxes, and back; writing
     // the boxes starts no change handling, and an invalid expiry leaves the
-    // date box as it is.
+    // date box as it is. Figures are held as numbers (Controls::typedFigure,
+    // Controls::showFigure); the total is the line's own, shown and never
+    // read back.
     template<typename Line>
     void readLineBoxes(Line &line) const
     {
+        using Controls::typedFigure;
         line.description = m_description->text();
         line.unit = m_unit->currentText();
         line.batchNo = m_batchNo->text();
         line.expiry = m_expiry->date();
-        line.quantity = m_quantity->text();
-        line.freeQty = m_freeQty->text();
-        line.rate = m_rate->text();
-        line.discountPercent = m_lineDiscount->text();
-        line.discountAmount = m_lineDiscountAmount->text();
+        line.quantity = typedFigure(m_quantity);
+        line.freeQty = typedFigure(m_freeQty);
+        line.rate = typedFigure(m_rate);
+        line.discountPercent = typedFigure(m_lineDiscount);
+        line.discountAmount = typedFigure(m_lineDiscountAmount);
         line.taxType = m_lineTaxType->currentText();
-        line.taxAmount = m_lineTaxAmount->text();
-        line.total = m_lineTotal->text();
+        line.taxAmount = typedFigure(m_lineTaxAmount);
     }
     template<typename Line>
     void showLineBoxes(const Line &line) const
     {
         using Controls::quietly;
+        using Controls::showFigure;
         quietly(m_description, line.description);
         quietly(m_unit, line.unit);
         quietly(m_batchNo, line.batchNo);
         quietly(m_expiry, line.expiry);
-        quietly(m_quantity, line.quantity);
-        quietly(m_freeQty, line.freeQty);
-        quietly(m_rate, line.rate);
-        quietly(m_lineDiscount, line.discountPercent);
-        quietly(m_lineDiscountAmount, line.discountAmount);
+        showFigure(m_quantity, line.quantity);
+        showFigure(m_freeQty, line.freeQty);
+        showFigure(m_rate, line.rate);
+        showFigure(m_lineDiscount, line.discountPercent);
+        showFigure(m_lineDiscountAmount, line.discountAmount);
         quietly(m_lineTaxType, line.taxType);
-        quietly(m_lineTaxAmount, line.taxAmount);
-        quietly(m_lineTotal, line.total);
+        showFigure(m_lineTaxAmount, line.taxAmount);
+        showFigure(m_lineTotal, line.total);
     }
 
     QGroupBox *m_editor = nullptr; // FramItems
