@@ -1511,9 +1511,15 @@ QString ensure(Span span, const QString &folder, QString *error)
     if (!upgraded(span, dir, path).isEmpty())
         return path;
 
-    // Files of an older format, and one left half-written, go first.
-    for (const QString &old : dir.entryList({spanName(span) + QStringLiteral(".*")}, QDir::Files))
-        dir.remove(old);
+    // Files of an older format, and this name's own half-written one, go
+    // first. A shop of this format under another name stays, written or
+    // being written: the folder is shared by builds of other branches, which
+    // name their shops by their own tables.
+    const QString thisFormat = QStringLiteral("%1.f%2.").arg(spanName(span)).arg(kFormat);
+    for (const QString &old : dir.entryList({spanName(span) + QStringLiteral(".*")}, QDir::Files)) {
+        if (!old.startsWith(thisFormat) || old.startsWith(name + QStringLiteral(".partial")))
+            dir.remove(old);
+    }
     std::fprintf(stderr, "Writing the %s shop %s ...\n", qPrintable(spanName(span)),
                  qPrintable(QDir::toNativeSeparators(path)));
     const QString partial = path + QStringLiteral(".partial");

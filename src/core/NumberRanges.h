@@ -49,7 +49,8 @@ enum class Presence { Required, Optional };
 // number, as typedNumber reads it).
 struct Box
 {
-    std::variant<QString, std::optional<double>> typed;
+    using Typed = std::variant<QString, std::optional<double>>;
+    Typed typed;
     Kind kind;
     QString message; // the window's refusal for the field
     QString focus;   // the box's object name

@@ -4,6 +4,7 @@
 #include "core/AmountRules.h"
 #include "core/Database.h"
 #include "core/DocumentKinds.h"
+#include "core/KeptTables.h"
 #include "core/Numbers.h"
 #include "core/Postings.h"
 #include "core/Schema.h"
@@ -49,15 +50,6 @@ bool forEachRow(Save &save, const QString &sql, const QVariantList &values, Each
     while (statement.next())
         each(statement);
     return statement.error().isEmpty() || save.fail(statement.error());
-}
-
-bool emptyTables(Save &save, const QStringList &tables)
-{
-    for (const QString &table : tables) {
-        if (!save.exec(QStringLiteral("DELETE FROM ") + Schema::quoteName(table)))
-            return false;
-    }
-    return true;
 }
 
 QStringList tablesOf(Id id)
@@ -290,7 +282,7 @@ std::vector<SteppedChange::Step> PeriodReset::stepsFor(const PeriodResetOptions 
     }
     if (!options.keepPriceHistory && answers.deletePriceHistory)
         steps.push_back(step("Delete customer price history", [](Save &save) {
-            return emptyTables(save, {QStringLiteral("PriceHistory")});
+            return KeptTables::emptyTables(save, {QStringLiteral("PriceHistory")});
         }));
     if (options.billSeries) {
         steps.push_back(step("Update Bill Series", &PeriodReset::renumberSeries));
@@ -316,7 +308,7 @@ std::vector<SteppedChange::Step> PeriodReset::stepsFor(const PeriodResetOptions 
                 return true;
             return (billsFollow
                     || BillsByCriteria::removeSlips(save, {estimates, {}, QStringLiteral("Sales")}))
-                && emptyTables(save, tablesOf(Id::SaleOrder));
+                && KeptTables::emptyTables(save, tablesOf(Id::SaleOrder));
         }));
     // Every bill goes whole: its lines, its slip, its pair, its returns and
     // their pair, so no number given again meets anything of it.
@@ -338,11 +330,11 @@ std::vector<SteppedChange::Step> PeriodReset::stepsFor(const PeriodResetOptions 
                 if (!Postings::removeType(save, type))
                     return false;
             }
-            return emptyTables(save, tables);
+            return KeptTables::emptyTables(save, tables);
         }));
     if (options.customers && answers.deleteCustomers)
         steps.push_back(step("Delete customer informations", [](Save &save) {
-            return emptyTables(save, QStringList{QStringLiteral("Customers"),
+            return KeptTables::emptyTables(save, QStringList{QStringLiteral("Customers"),
                                                  QStringLiteral("PriceHistory")}
                                          + tablesOf(Id::SaleOrder));
         }));
@@ -357,11 +349,11 @@ std::vector<SteppedChange::Step> PeriodReset::stepsFor(const PeriodResetOptions 
             const DocumentKinds::Kind &purchase = DocumentKinds::of(Id::Purchase);
             return save.exec(BatchCategory::purchasedBatchesAsOpening())
                 && Postings::removeType(save, purchase.posting.documentType())
-                && emptyTables(save, tablesOf(Id::Purchase));
+                && KeptTables::emptyTables(save, tablesOf(Id::Purchase));
         }));
     if (options.suppliers)
         steps.push_back(step("Delete Supplier Informations", [](Save &save) {
-            return emptyTables(save,
+            return KeptTables::emptyTables(save,
                                QStringList{QStringLiteral("SupplierInfo")}
                                    + tablesOf(Id::PurchaseOrder));
         }));

@@ -3,8 +3,8 @@
 #include "core/AmountRules.h"
 #include "core/Database.h"
 #include "core/Dates.h"
+#include "core/KeptTables.h"
 #include "core/Numbers.h"
-#include "core/Postings.h"
 #include "core/Schema.h"
 #include "masters/BatchCategory.h"
 #include "masters/GodownRows.h"
@@ -160,10 +160,7 @@ private:
 bool keptAgain(Save &save)
 {
     for (const Schema::Kept &kept : Schema::kept()) {
-        const bool again = kept.table == QLatin1String("PostingTotals")
-            ? Postings::rebuildTotals(save)
-            : save.exec(QStringLiteral("DELETE FROM ") + kept.table) && save.exec(kept.fill);
-        if (!again)
+        if (!KeptTables::refill(save, kept))
             return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/DocumentKinds.h"
+#include "core/KeptTables.h"
 #include "core/Schema.h"
 #include "masters/BatchCategory.h"
 
@@ -32,10 +33,8 @@ bool runStep(Save &save, const Step &step)
         if (!save.exec(statement.sql, statement.values))
             return false;
     }
-    for (const QString &table : step.tables) {
-        if (!save.exec(QStringLiteral("DELETE FROM ") + Schema::quoteName(table)))
-            return false;
-    }
+    if (!KeptTables::emptyTables(save, step.tables))
+        return false;
     if (step.allPostings && !Postings::removeAll(save))
         return false;
     for (const Postings::DocumentType &postings : step.postings) {

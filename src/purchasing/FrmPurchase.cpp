@@ -180,11 +180,10 @@ void FrmPurchase::buildWindow()
     });
     // A pick from the list, by mouse or arrow keys; typing a name is no pick.
     connect(m_supplier, &QComboBox::activated, this, &FrmPurchase::supplierPicked);
-    connect(m_pid, &QLineEdit::textChanged, this, &FrmPurchase::pidChanged);
-    for (QLineEdit *box : {m_discount, m_discountAmount, m_carrying, m_transport})
-        connect(box, &QLineEdit::textChanged, this, &FrmPurchase::GrCalculation);
-    for (QLineEdit *box : {m_quantity, m_rate, m_lineDiscount})
-        connect(box, &QLineEdit::textChanged, this, &FrmPurchase::Calculation);
+    onChange({QStringLiteral("TxtPID")}, [this] { pidChanged(); });
+    onChange({"TxtDiscount", "TxtTotalDiscount", "TxtOctroi", "TxtPnFCharges"},
+             [this] { GrCalculation(); });
+    onChange({"TxtQuantity", "TxtRate", "txtDisVal"}, [this] { Calculation(); });
     connect(m_lineTaxType, &QComboBox::currentTextChanged, this, &FrmPurchase::Calculation);
     connect(m_showAll, &QCheckBox::clicked, this, &FrmPurchase::showAllClicked);
     connect(m_orderFrame, &PurchaseOrderFrame::numberTyped, this,
@@ -196,8 +195,13 @@ void FrmPurchase::buildWindow()
                 m_supplier->setEditText(supplier);
                 m_header.supplier = supplier;
             });
-    connect(m_orderFrame, &PurchaseOrderFrame::moveSelected, this, &FrmPurchase::moveSelected);
-    connect(m_orderFrame, &PurchaseOrderFrame::moveAll, this, &FrmPurchase::moveAll);
+    // A moved line is always a new line of the bill.
+    m_orderFrame->movesInto({[this] {
+                                 m_line.picked.reset();
+                                 m_add->setText(QStringLiteral("&Add"));
+                             },
+                             [this](const PurchaseOrderLine &ordered) { return takeOrderLine(ordered); },
+                             [this] { addClicked(); }});
 }
 
 void FrmPurchase::fieldEntered(QObject *field)
@@ -540,31 +544,6 @@ bool FrmPurchase::takeOrderLine(const PurchaseOrderLine &ordered)
     const Done taken = PurchaseOrderMove::intoEditor(bills, m_line, ordered);
     showLine();
     return readOrShow(taken);
-}
-
-void FrmPurchase::moveSelected()
-{
-    // A moved line is always a new line of the bill.
-    m_line.picked.reset();
-    m_add->setText(QStringLiteral("&Add"));
-    if (const std::optional<PurchaseOrderLine> ordered = m_orderFrame->selectedLine())
-        if (!takeOrderLine(*ordered))
-            return;
-    addClicked();
-}
-
-void FrmPurchase::moveAll()
-{
-    m_line.picked.reset();
-    m_add->setText(QStringLiteral("&Add"));
-    // Each row goes through the Add by itself: one refused shows its message
-    // and the next follows.
-    const QList<PurchaseOrderLine> ordered = m_orderFrame->lines();
-    for (int row = 0; row < ordered.size(); ++row) {
-        m_orderFrame->selectRow(row);
-        if (takeOrderLine(ordered.at(row)))
-            addClicked();
-    }
 }
 
 void FrmPurchase::readHeader()

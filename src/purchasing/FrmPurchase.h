@@ -111,10 +111,7 @@ private:
     // when `withTotals`, then the grid and its totals.
     void showPurchase(const ReopenedPurchase &purchase, bool withTotals);
 
-    // The order frame's "^ " and "^^": order lines into the editor and
-    // through the Add.
-    void moveSelected();
-    void moveAll();
+    // An order line into the editor, as the order frame's moves take it.
     bool takeOrderLine(const PurchaseOrderLine &ordered);
 
     void readHeader();

@@ -52,6 +52,24 @@ const QString kTaxRateSql =
 
 } // namespace
 
+std::optional<ActionResult> discountTaxTotalRefusal(const NumberRanges::Box::Typed &percent,
+                                                    const NumberRanges::Box::Typed &discount,
+                                                    const NumberRanges::Box::Typed &tax,
+                                                    const NumberRanges::Box::Typed &total,
+                                                    const QString &totalFocus)
+{
+    using namespace NumberRanges;
+    return firstRefusal(
+        {{percent, Kind::Percentage, validMessage(QStringLiteral("Disc%")),
+          QStringLiteral("txtDisVal"), Presence::Optional},
+         {discount, Kind::Amount, validMessage(QStringLiteral("Tot. Disc")),
+          QStringLiteral("txtTotDisc"), Presence::Optional},
+         {tax, Kind::Amount, validMessage(QStringLiteral("Tot. Tax")),
+          QStringLiteral("txtMTaxAmount"), Presence::Optional},
+         {total, Kind::Amount, validMessage(QStringLiteral("Total")), totalFocus,
+          Presence::Optional}});
+}
+
 qint64 PurchaseHeader::purchaseId() const
 {
     const double value = Numbers::leadingNumber(pid.trimmed());

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/ActionResult.h"
 #include "core/Database.h"
 #include "core/Loaded.h"
+#include "core/NumberRanges.h"
 #include "sales/SaleLineEditor.h"
 
 #include <QDate>
@@ -94,6 +96,17 @@ struct PurchaseTotals
     // here. A typed figure that holds no number counts as 0 here.
     void grCalculation(bool percentActive, bool amountActive, std::optional<double> billTaxRate);
 };
+
+// The discount, tax and total boxes a purchase line and a purchase return
+// share, in this order: each may be empty, a typed one within its range
+// ("Please enter a valid Disc%." and the like, the focus on the box; a total
+// out of range goes to `totalFocus`). The first refusal, nullopt when they
+// all hold.
+std::optional<ActionResult> discountTaxTotalRefusal(const NumberRanges::Box::Typed &percent,
+                                                    const NumberRanges::Box::Typed &discount,
+                                                    const NumberRanges::Box::Typed &tax,
+                                                    const NumberRanges::Box::Typed &total,
+                                                    const QString &totalFocus);
 
 // The rules of the purchase bill window: its lists, New Purchase and the
 // purchase ids, the supplier's balance and discount, the bill grid's rows,

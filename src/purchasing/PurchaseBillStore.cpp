@@ -49,23 +49,19 @@ double number(std::optional<double> figure)
 std::optional<ActionResult> lineRefusal(const PurchaseLine &line)
 {
     using namespace NumberRanges;
-    return firstRefusal(
-        {{line.quantity, Kind::LineQuantity, QStringLiteral("Please enter quantity data"),
-          QStringLiteral("TxtQuantity")},
-         {line.freeQty, Kind::Quantity, validMessage(QStringLiteral("Free Qty")),
-          QStringLiteral("txtFreeQty"), Presence::Optional},
-         {line.mrp, Kind::Amount, validMessage(QStringLiteral("MRP")), QStringLiteral("TxtMRP"),
-          Presence::Optional},
-         {line.rate, Kind::Amount, QStringLiteral("Please Enter Valid Rate"),
-          QStringLiteral("TxtRate")},
-         {line.discountPercent, Kind::Percentage, validMessage(QStringLiteral("Disc%")),
-          QStringLiteral("txtDisVal"), Presence::Optional},
-         {line.discountAmount, Kind::Amount, validMessage(QStringLiteral("Tot. Disc")),
-          QStringLiteral("txtTotDisc"), Presence::Optional},
-         {line.taxAmount, Kind::Amount, validMessage(QStringLiteral("Tot. Tax")),
-          QStringLiteral("txtMTaxAmount"), Presence::Optional},
-         {line.total, Kind::Amount, validMessage(QStringLiteral("Total")),
-          QStringLiteral("TxtQuantity"), Presence::Optional}});
+    if (std::optional<ActionResult> refused = firstRefusal(
+            {{line.quantity, Kind::LineQuantity, QStringLiteral("Please enter quantity data"),
+              QStringLiteral("TxtQuantity")},
+             {line.freeQty, Kind::Quantity, validMessage(QStringLiteral("Free Qty")),
+              QStringLiteral("txtFreeQty"), Presence::Optional},
+             {line.mrp, Kind::Amount, validMessage(QStringLiteral("MRP")),
+              QStringLiteral("TxtMRP"), Presence::Optional},
+             {line.rate, Kind::Amount, QStringLiteral("Please Enter Valid Rate"),
+              QStringLiteral("TxtRate")}}))
+        return refused;
+    // A total out of range sends the user back to the quantity it comes from.
+    return discountTaxTotalRefusal(line.discountPercent, line.discountAmount, line.taxAmount,
+                                   line.total, QStringLiteral("TxtQuantity"));
 }
 
 // The figures under the grid that the save stores, as typed.

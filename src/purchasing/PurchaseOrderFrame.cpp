@@ -161,16 +161,25 @@ void PurchaseOrderFrame::clearTotals()
     m_amount->clear();
 }
 
-std::optional<PurchaseOrderLine> PurchaseOrderFrame::selectedLine() const
+void PurchaseOrderFrame::moveSelected()
 {
-    if (m_lines.isEmpty())
-        return std::nullopt;
-    const int row = m_grid->currentRow();
-    return m_lines.at(row >= 0 && row < m_lines.size() ? row : 0);
+    m_moves.startNew();
+    if (!m_lines.isEmpty()) {
+        const int row = m_grid->currentRow();
+        if (!m_moves.take(m_lines.at(row >= 0 && row < m_lines.size() ? row : 0)))
+            return;
+    }
+    m_moves.add();
 }
 
-void PurchaseOrderFrame::selectRow(int row)
+void PurchaseOrderFrame::moveAll()
 {
-    if (row < m_grid->rowCount())
-        m_grid->setCurrentCell(row, 0);
+    m_moves.startNew();
+    const QList<PurchaseOrderLine> ordered = m_lines;
+    for (int row = 0; row < ordered.size(); ++row) {
+        if (row < m_grid->rowCount())
+            m_grid->setCurrentCell(row, 0);
+        if (m_moves.take(ordered.at(row)))
+            m_moves.add();
+    }
 }

@@ -5,7 +5,7 @@
 #include <QGroupBox>
 #include <QList>
 
-#include <optional>
+#include <functional>
 
 class Database;
 class QComboBox;
@@ -34,11 +34,16 @@ public:
     void ShowPO();
     void clearTotals();
 
-    // The line of the grid's current row (the first when none is current);
-    // none without lines. selectRow makes a row current.
-    std::optional<PurchaseOrderLine> selectedLine() const;
-    const QList<PurchaseOrderLine> &lines() const { return m_lines; }
-    void selectRow(int row);
+    // What a move does in the bill: the editor made ready for a new line,
+    // an order line taken into it (false when it could not be), and the
+    // line added as "&Add" adds it.
+    struct Moves
+    {
+        std::function<void()> startNew;
+        std::function<bool(const PurchaseOrderLine &)> take;
+        std::function<void()> add;
+    };
+    void movesInto(Moves moves) { m_moves = std::move(moves); }
 
 signals:
     // The box's number changed; then, once read, whether it names a stored
@@ -47,10 +52,14 @@ signals:
     void orderFound(bool found);
     // An order was shown: its supplier.
     void supplierShown(const QString &supplier);
-    void moveSelected();
-    void moveAll();
 
 private:
+    // "^ ": the current row's line (the first when none is current) through
+    // the Add; without lines the Add runs on what the editor holds.
+    void moveSelected();
+    // "^^": each row through the Add by itself: one refused shows its
+    // message and the next follows.
+    void moveAll();
     void numberChanged();
     void showOrder(const PurchaseOrder &order);
     Loaded<std::optional<PurchaseOrder>> readOrder() const;
@@ -62,4 +71,5 @@ private:
     QLabel *m_quantity = nullptr; // LblTotalQO
     QLabel *m_amount = nullptr;   // LblTotalAmtO
     QList<PurchaseOrderLine> m_lines; // the lines the grid shows, in its order
+    Moves m_moves;
 };

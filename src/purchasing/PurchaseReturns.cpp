@@ -10,6 +10,7 @@
 #include "core/SafeText.h"
 #include "masters/GodownRows.h"
 #include "masters/StockMoves.h"
+#include "purchasing/PurchaseBillService.h"
 #include "sales/ItemSearch.h"
 
 namespace {
@@ -257,15 +258,11 @@ ActionResult PurchaseReturns::makeReturn(PurchaseReturnEntry &entry, const Ask &
              {entry.rate, Kind::Amount, validMessage(QStringLiteral("Rate")),
               QStringLiteral("TxtRate"), Presence::Optional},
              {entry.amount, Kind::Amount, validMessage(QStringLiteral("S. Total")),
-              QStringLiteral("txtSTotal"), Presence::Optional},
-             {entry.discountPercent, Kind::Percentage, validMessage(QStringLiteral("Disc%")),
-              QStringLiteral("txtDisVal"), Presence::Optional},
-             {entry.discountAmount, Kind::Amount, validMessage(QStringLiteral("Tot. Disc")),
-              QStringLiteral("txtTotDisc"), Presence::Optional},
-             {entry.taxAmount, Kind::Amount, validMessage(QStringLiteral("Tot. Tax")),
-              QStringLiteral("txtMTaxAmount"), Presence::Optional},
-             {entry.total, Kind::Amount, validMessage(QStringLiteral("Total")),
-              QStringLiteral("TxtTotalCost"), Presence::Optional}}))
+              QStringLiteral("txtSTotal"), Presence::Optional}}))
+        return *refusal;
+    if (const std::optional<ActionResult> refusal =
+            discountTaxTotalRefusal(entry.discountPercent, entry.discountAmount, entry.taxAmount,
+                                    entry.total, QStringLiteral("TxtTotalCost")))
         return *refusal;
     const qint64 slip = slipNumber(entry.slip);
     if (slip <= 0)
