@@ -118,7 +118,7 @@ private:
 
 struct Figures
 {
-    const char *name;
+    const char *name = "";
     double program = 0, raw = 0, before = 0;
     QString note;
 };
@@ -132,7 +132,8 @@ double medianOf(const std::function<void()> &work)
 Figures measure(Raw &raw, const char *name, const std::function<QString()> &program,
                 const std::vector<Query> &statements, const std::vector<Query> &before)
 {
-    Figures figures{name};
+    Figures figures;
+    figures.name = name;
     figures.program = medianOf([&] { figures.note = program(); });
     figures.raw = medianOf([&] { raw.run(statements); });
     figures.before = before.empty() ? 0 : medianOf([&] { raw.run(before); });
@@ -265,7 +266,8 @@ std::vector<Figures> measureAll(AppState &state)
     const EnquiryLayout details = EnquiryPolicy::item().layout(2, state.BusinessMode);
     EnquiryCriteria criteria;
     criteria.filters = QList<FilterSlot>(6);
-    criteria.filters[1] = FilterSlot{true, {fixed.itemCode}};
+    criteria.filters[1].ticked = true;
+    criteria.filters[1].values = {fixed.itemCode};
     const EnquiryQuery oneItem = EnquiryQuery::of(details, criteria);
     EnquiryLayout before = details;
     before.filters[1].column = QStringLiteral("I.ItemCode");
@@ -294,7 +296,8 @@ std::vector<Figures> measureAll(AppState &state)
         {QStringLiteral("INSERT INTO BenchScratch SELECT * FROM SaleItems LIMIT 40000"), {}},
         {QStringLiteral("DELETE FROM BenchScratch"), {}},
         {QStringLiteral("COMMIT"), {}}};
-    Figures emptied{"emptied work table"};
+    Figures emptied;
+    emptied.name = "emptied work table";
     emptied.program = medianOf([&] {
         for (const Query &q : workTable)
             db.exec(q.sql);

@@ -139,7 +139,7 @@ int main(int argc, char **argv)
 
     PurchaseBillService service(db);
     for (const bool showAll : {false, true}) {
-        for (const QString typed : {QString(), QStringLiteral("i"), QStringLiteral("ITEM 2")}) {
+        for (const QString &typed : {QString(), QStringLiteral("i"), QStringLiteral("ITEM 2")}) {
             const PurchaseBillService::Query query = PurchaseBillService::search(typed, showAll, kToday);
             const QString page = query.sql + QStringLiteral(" LIMIT ? OFFSET ?");
             QVariantList values = query.values;

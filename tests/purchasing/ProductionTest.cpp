@@ -263,8 +263,9 @@ TEST_F(ProductionTest, OneQuestionForEachShortRawMaterial)
         const ActionResult result =
             m_production.save(entry(QLatin1String(c.quantity)), answers.confirm());
         EXPECT_EQ(answers.asked.size(), c.questions);
-        if (c.questions > 0)
+        if (c.questions > 0) {
             EXPECT_TRUE(answers.asked.first().startsWith(QStringLiteral("(A)R1 (Sugar)  is not")));
+        }
         EXPECT_EQ(result.done, c.saved) << result.message().toStdString();
         EXPECT_EQ(count(QStringLiteral("ProductionDetails")), c.saved ? 2 : 1);
         EXPECT_EQ(stockOf("A", "R1"), QLatin1String(c.r1));

@@ -535,8 +535,9 @@ TEST_F(PurchaseBillStoreTest, DeletingLinesGivesTheirStockBack)
         EXPECT_EQ(result.done, c.proceed);
         EXPECT_EQ(result.message(), c.message);
         EXPECT_EQ(asked.size(), c.proceed ? 2 : 1);
-        if (c.proceed)
+        if (c.proceed) {
             EXPECT_EQ(asked.last(), QStringLiteral("No Items for this purchase ID! Should I delete this P-ID?"));
+        }
         EXPECT_FALSE(l.picked.has_value()) << "the editor is emptied after the answer";
         EXPECT_EQ(stock(), c.stock);
         EXPECT_EQ(count("PurchaseItems"), c.lines);

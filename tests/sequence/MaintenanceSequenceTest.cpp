@@ -132,8 +132,9 @@ TEST_P(PeriodResetSequenceTest, AYearEndsWithTheResetAndTheNextPeriodGoesOn)
     ASSERT_TRUE(reset.done) << reset.message().toStdString();
     EXPECT_EQ(partyLedgers(shop), ledgers);
     expectBooksBalance(shop.db());
-    if (options.allBills)
+    if (options.allBills) {
         EXPECT_EQ(shop.db().scalar("SELECT count(*) FROM Sales").toLongLong(), 0);
+    }
 
     const QStringList after = everything(shop);
     const ActionResult again = PeriodReset::run(shop.db(), options, {true, true});

@@ -48,11 +48,14 @@ TEST_F(ChequePrintPdfTest, PrintsTheFourTextsOnTheLeaf)
     ASSERT_EQ(pages.size(), 1);
     for (const PdfText::Word &word : pages.first().words) {
         SCOPED_TRACE(word.text.toStdString());
-        if (word.text == "05/03/2026")
+        if (word.text == "05/03/2026") {
             EXPECT_NEAR(word.box.left() * 20, 8352, 150);
-        if (word.text == "Zen")
+        }
+        if (word.text == "Zen") {
             EXPECT_NEAR(word.box.left() * 20, 1152, 150);
-        if (word.text == "1500")
+        }
+        if (word.text == "1500") {
             EXPECT_NEAR(word.box.left() * 20, 8064, 150);
+        }
     }
 }

@@ -135,7 +135,7 @@ private:
                     font.canConvert<QFont>() ? QFontMetrics(font.value<QFont>()) : metrics;
                 int indent = 0;
                 if (column == 0) {
-                    if (auto *tree = qobject_cast<QTreeView *>(m_view))
+                    if (qobject_cast<QTreeView *>(m_view))
                         indent = m_view->visualRect(cell).left() - header->sectionViewportPosition(0);
                 }
                 needed = qMax(needed, cellMetrics.horizontalAdvance(text) + margin + indent);

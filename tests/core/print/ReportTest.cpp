@@ -282,8 +282,11 @@ TEST_F(PrintReport, HindiNamesPrintAsText)
 {
     const QString shop = QStringLiteral("राम मेडिकल स्टोर");
     Report report(QStringLiteral("Party List"));
-    companyHeader(report.addBand(), CompanyProfile{shop, QStringLiteral("14 स्टेशन रोड, पुणे"),
-                                                   QStringLiteral("020 2345678")});
+    CompanyProfile profile;
+    profile.name = shop;
+    profile.address = QStringLiteral("14 स्टेशन रोड, पुणे");
+    profile.contactNo = QStringLiteral("020 2345678");
+    companyHeader(report.addBand(), profile);
     Table &table = report.addTable({{QStringLiteral("Code"), 1200},
                                     {QStringLiteral("Name")},
                                     {QStringLiteral("Balance"), 1600, Qt::AlignRight, 2}});
