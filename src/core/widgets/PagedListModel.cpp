@@ -178,6 +178,22 @@ bool readAggregate(Database &db, const QString &sql, const QVariantList &values,
     return true;
 }
 
+// Steps a bound statement to its end, appending each row's fields to
+// *rows; false with *error on a failure.
+bool collectRows(Statement &statement, std::vector<QVariantList> *rows, QString *error)
+{
+    const int columns = statement.columnCount();
+    while (statement.next()) {
+        QVariantList fields;
+        fields.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            fields << statement.value(c);
+        rows->push_back(std::move(fields));
+    }
+    *error = statement.error();
+    return error->isEmpty();
+}
+
 // Reads `limit` rows from `offset` on into *rows; false with *error on a
 // failure.
 bool readRows(Database &db, const QString &sql, const QVariantList &values, qint64 offset,
@@ -191,16 +207,7 @@ bool readRows(Database &db, const QString &sql, const QVariantList &values, qint
     statement.bindAll(values);
     statement.bind(int(values.size()), limit);
     statement.bind(int(values.size()) + 1, offset);
-    const int columns = statement.columnCount();
-    while (statement.next()) {
-        QVariantList fields;
-        fields.reserve(columns);
-        for (int c = 0; c < columns; ++c)
-            fields << statement.value(c);
-        rows->push_back(std::move(fields));
-    }
-    *error = statement.error();
-    return error->isEmpty();
+    return collectRows(statement, rows, error);
 }
 
 // Reads `limit` rows after `last`, a row read before, by the list's keyset
@@ -219,16 +226,7 @@ bool readRowsAfter(Database &db, const KeysetOrder &keyset, const QVariantList &
         bound << last.value(c);
     bound << limit;
     statement.bindAll(bound);
-    const int columns = statement.columnCount();
-    while (statement.next()) {
-        QVariantList fields;
-        fields.reserve(columns);
-        for (int c = 0; c < columns; ++c)
-            fields << statement.value(c);
-        rows->push_back(std::move(fields));
-    }
-    *error = statement.error();
-    return error->isEmpty();
+    return collectRows(statement, rows, error);
 }
 
 } // namespace
