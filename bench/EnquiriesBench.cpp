@@ -15,9 +15,9 @@
 //         between the spans (the fixed item's documents are alike at both).
 // analysis, month / month to the day / year / all years: "Top Sale Items"
 //         over the fixed day's month (whole, and up to that day), its
-//         financial year and every year: StockPosition rewritten, then the
-//         ranking's count and first page; the note gives the packs sold in
-//         all; and each other criterion ("Top Purchase Items" ... "Top
+//         financial year and every year: the ranking's first page and its
+//         count, one query each; the note gives the packs the ranked rows
+//         sold; and each other criterion ("Top Purchase Items" ... "Top
 //         Stock") over the year. Aim: under 3 s on five years.
 // graph by day / by month: the purchases and sales of that year for the
 //         chart, and the value grid's rows. Aim: under 1 s.
@@ -133,19 +133,17 @@ std::vector<Step> measureAll(AppState &state)
          yearStart, yearEnd}};
     for (const auto &period : analysed) {
         steps.push_back(measure(db, stepName(period.name), 3000, [&] {
-            StockAnalysis analysis(db, QStringLiteral("RETAIL"));
-            const ActionResult gathered = analysis.gather(period.criterion, period.from, period.to);
+            const ReportRun run = StockAnalysis(QStringLiteral("RETAIL"))
+                                      .run(period.criterion, QStringLiteral("100"), period.from,
+                                           period.to);
             PagedListModel ranked(db);
-            if (!gathered.done
-                || !ranked.setQuery(StockAnalysis::rankingSql(period.criterion),
-                                    StockAnalysis::rankingValues(100)))
-                return QStringLiteral("failed: ") + gathered.message();
+            if (!ranked.setQuery(run.sql, run.values))
+                return QStringLiteral("failed");
             ranked.value(0, 1);
-            return QStringLiteral("%1 rows of StockPosition, %2 ranked, sold %3")
-                .arg(db.scalar(QStringLiteral("SELECT count(*) FROM StockPosition")).toLongLong())
-                .arg(ranked.dataRowCount())
-                .arg(db.scalar(QStringLiteral("SELECT total(Sold) FROM StockPosition")).toDouble(),
-                     0, 'f', 2);
+            double sold = 0;
+            for (int r = 0; r < ranked.dataRowCount(); ++r)
+                sold += ranked.value(r, 5).toDouble();
+            return QStringLiteral("%1 ranked, sold %2").arg(ranked.dataRowCount()).arg(sold, 0, 'f', 2);
         }));
     }
 

@@ -2,8 +2,25 @@
 
 #include "core/DocumentKinds.h"
 #include "core/Numbers.h"
+#include "core/SafeText.h"
 
 namespace AmountRules {
+
+bool isPackUnit(const QString &unitText)
+{
+    const QString unit = trimBlanks(unitText);
+    if (unit.isEmpty())
+        return false;
+    return unit.endsWith(QLatin1Char('0')) || Numbers::leadingNumber(unit.right(2)) > 0;
+}
+
+double packFactor(const QString &unit)
+{
+    if (!isPackUnit(unit))
+        return 1;
+    const double factor = Numbers::leadingNumber(trimBlanks(unit));
+    return factor > 0 ? factor : 1;
+}
 
 namespace {
 

@@ -25,6 +25,15 @@ enum class Rounding {
 // Numbers::roundHalfEven reads it (2.675 is 2.675, not the binary 2.67499...).
 double round(double value, int decimals, Rounding rounding);
 
+// A unit is a pack unit when it ends in "0" or its last two characters start
+// with a number above 0: "10", "15", "1X10" are packs; "TAB", "ML", "10X1"
+// are not. Blanks around the unit do not count.
+bool isPackUnit(const QString &unit);
+// The leading number of a pack unit ("10" -> 10, "1X10" -> 1); 1 for any
+// other unit and for a pack unit that starts with no number above 0. The
+// database's packfactor(unit) is this, so a query counts packs as the bills do.
+double packFactor(const QString &unit);
+
 // The pack of a line whose unit is a pack unit ("10": a strip of ten).
 struct Pack
 {

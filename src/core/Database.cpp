@@ -100,6 +100,15 @@ void sqlStockFigure(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_double(ctx, Numbers::roundHalfEven(value, 2));
 }
 
+// packfactor(unit): the units in one pack of a unit (AmountRules::packFactor),
+// so a query counts a line's quantity in packs as the bills do; Null is no
+// pack unit.
+void sqlPackFactor(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    sqlite3_result_double(ctx, text ? AmountRules::packFactor(QString::fromUtf8(text)) : 1.0);
+}
+
 // roundhalfeven(x, places): x at `places` by Numbers::roundHalfEven, on its
 // decimal value, for the amount rules' SQL (AmountRules); SQLite's round()
 // takes halves away from zero on the binary figure. Null stays Null.
@@ -462,6 +471,8 @@ bool Database::configure(QString *error)
                                nullptr, sqlStockFigure, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(m_db, "roundhalfeven", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                nullptr, sqlRoundHalfEven, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(m_db, "packfactor", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                               nullptr, sqlPackFactor, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(m_db, "ledgerbalance", 5, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                nullptr, sqlLedgerBalance, nullptr, nullptr, nullptr);
     return true;

@@ -139,9 +139,11 @@ private:
     QString m_error;
 };
 
-// A connection to one encrypted database file. Its statements may call two
-// functions of the program besides SQLite's own: val(text), the leading
-// number of a text (Null gives 0), and stockfigure(x), a stock figure as a
+// A connection to one encrypted database file. Its statements may call
+// functions of the program besides SQLite's own (roundhalfeven, packfactor
+// and ledgerbalance among them, each described where it is defined):
+// val(text), the leading number of a text (Null gives 0), and
+// stockfigure(x), a stock figure as a
 // list shows it: rounded half to even at two places as Numbers::roundHalfEven
 // rounds (stockfigure(0.125) is 0.12, stockfigure(0.135) is 0.14; Null stays
 // Null). A list selects stockfigure(Quantity) AS Quantity; a figure that is

@@ -355,7 +355,7 @@ const std::vector<Listed> &workTables()
         listed("tmpGroupBalance", "a copy of postings for a report's drill-down"),
         listed("Pnl", "the profit and loss, filled for its print"),
         listed("tmpTaxReport", "the tax report, filled for its print"),
-        listed("StockPosition", "the stock report, filled for its print", Reset::Items),
+        listed("StockPosition", "a report table nothing fills", Reset::Items),
         listed("StockDetails", "an item's movements, filled for its report"),
         listed("gDate", "the graph's period"),
         listed("gtest", "a point of the graph, emptied by its window"),

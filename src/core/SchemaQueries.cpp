@@ -104,6 +104,9 @@ QStringList indexStatements()
         // Bill lines by slip (down to the line) and by item.
         {"ixSaleItemsSlip", "SaleItems", "IssueSlipNo, ItemCode, Category, BatchNo"},
         {"ixSaleItemsItem", "SaleItems", "ItemCode, Category"},
+        // The kept sales by month in item order, every figure in the index:
+        // the stock analysis adds up years of months an item at a time.
+        {"ixSaleItemMonthsItem", "SaleItemMonths", "Category, ItemCode, Unit, Month, Lines, Quantity"},
         // The returns of one bill line.
         {"ixCustReplacementLine", "Cust_Replacement", "IssueSlipNo, ItemCode, BatchNo"},
         // Purchases by id, by supplier and by date; their lines by purchase and

@@ -1,9 +1,6 @@
 #include "enquiries/StockAnalysis.h"
 
 #include "core/Dates.h"
-#include "core/Numbers.h"
-#include "core/WorkTable.h"
-#include "enquiries/StockRegister.h"
 
 namespace {
 
@@ -34,16 +31,13 @@ Ranking rankingOf(StockAnalysis::Criterion criterion)
     return {"ifnull(I.Quantity, 0)", true};
 }
 
-// What the bills of a period sold per category, item code and unit: its
-// whole months from the sums the file keeps (SaleItemMonths), the days
-// before its first and after its last whole month from the bills' lines, so
-// a year reads a row per item and month rather than every line. The lines'
-// null keys stand as '', as the kept sums hold them.
-struct Sold
-{
-    QString sql;
-    QVariantList values;
-};
+// The quantities the bills of a period sold per category, item code and
+// unit, as rows to add up by that key: its whole months from the sums the
+// file keeps (SaleItemMonths), the days before its first and after its last
+// whole month from the bills' lines, so a year reads a row per item and
+// month rather than every line. The lines' null keys stand as '', as the
+// kept sums hold them.
+using Sold = StockAnalysis::Query;
 
 Sold soldIn(const QDate &from, const QDate &to)
 {
@@ -65,19 +59,21 @@ Sold soldIn(const QDate &from, const QDate &to)
     if (!firstMonth.isValid() || !afterMonths.isValid() || firstMonth >= afterMonths) {
         linesOf(from, to);
     } else {
-        parts << QStringLiteral("SELECT Category, ItemCode, Unit, Quantity FROM SaleItemMonths"
-                                " WHERE Month >= ? AND Month < ? AND Lines > 0");
+        // Up to a year of months is read by month and sorted into items;
+        // more is read in item order from the kept sums' index by item, every
+        // month of it, which costs less than sorting years of them.
+        const bool byItem = firstMonth.addYears(1) < afterMonths;
+        parts << QStringLiteral("SELECT Category, ItemCode, Unit, total(Quantity) AS Quantity FROM SaleItemMonths"
+                                " WHERE %1Month >= ? AND %1Month < ? AND Lines > 0"
+                                " GROUP BY Category, ItemCode, Unit")
+                     .arg(byItem ? QStringLiteral("+") : QString());
         values << Dates::toStored(firstMonth).left(7) << Dates::toStored(afterMonths).left(7);
         if (from < firstMonth)
             linesOf(from, firstMonth.addDays(-1));
         if (afterMonths <= to)
             linesOf(afterMonths, to);
     }
-    return {QStringLiteral("SELECT Category, ItemCode, total(Quantity), Unit FROM (")
-                + parts.join(QStringLiteral(" UNION ALL "))
-                + QStringLiteral(") GROUP BY Category COLLATE NOCASE, ItemCode COLLATE NOCASE,"
-                                 " Unit COLLATE NOCASE"),
-            values};
+    return {parts.join(QStringLiteral(" UNION ALL ")), values};
 }
 
 } // namespace
@@ -108,8 +104,33 @@ int StockAnalysis::topOf(const QString &text)
     return whole && top > 0 ? top : 0;
 }
 
-QString StockAnalysis::rankingSql(Criterion criterion)
+StockAnalysis::Query StockAnalysis::ranking(Criterion criterion, const QDate &from,
+                                            const QDate &to, int top) const
 {
+    // What each item's rows add up: a period's purchases per category, item
+    // code and unit, and its sales per the same key counted in packs (the
+    // unit's pack in a retail shop); or the items at 0 or below, their stock
+    // as sold.
+    Query position;
+    if (criterion == Criterion::NegativeStock) {
+        position.sql = QStringLiteral("SELECT Category, ItemCode, 0.0, Quantity FROM ItemInfo"
+                                      " WHERE Quantity <= 0 AND PastItem = 0");
+    } else {
+        const Sold sold = soldIn(from, to);
+        const QString packs = m_businessMode == QLatin1String("RETAIL")
+            ? QStringLiteral("total(Quantity) / packfactor(Unit)")
+            : QStringLiteral("total(Quantity)");
+        position.sql = QStringLiteral("SELECT PI.Category, PI.ItemCode, total(PI.Quantity), 0.0"
+                                      " FROM Purchase P JOIN PurchaseItems PI ON PI.PID = P.PID"
+                                      " WHERE ")
+            + Dates::DayRange::where(QStringLiteral("P.PDate"))
+            + QStringLiteral(" GROUP BY PI.Category, PI.ItemCode, PI.Unit UNION ALL"
+                             " SELECT Category, ItemCode, 0.0, roundhalfeven(%1, 2) FROM (")
+                  .arg(packs)
+            + sold.sql + QStringLiteral(") GROUP BY Category COLLATE NOCASE,"
+                                        " ItemCode COLLATE NOCASE, Unit COLLATE NOCASE");
+        position.values = Dates::dayRange(from, to).values() + sold.values;
+    }
     // The n-th row's value is read once by the same grouping; every row whose
     // value reaches it is listed, so the rows tying with the n-th stay. Fewer
     // than n rows leave no n-th value, and then every row is listed.
@@ -117,7 +138,8 @@ QString StockAnalysis::rankingSql(Criterion criterion)
     const auto grouped = [](const QString &s, const QString &i) {
         return QStringLiteral(" FROM StockPosition %1 JOIN ItemInfo %2"
                               " ON %2.Category = %1.Category AND %2.ItemCode = %1.ItemCode"
-                              " GROUP BY %1.Category, %1.ItemCode, %2.Description, %2.Quantity")
+                              " GROUP BY %1.Category COLLATE NOCASE, %1.ItemCode COLLATE NOCASE,"
+                              " %2.Description, %2.Quantity")
             .arg(s, i);
     };
     const auto value = [&](const QString &s, const QString &i) {
@@ -129,50 +151,17 @@ QString StockAnalysis::rankingSql(Criterion criterion)
     const QString beyondAll = ranking.descending ? QStringLiteral("-1e308") : QStringLiteral("1e308");
     const QString s = QStringLiteral("S"), i = QStringLiteral("I");
     const QString n = QStringLiteral("S2"), m = QStringLiteral("I2");
-    return QStringLiteral("SELECT '' AS Sr, S.Category, S.ItemCode, I.Description,"
-                          " stockfigure(sum(S.Purchased)) AS pQty, stockfigure(sum(S.Sold)) AS SQty,"
-                          " stockfigure(I.Quantity) AS CQty")
-        + grouped(s, i)
-        + QStringLiteral(" HAVING %1 %2 ifnull((SELECT %3%4 ORDER BY 1 %5 LIMIT 1 OFFSET ?), %6)"
-                         " ORDER BY %1 %5, S.Category, S.ItemCode")
-              .arg(value(s, i), reaches, value(n, m), grouped(n, m), direction, beyondAll);
-}
-
-ActionResult StockAnalysis::gather(Criterion criterion, const QDate &from, const QDate &to)
-{
-    Save save(m_db, QStringLiteral("The stock analysis could not be worked out."));
-    WorkTable position(save, QStringLiteral("StockPosition"),
-                       {QStringLiteral("Category"), QStringLiteral("ItemCode"),
-                        QStringLiteral("Reserved1"), QStringLiteral("Purchased"),
-                        QStringLiteral("Sold"), QStringLiteral("Reserved2")});
-    if (criterion == Criterion::NegativeStock) {
-        if (!position.addSelected(QStringLiteral("SELECT Category, ItemCode, 0, 0, Quantity, 0"
-                                                 " FROM ItemInfo WHERE Quantity <= 0 AND PastItem = 0")))
-            return save.failed();
-        return save.commit();
-    }
-    const Dates::DayRange period = Dates::dayRange(from, to);
-    if (!position.addSelected(
-            QStringLiteral("SELECT PI.Category, PI.ItemCode, 0, total(PI.Quantity), 0, 0"
-                           " FROM Purchase P JOIN PurchaseItems PI ON PI.PID = P.PID WHERE ")
-                + Dates::DayRange::where(QStringLiteral("P.PDate"))
-                + QStringLiteral(" GROUP BY PI.Category, PI.ItemCode, PI.Unit"),
-            period.values()))
-        return save.failed();
-    // A sale is counted in packs by the unit it was sold under, which only
-    // the rules know; the database gives each item's sum per unit.
-    const Sold soldQuery = soldIn(from, to);
-    const Rows sold = save.select(soldQuery.sql, soldQuery.values);
-    if (!save.ok())
-        return save.failed();
-    for (int r = 0; r < sold.size(); ++r) {
-        const Row row = sold.at(r);
-        const double packs = Numbers::roundHalfEven(
-            row.number(2) / StockRegister::packNumber(m_businessMode, row.text(3)), 2);
-        if (!position.add({row.value(0), row.value(1), 0, 0, packs, 0}))
-            return save.failed();
-    }
-    return save.commit();
+    return {QStringLiteral("WITH StockPosition (Category, ItemCode, Purchased, Sold) AS (")
+                + position.sql
+                + QStringLiteral(") SELECT '' AS Sr, S.Category, S.ItemCode, I.Description,"
+                                 " stockfigure(sum(S.Purchased)) AS pQty,"
+                                 " stockfigure(sum(S.Sold)) AS SQty, stockfigure(I.Quantity) AS CQty")
+                + grouped(s, i)
+                + QStringLiteral(" HAVING %1 %2 ifnull((SELECT %3%4 ORDER BY 1 %5 LIMIT 1 OFFSET ?), %6)"
+                                 " ORDER BY %1 %5, S.Category COLLATE NOCASE,"
+                                 " S.ItemCode COLLATE NOCASE")
+                      .arg(value(s, i), reaches, value(n, m), grouped(n, m), direction, beyondAll),
+            position.values + QVariantList{top - 1}};
 }
 
 ReportRun StockAnalysis::run(Criterion criterion, const QString &top, const QDate &from,
@@ -185,10 +174,11 @@ ReportRun StockAnalysis::run(Criterion criterion, const QString &top, const QDat
                                             QStringLiteral("TxtTop"));
         return run;
     }
-    run.sql = rankingSql(criterion);
-    run.values = rankingValues(rows);
-    run.work = ReportRun::inOneStep([db = &m_db, mode = m_businessMode, criterion, from, to] {
-        return StockAnalysis(*db, mode).gather(criterion, from, to);
-    });
+    const Query ranked = ranking(criterion, from, to, rows);
+    run.sql = ranked.sql;
+    run.values = ranked.values;
+    // Every row is ranked before the first shows; a count would rank them
+    // all again before it.
+    run.countedWhenIdle = true;
     return run;
 }

@@ -7,20 +7,14 @@
 
 namespace LinePricing {
 
-bool isPackUnit(const QString &unitText)
+bool isPackUnit(const QString &unit)
 {
-    const QString unit = trimBlanks(unitText);
-    if (unit.isEmpty())
-        return false;
-    return unit.endsWith(QLatin1Char('0')) || Numbers::leadingNumber(unit.right(2)) > 0;
+    return AmountRules::isPackUnit(unit);
 }
 
 double packFactor(const QString &unit)
 {
-    if (!isPackUnit(unit))
-        return 1;
-    const double factor = Numbers::leadingNumber(trimBlanks(unit));
-    return factor > 0 ? factor : 1;
+    return AmountRules::packFactor(unit);
 }
 
 QString pricedUnit(const QString &unit)

@@ -14,12 +14,9 @@
 // the stock figures all price and count through here.
 namespace LinePricing {
 
-// A unit is a pack unit when it ends in "0" or its last two characters start
-// with a number above 0: "10", "15", "1X10" are packs; "TAB", "ML", "10X1"
-// are not. Blanks around the unit do not count.
+// The pack-unit rule of AmountRules (isPackUnit, packFactor), by the names
+// the pricing's callers use.
 bool isPackUnit(const QString &unit);
-// The leading number of a pack unit ("10" -> 10, "1X10" -> 1); 1 for any
-// other unit and for a pack unit that starts with no number above 0.
 double packFactor(const QString &unit);
 // The unit a line is priced and stored under: a pack unit that starts with
 // no number above 0 ("TAB 10", "ML100") counts as a pack of one, "1".

@@ -14,15 +14,14 @@ protected:
     static QDate april1() { return QDate(2026, 4, 1); }
     static QDate april30() { return QDate(2026, 4, 30); }
 
-    // What the window lists for the criterion: the gathering, then the
-    // ranking as its run hands it over.
+    // What the window lists for the criterion: the ranking's query as its
+    // run hands it over, with nothing to work out or write first.
     QStringList ranked(C criterion, const QString &top, const QString &mode = "RETAIL",
                        const QDate &from = april1(), const QDate &to = april30())
     {
-        const ReportRun run = StockAnalysis(db(), mode).run(criterion, top, from, to);
+        const ReportRun run = StockAnalysis(mode).run(criterion, top, from, to);
         EXPECT_FALSE(run.refused()) << run.refusal.message().toStdString();
-        WorkProgress progress;
-        EXPECT_EQ(run.work(progress), WorkStep::Done);
+        EXPECT_FALSE(bool(run.work));
         return rows(run.sql, run.values);
     }
 };
@@ -92,23 +91,19 @@ TEST_F(StockAnalysisTest, ListsNegativeStock)
     EXPECT_EQ(ranked(C::NegativeStock, "1"),
               QStringList({"|CAP|N2|NEG TWO|0|-4|-4", "|TAB|N1|NEG ONE|0|-4|-4"}));
     EXPECT_EQ(ranked(C::NegativeStock, "100").size(), 3);
-    EXPECT_EQ(count("StockPosition"), 3);
 }
 
 // A Top that is no whole number above 0 is refused before anything is
-// gathered: the last search's rows stay in the work table.
+// ranked.
 TEST_F(StockAnalysisTest, RefusesATopThatIsNoRowCount)
 {
-    addItem("TAB", "N1", "NEG ONE", -4);
-    ranked(C::NegativeStock, "5");
     for (const char *top : {"abc", "", "0", "-2", "2.5", "1 OR 1=1", "99999999999"}) {
-        const ReportRun run = StockAnalysis(db(), "RETAIL").run(C::TopSale, top, {}, {});
+        const ReportRun run = StockAnalysis("RETAIL").run(C::TopSale, top, {}, {});
         EXPECT_TRUE(run.refused()) << top;
         EXPECT_EQ(run.refusal.message(), "Please Enter Valid Top Value!");
         EXPECT_EQ(run.refusal.focus, "TxtTop");
-        EXPECT_FALSE(bool(run.work));
+        EXPECT_TRUE(run.sql.isEmpty()) << top;
     }
-    EXPECT_EQ(count("StockPosition"), 1);
 }
 
 // The sales the analysis reads from the kept sums by item and month equal
@@ -142,13 +137,15 @@ TEST_F(StockAnalysisTest, KeptSalesGiveWhatTheLinesGive)
                           {{2000, 1, 1}, {2030, 12, 31}}, {{2026, 5, 1}, {2026, 4, 1}}};
     const auto same = [&](const char *after) {
         for (const auto &period : d) {
-            ASSERT_TRUE(StockAnalysis(db(), "WHOLESALE")
-                            .gather(C::TopSale, period[0], period[1])
-                            .done);
             const QString range = period[0].toString(Qt::ISODate) + " - "
                 + period[1].toString(Qt::ISODate) + " after " + after;
-            EXPECT_EQ(rows("SELECT upper(Category), upper(ItemCode), total(Sold) FROM StockPosition"
-                           " GROUP BY 1, 2 ORDER BY 1, 2"),
+            QStringList sold;
+            for (const QString &row : ranked(C::TopSale, "1000", "WHOLESALE", period[0], period[1])) {
+                const QStringList f = row.split('|');
+                sold << QStringList{f[1].toUpper(), f[2].toUpper(), f[5]}.join('|');
+            }
+            sold.sort();
+            EXPECT_EQ(sold,
                       rows("SELECT upper(SI.Category), upper(SI.ItemCode), total(SI.Quantity)"
                            " FROM Sales S JOIN SaleItems SI ON SI.IssueSlipNo = S.IssueSlipNo"
                            " WHERE S.BillDate >= ? AND S.BillDate < ? GROUP BY 1, 2 ORDER BY 1, 2",
