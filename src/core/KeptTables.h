@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QStringList>
+#include <QVariantList>
+
+#include <optional>
 
 class Save;
 namespace Schema {
@@ -21,5 +24,21 @@ bool refill(Save &save, const Schema::Kept &kept);
 // its triggers made again. A rollback of the save brings the triggers back
 // with the rows.
 bool emptyTables(Save &save, const QStringList &tables);
+
+// The sale slips `slips` selects (a SELECT of IssueSlipNo, with `values`)
+// are about to go whole, inside `save`: every bill of each slip, its lines
+// and the slip. Their share is taken out of the kept sums of the bills and
+// their lines (by month, day, item, taking account and tax) a statement a
+// table, and those sums' triggers on the bills and lines are set aside, so
+// the deletion does not take the share out again bill by bill and line by
+// line (a year's deletion: half a million lines). Gives the kept tables set
+// aside, for `remake` once the rows are gone; none on a failure. A kept
+// table this does not know keeps its triggers and follows the deletion row
+// by row as before.
+std::optional<QStringList> takeOutSlips(Save &save, const QString &slips,
+                                        const QVariantList &values);
+
+// Makes the triggers of the kept tables named again, inside `save`.
+bool remake(Save &save, const QStringList &kept);
 
 } // namespace KeptTables

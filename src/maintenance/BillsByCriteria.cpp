@@ -3,11 +3,13 @@
 #include "core/Database.h"
 #include "core/Dates.h"
 #include "core/DocumentKinds.h"
+#include "core/KeptTables.h"
 #include "core/Numbers.h"
 #include "core/Postings.h"
 #include "core/Schema.h"
 
 #include <algorithm>
+#include <memory>
 #include <tuple>
 
 namespace {
@@ -151,11 +153,15 @@ bool BillsByCriteria::removeSlips(Save &save, const Selection &selection)
 {
     if (!removePostingsAndReturns(save, selection))
         return false;
+    const std::optional<QStringList> setAside =
+        KeptTables::takeOutSlips(save, selection.sql, selection.values);
+    if (!setAside)
+        return false;
     for (const QString &table : tablesInOrder(selection.source)) {
         if (!removeFrom(save, table, selection))
             return false;
     }
-    return true;
+    return KeptTables::remake(save, *setAside);
 }
 
 Loaded<QStringList> BillsByCriteria::slipNames(Database &db)
@@ -177,11 +183,28 @@ BillsByCriteria::stepsFor(const Criteria &criteria)
         return removePostingsAndReturns(save, selection);
     };
     steps.push_back(std::move(postings));
-    for (const QString &table : tablesInOrder(selection->source)) {
+    // The sales totals the file keeps lose the bills at once, not as each
+    // line and bill goes; they follow the sales again once the last table is
+    // emptied.
+    const auto setAside = std::make_shared<QStringList>();
+    SteppedChange::Step totals;
+    totals.name = QStringLiteral("Taking the bills out of the sales totals");
+    totals.run = [selection = *selection, setAside](Save &save) {
+        const std::optional<QStringList> tables =
+            KeptTables::takeOutSlips(save, selection.sql, selection.values);
+        if (tables)
+            *setAside = *tables;
+        return tables.has_value();
+    };
+    steps.push_back(std::move(totals));
+    const QStringList tables = tablesInOrder(selection->source);
+    for (const QString &table : tables) {
         SteppedChange::Step step;
         step.name = stepName(table);
-        step.run = [table, selection = *selection](Save &save) {
-            return removeFrom(save, table, selection);
+        const bool last = table == tables.last();
+        step.run = [table, selection = *selection, setAside, last](Save &save) {
+            return removeFrom(save, table, selection)
+                && (!last || KeptTables::remake(save, *setAside));
         };
         steps.push_back(std::move(step));
     }

@@ -60,8 +60,10 @@ public:
     static QStringList billTables();
 
     // Inside the caller's Save: deletes the selected bills' postings and
-    // returns, then the slips' lines, slips and bill headers, one statement
-    // per table of the sale bills in the document register.
+    // returns, takes the slips out of the sales totals the file keeps (their
+    // triggers set aside meanwhile), then deletes the slips' lines, slips and
+    // bill headers, one statement per table of the sale bills in the
+    // document register.
     static bool removeSlips(Save &save, const Selection &selection);
 
     // The names the two name lists offer: the distinct names of the issue

@@ -60,16 +60,30 @@ protected:
     {
         exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate) VALUES (?, ?, ?)",
              {number, QLatin1String(name), QLatin1String(issued)});
-        if (type) {
-            exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillDate, BillType, Party, NetAmount) "
-                 "VALUES (?, ?, ?, ?, ?, 100)",
-                 {number, QLatin1String(billNo), QLatin1String(billed), QLatin1String(type),
-                  QLatin1String(name)});
-            pair(type, QLatin1String(billNo), QLatin1String(name), "Sale Accounts", 100);
-        }
-        for (int line = 0; line < 2; ++line)
-            exec("INSERT INTO SaleItems (IssueSlipNo, ItemCode, Quantity) VALUES (?, 'P100', 1)",
-                 {number});
+        if (type)
+            bill(number, name, type, billNo, billed);
+        // Two lines of the item under its unit and a tax name in two cases,
+        // so each slip counts in every kept sum of the bills' lines.
+        exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Unit, Quantity, TaxType,"
+             " TotalTax) VALUES (?1, 'TAB', 'P100', '10', 1, 'GST 12', 1.2),"
+             " (?1, 'tab', 'p100', '10', 2, 'gst 12', 2.4)",
+             {number});
+    }
+
+    void bill(int slip, const char *name, const char *type, const char *billNo, const char *billed)
+    {
+        exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillDate, BillType, Party, BillAmount,"
+             " NetAmount, TaxType, TotalTax, Payment, \"Transaction\")"
+             " VALUES (?, ?, ?, ?, ?, 90, 100, 'GST 12', 10, 60, 'Cash')",
+             {slip, QLatin1String(billNo), QLatin1String(billed), QLatin1String(type),
+              QLatin1String(name)});
+        pair(type, QLatin1String(billNo), QLatin1String(name), "Sale Accounts", 100);
+    }
+
+    QStringList triggers()
+    {
+        return rows("SELECT name || ' ' || sql FROM sqlite_master WHERE type = 'trigger'"
+                    " ORDER BY name");
     }
 
     // The slips left in each of the three tables, "slips|bills|lines".
@@ -150,6 +164,42 @@ TEST_F(BillsByCriteriaTest, EachOptionDeletesItsBillsWholeAndNothingElse)
     }
 }
 
+// The sales totals the file keeps (by month, day, item, taking account and
+// tax) lose the deleted bills at once, a slip billed twice with both its
+// bills even where one lies outside the dates, and follow every bill and
+// line written after the deletion as before: the books check's comparison of
+// the kept totals holds after the deletion and after more trade.
+TEST_F(BillsByCriteriaTest, TheKeptSalesTotalsLoseTheDeletedBillsAndFollowLaterOnes)
+{
+    bill(5, "Ravi", "RETAIL", "R/9", "2026-05-02 10:00:00");
+    const QStringList made = triggers();
+    const Criteria cases[] = {
+        {"Date Wise", {}, {}, day(3), day(3), {}, {}},
+        {"Date Wise", {}, {}, day(1), QDate(2026, 5, 31), {}, {}},
+        {"Customer Wise", "Meena", {}, {}, {}, {}, {}},
+        {"Client And Date Wise", {}, "Ravi", day(2), day(3), {}, {}},
+        {"Estimate No. Wise", {}, {}, {}, {}, "5", "6"},
+    };
+    for (const Criteria &c : cases) {
+        SCOPED_TRACE(c.option.toStdString() + " " + c.customer.toStdString()
+                     + c.client.toStdString() + " " + c.from.toString(Qt::ISODate).toStdString());
+        ASSERT_TRUE(db().exec("BEGIN"));
+        const ActionResult result = BillsByCriteria::run(db(), c);
+        EXPECT_TRUE(result.done) << result.message().toStdString();
+        expectBooksBalance(db());
+        EXPECT_EQ(triggers(), made);
+        // A line written before its bill, another added to a standing bill,
+        // and a line of a standing bill changed.
+        slip(9, "Anil", "2026-04-03", "RETAIL", "91", "2026-04-03 09:00:00");
+        exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Unit, Quantity, TaxType,"
+             " TotalTax) VALUES (9, 'TAB', 'P100', '10', 4, 'GST 12', 4.8)");
+        exec("UPDATE SaleItems SET Quantity = 7, TotalTax = 8.4 WHERE rowid ="
+             " (SELECT max(rowid) FROM SaleItems WHERE IssueSlipNo <> 9)");
+        expectBooksBalance(db());
+        ASSERT_TRUE(db().exec("ROLLBACK"));
+    }
+}
+
 TEST_F(BillsByCriteriaTest, OnlyTheFourOptionsAreActedOnExactlyAsWritten)
 {
     for (const char *option : {"", "customer wise", "Date Wise ", "Estimate No Wise"}) {
@@ -165,13 +215,13 @@ TEST_F(BillsByCriteriaTest, ADeletionFailingInTheThirdSlipLeavesEverySlipAsItWas
 {
     exec("CREATE TRIGGER slipLocked BEFORE DELETE ON SaleItems WHEN old.IssueSlipNo = 3 "
          "BEGIN SELECT RAISE(ABORT, 'slip 3 is locked'); END");
-    const QStringList before = everything();
+    const QStringList before = everything() + triggers();
     const ActionResult result = BillsByCriteria::run(db(), {"Customer Wise", "Meena", {}, {}, {}, {}, {}});
     EXPECT_FALSE(result.done);
     EXPECT_EQ(result.kind, MessageKind::Critical);
     EXPECT_TRUE(result.message().contains("The bills could not be deleted; nothing was deleted."));
     EXPECT_TRUE(result.message().contains("slip 3 is locked"));
-    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(everything() + triggers(), before);
 }
 
 TEST_F(BillsByCriteriaTest, TheNameListsOfferEachSlipsNameOnceInOrder)
