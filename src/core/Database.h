@@ -140,8 +140,8 @@ private:
 };
 
 // A connection to one encrypted database file. Its statements may call
-// functions of the program besides SQLite's own (roundhalfeven, packfactor
-// and ledgerbalance among them, each described where it is defined):
+// functions of the program besides SQLite's own (roundhalfeven and
+// packfactor among them, each described where it is defined):
 // val(text), the leading number of a text (Null gives 0), and
 // stockfigure(x), a stock figure as a
 // list shows it: rounded half to even at two places as Numbers::roundHalfEven

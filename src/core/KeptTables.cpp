@@ -40,6 +40,14 @@ const std::vector<Share> &shares()
                         " FROM Sales WHERE IssueSlipNo IN %1 GROUP BY 1")
              .arg(kSlips),
          true},
+        {QStringLiteral("PartySaleMonths"), {QStringLiteral("CName"), QStringLiteral("Month")},
+         {QStringLiteral("Bills"), QStringLiteral("NetAmount"), QStringLiteral("Payment")},
+         QStringLiteral("SELECT ifnull(I.CName, ''), substr(ifnull(S.BillDate, ''), 1, 7), count(*),"
+                        " total(S.NetAmount), total(S.Payment) FROM IssueSlips I"
+                        " JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo WHERE S.IssueSlipNo IN %1"
+                        " GROUP BY ifnull(I.CName, '') COLLATE NOCASE, 2")
+             .arg(kSlips),
+         true},
         {QStringLiteral("SaleTakings"), {QStringLiteral("Account")}, {QStringLiteral("Payment")},
          QStringLiteral("SELECT ifnull(\"Transaction\", ''), total(Payment) FROM Sales"
                         " WHERE IssueSlipNo IN %1 GROUP BY ifnull(\"Transaction\", '') COLLATE NOCASE")

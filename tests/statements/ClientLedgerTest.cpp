@@ -1,6 +1,9 @@
 #include "support/DatabaseFixture.h"
+#include "support/KeptTotalsCheck.h"
 #include "support/RefusedReads.h"
 
+#include "core/Dates.h"
+#include "core/Numbers.h"
 #include "core/Postings.h"
 #include "statements/ClientLedger.h"
 
@@ -14,29 +17,16 @@ protected:
     static QDate mayFirst() { return QDate(2025, 5, 1); }
     static QDate mayLast() { return QDate(2025, 5, 31); }
 
-    // A bill on its own slip: its lines (quantity, rate, total discount)
-    // stored with their totals, as the retail window stores them.
-    struct BillLine
-    {
-        double quantity, rate, totalDis;
-    };
-    void addBill(qint64 slip, const QString &party, const QString &date,
-                 std::initializer_list<BillLine> lines, double payment,
-                 const QString &billType = "RETAIL", const QString &taxType = "GST 12",
-                 double discountPercent = 0, double octroi = 0, double due = 0)
+    // A bill on its own slip, with what its save stored and posted to the
+    // party (its net payable) and what was paid when it was billed.
+    void addBill(qint64 slip, const QString &party, const QString &date, double net,
+                 double payment, double due = 0)
     {
         exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate) VALUES (?, ?, ?)",
              {slip, party, date});
         exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillDate, BillType, \"Transaction\","
-             " DiscountValue, TaxType, Octroi, Payment, PnF) VALUES (?, ?, ?, ?, 'Cash', ?, ?, ?,"
-             " ?, ?)",
-             {slip, QString("R/%1").arg(slip), date, billType, discountPercent, taxType, octroi,
-              payment, due});
-        for (const BillLine &line : lines)
-            exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, BatchNo, Quantity, Rate,"
-                 " TotalDis, Total, TotalTax) VALUES (?, 'TAB', 'P500', 'B1', ?, ?, ?, ?, 0)",
-                 {slip, line.quantity, line.rate, line.totalDis,
-                  line.quantity * line.rate - line.totalDis});
+             " NetAmount, Payment, PnF) VALUES (?, ?, ?, 'RETAIL', 'Cash', ?, ?, ?)",
+             {slip, QString("R/%1").arg(slip), date, net, payment, due});
     }
     void addReceipt(qint64 number, const QString &party, const QString &date, double amount,
                     const QString &narration = "On account")
@@ -65,41 +55,39 @@ protected:
     QList<QVariantList> m_rows;
 
     // Ram: 500 brought from the master; in April a bill of 300 with 100
-    // paid and a receipt of 150; in May a bill with a discount, tax and
-    // octroi (its amount still due stored apart), paid 100, and a receipt
-    // of 200. Around them: a bill and a receipt of June, another party's
-    // May bill and an April bill of a tax type the Tax table lacks.
+    // paid and a receipt of 150; in May a bill of 265 (its lines, discount,
+    // tax and octroi came to 265.36), paid 100, its amount still due stored
+    // apart, and a receipt of 200. Around them: a bill and a receipt of
+    // June, and another party's May bill.
     void addRam()
     {
-        exec("INSERT INTO Tax (description, tax) VALUES ('GST 12', 12)");
         exec("INSERT INTO Customers (cname, openingBal) VALUES ('Ram', 500)");
-        addBill(1, "Ram", "2025-04-10", {{3, 100, 0}}, 100, "RETAIL", "Multi Tax");
+        addBill(1, "Ram", "2025-04-10", 300, 100);
         addReceipt(100001, "Ram", "2025-04-20", 150);
-        addBill(2, "Ram", "2025-05-12 11:30:00", {{2, 100, 10}, {1, 50, 0}}, 100, "RETAIL",
-                "GST 12", 5, 10, 165.36);
+        addBill(2, "Ram", "2025-05-12 11:30:00", 265, 100, 165);
         addReceipt(100004, "Ram", "2025-05-31 18:00:00", 200, "Cheque no. 7");
-        addBill(3, "Ram", "2025-06-01", {{1, 999, 0}}, 0);
+        addBill(3, "Ram", "2025-06-01", 999, 0);
         addReceipt(100005, "Ram", "2025-06-01", 999);
-        addBill(4, "Mohan", "2025-05-12", {{1, 70, 0}}, 0);
+        addBill(4, "Mohan", "2025-05-12", 78, 0);
     }
 };
 
 } // namespace
 
 // The balance brought forward, the period's bill and receipt, and the
-// closing row that balances both columns; the bill's total is its lines
-// less its discount, with tax and octroi, the amount still due not added
-// again. Nothing of June or of another party counts.
+// closing row that balances both columns; the bill stands at what it posted
+// to the party, the amount still due not added again. Nothing of June or of
+// another party counts.
 TEST_F(ClientLedgerTest, BringsForwardListsAndBalancesTheParty)
 {
     addRam();
     EXPECT_EQ(fill("Ram"), QStringList({
                                "01-May-2025|Opening Balance| | |550| ",
-                               "12-May-2025|Sales Type RETAIL|Cash|R/2|265.36|100",
+                               "12-May-2025|Sales Type RETAIL|Cash|R/2|265|100",
                                "31-May-2025|Cheque no. 7|Receipt|100004 | |200",
-                               "31-May-2025|Amount To Be Received| | | |515.36",
+                               "31-May-2025|Amount To Be Received| | | |515",
                            }));
-    EXPECT_EQ(total(), "815.36");
+    EXPECT_EQ(total(), "815.00");
 
     // Blanks around the party are ignored.
     EXPECT_EQ(fill("  Ram ").size(), 4);
@@ -127,16 +115,16 @@ TEST_F(ClientLedgerTest, SidesAndBlanks)
          "Ram",
          mayLast(),
          mayFirst(),
-         {"31-May-2025|Opening Balance| | |715.36| ",
-          "01-May-2025|Amount To Be Received| | | |715.36"},
-         "715.36"},
+         {"31-May-2025|Opening Balance| | |715| ",
+          "01-May-2025|Amount To Be Received| | | |715"},
+         "715.00"},
         {"a bill of the period unpaid: a blank credit",
          "Mohan",
          mayFirst(),
          mayLast(),
-         {"01-May-2025|Opening Balance| | | |0", "12-May-2025|Sales Type RETAIL|Cash|R/4|78.4| ",
-          "31-May-2025|Amount To Be Received| | | |78.4"},
-         "78.40"},
+         {"01-May-2025|Opening Balance| | | |0", "12-May-2025|Sales Type RETAIL|Cash|R/4|78| ",
+          "31-May-2025|Amount To Be Received| | | |78"},
+         "78.00"},
         {"receipts only: the opening on the credit side, paid back at the close",
          "D'Souza",
          mayFirst(),
@@ -173,18 +161,18 @@ TEST_F(ClientLedgerTest, CountsThePartysSaleReturnsFromTheirPostings)
 
     EXPECT_EQ(fill("Ram"), QStringList({
                                "01-May-2025|Opening Balance| | |520| ",
-                               "12-May-2025|Sales Type RETAIL|Cash|R/2|265.36|100",
+                               "12-May-2025|Sales Type RETAIL|Cash|R/2|265|100",
                                "20-May-2025|Sale Return| |RETAIL R/2| |45",
                                "31-May-2025|Cheque no. 7|Receipt|100004 | |200",
-                               "31-May-2025|Amount To Be Received| | | |440.36",
+                               "31-May-2025|Amount To Be Received| | | |440",
                            }));
-    EXPECT_EQ(total(), "785.36");
+    EXPECT_EQ(total(), "785.00");
     // The other party's return is his own.
     EXPECT_EQ(fill("Mohan"), QStringList({
                                  "01-May-2025|Opening Balance| | | |0",
-                                 "12-May-2025|Sales Type RETAIL|Cash|R/4|78.4| ",
+                                 "12-May-2025|Sales Type RETAIL|Cash|R/4|78| ",
                                  "20-May-2025|Sale Return| |RETAIL R/4| |70",
-                                 "31-May-2025|Amount To Be Received| | | |8.4",
+                                 "31-May-2025|Amount To Be Received| | | |8",
                              }));
 }
 
@@ -200,4 +188,99 @@ TEST_F(ClientLedgerTest, AFailedReadSaysWhyAndNothingIsWritten)
     ASSERT_FALSE(read.ok());
     EXPECT_TRUE(read.message().startsWith("The client ledger could not be worked out."))
         << read.message().toStdString();
+}
+
+// The opening read from the bills kept by party and month, with the bills
+// of From's month before From, gives what the party's bills give, however
+// From falls on the months, and the closing what they give up to To; after
+// each change a bill or its slip goes through: bills written before their
+// slips, a slip billed twice, the party named in another case, a slip given
+// to another party, a bill moved to another month or slip, repriced or
+// paid, a slip renumbered, bills and slips removed in either order. The
+// books check's comparison of the kept sums holds after each.
+TEST_F(ClientLedgerTest, KeptOpeningGivesWhatTheBillsGive)
+{
+    addRam();
+    exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillDate, BillType, NetAmount, Payment) VALUES"
+         " (5, 'R/5', '2025-05-20', 'RETAIL', 40, 15),"
+         " (6, 'R/6', '2025-03-31 23:00:00', 'RETAIL', 12.5, 0),"
+         " (2, 'R/2B', '2025-04-30', 'RETAIL', 7, 2.25)");
+    exec("INSERT INTO IssueSlips (IssueSlipNo, CName) VALUES (5, 'ram'), (6, 'RAM')");
+    for (const auto &[bill, day, amount] :
+         {std::tuple{"R/1", QDate(2025, 4, 25), 30.0}, std::tuple{"R/2", QDate(2025, 5, 10), 45.0}}) {
+        Save save(db(), "return");
+        ASSERT_TRUE(Postings::replacePair(save, Postings::saleReturnOf("RETAIL", bill), day,
+                                          {"Sale Accounts", "Sale Accounts"},
+                                          {"Sundry Debtors", "Ram"}, amount));
+        ASSERT_TRUE(save.commit().done);
+    }
+
+    const QDate periods[][2] = {{{2025, 5, 1}, {2025, 5, 31}},  {{2025, 5, 21}, {2025, 5, 31}},
+                                {{2025, 4, 1}, {2025, 4, 30}},  {{2025, 5, 11}, {2025, 5, 20}},
+                                {{2000, 1, 1}, {2030, 12, 31}}, {{2025, 6, 2}, {2025, 6, 30}},
+                                {{2025, 5, 31}, {2025, 5, 1}},  {{2025, 4, 15}, {2025, 4, 14}}};
+    // A row's amount, a debit counted up and a credit down.
+    const auto signedAmount = [](const QString &row) {
+        const QString debit = row.section(u'|', 4, 4).trimmed();
+        return debit.isEmpty() ? -row.section(u'|', 5, 5).toDouble() : debit.toDouble();
+    };
+    // What the party owes by the stored day `before` (not counted), from
+    // his bills, receipts and returns themselves.
+    const auto owedBefore = [&](const QString &before) {
+        const QVariantList values{before};
+        return 500
+            + db().scalar("SELECT total(S.NetAmount) - total(S.Payment) FROM IssueSlips I"
+                          " JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo"
+                          " WHERE I.CName = 'Ram' AND S.BillDate < ?",
+                          values)
+                  .toDouble()
+            - db().scalar("SELECT total(PayAmt) FROM Receipt WHERE Customer = 'Ram'"
+                          " AND PayDate < ?",
+                          values)
+                  .toDouble()
+            - db().scalar("SELECT total(Credit - Debit) FROM AccountLedger WHERE AccName = 'Ram'"
+                          " AND BillType = 'Sale Return' AND BillDate < ?",
+                          values)
+                  .toDouble();
+    };
+    const auto same = [&](const char *after) {
+        for (const auto &period : periods) {
+            const Dates::DayRange range = Dates::dayRange(period[0], period[1]);
+            SCOPED_TRACE(range.from.toStdString() + " - " + period[1].toString(Qt::ISODate).toStdString()
+                         + " after " + after);
+            const QStringList rows = fill("Ram", period[0], period[1]);
+            ASSERT_GE(rows.size(), 2);
+            EXPECT_NEAR(signedAmount(rows.first()), owedBefore(range.from), 0.005);
+            // The closing stands on the side opposite the balance.
+            EXPECT_NEAR(-signedAmount(rows.last()), owedBefore(qMax(range.from, range.after)),
+                        0.005);
+            EXPECT_EQ(rows.filter("|Sales Type ").size(),
+                      db().scalar("SELECT count(*) FROM IssueSlips I JOIN Sales S"
+                                  " ON S.IssueSlipNo = I.IssueSlipNo WHERE I.CName = 'Ram'"
+                                  " AND S.BillDate >= ? AND S.BillDate < ?",
+                                  range.values())
+                          .toInt());
+        }
+        QStringList faults;
+        keptTotalsFaults(db(), faults);
+        EXPECT_TRUE(faults.isEmpty()) << after << ": " << faults.join('\n').toStdString();
+    };
+    same("the bills");
+    exec("UPDATE IssueSlips SET CName = 'Mohan' WHERE IssueSlipNo = 1");
+    exec("UPDATE IssueSlips SET CName = 'RAM' WHERE IssueSlipNo = 4");
+    same("slips given to another party");
+    exec("UPDATE Sales SET BillDate = '2025-05-25' WHERE IssueSlipNo = 6");
+    exec("UPDATE Sales SET NetAmount = 50, Payment = 20 WHERE BillNo = 'R/5'");
+    exec("UPDATE Sales SET IssueSlipNo = 4 WHERE BillNo = 'R/2B'");
+    same("bills moved, repriced and paid");
+    exec("UPDATE IssueSlips SET IssueSlipNo = 9 WHERE IssueSlipNo = 5");
+    same("a slip renumbered");
+    exec("UPDATE Sales SET IssueSlipNo = 9 WHERE IssueSlipNo = 5");
+    same("its bill following it");
+    exec("DELETE FROM Sales WHERE IssueSlipNo = 2");
+    exec("DELETE FROM IssueSlips WHERE IssueSlipNo = 9");
+    exec("DELETE FROM Sales WHERE IssueSlipNo = 9");
+    exec("DELETE FROM IssueSlips WHERE IssueSlipNo = 6");
+    same("deletions");
+    EXPECT_GT(count("PartySaleMonths WHERE Bills <> 0"), 0);
 }
