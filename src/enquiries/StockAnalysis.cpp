@@ -43,7 +43,8 @@ Sold soldIn(const QDate &from, const QDate &to)
 {
     const QString lines = QStringLiteral(
         "SELECT ifnull(SI.Category, '') AS Category, ifnull(SI.ItemCode, '') AS ItemCode,"
-        " ifnull(SI.Unit, '') AS Unit, SI.Quantity AS Quantity FROM Sales S JOIN SaleItems SI ON SI.IssueSlipNo = S.IssueSlipNo WHERE ")
+        " ifnull(SI.Unit, '') AS Unit, SI.Quantity AS Quantity"
+        " FROM Sales S JOIN SaleItems SI ON SI.IssueSlipNo = S.IssueSlipNo WHERE ")
         + Dates::DayRange::where(QStringLiteral("S.BillDate"));
     QStringList parts;
     QVariantList values;
@@ -63,8 +64,8 @@ Sold soldIn(const QDate &from, const QDate &to)
         // more is read in item order from the kept sums' index by item, every
         // month of it, which costs less than sorting years of them.
         const bool byItem = firstMonth.addYears(1) < afterMonths;
-        parts << QStringLiteral("SELECT Category, ItemCode, Unit, total(Quantity) AS Quantity FROM SaleItemMonths"
-                                " WHERE %1Month >= ? AND %1Month < ? AND Lines > 0"
+        parts << QStringLiteral("SELECT Category, ItemCode, Unit, total(Quantity) AS Quantity"
+                                " FROM SaleItemMonths WHERE %1Month >= ? AND %1Month < ? AND Lines > 0"
                                 " GROUP BY Category, ItemCode, Unit")
                      .arg(byItem ? QStringLiteral("+") : QString());
         values << Dates::toStored(firstMonth).left(7) << Dates::toStored(afterMonths).left(7);
