@@ -1,5 +1,6 @@
 #include "core/Database.h"
 
+#include "core/AmountRules.h"
 #include "core/BackupCopy.h"
 
 #include "core/Dates.h"
