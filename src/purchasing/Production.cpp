@@ -241,8 +241,13 @@ bool Production::isShort(double need, double stock)
     return need - stock > scale * 1e-12;
 }
 
-ActionResult Production::checkQuantities(const QList<Line> &bill)
+ActionResult Production::usableMaterials(const QString &category, const QString &product,
+                                         const QString &godown, QList<Line> &bill)
 {
+    const Loaded<QList<Line>> read = materials(category, product, godown);
+    if (!read.ok())
+        return read.result();
+    bill = *read;
     for (const Line &line : bill) {
         if (!line.quantityStored)
             return ActionResult::refused(noQuantityMessage(line), QStringLiteral("CmbProduct"));
@@ -295,18 +300,16 @@ ActionResult Production::save(const Entry &entry, const Confirm &confirm)
     const QString category = productRow->first().text(0);
     const QString product = productRow->first().text(1);
 
-    const Loaded<QList<Line>> bill = materials(category, product, godown);
-    if (!bill.ok())
-        return bill.result();
-    const ActionResult quantities = checkQuantities(*bill);
-    if (!quantities.done)
-        return quantities;
-    for (const Line &line : *bill) {
+    QList<Line> bill;
+    const ActionResult usable = usableMaterials(category, product, godown, bill);
+    if (!usable.done)
+        return usable;
+    for (const Line &line : bill) {
         if (!line.godownStock)
             return ActionResult::refused(notAtGodownMessage(line), QStringLiteral("CmbProduct"));
     }
     const double made = Numbers::leadingNumber(entry.quantity);
-    for (const Line &line : *bill) {
+    for (const Line &line : bill) {
         if (isShort(line.quantity * made, *line.godownStock)
             && !(confirm && confirm(shortageQuestion(line))))
             return ActionResult::refused(QString());
@@ -329,7 +332,7 @@ ActionResult Production::save(const Entry &entry, const Confirm &confirm)
     // into its own batch of this voucher, which expires with the earliest of
     // the batches it was made from.
     QString expiry;
-    for (const Line &line : *bill) {
+    for (const Line &line : bill) {
         const double used = line.quantity * made;
         bool noBatch = false;
         if (!save.exec(kRaiseGodownRow, {-used, line.itemCode, line.category, godown}))
@@ -376,17 +379,15 @@ ActionResult Production::reverse(const LineKey &key)
                 .arg(godown),
             QStringLiteral("CmbLocation"));
 
-    const Loaded<QList<Line>> bill = materials(category, product, godown);
-    if (!bill.ok())
-        return bill.result();
-    const ActionResult quantities = checkQuantities(*bill);
-    if (!quantities.done)
-        return quantities;
+    QList<Line> bill;
+    const ActionResult usable = usableMaterials(category, product, godown, bill);
+    if (!usable.done)
+        return usable;
 
     // The raw materials back into their godown rows and into their batch of
     // the earliest expiry; the product out of its godown row and out of the
     // batch this voucher made.
-    for (const Line &material : *bill) {
+    for (const Line &material : bill) {
         const double used = material.quantity * made;
         bool noBatch = false;
         if (!addToGodown(save, godown, material.category, material.itemCode, used))

@@ -142,9 +142,11 @@ public:
     static bool isShort(double need, double stock);
 
 private:
-    // The refusal of the bill's first line without a quantity; done() when
-    // every line holds one.
-    static ActionResult checkQuantities(const QList<ProductComposition::Line> &bill);
+    // The bill of materials into `bill`, done() when every line holds a
+    // quantity; else the read's failure or the refusal of the first line
+    // without one.
+    ActionResult usableMaterials(const QString &category, const QString &product,
+                                 const QString &godown, QList<ProductComposition::Line> &bill);
 
     Database &m_db;
 };

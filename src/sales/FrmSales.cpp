@@ -320,34 +320,12 @@ void FrmSales::newInvoice()
         showResult(this, result);
         return;
     }
-    showBill();
-    fillTaxLists();
-    // The first line tax type's rate prices the lines to come.
-    lineTaxChanged();
-    // A bill shown for reading before is behind the new one.
-    setChanging(true);
-    // The number is the series', never typed; every line carries its own
-    // tax type, so the bill's is not chosen.
-    m_billNo->setEnabled(false);
-    m_taxType->setEnabled(false);
-    m_date->setFocus();
-    m_unsaved.markSaved();
+    readyNewBill(Controls::KeepText::Yes);
 }
 
 void FrmSales::printBill()
 {
     printSaleInvoice(m_state, m_bill, this);
-}
-
-void FrmSales::fillTaxLists()
-{
-    const Loaded<QStringList> taxes = store().taxTypes();
-    if (!readOrShow(taxes))
-        return;
-    Controls::fillCombo(m_taxType, *taxes, Controls::KeepText::Yes);
-    Controls::fillCombo(m_lineTaxType, *taxes);
-    if (!taxes->isEmpty())
-        quietly(m_lineTaxType, taxes->first());
 }
 
 void FrmSales::OldBillByIssueSlip(qint64 slip, bool readOnly)
@@ -468,16 +446,6 @@ void FrmSales::patientPicked(const QVariantList &fields)
         quietly(m_billTo, m_bill.billTo);
     }
     m_description->setFocus(Qt::OtherFocusReason);
-}
-
-void FrmSales::billTaxChanged()
-{
-    m_bill.taxType = m_taxType->currentText();
-    if (!readOrShow(store().takeBillTax(m_bill)))
-        return;
-    m_taxDescription->setText(m_bill.taxDescription);
-    Controls::showFigure(m_taxPercent, m_bill.totals.taxPercent);
-    CalGrandTotal();
 }
 
 void FrmSales::paymentChanged()

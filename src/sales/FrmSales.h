@@ -69,10 +69,8 @@ private:
     // False when the bill could not be read (the failure is shown).
     bool loadShownSlip();
     bool showLoaded(const Loaded<SaleBill> &loaded);
-    void fillTaxLists();
     void enterDoctor();
     void leaveDoctor();
-    void billTaxChanged();
     void paymentChanged();
     void fullPaid();
     void enterPatient();

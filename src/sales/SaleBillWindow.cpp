@@ -342,6 +342,39 @@ void SaleBillWindow::lineTaxChanged()
         showLine();
 }
 
+void SaleBillWindow::fillTaxLists(Controls::KeepText billTax)
+{
+    const Loaded<QStringList> taxes = store().taxTypes();
+    if (!readOrShow(taxes))
+        return;
+    Controls::fillCombo(m_taxType, *taxes, billTax);
+    Controls::fillCombo(m_lineTaxType, *taxes);
+    if (!taxes->isEmpty())
+        quietly(m_lineTaxType, taxes->first());
+}
+
+void SaleBillWindow::billTaxChanged()
+{
+    m_bill.taxType = m_taxType->currentText();
+    if (!readOrShow(store().takeBillTax(m_bill)))
+        return;
+    m_taxDescription->setText(m_bill.taxDescription);
+    Controls::showFigure(m_taxPercent, m_bill.totals.taxPercent);
+    CalGrandTotal();
+}
+
+void SaleBillWindow::readyNewBill(Controls::KeepText billTax)
+{
+    showBill();
+    fillTaxLists(billTax);
+    lineTaxChanged();
+    setChanging(true);
+    m_billNo->setEnabled(false);
+    m_taxType->setEnabled(false);
+    m_date->setFocus();
+    m_unsaved.markSaved();
+}
+
 void SaleBillWindow::showZeroClicked()
 {
     // The same text lists again, with or without the batches out of stock.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ActionResult.h"
+#include "core/widgets/Controls.h"
 #include "trade/BillWindow.h"
 #include "core/widgets/UnsavedChanges.h"
 #include "sales/BillPolicy.h"
@@ -84,6 +85,17 @@ protected:
     void readLine();
     void showLine();
     void lineTaxChanged();
+    // The tax type lists afresh: the bill's, its typed text kept or emptied,
+    // and the line's, on its first tax type.
+    void fillTaxLists(Controls::KeepText billTax);
+    // The bill's tax type taken: its description and percent, and the totals.
+    void billTaxChanged();
+    // A bill just numbered by "&New Invoice", shown and made ready for its
+    // first line: the first line tax type prices the lines to come, the bill
+    // shown for reading before is behind it, and the number (the series',
+    // never typed) and the bill's tax type (every line carries its own) are
+    // not chosen here.
+    void readyNewBill(Controls::KeepText billTax);
     void showZeroClicked();
     virtual void itemPicked(const QVariantList &fields) = 0;
     virtual void unitChanged();

@@ -216,15 +216,7 @@ void FrmSalesH::newInvoice()
     }
     // The bill's tax comes line by line: the bill tax type is not chosen.
     m_bill.taxType.clear();
-    showBill();
-    fillTaxLists();
-    lineTaxChanged();
-    // A bill shown for reading before is behind the new one.
-    setChanging(true);
-    m_billNo->setEnabled(false);
-    m_taxType->setEnabled(false);
-    m_date->setFocus();
-    m_unsaved.markSaved();
+    readyNewBill(Controls::KeepText::No);
 }
 
 void FrmSalesH::printBill()
@@ -294,18 +286,6 @@ void FrmSalesH::readFields()
     readTotals();
 }
 
-void FrmSalesH::fillTaxLists()
-{
-    const Loaded<QStringList> taxes = store().taxTypes();
-    if (!readOrShow(taxes))
-        return;
-    Controls::fillCombo(m_taxType, *taxes);
-    quietly(m_taxType, QString());
-    Controls::fillCombo(m_lineTaxType, *taxes);
-    if (!taxes->isEmpty())
-        quietly(m_lineTaxType, taxes->first());
-}
-
 void FrmSalesH::enterCustomer()
 {
     m_hint->show();
@@ -330,16 +310,6 @@ void FrmSalesH::customerChanged()
     calculate();
     m_hint->setText(**details);
     m_hint->show();
-}
-
-void FrmSalesH::billTaxChanged()
-{
-    m_bill.taxType = m_taxType->currentText();
-    if (!readOrShow(store().takeBillTax(m_bill)))
-        return;
-    m_taxDescription->setText(m_bill.taxDescription);
-    Controls::showFigure(m_taxPercent, m_bill.totals.taxPercent);
-    CalGrandTotal();
 }
 
 void FrmSalesH::showBill()

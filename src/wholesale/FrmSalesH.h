@@ -50,10 +50,8 @@ private:
     void printBill() override;
     void PrintInvoice();
     void loadShownSlip();
-    void fillTaxLists();
     void enterCustomer();
     void customerChanged();
-    void billTaxChanged();
 
     void readFields() override;
     void showBill() override;
