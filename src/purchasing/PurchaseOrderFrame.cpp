@@ -48,11 +48,13 @@ PurchaseOrderFrame::PurchaseOrderFrame(Database &db, QWidget *header)
 
     auto *selected = button("CmDAddToPurchase", QStringLiteral("^ "));
     auto *all = button("CmdAddAllToPurchase", QStringLiteral("^^"));
+    // Keys of their own: the bill's MRP and Save hold M and S while the frame
+    // shows beside them.
     auto *moves = new QHBoxLayout;
-    moves->addWidget(caption(QStringLiteral("Move &Selected :"), selected));
+    moves->addWidget(caption(QStringLiteral("Move Se&lected :"), selected));
     moves->addWidget(selected);
     moves->addSpacing(16);
-    moves->addWidget(caption(QStringLiteral("&Move All:"), all));
+    moves->addWidget(caption(QStringLiteral("Mo&ve All:"), all));
     moves->addWidget(all);
     moves->addStretch();
 

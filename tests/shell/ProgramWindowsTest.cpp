@@ -45,6 +45,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStyleOptionButton>
 #include <QTabBar>
@@ -1113,19 +1114,36 @@ const char *const kEntryWindows[] = {
 // An Alt key is one control's in each window: two buttons, or a button and a
 // captioned field, never share one (Alt+D in the purchase pressed Delete
 // where the Discount box was meant). Each button of an entry window has a
-// key and is reached by Tab.
+// key and is reached by Tab. A frame a window shows only at times is shown
+// for the check: the purchase's order frame shows while the bill names an
+// order, beside the line editor and Save.
 TEST_F(ProgramWindows, AccessKeysNeverClashAndEveryEntryButtonHasOne)
 {
     startProgram();
+    const QMap<QString, QString> shownAtTimes{{QStringLiteral("FrmPurchase"),
+                                               QStringLiteral("FramePO")}};
     QStringList windows = WindowRegistry::instance().names();
     windows.sort();
     for (const QString &name : windows) {
         SCOPED_TRACE(name.toStdString());
         QWidget *window = open(name);
         ASSERT_NE(window, nullptr);
+        if (shownAtTimes.contains(name)) {
+            auto *frame = window->findChild<QWidget *>(shownAtTimes.value(name));
+            ASSERT_NE(frame, nullptr);
+            frame->show();
+            settle();
+        }
         const bool entry = std::any_of(std::begin(kEntryWindows), std::end(kEntryWindows),
                                        [&name](const char *e) { return name == QLatin1String(e); });
         QMap<int, QString> holders;
+        // A button without a caption of its own ("^ ") takes its key from the
+        // caption beside it.
+        QSet<QWidget *> keyedByCaption;
+        for (QLabel *label : window->findChildren<QLabel *>())
+            if (label->isVisible() && label->buddy()
+                && !QKeySequence::mnemonic(label->text()).isEmpty())
+                keyedByCaption.insert(label->buddy());
         for (QWidget *control : window->findChildren<QWidget *>()) {
             if (!control->isVisible() || control->window() != window->window())
                 continue;
@@ -1144,7 +1162,8 @@ TEST_F(ProgramWindows, AccessKeysNeverClashAndEveryEntryButtonHasOne)
                 + QLatin1Char('"');
             if (entry && push) {
                 EXPECT_TRUE(push->focusPolicy() & Qt::TabFocus) << who.toStdString();
-                EXPECT_FALSE(QKeySequence::mnemonic(text).isEmpty())
+                EXPECT_TRUE(!QKeySequence::mnemonic(text).isEmpty()
+                            || keyedByCaption.contains(push))
                     << who.toStdString() << " has no key";
             }
             const QKeySequence key = QKeySequence::mnemonic(text);
