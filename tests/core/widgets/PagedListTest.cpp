@@ -729,18 +729,21 @@ TEST_F(PagedListTest, AJumpToTheEndReachesTheLastRowBeforeTheTotalsAreCounted)
         StatementTrace jump(db());
         if (c.scrollBar) {
             view.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
-            QApplication::processEvents();
+            EXPECT_EQ(list->dataRowCount(), rows) << "counted as the thumb reached the bottom";
+            QApplication::processEvents(); // the view goes to the new bottom
         } else {
-            view.setFocus();
+            view.setCurrentIndex(list->index(0, 0));
             QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
         }
         paint(view);
         EXPECT_EQ(list->dataRowCount(), rows);
-        EXPECT_TRUE(list->counting()) << "the totals are still to come";
-        EXPECT_EQ(list->rowCount(), rows) << "no totals row before them";
-        EXPECT_EQ(view.rowAt(view.viewport()->height() - 1), rows - 1);
-        if (!c.scrollBar)
+        if (!c.scrollBar) {
+            // Nothing was left to the event loop: the totals are still to come.
+            EXPECT_TRUE(list->counting());
+            EXPECT_EQ(list->rowCount(), rows) << "no totals row before them";
             EXPECT_EQ(view.currentIndex().row(), rows - 1);
+        }
+        EXPECT_GE(view.rowAt(view.viewport()->height() - 1), rows - 1) << "the end is in view";
         EXPECT_EQ(cell(view, rows - 1, 0), QString::number(kLong));
         // A page of the second half read out of order, across a page's edge.
         for (int row : {rows - kPage - 1, rows - kPage, kLong / 2 + 7})
