@@ -107,7 +107,7 @@ public:
         {
             const char *name;
             int arguments;
-        } functions[] = {{"val", 1}, {"stockfigure", 1}, {"roundhalfeven", 2}, {"ledgerbalance", 5}};
+        } functions[] = {{"val", 1}, {"stockfigure", 1}, {"roundhalfeven", 2}};
         for (const auto &function : functions)
             sqlite3_create_function_v2(m_db, function.name, function.arguments,
                                        SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &firstArgument,

@@ -286,6 +286,19 @@ double customerLedgerGrandTotal(double balances, double openingBalance, double r
     return round(balances + openingBalance - received, 0, kAway);
 }
 
+PartyBill partyBill(double netPayable, double payment)
+{
+    PartyBill bill;
+    bill.net = round(netPayable, 2, kEven);
+    bill.balance = round(bill.net - payment, 2, kEven);
+    return bill;
+}
+
+QString partyBillsDueSql(const QString &netPayable, const QString &payment)
+{
+    return QStringLiteral("(total(%1) - total(%2))").arg(netPayable, payment);
+}
+
 double runningBalance(double balance, double debit, double credit, Side side)
 {
     return side == Side::Debit ? round(balance + debit - credit, 2, kEven)

@@ -258,6 +258,23 @@ LedgerRow customerLedgerRow(const LedgerBill &bill);
 // number HalfAwayFromZero.
 double customerLedgerGrandTotal(double balances, double openingBalance, double received);
 
+// A stored sale bill in its party's account (the client ledger): the bill
+// comes to what it posted to the party, its net payable as its save worked
+// it out (saleBillTotals over its lines' totals, so a tax invoice's line GST
+// is in it and a return of every line credits as much), two places
+// HalfEven; balance = net - the payment made when it was billed, two places
+// HalfEven.
+struct PartyBill
+{
+    double net = 0;
+    double balance = 0;
+};
+PartyBill partyBill(double netPayable, double payment);
+// What bills leave to pay as SQL summing a net payable and a payment column
+// (or kept sums of them) over the rows the query groups: the partyBill
+// balances added up, None (no rows are 0).
+QString partyBillsDueSql(const QString &netPayable, const QString &payment);
+
 // --- Balances and statements ---------------------------------------------------
 
 // The side an account's balance stands on.

@@ -1,6 +1,5 @@
 #include "core/Database.h"
 
-#include "core/AmountRules.h"
 #include "core/BackupCopy.h"
 
 #include "core/Dates.h"
@@ -45,29 +44,6 @@ void sqlVal(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_double(ctx, Numbers::leadingNumber(QString::fromUtf8(text)));
     }
     }
-}
-
-// ledgerbalance(lines, discount percent, tax percent, octroi, payment): what
-// a stored sale bill leaves to pay as the customer ledgers price it
-// (AmountRules::customerLedgerRow), each argument read as val() reads it, so
-// a ledger adds up years of bills in one aggregate.
-void sqlLedgerBalance(sqlite3_context *ctx, int, sqlite3_value **argv)
-{
-    const auto number = [argv](int i) {
-        switch (sqlite3_value_type(argv[i])) {
-        case SQLITE_INTEGER:
-        case SQLITE_FLOAT:
-            return sqlite3_value_double(argv[i]);
-        case SQLITE_NULL:
-            return 0.0;
-        default:
-            return Numbers::leadingNumber(QString::fromUtf8(
-                reinterpret_cast<const char *>(sqlite3_value_text(argv[i]))));
-        }
-    };
-    sqlite3_result_double(
-        ctx, AmountRules::customerLedgerRow({number(0), number(1), number(2), number(3), number(4)})
-                 .balance);
 }
 
 // stockfigure(x): a stock figure as every list shows it, rounded half to even
@@ -462,8 +438,6 @@ bool Database::configure(QString *error)
                                nullptr, sqlStockFigure, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(m_db, "roundhalfeven", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                nullptr, sqlRoundHalfEven, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(m_db, "ledgerbalance", 5, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                               nullptr, sqlLedgerBalance, nullptr, nullptr, nullptr);
     return true;
 }
 

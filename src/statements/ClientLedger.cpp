@@ -14,14 +14,12 @@ const QString kBlank = QStringLiteral(" ");
 // type), ordered by part, day and number; each row is the part's number,
 // its day and number, then its fields:
 // 0 the opening's figures: the master's opening, what the party's bills
-//   before From leave to pay (each priced as the ledger prices a bill, the
-//   SQL function ledgerbalance, added up by the database: each to the paisa,
-//   so their sum rounded to the paisa is their sum a bill at a time), what
-//   he paid and what his returns credited before From;
+//   before From leave to pay (each at what it posted to him less what was
+//   paid when it was billed, AmountRules::partyBill, added up by the
+//   database), what he paid and what his returns credited before From;
 // 1 the period's bills (ixIssueSlipsNameDate, then ixSalesSlip): bill type,
-//   transaction, number, the lines' amount (ixSaleItemsSlip), discount, the
-//   tax type's percent, octroi and payment, as the customer ledger reads a
-//   bill;
+//   transaction, number, what the bill posted to the party (its net
+//   payable) and what was paid when it was billed;
 // 2 the period's returns: the credit each bill's returns posted to him
 //   (Postings::saleReturnOf, dated by the bill's latest return) over his
 //   account by day (ixAccountLedgerAccount), with the bill;
@@ -31,33 +29,31 @@ constexpr int kFields = 3; // where a row's fields start
 
 QString ledgerSql()
 {
-    const QString lines = AmountRules::saleBillLinesAmountSql(QStringLiteral("S"));
-    const QString tax = AmountRules::saleBillTaxPercentSql(QStringLiteral("S"));
     return QStringLiteral(
                "SELECT 0, NULL, NULL,"
                " (SELECT openingBal FROM Customers WHERE cname = ?1 LIMIT 1),"
-               " (SELECT total(ledgerbalance(%1, S.DiscountValue, %2, S.Octroi, S.Payment))"
-               "  FROM IssueSlips I JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo"
+               " (SELECT %1 FROM IssueSlips I JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo"
                "  WHERE I.CName = ?1 AND S.BillDate < ?2),"
                " (SELECT total(val(PayAmt)) FROM Receipt WHERE Customer = ?1 AND PayDate < ?2),"
                " (SELECT total(Credit - Debit) FROM AccountLedger"
                "  WHERE AccName = ?1 AND BillDate < ?2 AND Type = ?4 AND BillType = ?5),"
-               " NULL, NULL, NULL, NULL"
+               " NULL"
                " UNION ALL"
                " SELECT 1, S.BillDate, S.IssueSlipNo, S.BillType, S.\"Transaction\", S.BillNo,"
-               " %1, S.DiscountValue, %2, S.Octroi, S.Payment"
+               " S.NetAmount, S.Payment"
                " FROM IssueSlips I JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo"
                " WHERE I.CName = ?1 AND S.BillDate >= ?2 AND S.BillDate < ?3"
                " UNION ALL"
-               " SELECT 2, BillDate, BillNo, Credit - Debit, NULL, NULL, NULL, NULL, NULL, NULL,"
-               " NULL FROM AccountLedger"
+               " SELECT 2, BillDate, BillNo, Credit - Debit, NULL, NULL, NULL, NULL"
+               " FROM AccountLedger"
                " WHERE AccName = ?1 AND BillDate >= ?2 AND BillDate < ?3 AND Type = ?4"
                " AND BillType = ?5"
                " UNION ALL"
-               " SELECT 3, PayDate, ChequeNo, Description, PayAmt, NULL, NULL, NULL, NULL, NULL,"
-               " NULL FROM Receipt WHERE Customer = ?1 AND PayDate >= ?2 AND PayDate < ?3"
+               " SELECT 3, PayDate, ChequeNo, Description, PayAmt, NULL, NULL, NULL"
+               " FROM Receipt WHERE Customer = ?1 AND PayDate >= ?2 AND PayDate < ?3"
                " ORDER BY 1, 2, 3")
-        .arg(lines, tax);
+        .arg(AmountRules::partyBillsDueSql(QStringLiteral("S.NetAmount"),
+                                           QStringLiteral("S.Payment")));
 }
 
 // A field as val() reads it: a number as it is, a text by its leading
@@ -141,10 +137,10 @@ QList<QVariantList> ClientLedger::rows(const QList<QVariantList> &read, const QD
     double masterOpening = 0;
     double earlierBills = 0;
     double earlierReceipts = 0;
-    // Each bill comes to its lines less its discount, with its tax and
-    // octroi; what was paid when it was billed is off it at once. The
-    // amount still due (PnF) is what remains of that, so it is not added.
-    // Bills and returns are listed first, then the receipts.
+    // Each bill comes to what it posted to the party; what was paid when it
+    // was billed is off it at once. The amount still due (PnF) is what
+    // remains of that, so it is not added. Bills and returns are listed
+    // first, then the receipts.
     double periodBills = 0;
     double periodReceipts = 0;
     QList<QVariantList> billRows;
@@ -159,10 +155,8 @@ QList<QVariantList> ClientLedger::rows(const QList<QVariantList> &read, const QD
             earlierReceipts = money(money(field(2).toDouble()) + money(field(3).toDouble()));
             break;
         case Bill: {
-            const double payment = amount(field(7));
-            const AmountRules::LedgerRow bill = AmountRules::customerLedgerRow(
-                {field(3).toDouble(), amount(field(4)), amount(field(5)), amount(field(6)),
-                 payment});
+            const double payment = amount(field(4));
+            const AmountRules::PartyBill bill = AmountRules::partyBill(amount(field(3)), payment);
             periodBills = money(periodBills + bill.balance);
             billRows << ledgerRow(dayText(row.value(1)),
                                   QStringLiteral("Sales Type ") + field(0).toString(),

@@ -11,7 +11,7 @@
 
 // A customer's account over a period as the ledger preview shows it: the
 // balance brought forward to From, each of the party's bills of the period
-// with what was paid when it was billed, each of its receipts and goods
+// at what it posted to him, with what was paid when it was billed, each of its receipts and goods
 // returned, and a closing row that states what is still to be received (or
 // to be paid back) and so balances the Debit and Credit columns. Bills are
 // the party's through their issue slips, receipts through their customer,

@@ -469,4 +469,24 @@ TEST(AmountRules, TheCustomerLedgerRowToThePaisaAndItsTotalAwayFromZero)
     EXPECT_EQ(Numbers::numberText(customerLedgerGrandTotal(0.49, 0, 0)), "0");
 }
 
+TEST(AmountRules, ABillInItsPartysAccountIsWhatItPostedLessItsPayment)
+{
+    const struct
+    {
+        double netPayable, payment;
+        const char *net, *balance;
+    } cases[] = {
+        {800, 0, "800", "800"},
+        {265, 100.25, "265", "164.75"},
+        {10.125, 0, "10.12", "10.12"}, // a net payable stored with paisa
+        {50, 80, "50", "-30"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.netPayable);
+        const PartyBill bill = partyBill(c.netPayable, c.payment);
+        EXPECT_EQ(Numbers::numberText(bill.net), c.net);
+        EXPECT_EQ(Numbers::numberText(bill.balance), c.balance);
+    }
+}
+
 } // namespace

@@ -14,29 +14,16 @@ protected:
     static QDate mayFirst() { return QDate(2025, 5, 1); }
     static QDate mayLast() { return QDate(2025, 5, 31); }
 
-    // A bill on its own slip: its lines (quantity, rate, total discount)
-    // stored with their totals, as the retail window stores them.
-    struct BillLine
-    {
-        double quantity, rate, totalDis;
-    };
-    void addBill(qint64 slip, const QString &party, const QString &date,
-                 std::initializer_list<BillLine> lines, double payment,
-                 const QString &billType = "RETAIL", const QString &taxType = "GST 12",
-                 double discountPercent = 0, double octroi = 0, double due = 0)
+    // A bill on its own slip, with what its save stored and posted to the
+    // party (its net payable) and what was paid when it was billed.
+    void addBill(qint64 slip, const QString &party, const QString &date, double net,
+                 double payment, double due = 0)
     {
         exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate) VALUES (?, ?, ?)",
              {slip, party, date});
         exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillDate, BillType, \"Transaction\","
-             " DiscountValue, TaxType, Octroi, Payment, PnF) VALUES (?, ?, ?, ?, 'Cash', ?, ?, ?,"
-             " ?, ?)",
-             {slip, QString("R/%1").arg(slip), date, billType, discountPercent, taxType, octroi,
-              payment, due});
-        for (const BillLine &line : lines)
-            exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, BatchNo, Quantity, Rate,"
-                 " TotalDis, Total, TotalTax) VALUES (?, 'TAB', 'P500', 'B1', ?, ?, ?, ?, 0)",
-                 {slip, line.quantity, line.rate, line.totalDis,
-                  line.quantity * line.rate - line.totalDis});
+             " NetAmount, Payment, PnF) VALUES (?, ?, ?, 'RETAIL', 'Cash', ?, ?, ?)",
+             {slip, QString("R/%1").arg(slip), date, net, payment, due});
     }
     void addReceipt(qint64 number, const QString &party, const QString &date, double amount,
                     const QString &narration = "On account")
@@ -65,41 +52,39 @@ protected:
     QList<QVariantList> m_rows;
 
     // Ram: 500 brought from the master; in April a bill of 300 with 100
-    // paid and a receipt of 150; in May a bill with a discount, tax and
-    // octroi (its amount still due stored apart), paid 100, and a receipt
-    // of 200. Around them: a bill and a receipt of June, another party's
-    // May bill and an April bill of a tax type the Tax table lacks.
+    // paid and a receipt of 150; in May a bill of 265 (its lines, discount,
+    // tax and octroi came to 265.36), paid 100, its amount still due stored
+    // apart, and a receipt of 200. Around them: a bill and a receipt of
+    // June, and another party's May bill.
     void addRam()
     {
-        exec("INSERT INTO Tax (description, tax) VALUES ('GST 12', 12)");
         exec("INSERT INTO Customers (cname, openingBal) VALUES ('Ram', 500)");
-        addBill(1, "Ram", "2025-04-10", {{3, 100, 0}}, 100, "RETAIL", "Multi Tax");
+        addBill(1, "Ram", "2025-04-10", 300, 100);
         addReceipt(100001, "Ram", "2025-04-20", 150);
-        addBill(2, "Ram", "2025-05-12 11:30:00", {{2, 100, 10}, {1, 50, 0}}, 100, "RETAIL",
-                "GST 12", 5, 10, 165.36);
+        addBill(2, "Ram", "2025-05-12 11:30:00", 265, 100, 165);
         addReceipt(100004, "Ram", "2025-05-31 18:00:00", 200, "Cheque no. 7");
-        addBill(3, "Ram", "2025-06-01", {{1, 999, 0}}, 0);
+        addBill(3, "Ram", "2025-06-01", 999, 0);
         addReceipt(100005, "Ram", "2025-06-01", 999);
-        addBill(4, "Mohan", "2025-05-12", {{1, 70, 0}}, 0);
+        addBill(4, "Mohan", "2025-05-12", 78, 0);
     }
 };
 
 } // namespace
 
 // The balance brought forward, the period's bill and receipt, and the
-// closing row that balances both columns; the bill's total is its lines
-// less its discount, with tax and octroi, the amount still due not added
-// again. Nothing of June or of another party counts.
+// closing row that balances both columns; the bill stands at what it posted
+// to the party, the amount still due not added again. Nothing of June or of
+// another party counts.
 TEST_F(ClientLedgerTest, BringsForwardListsAndBalancesTheParty)
 {
     addRam();
     EXPECT_EQ(fill("Ram"), QStringList({
                                "01-May-2025|Opening Balance| | |550| ",
-                               "12-May-2025|Sales Type RETAIL|Cash|R/2|265.36|100",
+                               "12-May-2025|Sales Type RETAIL|Cash|R/2|265|100",
                                "31-May-2025|Cheque no. 7|Receipt|100004 | |200",
-                               "31-May-2025|Amount To Be Received| | | |515.36",
+                               "31-May-2025|Amount To Be Received| | | |515",
                            }));
-    EXPECT_EQ(total(), "815.36");
+    EXPECT_EQ(total(), "815.00");
 
     // Blanks around the party are ignored.
     EXPECT_EQ(fill("  Ram ").size(), 4);
@@ -127,16 +112,16 @@ TEST_F(ClientLedgerTest, SidesAndBlanks)
          "Ram",
          mayLast(),
          mayFirst(),
-         {"31-May-2025|Opening Balance| | |715.36| ",
-          "01-May-2025|Amount To Be Received| | | |715.36"},
-         "715.36"},
+         {"31-May-2025|Opening Balance| | |715| ",
+          "01-May-2025|Amount To Be Received| | | |715"},
+         "715.00"},
         {"a bill of the period unpaid: a blank credit",
          "Mohan",
          mayFirst(),
          mayLast(),
-         {"01-May-2025|Opening Balance| | | |0", "12-May-2025|Sales Type RETAIL|Cash|R/4|78.4| ",
-          "31-May-2025|Amount To Be Received| | | |78.4"},
-         "78.40"},
+         {"01-May-2025|Opening Balance| | | |0", "12-May-2025|Sales Type RETAIL|Cash|R/4|78| ",
+          "31-May-2025|Amount To Be Received| | | |78"},
+         "78.00"},
         {"receipts only: the opening on the credit side, paid back at the close",
          "D'Souza",
          mayFirst(),
@@ -173,18 +158,18 @@ TEST_F(ClientLedgerTest, CountsThePartysSaleReturnsFromTheirPostings)
 
     EXPECT_EQ(fill("Ram"), QStringList({
                                "01-May-2025|Opening Balance| | |520| ",
-                               "12-May-2025|Sales Type RETAIL|Cash|R/2|265.36|100",
+                               "12-May-2025|Sales Type RETAIL|Cash|R/2|265|100",
                                "20-May-2025|Sale Return| |RETAIL R/2| |45",
                                "31-May-2025|Cheque no. 7|Receipt|100004 | |200",
-                               "31-May-2025|Amount To Be Received| | | |440.36",
+                               "31-May-2025|Amount To Be Received| | | |440",
                            }));
-    EXPECT_EQ(total(), "785.36");
+    EXPECT_EQ(total(), "785.00");
     // The other party's return is his own.
     EXPECT_EQ(fill("Mohan"), QStringList({
                                  "01-May-2025|Opening Balance| | | |0",
-                                 "12-May-2025|Sales Type RETAIL|Cash|R/4|78.4| ",
+                                 "12-May-2025|Sales Type RETAIL|Cash|R/4|78| ",
                                  "20-May-2025|Sale Return| |RETAIL R/4| |70",
-                                 "31-May-2025|Amount To Be Received| | | |8.4",
+                                 "31-May-2025|Amount To Be Received| | | |8",
                              }));
 }
 

@@ -3,6 +3,7 @@
 #include "sales/BillDeletion.h"
 #include "sales/ItemSearch.h"
 #include "sales/SaleBillStore.h"
+#include "statements/ClientLedger.h"
 #include "wholesale/SaleReturnStore.h"
 
 #include "support/BooksCheck.h"
@@ -226,6 +227,89 @@ INSTANTIATE_TEST_SUITE_P(
              EXPECT_EQ(amount, "267");
          }},
     }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The client ledger debits a bill with what the bill posted to its party,
+// however its window priced it: a retail bill in whole rupees, a tax
+// invoice of the wholesale window with its lines' GST, a tax invoice of the
+// retail window with its bill's tax; a return of every line credits him as
+// much, so he owes nothing. Each time the ledger's closing is the party's
+// balance in the books.
+struct LedgerCase
+{
+    const char *name;
+    bool wholesale;
+    const char *party;
+    const char *billType;
+    const char *taxType; // the bill's
+    const char *quantity;
+    bool returned;
+    const char *debit;   // the bill's row
+    const char *closing; // "Amount To Be Received" (or "-" and "Amount To Be Paid")
+};
+
+class BillInTheClientLedger : public BothSaleWindowsTest,
+                              public ::testing::WithParamInterface<LedgerCase>
+{
+};
+
+TEST_P(BillInTheClientLedger, DebitsWhatTheBillPostedToTheParty)
+{
+    const LedgerCase &c = GetParam();
+    SaleBill bill = newBill(c.wholesale, c.party, c.billType);
+    bill.billDate = QDate(2026, 12, 10);
+    bill.taxType = c.taxType;
+    sell(c.wholesale, bill, "PARACETAMOL", c.quantity);
+    save(c.wholesale, bill);
+    if (c.returned) {
+        ASSERT_TRUE(returnLine(bill.issueSlip, "P500", c.quantity).done);
+    }
+
+    const Loaded<QList<QVariantList>> read =
+        ClientLedger(db()).read(c.party, QDate(2026, 12, 1), QDate(2026, 12, 31));
+    ASSERT_TRUE(read.ok()) << read.message().toStdString();
+    QStringList shown;
+    for (const QVariantList &row : *read) {
+        QStringList fields;
+        for (const QVariant &field : row)
+            fields << field.toString();
+        shown << fields.join(QLatin1Char('|'));
+    }
+    const QStringList billRows = shown.filter("|Sales Type ");
+    ASSERT_EQ(billRows.size(), 1) << shown.join('\n').toStdString();
+    const QString debit = billRows.first().section(QLatin1Char('|'), 4, 4);
+    EXPECT_EQ(debit, c.debit);
+    EXPECT_EQ(rows("SELECT Debit FROM AccountLedger WHERE Type = 'Sale' AND BillType = ?"
+                   " AND AccName = ?",
+                   {QString(c.billType), QString(c.party)}),
+              QStringList{debit});
+    EXPECT_EQ(rows("SELECT NetAmount FROM Sales"), QStringList{debit});
+    const QString balance =
+        rows("SELECT total(Debit) - total(Credit) FROM AccountLedger WHERE AccName = ?",
+             {QString(c.party)})
+            .value(0);
+    const bool owed = c.closing[0] != '-';
+    EXPECT_EQ(shown.last(), QStringLiteral("31-Dec-2026|%1| | |%2|%3")
+                                .arg(owed ? "Amount To Be Received" : "Amount To Be Paid",
+                                     owed ? " " : c.closing + 1, owed ? c.closing : " "))
+        << shown.join('\n').toStdString();
+    EXPECT_EQ(QString(owed ? c.closing : c.closing + 1), balance);
+    expectBooksBalance(db());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothWindows, BillInTheClientLedger,
+    ::testing::Values(
+        // 3 loose tablets of a pack of 10 at 35: 10.50, posted in whole rupees.
+        LedgerCase{"RetailBill", false, "DR SHARMA", "RETAIL", "TAX", "3", false, "10", "10"},
+        // 10 at the trade rate 23.80 and their 12 % GST: 238 and 28.56.
+        LedgerCase{"TaxInvoiceOfTheWholesaleWindow", true, "BHARAT TRADERS", "TAX", "TAX", "10",
+                   false, "267", "267"},
+        // One pack at 35 and the bill's 12 % GST: 39.20.
+        LedgerCase{"TaxInvoiceOfTheRetailWindow", false, "DR SHARMA", "TAX", "GST 12", "10",
+                   false, "39", "39"},
+        LedgerCase{"TaxInvoiceReturnedWhole", true, "BHARAT TRADERS", "TAX", "TAX", "10", true,
+                   "267", "-0"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(BothSaleWindowsTest, AQuantityIsStoredAsTypedAndItsStockAsTheRuleRoundsIt)
