@@ -73,6 +73,11 @@ double typedNumber(const QString &text)
     return Numbers::leadingNumber(trimmed);
 }
 
+double counted(std::optional<double> figure)
+{
+    return figure && std::isfinite(*figure) ? *figure : 0;
+}
+
 std::optional<ActionResult> firstRefusal(std::initializer_list<Box> boxes)
 {
     for (const Box &box : boxes) {

@@ -76,6 +76,11 @@ std::optional<ActionResult> firstRefusal(std::initializer_list<Box> boxes);
 // the store refuses it as it refuses the text.
 double typedNumber(const QString &text);
 
+// A typed figure as a rule counts it while working a line or a total out:
+// none (an empty box) and no number are 0. The refusal of such a box is the
+// store's, before anything is written.
+double counted(std::optional<double> figure);
+
 // The refusal of a figure a store holds as a number (one it works out, or
 // one handed over already read).
 std::optional<ActionResult> refusal(double value, Kind kind, const QString &message,

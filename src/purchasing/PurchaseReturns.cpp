@@ -46,19 +46,20 @@ void PurchaseReturnEntry::clear()
     pick.reset();
     // Emptying the quantity works the line out at nothing before the
     // computed boxes are emptied: the amount before discount reads 0.
-    amount = QStringLiteral("0");
+    amount = 0;
     itemCode.clear();
-    quantity.clear();
+    quantity.reset();
     description.clear();
-    rate.clear();
+    rate.reset();
     unit.clear();
     invoice.clear();
     batchNo.clear();
-    mrp.clear();
-    discountPercent.clear();
-    discountAmount.clear();
-    taxAmount.clear();
-    total.clear();
+    mrp.reset();
+    discountPercent.reset();
+    discountAmount.reset();
+    taxAmount.reset();
+    total.reset();
+    taxed = false;
 }
 
 void PurchaseReturnEntry::take(const PurchaseReturnPick &picked)
@@ -68,10 +69,11 @@ void PurchaseReturnEntry::take(const PurchaseReturnPick &picked)
     invoiceDate = picked.invoiceDate.isValid() ? Dates::display(picked.invoiceDate) : QString();
     static_cast<ReturnedGoods &>(*this) = picked;
     expiry = picked.expiry;
-    quantity = Numbers::stockText(picked.stock);
-    mrp = Numbers::numberText(picked.mrp);
-    rate = Numbers::numberText(picked.rate);
-    discountPercent = Numbers::numberText(picked.discount);
+    // The stock as every list shows it: two places, halves to even.
+    quantity = Numbers::roundHalfEven(picked.stock, 2);
+    mrp = picked.mrp;
+    rate = picked.rate;
+    discountPercent = picked.discount;
 }
 
 Loaded<QStringList> PurchaseReturns::slips()
@@ -217,18 +219,15 @@ Done PurchaseReturns::calculate(PurchaseReturnEntry &entry)
         return tax.failure<void>();
     const std::optional<double> taxRate =
         tax->isEmpty() ? std::nullopt : std::optional<double>(tax->first().number(0));
+    using NumberRanges::counted;
     const AmountRules::Figures figures = AmountRules::purchaseReturnLine(
-        {Numbers::leadingNumber(entry.quantity), Numbers::leadingNumber(entry.rate),
-         Numbers::leadingNumber(entry.discountPercent), taxRate, std::nullopt});
-    entry.amount = Numbers::numberText(figures.amount);
-    entry.discountAmount = Numbers::moneyText(figures.discount);
-    if (!taxRate) {
-        entry.taxAmount = QStringLiteral("0");
-        entry.total = Numbers::numberText(figures.total);
-        return {};
-    }
-    entry.taxAmount = Numbers::moneyText(figures.tax);
-    entry.total = Numbers::moneyText(figures.total);
+        {counted(entry.quantity), counted(entry.rate), counted(entry.discountPercent), taxRate,
+         std::nullopt});
+    entry.amount = figures.amount;
+    entry.discountAmount = figures.discount;
+    entry.taxAmount = figures.tax;
+    entry.total = figures.total;
+    entry.taxed = taxRate.has_value();
     return {};
 }
 
@@ -242,7 +241,7 @@ ActionResult PurchaseReturns::makeReturn(PurchaseReturnEntry &entry, const Ask &
     // three decimals, so the batch loses exactly what the slip shows. The box
     // proposes the batch's stock at two decimals: that figure sends the whole
     // batch back, with the share of a pack it may hold.
-    const double typed = Numbers::typedQuantity(Numbers::leadingNumber(entry.quantity));
+    const double typed = Numbers::typedQuantity(entry.quantity.value_or(0));
     const bool wholeBatch =
         typed > 0 && Numbers::roundHalfEven(typed, 2) == Numbers::roundHalfEven(pick.stock, 2);
     const double quantity = wholeBatch ? pick.stock : typed;
@@ -312,9 +311,9 @@ ActionResult PurchaseReturns::makeReturn(PurchaseReturnEntry &entry, const Ask &
                                   " Discount, TotalDis, TaxType, TaxAmt, Total, Remarks, Exp)"
                                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                    {slip, Dates::toStored(entry.date), entry.supplier, pick.invoice, batchNo,
-                    itemCode, entry.unit, quantity, Numbers::leadingNumber(entry.mrp), Numbers::leadingNumber(entry.rate),
-                    Numbers::leadingNumber(entry.discountPercent), Numbers::leadingNumber(entry.discountAmount), entry.taxType,
-                    Numbers::leadingNumber(entry.taxAmount), Numbers::leadingNumber(entry.total), entry.remarks,
+                    itemCode, entry.unit, quantity, counted(entry.mrp), counted(entry.rate),
+                    counted(entry.discountPercent), counted(entry.discountAmount), entry.taxType,
+                    counted(entry.taxAmount), counted(entry.total), entry.remarks,
                     Dates::toStored(entry.expiry)}))
         return save.failed();
     if (!StockMoves::move(save, pick.category, itemCode, batchNo, -quantity))

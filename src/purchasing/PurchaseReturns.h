@@ -27,9 +27,11 @@ struct PurchaseReturnPick : ReturnedGoods
     double discount = 0; // per cent
 };
 
-// The line editor of the return window as the user left it. The invoice,
-// category, code, batch and stock limit of a return come from `pick`, never
-// from the boxes, which the user may have typed over.
+// The line editor of the return window as the user left it, its figures
+// numbers: none for an empty box, NaN for a typed text that is no number,
+// which the return refuses with the box's message. The invoice, category,
+// code, batch and stock limit of a return come from `pick`, never from the
+// boxes, which the user may have typed over.
 struct PurchaseReturnEntry : ReturnedGoods
 {
     QString slip; // the slip box's text
@@ -41,16 +43,19 @@ struct PurchaseReturnEntry : ReturnedGoods
     // The goods of the picked batch, then what the boxes show of it.
     QDate expiry;
     QString invoice;
-    QString invoiceDate;
-    QString quantity;
-    QString mrp;
-    QString rate;
-    QString amount; // "S. Total", before the discount
-    QString discountPercent;
-    QString discountAmount;
-    QString taxType; // hidden and normally empty
-    QString taxAmount;
-    QString total;
+    QString invoiceDate; // as shown, "dd-MMM-yyyy"
+    std::optional<double> quantity;
+    std::optional<double> mrp;
+    std::optional<double> rate;
+    std::optional<double> amount; // "S. Total", before the discount; worked out
+    std::optional<double> discountPercent;
+    std::optional<double> discountAmount; // worked out; the box may be typed over
+    QString taxType;                      // hidden and normally empty
+    std::optional<double> taxAmount;      // worked out
+    std::optional<double> total;          // worked out; the box may be typed over
+    // Whether a Tax row had the tax type when the line was worked out: the
+    // tax and the total then show with two places.
+    bool taxed = false;
     QString remarks;
 
     // Empties the line: the picked batch and the boxes a return fills; the
@@ -156,10 +161,11 @@ public:
     // The pick of a listed row's fields.
     static PurchaseReturnPick pickOf(const QVariantList &fields);
 
-    // The line's amount, discount amount ("0.00") and total, plus the tax
-    // ("0.00") of the tax type where a Tax row has that description, by
-    // AmountRules::purchaseReturnLine. Fails, changing nothing, only when
-    // the tax rate cannot be read.
+    // The line's amount, discount amount and total, plus the tax of the tax
+    // type where a Tax row has that description (0 where none has), by
+    // AmountRules::purchaseReturnLine; a quantity, rate or discount that is
+    // none or no number counts as 0. Fails, changing nothing, only when the
+    // tax rate cannot be read.
     Done calculate(PurchaseReturnEntry &entry);
 
     using Ask = std::function<bool(const QString &question)>;

@@ -37,12 +37,13 @@ void SaleReturnEntry::clearLine()
     batchNo.clear();
     itemCode.clear();
     category.clear();
-    rate.clear();
-    quantity.clear();
+    rate.reset();
+    quantity.reset();
+    counted = LinePricing::Counted::Units;
     description.clear();
     unit.clear();
-    discountPercent.clear();
-    discountAmount.clear();
+    discountPercent.reset();
+    discountAmount = 0;
     taxRate.reset();
     SaleReturnStore::calculate(*this);
 }
@@ -50,12 +51,18 @@ void SaleReturnEntry::clearLine()
 void SaleReturnEntry::pick(const SoldLine &line)
 {
     static_cast<ReturnedGoods &>(*this) = line;
-    quantity = Numbers::numberText(line.quantity);
-    rate = Numbers::numberText(line.rate);
-    discountPercent = Numbers::numberText(line.discount);
-    discountAmount = Numbers::numberText(line.totalDiscount);
+    setQuantity(line.quantity);
+    rate = line.rate;
+    discountPercent = line.discount;
+    discountAmount = line.totalDiscount;
     taxRate = line.taxRate;
     SaleReturnStore::calculate(*this);
+}
+
+void SaleReturnEntry::setQuantity(double given)
+{
+    quantity = given;
+    counted = LinePricing::countedAs(given, unit);
 }
 
 namespace {
@@ -229,13 +236,13 @@ void SaleReturnStore::calculate(SaleReturnEntry &entry)
     const LinePricing::Rule &soldBy = entry.bill.soldBy().pricing;
     if (soldBy.packs)
         entry.unit = LinePricing::pricedUnit(entry.unit);
+    using NumberRanges::counted;
     const AmountRules::Figures figures = AmountRules::saleReturnLine(
-        {Numbers::leadingNumber(entry.quantity), Numbers::leadingNumber(entry.rate),
-         Numbers::leadingNumber(entry.discountPercent), entry.taxRate,
-         LinePricing::packOf(entry.unit, LinePricing::typedAs(entry.quantity, entry.unit))},
+        {counted(entry.quantity), counted(entry.rate), counted(entry.discountPercent),
+         entry.taxRate, LinePricing::packOf(entry.unit, entry.counted)},
         soldBy);
-    entry.discountAmount = Numbers::numberText(figures.discount);
-    entry.amount = Numbers::numberText(figures.total);
+    entry.discountAmount = figures.discount;
+    entry.amount = figures.total;
 }
 
 ActionResult SaleReturnStore::makeReturn(SaleReturnEntry &entry, const Ask &ask)
@@ -246,7 +253,7 @@ ActionResult SaleReturnStore::makeReturn(SaleReturnEntry &entry, const Ask &ask)
     const qint64 slip = entry.bill.slip;
     if (description.isEmpty() || slip == 0)
         return ActionResult::refused(kNoLine, QStringLiteral("MSGrid"));
-    const double quantity = Numbers::leadingNumber(entry.quantity);
+    const double quantity = entry.quantity.value_or(0);
     if (!(quantity > 0))
         return ActionResult::refused(QStringLiteral("Please Enter Valid Quantity!"),
                                      QStringLiteral("TxtQuantity"));
@@ -281,17 +288,17 @@ ActionResult SaleReturnStore::makeReturn(SaleReturnEntry &entry, const Ask &ask)
     for (int r = 0; r < sold.size(); ++r) {
         if (sold.at(r).number(1) < quantity)
             return ActionResult::refused(QStringLiteral("Invalide Quantity ")
-                                             + trimBlanks(entry.quantity) + QStringLiteral("!"),
+                                             + Numbers::numberText(quantity) + QStringLiteral("!"),
                                          QStringLiteral("TxtQuantity"), MessageKind::Critical);
     }
 
     // A discount past the whole line, or an amount below nothing, would
     // take money from the customer for goods brought back.
-    const double discount = Numbers::leadingNumber(entry.discountPercent);
+    const double discount = entry.discountPercent.value_or(0);
     if (discount < 0 || discount > 100)
         return ActionResult::refused(QStringLiteral("Please Enter Valid Discount!"),
                                      QStringLiteral("txtDisVal"));
-    const double amount = Numbers::leadingNumber(entry.amount);
+    const double amount = entry.amount.value_or(0);
     if (amount < 0)
         return ActionResult::refused(QStringLiteral("Please Enter Valid Amount!"),
                                      QStringLiteral("TxtTotalCost"));
@@ -300,15 +307,23 @@ ActionResult SaleReturnStore::makeReturn(SaleReturnEntry &entry, const Ask &ask)
               QStringLiteral("Please Enter Valid Discount!"), QStringLiteral("txtDisVal"),
               NumberRanges::Presence::Optional},
              {entry.amount, NumberRanges::Kind::Amount, QStringLiteral("Please Enter Valid Amount!"),
-              QStringLiteral("TxtTotalCost")}}))
+              QStringLiteral("TxtTotalCost")},
+             // The rate box may be typed over; what it holds is stored.
+             {entry.rate, NumberRanges::Kind::Amount,
+              NumberRanges::validMessage(QStringLiteral("Rate")), QStringLiteral("TxtRate"),
+              NumberRanges::Presence::Optional}}))
+        return *refusal;
+    if (const std::optional<ActionResult> refusal = NumberRanges::refusal(
+            entry.discountAmount, NumberRanges::Kind::Amount,
+            NumberRanges::validMessage(QStringLiteral("Tot. Discount")), QStringLiteral("txtTotDisc")))
         return *refusal;
 
     const QString unit = trimBlanks(entry.unit);
     if (!save.exec(QStringLiteral("INSERT INTO Cust_Replacement (IssueSlipNo, BatchNo, ItemCode,"
                                   " Unit, Quantity, Rate, Discount, TotalDis, Customer, Rep_Date,"
                                   " Total) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {slip, batchNo, itemCode, unit, quantity, Numbers::leadingNumber(entry.rate),
-                    discount, Numbers::leadingNumber(entry.discountAmount),
+                   {slip, batchNo, itemCode, unit, quantity, NumberRanges::counted(entry.rate),
+                    discount, entry.discountAmount,
                     trimBlanks(entry.bill.patient), Dates::toStored(entry.date), amount}))
         return save.failed();
     if (!StockMoves::move(save, sold.first().text(0), itemCode, batchNo,

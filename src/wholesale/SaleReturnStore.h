@@ -2,6 +2,7 @@
 
 #include "core/ActionResult.h"
 #include "core/Database.h"
+#include "sales/LinePricing.h"
 #include "trade/ListedLines.h"
 #include "trade/ReturnedGoods.h"
 
@@ -58,20 +59,24 @@ struct ReturnedLine : SoldLine
     QDate date;
 };
 
-// The picked-line boxes and the loaded bill, as the user left them. Numbers
-// are read from the texts by their leading number.
+// The picked-line boxes and the loaded bill, as the user left them. The
+// figures are numbers: none for an empty box, NaN for a typed text that is
+// no number, which the return refuses with the box's message.
 struct SaleReturnEntry : ReturnedGoods
 {
     SaleReturnBill bill;
 
     // The goods of the picked sale line (its category never shown); the
     // description is empty while no line is picked.
-    QString rate;
-    QString quantity;
-    QString discountPercent;
-    QString discountAmount; // computed
-    QString amount;         // computed, whole rupees; the user may overwrite it
-    QDate date;             // of the return
+    std::optional<double> rate;
+    std::optional<double> quantity;
+    // Whether the quantity counts one whole pack of a pack unit: typed as
+    // the unit itself (the window marks what is typed), or so given.
+    LinePricing::Counted counted = LinePricing::Counted::Units;
+    std::optional<double> discountPercent;
+    double discountAmount = 0;    // worked out; the box is locked
+    std::optional<double> amount; // worked out, whole rupees; the user may overwrite it
+    QDate date;                   // of the return
     // The picked line's tax percent: a tax invoice's goods come back with
     // their tax (see AmountRules::saleReturnLine).
     std::optional<double> taxRate;
@@ -80,6 +85,9 @@ struct SaleReturnEntry : ReturnedGoods
     void clearLine();
     // Puts a sold line of the bill into the boxes and computes the amount.
     void pick(const SoldLine &line);
+    // A quantity the program gives (not typed): one whole pack where it is
+    // the unit's own figure (LinePricing::countedAs).
+    void setQuantity(double given);
 };
 
 // The sale return window's rules: finding a bill by patient or number,
@@ -119,8 +127,10 @@ public:
 
     // The discount amount and the return amount from the boxes and the
     // picked line's tax, by AmountRules::saleReturnLine under the rule of the
-    // window that sold the bill. Under the pack rule a pack unit that begins with no number
-    // becomes "1", and a quantity typed as the unit itself is one whole pack.
+    // window that sold the bill; a quantity, rate or discount that is none or
+    // no number counts as 0. Under the pack rule a pack unit that begins with
+    // no number becomes "1", and a quantity counted as one whole pack is
+    // priced at the rate.
     static void calculate(SaleReturnEntry &entry);
 
     using Ask = std::function<bool(const QString &question)>;

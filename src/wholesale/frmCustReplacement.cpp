@@ -42,7 +42,13 @@ frmCustReplacement::frmCustReplacement(AppState &state, QWidget *parent)
     m_display = addGrid(policy.returns, 2);
     addRow(policy.footer, policy.footerStretch);
     buildPatientList(policy.pickList);
-    onChange({"TxtQuantity", "txtDisVal"}, [this] { rework(&SaleReturnStore::calculate); });
+    onChange({"TxtQuantity", "txtDisVal"}, [this] {
+        rework([this](SaleReturnEntry &entry) {
+            // A quantity typed as the unit itself is one whole pack.
+            entry.counted = LinePricing::typedAs(box<QLineEdit>("TxtQuantity")->text(), entry.unit);
+            SaleReturnStore::calculate(entry);
+        });
+    });
     onClick(QStringLiteral("CmdOK"), [this] { makeReturn(); });
     onClick(QStringLiteral("cmdPrint"), [this] { printSlip(); });
     chainTabs(policy.tabOrder);

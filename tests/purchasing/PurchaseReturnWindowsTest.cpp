@@ -146,6 +146,36 @@ TEST_F(PurchaseReturnWindowTest, SearchesPicksAndReturnsALine)
     expectBooksBalance(db());
 }
 
+// The worked-out boxes show their figures as the line was reckoned: the
+// discount with two places, the tax and the total with two where a Tax row
+// taxed the line. A worked-out box typed over with letters is refused.
+TEST_F(PurchaseReturnWindowTest, ATaxedLineShowsTwoPlacesAndATypedOverBoxIsChecked)
+{
+    exec("INSERT INTO Tax (description, tax) VALUES ('', 5)");
+    frmCompReplacement &window = open();
+    child<QComboBox>(&window, "CmbCustomer")->setEditText("Zen");
+    window.pickBatch(found("PARA").first());
+    auto *quantity = child<QLineEdit>(&window, "TxtQuantity");
+    quantity->clear();
+    QTest::keyClicks(quantity, "4");
+    EXPECT_EQ(text(&window, "txtSTotal"), "100");
+    EXPECT_EQ(text(&window, "txtTotDisc"), "10.00");
+    EXPECT_EQ(text(&window, "txtMTaxAmount"), "4.50");
+    EXPECT_EQ(text(&window, "TxtTotalCost"), "94.50");
+
+    type(&window, "txtTotDisc", "ten");
+    click(&window, "CmdOK");
+    EXPECT_EQ(m_messages.lastShown(), "Please enter a valid Tot. Disc.");
+    EXPECT_EQ(text(&window, "txtTotDisc"), "ten");
+    EXPECT_EQ(count("Comp_Replacement"), 0);
+    type(&window, "txtTotDisc", "10");
+    m_messages.answer(Answer::Yes);
+    click(&window, "CmdOK");
+    EXPECT_EQ(rows("SELECT Quantity, TotalDis, TaxAmt, Total FROM Comp_Replacement"),
+              QStringList{"4|10|4.5|94.5"});
+    expectBooksBalance(db());
+}
+
 TEST_F(PurchaseReturnWindowTest, EnterInAnEmptyListPicksNothing)
 {
     InputFilter::install();

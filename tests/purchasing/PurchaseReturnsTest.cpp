@@ -1,5 +1,7 @@
 #include "PurchaseReturnFixture.h"
 
+#include "support/TypedFigures.h"
+
 namespace {
 
 class PurchaseReturnsTest : public PurchaseReturnFixture, public ::testing::Test
@@ -10,7 +12,7 @@ public:
     // Returns the entry with `quantity`, answering the question `yes`.
     ActionResult give(PurchaseReturnEntry &entry, const QString &quantity, bool yes = true)
     {
-        entry.quantity = quantity;
+        entry.quantity = typed(quantity);
         EXPECT_TRUE(returns().calculate(entry).ok());
         return returns().makeReturn(entry, [this, yes](const QString &question) {
             m_asked << question;
@@ -55,14 +57,15 @@ TEST_F(PurchaseReturnsTest, ReturnsAPickedBatchAndLowersBothStocks)
                                   "03-26", "12", "40", "25", "10", "0", "GST 5", "0", "0", "R1"}));
 
     PurchaseReturnEntry entry = picked();
-    EXPECT_EQ(entry.quantity, "12");
+    EXPECT_EQ(entry.quantity, 12);
     EXPECT_EQ(entry.invoiceDate, "01-Dec-2026");
-    entry.quantity = "4";
+    entry.quantity = 4;
     ASSERT_TRUE(returns().calculate(entry).ok());
-    EXPECT_EQ(entry.amount, "100");
-    EXPECT_EQ(entry.discountAmount, "10.00");
-    EXPECT_EQ(entry.taxAmount, "0");
-    EXPECT_EQ(entry.total, "90");
+    EXPECT_EQ(entry.amount, 100);
+    EXPECT_EQ(entry.discountAmount, 10);
+    EXPECT_EQ(entry.taxAmount, 0);
+    EXPECT_EQ(entry.total, 90);
+    EXPECT_FALSE(entry.taxed);
     const ActionResult result = give(entry, "4");
     ASSERT_TRUE(result.done) << result.message().toStdString();
     EXPECT_EQ(m_asked, QStringList{"Want to Return this Item?"});
@@ -99,14 +102,14 @@ TEST_F(PurchaseReturnsTest, NoWritesNothingAndEmptiesTheLine)
     EXPECT_EQ(everything(), before);
     EXPECT_FALSE(entry.pick.has_value());
     EXPECT_EQ(entry.description, "");
-    EXPECT_EQ(entry.quantity, "");
+    EXPECT_FALSE(entry.quantity.has_value());
 }
 
 TEST_F(PurchaseReturnsTest, RefusesAFigureOutsideItsRange)
 {
     const struct
     {
-        QString PurchaseReturnEntry::*box;
+        std::optional<double> PurchaseReturnEntry::*box;
         const char *typed, *message, *focus;
     } cases[] = {
         {&PurchaseReturnEntry::mrp, "abc", "Please enter a valid MRP.", "TxtMRP"},
@@ -118,7 +121,7 @@ TEST_F(PurchaseReturnsTest, RefusesAFigureOutsideItsRange)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         PurchaseReturnEntry entry = picked();
-        entry.*c.box = QString::fromLatin1(c.typed);
+        entry.*c.box = typed(c.typed);
         const QStringList before = everything();
         const ActionResult result = give(entry, "2");
         EXPECT_FALSE(result.done);
@@ -164,8 +167,8 @@ TEST_F(PurchaseReturnsTest, ABatchHoldingAFractionOfAPackShowsItAtTwoDecimalsAnd
     exec("UPDATE ItemInfo SET Quantity = ?", {88 + twoThirds});
     EXPECT_EQ(batchesFound("PARA"), QStringList{"INV7/B9/03-26/0.67"});
     PurchaseReturnEntry entry = picked();
-    EXPECT_EQ(entry.quantity, "0.67");
-    ASSERT_TRUE(give(entry, entry.quantity).done);
+    EXPECT_EQ(entry.quantity, 0.67);
+    ASSERT_TRUE(give(entry, "0.67").done);
     EXPECT_EQ(batchStock("B9"), 0);
     EXPECT_DOUBLE_EQ(itemStock("TAB"), 88);
     expectBooksBalance(db());
@@ -404,10 +407,11 @@ TEST_F(PurchaseReturnsTest, ATaxRowOfTheTaxTypeAddsItsTax)
 {
     exec("INSERT INTO Tax (description, tax) VALUES ('', 5)");
     PurchaseReturnEntry entry = picked();
-    entry.quantity = "4";
+    entry.quantity = 4;
     ASSERT_TRUE(returns().calculate(entry).ok());
-    EXPECT_EQ(entry.taxAmount, "4.50");
-    EXPECT_EQ(entry.total, "94.50");
+    EXPECT_TRUE(entry.taxed);
+    EXPECT_EQ(entry.taxAmount, 4.5);
+    EXPECT_EQ(entry.total, 94.5);
     const ActionResult result = returns().makeReturn(entry, [](const QString &) { return true; });
     ASSERT_TRUE(result.done);
     EXPECT_EQ(rows("SELECT TaxType, TaxAmt, Total FROM Comp_Replacement"),

@@ -111,7 +111,7 @@ bool purchaseReturn(Sequence &s)
     entry.supplier = s.supplier;
     entry.take(PurchaseReturns::pickOf(s.oneOf(rows)));
     if (s.chance(60))
-        entry.quantity = QString::number(qMax(1.0, std::floor(entry.pick->stock / 2)));
+        entry.quantity = qMax(1.0, std::floor(entry.pick->stock / 2));
     EXPECT_TRUE(returns.calculate(entry).ok());
     return returns.makeReturn(entry, s.yes).done;
 }
@@ -260,7 +260,7 @@ bool saleReturn(Sequence &s)
     entry.date = s.day;
     const SoldLine &line = s.oneOf(*sold);
     entry.pick(line);
-    entry.quantity = QString::number(qMax(1.0, std::floor(line.quantity / (1 + s.below(3)))));
+    entry.setQuantity(qMax(1.0, std::floor(line.quantity / (1 + s.below(3)))));
     SaleReturnStore::calculate(entry);
     return store.makeReturn(entry, s.yes).done;
 }

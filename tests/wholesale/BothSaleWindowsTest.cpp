@@ -116,7 +116,7 @@ public:
     }
 
     ActionResult returnLine(qint64 slip, const QString &code, const QString &quantity,
-                            QString *amount = nullptr)
+                            std::optional<double> *amount = nullptr)
     {
         SaleReturnStore returns(db());
         SaleReturnEntry entry;
@@ -129,7 +129,7 @@ public:
         for (const SoldLine &line : *sold)
             if (line.itemCode == code)
                 entry.pick(line);
-        entry.quantity = quantity;
+        typeQuantity(entry, quantity);
         SaleReturnStore::calculate(entry);
         if (amount)
             *amount = entry.amount;
@@ -213,18 +213,18 @@ INSTANTIATE_TEST_SUITE_P(
          [](BothSaleWindowsTest &t, SaleBill &bill) { t.removeLastLine(true, bill); }},
         {"RetailReturned", false,
          [](BothSaleWindowsTest &t, SaleBill &bill) {
-             QString amount;
+             std::optional<double> amount;
              const ActionResult returned = t.returnLine(bill.issueSlip, "P500", "10", &amount);
              ASSERT_TRUE(returned.done) << returned.message().toStdString();
-             EXPECT_EQ(amount, "35"); // one pack at its rate, as sold
+             EXPECT_EQ(amount, 35); // one pack at its rate, as sold
          }},
         {"WholesaleReturned", true,
          [](BothSaleWindowsTest &t, SaleBill &bill) {
-             QString amount;
+             std::optional<double> amount;
              const ActionResult returned = t.returnLine(bill.issueSlip, "P500", "10", &amount);
              ASSERT_TRUE(returned.done) << returned.message().toStdString();
              // 10 at the trade rate 23.80 with their GST, as sold: 238 and 28.56.
-             EXPECT_EQ(amount, "267");
+             EXPECT_EQ(amount, 267);
          }},
     }),
     [](const auto &info) { return std::string(info.param.name); });

@@ -3,6 +3,7 @@
 #include "books/ReportList.h"
 #include "core/ReportRun.h"
 #include "statements/ClientLedger.h"
+#include "support/TypedLine.h"
 
 #include <functional>
 
@@ -25,7 +26,7 @@ public:
     void giveBack(qint64 slip, const QString &code, const QString &quantity)
     {
         SaleReturnEntry entry = picked(slip, code);
-        entry.quantity = quantity;
+        typeQuantity(entry, quantity);
         SaleReturnStore::calculate(entry);
         const ActionResult result = give(entry);
         ASSERT_TRUE(result.done) << result.message().toStdString();
@@ -55,11 +56,11 @@ TEST_F(SaleReturnTest, ReturnsALineIntoStockAndPostsTheSumOfTheBillsReturns)
     SaleReturnEntry entry = picked(42, "P500");
     EXPECT_EQ(entry.bill.billNo, "R/142");
     EXPECT_EQ(entry.bill.details, "\nAddress:MG ROAD, Mobile:98100");
-    EXPECT_EQ(entry.amount, "32"); // the whole pack as sold
-    entry.quantity = QStringLiteral("4");
+    EXPECT_EQ(entry.amount, 32); // the whole pack as sold
+    typeQuantity(entry, "4");
     SaleReturnStore::calculate(entry);
-    EXPECT_EQ(entry.discountAmount, "1.42");
-    EXPECT_EQ(entry.amount, "13");
+    EXPECT_DOUBLE_EQ(entry.discountAmount, 1.42);
+    EXPECT_EQ(entry.amount, 13);
 
     const ActionResult result = give(entry);
     ASSERT_TRUE(result.done) << result.message().toStdString();
@@ -74,7 +75,7 @@ TEST_F(SaleReturnTest, ReturnsALineIntoStockAndPostsTheSumOfTheBillsReturns)
               (QStringList{"2026-12-12|Sale|Sale Return|RETAIL R/142|Doctor|DR SHARMA|0|13",
                            "2026-12-12|Sale|Sale Return|RETAIL R/142|Sale Accounts|Sale Accounts|13|0"}));
     EXPECT_TRUE(entry.description.isEmpty());
-    EXPECT_EQ(entry.amount, "0");
+    EXPECT_EQ(entry.amount, 0);
     const auto returned = store().returns(42);
     ASSERT_TRUE(returned.ok());
     ASSERT_EQ(returned->size(), 1u);
@@ -140,13 +141,13 @@ TEST_P(ReturnAmountTable, Prices)
     const ReturnAmountCase &c = GetParam();
     SaleReturnEntry entry;
     entry.unit = c.unit;
-    entry.rate = c.rate;
-    entry.quantity = c.quantity;
-    entry.discountPercent = c.discount;
+    entry.rate = typed(c.rate);
+    typeQuantity(entry, c.quantity);
+    entry.discountPercent = typed(c.discount);
     SaleReturnStore::calculate(entry);
     EXPECT_EQ(entry.unit.toStdString(), c.pricedUnit);
-    EXPECT_EQ(entry.discountAmount.toStdString(), c.discountAmount);
-    EXPECT_EQ(entry.amount.toStdString(), c.amount);
+    EXPECT_EQ(shown(entry.discountAmount), c.discountAmount);
+    EXPECT_EQ(shown(entry.amount), c.amount);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -158,7 +159,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReturnAmountCase{"NoPackHalfDown", "STRIP", "36.50", "1", "", "STRIP", "0", "36"},
         ReturnAmountCase{"PackWithoutNumber", "ML10", "20", "4", "0", "1", "0", "80"},
         ReturnAmountCase{"PackOfOne", "1X15", "3", "4", "0", "1X15", "0", "12"},
-        ReturnAmountCase{"NothingPicked", "", "", "", "", "", "0", "0"}),
+        ReturnAmountCase{"NothingPicked", "", "", "", "", "", "0", "0"},
+        // Refused when returned; worked out meanwhile as nothing.
+        ReturnAmountCase{"QuantityNoNumber", "10", "35.50", "4 tabs", "10", "10", "0", "0"},
+        ReturnAmountCase{"DiscountNoNumber", "10", "35.50", "4", "ten", "10", "0", "14"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SaleReturnTest, ALineIsPricedAndRestockedByTheRuleOfTheWindowThatSoldIt)
@@ -179,9 +183,9 @@ TEST_F(SaleReturnTest, ALineIsPricedAndRestockedByTheRuleOfTheWindowThatSoldIt)
         exec("UPDATE LocationItem SET Quantity = 5 WHERE ItemCode = 'P500'");
         exec("UPDATE Sales SET BillType = ? WHERE IssueSlipNo = 42", {QString(c.billType)});
         SaleReturnEntry entry = picked(42, "P500");
-        entry.quantity = "4";
+        typeQuantity(entry, "4");
         SaleReturnStore::calculate(entry);
-        EXPECT_EQ(entry.amount, c.amount);
+        EXPECT_EQ(shown(entry.amount), c.amount);
         const ActionResult result = give(entry);
         ASSERT_TRUE(result.done) << result.message().toStdString();
         EXPECT_DOUBLE_EQ(stock("ItemInfo", "P500"), c.stock);
@@ -248,9 +252,9 @@ TEST_P(TaxedReturnTable, ComesBackWithItsTaxWhereTheBillChargedIt)
          {QString(c.soldDiscount), QString(c.taxType)});
 
     SaleReturnEntry entry = picked(60, "AMX1");
-    entry.quantity = c.quantity;
+    typeQuantity(entry, c.quantity);
     SaleReturnStore::calculate(entry);
-    EXPECT_EQ(entry.amount.toStdString(), c.amount);
+    EXPECT_EQ(shown(entry.amount), c.amount);
     const ActionResult result = give(entry);
     ASSERT_TRUE(result.done) << result.message().toStdString();
 
@@ -344,7 +348,7 @@ TEST_P(ReturnRefusalTable, WritesNothing)
 }
 
 const auto quantity = [](const char *typed) {
-    return [typed](SaleReturnTest &, SaleReturnEntry &e) { e.quantity = typed; };
+    return [typed](SaleReturnTest &, SaleReturnEntry &e) { typeQuantity(e, typed); };
 };
 
 INSTANTIATE_TEST_SUITE_P(
@@ -367,28 +371,39 @@ INSTANTIATE_TEST_SUITE_P(
         ReturnRefusalCase{"WithLetters", quantity("2 tabs"), true, "Please Enter Valid Quantity!",
                     "TxtQuantity", MessageKind::Information, false},
         ReturnRefusalCase{"DiscountNotANumber",
-                    [](SaleReturnTest &, SaleReturnEntry &e) { e.discountPercent = "abc"; }, true,
+                    [](SaleReturnTest &, SaleReturnEntry &e) { e.discountPercent = typed("abc"); }, true,
                     "Please Enter Valid Discount!", "txtDisVal", MessageKind::Information, false},
         ReturnRefusalCase{"AmountTooLarge",
-                    [](SaleReturnTest &, SaleReturnEntry &e) { e.amount = "1e20"; }, true,
+                    [](SaleReturnTest &, SaleReturnEntry &e) { e.amount = typed("1e20"); }, true,
                     "Please Enter Valid Amount!", "TxtTotalCost", MessageKind::Information, false},
         ReturnRefusalCase{"AmountEmpty",
-                    [](SaleReturnTest &, SaleReturnEntry &e) { e.amount = ""; }, true,
+                    [](SaleReturnTest &, SaleReturnEntry &e) { e.amount = typed(""); }, true,
                     "Please Enter Valid Amount!", "TxtTotalCost", MessageKind::Information, false},
         ReturnRefusalCase{"DiscountPastTheWhole",
                     [](SaleReturnTest &, SaleReturnEntry &e) {
-                        e.quantity = "4";
-                        e.discountPercent = "150";
+                        typeQuantity(e, "4");
+                        e.discountPercent = typed("150");
                         SaleReturnStore::calculate(e);
                     },
                     true, "Please Enter Valid Discount!", "txtDisVal", MessageKind::Information,
                     false},
         ReturnRefusalCase{"DiscountBelowNothing",
-                    [](SaleReturnTest &, SaleReturnEntry &e) { e.discountPercent = "-50"; }, true,
+                    [](SaleReturnTest &, SaleReturnEntry &e) { e.discountPercent = typed("-50"); }, true,
                     "Please Enter Valid Discount!", "txtDisVal", MessageKind::Information, false},
         ReturnRefusalCase{"AmountTypedBelowNothing",
-                    [](SaleReturnTest &, SaleReturnEntry &e) { e.amount = "-13"; }, true,
+                    [](SaleReturnTest &, SaleReturnEntry &e) { e.amount = typed("-13"); }, true,
                     "Please Enter Valid Amount!", "TxtTotalCost", MessageKind::Information, false},
+        ReturnRefusalCase{"AmountNotANumber",
+                    [](SaleReturnTest &, SaleReturnEntry &e) { e.amount = typed("13 rs"); }, true,
+                    "Please Enter Valid Amount!", "TxtTotalCost", MessageKind::Information, false},
+        // The rate box may be typed over: letters or a figure past any price
+        // would be stored as some other rate.
+        ReturnRefusalCase{"RateNotANumber",
+                    [](SaleReturnTest &, SaleReturnEntry &e) { e.rate = typed("abc"); }, true,
+                    "Please enter a valid Rate.", "TxtRate", MessageKind::Information, false},
+        ReturnRefusalCase{"RateTooLarge",
+                    [](SaleReturnTest &, SaleReturnEntry &e) { e.rate = typed("1e20"); }, true,
+                    "Please enter a valid Rate.", "TxtRate", MessageKind::Information, false},
         ReturnRefusalCase{"NoLinePicked",
                     [](SaleReturnTest &, SaleReturnEntry &e) { e.clearLine(); }, true,
                     "Please Slect Item Code from!", "MSGrid", MessageKind::Information, true},
@@ -467,7 +482,7 @@ TEST_F(SaleReturnTest, AFailedStockMoveLeavesEverythingAsItWas)
     exec("CREATE TRIGGER stockLocked BEFORE UPDATE ON LocationItem"
          " BEGIN SELECT RAISE(ABORT, 'stock is locked'); END");
     SaleReturnEntry entry = picked(42, "P500");
-    entry.quantity = QStringLiteral("4");
+    typeQuantity(entry, "4");
     SaleReturnStore::calculate(entry);
     const QStringList before = everything();
 

@@ -77,6 +77,36 @@ TEST_F(frmCustReplacementTest, ReturnsAPickedLineAndListsItUnderTheBill)
     expectBooksBalance(db());
 }
 
+// The boxes hold what is typed: a quantity typed as the pack's own figure is
+// one whole pack, any other its loose units, and letters no quantity at all.
+TEST_F(frmCustReplacementTest, TheQuantityIsPricedAsTypedAndLettersAreRefused)
+{
+    // A strip of "10" at 36.54: the whole strip 36.54, a loose unit 3.65.
+    exec("UPDATE SaleItems SET Rate = 36.54, Discount = 0 WHERE IssueSlipNo = 42"
+         " AND ItemCode = 'P500'");
+    frmCustReplacement &window = open();
+    window.loadBill(42);
+    window.pickLine(0);
+    EXPECT_EQ(text(&window, "TxtQuantity"), "10");
+    EXPECT_EQ(text(&window, "TxtTotalCost"), "37");
+    const struct
+    {
+        const char *quantity, *amount;
+    } cases[] = {{"4", "15"}, {"10.", "36"}, {"10", "37"}, {"4 tabs", "0"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.quantity);
+        type(&window, "TxtQuantity", c.quantity);
+        EXPECT_EQ(text(&window, "TxtQuantity"), c.quantity);
+        EXPECT_EQ(text(&window, "TxtTotalCost"), c.amount);
+    }
+    const QStringList before = everything();
+    m_messages.answer(Answer::Yes);
+    click(&window, "CmdOK");
+    EXPECT_EQ(m_messages.lastShown(), "Please Enter Valid Quantity!");
+    EXPECT_EQ(text(&window, "LblDescription"), "PARACETAMOL 500");
+    EXPECT_EQ(everything(), before);
+}
+
 // The slip prints the bill shown with the returns made against it, in one
 // preview that the next print reuses.
 TEST_F(frmCustReplacementTest, TheSlipPrintsTheShownBillWithItsReturns)
