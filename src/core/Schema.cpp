@@ -380,6 +380,48 @@ const std::vector<Kept> &kept()
                       " WHERE TaxType = %1.TaxType AND Day IN (SELECT %4 FROM Sales S WHERE %3);")
                       .arg(row, QLatin1String(adding ? "+" : "-"), slip, day);
         };
+        // PartySaleMonths: for each party (the CName of a bill's slip, ''
+        // where none) and month (of the bill's BillDate, as SaleMonths), the
+        // number of bills and the sums of their NetAmount (what each posted
+        // to the party) and Payment (paid when it was billed), as the bills
+        // join their slips by IssueSlipNo: a bill counts once for every slip
+        // of its number. Kept as bills and slips are written, changed (a slip
+        // given to another party, a bill moved or repriced) and removed, in
+        // whichever order, so the client ledger's opening reads a row a month
+        // of the party's years, not every bill. A key whose bills are all
+        // gone (0 bills) stands for none. The table is its own index on
+        // (party, month), the party compared without regard to case as the
+        // slips are; each change writes the new figures of every key it
+        // touches in one statement, read by the key (a key not yet kept
+        // counts from 0).
+        const QString partyKept = QStringLiteral(
+            "ifnull((SELECT K.%3 FROM PartySaleMonths K WHERE K.CName = %1 AND K.Month = %2), 0)");
+        // A bill to or from its slips' parties: `row` the bill, `sign` + or -.
+        const auto billOfParties = [&](const QString &row, const QString &sign) {
+            const QString party = QStringLiteral("ifnull(I.CName, '')");
+            const QString month = monthOf.arg(row);
+            return QStringLiteral(
+                       "INSERT OR REPLACE INTO PartySaleMonths SELECT %1, %2,"
+                       " %3 %6 count(*), %4 %6 count(*) * ifnull(%7.NetAmount, 0),"
+                       " %5 %6 count(*) * ifnull(%7.Payment, 0) FROM IssueSlips I"
+                       " WHERE I.IssueSlipNo = %7.IssueSlipNo"
+                       " GROUP BY ifnull(I.CName, '') COLLATE NOCASE;")
+                .arg(party, month, partyKept.arg(party, month, QStringLiteral("Bills")),
+                     partyKept.arg(party, month, QStringLiteral("NetAmount")),
+                     partyKept.arg(party, month, QStringLiteral("Payment")), sign, row);
+        };
+        // A slip's bills to or from its party, by the bills' months.
+        const auto slipBills = [&](const QString &row, const QString &sign) {
+            const QString party = QStringLiteral("ifnull(%1.CName, '')").arg(row);
+            const QString month = monthOf.arg(QStringLiteral("S"));
+            return QStringLiteral(
+                       "INSERT OR REPLACE INTO PartySaleMonths SELECT %1, %2,"
+                       " %3 %6 count(*), %4 %6 total(S.NetAmount), %5 %6 total(S.Payment)"
+                       " FROM Sales S WHERE S.IssueSlipNo = %7.IssueSlipNo GROUP BY %2;")
+                .arg(party, month, partyKept.arg(party, month, QStringLiteral("Bills")),
+                     partyKept.arg(party, month, QStringLiteral("NetAmount")),
+                     partyKept.arg(party, month, QStringLiteral("Payment")), sign, row);
+        };
         return std::vector<Kept>{
             {QStringLiteral("PostingTotals"), keptTotalsStatements(), keptTotalsFill()},
             {QStringLiteral("SupplierTotals"),
@@ -424,6 +466,22 @@ const std::vector<Kept> &kept()
                             " ifnull(L.ItemCode, '') COLLATE NOCASE,"
                             " ifnull(L.Unit, '') COLLATE NOCASE")
                  .arg(billMonth, lineKey.arg(QStringLiteral("L")))},
+            {QStringLiteral("PartySaleMonths"),
+             QStringList{QStringLiteral(
+                 "CREATE TABLE IF NOT EXISTS PartySaleMonths (CName TEXT COLLATE NOCASE,"
+                 " Month TEXT, Bills INTEGER, NetAmount REAL, Payment REAL,"
+                 " PRIMARY KEY (CName, Month)) WITHOUT ROWID")}
+                 + keptOnSales(QStringLiteral("trPartySaleMonths"),
+                               QStringLiteral("IssueSlipNo, BillDate, NetAmount, Payment"),
+                               billOfParties(nw, plus), billOfParties(old, minus))
+                 + keptOn(QStringLiteral("IssueSlips"), QStringLiteral("trPartySaleMonthsSlip"),
+                          QStringLiteral("IssueSlipNo, CName"), slipBills(nw, plus),
+                          slipBills(old, minus)),
+             QStringLiteral("INSERT INTO PartySaleMonths SELECT ifnull(I.CName, ''), %1,"
+                            " count(*), total(S.NetAmount), total(S.Payment)"
+                            " FROM IssueSlips I JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo"
+                            " GROUP BY ifnull(I.CName, '') COLLATE NOCASE, %1")
+                 .arg(billMonth)},
             {QStringLiteral("SaleTakings"),
              QStringList{QStringLiteral("CREATE TABLE IF NOT EXISTS SaleTakings (Account TEXT"
                                         " COLLATE NOCASE, Payment REAL)")}

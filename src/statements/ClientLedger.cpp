@@ -11,15 +11,18 @@ const QString kBlank = QStringLiteral(" ");
 
 // One query reads the ledger, a part at a time (?1 the party, ?2 From,
 // ?3 the day after To, ?4 and ?5 the return's posting's type and bill
-// type), ordered by part, day and number; each row is the part's number,
-// its day and number, then its fields:
-// 0 the opening's figures: the master's opening, what the party's bills
-//   before From leave to pay (each at what it posted to him less what was
-//   paid when it was billed, AmountRules::partyBill, added up by the
-//   database), what he paid and what his returns credited before From;
-// 1 the period's bills (ixIssueSlipsNameDate, then ixSalesSlip): bill type,
-//   transaction, number, what the bill posted to the party (its net
-//   payable) and what was paid when it was billed;
+// type, ?6 From's month), ordered by part, day and number; each row is the
+// part's number, its day and number, then its fields:
+// 0 the opening's figures: the master's opening; what the party's bills of
+//   the months before From's leave to pay (each at what it posted to him
+//   less what was paid when it was billed, AmountRules::partyBill), read
+//   from the kept PartySaleMonths, a row a month; what he paid before From;
+//   what his returns credited him before From (the kept PostingTotals of
+//   the months before, then his postings of From's month by day);
+// 1 his bills from the first of From's month to To (ixIssueSlipsNameDate,
+//   then ixSalesSlip): bill type, transaction, number, what the bill posted
+//   to the party (its net payable), what was paid when it was billed, and
+//   whether it came before From (then it goes into the opening, unlisted);
 // 2 the period's returns: the credit each bill's returns posted to him
 //   (Postings::saleReturnOf, dated by the bill's latest return) over his
 //   account by day (ixAccountLedgerAccount), with the bill;
@@ -32,28 +35,30 @@ QString ledgerSql()
     return QStringLiteral(
                "SELECT 0, NULL, NULL,"
                " (SELECT openingBal FROM Customers WHERE cname = ?1 LIMIT 1),"
-               " (SELECT %1 FROM IssueSlips I JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo"
-               "  WHERE I.CName = ?1 AND S.BillDate < ?2),"
+               " (SELECT %1 FROM PartySaleMonths WHERE CName = ?1 AND Month < ?6),"
                " (SELECT total(val(PayAmt)) FROM Receipt WHERE Customer = ?1 AND PayDate < ?2),"
-               " (SELECT total(Credit - Debit) FROM AccountLedger"
-               "  WHERE AccName = ?1 AND BillDate < ?2 AND Type = ?4 AND BillType = ?5),"
-               " NULL"
+               " (SELECT total(Credit - Debit) FROM PostingTotals"
+               "  WHERE AccName = ?1 AND Month < ?6 AND BillType = ?5)"
+               " + (SELECT total(Credit - Debit) FROM AccountLedger"
+               "  INDEXED BY ixAccountLedgerAccount WHERE AccName = ?1 AND BillDate >= ?6"
+               "  AND BillDate < ?2 AND Type = ?4 AND BillType = ?5),"
+               " NULL, NULL"
                " UNION ALL"
                " SELECT 1, S.BillDate, S.IssueSlipNo, S.BillType, S.\"Transaction\", S.BillNo,"
-               " S.NetAmount, S.Payment"
+               " S.NetAmount, S.Payment, S.BillDate < ?2"
                " FROM IssueSlips I JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo"
-               " WHERE I.CName = ?1 AND S.BillDate >= ?2 AND S.BillDate < ?3"
+               " WHERE I.CName = ?1 AND S.BillDate >= ?6 AND S.BillDate < max(?2, ?3)"
                " UNION ALL"
-               " SELECT 2, BillDate, BillNo, Credit - Debit, NULL, NULL, NULL, NULL"
+               " SELECT 2, BillDate, BillNo, Credit - Debit, NULL, NULL, NULL, NULL, NULL"
                " FROM AccountLedger"
                " WHERE AccName = ?1 AND BillDate >= ?2 AND BillDate < ?3 AND Type = ?4"
                " AND BillType = ?5"
                " UNION ALL"
-               " SELECT 3, PayDate, ChequeNo, Description, PayAmt, NULL, NULL, NULL"
+               " SELECT 3, PayDate, ChequeNo, Description, PayAmt, NULL, NULL, NULL, NULL"
                " FROM Receipt WHERE Customer = ?1 AND PayDate >= ?2 AND PayDate < ?3"
                " ORDER BY 1, 2, 3")
-        .arg(AmountRules::partyBillsDueSql(QStringLiteral("S.NetAmount"),
-                                           QStringLiteral("S.Payment")));
+        .arg(AmountRules::partyBillsDueSql(QStringLiteral("NetAmount"),
+                                           QStringLiteral("Payment")));
 }
 
 // A field as val() reads it: a number as it is, a text by its leading
@@ -116,7 +121,7 @@ ReportRun ClientLedger::run(const QString &party, const QDate &from, const QDate
     ReportRun run;
     run.sql = ledgerSql();
     run.values = {party.trimmed(), period.from, period.after, returnKind.type,
-                  returnKind.billType};
+                  returnKind.billType, Postings::monthOf(period.from)};
     return run;
 }
 
@@ -157,6 +162,12 @@ QList<QVariantList> ClientLedger::rows(const QList<QVariantList> &read, const QD
         case Bill: {
             const double payment = amount(field(4));
             const AmountRules::PartyBill bill = AmountRules::partyBill(amount(field(3)), payment);
+            // A bill of From's month before From is brought forward with the
+            // months before it.
+            if (field(5).toInt() != 0) {
+                earlierBills = money(earlierBills + bill.balance);
+                break;
+            }
             periodBills = money(periodBills + bill.balance);
             billRows << ledgerRow(dayText(row.value(1)),
                                   QStringLiteral("Sales Type ") + field(0).toString(),

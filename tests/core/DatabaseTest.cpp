@@ -91,6 +91,10 @@ QString writeOlderFile(const TestDatabase &fixture)
             "DROP TABLE SaleItemMonths; "
             "DROP TRIGGER trSaleDaysInsert; DROP TRIGGER trSaleDaysDelete; "
             "DROP TRIGGER trSaleDaysUpdate; DROP TABLE SaleDays; "
+            "DROP TRIGGER trPartySaleMonthsInsert; DROP TRIGGER trPartySaleMonthsDelete; "
+            "DROP TRIGGER trPartySaleMonthsUpdate; DROP TRIGGER trPartySaleMonthsSlipInsert; "
+            "DROP TRIGGER trPartySaleMonthsSlipDelete; DROP TRIGGER trPartySaleMonthsSlipUpdate; "
+            "DROP TABLE PartySaleMonths; "
             "INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Unit, Quantity) VALUES"
             " (1, 'TAB', 'A1', '10', 4), (1, 'tab', 'a1', '10', 2), (2, 'TAB', 'A1', '10', 3),"
             " (3, 'TAB', 'B1', NULL, 7); "
@@ -204,6 +208,12 @@ TEST(DatabaseOpen, OlderFileOfSmallPagesOpensGainsTheIndexesAndWorks)
                              " SaleItemMonths ORDER BY Month, ItemCode)")
                       .toString(),
                   "2026-04:A1:10:2:6.0,2026-05:A1:10:2:6.0");
+        // Each party's bills by month, as their slips name him.
+        EXPECT_EQ(db->scalar("SELECT group_concat(CName || ':' || Month || ':' || Bills || ':'"
+                             " || NetAmount || ':' || Payment) FROM (SELECT * FROM"
+                             " PartySaleMonths ORDER BY CName, Month)")
+                      .toString(),
+                  "A:2026-04:1:52.0:52.0,B:2026-05:2:13.0:13.0");
         EXPECT_EQ(db->scalar("SELECT group_concat(lower(Supplier) || ':' || Purchases || ':' || Payments"
                              " || ':' || Documents) FROM (SELECT * FROM SupplierTotals"
                              " ORDER BY Supplier)")

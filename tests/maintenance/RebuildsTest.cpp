@@ -97,6 +97,8 @@ TEST_F(RebuildsTest, StockRefreshWorksTheKeptFiguresOutAgain)
     exec("UPDATE SaleDays SET NetAmount = NetAmount + 1");
     exec("INSERT INTO SaleDays VALUES ('2026-04-31', 1, 3)");
     exec("INSERT INTO SaleItemMonths VALUES ('2026-04', 'TAB', 'GONE', 'STRIP', 1, 3)");
+    exec("UPDATE PartySaleMonths SET Payment = Payment + 1");
+    exec("INSERT INTO PartySaleMonths VALUES ('Gone', '2026-04', 1, 3, 0)");
     keptTotalsFaults(db(), faults);
     ASSERT_FALSE(faults.isEmpty());
 

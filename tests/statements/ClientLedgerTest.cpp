@@ -1,6 +1,9 @@
 #include "support/DatabaseFixture.h"
+#include "support/KeptTotalsCheck.h"
 #include "support/RefusedReads.h"
 
+#include "core/Dates.h"
+#include "core/Numbers.h"
 #include "core/Postings.h"
 #include "statements/ClientLedger.h"
 
@@ -185,4 +188,99 @@ TEST_F(ClientLedgerTest, AFailedReadSaysWhyAndNothingIsWritten)
     ASSERT_FALSE(read.ok());
     EXPECT_TRUE(read.message().startsWith("The client ledger could not be worked out."))
         << read.message().toStdString();
+}
+
+// The opening read from the bills kept by party and month, with the bills
+// of From's month before From, gives what the party's bills give, however
+// From falls on the months, and the closing what they give up to To; after
+// each change a bill or its slip goes through: bills written before their
+// slips, a slip billed twice, the party named in another case, a slip given
+// to another party, a bill moved to another month or slip, repriced or
+// paid, a slip renumbered, bills and slips removed in either order. The
+// books check's comparison of the kept sums holds after each.
+TEST_F(ClientLedgerTest, KeptOpeningGivesWhatTheBillsGive)
+{
+    addRam();
+    exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillDate, BillType, NetAmount, Payment) VALUES"
+         " (5, 'R/5', '2025-05-20', 'RETAIL', 40, 15),"
+         " (6, 'R/6', '2025-03-31 23:00:00', 'RETAIL', 12.5, 0),"
+         " (2, 'R/2B', '2025-04-30', 'RETAIL', 7, 2.25)");
+    exec("INSERT INTO IssueSlips (IssueSlipNo, CName) VALUES (5, 'ram'), (6, 'RAM')");
+    for (const auto &[bill, day, amount] :
+         {std::tuple{"R/1", QDate(2025, 4, 25), 30.0}, std::tuple{"R/2", QDate(2025, 5, 10), 45.0}}) {
+        Save save(db(), "return");
+        ASSERT_TRUE(Postings::replacePair(save, Postings::saleReturnOf("RETAIL", bill), day,
+                                          {"Sale Accounts", "Sale Accounts"},
+                                          {"Sundry Debtors", "Ram"}, amount));
+        ASSERT_TRUE(save.commit().done);
+    }
+
+    const QDate periods[][2] = {{{2025, 5, 1}, {2025, 5, 31}},  {{2025, 5, 21}, {2025, 5, 31}},
+                                {{2025, 4, 1}, {2025, 4, 30}},  {{2025, 5, 11}, {2025, 5, 20}},
+                                {{2000, 1, 1}, {2030, 12, 31}}, {{2025, 6, 2}, {2025, 6, 30}},
+                                {{2025, 5, 31}, {2025, 5, 1}},  {{2025, 4, 15}, {2025, 4, 14}}};
+    // A row's amount, a debit counted up and a credit down.
+    const auto signedAmount = [](const QString &row) {
+        const QString debit = row.section(u'|', 4, 4).trimmed();
+        return debit.isEmpty() ? -row.section(u'|', 5, 5).toDouble() : debit.toDouble();
+    };
+    // What the party owes by the stored day `before` (not counted), from
+    // his bills, receipts and returns themselves.
+    const auto owedBefore = [&](const QString &before) {
+        const QVariantList values{before};
+        return 500
+            + db().scalar("SELECT total(S.NetAmount) - total(S.Payment) FROM IssueSlips I"
+                          " JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo"
+                          " WHERE I.CName = 'Ram' AND S.BillDate < ?",
+                          values)
+                  .toDouble()
+            - db().scalar("SELECT total(PayAmt) FROM Receipt WHERE Customer = 'Ram'"
+                          " AND PayDate < ?",
+                          values)
+                  .toDouble()
+            - db().scalar("SELECT total(Credit - Debit) FROM AccountLedger WHERE AccName = 'Ram'"
+                          " AND BillType = 'Sale Return' AND BillDate < ?",
+                          values)
+                  .toDouble();
+    };
+    const auto same = [&](const char *after) {
+        for (const auto &period : periods) {
+            const Dates::DayRange range = Dates::dayRange(period[0], period[1]);
+            SCOPED_TRACE(range.from.toStdString() + " - " + period[1].toString(Qt::ISODate).toStdString()
+                         + " after " + after);
+            const QStringList rows = fill("Ram", period[0], period[1]);
+            ASSERT_GE(rows.size(), 2);
+            EXPECT_NEAR(signedAmount(rows.first()), owedBefore(range.from), 0.005);
+            // The closing stands on the side opposite the balance.
+            EXPECT_NEAR(-signedAmount(rows.last()), owedBefore(qMax(range.from, range.after)),
+                        0.005);
+            EXPECT_EQ(rows.filter("|Sales Type ").size(),
+                      db().scalar("SELECT count(*) FROM IssueSlips I JOIN Sales S"
+                                  " ON S.IssueSlipNo = I.IssueSlipNo WHERE I.CName = 'Ram'"
+                                  " AND S.BillDate >= ? AND S.BillDate < ?",
+                                  range.values())
+                          .toInt());
+        }
+        QStringList faults;
+        keptTotalsFaults(db(), faults);
+        EXPECT_TRUE(faults.isEmpty()) << after << ": " << faults.join('\n').toStdString();
+    };
+    same("the bills");
+    exec("UPDATE IssueSlips SET CName = 'Mohan' WHERE IssueSlipNo = 1");
+    exec("UPDATE IssueSlips SET CName = 'RAM' WHERE IssueSlipNo = 4");
+    same("slips given to another party");
+    exec("UPDATE Sales SET BillDate = '2025-05-25' WHERE IssueSlipNo = 6");
+    exec("UPDATE Sales SET NetAmount = 50, Payment = 20 WHERE BillNo = 'R/5'");
+    exec("UPDATE Sales SET IssueSlipNo = 4 WHERE BillNo = 'R/2B'");
+    same("bills moved, repriced and paid");
+    exec("UPDATE IssueSlips SET IssueSlipNo = 9 WHERE IssueSlipNo = 5");
+    same("a slip renumbered");
+    exec("UPDATE Sales SET IssueSlipNo = 9 WHERE IssueSlipNo = 5");
+    same("its bill following it");
+    exec("DELETE FROM Sales WHERE IssueSlipNo = 2");
+    exec("DELETE FROM IssueSlips WHERE IssueSlipNo = 9");
+    exec("DELETE FROM Sales WHERE IssueSlipNo = 9");
+    exec("DELETE FROM IssueSlips WHERE IssueSlipNo = 6");
+    same("deletions");
+    EXPECT_GT(count("PartySaleMonths WHERE Bills <> 0"), 0);
 }

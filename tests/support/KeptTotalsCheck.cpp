@@ -223,6 +223,41 @@ void keptTotalsFaults(Database &db, QStringList &faults)
                            Numbers::numberText(row.number(4)), Numbers::numberText(row.number(5)),
                            Numbers::numberText(row.number(6)), row.text(7));
     }
+    // The bills by party and month, joined to their slips.
+    const Rows parties = db.select(
+        QStringLiteral("WITH p AS (SELECT ifnull(I.CName, '') AS CName,"
+                       " substr(ifnull(S.BillDate, ''), 1, 7) AS Month, count(*) AS N,"
+                       " total(S.NetAmount) AS Net, total(S.Payment) AS Paid"
+                       " FROM IssueSlips I JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo"
+                       " GROUP BY ifnull(I.CName, '') COLLATE NOCASE,"
+                       " substr(ifnull(S.BillDate, ''), 1, 7))"
+                       " SELECT p.CName, p.Month, p.N, p.Net, p.Paid, total(t.Bills),"
+                       " total(t.NetAmount), total(t.Payment), count(t.Month) FROM p"
+                       " LEFT JOIN PartySaleMonths t ON t.CName = p.CName COLLATE NOCASE"
+                       " AND t.Month = p.Month GROUP BY p.CName, p.Month"
+                       " HAVING count(t.Month) <> 1 OR p.N <> total(t.Bills)"
+                       " OR abs(p.Net - total(t.NetAmount)) > ?1"
+                       " OR abs(p.Paid - total(t.Payment)) > ?1"
+                       " UNION ALL SELECT t.CName, t.Month, 0, 0, 0, t.Bills, t.NetAmount,"
+                       " t.Payment, 1 FROM PartySaleMonths t"
+                       " WHERE (t.Bills <> 0 OR abs(t.NetAmount) > ?1 OR abs(t.Payment) > ?1)"
+                       " AND NOT EXISTS (SELECT 1 FROM p WHERE p.CName = t.CName COLLATE NOCASE"
+                       " AND p.Month = t.Month)"),
+        {AmountTolerance});
+    if (!parties.ok()) {
+        faults << QStringLiteral("The kept sales by party could not be compared: ")
+                      + parties.error();
+        return;
+    }
+    for (int i = 0; i < parties.size(); ++i) {
+        const Row row = parties.at(i);
+        faults << QStringLiteral("Kept sales of the party %1 in the month %2: %3 bills hold %4,"
+                                 " paid %5; kept %6, %7, %8 in %9 rows")
+                      .arg(row.text(0), row.text(1), row.text(2),
+                           Numbers::numberText(row.number(3)), Numbers::numberText(row.number(4)),
+                           row.text(5), Numbers::numberText(row.number(6)),
+                           Numbers::numberText(row.number(7)), row.text(8));
+    }
     for (int i = 0; i < takings.size(); ++i) {
         const Row row = takings.at(i);
         faults << QStringLiteral("Kept takings of %1: the bills took %2, kept %3 in %4 rows")

@@ -10,8 +10,10 @@ class Database;
 // postings holds nothing; and the payments kept by account (SaleTakings)
 // equal the bills' payments into each account, the sales kept by month
 // (SaleMonths) the bills of each month, the purchases and payments kept by
-// supplier (SupplierTotals) each supplier's, and the tax kept by day and
-// name (SaleTaxDays) the tax of each day's bills and their lines. Each fault is added to
+// supplier (SupplierTotals) each supplier's, the tax kept by day and
+// name (SaleTaxDays) the tax of each day's bills and their lines, and the
+// bills kept by party and month (PartySaleMonths) the bills of each party's
+// slips by month. Each fault is added to
 // `faults` as a text naming the row; a read that fails is a fault too.
 // Part of booksFaults.
 void keptTotalsFaults(Database &db, QStringList &faults);
