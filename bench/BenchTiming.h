@@ -149,6 +149,26 @@ private:
     sqlite3 *m_db = nullptr;
 };
 
+// The median of `rounds` replays of `statements` on `raw` (the first round
+// left out, as for the program's figures); below 0, with the failure told,
+// where one failed. `transient` replays them inside a transaction rolled
+// back each time: work the program itself rolled back (a rehearsal) leaves
+// the file as it was.
+inline double replayed(RawConnection &raw, const QStringList &statements, const char *name,
+                       int rounds = 5, bool transient = false)
+{
+    QStringList replay = statements;
+    if (transient)
+        replay = QStringList{QStringLiteral("BEGIN")} + replay + QStringList{QStringLiteral("ROLLBACK")};
+    QString error;
+    const Timing timing = firstAndMedian(rounds, [&](int) {
+        return error.isEmpty() ? timed([&] { raw.run(replay, &error); }) : 0.0;
+    });
+    if (!error.isEmpty())
+        std::fprintf(stderr, "%s, raw: %s\n", name, qPrintable(error));
+    return error.isEmpty() ? timing.median : -1;
+}
+
 // The raw figure of every step that kept its statements: the median of
 // `rounds` replays of them on the file at `path` (the first round left
 // out, as for the program's figures).
@@ -156,15 +176,8 @@ inline void replayRaw(const QString &path, std::vector<Step> &steps, int rounds 
 {
     RawConnection raw(path);
     for (Step &step : steps) {
-        if (step.replay.isEmpty())
-            continue;
-        QString error;
-        const Timing timing = firstAndMedian(rounds, [&](int) {
-            return error.isEmpty() ? timed([&] { raw.run(step.replay, &error); }) : 0.0;
-        });
-        step.raw = error.isEmpty() ? timing.median : -1;
-        if (!error.isEmpty())
-            std::fprintf(stderr, "%s, raw: %s\n", step.name, qPrintable(error));
+        if (!step.replay.isEmpty())
+            step.raw = replayed(raw, step.replay, step.name, rounds);
     }
 }
 

@@ -17,8 +17,10 @@
 // the statement's figures (from the kept totals), then the list's count and
 // first page of 200 lines with their running balance. The fixed party's
 // statement of the fixed day's financial year, the busiest party's year, the
-// busiest cash account's whole book, its last page too (the balance of a
-// page read out of order), and the ledger of 'Sale Accounts' over every
+// busiest cash account's whole book, its last page too as Ctrl+End reaches
+// it before the totals are counted (the rows counted by one aggregate, the
+// page read from the end in the order turned round, its balance found from
+// the kept totals), and the ledger of 'Sale Accounts' over every
 // year; aim 100 ms each, within 1.5x between the shops.
 //
 // Beside each figure, "raw": the statements of one round replayed through
@@ -223,8 +225,8 @@ QString busiest(Database &db, const QStringList &groups, const QDate &from)
 // The statement as its window shows it: the figures, then the list's first
 // page of 200 lines, the balance carried over them (the count, which goes
 // on while the program is idle, is finished untimed); with `lastPage`, the
-// count finished and the list's last page as well, its balance found from
-// the kept totals (a jump to the end), `rounds` times.
+// rows counted at once and the list's last page read as well, its balance
+// found from the kept totals (a jump to the end), `rounds` times.
 Step statement(Database &db, const char *name, double aim,
                const AccountStatement::Criteria &criteria, bool lastPage = false)
 {
@@ -254,7 +256,7 @@ Step statement(Database &db, const char *name, double aim,
             list.show(std::move(*prepared));
             closing = list.value(0, 6).toString();
             if (lastPage) {
-                list.finishCounting();
+                list.countRowsNow();
                 lines = list.dataRowCount();
                 if (lines > 0)
                     closing = list.value(int(lines) - 1, 6).toString()

@@ -27,7 +27,11 @@
 // window:     the sale bill window made and shown, a stored bill opened in it
 //             by its slip and painted.
 // Each step is timed on bills spread over the whole span (the median of the
-// rounds; the first round, on a fresh connection, is shown apart). Aims:
+// rounds; the first round, on a fresh connection, is shown apart), and the
+// statements of its last round are run again through the C API alone beside
+// it ("raw"; those of a step rolled back inside a transaction rolled back;
+// the save's replay finds the bill's stored lines, not the 30 it was grown
+// to, which the program added inside its own rolled-back transaction). Aims:
 // every step under 20 ms on five years and within 1.5 times a month's
 // figure; the save of 30 lines under 50 ms; the window under 300 ms. The query plan of every statement a step
 // runs is printed once, for the five years' shop.
@@ -81,6 +85,21 @@ using BenchTiming::median;
 using BenchTiming::timed;
 
 using BenchTiming::Timing;
+
+// A step's timing, and the statements of its last round, values written in,
+// run again through the C API alone ("raw"; below 0 where not run). A step
+// the program rolls back is replayed inside a transaction rolled back too.
+struct Measured : Timing
+{
+    QStringList replay;
+    bool transient = false;
+    double raw = -1;
+    Measured &operator=(const Timing &timing)
+    {
+        static_cast<Timing &>(*this) = timing;
+        return *this;
+    }
+};
 
 Timing timeRounds(const std::function<double(int round)> &round)
 {
@@ -164,22 +183,22 @@ std::vector<Bill> billsToOpen(Database &db)
 struct Figures
 {
     int patientRows[2] = {0, 0};
-    Timing patients[2]; // the count and the first page together
+    Measured patients[2]; // the count and the first page together
     double patientCounted[2] = {0, 0}; // the same list counted ahead, once
     int itemRows[2] = {0, 0};
-    Timing items[2];
-    Timing bySlip;
-    Timing byNumber;
-    Timing add;
-    Timing save;
+    Measured items[2];
+    Measured bySlip;
+    Measured byNumber;
+    Measured add;
+    Measured save;
     double saveCommitted = 0;
     int savedLines = 0;
-    Timing newInvoice;
+    Measured newInvoice;
     double newInvoiceCommitted = 0;
     QString newBillNo;
-    Timing window;
-    Timing returnSearch[2];
-    Timing returnLoad;
+    Measured window;
+    Measured returnSearch[2];
+    Measured returnLoad;
     int returnRows = 0;
     int lines = 0;
     Statements statements;
@@ -205,6 +224,7 @@ void measureItems(Database &db, Figures &figures)
                 std::fprintf(stderr, "the item search failed: %s\n", qPrintable(list.error()));
             figures.itemRows[t] = list.rowCount();
             figures.statements.add(trace.statements());
+            figures.items[t].replay = trace.expanded();
             return ms;
         });
     }
@@ -243,6 +263,7 @@ void measureAdd(AppState &state, Figures &figures)
         if (!result.done)
             std::fprintf(stderr, "the line was not added: %s\n", qPrintable(result.message()));
         figures.statements.add(trace.statements());
+        figures.add.replay = trace.expanded();
         return ms;
     });
 }
@@ -285,6 +306,8 @@ void measureSave(AppState &state, Figures &figures)
             std::fprintf(stderr, "the bill was not saved: %s\n", qPrintable(result.message()));
         figures.savedLines = int(bill.lines.size());
         figures.statements.add(trace.statements());
+        if (db.inTransaction())
+            figures.save.replay = trace.expanded();
         return ms;
     };
     figures.save = timeRounds([&](int round) {
@@ -326,6 +349,7 @@ void measurePatients(Database &db, Figures &figures)
                 std::fprintf(stderr, "the patient search failed: %s\n",
                              qPrintable(list.error()));
             figures.statements.add(trace.statements(), values.value(0).toString());
+            figures.patients[t].replay = trace.expanded();
             return ms;
         });
         PagedListModel counted(db);
@@ -352,6 +376,7 @@ void measureReturns(Database &db, Figures &figures)
             if (!list.ok())
                 std::fprintf(stderr, "the return search failed: %s\n", qPrintable(list.error()));
             figures.statements.add(trace.statements(), query.values.value(0).toString());
+            figures.returnSearch[t].replay = trace.expanded();
             return ms;
         });
     }
@@ -376,6 +401,7 @@ void measureReturns(Database &db, Figures &figures)
         });
         figures.returnRows = returned;
         figures.statements.add(trace.statements());
+        figures.returnLoad.replay = trace.expanded();
         return ms;
     });
 }
@@ -395,6 +421,7 @@ void measureBills(AppState &state, Figures &figures)
         else
             figures.lines = int((*loaded)->lines.size());
         figures.statements.add(trace.statements());
+        figures.bySlip.replay = trace.expanded();
         return ms;
     });
     figures.byNumber = timeRounds([&](int round) {
@@ -405,6 +432,7 @@ void measureBills(AppState &state, Figures &figures)
         if (!loaded->ok() || (*loaded)->issueSlip != bills[size_t(round)].slip)
             std::fprintf(stderr, "bill %s did not open\n", qPrintable(number));
         figures.statements.add(trace.statements());
+        figures.byNumber.replay = trace.expanded();
         return ms;
     });
 
@@ -423,6 +451,7 @@ void measureBills(AppState &state, Figures &figures)
             std::fprintf(stderr, "new invoice failed: %s\n", qPrintable(result.message()));
         figures.newBillNo = fresh.billNo;
         figures.statements.add(trace.statements());
+        figures.newInvoice.replay = trace.expanded();
         return ms;
     });
     // The copy is this run's own: the one committed "&New Invoice" changes
@@ -452,6 +481,7 @@ void measureWindow(AppState &state, Figures &figures)
                              bills[size_t(round)].slip);
         });
         figures.statements.add(trace.statements());
+        figures.window.replay = trace.expanded();
         return ms;
     });
 }
@@ -514,21 +544,42 @@ void measureBillSide(AppState &state, const QString &span)
     });
 }
 
+// The raw figure of every step that kept its statements.
+void replayRaw(const QString &path, Figures &figures)
+{
+    figures.add.transient = figures.save.transient = figures.newInvoice.transient = true;
+    BenchTiming::RawConnection raw(path);
+    Measured *steps[] = {&figures.patients[0], &figures.patients[1], &figures.items[0],
+                         &figures.items[1], &figures.bySlip, &figures.byNumber,
+                         &figures.newInvoice, &figures.add, &figures.save, &figures.window,
+                         &figures.returnSearch[0], &figures.returnSearch[1], &figures.returnLoad};
+    for (Measured *step : steps) {
+        if (!step->replay.isEmpty())
+            step->raw = BenchTiming::replayed(raw, step->replay, "sales step", kRounds,
+                                              step->transient);
+    }
+}
+
 QString ratioText(double fiveYears, double month)
 {
     return month > 0 ? QString::number(fiveYears / month, 'f', 2) + QLatin1Char('x')
                      : QStringLiteral("-");
 }
 
-void printRow(const char *what, const Timing &month, const Timing &fiveYears, double aim,
+QString rawText(double ms)
+{
+    return ms < 0 ? QStringLiteral("-") : QString::number(ms, 'f', 2);
+}
+
+void printRow(const char *what, const Measured &month, const Measured &fiveYears, double aim,
               bool compared)
 {
     const bool met = fiveYears.median < aim
         && (!compared || month.median <= 0 || fiveYears.median <= kRatioAim * month.median);
-    std::printf("  %-40s %8.2f %8.2f   %8.2f %8.2f   %7s   %s\n", what, month.median,
-                month.first, fiveYears.median, fiveYears.first,
-                qPrintable(ratioText(fiveYears.median, month.median)),
-                met ? "met" : "MISSED");
+    std::printf("  %-40s %8.2f %8.2f %8s   %8.2f %8.2f %8s   %7s   %s\n", what, month.median,
+                month.first, qPrintable(rawText(month.raw)), fiveYears.median, fiveYears.first,
+                qPrintable(rawText(fiveYears.raw)),
+                qPrintable(ratioText(fiveYears.median, month.median)), met ? "met" : "MISSED");
 }
 
 } // namespace
@@ -585,6 +636,7 @@ int main(int argc, char *argv[])
         measureWindow(*state, shop.figures);
         measureReturns(state->db(), shop.figures);
         measureBillSide(*state, GeneratedShop::spanName(span));
+        replayRaw(state->db().path(), shop.figures);
         const Statements &ran = shop.figures.statements;
         static const QRegularExpression transactionControl(
             QStringLiteral("^(SAVEPOINT|RELEASE|BEGIN|COMMIT|ROLLBACK)\\b"),
@@ -615,8 +667,8 @@ int main(int argc, char *argv[])
                     "%d under \"s\"\n",
                     qPrintable(GeneratedShop::spanName(shop.span)), shop.megabytes, shop.bills,
                     shop.figures.patientRows[0], shop.figures.patientRows[1]);
-    std::printf("\n  %-40s %8s %8s   %8s %8s   %7s\n", "step", "month", "(first)", "5 years",
-                "(first)", "5y/month");
+    std::printf("\n  %-40s %8s %8s %8s   %8s %8s %8s   %7s\n", "step", "month", "(first)", "raw",
+                "5 years", "(first)", "raw", "5y/month");
     printRow("patient search, empty box: first page", m.patients[0], f.patients[0], kStepAimMs,
              true);
     printRow("patient search, \"s\": first page", m.patients[1], f.patients[1], kStepAimMs, true);

@@ -19,7 +19,9 @@
 // cash day:   the cash sheet's two sums of a day, the cash sales and the
 //             payments (CashSheet::takings). Aim: 10 ms.
 // Each step is the median of the rounds (the first round, on a fresh
-// connection, is shown apart). The query plan of every statement a step runs
+// connection, is shown apart), with the statements of its last round run
+// again through the C API alone beside it ("raw", BenchTiming::replayRaw;
+// the save's replay saves the same voucher again). The query plan of every statement a step runs
 // is printed once, for the five years' shop.
 //
 // It prints; it never asserts. The shops are written on the first run and
@@ -90,7 +92,7 @@ void measureReceipts(Database &db, std::vector<Step> &steps)
         step.timing = timeRounds([&] {
             StatementTrace trace(db);
             const double ms = listing(db, l, &rows);
-            addStatements(step, trace.statements());
+            addStatements(step, trace);
             return ms;
         });
         step.note = QStringLiteral("%1 rows").arg(rows);
@@ -102,7 +104,7 @@ void measureReceipts(Database &db, std::vector<Step> &steps)
     step.timing = timeRounds([&] {
         StatementTrace trace(db);
         const double ms = timed([&] { lines = statement.rebuild(busiest)->lines; });
-        addStatements(step, trace.statements());
+        addStatements(step, trace);
         return ms;
     });
     step.note = QStringLiteral("%1 lines").arg(lines);
@@ -123,7 +125,7 @@ std::vector<Step> measure(AppState &state)
         step.timing = timeRounds([&] {
             StatementTrace trace(db);
             const double ms = timed([&] { store.balanceQuestion(entry); });
-            addStatements(step, trace.statements());
+            addStatements(step, trace);
             return ms;
         });
         steps.push_back(step);
@@ -138,7 +140,7 @@ std::vector<Step> measure(AppState &state)
         step.timing = timeRounds([&] {
             StatementTrace trace(db);
             const double ms = listing(db, l, &rows);
-            addStatements(step, trace.statements());
+            addStatements(step, trace);
             return ms;
         });
         step.note = QStringLiteral("%1 rows").arg(rows);
@@ -152,7 +154,7 @@ std::vector<Step> measure(AppState &state)
         step.timing = timeRounds([&] {
             StatementTrace trace(db);
             const double ms = timed([&] { lines = statement.rebuild(busiest)->lines; });
-            addStatements(step, trace.statements());
+            addStatements(step, trace);
             return ms;
         });
         step.note = QStringLiteral("%1 lines").arg(lines);
@@ -172,7 +174,7 @@ std::vector<Step> measure(AppState &state)
                 if (!store.save(entry).done)
                     std::fprintf(stderr, "the save failed\n");
             });
-            addStatements(step, trace.statements());
+            addStatements(step, trace);
             store.remove(number);
             return ms;
         });
@@ -186,7 +188,7 @@ std::vector<Step> measure(AppState &state)
         step.timing = timeRounds([&] {
             StatementTrace trace(db);
             const double ms = timed([&] { day = *sheets.takings(QDate(2026, 3, 15)); });
-            addStatements(step, trace.statements());
+            addStatements(step, trace);
             return ms;
         });
         step.note = QStringLiteral("sales %1, payments %2").arg(day.receipt, day.payment);
@@ -226,6 +228,7 @@ int main(int argc, char **argv)
                     qPrintable(GeneratedShop::spanName(span)), payments.toLongLong(),
                     receipts.toLongLong(), cash.toLongLong());
         results[s] = measure(*state);
+        BenchTiming::replayRaw(state->db().path(), results[s]);
         if (s == 1)
             fiveYears = std::move(state);
     }

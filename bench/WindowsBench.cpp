@@ -10,13 +10,15 @@
 // window is then closed. Boxes are counted and questions answered No (Yes
 // to closing a window anyway).
 // The first opening, on cold pages, is printed apart from the median of the
-// rest. With names given, only those windows are opened. It prints and never
+// rest; beside the median, the statements of the last opening run again
+// through the C API alone ("raw", the database's share of the opening). With names given, only those windows are opened. It prints and never
 // judges (aim: each window under 100 ms on five years).
 
 #include "BenchTiming.h"
 #include "GeneratedShop.h"
 
 #include "core/AppState.h"
+#include "core/StatementTrace.h"
 #include "core/Messages.h"
 #include "core/widgets/FigureColumns.h"
 #include "core/widgets/InputFilter.h"
@@ -84,6 +86,10 @@ struct Opened
 {
     BenchTiming::Timing timing;
     QString note;
+    // The statements of the last opening, values written in, and what they
+    // take run again through the C API alone (below 0 where not run).
+    QStringList replay;
+    double raw = -1;
 };
 
 // Opens and closes `name` kRounds times.
@@ -93,13 +99,18 @@ Opened openAndClose(QMdiArea &area, const QString &name, QuietMessages &messages
     opened.timing = BenchTiming::firstAndMedian(kRounds, [&](int) {
         const QWidgetList before = QApplication::topLevelWidgets();
         QPointer<QWidget> window;
-        const double ms = BenchTiming::timed([&] {
-            window = WindowRegistry::instance().open(name);
-            QDeadlineTimer deadline(60000);
-            do
-                settle();
-            while (working(window) && !deadline.hasExpired());
-        });
+        double ms = 0;
+        {
+            StatementTrace trace(appState().db());
+            ms = BenchTiming::timed([&] {
+                window = WindowRegistry::instance().open(name);
+                QDeadlineTimer deadline(60000);
+                do
+                    settle();
+                while (working(window) && !deadline.hasExpired());
+            });
+            opened.replay = trace.expanded();
+        }
         const QString said = messages.take();
         if (opened.note.isEmpty())
             opened.note = said;
@@ -164,6 +175,13 @@ std::map<QString, Opened> openAll(BenchTiming::Timing *, GeneratedShop::Span spa
     }
     area.closeAllSubWindows();
     settle();
+    {
+        BenchTiming::RawConnection raw(state.db().path());
+        for (auto &[name, opened] : figures) {
+            if (!opened.replay.isEmpty())
+                opened.raw = BenchTiming::replayed(raw, opened.replay, qPrintable(name), kRounds);
+        }
+    }
     WindowRegistry::instance().setHost({}, {});
     WindowRegistry::instance().clear();
     state.DbConnection.reset();
@@ -190,13 +208,17 @@ int main(int argc, char **argv)
     const auto month = openAll(nullptr, GeneratedShop::Span::Month, shops, args, messages);
     const auto years = openAll(nullptr, GeneratedShop::Span::FiveYears, shops, args, messages);
 
-    std::printf("\nwindow open (ms)            month first  month med   5y first    5y med  "
-                "5y/month  note\n");
+    std::printf("\nwindow open (ms)            month first  month med  raw    5y first    5y med"
+                "      raw  5y/month  note\n");
+    const auto rawText = [](double ms) {
+        return ms < 0 ? QStringLiteral("-") : QString::number(ms, 'f', 2);
+    };
     for (const auto &[name, m] : month) {
         const auto y = years.find(name);
         const Opened five = y == years.end() ? Opened{} : y->second;
-        std::printf("%-26s %11.1f %10.1f %10.1f %9.1f %8.2fx  %s\n", qPrintable(name),
-                    m.timing.first, m.timing.median, five.timing.first, five.timing.median,
+        std::printf("%-26s %11.1f %10.1f %6s %10.1f %9.1f %8s %8.2fx  %s\n", qPrintable(name),
+                    m.timing.first, m.timing.median, qPrintable(rawText(m.raw)),
+                    five.timing.first, five.timing.median, qPrintable(rawText(five.raw)),
                     m.timing.median > 0 ? five.timing.median / m.timing.median : 0.0,
                     qPrintable(five.note.isEmpty() ? m.note : five.note));
     }

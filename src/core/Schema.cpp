@@ -1,5 +1,6 @@
 #include "core/Schema.h"
 
+#include "core/DocumentKinds.h"
 #include "core/SchemaGroups.h"
 
 namespace Schema {
@@ -380,6 +381,42 @@ const std::vector<Kept> &kept()
                       " WHERE TaxType = %1.TaxType AND Day IN (SELECT %4 FROM Sales S WHERE %3);")
                       .arg(row, QLatin1String(adding ? "+" : "-"), slip, day);
         };
+        // CFormCustomers: for each client name a slip carries, the number of
+        // C-form bills joined to its slips (a bill counts once for every
+        // slip row of its number, as the bills join their slips), kept as
+        // bills and slips are written, changed and removed, in either order:
+        // the C-form window lists its customers from a few hundred rows, not
+        // from every bill of the years. A name whose count falls to 0 is
+        // listed no more; a slip without a name counts nowhere.
+        const QString cFormName = QStringLiteral(
+            "INSERT INTO CFormCustomers SELECT %1, 0 WHERE %1 IS NOT NULL AND NOT EXISTS"
+            " (SELECT 1 FROM CFormCustomers K WHERE K.CName = %1)");
+        // A bill to or from the names of its slips.
+        const auto cFormBillOf = [&](const QString &row, const QString &sign) {
+            const QString isCForm = cFormBill(row);
+            return QStringLiteral(
+                       "INSERT INTO CFormCustomers SELECT I.CName, 0 FROM IssueSlips I"
+                       " WHERE I.IssueSlipNo = %1.IssueSlipNo AND I.CName IS NOT NULL AND %2"
+                       " AND NOT EXISTS (SELECT 1 FROM CFormCustomers K WHERE K.CName = I.CName)"
+                       " GROUP BY I.CName;"
+                       " UPDATE CFormCustomers SET Bills = Bills %3 (SELECT count(*) FROM"
+                       " IssueSlips I WHERE I.IssueSlipNo = %1.IssueSlipNo"
+                       " AND I.CName = CFormCustomers.CName) WHERE %2 AND CName IN"
+                       " (SELECT I.CName FROM IssueSlips I WHERE I.IssueSlipNo = %1.IssueSlipNo);")
+                .arg(row, isCForm, sign);
+        };
+        // A slip to or from its name, with the C-form bills of its number.
+        const auto cFormSlip = [&](const QString &row, const QString &sign) {
+            const QString bills = QStringLiteral(
+                "(SELECT count(*) FROM Sales S WHERE S.IssueSlipNo = %1.IssueSlipNo AND %2)")
+                .arg(row, cFormBill(QStringLiteral("S")));
+            return (sign == QLatin1String("+")
+                        ? cFormName.arg(row + QStringLiteral(".CName"))
+                            + QStringLiteral(" AND %1 > 0; ").arg(bills)
+                        : QString())
+                + QStringLiteral("UPDATE CFormCustomers SET Bills = Bills %1 %2 WHERE CName = %3.CName;")
+                      .arg(sign, bills, row);
+        };
         // PartySaleMonths: for each party (the CName of a bill's slip, ''
         // where none) and month (of the bill's BillDate, as SaleMonths), the
         // number of bills and the sums of their NetAmount (what each posted
@@ -514,6 +551,19 @@ const std::vector<Kept> &kept()
                  " FROM Sales S JOIN SaleItems L ON L.IssueSlipNo = S.IssueSlipNo"
                  " WHERE L.TaxType IS NOT NULL)"
                  " GROUP BY Day, TaxType COLLATE NOCASE")},
+            {QStringLiteral("CFormCustomers"),
+             QStringList{QStringLiteral("CREATE TABLE IF NOT EXISTS CFormCustomers (CName TEXT"
+                                        " COLLATE NOCASE PRIMARY KEY, Bills INTEGER) WITHOUT ROWID")}
+                 + keptOnSales(QStringLiteral("trCFormCustomers"),
+                               QStringLiteral("IssueSlipNo, CForm, BillType, FormDate"),
+                               cFormBillOf(nw, plus), cFormBillOf(old, minus))
+                 + keptOn(QStringLiteral("IssueSlips"), QStringLiteral("trCFormCustomersSlip"),
+                          QStringLiteral("IssueSlipNo, CName"), cFormSlip(nw, plus),
+                          cFormSlip(old, minus)),
+             QStringLiteral("INSERT INTO CFormCustomers SELECT I.CName, count(*) FROM Sales S"
+                            " JOIN IssueSlips I ON I.IssueSlipNo = S.IssueSlipNo"
+                            " WHERE I.CName IS NOT NULL AND %1 GROUP BY I.CName")
+                 .arg(cFormBill(QStringLiteral("S")))},
             {QStringLiteral("UnbilledSlips"),
              {QStringLiteral("CREATE TABLE IF NOT EXISTS UnbilledSlips (IssueSlipNo INTEGER)"),
               trigger.arg(QStringLiteral("trUnbilledSlipsNew"),
@@ -535,6 +585,12 @@ const std::vector<Kept> &kept()
         };
     }();
     return all;
+}
+
+QString cFormBill(const QString &alias)
+{
+    return alias + QStringLiteral(".CForm = '1' AND ")
+        + DocumentKinds::of(DocumentKinds::Id::WholesaleBill).where(alias);
 }
 
 QString keptTotalsFill()

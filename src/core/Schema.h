@@ -117,6 +117,10 @@ QStringList retiredIndexes();
 //   is written and each slip whose bill is removed, taken out as it is
 //   billed. It holds every pending slip; a read tests each of its few rows
 //   against IssueSlips and Sales, since a slip removed stays in it.
+// - `CFormCustomers`: for each client name (IssueSlips.CName, without regard
+//   to case) the number of C-form bills (cFormBill) of its slips, kept as
+//   bills and slips are written, changed and removed, in either order (the
+//   C-form window's customers).
 struct Kept
 {
     QString table;
@@ -127,6 +131,10 @@ const std::vector<Kept> &kept();
 // PostingTotals's statements, and its fill, which a rebuild also runs on the
 // emptied table.
 QStringList keptTotalsStatements();
+// Whether the bill `alias` is a C-form bill: CForm '1' on a bill of the
+// wholesale window, which alone keeps that meaning there (the retail window
+// keeps the patient's age in CForm, so its '1' is a one-year-old).
+QString cFormBill(const QString &alias);
 QString keptTotalsFill();
 // The rows a delivered file holds before the system first starts: the
 // administration rows, the 32 built-in account groups and the graph period.

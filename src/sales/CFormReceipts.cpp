@@ -2,15 +2,11 @@
 
 #include "core/Database.h"
 #include "core/Dates.h"
-#include "core/DocumentKinds.h"
+#include "core/Schema.h"
 
 namespace {
 
-// A C-form bill: CForm '1' on a wholesale bill, told by the register as the
-// window that sold it (BillPolicy::soldBy): the retail window keeps the
-// patient's age in CForm, so its '1' is a one-year-old, never a C form.
-const QString kCFormBill = QStringLiteral("S.CForm = '1' AND ")
-    + DocumentKinds::of(DocumentKinds::Id::WholesaleBill).where(QStringLiteral("S"));
+const QString kCFormBill = Schema::cFormBill(QStringLiteral("S"));
 
 // The customer's C-form bills, by slip name (IssueSlips(CName, IDate)) and
 // then by slip (ixSalesSlip).
@@ -37,11 +33,11 @@ Loaded<QList<CFormReceipts::Bill>> billsFrom(const Loaded<Rows> &rows)
 
 Loaded<QStringList> CFormReceipts::customers()
 {
+    // Kept as the bills and slips are written (Schema::kept): the join of
+    // years of bills to their slips is never read at the window's open.
     return m_db.readColumn(QStringLiteral("The C-form customers could not be read."),
-                           QStringLiteral("SELECT DISTINCT I.CName FROM Sales S"
-                                          " JOIN IssueSlips I ON I.IssueSlipNo = S.IssueSlipNo"
-                                          " WHERE ")
-                               + kCFormBill + QStringLiteral(" ORDER BY I.CName"));
+                           QStringLiteral("SELECT CName FROM CFormCustomers WHERE Bills > 0"
+                                          " ORDER BY CName"));
 }
 
 Loaded<QList<CFormReceipts::Bill>> CFormReceipts::pending(const QString &customer)

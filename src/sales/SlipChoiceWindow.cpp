@@ -5,6 +5,8 @@
 #include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/Controls.h"
 #include "core/widgets/OpenedWithValues.h"
+#include "core/widgets/PagedListModel.h"
+#include "core/widgets/PrefixCompletion.h"
 #include "core/widgets/WindowHelpers.h"
 #include "core/widgets/WindowRegistry.h"
 
@@ -13,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimer>
 
 SlipChoiceWindow::SlipChoiceWindow(AppState &state, BillSlips::Kind kind, const QString &okCaption,
@@ -24,6 +27,20 @@ SlipChoiceWindow::SlipChoiceWindow(AppState &state, BillSlips::Kind kind, const 
     frame->setObjectName(QStringLiteral("Frame1"));
     m_customer = Controls::typedCombo("CmbCustomer");
     m_slip = Controls::typedCombo("CmbslipNo");
+    if (kind == BillSlips::Kind::Billed) {
+        m_names = new PagedListModel(state.db(), this);
+        m_names->setOpenEnded(true);
+        // Queued: a page that fails is found while the list paints, where no
+        // box may open.
+        connect(
+            m_names, &PagedListModel::failed, this,
+            [](const QString &error) { showReadFailure(error); }, Qt::QueuedConnection);
+        m_completion = new PrefixCompletion(m_customer, m_names, [](const QString &typed) {
+            const BillSlips::ListQuery names = BillSlips::billedNamesQuery(typed);
+            return TypeAheadList::Query{names.sql, names.values};
+        });
+        m_customer->setModel(m_names);
+    }
     m_date = new QLabel;
     m_date->setObjectName(QStringLiteral("LblDAte"));
     m_date->setMinimumWidth(90);
@@ -63,6 +80,16 @@ QString SlipChoiceWindow::dateText() const { return m_date->text(); }
 
 void SlipChoiceWindow::fillClients()
 {
+    if (m_completion) {
+        // Every name from the first, the box empty.
+        const QSignalBlocker quiet(m_customer);
+        const bool listed = m_completion->list(QString());
+        m_customer->setCurrentIndex(-1);
+        m_customer->setEditText(QString());
+        if (listed)
+            clientChanged();
+        return;
+    }
     const Loaded<QStringList> clients = BillSlips::clients(m_state.db(), m_kind);
     if (!readOrShow(clients))
         return;

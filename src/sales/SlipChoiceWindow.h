@@ -5,6 +5,8 @@
 #include <QWidget>
 
 struct AppState;
+class PagedListModel;
+class PrefixCompletion;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -36,6 +38,10 @@ private:
 
     BillSlips::Kind m_kind;
     QComboBox *m_customer = nullptr;
+    // The billed clients' names (years of them), read a page at a time and
+    // completed from what is typed; the few pending ones are listed whole.
+    PagedListModel *m_names = nullptr;
+    PrefixCompletion *m_completion = nullptr;
     QComboBox *m_slip = nullptr;
     QLabel *m_date = nullptr;
 };

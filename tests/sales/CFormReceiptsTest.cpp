@@ -1,6 +1,9 @@
 #include "SalesFixture.h"
 
 #include "sales/CFormReceipts.h"
+#include "support/KeptTotalsCheck.h"
+
+#include "core/Schema.h"
 
 namespace {
 
@@ -96,6 +99,72 @@ TEST_F(CFormReceiptsTest, RefusalsAndAnApostropheStoredAsTyped)
     ASSERT_TRUE(receipts().add("GUPTA TRADERS", "C'9", QDate(2026, 12, 20), {t3}).done);
     EXPECT_EQ(*receipts().formNumbers("GUPTA TRADERS"), QStringList({"C'9"}));
     EXPECT_EQ(*receipts().billsOf("GUPTA TRADERS", "C'9"), QList<Bill>({t3}));
+}
+
+// The customers are kept as the bills and their slips change, in either
+// order; after each change they are the names the slips join to their
+// C-form bills, and the books check's comparison of the kept counts holds.
+TEST_F(CFormReceiptsTest, KeptCustomersFollowTheBillsAndTheirSlips)
+{
+    const QString joined =
+        QStringLiteral("SELECT DISTINCT I.CName FROM Sales S JOIN IssueSlips I"
+                       " ON I.IssueSlipNo = S.IssueSlipNo WHERE I.CName IS NOT NULL AND %1"
+                       " ORDER BY I.CName")
+            .arg(Schema::cFormBill(QStringLiteral("S")));
+    const struct
+    {
+        const char *change;
+        const char *sql;
+        QStringList customers;
+    } changes[] = {
+        {"a bill before its slip",
+         "INSERT INTO Sales (IssueSlipNo, BillType, BillNo, BillDate, CForm, FormDate)"
+         " VALUES (8, 'TAX', 'T/8', '2026-12-05', '1', '')",
+         {"GUPTA TRADERS"}},
+        {"its slip after it", "INSERT INTO IssueSlips (IssueSlipNo, CName) VALUES (8, 'MEHTA')",
+         {"GUPTA TRADERS", "MEHTA"}},
+        {"a second slip of one number, in another case",
+         "INSERT INTO IssueSlips (IssueSlipNo, CName) VALUES (8, 'mehta')",
+         {"GUPTA TRADERS", "MEHTA"}},
+        {"a slip without a name", "INSERT INTO IssueSlips (IssueSlipNo, CName) VALUES (8, NULL)",
+         {"GUPTA TRADERS", "MEHTA"}},
+        {"the retail window's time in FormDate",
+         "UPDATE Sales SET FormDate = '3:04:05 PM' WHERE IssueSlipNo = 8",
+         {"GUPTA TRADERS"}},
+        {"a date again", "UPDATE Sales SET FormDate = '2026-12-05' WHERE IssueSlipNo = 8",
+         {"GUPTA TRADERS", "MEHTA"}},
+        {"a slip renamed", "UPDATE IssueSlips SET CName = 'GUPTA TRADERS' WHERE CName = 'SHAH'",
+         {"GUPTA TRADERS", "MEHTA"}},
+        {"CForm taken off", "UPDATE Sales SET CForm = '0' WHERE IssueSlipNo IN (1, 2, 3)",
+         {"MEHTA"}},
+        {"a renamed slip's bill made one",
+         "UPDATE Sales SET FormDate = '2026-12-04' WHERE IssueSlipNo = 7",
+         {"GUPTA TRADERS", "MEHTA"}},
+        {"a retail bill", "UPDATE Sales SET BillType = 'RETAIL' WHERE IssueSlipNo = 7", {"MEHTA"}},
+        {"a bill moved to another slip", "UPDATE Sales SET IssueSlipNo = 4 WHERE IssueSlipNo = 8",
+         {"GUPTA TRADERS"}},
+        {"a slip renumbered", "UPDATE IssueSlips SET IssueSlipNo = 8 WHERE IssueSlipNo = 4", {}},
+        {"the slips renumbered back",
+         "UPDATE IssueSlips SET IssueSlipNo = 4 WHERE IssueSlipNo = 8", {"GUPTA TRADERS", "MEHTA"}},
+        {"a slip deleted", "DELETE FROM IssueSlips WHERE CName = 'MEHTA'", {"GUPTA TRADERS"}},
+        {"its bill deleted", "DELETE FROM Sales WHERE IssueSlipNo = 4", {}},
+    };
+    // A name is one name whatever its case: which spelling is listed is
+    // the first written.
+    const auto upper = [](const QStringList &names) {
+        QStringList upper;
+        for (const QString &name : names)
+            upper << name.toUpper();
+        return upper;
+    };
+    for (const auto &c : changes) {
+        exec(c.sql);
+        EXPECT_EQ(upper(rows(joined)), c.customers) << c.change;
+        EXPECT_EQ(upper(*receipts().customers()), c.customers) << c.change;
+        QStringList faults;
+        keptTotalsFaults(db(), faults);
+        EXPECT_TRUE(faults.isEmpty()) << c.change << ": " << faults.join('\n').toStdString();
+    }
 }
 
 } // namespace

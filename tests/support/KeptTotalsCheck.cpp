@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Numbers.h"
+#include "core/Schema.h"
 
 namespace {
 
@@ -196,6 +197,27 @@ void keptTotalsFaults(Database &db, QStringList &faults)
     if (!taxDays.ok()) {
         faults << QStringLiteral("The kept tax by day could not be compared: ") + taxDays.error();
         return;
+    }
+    // The C-form bills of each client name, as the bills join their slips.
+    const Rows cFormCustomers = db.select(
+        QStringLiteral("WITH p AS (SELECT I.CName AS CName, count(*) AS N FROM Sales S"
+                       " JOIN IssueSlips I ON I.IssueSlipNo = S.IssueSlipNo"
+                       " WHERE I.CName IS NOT NULL AND %1 GROUP BY I.CName)"
+                       " SELECT p.CName, p.N, total(t.Bills), count(t.CName) FROM p"
+                       " LEFT JOIN CFormCustomers t ON t.CName = p.CName GROUP BY p.CName"
+                       " HAVING count(t.CName) <> 1 OR p.N <> total(t.Bills)"
+                       " UNION ALL SELECT t.CName, 0, t.Bills, 1 FROM CFormCustomers t"
+                       " WHERE t.Bills <> 0 AND t.CName NOT IN (SELECT CName FROM p)")
+            .arg(Schema::cFormBill(QStringLiteral("S"))));
+    if (!cFormCustomers.ok()) {
+        faults << QStringLiteral("The kept C-form customers could not be compared: ")
+                      + cFormCustomers.error();
+        return;
+    }
+    for (int i = 0; i < cFormCustomers.size(); ++i) {
+        const Row row = cFormCustomers.at(i);
+        faults << QStringLiteral("Kept C-form bills of %1: the slips join %2; kept %3 in %4 rows")
+                      .arg(row.text(0), row.text(1), row.text(2), row.text(3));
     }
     for (int i = 0; i < taxDays.size(); ++i) {
         const Row row = taxDays.at(i);

@@ -119,6 +119,10 @@ void FolderLists::setFolder(const QString &path)
     const QModelIndex index = folderIndex(folder);
     m_folders->expand(index);
     m_folders->setCurrentIndex(index);
-    m_folders->scrollTo(index);
+    // Scrolling lays the whole tree out and sorts each level read so far
+    // (tens of milliseconds on a full disk): a list not yet shown is
+    // scrolled as its folders are read, once it shows (directoryLoaded).
+    if (m_folders->isVisible())
+        m_folders->scrollTo(index);
     folderChosen(index);
 }

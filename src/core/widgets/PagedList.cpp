@@ -6,6 +6,8 @@
 #include "core/widgets/LongWork.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QTimer>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -49,6 +51,26 @@ PagedList::PagedList(Database &db, QWidget *parent)
     connect(
         m_model, &PagedListModel::failed, this,
         [](const QString &error) { Messages::warning(error); }, Qt::QueuedConnection);
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+            &PagedList::scrolledToBottom);
+}
+
+QModelIndex PagedList::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    if (action == MoveEnd && (modifiers & Qt::ControlModifier) && m_model->counting())
+        m_model->countRowsNow();
+    return QTableView::moveCursor(action, modifiers);
+}
+
+void PagedList::scrolledToBottom(int action)
+{
+    const QScrollBar *bar = verticalScrollBar();
+    if (!m_model->counting() || action == QAbstractSlider::SliderNoAction
+        || bar->sliderPosition() < bar->maximum())
+        return;
+    // Once the view has taken the new rows in, the bottom is the list's.
+    if (m_model->countRowsNow())
+        QTimer::singleShot(0, this, &QAbstractItemView::scrollToBottom);
 }
 
 void PagedList::setColumnWidths(const QList<int> &widthsTwips)

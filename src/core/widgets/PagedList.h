@@ -63,6 +63,15 @@ public:
 signals:
     void exported(const QString &path);
 
+protected:
+    // Ctrl+End goes to the list's last row, not to the last one counted so
+    // far: the rows are counted at once (PagedListModel::countRowsNow).
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+
 private:
+    // The scroll bar's thumb taken to the bottom while the rows are counted:
+    // the rows are counted at once and the list shows its end.
+    void scrolledToBottom(int action);
+
     PagedListModel *m_model;
 };

@@ -58,11 +58,10 @@ bool startsWord(const QString &sql, int at, QLatin1String word)
     return end == sql.size() || !(sql.at(end).isLetterOrNumber() || sql.at(end) == QLatin1Char('_'));
 }
 
-// The query without its own ORDER BY, for the aggregate: the order changes no
-// count and no sum, and a count over an order no index gives would sort
-// every row first. The order stays where the aggregate could not do without
-// it: one that binds a value, or one a LIMIT follows.
-QString withoutOrder(const QString &sql)
+// Where the query's own ORDER BY starts (outside brackets, quotes and
+// subqueries), or -1 where it has none, ends in a comment, or a LIMIT follows
+// it (the order is then part of what the query gives).
+int topLevelOrderAt(const QString &sql)
 {
     int depth = 0;
     int orderAt = -1;
@@ -73,10 +72,10 @@ QString withoutOrder(const QString &sql)
             const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
             const int end = sql.indexOf(close, i + 1);
             if (end < 0)
-                return sql;
+                return -1;
             i = end;
         } else if (c == QLatin1Char('-') && i + 1 < sql.size() && sql.at(i + 1) == c) {
-            return sql; // a comment: left as it is
+            return -1; // a comment: left as it is
         } else if (c == QLatin1Char('(')) {
             ++depth;
         } else if (c == QLatin1Char(')')) {
@@ -86,20 +85,81 @@ QString withoutOrder(const QString &sql)
         }
     }
     if (orderAt < 0)
-        return sql;
+        return -1;
     const QString tail = sql.mid(orderAt);
     static const QRegularExpression orderBy(QStringLiteral("^ORDER\\s+BY\\s"),
                                             QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression limit(QStringLiteral("\\bLIMIT\\b"),
                                           QRegularExpression::CaseInsensitiveOption);
     if (!orderBy.match(tail).hasMatch() || limit.match(tail).hasMatch())
+        return -1;
+    return orderAt;
+}
+
+// The query without its own ORDER BY, for the aggregate: the order changes no
+// count and no sum, and a count over an order no index gives would sort
+// every row first. The order stays where the aggregate could not do without
+// it: one that binds a value, or one a LIMIT follows.
+QString withoutOrder(const QString &sql)
+{
+    const int orderAt = topLevelOrderAt(sql);
+    if (orderAt < 0)
         return sql;
-    for (const QChar c : tail) {
+    for (const QChar c : QStringView(sql).mid(orderAt)) {
         if (c == QLatin1Char('?') || c == QLatin1Char(':') || c == QLatin1Char('@')
             || c == QLatin1Char('$'))
             return sql;
     }
     return sql.left(orderAt).trimmed();
+}
+
+// The query with each term of its ORDER BY turned round (ascending to
+// descending and back), so its last rows come first; empty where its order
+// cannot be found or binds a value.
+QString reversedOrder(const QString &sql)
+{
+    const int orderAt = topLevelOrderAt(sql);
+    if (orderAt < 0)
+        return {};
+    static const QRegularExpression orderBy(QStringLiteral("^ORDER\\s+BY\\s+"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QString tail = sql.mid(orderAt);
+    const QString terms = tail.mid(orderBy.match(tail).capturedLength());
+    QStringList turned;
+    int depth = 0;
+    int start = 0;
+    for (int i = 0; i <= terms.size(); ++i) {
+        const QChar c = i < terms.size() ? terms.at(i) : QLatin1Char(',');
+        if (c == QLatin1Char('?') || c == QLatin1Char(':') || c == QLatin1Char('@')
+            || c == QLatin1Char('$'))
+            return {};
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')
+            || c == QLatin1Char('[')) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            const int end = terms.indexOf(close, i + 1);
+            if (end < 0)
+                return {};
+            i = end;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            --depth;
+        } else if (c == QLatin1Char(',') && depth == 0) {
+            QString term = terms.mid(start, i - start).trimmed();
+            if (term.isEmpty())
+                return {};
+            static const QRegularExpression direction(
+                QStringLiteral("\\s+(ASC|DESC)$"), QRegularExpression::CaseInsensitiveOption);
+            const QRegularExpressionMatch given = direction.match(term);
+            const bool descending =
+                given.hasMatch() && given.captured(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
+            if (given.hasMatch())
+                term.chop(given.capturedLength());
+            turned << term + (descending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+            start = i + 1;
+        }
+    }
+    return sql.left(orderAt) + QStringLiteral("ORDER BY ") + turned.join(QStringLiteral(", "));
 }
 
 // A field as the aggregate's val() reads it.
@@ -323,6 +383,8 @@ bool PagedListModel::setOpenEndedQuery(const QString &sql, const QVariantList &v
     m_shape.rewritten.clear();
     m_shape.running.reset();
     m_keyset.reset();
+    m_reversedSql.clear();
+    m_rowsKnown = false;
     m_countedWhenIdle = false;
     m_pages.clear();
     m_count = 0;
@@ -417,6 +479,8 @@ void PagedListModel::showPrepared(Prepared prepared, bool read)
     m_shape.rewritten.clear();
     m_shape.running = std::move(prepared.running);
     m_keyset = std::move(prepared.keyset);
+    m_reversedSql = m_keyset ? reversedOrder(m_sql) : QString();
+    m_rowsKnown = false;
     m_countedWhenIdle = prepared.countedWhenIdle;
     m_pages.clear();
     m_rowsRead = 0;
@@ -454,6 +518,7 @@ void PagedListModel::startCounting(bool atOnce)
 {
     const int restarts = m_counting ? m_counting->restarts : 0;
     stopCounting();
+    m_rowsKnown = false;
     auto counting = std::make_unique<Counting>();
     counting->restarts = restarts;
     counting->statement =
@@ -531,6 +596,30 @@ void PagedListModel::countOn(qint64 rowBound, int milliseconds)
     const int count = int(counting.rows);
     stopCounting();
     showCount(count, totals, {});
+}
+
+bool PagedListModel::countRowsNow()
+{
+    if (!m_counting || m_rowsKnown)
+        return ok();
+    if (busyTelling(m_db))
+        return false;
+    int count = 0;
+    QVariantList noTotals;
+    QString error;
+    if (!readAggregate(m_db, m_sql, m_values, columnCount(), {}, &count, &noTotals, &error)) {
+        stopCounting();
+        showCount(0, {}, error);
+        return false;
+    }
+    m_rowsKnown = true;
+    // Rows gone since the count began are taken off when it ends.
+    if (count > m_count) {
+        beginInsertRows({}, m_count, count - 1);
+        m_count = count;
+        endInsertRows();
+    }
+    return true;
 }
 
 bool PagedListModel::finishCounting()
@@ -675,10 +764,27 @@ const PagedListModel::Page *PagedListModel::page(int number) const
     // the order allows; any other skips the rows before it.
     const auto before = m_keyset && number > 0 ? m_pages.constFind(number - 1) : m_pages.cend();
     const bool readOn = before != m_pages.cend() && int(before->rows.size()) == m_pageSize;
-    if (!(readOn ? readRowsAfter(m_db, *m_keyset, m_values, before->rows.back(), m_pageSize,
-                                 &read.rows, &error)
-                 : readRows(m_db, m_sql, m_values, qint64(number) * m_pageSize, m_pageSize,
-                            &read.rows, &error))) {
+    // Where the rows are known, a page in the list's second half is read from
+    // its end in the order turned round: past the rows after it, not before.
+    const qint64 from = qint64(number) * m_pageSize;
+    // (A count under way after a refresh leaves the last count standing,
+    // which rows saved since may have moved.)
+    const bool known = (m_counted && !m_counting) || m_rowsKnown;
+    const bool fromEnd = !readOn && known && !m_reversedSql.isEmpty() && from >= m_count / 2
+        && from < m_count;
+    bool done = false;
+    if (readOn) {
+        done = readRowsAfter(m_db, *m_keyset, m_values, before->rows.back(), m_pageSize,
+                             &read.rows, &error);
+    } else if (fromEnd) {
+        const int rows = int(qMin<qint64>(m_pageSize, m_count - from));
+        done = readRows(m_db, m_reversedSql, m_values, m_count - from - rows, rows, &read.rows,
+                        &error);
+        std::reverse(read.rows.begin(), read.rows.end());
+    } else {
+        done = readRows(m_db, m_sql, m_values, from, m_pageSize, &read.rows, &error);
+    }
+    if (!done) {
         // Asked while a view paints: the failure is told, the rows stay as
         // they are until the list is read again.
         const_cast<PagedListModel *>(this)->fail(error);

@@ -145,6 +145,16 @@ public:
     // Counts what is left at once (a print or a test that needs the whole
     // count now). False on a failure.
     bool finishCounting();
+    // While the rows are being counted, learns how many there are at once,
+    // by one aggregate over the query (no figure added up, which the
+    // counting goes on doing while the program waits), so a jump to the end
+    // reaches the list's last row without waiting for the totals. The
+    // totals row still comes once they are counted. A page nearer the end
+    // than the start of a list whose order reads on from a row (a keyset
+    // order, which is an index's and whole) is then read from the end, by
+    // the order turned round, rather than past every row before it. False
+    // on a failure, or while another piece of work's statement runs.
+    bool countRowsNow();
 
     bool ok() const { return m_error.isEmpty(); }
     const QString &error() const { return m_error; }
@@ -298,6 +308,9 @@ private:
     QVariantList m_totals;
     std::optional<KeysetOrder> m_keyset;
     bool m_countedWhenIdle = false;
+    // The query in the order turned round, where the list has a keyset order.
+    QString m_reversedSql;
+    bool m_rowsKnown = false; // the rows were counted at once, the totals not yet
     bool m_counted = false; // the count and totals of the query shown were read
     int m_pageSize = 100;
     int m_count = 0;

@@ -685,3 +685,77 @@ TEST_F(PagedListTest, APageAfterOneHeldReadsOnFromItsLastRowWhereTheOrderAllows)
         ASSERT_EQ(exported.at(row), QString::number(codeAt(row))) << row;
     EXPECT_EQ(readsBy(exporting.statements(), "OFFSET"), 1) << "the first chunk only";
 }
+
+// A jump to the end of a list still being counted reaches its last row at
+// once: the rows are counted by one aggregate, the totals go on being added
+// up while the program waits. Where the order reads on from a row (an
+// index's), the pages of the second half are read from the end with the
+// order turned round, not past every row before them; elsewhere by place.
+TEST_F(PagedListTest, AJumpToTheEndReachesTheLastRowBeforeTheTotalsAreCounted)
+{
+    constexpr int kLong = 70000;
+    exec("CREATE TABLE LongRows(Code INTEGER PRIMARY KEY, Amount)");
+    exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+         " INSERT INTO LongRows SELECT i, i * 0.25 FROM n",
+         {kLong});
+    const QString sql = "SELECT Code, Amount FROM LongRows WHERE Code > ? ORDER BY Code";
+    const int rows = kLong - 3;
+    const struct
+    {
+        const char *how;
+        bool keyset;
+        bool scrollBar; // the thumb taken to the bottom, else Ctrl+End
+    } cases[] = {{"keyset, Ctrl+End", true, false},
+                 {"keyset, scroll bar", true, true},
+                 {"by place, Ctrl+End", false, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        PagedList view(db());
+        PagedListModel *list = view.list();
+        list->setPageSize(kPage);
+        list->setTotalColumns({1});
+        Loaded<PagedListModel::Prepared> prepared = list->prepare(sql, {3}, "rows");
+        ASSERT_TRUE(prepared.ok()) << prepared.message().toStdString();
+        if (c.keyset)
+            prepared->keyset = KeysetOrder{
+                "SELECT Code, Amount FROM LongRows WHERE Code > ? AND Code > ? ORDER BY Code", {0}};
+        list->show(std::move(*prepared));
+        view.resize(600, 500);
+        view.show();
+        paint(view);
+        ASSERT_TRUE(list->counting());
+        ASSERT_LT(list->dataRowCount(), rows);
+
+        StatementTrace jump(db());
+        if (c.scrollBar) {
+            view.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+            EXPECT_EQ(list->dataRowCount(), rows) << "counted as the thumb reached the bottom";
+            QApplication::processEvents(); // the view goes to the new bottom
+        } else {
+            view.setCurrentIndex(list->index(0, 0));
+            QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+        }
+        paint(view);
+        EXPECT_EQ(list->dataRowCount(), rows);
+        if (!c.scrollBar) {
+            // Nothing was left to the event loop: the totals are still to come.
+            EXPECT_TRUE(list->counting());
+            EXPECT_EQ(list->rowCount(), rows) << "no totals row before them";
+            EXPECT_EQ(view.currentIndex().row(), rows - 1);
+        }
+        EXPECT_GE(view.rowAt(view.viewport()->height() - 1), rows - 1) << "the end is in view";
+        EXPECT_EQ(cell(view, rows - 1, 0), QString::number(kLong));
+        // A page of the second half read out of order, across a page's edge.
+        for (int row : {rows - kPage - 1, rows - kPage, kLong / 2 + 7})
+            EXPECT_EQ(list->value(row, 0).toInt(), row + 4) << row;
+        const QStringList read = jump.expanded();
+        const bool turned = std::any_of(read.begin(), read.end(), [](const QString &statement) {
+            return statement.contains("ORDER BY Code DESC");
+        });
+        EXPECT_EQ(turned, c.keyset);
+
+        ASSERT_TRUE(list->finishCounting());
+        EXPECT_EQ(list->rowCount(), rows + 1);
+        EXPECT_EQ(list->total(1).toDouble(), (double(kLong) * (kLong + 1) / 2 - 6) * 0.25);
+    }
+}
