@@ -34,3 +34,7 @@ enum class RateText {
 // or merged data means no conversion); without the pair the field gets the
 // stored rate as plain number text ("12.5"); an unknown item empties it.
 std::optional<QString> UnitChange(const UnitRateData &data, RateText format, bool active = true);
+// The same rate as a figure for a line that holds its rate as a number: none
+// for an unknown item (an empty rate box), the quotient rounded as `format`
+// says.
+std::optional<double> unitRate(const UnitRateData &data, RateText format);

@@ -18,10 +18,7 @@ double counted(double figure)
 }
 
 // A line's figure as its reckoning counts it: none and no number are 0.
-double counted(std::optional<double> figure)
-{
-    return figure ? counted(*figure) : 0;
-}
+using NumberRanges::counted;
 
 // A number read from the database as a box holds it: none for Null or an
 // empty text.

@@ -72,8 +72,8 @@ void PurchaseOrderEntry::clearLine()
 {
     itemCode.clear();
     detail.clear();
-    quantity.clear();
-    rate.clear();
+    quantity.reset();
+    rate.reset();
     unit.clear();
     PurchaseOrders::computeAmount(*this);
 }
@@ -155,7 +155,7 @@ Done PurchaseOrders::lookItem(PurchaseOrderEntry &entry)
     entry.detail = row.text(0) + QStringLiteral(" Minimum Req.:-> ")
                    + Numbers::numberText(row.number(1)) + QStringLiteral(" Quantity:-> ")
                    + Numbers::stockText(row.number(2));
-    entry.rate = Numbers::numberText(row.number(3));
+    entry.rate = row.number(3);
     entry.unit = row.text(4);
     computeAmount(entry);
     return {};
@@ -163,15 +163,16 @@ Done PurchaseOrders::lookItem(PurchaseOrderEntry &entry)
 
 void PurchaseOrders::computeAmount(PurchaseOrderEntry &entry)
 {
-    entry.total = Numbers::numberText(lineAmount(Numbers::leadingNumber(entry.quantity), Numbers::leadingNumber(entry.rate)));
+    entry.total =
+        lineAmount(NumberRanges::counted(entry.quantity), NumberRanges::counted(entry.rate));
 }
 
 Done PurchaseOrders::pick(PurchaseOrderEntry &entry, const PurchaseOrderLine &line)
 {
     // The unit stays the item's.
     return OrderBook::pickInto(*this, entry, line, [&] {
-        entry.quantity = Numbers::numberText(line.quantity);
-        entry.rate = Numbers::numberText(line.rate);
+        entry.quantity = line.quantity;
+        entry.rate = line.rate;
     });
 }
 
@@ -301,8 +302,8 @@ ActionResult PurchaseOrders::add(const PurchaseOrderEntry &entry,
         return *refused;
     return book().add(headerOf(entry), shownRows(shown),
                       {trimBlanks(entry.category), trimBlanks(entry.itemCode),
-                       Numbers::typedQuantity(Numbers::leadingNumber(entry.quantity)),
-                       Numbers::leadingNumber(entry.rate), trimBlanks(entry.unit), {}},
+                       Numbers::typedQuantity(NumberRanges::counted(entry.quantity)),
+                       NumberRanges::counted(entry.rate), trimBlanks(entry.unit), {}},
                       updateHeader);
 }
 

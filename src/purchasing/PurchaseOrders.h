@@ -14,8 +14,9 @@
 class Database;
 
 // The purchase order window's boxes as the user left them. Texts are kept as
-// shown; every statement takes them trimmed of blanks, and the quantity and
-// rate by their leading number.
+// shown and every statement takes them trimmed of blanks; the quantity and
+// rate are numbers, none for an empty box and NaN for a text that is no
+// number, which "&Add" refuses with the box's message.
 struct PurchaseOrderEntry
 {
     QString showItems; // "ALL" lists every item below its reorder level
@@ -28,9 +29,9 @@ struct PurchaseOrderEntry
     QString itemCode;
     QString detail; // the found item's detail line; empty while no item is found
     QString unit;
-    QString quantity;
-    QString rate;
-    QString total; // computed: quantity x rate
+    std::optional<double> quantity;
+    std::optional<double> rate;
+    double total = 0; // worked out: quantity x rate
 
     // Empties what "&Add" empties after a line is written.
     void clearLine();

@@ -1,12 +1,13 @@
 #include "sales/BillTotals.h"
 
 #include "core/AmountRules.h"
+#include "core/NumberRanges.h"
 
 #include <cmath>
 
 double BillTotals::counted(std::optional<double> figure)
 {
-    return figure && std::isfinite(*figure) ? *figure : 0;
+    return NumberRanges::counted(figure);
 }
 
 void BillTotals::calGrandTotal(bool percentEdited, bool amountEdited, bool dueFollowsNet)

@@ -1,5 +1,6 @@
 #include "sales/LinePricing.h"
 
+#include "core/NumberRanges.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
 
@@ -60,11 +61,7 @@ std::optional<AmountRules::Pack> packOf(const QString &unit, Counted counted)
 
 namespace {
 
-// A typed figure as a price counts it: no figure, or no number, is 0.
-double figureOf(std::optional<double> figure)
-{
-    return figure && !std::isnan(*figure) ? *figure : 0;
-}
+using NumberRanges::counted;
 
 } // namespace
 
@@ -75,12 +72,12 @@ Amounts calculate(const Line &line)
     result.total = line.total;
     result.taxAmount = line.taxAmount;
 
-    const double rate = figureOf(line.rate);
+    const double rate = counted(line.rate);
     if (!line.quantity || !(rate > 0))
         return result;
 
     const AmountRules::Figures figures = AmountRules::saleLine(
-        {figureOf(line.quantity), rate, figureOf(line.discountPercent), line.taxRate,
+        {counted(line.quantity), rate, counted(line.discountPercent), line.taxRate,
          packOf(result.unit, line.counted)},
         line.rule);
     result.discountAmount = figures.discount;

@@ -400,22 +400,15 @@ double number(const QString &text)
     return Numbers::leadingNumber(text);
 }
 
-// A figure of the line editor as the store counts it: no figure, or a typed
-// text that is no number (refused before anything is written), is 0.
-double figure(std::optional<double> value)
-{
-    return value && !std::isnan(*value) ? *value : 0;
-}
-
 double round2(double value)
 {
     return Numbers::roundHalfEven(value, 2);
 }
 
-double counted(std::optional<double> figure)
-{
-    return BillTotals::counted(figure);
-}
+// A figure of the line editor or the totals as the store counts it: no
+// figure, or a typed text that is no number (refused before anything is
+// written), is 0.
+using NumberRanges::counted;
 
 // The bill header as the window shows it at this moment.
 bool writeHeader(Save &save, const SaleBill &bill)
@@ -622,11 +615,8 @@ Done SaleBillStore::unitRate(SaleLineEditor &line)
         UnitRateLookup(m_db).find(line.category, line.itemCode, line.unit);
     if (!data.ok())
         return data.failure<void>();
-    const std::optional<QString> rate = UnitChange(*data, RateText::TwoDecimals);
     // An unknown item empties the rate.
-    if (rate)
-        line.rate = rate->isEmpty() ? std::optional<double>()
-                                    : std::optional<double>(NumberRanges::typedNumber(*rate));
+    line.rate = ::unitRate(*data, RateText::TwoDecimals);
     line.calculate();
     return {};
 }
@@ -766,13 +756,13 @@ struct SaleBillStore::AddedLine
           expiry(Dates::toStored(line.expiry)),
           // The line keeps the quantity as typed (to three places); its
           // stock is worked out from it by the bill's rule.
-          quantity(Numbers::typedQuantity(figure(line.quantity))),
-          rate(figure(line.rate)),
-          discountPercent(figure(line.discountPercent)),
-          discountAmount(figure(line.discountAmount)),
-          taxAmount(figure(line.taxAmount)),
-          total(figure(line.total)),
-          freeQty(figure(line.freeQty)),
+          quantity(Numbers::typedQuantity(counted(line.quantity))),
+          rate(counted(line.rate)),
+          discountPercent(counted(line.discountPercent)),
+          discountAmount(counted(line.discountAmount)),
+          taxAmount(counted(line.taxAmount)),
+          total(counted(line.total)),
+          freeQty(counted(line.freeQty)),
           mrp(line.mrp)
     {
     }
@@ -782,8 +772,8 @@ std::optional<ActionResult> SaleBillStore::addRefusal(const SaleBill &bill,
                                                       const SaleLineEditor &line,
                                                       const QDate &today)
 {
-    const double quantity = figure(line.quantity);
-    const double rate = figure(line.rate);
+    const double quantity = counted(line.quantity);
+    const double rate = counted(line.rate);
     if (bill.issueSlip <= 0)
         return ActionResult::refused(QStringLiteral("Issue Slip Not Found! Please Make It First..."),
                                      QStringLiteral("CmdNewS"));
@@ -811,7 +801,7 @@ std::optional<ActionResult> SaleBillStore::addRefusal(const SaleBill &bill,
                                      QStringLiteral("TxtRate"));
     // Past 100 % the line would lower the bill; below 0 it would sell above
     // the rate shown.
-    const double lineDiscount = figure(line.discountPercent);
+    const double lineDiscount = counted(line.discountPercent);
     if (lineDiscount < 0 || lineDiscount > 100)
         return ActionResult::refused(QStringLiteral("Please enter valid discount..."),
                                      QStringLiteral("txtDisVal"));
@@ -994,7 +984,7 @@ ActionResult SaleBillStore::addLine(SaleBill &bill, SaleLineEditor &line, const 
     const double givenBack =
         added.picked ? m_policy.stockQuantity(added.picked->quantity, added.picked->unit) : 0;
     if (const std::optional<ActionResult> refusal =
-            stockRefusal(added, figure(line.quantity), givenBack, ask))
+            stockRefusal(added, counted(line.quantity), givenBack, ask))
         return *refusal;
     // The slip: a new one needs the doctor's account; one stored under
     // another doctor changes hands only when the user says so.

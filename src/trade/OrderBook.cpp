@@ -149,7 +149,7 @@ std::optional<ActionResult> OrderBook::lineRefusal(const OrderPolicy &policy,
         return ActionResult::refused(QStringLiteral("Please Choose Valid Item Code..."),
                                      QStringLiteral("CmbItemCode"));
     const QString badQuantity = QStringLiteral("Please Enter Valid Quantity...");
-    if (Numbers::typedQuantity(Numbers::leadingNumber(line.quantity)) <= 0)
+    if (!(Numbers::typedQuantity(NumberRanges::counted(line.quantity)) > 0))
         return ActionResult::refused(badQuantity, QStringLiteral("TxtQty"));
     using namespace NumberRanges;
     if (std::optional<ActionResult> refused = firstRefusal(

@@ -34,15 +34,16 @@ struct OrderLineRow
     QVariantList extras = {};
 };
 
-// The boxes of a line as typed, as every order's "&Add" checks them.
+// The boxes of a line as typed, as every order's "&Add" checks them: the
+// figures none for an empty box, NaN for a text that is no number.
 struct OrderLineTyped
 {
     QString party = {};
     QString orderNo = {};
     QString category = {};
     QString description = {}; // empty while no valid item is chosen
-    QString quantity = {};
-    QString rate = {};
+    std::optional<double> quantity = {};
+    std::optional<double> rate = {};
 };
 
 // The one store of orders: a header row and its lines per order, in the

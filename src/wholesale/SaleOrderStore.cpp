@@ -21,12 +21,12 @@ void SaleOrderEntry::clearLine()
 {
     itemCode.clear();
     description.clear();
-    quantity.clear();
-    rate.clear();
+    quantity.reset();
+    rate.reset();
     unit.clear();
-    discount.clear();
-    totalDiscount.clear();
-    total.clear();
+    discount.reset();
+    totalDiscount.reset();
+    total.reset();
 }
 
 OrderBook SaleOrderStore::book() const
@@ -150,16 +150,16 @@ Done SaleOrderStore::lookItem(SaleOrderEntry &entry)
         return item.failure<void>();
     if (item->isEmpty()) {
         entry.description.clear();
-        entry.rate.clear();
-        entry.discount.clear();
+        entry.rate.reset();
+        entry.discount.reset();
         entry.unit.clear();
         computeAmounts(entry);
         return {};
     }
     const Row row = item->first();
     entry.description = row.text(0);
-    entry.rate = Numbers::numberText(row.number(1));
-    entry.discount = Numbers::numberText(row.number(2));
+    entry.rate = row.number(1);
+    entry.discount = row.number(2);
     entry.unit = row.text(3);
     // The item's own unit may have a pair of its own in the unit master.
     const Done rated = unitChanged(entry);
@@ -174,8 +174,8 @@ Done SaleOrderStore::lookItem(SaleOrderEntry &entry)
     if (!last.ok())
         return last.failure<void>();
     if (!last->isEmpty()) {
-        entry.rate = Numbers::numberText(last->first().number(0));
-        entry.discount = Numbers::numberText(last->first().number(1));
+        entry.rate = last->first().number(0);
+        entry.discount = last->first().number(1);
     }
     computeAmounts(entry);
     return {};
@@ -187,8 +187,8 @@ Done SaleOrderStore::unitChanged(SaleOrderEntry &entry)
         UnitRateLookup(m_db).find(entry.category, entry.itemCode, entry.unit);
     if (!data.ok())
         return data.failure<void>();
-    if (const std::optional<QString> rate = UnitChange(*data, RateText::TwoDecimals))
-        entry.rate = *rate;
+    // An unknown item empties the rate.
+    entry.rate = unitRate(*data, RateText::TwoDecimals);
     computeAmounts(entry);
     return {};
 }
@@ -197,12 +197,13 @@ void SaleOrderStore::computeAmounts(SaleOrderEntry &entry)
 {
     // Both follow every change of the quantity, the rate and the discount,
     // so the discount amount stored with the line is never a stale one.
+    using NumberRanges::counted;
     const AmountRules::Figures figures =
-        AmountRules::saleOrderLine({.quantity = Numbers::leadingNumber(entry.quantity),
-                                    .rate = Numbers::leadingNumber(entry.rate),
-                                    .discountPercent = Numbers::leadingNumber(entry.discount)});
-    entry.totalDiscount = Numbers::numberText(figures.discount);
-    entry.total = Numbers::numberText(figures.total);
+        AmountRules::saleOrderLine({.quantity = counted(entry.quantity),
+                                    .rate = counted(entry.rate),
+                                    .discountPercent = counted(entry.discount)});
+    entry.totalDiscount = figures.discount;
+    entry.total = figures.total;
 }
 
 Done SaleOrderStore::pick(SaleOrderEntry &entry, const SaleOrderLine &line)
@@ -211,9 +212,9 @@ Done SaleOrderStore::pick(SaleOrderEntry &entry, const SaleOrderLine &line)
         // The line keeps the unit it was stored with; its rate is a rate of
         // that unit.
         entry.unit = line.unit;
-        entry.quantity = Numbers::numberText(line.quantity);
-        entry.rate = Numbers::numberText(line.rate);
-        entry.discount = Numbers::numberText(line.discount);
+        entry.quantity = line.quantity;
+        entry.rate = line.rate;
+        entry.discount = line.discount;
     });
 }
 
@@ -245,14 +246,14 @@ ActionResult SaleOrderStore::add(const SaleOrderEntry &entry, bool updateHeader)
     // The discount stored with the line is worked out on the quantity it
     // stores, so the line's amount read back agrees with it.
     SaleOrderEntry line = entry;
-    const double quantity = Numbers::typedQuantity(Numbers::leadingNumber(entry.quantity));
-    line.quantity = Numbers::numberText(quantity);
+    const double quantity = Numbers::typedQuantity(NumberRanges::counted(entry.quantity));
+    line.quantity = quantity;
     computeAmounts(line);
     return book().add(
         {entry.orderNo, entry.date, entry.customer, {trimBlanks(entry.subLocation)}}, {},
         {trimBlanks(entry.category), trimBlanks(entry.itemCode), quantity,
-         Numbers::leadingNumber(line.rate), trimBlanks(line.unit),
-         {Numbers::leadingNumber(line.discount), Numbers::leadingNumber(line.totalDiscount)}},
+         NumberRanges::counted(line.rate), trimBlanks(line.unit),
+         {NumberRanges::counted(line.discount), NumberRanges::counted(line.totalDiscount)}},
         updateHeader);
 }
 

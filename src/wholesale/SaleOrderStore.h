@@ -12,8 +12,9 @@
 #include <vector>
 
 // The sale order window's boxes as the user left them. Texts are kept as
-// shown; every statement takes them trimmed of blanks, and the numbers by
-// their leading number.
+// shown and every statement takes them trimmed of blanks; the figures are
+// numbers, none for an empty box and NaN for a text that is no number, which
+// "&Add" refuses with the box's message.
 struct SaleOrderEntry
 {
     QString orderNo; // shown untrimmed: a blank prefix shows as a leading blank
@@ -26,11 +27,12 @@ struct SaleOrderEntry
     QString itemCode;
     QString description; // empty while no valid item is chosen
     QString unit;
-    QString rate;
-    QString quantity;
-    QString discount;      // percent
-    QString totalDiscount; // computed
-    QString total;         // computed
+    std::optional<double> rate;
+    std::optional<double> quantity;
+    std::optional<double> discount; // percent
+    // Worked out; none once "&Add" has emptied the line.
+    std::optional<double> totalDiscount;
+    std::optional<double> total;
 
     // Empties what "&Add" empties after a line is written.
     void clearLine();
@@ -123,8 +125,8 @@ public:
     // unknown item empties the rate. The line amounts follow.
     Done unitChanged(SaleOrderEntry &entry);
     // The discount amount and the amount from the quantity, rate and
-    // discount as typed (AmountRules::saleOrderLine), shown with all their
-    // decimals.
+    // discount as typed (AmountRules::saleOrderLine; none and no number
+    // count as 0), shown with all their decimals.
     static void computeAmounts(SaleOrderEntry &entry);
     // A line picked from the grid into the editor: the item looked up, then
     // the line's own unit, quantity, rate and discount put back, so "&Add"

@@ -84,6 +84,14 @@ TEST_P(UnitChangeTest, RateInTheChosenUnit)
                                   QString::fromLatin1(c.chosenUnit));
     ASSERT_TRUE(data.ok()) << data.message().toStdString();
     EXPECT_EQ(UnitChange(*data, c.format, c.active), c.expected);
+    // A line holding its rate as a number takes the figure the text shows.
+    if (c.active) {
+        const std::optional<double> figure = unitRate(*data, c.format);
+        ASSERT_EQ(figure.has_value(), !c.expected->isEmpty());
+        if (figure) {
+            EXPECT_NEAR(*figure, c.expected->toDouble(), 1e-9);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnitChangeTest, ::testing::ValuesIn(kCases),

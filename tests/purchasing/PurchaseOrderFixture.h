@@ -2,6 +2,7 @@
 
 #include "purchasing/PurchaseOrders.h"
 #include "support/DatabaseFixture.h"
+#include "support/TypedFigures.h"
 
 // The purchase orders' fixture: TAB/R1 (stock 10, reorder 50, bought at 4 a
 // STRIP) and CAP/R4 (stock 2, reorder 12, at 7.5 a BOX) below their reorder
@@ -74,8 +75,8 @@ public:
         e.itemCode = QStringLiteral("R1");
         e.detail = QStringLiteral("RANITAB 150 Minimum Req.:-> 50 Quantity:-> 10");
         e.unit = QStringLiteral("STRIP");
-        e.quantity = QStringLiteral("60");
-        e.rate = QStringLiteral("4.2");
+        e.quantity = 60;
+        e.rate = 4.2;
         PurchaseOrders::computeAmount(e);
         return e;
     }

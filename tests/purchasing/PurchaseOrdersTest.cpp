@@ -195,23 +195,23 @@ TEST_F(PurchaseOrdersTest, ARefusedLineWritesNothing)
          "Please Enter Purchase Order No....", "CmbPurchaseOrder", MessageKind::Information},
         {"no item", [](PurchaseOrderEntry &e) { e.detail.clear(); },
          "Please Choose Valid Item Code...", "CmbItemCode", MessageKind::Information},
-        {"quantity 0", [](PurchaseOrderEntry &e) { e.quantity = "0"; },
+        {"quantity 0", [](PurchaseOrderEntry &e) { e.quantity = typed("0"); },
          "Please Enter Valid Quantity...", "TxtQty", MessageKind::Information},
-        {"quantity empty", [](PurchaseOrderEntry &e) { e.quantity.clear(); },
+        {"quantity empty", [](PurchaseOrderEntry &e) { e.quantity.reset(); },
          "Please Enter Valid Quantity...", "TxtQty", MessageKind::Information},
-        {"quantity not a number", [](PurchaseOrderEntry &e) { e.quantity = "x5"; },
+        {"quantity not a number", [](PurchaseOrderEntry &e) { e.quantity = typed("x5"); },
          "Please Enter Valid Quantity...", "TxtQty", MessageKind::Information},
-        {"quantity negative", [](PurchaseOrderEntry &e) { e.quantity = "-3"; },
+        {"quantity negative", [](PurchaseOrderEntry &e) { e.quantity = typed("-3"); },
          "Please Enter Valid Quantity...", "TxtQty", MessageKind::Information},
-        {"quantity stored as 0", [](PurchaseOrderEntry &e) { e.quantity = "0.0004"; },
+        {"quantity stored as 0", [](PurchaseOrderEntry &e) { e.quantity = typed("0.0004"); },
          "Please Enter Valid Quantity...", "TxtQty", MessageKind::Information},
-        {"quantity too large", [](PurchaseOrderEntry &e) { e.quantity = "1e20"; },
+        {"quantity too large", [](PurchaseOrderEntry &e) { e.quantity = typed("1e20"); },
          "Please Enter Valid Quantity...", "TxtQty", MessageKind::Information},
-        {"quantity with letters", [](PurchaseOrderEntry &e) { e.quantity = "5 box"; },
+        {"quantity with letters", [](PurchaseOrderEntry &e) { e.quantity = typed("5 box"); },
          "Please Enter Valid Quantity...", "TxtQty", MessageKind::Information},
-        {"rate too large", [](PurchaseOrderEntry &e) { e.rate = "1e20"; },
+        {"rate too large", [](PurchaseOrderEntry &e) { e.rate = typed("1e20"); },
          "Please enter a valid Rate.", "TxtRate", MessageKind::Information},
-        {"rate negative", [](PurchaseOrderEntry &e) { e.rate = "-5"; },
+        {"rate negative", [](PurchaseOrderEntry &e) { e.rate = typed("-5"); },
          "Please enter a valid Rate.", "TxtRate", MessageKind::Information},
     };
     for (const auto &c : cases) {
@@ -235,8 +235,8 @@ TEST_F(PurchaseOrdersTest, AnotherAddReplacesTheItemsLineAndAsksAboutAnotherDay)
     e.category = "CAP";
     e.itemCode = "R4";
     e.unit = "BOX";
-    e.quantity = "20";
-    e.rate = "7.5";
+    e.quantity = typed("20");
+    e.rate = typed("7.5");
     e.supplier = "Zed Supplies"; // the same day: the header stays
     EXPECT_FALSE(*orders().storedOnAnotherDay(e));
     ASSERT_TRUE(orders().add(e, {}, true).done);
@@ -246,7 +246,7 @@ TEST_F(PurchaseOrdersTest, AnotherAddReplacesTheItemsLineAndAsksAboutAnotherDay)
 
     e.date = QDate(2026, 3, 5);
     EXPECT_TRUE(*orders().storedOnAnotherDay(e));
-    e.quantity = "25";
+    e.quantity = typed("25");
     ASSERT_TRUE(orders().add(e, {}, false).done); // No: the line only
     EXPECT_EQ(orderRows().first(), "PO-12|2026-03-02|Medi Distributors");
     EXPECT_EQ(orderRows().last(), "PO-12|CAP|R4|25|7.5|BOX");
@@ -275,7 +275,7 @@ TEST_F(PurchaseOrdersTest, AQuantityIsStoredAsTypedToThreeDecimals)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         PurchaseOrderEntry e = entry();
-        e.quantity = c.typed;
+        e.quantity = typed(c.typed);
         const ActionResult result = orders().add(e, {}, false);
         ASSERT_EQ(result.done, !c.refused);
         if (c.refused) {
@@ -334,7 +334,7 @@ TEST_F(PurchaseOrdersTest, ShownCellsAreStoredAsShownAndAFailedLineLeavesNoHeade
 
     // An empty rate from the editor is 0.
     e.orderNo = "PO-31";
-    e.rate.clear();
+    e.rate.reset();
     ASSERT_TRUE(orders().add(e, {}, false).done);
     EXPECT_EQ(rows("SELECT Rate FROM PODetails WHERE PONo = 'PO-31'"), QStringList({"0"}));
 
@@ -353,13 +353,13 @@ TEST_F(PurchaseOrdersTest, TheItemLookUpAndAPickedLine)
 {
     PurchaseOrderEntry e = entry();
     e.detail.clear();
-    e.rate = "1";
+    e.rate = typed("1");
     e.unit = "BOX";
     ASSERT_TRUE(orders().lookItem(e).ok());
     EXPECT_EQ(e.detail, "RANITAB 150 Minimum Req.:-> 50 Quantity:-> 10");
     EXPECT_EQ(e.unit, "STRIP");
-    EXPECT_EQ(e.rate, "4");
-    EXPECT_EQ(e.total, "240");
+    EXPECT_EQ(shown(e.rate), "4");
+    EXPECT_EQ(shown(e.total), "240");
     // Stock holding a fraction of a pack shows it at two decimals.
     exec("UPDATE ItemInfo SET Quantity = ? WHERE ItemCode = 'R1'", {10 + 2.0 / 3});
     ASSERT_TRUE(orders().lookItem(e).ok());
@@ -371,10 +371,10 @@ TEST_F(PurchaseOrdersTest, TheItemLookUpAndAPickedLine)
     ASSERT_TRUE(orders().lookItem(e).ok());
     EXPECT_TRUE(e.detail.startsWith("RETIRED TAB"));
     e.itemCode = "R4";
-    e.rate = "9";
+    e.rate = typed("9");
     ASSERT_TRUE(orders().lookItem(e).ok());
     EXPECT_EQ(e.detail, "");
-    EXPECT_EQ(e.rate, "9");
+    EXPECT_EQ(shown(e.rate), "9");
 
     EXPECT_EQ(*orders().itemCodes(" TAB "), QStringList({"R1", "R2"}));
     EXPECT_EQ(*orders().categories(), QStringList({"CAP", "TAB"}));
@@ -382,9 +382,10 @@ TEST_F(PurchaseOrdersTest, TheItemLookUpAndAPickedLine)
     // A grid line: its quantity and rate; the unit is the item's.
     const PurchaseOrderLine line{"CAP", "R4", "ROXICAP", 20, "STRIP", 7.25, 145};
     ASSERT_TRUE(orders().pick(e, line).ok());
-    EXPECT_EQ(QStringList({e.category, e.itemCode, e.quantity, e.rate, e.unit}),
-              QStringList({"CAP", "R4", "20", "7.25", "BOX"}));
-    EXPECT_EQ(e.total, "145");
+    EXPECT_EQ(QStringList({e.category, e.itemCode, e.unit}), QStringList({"CAP", "R4", "BOX"}));
+    EXPECT_EQ(e.quantity, 20);
+    EXPECT_EQ(e.rate, 7.25);
+    EXPECT_EQ(shown(e.total), "145");
 }
 
 TEST_F(PurchaseOrdersTest, AStoredOrderReadsWithItsAmountsTotalsAndSupplier)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/DatabaseFixture.h"
+#include "support/TypedFigures.h"
 #include "wholesale/SaleOrderStore.h"
 
 // The sale orders' fixture database: PARACIP 500 (TAB/P500) at 100 a STRIP
@@ -65,9 +66,9 @@ public:
         e.itemCode = QStringLiteral("P500");
         e.description = QStringLiteral("PARACIP 500");
         e.unit = QStringLiteral("STRIP");
-        e.rate = QStringLiteral("10");
-        e.quantity = QStringLiteral("3");
-        e.discount = QStringLiteral("5");
+        e.rate = 10;
+        e.quantity = 3;
+        e.discount = 5;
         SaleOrderStore::computeAmounts(e);
         return e;
     }

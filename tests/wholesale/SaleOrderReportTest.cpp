@@ -20,9 +20,9 @@ public:
         EXPECT_TRUE(store.add(e, false).done);
         e.itemCode = "A75";
         e.unit = "TAB";
-        e.quantity = "2.5";
-        e.rate = "1.67";
-        e.discount = "0";
+        e.quantity = typed("2.5");
+        e.rate = typed("1.67");
+        e.discount = typed("0");
         EXPECT_TRUE(store.add(e, false).done);
         const auto read = SaleOrderReport(db()).read("SO1");
         EXPECT_TRUE(read.ok() && read->has_value());

@@ -126,19 +126,19 @@ TEST(SaleOrderAmounts, FollowEveryChangeOfQuantityRateAndDiscount)
         // The rate changed afterwards: the discount amount follows too.
         {"3", "20", "5", "3", "57"},
         {"3", "20", "0", "0", "60"},
-        {"2x", "10.5abc", "", "0", "21"},
+        {"2x", "10.5abc", "", "0", "0"}, // no number counts as nothing
         {"", "10", "5", "0", "0"},
         {"7", "1.1", "3", "0.231", "7.469"},
     };
     for (const AmountCase &c : cases) {
         SCOPED_TRACE(std::string(c.quantity) + " x " + c.rate + " - " + c.discount + "%");
         SaleOrderEntry e;
-        e.quantity = c.quantity;
-        e.rate = c.rate;
-        e.discount = c.discount;
+        e.quantity = typed(c.quantity);
+        e.rate = typed(c.rate);
+        e.discount = typed(c.discount);
         SaleOrderStore::computeAmounts(e);
-        EXPECT_EQ(e.totalDiscount.toStdString(), c.totalDiscount);
-        EXPECT_EQ(e.total.toStdString(), c.total);
+        EXPECT_EQ(shown(e.totalDiscount), c.totalDiscount);
+        EXPECT_EQ(shown(e.total), c.total);
     }
 }
 
@@ -161,12 +161,12 @@ TEST_F(SaleOrderTest, TheRateOfTheChosenUnit)
         SaleOrderEntry e = entry();
         e.unit = c.unit;
         ASSERT_TRUE(store().unitChanged(e).ok());
-        EXPECT_EQ(e.rate.toStdString(), c.rate);
+        EXPECT_EQ(shown(e.rate), c.rate);
     }
     SaleOrderEntry unknown = entry();
     unknown.itemCode = "NOPE";
     ASSERT_TRUE(store().unitChanged(unknown).ok());
-    EXPECT_EQ(unknown.rate, "");
+    EXPECT_EQ(shown(unknown.rate), "");
 }
 
 TEST_F(SaleOrderTest, TheItemLookUpTakesTheCustomersLastPrice)
@@ -179,25 +179,25 @@ TEST_F(SaleOrderTest, TheItemLookUpTakesTheCustomersLastPrice)
     ASSERT_TRUE(store().lookItem(e).ok());
     EXPECT_EQ(e.description, "PARACIP 500");
     EXPECT_EQ(e.unit, "STRIP");
-    EXPECT_EQ(e.rate, "9");
-    EXPECT_EQ(e.discount, "2");
-    EXPECT_EQ(e.totalDiscount, "0.54");
-    EXPECT_EQ(e.total, "26.46");
+    EXPECT_EQ(shown(e.rate), "9");
+    EXPECT_EQ(shown(e.discount), "2");
+    EXPECT_EQ(shown(e.totalDiscount), "0.54");
+    EXPECT_EQ(shown(e.total), "26.46");
 
     // Another customer has no last price: the item's own rate and discount.
     e.customer = "SHYAM STORES";
     ASSERT_TRUE(store().lookItem(e).ok());
-    EXPECT_EQ(e.rate, "100");
-    EXPECT_EQ(e.discount, "1");
+    EXPECT_EQ(shown(e.rate), "100");
+    EXPECT_EQ(shown(e.discount), "1");
 
     // An unknown item empties what the look-up fills.
     e.itemCode = "P5000";
     ASSERT_TRUE(store().lookItem(e).ok());
     EXPECT_EQ(e.description, "");
-    EXPECT_EQ(e.rate, "");
-    EXPECT_EQ(e.discount, "");
+    EXPECT_EQ(shown(e.rate), "");
+    EXPECT_EQ(shown(e.discount), "");
     EXPECT_EQ(e.unit, "");
-    EXPECT_EQ(e.total, "0");
+    EXPECT_EQ(shown(e.total), "0");
 }
 
 // --- Adding and deleting lines ---------------------------------------------
@@ -206,10 +206,10 @@ TEST_F(SaleOrderTest, AddingAnItemTwiceKeepsTheSecondLine)
 {
     add(entry());
     SaleOrderEntry second = entry();
-    second.quantity = "4";
-    second.rate = "8.33";
+    second.quantity = typed("4");
+    second.rate = typed("8.33");
     second.unit = "TAB";
-    second.discount = "2";
+    second.discount = typed("2");
     add(second);
     EXPECT_EQ(rows("SELECT * FROM SO"), QStringList{"SO1|2026-12-12|RAM TRADERS|BACK STORE"});
     EXPECT_EQ(rows("SELECT * FROM SODetails"), QStringList{"SO1|TAB|P500|4|8.33|TAB|2|0.6664"});
@@ -219,8 +219,8 @@ TEST_F(SaleOrderTest, APickedLineKeepsItsStoredUnitAndRate)
 {
     SaleOrderEntry stored = entry();
     stored.unit = "TAB";
-    stored.rate = "8.33";
-    stored.discount = "0";
+    stored.rate = typed("8.33");
+    stored.discount = typed("0");
     add(stored);
     const auto lines = store().lines("SO1");
     ASSERT_TRUE(lines.ok());
@@ -234,11 +234,11 @@ TEST_F(SaleOrderTest, APickedLineKeepsItsStoredUnitAndRate)
     EXPECT_EQ(picked.itemCode, "P500");
     EXPECT_EQ(picked.description, "PARACIP 500");
     EXPECT_EQ(picked.unit, "TAB");
-    EXPECT_EQ(picked.rate, "8.33");
-    EXPECT_EQ(picked.quantity, "3");
-    EXPECT_EQ(picked.total, "24.99");
+    EXPECT_EQ(shown(picked.rate), "8.33");
+    EXPECT_EQ(shown(picked.quantity), "3");
+    EXPECT_EQ(shown(picked.total), "24.99");
 
-    picked.quantity = "4";
+    picked.quantity = typed("4");
     SaleOrderStore::computeAmounts(picked);
     add(picked);
     EXPECT_EQ(rows("SELECT Quantity, Rate, Unit FROM SODetails"), QStringList{"4|8.33|TAB"});
@@ -334,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
                         e.customer.clear();
                         e.orderNo.clear();
                         e.category.clear();
-                        e.quantity.clear();
+                        e.quantity.reset();
                     },
                     kCustomer, "CmbSupplier"},
         RefusalCase{"NoOrderNumber", [](SaleOrderEntry &e) { e.orderNo = " "; },
@@ -342,37 +342,37 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"NoCategory",
                     [](SaleOrderEntry &e) {
                         e.category.clear();
-                        e.quantity.clear();
+                        e.quantity.reset();
                     },
                     "Please choose valid category...", "CmbCategory"},
         RefusalCase{"NoItem",
                     [](SaleOrderEntry &e) {
                         e.description.clear();
-                        e.quantity = "0";
+                        e.quantity = typed("0");
                     },
                     "Please Choose Valid Item Code...", "CmbItemCode"},
-        RefusalCase{"ZeroQuantity", [](SaleOrderEntry &e) { e.quantity = "0"; }, kQuantity,
+        RefusalCase{"ZeroQuantity", [](SaleOrderEntry &e) { e.quantity = typed("0"); }, kQuantity,
                     "TxtQty"},
-        RefusalCase{"LettersOnly", [](SaleOrderEntry &e) { e.quantity = "abc"; }, kQuantity,
+        RefusalCase{"LettersOnly", [](SaleOrderEntry &e) { e.quantity = typed("abc"); }, kQuantity,
                     "TxtQty"},
-        RefusalCase{"EmptyQuantity", [](SaleOrderEntry &e) { e.quantity.clear(); }, kQuantity,
+        RefusalCase{"EmptyQuantity", [](SaleOrderEntry &e) { e.quantity.reset(); }, kQuantity,
                     "TxtQty"},
         // It would be stored as 0.
-        RefusalCase{"QuantityBelowThreeDecimals", [](SaleOrderEntry &e) { e.quantity = "0.0004"; },
+        RefusalCase{"QuantityBelowThreeDecimals", [](SaleOrderEntry &e) { e.quantity = typed("0.0004"); },
                     kQuantity, "TxtQty"},
-        RefusalCase{"NegativeQuantity", [](SaleOrderEntry &e) { e.quantity = "-2"; }, kQuantity,
+        RefusalCase{"NegativeQuantity", [](SaleOrderEntry &e) { e.quantity = typed("-2"); }, kQuantity,
                     "TxtQty"},
-        RefusalCase{"QuantityWithLetters", [](SaleOrderEntry &e) { e.quantity = "2x"; }, kQuantity,
+        RefusalCase{"QuantityWithLetters", [](SaleOrderEntry &e) { e.quantity = typed("2x"); }, kQuantity,
                     "TxtQty"},
-        RefusalCase{"FourthDecimal", [](SaleOrderEntry &e) { e.quantity = "1.0625"; }, kQuantity,
+        RefusalCase{"FourthDecimal", [](SaleOrderEntry &e) { e.quantity = typed("1.0625"); }, kQuantity,
                     "TxtQty"},
-        RefusalCase{"HugeQuantity", [](SaleOrderEntry &e) { e.quantity = "1e20"; }, kQuantity,
+        RefusalCase{"HugeQuantity", [](SaleOrderEntry &e) { e.quantity = typed("1e20"); }, kQuantity,
                     "TxtQty"},
-        RefusalCase{"HugeRate", [](SaleOrderEntry &e) { e.rate = "1e20"; },
+        RefusalCase{"HugeRate", [](SaleOrderEntry &e) { e.rate = typed("1e20"); },
                     "Please enter a valid Sale Rate.", "TxtRate"},
-        RefusalCase{"RateNotANumber", [](SaleOrderEntry &e) { e.rate = "10.5abc"; },
+        RefusalCase{"RateNotANumber", [](SaleOrderEntry &e) { e.rate = typed("10.5abc"); },
                     "Please enter a valid Sale Rate.", "TxtRate"},
-        RefusalCase{"DiscountPastTheWhole", [](SaleOrderEntry &e) { e.discount = "101"; },
+        RefusalCase{"DiscountPastTheWhole", [](SaleOrderEntry &e) { e.discount = typed("101"); },
                     "Please enter a valid Discount.", "TxtDiscount"}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -394,9 +394,14 @@ TEST_F(SaleOrderTest, AQuantityIsStoredAsTypedToThreeDecimals)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         SaleOrderEntry e = entry();
-        e.quantity = c.typed;
+        e.quantity = typed(c.typed);
         add(e);
-        EXPECT_EQ(rows("SELECT Quantity, TotalDis FROM SODetails"), QStringList{c.stored});
+        const QString stored = QString::fromLatin1(c.stored);
+        EXPECT_EQ(rows("SELECT Quantity FROM SODetails"), QStringList{stored.section('|', 0, 0)});
+        // The discount as worked out, unrounded, to the figure it shows.
+        EXPECT_EQ(Numbers::numberText(
+                      db().scalar(QStringLiteral("SELECT TotalDis FROM SODetails")).toDouble()),
+                  stored.section('|', 1, 1));
         const auto lines = store().lines("SO1");
         ASSERT_TRUE(lines.ok());
         EXPECT_EQ(Numbers::numberText(lines->lines.at(0).quantity),
@@ -486,9 +491,9 @@ TEST_F(SaleOrderTest, TheGridShowsEachLineWithItsDescriptionAndAmount)
     SaleOrderEntry second = entry();
     second.itemCode = "A75";
     second.description = "ASPIRO 75";
-    second.quantity = "2";
-    second.rate = "20";
-    second.discount = "0";
+    second.quantity = typed("2");
+    second.rate = typed("20");
+    second.discount = typed("0");
     add(second);
     const auto lines = store().lines(" SO1 ");
     ASSERT_TRUE(lines.ok());
