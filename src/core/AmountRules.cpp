@@ -1,6 +1,5 @@
 #include "core/AmountRules.h"
 
-#include "core/DocumentKinds.h"
 #include "core/Numbers.h"
 
 namespace AmountRules {
@@ -338,19 +337,10 @@ double gstCollected(double billsTax, double linesTax)
     return round(billsTax + linesTax, 0, kEven);
 }
 
-QString saleLineAmountSql(const QString &alias, const QString &taxInTotal)
-{
-    return QStringLiteral("%1.Total - CASE WHEN %2 THEN %1.TotalTax ELSE 0 END")
-        .arg(alias, taxInTotal);
-}
-
 QString saleBillLinesAmountSql(const QString &bill)
 {
-    return QStringLiteral("(SELECT total(%1) FROM SaleItems L WHERE L.IssueSlipNo = %2.IssueSlipNo)")
-        .arg(saleLineAmountSql(
-                 QStringLiteral("L"),
-                 DocumentKinds::of(DocumentKinds::Id::WholesaleBill).where(bill)),
-             bill);
+    return QStringLiteral("(SELECT total(L.Total) FROM SaleItems L WHERE L.IssueSlipNo = %1.IssueSlipNo)")
+        .arg(bill);
 }
 
 QString saleBillTaxPercentSql(const QString &bill)

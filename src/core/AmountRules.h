@@ -310,17 +310,13 @@ double profitAndLossHead(std::initializer_list<double> figures);
 // tax, whole rupees HalfEven.
 double gstCollected(double billsTax, double linesTax);
 
-// A stored sale line's amount after its discount and before its tax, as its
-// bill worked it out, as SQL over the SaleItems row `alias`: the line's
-// total, less its tax where the bill's rule put the tax in the total
-// (`taxInTotal`, an SQL condition on the bill). Never Rate x Quantity: a
-// pack's rate is the price of the whole pack, and a loose unit of it sells
-// at a share of that. For a query that sums a bill's lines in the database.
-QString saleLineAmountSql(const QString &alias, const QString &taxInTotal);
-
 // A stored sale bill's lines' amount as the ledgers read it, as SQL over the
-// Sales row `bill`: the sum of its lines' saleLineAmountSql (ixSaleItemsSlip),
-// the tax taken out where the wholesale window put it in the lines' totals.
+// Sales row `bill`: the sum of its lines' totals (ixSaleItemsSlip), the
+// amount the bill's own totals start from. A tax invoice of the wholesale
+// window holds its lines' GST in their totals, so the bill's amount does too
+// and its customer is debited what the bill posted to him. Never Rate x
+// Quantity: a pack's rate is the price of the whole pack, and a loose unit
+// of it sells at a share of that.
 QString saleBillLinesAmountSql(const QString &bill);
 // The percent of the bill's tax type as SQL over the Sales row `bill`; Null
 // where no Tax row has it.

@@ -45,10 +45,11 @@ protected:
     CustomerLedgerWork work() { return CustomerLedgerWork(db()); }
 };
 
-// A bill's amount is what its lines come to as the bill worked them out,
-// before their tax: three loose tablets of a strip of ten at 35 the strip are
-// 10.50, not 105; a wholesale line's total holds its tax, which is left out.
-TEST_F(CustomerLedgerTest, ABillsAmountIsItsStoredLinesBeforeTheirTax)
+// A bill's amount is what its lines come to as the bill worked them out:
+// three loose tablets of a strip of ten at 35 the strip are 10.50, not 105;
+// a wholesale line's total holds its GST, which the bill charged its
+// customer, so the amount holds it too.
+TEST_F(CustomerLedgerTest, ABillsAmountIsItsStoredLinesAsTheBillSummedThem)
 {
     exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate) VALUES (7, 'RAM', '2026-12-01'),"
          " (8, 'RAM', '2026-12-02')");
@@ -61,7 +62,7 @@ TEST_F(CustomerLedgerTest, ABillsAmountIsItsStoredLinesBeforeTheirTax)
 
     ASSERT_TRUE(work().fillCustomerLedger(QStringLiteral("RAM")).result.done);
     EXPECT_EQ(rows("SELECT Bill, BillAmount FROM CustomerLedger ORDER BY rowid"),
-              (QStringList{"RETAIL R/7|10.5", "TAX 8|100"}));
+              (QStringList{"RETAIL R/7|10.5", "TAX 8|112"}));
 }
 
 TEST_F(CustomerLedgerTest, OneRowPerBillAndTheGrandTotal)

@@ -1,6 +1,7 @@
 #include "support/TypedLine.h"
 #include "core/Numbers.h"
 #include "sales/BillDeletion.h"
+#include "sales/CustomerLedgerWork.h"
 #include "sales/ItemSearch.h"
 #include "sales/SaleBillStore.h"
 #include "statements/ClientLedger.h"
@@ -294,6 +295,14 @@ TEST_P(BillInTheClientLedger, DebitsWhatTheBillPostedToTheParty)
                                      owed ? " " : c.closing + 1, owed ? c.closing : " "))
         << shown.join('\n').toStdString();
     EXPECT_EQ(QString(owed ? c.closing : c.closing + 1), balance);
+
+    // The old-bill window's customer ledger works the bill out again to the
+    // paisa: in whole rupees it comes to what the bill posted.
+    ASSERT_TRUE(CustomerLedgerWork(db()).fillCustomerLedger(c.party).result.done);
+    const QStringList nets = rows("SELECT NetAmount FROM CustomerLedger");
+    ASSERT_EQ(nets.size(), 1);
+    EXPECT_EQ(Numbers::numberText(Numbers::roundHalfEven(nets.first().toDouble(), 0)), debit)
+        << nets.first().toStdString();
     expectBooksBalance(db());
 }
 
