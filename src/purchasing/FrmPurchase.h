@@ -2,12 +2,10 @@
 
 #include "core/ActionResult.h"
 #include "core/widgets/FieldBindings.h"
-#include "trade/BillWindow.h"
 #include "core/widgets/OpenedWithValues.h"
-#include "core/widgets/UnsavedChanges.h"
 #include "purchasing/PurchaseBillStore.h"
 #include "purchasing/PurchaseOrderFrame.h"
-#include "purchasing/PurchaseOrders.h"
+#include "trade/BillWindow.h"
 
 #include <QDate>
 #include <QWidget>
@@ -15,11 +13,12 @@
 struct AppState;
 
 // "-::- Purchase Section -::-": a supplier's invoice entered line by line as
-// a purchase bill. The window binds its boxes to the plain header and line
-// of PurchaseBillService by one table each and keeps the totals in numbers;
-// the boxes' values that the user
-// never sees (godown, order number, bill tax type, old purchase id, category,
-// item code) live only in those structs.
+// a purchase bill. The window is laid out from PurchaseBillPolicy, runs the
+// bill windows' line flows on PurchaseBillStore, binds its boxes to the
+// plain header and line of PurchaseBillService by one table each and keeps
+// the totals in numbers; the boxes' values that the user never sees
+// (godown, order number, bill tax type, old purchase id, category, item
+// code) live only in those structs.
 //
 // Other windows show a stored purchase in it through the values they open it
 // with: its purchase id (the purchase picker), or its supplier and invoice
@@ -56,7 +55,7 @@ public:
     // The order frame from the stored order whose number CmbPONo holds: the
     // order's supplier into the supplier box, its lines by item code into
     // GridPO and their totals.
-    void ShowPO();
+    void ShowPO() { m_orderFrame->ShowPO(); }
     // The purchase's order number into CmbPONo; its look-up follows.
     void setOrderNumber(const QString &orderNo);
 
@@ -78,62 +77,48 @@ public:
     void setToday(const QDate &today) { m_today = today; }
 
 private:
-    PurchaseBillService service() const;
     PurchaseBillStore store() const;
+    PurchaseBillService service() const;
     void buildWindow();
-    void fieldEntered(QObject *field) override;
     void fieldLeft(QObject *field) override;
 
     void newPurchase();
     void supplierPicked();
-    void showAllClicked();
     void itemPicked(const QVariantList &fields);
+    void saveClicked(bool tell);
 
-    // "&Add", or "&Update" while a picked line is in the editor. The order
-    // frame's moves fill the editor and call it too.
-    void addClicked();
-    void deleteClicked();
-    void saveClicked();
-    void printClicked();
-    // A grid row picked (double click or Space): its stored line into the
-    // editor, which then changes that line.
-    void pickGridRow(int row);
-    // After a line was added, changed or deleted: the grid and totals again
-    // and the editor emptied when the store emptied the line, Save enabled
-    // when a change was made, then the result shown.
-    void afterLineChange(const ActionResult &result, bool editorEmptied);
+    // The line flows' steps on the purchase store.
+    void readFields() override;
+    void readLine() override { m_lineBoxes.read(m_line); }
+    void showLine() override;
+    ActionResult addStep() override;
+    ActionResult deleteStep() override;
+    void pickStep(int row) override;
+    std::size_t linesShown() const override { return m_lines.size(); }
+    void cancelLine() override { BlankMe(); }
+    void afterLineChange(const ActionResult &result) override;
 
-    // The purchase id box changed: its header and lines.
-    void pidChanged();
-    // The invoice number box was left.
-    void invoiceLeft();
-    // A reopened purchase on screen: the header always, the totals boxes
-    // when `withTotals`, then the grid and its totals.
+    // A stored purchase by the store's `open` on screen: the header always,
+    // the totals boxes when `withTotals`, then the grid and its totals.
+    template<typename Open>
+    void reopen(Open open, bool withTotals);
     void showPurchase(const ReopenedPurchase &purchase, bool withTotals);
+    void lockHeader(bool readOnly);
 
-    // An order line into the editor, as the order frame's moves take it.
-    bool takeOrderLine(const PurchaseOrderLine &ordered);
-
-    void readHeader();
-    void readLine();
-    void showLine();
-    void readTotals();
     // The worked-out boxes after a change of a typed one.
     void showWorkedTotals();
     // Every box, the typed ones empty unless `typed`.
     void showTotals(bool typed);
 
-    // The header's and the line editor's boxes, bound to their structs by
-    // name.
-    static FieldBindings<PurchaseHeader> headerBindings();
-    static FieldBindings<PurchaseLine> lineBindings();
-
     AppState &m_state;
     PurchaseHeader m_header;
     PurchaseLine m_line;
-    FieldBindings<PurchaseHeader> m_headerBoxes = headerBindings();
-    FieldBindings<PurchaseLine> m_lineBoxes = lineBindings();
     PurchaseTotals m_totals;
+    // The header's, the line editor's and the typed totals' boxes, bound to
+    // their structs by name.
+    FieldBindings<PurchaseHeader> m_headerBoxes;
+    FieldBindings<PurchaseLine> m_lineBoxes;
+    FieldBindings<PurchaseTotals> m_totalsBoxes;
     QDate m_today;
     bool m_discPercentActive = false; // DiscPercentActive
     bool m_discAmountActive = false;  // DiscAmountActive
@@ -141,29 +126,6 @@ private:
     std::vector<StoredPurchaseLine> m_lines;
     // Set by a read-only reopen; nothing enables the header again.
     bool m_headerLocked = false;
-    // What the window holds that "&Save" has not stored.
-    UnsavedChanges m_unsaved{this};
     QString m_pickedOrder;
-
-    QPushButton *m_newPurchase = nullptr;
-    QComboBox *m_supplier = nullptr;
-    QLineEdit *m_invoiceNo = nullptr;
-    QDateEdit *m_date = nullptr;
-    QLineEdit *m_pid = nullptr;
-
-    QCheckBox *m_showAll = nullptr;
-
-    QLabel *m_balance = nullptr; // lblMSG
-
-    QLabel *m_totalQty = nullptr;
-    QLabel *m_grandTotal = nullptr;
-
-    QGroupBox *m_totalsFrame = nullptr;
-    QLineEdit *m_carrying = nullptr;
-    QLineEdit *m_transport = nullptr;
-    QLineEdit *m_netPayable = nullptr;
-
     PurchaseOrderFrame *m_orderFrame = nullptr;
-    QGroupBox *m_headerFrame = nullptr; // FramP
-    QPushButton *m_save = nullptr;
 };

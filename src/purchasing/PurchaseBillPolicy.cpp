@@ -46,7 +46,7 @@ PurchaseBillPolicy make()
                      {"cmdCancel", K::Button, QStringLiteral("&Cancel")},
                      {"CmdDelete", K::Button, QStringLiteral("&Delete")}};
     p.grid = {"MSGrid", PurchaseBillService::gridCaptions(), PurchaseBillService::gridWidths()};
-    p.rightFrom = 7;
+    p.grid.rightFrom = 7;
     const QString total = QStringLiteral("font-weight: bold; min-width: 90px;"
                                          " qproperty-alignment: 'AlignRight | AlignVCenter';");
     p.gridTotals = {{"LblTotQty", K::Label, QStringLiteral(" Total :"), 0, 0, 1, 0, PlainCaption,

@@ -83,6 +83,18 @@ void PurchaseLine::calculate(std::optional<double> taxRate)
     total = figures.total;
 }
 
+QString PurchaseLine::discountShown(const PurchaseLine &line, double figure)
+{
+    return line.reckoned == Reckoned::Stored ? Numbers::numberText(figure)
+                                             : Numbers::fixedText(figure, 2);
+}
+
+QString PurchaseLine::taxedShown(const PurchaseLine &line, double figure)
+{
+    return line.reckoned == Reckoned::Taxed ? Numbers::fixedText(figure, 2)
+                                            : Numbers::numberText(figure);
+}
+
 void PurchaseLine::blank()
 {
     const std::optional<double> keptDiscount = discountPercent;

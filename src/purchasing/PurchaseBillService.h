@@ -72,6 +72,13 @@ struct PurchaseLine
     // and leaves the picked line (add mode); the emptied line reckons again as
     // a line of nothing without tax.
     void blank();
+
+    // A figure as the editor shows it: the discount with two places once
+    // reckoned, the tax and the total with two on a taxed line; figures
+    // brought from a stored line, and an untaxed line's tax and total, as
+    // plain number text.
+    static QString discountShown(const PurchaseLine &line, double figure);
+    static QString taxedShown(const PurchaseLine &line, double figure);
 };
 
 // The totals under the bill grid, in numbers: the window reads its boxes

@@ -32,19 +32,13 @@ QLabel *totalLabel(const char *name)
 
 } // namespace
 
-PurchaseOrderFrame::PurchaseOrderFrame(Database &db, QWidget *header)
+PurchaseOrderFrame::PurchaseOrderFrame(Database &db)
     : QGroupBox(QStringLiteral("Purchase Order")), m_db(db)
 {
     using namespace Controls;
     setObjectName(QStringLiteral("FramePO"));
     m_number = typedCombo("CmbPONo");
     m_message = namedLabel("LblMessage");
-    for (QWidget *hidden :
-         {static_cast<QWidget *>(caption(QStringLiteral("Pur. Order  No.:"), m_number)),
-          static_cast<QWidget *>(m_number), static_cast<QWidget *>(m_message)}) {
-        hidden->setParent(header);
-        hidden->hide();
-    }
 
     auto *selected = button("CmDAddToPurchase", QStringLiteral("^ "));
     auto *all = button("CmdAddAllToPurchase", QStringLiteral("^^"));
@@ -91,6 +85,19 @@ PurchaseOrderFrame::PurchaseOrderFrame(Database &db, QWidget *header)
     connect(all, &QPushButton::clicked, this, &PurchaseOrderFrame::moveAll);
 }
 
+void PurchaseOrderFrame::joinBill(QWidget *header, QWidget *totals,
+                                  std::function<void(const QString &)> supplierShown)
+{
+    for (QWidget *hidden : {static_cast<QWidget *>(Controls::caption(
+                                QStringLiteral("Pur. Order  No.:"), m_number)),
+                            static_cast<QWidget *>(m_number), static_cast<QWidget *>(m_message)}) {
+        hidden->setParent(header);
+        hidden->hide();
+    }
+    m_totals = totals;
+    m_supplierShown = std::move(supplierShown);
+}
+
 void PurchaseOrderFrame::fillNumbers()
 {
     const Loaded<QStringList> orders = PurchaseOrders(m_db).orderNumbersByDate();
@@ -115,8 +122,6 @@ Loaded<std::optional<PurchaseOrder>> PurchaseOrderFrame::readOrder() const
 
 void PurchaseOrderFrame::numberChanged()
 {
-    // Whatever the box holds is the purchase's order number.
-    emit numberTyped(orderNumber());
     const Loaded<std::optional<PurchaseOrder>> order = readOrder();
     if (!readOrShow(order))
         return;
@@ -124,7 +129,7 @@ void PurchaseOrderFrame::numberChanged()
     const bool found = order->has_value();
     m_grid->setVisible(found);
     setVisible(found);
-    emit orderFound(found);
+    m_totals->setVisible(!found);
     if (found)
         showOrder(**order);
 }
@@ -140,7 +145,7 @@ void PurchaseOrderFrame::ShowPO()
 void PurchaseOrderFrame::showOrder(const PurchaseOrder &order)
 {
     m_message->hide();
-    emit supplierShown(order.supplier);
+    m_supplierShown(order.supplier);
     const PurchaseOrderLines &lines = order.lines;
     if (lines.lines.isEmpty()) {
         // An order without lines empties the grid's cells; the totals stay.

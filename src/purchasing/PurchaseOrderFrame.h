@@ -15,16 +15,22 @@ class QTableWidget;
 
 // The purchase bill's order frame "FramePO": the lines of the order whose
 // number the hidden box CmbPONo holds, in GridPO with their totals, and the
-// moves "^ " and "^^" that take them into the bill. The frame shows while
-// that number names a stored order; what a move does is the bill window's.
+// moves "^ " and "^^" that take them into the bill. The frame shows in place
+// of the bill's totals while that number names a stored order, and puts the
+// order's supplier into the bill's supplier box; what a move does is the
+// bill window's.
 class PurchaseOrderFrame : public QGroupBox
 {
     Q_OBJECT
 
 public:
-    // The order number box and the hidden hint line lie in `header`, under
-    // its visible area: the window alone writes the number.
-    PurchaseOrderFrame(Database &db, QWidget *header);
+    explicit PurchaseOrderFrame(Database &db);
+    // The order number box and the hidden hint line go into the bill's
+    // `header`, under its visible area: the window alone writes the number.
+    // The frame stands in for `totals`, and an order shown hands its
+    // supplier to `supplierShown`.
+    void joinBill(QWidget *header, QWidget *totals,
+                  std::function<void(const QString &)> supplierShown);
 
     // The order numbers, newest order first; the number shown stays.
     void fillNumbers();
@@ -45,14 +51,6 @@ public:
     };
     void movesInto(Moves moves) { m_moves = std::move(moves); }
 
-signals:
-    // The box's number changed; then, once read, whether it names a stored
-    // order.
-    void numberTyped(const QString &orderNo);
-    void orderFound(bool found);
-    // An order was shown: its supplier.
-    void supplierShown(const QString &supplier);
-
 private:
     // "^ ": the current row's line (the first when none is current) through
     // the Add; without lines the Add runs on what the editor holds.
@@ -70,6 +68,8 @@ private:
     QTableWidget *m_grid = nullptr;
     QLabel *m_quantity = nullptr; // LblTotalQO
     QLabel *m_amount = nullptr;   // LblTotalAmtO
+    QWidget *m_totals = nullptr;  // the bill's FrameTax
+    std::function<void(const QString &)> m_supplierShown;
     QList<PurchaseOrderLine> m_lines; // the lines the grid shows, in its order
     Moves m_moves;
 };

@@ -65,13 +65,18 @@ ListQuery billedNamesQuery(const QString &typed)
     return {kBilledNames, {prefix.from, prefix.below}};
 }
 
+ListQuery slipsQuery(Kind kind, const QString &client)
+{
+    return {QStringLiteral("SELECT I.IssueSlipNo FROM IssueSlips I WHERE I.CName = ? AND ")
+                + billedTest(kind) + QStringLiteral(" ORDER BY I.IDate, I.IssueSlipNo"),
+            {client}};
+}
+
 Loaded<QStringList> slips(Database &db, Kind kind, const QString &client)
 {
-    return db.readColumn(QStringLiteral("The client's issue slips could not be read."),
-                         QStringLiteral("SELECT I.IssueSlipNo FROM IssueSlips I WHERE I.CName = ? AND ")
-                             + billedTest(kind)
-                             + QStringLiteral(" ORDER BY I.IDate, I.IssueSlipNo"),
-                         {client});
+    const ListQuery query = slipsQuery(kind, client);
+    return db.readColumn(QStringLiteral("The client's issue slips could not be read."), query.sql,
+                         query.values);
 }
 
 std::optional<qint64> slipNumber(const QString &slipText)

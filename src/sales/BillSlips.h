@@ -31,6 +31,8 @@ Loaded<QStringList> clients(Database &db, Kind kind);
 // The client's slips of the kind, in date and number order. The name is
 // taken as it stands in the box.
 Loaded<QStringList> slips(Database &db, Kind kind, const QString &client);
+// The same as a list read a page at a time (a busy client's slips of years).
+ListQuery slipsQuery(Kind kind, const QString &client);
 // The date of the client's slip typed or picked in the slip box (either
 // kind); an invalid date when the text is no number or the slip is not the
 // client's.

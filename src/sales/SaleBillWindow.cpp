@@ -38,6 +38,7 @@ SaleBillWindow::SaleBillWindow(AppState &state, const BillPolicy &policy, const 
       m_state(state),
       m_policy(policy), m_line(store().newLine())
 {
+    followDiscountPair(m_bill.discountPercentEdited, m_bill.discountAmountEdited);
 }
 
 QGroupBox *SaleBillWindow::frame(const char *name, const QString &caption)
@@ -156,7 +157,7 @@ void SaleBillWindow::wireLineEditor(QWidget *panel)
         panel, ItemSearch::captions(), ItemSearch::Serial, m_policy.searchWidths,
         [this](const QVariantList &fields) { itemPicked(fields); });
     for (QWidget *watched : {static_cast<QWidget *>(m_editor), static_cast<QWidget *>(m_description),
-                             static_cast<QWidget *>(m_quantity), static_cast<QWidget *>(m_grid),
+                             static_cast<QWidget *>(m_quantity),
                              static_cast<QWidget *>(m_saleOrderGrid)})
         watched->installEventFilter(this);
 
@@ -169,25 +170,16 @@ void SaleBillWindow::wireLineEditor(QWidget *panel)
     connect(m_unit, &QComboBox::currentTextChanged, this, &SaleBillWindow::unitChanged);
     connect(m_lineTaxType, &QComboBox::currentTextChanged, this, &SaleBillWindow::lineTaxChanged);
     connect(m_zero, &QCheckBox::clicked, this, &SaleBillWindow::showZeroClicked);
-    connect(m_add, &QPushButton::clicked, this, &SaleBillWindow::addLine);
-    connect(m_cancel, &QPushButton::clicked, this, &SaleBillWindow::cancelLine);
-    connect(m_delete, &QPushButton::clicked, this, &SaleBillWindow::deleteLine);
-    connect(m_grid, &QTableWidget::cellDoubleClicked, this, &SaleBillWindow::gridPicked);
+    wireLineFlows();
     connect(m_saleOrderGrid, &QTableWidget::cellDoubleClicked, this,
             &SaleBillWindow::takeOrderLine);
 }
 
 bool SaleBillWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (isPlainSpace(event)) {
-        if (watched == m_grid) {
-            gridPicked();
-            return true;
-        }
-        if (watched == m_saleOrderGrid) {
-            takeOrderLine();
-            return true;
-        }
+    if (isPlainSpace(event) && watched == m_saleOrderGrid) {
+        takeOrderLine();
+        return true;
     }
     return BillWindow::eventFilter(watched, event);
 }
@@ -199,25 +191,13 @@ void SaleBillWindow::fieldEntered(QObject *field)
     } else if (field == m_taxType) {
         m_hint->setText(kTaxHint);
         m_hint->show();
-    } else if (field == m_discount) {
-        // The box with the focus drives the other discount box.
-        m_bill.discountPercentEdited = true;
-        m_bill.discountAmountEdited = false;
-    } else if (field == m_discountAmount) {
-        m_bill.discountPercentEdited = false;
-        m_bill.discountAmountEdited = true;
     }
 }
 
 void SaleBillWindow::fieldLeft(QObject *field)
 {
-    if (field == m_taxType) {
+    if (field == m_taxType)
         m_hint->hide();
-    } else if (field == m_discount) {
-        m_bill.discountPercentEdited = false;
-    } else if (field == m_discountAmount) {
-        m_bill.discountAmountEdited = false;
-    }
 }
 
 void SaleBillWindow::CalGrandTotal()
@@ -381,12 +361,8 @@ void SaleBillWindow::showZeroClicked()
     searchAgain();
 }
 
-void SaleBillWindow::gridPicked()
+void SaleBillWindow::pickStep(int row)
 {
-    const int row = m_grid->currentRow();
-    // The totals row holds no stored line: the editor stays as it is.
-    if (row < 0 || row >= int(m_bill.lines.size()))
-        return;
     readLine();
     if (!readOrShow(store().pickLine(m_bill, row, m_line)))
         return;
@@ -399,19 +375,15 @@ bool SaleBillWindow::ask(const QString &question)
     return Messages::askYesNo(question);
 }
 
-void SaleBillWindow::addLine()
+ActionResult SaleBillWindow::addStep()
 {
-    readFields();
-    readLine();
-    afterLineChange(store().addLine(m_bill, m_line, &SaleBillWindow::ask));
+    return store().addLine(m_bill, m_line, &SaleBillWindow::ask);
 }
 
-void SaleBillWindow::deleteLine()
+ActionResult SaleBillWindow::deleteStep()
 {
     // The stored header is written again with the lines that remain.
-    readFields();
-    readLine();
-    afterLineChange(store().deleteLine(m_bill, m_line, &SaleBillWindow::ask));
+    return store().deleteLine(m_bill, m_line, &SaleBillWindow::ask);
 }
 
 void SaleBillWindow::saveBill()

@@ -3,7 +3,6 @@
 #include "core/ActionResult.h"
 #include "core/widgets/Controls.h"
 #include "trade/BillWindow.h"
-#include "core/widgets/UnsavedChanges.h"
 #include "sales/BillPolicy.h"
 #include "sales/SaleBill.h"
 #include "sales/SaleBillStore.h"
@@ -76,14 +75,13 @@ protected:
     void fieldEntered(QObject *field) override;
     void fieldLeft(QObject *field) override;
 
-    // The header boxes into the bill, and the bill into all boxes.
-    virtual void readFields() = 0;
+    // The bill into all boxes (the header boxes are read by readFields).
     virtual void showBill() = 0;
     virtual void readTotals();
     virtual void showTotals();
     void ShowGrid();
-    void readLine();
-    void showLine();
+    void readLine() override;
+    void showLine() override;
     void lineTaxChanged();
     // The tax type lists afresh: the bill's, its typed text kept or emptied,
     // and the line's, on its first tax type.
@@ -99,13 +97,15 @@ protected:
     void showZeroClicked();
     virtual void itemPicked(const QVariantList &fields) = 0;
     virtual void unitChanged();
-    void gridPicked();
-    void addLine();
-    void deleteLine();
-    void cancelLine();
+    // The line flows' steps on the one bill service.
+    ActionResult addStep() override;
+    ActionResult deleteStep() override;
+    void pickStep(int row) override;
+    std::size_t linesShown() const override { return m_bill.lines.size(); }
+    void cancelLine() override;
     // The editor emptied for a new bill (SaleLineEditor::clear).
     void clearLine();
-    void afterLineChange(const ActionResult &result);
+    void afterLineChange(const ActionResult &result) override;
     virtual void takeOrderLine() {}
     // "&Save": the bill stored by the service and shown again; "Want to
     // Print?" then prints it (printBill) or gives New Invoice the focus.
@@ -118,9 +118,6 @@ protected:
     SaleBill m_bill;
     SaleLineEditor m_line;
     std::optional<SaleBillStore::SaleOrder> m_order;
-
-    // What the window holds that "&Save" has not stored.
-    UnsavedChanges m_unsaved{this};
 
     QGroupBox *m_slipStrip = nullptr; // Frame1
     QPushButton *m_newInvoice = nullptr;
@@ -144,7 +141,6 @@ protected:
     QLineEdit *m_charges = nullptr;
     QLineEdit *m_netPayable = nullptr;
     QLineEdit *m_balance = nullptr;
-    QPushButton *m_save = nullptr;
     QPushButton *m_exit = nullptr;
 
 private:

@@ -27,14 +27,14 @@ SlipChoiceWindow::SlipChoiceWindow(AppState &state, BillSlips::Kind kind, const 
     frame->setObjectName(QStringLiteral("Frame1"));
     m_customer = Controls::typedCombo("CmbCustomer");
     m_slip = Controls::typedCombo("CmbslipNo");
+    m_slips = new PagedListModel(state.db(), this);
+    m_slips->setOpenEnded(true);
+    m_slip->setModel(m_slips);
+    // A slip is typed whole or picked: a completer would read every page.
+    m_slip->setCompleter(nullptr);
     if (kind == BillSlips::Kind::Billed) {
         m_names = new PagedListModel(state.db(), this);
         m_names->setOpenEnded(true);
-        // Queued: a page that fails is found while the list paints, where no
-        // box may open.
-        connect(
-            m_names, &PagedListModel::failed, this,
-            [](const QString &error) { showReadFailure(error); }, Qt::QueuedConnection);
         m_completion = new PrefixCompletion(m_customer, m_names, [](const QString &typed) {
             const BillSlips::ListQuery names = BillSlips::billedNamesQuery(typed);
             return TypeAheadList::Query{names.sql, names.values};
@@ -65,6 +65,14 @@ SlipChoiceWindow::SlipChoiceWindow(AppState &state, BillSlips::Kind kind, const 
 
     // Enter in the client box moves on; in the slip box it presses CmdOK.
     handDefaultButtonByFocus(this, ok, m_customer, {m_slip});
+    // Queued: a page that fails is found while the list paints, where no box
+    // may open.
+    for (PagedListModel *list : {m_names, m_slips}) {
+        if (list)
+            connect(
+                list, &PagedListModel::failed, this,
+                [](const QString &error) { showReadFailure(error); }, Qt::QueuedConnection);
+    }
     connect(m_customer, &QComboBox::editTextChanged, this, &SlipChoiceWindow::clientChanged);
     connect(m_customer, &QComboBox::activated, this, &SlipChoiceWindow::clientChanged);
     connect(m_slip, &QComboBox::editTextChanged, this, &SlipChoiceWindow::slipChanged);
@@ -99,9 +107,12 @@ void SlipChoiceWindow::fillClients()
 
 void SlipChoiceWindow::clientChanged()
 {
-    const Loaded<QStringList> slips = BillSlips::slips(m_state.db(), m_kind, client());
-    if (readOrShow(slips))
-        Controls::fillCombo(m_slip, *slips);
+    const BillSlips::ListQuery slips = BillSlips::slipsQuery(m_kind, client());
+    {
+        const QSignalBlocker quiet(m_slip);
+        m_slips->setQuery(slips.sql, slips.values);
+        m_slip->setCurrentIndex(-1);
+    }
     m_slip->setEditText(QString());
     m_date->clear();
 }

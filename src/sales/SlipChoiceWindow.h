@@ -42,6 +42,9 @@ private:
     // completed from what is typed; the few pending ones are listed whole.
     PagedListModel *m_names = nullptr;
     PrefixCompletion *m_completion = nullptr;
+    // The chosen client's slips, read a page at a time: a busy client's
+    // years of slips are never read as a name is typed.
+    PagedListModel *m_slips = nullptr;
     QComboBox *m_slip = nullptr;
     QLabel *m_date = nullptr;
 };

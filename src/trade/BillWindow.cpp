@@ -1,11 +1,15 @@
 #include "trade/BillWindow.h"
 
 #include "core/Messages.h"
+#include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/WindowHelpers.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
 
 BillWindow::BillWindow(AppState &state, const TradeLook &look, const QString &closeQuestion,
                        int listHeight, QWidget *parent)
@@ -24,11 +28,19 @@ bool BillWindow::eventFilter(QObject *watched, QEvent *event)
         [this](QObject *field) {
             if (field == m_description)
                 m_searchTyping = true;
+            if (m_percentActive && (field == m_discount || field == m_discountAmount)) {
+                *m_percentActive = field == m_discount;
+                *m_amountActive = field == m_discountAmount;
+            }
             fieldEntered(field);
         },
         [this](QObject *field) {
             if (field == m_description)
                 m_searchTyping = false;
+            if (m_percentActive && field == m_discount)
+                *m_percentActive = false;
+            else if (m_amountActive && field == m_discountAmount)
+                *m_amountActive = false;
             fieldLeft(field);
         });
     return QWidget::eventFilter(watched, event);
@@ -55,4 +67,85 @@ void BillWindow::knowLineBoxes()
              m_description, m_unit, m_batchNo, m_expiry, m_quantity, m_freeQty, m_rate,
              m_lineDiscount, m_lineDiscountAmount, m_lineTaxType, m_lineTaxAmount, m_lineTotal})
         know(box);
+}
+
+void BillWindow::layOut(const BillLayout &layout, QWidget *beside)
+{
+    know(addFrame(layout.header));
+    knowLineBoxes();
+    makeFrame(layout.editor, m_editor);
+    addToPanel(m_editor, 0);
+    m_unsaved.setLineEditor(m_editor, m_description);
+    addRow(layout.lineButtons, -1);
+    m_grid = billGrid(layout.grid.name);
+    ClassFlexGrid::AdjustFLEXColumns(m_grid, layout.grid.captions, layout.grid.widths);
+    ClassFlexGrid::setRightAlignFLEXColumns(m_grid, layout.grid.rightFrom,
+                                            int(layout.grid.captions.size()) - 1);
+    addToPanel(m_grid, 1);
+    addRow(layout.gridTotals, 0);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(beside, 3);
+    bottom->addStretch(1);
+    QGroupBox *totals = makeFrame(layout.totals);
+    know(totals);
+    bottom->addWidget(totals, 2);
+    bottom->addLayout(makeRow(layout.footer, 0, Qt::Vertical));
+    addToPanel(bottom);
+
+    m_add = box<QPushButton>(QLatin1String(layout.add));
+    m_cancel = box<QPushButton>(QLatin1String(layout.cancel));
+    m_delete = box<QPushButton>(QLatin1String(layout.remove));
+    m_save = box<QPushButton>(QLatin1String(layout.save));
+    m_discount = box<QLineEdit>(QLatin1String(layout.discount));
+    m_discountAmount = box<QLineEdit>(QLatin1String(layout.discountAmount));
+    m_mrp = box<QLineEdit>(QLatin1String(layout.mrp));
+    for (QWidget *watched : {static_cast<QWidget *>(m_description), static_cast<QWidget *>(m_editor),
+                             static_cast<QWidget *>(m_discount),
+                             static_cast<QWidget *>(m_discountAmount)})
+        watched->installEventFilter(this);
+    wireLineFlows();
+}
+
+void BillWindow::wireLineFlows()
+{
+    connect(m_add, &QPushButton::clicked, this, &BillWindow::addClicked);
+    connect(m_delete, &QPushButton::clicked, this, &BillWindow::deleteClicked);
+    connect(m_cancel, &QPushButton::clicked, this, [this] { cancelLine(); });
+    // A line is picked by a double click or Space; Enter is no pick.
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row) { pickRow(row); });
+    onEvent(m_grid, {QEvent::KeyPress}, [this](QEvent *event) {
+        if (!isPlainSpace(event))
+            return false;
+        pickRow(m_grid->currentRow());
+        return true;
+    });
+}
+
+void BillWindow::addClicked()
+{
+    readFields();
+    readLine();
+    afterLineChange(addStep());
+}
+
+void BillWindow::deleteClicked()
+{
+    readFields();
+    readLine();
+    afterLineChange(deleteStep());
+}
+
+void BillWindow::pickRow(int row)
+{
+    // The header or the totals row: nothing is stored there.
+    if (row < 0 || std::size_t(row) >= linesShown())
+        return;
+    pickStep(row);
+}
+
+void BillWindow::followDiscountPair(bool &percentActive, bool &amountActive)
+{
+    m_percentActive = &percentActive;
+    m_amountActive = &amountActive;
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "core/ActionResult.h"
 #include "core/widgets/LineEditorBoxes.h"
+#include "core/widgets/UnsavedChanges.h"
 #include "trade/TradeEntryWindow.h"
+
+#include <cstddef>
 
 class QCloseEvent;
 class QLineEdit;
@@ -15,6 +19,12 @@ class QTableWidget;
 // bill); Exit first folds a shown pick list and otherwise closes the
 // window. The item list lies under the item name, at most `listHeight`
 // high, and the item name searches while it has the focus.
+//
+// The line flows are the same in every bill: "&Add" (or its update) and
+// "Delete" read the bill's and the line's boxes, run the kind's step on
+// them and show what came of it; a double click or Space on a row of a
+// stored line picks that line into the editor; "&Cancel" empties the
+// editor. A kind gives its steps by the hooks below.
 class BillWindow : public TradeEntryWindow, protected LineEditorBoxes
 {
     Q_OBJECT
@@ -39,9 +49,37 @@ protected:
     // when none showed, so Esc or Exit goes on to close the window.
     virtual bool hideShownList() { return hideItemList(); }
 
+    // The window laid out from `layout` around the line editor's boxes
+    // (made before), `beside` at the bottom left of the totals; the frames
+    // known by their names, the parts every bill has found by theirs and
+    // the line flows wired.
+    void layOut(const BillLayout &layout, QWidget *beside);
+    // The buttons and the grid wired to the line flows, once they exist.
+    void wireLineFlows();
+    // "&Add" (or its update) and "Delete", as their buttons run them.
+    void addClicked();
+    void deleteClicked();
+    // The discount pair: the box with the focus drives the other, and the
+    // two flags say which has it.
+    void followDiscountPair(bool &percentActive, bool &amountActive);
+
+    // The kind's steps of the line flows.
+    virtual void readFields() = 0; // the bill's own boxes
+    virtual void readLine() = 0;
+    virtual void showLine() = 0;
+    virtual ActionResult addStep() = 0;
+    virtual ActionResult deleteStep() = 0;
+    // The stored line shown on `row` (below the number of lines shown) into
+    // the editor.
+    virtual void pickStep(int row) = 0;
+    virtual std::size_t linesShown() const = 0;
+    virtual void cancelLine() = 0;
+    // After "&Add" or "Delete": the bill shown again and the result told.
+    virtual void afterLineChange(const ActionResult &result) = 0;
+
     // The parts every bill window has beside the editor, made by the window
     // where it lays them out: the editor's buttons, the bill grid, the
-    // bill's discount pair, and the MRP box of an editor that has one.
+    // bill's discount pair, the MRP box of an editor that has one, and Save.
     QPushButton *m_add = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_delete = nullptr;
@@ -49,8 +87,16 @@ protected:
     QLineEdit *m_discount = nullptr;
     QLineEdit *m_discountAmount = nullptr;
     QLineEdit *m_mrp = nullptr;
+    QPushButton *m_save = nullptr;
+
+    // What the window holds that "&Save" has not stored.
+    UnsavedChanges m_unsaved{this};
 
 private:
+    void pickRow(int row);
+
     QString m_closeQuestion;
     int m_listHeight;
+    bool *m_percentActive = nullptr;
+    bool *m_amountActive = nullptr;
 };

@@ -90,3 +90,29 @@ struct TradeList
     QList<double> shares = {};
     int rightFrom = 0;
 };
+
+// A bill window built from tables: its look, the header frame over the line
+// editor (the editor's own boxes placed by name), the row of the editor's
+// buttons, the bill grid with its totals row under it, and at the bottom a
+// part of the window's own beside the totals frame and the buttons standing
+// one over another. The parts every bill window has are found by their
+// names.
+struct BillLayout
+{
+    TradeLook look;
+    TradeFrame header;
+    TradeFrame editor;          // FramItems
+    QList<TradeBox> lineButtons;
+    TradeList grid;             // captions and widths in twips; right-aligned from rightFrom
+    QList<TradeBox> gridTotals; // under the grid, to the right
+    TradeFrame totals;
+    QList<TradeBox> footer;     // the buttons beside the totals
+    QStringList tabOrder;
+    const char *add = "CmdAdd";
+    const char *cancel = "cmdCancel";
+    const char *remove = "CmdDelete";
+    const char *save = "cmdSave";
+    const char *discount = "TxtDiscount";
+    const char *discountAmount = "TxtTotalDiscount";
+    const char *mrp = "TxtMRP";
+};

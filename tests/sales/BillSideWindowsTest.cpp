@@ -282,4 +282,35 @@ TEST_F(BillSideWindowsTest, NoDeletesNothingAndStartsAgain)
     EXPECT_EQ(client->count(), 1);
 }
 
+// A busy client's years of slips, and the names of years of bills, are read
+// a page at a time as the boxes list them: nothing grows with the shop as a
+// name is typed. A name typed completes from the names with bills.
+TEST_F(BillSideWindowsTest, TheDeletionWindowsListsAreReadAPageAtATime)
+{
+    exec("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 349)"
+         " INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder)"
+         " SELECT i, 'DR BUSY', '2026-11-01', '' FROM n");
+    exec("INSERT INTO Sales (IssueSlipNo, BillType, BillNo) SELECT IssueSlipNo, 'RETAIL',"
+         " 'R/' || IssueSlipNo FROM IssueSlips WHERE CName = 'DR BUSY'");
+    frmReturnBill window(m_state);
+    window.show();
+    QComboBox *client = combo(&window, "CmbCustomer");
+    QComboBox *slip = combo(&window, "CmbslipNo");
+    EXPECT_EQ(client->count(), 3) << "DR BUSY, DR RAO, DR SHARMA";
+
+    client->lineEdit()->setFocus();
+    QTest::keyClicks(client->lineEdit(), QStringLiteral("dr b"));
+    EXPECT_EQ(client->currentText(), QStringLiteral("DR BUSY"));
+    EXPECT_EQ(client->lineEdit()->selectedText(), QStringLiteral("USY"));
+    auto *slips = qobject_cast<PagedListModel *>(slip->model());
+    ASSERT_NE(slips, nullptr);
+    EXPECT_EQ(slip->count(), 100) << "the first page of 250 slips";
+    EXPECT_EQ(slips->rowsRead(), 100);
+    EXPECT_EQ(slip->itemText(0), QStringLiteral("100"));
+
+    slip->setEditText(QStringLiteral("349"));
+    EXPECT_EQ(window.dateText(), QStringLiteral("01-Nov-2026")) << "a slip past the page";
+    EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.lastShown().toStdString();
+}
+
 } // namespace
