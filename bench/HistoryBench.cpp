@@ -207,7 +207,7 @@ std::vector<Figures> measureAll(AppState &state)
         raw, "balance question",
         [&] {
             VoucherStore store(db, VoucherPolicy::payment(), state.BusinessMode);
-            VoucherEntry entry{QStringLiteral("1"), day, fixed.supplier, QStringLiteral("1"),
+            VoucherEntry entry{QStringLiteral("1"), day, fixed.supplier, 1.0,
                                cash, 1, {}};
             const Loaded<QString> question = store.balanceQuestion(entry);
             return question.ok() ? QStringLiteral("asked: %1").arg(!question->isEmpty())

@@ -120,7 +120,7 @@ std::vector<Step> measure(AppState &state)
     for (const char *mode : {"WHOLESALE", "RETAIL"}) {
         VoucherStore store(db, VoucherPolicy::payment(), QLatin1String(mode));
         const VoucherEntry entry{QStringLiteral("1"), QDate(2026, 3, 31), busiest,
-                                 QStringLiteral("100"), QStringLiteral("Cash"), 100, QString()};
+                                 100.0, QStringLiteral("Cash"), 100, QString()};
         Step step{mode[0] == 'W' ? "balance (wholesale)" : "balance (retail)", 100, {}, {}, {}};
         step.timing = timeRounds([&] {
             StatementTrace trace(db);
@@ -166,7 +166,7 @@ std::vector<Step> measure(AppState &state)
     {
         Step step{"save", 50, {}, {}, {}};
         const QString number = *store.nextNumber();
-        const VoucherEntry entry{number, QDate(2026, 3, 31), busiest, QStringLiteral("100"),
+        const VoucherEntry entry{number, QDate(2026, 3, 31), busiest, 100.0,
                                  QStringLiteral("Cash"), 100, QStringLiteral("bench")};
         step.timing = timeRounds([&] {
             StatementTrace trace(db);

@@ -58,6 +58,11 @@ double VoucherStore::amountOf(const QString &typed)
     return Numbers::roundHalfEven(Numbers::leadingNumber(typed), 2);
 }
 
+double VoucherStore::amountOf(std::optional<double> typed)
+{
+    return Numbers::roundHalfEven(NumberRanges::counted(typed), 2);
+}
+
 Loaded<QString> VoucherStore::groupOf(const QString &account)
 {
     return AccountGroups::groupOf(m_db, account);

@@ -13,14 +13,16 @@
 
 class Database;
 
-// A voucher as its window's boxes hold it: texts as typed, and the amount
-// the window copied beside the second account.
+// A voucher as its window's boxes hold it: texts as typed, the amount as a
+// number (none for an empty box, NaN for a text that is no number, which
+// the check refuses), and the amount the window copied beside the second
+// account.
 struct VoucherEntry
 {
     QString number;        // TxtRecieptNo
     QDate date;            // DTPDate
     QString firstAccount;  // CmbCustomer
-    QString amount;        // TxtAmount
+    std::optional<double> amount; // TxtAmount
     QString secondAccount; // CmbCustomerCr
     // TxtAmountCr: the amount as the window copied it (its leading number),
     // none before the copy; the window shows it, never reads it back.
@@ -75,6 +77,9 @@ public:
     static int voucherNumber(const QString &typed);
     // The amount a typed text stands for, rounded to paisa.
     static double amountOf(const QString &typed);
+    // A typed amount held as a number, rounded to paisa; none and no number
+    // are 0.
+    static double amountOf(std::optional<double> typed);
 
     // Refuses a voucher that cannot be saved, with its message and the box
     // that takes the focus; succeeds (without a message) when it can.

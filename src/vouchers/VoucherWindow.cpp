@@ -450,8 +450,12 @@ void VoucherWindow::showState(bool updating)
 
 VoucherEntry VoucherWindow::entry() const
 {
-    return {m_number->text(), m_date->date(),       m_first->currentText(),
-            m_amount->text(), m_second->currentText(), m_secondAmountFigure,
+    return {m_number->text(),
+            m_date->date(),
+            m_first->currentText(),
+            Controls::typedFigure(m_amount),
+            m_second->currentText(),
+            m_secondAmountFigure,
             m_remarks->text()};
 }
 

@@ -282,7 +282,7 @@ TEST_F(FrmSingLedgTest, TheBooksLinesLoadInTheirOwnWindows)
 {
     const ActionResult saved =
         VoucherStore(db(), VoucherPolicy::payment(), QStringLiteral("RETAIL"))
-            .save({"100000", QDate(2026, 4, 7), "Zen", "300", "Cash", 300, "April bill"});
+            .save({"100000", QDate(2026, 4, 7), "Zen", 300.0, "Cash", 300, "April bill"});
     ASSERT_TRUE(saved.done) << saved.message().toStdString();
     exec("INSERT INTO Purchase (PID, PDate, SName, InvNo, NetAmount)"
          " VALUES (106, '2026-04-06', 'Zen', 'Z-6', 900)");

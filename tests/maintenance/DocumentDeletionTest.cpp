@@ -130,7 +130,7 @@ public:
     int voucher(VoucherPolicy (*policy)())
     {
         const ActionResult saved = vouchers(policy).save(
-            {"100000", kDay, "Medi Distributors", "500", "Cash", 500, "March rent"});
+            {"100000", kDay, "Medi Distributors", 500.0, "Cash", 500, "March rent"});
         EXPECT_TRUE(saved.done) << saved.message().toStdString();
         return 100000;
     }

@@ -278,7 +278,7 @@ bool voucher(Sequence &s, const VoucherPolicy &policy, const QString &party)
     entry.firstAccount = party;
     entry.secondAccount = Sequence::kCash;
     const int amount = 100 + s.below(900);
-    entry.amount = QString::number(amount);
+    entry.amount = amount;
     entry.secondAmount = amount;
     entry.narration = QStringLiteral("on account");
     if (!store.check(entry).done)

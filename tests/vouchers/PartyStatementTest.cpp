@@ -11,7 +11,7 @@ protected:
     void pay(const QString &number, const QDate &date, const QString &amount)
     {
         VoucherStore payments(db(), VoucherPolicy::payment(), QStringLiteral("WHOLESALE"));
-        ASSERT_TRUE(payments.save({number, date, "Zen", amount, "Cash", copied(amount), ""}).done);
+        ASSERT_TRUE(payments.save({number, date, "Zen", typed(amount), "Cash", copied(amount), ""}).done);
     }
     QStringList lines() { return rows(PartyStatement::linesQuery()); }
 };

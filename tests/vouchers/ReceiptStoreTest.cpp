@@ -18,7 +18,7 @@ protected:
 
     static VoucherEntry ramIntoCash(const QString &number = QStringLiteral("100000"))
     {
-        return {number, march5(), QStringLiteral("Ram"), QStringLiteral("2500"),
+        return {number, march5(), QStringLiteral("Ram"), 2500.0,
                 QStringLiteral("Cash"), 2500, QStringLiteral("Part payment")};
     }
 
@@ -117,7 +117,7 @@ TEST_F(ReceiptStoreTest, AFailedSecondPostingLeavesEveryTableAsItWas)
     exec(QStringLiteral("CREATE TRIGGER refuseCredit BEFORE INSERT ON AccountLedger"
                         " WHEN NEW.Credit > 0 BEGIN SELECT RAISE(ABORT, 'ledger locked'); END"));
     VoucherEntry changed = ramIntoCash();
-    changed.amount = QStringLiteral("900");
+    changed.amount = 900;
     changed.secondAmount = 900;
     const ActionResult failed = billReceipts().save(changed);
     EXPECT_FALSE(failed.done);
@@ -135,7 +135,7 @@ TEST_F(ReceiptStoreTest, ACustomersStatementRunsOnSalesLessReceipts)
              {Dates::toStored(date), number, slip, amount});
     };
     sale(QDate(2026, 3, 1), QStringLiteral("R-9"), 5000, 7);
-    ASSERT_TRUE(vouchers().save({"100000", march5(), "Ram", "1500", "Cash", copied("1500"), ""}).done);
+    ASSERT_TRUE(vouchers().save({"100000", march5(), "Ram", typed("1500"), "Cash", copied("1500"), ""}).done);
 
     PartyStatement statement(db(), PartyStatement::Party::Customer);
     Loaded<StatementFigures> figures = statement.rebuild(QStringLiteral("Ram"));

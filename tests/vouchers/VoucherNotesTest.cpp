@@ -42,7 +42,7 @@ protected:
                               const QString &amount, const QString &copy = QString())
     {
         // The window copies the amount typed as its leading number.
-        return {number, march5(), first, amount, second,
+        return {number, march5(), first, typed(amount), second,
                 Numbers::leadingNumber(copy.isNull() ? amount : copy), QStringLiteral("note")};
     }
 

@@ -15,7 +15,7 @@ protected:
 
     static VoucherEntry zenFromCash(const QString &amount = QStringLiteral("1500"))
     {
-        return {QStringLiteral("100000"), march5(), QStringLiteral("Zen"), amount,
+        return {QStringLiteral("100000"), march5(), QStringLiteral("Zen"), typed(amount),
                 QStringLiteral("Cash"), copied(amount), QStringLiteral("March bill")};
     }
 
@@ -107,7 +107,7 @@ TEST_F(VoucherStoreTest, RefusesWhatCannotBePosted)
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.number) + "/" + c.first + "/" + c.amount + "/" + c.second);
         const ActionResult result = payments.save(
-            {c.number, march5(), c.first, c.amount, c.second, copied(c.copy), QStringLiteral("n")});
+            {c.number, march5(), c.first, typed(c.amount), c.second, copied(c.copy), QStringLiteral("n")});
         EXPECT_FALSE(result.done);
         EXPECT_EQ(result.message(), c.message);
         EXPECT_EQ(result.focus, c.focus);
@@ -117,7 +117,7 @@ TEST_F(VoucherStoreTest, RefusesWhatCannotBePosted)
     // A name with an apostrophe and a number with letters after it are taken
     // as they stand: the number's leading figures for the row and the
     // postings alike.
-    ASSERT_TRUE(payments.save({"12abc", march5(), "O'Neil & Sons", "250.5", "Cash", copied("250.5"), ""}).done);
+    ASSERT_TRUE(payments.save({"12abc", march5(), "O'Neil & Sons", typed("250.5"), "Cash", copied("250.5"), ""}).done);
     EXPECT_EQ(storedPayments(), QStringList{"12|2026-03-05|O'Neil & Sons|250.5|"});
     EXPECT_EQ(rows("SELECT DISTINCT BillNo FROM AccountLedger"), QStringList{"12"});
     expectBooksBalance(db());
@@ -250,7 +250,7 @@ TEST_F(VoucherStoreTest, ListsADayAndAnAccount)
         {"100002", "Zen", "300", QDate(2026, 4, 1)},
     };
     for (const auto &s : stored)
-        ASSERT_TRUE(payments.save({s.number, s.date, s.party, s.amount, "Cash", copied(s.amount), "n"}).done);
+        ASSERT_TRUE(payments.save({s.number, s.date, s.party, typed(s.amount), "Cash", copied(s.amount), "n"}).done);
 
     auto listed = [this](const VoucherListing &listing) {
         QStringList found;

@@ -4,6 +4,7 @@
 #include "support/DatabaseFixture.h"
 #include "support/PrintedReports.h"
 #include "support/ScriptedMessages.h"
+#include "support/TypedFigures.h"
 
 #include "core/Dates.h"
 #include "core/Numbers.h"
