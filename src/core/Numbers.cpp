@@ -163,6 +163,18 @@ QString stockText(double value)
     return numberText(roundHalfEven(value, 2));
 }
 
+double storedNumber(const QVariant &field)
+{
+    switch (field.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Double:
+        return field.toDouble();
+    default:
+        return field.isNull() ? 0.0 : leadingNumber(field.toString());
+    }
+}
+
 bool readsAsNumber(const QVariant &value)
 {
     if (!value.isValid())

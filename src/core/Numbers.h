@@ -33,6 +33,9 @@ QString moneyText(double value);
 // are taken, and reading stops at the first other character.
 // "12.5x" -> 12.5, "abc" -> 0, "1,500" -> 1, "-200" -> -200.
 double leadingNumber(const QString &text);
+// A stored field as the database's val() reads it: a number as it is, a
+// text by its leading number, Null as nought.
+double storedNumber(const QVariant &field);
 
 // A number as the program shows it: at most 15 significant digits and no
 // trailing zeros ("12.5", "265.36", "0", "-3").

@@ -61,20 +61,6 @@ QString ledgerSql()
                                            QStringLiteral("Payment")));
 }
 
-// A field as val() reads it: a number as it is, a text by its leading
-// number, Null as nought.
-double amount(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Double:
-        return value.toDouble();
-    default:
-        return Numbers::leadingNumber(value.toString());
-    }
-}
-
 double money(double value)
 {
     return Numbers::roundHalfEven(value, 2);
@@ -154,14 +140,15 @@ QList<QVariantList> ClientLedger::rows(const QList<QVariantList> &read, const QD
         const auto field = [&row](int i) { return row.value(kFields + i); };
         switch (row.value(0).toInt()) {
         case Opening:
-            masterOpening = amount(field(0));
+            masterOpening = Numbers::storedNumber(field(0));
             earlierBills = money(field(1).toDouble());
             // What he paid and what he gave back both stand on the credit side.
             earlierReceipts = money(money(field(2).toDouble()) + money(field(3).toDouble()));
             break;
         case Bill: {
-            const double payment = amount(field(4));
-            const AmountRules::PartyBill bill = AmountRules::partyBill(amount(field(3)), payment);
+            const double payment = Numbers::storedNumber(field(4));
+            const AmountRules::PartyBill bill =
+                AmountRules::partyBill(Numbers::storedNumber(field(3)), payment);
             // A bill of From's month before From is brought forward with the
             // months before it.
             if (field(5).toInt() != 0) {
@@ -183,7 +170,7 @@ QList<QVariantList> ClientLedger::rows(const QList<QVariantList> &read, const QD
             break;
         }
         case ReceiptPart: {
-            const double paid = amount(field(1));
+            const double paid = Numbers::storedNumber(field(1));
             periodReceipts = money(periodReceipts + paid);
             receiptRows << ledgerRow(dayText(row.value(1)), field(0).toString(),
                                      QStringLiteral("Receipt"),
@@ -220,7 +207,7 @@ QString ClientLedger::total(const QList<QVariantList> &rows)
 {
     double debit = 0;
     for (const QVariantList &row : rows)
-        debit += amount(row.value(4));
+        debit += Numbers::storedNumber(row.value(4));
     return Numbers::moneyText(money(debit));
 }
 
@@ -229,6 +216,6 @@ QList<QVariantList> ClientLedger::printed(QList<QVariantList> rows)
     for (QVariantList &row : rows)
         for (int c : {4, 5})
             if (!row.value(c).toString().trimmed().isEmpty())
-                row[c] = Numbers::moneyText(amount(row.value(c)));
+                row[c] = Numbers::moneyText(Numbers::storedNumber(row.value(c)));
     return rows;
 }

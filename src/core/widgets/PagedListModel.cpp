@@ -162,19 +162,6 @@ QString reversedOrder(const QString &sql)
     return sql.left(orderAt) + QStringLiteral("ORDER BY ") + turned.join(QStringLiteral(", "));
 }
 
-// A field as the aggregate's val() reads it.
-double valOf(const QVariant &field)
-{
-    switch (field.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-    case QMetaType::Double:
-        return field.toDouble();
-    default:
-        return field.isNull() ? 0.0 : Numbers::leadingNumber(field.toString());
-    }
-}
-
 // The count of the query's rows and the totals of `totalColumns`, in one
 // statement over the query. Its fields are named by position, so columns of
 // the same name, or named through an alias, are totalled alike. A text field
@@ -438,7 +425,7 @@ QString PagedListModel::readPrepared(const QString &sql, const QVariantList &val
         for (int c : m_shape.totalColumns) {
             double sum = 0;
             for (const QVariantList &row : prepared->firstPage)
-                sum += valOf(row.value(c));
+                sum += Numbers::storedNumber(row.value(c));
             prepared->totals << Numbers::roundHalfEven(sum, 2);
         }
     }
