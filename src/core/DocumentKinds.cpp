@@ -198,6 +198,31 @@ Postings::Document Posting::documentOf(const QString &rowBillType, const QString
     return {type, billType.isEmpty() ? rowBillType.trimmed() : billType, billNo.trimmed()};
 }
 
+QString Posting::documentsOf(const QString &where, QVariantList &values) const
+{
+    const QString number =
+        QStringLiteral("ifnull(%1, '')").arg(Schema::quoteName(billNoColumn));
+    const QString rowType = billTypeColumn.isEmpty()
+        ? QStringLiteral("''")
+        : QStringLiteral("ifnull(%1, '')").arg(Schema::quoteName(billTypeColumn));
+    QString billTypeSql = QStringLiteral("?");
+    QString billNoSql = QStringLiteral("trim(%1)").arg(number);
+    if (returnsOfBill) {
+        const Postings::Document returns = Postings::saleReturnOf(QString(), QString());
+        values << returns.type << returns.billType;
+        billNoSql = Postings::saleReturnNumberSql(rowType, number);
+    } else {
+        values << type;
+        if (billType.isEmpty())
+            billTypeSql = QStringLiteral("trim(%1)").arg(rowType);
+        else
+            values << billType;
+    }
+    return QStringLiteral("SELECT ? AS Type, %1 AS BillType, %2 AS BillNo FROM %3"
+                          " WHERE trim(%4) <> '' AND (%5)")
+        .arg(billTypeSql, billNoSql, Schema::quoteName(table), number, where);
+}
+
 Postings::DocumentType Posting::documentType() const
 {
     return {type, billType};

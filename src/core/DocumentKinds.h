@@ -102,6 +102,12 @@ struct Posting
     // The document of a row holding these two columns' values (`billType`
     // unused for a fixed bill type).
     Postings::Document documentOf(const QString &billType, const QString &billNo) const;
+    // The documents of the rows of `table` that `where` selects, as an SQL
+    // SELECT of Type, BillType and BillNo for Postings::removeDocuments: for
+    // each row what documentOf gives, a row never numbered passed over (it
+    // posted nothing). Appends to `values` what it binds before the
+    // condition's own values, which the caller appends after.
+    QString documentsOf(const QString &where, QVariantList &values) const;
     // What reset removes: every posting of the type, or of the fixed bill type.
     Postings::DocumentType documentType() const;
 };

@@ -217,17 +217,27 @@ std::optional<QStringList> takeOutSlips(Save &save, const QString &slips,
     QStringList setAside;
     for (const Share &share : shares()) {
         const Schema::Kept *kept = keptNamed(share.table);
-        if (!kept || !takeOut(save, share))
+        if (!kept || !takeOut(save, share) || !KeptTables::setAside(save, {share.table}))
             return std::nullopt;
-        for (const QString &name : triggersOf(*kept)) {
-            if (!save.exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + Schema::quoteName(name)))
-                return std::nullopt;
-        }
         setAside << share.table;
     }
     if (!save.exec(QStringLiteral("DROP TABLE temp.KeptSlips")))
         return std::nullopt;
     return setAside;
+}
+
+bool setAside(Save &save, const QStringList &tables)
+{
+    for (const QString &table : tables) {
+        const Schema::Kept *kept = keptNamed(table);
+        if (!kept)
+            return save.fail(QStringLiteral("The file keeps no table %1.").arg(table));
+        for (const QString &name : triggersOf(*kept)) {
+            if (!save.exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + Schema::quoteName(name)))
+                return false;
+        }
+    }
+    return true;
 }
 
 bool remake(Save &save, const QStringList &tables)

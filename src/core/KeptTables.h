@@ -38,6 +38,11 @@ bool emptyTables(Save &save, const QStringList &tables);
 std::optional<QStringList> takeOutSlips(Save &save, const QString &slips,
                                         const QVariantList &values);
 
+// Sets the triggers of the kept tables named aside, inside `save`, for a
+// change that works their share out itself; `remake` makes them again (a
+// rollback of the save brings them back too).
+bool setAside(Save &save, const QStringList &kept);
+
 // Makes the triggers of the kept tables named again, inside `save`.
 bool remake(Save &save, const QStringList &kept);
 

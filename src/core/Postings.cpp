@@ -2,6 +2,7 @@
 
 #include "core/AccountGroups.h"
 #include "core/Dates.h"
+#include "core/KeptTables.h"
 #include "core/Schema.h"
 
 #include <cmath>
@@ -40,6 +41,48 @@ QString refusal(const Document &document, const QDate &date, const Account &debi
         return QStringLiteral("The posting of %1 has an amount that cannot be posted.")
             .arg(document.billNo);
     return {};
+}
+
+const QString kTotals = QStringLiteral("PostingTotals");
+
+// Removes the postings `condition` (on AccountLedger's own columns, with
+// `values`) selects, many at once. The kept totals' triggers would take each
+// posting out of its totals row one at a time; instead the postings' sums by
+// the totals' key are taken out of the totals in one statement and the
+// triggers are set aside while the postings go.
+bool removeWhere(Save &save, const QString &condition, const QVariantList &values)
+{
+    // Keyed as PostingTotals is, so each totals row finds its share through
+    // the share's key under the same collation.
+    const QString create = QStringLiteral(
+        "CREATE TEMP TABLE PostingShare (AccName TEXT COLLATE NOCASE, AccType TEXT COLLATE"
+        " NOCASE, BillType TEXT COLLATE NOCASE, Month TEXT, Debit REAL, Credit REAL,"
+        " PRIMARY KEY (AccName, Month, AccType, BillType))");
+    // Grouped as the triggers find their rows: without regard to case.
+    const QString share = QStringLiteral(
+        "INSERT INTO temp.PostingShare SELECT ifnull(AccName, ''), ifnull(AccType, ''),"
+        " ifnull(BillType, ''), substr(ifnull(BillDate, ''), 1, 7), total(Debit), total(Credit)"
+        " FROM AccountLedger WHERE %1 GROUP BY ifnull(AccName, '') COLLATE NOCASE,"
+        " ifnull(AccType, '') COLLATE NOCASE, ifnull(BillType, '') COLLATE NOCASE,"
+        " substr(ifnull(BillDate, ''), 1, 7)")
+                              .arg(condition);
+    const QString shareOf = QStringLiteral(
+        "(SELECT S.%1 FROM temp.PostingShare S WHERE S.AccName = PostingTotals.AccName"
+        " AND S.Month = PostingTotals.Month AND S.AccType = PostingTotals.AccType"
+        " AND S.BillType = PostingTotals.BillType)");
+    const QString takeOut =
+        QStringLiteral("UPDATE PostingTotals SET Debit = Debit - %1, Credit = Credit - %2"
+                       " WHERE rowid IN (SELECT T.rowid FROM temp.PostingShare S"
+                       " CROSS JOIN PostingTotals T ON T.AccName = S.AccName"
+                       " AND T.Month = S.Month AND T.AccType = S.AccType"
+                       " AND T.BillType = S.BillType)")
+            .arg(shareOf.arg(QStringLiteral("Debit")), shareOf.arg(QStringLiteral("Credit")));
+    return save.exec(QStringLiteral("DROP TABLE IF EXISTS temp.PostingShare"))
+        && save.exec(create) && save.exec(share, values) && save.exec(takeOut)
+        && KeptTables::setAside(save, {kTotals})
+        && save.exec(QStringLiteral("DELETE FROM AccountLedger WHERE ") + condition, values)
+        && KeptTables::remake(save, {kTotals})
+        && save.exec(QStringLiteral("DROP TABLE temp.PostingShare"));
 }
 
 } // namespace
@@ -98,24 +141,41 @@ bool remove(Save &save, const Document &document)
                      key(document));
 }
 
+bool removeDocuments(Save &save, const QString &documents, const QVariantList &values)
+{
+    // The postings' rows, found once through the documents' index.
+    return save.exec(QStringLiteral("DROP TABLE IF EXISTS temp.GonePostings"))
+        && save.exec(QStringLiteral("CREATE TEMP TABLE GonePostings (Id INTEGER PRIMARY KEY)"))
+        && save.exec(QStringLiteral(
+                         "INSERT OR IGNORE INTO temp.GonePostings SELECT L.rowid FROM (%1) D"
+                         " CROSS JOIN AccountLedger L ON L.Type = D.Type"
+                         " AND L.BillType = D.BillType AND L.BillNo = D.BillNo"
+                         " WHERE trim(ifnull(D.Type, '')) <> '' AND trim(ifnull(D.BillNo, '')) <> ''")
+                         .arg(documents),
+                     values)
+        && removeWhere(save, QStringLiteral("rowid IN (SELECT Id FROM temp.GonePostings)"), {})
+        && save.exec(QStringLiteral("DROP TABLE temp.GonePostings"));
+}
+
 bool removeType(Save &save, const DocumentType &documents)
 {
     // An empty type would reach the postings stored without one, not a kind's.
     if (documents.type.trimmed().isEmpty())
         return save.fail(QStringLiteral("Postings are removed by their document's type."));
     if (documents.billType.isEmpty())
-        return save.exec(QStringLiteral("DELETE FROM AccountLedger WHERE Type = ?"),
-                         {documents.type});
-    return save.exec(QStringLiteral("DELETE FROM AccountLedger WHERE Type = ? AND BillType = ?"),
-                     {documents.type, documents.billType});
+        return removeWhere(save, QStringLiteral("Type = ?"), {documents.type});
+    return removeWhere(save, QStringLiteral("Type = ? AND BillType = ?"),
+                       {documents.type, documents.billType});
 }
 
 bool removeAll(Save &save)
 {
-    // The totals go first, so each posting's trigger finds nothing to take
-    // its amount from.
-    return save.exec(QStringLiteral("DELETE FROM PostingTotals"))
-        && save.exec(QStringLiteral("DELETE FROM AccountLedger"));
+    // Nothing is left to keep a total of: the triggers are not told of each
+    // posting going.
+    return KeptTables::setAside(save, {kTotals})
+        && save.exec(QStringLiteral("DELETE FROM PostingTotals"))
+        && save.exec(QStringLiteral("DELETE FROM AccountLedger"))
+        && KeptTables::remake(save, {kTotals});
 }
 
 bool rebuildTotals(Save &save)

@@ -62,6 +62,14 @@ bool replacePair(Save &save, const Document &document, const QDate &date, const 
 // or number. False when refused or failed.
 bool remove(Save &save, const Document &document);
 
+// Removes every posting of each document `documents` names: an SQL SELECT of
+// its type, bill type and number (as a Document holds them) as columns named
+// Type, BillType and BillNo, with `values` bound. A document without a type or number is passed over,
+// as it posted nothing. However many documents, the postings go in one
+// statement, their share taken out of the kept totals at once (a year of
+// bills: half a million postings). False when failed.
+bool removeDocuments(Save &save, const QString &documents, const QVariantList &values = {});
+
 // Every document of one type ('Sale'), or of one type and bill type ('Sale',
 // 'Sale Return') when `billType` is given: what the reset empties with the
 // documents of a kind.

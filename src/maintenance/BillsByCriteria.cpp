@@ -8,9 +8,7 @@
 #include "core/Postings.h"
 #include "core/Schema.h"
 
-#include <algorithm>
 #include <memory>
-#include <tuple>
 
 namespace {
 
@@ -37,39 +35,28 @@ bool removeFrom(Save &save, const QString &table, const BillsByCriteria::Selecti
 }
 
 // The selected bills' pairs and their returns' pairs (every kind whose
-// posting stands on the bill's header), then the returns themselves, read
-// while the headers still stand: a bill goes whole, so no number given again
-// meets a pair or a return of it.
+// posting stands on the bill's header), all in one statement, then the
+// returns themselves, read while the headers still stand: a bill goes whole,
+// so no number given again meets a pair or a return of it.
 bool removePostingsAndReturns(Save &save, const BillsByCriteria::Selection &selection)
 {
     const DocumentKinds::Kind &bill = DocumentKinds::of(DocumentKinds::Id::RetailBill);
-    const DocumentKinds::Posting &billPosting = bill.posting;
     const QString header = bill.header().name;
-    const Rows bills = save.select(
-        QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 IN (%5)")
-            .arg(Schema::quoteName(billPosting.billTypeColumn),
-                 Schema::quoteName(billPosting.billNoColumn), Schema::quoteName(header),
-                 bill.header().key, selection.sql),
-        selection.values);
-    if (!save.ok())
-        return false;
     const std::vector<const DocumentKinds::Kind *> posted = DocumentKinds::postingOn(header);
-    for (int r = 0; r < bills.size(); ++r) {
-        // A bill never numbered posted nothing.
-        if (bills.at(r).text(1).trimmed().isEmpty())
+    const QString selected = QStringLiteral("%1 IN (%2)").arg(bill.header().key, selection.sql);
+    // The three bills post alike: each way of posting once.
+    QStringList documents;
+    QVariantList values;
+    for (const DocumentKinds::Kind *kind : posted) {
+        QVariantList bound;
+        const QString sql = kind->posting.documentsOf(selected, bound);
+        if (documents.contains(sql))
             continue;
-        std::vector<std::tuple<QString, QString, QString>> removed;
-        for (const DocumentKinds::Kind *kind : posted) {
-            const Postings::Document document =
-                kind->posting.documentOf(bills.at(r).text(0), bills.at(r).text(1));
-            const auto key = std::make_tuple(document.type, document.billType, document.billNo);
-            if (std::find(removed.begin(), removed.end(), key) != removed.end())
-                continue;
-            removed.push_back(key);
-            if (!Postings::remove(save, document))
-                return false;
-        }
+        documents << sql;
+        values << bound << selection.values;
     }
+    if (!Postings::removeDocuments(save, documents.join(QStringLiteral(" UNION ALL ")), values))
+        return false;
     for (const DocumentKinds::Kind *kind : posted) {
         for (const DocumentKinds::Table &table : kind->tables) {
             if (table.name == header || BillsByCriteria::billTables().contains(table.name))

@@ -224,6 +224,53 @@ TEST_F(PostingsTest, RemovingATypeTakesEveryDocumentOfItAndNoOther)
     EXPECT_EQ(count("AccountLedger"), 0);
 }
 
+// Many documents at once (a year of bills deleted): each one named goes
+// whole, whatever case its type is named in, once however often it is
+// named; one without a number is passed over. The kept totals lose exactly
+// their share, and follow the postings written afterwards as before.
+TEST_F(PostingsTest, RemovingDocumentsAtOnceTakesTheirShareOutOfTheKeptTotals)
+{
+    const auto kept = [this] {
+        return rows("SELECT AccName, BillType, Month, Debit, Credit FROM PostingTotals"
+                    " WHERE Debit <> 0 OR Credit <> 0 ORDER BY AccName, BillType, Month");
+    };
+    const auto faults = [this] {
+        QStringList found;
+        keptTotalsFaults(db(), found);
+        return found;
+    };
+    exec("INSERT INTO LedgerGroup (Name, GroupName) VALUES ('Meena', 'Sundry Debtors')");
+    ASSERT_TRUE(post(kBill, 52).done);
+    ASSERT_TRUE(post(kOtherBill, 10, "Meena").done);
+    ASSERT_TRUE(post({"Sale", "TAX", "R/142"}, 5, "meena").done);
+    ASSERT_TRUE(post(Postings::saleReturnOf("RETAIL", "R/142"), 3).done);
+    ASSERT_TRUE(post({"Payment", "Payment", "7"}, 9).done);
+    exec("UPDATE AccountLedger SET BillDate = '2027-01-05' WHERE BillType = 'TAX'");
+    {
+        Save save(db(), "The bills could not be deleted.");
+        ASSERT_TRUE(Postings::removeDocuments(
+            save,
+            "SELECT 'Sale' AS Type, 'retail' AS BillType, ? AS BillNo"
+            " UNION ALL SELECT 'Sale', 'RETAIL', 'R/143'"
+            " UNION ALL SELECT 'Sale', 'TAX', 'R/142'"
+            " UNION ALL SELECT 'Sale', 'RETAIL', ' '"
+            " UNION ALL SELECT 'Sale', 'RETAIL', 'R/999'",
+            {"R/143"}));
+        ASSERT_TRUE(save.commit().done);
+    }
+    EXPECT_EQ(rows("SELECT DISTINCT BillType || ' ' || BillNo FROM AccountLedger ORDER BY 1"),
+              QStringList({"Payment 7", "RETAIL R/142", "Sale Return RETAIL R/142"}));
+    EXPECT_EQ(kept(), QStringList({"DR SHARMA|Payment|2026-12|9|0",
+                                   "DR SHARMA|RETAIL|2026-12|52|0",
+                                   "DR SHARMA|Sale Return|2026-12|3|0",
+                                   "Sale Accounts|Payment|2026-12|0|9",
+                                   "Sale Accounts|RETAIL|2026-12|0|52",
+                                   "Sale Accounts|Sale Return|2026-12|0|3"}));
+    EXPECT_EQ(faults(), QStringList());
+    ASSERT_TRUE(post(kOtherBill, 11, "Meena").done);
+    EXPECT_EQ(faults(), QStringList());
+}
+
 TEST_F(PostingsTest, AnAccountCarriesItsLedgerGroupOrNoneWhenItIsNoAccount)
 {
     Save save(db(), "The bill could not be saved.");
