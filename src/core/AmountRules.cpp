@@ -202,6 +202,13 @@ double mrpRise(double mrp, double last)
     return last <= 0 ? 0.0 : round(mrp - last, 2, kEven);
 }
 
+QString mrpRiseSql(const QString &mrp, const QString &last)
+{
+    return QStringLiteral("(CASE WHEN ifnull(%2, 0) <= 0 THEN 0.0"
+                          " ELSE roundhalfeven((%1) - (%2), 2) END)")
+        .arg(mrp, last);
+}
+
 double effectiveTaxRate(double rate, double share)
 {
     return percentOf(rate, share, 2, kNone);

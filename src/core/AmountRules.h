@@ -151,6 +151,8 @@ double quantityAtRate(double quantity, double rate);
 // The rise of an item's MRP over the last one logged: mrp - last, two places
 // HalfEven; 0 where no MRP was logged before (last 0 or below).
 double mrpRise(double mrp, double last);
+// The same as SQL over two number expressions (a missing last reads 0).
+QString mrpRiseSql(const QString &mrp, const QString &last);
 
 // The one percentage a tax of `rate` % charged on `share` % of the amount
 // comes to: rate x share / 100, None.

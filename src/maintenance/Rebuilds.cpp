@@ -9,11 +9,8 @@
 #include "masters/BatchCategory.h"
 #include "masters/GodownRows.h"
 
-#include <QHash>
-#include <QSet>
 
 #include <functional>
-#include <optional>
 
 #include <vector>
 
@@ -34,18 +31,6 @@ bool readNumber(const QVariant &value, double *number)
     }
     *number = value.toDouble();
     return true;
-}
-
-// Texts as the NOCASE columns compare them: ASCII letters without regard
-// to case, everything else as it is.
-QString foldedAsNocase(const QString &text)
-{
-    QString folded = text;
-    for (QChar &c : folded) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + ('a' - 'A'));
-    }
-    return folded;
 }
 
 } // namespace
@@ -229,6 +214,14 @@ ItemFigureWalk::Shape mrpShape()
             }};
 }
 
+// The price-history rebuild, worked out by a few statements over every line
+// rather than a line at a time: the lines put in the walk's order (the
+// purchase's day, the purchase, the line as entered), each MRP's first line
+// in its category, code and unit found, and those lines written with their
+// rise over the highest MRP bought before them, in the walk's order. A first
+// MRP of 0 adds no row (nothing is recorded yet to rise over); a 0 bought
+// after another MRP does. Each statement is a step of its own, shown as it
+// ends.
 class PriceHistoryWalk final : public Rebuilds::Walk
 {
 public:
@@ -244,63 +237,104 @@ public:
 
     bool start(Save &save, qint64 *total) override
     {
-        return count(save,
-                     QStringLiteral("SELECT count(*) FROM Purchase P "
-                                    "JOIN PurchaseItems PI ON P.PID = PI.PID"),
-                     total)
-            && save.exec(QStringLiteral("DELETE FROM PurPriceHistory"))
-            && prepare(save, m_insert,
-                       QStringLiteral("INSERT INTO PurPriceHistory (pDate, Category, ItemCode, "
-                                      "Rate, RateHigh, Unit) VALUES (?, ?, ?, ?, ?, ?)"))
-            // Lines of one day in the order they were bought and entered, so
-            // a rebuild gives the same rows every time.
-            && prepare(save, m_walk,
-                       QStringLiteral("SELECT P.PDate, PI.Category, PI.ItemCode, PI.MRP, PI.Unit "
-                                      "FROM Purchase P JOIN PurchaseItems PI ON P.PID = PI.PID "
-                                      "ORDER BY P.PDate, P.PID, PI.rowid"));
+        const bool counted = count(save,
+                                   QStringLiteral("SELECT count(*) FROM Purchase P "
+                                                  "JOIN PurchaseItems PI ON P.PID = PI.PID"),
+                                   total);
+        m_lines = *total;
+        return counted && save.exec(QStringLiteral("DELETE FROM PurPriceHistory"));
     }
 
-    Row step(Save &save, QString *text, qint64 *) override
+    Row step(Save &save, QString *text, qint64 *rows) override
     {
-        const Row row = advance(save, m_walk);
-        if (row != Row::Handled)
-            return row;
-        double mrp = 0;
-        if (!readNumber(m_walk.value(3), &mrp))
-            return Row::Handled;
-        const QString category = m_walk.text(1);
-        const QString code = m_walk.text(2);
-        const QString unit = m_walk.text(4);
-        // The history is written by this walk alone, so what it has
-        // recorded is kept beside it rather than read back.
-        Recorded &recorded = m_recorded[foldedAsNocase(category) + QChar(0x1f)
-                                        + foldedAsNocase(code) + QChar(0x1f)
-                                        + foldedAsNocase(unit)];
-        // The highest so far reads as 0 while the item has no row.
-        const double highest = recorded.highest.value_or(0);
-        if (recorded.rates.contains(mrp) || mrp == highest)
-            return Row::Handled;
-        const double rise = AmountRules::mrpRise(mrp, highest);
-        *text = QStringLiteral("Price history of %1, %2: %3")
-                    .arg(code, unit, Numbers::numberText(mrp));
-        m_insert.bindAll({m_walk.value(0), category, code, mrp, rise, unit});
-        const Row insert = written(save, m_insert);
-        if (insert == Row::Handled) {
-            recorded.rates.insert(mrp);
-            recorded.highest = qMax(recorded.highest.value_or(mrp), mrp);
+        *rows = 0;
+        switch (m_stage++) {
+        case 0:
+            *text = QStringLiteral("Price history: the purchase lines put in date order");
+            return ordered(save) ? Row::Handled : Row::Failed;
+        case 1:
+            *text = QStringLiteral("Price history: the first purchase of each MRP found");
+            return firsts(save) ? Row::Handled : Row::Failed;
+        case 2:
+            *rows = m_lines;
+            return written(save, text) ? Row::Handled : Row::Failed;
+        default:
+            return Row::End;
         }
-        return insert;
     }
 
 private:
-    struct Recorded
+    // Every line with its purchase and an MRP, numbered in the walk's order;
+    // its category, code and unit as the history stores them (none as
+    // empty) and compared without regard to case. The MRP as the rebuild
+    // reads a number: a figure, or a text's leading number; Null and an
+    // empty text are none.
+    static bool ordered(Save &save)
     {
-        QSet<double> rates;
-        std::optional<double> highest;
-    };
-    QHash<QString, Recorded> m_recorded;
-    Statement m_insert;
-    Statement m_walk;
+        const QString mrp = QStringLiteral(
+            "CASE WHEN typeof(PI.MRP) IN ('integer', 'real') THEN PI.MRP"
+            " WHEN PI.MRP IS NULL OR trim(PI.MRP) = '' THEN NULL ELSE val(PI.MRP) END");
+        return save.exec(QStringLiteral("DROP TABLE IF EXISTS temp.PriceWalk"))
+            && save.exec(QStringLiteral("DROP TABLE IF EXISTS temp.PriceFirst"))
+            && save.exec(QStringLiteral(
+                "CREATE TEMP TABLE PriceWalk (N INTEGER PRIMARY KEY, PDate,"
+                " Category TEXT COLLATE NOCASE, ItemCode TEXT COLLATE NOCASE,"
+                " Unit TEXT COLLATE NOCASE, MRP)"))
+            && save.exec(QStringLiteral(
+                             "INSERT INTO temp.PriceWalk (PDate, Category, ItemCode, Unit, MRP)"
+                             " SELECT P.PDate, ifnull(PI.Category, ''), ifnull(PI.ItemCode, ''),"
+                             " ifnull(PI.Unit, ''), %1 FROM Purchase P"
+                             " JOIN PurchaseItems PI ON P.PID = PI.PID WHERE (%1) IS NOT NULL"
+                             " ORDER BY P.PDate, P.PID, PI.rowid")
+                             .arg(mrp))
+            && save.exec(QStringLiteral("CREATE INDEX temp.PriceWalkGroup ON PriceWalk"
+                                        " (Category, ItemCode, Unit, N, MRP)"));
+    }
+
+    static bool firsts(Save &save)
+    {
+        const QString sameGroup = QStringLiteral(
+            "%1.Category = %2.Category AND %1.ItemCode = %2.ItemCode AND %1.Unit = %2.Unit");
+        return save.exec(QStringLiteral("CREATE TEMP TABLE PriceFirst (N INTEGER PRIMARY KEY)"))
+            && save.exec(QStringLiteral("INSERT INTO temp.PriceFirst SELECT min(N) FROM"
+                                        " temp.PriceWalk WHERE MRP <> 0"
+                                        " GROUP BY Category, ItemCode, Unit, MRP"))
+            && save.exec(QStringLiteral(
+                             "INSERT INTO temp.PriceFirst SELECT min(Z.N) FROM temp.PriceWalk Z"
+                             " WHERE Z.MRP = 0 AND Z.N > (SELECT min(Y.N) FROM temp.PriceWalk Y"
+                             " WHERE %1 AND Y.MRP <> 0)"
+                             " GROUP BY Z.Category, Z.ItemCode, Z.Unit")
+                             .arg(sameGroup.arg(QStringLiteral("Y"), QStringLiteral("Z"))));
+    }
+
+    // The history written; the text is that of the last row written.
+    static bool written(Save &save, QString *text)
+    {
+        const QString highest =
+            QStringLiteral("(SELECT max(B.MRP) FROM temp.PriceWalk B WHERE %1 AND B.N < W.N)")
+                .arg(QStringLiteral("B.Category = W.Category AND B.ItemCode = W.ItemCode"
+                                    " AND B.Unit = W.Unit"));
+        if (!save.exec(QStringLiteral("INSERT INTO PurPriceHistory (pDate, Category, ItemCode,"
+                                      " Rate, RateHigh, Unit) SELECT W.PDate, W.Category,"
+                                      " W.ItemCode, W.MRP, %1, W.Unit FROM temp.PriceFirst F"
+                                      " JOIN temp.PriceWalk W ON W.N = F.N ORDER BY W.N")
+                           .arg(AmountRules::mrpRiseSql(QStringLiteral("W.MRP"), highest))))
+            return false;
+        const Rows last = save.select(QStringLiteral(
+            "SELECT W.ItemCode, W.Unit, W.MRP FROM temp.PriceWalk W"
+            " WHERE W.N = (SELECT max(N) FROM temp.PriceFirst)"));
+        if (!save.ok())
+            return false;
+        if (!last.isEmpty())
+            *text = QStringLiteral("Price history of %1, %2: %3")
+                        .arg(last.at(0).text(0), last.at(0).text(1),
+                             Numbers::numberText(last.at(0).number(2)));
+        return save.exec(QStringLiteral("DROP TABLE temp.PriceFirst"))
+            && save.exec(QStringLiteral("DROP TABLE temp.PriceWalk"));
+    }
+
+    qint64 m_lines = 0;
+    int m_stage = 0;
 };
 
 class ExpiryWalk final : public Rebuilds::Walk

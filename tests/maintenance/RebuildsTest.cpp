@@ -142,10 +142,15 @@ TEST_F(RebuildsTest, PriceHistoryHoldsEachMrpAtItsFirstPurchaseWithItsRise)
     bought(3, "2026-03-05", "O'NEIL", QVariant(), "BOX");
     bought(0, "2026-03-06", "A1", 50); // its purchase is gone
     bought(4, "2026-04-05", "a1", 25); // the same item, typed in lower case
+    // A 0 once an MRP is recorded is a row; an MRP as text is read by its
+    // leading number, an empty one is none.
+    bought(4, "2026-04-05", "B2", 0);
+    bought(4, "2026-04-05", "C3", "  ");
     // Two purchases of one day: walked by purchase, then by line.
     bought(9, "2026-05-05", "A1", 28);
     bought(8, "2026-05-05", "A1", 27);
     bought(8, "2026-05-05", "A1", 26);
+    bought(9, "2026-05-05", "C3", "15 Rs");
 
     QStringList calls;
     expectDone(Rebuilds::rebuildPriceHistory(db(), recordInto(&calls)),
@@ -153,12 +158,15 @@ TEST_F(RebuildsTest, PriceHistoryHoldsEachMrpAtItsFirstPurchaseWithItsRise)
     EXPECT_EQ(rows("SELECT * FROM PurPriceHistory ORDER BY rowid"),
               QStringList({"2026-01-05|TAB|A1|20|0|STRIP", "2026-02-05|TAB|A1|25|5|STRIP",
                            "2026-03-05|TAB|A1|22|-3|STRIP", "2026-03-05|TAB|B2|10|0|STRIP",
-                           "2026-03-05|TAB|O'NEIL|7|0|BOX", "2026-05-05|TAB|A1|27|2|STRIP",
-                           "2026-05-05|TAB|A1|26|-1|STRIP", "2026-05-05|TAB|A1|28|1|STRIP"}));
-    // Every line with its purchase is counted; the last row's text is that
-    // of the last row written.
-    EXPECT_EQ(calls.size(), 11);
-    EXPECT_EQ(calls.last(), "Price history of A1, STRIP: 28|11|11");
+                           "2026-03-05|TAB|O'NEIL|7|0|BOX", "2026-04-05|TAB|B2|0|-10|STRIP",
+                           "2026-05-05|TAB|A1|27|2|STRIP", "2026-05-05|TAB|A1|26|-1|STRIP",
+                           "2026-05-05|TAB|A1|28|1|STRIP", "2026-05-05|TAB|C3|15|0|STRIP"}));
+    // Shown a step at a time, each named; every line with its purchase is
+    // counted once the history is written, and the last text is that of the
+    // last row written.
+    EXPECT_EQ(calls, QStringList({"Price history: the purchase lines put in date order|0|14",
+                                  "Price history: the first purchase of each MRP found|0|14",
+                                  "Price history of C3, STRIP: 15|14|14"}));
 }
 
 TEST_F(RebuildsTest, ExpiryMovesToTheFirstOfTheMonthForEveryLineOfTheBatch)
