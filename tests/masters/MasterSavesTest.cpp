@@ -79,8 +79,7 @@ protected:
         return {
             {"tax", "BEFORE INSERT ON Tax",
              [this] {
-                 return TaxStore(db()).save({QStringLiteral("GST 5"), QStringLiteral("12"),
-                                             QStringLiteral("100"), QStringLiteral("12")});
+                 return TaxStore(db()).save({QStringLiteral("GST 5"), 12, 100, 12});
              }},
             {"unit", "BEFORE INSERT ON UnitMaster",
              [this] {
