@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/ActionResult.h"
+#include "core/AppState.h"
+#include "core/Messages.h"
 #include "core/widgets/FieldBindings.h"
 #include "core/widgets/OpenedWithValues.h"
 #include "purchasing/PurchaseOnScreen.h"
@@ -10,9 +12,7 @@
 #include <QDate>
 #include <QWidget>
 
-#include <functional>
-
-struct AppState;
+#include <type_traits>
 
 // "-::- Purchase Section -::-": a supplier's invoice entered line by line as
 // a purchase bill. The window is laid out from PurchaseBillPolicy, binds its
@@ -45,15 +45,24 @@ public:
     void BlankMe() { run([this] { m_screen.blank(); }); }
     // Saves the bill (its totals row and postings) as the header and totals
     // boxes stand; the result is the window's to show.
-    ActionResult SaveRecord();
+    ActionResult SaveRecord()
+    {
+        return run([this] { return m_screen.save(m_state.CurrentUser, false); });
+    }
 
     // Reopens a stored purchase: its header, lines and totals. Read-only
     // disables the header frame until the window closes.
-    void openByPurchaseId(qint64 pid, bool readOnly = false);
+    void openByPurchaseId(qint64 pid, bool readOnly = false)
+    {
+        run([&] { m_screen.openByPurchaseId(pid, readOnly); });
+    }
     // Reopens the purchase the supplier's invoice was saved under; an invoice
     // not saved for him empties the totals boxes and shows the bill on screen
     // again.
-    void openByInvoice(const QString &supplier, const QString &invoiceNo, bool readOnly = false);
+    void openByInvoice(const QString &supplier, const QString &invoiceNo, bool readOnly = false)
+    {
+        run([&] { m_screen.openByInvoice(supplier, invoiceNo, readOnly); });
+    }
     // The order frame from the stored order whose number CmbPONo holds: the
     // order's supplier into the supplier box, its lines by item code into
     // GridPO and their totals.
@@ -64,16 +73,14 @@ public:
         run([&] { m_screen.setOrderNumber(orderNo); });
     }
 
-    // PurchaseId, or PurchaseSupplier with PurchaseInvoice: that stored
-    // purchase reopened (ReadOnly as the reopeners take it), once "Want To
+    // The stored purchase its values name reopened, once "Want To
     // Continue..." is answered Yes where the window holds a purchase not
-    // saved. PurchaseOrder: the order the purchase picker chose, kept as
-    // pickedOrder().
-    QList<QLatin1String> valuesTaken() const override;
+    // saved (PurchaseOnScreen::openWith).
+    QList<QLatin1String> valuesTaken() const override { return PurchaseOnScreen::valuesTaken(); }
     void openWith(const QVariantMap &values) override;
     // The order last chosen in the purchase picker. It selects no order in
     // the window: CmbPONo holds the purchase's own order number.
-    const QString &pickedOrder() const { return m_pickedOrder; }
+    const QString &pickedOrder() const { return m_screen.pickedOrder(); }
 
     const PurchaseHeader &header() const { return m_screen.header; }
     const PurchaseLine &line() const { return m_screen.line; }
@@ -82,18 +89,29 @@ public:
     void setToday(const QDate &today) { m_screen.setToday(today); }
 
 private:
-    // A step of the bill on screen: the boxes read into it first, then the
-    // parts it changed shown and what it could not read told.
-    void run(const std::function<void()> &step);
+    // A step of the bill on screen: the boxes read into it first, then what
+    // it changed shown; its result, if any, handed back.
+    template<typename Step>
+    std::invoke_result_t<Step> run(Step step)
+    {
+        readFields();
+        readLine();
+        if constexpr (std::is_void_v<decltype(step())>) {
+            step();
+            showChanged();
+        } else {
+            auto result = step();
+            showChanged();
+            return result;
+        }
+    }
     void showChanged();
-    void showGrid();
-    void showTotals(unsigned parts);
     void buildWindow();
-    void fieldLeft(QObject *field) override;
-    void reopened(bool found);
-
-    void newPurchase();
-    void itemPicked(const QVariantList &fields);
+    void newPurchase()
+    {
+        hideShownList();
+        run([this] { m_screen.newPurchase(); });
+    }
     void saveClicked(bool tell);
 
     // The line flows' steps on the purchase on screen.
@@ -101,8 +119,11 @@ private:
     void readLine() override { m_lineBoxes.read(m_screen.line); }
     void showLine() override { m_lineBoxes.show(m_screen.line); }
     ActionResult addStep() override { return m_screen.addLine(); }
-    ActionResult deleteStep() override;
-    void pickStep(int row) override;
+    ActionResult deleteStep() override
+    {
+        return m_screen.deleteLine([](const QString &question) { return Messages::askYesNo(question); });
+    }
+    void pickStep(int row) override { run([&] { m_screen.pickLine(std::size_t(row)); }); }
     std::size_t linesShown() const override { return m_screen.listed().lines.size(); }
     void cancelLine() override { BlankMe(); }
     void afterLineChange(const ActionResult &result) override;
@@ -114,6 +135,5 @@ private:
     FieldBindings<PurchaseHeader> m_headerBoxes;
     FieldBindings<PurchaseLine> m_lineBoxes;
     FieldBindings<PurchaseTotals> m_totalsBoxes;
-    QString m_pickedOrder;
     PurchaseOrderFrame *m_orderFrame = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "purchasing/PurchaseOnScreen.h"
 
 #include "core/Numbers.h"
+#include "core/OpenValue.h"
 #include "purchasing/PurchaseOrderMove.h"
 
 #include <cmath>
@@ -22,20 +23,41 @@ PurchaseOnScreen::PurchaseOnScreen(Database &db, const QDate &today) : m_db(db),
     header.date = today;
 }
 
-unsigned PurchaseOnScreen::takeChanged()
+ScreenChanges PurchaseOnScreen::take()
 {
-    return std::exchange(m_changed, 0u);
+    return std::exchange(m_changes, {});
 }
 
-QStringList PurchaseOnScreen::takeFailures()
+const QList<BoxReaction<PurchaseOnScreen>> &PurchaseOnScreen::reactions()
 {
-    return std::exchange(m_failures, {});
+    using S = PurchaseOnScreen;
+    using E = BoxEvent;
+    static const QList<BoxReaction<S>> table{
+        {"TxtPID", E::Changed, &S::idTyped},
+        {"txtInvNo", E::Left, &S::invoiceLeft},
+        {"CmbSupplier", E::Picked, &S::supplierPicked},
+        {"TxtDiscount", E::Changed, &S::grCalculation},
+        {"TxtTotalDiscount", E::Changed, &S::grCalculation},
+        {"TxtOctroi", E::Changed, &S::grCalculation},
+        {"TxtPnFCharges", E::Changed, &S::grCalculation},
+        {"TxtQuantity", E::Changed, &S::calculation},
+        {"TxtRate", E::Changed, &S::calculation},
+        {"txtDisVal", E::Changed, &S::calculation},
+        {"CmbmTaxType", E::Changed, &S::calculation},
+    };
+    return table;
+}
+
+void PurchaseOnScreen::showMode()
+{
+    m_changes.texts.append({QStringLiteral("CmdAdd"),
+                            line.picked ? QStringLiteral("&Update") : QStringLiteral("&Add")});
 }
 
 bool PurchaseOnScreen::read(const ReadFailure &failure, bool ok)
 {
     if (!ok)
-        m_failures.append(failure.message());
+        m_changes.failures.append(failure.message());
     return ok;
 }
 
@@ -52,6 +74,8 @@ void PurchaseOnScreen::newPurchase()
 {
     blank();
     totals.totalQuantity = totals.grandTotal = 0;
+    for (const char *total : {"LblTotalQO", "LblTotalAmtO", "LblGrandTotal", "LblTotQty"})
+        m_changes.texts.append({QLatin1String(total), QString()});
     // The id emptied first shows the bill of no id: no order, no lines.
     if (!header.pid.isEmpty()) {
         header.pid.clear();
@@ -64,13 +88,18 @@ void PurchaseOnScreen::newPurchase()
         calculation();
     }
     header.date = m_today;
-    m_balance.reset();
-    m_changed |= Header | Balance;
+    m_changes.parts |= Header;
+    m_changes.enabled.append({QStringLiteral("cmdSave"), true});
+    m_changes.shown.append({QStringLiteral("lblMSG"), false});
     const Loaded<PurchaseBillService::NewPurchase> next = service().newPurchase();
     if (read(next) && !next->manual && !next->pid.isEmpty()) {
         header.pid = next->pid;
         idTyped();
     }
+    // Started, the bill holds nothing unsaved and waits for its supplier.
+    m_changes.enabled.append({QStringLiteral("FramItems"), true});
+    m_changes.stored = true;
+    m_changes.focus = QStringLiteral("CmbSupplier");
 }
 
 void PurchaseOnScreen::supplierPicked()
@@ -78,47 +107,52 @@ void PurchaseOnScreen::supplierPicked()
     const Loaded<PurchaseBillService::SupplierFacts> facts = service().chooseSupplier(header.supplier);
     if (!read(facts))
         return;
-    m_balance = QStringLiteral("Balance: ")
-                + (facts->balance ? Numbers::numberText(*facts->balance) : QString());
-    m_changed |= Balance;
+    m_changes.texts.append({QStringLiteral("lblMSG"),
+                            QStringLiteral("Balance: ")
+                                + (facts->balance ? Numbers::numberText(*facts->balance)
+                                                  : QString())});
+    m_changes.shown.append({QStringLiteral("lblMSG"), true});
     // The supplier's usual discount goes into the line being entered.
     if (sameFigure(line.discountPercent, facts->discount))
         return;
     line.discountPercent = facts->discount;
-    m_changed |= Line;
+    m_changes.parts |= Line;
     calculation();
 }
 
 void PurchaseOnScreen::calculation()
 {
     if (read(service().Calculation(line)))
-        m_changed |= Line;
+        m_changes.parts |= Line;
 }
 
 void PurchaseOnScreen::blank()
 {
     line.blank();
-    m_changed |= Line | Mode;
+    m_changes.parts |= Line;
+    showMode();
 }
 
-bool PurchaseOnScreen::pickItem(const QVariantList &fields)
+void PurchaseOnScreen::pickItem(const QVariantList &fields)
 {
     const Done picked = service().pick(line, fields, m_today);
-    m_changed |= Line;
-    return read(picked);
+    m_changes.parts |= Line;
+    if (read(picked))
+        m_changes.focus = QStringLiteral("CmbUnit");
 }
 
-bool PurchaseOnScreen::pickLine(std::size_t row)
+void PurchaseOnScreen::pickLine(std::size_t row)
 {
     const Loaded<bool> found = store().pickLine(header, m_listed.lines.at(row), line);
     if (!read(found))
-        return false;
+        return;
     if (!*found) {
         blank();
-        return false;
+        return;
     }
-    m_changed |= Line | Mode;
-    return true;
+    m_changes.parts |= Line;
+    showMode();
+    m_changes.focus = QStringLiteral("TxtDescription");
 }
 
 ActionResult PurchaseOnScreen::addLine()
@@ -132,7 +166,7 @@ ActionResult PurchaseOnScreen::deleteLine(const PurchaseBillStore::Ask &ask)
     const ActionResult result = store().deleteLine(header, line, ask);
     if (hadPid && header.pid.isEmpty()) {
         // The emptied purchase id went with its last line, and its order.
-        m_changed |= Header;
+        m_changes.parts |= Header;
         lookUpOrder(header.orderNo, false);
     }
     return result;
@@ -148,19 +182,22 @@ void PurchaseOnScreen::afterLineChange(const ActionResult &result)
         blank();
         showGrid();
     }
+    // A change of the bill's lines is saved again.
+    if (result.done)
+        m_changes.enabled.append({QStringLiteral("cmdSave"), true});
 }
 
 void PurchaseOnScreen::startOrderLine()
 {
     line.picked.reset();
-    m_changed |= Mode;
+    showMode();
 }
 
 bool PurchaseOnScreen::takeOrderLine(const PurchaseOrderLine &ordered)
 {
     PurchaseBillService bills = service();
     const Done taken = PurchaseOrderMove::intoEditor(bills, line, ordered);
-    m_changed |= Line;
+    m_changes.parts |= Line;
     return read(taken);
 }
 
@@ -175,7 +212,9 @@ void PurchaseOnScreen::showGrid()
     const QList<double> &figures = m_listed.totals.first().figures;
     totals.totalQuantity = figures.first();
     totals.grandTotal = figures.last();
-    m_changed |= Grid;
+    m_changes.parts |= Grid;
+    m_changes.texts.append({QStringLiteral("LblTotQty"), Numbers::numberText(totals.totalQuantity)});
+    m_changes.texts.append({QStringLiteral("LblGrandTotal"), Numbers::numberText(totals.grandTotal)});
     // Every refill works the totals out again, so the net payable shown and
     // saved always holds the discount, tax and charges.
     grCalculation();
@@ -183,48 +222,55 @@ void PurchaseOnScreen::showGrid()
 
 void PurchaseOnScreen::grCalculation()
 {
-    if (read(service().GrCalculation(totals, header.billTaxType, percentActive, amountActive)))
-        m_changed |= WorkedTotals;
+    if (!read(service().GrCalculation(totals, header.billTaxType, percentActive, amountActive)))
+        return;
+    // The box being typed in keeps its text; the other of the pair follows.
+    if (percentActive)
+        m_changes.figures.append({QStringLiteral("TxtTotalDiscount"), totals.discountAmount});
+    if (amountActive)
+        m_changes.figures.append({QStringLiteral("TxtDiscount"), totals.discountPercent});
+    m_changes.figures.append({QStringLiteral("TxtNetPayable"), totals.netPayable});
 }
 
-bool PurchaseOnScreen::idTyped()
+void PurchaseOnScreen::idTyped()
 {
-    return reopen(store().openByPurchaseId(header.purchaseId()), false);
+    reopen(store().openByPurchaseId(header.purchaseId()), false);
 }
 
-bool PurchaseOnScreen::invoiceLeft()
+void PurchaseOnScreen::invoiceLeft()
 {
-    return reopen(store().openByInvoice(header.supplier, header.invoiceNo, header.purchaseId()),
+    reopen(store().openByInvoice(header.supplier, header.invoiceNo, header.purchaseId()),
                   true);
 }
 
-bool PurchaseOnScreen::openByPurchaseId(qint64 pid, bool readOnly)
+void PurchaseOnScreen::openByPurchaseId(qint64 pid, bool readOnly)
 {
     m_headerLocked = m_headerLocked || readOnly;
-    m_changed |= Header;
-    return reopen(store().openByPurchaseId(pid), true);
+    m_changes.enabled.append({QStringLiteral("FramP"), !m_headerLocked});
+    reopen(store().openByPurchaseId(pid), true);
 }
 
-bool PurchaseOnScreen::openByInvoice(const QString &supplier, const QString &invoiceNo,
+void PurchaseOnScreen::openByInvoice(const QString &supplier, const QString &invoiceNo,
                                      bool readOnly)
 {
     m_headerLocked = m_headerLocked || readOnly;
+    m_changes.enabled.append({QStringLiteral("FramP"), !m_headerLocked});
     header.supplier = supplier;
     header.invoiceNo = invoiceNo;
-    m_changed |= Header;
-    return reopen(store().openByInvoice(supplier, invoiceNo, header.purchaseId()), true);
+    m_changes.parts |= Header;
+    reopen(store().openByInvoice(supplier, invoiceNo, header.purchaseId()), true);
 }
 
-bool PurchaseOnScreen::reopen(const Loaded<ReopenedPurchase> &purchase, bool withTotals)
+void PurchaseOnScreen::reopen(const Loaded<ReopenedPurchase> &purchase, bool withTotals)
 {
     if (!read(purchase))
-        return false;
+        return;
     const PurchaseHeader &stored = purchase->header;
     // A line picked from another bill is no longer on screen: the editor
     // keeps what it holds, but only as a new line of this bill.
     if (line.picked && line.picked->slip != stored.purchaseId()) {
         line.picked.reset();
-        m_changed |= Mode;
+        showMode();
     }
     // Typing in the id box keeps what was typed; a reopen shows the id.
     if (stored.purchaseId() != header.purchaseId())
@@ -233,7 +279,7 @@ bool PurchaseOnScreen::reopen(const Loaded<ReopenedPurchase> &purchase, bool wit
         header.supplier = stored.supplier;
         header.date = stored.date;
     }
-    m_changed |= Header;
+    m_changes.parts |= Header;
     // The godown stays the first one of the list, whatever the row says. An
     // order found puts its supplier in; a saved purchase's own comes after.
     lookUpOrder(purchase->found ? stored.orderNo : QString(), false);
@@ -246,10 +292,10 @@ bool PurchaseOnScreen::reopen(const Loaded<ReopenedPurchase> &purchase, bool wit
         totals = purchase->totals;
         // A purchase never saved has nothing typed under its grid.
         m_typedTotalsShown = purchase->saved;
-        m_changed |= Totals;
+        m_changes.parts |= Totals;
     }
     showGrid();
-    return true;
+    m_changes.stored = true;
 }
 
 void PurchaseOnScreen::setOrderNumber(const QString &orderNo)
@@ -278,14 +324,43 @@ void PurchaseOnScreen::lookUpOrder(const QString &orderNo, bool again)
     if (again && !order->has_value())
         return;
     m_order = *order;
-    m_changed |= Order;
+    m_changes.parts |= Order;
     if (m_order) {
         header.supplier = m_order->supplier;
-        m_changed |= Header;
+        m_changes.parts |= Header;
     }
 }
 
-ActionResult PurchaseOnScreen::save(const QString &user)
+QList<QLatin1String> PurchaseOnScreen::valuesTaken()
 {
-    return store().save(header, totals, user);
+    return {OpenValue::PurchaseId, OpenValue::PurchaseSupplier, OpenValue::PurchaseInvoice,
+            OpenValue::PurchaseOrder, OpenValue::ReadOnly};
+}
+
+bool PurchaseOnScreen::opensPurchase(const QVariantMap &values)
+{
+    return values.contains(OpenValue::PurchaseId) || values.contains(OpenValue::PurchaseInvoice);
+}
+
+void PurchaseOnScreen::openWith(const QVariantMap &values)
+{
+    if (values.contains(OpenValue::PurchaseOrder))
+        m_pickedOrder = values.value(OpenValue::PurchaseOrder).toString().trimmed();
+    const bool readOnly = values.value(OpenValue::ReadOnly).toBool();
+    if (values.contains(OpenValue::PurchaseId))
+        openByPurchaseId(values.value(OpenValue::PurchaseId).toLongLong(), readOnly);
+    else if (values.contains(OpenValue::PurchaseInvoice))
+        openByInvoice(values.value(OpenValue::PurchaseSupplier).toString(),
+                      values.value(OpenValue::PurchaseInvoice).toString(), readOnly);
+}
+
+ActionResult PurchaseOnScreen::save(const QString &user, bool told)
+{
+    const ActionResult result = store().save(header, totals, user);
+    if (result.done) {
+        m_changes.stored = true;
+        if (told)
+            m_changes.enabled.append({QStringLiteral("cmdSave"), false});
+    }
+    return result;
 }

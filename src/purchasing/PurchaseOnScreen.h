@@ -7,9 +7,13 @@
 #include "purchasing/PurchaseBillStore.h"
 #include "purchasing/PurchaseOrders.h"
 #include "trade/ListedLines.h"
+#include "trade/ScreenSteps.h"
 
 #include <QDate>
+#include <QLatin1String>
+#include <QList>
 #include <QString>
+#include <QVariantMap>
 
 #include <optional>
 #include <vector>
@@ -21,26 +25,25 @@
 // refilled grid working out the net payable) are called here as steps of
 // their own, in the order the window has always run them. The window copies
 // its boxes into `header`, `line` and the typed figures of `totals` before a
-// step and shows the parts the step says it changed (`takeChanged`), then
-// what could not be read (`takeFailures`).
+// step and shows what the step says it changed (`take`).
 class PurchaseOnScreen
 {
 public:
     PurchaseOnScreen(Database &db, const QDate &today);
 
-    // The parts of the window a step changed.
+    // The window's own parts a step changed (ScreenChanges::parts); the
+    // other changes are said in texts, figures and the like.
     enum Part : unsigned {
-        Header = 1,       // the header's boxes
-        Line = 2,         // the line editor's boxes
-        Mode = 4,         // the editor's mode: "&Update" while a picked line is in it
-        Grid = 8,         // the bill grid and the labels of its totals
-        WorkedTotals = 16, // the net payable and the discount box not being typed in
-        Totals = 32,      // every totals box, the typed ones included
-        Order = 64,       // the order frame, or the totals in its place
-        Balance = 128,    // the supplier's balance
+        Header = 1, // the header's boxes and the order number
+        Line = 2,   // the line editor's boxes
+        Grid = 4,   // the bill grid
+        Totals = 8, // the typed totals boxes: their figures, or empty
+        Order = 16, // the order frame, or the totals in its place
     };
-    // What changed since it was last taken.
-    unsigned takeChanged();
+    // What the steps since the last take changed.
+    ScreenChanges take();
+    // Which event of which box runs which step.
+    static const QList<BoxReaction<PurchaseOnScreen>> &reactions();
 
     PurchaseHeader header;
     PurchaseLine line;
@@ -56,11 +59,6 @@ public:
     bool typedTotalsShown() const { return m_typedTotalsShown; }
     // The stored order the order number names, shown in place of the totals.
     const std::optional<PurchaseOrder> &order() const { return m_order; }
-    // "Balance: " and the supplier's balance once he is picked from the list;
-    // none before.
-    const std::optional<QString> &balance() const { return m_balance; }
-    // Set by the first read-only opening; the header stays locked after it.
-    bool headerLocked() const { return m_headerLocked; }
     const QDate &today() const { return m_today; }
     void setToday(const QDate &today) { m_today = today; }
 
@@ -79,13 +77,11 @@ public:
     void calculation();
     // The editor emptied, in add mode.
     void blank();
-    // A row of the item search into the editor; false when it could not be
-    // taken.
-    bool pickItem(const QVariantList &fields);
-    // The grid's stored line on `row` into the editor: true when it is still
-    // stored, and the editor then changes it; otherwise the editor is
-    // emptied.
-    bool pickLine(std::size_t row);
+    // A row of the item search into the editor, the pack to be typed next.
+    void pickItem(const QVariantList &fields);
+    // The grid's stored line on `row` into the editor, which then changes it;
+    // a line no longer stored empties the editor.
+    void pickLine(std::size_t row);
     // "&Add" (or "&Update"), and "&Delete" asking `ask` its questions; the
     // deletion of the last line may take the purchase id, which empties the
     // header and its order.
@@ -106,27 +102,35 @@ public:
     void grCalculation();
 
     // The purchase id as typed: its header and lines (the totals boxes
-    // stay). True when the purchase could be read; the window then holds
-    // nothing unsaved.
-    bool idTyped();
+    // stay).
+    void idTyped();
     // The invoice number left: the supplier's purchase of that invoice with
     // its totals, or the bill of the id shown with nothing typed.
-    bool invoiceLeft();
+    void invoiceLeft();
     // A stored purchase with its totals, by its id or by its supplier's
     // invoice; read-only locks the header for good.
-    bool openByPurchaseId(qint64 pid, bool readOnly);
-    bool openByInvoice(const QString &supplier, const QString &invoiceNo, bool readOnly);
+    void openByPurchaseId(qint64 pid, bool readOnly);
+    void openByInvoice(const QString &supplier, const QString &invoiceNo, bool readOnly);
 
     // The purchase's order number, which looks up the order it names when
     // it changes; the order shown read again.
     void setOrderNumber(const QString &orderNo);
     void showOrderAgain();
 
-    // "&Save" of the bill as the header and the typed totals stand.
-    ActionResult save(const QString &user);
+    // "&Save" of the bill as the header and the typed totals stand, by
+    // `user`. Saved, the bill on screen is as stored; a save the user is
+    // told of (`told`) turns Save off until the next change of the lines.
+    ActionResult save(const QString &user, bool told);
 
-    // What could not be read during the steps since last taken, a text each.
-    QStringList takeFailures();
+    // The values other windows open the purchase window with: PurchaseId,
+    // or PurchaseSupplier with PurchaseInvoice, each with ReadOnly, open that
+    // purchase (`opensPurchase`: the window first asks whether what it holds
+    // may be left); PurchaseOrder, the order the purchase picker chose, is
+    // kept as `pickedOrder`, which selects no order on screen.
+    static QList<QLatin1String> valuesTaken();
+    static bool opensPurchase(const QVariantMap &values);
+    void openWith(const QVariantMap &values);
+    const QString &pickedOrder() const { return m_pickedOrder; }
 
 private:
     PurchaseBillStore store() const { return PurchaseBillStore(m_db); }
@@ -138,18 +142,19 @@ private:
     {
         return read(loaded, loaded.ok());
     }
-    bool reopen(const Loaded<ReopenedPurchase> &purchase, bool withTotals);
+    void reopen(const Loaded<ReopenedPurchase> &purchase, bool withTotals);
     void lookUpOrder(const QString &orderNo, bool again);
+    // The Add button's caption: "&Update" while a picked line is in the editor.
+    void showMode();
 
     Database &m_db;
     QDate m_today;
-    unsigned m_changed = 0;
+    ScreenChanges m_changes;
+    QString m_pickedOrder;
     ListedLines<StoredPurchaseLine> m_listed;
     bool m_typedTotalsShown = false;
     // The order number last looked up, as the order box holds it.
     QString m_orderLookedUp;
     std::optional<PurchaseOrder> m_order;
-    std::optional<QString> m_balance;
     bool m_headerLocked = false;
-    QStringList m_failures;
 };
