@@ -22,7 +22,8 @@ FrmPurchase::FrmPurchase(AppState &state, QWidget *parent)
                   {"txtBatchNo", &L::batchNo}, {"DTPExp", &L::expiry},
                   {"TxtQuantity", &L::quantity}, {"txtFreeQty", &L::freeQty}, {"TxtMRP", &L::mrp},
                   {"TxtRate", &L::rate}, {"txtDisVal", &L::discountPercent},
-                  {"txtTotDisc", &L::discountAmount, &L::discountShown}, {"CmbmTaxType", &L::taxType},
+                  {"txtTotDisc", &L::discountAmount, &L::discountShown},
+                  {"CmbmTaxType", &L::taxType},
                   {"txtMTaxAmount", &L::taxAmount, &L::taxedShown},
                   {"TxtTotalCost", &L::total, &L::taxedShown}},
       // Only the typed boxes: the quantity, the grand total, the tax and the

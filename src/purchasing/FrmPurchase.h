@@ -121,7 +121,8 @@ private:
     ActionResult addStep() override { return m_screen.addLine(); }
     ActionResult deleteStep() override
     {
-        return m_screen.deleteLine([](const QString &question) { return Messages::askYesNo(question); });
+        return m_screen.deleteLine(
+            [](const QString &question) { return Messages::askYesNo(question); });
     }
     void pickStep(int row) override { run([&] { m_screen.pickLine(std::size_t(row)); }); }
     std::size_t linesShown() const override { return m_screen.listed().lines.size(); }

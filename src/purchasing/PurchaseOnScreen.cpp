@@ -104,7 +104,8 @@ void PurchaseOnScreen::newPurchase()
 
 void PurchaseOnScreen::supplierPicked()
 {
-    const Loaded<PurchaseBillService::SupplierFacts> facts = service().chooseSupplier(header.supplier);
+    const Loaded<PurchaseBillService::SupplierFacts> facts =
+        service().chooseSupplier(header.supplier);
     if (!read(facts))
         return;
     m_changes.texts.append({QStringLiteral("lblMSG"),
@@ -213,8 +214,10 @@ void PurchaseOnScreen::showGrid()
     totals.totalQuantity = figures.first();
     totals.grandTotal = figures.last();
     m_changes.parts |= Grid;
-    m_changes.texts.append({QStringLiteral("LblTotQty"), Numbers::numberText(totals.totalQuantity)});
-    m_changes.texts.append({QStringLiteral("LblGrandTotal"), Numbers::numberText(totals.grandTotal)});
+    m_changes.texts.append(
+        {QStringLiteral("LblTotQty"), Numbers::numberText(totals.totalQuantity)});
+    m_changes.texts.append(
+        {QStringLiteral("LblGrandTotal"), Numbers::numberText(totals.grandTotal)});
     // Every refill works the totals out again, so the net payable shown and
     // saved always holds the discount, tax and charges.
     grCalculation();

@@ -169,7 +169,8 @@ void BillWindow::react(const QString &name, BoxEvent event, std::function<void()
         if (combo)
             connect(combo, &QComboBox::currentTextChanged, this, std::move(act));
         else
-            connect(static_cast<QLineEdit *>(watched), &QLineEdit::textChanged, this, std::move(act));
+            connect(static_cast<QLineEdit *>(watched), &QLineEdit::textChanged, this,
+                    std::move(act));
         break;
     case BoxEvent::Left:
         watched->installEventFilter(this);

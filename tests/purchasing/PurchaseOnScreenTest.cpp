@@ -125,8 +125,10 @@ TEST_F(PurchaseOnScreenTest, AReopenLooksTheOrderUpAndShowsTheTotalsItWasSavedWi
         EXPECT_EQ(screen.listed().lines.size(), 1u);
         EXPECT_EQ(textOf(changes, "LblGrandTotal"), c.pid == "200" ? "2000" : "483.84");
         EXPECT_TRUE(changes.stored);
+        // Opened with its totals, a purchase shows its typed totals boxes.
+        const bool withTotals = c.typedShown || c.invoice == "INV-99";
         const unsigned parts = PurchaseOnScreen::Header | PurchaseOnScreen::Grid
-                               | (c.typedShown || c.invoice == "INV-99" ? PurchaseOnScreen::Totals : 0)
+                               | (withTotals ? PurchaseOnScreen::Totals : 0)
                                | (c.order ? PurchaseOnScreen::Order : 0);
         EXPECT_EQ(changes.parts, parts);
     }
