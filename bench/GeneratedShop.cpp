@@ -1087,8 +1087,8 @@ void Generator::writeSaleOrder(const QDate &day, const QString &party,
 // A cheque to a supplier in the register, saved as its window saves it.
 void Generator::writeCheque(const QDate &day, const QString &supplier, double amount)
 {
-    saved(ChequeRegister(m_db).save({QString::number(m_cheque++), day, supplier,
-                                     Numbers::numberText(amount), QStringLiteral("Cheque paid")}));
+    saved(ChequeRegister(m_db).save(
+        {QString::number(m_cheque++), day, supplier, amount, QStringLiteral("Cheque paid")}));
 }
 
 // The day's vouchers: the till pays the creditors and takes the patients'
@@ -1133,7 +1133,7 @@ void Generator::writeProduction(const QDate &day)
     const Item &material = m_items[size_t(1 + below(kOwnLabels))];
     const Production::Entry entry{QStringLiteral("Works"), QString::number(++m_production),
                                   QStringLiteral("OWN LABEL"), material.code,
-                                  QString::number(1 + below(5)), day};
+                                  double(1 + below(5)), day};
     saved(Production(m_db).save(entry, [](const QString &) { return true; }));
 }
 
@@ -1144,13 +1144,13 @@ void Generator::writeCashSheet(const QDate &day)
 {
     CashCount count;
     count.date = day;
-    count.receipt = Numbers::numberText(money(m_dayCashSales));
-    count.payment = Numbers::numberText(money(m_dayPayments));
+    count.receipt = money(m_dayCashSales);
+    count.payment = money(m_dayPayments);
     // No note of 2000 is handed in any more.
     double left = 5 * std::floor(std::max(m_till, kTillFloat) / 5);
     for (int i = 1; i < CashCount::kNotes; ++i) {
         const double notes = std::floor(left / CashSheet::kNoteValues[i]);
-        count.notes[size_t(i)] = Numbers::numberText(notes);
+        count.notes[size_t(i)] = notes;
         left -= notes * CashSheet::kNoteValues[i];
     }
     saved(CashSheet(m_db).add(count));

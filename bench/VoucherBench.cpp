@@ -32,6 +32,7 @@
 
 #include "core/AppState.h"
 #include "core/Database.h"
+#include "core/Numbers.h"
 #include "core/Startup.h"
 #include "core/StatementTrace.h"
 #include "core/widgets/PagedListModel.h"
@@ -191,7 +192,9 @@ std::vector<Step> measure(AppState &state)
             addStatements(step, trace);
             return ms;
         });
-        step.note = QStringLiteral("sales %1, payments %2").arg(day.receipt, day.payment);
+        step.note = QStringLiteral("sales %1, payments %2")
+                        .arg(Numbers::numberText(day.receipt.value_or(0)),
+                             Numbers::numberText(day.payment.value_or(0)));
         steps.push_back(step);
     }
     return steps;

@@ -3,16 +3,14 @@
 
 #include "core/Database.h"
 
+#include "core/NumberRanges.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
 #include "masters/OpeningBatches.h"
 
 namespace {
 
-double number(const QString &text)
-{
-    return Numbers::leadingNumber(text);
-}
+using NumberRanges::counted;
 
 // The godown rows of a product: its item code, its category in BatchNo and
 // a godown's name in Location.
@@ -23,19 +21,19 @@ const QString kStockUnread = QStringLiteral("The godown stock could not be read.
 
 bool insertProduct(Save &save, const FinishedGoods::Product &product)
 {
-    const double rate = number(product.rate);
+    const double rate = counted(product.rate);
     // The rack is the first letter of the description, none for a blank.
     const QString rack = trimBlanks(cutToLength(product.description, 1));
     return save.exec(QStringLiteral("INSERT INTO ItemInfo VALUES"
                                     " (?, ?, ?, ?, ?, 0, 0, 0, 0, 1, ?, 0, ?, ?, 0, ?, ?)"),
                      {trimBlanks(product.itemCode), trimBlanks(product.description),
-                      trimBlanks(product.unit), number(product.quantity), rate,
+                      trimBlanks(product.unit), counted(product.quantity), rate,
                       trimBlanks(product.category), rate, rate, trimBlanks(product.tax), rack});
 }
 
 bool updateProduct(Save &save, const FinishedGoods::Product &product)
 {
-    const double rate = number(product.rate);
+    const double rate = counted(product.rate);
     // The box shows the stock at two decimals: left as it showed, it keeps
     // the fraction of a pack the stored figure may hold.
     return save.exec(QStringLiteral("UPDATE ItemInfo SET Description = ?1, ItemUnit = ?2,"
@@ -45,7 +43,7 @@ bool updateProduct(Save &save, const FinishedGoods::Product &product)
                                     " MaxSalePrice = ?4, Tax = ?5"
                                     " WHERE ItemCode = ?6 AND Category = ?7"),
                      {trimBlanks(product.description), trimBlanks(product.unit),
-                      number(product.quantity), rate, trimBlanks(product.tax),
+                      counted(product.quantity), rate, trimBlanks(product.tax),
                       trimBlanks(product.itemCode), trimBlanks(product.category)});
 }
 
@@ -85,9 +83,10 @@ ActionResult FinishedGoods::checkProduct(const Product &product)
     return ActionResult::succeeded();
 }
 
-QString FinishedGoods::salePrice(const QString &rawPrice, const QString &miscellaneous)
+double FinishedGoods::salePrice(std::optional<double> rawPrice,
+                               std::optional<double> miscellaneous)
 {
-    return Numbers::numberText(number(rawPrice) + number(miscellaneous));
+    return counted(rawPrice) + counted(miscellaneous);
 }
 
 std::optional<ItemStore::TaxRate> FinishedGoods::taxOf(const QString &stored,
@@ -103,9 +102,9 @@ std::optional<ItemStore::TaxRate> FinishedGoods::taxOf(const QString &stored,
     // Older rows of this window hold the rate itself.
     if (!Numbers::readsAsNumber(wanted))
         return std::nullopt;
-    const double rate = number(wanted);
+    const double rate = Numbers::leadingNumber(wanted);
     for (const ItemStore::TaxRate &tax : taxes) {
-        if (number(tax.percent) == rate)
+        if (Numbers::leadingNumber(tax.percent) == rate)
             return tax;
     }
     return std::nullopt;
@@ -119,9 +118,13 @@ ActionResult FinishedGoods::save(const Product &product)
     if (trimBlanks(product.unit).isEmpty())
         return ActionResult::refused(QStringLiteral("Please Select Unit"),
                                      QStringLiteral("CmbUnit"));
-    if (!Numbers::readsAsNumber(product.rate) || number(product.rate) <= 0)
-        return ActionResult::refused(QStringLiteral("Please Enter Valid Sale Price"),
-                                     QStringLiteral("TxtRate"));
+    const QString invalidPrice = QStringLiteral("Please Enter Valid Sale Price");
+    if (!(counted(product.rate) > 0))
+        return ActionResult::refused(invalidPrice, QStringLiteral("TxtRate"));
+    using namespace NumberRanges;
+    if (const std::optional<ActionResult> refusal = NumberRanges::refusal(
+            {product.rate, Kind::Amount, invalidPrice, QStringLiteral("TxtRate")}))
+        return *refusal;
 
     Save save(m_db, QStringLiteral("The product could not be saved."));
     const Scalar stored = save.scalar(QStringLiteral("SELECT count(*) FROM ItemInfo"
@@ -129,7 +132,15 @@ ActionResult FinishedGoods::save(const Product &product)
                                       {trimBlanks(product.itemCode), trimBlanks(product.category)});
     if (!save.ok())
         return save.failed();
-    if (!(stored.toLongLong() > 0 ? updateProduct(save, product) : insertProduct(save, product)))
+    // A stored product's stock may have gone below 0 by its sales; a new
+    // one opens with none or more.
+    const bool isStored = stored.toLongLong() > 0;
+    if (const std::optional<ActionResult> refusal = NumberRanges::refusal(
+            {product.quantity, isStored ? Kind::SignedQuantity : Kind::Quantity,
+             validMessage(QStringLiteral("Opening Stock")), QStringLiteral("TxtQuantity"),
+             Presence::Optional}))
+        return *refusal;
+    if (!(isStored ? updateProduct(save, product) : insertProduct(save, product)))
         return save.failed();
     return save.commit(QString(), QStringLiteral("CmbLocation"));
 }
@@ -151,7 +162,8 @@ Loaded<QList<FinishedGoods::GodownRow>> FinishedGoods::godownRows(const QString 
 }
 
 ActionResult FinishedGoods::setGodownStock(const QString &category, const QString &itemCode,
-                                           const QString &godown, const QString &quantity)
+                                           const QString &godown,
+                                           std::optional<double> quantity)
 {
     const QString name = trimBlanks(godown);
     if (name.isEmpty())
@@ -159,7 +171,12 @@ ActionResult FinishedGoods::setGodownStock(const QString &category, const QStrin
                                      QStringLiteral("CmbLocation"));
     const QString code = trimBlanks(itemCode);
     const QString batch = trimBlanks(category);
-    const double amount = number(quantity);
+    using namespace NumberRanges;
+    if (const std::optional<ActionResult> refusal = NumberRanges::refusal(
+            {quantity, Kind::Quantity, validMessage(QStringLiteral("Quantity")),
+             QStringLiteral("TxtLocQty"), Presence::Optional}))
+        return *refusal;
+    const double amount = counted(quantity);
 
     Save save(m_db, QStringLiteral("The godown stock could not be saved."));
     if (!save.exec(QStringLiteral("DELETE FROM LocationItem"
@@ -174,14 +191,14 @@ ActionResult FinishedGoods::setGodownStock(const QString &category, const QStrin
 
 Loaded<FinishedGoods::Spread> FinishedGoods::spread(const QString &category,
                                                     const QString &itemCode,
-                                                    const QString &openingStock)
+                                                    std::optional<double> openingStock)
 {
     const Scalar sum = m_db.scalar(QStringLiteral("SELECT total(Quantity)") + kGodownRows,
                                    {trimBlanks(itemCode), trimBlanks(category)});
     if (!sum.ok())
         return Loaded<Spread>::failed(kStockUnread, sum.error());
     return Numbers::roundHalfEven(sum.toDouble(), 2)
-            == Numbers::roundHalfEven(number(openingStock), 2)
+            == Numbers::roundHalfEven(counted(openingStock), 2)
         ? Spread::Matched
         : Spread::Unmatched;
 }

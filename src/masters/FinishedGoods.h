@@ -25,16 +25,17 @@ class FinishedGoods
 public:
     explicit FinishedGoods(Database &db) : m_db(db) {}
 
-    // The product fields as typed.
+    // The product fields as typed, the figures as numbers (none for an
+    // empty box, NaN for a text that is no number, which the save refuses).
     struct Product
     {
         QString category;
         QString itemCode;
         QString description;
         QString unit;
-        QString quantity; // the opening stock
-        QString rate; // the sale price
-        QString tax; // a tax description
+        std::optional<double> quantity; // the opening stock
+        std::optional<double> rate;     // the sale price
+        QString tax;                    // a tax description
     };
 
     // The categories that hold products, and those of the other items (the
@@ -48,9 +49,9 @@ public:
     // code and a description. done() when they pass.
     static ActionResult checkProduct(const Product &product);
 
-    // The sale price that a raw price and a miscellaneous amount give, as
-    // plain number text (40 and 12.5 give "52.5").
-    static QString salePrice(const QString &rawPrice, const QString &miscellaneous);
+    // The sale price that a raw price and a miscellaneous amount give (40
+    // and 12.5 give 52.5); none or no number counts as 0.
+    static double salePrice(std::optional<double> rawPrice, std::optional<double> miscellaneous);
 
     // The tax description an item's Tax column names, with its rate: the
     // description itself, or, in older rows that hold a rate, the first
@@ -58,7 +59,9 @@ public:
     static std::optional<ItemStore::TaxRate> taxOf(const QString &stored,
                                                    const QList<ItemStore::TaxRate> &taxes);
 
-    // Stores the product after the checks: a new item is added with Product
+    // Stores the product after the checks (a sale price above 0 and an
+    // opening stock in the quantity range, below 0 only for a stored item
+    // whose sales took it there): a new item is added with Product
     // 1 and Priority 0 (no other item moves); an item of that category and
     // code already stored is updated in place (description, unit, stock,
     // prices, tax; Product becomes 1), keeping its place in the list and the
@@ -76,10 +79,11 @@ public:
     Loaded<QList<GodownRow>> godownRows(const QString &category, const QString &itemCode);
 
     // Puts the typed quantity in the godown for the product, in place of what
-    // it held there; a quantity of 0 or less (or none) removes the godown's
-    // row. Refused without a godown.
+    // it held there; a quantity of 0 (or none) removes the godown's row.
+    // Refused without a godown, and for a quantity that is no number or out
+    // of the quantity range.
     ActionResult setGodownStock(const QString &category, const QString &itemCode,
-                                const QString &godown, const QString &quantity);
+                                const QString &godown, std::optional<double> quantity);
 
     enum class Spread {
         Matched, // the godown rows add up to the opening stock (none for no stock)
@@ -88,7 +92,7 @@ public:
     // Whether the product's godown rows add up to the typed opening stock,
     // both rounded to 2 decimals.
     Loaded<Spread> spread(const QString &category, const QString &itemCode,
-                          const QString &openingStock);
+                          std::optional<double> openingStock);
     static QString spreadQuestion();
 
 private:

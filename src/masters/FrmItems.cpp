@@ -39,9 +39,17 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 const QColor kPanelColour(0xFF, 0xE0, 0xC0);
+
+// A stored or saved figure in its box: empty for none.
+QString shown(ItemForm::Figure figure)
+{
+    return figure && std::isfinite(*figure) ? Numbers::numberText(*figure) : QString();
+}
 
 // The item window's captions stand out: bold, with room round the text.
 void emphasiseCaptions(QWidget *frame)
@@ -287,8 +295,8 @@ void FrmItems::blankField()
     m_reorderLevel->clear();
     m_purchaseRate->clear();
     m_category->setEditText(QString());
-    m_priority.clear();
-    m_maxSalePrice.clear();
+    m_priority = 0;
+    m_maxSalePrice.reset();
     m_minSalePrice->clear();
     m_taxType->setEditText(QString());
     m_taxPercentShown->clear();
@@ -350,12 +358,12 @@ ItemForm FrmItems::fieldsToForm() const
     form.unit = m_unit->currentText();
     form.description = m_description->text();
     form.tax = m_taxType->currentText();
-    form.rate = m_rate->text();
-    form.minSalePrice = m_minSalePrice->text();
-    form.purchaseRate = m_purchaseRate->text();
-    form.discount = m_discount->text();
-    form.quantity = m_quantity->text();
-    form.reorderLevel = m_reorderLevel->text();
+    form.rate = Controls::typedFigure(m_rate);
+    form.minSalePrice = Controls::typedFigure(m_minSalePrice);
+    form.purchaseRate = Controls::typedFigure(m_purchaseRate);
+    form.discount = Controls::typedFigure(m_discount);
+    form.quantity = Controls::typedFigure(m_quantity);
+    form.reorderLevel = Controls::typedFigure(m_reorderLevel);
     form.rack = m_rack->text();
     form.priority = m_priority;
     form.maxSalePrice = m_maxSalePrice;
@@ -373,13 +381,13 @@ void FrmItems::formToFields(const ItemForm &form)
     m_description->setText(form.description);
     m_rack->setText(form.rack);
     // The sale price proposes the other prices; the stored ones follow it.
-    m_rate->setText(form.rate);
-    m_minSalePrice->setText(form.minSalePrice);
+    m_rate->setText(shown(form.rate));
+    m_minSalePrice->setText(shown(form.minSalePrice));
     m_maxSalePrice = form.maxSalePrice;
-    m_purchaseRate->setText(form.purchaseRate);
-    m_discount->setText(form.discount);
-    m_quantity->setText(form.quantity);
-    m_reorderLevel->setText(form.reorderLevel);
+    m_purchaseRate->setText(shown(form.purchaseRate));
+    m_discount->setText(shown(form.discount));
+    m_quantity->setText(shown(form.quantity));
+    m_reorderLevel->setText(shown(form.reorderLevel));
     m_taxPercentShown->clear();
     m_taxType->setEditText(form.tax);
     m_priority = form.priority;
@@ -411,7 +419,7 @@ void FrmItems::pick(const QModelIndex &index)
 
     showList();
     formToFields(*stored);
-    m_pickedPriority = Numbers::leadingNumber(stored->priority);
+    m_pickedPriority = stored->priority;
     m_pickedQuantity = stored->quantity;
     m_entry->picked(QStringList{stored->category, stored->itemCode});
     m_entry->startEdit();
@@ -458,7 +466,7 @@ void FrmItems::addNew()
     m_entry->startAdd();
     showList();
     Controls::fillCombo(m_category, *categories);
-    m_priority = QString::number(item->priority);
+    m_priority = item->priority;
     setItemCodeEditable(item->manual);
     if (!item->manual)
         m_itemCode->setEditText(item->itemCode);
@@ -534,7 +542,7 @@ void FrmItems::addBatch()
 {
     const ActionResult result = OpeningBatches(m_state.db()).add(
         {m_batchItem.itemCode, m_batchItem.category, m_batchItem.purchaseRate, m_batchNo->text(),
-         m_expiry->date(), m_batchQuantity->text()});
+         m_expiry->date(), Controls::typedFigure(m_batchQuantity)});
     showResult(this, result);
     // A refused batch keeps what was typed, the focus on the box refused.
     if (!result.done)
@@ -583,7 +591,8 @@ bool FrmItems::leaveBatchEntry()
     // While the batches differ from the stock, a batch quantity typed but not
     // added keeps the user here to add it rather than lose it. A check that
     // cannot be read leaves it to the remainder's save to show the failure.
-    if (Numbers::leadingNumber(m_batchQuantity->text()) > 0) {
+    const std::optional<double> typedBatch = Controls::typedFigure(m_batchQuantity);
+    if (typedBatch && !(*typedBatch <= 0)) {
         const Loaded<OpeningBatches::Check> check = batches.check(m_batchItem.itemCode);
         if (check.ok() && *check != OpeningBatches::Check::Matched) {
             showUnmatched(*check);
@@ -613,14 +622,18 @@ void FrmItems::closeEvent(QCloseEvent *event)
 
 void FrmItems::salePriceChanged(const QString &text)
 {
+    // The typed sale price proposes the minimum price as typed; the maximum
+    // is kept as its figure.
     m_minSalePrice->setText(text);
-    m_maxSalePrice = text;
-    m_purchaseRate->setText(Numbers::numberText(ItemPricing::purchasePrice(text)));
+    m_maxSalePrice = Controls::typedFigure(m_rate);
+    m_purchaseRate->setText(
+        Numbers::numberText(ItemPricing::purchasePrice(Controls::typedFigure(m_rate))));
 }
 
 void FrmItems::showStockAmount()
 {
-    m_stockAmount->setText(ItemPricing::stockAmount(m_purchaseRate->text(), m_quantity->text()));
+    m_stockAmount->setText(Numbers::numberText(ItemPricing::stockAmount(
+        Controls::typedFigure(m_purchaseRate), Controls::typedFigure(m_quantity))));
 }
 
 void FrmItems::taxTypeChanged(const QString &text)

@@ -96,13 +96,13 @@ private:
     EntryForm *m_entry = nullptr;
     // The picked item's place in the list order and its stock, as loaded.
     double m_pickedPriority = 0;
-    QString m_pickedQuantity;
+    std::optional<double> m_pickedQuantity;
     // The item whose batches the batch frame takes.
     ItemForm m_batchItem;
 
     // Values kept without a control of their own.
-    QString m_priority;
-    QString m_maxSalePrice;
+    double m_priority = 0;
+    std::optional<double> m_maxSalePrice;
     int m_pastItem = 0;
     int m_product = 0;
     int m_service = 0;

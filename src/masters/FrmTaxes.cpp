@@ -107,28 +107,34 @@ void FrmTaxes::ShowGrid()
 
 void FrmTaxes::calculate()
 {
-    m_value->setText(TaxStore::taxValue(m_rate->text(), m_share->text()));
+    showValue(TaxStore::taxValue(Controls::typedFigure(m_rate), Controls::typedFigure(m_share)));
+}
+
+void FrmTaxes::showValue(std::optional<double> value)
+{
+    m_valueFigure = value;
+    m_value->setText(value ? Numbers::numberText(*value) : QString());
 }
 
 void FrmTaxes::addClicked()
 {
     m_entry->finish(TaxStore(m_state.db())
-                        .save({m_description->text(), m_rate->text(), m_share->text(),
-                               m_value->text()}));
+                        .save({m_description->text(), Controls::typedFigure(m_rate),
+                               Controls::typedFigure(m_share), m_valueFigure}));
 }
 
 void FrmTaxes::deleteClicked()
 {
     // After a delete the value is left empty, not worked out again.
     if (m_entry->finish(TaxStore(m_state.db()).remove(m_description->text())))
-        m_value->clear();
+        showValue(std::nullopt);
 }
 
 void FrmTaxes::clearFields()
 {
     // Emptying a typed rate or share works the value out again: it shows 0.
     m_description->clear();
-    m_value->clear();
+    showValue(std::nullopt);
     m_rate->clear();
     m_share->setText(kWholeAmount);
 }
@@ -143,6 +149,6 @@ void FrmTaxes::gridClicked(int row)
     if (!readOrShow(percent) || !*percent)
         return;
     m_description->setText(description);
-    m_value->setText(Numbers::numberText(**percent));
+    showValue(**percent);
     m_entry->picked(description);
 }

@@ -2,6 +2,8 @@
 
 #include "masters/MasterWindow.h"
 
+#include <optional>
+
 struct AppState;
 class EntryForm;
 class QLineEdit;
@@ -25,12 +27,16 @@ private:
     void deleteClicked();
     void gridClicked(int row);
     void clearFields();
+    void showValue(std::optional<double> value);
 
     AppState &m_state;
     QLineEdit *m_description;
     QLineEdit *m_rate;
     QLineEdit *m_share;
     QLineEdit *m_value;
+    // What m_value shows: the percentage worked out or picked, none when
+    // empty. Add stores it; the box is never read back.
+    std::optional<double> m_valueFigure;
     EntryForm *m_entry;
     QTableWidget *m_grid;
 };

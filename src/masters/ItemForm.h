@@ -2,27 +2,32 @@
 
 #include <QString>
 
+#include <optional>
+
 // The item fields of the item window as typed, and the values it keeps
-// without showing them. Texts are read by the rules that use them: trimmed,
-// or as typed amounts ("abc" reads as 0).
+// without showing them. Texts are trimmed by the rules that use them; the
+// figures are numbers: none for an empty box, NaN for a text that is no
+// number, which the save refuses.
 struct ItemForm
 {
+    using Figure = std::optional<double>;
+
     QString category;
     QString itemCode;
     QString unit; // the pack
     QString description;
     QString tax; // a tax description
-    QString rate; // sale price
-    QString minSalePrice;
-    QString purchaseRate;
-    QString discount;
-    QString quantity;
-    QString reorderLevel;
+    Figure rate; // sale price
+    Figure minSalePrice;
+    Figure purchaseRate;
+    Figure discount;
+    Figure quantity; // a stored item's as its box shows it: two decimals
+    Figure reorderLevel;
     QString rack;
 
     // Kept by the window, never typed.
-    QString priority; // the item's place in the item list
-    QString maxSalePrice;
+    double priority = 0; // the item's place in the item list
+    Figure maxSalePrice; // the sale price as typed, or as stored
     int pastItem = 0; // 1: discontinued
     int product = 0; // 1: a finished good
     int service = 0;
@@ -39,5 +44,5 @@ struct PickedItem
     // writes the quantity only when the user changed it, as sales may have
     // lowered the stock since and the stored figure may hold a fraction of a
     // pack the box does not show.
-    QString quantity;
+    std::optional<double> quantity;
 };

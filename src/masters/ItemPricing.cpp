@@ -1,19 +1,20 @@
 #include "masters/ItemPricing.h"
 
 #include "core/AmountRules.h"
-#include "core/Numbers.h"
+#include "core/NumberRanges.h"
 
 namespace ItemPricing {
 
-double purchasePrice(const QString &salePrice)
+using NumberRanges::counted;
+
+double purchasePrice(std::optional<double> salePrice)
 {
-    return AmountRules::proposedPurchasePrice(Numbers::leadingNumber(salePrice));
+    return AmountRules::proposedPurchasePrice(counted(salePrice));
 }
 
-QString stockAmount(const QString &purchasePrice, const QString &quantity)
+double stockAmount(std::optional<double> purchasePrice, std::optional<double> quantity)
 {
-    return Numbers::numberText(AmountRules::stockValue(Numbers::leadingNumber(purchasePrice),
-                                                       Numbers::leadingNumber(quantity)));
+    return AmountRules::stockValue(counted(purchasePrice), counted(quantity));
 }
 
 } // namespace ItemPricing

@@ -1,18 +1,17 @@
 #pragma once
 
-#include <QString>
+#include <optional>
 
-// The figures the item window works out while the user types.
+// The figures the item window works out while the user types, from its
+// boxes' figures: none (an empty box) and no number count as 0.
 namespace ItemPricing {
 
 // The purchase price proposed for a sale price: the sale price less 20 %,
-// rounded half to even to 2 decimals ("100" gives 80, "12.345" gives 9.88).
-// The sale price is read as a typed amount ("abc" reads as 0).
-double purchasePrice(const QString &salePrice);
+// rounded half to even to 2 decimals (100 gives 80, 12.345 gives 9.88).
+double purchasePrice(std::optional<double> salePrice);
 
 // The value of the stock at the purchase price: purchase price times
-// quantity, both read as typed amounts, as plain decimal text ("2.5" and "4"
-// give "10").
-QString stockAmount(const QString &purchasePrice, const QString &quantity);
+// quantity (2.5 and 4 give 10).
+double stockAmount(std::optional<double> purchasePrice, std::optional<double> quantity);
 
 } // namespace ItemPricing

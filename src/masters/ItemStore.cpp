@@ -17,14 +17,24 @@ const QString kBatchesOfAnotherItem =
     QStringLiteral("Batches of another item are stored under this Item-Code.\n"
                    "Please enter another Item Code.");
 
-double number(const QString &text)
+// A figure as stored: none counts as 0 (the save has refused a figure that
+// is no number before anything is written).
+double number(ItemForm::Figure figure)
 {
-    return Numbers::leadingNumber(text);
+    return NumberRanges::counted(figure);
 }
 
-qint64 whole(const QString &text)
+qint64 whole(double figure)
 {
-    return qint64(std::llround(Numbers::leadingNumber(text)));
+    return qint64(std::llround(figure));
+}
+
+// Whether a typed quantity is the one the box showed when loaded.
+bool sameQuantity(ItemForm::Figure typed, ItemForm::Figure loaded)
+{
+    if (typed && std::isnan(*typed))
+        return false;
+    return number(typed) == number(loaded);
 }
 
 // A refusal once the pack unit may have been added: the unit stays.
@@ -62,7 +72,7 @@ bool updateItem(Save &save, const ItemForm &form, const PickedItem &picked)
     // The stock as loaded stays as stored: a sale since the pick has lowered
     // it, and the box showed it at two decimals only, not the fraction of a
     // pack it may hold.
-    if (number(form.quantity) != number(picked.quantity)) {
+    if (!sameQuantity(form.quantity, picked.quantity)) {
         sql += QStringLiteral(" Quantity = ?,");
         values << number(form.quantity);
     }
@@ -159,8 +169,8 @@ Loaded<std::optional<ItemForm>> ItemStore::load(const QString &category, const Q
     if (rows->isEmpty())
         return std::optional<ItemForm>();
     const Row row = rows->first();
-    const auto amount = [&row](const char *column) {
-        return Numbers::numberText(row.number(QLatin1String(column)));
+    const auto amount = [&row](const char *column) -> ItemForm::Figure {
+        return row.number(QLatin1String(column));
     };
     ItemForm form;
     form.category = row.text(QStringLiteral("Category"));
@@ -172,10 +182,11 @@ Loaded<std::optional<ItemForm>> ItemStore::load(const QString &category, const Q
     form.minSalePrice = amount("MinSalePrice");
     form.purchaseRate = amount("PurchaseRate");
     form.discount = amount("Discount");
-    form.quantity = Numbers::stockText(row.number(QStringLiteral("Quantity")));
+    // The stock as the box shows it.
+    form.quantity = Numbers::roundHalfEven(row.number(QStringLiteral("Quantity")), 2);
     form.reorderLevel = amount("ReorderLevel");
     form.rack = row.text(QStringLiteral("Rack"));
-    form.priority = amount("Priority");
+    form.priority = row.number(QStringLiteral("Priority"));
     form.maxSalePrice = amount("MaxSalePrice");
     form.pastItem = int(row.number(QStringLiteral("PastItem")));
     form.product = int(row.number(QStringLiteral("Product")));
@@ -238,7 +249,7 @@ ItemSaveResult ItemStore::save(const ItemForm &form, const PickedItem *picked, c
             QStringLiteral("TxtPurchasePrice"));
     const struct
     {
-        const QString &typed;
+        ItemForm::Figure typed;
         const char *message;
         const char *focus;
     } belowZero[] = {
@@ -260,7 +271,7 @@ ItemSaveResult ItemStore::save(const ItemForm &form, const PickedItem *picked, c
     // left as loaded is not written, and may hold a share of a pack past
     // three decimals.
     using namespace NumberRanges;
-    const bool quantityTyped = !picked || number(form.quantity) != number(picked->quantity);
+    const bool quantityTyped = !picked || !sameQuantity(form.quantity, picked->quantity);
     if (const std::optional<ActionResult> refusal = firstRefusal(
             {{form.rate, Kind::Amount, validMessage(QStringLiteral("Sale Price")),
               QStringLiteral("TxtRate"), Presence::Optional},
@@ -270,7 +281,7 @@ ItemSaveResult ItemStore::save(const ItemForm &form, const PickedItem *picked, c
               QStringLiteral("TxtPurchasePrice"), Presence::Optional},
              {form.discount, Kind::Percentage, validMessage(QStringLiteral("Discount %")),
               QStringLiteral("TxtDiscount"), Presence::Optional},
-             {quantityTyped ? form.quantity : QString(),
+             {quantityTyped ? form.quantity : std::nullopt,
               picked ? Kind::SignedQuantity : Kind::Quantity,
               validMessage(QStringLiteral("Quantity")), QStringLiteral("TxtQuantity"),
               Presence::Optional},

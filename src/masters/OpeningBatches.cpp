@@ -62,7 +62,7 @@ ActionResult OpeningBatches::add(const Entry &entry)
     const QString category = trimBlanks(entry.category);
     const QString batchNo = trimBlanks(entry.batchNo);
     const QString expiry = Dates::toStored(entry.expiry);
-    const double quantity = Numbers::leadingNumber(entry.quantity);
+    const double quantity = NumberRanges::counted(entry.quantity);
     // The purchase rate is the item's, checked where it was typed; an empty
     // quantity takes the batch away as 0 does.
     using namespace NumberRanges;
@@ -87,7 +87,7 @@ ActionResult OpeningBatches::add(const Entry &entry)
                        {expiry, batchNo, itemCode, quantity})
             || !save.exec(QStringLiteral("INSERT INTO OpeningStock VALUES (?, ?, ?, ?, ?, ?)"),
                           {batchNo, category, itemCode, quantity,
-                           Numbers::leadingNumber(entry.purchaseRate), expiry})))
+                           NumberRanges::counted(entry.purchaseRate), expiry})))
         return save.failed();
     return save.commit();
 }
@@ -124,7 +124,8 @@ Loaded<OpeningBatches::Check> OpeningBatches::check(const QString &itemCode)
 
 ActionResult OpeningBatches::placeRemainder(const QString &itemCodeText,
                                             const QString &categoryText,
-                                            const QString &purchaseRate, const QDate &expiry)
+                                            std::optional<double> purchaseRate,
+                                            const QDate &expiry)
 {
     const QString itemCode = trimBlanks(itemCodeText);
     const QString category = trimBlanks(categoryText);
@@ -181,7 +182,7 @@ ActionResult OpeningBatches::placeRemainder(const QString &itemCodeText,
         return save.failed();
     if (save.changes() == 0 && remainder > 0
         && !save.exec(QStringLiteral("INSERT INTO OpeningStock VALUES ('', ?, ?, ?, ?, ?)"),
-                      {category, itemCode, remainder, Numbers::leadingNumber(purchaseRate),
+                      {category, itemCode, remainder, NumberRanges::counted(purchaseRate),
                        Dates::toStored(expiry)}))
         return save.failed();
     if (!save.exec(QStringLiteral("DELETE FROM OpeningStock WHERE BatchNo = '' AND ItemCode = ?"

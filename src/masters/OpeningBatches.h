@@ -28,14 +28,16 @@ public:
     // decimals).
     Loaded<Rows> batches(const QString &itemCode);
 
+    // A batch as typed, the figures as numbers: none for an empty box, NaN
+    // for a text that is no number, which the add refuses.
     struct Entry
     {
         QString itemCode;
         QString category;
-        QString purchaseRate; // typed amounts
+        std::optional<double> purchaseRate; // the item's
         QString batchNo;
         QDate expiry;
-        QString quantity;
+        std::optional<double> quantity;
     };
     // Replaces the batch of that number with the entry's quantity, expiry
     // date and purchase rate; a quantity of 0 or less removes the batch. Both
@@ -75,7 +77,7 @@ public:
     // with exceeded() while it cannot and a named batch can be lowered
     // instead. Done at once when the rows hold the stock.
     ActionResult placeRemainder(const QString &itemCode, const QString &category,
-                                const QString &purchaseRate, const QDate &expiry);
+                                std::optional<double> purchaseRate, const QDate &expiry);
 
     static QString question();
     static QString unmatched();

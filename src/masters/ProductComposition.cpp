@@ -2,6 +2,7 @@
 
 #include "core/AmountRules.h"
 #include "core/Database.h"
+#include "core/NumberRanges.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
 #include "masters/GodownRows.h"
@@ -96,12 +97,11 @@ double ProductComposition::rawPrice(const QList<Line> &lines)
     return AmountRules::rawPrice(totals);
 }
 
-QString ProductComposition::lineTotal(const QString &quantity, const QString &rate)
+double ProductComposition::lineTotal(std::optional<double> quantity, std::optional<double> rate)
 {
-    return Numbers::numberText(
-        AmountRules::productionLine({.quantity = Numbers::leadingNumber(quantity),
-                                     .rate = Numbers::leadingNumber(rate)})
-            .total);
+    using NumberRanges::counted;
+    return AmountRules::productionLine({.quantity = counted(quantity), .rate = counted(rate)})
+        .total;
 }
 
 ActionResult ProductComposition::add(const FinishedGoods::Product &product, const Entry &entry)
@@ -126,13 +126,18 @@ ActionResult ProductComposition::add(const FinishedGoods::Product &product, cons
     if (known.toLongLong() == 0)
         return ActionResult::refused(QStringLiteral("Invalid Item Code..."),
                                      QStringLiteral("CmbDItemCode"));
-    const double quantity = Numbers::leadingNumber(entry.quantity);
+    const QString noQuantity = QStringLiteral("Please Enter Quantity...");
+    const QString invalidRate = QStringLiteral("Please Enter Valid Rate...");
+    const double quantity = NumberRanges::counted(entry.quantity);
     if (quantity <= 0)
-        return ActionResult::refused(QStringLiteral("Please Enter Quantity..."),
-                                     QStringLiteral("TxtSubQty"));
-    if (!Numbers::readsAsNumber(entry.rate) || Numbers::leadingNumber(entry.rate) < 0)
-        return ActionResult::refused(QStringLiteral("Please Enter Valid Rate..."),
-                                     QStringLiteral("TxtSubRate"));
+        return ActionResult::refused(noQuantity, QStringLiteral("TxtSubQty"));
+    if (!entry.rate || !(*entry.rate >= 0))
+        return ActionResult::refused(invalidRate, QStringLiteral("TxtSubRate"));
+    using NumberRanges::Kind;
+    if (const std::optional<ActionResult> refusal = NumberRanges::firstRefusal(
+            {{entry.quantity, Kind::LineQuantity, noQuantity, QStringLiteral("TxtSubQty")},
+             {entry.rate, Kind::Amount, invalidRate, QStringLiteral("TxtSubRate")}}))
+        return *refusal;
 
     const QString category = trimBlanks(product.category);
     const QString itemCode = trimBlanks(product.itemCode);
@@ -140,7 +145,7 @@ ActionResult ProductComposition::add(const FinishedGoods::Product &product, cons
     if (!save.exec(kDeleteLine, {category, itemCode, rawCategory, rawCode})
         || !save.exec(QStringLiteral("INSERT INTO ProductComposition VALUES (?, ?, ?, ?, ?, ?, ?)"),
                       {category, itemCode, rawCategory, rawCode, trimBlanks(entry.unit), quantity,
-                       Numbers::leadingNumber(entry.rate)}))
+                       *entry.rate}))
         return save.failed();
     return save.commit(QString(), QStringLiteral("CmbDCategory"));
 }

@@ -39,14 +39,15 @@ public:
         // number, or no godown was asked for.
         std::optional<double> godownStock;
     };
-    // The line editor as typed.
+    // The line editor as typed, the figures as numbers (none for an empty
+    // box, NaN for a text that is no number).
     struct Entry
     {
         QString category;
         QString itemCode;
         QString unit;
-        QString rate;
-        QString quantity;
+        std::optional<double> rate;
+        std::optional<double> quantity;
     };
 
     // The lines of a product, in the order they were added, and with a
@@ -60,14 +61,16 @@ public:
     // The sum of the lines' quantity x rate (AmountRules::productionLine and
     // rawPrice: nothing rounded).
     static double rawPrice(const QList<Line> &lines);
-    // A line's quantity x rate as plain number text (2 and 12.5 give "25").
-    static QString lineTotal(const QString &quantity, const QString &rate);
+    // A line's quantity x rate (2 and 12.5 give 25); none or no number
+    // counts as 0.
+    static double lineTotal(std::optional<double> quantity, std::optional<double> rate);
 
     // Stores the entry as the product's line of that raw material, in place
     // of the line it had (same product and raw material, by category and
     // code). Refused with the product checks, then without a raw category or
     // code, for a raw material that no item is, for a quantity not above 0
-    // and for a rate that is not a number of 0 or more. One transaction.
+    // or past the quantity range and for a rate that is not an amount of 0
+    // or more. One transaction.
     ActionResult add(const FinishedGoods::Product &product, const Entry &entry);
     // Deletes the product's line of that raw material (none when the names
     // match no line). One transaction.

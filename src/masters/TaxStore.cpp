@@ -5,15 +5,17 @@
 #include "core/Numbers.h"
 #include "core/SafeText.h"
 
+#include <cmath>
+
 namespace {
 
 const QString kInvalidTax = QStringLiteral("Please Enter Valid VAT!");
 const QString kInvalidShare = QStringLiteral("Please Enter Valid % of Total Amount!");
 
-// A typed figure that reads wholly as a number of 0 or more.
-bool isAmount(const QString &typed)
+// A typed figure that is a number of 0 or more.
+bool isAmount(std::optional<double> typed)
 {
-    return Numbers::readsAsNumber(typed) && Numbers::leadingNumber(typed) >= 0;
+    return typed && *typed >= 0;
 }
 
 } // namespace
@@ -36,26 +38,25 @@ Loaded<std::optional<double>> TaxStore::find(const QString &description) const
     return std::optional<double>(rows->first().number(0));
 }
 
-QString TaxStore::taxValue(const QString &rate, const QString &share)
+double TaxStore::taxValue(std::optional<double> rate, std::optional<double> share)
 {
-    return Numbers::numberText(
-        AmountRules::effectiveTaxRate(Numbers::leadingNumber(rate), Numbers::leadingNumber(share)));
+    return AmountRules::effectiveTaxRate(NumberRanges::counted(rate), NumberRanges::counted(share));
 }
 
 ActionResult TaxStore::save(const Entry &entry)
 {
-    if (entry.value.isEmpty())
+    if (!entry.value || !std::isfinite(*entry.value))
         return ActionResult::refused(kInvalidTax);
     const QString description = trimBlanks(entry.description);
     if (description.isEmpty())
         return ActionResult::refused(kInvalidTax, QStringLiteral("TxtDescription"));
-    const double rate = Numbers::leadingNumber(entry.rate);
+    const double rate = NumberRanges::counted(entry.rate);
     if (rate < 0 || rate > 100)
         return ActionResult::refused(QStringLiteral("The tax rate must be from 0 to 100."),
                                      QStringLiteral("txtTaxRate"));
     if (!isAmount(entry.rate))
         return ActionResult::refused(kInvalidTax, QStringLiteral("txtTaxRate"));
-    if (Numbers::leadingNumber(entry.share) / 10 > 10 || entry.share.isEmpty())
+    if (NumberRanges::counted(entry.share) / 10 > 10 || !entry.share)
         return ActionResult::refused(kInvalidShare, QStringLiteral("txtOfAmount"));
     if (!isAmount(entry.share))
         return ActionResult::refused(kInvalidShare, QStringLiteral("txtOfAmount"));
@@ -68,7 +69,7 @@ ActionResult TaxStore::save(const Entry &entry)
     Save save(m_db, QStringLiteral("The tax could not be saved."));
     if (!save.exec(QStringLiteral("DELETE FROM Tax WHERE description = ?"), {description})
         || !save.exec(QStringLiteral("INSERT INTO Tax (description, tax) VALUES (?, ?)"),
-                      {description, Numbers::leadingNumber(entry.value)}))
+                      {description, *entry.value}))
         return save.failed();
     return save.commit(QString(), QStringLiteral("TxtDescription"));
 }

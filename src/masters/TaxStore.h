@@ -14,15 +14,16 @@
 class TaxStore
 {
 public:
-    // What the tax window holds when Add is pressed: the value field shows the
-    // effective percentage worked out from the rate and share, or the one
-    // taken from a row picked in the list.
+    // What the tax window holds when Add is pressed, its figures numbers
+    // (none for an empty box, NaN for a text that is no number): the value
+    // is the effective percentage worked out from the rate and share, or the
+    // one taken from a row picked in the list.
     struct Entry
     {
         QString description;
-        QString rate;
-        QString share;
-        QString value;
+        std::optional<double> rate;
+        std::optional<double> share;
+        std::optional<double> value;
     };
 
     explicit TaxStore(Database &db) : m_db(db) {}
@@ -33,10 +34,9 @@ public:
     // there is no such description.
     Loaded<std::optional<double>> find(const QString &description) const;
 
-    // The effective percentage as the value field shows it, unrounded:
-    // ("18", "100") gives "18", ("5", "70") gives "3.5". A text reads as its
-    // leading number.
-    static QString taxValue(const QString &rate, const QString &share);
+    // The effective percentage, unrounded: (18, 100) gives 18, (5, 70)
+    // gives 3.5. A rate or share that is none or no number counts as 0.
+    static double taxValue(std::optional<double> rate, std::optional<double> share);
 
     // Stores the value under the description (trimmed) in place of any row it
     // had. Refused with the window's messages: an empty value or description,

@@ -51,6 +51,11 @@ void showNumber(QLineEdit *field, const QString &text)
     field->setCursorPosition(0);
 }
 
+void showNumber(QLineEdit *field, double figure)
+{
+    showNumber(field, Numbers::numberText(figure));
+}
+
 // Sets a combo box's text; setting the text it has is no change.
 void setComboText(QComboBox *combo, const QString &text)
 {
@@ -278,8 +283,12 @@ bool frmItemProduct::eventFilter(QObject *watched, QEvent *event)
 
 FinishedGoods::Product frmItemProduct::product() const
 {
-    return {m_category->currentText(), m_itemCode->currentText(), m_description->text(),
-            m_unit->currentText(),     m_quantity->text(),        m_rate->text(),
+    return {m_category->currentText(),
+            m_itemCode->currentText(),
+            m_description->text(),
+            m_unit->currentText(),
+            Controls::typedFigure(m_quantity),
+            Controls::typedFigure(m_rate),
             m_taxType->currentText()};
 }
 
@@ -314,8 +323,8 @@ void frmItemProduct::itemCodeChanged()
     if (const std::optional<ItemForm> &item = *loaded) {
         m_description->setText(item->description);
         m_unit->setEditText(item->unit);
-        m_quantity->setText(item->quantity);
-        showNumber(m_rate, item->rate);
+        m_quantity->setText(Numbers::numberText(item->quantity.value_or(0)));
+        showNumber(m_rate, item->rate.value_or(0));
         if (const auto tax = FinishedGoods::taxOf(item->tax, m_taxes)) {
             m_taxType->setEditText(tax->description);
             m_taxRate->setText(tax->percent);
@@ -341,7 +350,8 @@ void frmItemProduct::taxTypeChanged()
 
 void frmItemProduct::miscellaneousChanged()
 {
-    showNumber(m_rate, FinishedGoods::salePrice(m_rawPrice->text(), m_miscellaneous->text()));
+    showNumber(m_rate, FinishedGoods::salePrice(Controls::typedFigure(m_rawPrice),
+                                                Controls::typedFigure(m_miscellaneous)));
 }
 
 void frmItemProduct::BlankAll()
@@ -380,7 +390,7 @@ void frmItemProduct::rawItemCodeChanged()
         m_rawDescription->clear();
         return;
     }
-    showNumber(m_rawRate, item->rate);
+    showNumber(m_rawRate, item->rate.value_or(0));
     m_rawDescription->setText(item->description);
     {
         const QSignalBlocker quiet(m_rawUnit);
@@ -403,8 +413,8 @@ void frmItemProduct::unitChanged()
 
 void frmItemProduct::showLineTotal()
 {
-    showNumber(m_rawTotal,
-               ProductComposition::lineTotal(m_rawQuantity->text(), m_rawRate->text()));
+    showNumber(m_rawTotal, ProductComposition::lineTotal(Controls::typedFigure(m_rawQuantity),
+                                                         Controls::typedFigure(m_rawRate)));
 }
 
 void frmItemProduct::ShowDetails()
@@ -418,7 +428,7 @@ void frmItemProduct::ShowDetails()
         cells << QStringList{line.category, line.itemCode, line.description,
                              Numbers::numberText(line.rate), Numbers::numberText(line.quantity)};
     ClassFlexGrid::setGridRows(m_lines, cells);
-    showNumber(m_rawPrice, Numbers::numberText(ProductComposition::rawPrice(*lines)));
+    showNumber(m_rawPrice, ProductComposition::rawPrice(*lines));
 }
 
 void frmItemProduct::blank()
@@ -437,8 +447,9 @@ void frmItemProduct::addLine()
     const ActionResult result = ProductComposition(m_state.db())
                                     .add(product(), {m_rawCategory->currentText(),
                                                      m_rawItemCode->currentText(),
-                                                     m_rawUnit->currentText(), m_rawRate->text(),
-                                                     m_rawQuantity->text()});
+                                                     m_rawUnit->currentText(),
+                                                     Controls::typedFigure(m_rawRate),
+                                                     Controls::typedFigure(m_rawQuantity)});
     if (result.done) {
         ShowDetails();
         miscellaneousChanged();
@@ -479,7 +490,7 @@ void frmItemProduct::lineClicked(int row)
     setComboText(m_rawCategory, line.category);
     setComboText(m_rawItemCode, line.itemCode);
     m_rawDescription->setText(line.description);
-    showNumber(m_rawRate, Numbers::numberText(line.rate));
+    showNumber(m_rawRate, line.rate);
     m_rawQuantity->setText(Numbers::numberText(line.quantity));
 }
 
@@ -525,7 +536,7 @@ void frmItemProduct::addGodownStock()
     const ActionResult result =
         FinishedGoods(m_state.db())
             .setGodownStock(m_stored.category, m_stored.itemCode, m_godown->currentText(),
-                            m_godownQuantity->text());
+                            Controls::typedFigure(m_godownQuantity));
     if (result.done)
         m_godownQuantity->clear();
     showGodowns();
@@ -536,7 +547,7 @@ void frmItemProduct::godownsDone()
 {
     const Loaded<FinishedGoods::Spread> spread =
         FinishedGoods(m_state.db()).spread(m_stored.category, m_stored.itemCode,
-                                           m_quantity->text());
+                                           m_stored.quantity);
     if (!readOrShow(spread))
         return;
     switch (*spread) {

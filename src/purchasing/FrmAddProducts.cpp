@@ -390,7 +390,7 @@ void FrmAddProducts::saveClicked()
     const qint64 saved = qint64(Numbers::leadingNumber(m_voucher->text()));
     const ActionResult result = Production(m_state.db()).save(
         {m_godown->currentText(), m_voucher->text(), m_category->currentText(),
-         m_product->currentText(), m_quantity->text(), m_date->date()},
+         m_product->currentText(), Controls::typedFigure(m_quantity), m_date->date()},
         [](const QString &question) { return Messages::askYesNo(question); });
     if (result.done) {
         // Everything is read again; the godown, the date and the product stay,

@@ -3,6 +3,7 @@
 #include "core/ClassDB.h"
 #include "core/Database.h"
 #include "core/Dates.h"
+#include "core/NumberRanges.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
 #include "masters/BatchCategory.h"
@@ -275,6 +276,13 @@ ActionResult Production::save(const Entry &entry, const Confirm &confirm)
                                      QStringLiteral("CmbCategory"));
     if (productText.isEmpty())
         return noProduct;
+    // Letters or a figure past any stock would be made as 0 or as that
+    // figure, and a quantity below 0 would undo a production.
+    if (const std::optional<ActionResult> refusal = NumberRanges::refusal(
+            {entry.quantity, NumberRanges::Kind::Quantity,
+             NumberRanges::validMessage(QStringLiteral("Quantity")), QStringLiteral("TxtQuantity"),
+             NumberRanges::Presence::Optional}))
+        return *refusal;
 
     // Stock is kept under the godown's and the item's stored names, so a name
     // typed in another case finds the same rows.
@@ -308,7 +316,7 @@ ActionResult Production::save(const Entry &entry, const Confirm &confirm)
         if (!line.godownStock)
             return ActionResult::refused(notAtGodownMessage(line), QStringLiteral("CmbProduct"));
     }
-    const double made = Numbers::leadingNumber(entry.quantity);
+    const double made = NumberRanges::counted(entry.quantity);
     for (const Line &line : bill) {
         if (isShort(line.quantity * made, *line.godownStock)
             && !(confirm && confirm(shortageQuestion(line))))

@@ -80,14 +80,15 @@ public:
     // The lines of a voucher, in the order they were saved.
     Loaded<QList<VoucherLine>> voucher(qint64 number);
 
-    // The fields of the window as typed.
+    // The fields of the window as typed, the quantity as a number (none for
+    // an empty box, NaN for a text that is no number).
     struct Entry
     {
         QString godown;
         QString voucher;
         QString category;
         QString product;
-        QString quantity;
+        std::optional<double> quantity;
         QDate date;
     };
 
@@ -97,9 +98,11 @@ public:
 
     // Saves a voucher line. Refused, with nothing written, when a required
     // field is empty (godown, voucher number, category, product, in that
-    // order, with the field to focus), when the godown is not a production
-    // godown or the product not a finished good, when a line of the bill
-    // holds no quantity, and when the godown keeps no row of a raw material.
+    // order, with the field to focus), when the quantity is no number or out
+    // of the quantity range (an empty one makes 0), when the godown is not a
+    // production godown or the product not a finished good, when a line of
+    // the bill holds no quantity, and when the godown keeps no row of a raw
+    // material.
     // Then `confirm` is asked about each raw material whose need exceeds its
     // stock there; a No stops the save with nothing written. The voucher line
     // is inserted, or raised where the voucher has one for the product; each

@@ -33,32 +33,28 @@ const QStringList kColumns = {
 const QString kRowsSql = QStringLiteral("SELECT %1 FROM CustomerLedger ORDER BY rowid")
                              .arg(kColumns.join(QStringLiteral(", ")));
 
-double amount(const QVariant &value)
-{
-    return Numbers::leadingNumber(value.toString());
-}
-
 // Writes one row per bill, the first column from `head` (a fixed text, or
 // the slip's name when empty); the bills' balances added up, or none when
 // the save failed. Each row's figures are the ledger's amount rules, so the
 // rows are worked out here and written through one prepared insert.
 std::optional<double> writeBills(WorkTable &ledger, const Rows &bills, const QString &head)
 {
+    using Numbers::storedNumber;
     double balances = 0;
     for (int i = 0; i < bills.size(); ++i) {
         const Row bill = bills.at(i);
-        const double discountValue = amount(bill.value(5));
-        const double payment = amount(bill.value(9));
-        const double octroi = amount(bill.value(10));
+        const double discountValue = storedNumber(bill.value(5));
+        const double payment = storedNumber(bill.value(9));
+        const double octroi = storedNumber(bill.value(10));
         // The amount due (PnF) is what is left of the net after the payment:
         // it stays in its column and is not added again.
         const AmountRules::LedgerRow row = AmountRules::customerLedgerRow(
-            {bill.number(4), discountValue, amount(bill.value(8)), octroi, payment});
+            {bill.number(4), discountValue, storedNumber(bill.value(8)), octroi, payment});
         if (!ledger.add({head.isEmpty() ? bill.text(0) : head,
                          bill.text(1) + QLatin1Char(' ') + bill.text(2), bill.text(3),
-                         row.billAmount, discountValue, row.discount, amount(bill.value(6)),
+                         row.billAmount, discountValue, row.discount, storedNumber(bill.value(6)),
                          bill.text(7), row.tax, row.net, payment, row.balance, octroi,
-                         Numbers::leadingNumber(bill.text(11)), amount(bill.value(12))}))
+                         storedNumber(bill.value(11)), storedNumber(bill.value(12))}))
             return std::nullopt;
         balances += row.balance;
     }
@@ -145,8 +141,8 @@ CustomerLedgerWork::Filled CustomerLedgerWork::fill(const QString &customer)
         return {save.failed(), {}};
     filled.summary.customer = name;
     filled.summary.balances = *balances;
-    filled.summary.openingBalance = amount(opening.value());
-    filled.summary.received = amount(received.value());
+    filled.summary.openingBalance = Numbers::storedNumber(opening.value());
+    filled.summary.received = Numbers::storedNumber(received.value());
     filled.result = save.commit();
     return filled;
 }

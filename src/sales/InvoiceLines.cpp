@@ -5,19 +5,22 @@
 
 namespace InvoiceLines {
 
-InvoiceLine fitted(InvoiceLine line)
+QVariantList fitted(const InvoiceLine &line)
 {
-    line.sr = cutToLength(line.sr, 10);
-    line.description = cutToLength(line.description, 50);
-    line.pack = cutToLength(line.pack, 10);
-    line.batch = cutToLength(line.batch, 30);
-    line.expiry = cutToLength(line.expiry, 20);
-    line.discount = cutToLength(line.discount, 10);
-    line.rate = cutToLength(line.rate, 10);
-    line.quantity = cutToLength(line.quantity, 10);
-    line.gst = cutToLength(line.gst, 30);
-    line.total = cutToLength(line.total, 10);
-    return line;
+    using Numbers::numberText;
+    const QString total = line.totalPrints == InvoiceLine::Total::DotTwoDecimals
+        ? dotTwoDecimals(line.total)
+        : numberText(line.total);
+    return {cutToLength(line.sr, 10),
+            cutToLength(line.description, 50),
+            cutToLength(line.pack, 10),
+            cutToLength(line.batch, 30),
+            cutToLength(line.expiry, 20),
+            cutToLength(numberText(line.discount), 10),
+            cutToLength(numberText(line.rate), 10),
+            cutToLength(numberText(line.quantity), 10),
+            cutToLength(numberText(line.gst), 30),
+            cutToLength(total, 10)};
 }
 
 QString dotTwoDecimals(double value)
@@ -49,11 +52,8 @@ Print::Table &addTable(Print::Report &report, const QList<InvoiceLine> &lines, i
                                            {QStringLiteral("Total"), 1005, right}});
     table.setFont(Print::font(QStringLiteral("Arial"), 8));
     table.setHeaderFill(QColor(0xC0, 0xC0, 0xC0));
-    for (const InvoiceLine &line : lines) {
-        const InvoiceLine cut = fitted(line);
-        table.addRow({cut.sr, cut.description, cut.pack, cut.batch, cut.expiry, cut.discount,
-                      cut.rate, cut.quantity, cut.gst, cut.total});
-    }
+    for (const InvoiceLine &line : lines)
+        table.addRow(fitted(line));
     for (qsizetype blank = lines.size(); blank < leastRows; ++blank)
         table.addRow(QVariantList(10, QString()));
     return table;

@@ -4,32 +4,39 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
-// One printed line of an invoice, in the order of the table's columns. The
-// retail and the wholesale invoice fill it each from their own grid and
-// print it under their own header and footer.
+// One printed line of an invoice, in the order of the table's columns, its
+// figures numbers that the table prints. The retail and the wholesale
+// invoice fill it each from their own bill lines and print it under their
+// own header and footer.
 struct InvoiceLine
 {
+    // How the total prints: in the ".00" form of the retail invoice, or as
+    // plain number text.
+    enum class Total { DotTwoDecimals, Plain };
+
     QString sr;
     QString description;
     QString pack;
     QString batch;
     QString expiry;
-    QString discount;
-    QString rate;
-    QString quantity;
-    QString gst;
-    QString total;
+    double discount = 0;
+    double rate = 0;
+    double quantity = 0;
+    double gst = 0;
+    double total = 0;
+    Total totalPrints = Total::Plain;
 };
 
 // The line table both invoices print.
 namespace InvoiceLines {
 
-// The line with each value cut to its field (serial 10, description 50,
-// pack 10, batch 30, expiry 20, discount 10, rate 10, quantity 10, GST 30,
-// total 10 characters), so a long value prints cut instead of stopping the
-// print.
-InvoiceLine fitted(InvoiceLine line);
+// The line's ten cells as printed, each cut to its field (serial 10,
+// description 50, pack 10, batch 30, expiry 20, discount 10, rate 10,
+// quantity 10, GST 30, total 10 characters), so a long value prints cut
+// instead of stopping the print.
+QVariantList fitted(const InvoiceLine &line);
 
 // A number in the ".00" form of the invoice totals: two decimals and no
 // zero before the point below 1 (125 gives "125.00", 0.5 ".50").

@@ -189,15 +189,15 @@ Print::Report PrintInvoice::build(const SaleBill &bill, const Print::CompanyProf
 
 InvoiceLine PrintInvoice::lineOf(const SaleLine &line, int serial)
 {
-    using Numbers::numberText;
     return InvoiceLine{QString::number(serial),
                        line.description,
                        line.unit,
                        line.batchNo,
                        line.expiry,
-                       numberText(line.discount),
-                       numberText(line.rate),
-                       numberText(line.quantity),
-                       numberText(line.totalTax),
-                       InvoiceLines::dotTwoDecimals(line.total)};
+                       line.discount,
+                       line.rate,
+                       line.quantity,
+                       line.totalTax,
+                       line.total,
+                       InvoiceLine::Total::DotTwoDecimals};
 }

@@ -12,16 +12,17 @@ namespace {
 const QString kNoCount = QStringLiteral("Please Enter Valid Bill Amount");
 const QString kOldSheet = QStringLiteral("You can't delete Old Record!");
 
-double money(const QString &typed)
+double money(CashCount::Figure typed)
 {
-    return Numbers::roundHalfEven(Numbers::leadingNumber(typed), 2);
+    return Numbers::roundHalfEven(NumberRanges::counted(typed), 2);
 }
 
-// A count of notes: a whole number of them, 0 or more; none when the text
-// holds a count that cannot be (below 0, or a part of a note).
-std::optional<qint64> noteCount(const QString &typed)
+// A count of notes: a whole number of them, 0 or more; none when the box
+// holds a count that cannot be (below 0, or a part of a note). A box that
+// holds no number is refused by its range check.
+std::optional<qint64> noteCount(CashCount::Figure typed)
 {
-    const double count = Numbers::leadingNumber(typed);
+    const double count = NumberRanges::counted(typed);
     if (count < 0 || count != std::floor(count) || count > 1e9)
         return std::nullopt;
     return qint64(count);
@@ -59,11 +60,12 @@ Loaded<DayTakings> CashSheet::takings(const QDate &day)
     if (!payments.ok())
         return Loaded<DayTakings>::failed(QStringLiteral("The day's payments could not be read."),
                                           payments.error());
-    auto shown = [](const Scalar &sum) {
-        return sum.isNull() ? QString()
-                            : Numbers::numberText(Numbers::roundHalfEven(sum.toDouble(), 2));
+    auto figure = [](const Scalar &sum) -> std::optional<double> {
+        if (sum.isNull())
+            return std::nullopt;
+        return Numbers::roundHalfEven(sum.toDouble(), 2);
     };
-    return DayTakings{shown(sales), shown(payments)};
+    return DayTakings{figure(sales), figure(payments)};
 }
 
 Loaded<double> CashSheet::newestCount()
@@ -82,14 +84,14 @@ CashFigures CashSheet::figures(const CashCount &count, double base)
     CashFigures figures;
     double counted = 0;
     for (int i = 0; i < CashCount::kNotes; ++i) {
-        const double value = Numbers::leadingNumber(count.notes[i]) * kNoteValues[i];
-        figures.noteValues[i] = Numbers::numberText(Numbers::roundHalfEven(value, 2));
-        counted += Numbers::roundHalfEven(value, 2);
+        figures.noteValues[i] =
+            Numbers::roundHalfEven(NumberRanges::counted(count.notes[i]) * kNoteValues[i], 2);
+        counted += figures.noteValues[i];
     }
-    figures.cashInHand = Numbers::numberText(Numbers::roundHalfEven(counted, 2));
+    figures.cashInHand = Numbers::roundHalfEven(counted, 2);
     const double expected = base + money(count.receipt) - money(count.payment)
         - money(count.expenses) - money(count.drExp) - money(count.otherExp);
-    figures.expected = Numbers::numberText(Numbers::roundHalfEven(expected, 2));
+    figures.expected = Numbers::roundHalfEven(expected, 2);
     return figures;
 }
 
@@ -107,7 +109,7 @@ ActionResult CashSheet::add(const CashCount &count)
             return *refusal;
         values << *notes;
     }
-    const double counted = Numbers::leadingNumber(figures(count, 0).cashInHand);
+    const double counted = figures(count, 0).cashInHand;
     // The counted cash cannot take the focus: the first count box does.
     if (!(counted > 0))
         return ActionResult::refused(kNoCount, countBox(0));
@@ -179,8 +181,10 @@ Loaded<std::optional<StoredSheet>> CashSheet::load(qint64 key)
     if (found.isEmpty())
         return Result(std::nullopt);
     const Row row = found.first();
-    auto number = [&row](int field) {
-        return row.isNull(field) ? QString() : Numbers::numberText(row.number(field));
+    auto number = [&row](int field) -> CashCount::Figure {
+        if (row.isNull(field))
+            return std::nullopt;
+        return row.number(field);
     };
     StoredSheet sheet;
     sheet.date = Dates::fromStored(row.text(0));

@@ -13,35 +13,38 @@
 
 class Database;
 
-// A day's cash count as the window's boxes hold it, texts as typed.
+// A day's cash count as the window's boxes hold it: the remarks as typed,
+// the figures as numbers (none for an empty box, NaN for a text that is no
+// number, which the sheet refuses and works out as 0).
 struct CashCount
 {
     static constexpr int kNotes = 8;
+    using Figure = std::optional<double>;
 
-    QDate date;        // DtpDate
-    QString receipt;   // text1_0: the day's cash sales
-    QString payment;   // text1_1: the day's payments
-    std::array<QString, kNotes> notes; // text1_2 to text1_9: notes of 2000 down to 5
-    QString expenses;  // text1_10
-    QString drExp;     // text1_11
-    QString otherExp;  // text1_13
-    QString remarks;   // TxtRemarks
+    QDate date;                       // DtpDate
+    Figure receipt;                   // text1_0: the day's cash sales
+    Figure payment;                   // text1_1: the day's payments
+    std::array<Figure, kNotes> notes; // text1_2 to text1_9: notes of 2000 down to 5
+    Figure expenses;                  // text1_10
+    Figure drExp;                     // text1_11
+    Figure otherExp;                  // text1_13
+    QString remarks;                  // TxtRemarks
 };
 
-// What a count works out to, as the boxes show it.
+// What a count works out to, rounded to paisa; the window only shows them.
 struct CashFigures
 {
-    std::array<QString, CashCount::kNotes> noteValues; // text2_2 to text2_9
-    QString cashInHand; // TxtBalance: the counted cash
-    QString expected;   // text1_12: what should be in the till
+    std::array<double, CashCount::kNotes> noteValues{}; // text2_2 to text2_9
+    double cashInHand = 0; // TxtBalance: the counted cash
+    double expected = 0;   // text1_12: what should be in the till
 };
 
-// The day's money through the till as the boxes show it: an empty text
-// when the day has no such rows.
+// The day's money through the till, rounded to paisa: none when the day has
+// no such rows (the box stays empty).
 struct DayTakings
 {
-    QString receipt; // the day's bills paid into 'Cash'
-    QString payment; // the day's payment vouchers, whatever paid them
+    std::optional<double> receipt; // the day's bills paid into 'Cash'
+    std::optional<double> payment; // the day's payment vouchers, whatever paid them
 };
 
 // A stored sheet, its values as the boxes take them.

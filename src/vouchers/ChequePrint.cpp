@@ -3,6 +3,7 @@
 #include "core/AmountInWords.h"
 #include "core/Dates.h"
 #include "core/Numbers.h"
+#include "vouchers/VoucherStore.h"
 
 #include <QPageSize>
 
@@ -17,12 +18,6 @@ const QRectF kWords(1152, 1440, 6045, kLineHeight);
 const QRectF kFigures(8064, 1872, 1305, kLineHeight);
 constexpr qreal kSectionHeight = 2877;
 
-// The amount as the figures and the words print it.
-double amountOf(const QString &typed)
-{
-    return Numbers::roundHalfEven(Numbers::leadingNumber(typed), 2);
-}
-
 } // namespace
 
 ActionResult ChequePrint::check(const Cheque &cheque)
@@ -31,7 +26,7 @@ ActionResult ChequePrint::check(const Cheque &cheque)
         return ActionResult::refused(QStringLiteral("Please Select Customer Name!"),
                                      QStringLiteral("CmbCustomer"), MessageKind::Plain);
     // Below one rupee the words would read "Amount Not Greater Than Zero".
-    if (!(amountOf(cheque.amount) >= 1))
+    if (!(VoucherStore::amountOf(cheque.amount) >= 1))
         return ActionResult::refused(QStringLiteral("Please Enter Valid Amount!"),
                                      QStringLiteral("TxtAmount"));
     return ActionResult::succeeded();
@@ -43,7 +38,7 @@ Print::Report ChequePrint::report(const Cheque &cheque)
     report.setPage(QPageSize(QSizeF(8, 3.5), QPageSize::Inch, QStringLiteral("Cheque")));
     report.setMargins(QMarginsF(0, 0, 0, 0));
     const QFont text = Print::font(QStringLiteral("Arial"), 11.25);
-    const double amount = amountOf(cheque.amount);
+    const double amount = VoucherStore::amountOf(cheque.amount);
     Print::Band &leaf = report.addBand();
     leaf.setHeight(kSectionHeight);
     leaf.addText(kDate, cheque.date.toString(QStringLiteral("dd/MM/yyyy")), text);

@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 // A cheque for the voucher on screen, as every voucher window prints it: the
 // date, the payee, the amount in words and in figures at their places on a
 // cheque leaf of 8 by 3.5 inches.
@@ -15,8 +17,8 @@ public:
     struct Cheque
     {
         QDate date;
-        QString payee;  // as typed, untrimmed
-        QString amount; // as typed
+        QString payee;                // as typed, untrimmed
+        std::optional<double> amount; // as the box reads it: none when empty, NaN for no number
     };
 
     // Why no cheque can be printed, with the box that takes the focus; a

@@ -12,14 +12,16 @@
 
 class Database;
 
-// A cheque of the register as the window's boxes hold it, texts as typed.
+// A cheque of the register as the window's boxes hold it: texts as typed,
+// the amount as a figure (none for an empty box, NaN for a text that is no
+// number, which the check refuses).
 struct ChequeEntry
 {
-    QString number;   // TxtRecieptNo
-    QDate date;       // DTPDate
-    QString supplier; // CmbCustomer
-    QString amount;   // TxtAmount
-    QString remarks;  // TxtRemarks
+    QString number;               // TxtRecieptNo
+    QDate date;                   // DTPDate
+    QString supplier;             // CmbCustomer
+    std::optional<double> amount; // TxtAmount
+    QString remarks;              // TxtRemarks
 };
 
 // A cheque as stored.

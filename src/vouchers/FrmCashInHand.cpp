@@ -1,6 +1,7 @@
 #include "vouchers/FrmCashInHand.h"
 
 #include "core/AppState.h"
+#include "core/Numbers.h"
 #include "core/widgets/Controls.h"
 #include "core/widgets/PagedList.h"
 #include "core/widgets/WindowHelpers.h"
@@ -27,6 +28,12 @@ const struct
                {13, "Other Exp."}, {12, "Balance"}, {2, "2000"},     {3, "500"},
                {4, "200"},     {5, "100"},      {6, "50"},       {7, "20"},
                {8, "10"},      {9, "5"}};
+
+// A stored or read figure in its box: empty for none.
+QString shown(std::optional<double> figure)
+{
+    return figure ? Numbers::numberText(*figure) : QString();
+}
 
 QLineEdit *figureBox(const QString &name)
 {
@@ -174,8 +181,8 @@ void FrmCashInHand::dateChanged()
 {
     const Loaded<DayTakings> day = m_sheets.takings(m_date->date());
     const bool read = readOrShow(day);
-    m_text1[0]->setText(read ? day->receipt : QString());
-    m_text1[1]->setText(read ? day->payment : QString());
+    m_text1[0]->setText(read ? shown(day->receipt) : QString());
+    m_text1[1]->setText(read ? shown(day->payment) : QString());
     // A day without takings writes nothing new into boxes already empty, so
     // no box signals a change: the figures are worked out here all the same.
     recalculate();
@@ -185,13 +192,13 @@ CashCount FrmCashInHand::typed() const
 {
     CashCount count;
     count.date = m_date->date();
-    count.receipt = m_text1[0]->text();
-    count.payment = m_text1[1]->text();
+    count.receipt = Controls::typedFigure(m_text1[0]);
+    count.payment = Controls::typedFigure(m_text1[1]);
     for (int i = 0; i < CashCount::kNotes; ++i)
-        count.notes[i] = m_text1[i + 2]->text();
-    count.expenses = m_text1[10]->text();
-    count.drExp = m_text1[11]->text();
-    count.otherExp = m_text1[13]->text();
+        count.notes[i] = Controls::typedFigure(m_text1[i + 2]);
+    count.expenses = Controls::typedFigure(m_text1[10]);
+    count.drExp = Controls::typedFigure(m_text1[11]);
+    count.otherExp = Controls::typedFigure(m_text1[13]);
     count.remarks = m_remarks->toPlainText();
     return count;
 }
@@ -200,9 +207,9 @@ void FrmCashInHand::recalculate()
 {
     const CashFigures figures = CashSheet::figures(typed(), m_base);
     for (int i = 0; i < CashCount::kNotes; ++i)
-        m_text2[i + 2]->setText(figures.noteValues[i]);
-    m_balance->setText(figures.cashInHand);
-    m_text1[12]->setText(figures.expected);
+        m_text2[i + 2]->setText(Numbers::numberText(figures.noteValues[i]));
+    m_balance->setText(Numbers::numberText(figures.cashInHand));
+    m_text1[12]->setText(Numbers::numberText(figures.expected));
 }
 
 void FrmCashInHand::add()
@@ -237,13 +244,13 @@ void FrmCashInHand::showSheet()
     const StoredSheet &sheet = **stored;
     m_date->setDate(sheet.date);
     // The stored values stand, the day's receipts and payments included.
-    m_text1[0]->setText(sheet.count.receipt);
-    m_text1[1]->setText(sheet.count.payment);
+    m_text1[0]->setText(shown(sheet.count.receipt));
+    m_text1[1]->setText(shown(sheet.count.payment));
     for (int i = 0; i < CashCount::kNotes; ++i)
-        m_text1[i + 2]->setText(sheet.count.notes[i]);
-    m_text1[10]->setText(sheet.count.expenses);
-    m_text1[11]->setText(sheet.count.drExp);
-    m_text1[13]->setText(sheet.count.otherExp);
+        m_text1[i + 2]->setText(shown(sheet.count.notes[i]));
+    m_text1[10]->setText(shown(sheet.count.expenses));
+    m_text1[11]->setText(shown(sheet.count.drExp));
+    m_text1[13]->setText(shown(sheet.count.otherExp));
     m_remarks->setPlainText(sheet.count.remarks);
     // Once enabled it stays so; the delete itself still guards older days.
     if (CashSheet::deletable(sheet.date, QDate::currentDate()))

@@ -139,8 +139,8 @@ void FrmPaymentMade::ShowGrid()
 
 ChequeEntry FrmPaymentMade::entry() const
 {
-    return {m_number->text(), m_date->date(), m_supplier->currentText(), m_amount->text(),
-            m_remarks->text()};
+    return {m_number->text(), m_date->date(), m_supplier->currentText(),
+            Controls::typedFigure(m_amount), m_remarks->text()};
 }
 
 void FrmPaymentMade::save()
@@ -197,7 +197,8 @@ void FrmPaymentMade::print()
 
 void FrmPaymentMade::PrintCheque()
 {
-    const ChequePrint::Cheque cheque{m_date->date(), m_supplier->currentText(), m_amount->text()};
+    const ChequePrint::Cheque cheque{m_date->date(), m_supplier->currentText(),
+                                     Controls::typedFigure(m_amount)};
     const ActionResult checked = ChequePrint::check(cheque);
     if (!checked.done) {
         showResult(this, checked);

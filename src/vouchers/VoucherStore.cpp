@@ -53,11 +53,6 @@ int VoucherStore::voucherNumber(const QString &typed)
     return int(number);
 }
 
-double VoucherStore::amountOf(const QString &typed)
-{
-    return Numbers::roundHalfEven(Numbers::leadingNumber(typed), 2);
-}
-
 double VoucherStore::amountOf(std::optional<double> typed)
 {
     return Numbers::roundHalfEven(NumberRanges::counted(typed), 2);

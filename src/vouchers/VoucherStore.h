@@ -24,8 +24,9 @@ struct VoucherEntry
     QString firstAccount;  // CmbCustomer
     std::optional<double> amount; // TxtAmount
     QString secondAccount; // CmbCustomerCr
-    // TxtAmountCr: the amount as the window copied it (its leading number),
-    // none before the copy; the window shows it, never reads it back.
+    // TxtAmountCr: the amount's figure as the window copied it (NaN for a
+    // text that is no number), none before the copy; the window shows it,
+    // never reads it back.
     std::optional<double> secondAmount;
     QString narration;     // TxtRemarks
 };
@@ -75,8 +76,6 @@ public:
     // The voucher number a typed text stands for: its leading number when
     // that is a whole number above 0, else 0 (no number).
     static int voucherNumber(const QString &typed);
-    // The amount a typed text stands for, rounded to paisa.
-    static double amountOf(const QString &typed);
     // A typed amount held as a number, rounded to paisa; none and no number
     // are 0.
     static double amountOf(std::optional<double> typed);

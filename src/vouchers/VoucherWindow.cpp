@@ -27,6 +27,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <cmath>
 
 namespace {
 
@@ -537,7 +538,8 @@ void VoucherWindow::cancel()
 
 void VoucherWindow::PrintCheque()
 {
-    const ChequePrint::Cheque cheque{m_date->date(), m_first->currentText(), m_amount->text()};
+    const ChequePrint::Cheque cheque{m_date->date(), m_first->currentText(),
+                                     Controls::typedFigure(m_amount)};
     const ActionResult checked = ChequePrint::check(cheque);
     if (!checked.done) {
         showResult(this, checked);
@@ -548,15 +550,18 @@ void VoucherWindow::PrintCheque()
 
 void VoucherWindow::copyAmount()
 {
-    // The typed amount, as a figure: the box beside the second account only
-    // shows it.
-    showSecondAmount(Numbers::leadingNumber(m_amount->text()));
+    // The typed amount as the store reads it: the box beside the second
+    // account only shows that figure, never a copy of the text.
+    showSecondAmount(Controls::typedFigure(m_amount));
 }
 
 void VoucherWindow::showSecondAmount(std::optional<double> amount)
 {
     m_secondAmountFigure = amount;
-    m_secondAmount->setText(amount ? Numbers::numberText(*amount) : QString());
+    // A text that is no number shows nothing there: the amount box itself
+    // is refused on saving.
+    const bool shown = amount && std::isfinite(*amount);
+    m_secondAmount->setText(shown ? Numbers::numberText(*amount) : QString());
 }
 
 QList<QLatin1String> VoucherWindow::valuesTaken() const

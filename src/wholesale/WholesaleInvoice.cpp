@@ -64,12 +64,17 @@ Print::Report WholesaleInvoice::build(const SaleBill &bill, const Print::Company
 
 InvoiceLine WholesaleInvoice::lineOf(const SaleLine &line, int serial)
 {
-    using Numbers::numberText;
     // The customer sells at the MRP: it stands under "Rate"; the free
     // quantity is not billed.
-    return InvoiceLine{QString::number(serial), line.description,
-                       line.unit,               line.batchNo,
-                       line.expiry,             numberText(line.discount),
-                       numberText(line.mrp),    numberText(line.quantity),
-                       numberText(line.totalTax), numberText(line.total)};
+    return InvoiceLine{QString::number(serial),
+                       line.description,
+                       line.unit,
+                       line.batchNo,
+                       line.expiry,
+                       line.discount,
+                       line.mrp,
+                       line.quantity,
+                       line.totalTax,
+                       line.total,
+                       InvoiceLine::Total::Plain};
 }

@@ -137,7 +137,7 @@ public:
 
     qint64 production()
     {
-        const ActionResult made = Production(db()).save({"G", "7", "C", "F", "1", kDay},
+        const ActionResult made = Production(db()).save({"G", "7", "C", "F", 1, kDay},
                                                          [](const QString &) { return true; });
         EXPECT_TRUE(made.done) << made.message().toStdString();
         return 7;
@@ -147,7 +147,7 @@ public:
     {
         CashCount count;
         count.date = kDay;
-        count.notes[3] = "4";
+        count.notes[3] = 4;
         EXPECT_TRUE(CashSheet(db()).add(count).done);
         return Dates::toStored(kDay);
     }
@@ -294,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
         DeletionCase{"Cheque", Id::Cheque,
                      [](F &f) {
                          EXPECT_TRUE(ChequeRegister(f.db())
-                                         .save({"100000", kDay, "Medi Distributors", "1500", ""})
+                                         .save({"100000", kDay, "Medi Distributors", 1500, ""})
                                          .done);
                          return QVariant(100000);
                      },

@@ -2,14 +2,14 @@
 
 #include "core/Numbers.h"
 #include "masters/FinishedGoods.h"
+#include "support/TypedFigures.h"
 
 namespace {
 
 FinishedGoods::Product syrup()
 {
     return {QStringLiteral("SYP"), QStringLiteral("F1"), QStringLiteral("Cough Syrup"),
-            QStringLiteral("BOTTLE"), QStringLiteral("100"), QStringLiteral("52.5"),
-            QStringLiteral("GST 5%")};
+            QStringLiteral("BOTTLE"), 100, 52.5, QStringLiteral("GST 5%")};
 }
 
 } // namespace
@@ -20,9 +20,10 @@ TEST_F(FinishedGoodsTest, OkStoresTheProductOnceAndUpdatesItAfterwards)
 {
     addItem(QStringLiteral("TAB"), QStringLiteral("IT101"), QStringLiteral("Aspirin"), 1);
     FinishedGoods goods(db());
-    const QString salePrice =
-        FinishedGoods::salePrice(QStringLiteral("40"), QStringLiteral("12.5"));
-    EXPECT_EQ(salePrice, QStringLiteral("52.5"));
+    const double salePrice = FinishedGoods::salePrice(40, 12.5);
+    EXPECT_EQ(salePrice, 52.5);
+    // A box that holds no number adds nothing; the save refuses it.
+    EXPECT_EQ(FinishedGoods::salePrice(typed("40"), typed("12.5x")), 40);
 
     FinishedGoods::Product product = syrup();
     product.category = QStringLiteral(" SYP ");
@@ -36,7 +37,7 @@ TEST_F(FinishedGoodsTest, OkStoresTheProductOnceAndUpdatesItAfterwards)
               QStringList{"F1|Cough Syrup|BOTTLE|100|52.5|0|0|0|0|1|SYP|0|52.5|52.5|0|GST 5%|C"});
 
     // A second OK, as from the godown stage, rewrites the same row.
-    product.quantity = QStringLiteral("120");
+    product.quantity = 120;
     product.tax = QStringLiteral("GST 12%");
     EXPECT_TRUE(goods.save(product).done);
     EXPECT_EQ(rows(stored),
@@ -112,6 +113,13 @@ TEST_F(FinishedGoodsTest, OkRefusesIncompleteProductsAndWritesNothing)
         {"rate", "abc", "Please Enter Valid Sale Price", "TxtRate"},
         {"rate", "12abc", "Please Enter Valid Sale Price", "TxtRate"},
         {"rate", "-5", "Please Enter Valid Sale Price", "TxtRate"},
+        {"rate", "1e20", "Please Enter Valid Sale Price", "TxtRate"},
+        // The opening stock was stored as typed, letters as 0 and 1e20 as
+        // itself.
+        {"quantity", "abc", "Please enter a valid Opening Stock.", "TxtQuantity"},
+        {"quantity", "1e20", "Please enter a valid Opening Stock.", "TxtQuantity"},
+        {"quantity", "-5", "Please enter a valid Opening Stock.", "TxtQuantity"},
+        {"quantity", "1.2345", "Please enter a valid Opening Stock.", "TxtQuantity"},
     };
     for (const auto &c : cases) {
         FinishedGoods::Product product = syrup();
@@ -125,8 +133,10 @@ TEST_F(FinishedGoodsTest, OkRefusesIncompleteProductsAndWritesNothing)
             product.description = value;
         else if (field == QLatin1String("unit"))
             product.unit = value;
+        else if (field == QLatin1String("quantity"))
+            product.quantity = typed(c.value);
         else
-            product.rate = value;
+            product.rate = typed(c.value);
         const ActionResult result = FinishedGoods(db()).save(product);
         EXPECT_FALSE(result.done) << c.field << " " << c.value;
         EXPECT_EQ(result.message(), QString::fromLatin1(c.message)) << c.field << " " << c.value;
@@ -176,13 +186,13 @@ TEST_F(FinishedGoodsTest, OpeningStockSpreadOverGodownRows)
     exec(QStringLiteral("INSERT INTO LocationItem VALUES ('Main', 'TAB', 'F1', 9)"));
 
     FinishedGoods goods(db());
-    EXPECT_EQ(*goods.spread(QStringLiteral("SYP"), QStringLiteral("F1"), QStringLiteral("0")),
+    EXPECT_EQ(*goods.spread(QStringLiteral("SYP"), QStringLiteral("F1"), 0),
               FinishedGoods::Spread::Matched);
     for (const auto &[godown, quantity] :
          {std::pair{"Main", "60"}, std::pair{"Yard", "25"}, std::pair{"Yard", "40"},
           std::pair{"Shop", "5"}, std::pair{"Shop", "0"}})
         EXPECT_TRUE(goods.setGodownStock(QStringLiteral("SYP"), QStringLiteral("F1"),
-                                         QString::fromLatin1(godown), QString::fromLatin1(quantity))
+                                         QString::fromLatin1(godown), typed(quantity))
                         .done);
 
     const auto listed = goods.godownRows(QStringLiteral(" SYP "), QStringLiteral("F1"));
@@ -191,9 +201,9 @@ TEST_F(FinishedGoodsTest, OpeningStockSpreadOverGodownRows)
     for (const FinishedGoods::GodownRow &row : *listed)
         shown << row.godown + QLatin1Char('|') + Numbers::numberText(row.quantity);
     EXPECT_EQ(shown, (QStringList{"Main|60", "Yard|40"}));
-    EXPECT_EQ(*goods.spread(QStringLiteral("SYP"), QStringLiteral("F1"), QStringLiteral("100")),
+    EXPECT_EQ(*goods.spread(QStringLiteral("SYP"), QStringLiteral("F1"), 100),
               FinishedGoods::Spread::Matched);
-    EXPECT_EQ(*goods.spread(QStringLiteral("SYP"), QStringLiteral("F1"), QStringLiteral("90")),
+    EXPECT_EQ(*goods.spread(QStringLiteral("SYP"), QStringLiteral("F1"), 90),
               FinishedGoods::Spread::Unmatched);
     EXPECT_EQ(rows(QStringLiteral("SELECT Location, BatchNo, ItemCode, Quantity FROM LocationItem"
                                   " ORDER BY Location, BatchNo")),
@@ -201,10 +211,19 @@ TEST_F(FinishedGoodsTest, OpeningStockSpreadOverGodownRows)
                            "Yard|SYP|F1|40"}));
 
     const ActionResult refused =
-        goods.setGodownStock(QStringLiteral("SYP"), QStringLiteral("F1"), QStringLiteral(" "),
-                             QStringLiteral("5"));
+        goods.setGodownStock(QStringLiteral("SYP"), QStringLiteral("F1"), QStringLiteral(" "), 5);
     EXPECT_EQ(refused.message(), QStringLiteral("Please Select Valid Location..."));
+    // Letters took the godown's row away as 0 did, and 1e20 was stored.
+    for (const char *typedQuantity : {"abc", "12 kg", "1e20", "-5"}) {
+        const ActionResult bad = goods.setGodownStock(QStringLiteral("SYP"), QStringLiteral("F1"),
+                                                      QStringLiteral("Main"), typed(typedQuantity));
+        EXPECT_EQ(bad.message(), QStringLiteral("Please enter a valid Quantity.")) << typedQuantity;
+        EXPECT_EQ(bad.focus, QStringLiteral("TxtLocQty")) << typedQuantity;
+    }
     EXPECT_EQ(count(QStringLiteral("LocationItem")), 4);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Quantity FROM LocationItem WHERE Location = 'Main'"
+                                  " AND BatchNo = 'SYP'")),
+              QStringList{"60"});
 }
 
 TEST_F(FinishedGoodsTest, SpreadComparesToTwoDecimals)
@@ -212,11 +231,9 @@ TEST_F(FinishedGoodsTest, SpreadComparesToTwoDecimals)
     exec(QStringLiteral("INSERT INTO Location VALUES ('Main', '', '', 'No', 'Yes')"));
     exec(QStringLiteral("INSERT INTO Location VALUES ('Yard', '', '', 'No', 'Yes')"));
     FinishedGoods goods(db());
-    goods.setGodownStock(QStringLiteral("SYP"), QStringLiteral("F1"), QStringLiteral("Main"),
-                         QStringLiteral("0.1"));
-    goods.setGodownStock(QStringLiteral("SYP"), QStringLiteral("F1"), QStringLiteral("Yard"),
-                         QStringLiteral("0.2"));
-    EXPECT_EQ(*goods.spread(QStringLiteral("SYP"), QStringLiteral("F1"), QStringLiteral("0.3")),
+    goods.setGodownStock(QStringLiteral("SYP"), QStringLiteral("F1"), QStringLiteral("Main"), 0.1);
+    goods.setGodownStock(QStringLiteral("SYP"), QStringLiteral("F1"), QStringLiteral("Yard"), 0.2);
+    EXPECT_EQ(*goods.spread(QStringLiteral("SYP"), QStringLiteral("F1"), 0.3),
               FinishedGoods::Spread::Matched);
 }
 
@@ -233,7 +250,7 @@ TEST_F(FinishedGoodsTest, AnOpeningStockLeftAsShownKeepsTheStoredFraction)
         FinishedGoods::Product product = syrup();
         EXPECT_TRUE(FinishedGoods(db()).save(product).done);
         exec(QStringLiteral("UPDATE ItemInfo SET Quantity = ?"), {twoThirds});
-        product.quantity = QLatin1String(c.typed);
+        product.quantity = typed(c.typed);
         EXPECT_TRUE(FinishedGoods(db()).save(product).done) << c.typed;
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT Quantity FROM ItemInfo")).toDouble(), c.stored)
             << c.typed;

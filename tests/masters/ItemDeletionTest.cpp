@@ -14,7 +14,7 @@ protected:
 
     ActionResult remove(const QString &category, const QString &itemCode)
     {
-        const PickedItem picked{category, itemCode, 0, QStringLiteral("0")};
+        const PickedItem picked{category, itemCode, 0, 0};
         ItemDeletion deletion(db());
         const ActionResult allowed = deletion.check(&picked);
         return allowed.done ? deletion.remove(picked) : allowed;

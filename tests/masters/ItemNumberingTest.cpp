@@ -2,16 +2,18 @@
 
 #include "masters/ItemNumbering.h"
 #include "masters/ItemPricing.h"
+#include "support/TypedFigures.h"
 
 TEST(ItemPricing, PurchasePriceIsTheSalePriceLessTwentyPercentAndStockIsValuedAtIt)
 {
+    // A text that is no number proposes nothing ("7.5x" proposed 6).
     const struct
     {
         const char *sale;
         double purchase;
-    } prices[] = {{"100", 80}, {"12.345", 9.88}, {"abc", 0}, {"7.5x", 6}};
+    } prices[] = {{"100", 80}, {"12.345", 9.88}, {"abc", 0}, {"7.5x", 0}, {"", 0}};
     for (const auto &c : prices)
-        EXPECT_DOUBLE_EQ(ItemPricing::purchasePrice(QLatin1String(c.sale)), c.purchase) << c.sale;
+        EXPECT_DOUBLE_EQ(ItemPricing::purchasePrice(typed(c.sale)), c.purchase) << c.sale;
 
     const struct
     {
@@ -20,7 +22,7 @@ TEST(ItemPricing, PurchasePriceIsTheSalePriceLessTwentyPercentAndStockIsValuedAt
         const char *amount;
     } amounts[] = {{"2.5", "4", "10"}, {"2.5", "x4", "0"}, {"0.1", "3", "0.3"}, {"", "", "0"}};
     for (const auto &c : amounts)
-        EXPECT_EQ(ItemPricing::stockAmount(QLatin1String(c.purchase), QLatin1String(c.quantity)),
+        EXPECT_EQ(Numbers::numberText(ItemPricing::stockAmount(typed(c.purchase), typed(c.quantity))),
                   QLatin1String(c.amount))
             << c.purchase << " x " << c.quantity;
 }

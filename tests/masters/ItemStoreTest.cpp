@@ -6,6 +6,7 @@
 #include "masters/ItemPricing.h"
 #include "masters/ItemStore.h"
 #include "masters/OpeningBatches.h"
+#include "support/TypedFigures.h"
 
 #include <functional>
 
@@ -15,20 +16,20 @@ const QDate kExpiry(2028, 3, 13);
 
 // A new item as the window hands it over after the sale price was typed.
 ItemForm newItem(const QString &category, const QString &itemCode, const QString &description,
-                 const QString &quantity = QStringLiteral("0"))
+                 const char *quantity = "0")
 {
     ItemForm form;
     form.category = category;
     form.itemCode = itemCode;
     form.unit = QStringLiteral("STRIP");
     form.description = description;
-    form.rate = QStringLiteral("100");
+    form.rate = 100;
     form.minSalePrice = form.rate;
     form.maxSalePrice = form.rate;
-    form.purchaseRate = Numbers::numberText(ItemPricing::purchasePrice(form.rate));
-    form.quantity = quantity;
+    form.purchaseRate = ItemPricing::purchasePrice(form.rate);
+    form.quantity = typed(quantity);
     form.rack = description.left(1);
-    form.priority = QStringLiteral("1");
+    form.priority = 1;
     return form;
 }
 
@@ -48,8 +49,7 @@ protected:
         const Loaded<std::optional<ItemForm>> loaded = ItemStore(db()).load(category, itemCode);
         EXPECT_TRUE(loaded.ok() && loaded->has_value());
         const ItemForm form = loaded.valueOr(std::nullopt).value_or(ItemForm());
-        return {form, PickedItem{form.category, form.itemCode,
-                                 Numbers::leadingNumber(form.priority), form.quantity}};
+        return {form, PickedItem{form.category, form.itemCode, form.priority, form.quantity}};
     }
 };
 
@@ -61,7 +61,7 @@ TEST_F(ItemStoreTest, NewItemWithoutStockWritesItsUnitItsRowAndOneEmptyBatch)
     EXPECT_EQ(number->priority, 1);
 
     ItemForm form = newItem(QStringLiteral(" TAB "), number->itemCode, QStringLiteral("Paracip"));
-    form.priority = QString::number(number->priority);
+    form.priority = number->priority;
     const ItemSaveResult result = save(form);
     EXPECT_TRUE(result.done) << result.message().toStdString();
     EXPECT_FALSE(result.enterBatches);
@@ -78,8 +78,8 @@ TEST_F(ItemStoreTest, NewItemWithStockAsksForItsBatchesAndTakesTheLastPlace)
 {
     addItem(QStringLiteral("TAB"), QStringLiteral("IT101"), QStringLiteral("a"), 1);
     ItemForm form = newItem(QStringLiteral("TAB"), QStringLiteral("IT102"), QStringLiteral("b"),
-                            QStringLiteral("10"));
-    form.priority = QStringLiteral("2");
+                            "10");
+    form.priority = 2;
     const ItemSaveResult result = save(form);
     EXPECT_TRUE(result.done);
     EXPECT_TRUE(result.enterBatches);
@@ -103,40 +103,42 @@ TEST_F(ItemStoreTest, EachRefusalShowsItsTextMovesTheFocusAndWritesNothing)
         {[](ItemForm &f) { f.description = QStringLiteral(" "); },
          "Please Enter Description For The Item.", "TxtDescription"},
         {[](ItemForm &f) {
-             f.quantity = QStringLiteral("5");
-             f.purchaseRate = QStringLiteral("0");
+             f.quantity = typed("5");
+             f.purchaseRate = typed("0");
          },
          "Please Enter Purchase Price for Opening Stock", "TxtPurchasePrice"},
-        {[](ItemForm &f) { f.quantity = QStringLiteral("-2"); },
+        {[](ItemForm &f) { f.quantity = typed("-2"); },
          "The opening quantity cannot be below 0.", "TxtQuantity"},
-        {[](ItemForm &f) { f.rate = QStringLiteral("-30"); }, "The sale price cannot be below 0.",
+        {[](ItemForm &f) { f.rate = typed("-30"); }, "The sale price cannot be below 0.",
          "TxtRate"},
-        {[](ItemForm &f) { f.minSalePrice = QStringLiteral(" -0.5"); },
+        {[](ItemForm &f) { f.minSalePrice = typed(" -0.5"); },
          "The minimum sale price cannot be below 0.", "TxtMinSalePrice"},
-        {[](ItemForm &f) { f.purchaseRate = QStringLiteral("-8"); },
+        {[](ItemForm &f) { f.purchaseRate = typed("-8"); },
          "The purchase rate cannot be below 0.", "TxtPurchasePrice"},
-        {[](ItemForm &f) { f.discount = QStringLiteral("-5%"); }, "The discount cannot be below 0.",
+        {[](ItemForm &f) { f.discount = typed("-5"); }, "The discount cannot be below 0.",
          "TxtDiscount"},
         // No number, or past its range: never stored as some other figure.
-        {[](ItemForm &f) { f.rate = QStringLiteral("1e20"); }, "Please enter a valid Sale Price.",
+        {[](ItemForm &f) { f.rate = typed("1e20"); }, "Please enter a valid Sale Price.",
          "TxtRate"},
-        {[](ItemForm &f) { f.rate = QStringLiteral("abc"); }, "Please enter a valid Sale Price.",
+        {[](ItemForm &f) { f.rate = typed("abc"); }, "Please enter a valid Sale Price.",
          "TxtRate"},
-        {[](ItemForm &f) { f.minSalePrice = QStringLiteral("1000000000"); },
+        {[](ItemForm &f) { f.minSalePrice = typed("1000000000"); },
          "Please enter a valid Min. Sale Price.", "TxtMinSalePrice"},
-        {[](ItemForm &f) { f.purchaseRate = QStringLiteral("80 Rs"); },
+        {[](ItemForm &f) { f.purchaseRate = typed("80 Rs"); },
          "Please enter a valid Purchase Rate.", "TxtPurchasePrice"},
-        {[](ItemForm &f) { f.discount = QStringLiteral("101"); }, "Please enter a valid Discount %.",
+        {[](ItemForm &f) { f.discount = typed("-5%"); }, "Please enter a valid Discount %.",
          "TxtDiscount"},
-        {[](ItemForm &f) { f.quantity = QStringLiteral("abc"); }, "Please enter a valid Quantity.",
+        {[](ItemForm &f) { f.discount = typed("101"); }, "Please enter a valid Discount %.",
+         "TxtDiscount"},
+        {[](ItemForm &f) { f.quantity = typed("abc"); }, "Please enter a valid Quantity.",
          "TxtQuantity"},
-        {[](ItemForm &f) { f.quantity = QStringLiteral("1.2345"); },
+        {[](ItemForm &f) { f.quantity = typed("1.2345"); },
          "Please enter a valid Quantity.", "TxtQuantity"},
-        {[](ItemForm &f) { f.quantity = QStringLiteral("1e20"); }, "Please enter a valid Quantity.",
+        {[](ItemForm &f) { f.quantity = typed("1e20"); }, "Please enter a valid Quantity.",
          "TxtQuantity"},
-        {[](ItemForm &f) { f.reorderLevel = QStringLiteral("ten"); },
+        {[](ItemForm &f) { f.reorderLevel = typed("ten"); },
          "Please enter a valid Reorder-Level.", "TxtMinLevel"},
-        {[](ItemForm &f) { f.rate = QStringLiteral("99999999999"); },
+        {[](ItemForm &f) { f.rate = typed("99999999999"); },
          "Please enter a valid Sale Price.", "TxtRate"},
         // A tax the master does not hold.
         {[](ItemForm &f) { f.tax = QStringLiteral("GST 12"); }, "Please enter a valid Tax Type.",
@@ -158,14 +160,14 @@ TEST_F(ItemStoreTest, EachRefusalShowsItsTextMovesTheFocusAndWritesNothing)
     addItem(QStringLiteral("TAB"), QStringLiteral("IT7"), QStringLiteral("Aspiro"), 1);
     auto [stored, picked] = pick(QStringLiteral("TAB"), QStringLiteral("IT7"));
     const QStringList before = rows(QStringLiteral("SELECT * FROM ItemInfo"));
-    stored.rate = QStringLiteral("-30");
+    stored.rate = typed("-30");
     const ItemSaveResult update = save(stored, &picked);
     EXPECT_EQ(update.message(), QStringLiteral("The sale price cannot be below 0."));
     EXPECT_EQ(update.focus, QStringLiteral("TxtRate"));
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM ItemInfo")), before);
     // A stored item's stock may be corrected below 0, but not past the range.
-    stored.rate = QStringLiteral("100");
-    stored.quantity = QStringLiteral("-10000000");
+    stored.rate = typed("100");
+    stored.quantity = typed("-10000000");
     EXPECT_EQ(save(stored, &picked).message(), QStringLiteral("Please enter a valid Quantity."));
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM ItemInfo")), before);
     // A share of a pack loaded and left as it stands is neither typed nor
@@ -178,7 +180,7 @@ TEST_F(ItemStoreTest, EachRefusalShowsItsTextMovesTheFocusAndWritesNothing)
 
     // With no stock a purchase price of 0 is fine.
     ItemForm free = newItem(QStringLiteral("TAB"), QStringLiteral("IT101"), QStringLiteral("Paracip"));
-    free.purchaseRate = QStringLiteral("0");
+    free.purchaseRate = typed("0");
     EXPECT_TRUE(save(free).done);
 
     // A tax of the master's list, in any letter case, is taken.
@@ -213,8 +215,8 @@ TEST_F(ItemStoreTest, PickLoadsEveryFieldAndAnUpdateKeepsFlagsAndStockSoldSince)
     exec(QStringLiteral("INSERT INTO ItemInfo VALUES ('IT101', 'Paracip', 'STRIP', 50, 100, 5, 10,"
                         " 1, 80, 1, 'TAB', 3, 95, 110, 1, 'GST 12', 'R4')"));
     auto [form, picked] = pick(QStringLiteral("TAB"), QStringLiteral("IT101"));
-    EXPECT_EQ(form.quantity, QStringLiteral("50"));
-    EXPECT_EQ(form.maxSalePrice, QStringLiteral("110"));
+    EXPECT_EQ(form.quantity, 50);
+    EXPECT_EQ(form.maxSalePrice, 110);
     EXPECT_EQ(form.rack, QStringLiteral("R4"));
     EXPECT_EQ(form.tax, QStringLiteral("GST 12"));
 
@@ -227,7 +229,7 @@ TEST_F(ItemStoreTest, PickLoadsEveryFieldAndAnUpdateKeepsFlagsAndStockSoldSince)
 
     // A quantity the user typed is written.
     std::tie(form, picked) = pick(QStringLiteral("TAB"), QStringLiteral("IT101"));
-    form.quantity = QStringLiteral("60");
+    form.quantity = 60;
     EXPECT_TRUE(save(form, &picked).done);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT Quantity FROM ItemInfo")).toDouble(), 60);
     EXPECT_EQ(count(QStringLiteral("LocationItem")), 0);
@@ -441,7 +443,8 @@ TEST_F(ItemStoreTest, AFractionOfAPackShowsAtTwoDecimalsAndStaysStoredUntilTyped
     } shown[] = {
         {"item list", rows(ItemStore::listQuery()).value(0).split(QLatin1Char('|')).value(
                           ItemStore::Quantity)},
-        {"quantity box", pick(QStringLiteral("TAB"), QStringLiteral("IT101")).first.quantity},
+        {"quantity box",
+         Numbers::numberText(*pick(QStringLiteral("TAB"), QStringLiteral("IT101")).first.quantity)},
         {"batch grid", batches->first().text(QStringLiteral("Quantity"))},
     };
     for (const auto &c : shown)
@@ -456,7 +459,7 @@ TEST_F(ItemStoreTest, AFractionOfAPackShowsAtTwoDecimalsAndStaysStoredUntilTyped
     for (const auto &c : saves) {
         exec(QStringLiteral("UPDATE ItemInfo SET Quantity = ?"), {twoThirds});
         auto [form, picked] = pick(QStringLiteral("TAB"), QStringLiteral("IT101"));
-        form.quantity = QLatin1String(c.typed);
+        form.quantity = typed(c.typed);
         EXPECT_TRUE(save(form, &picked).done) << c.typed;
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT Quantity FROM ItemInfo")).toDouble(), c.stored)
             << c.typed;

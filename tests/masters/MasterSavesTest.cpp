@@ -79,8 +79,7 @@ protected:
         return {
             {"tax", "BEFORE INSERT ON Tax",
              [this] {
-                 return TaxStore(db()).save({QStringLiteral("GST 5"), QStringLiteral("12"),
-                                             QStringLiteral("100"), QStringLiteral("12")});
+                 return TaxStore(db()).save({QStringLiteral("GST 5"), 12, 100, 12});
              }},
             {"unit", "BEFORE INSERT ON UnitMaster",
              [this] {
@@ -93,7 +92,7 @@ protected:
              [this] {
                  return OpeningBatches(db()).placeRemainder(QStringLiteral("IT2"),
                                                             QStringLiteral("TAB"),
-                                                            QStringLiteral("8"), QDate(2028, 3, 13));
+                                                            8, QDate(2028, 3, 13));
              }},
             {"godown rename", "BEFORE INSERT ON Location",
              [this] {
@@ -115,25 +114,23 @@ protected:
                  form.itemCode = QStringLiteral("IT9");
                  form.unit = QStringLiteral("BOTTLE");
                  form.description = QStringLiteral("Paracip");
-                 form.rate = QStringLiteral("10");
-                 form.quantity = QStringLiteral("0");
-                 form.priority = QStringLiteral("2");
-                 const PickedItem picked{QStringLiteral("TAB"), QStringLiteral("IT1"), 1,
-                                         QStringLiteral("0")};
+                 form.rate = 10;
+                 form.quantity = 0;
+                 form.priority = 2;
+                 const PickedItem picked{QStringLiteral("TAB"), QStringLiteral("IT1"), 1, 0};
                  return ItemStore(db()).save(form, &picked, QDate(2028, 3, 13));
              }},
             // The gap in the list order, the item's rows and, last, its batches.
             {"item delete", "BEFORE DELETE ON LocationItem",
              [this] {
                  return ItemDeletion(db()).remove(
-                     {QStringLiteral("TAB"), QStringLiteral("IT2"), 2, QStringLiteral("0")});
+                     {QStringLiteral("TAB"), QStringLiteral("IT2"), 2, 0});
              }},
             {"finished product save", "BEFORE INSERT ON ItemInfo",
              [this] {
                  return FinishedGoods(db()).save(
                      {QStringLiteral("SYP"), QStringLiteral("F1"), QStringLiteral("Cough Syrup"),
-                      QStringLiteral("BOTTLE"), QStringLiteral("100"), QStringLiteral("52.5"),
-                      QStringLiteral("GST 5")});
+                      QStringLiteral("BOTTLE"), 100, 52.5, QStringLiteral("GST 5")});
              }},
         };
     }

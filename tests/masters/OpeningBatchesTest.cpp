@@ -2,6 +2,8 @@
 
 #include "masters/OpeningBatches.h"
 
+#include "support/TypedFigures.h"
+
 class OpeningBatchesTest : public MastersTest
 {
 protected:
@@ -11,8 +13,8 @@ protected:
              const char *category = "TAB", const char *rate = "80")
     {
         const ActionResult result = OpeningBatches(db()).add(
-            {QStringLiteral("IT101"), QLatin1String(category), QLatin1String(rate),
-             QLatin1String(batch), expiry, QLatin1String(quantity)});
+            {QStringLiteral("IT101"), QLatin1String(category), typed(rate), QLatin1String(batch),
+             expiry, typed(quantity)});
         EXPECT_TRUE(result.done) << result.message().toStdString();
     }
 
@@ -71,8 +73,8 @@ TEST_F(OpeningBatchesTest, AQuantityOrRateOutsideItsRangeTakesNoBatchAway)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.quantity);
         const ActionResult result = OpeningBatches(db()).add(
-            {QStringLiteral("IT101"), QStringLiteral("TAB"), QLatin1String(c.rate),
-             QStringLiteral("B1"), QDate(2028, 3, 13), QLatin1String(c.quantity)});
+            {QStringLiteral("IT101"), QStringLiteral("TAB"), typed(c.rate), QStringLiteral("B1"),
+             QDate(2028, 3, 13), typed(c.quantity)});
         EXPECT_FALSE(result.done);
         EXPECT_EQ(result.message(), QLatin1String(c.message));
         EXPECT_EQ(result.focus, QLatin1String(c.focus));
@@ -164,7 +166,7 @@ TEST_F(OpeningBatchesTest, TheRemainderOfTheStockGoesIntoTheUnnamedBatch)
         exec(QStringLiteral("UPDATE ItemInfo SET Quantity = ?"), {c.stock});
 
         const ActionResult result = OpeningBatches(db()).placeRemainder(
-            QStringLiteral("IT101"), QStringLiteral("TAB"), QStringLiteral("80"), QDate(2029, 1, 31));
+            QStringLiteral("IT101"), QStringLiteral("TAB"), 80, QDate(2029, 1, 31));
         EXPECT_EQ(result.done, c.placed) << c.label;
         EXPECT_EQ(rows(QStringLiteral("SELECT BatchNo, Quantity FROM LocationItem ORDER BY BatchNo")),
                   c.locationItem)
@@ -185,8 +187,8 @@ TEST_F(OpeningBatchesTest, TheRemainderOfTheStockGoesIntoTheUnnamedBatch)
     exec(QStringLiteral("DELETE FROM LocationItem"));
     exec(QStringLiteral("DELETE FROM OpeningStock"));
     ASSERT_TRUE(OpeningBatches(db())
-                    .placeRemainder(QStringLiteral("IT101"), QStringLiteral("TAB"),
-                                    QStringLiteral("80"), QDate(2029, 1, 31))
+                    .placeRemainder(QStringLiteral("IT101"), QStringLiteral("TAB"), 80,
+                                    QDate(2029, 1, 31))
                     .done);
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM LocationItem")), QStringList{"2029-01-31||IT101|50"});
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM OpeningStock")),

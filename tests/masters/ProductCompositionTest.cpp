@@ -2,6 +2,7 @@
 
 #include "core/Numbers.h"
 #include "masters/ProductComposition.h"
+#include "support/TypedFigures.h"
 
 namespace {
 
@@ -25,8 +26,7 @@ protected:
     {
         return ProductComposition(db()).add(
             product, {QString::fromLatin1(category), QString::fromLatin1(code),
-                      QStringLiteral("KG"), QString::fromLatin1(rate),
-                      QString::fromLatin1(quantity)});
+                      QStringLiteral("KG"), typed(rate), typed(quantity)});
     }
 
     // The product's lines as "category|code|description|rate|quantity", and
@@ -54,8 +54,8 @@ TEST_F(ProductCompositionTest, RawPriceIsTheSumOfTheStoredLinesAfterAddAndDelete
     lines(&rawPrice);
     EXPECT_EQ(rawPrice, QStringLiteral("40"));
 
-    EXPECT_EQ(ProductComposition::lineTotal(QStringLiteral("2"), QStringLiteral("12.5")),
-              QStringLiteral("25"));
+    EXPECT_EQ(ProductComposition::lineTotal(2, 12.5), 25);
+    EXPECT_EQ(ProductComposition::lineTotal(typed("2 kg"), 12.5), 0);
     EXPECT_TRUE(add(" RAW ", "R2", "12.5", "2").done);
     EXPECT_EQ(lines(&rawPrice), (QStringList{"RAW|R1|Sugar|10|4", "RAW|R2|Honey|12.5|2"}));
     EXPECT_EQ(rawPrice, QStringLiteral("65"));
@@ -113,6 +113,12 @@ TEST_F(ProductCompositionTest, AddRefusesBeforeWritingAnything)
         {"RAW", "R1", "abc", "1", kSyrup, "Please Enter Valid Rate...", "TxtSubRate"},
         {"RAW", "R1", "", "1", kSyrup, "Please Enter Valid Rate...", "TxtSubRate"},
         {"RAW", "R1", "-2", "1", kSyrup, "Please Enter Valid Rate...", "TxtSubRate"},
+        // Letters after a figure were stored as that figure, and figures
+        // past any stock or price as themselves.
+        {"RAW", "R1", "10", "2 kg", kSyrup, "Please Enter Quantity...", "TxtSubQty"},
+        {"RAW", "R1", "10", "1e20", kSyrup, "Please Enter Quantity...", "TxtSubQty"},
+        {"RAW", "R1", "12abc", "1", kSyrup, "Please Enter Valid Rate...", "TxtSubRate"},
+        {"RAW", "R1", "1e20", "1", kSyrup, "Please Enter Valid Rate...", "TxtSubRate"},
     };
     for (const auto &c : cases) {
         const ActionResult result = add(c.category, c.code, c.rate, c.quantity, c.product);

@@ -1,5 +1,7 @@
 #include "MastersFixture.h"
 
+#include "support/TypedFigures.h"
+
 #include "masters/ItemStore.h"
 #include "masters/TaxStore.h"
 
@@ -23,8 +25,8 @@ void PrintTo(const RefusedCase &c, std::ostream *out)
 
 TaxStore::Entry typed(const char *description, const char *rate, const char *share)
 {
-    const QString r = QString::fromLatin1(rate);
-    const QString s = QString::fromLatin1(share);
+    const std::optional<double> r = ::typed(rate);
+    const std::optional<double> s = ::typed(share);
     return {QString::fromLatin1(description), r, s, TaxStore::taxValue(r, s)};
 }
 
@@ -40,6 +42,7 @@ const RefusedCase kRefused[] = {
     {"RateBelowZeroAtAll", typed("GST 0%", "-0.01", "100"), kRateOutOfRange, "txtTaxRate"},
     {"RateAboveHundred", typed("GST 118%", "118", "100"), kRateOutOfRange, "txtTaxRate"},
     {"RateNotANumber", typed("GST 18%", "x", "100"), kInvalidTax, "txtTaxRate"},
+    {"RateWithLetters", typed("GST 18%", "18abc", "100"), kInvalidTax, "txtTaxRate"},
     {"RateEmpty", typed("GST 18%", "", "100"), kInvalidTax, "txtTaxRate"},
     {"DescriptionEmpty", typed("  ", "18", "100"), kInvalidTax, "TxtDescription"},
 };
@@ -52,10 +55,12 @@ class TaxRefusedTest : public MastersFixture, public ::testing::TestWithParam<Re
 
 TEST(TaxValue, RateTimesShareUnrounded)
 {
-    EXPECT_EQ(TaxStore::taxValue("18", "100"), QStringLiteral("18"));
-    EXPECT_EQ(TaxStore::taxValue("5", "70"), QStringLiteral("3.5"));
-    EXPECT_EQ(TaxStore::taxValue("2.5", "33"), QStringLiteral("0.825"));
-    EXPECT_EQ(TaxStore::taxValue("", ""), QStringLiteral("0"));
+    EXPECT_EQ(TaxStore::taxValue(18, 100), 18);
+    EXPECT_EQ(TaxStore::taxValue(5, 70), 3.5);
+    EXPECT_DOUBLE_EQ(TaxStore::taxValue(2.5, 33), 0.825);
+    EXPECT_EQ(TaxStore::taxValue(std::nullopt, std::nullopt), 0);
+    // A box that holds no number works out as nothing; the save refuses it.
+    EXPECT_EQ(TaxStore::taxValue(typed("18abc"), 100), 0);
 }
 
 TEST_P(TaxRefusedTest, NothingIsStored)
@@ -81,7 +86,7 @@ TEST_F(TaxStoreTest, SaveStoresTheValueAndReplacesADescription)
     EXPECT_TRUE(taxes.save(typed("Cess", "100", "100")).done);
     // A row picked from the list is stored again with the value it showed.
     TaxStore::Entry picked = typed("gst 12%", "18", "100");
-    picked.value = QStringLiteral("13");
+    picked.value = 13;
     EXPECT_TRUE(taxes.save(picked).done);
     EXPECT_EQ(rows(QStringLiteral("SELECT description, tax FROM Tax ORDER BY description")),
               (QStringList{"Cess|100", "gst 12%|13", "GST 18%|18", "GST 5% (70)|3.5"}));

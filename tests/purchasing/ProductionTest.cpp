@@ -4,6 +4,7 @@
 #include "purchasing/Production.h"
 #include "support/BooksCheck.h"
 #include "support/IndexedWrites.h"
+#include "support/TypedFigures.h"
 
 #include <QRegularExpression>
 
@@ -34,10 +35,10 @@ struct Answers
 class ProductionTest : public ProductionFixture, public ::testing::Test
 {
 protected:
-    Production::Entry entry(const QString &quantity = QStringLiteral("10"))
+    Production::Entry entry(const char *quantity = "10")
     {
         return {QStringLiteral("G"), QStringLiteral("7"), QStringLiteral("C"),
-                QStringLiteral("F"), quantity, kDay};
+                QStringLiteral("F"), typed(quantity), kDay};
     }
 
     Production m_production{db()};
@@ -145,7 +146,7 @@ TEST_F(ProductionTest, OnlyTheFirstEmptyRequiredFieldIsReported)
         SCOPED_TRACE(c.message);
         Answers answers;
         const ActionResult result = m_production.save(
-            {c.godown, c.voucher, c.category, c.product, QStringLiteral("10"), kDay},
+            {c.godown, c.voucher, c.category, c.product, 10, kDay},
             answers.confirm());
         EXPECT_FALSE(result.done);
         EXPECT_EQ(result.messages, QStringList{QLatin1String(c.message)});
@@ -186,7 +187,7 @@ TEST_F(ProductionTest, TheWorkedSaveAsksAboutTheShortRawMaterialOnly)
 
     // The same product on the same voucher raises its line.
     Answers again{{true}, {}};
-    ASSERT_TRUE(m_production.save(entry(QStringLiteral("1")), again.confirm()).done);
+    ASSERT_TRUE(m_production.save(entry("1"), again.confirm()).done);
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM ProductionDetails WHERE PCode = 7")),
               QStringList{"G|7|2026-12-12|C|F|11"});
     EXPECT_EQ(stockOf("C", "F"), "11|14");
@@ -244,6 +245,7 @@ TEST_F(ProductionTest, OneQuestionForEachShortRawMaterial)
         bool saved;
         const char *r1;
         const char *r2;
+        const char *refusal = "";
     };
     const Case cases[] = {
         {"need equal to stock", 16, "8", {}, 0, true, "0|114", "0|46"},
@@ -251,7 +253,14 @@ TEST_F(ProductionTest, OneQuestionForEachShortRawMaterial)
         {"two short, No to the second", 10, "10", {true, false}, 2, false, "10|130", "4|50"},
         {"two short, No to the first", 10, "10", {false}, 1, false, "10|130", "4|50"},
         {"an empty quantity makes 0", 10, "", {}, 0, true, "10|130", "4|50"},
-        {"a quantity that is no number makes 0", 10, "ten", {}, 0, true, "10|130", "4|50"},
+        // Letters were made as 0, a figure past any stock as itself, and
+        // a quantity below 0 undid a production.
+        {"a quantity that is no number is refused", 10, "ten", {}, 0, false, "10|130", "4|50",
+         "Please enter a valid Quantity."},
+        {"a quantity past the range is refused", 10, "1e20", {}, 0, false, "10|130", "4|50",
+         "Please enter a valid Quantity."},
+        {"a quantity below 0 is refused", 10, "-5", {}, 0, false, "10|130", "4|50",
+         "Please enter a valid Quantity."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -261,12 +270,16 @@ TEST_F(ProductionTest, OneQuestionForEachShortRawMaterial)
              {c.r1AtG});
         Answers answers{c.answers, {}};
         const ActionResult result =
-            m_production.save(entry(QLatin1String(c.quantity)), answers.confirm());
+            m_production.save(entry(c.quantity), answers.confirm());
         EXPECT_EQ(answers.asked.size(), c.questions);
         if (c.questions > 0) {
             EXPECT_TRUE(answers.asked.first().startsWith(QStringLiteral("(A)R1 (Sugar)  is not")));
         }
         EXPECT_EQ(result.done, c.saved) << result.message().toStdString();
+        if (*c.refusal) {
+            EXPECT_EQ(result.message(), QLatin1String(c.refusal));
+            EXPECT_EQ(result.focus, QStringLiteral("TxtQuantity"));
+        }
         EXPECT_EQ(count(QStringLiteral("ProductionDetails")), c.saved ? 2 : 1);
         EXPECT_EQ(stockOf("A", "R1"), QLatin1String(c.r1));
         EXPECT_EQ(stockOf("B", "R2"), QLatin1String(c.r2));
@@ -294,7 +307,7 @@ TEST_F(ProductionTest, AProductWithoutABillRaisesItsOwnStockOnly)
     Answers answers;
     const ActionResult result = m_production.save(
         {QStringLiteral("g"), QStringLiteral("7"), QStringLiteral("c"), QStringLiteral("h"),
-         QStringLiteral("4"), kDay},
+         4, kDay},
         answers.confirm());
     ASSERT_TRUE(result.done) << result.message().toStdString();
     // Stored under the godown's and the item's own names.

@@ -223,14 +223,17 @@ TEST(InvoiceLines, AreCutToTheirFieldsAndPaddedToTheLeastRows)
     line.sr = "1";
     line.description = QString(60, QLatin1Char('D'));
     line.batch = QString(35, QLatin1Char('B'));
-    line.gst = QString(31, QLatin1Char('G'));
-    line.total = "12345678901.00";
+    line.gst = 12.5;
+    line.total = 12345678901;
+    line.totalPrints = InvoiceLine::Total::DotTwoDecimals;
     const Print::Table &table = InvoiceLines::addTable(report, {line, line, line}, 10);
     ASSERT_EQ(table.rows().size(), 10);
     const QVariantList first = table.rows().first().cells;
     EXPECT_EQ(first.value(1).toString(), QString(50, QLatin1Char('D')));
     EXPECT_EQ(first.value(3).toString(), QString(30, QLatin1Char('B')));
-    EXPECT_EQ(first.value(8).toString(), QString(30, QLatin1Char('G')));
+    // The figures print from numbers, the total in its ".00" form before
+    // it is cut.
+    EXPECT_EQ(first.value(8).toString(), "12.5");
     EXPECT_EQ(first.value(9).toString(), "1234567890");
     EXPECT_EQ(table.rows().last().cells, QVariantList(10, QString()));
 }

@@ -184,7 +184,7 @@ TEST_F(StockCasesTest, AProductionVoucherMadeChangedAndDeleted)
     buy("TAB", "P500", "B2", 100, QDate(2027, 1, 1));
     buy("SYP", "C20", "S1", 50);
     Production production(db());
-    Production::Entry entry{Sequence::kWorks, "1", "OWN", "F1", "10", today};
+    Production::Entry entry{Sequence::kWorks, "1", "OWN", "F1", 10, today};
 
     // Two of paracetamol a balm come out of the batch expiring first.
     ASSERT_TRUE(production.save(entry, shop.yes).done);
@@ -201,7 +201,7 @@ TEST_F(StockCasesTest, AProductionVoucherMadeChangedAndDeleted)
     expectBooksBalance(db());
 
     // More on the same voucher: past what B2 holds, on into B1.
-    entry.quantity = "45";
+    entry.quantity = 45;
     ASSERT_TRUE(production.save(entry, shop.yes).done);
     EXPECT_EQ(batch("P500", "B2"), 0);
     EXPECT_EQ(batch("P500", "B1"), 90);

@@ -44,7 +44,7 @@ bool production(Sequence &s)
     entry.voucher = QString::number(*next > 1 && s.chance(30) ? *next - 1 : *next);
     entry.category = QStringLiteral("OWN");
     entry.product = QStringLiteral("F1");
-    entry.quantity = QString::number(1 + s.below(5));
+    entry.quantity = 1 + s.below(5);
     entry.date = s.day;
     return production.save(entry, s.yes).done;
 }

@@ -203,6 +203,19 @@ TEST_F(BadInputTest, EachKindOfBoxRefusesWhatItCannotHold)
              typeKeys(w, "TxtAmount", "500");
              EXPECT_EQ(text(w, "TxtAmountCr"), "500");
          }},
+        {"no number: a payment of 12abc", payments,
+         [](QWidget *w) {
+             payment(w, "12abc");
+             click(w, "CmdAdd");
+         },
+         "Please Enter Amount...", "TxtAmount", "SELECT * FROM Payment",
+         [](QWidget *w) {
+             // The box beside the second account shows the amount's figure,
+             // never the leading digits of the text.
+             EXPECT_EQ(text(w, "TxtAmountCr"), "");
+             typeKeys(w, "TxtAmount", "500");
+             EXPECT_EQ(text(w, "TxtAmountCr"), "500");
+         }},
         {"impossible date: 31-02-2026", payments,
          [](QWidget *w) {
              child<QDateEdit>(w, "DTPDate")->setDate(QDate(2026, 3, 5));

@@ -4,6 +4,17 @@
 
 namespace {
 
+using Counts = std::array<const char *, CashCount::kNotes>;
+
+// The note boxes as typed.
+std::array<CashCount::Figure, CashCount::kNotes> notes(const Counts &typedCounts)
+{
+    std::array<CashCount::Figure, CashCount::kNotes> figures;
+    for (int i = 0; i < CashCount::kNotes; ++i)
+        figures[i] = typed(typedCounts[i]);
+    return figures;
+}
+
 class CashSheetTest : public VouchersFixture
 {
 protected:
@@ -17,9 +28,9 @@ protected:
     {
         CashCount count;
         count.date = day;
-        count.notes = {"", "3", "", "4", "", "", "7", ""};
-        count.expenses = QStringLiteral("100");
-        count.drExp = QStringLiteral("50");
+        count.notes = notes({"", "3", "", "4", "", "", "7", ""});
+        count.expenses = 100;
+        count.drExp = 50;
         count.remarks = QStringLiteral("Till at close");
         return count;
     }
@@ -49,17 +60,19 @@ TEST_F(CashSheetTest, WorksOutTheNotesAndTheCountedCash)
 {
     const struct
     {
-        std::array<QString, CashCount::kNotes> notes;
-        std::array<QString, CashCount::kNotes> values;
-        const char *cash;
+        Counts notes;
+        std::array<double, CashCount::kNotes> values;
+        double cash;
     } cases[] = {
-        {{"", "3", "", "4", "", "", "7", ""}, {"0", "1500", "0", "400", "0", "0", "70", "0"}, "1970"},
-        {{"1", "", "", "", "", "", "", "12abc"}, {"2000", "0", "0", "0", "0", "0", "0", "60"}, "2060"},
-        {{"abc", "", "", "", "", "", "", ""}, {"0", "0", "0", "0", "0", "0", "0", "0"}, "0"},
+        {{"", "3", "", "4", "", "", "7", ""}, {0, 1500, 0, 400, 0, 0, 70, 0}, 1970},
+        // A count that is no number counts nothing (and is refused on
+        // adding): "12abc" was counted as 12 notes.
+        {{"1", "", "", "", "", "", "", "12abc"}, {2000, 0, 0, 0, 0, 0, 0, 0}, 2000},
+        {{"abc", "", "", "", "", "", "", ""}, {0, 0, 0, 0, 0, 0, 0, 0}, 0},
     };
     for (const auto &c : cases) {
         CashCount count;
-        count.notes = c.notes;
+        count.notes = notes(c.notes);
         const CashFigures figures = CashSheet::figures(count, 0);
         EXPECT_EQ(figures.noteValues, c.values);
         EXPECT_EQ(figures.cashInHand, c.cash);
@@ -78,11 +91,11 @@ TEST_F(CashSheetTest, ExpectsTheNewestCountPlusCashSalesLessPaymentsAndExpenses)
 
     const Loaded<DayTakings> day = sheets.takings(today());
     ASSERT_TRUE(day.ok());
-    EXPECT_EQ(day->receipt, "2500");
-    EXPECT_EQ(day->payment, "1200");
+    EXPECT_EQ(day->receipt, 2500);
+    EXPECT_EQ(day->payment, 1200);
     const Loaded<DayTakings> empty = sheets.takings(QDate(2026, 3, 9));
-    EXPECT_EQ(empty->receipt, "");
-    EXPECT_EQ(empty->payment, "");
+    EXPECT_EQ(empty->receipt, std::nullopt);
+    EXPECT_EQ(empty->payment, std::nullopt);
 
     CashCount typed = counted();
     typed.receipt = day->receipt;
@@ -91,15 +104,15 @@ TEST_F(CashSheetTest, ExpectsTheNewestCountPlusCashSalesLessPaymentsAndExpenses)
     EXPECT_EQ(base(), 0);
     CashCount salesOnly;
     salesOnly.receipt = day->receipt;
-    EXPECT_EQ(CashSheet::figures(salesOnly, base()).expected, "2500");
+    EXPECT_EQ(CashSheet::figures(salesOnly, base()).expected, 2500);
 
     sheet(yesterday(), 5000);
-    EXPECT_EQ(CashSheet::figures(typed, base()).expected, "6150");
+    EXPECT_EQ(CashSheet::figures(typed, base()).expected, 6150);
 
     // Today's sheet is the newest from now on, and the base.
     ASSERT_TRUE(sheets.add(typed).done);
     EXPECT_EQ(base(), 1970);
-    EXPECT_EQ(CashSheet::figures(typed, base()).expected, "3120");
+    EXPECT_EQ(CashSheet::figures(typed, base()).expected, 3120);
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM CashInHand WHERE sDate = ?"),
                    {Dates::toStored(today())}),
               QStringList{"2|2026-03-05|2500|1200|0|3|0|4|0|0|7|0|1970|Till at close|100|50|0"});
@@ -110,7 +123,7 @@ TEST_F(CashSheetTest, RefusesACountThatCannotBe)
 {
     const struct
     {
-        std::array<QString, CashCount::kNotes> notes;
+        Counts notes;
         const char *focus;
     } cases[] = {
         {{"", "", "", "", "", "", "", ""}, "text1_2"},
@@ -123,7 +136,7 @@ TEST_F(CashSheetTest, RefusesACountThatCannotBe)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.focus);
         CashCount count = counted();
-        count.notes = c.notes;
+        count.notes = notes(c.notes);
         const ActionResult refused = sheets.add(count);
         EXPECT_FALSE(refused.done);
         EXPECT_EQ(refused.message(), "Please Enter Valid Bill Amount");
@@ -137,7 +150,7 @@ TEST_F(CashSheetTest, ListsEverySheetNewestFirstAndDeletesOnlyTodaysOrLater)
     sheet(yesterday(), 5000);
     ASSERT_TRUE(sheets.add(counted()).done);
     CashCount later = counted();
-    later.notes[0] = QStringLiteral("1");
+    later.notes[0] = 1;
     ASSERT_TRUE(sheets.add(later).done);
 
     const SheetListing listing = CashSheet::listing();
@@ -152,9 +165,8 @@ TEST_F(CashSheetTest, ListsEverySheetNewestFirstAndDeletesOnlyTodaysOrLater)
     const Loaded<std::optional<StoredSheet>> shown = sheets.load(3);
     ASSERT_TRUE(shown.ok() && shown->has_value());
     EXPECT_EQ((*shown)->date, today());
-    const std::array<QString, CashCount::kNotes> notes{"1", "3", "0", "4", "0", "0", "7", "0"};
-    EXPECT_EQ((*shown)->count.notes, notes);
-    EXPECT_EQ((*shown)->count.expenses, "100");
+    EXPECT_EQ((*shown)->count.notes, notes({"1", "3", "0", "4", "0", "0", "7", "0"}));
+    EXPECT_EQ((*shown)->count.expenses, 100);
     EXPECT_EQ((*shown)->count.remarks, "Till at close");
 
     const ActionResult old = sheets.removeDay(yesterday(), today());

@@ -16,18 +16,20 @@ TEST(ChequePrintTest, RefusesWhatNoChequeCanCarry)
         // Below a rupee the words would read "Amount Not Greater Than Zero".
         {"Zen", "0.5", "Please Enter Valid Amount!", "TxtAmount"},
         {"Zen", "-100", "Please Enter Valid Amount!", "TxtAmount"},
+        // A figure with letters after it was printed as its leading number.
+        {"Zen", "12abc", "Please Enter Valid Amount!", "TxtAmount"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.payee) + "/" + c.amount);
-        const ActionResult refused = ChequePrint::check({QDate(2026, 3, 5), c.payee, c.amount});
+        const ActionResult refused = ChequePrint::check({QDate(2026, 3, 5), c.payee, typed(c.amount)});
         EXPECT_FALSE(refused.done);
         EXPECT_EQ(refused.message(), c.message);
         EXPECT_EQ(refused.focus, c.focus);
     }
-    EXPECT_EQ(ChequePrint::check({QDate(2026, 3, 5), "Zen", "0.5"}).message(),
+    EXPECT_EQ(ChequePrint::check({QDate(2026, 3, 5), "Zen", 0.5}).message(),
               "Please Enter Valid Amount!");
     // A payee of blanks only passes, as typed.
-    EXPECT_TRUE(ChequePrint::check({QDate(2026, 3, 5), "  ", "1"}).done);
+    EXPECT_TRUE(ChequePrint::check({QDate(2026, 3, 5), "  ", 1}).done);
 }
 
 class ChequePrintPdfTest : public VouchersFixture
@@ -36,7 +38,7 @@ class ChequePrintPdfTest : public VouchersFixture
 
 TEST_F(ChequePrintPdfTest, PrintsTheFourTextsOnTheLeaf)
 {
-    const Print::Report cheque = ChequePrint::report({QDate(2026, 3, 5), " Zen", "1500"});
+    const Print::Report cheque = ChequePrint::report({QDate(2026, 3, 5), " Zen", 1500});
     EXPECT_EQ(cheque.caption(), "-::- Cheque Payment -::-");
     EXPECT_EQ(cheque.pageSize().size(QPageSize::Inch), QSizeF(8, 3.5));
     const QStringList printed = printedLines(cheque);

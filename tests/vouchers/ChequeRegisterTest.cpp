@@ -15,7 +15,7 @@ protected:
                              const QString &amount = QStringLiteral("1500"),
                              const QDate &date = march5())
     {
-        return {number, date, supplier, amount, QStringLiteral("March bill")};
+        return {number, date, supplier, typed(amount), QStringLiteral("March bill")};
     }
 
     QStringList stored() { return rows(QStringLiteral("SELECT * FROM PaymentMade ORDER BY ChequeNo")); }
@@ -109,7 +109,7 @@ TEST_F(ChequeRegisterTest, ListsADayOrASupplierInTheOrderWritten)
     ASSERT_TRUE(cheques.save(entry("300", "Zen", "1500")).done);
     ASSERT_TRUE(cheques.save(entry("100", "Ved", "200")).done);
     ASSERT_TRUE(cheques.save(entry("200", "Zen", "300", april1)).done);
-    ASSERT_TRUE(cheques.save({"400", march5(), "Zen", "50", "it's paid"}).done);
+    ASSERT_TRUE(cheques.save({"400", march5(), "Zen", 50, "it's paid"}).done);
 
     const struct
     {
@@ -150,7 +150,7 @@ TEST_F(ChequeRegisterTest, ALoadedChequePrintsItsDateSupplierAndAmount)
     ASSERT_TRUE(loaded.ok() && loaded->has_value());
     const StoredCheque &c = **loaded;
     const Print::Report cheque =
-        ChequePrint::report({c.date, c.supplier, QString::number(c.amount)});
+        ChequePrint::report({c.date, c.supplier, c.amount});
     EXPECT_EQ(printedLines(cheque),
               QStringList({"05/03/2026", "Zen", AmountInWords(1500).simplified(), "1500"}));
 }
