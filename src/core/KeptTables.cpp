@@ -48,6 +48,15 @@ const std::vector<Share> &shares()
                         " GROUP BY ifnull(I.CName, '') COLLATE NOCASE, 2")
              .arg(kSlips),
          true},
+        {QStringLiteral("PartyBillDays"),
+         {QStringLiteral("CName"), QStringLiteral("Day"), QStringLiteral("IssueSlipNo")},
+         {QStringLiteral("Bills")},
+         QStringLiteral("SELECT ifnull(I.CName, ''), substr(ifnull(S.BillDate, ''), 1, 10),"
+                        " S.IssueSlipNo, count(*) FROM IssueSlips I"
+                        " JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo WHERE S.IssueSlipNo IN %1"
+                        " GROUP BY ifnull(I.CName, '') COLLATE NOCASE, 2, 3")
+             .arg(kSlips),
+         true},
         {QStringLiteral("SaleTakings"), {QStringLiteral("Account")}, {QStringLiteral("Payment")},
          QStringLiteral("SELECT ifnull(\"Transaction\", ''), total(Payment) FROM Sales"
                         " WHERE IssueSlipNo IN %1 GROUP BY ifnull(\"Transaction\", '') COLLATE NOCASE")

@@ -56,6 +56,11 @@ struct ReportRun
     std::function<WorkStep(WorkProgress &progress)> work;
     QString sql;
     QVariantList values;
+    // The same rows, the same values bound, read as the count and totals
+    // read them fastest, where the query walks an index for its order that
+    // does not find them soonest (the period's index for the count, the
+    // order's for the first page); empty: the query itself.
+    QString countSql;
     // A column of the query's rows that carries a balance down them, worked
     // out as the list reads its pages (a ledger's); none for most reports.
     std::optional<RunningBalance> running;

@@ -459,6 +459,36 @@ const std::vector<Kept> &kept()
                      partyKept.arg(party, month, QStringLiteral("NetAmount")),
                      partyKept.arg(party, month, QStringLiteral("Payment")), sign, row);
         };
+        // PartyBillDays: for each party (the CName of a bill's slip, ''
+        // where none), day (the first ten characters of the bill's BillDate)
+        // and slip number, the number of bills of that slip and day times
+        // the party's slips of that number, as the bills join their slips:
+        // the client ledger finds a period's bills of the party by the key's
+        // range, not by every slip of his years. Kept as PartySaleMonths is,
+        // a key whose bills are all gone (0) standing for none.
+        const QString billDayKept = QStringLiteral(
+            "ifnull((SELECT K.Bills FROM PartyBillDays K WHERE K.CName = %1 AND K.Day = %2"
+            " AND K.IssueSlipNo = %3), 0)");
+        // A bill to or from its slips' parties: `row` the bill, `sign` + or -.
+        const auto billOfPartyDays = [&](const QString &row, const QString &sign) {
+            const QString party = QStringLiteral("ifnull(I.CName, '')");
+            const QString day = dayOf.arg(row);
+            const QString slip = row + QStringLiteral(".IssueSlipNo");
+            return QStringLiteral("INSERT OR REPLACE INTO PartyBillDays SELECT %1, %2, %3,"
+                                  " %4 %5 count(*) FROM IssueSlips I WHERE I.IssueSlipNo = %3"
+                                  " GROUP BY ifnull(I.CName, '') COLLATE NOCASE;")
+                .arg(party, day, slip, billDayKept.arg(party, day, slip), sign);
+        };
+        // A slip's bills to or from its party, by the bills' days.
+        const auto slipBillDays = [&](const QString &row, const QString &sign) {
+            const QString party = QStringLiteral("ifnull(%1.CName, '')").arg(row);
+            const QString day = dayOf.arg(QStringLiteral("S"));
+            const QString slip = row + QStringLiteral(".IssueSlipNo");
+            return QStringLiteral("INSERT OR REPLACE INTO PartyBillDays SELECT %1, %2, %3,"
+                                  " %4 %5 count(*) FROM Sales S WHERE S.IssueSlipNo = %3"
+                                  " GROUP BY %2;")
+                .arg(party, day, slip, billDayKept.arg(party, day, slip), sign);
+        };
         return std::vector<Kept>{
             {QStringLiteral("PostingTotals"), keptTotalsStatements(), keptTotalsFill()},
             {QStringLiteral("SupplierTotals"),
@@ -519,6 +549,21 @@ const std::vector<Kept> &kept()
                             " FROM IssueSlips I JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo"
                             " GROUP BY ifnull(I.CName, '') COLLATE NOCASE, %1")
                  .arg(billMonth)},
+            {QStringLiteral("PartyBillDays"),
+             QStringList{QStringLiteral(
+                 "CREATE TABLE IF NOT EXISTS PartyBillDays (CName TEXT COLLATE NOCASE,"
+                 " Day TEXT, IssueSlipNo INTEGER, Bills INTEGER,"
+                 " PRIMARY KEY (CName, Day, IssueSlipNo)) WITHOUT ROWID")}
+                 + keptOnSales(QStringLiteral("trPartyBillDays"),
+                               QStringLiteral("IssueSlipNo, BillDate"), billOfPartyDays(nw, plus),
+                               billOfPartyDays(old, minus))
+                 + keptOn(QStringLiteral("IssueSlips"), QStringLiteral("trPartyBillDaysSlip"),
+                          QStringLiteral("IssueSlipNo, CName"), slipBillDays(nw, plus),
+                          slipBillDays(old, minus)),
+             QStringLiteral("INSERT INTO PartyBillDays SELECT ifnull(I.CName, ''),"
+                            " substr(ifnull(S.BillDate, ''), 1, 10), S.IssueSlipNo, count(*)"
+                            " FROM IssueSlips I JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo"
+                            " GROUP BY ifnull(I.CName, '') COLLATE NOCASE, 2, 3")},
             {QStringLiteral("SaleTakings"),
              QStringList{QStringLiteral("CREATE TABLE IF NOT EXISTS SaleTakings (Account TEXT"
                                         " COLLATE NOCASE, Payment REAL)")}

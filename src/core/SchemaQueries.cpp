@@ -82,10 +82,12 @@ QStringList indexStatements()
         {"ixSaleTaxDays", "SaleTaxDays", "Day, TaxType"},
         // The slips that may be pending, by number.
         {"ixUnbilledSlips", "UnbilledSlips", "IssueSlipNo"},
-        // Sale bills by slip, by type and number, by date and by party.
+        // Sale bills by slip, by type and number, by date and by party. The
+        // date's index holds what each bill was paid: the day book adds up a
+        // year's takings day by day from the index alone.
         {"ixSalesSlip", "Sales", "IssueSlipNo"},
         {"ixSalesNumber", "Sales", "BillType, BillNo"},
-        {"ixSalesDate", "Sales", "BillDate"},
+        {"ixSalesDatePaid", "Sales", "BillDate, Payment"},
         {"ixSalesParty", "Sales", "Party"},
         // The cash a retail company took on its bills into one account, which
         // the payment's balance question adds up from the index alone (a
@@ -93,9 +95,12 @@ QStringList indexStatements()
         {"ixSalesTransaction", "Sales", "Transaction, Payment"},
         // The patient search, grouped in this order, its due sums read from
         // the index alone (a counter sale's empty name holds years of
-        // bills); a bill by its number alone; the bill-to names.
+        // bills); a bill by its number alone, the index in the side bar's
+        // order of bills (number, date, slip), which its list walks rather
+        // than sort a year of bills before the first page; the bill-to
+        // names.
         {"ixSalesPatientDue", "Sales", "Patient, CForm, MobileNo, BillTo, PnF"},
-        {"ixSalesBillNo", "Sales", "BillNo"},
+        {"ixSalesBillOrder", "Sales", "BillNo, BillDate, IssueSlipNo"},
         {"ixSalesBillTo", "Sales", "BillTo"},
         {"ixIssueSlips", "IssueSlips", "IssueSlipNo"},
         // The C-form bills; the forms covering a bill.
@@ -131,14 +136,17 @@ QStringList indexStatements()
         // Ledger accounts by name; vouchers by party.
         {"ixLedgerGroupName", "LedgerGroup", "Name"},
         {"ixPaymentSupplier", "Payment", "Supplier"},
-        {"ixPaymentDate", "Payment", "PayDate"},
+        // A day's payments with their amounts (the day book's sums of a
+        // year read the index alone).
+        {"ixPaymentDatePaid", "Payment", "PayDate, PayAmt"},
         // A payment by its number: the save's delete and the overwrite
         // question; the next number is the index's last entry.
         {"ixPaymentNumber", "Payment", "ChequeNo"},
         {"ixReceiptCustomer", "Receipt", "Customer"},
-        // A day's receipts; a receipt by its number (the save's delete, the
-        // overwrite question and the next number of both receipt windows).
-        {"ixReceiptDate", "Receipt", "PayDate"},
+        // A day's receipts with their amounts (as the payments'); a receipt
+        // by its number (the save's delete, the overwrite question and the
+        // next number of both receipt windows).
+        {"ixReceiptDatePaid", "Receipt", "PayDate, PayAmt"},
         {"ixReceiptNumber", "Receipt", "ChequeNo"},
         // The contra, journal and note vouchers by number: their save's and
         // delete's key, and the document each of their postings names.
@@ -273,7 +281,9 @@ QStringList indexStatements()
 // the new one and drops the old, rather than keeping a narrower index.
 QStringList retiredIndexes()
 {
-    return {QStringLiteral("ixSalesPatient"), QStringLiteral("ixIssueSlipsName")};
+    return {QStringLiteral("ixSalesPatient"), QStringLiteral("ixIssueSlipsName"),
+            QStringLiteral("ixSalesDate"),    QStringLiteral("ixSalesBillNo"),
+            QStringLiteral("ixPaymentDate"),  QStringLiteral("ixReceiptDate")};
 }
 
 } // namespace Schema::Groups

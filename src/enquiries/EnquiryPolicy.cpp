@@ -409,6 +409,7 @@ EnquiryLayout sideBarSaleLayout(int option, const QString &businessMode)
     layout.from = summary ? sales : kSaleLines;
     layout.orderBy = summary ? QStringLiteral("S.BillNo, S.BillDate, S.IssueSlipNo")
                              : QStringLiteral("S.BillNo, S.BillDate, S.IssueSlipNo, SI.rowid");
+    layout.walksOrderIndex = summary; // ixSalesBillOrder
     return layout;
 }
 

@@ -61,6 +61,11 @@ struct EnquiryLayout
     QString datedFrom;
     QString where;
     QString orderBy;
+    // The order of the rows is an index's: where no filter or switch narrows
+    // them, the list walks that index and tests the period on each row, so
+    // its first page comes without every row of the period sorted first (the
+    // count and totals still find the period by the date's index).
+    bool walksOrderIndex = false;
     // List columns totalled, in the order they are totalled.
     QList<int> totalColumns;
     QString exportName;

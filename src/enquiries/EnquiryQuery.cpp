@@ -70,13 +70,26 @@ EnquiryQuery EnquiryQuery::of(const EnquiryLayout &layout, const EnquiryCriteria
         if (slot.ticked && !layout.filters.at(i).disabled)
             conditions << chosenValues(layout.filters.at(i), slot, query.values);
     }
-    QString tail = QStringLiteral(" FROM ")
+    const QString from = QStringLiteral(" FROM ")
         + (dated && !layout.datedFrom.isEmpty() ? layout.datedFrom : layout.from);
-    if (!conditions.isEmpty())
-        tail += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    const auto tailOf = [&from](const QStringList &where) {
+        return where.isEmpty() ? from
+                               : from + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    };
+    const QString tail = tailOf(conditions);
+    // Nothing but the period narrows the rows: its test, kept off the date's
+    // index by a unary +, leaves the planner the order's index to walk.
+    QStringList listed = conditions;
+    if (layout.walksOrderIndex && dated && conditions.size() == 1)
+        listed = {Dates::DayRange::where(QStringLiteral("+") + layout.dateColumn)};
 
-    query.sql = QStringLiteral("SELECT NULL, ") + layout.fields.join(QStringLiteral(", ")) + tail
-        + QStringLiteral(" ORDER BY ") + layout.orderBy;
+    const auto select = [&](const QStringList &where) {
+        return QStringLiteral("SELECT NULL, ") + layout.fields.join(QStringLiteral(", "))
+            + tailOf(where) + QStringLiteral(" ORDER BY ") + layout.orderBy;
+    };
+    query.sql = select(listed);
+    if (listed != conditions)
+        query.countSql = select(conditions);
     QStringList totals{QStringLiteral("count(*)")};
     for (const int column : layout.totalColumns)
         totals << QStringLiteral("total(") + layout.fields.at(column - 1) + QLatin1Char(')');

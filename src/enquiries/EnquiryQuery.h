@@ -26,6 +26,10 @@ struct EnquiryCriteria
 struct EnquiryQuery
 {
     QString sql; // column 0 is left for the row number
+    // The same rows found by the period's index, for the list's count where
+    // `sql` walks the order's index (EnquiryLayout::walksOrderIndex); empty:
+    // `sql`.
+    QString countSql;
     QString totalsSql; // count(*), then the total of each totalled column in order
     QVariantList values;
 

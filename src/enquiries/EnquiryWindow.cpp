@@ -262,6 +262,7 @@ ReportForm::Description EnquiryWindow::description(AppState &state,
         const EnquiryQuery query = EnquiryQuery::of(held->layout(state, criteria.option), enquiry);
         ReportRun run;
         run.sql = query.sql;
+        run.countSql = query.countSql;
         run.values = query.values;
         return run;
     };

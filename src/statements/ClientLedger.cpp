@@ -19,10 +19,12 @@ const QString kBlank = QStringLiteral(" ");
 //   from the kept PartySaleMonths, a row a month; what he paid before From;
 //   what his returns credited him before From (the kept PostingTotals of
 //   the months before, then his postings of From's month by day);
-// 1 his bills from the first of From's month to To (ixIssueSlipsNameDate,
-//   then ixSalesSlip): bill type, transaction, number, what the bill posted
-//   to the party (its net payable), what was paid when it was billed, and
-//   whether it came before From (then it goes into the opening, unlisted);
+// 1 his bills from the first of From's month to To (the kept PartyBillDays
+//   by party and day, each with his slips of its number and its bills of
+//   that day, as the bills join the slips): bill type, transaction, number,
+//   what the bill posted to the party (its net payable), what was paid when
+//   it was billed, and whether it came before From (then it goes into the
+//   opening, unlisted);
 // 2 the period's returns: the credit each bill's returns posted to him
 //   (Postings::saleReturnOf, dated by the bill's latest return) over his
 //   account by day (ixAccountLedgerAccount), with the bill;
@@ -46,8 +48,12 @@ QString ledgerSql()
                " UNION ALL"
                " SELECT 1, S.BillDate, S.IssueSlipNo, S.BillType, S.\"Transaction\", S.BillNo,"
                " S.NetAmount, S.Payment, S.BillDate < ?2"
-               " FROM IssueSlips I JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo"
-               " WHERE I.CName = ?1 AND S.BillDate >= ?6 AND S.BillDate < max(?2, ?3)"
+               " FROM PartyBillDays K"
+               " JOIN IssueSlips I ON I.IssueSlipNo = K.IssueSlipNo AND I.CName = ?1"
+               " JOIN Sales S ON S.IssueSlipNo = K.IssueSlipNo"
+               " AND substr(ifnull(S.BillDate, ''), 1, 10) = K.Day"
+               " WHERE K.CName = ?1 AND K.Day >= ?6 AND K.Day < max(?2, ?3) AND K.Bills > 0"
+               " AND S.BillDate >= ?6 AND S.BillDate < max(?2, ?3)"
                " UNION ALL"
                " SELECT 2, BillDate, BillNo, Credit - Debit, NULL, NULL, NULL, NULL, NULL"
                " FROM AccountLedger"

@@ -42,7 +42,7 @@ CashSheet::CashSheet(Database &db) : m_db(db) {}
 
 Loaded<DayTakings> CashSheet::takings(const QDate &day)
 {
-    // Both sums run on the day's rows alone (ixSalesDate, ixPaymentDate).
+    // Both sums run on the day's rows alone (ixSalesDatePaid, ixPaymentDatePaid).
     // The unary + keeps the planner off ixSalesTransaction, which would read
     // every cash bill of the years; the column's NOCASE stays with it.
     const Dates::DayRange range = Dates::dayRange(day);

@@ -200,7 +200,8 @@ TEST_F(ReportListTest, TheExpiryListAtOpeningAndOnShow)
 }
 
 // Each mode's statement finds its period through an index of its date
-// column.
+// column; the day book adds up the bills', payments' and receipts' money
+// of each day from their date's index alone.
 TEST_F(ReportListTest, EachModeSearchesAnIndexOfItsDateColumn)
 {
     ReportCriteria criteria;
@@ -211,11 +212,12 @@ TEST_F(ReportListTest, EachModeSearchesAnIndexOfItsDateColumn)
         QString mode;
         QString business;
         QStringList indexes;
+        QStringList covering = {};
     } cases[] = {
-        {ReportList::DayBook, "RETAIL", {"ixSalesDate", "ixPaymentDate", "ixCashInHandDate"}},
-        {ReportList::DayBook, "WHOLESALE", {"ixReceiptDate"}},
-        {ReportList::Payments, "RETAIL", {"ixPaymentDate"}},
-        {ReportList::Receipts, "RETAIL", {"ixReceiptDate"}},
+        {ReportList::DayBook, "RETAIL", {"ixCashInHandDate"}, {"ixSalesDatePaid", "ixPaymentDatePaid"}},
+        {ReportList::DayBook, "WHOLESALE", {}, {"ixReceiptDatePaid", "ixPaymentDatePaid"}},
+        {ReportList::Payments, "RETAIL", {"ixPaymentDatePaid"}},
+        {ReportList::Receipts, "RETAIL", {"ixReceiptDatePaid"}},
         {ReportList::PriceHistory, "RETAIL", {"ixPurPriceHistoryDate"}},
         {ReportList::SaleReturns, "RETAIL", {"ixCustReplacementDate"}},
         {ReportList::PurchaseReturns, "RETAIL", {"ixCompReplacementDate"}},
@@ -228,6 +230,10 @@ TEST_F(ReportListTest, EachModeSearchesAnIndexOfItsDateColumn)
                 .join('\n');
         for (const QString &index : c.indexes)
             EXPECT_TRUE(plan.contains("INDEX " + index + " (")) << plan.toStdString();
+        for (const QString &index : c.covering) {
+            EXPECT_TRUE(plan.contains("COVERING INDEX " + index + " (")) << plan.toStdString();
+            EXPECT_FALSE(plan.contains("USING INDEX " + index + " (")) << plan.toStdString();
+        }
         // The day book reads each day as a range of the index: no document
         // of a year is sorted to group it by day.
         if (c.mode == ReportList::DayBook) {

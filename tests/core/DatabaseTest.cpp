@@ -95,6 +95,10 @@ QString writeOlderFile(const TestDatabase &fixture)
             "DROP TRIGGER trPartySaleMonthsUpdate; DROP TRIGGER trPartySaleMonthsSlipInsert; "
             "DROP TRIGGER trPartySaleMonthsSlipDelete; DROP TRIGGER trPartySaleMonthsSlipUpdate; "
             "DROP TABLE PartySaleMonths; "
+            "DROP TRIGGER trPartyBillDaysInsert; DROP TRIGGER trPartyBillDaysDelete; "
+            "DROP TRIGGER trPartyBillDaysUpdate; DROP TRIGGER trPartyBillDaysSlipInsert; "
+            "DROP TRIGGER trPartyBillDaysSlipDelete; DROP TRIGGER trPartyBillDaysSlipUpdate; "
+            "DROP TABLE PartyBillDays; "
             "INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Unit, Quantity) VALUES"
             " (1, 'TAB', 'A1', '10', 4), (1, 'tab', 'a1', '10', 2), (2, 'TAB', 'A1', '10', 3),"
             " (3, 'TAB', 'B1', NULL, 7); "
@@ -214,6 +218,12 @@ TEST(DatabaseOpen, OlderFileOfSmallPagesOpensGainsTheIndexesAndWorks)
                              " PartySaleMonths ORDER BY CName, Month)")
                       .toString(),
                   "A:2026-04:1:52.0:52.0,B:2026-05:2:13.0:13.0");
+        // And by day and slip.
+        EXPECT_EQ(db->scalar("SELECT group_concat(CName || ':' || Day || ':' || IssueSlipNo"
+                             " || ':' || Bills) FROM (SELECT * FROM PartyBillDays"
+                             " ORDER BY CName, Day)")
+                      .toString(),
+                  "A:2026-04-05:1:1,B:2026-05-01:2:2");
         EXPECT_EQ(db->scalar("SELECT group_concat(lower(Supplier) || ':' || Purchases || ':' || Payments"
                              " || ':' || Documents) FROM (SELECT * FROM SupplierTotals"
                              " ORDER BY Supplier)")

@@ -254,8 +254,8 @@ TEST_F(EnquiryQueryTest, RangedSummariesSearchTheDateIndex)
     } cases[] = {
         {purchases(), "ixPurchaseDate"},
         {purchases(EnquiryMode::Details), "ixPurchaseDate"},
-        {sales(EnquiryMode::Summary), "ixSalesDate"},
-        {sales(EnquiryMode::Details, "WHOLESALE"), "ixSalesDate"},
+        {sales(EnquiryMode::Summary), "ixSalesDatePaid"},
+        {sales(EnquiryMode::Details, "WHOLESALE"), "ixSalesDatePaid"},
     };
     for (const auto &c : cases) {
         const EnquiryQuery query = EnquiryQuery::of(c.layout, period(day, day));
@@ -266,5 +266,57 @@ TEST_F(EnquiryQueryTest, RangedSummariesSearchTheDateIndex)
                         || plan.contains(QStringLiteral("USING COVERING INDEX ") + c.index))
                 << plan.toStdString();
         }
+    }
+}
+
+// The side bar's sale summary over a period that nothing else narrows walks
+// the index in its order of bills, testing each bill's date, so no period's
+// bills are sorted before the first page; its count finds the period by the
+// date's index. A filter, or no period, leaves the planner its own way. The
+// rows, their order and the count are the same either way.
+TEST_F(EnquiryQueryTest, SideBarSummaryWalksItsOrderWhereOnlyThePeriodNarrowsIt)
+{
+    addBills();
+    // Numbers that sort among the period's, dated either side of it.
+    exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillDate, BillType, Party, NetAmount)"
+         " VALUES (45, '115', '2026-04-04', 'RETAIL', 'DR RAO', 7),"
+         " (46, '12', '2026-04-07', 'RETAIL', 'Walk-in', 9)");
+    const EnquiryLayout sideBar =
+        EnquiryPolicy::sideBarSales().layout(EnquiryMode::Summary, QStringLiteral("RETAIL"));
+    const auto plan = [this](const QString &sql, const QVariantList &values) {
+        return rows("EXPLAIN QUERY PLAN " + sql, values).join('\n');
+    };
+    const struct
+    {
+        const char *what;
+        EnquiryCriteria criteria;
+        bool walked;
+        QStringList numbers;
+    } cases[] = {
+        {"the period alone", period(QDate(2026, 4, 5), QDate(2026, 4, 6)), true,
+         {"11", "12", "13", "T-1"}},
+        {"a doctor", period(QDate(2026, 4, 5), QDate(2026, 4, 6), ticked(0, {"DR RAO"})), false,
+         {"11", "12"}},
+        {"every date", {}, false, {"11", "115", "12", "12", "13", "T-1"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const EnquiryQuery query = EnquiryQuery::of(sideBar, c.criteria);
+        const QString listing = plan(query.sql, query.values);
+        EXPECT_EQ(listing.contains("ixSalesBillOrder") && !listing.contains("TEMP B-TREE"),
+                  c.walked || !c.criteria.dated)
+            << listing.toStdString();
+        EXPECT_EQ(!query.countSql.isEmpty(), c.walked);
+        if (c.walked) {
+            const QString counted = plan(query.countSql, query.values);
+            EXPECT_TRUE(counted.contains("ixSalesDatePaid")) << counted.toStdString();
+            EXPECT_EQ(rows(query.sql, query.values), rows(query.countSql, query.values));
+        }
+        QStringList numbers;
+        for (const QString &row : listed(sideBar, c.criteria))
+            numbers << row.section(QLatin1Char('|'), 2, 2);
+        EXPECT_EQ(numbers, c.numbers);
+        EXPECT_EQ(totals(sideBar, c.criteria).value(0).section('|', 0, 0),
+                  QString::number(c.numbers.size()));
     }
 }

@@ -99,6 +99,8 @@ TEST_F(RebuildsTest, StockRefreshWorksTheKeptFiguresOutAgain)
     exec("INSERT INTO SaleItemMonths VALUES ('2026-04', 'TAB', 'GONE', 'STRIP', 1, 3)");
     exec("UPDATE PartySaleMonths SET Payment = Payment + 1");
     exec("INSERT INTO PartySaleMonths VALUES ('Gone', '2026-04', 1, 3, 0)");
+    exec("UPDATE PartyBillDays SET Bills = Bills + 1");
+    exec("INSERT INTO PartyBillDays VALUES ('Gone', '2026-04-01', 77, 1)");
     keptTotalsFaults(db(), faults);
     ASSERT_FALSE(faults.isEmpty());
 

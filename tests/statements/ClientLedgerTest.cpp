@@ -194,7 +194,8 @@ TEST_F(ClientLedgerTest, AFailedReadSaysWhyAndNothingIsWritten)
 // of From's month before From, gives what the party's bills give, however
 // From falls on the months, and the closing what they give up to To; after
 // each change a bill or its slip goes through: bills written before their
-// slips, a slip billed twice, the party named in another case, a slip given
+// slips, a slip billed twice, a slip written twice, the party named in
+// another case, a slip given
 // to another party, a bill moved to another month or slip, repriced or
 // paid, a slip renumbered, bills and slips removed in either order. The
 // books check's comparison of the kept sums holds after each.
@@ -266,6 +267,8 @@ TEST_F(ClientLedgerTest, KeptOpeningGivesWhatTheBillsGive)
         EXPECT_TRUE(faults.isEmpty()) << after << ": " << faults.join('\n').toStdString();
     };
     same("the bills");
+    exec("INSERT INTO IssueSlips (IssueSlipNo, CName) VALUES (5, 'Ram')");
+    same("a slip written twice");
     exec("UPDATE IssueSlips SET CName = 'Mohan' WHERE IssueSlipNo = 1");
     exec("UPDATE IssueSlips SET CName = 'RAM' WHERE IssueSlipNo = 4");
     same("slips given to another party");
@@ -283,4 +286,5 @@ TEST_F(ClientLedgerTest, KeptOpeningGivesWhatTheBillsGive)
     exec("DELETE FROM IssueSlips WHERE IssueSlipNo = 6");
     same("deletions");
     EXPECT_GT(count("PartySaleMonths WHERE Bills <> 0"), 0);
+    EXPECT_GT(count("PartyBillDays WHERE Bills <> 0"), 0);
 }

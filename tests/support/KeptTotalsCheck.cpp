@@ -280,6 +280,31 @@ void keptTotalsFaults(Database &db, QStringList &faults)
                            row.text(5), Numbers::numberText(row.number(6)),
                            Numbers::numberText(row.number(7)), row.text(8));
     }
+    // The bills by party, day and slip, joined to their slips.
+    const Rows partyDays = db.select(QStringLiteral(
+        "WITH p AS (SELECT ifnull(I.CName, '') AS CName,"
+        " substr(ifnull(S.BillDate, ''), 1, 10) AS Day, S.IssueSlipNo AS Slip, count(*) AS N"
+        " FROM IssueSlips I JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo"
+        " GROUP BY ifnull(I.CName, '') COLLATE NOCASE, 2, 3)"
+        " SELECT p.CName, p.Day, p.Slip, p.N, total(t.Bills), count(t.Day) FROM p"
+        " LEFT JOIN PartyBillDays t ON t.CName = p.CName COLLATE NOCASE AND t.Day = p.Day"
+        " AND t.IssueSlipNo = p.Slip GROUP BY p.CName, p.Day, p.Slip"
+        " HAVING count(t.Day) <> 1 OR p.N <> total(t.Bills)"
+        " UNION ALL SELECT t.CName, t.Day, t.IssueSlipNo, 0, t.Bills, 1 FROM PartyBillDays t"
+        " WHERE t.Bills <> 0 AND NOT EXISTS (SELECT 1 FROM p WHERE p.CName = t.CName COLLATE"
+        " NOCASE AND p.Day = t.Day AND p.Slip = t.IssueSlipNo)"));
+    if (!partyDays.ok()) {
+        faults << QStringLiteral("The kept bills by party and day could not be compared: ")
+                      + partyDays.error();
+        return;
+    }
+    for (int i = 0; i < partyDays.size(); ++i) {
+        const Row row = partyDays.at(i);
+        faults << QStringLiteral("Kept bills of the party %1 on %2, slip %3: %4 bills; kept %5"
+                                 " in %6 rows")
+                      .arg(row.text(0), row.text(1), row.text(2), row.text(3), row.text(4),
+                           row.text(5));
+    }
     for (int i = 0; i < takings.size(); ++i) {
         const Row row = takings.at(i);
         faults << QStringLiteral("Kept takings of %1: the bills took %2, kept %3 in %4 rows")

@@ -284,6 +284,7 @@ struct PagedListModel::Reading
 {
     Database *db = nullptr;
     QString sql;
+    QString countSql;
     QVariantList values;
     int columnCount = 0;
     Shape shape;
@@ -362,6 +363,7 @@ bool PagedListModel::setOpenEndedQuery(const QString &sql, const QVariantList &v
     stopCounting();
     beginResetModel();
     m_sql = bareQuery(sql);
+    m_countSql = m_sql;
     m_values = values;
     m_columnNames.clear();
     m_alignments.clear();
@@ -456,6 +458,7 @@ void PagedListModel::showPrepared(Prepared prepared, bool read)
     stopCounting();
     beginResetModel();
     m_sql = std::move(prepared.sql);
+    m_countSql = prepared.countSql.isEmpty() ? m_sql : bareQuery(prepared.countSql);
     m_values = std::move(prepared.values);
     m_columnNames = std::move(prepared.columns);
     const bool shown = read && !m_columnNames.isEmpty();
@@ -509,7 +512,7 @@ void PagedListModel::startCounting(bool atOnce)
     auto counting = std::make_unique<Counting>();
     counting->restarts = restarts;
     counting->statement =
-        m_db.prepare(countingQuery(m_sql, columnCount(), m_shape.totalColumns));
+        m_db.prepare(countingQuery(m_countSql, columnCount(), m_shape.totalColumns));
     if (!counting->statement.isValid()) {
         const QString error = counting->statement.error().isEmpty()
             ? m_db.lastError()
@@ -594,7 +597,8 @@ bool PagedListModel::countRowsNow()
     int count = 0;
     QVariantList noTotals;
     QString error;
-    if (!readAggregate(m_db, m_sql, m_values, columnCount(), {}, &count, &noTotals, &error)) {
+    if (!readAggregate(m_db, m_countSql, m_values, columnCount(), {}, &count, &noTotals,
+                       &error)) {
         stopCounting();
         showCount(0, {}, error);
         return false;
@@ -976,7 +980,7 @@ LongWork::Step PagedListModel::readStep(Reading &reading, LongWork::Progress &pr
 {
     QString error;
     if (!reading.counted) {
-        if (!readAggregate(*reading.db, reading.sql, reading.values, reading.columnCount,
+        if (!readAggregate(*reading.db, reading.countSql, reading.values, reading.columnCount,
                            reading.shape.totalColumns, &reading.count, &reading.totals,
                            &error)) {
             progress.setMessage(error);
@@ -1041,6 +1045,7 @@ LongWork::Work PagedListModel::shownRowsWork(const QList<int> &columns, RowsDone
     auto reading = std::make_shared<Reading>();
     reading->db = &m_db;
     reading->sql = m_sql;
+    reading->countSql = m_countSql;
     reading->values = m_values;
     reading->columnCount = columnCount();
     reading->shape = m_shape;

@@ -119,6 +119,9 @@ public:
         // How a page just after one read, and each chunk of an export after
         // the first, reads on from the last row before it (KeysetOrder).
         std::optional<KeysetOrder> keyset;
+        // The same rows as `sql` read another way for the count and totals
+        // (ReportRun::countSql); empty: `sql`.
+        QString countSql;
         // The rows are worked out whole before the first is read (grouped,
         // or sorted by no index), so counting a first stretch at once would
         // work them all out a second time before the list shows: it is all
@@ -298,6 +301,8 @@ private:
 
     Database &m_db;
     QString m_sql;
+    // What the count and totals read: m_sql, or the same rows another way.
+    QString m_countSql;
     QVariantList m_values;
     QStringList m_columnNames;
     QStringList m_captions;

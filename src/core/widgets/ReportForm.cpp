@@ -197,6 +197,7 @@ struct ReportForm::Run
             ended->prepared = std::move(*prepared);
             ended->prepared->running = run.running;
             ended->prepared->keyset = run.keyset;
+            ended->prepared->countSql = run.countSql;
             ended->prepared->countedWhenIdle = run.countedWhenIdle;
         } else {
             Loaded<PrintedRows> rows = run.readRows(*db, kRowsFailed);

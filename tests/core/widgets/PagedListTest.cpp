@@ -759,3 +759,65 @@ TEST_F(PagedListTest, AJumpToTheEndReachesTheLastRowBeforeTheTotalsAreCounted)
         EXPECT_EQ(list->total(1).toDouble(), (double(kLong) * (kLong + 1) / 2 - 6) * 0.25);
     }
 }
+
+// A list that walks its order's index for its first page is counted, totalled
+// and exported by the statement its run names for the count (the same rows
+// found another way): every count, the one a jump to the end makes among
+// them, reads it and never the listing's walk.
+TEST_F(PagedListTest, AListIsCountedByTheStatementItsRunNamesForTheCount)
+{
+    constexpr int kLong = 70000;
+    exec("CREATE TABLE LongRows(Code INTEGER PRIMARY KEY, Amount)");
+    exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+         " INSERT INTO LongRows SELECT i, i * 0.25 FROM n",
+         {kLong});
+    PagedList view(db());
+    PagedListModel *list = view.list();
+    list->setPageSize(kPage);
+    list->setTotalColumns({1});
+    Loaded<PagedListModel::Prepared> prepared = list->prepare(
+        "SELECT Code, Amount FROM LongRows WHERE +Code > ? ORDER BY Code", {3}, "rows");
+    ASSERT_TRUE(prepared.ok()) << prepared.message().toStdString();
+    prepared->countSql = "SELECT Code, Amount FROM LongRows WHERE Code > ? ORDER BY Code";
+    const auto counts = [](const QStringList &statements) {
+        QStringList aggregates;
+        for (const QString &statement : statements)
+            if (statement.contains("paged_list_rows"))
+                aggregates << statement;
+        return aggregates;
+    };
+    const auto readTheCount = [](const QStringList &aggregates) {
+        return std::all_of(aggregates.begin(), aggregates.end(), [](const QString &statement) {
+            return statement.contains("WHERE Code > ?") && !statement.contains("+Code");
+        });
+    };
+    StatementTrace counting(db());
+    list->show(std::move(*prepared));
+    view.resize(600, 500);
+    view.show();
+    paint(view);
+    ASSERT_TRUE(list->counting());
+    view.setCurrentIndex(list->index(0, 0));
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    ASSERT_TRUE(list->finishCounting());
+    const QStringList counted = counts(counting.statements());
+    EXPECT_EQ(counted.size(), 2) << "the rows stepped through, and the jump's aggregate";
+    EXPECT_TRUE(readTheCount(counted)) << counted.join('\n').toStdString();
+    EXPECT_EQ(list->dataRowCount(), kLong - 3);
+    EXPECT_EQ(list->total(1).toDouble(), (double(kLong) * (kLong + 1) / 2 - 6) * 0.25);
+
+    StatementTrace exporting(db());
+    int exported = 0;
+    LongWork::Work work = list->shownRowsWork(
+        {0}, [&](const PagedListModel::ShownRows &shown, LongWork::Progress &) {
+            exported = int(shown.rows.size());
+            return LongWork::Step::Done;
+        });
+    WorkProgress progress;
+    while (work.step(progress) == LongWork::Step::More) {
+    }
+    EXPECT_EQ(exported, kLong - 3);
+    const QStringList exportCounts = counts(exporting.statements());
+    EXPECT_EQ(exportCounts.size(), 1);
+    EXPECT_TRUE(readTheCount(exportCounts)) << exportCounts.join('\n').toStdString();
+}
