@@ -133,12 +133,6 @@ void PurchaseOrderFrame::showOrder(const std::optional<PurchaseOrder> &order)
     m_amount->setText(Numbers::numberText(lines.grandTotal));
 }
 
-void PurchaseOrderFrame::clearTotals()
-{
-    m_quantity->clear();
-    m_amount->clear();
-}
-
 void PurchaseOrderFrame::moveSelected()
 {
     m_moves.startNew();

@@ -37,7 +37,6 @@ public:
     // The order the number names into the grid, the frame shown in place of
     // the totals; without one the totals come back.
     void showOrder(const std::optional<PurchaseOrder> &order);
-    void clearTotals();
 
     // What a move does in the bill: the editor made ready for a new line,
     // an order line taken into it (false when it could not be), and the
