@@ -5,9 +5,7 @@
 #include "core/widgets/Controls.h"
 #include "core/widgets/InputFilter.h"
 #include "core/widgets/PagedList.h"
-#include "core/widgets/ReportPreview.h"
 #include "core/widgets/WindowHelpers.h"
-#include "vouchers/ChequePrint.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -197,14 +195,7 @@ void FrmPaymentMade::print()
 
 void FrmPaymentMade::PrintCheque()
 {
-    const ChequePrint::Cheque cheque{m_date->date(), m_supplier->currentText(),
-                                     Controls::typedFigure(m_amount)};
-    const ActionResult checked = ChequePrint::check(cheque);
-    if (!checked.done) {
-        showResult(this, checked);
-        return;
-    }
-    ReportPreview::reuse(m_chequePreview, ChequePrint::report(cheque), this);
+    m_cheque.show(this, {m_date->date(), m_supplier->currentText(), Controls::typedFigure(m_amount)});
 }
 
 void FrmPaymentMade::exitOrCancel()

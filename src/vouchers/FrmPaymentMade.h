@@ -1,8 +1,8 @@
 #pragma once
 
+#include "vouchers/ChequePreview.h"
 #include "vouchers/ChequeRegister.h"
 
-#include <QPointer>
 #include <QWidget>
 
 struct AppState;
@@ -11,7 +11,6 @@ class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QPushButton;
-class ReportPreview;
 
 // "-::- Payment Made -::-": the register of cheques paid to suppliers. It
 // posts nothing. Its one mode is the pair of captions on the print and exit
@@ -42,7 +41,7 @@ private:
 
     AppState &m_state;
     ChequeRegister m_register;
-    QPointer<ReportPreview> m_chequePreview;
+    ChequePreview m_cheque;
 
     QLineEdit *m_number = nullptr;
     QDateEdit *m_date = nullptr;

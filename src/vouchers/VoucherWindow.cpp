@@ -7,9 +7,7 @@
 #include "core/widgets/InputFilter.h"
 #include "core/widgets/MasterLookup.h"
 #include "core/widgets/PagedList.h"
-#include "core/widgets/ReportPreview.h"
 #include "core/widgets/WindowHelpers.h"
-#include "vouchers/ChequePrint.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -538,14 +536,7 @@ void VoucherWindow::cancel()
 
 void VoucherWindow::PrintCheque()
 {
-    const ChequePrint::Cheque cheque{m_date->date(), m_first->currentText(),
-                                     Controls::typedFigure(m_amount)};
-    const ActionResult checked = ChequePrint::check(cheque);
-    if (!checked.done) {
-        showResult(this, checked);
-        return;
-    }
-    ReportPreview::reuse(m_chequePreview, ChequePrint::report(cheque), this);
+    m_cheque.show(this, {m_date->date(), m_first->currentText(), Controls::typedFigure(m_amount)});
 }
 
 void VoucherWindow::copyAmount()

@@ -2,9 +2,9 @@
 
 #include "core/widgets/OpenedWithValues.h"
 #include "core/widgets/UnsavedChanges.h"
+#include "vouchers/ChequePreview.h"
 #include "vouchers/VoucherStore.h"
 
-#include <QPointer>
 #include <QWidget>
 
 struct AppState;
@@ -15,7 +15,6 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class ReportPreview;
 
 // How a voucher window departs from the payment's design. The defaults are
 // the payment's.
@@ -143,7 +142,7 @@ private:
     VoucherWindowOptions m_options;
     bool m_loading = false; // a voucher is being written into the boxes
     int m_loaded = 0; // the number of the voucher loaded; 0 in the add state
-    QPointer<ReportPreview> m_chequePreview;
+    ChequePreview m_cheque;
 
     QWidget *m_column = nullptr;
     QLineEdit *m_number = nullptr;
