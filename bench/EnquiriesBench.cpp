@@ -18,7 +18,8 @@
 //         financial year and every year: the ranking's first page and its
 //         count, one query each; the note gives the packs the ranked rows
 //         sold; and each other criterion ("Top Purchase Items" ... "Top
-//         Stock") over the year. Aim: under 3 s on five years.
+//         Stock") over the year. Aim: under 100 ms on five years for a
+//         year of the books, no longer than before for other periods.
 // graph by day / by month: the purchases and sales of that year for the
 //         chart, and the value grid's rows. Aim: under 1 s.
 // pick list, parties / patients: an enquiry's pick list for an empty text
@@ -31,7 +32,8 @@
 // connection, apart), beside it "raw", the statements of one round replayed
 // through the C API alone (BenchTiming::replayRaw), with the query plan of
 // every statement on five years.
-// It prints and never judges; it reads copies of the generated shops.
+// It prints and never judges; it reads copies of the generated shops. With
+// "stock" as its argument it measures the stock reports alone.
 
 
 #include "BenchTiming.h"
@@ -132,7 +134,7 @@ std::vector<Step> measureAll(AppState &state)
         {QStringLiteral("analysis, year, ") + criteria.at(5), StockAnalysis::Criterion::TopStock,
          yearStart, yearEnd}};
     for (const auto &period : analysed) {
-        steps.push_back(measure(db, stepName(period.name), 3000, [&] {
+        steps.push_back(measure(db, stepName(period.name), 100, [&] {
             const ReportRun run = StockAnalysis(QStringLiteral("RETAIL"))
                                       .run(period.criterion, QStringLiteral("100"), period.from,
                                            period.to);
@@ -323,6 +325,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir copies;
+    // "stock": the stock reports alone.
+    const bool stockOnly = argc > 1 && QByteArray(argv[1]) == "stock";
     std::vector<Step> steps[2];
     std::unique_ptr<AppState> fiveYears;
     for (int s = 0; s < 2; ++s) {
@@ -331,11 +335,14 @@ int main(int argc, char **argv)
         auto state = GeneratedShop::openSpanCopy(span, copies.path());
         if (!state)
             return 1;
-        steps[s] = measureEnquiries(state->db());
+        if (!stockOnly)
+            steps[s] = measureEnquiries(state->db());
         for (Step &step : measureAll(*state))
             steps[s].push_back(std::move(step));
-        for (Step &step : measurePickLists(state->db()))
-            steps[s].push_back(std::move(step));
+        if (!stockOnly) {
+            for (Step &step : measurePickLists(state->db()))
+                steps[s].push_back(std::move(step));
+        }
         BenchTiming::replayRaw(state->db().path(), steps[s]);
         if (s == 1)
             fiveYears = std::move(state);

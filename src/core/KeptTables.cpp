@@ -73,6 +73,17 @@ const std::vector<Share> &shares()
                         " ifnull(L.ItemCode, '') COLLATE NOCASE, ifnull(L.Unit, '') COLLATE NOCASE")
              .arg(kSlips),
          true},
+        {QStringLiteral("SaleItemYears"),
+         {QStringLiteral("Year"), QStringLiteral("Category"), QStringLiteral("ItemCode"),
+          QStringLiteral("Unit")},
+         {QStringLiteral("Lines"), QStringLiteral("Quantity")},
+         QStringLiteral("SELECT %2,"
+                        " ifnull(L.Category, ''), ifnull(L.ItemCode, ''), ifnull(L.Unit, ''), count(*),"
+                        " total(L.Quantity) FROM Sales S JOIN SaleItems L ON L.IssueSlipNo = S.IssueSlipNo"
+                        " WHERE S.IssueSlipNo IN %1 GROUP BY 1, ifnull(L.Category, '') COLLATE NOCASE,"
+                        " ifnull(L.ItemCode, '') COLLATE NOCASE, ifnull(L.Unit, '') COLLATE NOCASE")
+             .arg(kSlips, Schema::bookYear(QStringLiteral("S.BillDate"))),
+         true},
         {QStringLiteral("SaleTaxDays"), {QStringLiteral("Day"), QStringLiteral("TaxType")},
          {QStringLiteral("BillTax"), QStringLiteral("LineTax")},
          QStringLiteral("SELECT Day, TaxType, total(B), total(L) FROM"

@@ -304,34 +304,72 @@ const std::vector<Kept> &kept()
         // conflict policy of its own, which would stand in for the REPLACE.
         const QString lineKey = QStringLiteral(
             "ifnull(%1.Category, ''), ifnull(%1.ItemCode, ''), ifnull(%1.Unit, '')");
-        const QString kept = QStringLiteral(
-            "ifnull((SELECT K.%3 FROM SaleItemMonths K WHERE K.Month = %1"
-            " AND K.Category = ifnull(%2.Category, '') AND K.ItemCode = ifnull(%2.ItemCode, '')"
-            " AND K.Unit = ifnull(%2.Unit, '')), 0)");
         const QString billMonth = QStringLiteral("substr(ifnull(S.BillDate, ''), 1, 7)");
-        // A bill's lines, to or from its month: `row` the bill, `sign` + or -.
-        const auto billLines = [&](const QString &row, const QString &sign) {
-            const QString month = monthOf.arg(row);
-            const QString l = QStringLiteral("L");
-            return QStringLiteral(
-                       "INSERT OR REPLACE INTO SaleItemMonths SELECT %1, %2, %3 %4 count(*),"
-                       " %5 %4 total(L.Quantity) FROM SaleItems L"
-                       " WHERE L.IssueSlipNo = %6.IssueSlipNo"
-                       " GROUP BY ifnull(L.Category, '') COLLATE NOCASE,"
-                       " ifnull(L.ItemCode, '') COLLATE NOCASE, ifnull(L.Unit, '') COLLATE NOCASE;")
-                .arg(month, lineKey.arg(l), kept.arg(month, l, QStringLiteral("Lines")), sign,
-                     kept.arg(month, l, QStringLiteral("Quantity")), row);
-        };
-        // A line to or from the months of its slip's bills.
-        const auto lineOfBills = [&](const QString &row, const QString &sign) {
-            return QStringLiteral("INSERT OR REPLACE INTO SaleItemMonths SELECT %1, %2, %3 %4"
-                                  " count(*), %5 %4 ifnull(%6.Quantity, 0) * count(*) FROM Sales S"
-                                  " WHERE S.IssueSlipNo = %6.IssueSlipNo GROUP BY %1;")
-                .arg(billMonth, lineKey.arg(row),
-                     kept.arg(billMonth, row, QStringLiteral("Lines")), sign,
-                     kept.arg(billMonth, row, QStringLiteral("Quantity")), row);
-        };
         const QString plus = QStringLiteral("+"), minus = QStringLiteral("-");
+        // The same kept for any documents whose lines name an item
+        // (SaleItemMonths and the like): `table` keyed by `column`, the
+        // period `period` gives a date of the header (%1 the date as a
+        // column of a row), and by the line's category, item code and unit;
+        // the header `header` holds `date` and joins its lines `lines` by
+        // `key`. Its triggers are named from `name`.
+        struct ItemPeriods
+        {
+            QString table, column, period, name, header, key, date, lines;
+        };
+        const auto itemPeriods = [&](const ItemPeriods &p, const QString &create) {
+            const QString kept = QStringLiteral(
+                "ifnull((SELECT K.%3 FROM %4 K WHERE K.%5 = %1"
+                " AND K.Category = ifnull(%2.Category, '') AND K.ItemCode = ifnull(%2.ItemCode, '')"
+                " AND K.Unit = ifnull(%2.Unit, '')), 0)");
+            const auto keptOf = [&](const QString &period, const QString &row, const char *figure) {
+                return kept.arg(period, row, QLatin1String(figure), p.table, p.column);
+            };
+            const QString headerPeriod = p.period.arg(QStringLiteral("S.") + p.date);
+            const QString l = QStringLiteral("L");
+            // A header's lines, to or from its period: `row` the header, `sign` + or -.
+            const auto headerLines = [&](const QString &row, const QString &sign) {
+                const QString period = p.period.arg(row + QLatin1Char('.') + p.date);
+                return QStringLiteral(
+                           "INSERT OR REPLACE INTO %7 SELECT %1, %2, %3 %4 count(*),"
+                           " %5 %4 total(L.Quantity) FROM %8 L"
+                           " WHERE L.%9 = %6.%9"
+                           " GROUP BY ifnull(L.Category, '') COLLATE NOCASE,"
+                           " ifnull(L.ItemCode, '') COLLATE NOCASE, ifnull(L.Unit, '') COLLATE NOCASE;")
+                    .arg(period, lineKey.arg(l), keptOf(period, l, "Lines"), sign,
+                         keptOf(period, l, "Quantity"), row, p.table, p.lines, p.key);
+            };
+            // A line to or from the periods of its headers.
+            const auto lineOfHeaders = [&](const QString &row, const QString &sign) {
+                return QStringLiteral("INSERT OR REPLACE INTO %7 SELECT %1, %2, %3 %4"
+                                      " count(*), %5 %4 ifnull(%6.Quantity, 0) * count(*) FROM %8 S"
+                                      " WHERE S.%9 = %6.%9 GROUP BY %1;")
+                    .arg(headerPeriod, lineKey.arg(row), keptOf(headerPeriod, row, "Lines"), sign,
+                         keptOf(headerPeriod, row, "Quantity"), row, p.table, p.header, p.key);
+            };
+            return Kept{
+                p.table,
+                QStringList{create}
+                    + keptOn(p.header, p.name, p.date + QStringLiteral(", ") + p.key,
+                             headerLines(nw, plus), headerLines(old, minus))
+                    + keptOn(p.lines, p.name + QStringLiteral("Line"),
+                             p.key + QStringLiteral(", Category, ItemCode, Unit, Quantity"),
+                             lineOfHeaders(nw, plus), lineOfHeaders(old, minus)),
+                QStringLiteral("INSERT INTO %3 SELECT %1, %2, count(*), total(L.Quantity)"
+                               " FROM %4 S JOIN %5 L ON L.%6 = S.%6"
+                               " GROUP BY %1, ifnull(L.Category, '') COLLATE NOCASE,"
+                               " ifnull(L.ItemCode, '') COLLATE NOCASE,"
+                               " ifnull(L.Unit, '') COLLATE NOCASE")
+                    .arg(headerPeriod, lineKey.arg(l), p.table, p.header, p.lines, p.key)};
+        };
+        // A whole year reads a row per item where its months are twelve.
+        const QString yearOf = bookYear(QStringLiteral("%1"));
+        const auto itemYearsTable = [](const char *table) {
+            return QStringLiteral(
+                       "CREATE TABLE IF NOT EXISTS %1 (Year TEXT, Category TEXT COLLATE NOCASE,"
+                       " ItemCode TEXT COLLATE NOCASE, Unit TEXT COLLATE NOCASE, Lines INTEGER,"
+                       " Quantity REAL, PRIMARY KEY (Category, ItemCode, Unit, Year)) WITHOUT ROWID")
+                .arg(QLatin1String(table));
+        };
         // SaleTaxDays: for each day (the first ten characters of
         // Sales.BillDate) and tax name, the tax on the headers of that day's
         // bills and on those bills' lines (a line counts on each bill of its
@@ -515,24 +553,28 @@ const std::vector<Kept> &kept()
              QStringLiteral("INSERT INTO SaleDays SELECT substr(ifnull(BillDate, ''), 1, 10),"
                             " count(*), total(NetAmount) FROM Sales"
                             " GROUP BY substr(ifnull(BillDate, ''), 1, 10)")},
-            {QStringLiteral("SaleItemMonths"),
-             QStringList{QStringLiteral(
-                 "CREATE TABLE IF NOT EXISTS SaleItemMonths (Month TEXT, Category TEXT COLLATE"
-                 " NOCASE, ItemCode TEXT COLLATE NOCASE, Unit TEXT COLLATE NOCASE, Lines INTEGER,"
-                 " Quantity REAL,"
-                 " PRIMARY KEY (Month, Category, ItemCode, Unit)) WITHOUT ROWID")}
-                 + keptOnSales(QStringLiteral("trSaleItemMonths"),
-                               QStringLiteral("BillDate, IssueSlipNo"), billLines(nw, plus),
-                               billLines(old, minus))
-                 + keptOn(QStringLiteral("SaleItems"), QStringLiteral("trSaleItemMonthsLine"),
-                          QStringLiteral("IssueSlipNo, Category, ItemCode, Unit, Quantity"),
-                          lineOfBills(nw, plus), lineOfBills(old, minus)),
-             QStringLiteral("INSERT INTO SaleItemMonths SELECT %1, %2, count(*), total(L.Quantity)"
-                            " FROM Sales S JOIN SaleItems L ON L.IssueSlipNo = S.IssueSlipNo"
-                            " GROUP BY %1, ifnull(L.Category, '') COLLATE NOCASE,"
-                            " ifnull(L.ItemCode, '') COLLATE NOCASE,"
-                            " ifnull(L.Unit, '') COLLATE NOCASE")
-                 .arg(billMonth, lineKey.arg(QStringLiteral("L")))},
+            itemPeriods({QStringLiteral("SaleItemMonths"), QStringLiteral("Month"),
+                         QStringLiteral("substr(ifnull(%1, ''), 1, 7)"),
+                         QStringLiteral("trSaleItemMonths"), QStringLiteral("Sales"),
+                         QStringLiteral("IssueSlipNo"), QStringLiteral("BillDate"),
+                         QStringLiteral("SaleItems")},
+                        QStringLiteral(
+                            "CREATE TABLE IF NOT EXISTS SaleItemMonths (Month TEXT, Category TEXT"
+                            " COLLATE NOCASE, ItemCode TEXT COLLATE NOCASE, Unit TEXT COLLATE"
+                            " NOCASE, Lines INTEGER, Quantity REAL,"
+                            " PRIMARY KEY (Month, Category, ItemCode, Unit)) WITHOUT ROWID")),
+            // The same by item and year, item first: a year of a shop's sales
+            // or purchases ranked by item reads a row per item and unit.
+            itemPeriods({QStringLiteral("SaleItemYears"), QStringLiteral("Year"), yearOf,
+                         QStringLiteral("trSaleItemYears"), QStringLiteral("Sales"),
+                         QStringLiteral("IssueSlipNo"), QStringLiteral("BillDate"),
+                         QStringLiteral("SaleItems")},
+                        itemYearsTable("SaleItemYears")),
+            itemPeriods({QStringLiteral("PurchaseItemYears"), QStringLiteral("Year"), yearOf,
+                         QStringLiteral("trPurchaseItemYears"), QStringLiteral("Purchase"),
+                         QStringLiteral("PID"), QStringLiteral("PDate"),
+                         QStringLiteral("PurchaseItems")},
+                        itemYearsTable("PurchaseItemYears")),
             {QStringLiteral("PartySaleMonths"),
              QStringList{QStringLiteral(
                  "CREATE TABLE IF NOT EXISTS PartySaleMonths (CName TEXT COLLATE NOCASE,"
@@ -630,6 +672,12 @@ const std::vector<Kept> &kept()
         };
     }();
     return all;
+}
+
+QString bookYear(const QString &date)
+{
+    return QStringLiteral("ifnull(substr(date(substr(%1, 1, 10), '-3 months'), 1, 4), '')")
+        .arg(date);
 }
 
 QString cFormBill(const QString &alias)

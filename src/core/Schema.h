@@ -113,6 +113,9 @@ QStringList retiredIndexes();
 //   category, item code and unit their lines name, the lines' Quantity
 //   summed as the bills join their lines, kept as bills and lines are
 //   written, changed and removed (the stock analysis' sales).
+// - `SaleItemYears`, `PurchaseItemYears`: the same for the bills' and the
+//   purchases' lines by the year of the shop's books (bookYear), keyed by
+//   item first (the stock analysis' whole years).
 // - `UnbilledSlips`: the issue slips that may have no bill: each slip as it
 //   is written and each slip whose bill is removed, taken out as it is
 //   billed. It holds every pending slip; a read tests each of its few rows
@@ -131,6 +134,10 @@ const std::vector<Kept> &kept();
 // PostingTotals's statements, and its fill, which a rebuild also runs on the
 // emptied table.
 QStringList keptTotalsStatements();
+// The year of the shop's books a stored date (`date`, a column or a row's
+// column) falls in, as SQL: "yyyy" of the year from 1 April to 31 March it
+// begins in, '' for no date.
+QString bookYear(const QString &date);
 // Whether the bill `alias` is a C-form bill: CForm '1' on a bill of the
 // wholesale window, which alone keeps that meaning there (the retail window
 // keeps the patient's age in CForm, so its '1' is a one-year-old).

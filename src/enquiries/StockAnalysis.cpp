@@ -7,7 +7,8 @@ namespace {
 // What a criterion ranks by, and which way.
 struct Ranking
 {
-    const char *value;
+    const char *value;  // over the grouped rows S of an item I
+    const char *byItem; // over an item's row %1 of its figures
     bool descending;
 };
 
@@ -16,65 +17,166 @@ Ranking rankingOf(StockAnalysis::Criterion criterion)
     using C = StockAnalysis::Criterion;
     switch (criterion) {
     case C::TopSale:
-        return {"sum(S.Sold)", true};
+        return {"sum(S.Sold)", "ifnull(%1.Sold, 0.0)", true};
     case C::TopPurchase:
-        return {"sum(S.Purchased)", true};
+        return {"sum(S.Purchased)", "ifnull(%1.Purchased, 0.0)", true};
     case C::LeastSale:
-        return {"sum(S.Sold)", false};
+        return {"sum(S.Sold)", "ifnull(%1.Sold, 0.0)", false};
     case C::LeastPurchase:
-        return {"sum(S.Purchased)", false};
+        return {"sum(S.Purchased)", "ifnull(%1.Purchased, 0.0)", false};
     case C::NegativeStock:
-        return {"ifnull(I.Quantity, 0)", false};
+        return {"ifnull(I.Quantity, 0)", "ifnull(%1.Quantity, 0)", false};
     case C::TopStock:
         break;
     }
-    return {"ifnull(I.Quantity, 0)", true};
+    return {"ifnull(I.Quantity, 0)", "ifnull(%1.Quantity, 0)", true};
 }
 
-// The quantities the bills of a period sold per category, item code and
-// unit, as rows to add up by that key: its whole months from the sums the
-// file keeps (SaleItemMonths), the days before its first and after its last
-// whole month from the bills' lines, so a year reads a row per item and
-// month rather than every line. The lines' null keys stand as '', as the
-// kept sums hold them.
-using Sold = StockAnalysis::Query;
+// A period as the kept sums serve it: the whole months of the period
+// [firstMonth, afterMonths) and, among them, the whole years of the books
+// [firstYear, afterYears) (from 1 April); the days outside its months are
+// read from the lines. A period too short for a month, or without a date,
+// has no months; one without a whole year has no years.
+struct Span
+{
+    QDate from, to;
+    QDate firstMonth, afterMonths;
+    QDate firstYear, afterYears;
 
-Sold soldIn(const QDate &from, const QDate &to)
+    Span(const QDate &first, const QDate &last) : from(first), to(last)
+    {
+        const QDate month = !from.isValid() || from.day() == 1
+            ? from
+            : QDate(from.year(), from.month(), 1).addMonths(1);
+        const QDate after = to.addDays(1);
+        const QDate afterMonth = after.isValid() ? QDate(after.year(), after.month(), 1) : QDate();
+        if (!month.isValid() || !afterMonth.isValid() || month >= afterMonth)
+            return;
+        firstMonth = month;
+        afterMonths = afterMonth;
+        QDate year(month.year(), 4, 1);
+        if (year < month)
+            year = year.addYears(1);
+        QDate afterYear(afterMonth.year(), 4, 1);
+        if (afterYear > afterMonth)
+            afterYear = afterYear.addYears(-1);
+        if (year < afterYear) {
+            firstYear = year;
+            afterYears = afterYear;
+        }
+    }
+    bool hasMonths() const { return firstMonth.isValid(); }
+    bool hasYears() const { return firstYear.isValid(); }
+    // Whole years of the books and nothing else.
+    bool yearsOnly() const { return hasYears() && from == firstYear && to.addDays(1) == afterYears; }
+    QVariantList years() const
+    {
+        return {QString::number(firstYear.year()), QString::number(afterYears.year())};
+    }
+};
+
+using Piece = StockAnalysis::Query;
+
+// Rows (Category, ItemCode, Unit, Quantity) to add up by that key, read
+// through a UNION ALL of pieces.
+struct Pieces
+{
+    QStringList parts;
+    QVariantList values;
+
+    void add(const QString &sql, const QVariantList &bound)
+    {
+        parts << sql;
+        values << bound;
+    }
+    Piece joined() const { return {parts.join(QStringLiteral(" UNION ALL ")), values}; }
+};
+
+// The lines of the documents of the days from `first` to `last`: `lines`
+// is a SELECT of them ending in its WHERE, the date its column `date`. The
+// lines' null keys stand as '', as the kept sums hold them.
+void addLines(Pieces &pieces, const QString &lines, const QString &date, const QDate &first,
+              const QDate &last)
+{
+    pieces.add(lines + Dates::DayRange::where(date), Dates::dayRange(first, last).values());
+}
+
+// A kept table by item and year: its rows of the years `span` holds
+// whole, added up by item and unit.
+void addYears(Pieces &pieces, const char *table, const Span &span)
+{
+    pieces.add(QStringLiteral("SELECT Category, ItemCode, Unit, total(Quantity) AS Quantity"
+                              " FROM %1 WHERE Year >= ? AND Year < ? AND Lines > 0"
+                              " GROUP BY Category, ItemCode, Unit")
+                   .arg(QLatin1String(table)),
+               span.years());
+}
+
+// The kept sums by month of the months from `first` to before `after`.
+void addMonths(Pieces &pieces, const QDate &first, const QDate &after)
+{
+    if (first >= after)
+        return;
+    // Up to a year of months is read by month and sorted into items; more is
+    // read in item order from the kept sums' index by item, every month of
+    // it, which costs less than sorting years of them.
+    const bool byItem = first.addYears(1) < after;
+    pieces.add(QStringLiteral("SELECT Category, ItemCode, Unit, total(Quantity) AS Quantity"
+                              " FROM SaleItemMonths WHERE %1Month >= ? AND Month < ? AND Lines > 0"
+                              " GROUP BY Category, ItemCode, Unit")
+                   .arg(byItem ? QStringLiteral("+") : QString()),
+               {Dates::toStored(first).left(7), Dates::toStored(after).left(7)});
+}
+
+// The quantities the bills of a period sold: its whole years of the books
+// from SaleItemYears, its other whole months from SaleItemMonths, the days
+// before its first and after its last whole month from the bills' lines.
+Piece soldIn(const Span &span)
 {
     const QString lines = QStringLiteral(
         "SELECT ifnull(SI.Category, '') AS Category, ifnull(SI.ItemCode, '') AS ItemCode,"
         " ifnull(SI.Unit, '') AS Unit, SI.Quantity AS Quantity"
-        " FROM Sales S JOIN SaleItems SI ON SI.IssueSlipNo = S.IssueSlipNo WHERE ")
-        + Dates::DayRange::where(QStringLiteral("S.BillDate"));
-    QStringList parts;
-    QVariantList values;
-    const auto linesOf = [&](const QDate &first, const QDate &last) {
-        parts << lines;
-        values << Dates::dayRange(first, last).values();
-    };
-    const QDate firstMonth = !from.isValid() || from.day() == 1
-        ? from
-        : QDate(from.year(), from.month(), 1).addMonths(1);
-    const QDate after = to.addDays(1);
-    const QDate afterMonths = after.isValid() ? QDate(after.year(), after.month(), 1) : QDate();
-    if (!firstMonth.isValid() || !afterMonths.isValid() || firstMonth >= afterMonths) {
-        linesOf(from, to);
-    } else {
-        // Up to a year of months is read by month and sorted into items;
-        // more is read in item order from the kept sums' index by item, every
-        // month of it, which costs less than sorting years of them.
-        const bool byItem = firstMonth.addYears(1) < afterMonths;
-        parts << QStringLiteral("SELECT Category, ItemCode, Unit, total(Quantity) AS Quantity"
-                                " FROM SaleItemMonths WHERE %1Month >= ? AND %1Month < ? AND Lines > 0"
-                                " GROUP BY Category, ItemCode, Unit")
-                     .arg(byItem ? QStringLiteral("+") : QString());
-        values << Dates::toStored(firstMonth).left(7) << Dates::toStored(afterMonths).left(7);
-        if (from < firstMonth)
-            linesOf(from, firstMonth.addDays(-1));
-        if (afterMonths <= to)
-            linesOf(afterMonths, to);
+        " FROM Sales S JOIN SaleItems SI ON SI.IssueSlipNo = S.IssueSlipNo WHERE ");
+    const QString date = QStringLiteral("S.BillDate");
+    Pieces pieces;
+    if (!span.hasMonths()) {
+        addLines(pieces, lines, date, span.from, span.to);
+        return pieces.joined();
     }
-    return {parts.join(QStringLiteral(" UNION ALL ")), values};
+    if (span.hasYears()) {
+        addMonths(pieces, span.firstMonth, span.firstYear);
+        addYears(pieces, "SaleItemYears", span);
+        addMonths(pieces, span.afterYears, span.afterMonths);
+    } else {
+        addMonths(pieces, span.firstMonth, span.afterMonths);
+    }
+    if (span.from < span.firstMonth)
+        addLines(pieces, lines, date, span.from, span.firstMonth.addDays(-1));
+    if (span.afterMonths <= span.to)
+        addLines(pieces, lines, date, span.afterMonths, span.to);
+    return pieces.joined();
+}
+
+// The quantities the purchases of a period bought: its whole years of the
+// books from PurchaseItemYears, the rest from the purchases' lines.
+Piece boughtIn(const Span &span)
+{
+    const QString lines = QStringLiteral(
+        "SELECT ifnull(PI.Category, '') AS Category, ifnull(PI.ItemCode, '') AS ItemCode,"
+        " ifnull(PI.Unit, '') AS Unit, PI.Quantity AS Quantity"
+        " FROM Purchase P JOIN PurchaseItems PI ON PI.PID = P.PID WHERE ");
+    const QString date = QStringLiteral("P.PDate");
+    Pieces pieces;
+    if (!span.hasYears()) {
+        addLines(pieces, lines, date, span.from, span.to);
+        return pieces.joined();
+    }
+    addYears(pieces, "PurchaseItemYears", span);
+    if (span.from < span.firstYear)
+        addLines(pieces, lines, date, span.from, span.firstYear.addDays(-1));
+    if (span.afterYears <= span.to)
+        addLines(pieces, lines, date, span.afterYears, span.to);
+    return pieces.joined();
 }
 
 } // namespace
@@ -108,34 +210,72 @@ int StockAnalysis::topOf(const QString &text)
 StockAnalysis::Query StockAnalysis::ranking(Criterion criterion, const QDate &from,
                                             const QDate &to, int top) const
 {
+    const Ranking ranking = rankingOf(criterion);
+    const QString direction = ranking.descending ? QStringLiteral("DESC") : QStringLiteral("ASC");
+    const QString reaches = ranking.descending ? QStringLiteral(">=") : QStringLiteral("<=");
+    const QString beyondAll = ranking.descending ? QStringLiteral("-1e308") : QStringLiteral("1e308");
+    // A sale's packs: the unit's pack in a retail shop, the quantity in any
+    // other (%1 the kept row's or the lines' alias and dot, or nothing).
+    const QString packs = m_businessMode == QLatin1String("RETAIL")
+        ? QStringLiteral("total(%1Quantity) / packfactor(%1Unit)")
+        : QStringLiteral("total(%1Quantity)");
+    const Span span(from, to);
+    if (criterion != Criterion::NegativeStock && span.yearsOnly()) {
+        // Whole years of the books: each item's purchases and sales read by
+        // the item from the kept sums by item and year, a few rows an item,
+        // worked out once for the ranking (not flattened into each use of
+        // them) and once for the n-th row's value.
+        const QString kept = QStringLiteral(
+            "FROM %1 K WHERE K.Category = I.Category AND K.ItemCode = I.ItemCode"
+            " AND K.Year >= ? AND K.Year < ? AND K.Lines > 0");
+        const auto value = [&](const QString &r) {
+            return QString::fromLatin1(ranking.byItem).arg(r);
+        };
+        const QString ranked = QStringLiteral("%1.Purchased IS NOT NULL OR %1.Sold IS NOT NULL");
+        const QString r = QStringLiteral("R"), r2 = QStringLiteral("R2");
+        return {QStringLiteral("WITH Ranked (Category, ItemCode, Description, Quantity, Purchased,"
+                               " Sold) AS (SELECT I.Category, I.ItemCode, I.Description, I.Quantity,"
+                               " (SELECT sum(K.Quantity) %1),"
+                               " (SELECT sum(Packs) FROM (SELECT roundhalfeven(%2, 2) AS Packs %3"
+                               " GROUP BY K.Unit)) FROM ItemInfo I LIMIT -1)"
+                               " SELECT '' AS Sr, R.Category, R.ItemCode, R.Description,"
+                               " stockfigure(ifnull(R.Purchased, 0.0)) AS pQty,"
+                               " stockfigure(ifnull(R.Sold, 0.0)) AS SQty,"
+                               " stockfigure(R.Quantity) AS CQty FROM Ranked R WHERE (%4)"
+                               " AND %5 %6 ifnull((SELECT %7 FROM Ranked R2 WHERE %8"
+                               " ORDER BY 1 %9 LIMIT 1 OFFSET ?), %10)"
+                               " ORDER BY %5 %9, R.Category COLLATE NOCASE,"
+                               " R.ItemCode COLLATE NOCASE")
+                    .arg(kept.arg(QStringLiteral("PurchaseItemYears")),
+                         packs.arg(QStringLiteral("K.")), kept.arg(QStringLiteral("SaleItemYears")),
+                         ranked.arg(r), value(r), reaches, value(r2), ranked.arg(r2), direction)
+                    .arg(beyondAll),
+                span.years() + span.years() + QVariantList{top - 1}};
+    }
     // What each item's rows add up: a period's purchases per category, item
-    // code and unit, and its sales per the same key counted in packs (the
-    // unit's pack in a retail shop); or the items at 0 or below, their stock
-    // as sold.
+    // code and unit, and its sales per the same key counted in packs; or the
+    // items at 0 or below, their stock as sold.
     Query position;
     if (criterion == Criterion::NegativeStock) {
         position.sql = QStringLiteral("SELECT Category, ItemCode, 0.0, Quantity FROM ItemInfo"
                                       " WHERE Quantity <= 0 AND PastItem = 0");
     } else {
-        const Sold sold = soldIn(from, to);
-        const QString packs = m_businessMode == QLatin1String("RETAIL")
-            ? QStringLiteral("total(Quantity) / packfactor(Unit)")
-            : QStringLiteral("total(Quantity)");
-        position.sql = QStringLiteral("SELECT PI.Category, PI.ItemCode, total(PI.Quantity), 0.0"
-                                      " FROM Purchase P JOIN PurchaseItems PI ON PI.PID = P.PID"
-                                      " WHERE ")
-            + Dates::DayRange::where(QStringLiteral("P.PDate"))
-            + QStringLiteral(" GROUP BY PI.Category, PI.ItemCode, PI.Unit UNION ALL"
-                             " SELECT Category, ItemCode, 0.0, roundhalfeven(%1, 2) FROM (")
-                  .arg(packs)
-            + sold.sql + QStringLiteral(") GROUP BY Category COLLATE NOCASE,"
-                                        " ItemCode COLLATE NOCASE, Unit COLLATE NOCASE");
-        position.values = Dates::dayRange(from, to).values() + sold.values;
+        const Piece bought = boughtIn(span);
+        const Piece sold = soldIn(span);
+        const QString byKey = QStringLiteral(") GROUP BY Category COLLATE NOCASE,"
+                                             " ItemCode COLLATE NOCASE, Unit COLLATE NOCASE");
+        position.sql = QStringLiteral("SELECT Category, ItemCode, total(Quantity), 0.0 FROM (")
+            + bought.sql + byKey
+            + QStringLiteral(" UNION ALL SELECT Category, ItemCode, 0.0, roundhalfeven(%1, 2) FROM (")
+                  .arg(packs.arg(QString()))
+            + sold.sql + byKey;
+        position.values = bought.values + sold.values;
     }
+    // An item is listed under its category and code as the items hold them,
+    // whatever case its lines wrote them in.
     // The n-th row's value is read once by the same grouping; every row whose
     // value reaches it is listed, so the rows tying with the n-th stay. Fewer
     // than n rows leave no n-th value, and then every row is listed.
-    const Ranking ranking = rankingOf(criterion);
     const auto grouped = [](const QString &s, const QString &i) {
         return QStringLiteral(" FROM StockPosition %1 JOIN ItemInfo %2"
                               " ON %2.Category = %1.Category AND %2.ItemCode = %1.ItemCode"
@@ -147,14 +287,11 @@ StockAnalysis::Query StockAnalysis::ranking(Criterion criterion, const QDate &fr
         return QString::fromLatin1(ranking.value).replace(QLatin1String("S."), s + '.').replace(
             QLatin1String("I."), i + '.');
     };
-    const QString direction = ranking.descending ? QStringLiteral("DESC") : QStringLiteral("ASC");
-    const QString reaches = ranking.descending ? QStringLiteral(">=") : QStringLiteral("<=");
-    const QString beyondAll = ranking.descending ? QStringLiteral("-1e308") : QStringLiteral("1e308");
     const QString s = QStringLiteral("S"), i = QStringLiteral("I");
     const QString n = QStringLiteral("S2"), m = QStringLiteral("I2");
     return {QStringLiteral("WITH StockPosition (Category, ItemCode, Purchased, Sold) AS (")
                 + position.sql
-                + QStringLiteral(") SELECT '' AS Sr, S.Category, S.ItemCode, I.Description,"
+                + QStringLiteral(") SELECT '' AS Sr, I.Category, I.ItemCode, I.Description,"
                                  " stockfigure(sum(S.Purchased)) AS pQty,"
                                  " stockfigure(sum(S.Sold)) AS SQty, stockfigure(I.Quantity) AS CQty")
                 + grouped(s, i)

@@ -11,8 +11,10 @@
 // period, the items with the most stock, or the items whose stock is zero or
 // below, ranked and cut after the first n rows (with every row that ties
 // with the n-th). One query ranks what was bought and sold per item and unit
-// joined to the items, the sales from the sums kept by month: a page of the
-// list reads the ranking alone, and nothing is written.
+// joined to the items, from the sums the file keeps by item and year of the
+// books and by month and from the lines of the days at either end; a period
+// of whole years reads a few rows an item, item by item. A page of the list
+// reads the ranking alone, and nothing is written.
 class StockAnalysis
 {
 public:

@@ -80,13 +80,11 @@ PurchaseOrderFrame::PurchaseOrderFrame(Database &db)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     hide();
 
-    connect(m_number, &QComboBox::editTextChanged, this, &PurchaseOrderFrame::numberChanged);
     connect(selected, &QPushButton::clicked, this, &PurchaseOrderFrame::moveSelected);
     connect(all, &QPushButton::clicked, this, &PurchaseOrderFrame::moveAll);
 }
 
-void PurchaseOrderFrame::joinBill(QWidget *header, QWidget *totals,
-                                  std::function<void(const QString &)> supplierShown)
+void PurchaseOrderFrame::joinBill(QWidget *header, QWidget *totals)
 {
     for (QWidget *hidden : {static_cast<QWidget *>(Controls::caption(
                                 QStringLiteral("Pur. Order  No.:"), m_number)),
@@ -95,7 +93,6 @@ void PurchaseOrderFrame::joinBill(QWidget *header, QWidget *totals,
         hidden->hide();
     }
     m_totals = totals;
-    m_supplierShown = std::move(supplierShown);
 }
 
 void PurchaseOrderFrame::fillNumbers()
@@ -107,46 +104,20 @@ void PurchaseOrderFrame::fillNumbers()
 
 void PurchaseOrderFrame::setOrderNumber(const QString &orderNo)
 {
-    m_number->setEditText(orderNo);
+    Controls::quietly(m_number, orderNo);
 }
 
-QString PurchaseOrderFrame::orderNumber() const
+void PurchaseOrderFrame::showOrder(const std::optional<PurchaseOrder> &order)
 {
-    return m_number->currentText();
-}
-
-Loaded<std::optional<PurchaseOrder>> PurchaseOrderFrame::readOrder() const
-{
-    return PurchaseOrders(m_db).order(orderNumber(), PurchaseOrders::LineOrder::ByItemCode);
-}
-
-void PurchaseOrderFrame::numberChanged()
-{
-    const Loaded<std::optional<PurchaseOrder>> order = readOrder();
-    if (!readOrShow(order))
-        return;
     // The order frame or the bill's totals, never both.
-    const bool found = order->has_value();
+    const bool found = order.has_value();
     m_grid->setVisible(found);
     setVisible(found);
     m_totals->setVisible(!found);
-    if (found)
-        showOrder(**order);
-}
-
-void PurchaseOrderFrame::ShowPO()
-{
     m_message->hide();
-    const Loaded<std::optional<PurchaseOrder>> order = readOrder();
-    if (readOrShow(order) && order->has_value())
-        showOrder(**order);
-}
-
-void PurchaseOrderFrame::showOrder(const PurchaseOrder &order)
-{
-    m_message->hide();
-    m_supplierShown(order.supplier);
-    const PurchaseOrderLines &lines = order.lines;
+    if (!found)
+        return;
+    const PurchaseOrderLines &lines = order->lines;
     if (lines.lines.isEmpty()) {
         // An order without lines empties the grid's cells; the totals stay.
         for (int row = 0; row < m_grid->rowCount(); ++row)
@@ -160,12 +131,6 @@ void PurchaseOrderFrame::showOrder(const PurchaseOrder &order)
     m_grid->setCurrentCell(0, 0);
     m_quantity->setText(Numbers::numberText(lines.totalQuantity));
     m_amount->setText(Numbers::numberText(lines.grandTotal));
-}
-
-void PurchaseOrderFrame::clearTotals()
-{
-    m_quantity->clear();
-    m_amount->clear();
 }
 
 void PurchaseOrderFrame::moveSelected()

@@ -2,9 +2,13 @@
 
 #include "core/Messages.h"
 #include "core/widgets/ClassFlexGrid.h"
+#include "core/widgets/Controls.h"
 #include "core/widgets/WindowHelpers.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -41,6 +45,8 @@ bool BillWindow::eventFilter(QObject *watched, QEvent *event)
                 *m_percentActive = false;
             else if (m_amountActive && field == m_discountAmount)
                 *m_amountActive = false;
+            if (const auto leaving = m_leaving.find(field); leaving != m_leaving.end())
+                leaving.value()();
             fieldLeft(field);
         });
     return QWidget::eventFilter(watched, event);
@@ -104,6 +110,10 @@ void BillWindow::layOut(const BillLayout &layout, QWidget *beside)
                              static_cast<QWidget *>(m_discount),
                              static_cast<QWidget *>(m_discountAmount)})
         watched->installEventFilter(this);
+    chainTabs(layout.tabOrder);
+    auto *exit = box<QPushButton>(QLatin1String(layout.exit));
+    setCancelButton(this, exit);
+    connect(exit, &QPushButton::clicked, this, &BillWindow::exitClicked);
     wireLineFlows();
 }
 
@@ -148,4 +158,56 @@ void BillWindow::followDiscountPair(bool &percentActive, bool &amountActive)
 {
     m_percentActive = &percentActive;
     m_amountActive = &amountActive;
+}
+
+void BillWindow::react(const QString &name, BoxEvent event, std::function<void()> act)
+{
+    QWidget *watched = box(name);
+    auto *combo = qobject_cast<QComboBox *>(watched);
+    switch (event) {
+    case BoxEvent::Changed:
+        if (combo)
+            connect(combo, &QComboBox::currentTextChanged, this, std::move(act));
+        else
+            connect(static_cast<QLineEdit *>(watched), &QLineEdit::textChanged, this,
+                    std::move(act));
+        break;
+    case BoxEvent::Left:
+        watched->installEventFilter(this);
+        m_leaving.insert(watched, std::move(act));
+        break;
+    case BoxEvent::Picked:
+        connect(combo, &QComboBox::activated, this, std::move(act));
+        break;
+    }
+}
+
+void BillWindow::showChanges(const ScreenChanges &changes)
+{
+    // A part the window placed itself may hold the box among its children.
+    const auto find = [this](const QString &name) {
+        QWidget *found = box(name);
+        return found ? found : findChild<QWidget *>(name);
+    };
+    for (const auto &[name, text] : changes.texts) {
+        QWidget *target = find(name);
+        if (auto *edit = qobject_cast<QLineEdit *>(target))
+            Controls::quietly(edit, text);
+        else if (auto *label = qobject_cast<QLabel *>(target))
+            label->setText(text);
+        else if (auto *button = qobject_cast<QAbstractButton *>(target))
+            button->setText(text);
+    }
+    for (const auto &[name, figure] : changes.figures)
+        Controls::showFigure(qobject_cast<QLineEdit *>(find(name)), figure);
+    for (const auto &[name, visible] : changes.shown)
+        find(name)->setVisible(visible);
+    for (const auto &[name, on] : changes.enabled)
+        find(name)->setEnabled(on);
+    if (changes.stored)
+        m_unsaved.markSaved();
+    if (!changes.focus.isEmpty())
+        find(changes.focus)->setFocus(Qt::OtherFocusReason);
+    for (const QString &failure : changes.failures)
+        showReadFailure(failure);
 }

@@ -3,7 +3,11 @@
 #include "core/ActionResult.h"
 #include "core/widgets/LineEditorBoxes.h"
 #include "core/widgets/UnsavedChanges.h"
+#include "trade/ScreenSteps.h"
 #include "trade/TradeEntryWindow.h"
+
+#include <QHash>
+#include <functional>
 
 #include <cstddef>
 
@@ -51,8 +55,8 @@ protected:
 
     // The window laid out from `layout` around the line editor's boxes
     // (made before), `beside` at the bottom left of the totals; the frames
-    // known by their names, the parts every bill has found by theirs and
-    // the line flows wired.
+    // known by their names, the parts every bill has found by theirs, the
+    // tab order chained, Exit (Esc) and the line flows wired.
     void layOut(const BillLayout &layout, QWidget *beside);
     // The buttons and the grid wired to the line flows, once they exist.
     void wireLineFlows();
@@ -62,6 +66,13 @@ protected:
     // The discount pair: the box with the focus drives the other, and the
     // two flags say which has it.
     void followDiscountPair(bool &percentActive, bool &amountActive);
+
+    // `act` on each `event` of the box of that name (a line edit or a combo).
+    void react(const QString &box, BoxEvent event, std::function<void()> act);
+    // What a step of the window's plain class changed, but its own parts:
+    // texts, figures, parts shown and enabled, the focus, the document as
+    // stored, then each failure told.
+    void showChanges(const ScreenChanges &changes);
 
     // The kind's steps of the line flows.
     virtual void readFields() = 0; // the bill's own boxes
@@ -99,4 +110,6 @@ private:
     int m_listHeight;
     bool *m_percentActive = nullptr;
     bool *m_amountActive = nullptr;
+    // What runs when the focus leaves a box, by the box.
+    QHash<QObject *, std::function<void()>> m_leaving;
 };

@@ -112,6 +112,7 @@ struct BillLayout
     const char *cancel = "cmdCancel";
     const char *remove = "CmdDelete";
     const char *save = "cmdSave";
+    const char *exit = "CmdExit";
     const char *discount = "TxtDiscount";
     const char *discountAmount = "TxtTotalDiscount";
     const char *mrp = "TxtMRP";

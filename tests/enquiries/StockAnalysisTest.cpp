@@ -175,3 +175,132 @@ TEST_F(StockAnalysisTest, KeptSalesGiveWhatTheLinesGive)
     same("deletions");
     EXPECT_GT(count("SaleItemMonths WHERE Quantity <> 0"), 0);
 }
+
+// A period of whole years of the books (April to March) is ranked item by
+// item from the kept sums by year; a period that holds the same documents
+// but not only whole years (a day more with nothing on it, a day less) is
+// ranked from the months and lines: every criterion, Top and business mode
+// lists the same rows. The fixture has items sold under two units (packs
+// rounded per unit), bought only, sold only, tying, idle, and documents
+// just outside the year.
+TEST_F(StockAnalysisTest, AWholeYearRanksAsItsMonthsAndDays)
+{
+    addItem("TAB", "A1", "ALPHA", 5);
+    addItem("TAB", "B1", "BETA", 2);
+    addItem("CAP", "C1", "GAMMA", 9);
+    addItem("TAB", "D1", "DELTA", -1);
+    addItem("TAB", "E1", "IDLE", 3);
+    addItem("SYR", "F1", "PHI", 0);
+    buy(1, "2025-04-01", "TAB", "A1", 30, "10", 5);
+    buy(1, "2025-04-01", "CAP", "C1", 4);
+    buy(2, "2026-03-31", "TAB", "D1", 7, "STRIP");
+    buy(3, "2026-04-01", "TAB", "E1", 50); // the next year
+    buy(4, "2025-03-30", "TAB", "B1", 60); // the year before
+    sell(1, "2025-04-01 09:00:00", "TAB", "A1", 25, "10");
+    sell(1, "2025-04-01 09:00:00", "TAB", "A1", 1, "3");
+    sell(2, "2025-12-31 18:00:00", "TAB", "A1", 2, "3");
+    sell(2, "2025-12-31 18:00:00", "TAB", "B1", 25, "10");
+    sell(3, "2026-03-31 23:00:00", "tab", "b1", 5, "10");
+    sell(3, "2026-03-31 23:00:00", "SYR", "F1", 3, "STRIP");
+    sell(4, "2026-04-01", "CAP", "C1", 40);
+    sell(5, "2025-03-31", "TAB", "E1", 90);
+
+    const QDate yearFrom(2025, 4, 1), yearTo(2026, 3, 31);
+    const struct
+    {
+        QDate from, to;
+    } alike[] = {{yearFrom.addDays(-1), yearTo}, {yearFrom, yearTo.addDays(1)}};
+    for (const char *mode : {"RETAIL", "WHOLESALE"}) {
+        for (int c = 0; c < StockAnalysis::criteria().size(); ++c) {
+            for (const char *top : {"1", "2", "100"}) {
+                const C criterion = C(c);
+                const QStringList year = ranked(criterion, top, mode, yearFrom, yearTo);
+                EXPECT_FALSE(year.isEmpty());
+                for (const auto &other : alike) {
+                    // The days added hold nothing of these items but E1's
+                    // and C1's, which are left out of the comparison.
+                    QStringList same;
+                    for (const QString &row : ranked(criterion, "100", mode, other.from, other.to)) {
+                        if (!row.contains("|E1|") && !row.contains("|C1|"))
+                            same << row;
+                    }
+                    QStringList expected;
+                    for (const QString &row : ranked(criterion, "100", mode, yearFrom, yearTo)) {
+                        if (!row.contains("|E1|") && !row.contains("|C1|"))
+                            expected << row;
+                    }
+                    EXPECT_EQ(same, expected)
+                        << mode << " " << c << " " << other.from.toString(Qt::ISODate).toStdString();
+                }
+            }
+        }
+    }
+    EXPECT_EQ(ranked(C::TopSale, "100", "RETAIL", yearFrom, yearTo),
+              QStringList({"|TAB|A1|ALPHA|30|3.5|5", "|SYR|F1|PHI|0|3|0", "|TAB|B1|BETA|0|3|2",
+                           "|CAP|C1|GAMMA|4|0|9", "|TAB|D1|DELTA|7|0|-1"}));
+    EXPECT_EQ(ranked(C::TopSale, "2", "WHOLESALE", yearFrom, yearTo),
+              QStringList({"|TAB|B1|BETA|0|30|2", "|TAB|A1|ALPHA|30|28|5"}));
+    EXPECT_EQ(ranked(C::LeastPurchase, "1", "RETAIL", yearFrom, yearTo),
+              QStringList({"|SYR|F1|PHI|0|3|0", "|TAB|B1|BETA|0|3|2"}));
+    EXPECT_EQ(ranked(C::TopStock, "1", "RETAIL", yearFrom, yearTo),
+              QStringList({"|CAP|C1|GAMMA|4|0|9"}));
+}
+
+// The purchases the analysis reads from the kept sums by year equal what the
+// purchases' lines give, over whole years and periods that are not, after
+// each change a purchase goes through: lines written before their purchase,
+// lines edited, a purchase moved to another year or renumbered, lines and
+// purchases deleted in either order. The books check's comparison of the
+// kept sums holds after each.
+TEST_F(StockAnalysisTest, KeptPurchasesGiveWhatTheLinesGive)
+{
+    for (const char *code : {"A1", "B1", "C1"})
+        addItem("TAB", code, code);
+    buy(1, "2025-03-31", "TAB", "A1", 10);
+    buy(2, "2025-04-01", "TAB", "A1", 5);
+    buy(2, "2025-04-01", "TAB", "B1", 3, "STRIP");
+    buy(3, "2026-01-15", "tab", "b1", 2, "strip");
+    buy(4, "2026-04-01", "TAB", "C1", 7);
+    exec("INSERT INTO PurchaseItems (PID, Category, ItemCode, Quantity, Unit)"
+         " VALUES (5, 'TAB', 'C1', 9, '10'), (5, 'TAB', 'A1', 2, '10')");
+    exec("INSERT INTO Purchase (PID, PDate, SName) VALUES (5, '2025-06-20', 'ACME')");
+
+    const QDate d[][2] = {{{2025, 4, 1}, {2026, 3, 31}}, {{2024, 4, 1}, {2027, 3, 31}},
+                          {{2025, 3, 31}, {2026, 4, 1}}, {{2025, 4, 2}, {2026, 3, 31}},
+                          {{2000, 1, 1}, {2030, 12, 31}}};
+    const auto same = [&](const char *after) {
+        for (const auto &period : d) {
+            const QString range = period[0].toString(Qt::ISODate) + " - "
+                + period[1].toString(Qt::ISODate) + " after " + after;
+            QStringList bought;
+            for (const QString &row :
+                 ranked(C::TopPurchase, "1000", "WHOLESALE", period[0], period[1])) {
+                const QStringList f = row.split('|');
+                bought << QStringList{f[1].toUpper(), f[2].toUpper(), f[4]}.join('|');
+            }
+            bought.sort();
+            EXPECT_EQ(bought,
+                      rows("SELECT upper(PI.Category), upper(PI.ItemCode), total(PI.Quantity)"
+                           " FROM Purchase P JOIN PurchaseItems PI ON PI.PID = P.PID"
+                           " WHERE P.PDate >= ? AND P.PDate < ? GROUP BY 1, 2 ORDER BY 1, 2",
+                           Dates::dayRange(period[0], period[1]).values()))
+                << range.toStdString();
+        }
+        QStringList faults;
+        keptTotalsFaults(db(), faults);
+        EXPECT_TRUE(faults.isEmpty()) << after << ": " << faults.join('\n').toStdString();
+    };
+    same("the purchases");
+    exec("UPDATE PurchaseItems SET Quantity = 8 WHERE PID = 3");
+    exec("UPDATE PurchaseItems SET Unit = 'STRIP', ItemCode = 'C1' WHERE PID = 1");
+    same("lines edited");
+    exec("UPDATE Purchase SET PDate = '2024-12-10' WHERE PID = 2");
+    exec("UPDATE Purchase SET PID = 6 WHERE PID = 3");
+    same("purchases moved");
+    exec("DELETE FROM PurchaseItems WHERE PID = 5 AND ItemCode = 'A1'");
+    exec("DELETE FROM Purchase WHERE PID = 4");
+    exec("DELETE FROM PurchaseItems WHERE PID = 1");
+    exec("DELETE FROM Purchase WHERE PID = 1");
+    same("deletions");
+    EXPECT_GT(count("PurchaseItemYears WHERE Quantity <> 0"), 0);
+}

@@ -119,39 +119,60 @@ void keptTotalsFaults(Database &db, QStringList &faults)
                       .arg(row.text(0), row.text(1), Numbers::numberText(row.number(2)),
                            row.text(3), Numbers::numberText(row.number(4)), row.text(5));
     }
-    // The bills' lines by month and item.
-    const Rows itemMonths = db.select(
-        QStringLiteral("WITH p AS (SELECT substr(ifnull(S.BillDate, ''), 1, 7) AS Month,"
-                       " ifnull(L.Category, '') AS Category, ifnull(L.ItemCode, '') AS ItemCode,"
-                       " ifnull(L.Unit, '') AS Unit, count(*) AS N, total(L.Quantity) AS Q"
-                       " FROM Sales S JOIN SaleItems L ON L.IssueSlipNo = S.IssueSlipNo"
-                       " GROUP BY substr(ifnull(S.BillDate, ''), 1, 7),"
-                       " ifnull(L.Category, '') COLLATE NOCASE, ifnull(L.ItemCode, '') COLLATE NOCASE,"
-                       " ifnull(L.Unit, '') COLLATE NOCASE)"
-                       " SELECT p.Month, p.Category, p.ItemCode, p.Unit, p.N, p.Q, total(t.Lines),"
-                       " total(t.Quantity), count(t.Month) FROM p LEFT JOIN SaleItemMonths t"
-                       " ON t.Month = p.Month AND t.Category = p.Category AND t.ItemCode = p.ItemCode"
-                       " AND t.Unit = p.Unit GROUP BY p.Month, p.Category, p.ItemCode, p.Unit"
-                       " HAVING count(t.Month) <> 1 OR p.N <> total(t.Lines)"
-                       " OR abs(p.Q - total(t.Quantity)) > ?1"
-                       " UNION ALL SELECT t.Month, t.Category, t.ItemCode, t.Unit, 0, 0, t.Lines,"
-                       " t.Quantity, 1 FROM SaleItemMonths t"
-                       " WHERE (t.Lines <> 0 OR abs(t.Quantity) > ?1) AND NOT EXISTS"
-                       " (SELECT 1 FROM p WHERE t.Month = p.Month AND t.Category = p.Category"
-                       " AND t.ItemCode = p.ItemCode AND t.Unit = p.Unit)"),
-        {QuantityTolerance});
-    if (!itemMonths.ok()) {
-        faults << QStringLiteral("The kept sales by item and month could not be compared: ")
-                      + itemMonths.error();
-        return;
-    }
-    for (int i = 0; i < itemMonths.size(); ++i) {
-        const Row row = itemMonths.at(i);
-        faults << QStringLiteral("Kept sales of %1 / %2 / %3 in the month %4: %5 lines hold %6;"
-                                 " kept %7, %8 in %9 rows")
-                      .arg(row.text(1), row.text(2), row.text(3), row.text(0), row.text(4),
-                           Numbers::numberText(row.number(5)), row.text(6),
-                           Numbers::numberText(row.number(7)), row.text(8));
+    // The bills' lines by month and item, and by year and item; the
+    // purchases' lines by year and item.
+    const QString billDate = QStringLiteral("S.BillDate");
+    const QString purchaseDate = QStringLiteral("S.PDate");
+    const struct
+    {
+        const char *table, *column;
+        QString period;
+        const char *header, *lines, *key;
+    } itemPeriods[] = {
+        {"SaleItemMonths", "Month", QStringLiteral("substr(ifnull(S.BillDate, ''), 1, 7)"), "Sales",
+         "SaleItems", "IssueSlipNo"},
+        {"SaleItemYears", "Year", Schema::bookYear(billDate), "Sales", "SaleItems", "IssueSlipNo"},
+        {"PurchaseItemYears", "Year", Schema::bookYear(purchaseDate), "Purchase", "PurchaseItems",
+         "PID"},
+    };
+    for (const auto &kept : itemPeriods) {
+        const Rows rows = db.select(
+            QStringLiteral("WITH p AS (SELECT %1 AS Period,"
+                           " ifnull(L.Category, '') AS Category, ifnull(L.ItemCode, '') AS ItemCode,"
+                           " ifnull(L.Unit, '') AS Unit, count(*) AS N, total(L.Quantity) AS Q"
+                           " FROM %3 S JOIN %4 L ON L.%5 = S.%5"
+                           " GROUP BY %1,"
+                           " ifnull(L.Category, '') COLLATE NOCASE, ifnull(L.ItemCode, '') COLLATE NOCASE,"
+                           " ifnull(L.Unit, '') COLLATE NOCASE)"
+                           " SELECT p.Period, p.Category, p.ItemCode, p.Unit, p.N, p.Q, total(t.Lines),"
+                           " total(t.Quantity), count(t.%6) FROM p LEFT JOIN %2 t"
+                           " ON t.%6 = p.Period AND t.Category = p.Category AND t.ItemCode = p.ItemCode"
+                           " AND t.Unit = p.Unit GROUP BY p.Period, p.Category, p.ItemCode, p.Unit"
+                           " HAVING count(t.%6) <> 1 OR p.N <> total(t.Lines)"
+                           " OR abs(p.Q - total(t.Quantity)) > ?1"
+                           " UNION ALL SELECT t.%6, t.Category, t.ItemCode, t.Unit, 0, 0, t.Lines,"
+                           " t.Quantity, 1 FROM %2 t"
+                           " WHERE (t.Lines <> 0 OR abs(t.Quantity) > ?1) AND NOT EXISTS"
+                           " (SELECT 1 FROM p WHERE t.%6 = p.Period AND t.Category = p.Category"
+                           " AND t.ItemCode = p.ItemCode AND t.Unit = p.Unit)")
+                .arg(kept.period, QLatin1String(kept.table), QLatin1String(kept.header),
+                     QLatin1String(kept.lines), QLatin1String(kept.key), QLatin1String(kept.column)),
+            {QuantityTolerance});
+        if (!rows.ok()) {
+            faults << QStringLiteral("The kept lines of %1 could not be compared: ")
+                          .arg(QLatin1String(kept.table))
+                          + rows.error();
+            return;
+        }
+        for (int i = 0; i < rows.size(); ++i) {
+            const Row row = rows.at(i);
+            faults << QStringLiteral("Kept %10 of %1 / %2 / %3 in %4: %5 lines hold %6;"
+                                     " kept %7, %8 in %9 rows")
+                          .arg(row.text(1), row.text(2), row.text(3), row.text(0), row.text(4),
+                               Numbers::numberText(row.number(5)), row.text(6),
+                               Numbers::numberText(row.number(7)), row.text(8))
+                          .arg(QLatin1String(kept.table));
+        }
     }
     // Each supplier's purchases and payments, and how many there are.
     const Rows suppliers = db.select(

@@ -103,6 +103,19 @@ public:
         }
     }
 
+    // Every box but a date emptied, as a document with nothing typed shows.
+    void clear() const
+    {
+        for (QWidget *box : m_boxes) {
+            if (auto *combo = qobject_cast<QComboBox *>(box))
+                Controls::quietly(combo, QString());
+            else if (auto *edit = qobject_cast<QLineEdit *>(box))
+                Controls::quietly(edit, QString());
+            else if (auto *label = qobject_cast<QLabel *>(box))
+                label->clear();
+        }
+    }
+
 private:
     static void showFigure(const Entry &entry, QLineEdit *box, std::optional<double> figure,
                            Shown shown)

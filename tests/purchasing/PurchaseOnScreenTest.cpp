@@ -1,0 +1,216 @@
+#include "purchasing/PurchaseOnScreen.h"
+
+#include "support/BooksCheck.h"
+#include "support/DatabaseFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const QDate kToday(2026, 12, 12);
+
+// Purchase 106 of Medi Distributors, saved with its totals; purchase 200,
+// saved under Zenith Pharma, came from order PO-7, which names Orbit
+// Traders as its supplier. Purchases are numbered "AUTO" from 105 with a
+// blank prefix. Medi Distributors, paid 300 since, gives 4 %.
+class PurchaseOnScreenTest : public ::testing::Test, public DatabaseFixture
+{
+protected:
+    PurchaseOnScreenTest()
+    {
+        exec("UPDATE settings SET PurchaseNoMode = 'AUTO', PurchasePrefix = ' ',"
+             " PurchaseNoStart = 105");
+        exec("INSERT INTO LedgerGroup (Name, GroupName, MaximumDays)"
+             " VALUES ('Medi Distributors', 'Sundry Creditors', 4)");
+        exec("INSERT INTO LedgerGroup (Name, GroupName) VALUES ('Zenith Pharma', 'Supplier')");
+        exec("INSERT INTO Location (Location) VALUES ('Main Store')");
+        exec("INSERT INTO Tax (description, tax) VALUES ('GST 12', 12)");
+        exec("INSERT INTO ItemInfo (Category, ItemCode, Description, ItemUnit, Quantity)"
+             " VALUES ('TAB', 'CET1', 'CETIRIZINE 10', 'STRIP', 100)");
+        exec("INSERT INTO LocationItem VALUES ('2027-09-01', 'Z1', 'CET1', 100)");
+        exec("INSERT INTO PurchaseMaster VALUES (106, '2026-12-10', 'Medi Distributors', '',"
+             " 'Main Store')");
+        exec("INSERT INTO PurchaseItems VALUES (106, 'TAB', 'CET1', 25, 18, 'STRIP', 4, 18,"
+             " 'GST 12', 51.84, 483.84, 30, '2028-01-01', 'C7', 6)");
+        exec("INSERT INTO Purchase VALUES (106, '2026-12-10', 'Medi Distributors', '', 'admin',"
+             " 483.84, '', 0, 2.5, 12.1, 7.5, 10, 490, 'INV-88')");
+        exec("INSERT INTO PurchaseMaster VALUES (200, '2026-11-02', 'Zenith Pharma', 'PO-7',"
+             " 'Main Store')");
+        exec("INSERT INTO PurchaseItems VALUES (200, 'TAB', 'CET1', 100, 20, 'STRIP', 0, 0, '', 0,"
+             " 2000, 25, '2027-09-01', 'Z1', 0)");
+        exec("INSERT INTO Purchase VALUES (200, '2026-11-02', 'Zenith Pharma', 'PO-7', 'admin',"
+             " 2000, '', 0, 7.5, 150, 0, 35, 1885, 'Z-11')");
+        exec("INSERT INTO PO (PONo, PDate, SupplierName) VALUES ('PO-7', '2026-11-01',"
+             " 'Orbit Traders')");
+        exec("INSERT INTO PODetails (PONo, Category, ItemCode, Quantity, Rate, Unit)"
+             " VALUES ('PO-7', 'TAB', 'CET1', 100, 20, 'STRIP')");
+        exec("INSERT INTO Payment (ChequeNo, PayDate, Supplier, PayAmt)"
+             " VALUES (100001, '2026-12-02', 'Medi Distributors', 300)");
+        m_screen.showData();
+        m_screen.take();
+    }
+
+    static QString textOf(const ScreenChanges &changes, const QString &box)
+    {
+        QString last;
+        for (const auto &[name, text] : changes.texts)
+            if (name == box)
+                last = text;
+        return last;
+    }
+    static std::optional<double> figureOf(const ScreenChanges &changes, const QString &box)
+    {
+        std::optional<double> last;
+        for (const auto &[name, figure] : changes.figures)
+            if (name == box)
+                last = figure;
+        return last;
+    }
+
+    PurchaseOnScreen m_screen{db(), kToday};
+};
+
+} // namespace
+
+// A purchase comes back by its typed id, by the public openers or by its
+// invoice: the order its header names is looked up and puts its supplier in,
+// but a purchase opened with its totals shows the supplier it was saved
+// under; the net payable is worked out from the lines and the typed totals.
+TEST_F(PurchaseOnScreenTest, AReopenLooksTheOrderUpAndShowsTheTotalsItWasSavedWith)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(PurchaseOnScreen &)> open;
+        QString pid, supplier, invoice;
+        bool order, typedShown;
+        double discount, net;
+    };
+    const Case cases[] = {
+        {"typed id, the totals typed stay", [](PurchaseOnScreen &s) {
+             s.header.pid = QStringLiteral("200");
+             s.totals.discountAmount = 100;
+             s.idTyped();
+         },
+         "200", "Orbit Traders", "", true, false, 100, 1900},
+        {"by id with its totals", [](PurchaseOnScreen &s) { s.openByPurchaseId(200, false); },
+         "200", "Zenith Pharma", "Z-11", true, true, 150, 1885},
+        {"by invoice", [](PurchaseOnScreen &s) {
+             s.openByInvoice(QStringLiteral("Medi Distributors"), QStringLiteral("INV-88"), false);
+         },
+         "106", "Medi Distributors", "INV-88", false, true, 12.1, 490},
+        {"an invoice never saved shows the bill on screen", [](PurchaseOnScreen &s) {
+             s.header.pid = QStringLiteral("106");
+             s.header.supplier = QStringLiteral("Medi Distributors");
+             s.header.invoiceNo = QStringLiteral("INV-99");
+             s.invoiceLeft();
+         },
+         "106", "Medi Distributors", "INV-99", false, false, 0, 484},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PurchaseOnScreen screen(db(), kToday);
+        c.open(screen);
+        const ScreenChanges changes = screen.take();
+        EXPECT_TRUE(changes.failures.isEmpty()) << changes.failures.join(' ').toStdString();
+        EXPECT_EQ(screen.header.pid, c.pid);
+        EXPECT_EQ(screen.header.supplier, c.supplier);
+        EXPECT_EQ(screen.header.invoiceNo, c.invoice);
+        EXPECT_EQ(screen.order().has_value(), c.order);
+        EXPECT_EQ(screen.typedTotalsShown(), c.typedShown);
+        EXPECT_EQ(screen.totals.discountAmount, c.discount);
+        EXPECT_EQ(figureOf(changes, "TxtNetPayable"), c.net);
+        EXPECT_EQ(screen.listed().lines.size(), 1u);
+        EXPECT_EQ(textOf(changes, "LblGrandTotal"), c.pid == "200" ? "2000" : "483.84");
+        EXPECT_TRUE(changes.stored);
+        // Opened with its totals, a purchase shows its typed totals boxes.
+        const bool withTotals = c.typedShown || c.invoice == "INV-99";
+        const unsigned parts = PurchaseOnScreen::Header | PurchaseOnScreen::Grid
+                               | (withTotals ? PurchaseOnScreen::Totals : 0)
+                               | (c.order ? PurchaseOnScreen::Order : 0);
+        EXPECT_EQ(changes.parts, parts);
+    }
+}
+
+// New Purchase: the bill of the next id, its order gone, the header and the
+// line's discount emptied (the line reckoned again), the typed totals kept,
+// and the supplier to be picked next.
+TEST_F(PurchaseOnScreenTest, NewPurchaseShowsTheNextIdWithoutTheOrder)
+{
+    m_screen.openByPurchaseId(200, false);
+    m_screen.line.quantity = 10;
+    m_screen.line.rate = 20;
+    m_screen.line.discountPercent = 4;
+    m_screen.take();
+
+    m_screen.newPurchase();
+    const ScreenChanges changes = m_screen.take();
+    EXPECT_TRUE(changes.failures.isEmpty()) << changes.failures.join(' ').toStdString();
+    EXPECT_EQ(m_screen.header.pid, " 108");
+    EXPECT_EQ(m_screen.header.supplier, "");
+    EXPECT_EQ(m_screen.header.invoiceNo, "");
+    EXPECT_EQ(m_screen.header.orderNo, "");
+    EXPECT_EQ(m_screen.header.date, kToday);
+    EXPECT_FALSE(m_screen.order().has_value());
+    EXPECT_TRUE(changes.parts & PurchaseOnScreen::Order) << "the totals come back";
+    EXPECT_FALSE(m_screen.line.quantity.has_value());
+    EXPECT_FALSE(m_screen.line.discountPercent.has_value());
+    EXPECT_EQ(m_screen.totals.discountAmount, 150) << "the last bill's typed totals stay";
+    EXPECT_EQ(textOf(changes, "CmdAdd"), "&Add");
+    EXPECT_EQ(textOf(changes, "LblGrandTotal"), "0");
+    EXPECT_EQ(textOf(changes, "LblTotalQO"), "");
+    EXPECT_TRUE(changes.shown.contains(qMakePair(QStringLiteral("lblMSG"), false)));
+    EXPECT_EQ(changes.focus, "CmbSupplier");
+    EXPECT_TRUE(changes.stored);
+}
+
+// A supplier picked shows his balance and puts his discount into the line,
+// which is reckoned again; picked again with the same discount, the line
+// is left as it stands.
+TEST_F(PurchaseOnScreenTest, APickedSupplierGivesTheLineHisDiscount)
+{
+    m_screen.header.supplier = QStringLiteral("Medi Distributors");
+    m_screen.line.quantity = 10;
+    m_screen.line.rate = 20;
+    m_screen.supplierPicked();
+    ScreenChanges changes = m_screen.take();
+    EXPECT_EQ(textOf(changes, "lblMSG"), "Balance: 190");
+    EXPECT_TRUE(changes.shown.contains(qMakePair(QStringLiteral("lblMSG"), true)));
+    EXPECT_EQ(m_screen.line.discountPercent, 4);
+    EXPECT_EQ(m_screen.line.discountAmount, 8);
+    EXPECT_EQ(m_screen.line.total, 192);
+    EXPECT_TRUE(changes.parts & PurchaseOnScreen::Line);
+
+    m_screen.line.discountAmount = 9;
+    m_screen.supplierPicked();
+    changes = m_screen.take();
+    EXPECT_FALSE(changes.parts & PurchaseOnScreen::Line);
+    EXPECT_EQ(m_screen.line.discountAmount, 9);
+}
+
+// Deleting the last line of a purchase from an order, with its id: the
+// header is emptied and the order looked up again, so the totals come back.
+TEST_F(PurchaseOnScreenTest, TheLastLineDeletedWithItsIdTakesTheOrderAway)
+{
+    m_screen.openByPurchaseId(200, false);
+    ASSERT_TRUE(m_screen.order().has_value());
+    m_screen.pickLine(0);
+    ScreenChanges changes = m_screen.take();
+    EXPECT_EQ(textOf(changes, "CmdAdd"), "&Update");
+    EXPECT_EQ(changes.focus, "TxtDescription");
+
+    const ActionResult deleted = m_screen.deleteLine([](const QString &) { return true; });
+    ASSERT_TRUE(deleted.done) << deleted.message().toStdString();
+    m_screen.afterLineChange(deleted);
+    changes = m_screen.take();
+    EXPECT_EQ(m_screen.header.pid, "");
+    EXPECT_EQ(m_screen.header.orderNo, "");
+    EXPECT_FALSE(m_screen.order().has_value());
+    EXPECT_TRUE(changes.parts & PurchaseOnScreen::Order);
+    EXPECT_EQ(textOf(changes, "CmdAdd"), "&Add");
+    EXPECT_TRUE(changes.enabled.contains(qMakePair(QStringLiteral("cmdSave"), true)));
+    EXPECT_TRUE(m_screen.listed().lines.empty());
+    expectBooksBalance(db());
+}
