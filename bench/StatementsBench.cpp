@@ -43,7 +43,7 @@
 //         query read and its rows worked out), nothing written, of the fixed party
 //         over the fixed day's month (aim 1 s, within 1.5x between the
 //         spans) and of the party with the most issue slips over the fixed
-//         day's financial year (aim 3 s), on the copy.
+//         day's financial year (aim 3 s) and its month (aim 1 s), on the copy.
 // Aim of the reads: 5 ms each. Each is the median of the rounds (the first round, on a
 // fresh connection, is shown apart), with the rows it read, and beside it
 // "raw", the statements of one round replayed through the C API alone on
@@ -329,6 +329,9 @@ std::vector<Step> measureParties(Database &db)
          yearStart.addYears(1).addDays(-1), false},
         {"busiest party's ledger, year", 3000, busiest, yearStart,
          yearStart.addYears(1).addDays(-1), true},
+        // The period's bills alone are read, however many years he has.
+        {"busiest party's ledger, month", 1000, busiest, monthStart,
+         monthStart.addMonths(1).addDays(-1), true},
     };
     for (const auto &run : runs) {
         Step step{run.name, run.aim, {}, {}, {}};

@@ -67,6 +67,11 @@ struct ReportRun
     // How the list reads on after a row where its order is an index; none
     // where a page is read by OFFSET.
     std::optional<KeysetOrder> keyset;
+    // The query's ORDER BY gives every row a place of its own (it ends in a
+    // key, as a rowid): once the rows are counted, a page of the list's second
+    // half is read from the end in the order turned round, as a keyset
+    // order's is, past the rows after it rather than every row before.
+    bool wholeOrder = false;
     // The query's rows are worked out whole before its first (a day book
     // grouped by day): its list is counted once the first page shows and
     // the program is idle, not a first stretch at once, which would work

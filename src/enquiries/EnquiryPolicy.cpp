@@ -407,9 +407,12 @@ EnquiryLayout sideBarSaleLayout(int option, const QString &businessMode)
     addColumns(layout, columns);
     layout.documentColumn = int(columns.size());
     layout.from = summary ? sales : kSaleLines;
-    layout.orderBy = summary ? QStringLiteral("S.BillNo, S.BillDate, S.IssueSlipNo")
+    // A bill's rowid ends the summary's order, as it ends the index's
+    // (ixSalesBillOrder): each bill has its own place.
+    layout.orderBy = summary ? QStringLiteral("S.BillNo, S.BillDate, S.IssueSlipNo, S.rowid")
                              : QStringLiteral("S.BillNo, S.BillDate, S.IssueSlipNo, SI.rowid");
-    layout.walksOrderIndex = summary; // ixSalesBillOrder
+    layout.walksOrderIndex = summary;
+    layout.wholeOrder = summary;
     return layout;
 }
 

@@ -66,6 +66,9 @@ struct EnquiryLayout
     // its first page comes without every row of the period sorted first (the
     // count and totals still find the period by the date's index).
     bool walksOrderIndex = false;
+    // The order ends in a key of the rows (a rowid): each has a place of its
+    // own, so the list's last pages are read from its end.
+    bool wholeOrder = false;
     // List columns totalled, in the order they are totalled.
     QList<int> totalColumns;
     QString exportName;

@@ -88,6 +88,7 @@ EnquiryQuery EnquiryQuery::of(const EnquiryLayout &layout, const EnquiryCriteria
             + tailOf(where) + QStringLiteral(" ORDER BY ") + layout.orderBy;
     };
     query.sql = select(listed);
+    query.wholeOrder = layout.wholeOrder;
     if (listed != conditions)
         query.countSql = select(conditions);
     QStringList totals{QStringLiteral("count(*)")};

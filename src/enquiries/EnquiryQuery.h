@@ -30,6 +30,7 @@ struct EnquiryQuery
     // `sql` walks the order's index (EnquiryLayout::walksOrderIndex); empty:
     // `sql`.
     QString countSql;
+    bool wholeOrder = false; // EnquiryLayout::wholeOrder
     QString totalsSql; // count(*), then the total of each totalled column in order
     QVariantList values;
 

@@ -263,6 +263,7 @@ ReportForm::Description EnquiryWindow::description(AppState &state,
         ReportRun run;
         run.sql = query.sql;
         run.countSql = query.countSql;
+        run.wholeOrder = query.wholeOrder;
         run.values = query.values;
         return run;
     };

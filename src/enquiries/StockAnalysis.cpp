@@ -231,25 +231,32 @@ StockAnalysis::Query StockAnalysis::ranking(Criterion criterion, const QDate &fr
         const auto value = [&](const QString &r) {
             return QString::fromLatin1(ranking.byItem).arg(r);
         };
+        // Packs are rounded per unit: over one year an item has a row a unit
+        // and they are rounded as read; over more they are added up by unit
+        // first.
+        const QString sold = span.firstYear.addYears(1) == span.afterYears
+            ? QStringLiteral("SELECT sum(roundhalfeven(%1, 2)) %2")
+                  .arg(packs.arg(QStringLiteral("K.")).replace(QLatin1String("total(K.Quantity)"),
+                                                             QLatin1String("K.Quantity")),
+                       kept.arg(QStringLiteral("SaleItemYears")))
+            : QStringLiteral("SELECT sum(Packs) FROM (SELECT roundhalfeven(%1, 2) AS Packs %2"
+                             " GROUP BY K.Unit)")
+                  .arg(packs.arg(QStringLiteral("K.")), kept.arg(QStringLiteral("SaleItemYears")));
         const QString ranked = QStringLiteral("%1.Purchased IS NOT NULL OR %1.Sold IS NOT NULL");
         const QString r = QStringLiteral("R"), r2 = QStringLiteral("R2");
         return {QStringLiteral("WITH Ranked (Category, ItemCode, Description, Quantity, Purchased,"
                                " Sold) AS (SELECT I.Category, I.ItemCode, I.Description, I.Quantity,"
-                               " (SELECT sum(K.Quantity) %1),"
-                               " (SELECT sum(Packs) FROM (SELECT roundhalfeven(%2, 2) AS Packs %3"
-                               " GROUP BY K.Unit)) FROM ItemInfo I LIMIT -1)"
+                               " (SELECT sum(K.Quantity) %1), (%2) FROM ItemInfo I LIMIT -1)"
                                " SELECT '' AS Sr, R.Category, R.ItemCode, R.Description,"
                                " stockfigure(ifnull(R.Purchased, 0.0)) AS pQty,"
                                " stockfigure(ifnull(R.Sold, 0.0)) AS SQty,"
-                               " stockfigure(R.Quantity) AS CQty FROM Ranked R WHERE (%4)"
-                               " AND %5 %6 ifnull((SELECT %7 FROM Ranked R2 WHERE %8"
-                               " ORDER BY 1 %9 LIMIT 1 OFFSET ?), %10)"
-                               " ORDER BY %5 %9, R.Category COLLATE NOCASE,"
+                               " stockfigure(R.Quantity) AS CQty FROM Ranked R WHERE (%3)"
+                               " AND %4 %5 ifnull((SELECT %6 FROM Ranked R2 WHERE %7"
+                               " ORDER BY 1 %8 LIMIT 1 OFFSET ?), %9)"
+                               " ORDER BY %4 %8, R.Category COLLATE NOCASE,"
                                " R.ItemCode COLLATE NOCASE")
-                    .arg(kept.arg(QStringLiteral("PurchaseItemYears")),
-                         packs.arg(QStringLiteral("K.")), kept.arg(QStringLiteral("SaleItemYears")),
-                         ranked.arg(r), value(r), reaches, value(r2), ranked.arg(r2), direction)
-                    .arg(beyondAll),
+                    .arg(kept.arg(QStringLiteral("PurchaseItemYears")), sold, ranked.arg(r),
+                         value(r), reaches, value(r2), ranked.arg(r2), direction, beyondAll),
                 span.years() + span.years() + QVariantList{top - 1}};
     }
     // What each item's rows add up: a period's purchases per category, item

@@ -273,7 +273,8 @@ TEST_F(EnquiryQueryTest, RangedSummariesSearchTheDateIndex)
 // the index in its order of bills, testing each bill's date, so no period's
 // bills are sorted before the first page; its count finds the period by the
 // date's index. A filter, or no period, leaves the planner its own way. The
-// rows, their order and the count are the same either way.
+// rows, their order and the count are the same either way; the order, a
+// bill's rowid last, is whole and walks the index backwards as well.
 TEST_F(EnquiryQueryTest, SideBarSummaryWalksItsOrderWhereOnlyThePeriodNarrowsIt)
 {
     addBills();
@@ -311,6 +312,15 @@ TEST_F(EnquiryQueryTest, SideBarSummaryWalksItsOrderWhereOnlyThePeriodNarrowsIt)
             const QString counted = plan(query.countSql, query.values);
             EXPECT_TRUE(counted.contains("ixSalesDatePaid")) << counted.toStdString();
             EXPECT_EQ(rows(query.sql, query.values), rows(query.countSql, query.values));
+            // Each bill has its own place, and the last pages walk the
+            // index from its end.
+            EXPECT_TRUE(query.wholeOrder);
+            QString turned = query.sql;
+            turned.replace("S.BillNo, S.BillDate, S.IssueSlipNo, S.rowid",
+                           "S.BillNo DESC, S.BillDate DESC, S.IssueSlipNo DESC, S.rowid DESC");
+            const QString fromTheEnd = plan(turned, query.values);
+            EXPECT_TRUE(fromTheEnd.contains("ixSalesBillOrder") && !fromTheEnd.contains("TEMP B-TREE"))
+                << fromTheEnd.toStdString();
         }
         QStringList numbers;
         for (const QString &row : listed(sideBar, c.criteria))

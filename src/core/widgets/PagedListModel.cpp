@@ -469,7 +469,7 @@ void PagedListModel::showPrepared(Prepared prepared, bool read)
     m_shape.rewritten.clear();
     m_shape.running = std::move(prepared.running);
     m_keyset = std::move(prepared.keyset);
-    m_reversedSql = m_keyset ? reversedOrder(m_sql) : QString();
+    m_reversedSql = m_keyset || prepared.wholeOrder ? reversedOrder(m_sql) : QString();
     m_rowsKnown = false;
     m_countedWhenIdle = prepared.countedWhenIdle;
     m_pages.clear();

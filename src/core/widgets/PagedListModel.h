@@ -122,6 +122,9 @@ public:
         // The same rows as `sql` read another way for the count and totals
         // (ReportRun::countSql); empty: `sql`.
         QString countSql;
+        // Every row has a place of its own in the order (ReportRun::wholeOrder;
+        // a keyset order is whole too).
+        bool wholeOrder = false;
         // The rows are worked out whole before the first is read (grouped,
         // or sorted by no index), so counting a first stretch at once would
         // work them all out a second time before the list shows: it is all

@@ -198,6 +198,7 @@ struct ReportForm::Run
             ended->prepared->running = run.running;
             ended->prepared->keyset = run.keyset;
             ended->prepared->countSql = run.countSql;
+            ended->prepared->wholeOrder = run.wholeOrder;
             ended->prepared->countedWhenIdle = run.countedWhenIdle;
         } else {
             Loaded<PrintedRows> rows = run.readRows(*db, kRowsFailed);

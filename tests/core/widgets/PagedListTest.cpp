@@ -689,8 +689,9 @@ TEST_F(PagedListTest, APageAfterOneHeldReadsOnFromItsLastRowWhereTheOrderAllows)
 // A jump to the end of a list still being counted reaches its last row at
 // once: the rows are counted by one aggregate, the totals go on being added
 // up while the program waits. Where the order reads on from a row (an
-// index's), the pages of the second half are read from the end with the
-// order turned round, not past every row before them; elsewhere by place.
+// index's), or gives each row a place of its own, the pages of the second
+// half are read from the end with the order turned round, not past every
+// row before them; elsewhere by place.
 TEST_F(PagedListTest, AJumpToTheEndReachesTheLastRowBeforeTheTotalsAreCounted)
 {
     constexpr int kLong = 70000;
@@ -705,8 +706,10 @@ TEST_F(PagedListTest, AJumpToTheEndReachesTheLastRowBeforeTheTotalsAreCounted)
         const char *how;
         bool keyset;
         bool scrollBar; // the thumb taken to the bottom, else Ctrl+End
+        bool whole = false; // the run says its order is whole
     } cases[] = {{"keyset, Ctrl+End", true, false},
                  {"keyset, scroll bar", true, true},
+                 {"a whole order, Ctrl+End", false, false, true},
                  {"by place, Ctrl+End", false, false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.how);
@@ -719,6 +722,7 @@ TEST_F(PagedListTest, AJumpToTheEndReachesTheLastRowBeforeTheTotalsAreCounted)
         if (c.keyset)
             prepared->keyset = KeysetOrder{
                 "SELECT Code, Amount FROM LongRows WHERE Code > ? AND Code > ? ORDER BY Code", {0}};
+        prepared->wholeOrder = c.whole;
         list->show(std::move(*prepared));
         view.resize(600, 500);
         view.show();
@@ -752,7 +756,7 @@ TEST_F(PagedListTest, AJumpToTheEndReachesTheLastRowBeforeTheTotalsAreCounted)
         const bool turned = std::any_of(read.begin(), read.end(), [](const QString &statement) {
             return statement.contains("ORDER BY Code DESC");
         });
-        EXPECT_EQ(turned, c.keyset);
+        EXPECT_EQ(turned, c.keyset || c.whole);
 
         ASSERT_TRUE(list->finishCounting());
         EXPECT_EQ(list->rowCount(), rows + 1);
