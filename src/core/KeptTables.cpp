@@ -99,11 +99,15 @@ const std::vector<Share> &shares()
     return all;
 }
 
-// Takes a share out of its kept table. The kept column stands on the left
+// Takes a share out of its kept table (`sign` "-"), or adds it (`sign` "+",
+// a row made for a key the table lacks). The kept column stands on the left
 // of each comparison, so a key is matched under the table's own collation,
-// as its triggers match it.
-bool takeOut(Save &save, const Share &share)
+// as its triggers match it, and a table without an index on its keys is
+// joined through an index SQLite makes for the statement, not scanned once
+// a share row.
+bool applyShare(Save &save, const Share &share, const QString &sign)
 {
+    const bool adding = sign == QLatin1String("+");
     QStringList columns;
     for (int k = 0; k < share.keys.size(); ++k)
         columns << QStringLiteral("k%1").arg(k);
@@ -121,30 +125,71 @@ bool takeOut(Save &save, const Share &share)
             matched << QStringLiteral("%1.%2 = D.k%3").arg(row, share.keys.at(k)).arg(k);
         return matched.join(QStringLiteral(" AND "));
     };
-    QString statement;
+    const QString allColumns = (share.keys + share.figures).join(QStringLiteral(", "));
     if (share.keyed) {
         QStringList fields;
-        for (const QString &key : share.keys)
-            fields << QStringLiteral("K.") + key;
+        for (int k = 0; k < share.keys.size(); ++k)
+            fields << (adding ? QStringLiteral("coalesce(K.%1, D.k%2)").arg(share.keys.at(k)).arg(k)
+                              : QStringLiteral("K.") + share.keys.at(k));
         for (int f = 0; f < share.figures.size(); ++f)
-            fields << QStringLiteral("K.%1 - D.f%2").arg(share.figures.at(f)).arg(f);
-        statement = QStringLiteral("INSERT OR REPLACE INTO %1 (%2) SELECT %3 FROM temp.KeptShare D"
-                                   " JOIN %1 K ON %4")
-                        .arg(share.table, (share.keys + share.figures).join(QStringLiteral(", ")),
-                             fields.join(QStringLiteral(", ")), matching(QStringLiteral("K")));
-    } else {
-        QStringList set;
-        for (int f = 0; f < share.figures.size(); ++f)
-            set << QStringLiteral("%1 = %1 - ifnull((SELECT total(D.f%2) FROM temp.KeptShare D"
-                                  " WHERE %3), 0)")
-                       .arg(share.figures.at(f))
-                       .arg(f)
-                       .arg(matching(share.table));
-        statement = QStringLiteral("UPDATE %1 SET %2 WHERE EXISTS (SELECT 1 FROM"
-                                   " temp.KeptShare D WHERE %3)")
-                        .arg(share.table, set.join(QStringLiteral(", ")), matching(share.table));
+            fields << QStringLiteral("ifnull(K.%1, 0) %3 D.f%2")
+                          .arg(share.figures.at(f))
+                          .arg(f)
+                          .arg(sign);
+        return save.exec(QStringLiteral("INSERT OR REPLACE INTO %1 (%2) SELECT %3 FROM"
+                                        " temp.KeptShare D %4 %1 K ON %5")
+                             .arg(share.table, allColumns, fields.join(QStringLiteral(", ")),
+                                  adding ? QStringLiteral("LEFT JOIN") : QStringLiteral("JOIN"),
+                                  matching(QStringLiteral("K"))))
+            && save.exec(QStringLiteral("DROP TABLE temp.KeptShare"));
     }
-    return save.exec(statement) && save.exec(QStringLiteral("DROP TABLE temp.KeptShare"));
+    // Each kept row with the share it matches, found by one join.
+    QStringList matchColumns{QStringLiteral("Kept INTEGER PRIMARY KEY")};
+    QStringList summed;
+    QStringList set;
+    for (int f = 0; f < share.figures.size(); ++f) {
+        matchColumns << QStringLiteral("f%1").arg(f);
+        summed << QStringLiteral("total(D.f%1)").arg(f);
+        set << QStringLiteral("%1 = %1 %3 (SELECT M.f%2 FROM temp.KeptMatch M"
+                              " WHERE M.Kept = %4.rowid)")
+                   .arg(share.figures.at(f))
+                   .arg(f)
+                   .arg(sign, share.table);
+    }
+    if (!save.exec(QStringLiteral("DROP TABLE IF EXISTS temp.KeptMatch"))
+        || !save.exec(QStringLiteral("CREATE TEMP TABLE KeptMatch (%1)")
+                          .arg(matchColumns.join(QStringLiteral(", "))))
+        || !save.exec(QStringLiteral("INSERT INTO temp.KeptMatch SELECT K.rowid, %1 FROM"
+                                     " temp.KeptShare D JOIN %2 K ON %3 GROUP BY K.rowid")
+                          .arg(summed.join(QStringLiteral(", ")), share.table,
+                               matching(QStringLiteral("K"))))
+        || !save.exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid IN (SELECT Kept FROM"
+                                     " temp.KeptMatch)")
+                          .arg(share.table, set.join(QStringLiteral(", ")))))
+        return false;
+    if (adding) {
+        QStringList shared;
+        for (const QString &column : columns)
+            shared << QStringLiteral("D.") + column;
+        if (!save.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM temp.KeptShare D"
+                                      " LEFT JOIN %1 K ON %4 WHERE K.rowid IS NULL")
+                           .arg(share.table, allColumns, shared.join(QStringLiteral(", ")),
+                                matching(QStringLiteral("K")))))
+            return false;
+    }
+    return save.exec(QStringLiteral("DROP TABLE temp.KeptMatch"))
+        && save.exec(QStringLiteral("DROP TABLE temp.KeptShare"));
+}
+
+// The slips `slips` selects (with `values`) as temp.KeptSlips, which the
+// shares read.
+bool noteSlips(Save &save, const QString &slips, const QVariantList &values)
+{
+    return save.exec(QStringLiteral("DROP TABLE IF EXISTS temp.KeptSlips"))
+        && save.exec(QStringLiteral("CREATE TEMP TABLE KeptSlips (IssueSlipNo)"))
+        && save.exec(QStringLiteral("INSERT INTO temp.KeptSlips SELECT DISTINCT IssueSlipNo FROM (")
+                         + slips + QLatin1Char(')'),
+                     values);
 }
 
 // The names of the triggers a kept table's statements make.
@@ -228,22 +273,37 @@ bool emptyTables(Save &save, const QStringList &tables)
 std::optional<QStringList> takeOutSlips(Save &save, const QString &slips,
                                         const QVariantList &values)
 {
-    if (!save.exec(QStringLiteral("DROP TABLE IF EXISTS temp.KeptSlips"))
-        || !save.exec(QStringLiteral("CREATE TEMP TABLE KeptSlips (IssueSlipNo)"))
-        || !save.exec(QStringLiteral("INSERT INTO temp.KeptSlips SELECT DISTINCT IssueSlipNo FROM (")
-                          + slips + QLatin1Char(')'),
-                      values))
+    if (!noteSlips(save, slips, values))
         return std::nullopt;
     QStringList setAside;
     for (const Share &share : shares()) {
-        const Schema::Kept *kept = keptNamed(share.table);
-        if (!kept || !takeOut(save, share) || !KeptTables::setAside(save, {share.table}))
+        if (!keptNamed(share.table) || !applyShare(save, share, QStringLiteral("-"))
+            || !KeptTables::setAside(save, {share.table}))
             return std::nullopt;
         setAside << share.table;
     }
     if (!save.exec(QStringLiteral("DROP TABLE temp.KeptSlips")))
         return std::nullopt;
     return setAside;
+}
+
+QStringList slipSums()
+{
+    QStringList tables;
+    for (const Share &share : shares())
+        tables << share.table;
+    return tables;
+}
+
+bool putInSlips(Save &save, const QString &slips, const QVariantList &values)
+{
+    if (!noteSlips(save, slips, values))
+        return false;
+    for (const Share &share : shares()) {
+        if (!applyShare(save, share, QStringLiteral("+")))
+            return false;
+    }
+    return save.exec(QStringLiteral("DROP TABLE temp.KeptSlips")) && remake(save, slipSums());
 }
 
 bool setAside(Save &save, const QStringList &tables)

@@ -38,6 +38,17 @@ bool emptyTables(Save &save, const QStringList &tables);
 std::optional<QStringList> takeOutSlips(Save &save, const QString &slips,
                                         const QVariantList &values);
 
+// The kept sums of the sale bills and their lines that takeOutSlips and
+// putInSlips work out themselves.
+QStringList slipSums();
+
+// The sale slips `slips` selects were written whole (bills, lines and slip)
+// while the slipSums' triggers were set aside (setAside), as the merge
+// brings in slips this file did not hold: their share is added to each kept
+// sum a statement a table and the triggers are made again, inside `save`.
+// The slips must have had no rows before, so that their whole share is new.
+bool putInSlips(Save &save, const QString &slips, const QVariantList &values);
+
 // Sets the triggers of the kept tables named aside, inside `save`, for a
 // change that works their share out itself; `remake` makes them again (a
 // rollback of the save brings them back too).

@@ -45,12 +45,9 @@ QString refusal(const Document &document, const QDate &date, const Account &debi
 
 const QString kTotals = QStringLiteral("PostingTotals");
 
-// Removes the postings `condition` (on AccountLedger's own columns, with
-// `values`) selects, many at once. The kept totals' triggers would take each
-// posting out of its totals row one at a time; instead the postings' sums by
-// the totals' key are taken out of the totals in one statement and the
-// triggers are set aside while the postings go.
-bool removeWhere(Save &save, const QString &condition, const QVariantList &values)
+// The sums of the postings `condition` (on AccountLedger's own columns, with
+// `values`) selects, by the kept totals' key, as temp.PostingShare.
+bool shareOf(Save &save, const QString &condition, const QVariantList &values)
 {
     // Keyed as PostingTotals is, so each totals row finds its share through
     // the share's key under the same collation.
@@ -66,23 +63,51 @@ bool removeWhere(Save &save, const QString &condition, const QVariantList &value
         " ifnull(AccType, '') COLLATE NOCASE, ifnull(BillType, '') COLLATE NOCASE,"
         " substr(ifnull(BillDate, ''), 1, 7)")
                               .arg(condition);
+    return save.exec(QStringLiteral("DROP TABLE IF EXISTS temp.PostingShare"))
+        && save.exec(create) && save.exec(share, values);
+}
+
+// Takes temp.PostingShare out of the kept totals (`sign` "-") or adds it
+// ("+", a totals row made for a key that has none), in one statement each.
+bool applyShare(Save &save, const QString &sign)
+{
+    const QString matched = QStringLiteral(
+        "T.AccName = S.AccName AND T.Month = S.Month AND T.AccType = S.AccType"
+        " AND T.BillType = S.BillType");
     const QString shareOf = QStringLiteral(
         "(SELECT S.%1 FROM temp.PostingShare S WHERE S.AccName = PostingTotals.AccName"
         " AND S.Month = PostingTotals.Month AND S.AccType = PostingTotals.AccType"
         " AND S.BillType = PostingTotals.BillType)");
-    const QString takeOut =
-        QStringLiteral("UPDATE PostingTotals SET Debit = Debit - %1, Credit = Credit - %2"
+    const QString update =
+        QStringLiteral("UPDATE PostingTotals SET Debit = Debit %3 %1, Credit = Credit %3 %2"
                        " WHERE rowid IN (SELECT T.rowid FROM temp.PostingShare S"
-                       " CROSS JOIN PostingTotals T ON T.AccName = S.AccName"
-                       " AND T.Month = S.Month AND T.AccType = S.AccType"
-                       " AND T.BillType = S.BillType)")
-            .arg(shareOf.arg(QStringLiteral("Debit")), shareOf.arg(QStringLiteral("Credit")));
-    return save.exec(QStringLiteral("DROP TABLE IF EXISTS temp.PostingShare"))
-        && save.exec(create) && save.exec(share, values) && save.exec(takeOut)
+                       " CROSS JOIN PostingTotals T ON %4)")
+            .arg(shareOf.arg(QStringLiteral("Debit")), shareOf.arg(QStringLiteral("Credit")),
+                 sign, matched);
+    if (!save.exec(update))
+        return false;
+    if (sign == QLatin1String("+")
+        && !save.exec(QStringLiteral("INSERT INTO PostingTotals (AccName, AccType, BillType,"
+                                     " Month, Debit, Credit) SELECT S.AccName, S.AccType,"
+                                     " S.BillType, S.Month, S.Debit, S.Credit"
+                                     " FROM temp.PostingShare S LEFT JOIN PostingTotals T"
+                                     " ON %1 WHERE T.rowid IS NULL")
+                          .arg(matched)))
+        return false;
+    return save.exec(QStringLiteral("DROP TABLE temp.PostingShare"));
+}
+
+// Removes the postings `condition` (on AccountLedger's own columns, with
+// `values`) selects, many at once. The kept totals' triggers would take each
+// posting out of its totals row one at a time; instead the postings' sums by
+// the totals' key are taken out of the totals in one statement and the
+// triggers are set aside while the postings go.
+bool removeWhere(Save &save, const QString &condition, const QVariantList &values)
+{
+    return shareOf(save, condition, values) && applyShare(save, QStringLiteral("-"))
         && KeptTables::setAside(save, {kTotals})
         && save.exec(QStringLiteral("DELETE FROM AccountLedger WHERE ") + condition, values)
-        && KeptTables::remake(save, {kTotals})
-        && save.exec(QStringLiteral("DROP TABLE temp.PostingShare"));
+        && KeptTables::remake(save, {kTotals});
 }
 
 } // namespace
@@ -155,6 +180,16 @@ bool removeDocuments(Save &save, const QString &documents, const QVariantList &v
                      values)
         && removeWhere(save, QStringLiteral("rowid IN (SELECT Id FROM temp.GonePostings)"), {})
         && save.exec(QStringLiteral("DROP TABLE temp.GonePostings"));
+}
+
+bool addMany(Save &save, const std::function<bool()> &write)
+{
+    // Rows are added past the greatest rowid: those after it are what
+    // `write` posted.
+    const Scalar last = save.scalar(QStringLiteral("SELECT ifnull(max(rowid), 0) FROM AccountLedger"));
+    return save.ok() && KeptTables::setAside(save, {kTotals}) && write() && save.ok()
+        && shareOf(save, QStringLiteral("rowid > ?"), {last.toLongLong()})
+        && applyShare(save, QStringLiteral("+")) && KeptTables::remake(save, {kTotals});
 }
 
 bool removeType(Save &save, const DocumentType &documents)

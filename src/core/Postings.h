@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The double-entry postings of a document in AccountLedger: every bill,
@@ -69,6 +70,13 @@ bool remove(Save &save, const Document &document);
 // statement, their share taken out of the kept totals at once (a year of
 // bills: half a million postings). False when failed.
 bool removeDocuments(Save &save, const QString &documents, const QVariantList &values = {});
+
+// Posts many documents at once: `write` (replacePair of each) runs with the
+// kept totals' triggers set aside, and what it posted is added to the totals
+// in one statement after it. The documents must have no postings before
+// (removeDocuments them first), as their removal would not be taken out.
+// False when `write` or the totals failed.
+bool addMany(Save &save, const std::function<bool()> &write);
 
 // Every document of one type ('Sale'), or of one type and bill type ('Sale',
 // 'Sale Return') when `billType` is given: what the reset empties with the

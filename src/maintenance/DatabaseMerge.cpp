@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/Dates.h"
 #include "core/DocumentKinds.h"
+#include "core/KeptTables.h"
 #include "core/Postings.h"
 #include "core/Numbers.h"
 #include "core/Schema.h"
@@ -915,6 +916,17 @@ bool DatabaseMerge::finish(WorkProgress &progress)
         " WHERE Type = ? AND BillType = ? AND BillNo = ?"));
     if (!read.isValid())
         return failed(QStringLiteral("the other file's postings"), read.error());
+    // Each document's pair as the other file posted it, read first, so
+    // that the pairs are then written at once.
+    struct Pair
+    {
+        Postings::Document document;
+        QDate day;
+        Postings::Account debit;
+        Postings::Account credit;
+        double amount;
+    };
+    std::vector<Pair> pairs;
     QStringList odd;
     qint64 done = 0;
     for (const auto &[theirs, ours] : m_plan->postings) {
@@ -950,9 +962,46 @@ bool DatabaseMerge::finish(WorkProgress &progress)
         }
         const Row &debit = pair ? rows[0] : rows[1];
         const Row &credit = pair ? rows[1] : rows[0];
-        if (!Postings::replacePair(*m_save, ours, Dates::fromStored(debit.day), debit.account,
-                                   credit.account, debit.debit))
-            return failed(ours.billNo, m_save->error());
+        pairs.push_back({ours, Dates::fromStored(debit.day), debit.account, credit.account,
+                         debit.debit});
+    }
+    // Whatever the documents' new names stand for here goes first, so that
+    // the pairs are all the postings they have and the kept totals take
+    // them at once.
+    if (!pairs.empty()) {
+        if (!m_save->exec(QStringLiteral("DROP TABLE IF EXISTS temp.MergedPostings"))
+            || !m_save->exec(QStringLiteral("CREATE TEMP TABLE MergedPostings (Type, BillType,"
+                                            " BillNo)")))
+            return failed(QStringLiteral("the documents posted"), m_save->error());
+        {
+            Statement named = m_db.prepare(
+                QStringLiteral("INSERT INTO temp.MergedPostings VALUES (?, ?, ?)"));
+            for (const Pair &pair : pairs) {
+                named.bindAll({pair.document.type, pair.document.billType, pair.document.billNo});
+                const bool written = named.exec();
+                const QString error = named.error();
+                named.reset();
+                if (!written)
+                    return failed(pair.document.billNo, error);
+            }
+        }
+        QString failing = QStringLiteral("the documents posted");
+        const bool posted =
+            Postings::removeDocuments(*m_save, QStringLiteral("SELECT Type, BillType, BillNo"
+                                                              " FROM temp.MergedPostings"))
+            && Postings::addMany(*m_save, [&] {
+                   for (const Pair &pair : pairs) {
+                       if (!Postings::replacePair(*m_save, pair.document, pair.day, pair.debit,
+                                                  pair.credit, pair.amount)) {
+                           failing = pair.document.billNo;
+                           return false;
+                       }
+                   }
+                   return true;
+               })
+            && m_save->exec(QStringLiteral("DROP TABLE temp.MergedPostings"));
+        if (!posted)
+            return failed(failing, m_save->error());
     }
     if (!odd.isEmpty())
         m_report.addNote(QStringLiteral("Postings of the other file that are no pair of one"
@@ -1037,6 +1086,20 @@ bool DatabaseMerge::startStage()
 {
     const Stage &stage = stages()[m_stage];
     m_report.table(stage.table);
+    // Every slip the bills' and lines' stages write is one this file did not
+    // hold (a slip of both files is kept as it stands here), so the kept
+    // sums of the sales take its whole share once its rows are in, rather
+    // than a trigger a row (a bill and its lines count in six sums).
+    const DocumentKinds::Kind &bill = DocumentKinds::of(DocumentKinds::Id::RetailBill);
+    if (stage.table == bill.header().name && !m_slipsFrom) {
+        const Scalar bills = m_save->scalar(
+            QStringLiteral("SELECT ifnull(max(rowid), 0) FROM ") + quoted(stage.table));
+        const Scalar lines =
+            m_save->scalar(QStringLiteral("SELECT ifnull(max(rowid), 0) FROM ") + quoted(bill.lines));
+        if (!m_save->ok() || !KeptTables::setAside(*m_save, KeptTables::slipSums()))
+            return fail({}, m_save->error());
+        m_slipsFrom = SlipsFrom{bills.toLongLong(), lines.toLongLong()};
+    }
     auto running = std::make_unique<Running>(stage);
     const QString table = quoted(stage.table);
 
@@ -1314,6 +1377,17 @@ bool DatabaseMerge::closeStage()
 {
     const Stage &stage = m_running->stage;
     m_running.reset();
+    const DocumentKinds::Kind &bill = DocumentKinds::of(DocumentKinds::Id::RetailBill);
+    if (m_slipsFrom && stage.table == bill.lines) {
+        if (!KeptTables::putInSlips(
+                *m_save,
+                QStringLiteral("SELECT IssueSlipNo FROM %1 WHERE rowid > ?"
+                               " UNION ALL SELECT IssueSlipNo FROM %2 WHERE rowid > ?")
+                    .arg(quoted(bill.header().name), quoted(bill.lines)),
+                {m_slipsFrom->bills, m_slipsFrom->lines}))
+            return fail(QStringLiteral("the kept sums of the sales"), m_save->error());
+        m_slipsFrom.reset();
+    }
     if (stage.setsIssueSlipCounter) {
         // The greatest slip of both files; with no slip at all the counter
         // stays as it is.

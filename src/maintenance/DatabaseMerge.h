@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Database;
@@ -143,6 +144,15 @@ private:
     std::unique_ptr<Running> m_running;
     size_t m_stage = 0;
     std::unique_ptr<Plan> m_plan;
+    // While the bills and their lines come in, the kept sums of the sales
+    // are not told of each row: the greatest rowid of each table before,
+    // the rows after it being the slips brought in, added at once.
+    struct SlipsFrom
+    {
+        qint64 bills = 0;
+        qint64 lines = 0;
+    };
+    std::optional<SlipsFrom> m_slipsFrom;
     bool m_finished = false;
     WorkStep m_state = WorkStep::More;
 };

@@ -187,6 +187,8 @@ TEST_F(DatabaseMergeBillsTest, ABillOfAnotherSaleComesInWholeUnderTheNextFreeSli
     posted(other(), "Sale Return", "RETAIL R/13", "Sale Accounts", "Meena", 11);
     posted(other(), "RETAIL", "R/14", "Sita", "Sale Accounts", 80);
     const QStringList openBills = rows("SELECT * FROM Sales WHERE IssueSlipNo IN (12, 13)");
+    const QString triggers = "SELECT name FROM sqlite_master WHERE type = 'trigger' ORDER BY 1";
+    const QStringList madeTriggers = rows(triggers);
 
     const Loaded<MergeReport> report = merge();
     ASSERT_TRUE(report.ok()) << report.message().toStdString();
@@ -209,6 +211,13 @@ TEST_F(DatabaseMergeBillsTest, ABillOfAnotherSaleComesInWholeUnderTheNextFreeSli
               QStringList{"Meena|50"});
     EXPECT_TRUE(report->text().contains("slip 13 -> 15 (RETAIL R/13 -> RETAIL R/15)"))
         << report->text().toStdString();
+    expectBooksBalance(db());
+    // The kept sums of the sales, which took the bills brought in at once,
+    // follow each bill and line written after the merge again.
+    EXPECT_EQ(rows(triggers), madeTriggers);
+    exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Unit, Quantity, TaxType,"
+         " TotalTax) VALUES (15, 'TAB', 'P1', 'STRIP', 2, 'GST 12', 2.4)");
+    exec("UPDATE Sales SET NetAmount = 90, Payment = 20 WHERE IssueSlipNo = 14");
     expectBooksBalance(db());
 }
 
