@@ -128,8 +128,8 @@ TEST_F(PurchaseOnScreenTest, AReopenLooksTheOrderUpAndShowsTheTotalsItWasSavedWi
         // Opened with its totals, a purchase shows its typed totals boxes.
         const bool withTotals = c.typedShown || c.invoice == "INV-99";
         const unsigned parts = PurchaseOnScreen::Header | PurchaseOnScreen::Grid
-                               | (withTotals ? PurchaseOnScreen::Totals : 0)
-                               | (c.order ? PurchaseOnScreen::Order : 0);
+                               | (withTotals ? unsigned(PurchaseOnScreen::Totals) : 0u)
+                               | (c.order ? unsigned(PurchaseOnScreen::Order) : 0u);
         EXPECT_EQ(changes.parts, parts);
     }
 }
