@@ -158,6 +158,7 @@ TEST_F(PurchaseOnScreenTest, NewPurchaseShowsTheNextIdWithoutTheOrder)
     EXPECT_FALSE(m_screen.line.quantity.has_value());
     EXPECT_FALSE(m_screen.line.discountPercent.has_value());
     EXPECT_EQ(m_screen.totals.discountAmount, 150) << "the last bill's typed totals stay";
+    EXPECT_EQ(figureOf(changes, "TxtNetPayable"), 0) << "a bill without lines pays nothing";
     EXPECT_EQ(textOf(changes, "CmdAdd"), "&Add");
     EXPECT_EQ(textOf(changes, "LblGrandTotal"), "0");
     EXPECT_EQ(textOf(changes, "LblTotalQO"), "");
