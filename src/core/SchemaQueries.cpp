@@ -142,7 +142,9 @@ QStringList indexStatements()
         // A payment by its number: the save's delete and the overwrite
         // question; the next number is the index's last entry.
         {"ixPaymentNumber", "Payment", "ChequeNo"},
-        {"ixReceiptCustomer", "Receipt", "Customer"},
+        // A party's receipts by day with their amounts: the client ledger's
+        // opening sums the index alone and its period reads a range of it.
+        {"ixReceiptCustomerDate", "Receipt", "Customer, PayDate, PayAmt"},
         // A day's receipts with their amounts (as the payments'); a receipt
         // by its number (the save's delete, the overwrite question and the
         // next number of both receipt windows).
@@ -283,7 +285,8 @@ QStringList retiredIndexes()
 {
     return {QStringLiteral("ixSalesPatient"), QStringLiteral("ixIssueSlipsName"),
             QStringLiteral("ixSalesDate"),    QStringLiteral("ixSalesBillNo"),
-            QStringLiteral("ixPaymentDate"),  QStringLiteral("ixReceiptDate")};
+            QStringLiteral("ixPaymentDate"),  QStringLiteral("ixReceiptDate"),
+            QStringLiteral("ixReceiptCustomer")};
 }
 
 } // namespace Schema::Groups

@@ -218,6 +218,13 @@ void PurchaseOnScreen::showGrid()
         {QStringLiteral("LblTotQty"), Numbers::numberText(totals.totalQuantity)});
     m_changes.texts.append(
         {QStringLiteral("LblGrandTotal"), Numbers::numberText(totals.grandTotal)});
+    // A bill without lines pays nothing, whatever discount or charges the
+    // boxes keep from the bill before (New Purchase leaves them there).
+    if (m_listed.lines.empty()) {
+        totals.netPayable = 0;
+        m_changes.figures.append({QStringLiteral("TxtNetPayable"), totals.netPayable});
+        return;
+    }
     // Every refill works the totals out again, so the net payable shown and
     // saved always holds the discount, tax and charges.
     grCalculation();

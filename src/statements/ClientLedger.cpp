@@ -28,7 +28,7 @@ const QString kBlank = QStringLiteral(" ");
 // 2 the period's returns: the credit each bill's returns posted to him
 //   (Postings::saleReturnOf, dated by the bill's latest return) over his
 //   account by day (ixAccountLedgerAccount), with the bill;
-// 3 the period's receipts (ixReceiptCustomer): description, number, amount.
+// 3 the period's receipts (ixReceiptCustomerDate): description, number, amount.
 enum Part { Opening, Bill, Return, ReceiptPart };
 constexpr int kFields = 3; // where a row's fields start
 

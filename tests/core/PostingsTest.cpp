@@ -34,6 +34,21 @@ public:
              " (1, 'RETAIL', 'R/142'), (2, 'RETAIL', 'R/143'), (3, 'TAX', 'R/142')");
     }
 
+    // The kept posting totals that are not nil, in a fixed order.
+    QStringList keptTotals()
+    {
+        return rows("SELECT AccName, BillType, Month, Debit, Credit FROM PostingTotals"
+                    " WHERE Debit <> 0 OR Credit <> 0 ORDER BY AccName, BillType, Month");
+    }
+
+    // Where the kept totals differ from the postings.
+    QStringList keptFaults()
+    {
+        QStringList found;
+        keptTotalsFaults(db(), found);
+        return found;
+    }
+
     // One save: the party by its ledger group, debited; the sales credited.
     ActionResult post(const Document &document, double amount,
                       const QString &party = QStringLiteral("DR SHARMA"))
@@ -230,15 +245,6 @@ TEST_F(PostingsTest, RemovingATypeTakesEveryDocumentOfItAndNoOther)
 // their share, and follow the postings written afterwards as before.
 TEST_F(PostingsTest, RemovingDocumentsAtOnceTakesTheirShareOutOfTheKeptTotals)
 {
-    const auto kept = [this] {
-        return rows("SELECT AccName, BillType, Month, Debit, Credit FROM PostingTotals"
-                    " WHERE Debit <> 0 OR Credit <> 0 ORDER BY AccName, BillType, Month");
-    };
-    const auto faults = [this] {
-        QStringList found;
-        keptTotalsFaults(db(), found);
-        return found;
-    };
     exec("INSERT INTO LedgerGroup (Name, GroupName) VALUES ('Meena', 'Sundry Debtors')");
     ASSERT_TRUE(post(kBill, 52).done);
     ASSERT_TRUE(post(kOtherBill, 10, "Meena").done);
@@ -260,15 +266,15 @@ TEST_F(PostingsTest, RemovingDocumentsAtOnceTakesTheirShareOutOfTheKeptTotals)
     }
     EXPECT_EQ(rows("SELECT DISTINCT BillType || ' ' || BillNo FROM AccountLedger ORDER BY 1"),
               QStringList({"Payment 7", "RETAIL R/142", "Sale Return RETAIL R/142"}));
-    EXPECT_EQ(kept(), QStringList({"DR SHARMA|Payment|2026-12|9|0",
+    EXPECT_EQ(keptTotals(), QStringList({"DR SHARMA|Payment|2026-12|9|0",
                                    "DR SHARMA|RETAIL|2026-12|52|0",
                                    "DR SHARMA|Sale Return|2026-12|3|0",
                                    "Sale Accounts|Payment|2026-12|0|9",
                                    "Sale Accounts|RETAIL|2026-12|0|52",
                                    "Sale Accounts|Sale Return|2026-12|0|3"}));
-    EXPECT_EQ(faults(), QStringList());
+    EXPECT_EQ(keptFaults(), QStringList());
     ASSERT_TRUE(post(kOtherBill, 11, "Meena").done);
-    EXPECT_EQ(faults(), QStringList());
+    EXPECT_EQ(keptFaults(), QStringList());
 }
 
 TEST_F(PostingsTest, AnAccountCarriesItsLedgerGroupOrNoneWhenItIsNoAccount)
@@ -308,15 +314,6 @@ TEST_F(PostingsTest, TheDocumentsRowsAreFoundThroughTheirIndex)
 // postings of the day's month.
 TEST_F(PostingsTest, TheKeptTotalsFollowEveryWriteOfThePostings)
 {
-    const auto kept = [this] {
-        return rows("SELECT AccName, BillType, Month, Debit, Credit FROM PostingTotals"
-                    " WHERE Debit <> 0 OR Credit <> 0 ORDER BY AccName, BillType, Month");
-    };
-    const auto faults = [this] {
-        QStringList found;
-        keptTotalsFaults(db(), found);
-        return found;
-    };
     const auto postOn = [this](const Document &document, const QDate &day, double amount) {
         Save save(db(), "The bill could not be saved.");
         const std::optional<Account> debit = Postings::account(save, "DR SHARMA");
@@ -328,13 +325,13 @@ TEST_F(PostingsTest, TheKeptTotalsFollowEveryWriteOfThePostings)
     ASSERT_TRUE(postOn(kOtherBill, QDate(2026, 12, 20), 10));
     ASSERT_TRUE(postOn({"Sale", "TAX", "R/142"}, QDate(2027, 1, 2), 5));
     ASSERT_TRUE(postOn({"Payment", "Payment", "7"}, QDate(2026, 11, 2), 9));
-    EXPECT_EQ(kept(), QStringList({"DR SHARMA|Payment|2026-11|9|0",
+    EXPECT_EQ(keptTotals(), QStringList({"DR SHARMA|Payment|2026-11|9|0",
                                    "DR SHARMA|RETAIL|2026-12|57|0",
                                    "DR SHARMA|TAX|2027-01|5|0",
                                    "Sale Accounts|Payment|2026-11|0|9",
                                    "Sale Accounts|RETAIL|2026-12|0|57",
                                    "Sale Accounts|TAX|2027-01|0|5"}));
-    EXPECT_EQ(faults(), QStringList());
+    EXPECT_EQ(keptFaults(), QStringList());
 
     // The balance before a day: the months before its month kept, then the
     // month's own postings before it.
@@ -384,9 +381,9 @@ TEST_F(PostingsTest, TheKeptTotalsFollowEveryWriteOfThePostings)
     for (const auto &w : writes) {
         SCOPED_TRACE(w.what);
         ASSERT_TRUE(w.write());
-        EXPECT_EQ(faults(), QStringList());
+        EXPECT_EQ(keptFaults(), QStringList());
     }
-    EXPECT_EQ(kept(), QStringList({"DR R SHARMA|Payment|2027-03|10|1",
+    EXPECT_EQ(keptTotals(), QStringList({"DR R SHARMA|Payment|2027-03|10|1",
                                    "DR R SHARMA|RETAIL|2026-12|47|0",
                                    "Sale Accounts|Payment|2027-03|1|10",
                                    "Sale Accounts|RETAIL|2026-12|0|47"}));
@@ -394,19 +391,19 @@ TEST_F(PostingsTest, TheKeptTotalsFollowEveryWriteOfThePostings)
     // Totals made wrong are found, and the rebuild works them out again.
     ASSERT_TRUE(db().exec("UPDATE PostingTotals SET Debit = Debit + 3 WHERE Month = '2026-12'"
                           " AND AccName = 'Sale Accounts'"));
-    EXPECT_EQ(faults().size(), 1);
+    EXPECT_EQ(keptFaults().size(), 1);
     {
         Save save(db(), "The totals could not be rebuilt.");
         ASSERT_TRUE(Postings::rebuildTotals(save));
         ASSERT_TRUE(save.commit().done);
     }
-    EXPECT_EQ(faults(), QStringList());
+    EXPECT_EQ(keptFaults(), QStringList());
 
     Save save(db(), "The reset failed.");
     ASSERT_TRUE(Postings::removeAll(save));
     ASSERT_TRUE(save.commit().done);
-    EXPECT_EQ(kept(), QStringList());
-    EXPECT_EQ(faults(), QStringList());
+    EXPECT_EQ(keptTotals(), QStringList());
+    EXPECT_EQ(keptFaults(), QStringList());
 }
 
 } // namespace

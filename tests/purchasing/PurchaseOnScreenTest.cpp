@@ -128,8 +128,8 @@ TEST_F(PurchaseOnScreenTest, AReopenLooksTheOrderUpAndShowsTheTotalsItWasSavedWi
         // Opened with its totals, a purchase shows its typed totals boxes.
         const bool withTotals = c.typedShown || c.invoice == "INV-99";
         const unsigned parts = PurchaseOnScreen::Header | PurchaseOnScreen::Grid
-                               | (withTotals ? PurchaseOnScreen::Totals : 0)
-                               | (c.order ? PurchaseOnScreen::Order : 0);
+                               | (withTotals ? unsigned(PurchaseOnScreen::Totals) : 0u)
+                               | (c.order ? unsigned(PurchaseOnScreen::Order) : 0u);
         EXPECT_EQ(changes.parts, parts);
     }
 }
@@ -158,6 +158,7 @@ TEST_F(PurchaseOnScreenTest, NewPurchaseShowsTheNextIdWithoutTheOrder)
     EXPECT_FALSE(m_screen.line.quantity.has_value());
     EXPECT_FALSE(m_screen.line.discountPercent.has_value());
     EXPECT_EQ(m_screen.totals.discountAmount, 150) << "the last bill's typed totals stay";
+    EXPECT_EQ(figureOf(changes, "TxtNetPayable"), 0) << "a bill without lines pays nothing";
     EXPECT_EQ(textOf(changes, "CmdAdd"), "&Add");
     EXPECT_EQ(textOf(changes, "LblGrandTotal"), "0");
     EXPECT_EQ(textOf(changes, "LblTotalQO"), "");
