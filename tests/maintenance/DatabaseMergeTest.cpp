@@ -398,8 +398,13 @@ TEST_F(DatabaseMergeTest, EveryStageFindsItsRowsThroughAnIndex)
             ASSERT_TRUE(
                 DatabaseMerge::run(db(), *other, DatabaseMerge::Options{changeRateDiscount}).ok());
         }
+        // A statement over a work table of its own (the kept sums taking
+        // what came in) reads all of that table by design, not a row per
+        // row of the other file; a kept table's triggers made again match
+        // nothing themselves.
         for (const QString &sql : trace.statements()) {
-            if (sql.contains(" WHERE ") && !sql.startsWith("INSERT"))
+            if (sql.contains(" WHERE ") && !sql.startsWith("INSERT") && !sql.startsWith("CREATE")
+                && !sql.contains("temp."))
                 matches << sql;
         }
     }

@@ -217,7 +217,7 @@ TEST_F(DatabaseMergeBillsTest, ABillOfAnotherSaleComesInWholeUnderTheNextFreeSli
     EXPECT_EQ(rows(triggers), madeTriggers);
     exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Unit, Quantity, TaxType,"
          " TotalTax) VALUES (15, 'TAB', 'P1', 'STRIP', 2, 'GST 12', 2.4)");
-    exec("UPDATE Sales SET NetAmount = 90, Payment = 20 WHERE IssueSlipNo = 14");
+    exec("UPDATE Sales SET BillAmount = 90, Payment = 20 WHERE IssueSlipNo = 14");
     expectBooksBalance(db());
 }
 
@@ -231,4 +231,188 @@ TEST_F(DatabaseMergeBillsTest, AFileWithEveryTableEmptyMergesNothing)
         EXPECT_EQ(table.added + table.replaced + table.kept + table.equal, 0)
             << table.name.toStdString();
     EXPECT_EQ(everything(), before);
+}
+
+namespace {
+
+// A sale bill of one of the two files: its slip, its bill with two lines of
+// different tax, and (when posted) its pair.
+struct Bill
+{
+    int slip;
+    const char *party;
+    const char *number;
+    double amount;
+    const char *day;
+    bool posted = true;
+};
+
+// The files of a merge, and how it ends: merged, stopped at a step, or
+// failed naming a text.
+struct KeptCase
+{
+    const char *name;
+    std::vector<Bill> open;
+    std::vector<Bill> other;
+    std::vector<const char *> openSql = {};
+    std::vector<const char *> otherSql = {};
+    const char *stopAt = "";
+    const char *fails = "";
+};
+
+void writeBill(Database &file, const Bill &bill)
+{
+    const auto run = [&file](const char *sql, const QVariantList &values) {
+        EXPECT_TRUE(file.exec(QLatin1String(sql), values)) << sql << ": "
+                                                           << file.lastError().toStdString();
+    };
+    // A slip billed twice is one slip.
+    run("INSERT INTO IssueSlips SELECT ?1, ?2, ?3, '' WHERE NOT EXISTS"
+        " (SELECT 1 FROM IssueSlips WHERE IssueSlipNo = ?1)",
+        {bill.slip, bill.party, bill.day});
+    run("INSERT INTO Sales (IssueSlipNo, BillNo, BillType, BillDate, Party, NetAmount, Payment,"
+        " \"Transaction\", TaxType, TotalTax, BillAmount, GrNo, CForm) VALUES"
+        " (?, ?, 'RETAIL', ?, ?, ?, ?, 'Cash', 'GST 12', 1.5, ?, 2, '')",
+        {bill.slip, bill.number, bill.day, bill.party, bill.amount, bill.amount / 2,
+         bill.amount + 2});
+    run("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Unit, Quantity, TaxType,"
+        " TotalTax, BatchNo) VALUES (?1, 'TAB', 'P1', 'STRIP', 2, 'GST 12', 1.2, 'B1'),"
+        " (?1, 'SYP', 'C7', 'BTL', 1, 'GST 5', 0.5, 'B2')",
+        {bill.slip});
+    if (bill.posted) {
+        const char *pair = "INSERT INTO AccountLedger (BillDate, Type, BillType, BillNo, AccType,"
+                           " AccName, Debit, Credit) VALUES (?1, 'Sale', 'RETAIL', ?2, ?3, ?4, ?5, ?6)";
+        run(pair, {bill.day, bill.number, "Sundry Debtors", bill.party, bill.amount, 0});
+        run(pair, {bill.day, bill.number, "Sales Accounts", "Sale Accounts", 0, bill.amount});
+    }
+}
+
+void PrintTo(const KeptCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class DatabaseMergeKeptTest : public MergeFixture, public ::testing::TestWithParam<KeptCase>
+{
+protected:
+    QStringList triggers()
+    {
+        return rows("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' ORDER BY name");
+    }
+};
+
+// Ravi's slips 12 and 13 here; the other file's 12 is the same sale.
+const std::vector<Bill> kOpen = {{12, "Ravi", "R/12", 100, "2026-04-01"},
+                                 {13, "Ravi", "R/13", 100, "2026-04-01"}};
+const std::vector<Bill> kOther = {{12, "Ravi", "R/12", 100, "2026-04-01"},
+                                  {13, "Meena", "R/13", 50, "2026-04-03"},
+                                  {14, "Sita", "R/14", 80, "2026-05-02"}};
+
+const KeptCase kKeptCases[] = {
+    // 13 comes in as slip 15 and R/15, 14 as it is; a return follows 13.
+    {"OverlappingNumbers", kOpen, kOther, {},
+     {"INSERT INTO Cust_Replacement (IssueSlipNo, ItemCode, BatchNo, Customer, Total) VALUES"
+      " (13, 'P1', 'B1', 'Meena', 11)",
+      "INSERT INTO AccountLedger (BillDate, Type, BillType, BillNo, AccType, AccName, Debit,"
+      " Credit) VALUES ('2026-04-05', 'Sale', 'Sale Return', 'RETAIL R/13', 'Sales Accounts',"
+      " 'Sale Accounts', 11, 0), ('2026-04-05', 'Sale', 'Sale Return', 'RETAIL R/13',"
+      " 'Sundry Debtors', 'Meena', 0, 11)"}},
+    // Slip 20 is billed twice here and is another sale there; the other
+    // file's slip 21 is billed twice (its first bill comes in), and two of
+    // its slips carry one bill number, posted once.
+    {"SlipsBilledTwice",
+     {{20, "Ravi", "R/20", 40, "2026-04-01"}, {20, "Ravi", "R/21", 40, "2026-04-01"}},
+     {{20, "Meena", "R/20", 30, "2026-04-02"},
+      {21, "Sita", "R/30", 25, "2026-04-02"},
+      {21, "Sita", "R/31", 25, "2026-04-02", false},
+      {22, "Gita", "R/40", 60, "2026-06-01"},
+      {23, "Gita", "R/40", 60, "2026-06-01", false}}},
+    // A bill without its pair, a bill coming in under a number whose stale
+    // pair stands here, a voucher with its pair under a number taken here
+    // and one without a pair.
+    {"DocumentsWithAndWithoutPostings", kOpen,
+     {{30, "Meena", "R/30", 70, "2026-04-02", false}, {31, "Sita", "R/50", 45, "2026-04-02"}},
+     {"INSERT INTO AccountLedger (BillDate, Type, BillType, BillNo, AccType, AccName, Debit,"
+      " Credit) VALUES ('2026-03-01', 'Sale', 'RETAIL', 'R/50', 'Sundry Debtors', 'Old', 9, 0),"
+      " ('2026-03-01', 'Sale', 'RETAIL', 'R/50', 'Sales Accounts', 'Sale Accounts', 0, 9)",
+      "INSERT INTO Payment VALUES (7, '2026-04-01', 'Rent', 250, 'April')"},
+     {"INSERT INTO Payment VALUES (7, '2026-05-02', 'Freight', 90, 'May'),"
+      " (8, '2026-05-03', 'Freight', 40, 'June')",
+      "INSERT INTO AccountLedger (BillDate, Type, BillType, BillNo, AccType, AccName, Debit,"
+      " Credit) VALUES ('2026-05-02', 'Payment', 'Payment', '7', 'Indirect Expenses', 'Freight',"
+      " 90, 0), ('2026-05-02', 'Payment', 'Payment', '7', 'Cash-in-hand', 'Cash', 0, 90)"}},
+    // Stopped while the lines come in, the kept sums' triggers set aside.
+    {"StoppedWhileTheLinesComeIn", kOpen, kOther, {}, {}, "SaleItems"},
+    // A pair that cannot be posted fails the merge after the bills are in.
+    {"FailedPosting", kOpen, kOther, {},
+     {"INSERT INTO AccountLedger (BillDate, Type, BillType, BillNo, AccType, AccName, Debit,"
+      " Credit) VALUES ('2026-05-02', 'Payment', 'Payment', '9', 'Indirect Expenses', 'Freight',"
+      " -5, 0), ('2026-05-02', 'Payment', 'Payment', '9', 'Cash-in-hand', 'Cash', 0, -5)",
+      "INSERT INTO Payment VALUES (9, '2026-05-02', 'Freight', -5, 'Refund')"},
+     "", "cannot be posted"},
+};
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Merges, DatabaseMergeKeptTest, ::testing::ValuesIn(kKeptCases),
+                         [](const ::testing::TestParamInfo<KeptCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// The merge adds the bills it brings in to the kept sums of the sales, and
+// their pairs to the kept totals of the postings, a statement a table with
+// those tables' triggers set aside: the books check holds after it and after
+// later trade on the merged bills, and a merge that fails or is stopped
+// leaves every table and trigger as it was.
+TEST_P(DatabaseMergeKeptTest, TheKeptSumsAndTotalsFollowWhatTheMergeBringsIn)
+{
+    const KeptCase &c = GetParam();
+    for (const Bill &bill : c.open)
+        writeBill(db(), bill);
+    for (const char *sql : c.openSql)
+        exec(QLatin1String(sql));
+    for (const Bill &bill : c.other)
+        writeBill(other(), bill);
+    for (const char *sql : c.otherSql)
+        otherExec(QLatin1String(sql));
+    const QStringList made = triggers();
+    const QStringList before = everything();
+
+    const Loaded<MergeReport> report = merge([&](const WorkProgress &progress) {
+        return c.stopAt[0] == '\0' || !progress.step().contains(QLatin1String(c.stopAt));
+    });
+    EXPECT_EQ(triggers(), made);
+    if (c.stopAt[0] != '\0' || c.fails[0] != '\0') {
+        ASSERT_FALSE(report.ok());
+        EXPECT_TRUE(report.message().contains(QLatin1String(c.stopAt[0] ? "stopped" : c.fails)))
+            << report.message().toStdString();
+        EXPECT_FALSE(db().inTransaction());
+        EXPECT_EQ(everything(), before);
+        return;
+    }
+    ASSERT_TRUE(report.ok()) << report.message().toStdString();
+    EXPECT_GT(count("Sales"), qint64(c.open.size()));
+    {
+        SCOPED_TRACE("after the merge");
+        expectBooksBalance(db());
+    }
+    // Later trade on the merged bills: a line added, a bill repriced and
+    // moved to another day, a slip given to another party, a slip's bills
+    // deleted with their pairs.
+    const qint64 last = db().scalar("SELECT max(IssueSlipNo) FROM Sales").toLongLong();
+    exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Unit, Quantity, TaxType,"
+         " TotalTax) VALUES (?, 'TAB', 'P1', 'STRIP', 3, 'GST 12', 2.4)",
+         {last});
+    exec("UPDATE Sales SET BillDate = '2026-07-01', BillAmount = 1, GrNo = 0, TotalTax = 0.1"
+         " WHERE IssueSlipNo = ?",
+         {last});
+    exec("UPDATE IssueSlips SET CName = 'Hari' WHERE IssueSlipNo = ?", {last});
+    const qint64 first =
+        db().scalar("SELECT min(IssueSlipNo) FROM Sales WHERE IssueSlipNo > 13").toLongLong();
+    exec("DELETE FROM AccountLedger WHERE Type = 'Sale' AND BillType = 'RETAIL' AND BillNo IN"
+         " (SELECT BillNo FROM Sales WHERE IssueSlipNo = ?)",
+         {first});
+    exec("DELETE FROM Sales WHERE IssueSlipNo = ?", {first});
+    SCOPED_TRACE("after later trade");
+    expectBooksBalance(db());
 }
