@@ -95,11 +95,12 @@ inline void addStatements(Step &step, const StatementTrace &trace)
 class RawConnection
 {
 public:
-    explicit RawConnection(const QString &path)
+    // `key` the file's: a merge file has its own.
+    explicit RawConnection(const QString &path, const QByteArray &key = kDatabasePassword)
     {
         sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE,
                         nullptr);
-        sqlite3_key(m_db, kDatabasePassword.constData(), int(kDatabasePassword.size()));
+        sqlite3_key(m_db, key.constData(), int(key.size()));
         sqlite3_exec(m_db, "PRAGMA cipher_page_size = 4096; PRAGMA cache_size = -131072;"
                            " PRAGMA secure_delete = OFF",
                      nullptr, nullptr, nullptr);

@@ -23,14 +23,18 @@
 //        the month's merged into the five years, stage by stage, against a
 //        plain pass reading every row of the merged tables of the other
 //        file. The aim: within 10 times the plain pass. The safety copy the
-//        merge takes first is timed apart.
+//        merge takes first is timed apart. Where the other file is the
+//        month's, the statements the merge ran on both files are replayed
+//        through the C API alone ("raw") on fresh copies.
 //
 // Built with the tests, it runs the tests' books check after the period
 // reset and after each merge, and counts each kind of document of both
 // files before a merge and of the merged file after it.
 //
 // It prints; it never asserts. The shops are written on the first run and
-// kept in the build folder; the reset works on a fresh copy of each.
+// kept in the build folder; the reset works on a fresh copy of each, in a
+// work folder of this run's own (benches of other builds share the shops'
+// folder).
 
 #include "BenchTiming.h"
 #include "GeneratedShop.h"
@@ -365,7 +369,7 @@ void rebuildsSection(const std::vector<Shop> &shops, const QDir &work)
 // `openShop`, beside a plain pass reading every row of the merged tables of
 // the other file.
 void benchMerge(const QString &label, const QString &openShop, const QString &otherShop,
-                const QStringList &tables, const QDir &work)
+                const QStringList &tables, const QDir &work, bool raw)
 {
     const QString openPath = work.filePath(QStringLiteral("Database.mdb"));
     const QString otherPath = work.filePath(QStringLiteral("Other.mdb"));
@@ -417,6 +421,13 @@ void benchMerge(const QString &label, const QString &openShop, const QString &ot
                         stageClock.elapsed());
     };
     Loaded<MergeReport> report = MergeReport();
+    // What the merge asks of each file, for the raw replay.
+    std::optional<StatementTrace> mine;
+    std::optional<StatementTrace> theirs;
+    if (raw) {
+        mine.emplace(*db);
+        theirs.emplace(*other);
+    }
     const double total = timed([&] {
         report = DatabaseMerge::run(*db, *other, {}, [&](const WorkProgress &progress) {
             if (progress.step() != stage) {
@@ -429,12 +440,43 @@ void benchMerge(const QString &label, const QString &openShop, const QString &ot
         });
     });
     endStage();
+    const QStringList mineRan = mine ? mine->expanded() : QStringList();
+    const QStringList theirsRan = theirs ? theirs->expanded() : QStringList();
+    mine.reset();
+    theirs.reset();
     if (!report.ok()) {
         std::fprintf(stderr, "the merge failed: %s\n", qPrintable(report.message()));
         return;
     }
     std::printf("  merge: %.0f ms, %.2fx the plain pass (aim: within 10x); %lld rows added\n",
                 total, total / pass, report->added());
+    if (raw) {
+        // The same statements, values written in, each prepared and stepped
+        // through by the C API: the open file's on a fresh copy of the open
+        // shop, the other file's on the other file.
+        const QString replayPath = work.filePath(QStringLiteral("Replay.mdb"));
+        if (copyShop(openShop, replayPath)) {
+            QString error;
+            double mineMs = 0;
+            double theirsMs = 0;
+            {
+                BenchTiming::RawConnection open(replayPath);
+                mineMs = timed([&] { open.run(mineRan, &error); });
+            }
+            if (error.isEmpty()) {
+                BenchTiming::RawConnection merged(otherPath, kMergePassword);
+                theirsMs = timed([&] { merged.run(theirsRan, &error); });
+            }
+            if (!error.isEmpty())
+                std::fprintf(stderr, "raw replay: %s\n", qPrintable(error));
+            else
+                std::printf("  raw: %.0f ms (%lld statements on the open file %.0f ms, %lld on"
+                            " the other %.0f ms); the merge %.2fx raw\n",
+                            mineMs + theirsMs, qint64(mineRan.size()), mineMs,
+                            qint64(theirsRan.size()), theirsMs, total / (mineMs + theirsMs));
+            QFile::remove(replayPath);
+        }
+    }
     printCounts("open file before:", openCounts);
     printCounts("other file:", otherCounts);
     printCounts("merged file:", documentCounts(*db));
@@ -456,12 +498,14 @@ void mergeSection(const std::vector<Shop> &shops, const QDir &work)
                 "row present), and of the month into the five years, against a plain pass "
                 "reading every row of %s of the other file\n",
                 qPrintable(tables.join(QStringLiteral(", "))));
+    // The five years' statements, values written in, would not fit in
+    // memory: only the month's merges are replayed raw.
     for (const Shop &shop : shops)
         benchMerge(GeneratedShop::spanName(shop.span) + QStringLiteral(" into itself"), shop.kept,
-                   shop.kept, tables, work);
+                   shop.kept, tables, work, shop.span == GeneratedShop::Span::Month);
     if (shops.size() == 2)
         benchMerge(QStringLiteral("month into five-years"), shops[1].kept, shops[0].kept, tables,
-                   work);
+                   work, true);
 }
 
 } // namespace
@@ -474,7 +518,8 @@ int main(int argc, char *argv[])
         wanted = {QStringLiteral("reset"), QStringLiteral("rebuilds"), QStringLiteral("period"),
                   QStringLiteral("merge")};
 
-    QDir work(GeneratedShop::defaultFolder() + QStringLiteral("/maintenance"));
+    QDir work(GeneratedShop::defaultFolder()
+              + QStringLiteral("/maintenance-%1").arg(QCoreApplication::applicationPid()));
     work.removeRecursively();
     work.mkpath(QStringLiteral("."));
     std::vector<Shop> shops;
