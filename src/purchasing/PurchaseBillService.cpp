@@ -394,13 +394,12 @@ Done PurchaseBillService::lookUpItem(PurchaseLine &line)
         ItemTermsLookup(m_db).find(line.category, line.itemCode);
     if (!item.ok())
         return item.failure<void>();
-    if (!item->has_value()) {
-        line.description.clear();
-        return {};
+    // Without an item only the description goes: the rest stays as typed.
+    line.description.clear();
+    if (const std::optional<ItemTerms> &found = *item) {
+        line.description = found->description;
+        line.unit = found->unit;
+        line.rate = found->purchaseRate;
     }
-    const ItemTerms &found = **item;
-    line.description = found.description;
-    line.unit = found.unit;
-    line.rate = found.purchaseRate;
     return {};
 }
