@@ -14,6 +14,7 @@
 #include "masters/StockMoves.h"
 #include "masters/ItemTerms.h"
 #include "masters/UnitRateLookup.h"
+#include "trade/OrderBook.h"
 #include "sales/LinePricing.h"
 #include "sales/SaleReturnPair.h"
 
@@ -1309,33 +1310,30 @@ Loaded<std::optional<SaleBillStore::SaleOrder>> SaleBillStore::LoadSO(SaleBill &
     const QString number = trimBlanks(bill.saleOrder);
     if (number.isEmpty())
         return Found();
-    const QString what = QStringLiteral("The sale order could not be read.");
-    const Loaded<Rows> head = m_db.read(
-        what, QStringLiteral("SELECT SONo, CName, Location FROM SO WHERE SONo = ? LIMIT 1"), {number});
+    // The order as the sale order window stores it.
+    const OrderPolicy policy = OrderPolicy::sale();
+    OrderBook orders(m_db, policy);
+    const Loaded<std::optional<OrderHeaderRow>> head = orders.header(number);
     if (!head.ok())
         return head.failure<Found>();
-    if (head->isEmpty())
+    if (!head->has_value())
         return Found();
-    const Loaded<Rows> rows = m_db.read(
-        what,
-        QStringLiteral("SELECT d.Category, d.ItemCode,"
-                       " (SELECT Description FROM ItemInfo i"
-                       "  WHERE i.Category = d.Category AND i.ItemCode = d.ItemCode),"
-                       " d.Quantity, d.Rate, d.Discount, d.TotalDis, d.Unit"
-                       " FROM SODetails d WHERE d.SONo = ? ORDER BY d.rowid"),
-        {number});
+    const Loaded<Rows> rows = orders.lines(number, QStringLiteral("p.rowid"));
     if (!rows.ok())
         return rows.failure<Found>();
-    SaleOrder order{head->first().text(0), head->first().text(1), head->first().text(2), {}};
+    const OrderHeaderRow &header = **head;
+    const qsizetype location = policy.headerExtras.indexOf(QStringLiteral("Location"));
+    SaleOrder order{header.orderNo, header.party, header.extras.value(location).toString(), {}};
     for (int r = 0; r < rows->size(); ++r) {
         const Row row = rows->at(r);
-        const double quantity = row.number(3);
-        const double rate = row.number(4);
-        const double totalDiscount = row.number(6);
+        const double quantity = row.number(QStringLiteral("Quantity"));
+        const double rate = row.number(QStringLiteral("Rate"));
+        const double totalDiscount = row.number(QStringLiteral("TotalDis"));
         const AmountRules::Figures figures = AmountRules::storedSaleOrderLine(
             quantity, rate, totalDiscount, AmountRules::Rounding::HalfEven);
         order.lines.push_back({row.text(0), row.text(1), row.text(2), quantity, rate,
-                               row.number(5), totalDiscount, figures.total, row.text(7)});
+                               row.number(QStringLiteral("Discount")), totalDiscount,
+                               figures.total, row.text(QStringLiteral("Unit"))});
     }
     bill.doctor = order.customer;
     return Found(std::move(order));
