@@ -1379,12 +1379,28 @@ bool DatabaseMerge::closeStage()
     m_running.reset();
     const DocumentKinds::Kind &bill = DocumentKinds::of(DocumentKinds::Id::RetailBill);
     if (m_slipsFrom && stage.table == bill.lines) {
-        if (!KeptTables::putInSlips(
+        // A bill brought in without a slip number is no slip's: it is
+        // written again once the triggers are back, which count it as they
+        // count any bill.
+        const QString bills = quoted(bill.header().name);
+        const QVariantList after{m_slipsFrom->bills};
+        if (!m_save->exec(QStringLiteral("DROP TABLE IF EXISTS temp.MergedUnslipped"))
+            || !m_save->exec(QStringLiteral("CREATE TEMP TABLE MergedUnslipped AS SELECT * FROM %1"
+                                            " WHERE rowid > ? AND IssueSlipNo IS NULL")
+                                 .arg(bills),
+                             after)
+            || !m_save->exec(QStringLiteral("DELETE FROM %1 WHERE rowid > ? AND IssueSlipNo IS NULL")
+                                 .arg(bills),
+                             after)
+            || !KeptTables::putInSlips(
                 *m_save,
                 QStringLiteral("SELECT IssueSlipNo FROM %1 WHERE rowid > ?"
                                " UNION ALL SELECT IssueSlipNo FROM %2 WHERE rowid > ?")
-                    .arg(quoted(bill.header().name), quoted(bill.lines)),
-                {m_slipsFrom->bills, m_slipsFrom->lines}))
+                    .arg(bills, quoted(bill.lines)),
+                {m_slipsFrom->bills, m_slipsFrom->lines})
+            || !m_save->exec(QStringLiteral("INSERT INTO %1 SELECT * FROM temp.MergedUnslipped")
+                                 .arg(bills))
+            || !m_save->exec(QStringLiteral("DROP TABLE temp.MergedUnslipped")))
             return fail(QStringLiteral("the kept sums of the sales"), m_save->error());
         m_slipsFrom.reset();
     }

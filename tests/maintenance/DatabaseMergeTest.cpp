@@ -413,7 +413,8 @@ TEST_F(DatabaseMergeTest, EveryStageFindsItsRowsThroughAnIndex)
     for (const QString &sql : matches) {
         const QStringList plan = StatementTrace::planOf(db(), sql);
         ASSERT_FALSE(plan.isEmpty()) << sql.toStdString();
-        EXPECT_TRUE(plan.join('\n').contains("USING INDEX") || plan.join('\n').contains("USING COVERING INDEX"))
+        EXPECT_TRUE(plan.join('\n').contains("USING INDEX") || plan.join('\n').contains("USING COVERING INDEX")
+                    || plan.join('\n').contains("USING INTEGER PRIMARY KEY"))
             << sql.toStdString() << "\n" << plan.join('\n').toStdString();
         EXPECT_FALSE(plan.join('\n').contains("SCAN")) << sql.toStdString();
     }

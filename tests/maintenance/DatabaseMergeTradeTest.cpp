@@ -328,8 +328,8 @@ const KeptCase kKeptCases[] = {
       {22, "Gita", "R/40", 60, "2026-06-01"},
       {23, "Gita", "R/40", 60, "2026-06-01", false}}},
     // A bill without its pair, a bill coming in under a number whose stale
-    // pair stands here, a voucher with its pair under a number taken here
-    // and one without a pair.
+    // pair stands here, a bill without a slip number, a voucher with its
+    // pair under a number taken here and one without a pair.
     {"DocumentsWithAndWithoutPostings", kOpen,
      {{30, "Meena", "R/30", 70, "2026-04-02", false}, {31, "Sita", "R/50", 45, "2026-04-02"}},
      {"INSERT INTO AccountLedger (BillDate, Type, BillType, BillNo, AccType, AccName, Debit,"
@@ -338,6 +338,9 @@ const KeptCase kKeptCases[] = {
       "INSERT INTO Payment VALUES (7, '2026-04-01', 'Rent', 250, 'April')"},
      {"INSERT INTO Payment VALUES (7, '2026-05-02', 'Freight', 90, 'May'),"
       " (8, '2026-05-03', 'Freight', 40, 'June')",
+      "INSERT INTO Sales (IssueSlipNo, BillNo, BillType, BillDate, Party, NetAmount, Payment,"
+      " \"Transaction\", TaxType, TotalTax, BillAmount) VALUES (NULL, 'R/90', 'RETAIL',"
+      " '2026-04-09', 'Hari', 33, 10, 'Bank', 'GST 12', 3.5, 36)",
       "INSERT INTO AccountLedger (BillDate, Type, BillType, BillNo, AccType, AccName, Debit,"
       " Credit) VALUES ('2026-05-02', 'Payment', 'Payment', '7', 'Indirect Expenses', 'Freight',"
       " 90, 0), ('2026-05-02', 'Payment', 'Payment', '7', 'Cash-in-hand', 'Cash', 0, 90)"}},
