@@ -15,11 +15,13 @@
 //         between the spans (the fixed item's documents are alike at both).
 // analysis, month / month to the day / year / all years: "Top Sale Items"
 //         over the fixed day's month (whole, and up to that day), its
-//         financial year and every year: the ranking's first page and its
-//         count, one query each; the note gives the packs the ranked rows
-//         sold; and each other criterion ("Top Purchase Items" ... "Top
-//         Stock") over the year. Aim: under 100 ms on five years for a
-//         year of the books, no longer than before for other periods.
+//         financial year and every year, and each other criterion ("Top
+//         Purchase Items" ... "Top Stock") over the year, Top 100: the search
+//         as the window runs it (the ranking written, its first page read,
+//         in one transaction); and ", whole": the same search with every row
+//         of the list counted and read, the note giving the rows and the
+//         packs they sold. Aim: the first page under 100 ms on five years,
+//         the whole list within 1.5x between the shops.
 // graph by day / by month: the purchases and sales of that year for the
 //         chart, and the value grid's rows. Aim: under 1 s.
 // pick list, parties / patients: an enquiry's pick list for an empty text
@@ -134,14 +136,30 @@ std::vector<Step> measureAll(AppState &state)
         {QStringLiteral("analysis, year, ") + criteria.at(5), StockAnalysis::Criterion::TopStock,
          yearStart, yearEnd}};
     for (const auto &period : analysed) {
-        steps.push_back(measure(db, stepName(period.name), 100, [&] {
-            const ReportRun run = StockAnalysis(QStringLiteral("RETAIL"))
+        // The search as the window runs it: the ranking worked out and its
+        // first page read in one transaction; then, apart, every row read as
+        // a print does.
+        const auto search = [&](PagedListModel &ranked) {
+            const ReportRun run = StockAnalysis(db, QStringLiteral("RETAIL"))
                                       .run(period.criterion, QStringLiteral("100"), period.from,
                                            period.to);
-            PagedListModel ranked(db);
-            if (!ranked.setQuery(run.sql, run.values))
-                return QStringLiteral("failed");
+            Save save(db, QStringLiteral("The search failed."));
+            WorkProgress progress;
+            if (run.work(progress) != WorkStep::Done || !ranked.setQuery(run.sql, run.values))
+                return false;
             ranked.value(0, 1);
+            return save.commit().done;
+        };
+        steps.push_back(measure(db, stepName(period.name), 100, [&] {
+            PagedListModel ranked(db);
+            return search(ranked) ? QStringLiteral("first page") : QStringLiteral("failed");
+        }));
+        steps.push_back(measure(db, stepName(period.name + QStringLiteral(", whole")), 100, [&] {
+            PagedListModel ranked(db);
+            if (!search(ranked))
+                return QStringLiteral("failed");
+            if (!ranked.finishCounting())
+                return QStringLiteral("failed");
             double sold = 0;
             for (int r = 0; r < ranked.dataRowCount(); ++r)
                 sold += ranked.value(r, 5).toDouble();

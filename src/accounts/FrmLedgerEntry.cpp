@@ -4,6 +4,7 @@
 #include "core/AccountGroups.h"
 #include "core/AppState.h"
 #include "core/Messages.h"
+#include "core/Numbers.h"
 #include "core/SafeText.h"
 #include "core/widgets/ClassDBWidgets.h"
 #include "core/widgets/ClassFlexGrid.h"
@@ -27,6 +28,12 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// A stored figure in its box; an account read without one leaves it empty.
+void showStored(QLineEdit *box, std::optional<double> figure)
+{
+    box->setText(figure ? Numbers::numberText(*figure) : QString());
+}
 
 // The frame and the list are as wide as this, in twips.
 constexpr int kFrameWidth = 13215;
@@ -201,11 +208,12 @@ QString FrmLedgerEntry::oldLedgerName() const
 LedgerAccount FrmLedgerEntry::fields() const
 {
     return {m_name->text(),        m_contactPerson->text(), m_group->currentText(),
-            m_openingBalance->text(), m_address->toPlainText(), m_city->currentText(),
+            Controls::typedFigure(m_openingBalance), m_address->toPlainText(), m_city->currentText(),
             m_contactNo->text(),   m_mobile->text(),        m_email->text(),
             m_gstin->text(),       m_itPan->text(),         m_ward->text(),
             m_gstNo->text(),       m_drugLicence->text(),   m_serviceTax->text(),
-            m_remarks->text(),     m_creditLimit->text(),   m_discount->text()};
+            m_remarks->text(),     Controls::typedFigure(m_creditLimit),
+            Controls::typedFigure(m_discount)};
 }
 
 void FrmLedgerEntry::setFields(const LedgerAccount &a)
@@ -213,7 +221,7 @@ void FrmLedgerEntry::setFields(const LedgerAccount &a)
     m_name->setText(a.name);
     m_contactPerson->setText(a.contactPerson);
     m_group->setCurrentText(a.group);
-    m_openingBalance->setText(a.openingBalance);
+    showStored(m_openingBalance, a.openingBalance);
     m_address->setPlainText(a.address);
     m_city->setCurrentText(a.city);
     m_contactNo->setText(a.contactNo);
@@ -226,8 +234,8 @@ void FrmLedgerEntry::setFields(const LedgerAccount &a)
     m_drugLicence->setText(a.drugLicence);
     m_serviceTax->setText(a.serviceTaxNo);
     m_remarks->setText(a.remarks);
-    m_creditLimit->setText(a.creditLimit);
-    m_discount->setText(a.discount);
+    showStored(m_creditLimit, a.creditLimit);
+    showStored(m_discount, a.discount);
 }
 
 void FrmLedgerEntry::BlankField()

@@ -2,7 +2,6 @@
 
 #include "core/NameInUse.h"
 #include "core/NumberRanges.h"
-#include "core/Numbers.h"
 #include "core/References.h"
 #include "core/SafeText.h"
 
@@ -11,11 +10,11 @@ namespace {
 LedgerAccount trimmed(const LedgerAccount &a)
 {
     return {trimBlanks(a.name),         trimBlanks(a.contactPerson), trimBlanks(a.group),
-            trimBlanks(a.openingBalance), trimBlanks(a.address),     trimBlanks(a.city),
+            a.openingBalance,           trimBlanks(a.address),       trimBlanks(a.city),
             trimBlanks(a.contactNo),    trimBlanks(a.mobileNo),      trimBlanks(a.email),
             trimBlanks(a.gstin),        trimBlanks(a.itPan),         trimBlanks(a.ward),
             trimBlanks(a.gstNo),        trimBlanks(a.drugLicence),   trimBlanks(a.serviceTaxNo),
-            trimBlanks(a.remarks),      trimBlanks(a.creditLimit),   trimBlanks(a.discount)};
+            trimBlanks(a.remarks),      a.creditLimit,               a.discount};
 }
 
 // The eighteen values of a LedgerGroup row in table order.
@@ -24,7 +23,7 @@ QVariantList rowValues(const LedgerAccount &a)
     return {a.name,
             a.contactPerson,
             a.group,
-            Numbers::leadingNumber(a.openingBalance),
+            NumberRanges::counted(a.openingBalance),
             a.address,
             a.city,
             a.contactNo,
@@ -37,14 +36,14 @@ QVariantList rowValues(const LedgerAccount &a)
             a.drugLicence,
             a.serviceTaxNo,
             a.remarks,
-            Numbers::leadingNumber(a.creditLimit),
-            Numbers::leadingNumber(a.discount)};
+            NumberRanges::counted(a.creditLimit),
+            NumberRanges::counted(a.discount)};
 }
 
-QString numberField(const Row &row, const char *column)
+std::optional<double> numberField(const Row &row, const char *column)
 {
     const QString name = QLatin1String(column);
-    return row.isNull(name) ? QString() : Numbers::numberText(row.number(name));
+    return row.isNull(name) ? std::nullopt : std::optional<double>(row.number(name));
 }
 
 const QString kExists = QStringLiteral("Ledger already exist with this name");
@@ -117,10 +116,10 @@ ActionResult LedgerAccounts::check(const LedgerAccount &account) const
         return ActionResult::refused(QStringLiteral("Please enter  address"),
                                      QStringLiteral("TxtAddress"));
     // The opening balance may be below 0 (a credit balance); these may not.
-    if (Numbers::leadingNumber(a.creditLimit) < 0)
+    if (NumberRanges::counted(a.creditLimit) < 0)
         return ActionResult::refused(QStringLiteral("The credit limit cannot be below 0."),
                                      QStringLiteral("TxtCreditLimit"));
-    if (Numbers::leadingNumber(a.discount) < 0)
+    if (NumberRanges::counted(a.discount) < 0)
         return ActionResult::refused(QStringLiteral("The discount cannot be below 0."),
                                      QStringLiteral("TxtMaxDays"));
     using namespace NumberRanges;

@@ -9,13 +9,14 @@
 #include <optional>
 
 // A ledger account as the ledger window shows it: every value a text, the
-// three numbers as typed.
+// three figures numbers as typed (none for an empty box, NaN for a text that
+// is no number).
 struct LedgerAccount
 {
     QString name;
     QString contactPerson;
     QString group;
-    QString openingBalance;
+    std::optional<double> openingBalance;
     QString address;
     QString city;
     QString contactNo;
@@ -28,14 +29,15 @@ struct LedgerAccount
     QString drugLicence;  // DLNO
     QString serviceTaxNo;
     QString remarks;
-    QString creditLimit;
-    QString discount;     // MaximumDays: the party's discount percentage
+    std::optional<double> creditLimit;
+    std::optional<double> discount; // MaximumDays: the party's discount percentage
 };
 
 // The ledger accounts of table LedgerGroup, keyed by name (compared without
 // regard to case). An account's own address is also the ship-to address of
 // its city and its entry in the address book. Texts are stored trimmed of
-// blanks; a number is the leading number of its text (0 when there is none).
+// blanks; an empty figure is stored as 0, a figure that is no number or out
+// of its range is refused.
 // Each save, rename and delete is one transaction: a failure leaves every
 // table as it was. A read that fails is told as a failure, never as "not
 // found" or "the name is free".

@@ -53,7 +53,7 @@ ReportForm::Description FrmStockAnalysis::description(AppState &state)
     report.result.rowNumberColumn = 0;
     report.result.totalsRow = PagedListModel::TotalsRow::Captioned; // no totals row
     report.rules = [&state](const ReportCriteria &criteria) {
-        return StockAnalysis(state.BusinessMode)
+        return StockAnalysis(state.db(), state.BusinessMode)
             .run(StockAnalysis::Criterion(criteria.option), criteria.text, criteria.from,
                  criteria.to);
     };

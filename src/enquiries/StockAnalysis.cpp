@@ -77,6 +77,10 @@ struct Span
 
 using Piece = StockAnalysis::Query;
 
+// The ranking of the last search, its place the key: the connection's own,
+// so nothing of the shop's file is written.
+constexpr char kRankingTable[] = "StockRanking";
+
 // Rows (Category, ItemCode, Unit, Quantity) to add up by that key, read
 // through a UNION ALL of pieces.
 struct Pieces
@@ -208,12 +212,10 @@ int StockAnalysis::topOf(const QString &text)
 }
 
 StockAnalysis::Query StockAnalysis::ranking(Criterion criterion, const QDate &from,
-                                            const QDate &to, int top) const
+                                            const QDate &to) const
 {
     const Ranking ranking = rankingOf(criterion);
     const QString direction = ranking.descending ? QStringLiteral("DESC") : QStringLiteral("ASC");
-    const QString reaches = ranking.descending ? QStringLiteral(">=") : QStringLiteral("<=");
-    const QString beyondAll = ranking.descending ? QStringLiteral("-1e308") : QStringLiteral("1e308");
     // A sale's packs: the unit's pack in a retail shop, the quantity in any
     // other (%1 the kept row's or the lines' alias and dot, or nothing).
     const QString packs = m_businessMode == QLatin1String("RETAIL")
@@ -222,15 +224,10 @@ StockAnalysis::Query StockAnalysis::ranking(Criterion criterion, const QDate &fr
     const Span span(from, to);
     if (criterion != Criterion::NegativeStock && span.yearsOnly()) {
         // Whole years of the books: each item's purchases and sales read by
-        // the item from the kept sums by item and year, a few rows an item,
-        // worked out once for the ranking (not flattened into each use of
-        // them) and once for the n-th row's value.
+        // the item from the kept sums by item and year, a few rows an item.
         const QString kept = QStringLiteral(
             "FROM %1 K WHERE K.Category = I.Category AND K.ItemCode = I.ItemCode"
             " AND K.Year >= ? AND K.Year < ? AND K.Lines > 0");
-        const auto value = [&](const QString &r) {
-            return QString::fromLatin1(ranking.byItem).arg(r);
-        };
         // Packs are rounded per unit: over one year an item has a row a unit
         // and they are rounded as read; over more they are added up by unit
         // first.
@@ -242,22 +239,17 @@ StockAnalysis::Query StockAnalysis::ranking(Criterion criterion, const QDate &fr
             : QStringLiteral("SELECT sum(Packs) FROM (SELECT roundhalfeven(%1, 2) AS Packs %2"
                              " GROUP BY K.Unit)")
                   .arg(packs.arg(QStringLiteral("K.")), kept.arg(QStringLiteral("SaleItemYears")));
-        const QString ranked = QStringLiteral("%1.Purchased IS NOT NULL OR %1.Sold IS NOT NULL");
-        const QString r = QStringLiteral("R"), r2 = QStringLiteral("R2");
-        return {QStringLiteral("WITH Ranked (Category, ItemCode, Description, Quantity, Purchased,"
-                               " Sold) AS (SELECT I.Category, I.ItemCode, I.Description, I.Quantity,"
-                               " (SELECT sum(K.Quantity) %1), (%2) FROM ItemInfo I LIMIT -1)"
-                               " SELECT '' AS Sr, R.Category, R.ItemCode, R.Description,"
-                               " stockfigure(ifnull(R.Purchased, 0.0)) AS pQty,"
-                               " stockfigure(ifnull(R.Sold, 0.0)) AS SQty,"
-                               " stockfigure(R.Quantity) AS CQty FROM Ranked R WHERE (%3)"
-                               " AND %4 %5 ifnull((SELECT %6 FROM Ranked R2 WHERE %7"
-                               " ORDER BY 1 %8 LIMIT 1 OFFSET ?), %9)"
-                               " ORDER BY %4 %8, R.Category COLLATE NOCASE,"
+        return {QStringLiteral("SELECT R.Category, R.ItemCode, R.Description,"
+                               " ifnull(R.Purchased, 0.0), ifnull(R.Sold, 0.0), R.Quantity, %3"
+                               " FROM (SELECT I.Category, I.ItemCode, I.Description, I.Quantity,"
+                               " (SELECT sum(K.Quantity) %1) AS Purchased, (%2) AS Sold"
+                               " FROM ItemInfo I LIMIT -1) R"
+                               " WHERE R.Purchased IS NOT NULL OR R.Sold IS NOT NULL"
+                               " ORDER BY 7 %4, R.Category COLLATE NOCASE,"
                                " R.ItemCode COLLATE NOCASE")
-                    .arg(kept.arg(QStringLiteral("PurchaseItemYears")), sold, ranked.arg(r),
-                         value(r), reaches, value(r2), ranked.arg(r2), direction, beyondAll),
-                span.years() + span.years() + QVariantList{top - 1}};
+                    .arg(kept.arg(QStringLiteral("PurchaseItemYears")), sold,
+                         QString::fromLatin1(ranking.byItem).arg(QStringLiteral("R")), direction),
+                span.years() + span.years()};
     }
     // What each item's rows add up: a period's purchases per category, item
     // code and unit, and its sales per the same key counted in packs; or the
@@ -280,33 +272,43 @@ StockAnalysis::Query StockAnalysis::ranking(Criterion criterion, const QDate &fr
     }
     // An item is listed under its category and code as the items hold them,
     // whatever case its lines wrote them in.
-    // The n-th row's value is read once by the same grouping; every row whose
-    // value reaches it is listed, so the rows tying with the n-th stay. Fewer
-    // than n rows leave no n-th value, and then every row is listed.
-    const auto grouped = [](const QString &s, const QString &i) {
-        return QStringLiteral(" FROM StockPosition %1 JOIN ItemInfo %2"
-                              " ON %2.Category = %1.Category AND %2.ItemCode = %1.ItemCode"
-                              " GROUP BY %1.Category COLLATE NOCASE, %1.ItemCode COLLATE NOCASE,"
-                              " %2.Description, %2.Quantity")
-            .arg(s, i);
-    };
-    const auto value = [&](const QString &s, const QString &i) {
-        return QString::fromLatin1(ranking.value).replace(QLatin1String("S."), s + '.').replace(
-            QLatin1String("I."), i + '.');
-    };
-    const QString s = QStringLiteral("S"), i = QStringLiteral("I");
-    const QString n = QStringLiteral("S2"), m = QStringLiteral("I2");
     return {QStringLiteral("WITH StockPosition (Category, ItemCode, Purchased, Sold) AS (")
                 + position.sql
-                + QStringLiteral(") SELECT '' AS Sr, I.Category, I.ItemCode, I.Description,"
-                                 " stockfigure(sum(S.Purchased)) AS pQty,"
-                                 " stockfigure(sum(S.Sold)) AS SQty, stockfigure(I.Quantity) AS CQty")
-                + grouped(s, i)
-                + QStringLiteral(" HAVING %1 %2 ifnull((SELECT %3%4 ORDER BY 1 %5 LIMIT 1 OFFSET ?), %6)"
-                                 " ORDER BY %1 %5, S.Category COLLATE NOCASE,"
+                + QStringLiteral(") SELECT I.Category, I.ItemCode, I.Description, sum(S.Purchased),"
+                                 " sum(S.Sold), I.Quantity, %1 FROM StockPosition S JOIN ItemInfo I"
+                                 " ON I.Category = S.Category AND I.ItemCode = S.ItemCode"
+                                 " GROUP BY S.Category COLLATE NOCASE, S.ItemCode COLLATE NOCASE,"
+                                 " I.Description, I.Quantity"
+                                 " ORDER BY 7 %2, S.Category COLLATE NOCASE,"
                                  " S.ItemCode COLLATE NOCASE")
-                      .arg(value(s, i), reaches, value(n, m), grouped(n, m), direction, beyondAll),
-            position.values + QVariantList{top - 1}};
+                      .arg(QString::fromLatin1(ranking.value), direction),
+            position.values};
+}
+
+ActionResult StockAnalysis::fill(Criterion criterion, const QDate &from, const QDate &to,
+                                 int top)
+{
+    const Query ranked = ranking(criterion, from, to);
+    Save save(m_db, QStringLiteral("The stock analysis could not be worked out."));
+    // Rows written in the ranking's order into an emptied table take their
+    // places from 1 as their keys. The rows tying with the n-th follow it,
+    // so the list ends at the last row whose value is the n-th's.
+    if (!save.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (Position INTEGER PRIMARY"
+                                  " KEY, Category, ItemCode, Description, Purchased, Sold,"
+                                  " Quantity, Value)")
+                       .arg(QLatin1String(kRankingTable)))
+        || !save.exec(QStringLiteral("DELETE FROM temp.%1").arg(QLatin1String(kRankingTable)))
+        || !save.exec(QStringLiteral("INSERT INTO temp.%1 (Category, ItemCode, Description,"
+                                     " Purchased, Sold, Quantity, Value) ")
+                              .arg(QLatin1String(kRankingTable))
+                          + ranked.sql,
+                      ranked.values)
+        || !save.exec(QStringLiteral("DELETE FROM temp.%1 WHERE Position > ?1 AND Value IS NOT"
+                                     " (SELECT N.Value FROM temp.%1 N WHERE N.Position = ?1)")
+                          .arg(QLatin1String(kRankingTable)),
+                      {top}))
+        return save.failed();
+    return save.commit();
 }
 
 ReportRun StockAnalysis::run(Criterion criterion, const QString &top, const QDate &from,
@@ -319,11 +321,15 @@ ReportRun StockAnalysis::run(Criterion criterion, const QString &top, const QDat
                                             QStringLiteral("TxtTop"));
         return run;
     }
-    const Query ranked = ranking(criterion, from, to, rows);
-    run.sql = ranked.sql;
-    run.values = ranked.values;
-    // Every row is ranked before the first shows; a count would rank them
-    // all again before it.
-    run.countedWhenIdle = true;
+    // The ranking is worked out once, by one statement; the list's pages
+    // read its places by key.
+    run.work = ReportRun::inOneStep([analysis = *this, criterion, from, to, rows]() mutable {
+        return analysis.fill(criterion, from, to, rows);
+    });
+    run.sql = QStringLiteral("SELECT '' AS Sr, Category, ItemCode, Description,"
+                             " stockfigure(Purchased) AS pQty, stockfigure(Sold) AS SQty,"
+                             " stockfigure(Quantity) AS CQty FROM temp.%1 ORDER BY Position")
+                  .arg(QLatin1String(kRankingTable));
+    run.wholeOrder = true;
     return run;
 }

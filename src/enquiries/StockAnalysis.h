@@ -10,17 +10,23 @@
 // The stock analysis: the items sold or purchased most or least in a
 // period, the items with the most stock, or the items whose stock is zero or
 // below, ranked and cut after the first n rows (with every row that ties
-// with the n-th). One query ranks what was bought and sold per item and unit
-// joined to the items, from the sums the file keeps by item and year of the
-// books and by month and from the lines of the days at either end; a period
-// of whole years reads a few rows an item, item by item. A page of the list
-// reads the ranking alone, and nothing is written.
+// with the n-th). One statement ranks what was bought and sold per item and
+// unit joined to the items, from the sums the file keeps by item and year of
+// the books and by month and from the lines of the days at either end (a
+// period of whole years reads a few rows an item, item by item), and writes
+// the ranking, cut, into a table of the connection keyed by place. The
+// list's pages read that table by its key, so the ranking is worked out
+// once a search however the list is paged, printed or exported; nothing of
+// the shop's file is written.
 class StockAnalysis
 {
 public:
     enum class Criterion { TopSale, TopPurchase, LeastSale, LeastPurchase, NegativeStock, TopStock };
 
-    explicit StockAnalysis(QString businessMode) : m_businessMode(std::move(businessMode)) {}
+    StockAnalysis(Database &db, QString businessMode)
+        : m_db(db), m_businessMode(std::move(businessMode))
+    {
+    }
 
     // The criteria as the window lists them, in the order of Criterion.
     static QStringList criteria();
@@ -33,14 +39,19 @@ public:
         QVariantList values;
     };
 
-    // The search as a report's run without a work: a Top that is not a whole
-    // number above 0 is refused with "Please Enter Valid Top Value!";
-    // otherwise the ranking's query.
+    // The search as a report's run: a Top that is not a whole number above 0
+    // is refused with "Please Enter Valid Top Value!"; otherwise the work
+    // fills the ranking (fill) and the query lists it: an empty row number,
+    // the category, the code, the description, purchased, sold and the
+    // item's stock.
     ReportRun run(Criterion criterion, const QString &top, const QDate &from, const QDate &to);
-    // The ranking of the first `top` rows (and those tying with the last) as
-    // one query: an empty row number, the category, the code, the
-    // description, purchased, sold and the item's stock.
-    Query ranking(Criterion criterion, const QDate &from, const QDate &to, int top) const;
+    // Every ranked row in the ranking's order as one query: the category,
+    // the code, the description, purchased, sold, the item's stock and the
+    // value ranked by.
+    Query ranking(Criterion criterion, const QDate &from, const QDate &to) const;
+    // The ranking written anew, cut after the first `top` rows and those
+    // tying with the last of them, in one transaction.
+    ActionResult fill(Criterion criterion, const QDate &from, const QDate &to, int top);
     // The Top as a row count; 0 when it is none.
     static int topOf(const QString &text);
 
@@ -48,5 +59,6 @@ public:
     static QList<int> widths();
 
 private:
+    Database &m_db;
     QString m_businessMode;
 };

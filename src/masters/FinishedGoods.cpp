@@ -104,7 +104,7 @@ std::optional<ItemStore::TaxRate> FinishedGoods::taxOf(const QString &stored,
         return std::nullopt;
     const double rate = Numbers::leadingNumber(wanted);
     for (const ItemStore::TaxRate &tax : taxes) {
-        if (Numbers::leadingNumber(tax.percent) == rate)
+        if (tax.percent == rate)
             return tax;
     }
     return std::nullopt;

@@ -640,7 +640,7 @@ void FrmItems::taxTypeChanged(const QString &text)
 {
     const auto found = m_taxPercent.constFind(trimBlanks(text).toCaseFolded());
     if (found != m_taxPercent.constEnd())
-        m_taxPercentShown->setText(found.value());
+        m_taxPercentShown->setText(Numbers::numberText(found.value()));
 }
 
 void FrmItems::leftCategory()

@@ -106,7 +106,7 @@ private:
     int m_pastItem = 0;
     int m_product = 0;
     int m_service = 0;
-    QHash<QString, QString> m_taxPercent; // by case-folded description
+    QHash<QString, double> m_taxPercent; // by case-folded description
 
     QGroupBox *m_itemFrame = nullptr;
     QWidget *m_buttonFrame = nullptr;

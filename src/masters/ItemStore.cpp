@@ -153,7 +153,7 @@ Loaded<QList<ItemStore::TaxRate>> ItemStore::taxes()
     for (int i = 0; i < rows->size(); ++i) {
         const Row row = rows->at(i);
         if (!row.isNull(0))
-            result.append({row.text(0), Numbers::numberText(row.number(1))});
+            result.append({row.text(0), row.number(1)});
     }
     return result;
 }

@@ -69,7 +69,7 @@ public:
     struct TaxRate
     {
         QString description;
-        QString percent; // as the list shows it
+        double percent;
     };
     Loaded<QList<TaxRate>> taxes();
 

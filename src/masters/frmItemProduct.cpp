@@ -327,7 +327,7 @@ void frmItemProduct::itemCodeChanged()
         showNumber(m_rate, item->rate.value_or(0));
         if (const auto tax = FinishedGoods::taxOf(item->tax, m_taxes)) {
             m_taxType->setEditText(tax->description);
-            m_taxRate->setText(tax->percent);
+            m_taxRate->setText(Numbers::numberText(tax->percent));
         } else if (!trimBlanks(item->tax).isEmpty()) {
             // A description without its row is still the item's.
             m_taxType->setEditText(item->tax);
@@ -342,7 +342,7 @@ void frmItemProduct::taxTypeChanged()
     const QString wanted = trimBlanks(m_taxType->currentText());
     for (const ItemStore::TaxRate &tax : m_taxes) {
         if (tax.description.compare(wanted, Qt::CaseInsensitive) == 0) {
-            m_taxRate->setText(tax.percent);
+            m_taxRate->setText(Numbers::numberText(tax.percent));
             return;
         }
     }

@@ -36,6 +36,24 @@ QString countBox(int note)
 const char *const kNoteColumns[CashCount::kNotes] = {"Note2000", "Note500", "Note200", "Note100",
                                                      "Note50",   "Note20",  "Note10",  "Note5"};
 
+// The typed amounts with their captions and boxes, in the order they are
+// checked.
+const struct
+{
+    CashCount::Figure CashCount::*figure;
+    const char *caption;
+    const char *box;
+} kAmounts[] = {{&CashCount::receipt, "Receipt", "text1_0"},
+                {&CashCount::payment, "Payment", "text1_1"},
+                {&CashCount::expenses, "Expenses", "text1_10"},
+                {&CashCount::drExp, "Dr. Exp.", "text1_11"},
+                {&CashCount::otherExp, "Other Exp.", "text1_13"}};
+
+bool beyond(CashCount::Figure figure, double most)
+{
+    return figure && std::abs(*figure) > most;
+}
+
 } // namespace
 
 CashSheet::CashSheet(Database &db) : m_db(db) {}
@@ -95,6 +113,23 @@ CashFigures CashSheet::figures(const CashCount &count, double base)
     return figures;
 }
 
+std::optional<ActionResult> CashSheet::outOfRange(const CashCount &count)
+{
+    for (int i = 0; i < CashCount::kNotes; ++i) {
+        if (beyond(count.notes[i], NumberRanges::kMostQuantity))
+            return ActionResult::refused(kNoCount, countBox(i));
+    }
+    for (const auto &amount : kAmounts) {
+        if (beyond(count.*amount.figure, NumberRanges::kMostAmount))
+            return ActionResult::refused(
+                NumberRanges::validMessage(QLatin1String(amount.caption)),
+                QLatin1String(amount.box));
+    }
+    if (beyond(figures(count, 0).cashInHand, NumberRanges::kMostAmount))
+        return ActionResult::refused(kNoCount, countBox(0));
+    return std::nullopt;
+}
+
 ActionResult CashSheet::add(const CashCount &count)
 {
     using namespace NumberRanges;
@@ -113,18 +148,13 @@ ActionResult CashSheet::add(const CashCount &count)
     // The counted cash cannot take the focus: the first count box does.
     if (!(counted > 0))
         return ActionResult::refused(kNoCount, countBox(0));
-    if (const std::optional<ActionResult> refusal = firstRefusal(
-            {{count.receipt, Kind::Amount, validMessage(QStringLiteral("Receipt")),
-              QStringLiteral("text1_0"), Presence::Optional},
-             {count.payment, Kind::Amount, validMessage(QStringLiteral("Payment")),
-              QStringLiteral("text1_1"), Presence::Optional},
-             {count.expenses, Kind::Amount, validMessage(QStringLiteral("Expenses")),
-              QStringLiteral("text1_10"), Presence::Optional},
-             {count.drExp, Kind::Amount, validMessage(QStringLiteral("Dr. Exp.")),
-              QStringLiteral("text1_11"), Presence::Optional},
-             {count.otherExp, Kind::Amount, validMessage(QStringLiteral("Other Exp.")),
-              QStringLiteral("text1_13"), Presence::Optional}}))
-        return *refusal;
+    for (const auto &amount : kAmounts) {
+        if (const std::optional<ActionResult> refusal = NumberRanges::refusal(
+                {count.*amount.figure, Kind::Amount,
+                 validMessage(QLatin1String(amount.caption)), QLatin1String(amount.box),
+                 Presence::Optional}))
+            return *refusal;
+    }
     if (const std::optional<ActionResult> refusal =
             NumberRanges::refusal(counted, Kind::Amount, kNoCount, countBox(0)))
         return *refusal;

@@ -181,10 +181,9 @@ void FrmCashInHand::dateChanged()
 {
     const Loaded<DayTakings> day = m_sheets.takings(m_date->date());
     const bool read = readOrShow(day);
-    m_text1[0]->setText(read ? shown(day->receipt) : QString());
-    m_text1[1]->setText(read ? shown(day->payment) : QString());
-    // A day without takings writes nothing new into boxes already empty, so
-    // no box signals a change: the figures are worked out here all the same.
+    // Both boxes are filled before the figures are worked out, once.
+    Controls::quietly(m_text1[0], read ? shown(day->receipt) : QString());
+    Controls::quietly(m_text1[1], read ? shown(day->payment) : QString());
     recalculate();
 }
 
@@ -205,7 +204,18 @@ CashCount FrmCashInHand::typed() const
 
 void FrmCashInHand::recalculate()
 {
-    const CashFigures figures = CashSheet::figures(typed(), m_base);
+    const CashCount count = typed();
+    if (const std::optional<ActionResult> refused = CashSheet::outOfRange(count)) {
+        // A figure worked out from it would be as wild ("-1e+20"): the boxes
+        // that show them stay empty until the figure is put right.
+        for (int i = 0; i < CashCount::kNotes; ++i)
+            m_text2[i + 2]->clear();
+        m_balance->clear();
+        m_text1[12]->clear();
+        showResult(this, *refused);
+        return;
+    }
+    const CashFigures figures = CashSheet::figures(count, m_base);
     for (int i = 0; i < CashCount::kNotes; ++i)
         m_text2[i + 2]->setText(Numbers::numberText(figures.noteValues[i]));
     m_balance->setText(Numbers::numberText(figures.cashInHand));
@@ -243,14 +253,17 @@ void FrmCashInHand::showSheet()
         return;
     const StoredSheet &sheet = **stored;
     m_date->setDate(sheet.date);
-    // The stored values stand, the day's receipts and payments included.
-    m_text1[0]->setText(shown(sheet.count.receipt));
-    m_text1[1]->setText(shown(sheet.count.payment));
+    // The stored values stand, the day's receipts and payments included. The
+    // figures are worked out once they all stand, so a figure of the sheet
+    // shown before is never worked with the new sheet's.
+    Controls::quietly(m_text1[0], shown(sheet.count.receipt));
+    Controls::quietly(m_text1[1], shown(sheet.count.payment));
     for (int i = 0; i < CashCount::kNotes; ++i)
-        m_text1[i + 2]->setText(shown(sheet.count.notes[i]));
-    m_text1[10]->setText(shown(sheet.count.expenses));
-    m_text1[11]->setText(shown(sheet.count.drExp));
-    m_text1[13]->setText(shown(sheet.count.otherExp));
+        Controls::quietly(m_text1[i + 2], shown(sheet.count.notes[i]));
+    Controls::quietly(m_text1[10], shown(sheet.count.expenses));
+    Controls::quietly(m_text1[11], shown(sheet.count.drExp));
+    Controls::quietly(m_text1[13], shown(sheet.count.otherExp));
+    recalculate();
     m_remarks->setPlainText(sheet.count.remarks);
     // Once enabled it stays so; the delete itself still guards older days.
     if (CashSheet::deletable(sheet.date, QDate::currentDate()))

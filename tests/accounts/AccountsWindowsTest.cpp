@@ -212,9 +212,9 @@ TEST_F(LedgerWindowPickTest, APickReadsTheAccountByItsNameWhateverTheListsColumn
         {"txtLST", "GST7"},           {"txtCST", "DL8"},            {"txtServiceTax", "ST3"},
         {"TxtRemarks", "net 30"},     {"TxtCreditLimit", "5000"},   {"TxtMaxDays", "5"},
     };
-    LedgerAccount c{"Dr C", "Ravi", "Customer", "-200", "1 Main Road", "Kochi", "0484 22",
+    LedgerAccount c{"Dr C", "Ravi", "Customer", -200, "1 Main Road", "Kochi", "0484 22",
                     "98470", "c@dr.in", "32ABC", "PAN9", "W4", "GST7", "DL8", "ST3", "net 30",
-                    "5000", "5"};
+                    5000, 5};
     ASSERT_TRUE(LedgerAccounts(db()).add(c).done);
 
     PagedListModel *accounts = m_grid->list();

@@ -1,5 +1,7 @@
 #include "AccountsFixture.h"
 
+#include "support/TypedFigures.h"
+
 #include "accounts/LedgerAccounts.h"
 
 namespace {
@@ -82,10 +84,10 @@ TEST_F(LedgerAccountsTest, ANewAccountGetsItsShipToRowAndAddressBookEntry)
               QStringList{"Dr A|Pune|X||||<null>|<null>"});
 
     // Every field, trimmed, in table order.
-    const LedgerAccount full{" Shah & Sons ", " Mr Shah ", " Sundry Debtors ", " 2500.5 ",
+    const LedgerAccount full{" Shah & Sons ", " Mr Shah ", " Sundry Debtors ", typed(" 2500.5 "),
                              " 12 MG Road\nCamp ", " Mumbai ", " 022-1 ", " 98200 ",
                              " a@b.in ", " 27AB ", " PAN1 ", " W7 ", " GST9 ", " DL5 ",
-                             " ST3 ", " good ", " 10000 ", " 5 "};
+                             " ST3 ", " good ", typed(" 10000 "), typed(" 5 ")};
     ASSERT_TRUE(m_accounts.add(full).done);
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM LedgerGroup WHERE Name = 'Shah & Sons'")),
               QStringList{"Shah & Sons|Mr Shah|Sundry Debtors|2500.5|12 MG Road\nCamp|Mumbai|"
@@ -94,8 +96,8 @@ TEST_F(LedgerAccountsTest, ANewAccountGetsItsShipToRowAndAddressBookEntry)
         m_accounts.find(QStringLiteral("shah & sons")).valueOr(std::nullopt);
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->drugLicence, QStringLiteral("DL5"));
-    EXPECT_EQ(found->openingBalance, QStringLiteral("2500.5"));
-    EXPECT_EQ(found->discount, QStringLiteral("5"));
+    EXPECT_EQ(found->openingBalance, 2500.5);
+    EXPECT_EQ(found->discount, 5);
 }
 
 TEST_F(LedgerAccountsTest, NumbersAreStoredAsTyped)
@@ -112,7 +114,7 @@ TEST_F(LedgerAccountsTest, NumbersAreStoredAsTyped)
     for (const auto &c : cases) {
         LedgerAccount a = drA();
         a.name = QStringLiteral("Party %1").arg(++n);
-        a.openingBalance = QString::fromUtf8(c.typed);
+        a.openingBalance = typed(c.typed);
         if (!c.openingOnly)
             a.creditLimit = a.discount = a.openingBalance;
         ASSERT_TRUE(m_accounts.add(a).done) << c.typed;
@@ -147,23 +149,25 @@ TEST_F(LedgerAccountsTest, ASaveIsRefusedWithoutItsFieldsOrUnderATakenName)
          "TxtAddress"},
         {"taken", [] { auto a = drA(); a.name = " DR a "; return a; },
          "Ledger already exist with this name", "TxtName"},
-        {"credit limit", [] { auto a = drA(); a.name = "Dr N"; a.creditLimit = "-500"; return a; },
+        {"credit limit", [] { auto a = drA(); a.name = "Dr N"; a.creditLimit = typed("-500"); return a; },
          "The credit limit cannot be below 0.", "TxtCreditLimit"},
-        {"discount", [] { auto a = drA(); a.name = "Dr N"; a.discount = " -2.5"; return a; },
+        {"discount", [] { auto a = drA(); a.name = "Dr N"; a.discount = typed(" -2.5"); return a; },
          "The discount cannot be below 0.", "TxtMaxDays"},
         // A text that is no number, or a figure past its range, is never
         // stored as some other figure.
-        {"opening text", [] { auto a = drA(); a.name = "Dr N"; a.openingBalance = "abc"; return a; },
+        {"opening text", [] { auto a = drA(); a.name = "Dr N"; a.openingBalance = typed("abc"); return a; },
          "Please enter a valid Opening Bal.", "TxtOpeningBal"},
-        {"opening comma", [] { auto a = drA(); a.name = "Dr N"; a.openingBalance = "1,500"; return a; },
+        {"opening comma", [] { auto a = drA(); a.name = "Dr N"; a.openingBalance = typed("1,500"); return a; },
          "Please enter a valid Opening Bal.", "TxtOpeningBal"},
-        {"opening huge", [] { auto a = drA(); a.name = "Dr N"; a.openingBalance = "-1e20"; return a; },
+        {"opening huge", [] { auto a = drA(); a.name = "Dr N"; a.openingBalance = typed("-1e20"); return a; },
          "Please enter a valid Opening Bal.", "TxtOpeningBal"},
-        {"limit huge", [] { auto a = drA(); a.name = "Dr N"; a.creditLimit = "1e20"; return a; },
+        {"limit huge", [] { auto a = drA(); a.name = "Dr N"; a.creditLimit = typed("1e20"); return a; },
          "Please enter a valid Credit Limit.", "TxtCreditLimit"},
-        {"limit text", [] { auto a = drA(); a.name = "Dr N"; a.creditLimit = "12.5x"; return a; },
+        {"limit text", [] { auto a = drA(); a.name = "Dr N"; a.creditLimit = typed("12.5x"); return a; },
          "Please enter a valid Credit Limit.", "TxtCreditLimit"},
-        {"discount past 100", [] { auto a = drA(); a.name = "Dr N"; a.discount = "101"; return a; },
+        {"discount past 100", [] { auto a = drA(); a.name = "Dr N"; a.discount = typed("101"); return a; },
+         "Please enter a valid Discount %.", "TxtMaxDays"},
+        {"discount text", [] { auto a = drA(); a.name = "Dr N"; a.discount = typed("5%"); return a; },
          "Please enter a valid Discount %.", "TxtMaxDays"},
     };
     for (const auto &c : cases) {
@@ -200,7 +204,7 @@ TEST_F(LedgerAccountsTest, ARenameMovesThePartyInEveryTable)
     b.name = QStringLiteral("Dr B");
     b.mobileNo = QStringLiteral("99");
     b.email = QStringLiteral("b@x.in");
-    b.openingBalance = QStringLiteral("-50");
+    b.openingBalance = -50;
     const ActionResult result = m_accounts.change(QStringLiteral("Dr A"), b);
     EXPECT_TRUE(result.done);
     EXPECT_EQ(result.message(), QStringLiteral("Updated"));

@@ -14,14 +14,18 @@ protected:
     static QDate april1() { return QDate(2026, 4, 1); }
     static QDate april30() { return QDate(2026, 4, 30); }
 
-    // What the window lists for the criterion: the ranking's query as its
-    // run hands it over, with nothing to work out or write first.
+    // What the window lists for the criterion: the run's work done, then
+    // its query read. Nothing of the shop's file is written.
     QStringList ranked(C criterion, const QString &top, const QString &mode = "RETAIL",
                        const QDate &from = april1(), const QDate &to = april30())
     {
-        const ReportRun run = StockAnalysis(mode).run(criterion, top, from, to);
+        const ReportRun run = StockAnalysis(db(), mode).run(criterion, top, from, to);
         EXPECT_FALSE(run.refused()) << run.refusal.message().toStdString();
-        EXPECT_FALSE(bool(run.work));
+        if (!run.work)
+            return {"no work"};
+        WorkProgress progress;
+        EXPECT_EQ(run.work(progress), WorkStep::Done) << progress.message().toStdString();
+        EXPECT_EQ(count("StockPosition"), 0);
         return rows(run.sql, run.values);
     }
 };
@@ -98,7 +102,7 @@ TEST_F(StockAnalysisTest, ListsNegativeStock)
 TEST_F(StockAnalysisTest, RefusesATopThatIsNoRowCount)
 {
     for (const char *top : {"abc", "", "0", "-2", "2.5", "1 OR 1=1", "99999999999"}) {
-        const ReportRun run = StockAnalysis("RETAIL").run(C::TopSale, top, {}, {});
+        const ReportRun run = StockAnalysis(db(), "RETAIL").run(C::TopSale, top, {}, {});
         EXPECT_TRUE(run.refused()) << top;
         EXPECT_EQ(run.refusal.message(), "Please Enter Valid Top Value!");
         EXPECT_EQ(run.refusal.focus, "TxtTop");

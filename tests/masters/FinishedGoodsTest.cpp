@@ -147,10 +147,10 @@ TEST_F(FinishedGoodsTest, OkRefusesIncompleteProductsAndWritesNothing)
 
 TEST_F(FinishedGoodsTest, TaxColumnShowsItsDescriptionFromADescriptionOrAnOldRate)
 {
-    const QList<ItemStore::TaxRate> taxes{{QStringLiteral("Exempt"), QStringLiteral("0")},
-                                          {QStringLiteral("GST 5%"), QStringLiteral("5")},
-                                          {QStringLiteral("IGST 5"), QStringLiteral("5")},
-                                          {QStringLiteral("GST 18%"), QStringLiteral("18")}};
+    const QList<ItemStore::TaxRate> taxes{{QStringLiteral("Exempt"), 0},
+                                          {QStringLiteral("GST 5%"), 5},
+                                          {QStringLiteral("IGST 5"), 5},
+                                          {QStringLiteral("GST 18%"), 18}};
     const struct
     {
         const char *stored;

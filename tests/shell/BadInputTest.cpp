@@ -12,6 +12,7 @@
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedMessages.h"
 #include "support/WindowProbe.h"
+#include "vouchers/FrmCashInHand.h"
 #include "vouchers/frmPayment.h"
 
 #include <QApplication>
@@ -107,6 +108,7 @@ TEST_F(BadInputTest, EachKindOfBoxRefusesWhatItCannotHold)
     const auto taxes = [](AppState &state) -> QWidget * { return new FrmTaxes(state); };
     const auto ledgers = [](AppState &state) -> QWidget * { return new FrmLedgerEntry(state); };
     const auto units = [](AppState &state) -> QWidget * { return new FrmUnitMaster(state); };
+    const auto cashSheet = [](AppState &state) -> QWidget * { return new FrmCashInHand(state); };
     const BadInput cases[] = {
         // The masters' text boxes: what is typed or pasted past a field's
         // length is refused as it comes, never cut without a word.
@@ -202,6 +204,16 @@ TEST_F(BadInputTest, EachKindOfBoxRefusesWhatItCannotHold)
              // The copy beside the second account follows the correction.
              typeKeys(w, "TxtAmount", "500");
              EXPECT_EQ(text(w, "TxtAmountCr"), "500");
+         }},
+        {"out of range: an expense of 1e20 on the cash sheet, refused as it is typed", cashSheet,
+         [](QWidget *w) { typeKeys(w, "text1_10", "1e20"); },
+         "Please enter a valid Expenses.", "text1_10", "SELECT * FROM CashInHand",
+         [](QWidget *w) {
+             // The expected cash was shown as "-1e+20": nothing is shown
+             // until the figure is put right.
+             EXPECT_EQ(text(w, "text1_12"), "");
+             typeKeys(w, "text1_10", "500");
+             EXPECT_EQ(text(w, "text1_12"), "-500");
          }},
         {"no number: a payment of 12abc", payments,
          [](QWidget *w) {

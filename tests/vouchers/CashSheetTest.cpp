@@ -145,6 +145,53 @@ TEST_F(CashSheetTest, RefusesACountThatCannotBe)
     EXPECT_EQ(count(QStringLiteral("CashInHand")), 0);
 }
 
+TEST_F(CashSheetTest, AFigureTooLargeIsRefusedBeforeAnythingIsWorkedOutFromIt)
+{
+    // The window shows these refusals in place of the figures ("-1e+20" was
+    // shown as the expected cash); the add gives the same.
+    const struct
+    {
+        const char *label;
+        void (*set)(CashCount &);
+        const char *message; // nullptr: the figures may be shown
+        const char *focus;
+    } cases[] = {
+        {"expenses", [](CashCount &c) { c.expenses = 1e20; }, "Please enter a valid Expenses.",
+         "text1_10"},
+        {"receipt below", [](CashCount &c) { c.receipt = -1e20; },
+         "Please enter a valid Receipt.", "text1_0"},
+        {"other expenses", [](CashCount &c) { c.otherExp = 1000000000; },
+         "Please enter a valid Other Exp.", "text1_13"},
+        {"a count", [](CashCount &c) { c.notes[7] = 1e20; }, "Please Enter Valid Bill Amount",
+         "text1_9"},
+        {"a count below", [](CashCount &c) { c.notes[3] = -1e8; },
+         "Please Enter Valid Bill Amount", "text1_5"},
+        // Each count in range, the cash they come to past an amount.
+        {"the cash counted", [](CashCount &c) { c.notes[0] = 9999999; },
+         "Please Enter Valid Bill Amount", "text1_2"},
+        {"the largest amount", [](CashCount &c) { c.drExp = 999999999.99; }, nullptr, nullptr},
+        {"below 0", [](CashCount &c) { c.payment = -5; }, nullptr, nullptr},
+        {"no number", [](CashCount &c) { c.expenses = typed("12abc"); }, nullptr, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        CashCount count = counted();
+        c.set(count);
+        const std::optional<ActionResult> refused = CashSheet::outOfRange(count);
+        if (!c.message) {
+            EXPECT_FALSE(refused.has_value());
+            continue;
+        }
+        ASSERT_TRUE(refused.has_value());
+        EXPECT_EQ(refused->message(), c.message);
+        EXPECT_EQ(refused->focus, c.focus);
+        const ActionResult added = sheets.add(count);
+        EXPECT_EQ(added.message(), c.message);
+        EXPECT_EQ(added.focus, c.focus);
+    }
+    EXPECT_EQ(count(QStringLiteral("CashInHand")), 0);
+}
+
 TEST_F(CashSheetTest, ListsEverySheetNewestFirstAndDeletesOnlyTodaysOrLater)
 {
     sheet(yesterday(), 5000);
