@@ -1,6 +1,7 @@
 // Data maintenance on a month's and on five years' trade.
 //
-//   maintenance_bench [reset] [rebuilds] [period] [merge]   (all sections when none is named)
+//   maintenance_bench [reset] [rebuilds] [period] [deletion] [merge]
+//   (reset, rebuilds, period and merge when none is named)
 //
 // reset: the reset after a back-up with "Delete All Sales Record" and
 //        "Delete All Type Entry" ticked ("Keep Price History" not, so the
@@ -18,6 +19,7 @@
 //        IssueSlips, PurchaseMaster and PurchaseItems (aim: within 8 times);
 //        the safety copy before it timed apart; and, before the reset and
 //        rolled back, the deletion of a year's bills "Date Wise".
+// deletion: that deletion of a year's bills alone.
 // merge: a copy of each shop, keyed with the merge files' password, merged
 //        into another copy of the same shop (so every row is present), and
 //        the month's merged into the five years, stage by stage, against a
@@ -37,6 +39,7 @@
 
 #include "core/Database.h"
 #include "core/DocumentKinds.h"
+#include "core/KeptTables.h"
 #include "core/Schema.h"
 #include "core/Startup.h"
 #include "core/StatementTrace.h"
@@ -178,7 +181,9 @@ std::unique_ptr<Database> freshCopy(const Shop &shop, const QDir &work)
 // Runs a change a step at a time, printing each step's time; gives the
 // whole time, or a negative one when it failed. `commit` false drops the
 // change before its commit, which rolls it back.
-double runSteps(SteppedChange &change, bool commit)
+// With `detail` (the change's connection), each statement of a step that
+// took over 50 ms is printed under it, cut to a line.
+double runSteps(SteppedChange &change, bool commit, Database *detail = nullptr)
 {
     SteppedChange::State state = SteppedChange::State::More;
     const double total = timed([&] {
@@ -187,10 +192,20 @@ double runSteps(SteppedChange &change, bool commit)
             if (!commit && !step && change.stepsDone() == change.stepCount())
                 break;
             const int done = change.stepsDone();
+            std::optional<StatementTrace> trace;
+            if (detail)
+                trace.emplace(*detail);
             const double time = timed([&] { state = change.next(); });
             if (change.stepsDone() > done)
                 std::printf("  step %d of %d: %-32s %8.0f ms\n", change.stepsDone(),
                             change.stepCount(), qPrintable(step->name), time);
+            if (trace) {
+                for (const StatementTrace::Timed &ran : trace->timed()) {
+                    if (ran.ms >= 50)
+                        std::printf("      %7.0f ms  %s\n", ran.ms,
+                                    qPrintable(ran.sql.simplified().left(140)));
+                }
+            }
             else if (state != SteppedChange::State::More)
                 std::printf("  %-42s %8.0f ms\n", "commit", time);
         }
@@ -200,6 +215,41 @@ double runSteps(SteppedChange &change, bool commit)
         return -1;
     }
     return total;
+}
+
+// The deletion of a year's bills "Date Wise", to the fixed day, step by
+// step and rolled back; false when it failed.
+bool yearsDeletion(Database &db, bool detail = false)
+{
+    const QDate to = GeneratedShop::fixed().day;
+    BillsByCriteria::Criteria year;
+    year.option = BillsByCriteria::dateWise();
+    year.from = to.addYears(-1).addDays(1);
+    year.to = to;
+    std::printf("  \"Date Wise\" from %s to %s, rolled back:\n",
+                qPrintable(year.from.toString(Qt::ISODate)), qPrintable(year.to.toString(Qt::ISODate)));
+    SteppedChange deletion(db, *BillsByCriteria::stepsFor(year), BillsByCriteria::failure(),
+                           QString());
+    const double time = runSteps(deletion, false, detail ? &db : nullptr);
+    if (time < 0)
+        return false;
+    std::printf("  the year's deletion: %.0f ms\n", time);
+    return true;
+}
+
+// The year's deletion alone, on a fresh copy of each shop, with the
+// statements that took its steps' time.
+void deletionSection(const std::vector<Shop> &shops, const QDir &work)
+{
+    std::printf("\n== The deletion of a year's bills \"Date Wise\"\n");
+    for (const Shop &shop : shops) {
+        auto db = freshCopy(shop, work);
+        if (!db || !yearsDeletion(*db, true))
+            return;
+        const QString path = db->path();
+        db.reset();
+        QFile::remove(path);
+    }
 }
 
 void periodSection(const std::vector<Shop> &shops, const QDir &work)
@@ -220,21 +270,8 @@ void periodSection(const std::vector<Shop> &shops, const QDir &work)
         const double pass = timed([&] { rows = readEveryRow(*db, tables); });
         std::printf("  plain pass: %lld rows, %.0f ms (first read %.0f ms)\n", rows, pass, cold);
 
-        const QDate to = GeneratedShop::fixed().day;
-        BillsByCriteria::Criteria year;
-        year.option = BillsByCriteria::dateWise();
-        year.from = to.addYears(-1).addDays(1);
-        year.to = to;
-        std::printf("  \"Date Wise\" from %s to %s, rolled back:\n",
-                    qPrintable(year.from.toString(Qt::ISODate)), qPrintable(year.to.toString(Qt::ISODate)));
-        {
-            SteppedChange deletion(*db, *BillsByCriteria::stepsFor(year), BillsByCriteria::failure(),
-                                   QString());
-            const double time = runSteps(deletion, false);
-            if (time < 0)
-                return;
-            std::printf("  the year's deletion: %.0f ms\n", time);
-        }
+        if (!yearsDeletion(*db))
+            return;
 
         const double copy = timed([&] {
             const Loaded<QString> written =
@@ -317,6 +354,20 @@ void rebuildsSection(const std::vector<Shop> &shops, const QDir &work)
         if (!db)
             return;
         const QString path = db->path();
+        // Each kept table worked out again alone, as the stock refresh
+        // does after its one statement, rolled back: where its time goes.
+        {
+            Save save(*db, QStringLiteral("The kept tables could not be worked out."));
+            double all = 0;
+            for (const Schema::Kept &kept : Schema::kept()) {
+                bool done = false;
+                const double ms = timed([&] { done = KeptTables::refill(save, kept); });
+                all += ms;
+                std::printf("  refill of %-20s %8.0f ms%s\n", qPrintable(kept.table), ms,
+                            done ? "" : " (failed)");
+            }
+            std::printf("  every kept table: %.0f ms\n", all);
+        }
         for (const Walked &walked : rebuilds) {
             const QStringList table{QLatin1String(walked.table)};
             qint64 rows = 0;
@@ -474,7 +525,9 @@ int main(int argc, char *argv[])
         wanted = {QStringLiteral("reset"), QStringLiteral("rebuilds"), QStringLiteral("period"),
                   QStringLiteral("merge")};
 
-    QDir work(GeneratedShop::defaultFolder() + QStringLiteral("/maintenance"));
+    // Beside the program, not among the shops: the shops' folder may be
+    // shared by several builds, each running its own bench.
+    QDir work(QCoreApplication::applicationDirPath() + QStringLiteral("/maintenance-work"));
     work.removeRecursively();
     work.mkpath(QStringLiteral("."));
     std::vector<Shop> shops;
@@ -495,6 +548,8 @@ int main(int argc, char *argv[])
         rebuildsSection(shops, work);
     if (wanted.contains(QStringLiteral("period")))
         periodSection(shops, work);
+    if (wanted.contains(QStringLiteral("deletion")))
+        deletionSection(shops, work);
     if (wanted.contains(QStringLiteral("merge")))
         mergeSection(shops, work);
     work.removeRecursively();

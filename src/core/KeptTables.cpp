@@ -10,10 +10,72 @@ namespace KeptTables {
 
 namespace {
 
+// The periods a kept table of the bills' sums is keyed by: a day or a month
+// of the bill's date, or a year of the shop's books; `None` for a table kept
+// by something else (a party, a taking account).
+enum class Period { None, Day, Month, Year };
+
+// A period of the bill `row` (an alias, or the table's own name), as the
+// kept tables key it.
+QString periodOf(Period period, const QString &row)
+{
+    const QString date = row + QStringLiteral(".BillDate");
+    switch (period) {
+    case Period::Day:
+        return QStringLiteral("substr(ifnull(%1, ''), 1, 10)").arg(date);
+    case Period::Month:
+        return QStringLiteral("substr(ifnull(%1, ''), 1, 7)").arg(date);
+    case Period::Year:
+        return Schema::bookYear(date);
+    case Period::None:
+        break;
+    }
+    return QString();
+}
+
+QString periodName(Period period)
+{
+    switch (period) {
+    case Period::Day:
+        return QStringLiteral("day");
+    case Period::Month:
+        return QStringLiteral("month");
+    case Period::Year:
+        return QStringLiteral("year");
+    case Period::None:
+        break;
+    }
+    return QString();
+}
+
+// The slips of temp.KeptSlips whose bills a share must still add up: for a
+// table kept by period, only those with a bill in a period some other bill
+// keeps (temp.KeptSlips flags them); the others' periods are emptied whole.
+QString slipsFor(Period period)
+{
+    if (period == Period::None)
+        return QStringLiteral("(SELECT IssueSlipNo FROM temp.KeptSlips)");
+    return QStringLiteral("(SELECT IssueSlipNo FROM temp.KeptSlips WHERE %1)")
+        .arg(periodName(period));
+}
+
+// The bills `row` of a share: its slips, outside the periods emptied whole.
+QString billsOf(Period period, const QString &row)
+{
+    QString where = QStringLiteral("%1.IssueSlipNo IN %2").arg(row, slipsFor(period));
+    if (period != Period::None)
+        where += QStringLiteral(" AND %1 NOT IN (SELECT Period FROM temp.KeptGone WHERE Kind = '%2')")
+                     .arg(periodOf(period, row), periodName(period));
+    return where;
+}
+
 // What the bills of a set of slips add to a kept table of sums: per key of
 // the table, each figure, grouped as the table's fill groups them; the slips
 // are those of temp.KeptSlips. A table that is its own index on its keys is
-// written by the key (REPLACE), any other updated where a key matches.
+// written by the key (REPLACE), any other updated where a key matches. A
+// table keyed by a period of the bills (`period`, its column `periodColumn`)
+// loses the rows of a period none of whose bills stand after the deletion
+// whole, without its lines being added up.
 struct Share
 {
     QString table;
@@ -21,47 +83,68 @@ struct Share
     QStringList figures;
     QString select;
     bool keyed;
+    Period period = Period::None;
+    QString periodColumn = QString();
 };
-
-const QString kSlips = QStringLiteral("(SELECT IssueSlipNo FROM temp.KeptSlips)");
 
 const std::vector<Share> &shares()
 {
+    const QString sales = QStringLiteral("Sales"), s = QStringLiteral("S");
     static const std::vector<Share> all{
         {QStringLiteral("SaleMonths"), {QStringLiteral("Month")},
          {QStringLiteral("BillAmount"), QStringLiteral("GrNo"), QStringLiteral("NetAmount")},
          QStringLiteral("SELECT substr(ifnull(BillDate, ''), 1, 7), total(BillAmount), total(GrNo),"
-                        " total(NetAmount) FROM Sales WHERE IssueSlipNo IN %1 GROUP BY 1")
-             .arg(kSlips),
-         false},
+                        " total(NetAmount) FROM Sales WHERE %1 GROUP BY 1")
+             .arg(billsOf(Period::Month, sales)),
+         false, Period::Month, QStringLiteral("Month")},
         {QStringLiteral("SaleDays"), {QStringLiteral("Day")},
          {QStringLiteral("Bills"), QStringLiteral("NetAmount")},
          QStringLiteral("SELECT substr(ifnull(BillDate, ''), 1, 10), count(*), total(NetAmount)"
-                        " FROM Sales WHERE IssueSlipNo IN %1 GROUP BY 1")
-             .arg(kSlips),
-         true},
+                        " FROM Sales WHERE %1 GROUP BY 1")
+             .arg(billsOf(Period::Day, sales)),
+         true, Period::Day, QStringLiteral("Day")},
         {QStringLiteral("PartySaleMonths"), {QStringLiteral("CName"), QStringLiteral("Month")},
          {QStringLiteral("Bills"), QStringLiteral("NetAmount"), QStringLiteral("Payment")},
          QStringLiteral("SELECT ifnull(I.CName, ''), substr(ifnull(S.BillDate, ''), 1, 7), count(*),"
                         " total(S.NetAmount), total(S.Payment) FROM IssueSlips I"
-                        " JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo WHERE S.IssueSlipNo IN %1"
+                        " JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo WHERE %1"
                         " GROUP BY ifnull(I.CName, '') COLLATE NOCASE, 2")
-             .arg(kSlips),
-         true},
+             .arg(billsOf(Period::Month, s)),
+         true, Period::Month, QStringLiteral("Month")},
         {QStringLiteral("PartyBillDays"),
          {QStringLiteral("CName"), QStringLiteral("Day"), QStringLiteral("IssueSlipNo")},
          {QStringLiteral("Bills")},
          QStringLiteral("SELECT ifnull(I.CName, ''), substr(ifnull(S.BillDate, ''), 1, 10),"
                         " S.IssueSlipNo, count(*) FROM IssueSlips I"
-                        " JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo WHERE S.IssueSlipNo IN %1"
+                        " JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo WHERE %1"
                         " GROUP BY ifnull(I.CName, '') COLLATE NOCASE, 2, 3")
-             .arg(kSlips),
-         true},
+             .arg(billsOf(Period::Day, s)),
+         true, Period::Day, QStringLiteral("Day")},
         {QStringLiteral("SaleTakings"), {QStringLiteral("Account")}, {QStringLiteral("Payment")},
          QStringLiteral("SELECT ifnull(\"Transaction\", ''), total(Payment) FROM Sales"
-                        " WHERE IssueSlipNo IN %1 GROUP BY ifnull(\"Transaction\", '') COLLATE NOCASE")
-             .arg(kSlips),
+                        " WHERE %1 GROUP BY ifnull(\"Transaction\", '') COLLATE NOCASE")
+             .arg(billsOf(Period::None, sales)),
          false},
+        // A year's share is its months': the lines of the bills of months
+        // some other bill keeps, and the kept rows of the months emptied
+        // whole (every bill of such a month lies in the month's year), read
+        // before those go, rather than every line of the year again.
+        {QStringLiteral("SaleItemYears"),
+         {QStringLiteral("Year"), QStringLiteral("Category"), QStringLiteral("ItemCode"),
+          QStringLiteral("Unit")},
+         {QStringLiteral("Lines"), QStringLiteral("Quantity")},
+         QStringLiteral("SELECT Y, C, I, U, sum(N), total(Q) FROM"
+                        " (SELECT %2 AS Y, ifnull(L.Category, '') AS C, ifnull(L.ItemCode, '') AS I,"
+                        " ifnull(L.Unit, '') AS U, 1 AS N, L.Quantity AS Q FROM Sales S"
+                        " JOIN SaleItems L ON L.IssueSlipNo = S.IssueSlipNo WHERE %1"
+                        " UNION ALL SELECT %3, K.Category, K.ItemCode, K.Unit, K.Lines, K.Quantity"
+                        " FROM SaleItemMonths K WHERE K.Month IN (SELECT Period FROM temp.KeptGone"
+                        " WHERE Kind = 'month'))"
+                        " WHERE Y NOT IN (SELECT Period FROM temp.KeptGone WHERE Kind = 'year')"
+                        " GROUP BY Y, C COLLATE NOCASE, I COLLATE NOCASE, U COLLATE NOCASE")
+             .arg(billsOf(Period::Month, s), Schema::bookYear(QStringLiteral("S.BillDate")),
+                  Schema::bookYear(QStringLiteral("K.Month || '-01'"))),
+         true, Period::Year, QStringLiteral("Year")},
         {QStringLiteral("SaleItemMonths"),
          {QStringLiteral("Month"), QStringLiteral("Category"), QStringLiteral("ItemCode"),
           QStringLiteral("Unit")},
@@ -69,34 +152,85 @@ const std::vector<Share> &shares()
          QStringLiteral("SELECT substr(ifnull(S.BillDate, ''), 1, 7), ifnull(L.Category, ''),"
                         " ifnull(L.ItemCode, ''), ifnull(L.Unit, ''), count(*), total(L.Quantity)"
                         " FROM Sales S JOIN SaleItems L ON L.IssueSlipNo = S.IssueSlipNo"
-                        " WHERE S.IssueSlipNo IN %1 GROUP BY 1, ifnull(L.Category, '') COLLATE NOCASE,"
+                        " WHERE %1 GROUP BY 1, ifnull(L.Category, '') COLLATE NOCASE,"
                         " ifnull(L.ItemCode, '') COLLATE NOCASE, ifnull(L.Unit, '') COLLATE NOCASE")
-             .arg(kSlips),
-         true},
-        {QStringLiteral("SaleItemYears"),
-         {QStringLiteral("Year"), QStringLiteral("Category"), QStringLiteral("ItemCode"),
-          QStringLiteral("Unit")},
-         {QStringLiteral("Lines"), QStringLiteral("Quantity")},
-         QStringLiteral("SELECT %2,"
-                        " ifnull(L.Category, ''), ifnull(L.ItemCode, ''), ifnull(L.Unit, ''), count(*),"
-                        " total(L.Quantity) FROM Sales S JOIN SaleItems L ON L.IssueSlipNo = S.IssueSlipNo"
-                        " WHERE S.IssueSlipNo IN %1 GROUP BY 1, ifnull(L.Category, '') COLLATE NOCASE,"
-                        " ifnull(L.ItemCode, '') COLLATE NOCASE, ifnull(L.Unit, '') COLLATE NOCASE")
-             .arg(kSlips, Schema::bookYear(QStringLiteral("S.BillDate"))),
-         true},
+             .arg(billsOf(Period::Month, s)),
+         true, Period::Month, QStringLiteral("Month")},
         {QStringLiteral("SaleTaxDays"), {QStringLiteral("Day"), QStringLiteral("TaxType")},
          {QStringLiteral("BillTax"), QStringLiteral("LineTax")},
          QStringLiteral("SELECT Day, TaxType, total(B), total(L) FROM"
                         " (SELECT substr(ifnull(BillDate, ''), 1, 10) AS Day, TaxType, TotalTax AS B,"
-                        " 0 AS L FROM Sales WHERE TaxType IS NOT NULL AND IssueSlipNo IN %1"
+                        " 0 AS L FROM Sales WHERE TaxType IS NOT NULL AND %1"
                         " UNION ALL SELECT substr(ifnull(S.BillDate, ''), 1, 10), L.TaxType, 0,"
                         " L.TotalTax FROM Sales S JOIN SaleItems L ON L.IssueSlipNo = S.IssueSlipNo"
-                        " WHERE L.TaxType IS NOT NULL AND S.IssueSlipNo IN %1)"
+                        " WHERE L.TaxType IS NOT NULL AND %2)"
                         " GROUP BY Day, TaxType COLLATE NOCASE")
-             .arg(kSlips),
-         false},
+             .arg(billsOf(Period::Day, sales), billsOf(Period::Day, s)),
+         false, Period::Day, QStringLiteral("Day")},
     };
     return all;
+}
+
+// The periods of each kind that the slips of temp.KeptSlips empty: a period
+// of a bill of theirs where every bill stands on one of those slips (a bill
+// without a slip number stands), into temp.KeptGone; and each slip flagged
+// for the kinds (day, month) where a bill of its lies in a period that
+// stays. A bill without a date, or with one the books' year cannot be read
+// from, is in no period that empties. The slips' bills are read once, with
+// their periods, into temp.KeptBills; the bills of a period are found on
+// the date's index by a range holding every date that begins with it (a
+// year by its 1 April to the 1 April two years on), then tested exactly.
+bool findGonePeriods(Save &save)
+{
+    const QString s = QStringLiteral("S");
+    if (!save.exec(QStringLiteral("DROP TABLE IF EXISTS temp.KeptGone"))
+        || !save.exec(QStringLiteral("CREATE TEMP TABLE KeptGone (Kind TEXT, Period TEXT,"
+                                     " PRIMARY KEY (Kind, Period))"))
+        || !save.exec(QStringLiteral("DROP TABLE IF EXISTS temp.KeptBills"))
+        || !save.exec(QStringLiteral("CREATE TEMP TABLE KeptBills (IssueSlipNo, day, month, year,"
+                                     " InItsYear)"))
+        // A month empties whole only where each of its bills lies in the
+        // month's year of the books, so that a year's share may be read
+        // from its months.
+        || !save.exec(QStringLiteral("INSERT INTO temp.KeptBills SELECT S.IssueSlipNo, %1, %2, %3,"
+                                     " %3 = %4 FROM Sales S WHERE S.IssueSlipNo IN"
+                                     " (SELECT IssueSlipNo FROM temp.KeptSlips)")
+                          .arg(periodOf(Period::Day, s), periodOf(Period::Month, s),
+                               periodOf(Period::Year, s),
+                               Schema::bookYear(periodOf(Period::Month, s)
+                                                + QStringLiteral(" || '-01'"))))
+        || !save.exec(QStringLiteral("CREATE INDEX temp.ixKeptBills ON KeptBills (IssueSlipNo)")))
+        return false;
+    const QString standing = QStringLiteral(
+        "(R.IssueSlipNo IS NULL OR R.IssueSlipNo NOT IN (SELECT IssueSlipNo FROM temp.KeptSlips))");
+    for (const Period period : {Period::Day, Period::Month, Period::Year}) {
+        const QString kind = periodName(period);
+        const QString range = period == Period::Year
+            ? QStringLiteral("R.BillDate >= P || '-04-01' AND R.BillDate < printf('%04d', P + 2)")
+            : QStringLiteral("R.BillDate >= P AND R.BillDate < P || char(1114111)");
+        const QString usable = period == Period::Year
+            ? QStringLiteral("P GLOB '[0-9][0-9][0-9][0-9]' AND P < '9998'")
+            : QStringLiteral("P <> ''");
+        const QString whole =
+            period == Period::Month ? QStringLiteral("min(InItsYear)") : QStringLiteral("1");
+        if (!save.exec(QStringLiteral("INSERT INTO temp.KeptGone SELECT '%1', P FROM"
+                                      " (SELECT %1 AS P, %6 AS Whole FROM temp.KeptBills GROUP BY 1)"
+                                      " WHERE Whole AND %2 AND NOT EXISTS (SELECT 1 FROM Sales R"
+                                      " WHERE %3 AND %4 = P AND %5)")
+                           .arg(kind, usable, range, periodOf(period, QStringLiteral("R")),
+                                standing, whole)))
+            return false;
+        // A year's share is read through its months, so no slip is flagged
+        // for years.
+        if (period != Period::Year
+            && !save.exec(QStringLiteral("UPDATE temp.KeptSlips SET %1 = EXISTS (SELECT 1 FROM"
+                                         " temp.KeptBills B WHERE B.IssueSlipNo = KeptSlips.IssueSlipNo"
+                                         " AND B.%1 NOT IN (SELECT Period FROM temp.KeptGone"
+                                         " WHERE Kind = '%1'))")
+                              .arg(kind)))
+            return false;
+    }
+    return save.exec(QStringLiteral("DROP TABLE temp.KeptBills"));
 }
 
 // Takes a share out of its kept table. The kept column stands on the left
@@ -104,6 +238,20 @@ const std::vector<Share> &shares()
 // as its triggers match it.
 bool takeOut(Save &save, const Share &share)
 {
+    // A table whose period is not the first of its keys is read whole for
+    // its periods emptied: only where there are any.
+    if (share.period != Period::None) {
+        const Scalar gone = save.scalar(
+            QStringLiteral("SELECT EXISTS (SELECT 1 FROM temp.KeptGone WHERE Kind = ?)"),
+            {periodName(share.period)});
+        if (!gone.ok())
+            return false;
+        if (gone.toInt() != 0
+            && !save.exec(QStringLiteral("DELETE FROM %1 WHERE %2 IN (SELECT Period FROM"
+                                         " temp.KeptGone WHERE Kind = '%3')")
+                              .arg(share.table, share.periodColumn, periodName(share.period))))
+            return false;
+    }
     QStringList columns;
     for (int k = 0; k < share.keys.size(); ++k)
         columns << QStringLiteral("k%1").arg(k);
@@ -121,30 +269,41 @@ bool takeOut(Save &save, const Share &share)
             matched << QStringLiteral("%1.%2 = D.k%3").arg(row, share.keys.at(k)).arg(k);
         return matched.join(QStringLiteral(" AND "));
     };
-    QString statement;
     if (share.keyed) {
         QStringList fields;
         for (const QString &key : share.keys)
             fields << QStringLiteral("K.") + key;
         for (int f = 0; f < share.figures.size(); ++f)
             fields << QStringLiteral("K.%1 - D.f%2").arg(share.figures.at(f)).arg(f);
-        statement = QStringLiteral("INSERT OR REPLACE INTO %1 (%2) SELECT %3 FROM temp.KeptShare D"
-                                   " JOIN %1 K ON %4")
-                        .arg(share.table, (share.keys + share.figures).join(QStringLiteral(", ")),
-                             fields.join(QStringLiteral(", ")), matching(QStringLiteral("K")));
-    } else {
-        QStringList set;
-        for (int f = 0; f < share.figures.size(); ++f)
-            set << QStringLiteral("%1 = %1 - ifnull((SELECT total(D.f%2) FROM temp.KeptShare D"
-                                  " WHERE %3), 0)")
-                       .arg(share.figures.at(f))
-                       .arg(f)
-                       .arg(matching(share.table));
-        statement = QStringLiteral("UPDATE %1 SET %2 WHERE EXISTS (SELECT 1 FROM"
-                                   " temp.KeptShare D WHERE %3)")
-                        .arg(share.table, set.join(QStringLiteral(", ")), matching(share.table));
+        return save.exec(QStringLiteral("INSERT OR REPLACE INTO %1 (%2) SELECT %3 FROM"
+                                        " temp.KeptShare D JOIN %1 K ON %4")
+                             .arg(share.table,
+                                  (share.keys + share.figures).join(QStringLiteral(", ")),
+                                  fields.join(QStringLiteral(", ")), matching(QStringLiteral("K"))))
+            && save.exec(QStringLiteral("DROP TABLE temp.KeptShare"));
     }
-    return save.exec(statement) && save.exec(QStringLiteral("DROP TABLE temp.KeptShare"));
+    // Each kept row's share, found from the share's side through the kept
+    // table's own index, then taken out by rowid: the kept rows are not each
+    // compared with every row of the share.
+    QStringList sums, set;
+    for (int f = 0; f < share.figures.size(); ++f) {
+        sums << QStringLiteral("total(D.f%1)").arg(f);
+        set << QStringLiteral("%1 = %1 - (SELECT f%2 FROM temp.KeptRows WHERE r = %3.rowid)")
+                   .arg(share.figures.at(f))
+                   .arg(f)
+                   .arg(share.table);
+    }
+    return save.exec(QStringLiteral("DROP TABLE IF EXISTS temp.KeptRows"))
+        && save.exec(QStringLiteral("CREATE TEMP TABLE KeptRows (r INTEGER PRIMARY KEY, %1)")
+                         .arg(columns.mid(share.keys.size()).join(QStringLiteral(", "))))
+        && save.exec(QStringLiteral("INSERT INTO temp.KeptRows SELECT K.rowid, %1 FROM"
+                                    " temp.KeptShare D JOIN %2 K ON %3 GROUP BY K.rowid")
+                         .arg(sums.join(QStringLiteral(", ")), share.table,
+                              matching(QStringLiteral("K"))))
+        && save.exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid IN (SELECT r FROM temp.KeptRows)")
+                         .arg(share.table, set.join(QStringLiteral(", "))))
+        && save.exec(QStringLiteral("DROP TABLE temp.KeptRows"))
+        && save.exec(QStringLiteral("DROP TABLE temp.KeptShare"));
 }
 
 // The names of the triggers a kept table's statements make.
@@ -228,11 +387,15 @@ bool emptyTables(Save &save, const QStringList &tables)
 std::optional<QStringList> takeOutSlips(Save &save, const QString &slips,
                                         const QVariantList &values)
 {
+    // A slip number of none is never deleted (nor would it match anything).
     if (!save.exec(QStringLiteral("DROP TABLE IF EXISTS temp.KeptSlips"))
-        || !save.exec(QStringLiteral("CREATE TEMP TABLE KeptSlips (IssueSlipNo)"))
-        || !save.exec(QStringLiteral("INSERT INTO temp.KeptSlips SELECT DISTINCT IssueSlipNo FROM (")
-                          + slips + QLatin1Char(')'),
-                      values))
+        || !save.exec(QStringLiteral("CREATE TEMP TABLE KeptSlips (IssueSlipNo PRIMARY KEY,"
+                                     " day INTEGER, month INTEGER)"))
+        || !save.exec(QStringLiteral("INSERT INTO temp.KeptSlips (IssueSlipNo) SELECT DISTINCT"
+                                     " IssueSlipNo FROM (")
+                          + slips + QStringLiteral(") WHERE IssueSlipNo IS NOT NULL"),
+                      values)
+        || !findGonePeriods(save))
         return std::nullopt;
     QStringList setAside;
     for (const Share &share : shares()) {
@@ -241,7 +404,8 @@ std::optional<QStringList> takeOutSlips(Save &save, const QString &slips,
             return std::nullopt;
         setAside << share.table;
     }
-    if (!save.exec(QStringLiteral("DROP TABLE temp.KeptSlips")))
+    if (!save.exec(QStringLiteral("DROP TABLE temp.KeptSlips"))
+        || !save.exec(QStringLiteral("DROP TABLE temp.KeptGone")))
         return std::nullopt;
     return setAside;
 }

@@ -6,7 +6,8 @@
 
 StatementTrace::StatementTrace(Database &db) : m_db(db)
 {
-    sqlite3_trace_v2(m_db.m_db, SQLITE_TRACE_STMT, &StatementTrace::record, this);
+    sqlite3_trace_v2(m_db.m_db, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, &StatementTrace::record,
+                     this);
 }
 
 StatementTrace::~StatementTrace()
@@ -16,6 +17,14 @@ StatementTrace::~StatementTrace()
 
 int StatementTrace::record(unsigned kind, void *self, void *statement, void *text)
 {
+    auto *trace = static_cast<StatementTrace *>(self);
+    if (kind == SQLITE_TRACE_PROFILE) {
+        const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(statement));
+        if (sql)
+            trace->m_timed.push_back(
+                {QString::fromUtf8(sql), double(*static_cast<sqlite3_int64 *>(text)) / 1e6});
+        return 0;
+    }
     // A trigger's start is told with the statement that fired it; that
     // statement is kept once, when it begins.
     const char *told = static_cast<const char *>(text);
@@ -26,7 +35,6 @@ int StatementTrace::record(unsigned kind, void *self, void *statement, void *tex
         const char *sql = sqlite3_sql(stmt);
         if (!sql)
             return 0;
-        auto *trace = static_cast<StatementTrace *>(self);
         trace->m_statements << QString::fromUtf8(sql);
         char *expanded = sqlite3_expanded_sql(stmt);
         trace->m_expanded << (expanded ? QString::fromUtf8(expanded) : QString::fromUtf8(sql));

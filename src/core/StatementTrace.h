@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,14 @@ public:
     // be run again elsewhere (a bench replays them on a connection of its
     // own).
     const QStringList &expanded() const { return m_expanded; }
+    // Each statement that ran to its end with the milliseconds it took, in
+    // the order they ended (a bench's look at where a step's time goes).
+    struct Timed
+    {
+        QString sql;
+        double ms = 0;
+    };
+    const QList<Timed> &timed() const { return m_timed; }
 
     // The steps of the plan by which SQLite runs `sql` (EXPLAIN QUERY
     // PLAN), its ? marks left unbound; empty on a failure (see the
@@ -34,4 +43,5 @@ private:
     Database &m_db;
     QStringList m_statements;
     QStringList m_expanded;
+    QList<Timed> m_timed;
 };

@@ -168,15 +168,25 @@ TEST_F(BillsByCriteriaTest, EachOptionDeletesItsBillsWholeAndNothingElse)
 // tax) lose the deleted bills at once, a slip billed twice with both its
 // bills even where one lies outside the dates, and follow every bill and
 // line written after the deletion as before: the books check's comparison of
-// the kept totals holds after the deletion and after more trade.
+// the kept totals holds after the deletion and after more trade. Days,
+// months and years of the books left without a bill are emptied whole, and
+// those where a bill stands (one without a slip number, one of a slip
+// billed twice, one without a date) keep it.
 TEST_F(BillsByCriteriaTest, TheKeptSalesTotalsLoseTheDeletedBillsAndFollowLaterOnes)
 {
     bill(5, "Ravi", "RETAIL", "R/9", "2026-05-02 10:00:00");
+    bill(2, "Meena", "TAX", "6B", "2026-03-31");
+    bill(3, "Meena", "RETAIL", "N1", nullptr);
+    exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillDate, BillType, NetAmount, TaxType, TotalTax)"
+         " VALUES (NULL, 'X1', '2026-05-20', 'RETAIL', 40, 'GST 12', 4)");
     const QStringList made = triggers();
     const Criteria cases[] = {
         {"Date Wise", {}, {}, day(3), day(3), {}, {}},
         {"Date Wise", {}, {}, day(1), QDate(2026, 5, 31), {}, {}},
+        {"Date Wise", {}, {}, QDate(2026, 3, 1), day(30), {}, {}},
+        {"Date Wise", {}, {}, QDate(2026, 3, 31), day(1), {}, {}},
         {"Customer Wise", "Meena", {}, {}, {}, {}, {}},
+        {"Customer Wise", "Ravi", {}, {}, {}, {}, {}},
         {"Client And Date Wise", {}, "Ravi", day(2), day(3), {}, {}},
         {"Estimate No. Wise", {}, {}, {}, {}, "5", "6"},
     };
