@@ -9,13 +9,13 @@
 #include "core/Numbers.h"
 #include "core/SafeText.h"
 #include "masters/ItemStore.h"
+#include "masters/ItemTerms.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
 
-const QString kItemNotRead = QStringLiteral("The item could not be read.");
 const QString kAll = QStringLiteral("ALL");
 
 double lineAmount(double quantity, double rate)
@@ -141,23 +141,20 @@ Loaded<QStringList> PurchaseOrders::itemCodes(const QString &category)
 
 Done PurchaseOrders::lookItem(PurchaseOrderEntry &entry)
 {
-    const Loaded<Rows> item = m_db.read(
-        kItemNotRead,
-        QStringLiteral("SELECT Description, ReorderLevel, Quantity, PurchaseRate, ItemUnit"
-                       " FROM ItemInfo WHERE ItemCode = ? AND Category = ? LIMIT 1"),
-        {trimBlanks(entry.itemCode), trimBlanks(entry.category)});
+    const Loaded<std::optional<ItemTerms>> item =
+        ItemTermsLookup(m_db).find(entry.category, entry.itemCode);
     if (!item.ok())
         return item.failure<void>();
-    if (item->isEmpty()) {
+    if (!item->has_value()) {
         entry.detail.clear();
         return {};
     }
-    const Row row = item->first();
-    entry.detail = row.text(0) + QStringLiteral(" Minimum Req.:-> ")
-                   + Numbers::numberText(row.number(1)) + QStringLiteral(" Quantity:-> ")
-                   + Numbers::stockText(row.number(2));
-    entry.rate = row.number(3);
-    entry.unit = row.text(4);
+    const ItemTerms &found = **item;
+    entry.detail = found.description + QStringLiteral(" Minimum Req.:-> ")
+                   + Numbers::numberText(found.reorderLevel) + QStringLiteral(" Quantity:-> ")
+                   + Numbers::stockText(found.stock);
+    entry.rate = found.purchaseRate.value_or(0);
+    entry.unit = found.unit;
     computeAmount(entry);
     return {};
 }

@@ -9,6 +9,7 @@
 #include "core/SafeText.h"
 #include "masters/ItemStore.h"
 #include "masters/UnitChange.h"
+#include "masters/ItemTerms.h"
 #include "masters/UnitRateLookup.h"
 
 namespace {
@@ -142,16 +143,11 @@ Loaded<QStringList> SaleOrderStore::units()
 
 Done SaleOrderStore::lookItem(SaleOrderEntry &entry)
 {
-    const QString category = trimBlanks(entry.category);
-    const QString itemCode = trimBlanks(entry.itemCode);
-    const Loaded<Rows> item = m_db.read(
-        kItemNotRead,
-        QStringLiteral("SELECT Description, Rate, Discount, ItemUnit FROM ItemInfo"
-                       " WHERE ItemCode = ? AND Category = ? LIMIT 1"),
-        {itemCode, category});
+    const ItemTermsLookup terms(m_db);
+    const Loaded<std::optional<ItemTerms>> item = terms.find(entry.category, entry.itemCode);
     if (!item.ok())
         return item.failure<void>();
-    if (item->isEmpty()) {
+    if (!item->has_value()) {
         entry.description.clear();
         entry.rate.reset();
         entry.discount.reset();
@@ -159,26 +155,23 @@ Done SaleOrderStore::lookItem(SaleOrderEntry &entry)
         computeAmounts(entry);
         return {};
     }
-    const Row row = item->first();
-    entry.description = row.text(0);
-    entry.rate = row.number(1);
-    entry.discount = row.number(2);
-    entry.unit = row.text(3);
+    const ItemTerms &found = **item;
+    entry.description = found.description;
+    entry.rate = found.rate;
+    entry.discount = found.discount;
+    entry.unit = found.unit;
     // The item's own unit may have a pair of its own in the unit master.
     const Done rated = unitChanged(entry);
     if (!rated.ok())
         return rated;
 
-    const Loaded<Rows> last = m_db.read(
-        kItemNotRead,
-        QStringLiteral("SELECT Rate, Discount FROM PriceHistory"
-                       " WHERE CName = ? AND ItemCode = ? AND Category = ? LIMIT 1"),
-        {trimBlanks(entry.customer), itemCode, category});
+    const Loaded<std::optional<PartyPrice>> last =
+        terms.lastPrice(kItemNotRead, entry.customer, entry.category, entry.itemCode);
     if (!last.ok())
         return last.failure<void>();
-    if (!last->isEmpty()) {
-        entry.rate = last->first().number(0);
-        entry.discount = last->first().number(1);
+    if (const std::optional<PartyPrice> &price = *last) {
+        entry.rate = price->rate;
+        entry.discount = price->discount;
     }
     computeAmounts(entry);
     return {};
