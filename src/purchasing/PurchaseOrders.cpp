@@ -53,7 +53,7 @@ QList<OrderLineRow> shownRows(const QList<PurchaseOrderLine> &shown)
     rows.reserve(shown.size());
     for (const PurchaseOrderLine &line : shown)
         rows << OrderLineRow{line.category, line.itemCode, Numbers::typedQuantity(line.quantity),
-                             line.rate, line.unit, {}};
+                             line.rate, line.unit, {}, line.carried};
     return rows;
 }
 
@@ -75,6 +75,7 @@ void PurchaseOrderEntry::clearLine()
     quantity.reset();
     rate.reset();
     unit.clear();
+    carried.clear();
     PurchaseOrders::computeAmount(*this);
 }
 
@@ -92,7 +93,7 @@ Loaded<QString> PurchaseOrders::proposedNumber()
 
 OrderBook PurchaseOrders::book() const
 {
-    return OrderBook(m_db, OrderPolicy::purchase());
+    return OrderBook(m_db, m_policy);
 }
 
 Loaded<QString> PurchaseOrders::newOrderNumber()
@@ -228,12 +229,16 @@ PurchaseOrders::supplierLeft(const PurchaseOrderEntry &entry)
 
 Loaded<PurchaseOrderLines> PurchaseOrders::lines(const QString &orderNo, LineOrder lineOrder)
 {
-    const Loaded<Rows> rows = book().lines(
+    OrderBook orders = book();
+    const Loaded<Rows> rows = orders.lines(
         orderNo, lineOrder == LineOrder::ByItemCode ? QStringLiteral("p.ItemCode")
                                                     : QStringLiteral("p.rowid"));
     if (!rows.ok())
         return rows.failure<PurchaseOrderLines>();
-    return linesOf(*rows);
+    PurchaseOrderLines stored = linesOf(*rows);
+    for (int r = 0; r < rows->size(); ++r)
+        stored.lines[r].carried = orders.carriedOf(rows->at(r));
+    return stored;
 }
 
 QList<QStringList> PurchaseOrders::gridCells(const QList<PurchaseOrderLine> &lines)
@@ -274,16 +279,16 @@ Loaded<std::optional<PurchaseOrder>> PurchaseOrders::order(const QString &orderN
     return Result(PurchaseOrder{row.orderNo, row.date, row.party, std::move(*stored)});
 }
 
-std::optional<ActionResult> PurchaseOrders::orderRefusal(const PurchaseOrderEntry &entry)
+std::optional<ActionResult> PurchaseOrders::orderRefusal(const PurchaseOrderEntry &entry) const
 {
-    return OrderBook::orderRefusal(OrderPolicy::purchase(), entry.supplier, entry.orderNo);
+    return OrderBook::orderRefusal(m_policy, entry.supplier, entry.orderNo);
 }
 
-std::optional<ActionResult> PurchaseOrders::lineRefusal(const PurchaseOrderEntry &entry)
+std::optional<ActionResult> PurchaseOrders::lineRefusal(const PurchaseOrderEntry &entry) const
 {
-    return OrderBook::lineRefusal(OrderPolicy::purchase(),
+    return OrderBook::lineRefusal(m_policy,
                                   {entry.supplier, entry.orderNo, entry.category, entry.detail,
-                                   entry.quantity, entry.rate},
+                                   entry.quantity, entry.rate, entry.carried},
                                   std::nullopt);
 }
 
@@ -300,7 +305,8 @@ ActionResult PurchaseOrders::add(const PurchaseOrderEntry &entry,
     return book().add(headerOf(entry), shownRows(shown),
                       {trimBlanks(entry.category), trimBlanks(entry.itemCode),
                        Numbers::typedQuantity(NumberRanges::counted(entry.quantity)),
-                       NumberRanges::counted(entry.rate), trimBlanks(entry.unit), {}},
+                       NumberRanges::counted(entry.rate), trimBlanks(entry.unit), {},
+                       entry.carried},
                       updateHeader);
 }
 

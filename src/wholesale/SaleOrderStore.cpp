@@ -28,11 +28,12 @@ void SaleOrderEntry::clearLine()
     discount.reset();
     totalDiscount.reset();
     total.reset();
+    carried.clear();
 }
 
 OrderBook SaleOrderStore::book() const
 {
-    return OrderBook(m_db, OrderPolicy::sale());
+    return OrderBook(m_db, m_policy);
 }
 
 Loaded<SaleOrderStore::NewNumber> SaleOrderStore::newOrderNumber()
@@ -62,7 +63,8 @@ Loaded<std::optional<SaleOrderHeader>> SaleOrderStore::header(const QString &ord
 
 Loaded<SaleOrderLines> SaleOrderStore::lines(const QString &orderNo)
 {
-    const Loaded<Rows> rows = book().lines(orderNo, QStringLiteral("p.rowid"));
+    OrderBook orders = book();
+    const Loaded<Rows> rows = orders.lines(orderNo, QStringLiteral("p.rowid"));
     if (!rows.ok())
         return rows.failure<SaleOrderLines>();
     SaleOrderLines order;
@@ -76,7 +78,8 @@ Loaded<SaleOrderLines> SaleOrderStore::lines(const QString &orderNo)
         const AmountRules::Figures figures = AmountRules::storedSaleOrderLine(
             quantity, row.number(5), totalDiscount, AmountRules::Rounding::None);
         order.lines.push_back({row.text(0), row.text(1), quantity, row.text(2), row.text(3),
-                               row.number(5), row.number(6), totalDiscount, figures.total});
+                               row.number(5), row.number(6), totalDiscount, figures.total,
+                               orders.carriedOf(row)});
         ordered.push_back({quantity, totalDiscount, figures.total});
     }
     const AmountRules::OrderFigures totals = AmountRules::saleOrderTotals(ordered);
@@ -211,17 +214,17 @@ Done SaleOrderStore::pick(SaleOrderEntry &entry, const SaleOrderLine &line)
     });
 }
 
-std::optional<ActionResult> SaleOrderStore::orderRefusal(const SaleOrderEntry &entry)
+std::optional<ActionResult> SaleOrderStore::orderRefusal(const SaleOrderEntry &entry) const
 {
-    return OrderBook::orderRefusal(OrderPolicy::sale(), entry.customer, entry.orderNo);
+    return OrderBook::orderRefusal(m_policy, entry.customer, entry.orderNo);
 }
 
-std::optional<ActionResult> SaleOrderStore::lineRefusal(const SaleOrderEntry &entry)
+std::optional<ActionResult> SaleOrderStore::lineRefusal(const SaleOrderEntry &entry) const
 {
     return OrderBook::lineRefusal(
-        OrderPolicy::sale(),
+        m_policy,
         {entry.customer, entry.orderNo, entry.category, entry.description, entry.quantity,
-         entry.rate},
+         entry.rate, entry.carried},
         NumberRanges::Box{entry.discount, NumberRanges::Kind::Percentage,
                           NumberRanges::validMessage(QStringLiteral("Discount")),
                           QStringLiteral("TxtDiscount"), NumberRanges::Presence::Optional});
@@ -246,7 +249,8 @@ ActionResult SaleOrderStore::add(const SaleOrderEntry &entry, bool updateHeader)
         {entry.orderNo, entry.date, entry.customer, {trimBlanks(entry.subLocation)}}, {},
         {trimBlanks(entry.category), trimBlanks(entry.itemCode), quantity,
          NumberRanges::counted(line.rate), trimBlanks(line.unit),
-         {NumberRanges::counted(line.discount), NumberRanges::counted(line.totalDiscount)}},
+         {NumberRanges::counted(line.discount), NumberRanges::counted(line.totalDiscount)},
+         entry.carried},
         updateHeader);
 }
 
