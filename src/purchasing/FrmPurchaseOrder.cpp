@@ -22,8 +22,8 @@ FieldBindings<PurchaseOrderEntry> bindings()
 
 } // namespace
 
-FrmPurchaseOrder::FrmPurchaseOrder(AppState &state, QWidget *parent)
-    : OrderWindow(state, bindings(), parent)
+FrmPurchaseOrder::FrmPurchaseOrder(AppState &state, QWidget *parent, OrderPolicy policy)
+    : OrderWindow(state, bindings(), parent, std::move(policy))
 {
     auto *showItems = box<QComboBox>("CmbShowITems");
     showItems->addItems({QStringLiteral("ALL"), QStringLiteral("Supplier Wise")});

@@ -14,7 +14,9 @@ class FrmPurchaseOrder : public OrderWindow<PurchaseOrders>
     Q_OBJECT
 
 public:
-    explicit FrmPurchaseOrder(AppState &state, QWidget *parent = nullptr);
+    // Another policy is the purchase order with more fields on its lines.
+    explicit FrmPurchaseOrder(AppState &state, QWidget *parent = nullptr,
+                              OrderPolicy policy = OrderPolicy::purchase());
 
     // What the grid shows: a stored order's lines or the suggestions.
     const QList<PurchaseOrderLine> &shownLines() const { return m_shown.lines; }

@@ -5,6 +5,7 @@
 #include "core/Dates.h"
 #include "core/NumberSeries.h"
 #include "core/Numbers.h"
+#include "masters/ItemTerms.h"
 #include "sales/ItemSearch.h"
 
 #include <cmath>
@@ -389,20 +390,16 @@ Done PurchaseBillService::pick(PurchaseLine &line, const QVariantList &fields, c
 
 Done PurchaseBillService::lookUpItem(PurchaseLine &line)
 {
-    const Loaded<Rows> item = m_db.read(
-        QStringLiteral("The item could not be read."),
-        QStringLiteral("SELECT Description, ItemUnit, PurchaseRate FROM ItemInfo"
-                       " WHERE ItemCode = ? AND Category = ? LIMIT 1"),
-        {line.itemCode.trimmed(), line.category.trimmed()});
+    const Loaded<std::optional<ItemTerms>> item =
+        ItemTermsLookup(m_db).find(line.category, line.itemCode);
     if (!item.ok())
         return item.failure<void>();
-    if (item->isEmpty()) {
-        line.description.clear();
-        return {};
+    // Without an item only the description goes: the rest stays as typed.
+    line.description.clear();
+    if (const std::optional<ItemTerms> &found = *item) {
+        line.description = found->description;
+        line.unit = found->unit;
+        line.rate = found->purchaseRate;
     }
-    const Row row = item->first();
-    line.description = row.text(0);
-    line.unit = row.text(1);
-    line.rate = figureOf(row.value(2));
     return {};
 }

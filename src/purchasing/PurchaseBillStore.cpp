@@ -4,6 +4,7 @@
 #include "core/ClassDB.h"
 #include "core/Dates.h"
 #include "core/DocumentKinds.h"
+#include "core/LineBoxChecks.h"
 #include "core/NumberRanges.h"
 #include "core/Numbers.h"
 #include "core/Postings.h"
@@ -50,14 +51,10 @@ std::optional<ActionResult> lineRefusal(const PurchaseLine &line)
 {
     using namespace NumberRanges;
     if (std::optional<ActionResult> refused = firstRefusal(
-            {{line.quantity, Kind::LineQuantity, QStringLiteral("Please enter quantity data"),
-              QStringLiteral("TxtQuantity")},
-             {line.freeQty, Kind::Quantity, validMessage(QStringLiteral("Free Qty")),
-              QStringLiteral("txtFreeQty"), Presence::Optional},
+            {LineBoxChecks::quantity(line.quantity), LineBoxChecks::freeQty(line.freeQty),
              {line.mrp, Kind::Amount, validMessage(QStringLiteral("MRP")),
               QStringLiteral("TxtMRP"), Presence::Optional},
-             {line.rate, Kind::Amount, QStringLiteral("Please Enter Valid Rate"),
-              QStringLiteral("TxtRate")}}))
+             LineBoxChecks::rate(line.rate)}))
         return refused;
     // A total out of range sends the user back to the quantity it comes from.
     return discountTaxTotalRefusal(line.discountPercent, line.discountAmount, line.taxAmount,
@@ -85,6 +82,20 @@ std::optional<ActionResult> totalsRefusal(const PurchaseTotals &boxes)
                         QString::fromLatin1(f.focus)))
             return refused;
     }
+    return std::nullopt;
+}
+
+// A line or a save names a supplier the accounts must hold; `failure` is
+// what could not be done when the accounts cannot be read.
+std::optional<ActionResult> supplierRefusal(Database &db, const QString &failure,
+                                            const QString &supplier)
+{
+    const Loaded<Rows> account = db.read(
+        failure, QStringLiteral("SELECT 1 FROM LedgerGroup WHERE Name = ? LIMIT 1"), {supplier});
+    if (!account.ok())
+        return account.result();
+    if (account->isEmpty())
+        return ActionResult::refused(kUnknownSupplier, QStringLiteral("CmbSupplier"));
     return std::nullopt;
 }
 
@@ -260,19 +271,13 @@ ActionResult PurchaseBillStore::addLine(const PurchaseHeader &header, PurchaseLi
         return ActionResult::refused(QStringLiteral("Please select valid Item."),
                                      QStringLiteral("TxtDescription"));
     if (noQuantity)
-        return ActionResult::refused(QStringLiteral("Please enter quantity data"),
-                                     QStringLiteral("TxtQuantity"));
+        return LineBoxChecks::noQuantity();
     if (!(rate > 0))
-        return ActionResult::refused(QStringLiteral("Please Enter Valid Rate"),
-                                     QStringLiteral("TxtRate"));
+        return LineBoxChecks::noRate();
     if (const std::optional<ActionResult> refusal = lineRefusal(line))
         return *refusal;
-    const Loaded<Rows> account = m_db.read(
-        kLineNotSaved, QStringLiteral("SELECT 1 FROM LedgerGroup WHERE Name = ? LIMIT 1"), {supplier});
-    if (!account.ok())
-        return account.result();
-    if (account->isEmpty())
-        return ActionResult::refused(kUnknownSupplier, QStringLiteral("CmbSupplier"));
+    if (const std::optional<ActionResult> refusal = supplierRefusal(m_db, kLineNotSaved, supplier))
+        return *refusal;
 
     const QString category = trimBlanks(line.category);
     const QString itemCode = trimBlanks(line.itemCode);
@@ -477,12 +482,8 @@ ActionResult PurchaseBillStore::save(const PurchaseHeader &header, const Purchas
         return ActionResult::refused(kNoSupplier, QStringLiteral("CmbSupplier"));
     if (const std::optional<ActionResult> refusal = totalsRefusal(boxes))
         return *refusal;
-    const Loaded<Rows> account = m_db.read(
-        kNotSaved, QStringLiteral("SELECT 1 FROM LedgerGroup WHERE Name = ? LIMIT 1"), {supplier});
-    if (!account.ok())
-        return account.result();
-    if (account->isEmpty())
-        return ActionResult::refused(kUnknownSupplier, QStringLiteral("CmbSupplier"));
+    if (const std::optional<ActionResult> refusal = supplierRefusal(m_db, kNotSaved, supplier))
+        return *refusal;
     const Loaded<std::optional<double>> rate = taxRate(header.billTaxType);
     if (!rate.ok())
         return rate.result();

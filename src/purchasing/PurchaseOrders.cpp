@@ -9,13 +9,13 @@
 #include "core/Numbers.h"
 #include "core/SafeText.h"
 #include "masters/ItemStore.h"
+#include "masters/ItemTerms.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
 
-const QString kItemNotRead = QStringLiteral("The item could not be read.");
 const QString kAll = QStringLiteral("ALL");
 
 double lineAmount(double quantity, double rate)
@@ -53,7 +53,7 @@ QList<OrderLineRow> shownRows(const QList<PurchaseOrderLine> &shown)
     rows.reserve(shown.size());
     for (const PurchaseOrderLine &line : shown)
         rows << OrderLineRow{line.category, line.itemCode, Numbers::typedQuantity(line.quantity),
-                             line.rate, line.unit, {}};
+                             line.rate, line.unit, {}, line.carried};
     return rows;
 }
 
@@ -75,6 +75,7 @@ void PurchaseOrderEntry::clearLine()
     quantity.reset();
     rate.reset();
     unit.clear();
+    carried.clear();
     PurchaseOrders::computeAmount(*this);
 }
 
@@ -92,7 +93,7 @@ Loaded<QString> PurchaseOrders::proposedNumber()
 
 OrderBook PurchaseOrders::book() const
 {
-    return OrderBook(m_db, OrderPolicy::purchase());
+    return OrderBook(m_db, m_policy);
 }
 
 Loaded<QString> PurchaseOrders::newOrderNumber()
@@ -140,23 +141,20 @@ Loaded<QStringList> PurchaseOrders::itemCodes(const QString &category)
 
 Done PurchaseOrders::lookItem(PurchaseOrderEntry &entry)
 {
-    const Loaded<Rows> item = m_db.read(
-        kItemNotRead,
-        QStringLiteral("SELECT Description, ReorderLevel, Quantity, PurchaseRate, ItemUnit"
-                       " FROM ItemInfo WHERE ItemCode = ? AND Category = ? LIMIT 1"),
-        {trimBlanks(entry.itemCode), trimBlanks(entry.category)});
+    const Loaded<std::optional<ItemTerms>> item =
+        ItemTermsLookup(m_db).find(entry.category, entry.itemCode);
     if (!item.ok())
         return item.failure<void>();
-    if (item->isEmpty()) {
+    if (!item->has_value()) {
         entry.detail.clear();
         return {};
     }
-    const Row row = item->first();
-    entry.detail = row.text(0) + QStringLiteral(" Minimum Req.:-> ")
-                   + Numbers::numberText(row.number(1)) + QStringLiteral(" Quantity:-> ")
-                   + Numbers::stockText(row.number(2));
-    entry.rate = row.number(3);
-    entry.unit = row.text(4);
+    const ItemTerms &found = **item;
+    entry.detail = found.description + QStringLiteral(" Minimum Req.:-> ")
+                   + Numbers::numberText(found.reorderLevel) + QStringLiteral(" Quantity:-> ")
+                   + Numbers::stockText(found.stock);
+    entry.rate = found.purchaseRate.value_or(0);
+    entry.unit = found.unit;
     computeAmount(entry);
     return {};
 }
@@ -231,12 +229,16 @@ PurchaseOrders::supplierLeft(const PurchaseOrderEntry &entry)
 
 Loaded<PurchaseOrderLines> PurchaseOrders::lines(const QString &orderNo, LineOrder lineOrder)
 {
-    const Loaded<Rows> rows = book().lines(
+    OrderBook orders = book();
+    const Loaded<Rows> rows = orders.lines(
         orderNo, lineOrder == LineOrder::ByItemCode ? QStringLiteral("p.ItemCode")
                                                     : QStringLiteral("p.rowid"));
     if (!rows.ok())
         return rows.failure<PurchaseOrderLines>();
-    return linesOf(*rows);
+    PurchaseOrderLines stored = linesOf(*rows);
+    for (int r = 0; r < rows->size(); ++r)
+        stored.lines[r].carried = orders.carriedOf(rows->at(r));
+    return stored;
 }
 
 QList<QStringList> PurchaseOrders::gridCells(const QList<PurchaseOrderLine> &lines)
@@ -277,16 +279,16 @@ Loaded<std::optional<PurchaseOrder>> PurchaseOrders::order(const QString &orderN
     return Result(PurchaseOrder{row.orderNo, row.date, row.party, std::move(*stored)});
 }
 
-std::optional<ActionResult> PurchaseOrders::orderRefusal(const PurchaseOrderEntry &entry)
+std::optional<ActionResult> PurchaseOrders::orderRefusal(const PurchaseOrderEntry &entry) const
 {
-    return OrderBook::orderRefusal(OrderPolicy::purchase(), entry.supplier, entry.orderNo);
+    return OrderBook::orderRefusal(m_policy, entry.supplier, entry.orderNo);
 }
 
-std::optional<ActionResult> PurchaseOrders::lineRefusal(const PurchaseOrderEntry &entry)
+std::optional<ActionResult> PurchaseOrders::lineRefusal(const PurchaseOrderEntry &entry) const
 {
-    return OrderBook::lineRefusal(OrderPolicy::purchase(),
+    return OrderBook::lineRefusal(m_policy,
                                   {entry.supplier, entry.orderNo, entry.category, entry.detail,
-                                   entry.quantity, entry.rate},
+                                   entry.quantity, entry.rate, entry.carried},
                                   std::nullopt);
 }
 
@@ -303,7 +305,8 @@ ActionResult PurchaseOrders::add(const PurchaseOrderEntry &entry,
     return book().add(headerOf(entry), shownRows(shown),
                       {trimBlanks(entry.category), trimBlanks(entry.itemCode),
                        Numbers::typedQuantity(NumberRanges::counted(entry.quantity)),
-                       NumberRanges::counted(entry.rate), trimBlanks(entry.unit), {}},
+                       NumberRanges::counted(entry.rate), trimBlanks(entry.unit), {},
+                       entry.carried},
                       updateHeader);
 }
 

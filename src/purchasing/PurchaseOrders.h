@@ -32,6 +32,8 @@ struct PurchaseOrderEntry
     std::optional<double> quantity;
     std::optional<double> rate;
     double total = 0; // worked out: quantity x rate
+    // The fields the policy adds to a line (OrderPolicy::carried).
+    NamedFields carried;
 
     // Empties what "&Add" empties after a line is written.
     void clearLine();
@@ -47,6 +49,7 @@ struct PurchaseOrderLine
     QString unit;
     double rate = 0;
     double amount = 0; // quantity x rate, to 2 decimals; never stored
+    NamedFields carried = {};
 };
 
 // The lines of the grid with the total quantity and the total amount.
@@ -78,7 +81,11 @@ public:
     using Lines = PurchaseOrderLines;
     static OrderPolicy policy() { return OrderPolicy::purchase(); }
 
-    explicit PurchaseOrders(Database &db) : m_db(db) {}
+    // Another policy is the purchase order with more fields on its lines.
+    explicit PurchaseOrders(Database &db, OrderPolicy policy = OrderPolicy::purchase())
+        : m_db(db), m_policy(std::move(policy))
+    {
+    }
 
     // The number proposed as the window opens: the greatest stored number
     // read as a number, plus one ("1" when none reads as a number).
@@ -147,8 +154,8 @@ public:
 
     // The checks of "&Delete" and "P&rint" (supplier, then order number);
     // those of "&Add" go on with the item and the quantity.
-    static std::optional<ActionResult> orderRefusal(const PurchaseOrderEntry &entry);
-    static std::optional<ActionResult> lineRefusal(const PurchaseOrderEntry &entry);
+    std::optional<ActionResult> orderRefusal(const PurchaseOrderEntry &entry) const;
+    std::optional<ActionResult> lineRefusal(const PurchaseOrderEntry &entry) const;
 
     // Whether the order is stored under another day than the entry's, so
     // the user is asked "PO Already Exist! Want To Update It...".
@@ -172,4 +179,5 @@ private:
     Loaded<bool> isStored(const QString &orderNo);
 
     Database &m_db;
+    OrderPolicy m_policy;
 };

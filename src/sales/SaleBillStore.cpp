@@ -4,6 +4,7 @@
 #include "core/AmountRules.h"
 #include "core/Dates.h"
 #include "core/DocumentKinds.h"
+#include "core/LineBoxChecks.h"
 #include "core/NumberSeries.h"
 #include "core/Postings.h"
 #include "core/NumberRanges.h"
@@ -11,7 +12,9 @@
 #include "core/SafeText.h"
 #include "masters/GodownRows.h"
 #include "masters/StockMoves.h"
+#include "masters/ItemTerms.h"
 #include "masters/UnitRateLookup.h"
+#include "trade/OrderBook.h"
 #include "sales/LinePricing.h"
 #include "sales/SaleReturnPair.h"
 
@@ -570,37 +573,30 @@ Done SaleBillStore::takeLineTax(SaleLineEditor &line)
 
 Done SaleBillStore::lookUpItem(SaleLineEditor &line, const QString &doctor)
 {
-    const QVariantList key{trimBlanks(line.itemCode), trimBlanks(line.category)};
-    const Loaded<Rows> item = m_db.read(
-        QStringLiteral("The item could not be read."),
-        QStringLiteral("SELECT Description, Rate, Discount, ItemUnit FROM ItemInfo"
-                       " WHERE ItemCode = ? AND Category = ? LIMIT 1"),
-        key);
+    const ItemTermsLookup terms(m_db);
+    const Loaded<std::optional<ItemTerms>> item = terms.find(line.category, line.itemCode);
     if (!item.ok())
         return item.failure<void>();
-    const Loaded<Rows> last = m_db.read(
-        QStringLiteral("The doctor's last price could not be read."),
-        QStringLiteral("SELECT Rate, Discount FROM PriceHistory"
-                       " WHERE CName = ? AND ItemCode = ? AND Category = ? LIMIT 1"),
-        QVariantList{trimBlanks(doctor)} + key);
+    const Loaded<std::optional<PartyPrice>> last =
+        terms.lastPrice(QStringLiteral("The doctor's last price could not be read."), doctor,
+                        line.category, line.itemCode);
     if (!last.ok())
         return last.failure<void>();
-    if (item->isEmpty()) {
+    if (const std::optional<ItemTerms> &found = *item) {
+        line.description = found->description;
+        line.rate = found->rate;
+        line.discountPercent = found->discount;
+        line.unit = found->unit;
+    } else {
         line.description.clear();
         line.rate.reset();
         line.discountPercent.reset();
         line.unit.clear();
         line.taxRate = 0;
-    } else {
-        const Row row = item->first();
-        line.description = row.text(0);
-        line.rate = row.number(1);
-        line.discountPercent = row.number(2);
-        line.unit = row.text(3);
     }
-    if (!last->isEmpty()) {
-        line.rate = last->first().number(0);
-        line.discountPercent = last->first().number(1);
+    if (const std::optional<PartyPrice> &price = *last) {
+        line.rate = price->rate;
+        line.discountPercent = price->discount;
     }
     // The quantity counts in the item's own unit now.
     if (line.quantity && !std::isnan(*line.quantity))
@@ -674,12 +670,8 @@ std::optional<ActionResult> lineRefusal(const SaleLineEditor &line)
 {
     using namespace NumberRanges;
     if (std::optional<ActionResult> refusal = firstRefusal(
-            {{line.quantity, Kind::LineQuantity, QStringLiteral("Please enter quantity data"),
-              QStringLiteral("TxtQuantity")},
-             {line.freeQty, Kind::Quantity, validMessage(QStringLiteral("Free Qty")),
-              QStringLiteral("txtFreeQty"), Presence::Optional},
-             {line.rate, Kind::Amount, QStringLiteral("Please Enter Valid Rate"),
-              QStringLiteral("TxtRate")},
+            {LineBoxChecks::quantity(line.quantity), LineBoxChecks::freeQty(line.freeQty),
+             LineBoxChecks::rate(line.rate),
              {line.discountPercent, Kind::Percentage,
               QStringLiteral("Please enter valid discount..."), QStringLiteral("txtDisVal"),
               Presence::Optional},
@@ -794,11 +786,9 @@ std::optional<ActionResult> SaleBillStore::addRefusal(const SaleBill &bill,
         return ActionResult::refused(QStringLiteral("Please enter valid rate..."),
                                      QStringLiteral("TxtRate"));
     if (quantity <= 0)
-        return ActionResult::refused(QStringLiteral("Please enter quantity data"),
-                                     QStringLiteral("TxtQuantity"));
+        return LineBoxChecks::noQuantity();
     if (rate <= 0)
-        return ActionResult::refused(QStringLiteral("Please Enter Valid Rate"),
-                                     QStringLiteral("TxtRate"));
+        return LineBoxChecks::noRate();
     // Past 100 % the line would lower the bill; below 0 it would sell above
     // the rate shown.
     const double lineDiscount = counted(line.discountPercent);
@@ -1320,33 +1310,30 @@ Loaded<std::optional<SaleBillStore::SaleOrder>> SaleBillStore::LoadSO(SaleBill &
     const QString number = trimBlanks(bill.saleOrder);
     if (number.isEmpty())
         return Found();
-    const QString what = QStringLiteral("The sale order could not be read.");
-    const Loaded<Rows> head = m_db.read(
-        what, QStringLiteral("SELECT SONo, CName, Location FROM SO WHERE SONo = ? LIMIT 1"), {number});
+    // The order as the sale order window stores it.
+    const OrderPolicy policy = OrderPolicy::sale();
+    OrderBook orders(m_db, policy);
+    const Loaded<std::optional<OrderHeaderRow>> head = orders.header(number);
     if (!head.ok())
         return head.failure<Found>();
-    if (head->isEmpty())
+    if (!head->has_value())
         return Found();
-    const Loaded<Rows> rows = m_db.read(
-        what,
-        QStringLiteral("SELECT d.Category, d.ItemCode,"
-                       " (SELECT Description FROM ItemInfo i"
-                       "  WHERE i.Category = d.Category AND i.ItemCode = d.ItemCode),"
-                       " d.Quantity, d.Rate, d.Discount, d.TotalDis, d.Unit"
-                       " FROM SODetails d WHERE d.SONo = ? ORDER BY d.rowid"),
-        {number});
+    const Loaded<Rows> rows = orders.lines(number, QStringLiteral("p.rowid"));
     if (!rows.ok())
         return rows.failure<Found>();
-    SaleOrder order{head->first().text(0), head->first().text(1), head->first().text(2), {}};
+    const OrderHeaderRow &header = **head;
+    const qsizetype location = policy.headerExtras.indexOf(QStringLiteral("Location"));
+    SaleOrder order{header.orderNo, header.party, header.extras.value(location).toString(), {}};
     for (int r = 0; r < rows->size(); ++r) {
         const Row row = rows->at(r);
-        const double quantity = row.number(3);
-        const double rate = row.number(4);
-        const double totalDiscount = row.number(6);
+        const double quantity = row.number(QStringLiteral("Quantity"));
+        const double rate = row.number(QStringLiteral("Rate"));
+        const double totalDiscount = row.number(QStringLiteral("TotalDis"));
         const AmountRules::Figures figures = AmountRules::storedSaleOrderLine(
             quantity, rate, totalDiscount, AmountRules::Rounding::HalfEven);
         order.lines.push_back({row.text(0), row.text(1), row.text(2), quantity, rate,
-                               row.number(5), totalDiscount, figures.total, row.text(7)});
+                               row.number(QStringLiteral("Discount")), totalDiscount,
+                               figures.total, row.text(QStringLiteral("Unit"))});
     }
     bill.doctor = order.customer;
     return Found(std::move(order));

@@ -98,6 +98,8 @@ Loaded<Rows> OrderBook::lines(const QString &orderNo, const QString &orderBy)
     QString extras;
     for (const QString &column : m_policy.lineExtras)
         extras += QStringLiteral(", p.") + column;
+    for (const OrderPolicy::CarriedField &field : m_policy.carried)
+        extras += QStringLiteral(", p.") + field.column;
     return m_db.read(QStringLiteral("The order's lines could not be read."),
                      QStringLiteral("SELECT p.Category, p.ItemCode,"
                                     " (SELECT Description FROM ItemInfo"
@@ -106,6 +108,22 @@ Loaded<Rows> OrderBook::lines(const QString &orderNo, const QString &orderBy)
                                     " FROM %2 p WHERE p.%3 = ? ORDER BY %4")
                          .arg(extras, m_policy.linesTable, m_policy.numberColumn, orderBy),
                      {trimBlanks(orderNo)});
+}
+
+NamedFields OrderBook::carriedOf(const Row &line) const
+{
+    NamedFields carried;
+    int column = 6 + int(m_policy.lineExtras.size());
+    for (const OrderPolicy::CarriedField &field : m_policy.carried) {
+        if (!field.figure)
+            carried.insert(field.column, line.text(column));
+        else if (line.isNull(column))
+            carried.insert(field.column, std::optional<double>());
+        else
+            carried.insert(field.column, std::optional<double>(line.number(column)));
+        ++column;
+    }
+    return carried;
 }
 
 Loaded<QStringList> OrderBook::categories()
@@ -157,7 +175,24 @@ std::optional<ActionResult> OrderBook::lineRefusal(const OrderPolicy &policy,
              {line.rate, Kind::Amount, validMessage(policy.rateCaption),
               QStringLiteral("TxtRate"), Presence::Optional}}))
         return refused;
-    return more ? refusal(*more) : std::nullopt;
+    if (more)
+        if (std::optional<ActionResult> refused = refusal(*more))
+            return refused;
+    for (const OrderPolicy::CarriedField &field : policy.carried) {
+        if (!field.figure)
+            continue;
+        std::optional<double> figure;
+        if (const auto held = line.carried.constFind(field.column); held != line.carried.cend())
+            if (const auto *typed = std::get_if<std::optional<double>>(&*held))
+                figure = *typed;
+        if (!figure)
+            continue;
+        if (std::optional<ActionResult> refused =
+                refusal(*figure, *field.figure,
+                        validMessage(policy.captionOf(field.box)), QString::fromLatin1(field.box)))
+            return refused;
+    }
+    return std::nullopt;
 }
 
 std::optional<QDate> OrderBook::storedDate(Save &save, const QString &orderNo)
@@ -199,6 +234,16 @@ bool OrderBook::insertLine(Save &save, const QString &orderNo, const OrderLineRo
     QVariantList values{orderNo, line.category, line.itemCode, line.quantity, line.rate,
                         line.unit};
     values << line.extras;
+    for (const OrderPolicy::CarriedField &field : m_policy.carried) {
+        columns << field.column;
+        const FieldValue value = line.carried.value(field.column);
+        if (const auto *text = std::get_if<QString>(&value))
+            values << trimBlanks(*text);
+        else if (const auto *figure = std::get_if<std::optional<double>>(&value); figure && *figure)
+            values << **figure;
+        else
+            values << QVariant();
+    }
     return save.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                          .arg(m_policy.linesTable, columns.join(QStringLiteral(", ")),
                               marks(columns.size())),

@@ -2,6 +2,7 @@
 
 #include "core/ActionResult.h"
 #include "core/Database.h"
+#include "core/NamedFields.h"
 #include "core/NumberRanges.h"
 #include "trade/OrderPolicy.h"
 
@@ -23,7 +24,8 @@ struct OrderHeaderRow
     QVariantList extras = {};
 };
 
-// An order line as written: then the values of the policy's line extras.
+// An order line as written: then the values of the policy's line extras,
+// and the fields it carries (a text taken trimmed, a figure none as NULL).
 struct OrderLineRow
 {
     QString category = {};
@@ -32,6 +34,7 @@ struct OrderLineRow
     double rate = 0;
     QString unit = {};
     QVariantList extras = {};
+    NamedFields carried = {};
 };
 
 // The boxes of a line as typed, as every order's "&Add" checks them: the
@@ -44,6 +47,7 @@ struct OrderLineTyped
     QString description = {}; // empty while no valid item is chosen
     std::optional<double> quantity = {};
     std::optional<double> rate = {};
+    NamedFields carried = {};
 };
 
 // The one store of orders: a header row and its lines per order, in the
@@ -70,8 +74,10 @@ public:
     Loaded<bool> storedOnAnotherDay(const QString &orderNo, const QDate &date);
     // The order's lines in the fixed order `orderBy` ("p.rowid", ...):
     // Category, ItemCode, the item's Description, Unit, Quantity, Rate,
-    // then the line extras.
+    // the line extras, then the carried fields (`carriedOf`).
     Loaded<Rows> lines(const QString &orderNo, const QString &orderBy);
+    // The fields a line of `lines` carries, by column.
+    NamedFields carriedOf(const Row &line) const;
 
     Loaded<QStringList> categories();
     // The codes of a category's items (only those in use, as the policy
@@ -89,6 +95,7 @@ public:
         const Done looked = store.lookItem(entry);
         if (!looked.ok())
             return looked;
+        entry.carried = line.carried;
         keep();
         Store::computeAmounts(entry);
         return {};
@@ -100,8 +107,9 @@ public:
                                                     const QString &party, const QString &orderNo);
 
     // The checks of "&Add", in order: the order's, the category (where the
-    // policy checks it), the item, the quantity, the rate's range, then
-    // `more`.
+    // policy checks it), the item, the quantity, the rate's range, `more`,
+    // then each carried figure's range ("Please enter a valid " and its
+    // box's caption; an empty box holds).
     static std::optional<ActionResult> lineRefusal(const OrderPolicy &policy,
                                                    const OrderLineTyped &line,
                                                    const std::optional<NumberRanges::Box> &more);

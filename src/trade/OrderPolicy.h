@@ -1,12 +1,15 @@
 #pragma once
 
 #include "core/ActionResult.h"
+#include "core/NumberRanges.h"
 #include "trade/TradeBox.h"
 
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // What one kind of order is, apart from the other: its tables and columns,
 // its number series, its messages, and the window's boxes, grid, hints and
@@ -23,7 +26,22 @@ struct OrderPolicy
     QStringList headerExtras; // written with a new order, never rewritten
     // The lines: one row per item of an order.
     QString linesTable;     // "SODetails"
-    QStringList lineExtras; // after Category, ItemCode, Quantity, Rate and Unit
+    // Written by the kind's store from what it works out, after Category,
+    // ItemCode, Quantity, Rate and Unit.
+    QStringList lineExtras;
+    // A field an order line carries as typed, which the store keeps and
+    // gives back but never works with: its box in a frame of the window,
+    // the lines table's column that keeps it, and the range of a figure (a
+    // text when none). The order entry and its stored lines hold it by its
+    // column in their NamedFields; a new such field is a row here, its box
+    // in the frame and its place in the tab order.
+    struct CarriedField
+    {
+        const char *box;
+        QString column;
+        std::optional<NumberRanges::Kind> figure = {};
+    };
+    QList<CarriedField> carried;
     // The settings' mode, prefix and start of the number series.
     QString seriesColumns;
     // The item code list offers only items still in use.
@@ -64,6 +82,10 @@ struct OrderPolicy
     // entered.
     QStringList movesOn;
     QString givesBack;
+
+    // The caption of a box of the frames, without its key mark or colon:
+    // "Re&mark :" is "Remark".
+    QString captionOf(const char *box) const;
 
     // The sale order: what a customer has ordered, before it is billed.
     static OrderPolicy sale();

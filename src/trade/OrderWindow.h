@@ -23,10 +23,11 @@
 // out from them), "&Add" and "&Delete" writing a line to the order at once,
 // and the grid of the order's lines with their totals, a click on a line
 // putting it back into the editor. What one kind of order does apart from
-// the other comes from its store's policy (`Store::policy()`), from the
-// FieldBindings table that binds the boxes to the store's `Entry`, and from
-// the store itself: its look-up, its checks, its writes and the cells of
-// its `Lines`.
+// the other comes from its store's policy (`Store::policy()`, or another
+// policy of that store), from the FieldBindings table that binds the boxes
+// to the store's `Entry` (a field the policy's lines carry is bound by the
+// policy's own row), and from the store itself: its look-up, its checks,
+// its writes and the cells of its `Lines`.
 template<typename OrderStore>
 class OrderWindow : public TradeEntryWindow, protected BoundEntry<typename OrderStore::Entry>
 {
@@ -49,14 +50,15 @@ public:
     const Entry &entry() const { return m_entry; }
 
 protected:
-    OrderWindow(AppState &state, FieldBindings<Entry> bindings, QWidget *parent)
-        : TradeEntryWindow(state, Store::policy().look, parent), Bound(std::move(bindings)),
-          m_policy(Store::policy())
+    OrderWindow(AppState &state, FieldBindings<Entry> bindings, QWidget *parent,
+                OrderPolicy policy = Store::policy())
+        : TradeEntryWindow(state, policy.look, parent),
+          Bound(withCarried(std::move(bindings), policy)), m_policy(std::move(policy))
     {
         build();
     }
 
-    Store store() const { return Store(state().db()); }
+    Store store() const { return Store(state().db(), m_policy); }
     using Bound::m_entry;
     using Bound::readEntry;
     using Bound::showEntry;
@@ -92,6 +94,17 @@ protected:
     QTableWidget *m_grid = nullptr;
 
 private:
+    // The window's table and a row for each field the policy's lines carry.
+    static FieldBindings<Entry> withCarried(FieldBindings<Entry> bindings,
+                                            const OrderPolicy &policy)
+    {
+        using Named = typename FieldBindings<Entry>::Named;
+        for (const OrderPolicy::CarriedField &field : policy.carried)
+            bindings.add({QString::fromLatin1(field.box),
+                          Named{&Entry::carried, field.column, field.figure.has_value()}});
+        return bindings;
+    }
+
     void build()
     {
         for (const TradeFrame &frame : m_policy.frames)
@@ -146,11 +159,11 @@ private:
     void addLine()
     {
         readEntry();
-        if (const std::optional<ActionResult> refused = Store::lineRefusal(m_entry)) {
+        Store orders = store();
+        if (const std::optional<ActionResult> refused = orders.lineRefusal(m_entry)) {
             showResult(this, *refused);
             return;
         }
-        Store orders = store();
         const Loaded<bool> anotherDay = orders.storedOnAnotherDay(m_entry);
         if (!readOrShow(anotherDay))
             return;

@@ -23,8 +23,8 @@ FieldBindings<SaleOrderEntry> bindings()
 
 } // namespace
 
-FrmSalesOrder::FrmSalesOrder(AppState &state, QWidget *parent)
-    : OrderWindow(state, bindings(), parent)
+FrmSalesOrder::FrmSalesOrder(AppState &state, QWidget *parent, OrderPolicy policy)
+    : OrderWindow(state, bindings(), parent, std::move(policy))
 {
     onClick(QStringLiteral("CmdNewPurchaseOrder"), [this] { newOrder(); });
     onChange({QStringLiteral("CmbPurchaseOrder")}, [this] { loadOrder(); });

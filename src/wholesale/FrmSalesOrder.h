@@ -18,7 +18,9 @@ class FrmSalesOrder : public OrderWindow<SaleOrderStore>
     Q_OBJECT
 
 public:
-    explicit FrmSalesOrder(AppState &state, QWidget *parent = nullptr);
+    // Another policy is the sale order with more fields on its lines.
+    explicit FrmSalesOrder(AppState &state, QWidget *parent = nullptr,
+                           OrderPolicy policy = OrderPolicy::sale());
 
     // Puts the rate of the chosen unit into the rate box.
     void UnitChange();

@@ -9,6 +9,7 @@
 #include "core/SafeText.h"
 #include "masters/ItemStore.h"
 #include "masters/UnitChange.h"
+#include "masters/ItemTerms.h"
 #include "masters/UnitRateLookup.h"
 
 namespace {
@@ -27,11 +28,12 @@ void SaleOrderEntry::clearLine()
     discount.reset();
     totalDiscount.reset();
     total.reset();
+    carried.clear();
 }
 
 OrderBook SaleOrderStore::book() const
 {
-    return OrderBook(m_db, OrderPolicy::sale());
+    return OrderBook(m_db, m_policy);
 }
 
 Loaded<SaleOrderStore::NewNumber> SaleOrderStore::newOrderNumber()
@@ -61,7 +63,8 @@ Loaded<std::optional<SaleOrderHeader>> SaleOrderStore::header(const QString &ord
 
 Loaded<SaleOrderLines> SaleOrderStore::lines(const QString &orderNo)
 {
-    const Loaded<Rows> rows = book().lines(orderNo, QStringLiteral("p.rowid"));
+    OrderBook orders = book();
+    const Loaded<Rows> rows = orders.lines(orderNo, QStringLiteral("p.rowid"));
     if (!rows.ok())
         return rows.failure<SaleOrderLines>();
     SaleOrderLines order;
@@ -75,7 +78,8 @@ Loaded<SaleOrderLines> SaleOrderStore::lines(const QString &orderNo)
         const AmountRules::Figures figures = AmountRules::storedSaleOrderLine(
             quantity, row.number(5), totalDiscount, AmountRules::Rounding::None);
         order.lines.push_back({row.text(0), row.text(1), quantity, row.text(2), row.text(3),
-                               row.number(5), row.number(6), totalDiscount, figures.total});
+                               row.number(5), row.number(6), totalDiscount, figures.total,
+                               orders.carriedOf(row)});
         ordered.push_back({quantity, totalDiscount, figures.total});
     }
     const AmountRules::OrderFigures totals = AmountRules::saleOrderTotals(ordered);
@@ -139,16 +143,11 @@ Loaded<QStringList> SaleOrderStore::units()
 
 Done SaleOrderStore::lookItem(SaleOrderEntry &entry)
 {
-    const QString category = trimBlanks(entry.category);
-    const QString itemCode = trimBlanks(entry.itemCode);
-    const Loaded<Rows> item = m_db.read(
-        kItemNotRead,
-        QStringLiteral("SELECT Description, Rate, Discount, ItemUnit FROM ItemInfo"
-                       " WHERE ItemCode = ? AND Category = ? LIMIT 1"),
-        {itemCode, category});
+    const ItemTermsLookup terms(m_db);
+    const Loaded<std::optional<ItemTerms>> item = terms.find(entry.category, entry.itemCode);
     if (!item.ok())
         return item.failure<void>();
-    if (item->isEmpty()) {
+    if (!item->has_value()) {
         entry.description.clear();
         entry.rate.reset();
         entry.discount.reset();
@@ -156,26 +155,23 @@ Done SaleOrderStore::lookItem(SaleOrderEntry &entry)
         computeAmounts(entry);
         return {};
     }
-    const Row row = item->first();
-    entry.description = row.text(0);
-    entry.rate = row.number(1);
-    entry.discount = row.number(2);
-    entry.unit = row.text(3);
+    const ItemTerms &found = **item;
+    entry.description = found.description;
+    entry.rate = found.rate;
+    entry.discount = found.discount;
+    entry.unit = found.unit;
     // The item's own unit may have a pair of its own in the unit master.
     const Done rated = unitChanged(entry);
     if (!rated.ok())
         return rated;
 
-    const Loaded<Rows> last = m_db.read(
-        kItemNotRead,
-        QStringLiteral("SELECT Rate, Discount FROM PriceHistory"
-                       " WHERE CName = ? AND ItemCode = ? AND Category = ? LIMIT 1"),
-        {trimBlanks(entry.customer), itemCode, category});
+    const Loaded<std::optional<PartyPrice>> last =
+        terms.lastPrice(kItemNotRead, entry.customer, entry.category, entry.itemCode);
     if (!last.ok())
         return last.failure<void>();
-    if (!last->isEmpty()) {
-        entry.rate = last->first().number(0);
-        entry.discount = last->first().number(1);
+    if (const std::optional<PartyPrice> &price = *last) {
+        entry.rate = price->rate;
+        entry.discount = price->discount;
     }
     computeAmounts(entry);
     return {};
@@ -218,17 +214,17 @@ Done SaleOrderStore::pick(SaleOrderEntry &entry, const SaleOrderLine &line)
     });
 }
 
-std::optional<ActionResult> SaleOrderStore::orderRefusal(const SaleOrderEntry &entry)
+std::optional<ActionResult> SaleOrderStore::orderRefusal(const SaleOrderEntry &entry) const
 {
-    return OrderBook::orderRefusal(OrderPolicy::sale(), entry.customer, entry.orderNo);
+    return OrderBook::orderRefusal(m_policy, entry.customer, entry.orderNo);
 }
 
-std::optional<ActionResult> SaleOrderStore::lineRefusal(const SaleOrderEntry &entry)
+std::optional<ActionResult> SaleOrderStore::lineRefusal(const SaleOrderEntry &entry) const
 {
     return OrderBook::lineRefusal(
-        OrderPolicy::sale(),
+        m_policy,
         {entry.customer, entry.orderNo, entry.category, entry.description, entry.quantity,
-         entry.rate},
+         entry.rate, entry.carried},
         NumberRanges::Box{entry.discount, NumberRanges::Kind::Percentage,
                           NumberRanges::validMessage(QStringLiteral("Discount")),
                           QStringLiteral("TxtDiscount"), NumberRanges::Presence::Optional});
@@ -253,7 +249,8 @@ ActionResult SaleOrderStore::add(const SaleOrderEntry &entry, bool updateHeader)
         {entry.orderNo, entry.date, entry.customer, {trimBlanks(entry.subLocation)}}, {},
         {trimBlanks(entry.category), trimBlanks(entry.itemCode), quantity,
          NumberRanges::counted(line.rate), trimBlanks(line.unit),
-         {NumberRanges::counted(line.discount), NumberRanges::counted(line.totalDiscount)}},
+         {NumberRanges::counted(line.discount), NumberRanges::counted(line.totalDiscount)},
+         entry.carried},
         updateHeader);
 }
 

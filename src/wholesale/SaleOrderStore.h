@@ -33,6 +33,8 @@ struct SaleOrderEntry
     // Worked out; none once "&Add" has emptied the line.
     std::optional<double> totalDiscount;
     std::optional<double> total;
+    // The fields the policy adds to a line (OrderPolicy::carried).
+    NamedFields carried;
 
     // Empties what "&Add" empties after a line is written.
     void clearLine();
@@ -50,6 +52,7 @@ struct SaleOrderLine
     double discount = 0;
     double totalDiscount = 0;
     double amount = 0; // quantity x rate - total discount, never stored
+    NamedFields carried = {};
 };
 
 // The lines of an order with the grid's three totals, each rounded half to
@@ -78,7 +81,11 @@ struct SaleOrderHeader
 class SaleOrderStore
 {
 public:
-    explicit SaleOrderStore(Database &db) : m_db(db) {}
+    // Another policy is the sale order with more fields on its lines.
+    explicit SaleOrderStore(Database &db, OrderPolicy policy = OrderPolicy::sale())
+        : m_db(db), m_policy(std::move(policy))
+    {
+    }
 
     // What the order window keeps and shows of a sale order.
     using Entry = SaleOrderEntry;
@@ -134,9 +141,9 @@ public:
     Done pick(SaleOrderEntry &entry, const SaleOrderLine &line);
 
     // The checks of "&Add", in order; none when the line may be written.
-    static std::optional<ActionResult> lineRefusal(const SaleOrderEntry &entry);
+    std::optional<ActionResult> lineRefusal(const SaleOrderEntry &entry) const;
     // The checks of "&Delete" (customer, then order number).
-    static std::optional<ActionResult> orderRefusal(const SaleOrderEntry &entry);
+    std::optional<ActionResult> orderRefusal(const SaleOrderEntry &entry) const;
 
     // Whether the order is stored under another date than the entry's, so
     // the user is asked "Sale Order Already Exist! Want To Update It...".
@@ -155,4 +162,5 @@ private:
     OrderBook book() const;
 
     Database &m_db;
+    OrderPolicy m_policy;
 };

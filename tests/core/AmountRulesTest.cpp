@@ -270,6 +270,8 @@ TEST(AmountRules, RatesAndValuesRoundWhereTheirRulesSay)
         {"quantity at a rate to even", quantityAtRate(3.125, 10.01), "31.28"},
         {"quantity at a rate, a half to even", quantityAtRate(0.5, 0.25), "0.12"},
         {"MRP rise to the paisa", mrpRise(30.125, 30), "0.12"},
+        // 0.135 on its decimal value, not the binary 0.13499...
+        {"MRP rise of a half paisa to even", mrpRise(30.135, 30), "0.14"},
         {"MRP fall", mrpRise(25, 30), "-5"},
         {"first MRP rises nothing", mrpRise(30, 0), "0"},
     };
@@ -301,6 +303,7 @@ TEST(AmountRules, BalancesAndHeadsRoundWhereTheirRulesSay)
         {"GST of a half up to even", gstCollected(12, 1.5), "14"},
         {"a column of paise", columnTotal(std::vector<double>{0.125, 0.125, 0.005}), "0.24"},
         {"a column of quantities", quantityTotal(std::vector<double>{1.0005, 2.0015}), "3.002"},
+        {"a bill's charges to the paisa", billCharges(10.125, 2), "12.12"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Numbers::numberText(c.figure).toStdString(), c.expected) << c.rule;
@@ -343,6 +346,79 @@ TEST_F(AmountRulesSql, EachFragmentWorksItsFigureOutAsItsRuleDoes)
         << "no postings balance at 0";
     EXPECT_EQ(rows(QStringLiteral("SELECT %1 FROM Sales").arg(salesHeadSql())), QStringList{"0"})
         << "no bills sell nothing";
+}
+
+TEST_F(AmountRulesSql, EachFragmentAgreesWithItsRuleRowByRow)
+{
+    // The MRP rise as the price history's rebuild works it out in the
+    // database and the purchase save in C++; a missing last MRP reads 0.
+    const struct
+    {
+        QVariant mrp, last;
+        const char *expected;
+    } rises[] = {
+        {30.125, 30, "0.12"}, {30.135, 30, "0.14"}, {25, 30, "-5"},
+        {30, 0, "0"},         {30, QVariant(), "0"}, {30, -2, "0"},
+    };
+    for (const auto &c : rises) {
+        SCOPED_TRACE(c.mrp.toString().toStdString() + " over " + c.last.toString().toStdString());
+        EXPECT_EQ(rows(QStringLiteral("SELECT %1")
+                           .arg(mrpRiseSql(QStringLiteral("?1"), QStringLiteral("?2"))),
+                       {c.mrp, c.last}),
+                  QStringList{c.expected});
+        EXPECT_EQ(Numbers::numberText(mrpRise(c.mrp.toDouble(), c.last.toDouble())), c.expected);
+    }
+
+    // Bills' dues summed in the database are their partyBill balances added.
+    exec("CREATE TEMP TABLE Bills (NetPayable, Payment)");
+    EXPECT_EQ(rows(QStringLiteral("SELECT %1 FROM Bills")
+                       .arg(partyBillsDueSql(QStringLiteral("NetPayable"),
+                                             QStringLiteral("Payment")))),
+              QStringList{"0"})
+        << "no bills leave nothing to pay";
+    exec("INSERT INTO Bills VALUES (800, 0), (265, 100.25), (50, 80), (120, NULL)");
+    double due = 0;
+    for (const auto &[net, paid] : {std::pair{800.0, 0.0}, {265.0, 100.25}, {50.0, 80.0},
+                                    {120.0, 0.0}})
+        due += partyBill(net, paid).balance;
+    EXPECT_EQ(rows(QStringLiteral("SELECT %1 FROM Bills")
+                       .arg(partyBillsDueSql(QStringLiteral("NetPayable"),
+                                             QStringLiteral("Payment")))),
+              QStringList{Numbers::numberText(due)});
+
+    // A bill's lines' amount and its tax type's percent; the sales head less
+    // the bills' discounts.
+    exec("INSERT INTO Tax (description, tax) VALUES ('GST 5', 5)");
+    exec("INSERT INTO Sales (IssueSlipNo, TaxType, BillAmount, GrNo) VALUES"
+         " (7, 'GST 5', 120.5, 12.05), (8, 'GST 99', 3, 0), (9, 'GST 5', 0, 0)");
+    exec("INSERT INTO SaleItems (IssueSlipNo, Total) VALUES (7, 100.5), (7, 20), (8, 3)");
+    EXPECT_EQ(rows(QStringLiteral("SELECT %1, %2 FROM Sales S ORDER BY IssueSlipNo")
+                       .arg(saleBillLinesAmountSql(QStringLiteral("S")),
+                            saleBillTaxPercentSql(QStringLiteral("S")))),
+              (QStringList{"120.5|5", "3|<null>", "0|5"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT %1 FROM Sales").arg(salesHeadSql())),
+              QStringList{"111.45"});
+}
+
+TEST_F(AmountRulesSql, APackUnitCountsItsLeadingNumberInCodeAndInTheDatabase)
+{
+    const struct
+    {
+        const char *unit;
+        bool pack;
+        const char *factor;
+    } cases[] = {
+        {"10", true, "10"},   {"15", true, "15"},    {" 10 ", true, "10"}, {"1X10", true, "1"},
+        {"X10", true, "1"},   {"TAB", false, "1"},   {"10X1", false, "1"}, {"200ML", false, "1"},
+        {"", false, "1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.unit);
+        const QString unit = QString::fromLatin1(c.unit);
+        EXPECT_EQ(isPackUnit(unit), c.pack);
+        EXPECT_EQ(Numbers::numberText(packFactor(unit)), c.factor);
+        EXPECT_EQ(figure(QStringLiteral("packfactor('%1')").arg(unit)), c.factor);
+    }
 }
 
 // --- Bills ----------------------------------------------------------------------

@@ -309,6 +309,13 @@ TEST_F(PurchaseBillServiceTest, TheLookUpTakesTheItemOfTheCategoryAndCode)
     ASSERT_TRUE(service().lookUpItem(line).ok());
     EXPECT_EQ(line.description, "");
     EXPECT_EQ(shown(line.rate), "12") << "without an item nothing else changes";
+
+    // An item the master holds no purchase rate for empties the rate, never 0.
+    exec("INSERT INTO ItemInfo (Category, ItemCode, Description, ItemUnit) VALUES"
+         " ('SYR', 'X1', 'XYLO SYRUP', 'BTL')");
+    ASSERT_TRUE(service().lookUpItem(line).ok());
+    EXPECT_EQ(line.description, "XYLO SYRUP");
+    EXPECT_EQ(shown(line.rate), "");
 }
 
 // --- The line's arithmetic ----------------------------------------------------------

@@ -388,6 +388,34 @@ TEST_F(PurchaseOrdersTest, TheItemLookUpAndAPickedLine)
     EXPECT_EQ(shown(e.total), "145");
 }
 
+// A field the policy alone adds to the lines is stored with a new order's
+// proposed lines and with the added one, and read back with them.
+TEST_F(PurchaseOrdersTest, AFieldThePolicyAddsIsStoredAndReadBack)
+{
+    exec("ALTER TABLE PODetails ADD COLUMN Remark TEXT");
+    OrderPolicy policy = OrderPolicy::purchase();
+    policy.carried = {{"TxtRemark", "Remark"}};
+    PurchaseOrders remarked(db(), policy);
+    PurchaseOrderEntry e = entry();
+    e.carried["Remark"] = QStringLiteral(" by Friday ");
+    const ActionResult added = remarked.add(e, allSuggestions(), false);
+    ASSERT_TRUE(added.done) << added.message().toStdString();
+    EXPECT_EQ(rows("SELECT ItemCode, Remark FROM PODetails ORDER BY ItemCode"),
+              QStringList({"R1|by Friday", "R4|"}));
+
+    const auto stored = remarked.order("PO-12", PurchaseOrders::LineOrder::ByItemCode);
+    ASSERT_TRUE(stored.ok() && stored->has_value());
+    const QList<PurchaseOrderLine> &lines = (*stored)->lines.lines;
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].carried.value("Remark"), FieldValue(QStringLiteral("by Friday")));
+    PurchaseOrderEntry picked = entry();
+    picked.carried.clear();
+    ASSERT_TRUE(remarked.pick(picked, lines[0]).ok());
+    EXPECT_EQ(picked.carried, lines[0].carried);
+    picked.clearLine();
+    EXPECT_TRUE(picked.carried.isEmpty());
+}
+
 TEST_F(PurchaseOrdersTest, AStoredOrderReadsWithItsAmountsTotalsAndSupplier)
 {
     firstAdd();

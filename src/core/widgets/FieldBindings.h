@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/NamedFields.h"
 #include "core/widgets/Controls.h"
 
 #include <QComboBox>
@@ -24,13 +25,21 @@
 // reads an empty box as 0); a typed figure shows as Controls::showFigure
 // shows it, leaving what is being typed alone, and a worked-out one by its
 // binding's `shown` text. A new field of a line is one row here, never a
-// line in a read and a show function.
+// line in a read and a show function; a field the struct holds by name
+// (`Named`, in its NamedFields) is one row its policy adds.
 template<typename Entry>
 class FieldBindings
 {
 public:
+    // A field held by its column's name: a figure, or a text.
+    struct Named
+    {
+        NamedFields Entry::*fields;
+        QString key;
+        bool figure = false;
+    };
     using Member = std::variant<QString Entry::*, QDate Entry::*, std::optional<double> Entry::*,
-                                double Entry::*>;
+                                double Entry::*, Named>;
     // How a worked-out figure shows, from the whole entry (its places may
     // follow another field).
     using Shown = QString (*)(const Entry &entry, double figure);
@@ -42,6 +51,9 @@ public:
     };
 
     FieldBindings(std::initializer_list<Binding> bindings) : m_bindings(bindings) {}
+
+    // One more row, before the boxes are attached.
+    void add(Binding binding) { m_bindings.push_back(std::move(binding)); }
 
     // Finds each named box through `find` (a window's box by its name).
     void attach(const std::function<QWidget *(const QString &)> &find)
@@ -67,13 +79,18 @@ public:
                 entry.*(*figure) = Controls::typedFigure(static_cast<QLineEdit *>(box)).value_or(0);
                 continue;
             }
-            QString &text = entry.*std::get<QString Entry::*>(m_bindings[i].member);
-            if (auto *combo = qobject_cast<QComboBox *>(box))
-                text = combo->currentText();
-            else if (auto *edit = qobject_cast<QLineEdit *>(box))
-                text = edit->text();
-            else if (auto *label = qobject_cast<QLabel *>(box))
-                text = label->text();
+            if (const auto *named = std::get_if<Named>(&m_bindings[i].member)) {
+                FieldValue &value = (entry.*(named->fields))[named->key];
+                if (named->figure) {
+                    value = Controls::typedFigure(static_cast<QLineEdit *>(box));
+                } else {
+                    QString text;
+                    readText(box, text);
+                    value = text;
+                }
+                continue;
+            }
+            readText(box, entry.*std::get<QString Entry::*>(m_bindings[i].member));
         }
     }
 
@@ -93,13 +110,20 @@ public:
                 showFigure(entry, static_cast<QLineEdit *>(box), entry.*(*figure), m_bindings[i].shown);
                 continue;
             }
-            const QString &text = entry.*std::get<QString Entry::*>(m_bindings[i].member);
-            if (auto *combo = qobject_cast<QComboBox *>(box))
-                Controls::quietly(combo, text);
-            else if (auto *edit = qobject_cast<QLineEdit *>(box))
-                Controls::quietly(edit, text);
-            else if (auto *label = qobject_cast<QLabel *>(box))
-                label->setText(text);
+            if (const auto *named = std::get_if<Named>(&m_bindings[i].member)) {
+                // A field the entry does not hold shows empty.
+                const FieldValue value = (entry.*(named->fields)).value(named->key);
+                if (named->figure) {
+                    const auto *figure = std::get_if<std::optional<double>>(&value);
+                    showFigure(entry, static_cast<QLineEdit *>(box),
+                               figure ? *figure : std::nullopt, m_bindings[i].shown);
+                } else {
+                    const auto *text = std::get_if<QString>(&value);
+                    showText(box, text ? *text : QString());
+                }
+                continue;
+            }
+            showText(box, entry.*std::get<QString Entry::*>(m_bindings[i].member));
         }
     }
 
@@ -117,6 +141,28 @@ public:
     }
 
 private:
+    // The text of a combo, a text box or a label; `text` stays for any
+    // other box.
+    static void readText(QWidget *box, QString &text)
+    {
+        if (auto *combo = qobject_cast<QComboBox *>(box))
+            text = combo->currentText();
+        else if (auto *edit = qobject_cast<QLineEdit *>(box))
+            text = edit->text();
+        else if (auto *label = qobject_cast<QLabel *>(box))
+            text = label->text();
+    }
+
+    static void showText(QWidget *box, const QString &text)
+    {
+        if (auto *combo = qobject_cast<QComboBox *>(box))
+            Controls::quietly(combo, text);
+        else if (auto *edit = qobject_cast<QLineEdit *>(box))
+            Controls::quietly(edit, text);
+        else if (auto *label = qobject_cast<QLabel *>(box))
+            label->setText(text);
+    }
+
     static void showFigure(const Entry &entry, QLineEdit *box, std::optional<double> figure,
                            Shown shown)
     {
