@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 namespace Numbers {
@@ -17,6 +18,18 @@ double roundDecimal(double value, int decimals, Halves halves)
 {
     if (!std::isfinite(value) || value == 0.0)
         return value;
+    // A figure that already stands at `decimals` places (a whole quantity,
+    // 2.5 packs) is the double nearest some k / 10^decimals of at most 15
+    // digits: its digits beyond those places are all 0, so it is its own
+    // rounding, found without writing it out (which a query over thousands
+    // of rows would do for each).
+    static constexpr double kScales[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    if (decimals >= 0 && decimals < int(std::size(kScales))) {
+        const double scale = kScales[decimals];
+        const double scaled = value * scale;
+        if (std::fabs(scaled) < 1e15 && scaled == std::trunc(scaled) && scaled / scale == value)
+            return value;
+    }
 
     // 15 significant digits: d.dddddddddddddde±XX
     char buf[40];

@@ -112,6 +112,12 @@ QStringList indexStatements()
         // The kept sales by month in item order, every figure in the index:
         // the stock analysis adds up years of months an item at a time.
         {"ixSaleItemMonthsItem", "SaleItemMonths", "Category, ItemCode, Unit, Month, Lines, Quantity"},
+        // The kept sales and purchases of one year of the books by item,
+        // every figure in the index: the stock analysis of a year reads an
+        // item's rows of that year without walking its other years.
+        {"ixSaleItemYearsYear", "SaleItemYears", "Year, Category, ItemCode, Unit, Lines, Quantity"},
+        {"ixPurchaseItemYearsYear", "PurchaseItemYears",
+         "Year, Category, ItemCode, Unit, Lines, Quantity"},
         // The returns of one bill line.
         {"ixCustReplacementLine", "Cust_Replacement", "IssueSlipNo, ItemCode, BatchNo"},
         // Purchases by id, by supplier and by date; their lines by purchase and

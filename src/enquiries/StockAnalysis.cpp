@@ -69,9 +69,22 @@ struct Span
     bool hasYears() const { return firstYear.isValid(); }
     // Whole years of the books and nothing else.
     bool yearsOnly() const { return hasYears() && from == firstYear && to.addDays(1) == afterYears; }
+    bool oneYear() const { return hasYears() && firstYear.addYears(1) == afterYears; }
     QVariantList years() const
     {
         return {QString::number(firstYear.year()), QString::number(afterYears.year())};
+    }
+    // The kept sums by item and year of its whole years, as a condition on
+    // the kept row K and its values: one year is read by its key alone, so
+    // its rows are found without walking the item's other years.
+    QString keptYears() const
+    {
+        return oneYear() ? QStringLiteral("K.Year = ?")
+                         : QStringLiteral("K.Year >= ? AND K.Year < ?");
+    }
+    QVariantList keptYearValues() const
+    {
+        return oneYear() ? QVariantList{years().first()} : years();
     }
 };
 
@@ -183,6 +196,44 @@ Piece boughtIn(const Span &span)
     return pieces.joined();
 }
 
+// Whether any line of a bill or a purchase falls on the days of a period
+// with whole years outside them, as one query giving 1 or 0: each piece
+// the ranking would read besides the kept years (the kept sales of the
+// months, the lines of the days), asked whether it holds a row.
+Piece outsideYears(const Span &span)
+{
+    QStringList probes;
+    QVariantList values;
+    const auto lines = [&](const char *sql, const char *date, const QDate &first,
+                           const QDate &last) {
+        if (first > last)
+            return;
+        probes << QLatin1String(sql) + Dates::DayRange::where(QLatin1String(date));
+        values << Dates::dayRange(first, last).values();
+    };
+    const auto months = [&](const QDate &first, const QDate &after) {
+        if (first >= after)
+            return;
+        probes << QStringLiteral("SELECT 1 FROM SaleItemMonths WHERE Month >= ? AND Month < ?"
+                                 " AND Lines > 0");
+        values << Dates::toStored(first).left(7) << Dates::toStored(after).left(7);
+    };
+    const char *sold = "SELECT 1 FROM Sales S JOIN SaleItems SI ON SI.IssueSlipNo = S.IssueSlipNo"
+                       " WHERE ";
+    const char *bought = "SELECT 1 FROM Purchase P JOIN PurchaseItems PI ON PI.PID = P.PID WHERE ";
+    months(span.firstMonth, span.firstYear);
+    months(span.afterYears, span.afterMonths);
+    lines(sold, "S.BillDate", span.from, span.firstMonth.addDays(-1));
+    lines(sold, "S.BillDate", span.afterMonths, span.to);
+    lines(bought, "P.PDate", span.from, span.firstYear.addDays(-1));
+    lines(bought, "P.PDate", span.afterYears, span.to);
+    if (probes.isEmpty())
+        return {QStringLiteral("SELECT 0"), {}};
+    return {QStringLiteral("SELECT EXISTS (") + probes.join(QStringLiteral(") OR EXISTS ("))
+                + QLatin1Char(')'),
+            values};
+}
+
 } // namespace
 
 QStringList StockAnalysis::criteria()
@@ -227,11 +278,11 @@ StockAnalysis::Query StockAnalysis::ranking(Criterion criterion, const QDate &fr
         // the item from the kept sums by item and year, a few rows an item.
         const QString kept = QStringLiteral(
             "FROM %1 K WHERE K.Category = I.Category AND K.ItemCode = I.ItemCode"
-            " AND K.Year >= ? AND K.Year < ? AND K.Lines > 0");
+            " AND %2 AND K.Lines > 0").arg(QStringLiteral("%1"), span.keptYears());
         // Packs are rounded per unit: over one year an item has a row a unit
         // and they are rounded as read; over more they are added up by unit
         // first.
-        const QString sold = span.firstYear.addYears(1) == span.afterYears
+        const QString sold = span.oneYear()
             ? QStringLiteral("SELECT sum(roundhalfeven(%1, 2)) %2")
                   .arg(packs.arg(QStringLiteral("K.")).replace(QLatin1String("total(K.Quantity)"),
                                                              QLatin1String("K.Quantity")),
@@ -249,7 +300,7 @@ StockAnalysis::Query StockAnalysis::ranking(Criterion criterion, const QDate &fr
                                " R.ItemCode COLLATE NOCASE")
                     .arg(kept.arg(QStringLiteral("PurchaseItemYears")), sold,
                          QString::fromLatin1(ranking.byItem).arg(QStringLiteral("R")), direction),
-                span.years() + span.years()};
+                span.keptYearValues() + span.keptYearValues()};
     }
     // What each item's rows add up: a period's purchases per category, item
     // code and unit, and its sales per the same key counted in packs; or the
@@ -288,8 +339,24 @@ StockAnalysis::Query StockAnalysis::ranking(Criterion criterion, const QDate &fr
 ActionResult StockAnalysis::fill(Criterion criterion, const QDate &from, const QDate &to,
                                  int top)
 {
-    const Query ranked = ranking(criterion, from, to);
     Save save(m_db, QStringLiteral("The stock analysis could not be worked out."));
+    // The days of a period outside its whole years of the books that hold
+    // no line of a bill or a purchase add nothing to it (every year there
+    // has been, a period begun on a day before the shop's first), so it
+    // ranks as those years alone, read a few rows an item.
+    const Span span(from, to);
+    QDate first = from, last = to;
+    if (criterion != Criterion::NegativeStock && span.hasYears() && !span.yearsOnly()) {
+        const Piece outside = outsideYears(span);
+        const Scalar held = save.scalar(outside.sql, outside.values);
+        if (!save.ok())
+            return save.failed();
+        if (held.toInt() == 0) {
+            first = span.firstYear;
+            last = span.afterYears.addDays(-1);
+        }
+    }
+    const Query ranked = ranking(criterion, first, last);
     // Rows written in the ranking's order into an emptied table take their
     // places from 1 as their keys. The rows tying with the n-th follow it,
     // so the list ends at the last row whose value is the n-th's.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 struct RoundCase
 {
     double value;
@@ -35,6 +37,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundHalfEven,
                                            RoundCase{0.0051, 2, 0.01}, RoundCase{0.5, 0, 0.0},
                                            RoundCase{12.0, 2, 12.0},
                                            RoundCase{12345678.125, 2, 12345678.12}));
+
+// A figure that already stands at its places is itself, to the bit,
+// whatever its size or sign; one a hair beside such a figure is still
+// rounded on its decimal value.
+TEST(RoundHalfEvenExact, AFigureAtItsPlacesIsItself)
+{
+    for (const double scale : {1.0, 100.0, 1000.0}) {
+        for (long long k = -200003; k <= 200003; k += 7) {
+            const double figure = double(k) / scale;
+            ASSERT_EQ(Numbers::roundHalfEven(figure, scale == 1.0 ? 0 : scale == 100.0 ? 2 : 3),
+                      figure)
+                << k << " / " << scale;
+        }
+    }
+    EXPECT_EQ(Numbers::roundHalfEven(123456789012.34, 2), 123456789012.34);
+    EXPECT_EQ(Numbers::roundHalfEven(0.1 + 0.7, 1), 0.8);
+    EXPECT_EQ(Numbers::roundHalfEven(std::nextafter(2.5, 3.0), 2), 2.5);
+}
 
 struct TextCase
 {

@@ -112,7 +112,8 @@ TEST_F(StockAnalysisTest, RefusesATopThatIsNoRowCount)
 
 // The sales the analysis reads from the kept sums by item and month equal
 // what the bills' lines give for the same period, however the period falls
-// on the months, after each change a bill goes through: lines written
+// on the months and years (whole years with nothing on the days beyond them
+// read as those years alone), after each change a bill goes through: lines written
 // before their bill, a slip billed twice, lines edited, a bill moved to
 // another month or slip, a return (which changes no line), a line and bills
 // deleted in either order. The books check's comparison of the kept sums
@@ -138,7 +139,11 @@ TEST_F(StockAnalysisTest, KeptSalesGiveWhatTheLinesGive)
     const QDate d[][2] = {{{2026, 4, 1}, {2026, 4, 30}},  {{2026, 3, 31}, {2026, 6, 1}},
                           {{2026, 4, 15}, {2026, 5, 31}}, {{2026, 4, 2}, {2026, 4, 30}},
                           {{2026, 4, 1}, {2027, 3, 31}},  {{2026, 5, 1}, {2026, 5, 1}},
-                          {{2000, 1, 1}, {2030, 12, 31}}, {{2026, 5, 1}, {2026, 4, 1}}};
+                          {{2000, 1, 1}, {2030, 12, 31}}, {{2026, 5, 1}, {2026, 4, 1}},
+                          // Whole years with a month, a day before them or a
+                          // day after them holding a bill.
+                          {{2026, 3, 1}, {2028, 3, 31}},  {{2026, 3, 31}, {2027, 3, 31}},
+                          {{2025, 3, 15}, {2026, 4, 1}}};
     const auto same = [&](const char *after) {
         for (const auto &period : d) {
             const QString range = period[0].toString(Qt::ISODate) + " - "
