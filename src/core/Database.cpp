@@ -580,16 +580,32 @@ bool Database::setPageSize(int bytes)
 // schema. An index on a table or column this file does not have (a file to
 // merge, an older file) is left out; a file that cannot be written just now
 // opens without the missing ones and gains them at a later open. Nothing
-// else is created but what the file keeps itself (Schema::kept);
-// an index the program retired is dropped.
+// else is created but what the file keeps itself (Schema::kept) and the
+// columns the program added at the end of a table since the file was
+// written; an index the program retired is dropped.
 void Database::ensureIndexes()
 {
     if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
         return;
     bool written = true;
+    QStringList statements;
+    // A column added to a table (a field of an order line, say) is added to
+    // the file's table first, so what follows may name it.
+    for (const Schema::Table &table : Schema::tables()) {
+        QStringList present;
+        sqlite3_stmt *stmt = nullptr;
+        const QByteArray pragma =
+            "PRAGMA table_info(" + Schema::quoteName(QString::fromLatin1(table.name)).toUtf8() + ")";
+        if (sqlite3_prepare_v2(m_db, pragma.constData(), -1, &stmt, nullptr) == SQLITE_OK)
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                present << QString::fromUtf8(
+                    reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1)));
+        sqlite3_finalize(stmt);
+        if (!present.isEmpty())
+            statements << Schema::addedColumnStatements(table, present);
+    }
     // What the file keeps itself is made like the indexes; a file that had
     // not kept a table gains it filled from the tables it follows, once.
-    QStringList statements;
     for (const Schema::Kept &kept : Schema::kept()) {
         bool present = false;
         sqlite3_stmt *stmt = nullptr;

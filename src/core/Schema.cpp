@@ -746,6 +746,25 @@ QString createStatement(const Table &table)
         .arg(quoteName(QString::fromLatin1(table.name)), columns.join(QStringLiteral(", ")));
 }
 
+QStringList addedColumnStatements(const Table &table, const QStringList &present)
+{
+    std::size_t held = 0;
+    while (held < table.columns.size()
+           && present.contains(QString::fromLatin1(table.columns[held].name), Qt::CaseInsensitive))
+        ++held;
+    QStringList statements;
+    for (std::size_t i = held; i < table.columns.size(); ++i) {
+        const Column &c = table.columns[i];
+        if (present.contains(QString::fromLatin1(c.name), Qt::CaseInsensitive)
+            || c.type == Type::AutoNumber)
+            return {};
+        statements << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                          .arg(quoteName(QString::fromLatin1(table.name)),
+                               quoteName(QString::fromLatin1(c.name)), sqlType(c.type));
+    }
+    return statements;
+}
+
 QString insertStatement(const Table &table)
 {
     QStringList marks;

@@ -158,6 +158,12 @@ bool hasColumn(const QString &table, const QString &column);
 
 QString createStatement(const Table &table);
 QString insertStatement(const Table &table); // by position, one ? a column
+// What gives an older file's table (its columns `present`, in any case) the
+// columns it lacks at the end of the table, as a column is added: each
+// appended in order, so rows inserted by position still fit. None when the
+// file lacks none, or lacks one before a column it has (that file is left as
+// it is).
+QStringList addedColumnStatements(const Table &table, const QStringList &present);
 
 // Names that clash with SQL keywords; each statement that names one quotes it.
 const QStringList &reservedNames();

@@ -41,6 +41,16 @@ QString linesSql(const QString &where)
 
 } // namespace
 
+QString PurchaseReturnEntry::discountShown(const PurchaseReturnEntry &, double figure)
+{
+    return Numbers::moneyText(figure);
+}
+
+QString PurchaseReturnEntry::taxedShown(const PurchaseReturnEntry &entry, double figure)
+{
+    return entry.taxed ? Numbers::moneyText(figure) : Numbers::numberText(figure);
+}
+
 void PurchaseReturnEntry::clear()
 {
     pick.reset();

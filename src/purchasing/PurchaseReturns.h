@@ -64,6 +64,12 @@ struct PurchaseReturnEntry : ReturnedGoods
     // Puts a picked batch into the boxes, its whole stock (at two decimals)
     // as the quantity.
     void take(const PurchaseReturnPick &picked);
+
+    // A worked-out figure as the editor shows it: the discount with two
+    // places; the tax and the total with two where a Tax row taxed the line,
+    // plain number text where none did.
+    static QString discountShown(const PurchaseReturnEntry &entry, double figure);
+    static QString taxedShown(const PurchaseReturnEntry &entry, double figure);
 };
 
 // The rules of the purchase return window: goods sent back to a supplier out

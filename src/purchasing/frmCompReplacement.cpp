@@ -1,7 +1,6 @@
 #include "purchasing/frmCompReplacement.h"
 
 #include "core/AppState.h"
-#include "core/Numbers.h"
 #include "core/Startup.h"
 #include "core/widgets/ClassFlexGrid.h"
 #include "trade/ReturnPolicy.h"
@@ -10,18 +9,6 @@
 #include <QDateEdit>
 
 namespace {
-
-// The worked-out figures as the editor shows them: the discount with two
-// places; the tax and the total with two where a Tax row taxed the line,
-// plain number text where none did.
-QString twoPlaces(const PurchaseReturnEntry &, double figure)
-{
-    return Numbers::moneyText(figure);
-}
-QString taxedShown(const PurchaseReturnEntry &entry, double figure)
-{
-    return entry.taxed ? Numbers::moneyText(figure) : Numbers::numberText(figure);
-}
 
 FieldBindings<PurchaseReturnEntry> bindings()
 {
@@ -32,9 +19,9 @@ FieldBindings<PurchaseReturnEntry> bindings()
             {"txtInv", &E::invoice}, {"txtInvDate", &E::invoiceDate},
             {"TxtQuantity", &E::quantity}, {"TxtMRP", &E::mrp}, {"TxtRate", &E::rate},
             {"txtSTotal", &E::amount}, {"txtDisVal", &E::discountPercent},
-            {"txtTotDisc", &E::discountAmount, twoPlaces}, {"CmbmTaxType", &E::taxType},
-            {"txtMTaxAmount", &E::taxAmount, taxedShown}, {"TxtTotalCost", &E::total, taxedShown},
-            {"cmbRemarks", &E::remarks}};
+            {"txtTotDisc", &E::discountAmount, &E::discountShown}, {"CmbmTaxType", &E::taxType},
+            {"txtMTaxAmount", &E::taxAmount, &E::taxedShown},
+            {"TxtTotalCost", &E::total, &E::taxedShown}, {"cmbRemarks", &E::remarks}};
 }
 
 } // namespace

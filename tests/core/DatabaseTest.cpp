@@ -255,6 +255,44 @@ TEST(DatabaseOpen, OlderFileOfSmallPagesOpensGainsTheIndexesAndWorks)
     EXPECT_EQ(fileBytes(older), before);
 }
 
+// A file written before columns were added at the end of a table gains
+// them at its open, its rows kept; one that lacks a column before others it
+// has is left as it is.
+TEST(DatabaseOpen, AnOlderFileGainsTheColumnsAddedAtTheEndOfATable)
+{
+    TestDatabase fixture;
+    const QString older = writeOlderFile(fixture);
+    {
+        RawConnection raw(older, 1024);
+        raw.run("BEGIN; DROP TABLE SODetails; CREATE TABLE SODetails (SONo TEXT, Category TEXT,"
+                " ItemCode TEXT, Quantity REAL, Rate REAL, Unit TEXT);"
+                " INSERT INTO SODetails VALUES ('S1', 'TAB', 'A1', 2, 10, 'STRIP');"
+                " DROP TABLE PODetails; CREATE TABLE PODetails (PONo TEXT, Category TEXT,"
+                " ItemCode TEXT, Quantity REAL, Unit TEXT); COMMIT");
+    }
+    QString error;
+    auto db = Database::open(older, kDatabasePassword, &error);
+    ASSERT_NE(db, nullptr) << error.toStdString();
+    const auto columnsOf = [&db](const QString &table) {
+        QStringList names;
+        const Rows rows = db->select("PRAGMA table_info(" + table + ")");
+        for (int r = 0; r < rows.size(); ++r)
+            names << rows.at(r).text(1);
+        return names;
+    };
+    EXPECT_EQ(columnsOf("SODetails"), Schema::findTable("SODetails")->columnNames());
+    EXPECT_TRUE(db->exec(Schema::insertStatement(*Schema::findTable("SODetails")),
+                         {"S1", "TAB", "B1", 1, 5, "STRIP", 0, 0}));
+    // The row written before keeps its figures, the new columns empty.
+    const Rows kept = db->select("SELECT Rate, Discount, TotalDis FROM SODetails"
+                                 " WHERE ItemCode = 'A1'");
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.at(0).number(0), 10);
+    EXPECT_TRUE(kept.at(0).isNull(1) && kept.at(0).isNull(2));
+    EXPECT_EQ(columnsOf("PODetails"),
+              QStringList({"PONo", "Category", "ItemCode", "Quantity", "Unit"}));
+}
+
 TEST(DatabaseOpen, AnOlderFileBroughtUpToDateSaysSoUntilItIsDone)
 {
     TestDatabase fixture;

@@ -294,16 +294,16 @@ TEST_F(FrmSalesOrderTest, PrintingAsksForTheFullOrderOrThePackingList)
     EXPECT_EQ(previews().first()->report().caption(), "Packing List SO1");
 }
 
-// A field the policy alone adds to the lines, with its column: a remark as
-// text and a count of cartons as a figure.
+// A field the policy alone adds to the lines, with its column: a packing note
+// as text and a count of cartons as a figure.
 TEST_F(FrmSalesOrderTest, AFieldThePolicyAddsIsTypedStoredPickedAndEmptied)
 {
-    exec("ALTER TABLE SODetails ADD COLUMN Remark TEXT");
+    exec("ALTER TABLE SODetails ADD COLUMN Packing TEXT");
     exec("ALTER TABLE SODetails ADD COLUMN Cartons REAL");
     OrderPolicy policy = OrderPolicy::sale();
-    policy.frames[1].boxes << TradeBox{"TxtRemark", BoxKind::Text, "Re&mark", 3, 0, 3, 50}
+    policy.frames[1].boxes << TradeBox{"TxtPacking", BoxKind::Text, "Pac&king", 3, 0, 3, 50}
                            << TradeBox{"TxtCartons", BoxKind::Number, "Car&tons :", 3, 4};
-    policy.carried = {{"TxtRemark", "Remark"},
+    policy.carried = {{"TxtPacking", "Packing"},
                       {"TxtCartons", "Cartons", NumberRanges::Kind::Quantity}};
     exec("UPDATE SO SET SDate = ?", {QDate::currentDate().toString(Qt::ISODate)});
     FrmSalesOrder &window = open(policy);
@@ -311,7 +311,7 @@ TEST_F(FrmSalesOrderTest, AFieldThePolicyAddsIsTypedStoredPickedAndEmptied)
     type(&window, "CmbCategory", "SYRUP");
     type(&window, "CmbItemCode", "C100");
     type(&window, "TxtQty", "4");
-    type(&window, "TxtRemark", " after Diwali ");
+    type(&window, "TxtPacking", " after Diwali ");
     type(&window, "TxtCartons", "two");
     click(&window, "CmdAdd");
     EXPECT_EQ(m_messages.shown(), QStringList{"Please enter a valid Cartons."});
@@ -320,24 +320,24 @@ TEST_F(FrmSalesOrderTest, AFieldThePolicyAddsIsTypedStoredPickedAndEmptied)
 
     type(&window, "TxtCartons", "2");
     click(&window, "CmdAdd");
-    EXPECT_EQ(rows("SELECT Remark, Cartons FROM SODetails WHERE ItemCode = 'C100'"),
+    EXPECT_EQ(rows("SELECT Packing, Cartons FROM SODetails WHERE ItemCode = 'C100'"),
               QStringList{"after Diwali|2"});
-    EXPECT_EQ(text(&window, "TxtRemark"), "");
+    EXPECT_EQ(text(&window, "TxtPacking"), "");
     EXPECT_EQ(text(&window, "TxtCartons"), "");
 
     // A line comes back with its own fields; one stored without them shows
     // them empty.
     clickRow(child<QTableWidget>(&window, "Grid1"), 2);
-    EXPECT_EQ(text(&window, "TxtRemark"), "after Diwali");
+    EXPECT_EQ(text(&window, "TxtPacking"), "after Diwali");
     EXPECT_EQ(text(&window, "TxtCartons"), "2");
     clickRow(child<QTableWidget>(&window, "Grid1"), 0);
-    EXPECT_EQ(text(&window, "TxtRemark"), "");
+    EXPECT_EQ(text(&window, "TxtPacking"), "");
     EXPECT_EQ(text(&window, "TxtCartons"), "");
 
     // An empty figure is stored as none, not as 0.
-    type(&window, "TxtRemark", "urgent");
+    type(&window, "TxtPacking", "urgent");
     click(&window, "CmdAdd");
-    EXPECT_EQ(rows("SELECT Remark, Cartons IS NULL FROM SODetails WHERE ItemCode = 'P500'"),
+    EXPECT_EQ(rows("SELECT Packing, Cartons IS NULL FROM SODetails WHERE ItemCode = 'P500'"),
               QStringList{"urgent|1"});
 }
 
