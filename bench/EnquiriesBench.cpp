@@ -2,7 +2,10 @@
 // purchase and sale enquiries (the sale enquiry's four layouts) and for the
 // side bar's sale and purchase lists, the first page (aim 100 ms) and, apart,
 // the count with its totals over the fixed day's month and over its
-// financial year; and the item enquiry's three layouts over every item and
+// financial year (for the sale and purchase details of the year, and the
+// item details and summary, the last page too, as a jump to the end reads
+// it: from the end where the order is whole, and by OFFSET beside it); and
+// the item enquiry's three layouts over every item and
 // batch, its two batch layouts by expiry over the month and the year too;
 // with the query plans. Aims of the count: a month under 1 s and a year under 3 s on
 // five years, the month within 1.5x between the shops; each item layout
@@ -35,7 +38,8 @@
 // through the C API alone (BenchTiming::replayRaw), with the query plan of
 // every statement on five years.
 // It prints and never judges; it reads copies of the generated shops. With
-// "stock" as its argument it measures the stock reports alone.
+// "stock" as its argument it measures the stock reports alone, with
+// "enquiries" the enquiries alone.
 
 
 #include "BenchTiming.h"
@@ -272,6 +276,13 @@ const Layout kLayouts[] = {
     {"item details by expiry", &EnquiryPolicy::item(), 2, "RETAIL"},
 };
 
+// The lists whose last page is read too, as a jump to the end reads it.
+const QStringList kLastPages{QStringLiteral("sale retail details, year"),
+                             QStringLiteral("purchase details, year"),
+                             QStringLiteral("item details, all"),
+                             QStringLiteral("item summary, all")};
+constexpr int kLastPageRounds = 3;
+
 std::deque<QByteArray> g_names; // the steps' names live as long as the program
 
 const char *stepName(const QString &name)
@@ -331,6 +342,33 @@ std::vector<Step> measureEnquiries(Database &db)
                                     .arg(db.scalar(QStringLiteral("SELECT count(*) FROM LocationItem")).toLongLong());
             steps.push_back(page);
             steps.push_back(counted);
+            if (!kLastPages.contains(name))
+                continue;
+            // The last page as Ctrl+End reads it once the rows are counted:
+            // from the end in the order turned round where the order is
+            // whole (the layout's), and past every row before it by OFFSET.
+            for (const bool whole : {query.wholeOrder, false}) {
+                const char *lastName = stepName(
+                    name + (whole ? QStringLiteral(", last page") : QStringLiteral(", last page by OFFSET")));
+                Step last{lastName, 100, {}, {}, {}};
+                last.timing = BenchTiming::firstAndMedian(kLastPageRounds, [&](int) {
+                    PagedListModel list(db);
+                    list.setPageSize(100);
+                    list.setWholeOrder(whole);
+                    if (!list.setQuery(query.sql, query.values)) {
+                        std::fprintf(stderr, "%s: %s\n", lastName, qPrintable(list.error()));
+                        return 0.0;
+                    }
+                    list.countRowsNow();
+                    const int rows = list.dataRowCount();
+                    StatementTrace trace(db);
+                    const double ms = BenchTiming::timed([&] { list.value(rows - 1, 0); });
+                    BenchTiming::addStatements(last, trace);
+                    last.note = QStringLiteral("row %1").arg(rows);
+                    return ms;
+                });
+                steps.push_back(last);
+            }
         }
     }
     return steps;
@@ -343,8 +381,9 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir copies;
-    // "stock": the stock reports alone.
+    // "stock": the stock reports alone; "enquiries": the enquiries alone.
     const bool stockOnly = argc > 1 && QByteArray(argv[1]) == "stock";
+    const bool enquiriesOnly = argc > 1 && QByteArray(argv[1]) == "enquiries";
     std::vector<Step> steps[2];
     std::unique_ptr<AppState> fiveYears;
     for (int s = 0; s < 2; ++s) {
@@ -355,9 +394,11 @@ int main(int argc, char **argv)
             return 1;
         if (!stockOnly)
             steps[s] = measureEnquiries(state->db());
-        for (Step &step : measureAll(*state))
-            steps[s].push_back(std::move(step));
-        if (!stockOnly) {
+        if (!enquiriesOnly) {
+            for (Step &step : measureAll(*state))
+                steps[s].push_back(std::move(step));
+        }
+        if (!stockOnly && !enquiriesOnly) {
             for (Step &step : measurePickLists(state->db()))
                 steps[s].push_back(std::move(step));
         }

@@ -361,9 +361,11 @@ void rebuildsSection(const std::vector<Shop> &shops, const QDir &work)
         {
             Save save(*db, QStringLiteral("The kept tables could not be worked out."));
             double all = 0;
+            QStringList fresh;
             for (const Schema::Kept &kept : Schema::kept()) {
                 bool done = false;
-                const double ms = timed([&] { done = KeptTables::refill(save, kept); });
+                const double ms = timed([&] { done = KeptTables::refill(save, kept, fresh); });
+                fresh << kept.table;
                 all += ms;
                 std::printf("  refill of %-20s %8.0f ms%s\n", qPrintable(kept.table), ms,
                             done ? "" : " (failed)");

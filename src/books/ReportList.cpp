@@ -78,11 +78,13 @@ QVariantList periodValues(const ReportCriteria &criteria, int times = 1)
 }
 
 // A statement whose one period is bound once.
+// A list over the period whose ORDER BY ends in its rows' own key.
 ReportRun overPeriod(const QString &sql, const ReportCriteria &criteria)
 {
     ReportRun run;
     run.sql = sql;
     run.values = periodValues(criteria);
+    run.wholeOrder = true;
     return run;
 }
 
@@ -194,6 +196,8 @@ ReportRun ReportList::dayBook(const ReportCriteria &criteria) const
     run.values = periodValues(criteria);
     // Every day is worked out before the first row: counted once it shows.
     run.countedWhenIdle = true;
+    // A part has a row a day.
+    run.wholeOrder = true;
     return run;
 }
 
@@ -278,6 +282,7 @@ ReportRun ReportList::purchaseReturns(const ReportCriteria &criteria)
                   .arg(Dates::displaySql(QStringLiteral("R.Rep_Date")),
                        Dates::displayMonthSql(QStringLiteral("R.Exp")),
                        range(QStringLiteral("C.Rep_Date")), supplier);
+    run.wholeOrder = true;
     return run;
 }
 

@@ -4,6 +4,8 @@
 #include "core/Postings.h"
 #include "core/Schema.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace KeptTables {
@@ -347,13 +349,112 @@ const Schema::Kept *keptNamed(const QString &table)
     return nullptr;
 }
 
+// SaleItemYears worked out from SaleItemMonths just worked out again: each
+// year of the books the sum of its months' rows, the month's year being
+// that of its first day. A bill whose own year is not its month's (a date
+// the year cannot be read from, where its month can) is counted from its
+// lines instead, with every bill of its month.
+bool yearsFromMonths(Save &save)
+{
+    const QString month = QStringLiteral("substr(ifnull(S.BillDate, ''), 1, 7)");
+    const QString monthsYear = Schema::bookYear(QStringLiteral("%1 || '-01'"));
+    return save.exec(QStringLiteral("DROP TABLE IF EXISTS temp.OddMonths"))
+        && save.exec(QStringLiteral("CREATE TEMP TABLE OddMonths (Month PRIMARY KEY)"))
+        && save.exec(QStringLiteral("INSERT INTO temp.OddMonths SELECT DISTINCT %1 FROM Sales S"
+                                    " WHERE %2 <> %3")
+                         .arg(month, Schema::bookYear(QStringLiteral("S.BillDate")),
+                              monthsYear.arg(month)))
+        && save.exec(
+            QStringLiteral(
+                "INSERT INTO SaleItemYears SELECT Y, C, I, U, sum(N), total(Q) FROM"
+                " (SELECT %1 AS Y, K.Category AS C, K.ItemCode AS I, K.Unit AS U, K.Lines AS N,"
+                " K.Quantity AS Q FROM SaleItemMonths K"
+                " WHERE K.Month NOT IN (SELECT Month FROM temp.OddMonths)"
+                " UNION ALL SELECT %2, ifnull(L.Category, ''), ifnull(L.ItemCode, ''),"
+                " ifnull(L.Unit, ''), 1, L.Quantity FROM Sales S"
+                " JOIN SaleItems L ON L.IssueSlipNo = S.IssueSlipNo"
+                " WHERE %3 IN (SELECT Month FROM temp.OddMonths))"
+                " GROUP BY Y, C COLLATE NOCASE, I COLLATE NOCASE, U COLLATE NOCASE")
+                .arg(monthsYear.arg(QStringLiteral("K.Month")),
+                     Schema::bookYear(QStringLiteral("S.BillDate")), month))
+        && save.exec(QStringLiteral("DROP TABLE temp.OddMonths"));
+}
+
+// The kept tables of the bills' lines by day or month worked out a month
+// of bills at a time, each month's rows grouped apart (a sort held in
+// memory, rather than one sort of every line of the years), the bills found
+// by their date's index: the same rows the table's fill gives. Each
+// statement's %1 is the condition on the bills `S` of the month bound as ?1.
+const QHash<QString, QString> &fillsByMonth()
+{
+    static const QHash<QString, QString> fills{
+        {QStringLiteral("SaleItemMonths"),
+         QStringLiteral("INSERT INTO SaleItemMonths SELECT ?1, ifnull(L.Category, ''),"
+                        " ifnull(L.ItemCode, ''), ifnull(L.Unit, ''), count(*), total(L.Quantity)"
+                        " FROM Sales S JOIN SaleItems L ON L.IssueSlipNo = S.IssueSlipNo WHERE %1"
+                        " GROUP BY ifnull(L.Category, '') COLLATE NOCASE,"
+                        " ifnull(L.ItemCode, '') COLLATE NOCASE, ifnull(L.Unit, '') COLLATE NOCASE")},
+        {QStringLiteral("SaleTaxDays"),
+         QStringLiteral("INSERT INTO SaleTaxDays SELECT Day, TaxType, total(B), total(L) FROM"
+                        " (SELECT substr(ifnull(S.BillDate, ''), 1, 10) AS Day, S.TaxType AS TaxType,"
+                        " S.TotalTax AS B, 0 AS L FROM Sales S WHERE S.TaxType IS NOT NULL AND %1"
+                        " UNION ALL SELECT substr(ifnull(S.BillDate, ''), 1, 10), L.TaxType, 0,"
+                        " L.TotalTax FROM Sales S JOIN SaleItems L ON L.IssueSlipNo = S.IssueSlipNo"
+                        " WHERE L.TaxType IS NOT NULL AND %1)"
+                        " GROUP BY Day, TaxType COLLATE NOCASE")},
+    };
+    return fills;
+}
+
+bool fillMonthByMonth(Save &save, const QString &insert)
+{
+    const Rows months = save.select(QStringLiteral(
+        "SELECT DISTINCT substr(ifnull(BillDate, ''), 1, 7) FROM Sales ORDER BY 1"));
+    if (!months.ok())
+        return false;
+    for (int i = 0; i < months.size(); ++i) {
+        const QString month = months.at(i).text(0);
+        const QString bills = month.isEmpty()
+            ? QStringLiteral("(S.BillDate IS NULL OR S.BillDate = '')")
+            : QStringLiteral("S.BillDate >= ?1 AND S.BillDate < ?1 || char(1114111)"
+                             " AND substr(S.BillDate, 1, 7) = ?1");
+        if (!save.exec(insert.arg(bills), {month}))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
-bool refill(Save &save, const Schema::Kept &kept)
+bool refill(Save &save, const Schema::Kept &kept, const QStringList &fresh)
 {
     if (kept.table == QLatin1String("PostingTotals"))
         return Postings::rebuildTotals(save);
-    return save.exec(QStringLiteral("DELETE FROM ") + kept.table) && save.exec(kept.fill);
+    // The table's own indexes are made again once it is filled: a sort of
+    // its rows at the end, rather than each row put in its place in each
+    // index as it comes.
+    const Rows indexes = save.select(QStringLiteral("SELECT name, sql FROM sqlite_master"
+                                                    " WHERE type = 'index' AND tbl_name = ?"
+                                                    " AND sql IS NOT NULL"),
+                                     {kept.table});
+    if (!indexes.ok() || !save.exec(QStringLiteral("DELETE FROM ") + kept.table))
+        return false;
+    for (int i = 0; i < indexes.size(); ++i) {
+        if (!save.exec(QStringLiteral("DROP INDEX ") + Schema::quoteName(indexes.at(i).text(0))))
+            return false;
+    }
+    const bool fromMonths = kept.table == QLatin1String("SaleItemYears")
+        && fresh.contains(QStringLiteral("SaleItemMonths"));
+    const auto byMonth = fillsByMonth().constFind(kept.table);
+    if (!(fromMonths                            ? yearsFromMonths(save)
+              : byMonth != fillsByMonth().cend() ? fillMonthByMonth(save, *byMonth)
+                                                 : save.exec(kept.fill)))
+        return false;
+    for (int i = 0; i < indexes.size(); ++i) {
+        if (!save.exec(indexes.at(i).text(1)))
+            return false;
+    }
+    return true;
 }
 
 bool emptyTables(Save &save, const QStringList &tables)
@@ -392,9 +493,14 @@ bool emptyTables(Save &save, const QStringList &tables)
         if (!save.exec(QStringLiteral("DELETE FROM ") + Schema::quoteName(table)))
             return false;
     }
+    // In the order the file keeps them, so that a table read from another
+    // (a year's lines from its months) reads it worked out again.
+    std::sort(followers.begin(), followers.end());
+    QStringList fresh;
     for (const Schema::Kept *kept : followers) {
-        if (!refill(save, *kept))
+        if (!refill(save, *kept, fresh))
             return false;
+        fresh << kept->table;
         for (const QString &statement : kept->statements) {
             if (!save.exec(statement))
                 return false;

@@ -15,7 +15,9 @@ struct Kept;
 namespace KeptTables {
 
 // Works one kept table out again from the rows it follows, inside `save`.
-bool refill(Save &save, const Schema::Kept &kept);
+// `fresh` names the kept tables already worked out again in the same save,
+// which it may read instead (SaleItemYears adds up SaleItemMonths' rows).
+bool refill(Save &save, const Schema::Kept &kept, const QStringList &fresh = {});
 
 // Empties `tables` whole, inside `save`. A kept table that follows one of
 // them is not told of each row going (millions of a bill's lines for one

@@ -83,7 +83,7 @@ EnquiryLayout purchaseLayout(int option, const QString &)
                             {"Tax Amount", 2000, "P.TaxAmount"},
                             {"Net Amount", 2000, "P.NetAmount"}});
         layout.from = purchases;
-        layout.orderBy = QStringLiteral("P.PDate, P.PID, P.SName");
+        layout.orderBy = QStringLiteral("P.PDate, P.PID, P.SName, P.rowid");
         layout.totalColumns = {7, 6, 5};
         layout.exportName = QStringLiteral("Purchase Summary Report");
     } else {
@@ -113,10 +113,13 @@ EnquiryLayout purchaseLayout(int option, const QString &)
                        << items(QStringLiteral("Description"), QStringLiteral("I.Description"),
                                 QStringLiteral("I.Description"));
         layout.from = kPurchaseLines;
-        layout.orderBy = QStringLiteral("P.PDate, P.PID, P.SName, PI.rowid");
+        layout.orderBy = QStringLiteral("P.PDate, P.PID, P.SName, PI.rowid, P.rowid, I.rowid");
         layout.totalColumns = {19, 14, 15, 17, 18};
         layout.exportName = QStringLiteral("Purchase Details Report");
     }
+    // Rowids end the order (the purchase's, and the line's and its item's):
+    // each row has its own place.
+    layout.wholeOrder = true;
     layout.heading = layout.exportName + QLatin1Char(' ');
     layout.datedHeading = layout.heading + QStringLiteral(" from  ");
     layout.documentColumn = 2;
@@ -221,8 +224,12 @@ EnquiryLayout saleLayout(int option, const QString &businessMode)
         }
     }
     layout.from = summary ? sales : kSaleLines;
-    layout.orderBy = summary ? QStringLiteral("S.BillDate, S.BillNo, S.IssueSlipNo")
-                             : QStringLiteral("S.BillDate, S.BillNo, S.IssueSlipNo, SI.rowid");
+    // Rowids end each order (a line is listed with each bill of its slip,
+    // and with each item row of its code): each row has its own place, and
+    // the last pages are read from the end.
+    layout.orderBy = summary ? QStringLiteral("S.BillDate, S.BillNo, S.IssueSlipNo, S.rowid")
+                             : QStringLiteral("S.BillDate, S.BillNo, S.IssueSlipNo, SI.rowid, S.rowid, I.rowid");
+    layout.wholeOrder = true;
     layout.exportName = summary ? QStringLiteral("Sale Summary Report")
                                 : QStringLiteral("Sale Details Report");
     layout.heading = layout.exportName + QLatin1Char(' ');
@@ -329,7 +336,8 @@ EnquiryLayout itemLayout(int option, const QString &)
         showZero.whenTicked.clear();
         showZero.whenUnticked = QStringLiteral("LI.Quantity > 0");
         layout.switches = {showZero};
-        layout.orderBy = QStringLiteral("I.Description, PI.ExpDate, LI.rowid");
+        layout.orderBy = QStringLiteral("I.Description, PI.ExpDate, LI.rowid, I.rowid");
+        layout.wholeOrder = true;
         layout.totalColumns = {9, 8};
         layout.quantityColumn = 8;
         layout.codeColumn = 2;
@@ -351,6 +359,7 @@ EnquiryLayout itemLayout(int option, const QString &)
         layout.filters = itemFilters(QStringLiteral("I"), QString());
         layout.switches = {kShowZero, kReOrder};
         layout.orderBy = QStringLiteral("I.Description, I.rowid");
+        layout.wholeOrder = true;
         layout.totalColumns = {7, 6};
     }
     layout.exportName = QStringLiteral("Item Report");
@@ -410,9 +419,9 @@ EnquiryLayout sideBarSaleLayout(int option, const QString &businessMode)
     // A bill's rowid ends the summary's order, as it ends the index's
     // (ixSalesBillOrder): each bill has its own place.
     layout.orderBy = summary ? QStringLiteral("S.BillNo, S.BillDate, S.IssueSlipNo, S.rowid")
-                             : QStringLiteral("S.BillNo, S.BillDate, S.IssueSlipNo, SI.rowid");
+                             : QStringLiteral("S.BillNo, S.BillDate, S.IssueSlipNo, SI.rowid, S.rowid, I.rowid");
     layout.walksOrderIndex = summary;
-    layout.wholeOrder = summary;
+    layout.wholeOrder = true;
     return layout;
 }
 

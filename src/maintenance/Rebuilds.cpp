@@ -10,11 +10,16 @@
 #include "masters/GodownRows.h"
 
 
+#include <QElapsedTimer>
+
 #include <functional>
 
 #include <vector>
 
 namespace {
+
+// How long a call of next() goes on handling rows.
+constexpr qint64 kPieceMs = 100;
 
 // A stored number as the rebuilds read it: a figure, or the leading number
 // of a text; Null and an empty text are no value at all.
@@ -138,19 +143,6 @@ private:
     Statement m_walk;
 };
 
-// What the file keeps itself beside its tables (the postings' totals, the
-// bills' takings, the unbilled slips), worked out again from what each
-// follows, each by one statement: the refresh of the data leaves no kept
-// figure that drifted from its rows.
-bool keptAgain(Save &save)
-{
-    for (const Schema::Kept &kept : Schema::kept()) {
-        if (!KeptTables::refill(save, kept))
-            return false;
-    }
-    return true;
-}
-
 // The stock refresh: every item whose code has batches gets the exact sum of
 // the batches of its category, in one statement over ItemInfo (each item's
 // batches reached through their index), so the rows in all are the items it
@@ -175,17 +167,32 @@ public:
                            + QStringLiteral(" WHERE ") + hasBatches());
     }
 
+    // What the file keeps itself beside its tables (the postings' totals,
+    // the bills' sums, the unbilled slips) is worked out again from what
+    // each follows, a table a step, each by a statement or two, so the
+    // refresh of the data leaves no kept figure that drifted from its rows;
+    // then the stock, in one step, the last one told.
     Row step(Save &save, QString *text, qint64 *rows) override
     {
-        if (m_done)
+        const std::vector<Schema::Kept> &kept = Schema::kept();
+        if (m_fresh.size() < qsizetype(kept.size())) {
+            const Schema::Kept &next = kept.at(m_fresh.size());
+            if (!KeptTables::refill(save, next, m_fresh))
+                return Row::Failed;
+            m_fresh << next.table;
+            *text = QStringLiteral("Totals kept for the reports worked out again: %1 of %2")
+                        .arg(m_fresh.size())
+                        .arg(kept.size());
+            *rows = 0;
+            return Row::Handled;
+        }
+        if (m_stockSet)
             return Row::End;
-        m_done = true;
+        m_stockSet = true;
         *text = QStringLiteral("Stock of every item set to the sum of its batches");
         const Row row = written(save, m_update);
         *rows = save.changes();
-        if (row != Row::Handled)
-            return row;
-        return keptAgain(save) ? row : Row::Failed;
+        return row;
     }
 
 private:
@@ -197,7 +204,8 @@ private:
     }
 
     Statement m_update;
-    bool m_done = false;
+    bool m_stockSet = false;
+    QStringList m_fresh; // the kept tables worked out again so far
 };
 
 ItemFigureWalk::Shape mrpShape()
@@ -492,7 +500,9 @@ Rebuilds::State Rebuilds::next(const Progress &progress, int rows)
             return fail();
         return m_state;
     }
-    for (int i = 0; i < rows; ++i) {
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < rows && (i == 0 || clock.elapsed() < kPieceMs); ++i) {
         QString text;
         qint64 counted = 1;
         switch (m_walk->step(*m_save, &text, &counted)) {

@@ -73,8 +73,10 @@ public:
     Rebuilds &operator=(const Rebuilds &) = delete;
 
     // The first call begins the transaction, counts the rows and starts the
-    // walk; each later call handles up to `rows` rows; the call after the
-    // last row commits. More until committed or failed.
+    // walk; each later call handles up to `rows` rows, fewer where they have
+    // taken a tenth of a second (a row that is a whole statement, as the
+    // stock refresh's kept tables are, ends its call, so its text is shown);
+    // the call after the last row commits. More until committed or failed.
     State next(const Progress &progress, int rows = kRowsPerStep);
     // The message to show at the end, valid once next() gave Done or Failed.
     const ActionResult &result() const { return m_result; }

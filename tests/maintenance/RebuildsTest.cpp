@@ -1,5 +1,6 @@
 #include "MaintenanceFixture.h"
 
+#include "core/Schema.h"
 #include "maintenance/Rebuilds.h"
 #include "support/KeptTotalsCheck.h"
 
@@ -69,8 +70,15 @@ TEST_F(RebuildsTest, StockIsTheExactSumOfEachCategorysBatches)
                 1.125 + 29.0 / 3, 1e-12);
     EXPECT_EQ(count("ItemInfo WHERE ItemCode = 'Z9'"), 0);
     EXPECT_EQ(rowsOf("LocationItem"), batches);
-    EXPECT_EQ(calls,
-              QStringList({"Stock of every item set to the sum of its batches|4|4"}));
+    // The kept totals are worked out again a table a step before the stock.
+    QStringList told;
+    const qsizetype kept = qsizetype(Schema::kept().size());
+    for (qsizetype k = 1; k <= kept; ++k)
+        told << QStringLiteral("Totals kept for the reports worked out again: %1 of %2|0|4")
+                    .arg(k)
+                    .arg(kept);
+    told << QStringLiteral("Stock of every item set to the sum of its batches|4|4");
+    EXPECT_EQ(calls, told);
 }
 
 // The refresh of the data also works out again what the file keeps beside
@@ -81,6 +89,15 @@ TEST_F(RebuildsTest, StockRefreshWorksTheKeptFiguresOutAgain)
     fillShop();
     exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate) VALUES (3, 'Walk In', '2026-04-05')");
     exec("UPDATE Sales SET \"Transaction\" = 'Cash', Payment = 60 WHERE IssueSlipNo = 1");
+    // A bill of a month whose date names no day: its year of the books
+    // cannot be read, though its month can, beside a bill of a day of that
+    // month and of the year before.
+    exec("UPDATE Sales SET BillDate = '2026-04' WHERE IssueSlipNo = 2");
+    exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillDate, BillType, NetAmount) VALUES"
+         " (1, 'R/9', '2026-03-31', 'RETAIL', 5)");
+    // And a bill without a date, with a tax of its own.
+    exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillDate, BillType, NetAmount, TaxType,"
+         " TotalTax) VALUES (2, 'R/8', NULL, 'RETAIL', 5, 'GST 5', 1)");
     QStringList faults;
     keptTotalsFaults(db(), faults);
     ASSERT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
@@ -94,6 +111,9 @@ TEST_F(RebuildsTest, StockRefreshWorksTheKeptFiguresOutAgain)
     exec("UPDATE SupplierTotals SET Purchases = Purchases + 1");
     exec("INSERT INTO SupplierTotals VALUES ('Nobody', 5, 0, 1)");
     exec("UPDATE SaleItemMonths SET Quantity = Quantity + 1");
+    exec("UPDATE SaleItemYears SET Lines = Lines + 1");
+    exec("UPDATE SaleTaxDays SET BillTax = BillTax + 1");
+    exec("INSERT INTO SaleItemYears VALUES ('2024', 'TAB', 'GONE', 'STRIP', 1, 3)");
     exec("UPDATE SaleDays SET NetAmount = NetAmount + 1");
     exec("INSERT INTO SaleDays VALUES ('2026-04-31', 1, 3)");
     exec("INSERT INTO SaleItemMonths VALUES ('2026-04', 'TAB', 'GONE', 'STRIP', 1, 3)");

@@ -351,6 +351,7 @@ bool PagedListModel::setQuery(const QString &sql, const QVariantList &values)
         return setOpenEndedQuery(sql, values);
     Prepared prepared;
     const QString error = readPrepared(sql, values, &prepared);
+    prepared.wholeOrder = prepared.wholeOrder || m_wholeOrder;
     // The captions stay over a failure where the query could be read.
     showPrepared(std::move(prepared), error.isEmpty());
     if (!error.isEmpty())

@@ -92,6 +92,11 @@ public:
     void setTotalsRow(TotalsRow style) { m_shape.totalsRow = style; }
     void setTotalsCaption(const QString &caption) { m_shape.totalsCaption = caption; }
 
+    // The queries setQuery() is given order their rows wholly (their ORDER
+    // BY ends in a key, as a rowid): once counted, a page of the second half
+    // is read from the end (see Prepared::wholeOrder). Set before setQuery().
+    void setWholeOrder(bool whole) { m_wholeOrder = whole; }
+
     // Replaces the list with the rows of `sql`. False on a failure.
     bool setQuery(const QString &sql, const QVariantList &values = {});
 
@@ -323,6 +328,7 @@ private:
     int m_pageSize = 100;
     int m_count = 0;
     bool m_openEnded = false;
+    bool m_wholeOrder = false; // setWholeOrder
     bool m_allRead = true; // an open-ended list has read its last page
     QString m_error;
 

@@ -647,6 +647,7 @@ void ReportForm::listAsTyped(const QString &changed)
     if (listed.work || listed.refused())
         return; // only a query lists as it is typed
     // A failure is shown by the list, which then lists nothing.
+    m_model->setWholeOrder(listed.wholeOrder);
     if (m_model->setQuery(listed.sql, listed.values) && m_list)
         m_list->setColumnWidths(m_description.result.widthsTwips);
 }

@@ -707,9 +707,11 @@ TEST_F(PagedListTest, AJumpToTheEndReachesTheLastRowBeforeTheTotalsAreCounted)
         bool keyset;
         bool scrollBar; // the thumb taken to the bottom, else Ctrl+End
         bool whole = false; // the run says its order is whole
+        bool wholeList = false; // the list is told so before setQuery()
     } cases[] = {{"keyset, Ctrl+End", true, false},
                  {"keyset, scroll bar", true, true},
                  {"a whole order, Ctrl+End", false, false, true},
+                 {"a list of whole orders, Ctrl+End", false, false, false, true},
                  {"by place, Ctrl+End", false, false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.how);
@@ -717,13 +719,19 @@ TEST_F(PagedListTest, AJumpToTheEndReachesTheLastRowBeforeTheTotalsAreCounted)
         PagedListModel *list = view.list();
         list->setPageSize(kPage);
         list->setTotalColumns({1});
-        Loaded<PagedListModel::Prepared> prepared = list->prepare(sql, {3}, "rows");
-        ASSERT_TRUE(prepared.ok()) << prepared.message().toStdString();
-        if (c.keyset)
-            prepared->keyset = KeysetOrder{
-                "SELECT Code, Amount FROM LongRows WHERE Code > ? AND Code > ? ORDER BY Code", {0}};
-        prepared->wholeOrder = c.whole;
-        list->show(std::move(*prepared));
+        if (c.wholeList) {
+            list->setWholeOrder(true);
+            ASSERT_TRUE(list->setQuery(sql, {3}));
+        } else {
+            Loaded<PagedListModel::Prepared> prepared = list->prepare(sql, {3}, "rows");
+            ASSERT_TRUE(prepared.ok()) << prepared.message().toStdString();
+            if (c.keyset)
+                prepared->keyset = KeysetOrder{
+                    "SELECT Code, Amount FROM LongRows WHERE Code > ? AND Code > ? ORDER BY Code",
+                    {0}};
+            prepared->wholeOrder = c.whole;
+            list->show(std::move(*prepared));
+        }
         view.resize(600, 500);
         view.show();
         paint(view);
@@ -756,7 +764,7 @@ TEST_F(PagedListTest, AJumpToTheEndReachesTheLastRowBeforeTheTotalsAreCounted)
         const bool turned = std::any_of(read.begin(), read.end(), [](const QString &statement) {
             return statement.contains("ORDER BY Code DESC");
         });
-        EXPECT_EQ(turned, c.keyset || c.whole);
+        EXPECT_EQ(turned, c.keyset || c.whole || c.wholeList);
 
         ASSERT_TRUE(list->finishCounting());
         EXPECT_EQ(list->rowCount(), rows + 1);
