@@ -267,11 +267,12 @@ StockAnalysis::Query StockAnalysis::ranking(Criterion criterion, const QDate &fr
 {
     const Ranking ranking = rankingOf(criterion);
     const QString direction = ranking.descending ? QStringLiteral("DESC") : QStringLiteral("ASC");
-    // A sale's packs: the unit's pack in a retail shop, the quantity in any
-    // other (%1 the kept row's or the lines' alias and dot, or nothing).
-    const QString packs = m_businessMode == QLatin1String("RETAIL")
-        ? QStringLiteral("total(%1Quantity) / packfactor(%1Unit)")
-        : QStringLiteral("total(%1Quantity)");
+    // A sale's packs: the quantity over the unit's pack in a retail shop, the
+    // quantity itself in any other.
+    const bool retail = m_businessMode == QLatin1String("RETAIL");
+    const auto packs = [retail](const QString &quantity, const QString &unit) {
+        return retail ? QStringLiteral("%1 / packfactor(%2)").arg(quantity, unit) : quantity;
+    };
     const Span span(from, to);
     if (criterion != Criterion::NegativeStock && span.yearsOnly()) {
         // Whole years of the books: each item's purchases and sales read by
@@ -284,12 +285,12 @@ StockAnalysis::Query StockAnalysis::ranking(Criterion criterion, const QDate &fr
         // first.
         const QString sold = span.oneYear()
             ? QStringLiteral("SELECT sum(roundhalfeven(%1, 2)) %2")
-                  .arg(packs.arg(QStringLiteral("K.")).replace(QLatin1String("total(K.Quantity)"),
-                                                             QLatin1String("K.Quantity")),
+                  .arg(packs(QStringLiteral("K.Quantity"), QStringLiteral("K.Unit")),
                        kept.arg(QStringLiteral("SaleItemYears")))
             : QStringLiteral("SELECT sum(Packs) FROM (SELECT roundhalfeven(%1, 2) AS Packs %2"
                              " GROUP BY K.Unit)")
-                  .arg(packs.arg(QStringLiteral("K.")), kept.arg(QStringLiteral("SaleItemYears")));
+                  .arg(packs(QStringLiteral("total(K.Quantity)"), QStringLiteral("K.Unit")),
+                       kept.arg(QStringLiteral("SaleItemYears")));
         return {QStringLiteral("SELECT R.Category, R.ItemCode, R.Description,"
                                " ifnull(R.Purchased, 0.0), ifnull(R.Sold, 0.0), R.Quantity, %3"
                                " FROM (SELECT I.Category, I.ItemCode, I.Description, I.Quantity,"
@@ -317,7 +318,7 @@ StockAnalysis::Query StockAnalysis::ranking(Criterion criterion, const QDate &fr
         position.sql = QStringLiteral("SELECT Category, ItemCode, total(Quantity), 0.0 FROM (")
             + bought.sql + byKey
             + QStringLiteral(" UNION ALL SELECT Category, ItemCode, 0.0, roundhalfeven(%1, 2) FROM (")
-                  .arg(packs.arg(QString()))
+                  .arg(packs(QStringLiteral("total(Quantity)"), QStringLiteral("Unit")))
             + sold.sql + byKey;
         position.values = bought.values + sold.values;
     }
