@@ -329,6 +329,51 @@ void resetSection(const std::vector<Shop> &shops, const QDir &work)
     }
 }
 
+// Each kept table as the stock refresh left it against the table's own fill
+// run whole, rolled back: the rows found on one side only, exactly and with
+// every real figure rounded to four places (sums added in another order may
+// differ in their last bits).
+void compareWithWholeFills(Database &db)
+{
+    std::printf("  the kept tables against their whole fills (rows on one side only, exact /"
+                " rounded to 4 places):\n");
+    Save save(db, QStringLiteral("The kept tables could not be compared."));
+    for (const Schema::Kept &kept : Schema::kept()) {
+        const QString table = Schema::quoteName(kept.table);
+        QStringList exact;
+        QStringList rounded;
+        Statement info = db.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+        while (info.next()) {
+            const QString column = Schema::quoteName(info.text(1));
+            exact << column;
+            rounded << (info.text(2).startsWith(QLatin1String("REAL"), Qt::CaseInsensitive)
+                            ? QStringLiteral("round(%1, 4)").arg(column)
+                            : column);
+        }
+        info = Statement();
+        const auto differing = [&](const QStringList &columns) {
+            const QString list = columns.join(QStringLiteral(", "));
+            return save
+                .scalar(QStringLiteral("SELECT (SELECT count(*) FROM (SELECT %1 FROM %2 EXCEPT"
+                                       " SELECT %1 FROM temp.RefreshedRows)) + (SELECT count(*)"
+                                       " FROM (SELECT %1 FROM temp.RefreshedRows EXCEPT SELECT %1"
+                                       " FROM %2))")
+                            .arg(list, table))
+                .toLongLong();
+        };
+        const qint64 rows = save.scalar(QStringLiteral("SELECT count(*) FROM ") + table).toLongLong();
+        if (!save.exec(QStringLiteral("DROP TABLE IF EXISTS temp.RefreshedRows"))
+            || !save.exec(QStringLiteral("CREATE TEMP TABLE RefreshedRows AS SELECT * FROM ") + table)
+            || !save.exec(QStringLiteral("DELETE FROM ") + table) || !save.exec(kept.fill)) {
+            std::fprintf(stderr, "%s could not be compared: %s\n", qPrintable(kept.table),
+                         qPrintable(save.error()));
+            return;
+        }
+        std::printf("    %-20s %9lld rows: %lld / %lld\n", qPrintable(kept.table), rows,
+                    differing(exact), differing(rounded));
+    }
+}
+
 void rebuildsSection(const std::vector<Shop> &shops, const QDir &work)
 {
     std::printf("\n== The rebuilds against a plain pass reading every row of the table each "
@@ -405,6 +450,8 @@ void rebuildsSection(const std::vector<Shop> &shops, const QDir &work)
                         "%s (%lld rows) %6.0f ms: %.2fx (aim: within 10x)\n",
                         qPrintable(Rebuilds::title(walked.kind)), walkedRows, total, longest,
                         walked.table, rows, pass, total / pass);
+            if (walked.kind == RebuildKind::Stock)
+                compareWithWholeFills(*db);
         }
         db.reset();
         QFile::remove(path);

@@ -4,6 +4,7 @@
 #include "core/Postings.h"
 #include "core/Schema.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 
 #include <algorithm>
@@ -380,56 +381,111 @@ bool yearsFromMonths(Save &save)
         && save.exec(QStringLiteral("DROP TABLE temp.OddMonths"));
 }
 
-// The kept tables of the bills' lines by day or month worked out a month
-// of bills at a time, each month's rows grouped apart (a sort held in
-// memory, rather than one sort of every line of the years), the bills found
-// by their date's index: the same rows the table's fill gives. Each
-// statement's %1 is the condition on the bills `S` of the month bound as ?1.
-const QHash<QString, QString> &fillsByMonth()
+// The kept tables of the bills keyed by a day or a month of their date,
+// worked out a run of months at a time: each run's rows grouped apart (a
+// sort held in memory, rather than one sort of every bill or line of the
+// years), the bills found by their date's index, each joined table found by
+// the bill's slip. A day or month lies in one run, so a run's rows are the
+// table's rows of its months, the same the table's fill gives. Each
+// statement's %1 is the condition on the bills `S` of the run.
+const QHash<QString, QString> &fillsByMonths()
 {
     static const QHash<QString, QString> fills{
+        {QStringLiteral("SaleMonths"),
+         QStringLiteral("INSERT INTO SaleMonths SELECT substr(ifnull(S.BillDate, ''), 1, 7),"
+                        " total(S.BillAmount), total(S.GrNo), total(S.NetAmount) FROM Sales S"
+                        " WHERE %1 GROUP BY substr(ifnull(S.BillDate, ''), 1, 7)")},
+        {QStringLiteral("SaleDays"),
+         QStringLiteral("INSERT INTO SaleDays SELECT substr(ifnull(S.BillDate, ''), 1, 10),"
+                        " count(*), total(S.NetAmount) FROM Sales S"
+                        " WHERE %1 GROUP BY substr(ifnull(S.BillDate, ''), 1, 10)")},
+        {QStringLiteral("PartySaleMonths"),
+         QStringLiteral("INSERT INTO PartySaleMonths SELECT ifnull(I.CName, ''),"
+                        " substr(ifnull(S.BillDate, ''), 1, 7), count(*), total(S.NetAmount),"
+                        " total(S.Payment) FROM Sales S CROSS JOIN IssueSlips I"
+                        " ON I.IssueSlipNo = S.IssueSlipNo WHERE %1"
+                        " GROUP BY ifnull(I.CName, '') COLLATE NOCASE,"
+                        " substr(ifnull(S.BillDate, ''), 1, 7)")},
+        {QStringLiteral("PartyBillDays"),
+         QStringLiteral("INSERT INTO PartyBillDays SELECT ifnull(I.CName, ''),"
+                        " substr(ifnull(S.BillDate, ''), 1, 10), S.IssueSlipNo, count(*)"
+                        " FROM Sales S CROSS JOIN IssueSlips I ON I.IssueSlipNo = S.IssueSlipNo"
+                        " WHERE %1 GROUP BY ifnull(I.CName, '') COLLATE NOCASE, 2, 3")},
         {QStringLiteral("SaleItemMonths"),
-         QStringLiteral("INSERT INTO SaleItemMonths SELECT ?1, ifnull(L.Category, ''),"
-                        " ifnull(L.ItemCode, ''), ifnull(L.Unit, ''), count(*), total(L.Quantity)"
-                        " FROM Sales S JOIN SaleItems L ON L.IssueSlipNo = S.IssueSlipNo WHERE %1"
-                        " GROUP BY ifnull(L.Category, '') COLLATE NOCASE,"
-                        " ifnull(L.ItemCode, '') COLLATE NOCASE, ifnull(L.Unit, '') COLLATE NOCASE")},
+         QStringLiteral("INSERT INTO SaleItemMonths SELECT substr(ifnull(S.BillDate, ''), 1, 7),"
+                        " ifnull(L.Category, ''), ifnull(L.ItemCode, ''), ifnull(L.Unit, ''),"
+                        " count(*), total(L.Quantity) FROM Sales S CROSS JOIN SaleItems L"
+                        " ON L.IssueSlipNo = S.IssueSlipNo WHERE %1 GROUP BY 1,"
+                        " ifnull(L.Category, '') COLLATE NOCASE, ifnull(L.ItemCode, '') COLLATE NOCASE,"
+                        " ifnull(L.Unit, '') COLLATE NOCASE")},
         {QStringLiteral("SaleTaxDays"),
          QStringLiteral("INSERT INTO SaleTaxDays SELECT Day, TaxType, total(B), total(L) FROM"
                         " (SELECT substr(ifnull(S.BillDate, ''), 1, 10) AS Day, S.TaxType AS TaxType,"
                         " S.TotalTax AS B, 0 AS L FROM Sales S WHERE S.TaxType IS NOT NULL AND %1"
                         " UNION ALL SELECT substr(ifnull(S.BillDate, ''), 1, 10), L.TaxType, 0,"
-                        " L.TotalTax FROM Sales S JOIN SaleItems L ON L.IssueSlipNo = S.IssueSlipNo"
-                        " WHERE L.TaxType IS NOT NULL AND %1)"
+                        " L.TotalTax FROM Sales S CROSS JOIN SaleItems L"
+                        " ON L.IssueSlipNo = S.IssueSlipNo WHERE L.TaxType IS NOT NULL AND %1)"
                         " GROUP BY Day, TaxType COLLATE NOCASE")},
     };
     return fills;
 }
 
-bool fillMonthByMonth(Save &save, const QString &insert)
+// The bills of a run of months, the first and last bound as ?1 and ?2: a
+// date whose first seven characters lie between them lies in the range
+// from the first to the last followed by any text. The bills without a date
+// are a run of their own.
+QString billsOfMonths(bool dated)
 {
-    const Rows months = save.select(QStringLiteral(
-        "SELECT DISTINCT substr(ifnull(BillDate, ''), 1, 7) FROM Sales ORDER BY 1"));
-    if (!months.ok())
-        return false;
-    for (int i = 0; i < months.size(); ++i) {
-        const QString month = months.at(i).text(0);
-        const QString bills = month.isEmpty()
-            ? QStringLiteral("(S.BillDate IS NULL OR S.BillDate = '')")
-            : QStringLiteral("S.BillDate >= ?1 AND S.BillDate < ?1 || char(1114111)"
-                             " AND substr(S.BillDate, 1, 7) = ?1");
-        if (!save.exec(insert.arg(bills), {month}))
-            return false;
-    }
-    return true;
+    return dated ? QStringLiteral("S.BillDate >= ?1 AND S.BillDate < ?2 || char(1114111)"
+                                  " AND substr(S.BillDate, 1, 7) BETWEEN ?1 AND ?2")
+                 : QStringLiteral("(S.BillDate IS NULL OR S.BillDate = '')");
+}
+
+
+// The postings' totals of a run of postings by rowid (?1 to ?2), added to
+// temp.KeptPartial; its columns group as the kept table's fill groups them,
+// so the runs' sums add up to the table's rows.
+const QString &postingsRunFill()
+{
+    static const QString fill = QStringLiteral(
+        "INSERT INTO temp.KeptPartial SELECT ifnull(AccName, ''), ifnull(AccType, ''),"
+        " ifnull(BillType, ''), substr(ifnull(BillDate, ''), 1, 7), total(Debit), total(Credit)"
+        " FROM AccountLedger WHERE rowid BETWEEN ?1 AND ?2 GROUP BY ifnull(AccName, '') COLLATE"
+        " NOCASE, ifnull(AccType, '') COLLATE NOCASE, ifnull(BillType, '') COLLATE NOCASE,"
+        " substr(ifnull(BillDate, ''), 1, 7)");
+    return fill;
 }
 
 } // namespace
 
-bool refill(Save &save, const Schema::Kept &kept, const QStringList &fresh)
+Refills::Refills(std::vector<const Schema::Kept *> tables, QStringList fresh, RefillParts parts)
+    : m_tables(std::move(tables)), m_fresh(std::move(fresh)), m_sizes(parts)
 {
-    if (kept.table == QLatin1String("PostingTotals"))
-        return Postings::rebuildTotals(save);
+}
+
+Refills::~Refills() = default;
+
+const std::vector<Refills::Month> *Refills::months(Save &save)
+{
+    if (!m_months) {
+        const Rows months = save.select(QStringLiteral(
+            "SELECT substr(ifnull(BillDate, ''), 1, 7), count(*) FROM Sales GROUP BY 1 ORDER BY 1"));
+        if (!months.ok())
+            return nullptr;
+        std::vector<Month> read;
+        for (int i = 0; i < months.size(); ++i)
+            read.push_back(Month{months.at(i).text(0), months.at(i).value(1).toLongLong()});
+        m_months = std::move(read);
+    }
+    return &*m_months;
+}
+
+bool Refills::begin(Save &save)
+{
+    const Schema::Kept &kept = *m_tables.at(m_table);
+    m_parts.clear();
+    m_part = 0;
+    m_indexes.clear();
     // The table's own indexes are made again once it is filled: a sort of
     // its rows at the end, rather than each row put in its place in each
     // index as it comes.
@@ -440,18 +496,121 @@ bool refill(Save &save, const Schema::Kept &kept, const QStringList &fresh)
     if (!indexes.ok() || !save.exec(QStringLiteral("DELETE FROM ") + kept.table))
         return false;
     for (int i = 0; i < indexes.size(); ++i) {
+        m_indexes.push_back({indexes.at(i).text(0), indexes.at(i).text(1)});
         if (!save.exec(QStringLiteral("DROP INDEX ") + Schema::quoteName(indexes.at(i).text(0))))
             return false;
     }
-    const bool fromMonths = kept.table == QLatin1String("SaleItemYears")
-        && fresh.contains(QStringLiteral("SaleItemMonths"));
-    const auto byMonth = fillsByMonth().constFind(kept.table);
-    if (!(fromMonths                            ? yearsFromMonths(save)
-              : byMonth != fillsByMonth().cend() ? fillMonthByMonth(save, *byMonth)
-                                                 : save.exec(kept.fill)))
+
+    if (kept.table == QLatin1String("PostingTotals")) {
+        const Rows range = save.select(QStringLiteral("SELECT min(rowid), max(rowid) FROM AccountLedger"));
+        if (!range.ok()
+            || !save.exec(QStringLiteral("DROP TABLE IF EXISTS temp.KeptPartial"))
+            || !save.exec(QStringLiteral(
+                "CREATE TEMP TABLE KeptPartial (AccName TEXT COLLATE NOCASE, AccType TEXT COLLATE"
+                " NOCASE, BillType TEXT COLLATE NOCASE, Month TEXT, Debit REAL, Credit REAL)")))
+            return false;
+        if (!range.isEmpty() && !range.at(0).isNull(0)) {
+            const qint64 last = range.at(0).value(1).toLongLong();
+            const qint64 step = std::max<qint64>(1, m_sizes.postingsPerPart);
+            for (qint64 from = range.at(0).value(0).toLongLong(); from <= last; from += step) {
+                const QVariantList run{from, std::min(last, from + step - 1)};
+                m_parts.push_back([run](Save &inside) { return inside.exec(postingsRunFill(), run); });
+            }
+        }
+        m_parts.push_back([](Save &inside) {
+            return inside.exec(QStringLiteral(
+                       "INSERT INTO PostingTotals SELECT AccName, AccType, BillType, Month,"
+                       " total(Debit), total(Credit) FROM temp.KeptPartial"
+                       " GROUP BY AccName, AccType, BillType, Month"))
+                && inside.exec(QStringLiteral("DROP TABLE temp.KeptPartial"));
+        });
+        return true;
+    }
+    if (kept.table == QLatin1String("SaleItemYears") && m_fresh.contains(QStringLiteral("SaleItemMonths"))) {
+        m_parts.push_back([](Save &inside) { return yearsFromMonths(inside); });
+        return true;
+    }
+    const auto byMonths = fillsByMonths().constFind(kept.table);
+    if (byMonths == fillsByMonths().cend()) {
+        const QString fill = kept.fill;
+        m_parts.push_back([fill](Save &inside) { return inside.exec(fill); });
+        return true;
+    }
+    const std::vector<Month> *months = this->months(save);
+    if (!months)
         return false;
-    for (int i = 0; i < indexes.size(); ++i) {
-        if (!save.exec(indexes.at(i).text(1)))
+    const QString insert = *byMonths;
+    const auto addRun = [&](const QString &first, const QString &last) {
+        const bool dated = !first.isEmpty();
+        const QString sql = insert.arg(billsOfMonths(dated));
+        const QVariantList values = dated ? QVariantList{first, last} : QVariantList{};
+        m_parts.push_back([sql, values](Save &inside) { return inside.exec(sql, values); });
+    };
+    std::optional<size_t> runFrom;
+    qint64 runBills = 0;
+    for (size_t i = 0; i < months->size(); ++i) {
+        const Month &month = months->at(i);
+        if (month.month.isEmpty()) {
+            addRun({}, {});
+            continue;
+        }
+        if (runFrom && runBills + month.bills > m_sizes.billsPerPart) {
+            addRun(months->at(*runFrom).month, months->at(i - 1).month);
+            runFrom.reset();
+        }
+        if (!runFrom) {
+            runFrom = i;
+            runBills = 0;
+        }
+        runBills += month.bills;
+    }
+    if (runFrom)
+        addRun(months->at(*runFrom).month, months->back().month);
+    return true;
+}
+
+bool Refills::finish(Save &save)
+{
+    for (const Index &index : m_indexes) {
+        if (!save.exec(index.sql))
+            return false;
+    }
+    m_fresh << m_tables.at(m_table)->table;
+    ++m_table;
+    m_begun = false;
+    m_parts.clear();
+    m_part = 0;
+    m_indexes.clear();
+    return true;
+}
+
+Refills::Step Refills::next(Save &save)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (!m_begun) {
+            if (!begin(save))
+                return Step::Failed;
+            m_begun = true;
+        } else if (m_part < int(m_parts.size())) {
+            if (!m_parts.at(size_t(m_part))(save))
+                return Step::Failed;
+            ++m_part;
+        } else {
+            return finish(save) ? Step::Table : Step::Failed;
+        }
+        if (clock.elapsed() >= m_sizes.msPerCall)
+            return Step::Part;
+    }
+    return Step::Table;
+}
+
+bool refill(Save &save, const Schema::Kept &kept, const QStringList &fresh)
+{
+    Refills refills({&kept}, fresh);
+    while (!refills.done()) {
+        if (refills.next(save) == Refills::Step::Failed)
             return false;
     }
     return true;

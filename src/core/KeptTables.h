@@ -3,7 +3,9 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 class Save;
 namespace Schema {
@@ -18,6 +20,78 @@ namespace KeptTables {
 // `fresh` names the kept tables already worked out again in the same save,
 // which it may read instead (SaleItemYears adds up SaleItemMonths' rows).
 bool refill(Save &save, const Schema::Kept &kept, const QStringList &fresh = {});
+
+// The kept tables named worked out again one after another, inside a save,
+// a part at a time, so that long work tells how far it is between parts
+// rather than once a table: a table of the bills' sums by day or month a
+// run of months of bills at a time (their dates' index finds them), the
+// postings' totals a run of postings at a time (each run's sums added up
+// once all are in), any other at once. A table's own indexes are dropped
+// as it is emptied and made again once it is filled.
+struct RefillParts
+{
+    // A run of months holds about this many bills at most (a month with
+    // more is a run alone): its statement takes well under a second.
+    qint64 billsPerPart = 40000;
+    // The postings' totals are added up this many rowids at a time.
+    qint64 postingsPerPart = 200000;
+    // A call of Refills::next goes on with the parts of its table this long.
+    qint64 msPerCall = 250;
+};
+
+class Refills
+{
+public:
+    // `fresh` as for refill(); each table worked out joins it.
+    explicit Refills(std::vector<const Schema::Kept *> tables, QStringList fresh = {},
+                     RefillParts parts = {});
+    ~Refills();
+    Refills(const Refills &) = delete;
+    Refills &operator=(const Refills &) = delete;
+
+    enum class Step {
+        Part,   // some parts of a table done, more of it to do
+        Table,  // a table finished
+        Failed, // the save has failed
+    };
+    // Runs the parts of the table in hand for about a quarter of a second
+    // (`msPerCall`; one part at least), stopping once the table is finished.
+    Step next(Save &save);
+
+    bool done() const { return m_table >= m_tables.size(); }
+    int tablesDone() const { return int(m_table); }
+    int tables() const { return int(m_tables.size()); }
+    // The parts of the table in hand, known once it is begun.
+    int partsDone() const { return m_part; }
+    int parts() const { return int(m_parts.size()); }
+    const QStringList &fresh() const { return m_fresh; }
+
+private:
+    struct Index
+    {
+        QString name;
+        QString sql;
+    };
+    struct Month
+    {
+        QString month;
+        qint64 bills;
+    };
+    bool begin(Save &save);
+    bool finish(Save &save);
+    const std::vector<Month> *months(Save &save);
+
+    std::vector<const Schema::Kept *> m_tables;
+    QStringList m_fresh;
+    RefillParts m_sizes;
+    size_t m_table = 0;
+    bool m_begun = false;
+    std::vector<Index> m_indexes;
+    std::vector<std::function<bool(Save &)>> m_parts;
+    int m_part = 0;
+    // The bills' months with their bills, read once for every table.
+    std::optional<std::vector<Month>> m_months;
+};
 
 // Empties `tables` whole, inside `save`. A kept table that follows one of
 // them is not told of each row going (millions of a bill's lines for one

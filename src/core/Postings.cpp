@@ -215,8 +215,11 @@ bool removeAll(Save &save)
 
 bool rebuildTotals(Save &save)
 {
-    return save.exec(QStringLiteral("DELETE FROM PostingTotals"))
-        && save.exec(Schema::keptTotalsFill());
+    for (const Schema::Kept &kept : Schema::kept()) {
+        if (kept.table == kTotals)
+            return KeptTables::refill(save, kept);
+    }
+    return save.fail(QStringLiteral("The file keeps no table %1.").arg(kTotals));
 }
 
 QString balanceBeforeSql()

@@ -436,6 +436,255 @@ std::pair<QString, qint64> stemAndNumber(const QString &number)
     return {trimmed.left(digits), trimmed.mid(digits).toLongLong()};
 }
 
+// What a file holds of one slip number: whether a slip, a bill, lines and
+// returns stand on it, and the party and day of its first slip, the type
+// and number of its first bill (each first by rowid).
+struct SlipHeld
+{
+    bool slip = false;
+    bool bill = false;
+    bool lines = false;
+    bool returns = false;
+    QVariant party;
+    QVariant day;
+    QString billType;
+    QString billNo;
+
+    bool held() const { return slip || bill || lines || returns; }
+};
+
+// The rows of one table in the order of a whole-number key, read as a walk
+// of the keys moves on: a key's rows are found by moving on to them, not by
+// a look-up of the key.
+class KeyCursor
+{
+public:
+    bool open(Database &db, const QString &sql)
+    {
+        m_rows = db.prepare(sql);
+        if (!m_rows.isValid()) {
+            m_error = m_rows.error();
+            return false;
+        }
+        advance();
+        return m_error.isEmpty();
+    }
+
+    // The rows come as SQLite orders them: none first, then the numbers,
+    // then texts. A key that is no whole number is `Odd`.
+    enum class Head { Whole, Odd, End };
+    Head head(qint64 *key) const
+    {
+        if (!m_has)
+            return Head::End;
+        if (m_rows.value(0).metaType().id() != QMetaType::LongLong)
+            return Head::Odd;
+        *key = m_rows.integer(0);
+        return Head::Whole;
+    }
+
+    // Moves on to the first row of `key` (a walk's keys only grow) and says
+    // whether it stands on one.
+    bool at(qint64 key)
+    {
+        while (m_has) {
+            const QVariant held = m_rows.value(0);
+            const int type = held.metaType().id();
+            if (type == QMetaType::LongLong) {
+                if (held.toLongLong() >= key)
+                    return held.toLongLong() == key;
+            } else if (type == QMetaType::Double) {
+                if (held.toDouble() > double(key))
+                    return false;
+            } else if (held.isValid()) {
+                return false; // a text, past every number
+            }
+            advance();
+        }
+        return false;
+    }
+
+    // Moves past the row it stands on; a failed read ends the walk with its
+    // text in error().
+    void advance()
+    {
+        m_has = m_rows.next();
+        if (!m_has)
+            m_error = m_rows.error();
+    }
+
+    Statement &row() { return m_rows; }
+    const QString &error() const { return m_error; }
+
+private:
+    Statement m_rows;
+    bool m_has = false;
+    QString m_error;
+};
+
+// The whole-number keys of a file's tables walked in order, in step with
+// the other file's: each table read once in the key's order through its
+// index (a query a table, the key first, its rows in the key's order). A
+// key stored as no whole number (none, a text) is left to a look-up.
+class KeyWalk
+{
+public:
+    KeyWalk(Database &db, const QStringList &queries) : m_cursors(size_t(queries.size()))
+    {
+        for (qsizetype i = 0; i < queries.size(); ++i) {
+            if (!m_cursors[size_t(i)].open(db, queries.at(i)))
+                m_ok = false;
+        }
+    }
+
+    bool ok() const { return m_ok; }
+    QString error() const
+    {
+        QString text;
+        for (const KeyCursor &cursor : m_cursors)
+            text += cursor.error();
+        return text;
+    }
+
+    // The next whole-number key of any table, past those given before; the
+    // keys met on the way that are no whole number are added to `odd`.
+    // None at the end, or on a failed read (see error()).
+    std::optional<qint64> next(QVariantList &odd)
+    {
+        std::optional<qint64> least;
+        for (KeyCursor &cursor : m_cursors) {
+            for (;;) {
+                qint64 key = 0;
+                const KeyCursor::Head head = cursor.head(&key);
+                if (head == KeyCursor::Head::End)
+                    break;
+                if (head == KeyCursor::Head::Odd) {
+                    odd << cursor.row().value(0);
+                    cursor.advance();
+                    continue;
+                }
+                if (m_last && key <= *m_last) {
+                    cursor.advance();
+                    continue;
+                }
+                if (!least || key < *least)
+                    least = key;
+                break;
+            }
+        }
+        m_last = least;
+        return least;
+    }
+
+    // Moves table `table` on to `key`, at or above every key asked before,
+    // and says whether it holds the key; its first row is row(table).
+    bool at(size_t table, qint64 key) { return m_cursors[table].at(key); }
+    Statement &row(size_t table) { return m_cursors[table].row(); }
+    size_t tables() const { return m_cursors.size(); }
+
+private:
+    std::vector<KeyCursor> m_cursors;
+    std::optional<qint64> m_last;
+    bool m_ok = true;
+};
+
+// Whether every column named is stored as a whole number in the file (of
+// INTEGER affinity), so that its rows are in the order of the numbers a
+// walk asks for; false on a failed read.
+bool wholeNumberKeys(Database &db, const std::vector<std::pair<QString, QString>> &columns)
+{
+    for (const auto &[table, column] : columns) {
+        Statement info = db.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(Schema::quoteName(table)));
+        bool whole = false;
+        while (info.next()) {
+            if (info.text(1).compare(column, Qt::CaseInsensitive) == 0)
+                whole = info.text(2).contains(QLatin1String("INT"), Qt::CaseInsensitive);
+        }
+        if (!whole)
+            return false;
+    }
+    return true;
+}
+
+// The queries of a walk of a file's slips: its slips (with party and day),
+// bills (with type and number), lines and, with `returns`, returns.
+QStringList slipQueries(bool returns)
+{
+    QStringList queries{
+        QStringLiteral("SELECT IssueSlipNo, CName, IDate FROM IssueSlips ORDER BY IssueSlipNo, rowid"),
+        QStringLiteral("SELECT IssueSlipNo, BillType, BillNo FROM Sales ORDER BY IssueSlipNo, rowid"),
+        QStringLiteral("SELECT DISTINCT IssueSlipNo FROM SaleItems ORDER BY IssueSlipNo")};
+    if (returns)
+        queries << QStringLiteral("SELECT DISTINCT IssueSlipNo FROM Cust_Replacement ORDER BY IssueSlipNo");
+    return queries;
+}
+
+// What a walk of slipQueries() holds of `slip`.
+SlipHeld slipAt(KeyWalk &walk, qint64 slip)
+{
+    SlipHeld held;
+    if (walk.at(0, slip)) {
+        held.slip = true;
+        held.party = walk.row(0).value(1);
+        held.day = walk.row(0).value(2);
+    }
+    if (walk.at(1, slip)) {
+        held.bill = true;
+        held.billType = walk.row(1).text(1);
+        held.billNo = walk.row(1).text(2);
+    }
+    held.lines = walk.at(2, slip);
+    held.returns = walk.tables() > 3 && walk.at(3, slip);
+    return held;
+}
+
+// What a file holds of one slip number, by a look-up of each of its tables
+// through their indexes: for a number the walk leaves aside, and for a
+// slip an earlier merge gave a new number.
+class SlipLookUp
+{
+public:
+    explicit SlipLookUp(Database &db)
+        : m_query(db.prepare(QStringLiteral(
+              "SELECT (SELECT CName FROM IssueSlips WHERE IssueSlipNo = ?1 LIMIT 1),"
+              " (SELECT IDate FROM IssueSlips WHERE IssueSlipNo = ?1 LIMIT 1),"
+              " (SELECT BillType FROM Sales WHERE IssueSlipNo = ?1 LIMIT 1),"
+              " (SELECT BillNo FROM Sales WHERE IssueSlipNo = ?1 LIMIT 1),"
+              " EXISTS (SELECT 1 FROM IssueSlips WHERE IssueSlipNo = ?1),"
+              " EXISTS (SELECT 1 FROM Sales WHERE IssueSlipNo = ?1),"
+              " EXISTS (SELECT 1 FROM SaleItems WHERE IssueSlipNo = ?1),"
+              " EXISTS (SELECT 1 FROM Cust_Replacement WHERE IssueSlipNo = ?1)")))
+    {
+    }
+
+    bool ok() const { return m_query.isValid(); }
+    QString error() const { return m_query.error(); }
+
+    // False on a failed read, its text in error().
+    bool find(const QVariant &slip, SlipHeld *held)
+    {
+        m_query.bindAll({slip});
+        *held = {};
+        if (m_query.next()) {
+            held->slip = m_query.integer(4) != 0;
+            held->bill = m_query.integer(5) != 0;
+            held->lines = m_query.integer(6) != 0;
+            held->returns = m_query.integer(7) != 0;
+            held->party = m_query.value(0);
+            held->day = m_query.value(1);
+            held->billType = m_query.text(2);
+            held->billNo = m_query.text(3);
+        }
+        const bool read = m_query.error().isEmpty();
+        if (read)
+            m_query.reset();
+        return read;
+    }
+
+private:
+    Statement m_query;
+};
+
 } // namespace
 
 // What becomes of each document of the other file.
@@ -554,33 +803,17 @@ bool DatabaseMerge::plan()
         if (!top)
             return failed(QStringLiteral("the slips"), m_db.lastError() + m_other.lastError());
         qint64 nextSlip = *top + 1;
-        const QString slipSql = QStringLiteral(
-            "SELECT i.CName, i.IDate, s.BillType, s.BillNo, i.rowid, s.rowid,"
-            " EXISTS (SELECT 1 FROM SaleItems WHERE IssueSlipNo = k.n),"
-            " EXISTS (SELECT 1 FROM Cust_Replacement WHERE IssueSlipNo = k.n)"
-            " FROM (%1) k LEFT JOIN IssueSlips i ON i.IssueSlipNo = k.n"
-            " LEFT JOIN Sales s ON s.IssueSlipNo = k.n");
-        Statement theirs = m_other.prepare(
-            slipSql.arg(QStringLiteral("SELECT IssueSlipNo AS n FROM IssueSlips UNION"
-                                       " SELECT IssueSlipNo FROM Sales UNION"
-                                       " SELECT IssueSlipNo FROM SaleItems"))
-                .replace(QStringLiteral("SELECT i.CName"), QStringLiteral("SELECT k.n, i.CName")));
-        // The open slip by its number alone, each table through its index.
-        Statement mine = m_db.prepare(QStringLiteral(
-            "SELECT (SELECT CName FROM IssueSlips WHERE IssueSlipNo = ?1 LIMIT 1),"
-            " (SELECT IDate FROM IssueSlips WHERE IssueSlipNo = ?1 LIMIT 1),"
-            " (SELECT BillType FROM Sales WHERE IssueSlipNo = ?1 LIMIT 1),"
-            " (SELECT BillNo FROM Sales WHERE IssueSlipNo = ?1 LIMIT 1),"
-            " EXISTS (SELECT 1 FROM IssueSlips WHERE IssueSlipNo = ?1),"
-            " EXISTS (SELECT 1 FROM Sales WHERE IssueSlipNo = ?1),"
-            " EXISTS (SELECT 1 FROM SaleItems WHERE IssueSlipNo = ?1),"
-            " EXISTS (SELECT 1 FROM Cust_Replacement WHERE IssueSlipNo = ?1)"));
+        // The slips of both files are walked in step, each table read once
+        // in slip order; a slip an earlier merge renumbered, or a number the
+        // walk leaves aside, is looked up.
+        SlipLookUp lookUp(m_db);
         Statement numberTaken = m_db.prepare(QStringLiteral(
             "SELECT 1 FROM Sales WHERE BillType = ? AND BillNo = ? LIMIT 1"));
-        if (!mine.isValid() || !numberTaken.isValid())
-            return failed(QStringLiteral("the slips"), mine.error() + numberTaken.error());
+        if (!lookUp.ok() || !numberTaken.isValid())
+            return failed(QStringLiteral("the slips"), lookUp.error() + numberTaken.error());
         // An other file that lacks a table of the bills fails at its stage,
         // which names it.
+        SlipLookUp theirLookUp(m_other);
         // The next free number of a bill type and stem, above both files'.
         QHash<QString, qint64> nextNumbers;
         const auto nextNumber = [&](const QString &type, const QString &stem) -> std::optional<qint64> {
@@ -604,46 +837,35 @@ bool DatabaseMerge::plan()
             return nextNumbers[at]++;
         };
         QStringList renumbered;
-        QSet<QString> seen;
-        while (theirs.isValid() && theirs.next()) {
-            const QString slip = numericKey(theirs.value(0));
-            if (seen.contains(slip))
-                continue;
-            seen.insert(slip);
+        // One slip of the other file (a slip, a bill or lines), with what
+        // each file holds of its number.
+        const auto planSlip = [&](const QString &slip, const SlipHeld &theirs,
+                                  const SlipHeld &mine) {
             plan.sales.insert(slip);
-            const QString type = theirs.text(3).trimmed();
-            const QString number = theirs.text(4).trimmed();
-            mine.bindAll({slip.toLongLong()});
-            const bool held = mine.next()
-                && (mine.integer(4) != 0 || mine.integer(5) != 0 || mine.integer(6) != 0
-                    || mine.integer(7) != 0);
-            const bool same = held && mine.integer(4) != 0
-                && sameText(mine.value(0)) == sameText(theirs.value(1))
-                && sameDay(mine.value(1)) == sameDay(theirs.value(2))
-                && mine.text(2).trimmed() == type && mine.text(3).trimmed() == number;
-            const QString error = mine.error();
-            mine.reset();
-            if (!error.isEmpty())
-                return failed(QStringLiteral("slip ") + slip, error);
+            const QString type = theirs.billType.trimmed();
+            const QString number = theirs.billNo.trimmed();
+            const bool held = mine.held();
+            const bool same = held && mine.slip && sameText(mine.party) == sameText(theirs.party)
+                && sameDay(mine.day) == sameDay(theirs.day) && mine.billType.trimmed() == type
+                && mine.billNo.trimmed() == number;
             if (same) {
                 plan.documents[QStringLiteral("Sales")].insert(slip, {Plan::Fate::Kept, slip.toLongLong(), {}});
-                continue;
+                return true;
             }
             const Plan::Record document{QStringLiteral("Sales"), slip, type, number,
-                                        sameText(theirs.value(1)), sameDay(theirs.value(2)),
-                                        {}, {}};
+                                        sameText(theirs.party), sameDay(theirs.day), {}, {}};
             // Brought in by an earlier merge, when that bill still stands
             // here on its day under the number it was given.
             QString recordError;
             std::optional<qint64> here;
             for (const auto &[newKey, newNumber] : earlier(document, &recordError)) {
-                mine.bindAll({newKey.toLongLong()});
-                const bool stands = mine.next() && mine.integer(4) != 0
-                    && sameDay(mine.value(1)) == document.day
-                    && mine.text(2).trimmed() == type && mine.text(3).trimmed() == newNumber;
-                recordError += mine.error();
-                mine.reset();
-                if (stands) {
+                SlipHeld there;
+                if (!lookUp.find(newKey.toLongLong(), &there)) {
+                    recordError += lookUp.error();
+                    break;
+                }
+                if (there.slip && sameDay(there.day) == document.day
+                    && there.billType.trimmed() == type && there.billNo.trimmed() == newNumber) {
                     here = newKey.toLongLong();
                     break;
                 }
@@ -653,7 +875,7 @@ bool DatabaseMerge::plan()
             if (here) {
                 plan.documents[QStringLiteral("Sales")].insert(slip, {Plan::Fate::Kept, *here, {}});
                 plan.recognised << QStringLiteral("slip %1 (here %2)").arg(slip).arg(*here);
-                continue;
+                return true;
             }
             Plan::Planned planned{Plan::Fate::Renumbered, slip.toLongLong(), number};
             if (held)
@@ -689,9 +911,55 @@ bool DatabaseMerge::plan()
                                : QString());
                 plan.documents[QStringLiteral("Sales")].insert(slip, planned);
             }
+            return true;
+        };
+        if (theirLookUp.ok()) {
+            // The open file's slips are walked where each of its tables keeps
+            // them as whole numbers, else each is looked up.
+            std::vector<std::pair<QString, QString>> slipColumns;
+            for (const char *table : {"IssueSlips", "Sales", "SaleItems", "Cust_Replacement"})
+                slipColumns.push_back({QLatin1String(table), QStringLiteral("IssueSlipNo")});
+            std::optional<KeyWalk> mine;
+            if (wholeNumberKeys(m_db, slipColumns))
+                mine.emplace(m_db, slipQueries(true));
+            KeyWalk theirs(m_other, slipQueries(false));
+            if (!theirs.ok() || (mine && !mine->ok()))
+                return failed(QStringLiteral("the slips"),
+                              theirs.error() + (mine ? mine->error() : QString()));
+            const auto held = [&](qint64 slip, SlipHeld *found) {
+                if (mine) {
+                    *found = slipAt(*mine, slip);
+                    return true;
+                }
+                return lookUp.find(slip, found);
+            };
+            QVariantList odd;
+            while (const std::optional<qint64> slip = theirs.next(odd)) {
+                SlipHeld mySlip;
+                if (!held(*slip, &mySlip))
+                    return failed(QStringLiteral("slip %1").arg(*slip), lookUp.error());
+                if (!planSlip(QString::number(*slip), slipAt(theirs, *slip), mySlip))
+                    return false;
+            }
+            if (!theirs.error().isEmpty() || (mine && !mine->error().isEmpty()))
+                return failed(QStringLiteral("the slips"),
+                              theirs.error() + (mine ? mine->error() : QString()));
+            // A slip number stored as no whole number counts as its leading
+            // one; the first of a number planned stands for it.
+            for (const QVariant &value : std::as_const(odd)) {
+                const QString slip = numericKey(value);
+                if (plan.sales.contains(slip))
+                    continue;
+                SlipHeld theirSlip;
+                SlipHeld mySlip;
+                if (!theirLookUp.find(value, &theirSlip))
+                    return failed(QStringLiteral("the slips"), theirLookUp.error());
+                if (!lookUp.find(slip.toLongLong(), &mySlip))
+                    return failed(QStringLiteral("slip ") + slip, lookUp.error());
+                if (!planSlip(slip, theirSlip, mySlip))
+                    return false;
+            }
         }
-        if (theirs.isValid() && !theirs.error().isEmpty())
-            return failed(QStringLiteral("the slips"), theirs.error());
         if (!renumbered.isEmpty())
             m_report.addNote(QStringLiteral("Bills brought in under new numbers (old -> new): ")
                              + renumbered.join(QStringLiteral(", ")) + QLatin1Char('.'));
@@ -708,15 +976,6 @@ bool DatabaseMerge::plan()
         const QString party = family.party[0] ? Schema::quoteName(QLatin1String(family.party))
                                               : QStringLiteral("NULL");
         const QString date = Schema::quoteName(QLatin1String(family.date));
-        QStringList keys;
-        for (const DocumentKinds::Table &table : kind.tables)
-            keys << QStringLiteral("SELECT %1 AS k FROM %2").arg(Schema::quoteName(table.key),
-                                                                 Schema::quoteName(table.name));
-        Statement theirs = m_other.prepare(
-            QStringLiteral("SELECT u.k, (SELECT %1 FROM %2 h WHERE h.%3 = u.k LIMIT 1),"
-                           " (SELECT %4 FROM %2 h WHERE h.%3 = u.k LIMIT 1) FROM (%5) u")
-                .arg(party, Schema::quoteName(header), Schema::quoteName(key), date,
-                     keys.join(QStringLiteral(" UNION "))));
         QStringList held;
         for (const DocumentKinds::Table &table : kind.tables)
             held << QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 = ?1)")
@@ -729,51 +988,74 @@ bool DatabaseMerge::plan()
                      Schema::quoteName(key), date));
         if (!mine.isValid())
             return failed(kind.name, mine.error());
-        // An other file that lacks a table of the kind fails at its stage.
-        if (!theirs.isValid())
-            continue;
+        // What the open file holds of a key: whether a table of the kind
+        // holds it, whether its header does, and the header's party and day.
+        struct Held
+        {
+            bool taken = false;
+            bool header = false;
+            QVariant party;
+            QVariant day;
+        };
+        // Its look-up by the key; gives the failure's text.
+        const auto lookUp = [&mine](const QVariant &bound, Held *found) {
+            mine.bindAll({bound});
+            *found = {};
+            if (mine.next()) {
+                found->taken = mine.integer(0) != 0;
+                found->header = mine.integer(3) != 0;
+                found->party = mine.value(1);
+                found->day = mine.value(2);
+            }
+            const QString error = mine.error();
+            mine.reset();
+            return error;
+        };
         std::optional<qint64> next;
         QHash<QString, qint64> nextByStem;
         QStringList renumbered;
         QSet<QString> seen;
-        while (theirs.next()) {
-            if (theirs.isNull(0))
-                continue;
-            const QString old = family.numeric ? numericKey(theirs.value(0))
-                                               : theirs.text(0).trimmed();
+        // One document of the other file by its stored key, with its
+        // header's party and day, and what the open file holds of its key
+        // (looked up where `walked` is none).
+        const auto planDocument = [&](const QVariant &stored, const QVariant &theirParty,
+                                      const QVariant &theirDay, const Held *walked) {
+            const QString old = family.numeric ? numericKey(stored) : stored.toString().trimmed();
             // A key stored as a number in one table and as text in another.
             if (seen.contains(old))
-                continue;
+                return true;
             seen.insert(old);
             const QVariant bound = family.numeric ? QVariant(old.toLongLong()) : QVariant(old);
-            mine.bindAll({bound});
-            const bool taken = mine.next() && mine.integer(0) != 0;
-            const bool same = taken && mine.integer(3) != 0
-                && sameText(mine.value(1)) == sameText(theirs.value(1))
-                && sameDay(mine.value(2)) == sameDay(theirs.value(2));
-            const QString error = mine.error();
-            mine.reset();
-            if (!error.isEmpty())
+            Held mine;
+            if (walked) {
+                mine = *walked;
+            } else if (const QString error = lookUp(bound, &mine); !error.isEmpty()) {
                 return failed(kind.name + QLatin1Char(' ') + old, error);
+            }
+            const bool taken = mine.taken;
+            const bool same = taken && mine.header
+                && sameText(mine.party) == sameText(theirParty)
+                && sameDay(mine.day) == sameDay(theirDay);
             QVariant now = bound;
             if (same) {
                 plan.documents[name].insert(old, {Plan::Fate::Kept, bound, {}});
-                continue;
+                return true;
             }
-            const Plan::Record document{name, old, {}, {}, sameText(theirs.value(1)),
-                                        sameDay(theirs.value(2)), {}, {}};
+            const Plan::Record document{name, old, {}, {}, sameText(theirParty),
+                                        sameDay(theirDay), {}, {}};
             if (taken) {
                 // Brought in by an earlier merge, when a document of the kind
                 // still stands here under that key on that day.
                 QString recordError;
                 std::optional<QString> here;
                 for (const auto &[newKey, newNumber] : earlier(document, &recordError)) {
-                    mine.bindAll({family.numeric ? QVariant(newKey.toLongLong()) : QVariant(newKey)});
-                    const bool stands = mine.next() && mine.integer(3) != 0
-                        && sameDay(mine.value(2)) == document.day;
-                    recordError += mine.error();
-                    mine.reset();
-                    if (stands) {
+                    Held there;
+                    recordError += lookUp(family.numeric ? QVariant(newKey.toLongLong())
+                                                         : QVariant(newKey),
+                                          &there);
+                    if (!recordError.isEmpty())
+                        break;
+                    if (there.header && sameDay(there.day) == document.day) {
                         here = newKey;
                         break;
                     }
@@ -785,7 +1067,7 @@ bool DatabaseMerge::plan()
                         old, {Plan::Fate::Kept,
                               family.numeric ? QVariant(here->toLongLong()) : QVariant(*here), {}});
                     plan.recognised << QStringLiteral("%1 %2 (here %3)").arg(kind.name, old, *here);
-                    continue;
+                    return true;
                 }
             }
             if (taken) {
@@ -830,9 +1112,94 @@ bool DatabaseMerge::plan()
             if (kind.posting.posts())
                 plan.postings.push_back({kind.posting.documentOf({}, old),
                                          kind.posting.documentOf({}, now.toString())});
+            return true;
+        };
+        // A kind whose keys are numbers is walked in step in both files, its
+        // header first (party and day), then each of its tables; a key
+        // stored as no whole number in the other file is looked up there.
+        // An other file that lacks a table of the kind fails at its stage.
+        if (family.numeric) {
+            std::vector<std::pair<QString, QString>> columns;
+            QStringList queries{QStringLiteral("SELECT %1, %2, %3 FROM %4 ORDER BY %1, rowid")
+                                    .arg(Schema::quoteName(key), party, date,
+                                         Schema::quoteName(header))};
+            for (const DocumentKinds::Table &table : kind.tables) {
+                columns.push_back({table.name, table.key});
+                queries << QStringLiteral("SELECT DISTINCT %1 FROM %2 ORDER BY %1")
+                               .arg(Schema::quoteName(table.key), Schema::quoteName(table.name));
+            }
+            KeyWalk theirs(m_other, queries);
+            Statement theirHeader = m_other.prepare(
+                QStringLiteral("SELECT (SELECT %1 FROM %2 WHERE %3 = ?1 LIMIT 1),"
+                               " (SELECT %4 FROM %2 WHERE %3 = ?1 LIMIT 1)")
+                    .arg(party, Schema::quoteName(header), Schema::quoteName(key), date));
+            if (!theirs.ok() || !theirHeader.isValid())
+                continue;
+            std::optional<KeyWalk> walk;
+            if (wholeNumberKeys(m_db, columns)) {
+                walk.emplace(m_db, queries);
+                if (!walk->ok())
+                    return failed(kind.name, walk->error());
+            }
+            QVariantList odd;
+            while (const std::optional<qint64> document = theirs.next(odd)) {
+                QVariant theirParty;
+                QVariant theirDay;
+                if (theirs.at(0, *document)) {
+                    theirParty = theirs.row(0).value(1);
+                    theirDay = theirs.row(0).value(2);
+                }
+                std::optional<Held> walked;
+                if (walk) {
+                    walked.emplace();
+                    if (walk->at(0, *document)) {
+                        walked->header = true;
+                        walked->party = walk->row(0).value(1);
+                        walked->day = walk->row(0).value(2);
+                    }
+                    for (size_t table = 1; table < walk->tables(); ++table)
+                        walked->taken = walk->at(table, *document) || walked->taken;
+                }
+                if (!planDocument(*document, theirParty, theirDay, walked ? &*walked : nullptr))
+                    return false;
+            }
+            if (!theirs.error().isEmpty() || (walk && !walk->error().isEmpty()))
+                return failed(kind.name, theirs.error() + (walk ? walk->error() : QString()));
+            for (const QVariant &stored : std::as_const(odd)) {
+                if (!stored.isValid())
+                    continue;
+                theirHeader.bindAll({stored});
+                const bool read = theirHeader.next();
+                const QVariant theirParty = read ? theirHeader.value(0) : QVariant();
+                const QVariant theirDay = read ? theirHeader.value(1) : QVariant();
+                const QString error = theirHeader.error();
+                theirHeader.reset();
+                if (!error.isEmpty())
+                    return failed(kind.name, error);
+                if (!planDocument(stored, theirParty, theirDay, nullptr))
+                    return false;
+            }
+        } else {
+            QStringList keys;
+            for (const DocumentKinds::Table &table : kind.tables)
+                keys << QStringLiteral("SELECT %1 AS k FROM %2").arg(Schema::quoteName(table.key),
+                                                                     Schema::quoteName(table.name));
+            Statement theirs = m_other.prepare(
+                QStringLiteral("SELECT u.k, (SELECT %1 FROM %2 h WHERE h.%3 = u.k LIMIT 1),"
+                               " (SELECT %4 FROM %2 h WHERE h.%3 = u.k LIMIT 1) FROM (%5) u")
+                    .arg(party, Schema::quoteName(header), Schema::quoteName(key), date,
+                         keys.join(QStringLiteral(" UNION "))));
+            if (!theirs.isValid())
+                continue;
+            while (theirs.next()) {
+                if (theirs.isNull(0))
+                    continue;
+                if (!planDocument(theirs.value(0), theirs.value(1), theirs.value(2), nullptr))
+                    return false;
+            }
+            if (!theirs.error().isEmpty())
+                return failed(kind.name, theirs.error());
         }
-        if (!theirs.error().isEmpty())
-            return failed(kind.name, theirs.error());
         if (!renumbered.isEmpty())
             m_report.addNote(QStringLiteral("%1s brought in under new numbers (old -> new): %2.")
                                  .arg(kind.name.left(1).toUpper() + kind.name.mid(1),
@@ -1022,19 +1389,29 @@ bool DatabaseMerge::finish(WorkProgress &progress)
     // that holds its code, the exact sum of the batches that belong to that
     // category, as the stock refresh sets it: a code kept in two categories
     // is set per category, not left as it was.
-    Statement stock = m_db.prepare(QStringLiteral("UPDATE ItemInfo SET Quantity = ")
-                                   + BatchCategory::stockOf(QStringLiteral("ItemInfo"))
-                                   + QStringLiteral(" WHERE ItemCode = ?"));
-    if (!stock.isValid())
-        return failed(QStringLiteral("the stock"), stock.error());
-    for (const QString &item : std::as_const(m_plan->items)) {
-        stock.bindAll({item});
-        const bool set = stock.exec();
-        const QString error = stock.error();
-        stock.reset();
-        if (!set)
-            return failed(QStringLiteral("the stock of ") + item, error);
+    // The codes are gathered first, so that one statement sets them all.
+    if (!m_save->exec(QStringLiteral("DROP TABLE IF EXISTS temp.MergedItems"))
+        || !m_save->exec(QStringLiteral("CREATE TEMP TABLE MergedItems (ItemCode TEXT COLLATE NOCASE PRIMARY KEY)")))
+        return failed(QStringLiteral("the stock"), m_save->error());
+    {
+        Statement gathered = m_db.prepare(
+            QStringLiteral("INSERT OR IGNORE INTO temp.MergedItems VALUES (?)"));
+        if (!gathered.isValid())
+            return failed(QStringLiteral("the stock"), gathered.error());
+        for (const QString &item : std::as_const(m_plan->items)) {
+            gathered.bindAll({item});
+            const bool added = gathered.exec();
+            const QString error = gathered.error();
+            gathered.reset();
+            if (!added)
+                return failed(QStringLiteral("the stock of ") + item, error);
+        }
     }
+    if (!m_save->exec(QStringLiteral("UPDATE ItemInfo SET Quantity = ")
+                      + BatchCategory::stockOf(QStringLiteral("ItemInfo"))
+                      + QStringLiteral(" WHERE ItemCode IN (SELECT ItemCode FROM temp.MergedItems)"))
+        || !m_save->exec(QStringLiteral("DROP TABLE temp.MergedItems")))
+        return failed(QStringLiteral("the stock"), m_save->error());
     m_finished = true;
     return true;
 }

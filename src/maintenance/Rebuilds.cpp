@@ -169,20 +169,24 @@ public:
 
     // What the file keeps itself beside its tables (the postings' totals,
     // the bills' sums, the unbilled slips) is worked out again from what
-    // each follows, a table a step, each by a statement or two, so the
-    // refresh of the data leaves no kept figure that drifted from its rows;
-    // then the stock, in one step, the last one told.
+    // each follows, a table or a part of one a step, so the refresh of the
+    // data leaves no kept figure that drifted from its rows and tells how
+    // far it is at least once a second on years of bills; then the stock,
+    // in one step, the last one told.
     Row step(Save &save, QString *text, qint64 *rows) override
     {
-        const std::vector<Schema::Kept> &kept = Schema::kept();
-        if (m_fresh.size() < qsizetype(kept.size())) {
-            const Schema::Kept &next = kept.at(m_fresh.size());
-            if (!KeptTables::refill(save, next, m_fresh))
+        if (!m_refills.done()) {
+            const KeptTables::Refills::Step done = m_refills.next(save);
+            if (done == KeptTables::Refills::Step::Failed)
                 return Row::Failed;
-            m_fresh << next.table;
+            const bool part = done == KeptTables::Refills::Step::Part;
             *text = QStringLiteral("Totals kept for the reports worked out again: %1 of %2")
-                        .arg(m_fresh.size())
-                        .arg(kept.size());
+                        .arg(m_refills.tablesDone() + (part ? 1 : 0))
+                        .arg(m_refills.tables());
+            if (part)
+                *text += QStringLiteral(", %1 of %2 parts")
+                             .arg(m_refills.partsDone())
+                             .arg(m_refills.parts());
             *rows = 0;
             return Row::Handled;
         }
@@ -203,9 +207,17 @@ private:
             + GodownRows::isBatchRow(QStringLiteral("hb")) + QLatin1Char(')');
     }
 
+    static std::vector<const Schema::Kept *> everyKeptTable()
+    {
+        std::vector<const Schema::Kept *> tables;
+        for (const Schema::Kept &kept : Schema::kept())
+            tables.push_back(&kept);
+        return tables;
+    }
+
     Statement m_update;
     bool m_stockSet = false;
-    QStringList m_fresh; // the kept tables worked out again so far
+    KeptTables::Refills m_refills{everyKeptTable()};
 };
 
 ItemFigureWalk::Shape mrpShape()

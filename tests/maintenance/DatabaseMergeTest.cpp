@@ -88,6 +88,60 @@ TEST_F(DatabaseMergeTest, ASlipOfAnotherSaleComesInUnderTheNextFreeSlipAndTheCou
     EXPECT_TRUE(report->text().contains("slip 12 -> 46")) << report->text().toStdString();
 }
 
+// The slips of both files are read in step: a number either file holds in
+// any table of the bills (a slip, a bill, lines, here a return too) is
+// found whichever tables hold the numbers around it, and a number stored as
+// no whole number is read as its leading one.
+TEST_F(DatabaseMergeTest, EachSlipIsFoundWhicheverTablesOfEitherFileHoldIt)
+{
+    const auto slip = [](Database &file, int number, const char *party) {
+        EXPECT_TRUE(file.exec("INSERT INTO IssueSlips VALUES (?, ?, '2026-04-01', '')",
+                              {number, QLatin1String(party)}));
+    };
+    const auto bill = [](Database &file, int number) {
+        EXPECT_TRUE(file.exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillType, NetAmount)"
+                              " VALUES (?, ?, 'RETAIL', 10)",
+                              {number, QStringLiteral("R/%1").arg(number)}));
+    };
+    const auto line = [](Database &file, int number) {
+        EXPECT_TRUE(file.exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Quantity,"
+                              " BatchNo) VALUES (?, 'TAB', 'P1', 1, 'B1')",
+                              {number}));
+    };
+    // Here: 2 and 8 are the other file's sales too; 3 holds only a return,
+    // 5 only a line, 6 another party's slip.
+    for (int number : {2, 6, 8})
+        slip(db(), number, "Ravi");
+    bill(db(), 2);
+    bill(db(), 8);
+    exec("INSERT INTO Cust_Replacement (IssueSlipNo, ItemCode, Quantity, Total) VALUES"
+         " (3, 'P1', 1, 5)");
+    line(db(), 5);
+    // There: 1 only a line, 4 only a bill, 7 and 9 new slips.
+    for (int number : {2, 8})
+        slip(other(), number, "Ravi");
+    for (int number : {3, 5, 7, 9})
+        slip(other(), number, "Meena");
+    slip(other(), 6, "Sita");
+    for (int number : {2, 3, 4, 8})
+        bill(other(), number);
+    line(other(), 1);
+    otherExec("INSERT INTO IssueSlips VALUES (13.5, 'Odd', '2026-04-01', '')");
+
+    const Loaded<MergeReport> report = merge();
+    ASSERT_TRUE(report.ok()) << report.message().toStdString();
+    EXPECT_TRUE(report->text().contains("Bills brought in under new numbers (old -> new): "
+                                        "slip 3 -> 14, slip 5 -> 15, slip 6 -> 16."))
+        << report->text().toStdString();
+    EXPECT_EQ(rows("SELECT IssueSlipNo, CName FROM IssueSlips ORDER BY 1"),
+              (QStringList{"2|Ravi", "6|Ravi", "7|Meena", "8|Ravi", "9|Meena", "13.5|Odd",
+                           "14|Meena", "15|Meena", "16|Sita"}));
+    EXPECT_EQ(rows("SELECT IssueSlipNo, BillNo FROM Sales ORDER BY 1"),
+              (QStringList{"2|R/2", "4|R/4", "8|R/8", "14|R/3"}));
+    EXPECT_EQ(rows("SELECT IssueSlipNo FROM SaleItems ORDER BY 1"), (QStringList{"1", "5"}));
+    EXPECT_EQ(figures(counts(*report, "IssueSlips")), (QList<qint64>{6, 0, 0, 2}));
+}
+
 TEST_F(DatabaseMergeTest, AVoucherOfAnotherDocumentComesInUnderTheNextFreeNumberWithItsPair)
 {
     exec("INSERT INTO Payment VALUES (100004, '2026-04-01', 'Medi Supply', 250, 'Rent')");

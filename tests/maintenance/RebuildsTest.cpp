@@ -1,8 +1,11 @@
 #include "MaintenanceFixture.h"
 
+#include "core/KeptTables.h"
 #include "core/Schema.h"
 #include "maintenance/Rebuilds.h"
 #include "support/KeptTotalsCheck.h"
+
+#include <map>
 
 namespace {
 
@@ -129,6 +132,87 @@ TEST_F(RebuildsTest, StockRefreshWorksTheKeptFiguresOutAgain)
     keptTotalsFaults(db(), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
     EXPECT_EQ(rows("SELECT IssueSlipNo FROM UnbilledSlips"), QStringList({"3"}));
+}
+
+// Worked out a bill's month or a few postings at a time, every kept table
+// holds what its fill gives at once: runs of months that meet at a month's
+// end, a time of day on the last day, a month without a day, bills without
+// a date or with one that is no date, a slip's two bills in two months, a
+// party written in two cases, and postings in runs of two by rowid.
+TEST_F(RebuildsTest, KeptTablesWorkedOutAPartAtATimeHoldWhatTheirFillsGive)
+{
+    const struct
+    {
+        int slip;
+        const char *party;
+        QVariant day;
+    } bills[] = {
+        {1, "Ravi", "2025-12-31"},           {2, "RAVI", "2026-01-01"},
+        {3, "Ravi", "2026-01-31 18:45:00"},  {3, "Ravi", "2026-02-01"},
+        {4, "Meena", "2026-02"},             {5, "Meena", QVariant()},
+        {6, "", ""},                         {7, "Sita", "soon"},
+        {8, "Sita", "2027-03-31"},           {9, "Sita", "2027-04-01"},
+    };
+    int number = 0;
+    for (const auto &bill : bills) {
+        const QString billNo = QStringLiteral("R/%1").arg(++number);
+        exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate) VALUES (?, ?, ?)",
+             {bill.slip, QLatin1String(bill.party), bill.day});
+        exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillDate, BillType, NetAmount, BillAmount,"
+             " Payment, \"Transaction\", TaxType, TotalTax, CForm) VALUES"
+             " (?, ?, ?, ?, ?, 90, 40, 'Cash', 'GST 5', 2.5, '1')",
+             {bill.slip, billNo, bill.day, number % 2 ? "RETAIL" : "TAX", 10.25 * number});
+        for (const char *code : {"P100", "p100", "C7"})
+            exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Unit, Quantity, TaxType,"
+                 " TotalTax) VALUES (?, 'TAB', ?, 'STRIP', ?, 'GST 12', 1.5)",
+                 {bill.slip, QLatin1String(code), number});
+        for (const char *account : {"Cash", "cash", "Sales"})
+            exec("INSERT INTO AccountLedger (BillDate, Type, BillType, BillNo, AccName, Debit,"
+                 " Credit) VALUES (?, 'Sale', 'RETAIL', ?, ?, ?, 1.25)",
+                 {bill.day, billNo, QLatin1String(account), number});
+    }
+    exec("INSERT INTO Purchase (PID, PDate, SName, NetAmount) VALUES (7, '2026-04-02', 'Medi', 50)");
+    exec("INSERT INTO PurchaseItems (PID, Category, ItemCode, Unit, Quantity) VALUES"
+         " (7, 'TAB', 'P100', 'STRIP', 50)");
+
+    std::vector<const Schema::Kept *> every;
+    for (const Schema::Kept &kept : Schema::kept())
+        every.push_back(&kept);
+    // Each table's rows, its names in one case (the fill may keep either
+    // spelling of a name grouped without regard to case).
+    const auto rowsOf = [this](const Schema::Kept &kept) {
+        QStringList held = rows(QStringLiteral("SELECT * FROM ") + kept.table);
+        for (QString &row : held)
+            row = row.toUpper();
+        held.sort();
+        return held;
+    };
+    std::map<QString, QStringList> whole;
+    {
+        Save save(db(), QStringLiteral("Not worked out."));
+        for (const Schema::Kept *kept : every) {
+            ASSERT_TRUE(save.exec(QStringLiteral("DELETE FROM ") + kept->table));
+            ASSERT_TRUE(save.exec(kept->fill)) << kept->table.toStdString();
+            whole[kept->table] = rowsOf(*kept);
+        }
+    }
+    exec("UPDATE PostingTotals SET Debit = Debit + 1");
+    exec("DELETE FROM SaleDays");
+
+    Save save(db(), QStringLiteral("Not worked out."));
+    KeptTables::Refills refills(every, {}, KeptTables::RefillParts{2, 2, 0});
+    int mostParts = 0;
+    while (!refills.done()) {
+        ASSERT_NE(refills.next(save), KeptTables::Refills::Step::Failed) << save.error().toStdString();
+        mostParts = std::max(mostParts, refills.parts());
+    }
+    EXPECT_GE(mostParts, 9);
+    for (const Schema::Kept *kept : every)
+        EXPECT_EQ(rowsOf(*kept), whole[kept->table]) << kept->table.toStdString();
+    ASSERT_TRUE(save.commit().done);
+    QStringList faults;
+    keptTotalsFaults(db(), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
 TEST_F(RebuildsTest, MrpIsTheHighestBoughtInTheItemsOwnUnit)
