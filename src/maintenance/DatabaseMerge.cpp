@@ -346,6 +346,11 @@ struct DatabaseMerge::Running
     int discountAmount = -1;
     int category = -1;
     int itemCode = -1;
+    // The column of the document a row belongs to, where the plan follows
+    // the table, and the plan's documents of its kind.
+    int documentColumn = -1;
+    bool numericDocument = true;
+    QString family;
     qint64 rows = 0;
     qint64 done = 0;
 };
@@ -1504,6 +1509,12 @@ bool DatabaseMerge::startStage()
 
     for (const Value &key : stage.keys)
         running->keyColumns.push_back(positionOf(stage.columns, key.column));
+    if (const auto follow = m_plan->tables.constFind(stage.table); follow != m_plan->tables.constEnd()) {
+        running->documentColumn = positionOf(stage.columns, follow->key);
+        running->numericDocument = follow->numeric;
+        if (running->documentColumn >= 0)
+            running->family = follow->family;
+    }
     for (const Value &value : stage.update)
         running->updateColumns.push_back(positionOf(stage.columns, value.column));
 
@@ -1665,6 +1676,10 @@ bool DatabaseMerge::mergeRows(WorkProgress &progress)
     QVariantList updates;
     const bool updating = !stage.update.empty()
         && !(stage.keptWithOption && m_options.changeRateDiscount);
+    const auto family = run.family.isEmpty() ? m_plan->documents.constEnd()
+                                             : m_plan->documents.constFind(run.family);
+    const QHash<QString, Plan::Planned> *documents =
+        family == m_plan->documents.constEnd() ? nullptr : &*family;
     for (int row = 0;; ++row) {
         if (row % kRowsBetweenLooks == kRowsBetweenLooks - 1 && clock.elapsed() >= kPieceMs)
             return true;
@@ -1673,6 +1688,20 @@ bool DatabaseMerge::mergeRows(WorkProgress &progress)
                 return fail({}, QStringLiteral("the other file's rows could not be read: ")
                                     + run.source.error());
             return closeStage();
+        }
+        // A row of a document both files hold is there already: it is
+        // counted without its values being read.
+        if (documents) {
+            const QVariant document = written(run.source.value(run.documentColumn),
+                                              stage.columns[size_t(run.documentColumn)].written);
+            const auto planned = documents->constFind(
+                run.numericDocument ? numericKey(document) : document.toString().trimmed());
+            if (planned != documents->constEnd() && planned->fate == Plan::Fate::Kept) {
+                ++counts.equal;
+                ++run.done;
+                progress.setDone(run.done);
+                continue;
+            }
         }
         values.clear();
         for (size_t i = 0; i < stage.columns.size(); ++i)
