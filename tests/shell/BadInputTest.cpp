@@ -215,6 +215,14 @@ TEST_F(BadInputTest, EachKindOfBoxRefusesWhatItCannotHold)
              typeKeys(w, "text1_10", "500");
              EXPECT_EQ(text(w, "text1_12"), "-500");
          }},
+        {"out of range: a note count typed on past its range, told once", cashSheet,
+         [](QWidget *w) { typeKeys(w, "text1_5", "99999999999"); },
+         "Please Enter Valid Bill Amount", "text1_5", "SELECT * FROM CashInHand",
+         [](QWidget *w) {
+             EXPECT_EQ(text(w, "TxtBalance"), "");
+             typeKeys(w, "text1_5", "3");
+             EXPECT_EQ(text(w, "TxtBalance"), "300");
+         }},
         {"no number: a payment of 12abc", payments,
          [](QWidget *w) {
              payment(w, "12abc");
