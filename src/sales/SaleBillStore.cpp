@@ -14,6 +14,7 @@
 #include "masters/StockMoves.h"
 #include "masters/ItemTerms.h"
 #include "masters/UnitRateLookup.h"
+#include "trade/ListedLines.h"
 #include "trade/OrderBook.h"
 #include "sales/LinePricing.h"
 #include "sales/SaleReturnPair.h"
@@ -1337,6 +1338,16 @@ Loaded<std::optional<SaleBillStore::SaleOrder>> SaleBillStore::LoadSO(SaleBill &
     }
     bill.doctor = order.customer;
     return Found(std::move(order));
+}
+
+QList<QStringList> SaleBillStore::orderCells(const SaleOrder &order)
+{
+    return numberedRows(order.lines, [](const SaleOrderLine &line) {
+        return QStringList{line.category, line.itemCode, line.description}
+               + figureCells({line.quantity, line.rate, line.discount, line.totalDiscount,
+                              line.total})
+               + QStringList{line.unit};
+    });
 }
 
 ActionResult SaleBillStore::takeOrderLine(const SaleBill &bill, const SaleOrder &order, int row,

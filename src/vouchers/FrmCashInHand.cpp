@@ -169,6 +169,8 @@ void FrmCashInHand::showData()
 {
     const SheetListing listing = CashSheet::listing();
     m_grid->list()->setCaptions(listing.captions);
+    // The sheets by their number, each its own: the last pages read from the end.
+    m_grid->list()->setWholeOrder(true);
     m_grid->list()->setQuery(listing.sql);
     m_grid->setColumnWidths(listing.widthsTwips);
     // The list's first row, read once here rather than at each keystroke.
@@ -212,9 +214,16 @@ void FrmCashInHand::recalculate()
             m_text2[i + 2]->clear();
         m_balance->clear();
         m_text1[12]->clear();
-        showResult(this, *refused);
+        // Told once as the figure goes past its range, not again at each
+        // key typed on while it stays there.
+        const QString told = refused->focus + QLatin1Char('\n') + refused->message();
+        if (told != m_refusalTold) {
+            m_refusalTold = told;
+            showResult(this, *refused);
+        }
         return;
     }
+    m_refusalTold.clear();
     const CashFigures figures = CashSheet::figures(count, m_base);
     for (int i = 0; i < CashCount::kNotes; ++i)
         m_text2[i + 2]->setText(Numbers::numberText(figures.noteValues[i]));
