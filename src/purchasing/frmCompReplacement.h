@@ -12,14 +12,16 @@ class PagedList;
 // gathered on numbered return slips. A batch is found by its item's
 // description among the supplier's purchases, picked, and returned with
 // "&Return"; the slip's lines and all the supplier's returns list below.
-// Built on the trade-entry skeleton from ReturnPolicy::purchase(); the rules
+// Built on the trade-entry skeleton from ReturnPolicy::purchase() (or
+// another purchase return policy, with more fields on its lines); the rules
 // live in PurchaseReturns.
 class frmCompReplacement : public TradeEntryWindow, protected BoundEntry<PurchaseReturnEntry>
 {
     Q_OBJECT
 
 public:
-    explicit frmCompReplacement(AppState &state, QWidget *parent = nullptr);
+    explicit frmCompReplacement(AppState &state, QWidget *parent = nullptr,
+                                ReturnPolicy policy = ReturnPolicy::purchase());
 
     // Lists slip `slip` in ListView1 and the supplier's returns in
     // ListView2.
@@ -40,9 +42,9 @@ private:
     void slipChosen(bool withDate = true);
     void newSlip();
     void makeReturn();
-    PurchaseReturns returns() const { return PurchaseReturns(state().db()); }
+    PurchaseReturns returns() const { return PurchaseReturns(state().db(), m_policy); }
 
-    const ReturnPolicy m_policy = ReturnPolicy::purchase();
+    const ReturnPolicy m_policy;
     PagedList *m_slipLines = nullptr;
     PagedList *m_supplierLines = nullptr;
     TypeAheadList *m_batches = nullptr;

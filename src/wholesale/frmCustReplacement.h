@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AppState.h"
 #include "trade/BoundEntry.h"
 #include "trade/TradeEntryWindow.h"
 #include "wholesale/SaleReturnStore.h"
@@ -15,13 +16,15 @@ class ReportPreview;
 // bill is found by its patient or its number and loaded by its issue slip;
 // a line picked from its grid is returned with "&Return", and the returns
 // of the bill list under it. Built on the trade-entry skeleton from
-// ReturnPolicy::sale(); the store prices and returns the entry.
+// ReturnPolicy::sale() (or another sale return policy, with more fields on
+// its lines); the store prices and returns the entry.
 class frmCustReplacement : public TradeEntryWindow, protected BoundEntry<SaleReturnEntry>
 {
     Q_OBJECT
 
 public:
-    explicit frmCustReplacement(AppState &state, QWidget *parent = nullptr);
+    explicit frmCustReplacement(AppState &state, QWidget *parent = nullptr,
+                                ReturnPolicy policy = ReturnPolicy::sale());
 
     // Refills the bill-lines grid and the returns grid for the loaded bill.
     void ShowGrid();
@@ -40,7 +43,9 @@ private:
     void buildPatientList(TradeList search);
     void makeReturn();
     void printSlip();
+    SaleReturnStore store() const { return SaleReturnStore(state().db(), m_policy); }
 
+    const ReturnPolicy m_policy;
     std::vector<SoldLine> m_lines; // what the bill-lines grid shows
     std::vector<ReturnedLine> m_returns;
     QPointer<ReportPreview> m_preview;
