@@ -428,7 +428,7 @@ void SaleBillWindow::LoadSO()
     QList<QStringList> rows;
     int serial = 0;
     if (m_order) {
-        for (const SaleBillStore::SaleOrderLine &l : m_order->lines)
+        for (const SaleOrderLine &l : m_order->lines)
             rows << QStringList{QString::number(++serial),
                                 l.category,
                                 l.itemCode,
@@ -437,7 +437,7 @@ void SaleBillWindow::LoadSO()
                                 Numbers::numberText(l.rate),
                                 Numbers::numberText(l.discount),
                                 Numbers::numberText(l.totalDiscount),
-                                Numbers::numberText(l.total),
+                                Numbers::numberText(l.amount),
                                 l.unit};
     }
     ClassFlexGrid::setGridRows(m_saleOrderGrid, rows);
