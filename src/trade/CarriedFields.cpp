@@ -20,12 +20,13 @@ void written(const QList<CarriedField> &fields, const NamedFields &held, QString
     for (const CarriedField &field : fields) {
         columns << field.column;
         const FieldValue value = held.value(field.column);
-        if (const auto *text = std::get_if<QString>(&value))
-            values << trimBlanks(*text);
-        else if (const auto *figure = std::get_if<std::optional<double>>(&value); figure && *figure)
-            values << **figure;
-        else
-            values << QVariant();
+        if (!field.figure) {
+            const auto *text = std::get_if<QString>(&value);
+            values << (text ? trimBlanks(*text) : QString());
+        } else {
+            const auto *figure = std::get_if<std::optional<double>>(&value);
+            values << (figure && *figure ? QVariant(**figure) : QVariant());
+        }
     }
 }
 

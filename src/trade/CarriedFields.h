@@ -36,8 +36,8 @@ namespace Carried {
 // the others of a select.
 QString selected(const QList<CarriedField> &fields, const QString &alias);
 // The insert of a line into `table`: its own columns and values, then the
-// fields': a text trimmed, an empty figure as NULL, a field not held as an
-// empty one.
+// fields': a text trimmed, an empty figure as NULL, a field the line does
+// not hold as an empty text or NULL.
 struct Insert
 {
     QString sql;
