@@ -6,20 +6,18 @@
 #include "trade/ReturnPolicy.h"
 #include "trade/TradeEntryWindow.h"
 
-class PagedList;
-
 // "Purchase Return": goods sent back to a supplier out of a purchased batch,
 // gathered on numbered return slips. A batch is found by its item's
 // description among the supplier's purchases, picked, and returned with
 // "&Return"; the slip's lines and all the supplier's returns list below.
-// Built on the trade-entry skeleton from ReturnPolicy::purchase() (or
-// another purchase return policy, with more fields on its lines); the rules
+// Built on the trade-entry skeleton from ReturnPolicy::purchase(); the rules
 // live in PurchaseReturns.
 class frmCompReplacement : public TradeEntryWindow, protected BoundEntry<PurchaseReturnEntry>
 {
     Q_OBJECT
 
 public:
+    // Another policy is the purchase return with more fields on its lines.
     explicit frmCompReplacement(AppState &state, QWidget *parent = nullptr,
                                 ReturnPolicy policy = ReturnPolicy::purchase());
 

@@ -91,6 +91,21 @@ SoldLine soldLineOf(const Row &row, int from)
             row.number(from + 9)};
 }
 
+// The rows of the slip in `from` (a table under `alias`, joined as it
+// needs) in the order they were written: `head`, the line's figures and
+// `tail`, each made a line by `make`.
+template<typename Line, typename Make>
+Loaded<std::vector<Line>> slipRows(Database &db, const QString &what, const QString &head,
+                                   const QString &tail, const QString &from,
+                                   const QString &alias, qint64 slip, Make make)
+{
+    return readEach<Line>(db, what,
+                          QStringLiteral("SELECT %1, %2%3 FROM %4 WHERE %5.IssueSlipNo = ?"
+                                         " ORDER BY %5.rowid")
+                              .arg(head, lineFigures(alias), tail, from, alias),
+                          {slip}, make);
+}
+
 } // namespace
 
 SaleReturnStore::Query SaleReturnStore::search(const QString &typed)
@@ -146,15 +161,14 @@ Loaded<std::optional<SaleReturnBill>> SaleReturnStore::bill(qint64 slip)
 
 Loaded<std::vector<SoldLine>> SaleReturnStore::soldLines(qint64 slip)
 {
-    return readEach<SoldLine>(
+    // The line with the percent of its tax type.
+    return slipRows<SoldLine>(
         m_db, QStringLiteral("The bill's lines could not be read."),
-        QStringLiteral("SELECT i.Category, i.ItemCode, f.Description, %1,"
-                       " (SELECT t.tax FROM Tax t WHERE t.description = trim(i.TaxType) LIMIT 1)"
-                       " FROM SaleItems i JOIN ItemInfo f"
-                       "   ON f.ItemCode = i.ItemCode AND f.Category = i.Category"
-                       " WHERE i.IssueSlipNo = ? ORDER BY i.rowid")
-            .arg(lineFigures(QStringLiteral("i"))),
-        {slip}, [](const Row &row) {
+        QStringLiteral("i.Category, i.ItemCode, f.Description"),
+        QStringLiteral(", (SELECT t.tax FROM Tax t WHERE t.description = trim(i.TaxType) LIMIT 1)"),
+        QStringLiteral("SaleItems i JOIN ItemInfo f"
+                       " ON f.ItemCode = i.ItemCode AND f.Category = i.Category"),
+        QStringLiteral("i"), slip, [](const Row &row) {
             SoldLine line = soldLineOf(row, 0);
             if (!row.isNull(10))
                 line.taxRate = row.number(10);
@@ -164,16 +178,15 @@ Loaded<std::vector<SoldLine>> SaleReturnStore::soldLines(qint64 slip)
 
 Loaded<std::vector<ReturnedLine>> SaleReturnStore::returns(qint64 slip)
 {
-    // The description of the returned code: one per code, whatever category
-    // holds it.
-    return readEach<ReturnedLine>(
+    // The return with its slip and day, without a category, described by the
+    // returned code: one description per code, whatever category holds it;
+    // then the fields the policy adds.
+    return slipRows<ReturnedLine>(
         m_db, QStringLiteral("The bill's returns could not be read."),
-        QStringLiteral("SELECT r.IssueSlipNo, r.Rep_Date, '', r.ItemCode,"
-                       " (SELECT Description FROM ItemInfo WHERE ItemCode = r.ItemCode LIMIT 1),"
-                       " %1%2 FROM Cust_Replacement r WHERE r.IssueSlipNo = ? ORDER BY r.rowid")
-            .arg(lineFigures(QStringLiteral("r")),
-                 Carried::selected(m_policy.carried, QStringLiteral("r"))),
-        {slip}, [this](const Row &row) {
+        QStringLiteral("r.IssueSlipNo, r.Rep_Date, '', r.ItemCode,"
+                       " (SELECT Description FROM ItemInfo WHERE ItemCode = r.ItemCode LIMIT 1)"),
+        Carried::selected(m_policy.carried, QStringLiteral("r")),
+        QStringLiteral("Cust_Replacement r"), QStringLiteral("r"), slip, [this](const Row &row) {
             return ReturnedLine{soldLineOf(row, 2), row.value(0).toLongLong(),
                                 Dates::fromStored(row.text(1)),
                                 Carried::read(m_policy.carried, row, 12)};

@@ -9,20 +9,19 @@
 
 #include <vector>
 
-class QTableWidget;
 class ReportPreview;
 
 // "Sale Return": a sold line of a stored bill taken back into stock. The
 // bill is found by its patient or its number and loaded by its issue slip;
 // a line picked from its grid is returned with "&Return", and the returns
 // of the bill list under it. Built on the trade-entry skeleton from
-// ReturnPolicy::sale() (or another sale return policy, with more fields on
-// its lines); the store prices and returns the entry.
+// ReturnPolicy::sale(); the store prices and returns the entry.
 class frmCustReplacement : public TradeEntryWindow, protected BoundEntry<SaleReturnEntry>
 {
     Q_OBJECT
 
 public:
+    // Another policy is the sale return with more fields on its lines.
     explicit frmCustReplacement(AppState &state, QWidget *parent = nullptr,
                                 ReturnPolicy policy = ReturnPolicy::sale());
 
