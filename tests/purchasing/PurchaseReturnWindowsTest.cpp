@@ -206,6 +206,9 @@ TEST_F(PurchaseReturnWindowTest, AFieldThePolicyAddsIsTypedCheckedStoredAndEmpti
     EXPECT_EQ(text(&window, "TxtCreditNote"), "");
     EXPECT_EQ(text(&window, "TxtCartons"), "");
 
+    // The batch goes back once a slip: the next line on a new one.
+    click(&window, "CmdNew");
+    child<QComboBox>(&window, "CmbCustomer")->setEditText("Zen");
     window.pickBatch(found("PARA").first());
     type(&window, "TxtQuantity", "2");
     m_messages.answer(Answer::Yes);
