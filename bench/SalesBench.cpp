@@ -26,6 +26,11 @@
 //             its slip: the bill, its lines and its returns.
 // window:     the sale bill window made and shown, a stored bill opened in it
 //             by its slip and painted.
+// bill side:  what the bill side windows read as they open or as a client is
+//             picked (the old bill's numbers, the customer ledger's names, the
+//             pending bills' clients, a busy client's slips to delete, the C
+//             forms), a busy client's ledger and a month's estimate, side by
+//             side for both shops with their raw figures. Aim: 100 ms each.
 // Each step is timed on bills spread over the whole span (the median of the
 // rounds; the first round, on a fresh connection, is shown apart), and the
 // statements of its last round are run again through the C API alone beside
@@ -487,8 +492,10 @@ void measureWindow(AppState &state, Figures &figures)
 }
 
 // The bill side windows' lists, a busy customer's ledger and a month's
-// estimate, printed as they are measured (aim: under 300 ms each).
-void measureBillSide(AppState &state, const QString &span)
+// estimate, each a step with the statements of its last round kept for the
+// raw replay, printed side by side for both shops (aim: under 100 ms each,
+// what each window reads as it opens or as a client is picked).
+std::vector<BenchTiming::Step> measureBillSide(AppState &state)
 {
     Database &db = state.db();
     const QString busiest = db.scalar(QStringLiteral(
@@ -496,16 +503,21 @@ void measureBillSide(AppState &state, const QString &span)
     const QDate last = Dates::fromStored(
         db.scalar(QStringLiteral("SELECT max(BillDate) FROM Sales")).toString());
     const QDate monthStart(last.year(), last.month(), 1);
-    std::printf("\n== The bill side windows, %s shop (ms: median of %d rounds, first round)\n",
-                qPrintable(span), kRounds);
-    const auto row = [](const char *what, const std::function<int()> &work) {
+    std::vector<BenchTiming::Step> steps;
+    const auto step = [&](const char *what, const std::function<int()> &work) {
+        BenchTiming::Step measured{what, 100, {}, {}, {}};
         int rows = 0;
-        const Timing t = timeRounds([&](int) { return timed([&] { rows = work(); }); });
-        std::printf("  %-44s %8.2f %8.2f   %7d rows   %s\n", what, t.median, t.first, rows,
-                    t.median < 300 ? "met" : "MISSED");
+        measured.timing = timeRounds([&](int) {
+            StatementTrace trace(db);
+            const double ms = timed([&] { rows = work(); });
+            BenchTiming::addStatements(measured, trace);
+            return ms;
+        });
+        measured.note = QStringLiteral("%1 rows").arg(rows);
+        steps.push_back(std::move(measured));
     };
     // The window as it opens on RETAIL: its number list reads one page.
-    row("old bill: the window's RETAIL numbers", [&] {
+    step("old bill: the window's RETAIL numbers", [&] {
         FrmOldBill window(state);
         window.findChild<QComboBox *>(QStringLiteral("CmbBillType"))
             ->setCurrentText(QStringLiteral("RETAIL"));
@@ -515,33 +527,41 @@ void measureBillSide(AppState &state, const QString &span)
     // The customer ledger's names box: its first page as the mode opens, and
     // the page of a typed letter, each as the box's list reads it.
     for (const char *typed : {"", "S"}) {
-        const std::string what = std::string("customer ledger: the names' page of '") + typed + "'";
-        row(what.c_str(), [&] {
-            PagedListModel names(db);
-            names.setOpenEnded(true);
-            const BillSlips::ListQuery query = BillSlips::billedNamesQuery(QLatin1String(typed));
-            names.setQuery(query.sql, query.values);
-            return names.rowCount();
-        });
+        step(*typed ? "customer ledger: the names' page of 'S'"
+                    : "customer ledger: the names' page of ''",
+             [&] {
+                 PagedListModel names(db);
+                 names.setOpenEnded(true);
+                 const BillSlips::ListQuery query =
+                     BillSlips::billedNamesQuery(QLatin1String(typed));
+                 names.setQuery(query.sql, query.values);
+                 return names.rowCount();
+             });
     }
-    row("pending bills: the clients", [&] {
+    step("pending bills: the clients", [&] {
         return int(BillSlips::clients(db, BillSlips::Kind::Pending)->size());
     });
-    row("bill deletion: the busiest client's slips", [&] {
-        return int(BillSlips::slips(db, BillSlips::Kind::Billed, busiest)->size());
+    // The slip box's first page as a client is picked, a page at a time.
+    step("bill deletion: the busiest client's slips", [&] {
+        PagedListModel slips(db);
+        slips.setOpenEnded(true);
+        const BillSlips::ListQuery query = BillSlips::slipsQuery(BillSlips::Kind::Billed, busiest);
+        slips.setQuery(query.sql, query.values);
+        return slips.rowCount();
     });
-    row("C forms: the customers", [&] { return int(CFormReceipts(db).customers()->size()); });
-    row("C forms: the busiest client's pending", [&] {
+    step("C forms: the customers", [&] { return int(CFormReceipts(db).customers()->size()); });
+    step("C forms: the busiest client's pending", [&] {
         return int(CFormReceipts(db).pending(busiest)->size());
     });
-    row("the busiest client's ledger", [&] {
+    step("the busiest client's ledger", [&] {
         CustomerLedgerWork(db).fillCustomerLedger(busiest);
         return int(db.scalar(QStringLiteral("SELECT count(*) FROM CustomerLedger")).toLongLong());
     });
-    row("a month's estimate", [&] {
+    step("a month's estimate", [&] {
         CustomerLedgerWork(db).fillEstimate(monthStart, last);
         return int(db.scalar(QStringLiteral("SELECT count(*) FROM CustomerLedger")).toLongLong());
     });
+    return steps;
 }
 
 // The raw figure of every step that kept its statements.
@@ -600,6 +620,7 @@ int main(int argc, char *argv[])
         double megabytes = 0;
         qint64 bills = 0;
         Figures figures;
+        std::vector<BenchTiming::Step> billSide;
         QStringList plans;
     };
     std::vector<Shop> shops;
@@ -635,8 +656,11 @@ int main(int argc, char *argv[])
         measureSave(*state, shop.figures);
         measureWindow(*state, shop.figures);
         measureReturns(state->db(), shop.figures);
-        measureBillSide(*state, GeneratedShop::spanName(span));
+        shop.billSide = measureBillSide(*state);
         replayRaw(state->db().path(), shop.figures);
+        BenchTiming::replayRaw(state->db().path(), shop.billSide, kRounds);
+        for (const BenchTiming::Step &step : shop.billSide)
+            shop.figures.statements.add(step.statements);
         const Statements &ran = shop.figures.statements;
         static const QRegularExpression transactionControl(
             QStringLiteral("^(SAVEPOINT|RELEASE|BEGIN|COMMIT|ROLLBACK)\\b"),
@@ -703,6 +727,10 @@ int main(int argc, char *argv[])
     std::printf("  \"&Save\" of %d and %d lines committed once: %.2f ms and %.2f ms (the disk's "
                 "flush included)\n",
                 m.savedLines, f.savedLines, m.saveCommitted, f.saveCommitted);
+
+    std::printf("\n== The bill side windows' lists, a busy client's ledger and a month's estimate"
+                " (aim: under 100 ms each on five years)\n");
+    BenchTiming::printSideBySide(shops[0].billSide, shops[1].billSide, 44);
 
     std::printf("\nEXPLAIN QUERY PLAN of every statement the steps run (%s shop)\n",
                 qPrintable(GeneratedShop::spanName(shops.back().span)));

@@ -158,7 +158,7 @@ const QStringList &AddressBook::searchKinds()
 QString AddressBook::listQuery()
 {
     return QStringLiteral("SELECT ") + kListColumns
-           + QStringLiteral(" FROM AddressBook ORDER BY state, city, companyname");
+           + QStringLiteral(" FROM AddressBook ORDER BY state, city, companyname, rowid");
 }
 
 Loaded<std::optional<QStringList>> AddressBook::entry(const QString &name)

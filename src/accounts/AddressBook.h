@@ -33,9 +33,10 @@ public:
     };
 
     // Every company for the list, one query by state, city and name (rows
-    // without a state first): companyname, state, city, ContactPerson,
-    // ContactPNo, ContactNo1, FaxNo, EmailID and websiteaddress. A pick
-    // reads the company by its name, the first column.
+    // without a state first; the rowid last, so each row has a place of its
+    // own and the last pages are read from the end): companyname, state,
+    // city, ContactPerson, ContactPNo, ContactNo1, FaxNo, EmailID and
+    // websiteaddress. A pick reads the company by its name, the first column.
     static QString listQuery();
     static constexpr int kListKeyColumn = 0;
 

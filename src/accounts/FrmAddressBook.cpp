@@ -262,6 +262,8 @@ FrmAddressBook::FrmAddressBook(AppState &state, QWidget *parent)
     setTabOrder(ok, m_results);
     m_search->hide();
 
+    // Both lists end their order in the rowid: the last pages read from the end.
+    m_grid->list()->setWholeOrder(true);
     m_grid->list()->setQuery(AddressBook::listQuery());
     m_searchDelay->setSingleShot(true);
     m_searchDelay->setInterval(250);
@@ -337,6 +339,7 @@ void FrmAddressBook::ShowGrid1()
         return;
     // A search that fails is shown by the list, which then lists nothing.
     PagedListModel *found = m_results->list();
+    found->setWholeOrder(true);
     found->setQuery(search->sql, search->values);
     // As in every list, the first company found is the chosen one until
     // another is clicked.

@@ -150,6 +150,7 @@ FrmLedgerEntry::FrmLedgerEntry(AppState &state, QWidget *parent)
     for (int c = 0; c < kListCaptions.size(); ++c)
         accounts->setColumnAlignment(c, (kNumberColumns.contains(c) ? Qt::AlignRight : Qt::AlignLeft)
                                             | Qt::AlignVCenter);
+    accounts->setWholeOrder(true); // by name and rowid
     accounts->setQuery(LedgerAccounts::listQuery());
     m_list->setColumnWidths(kListWidths);
     m_list->list()->setRowNumberColumn(0);

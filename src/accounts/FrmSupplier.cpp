@@ -118,6 +118,7 @@ FrmSupplier::FrmSupplier(AppState &state, QWidget *parent)
     suppliers->setKeyColumn(SupplierMaster::kListKeyColumn);
     for (int c = 0; c < kListCaptions.size(); ++c)
         suppliers->setColumnAlignment(c, (c >= 7 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    suppliers->setWholeOrder(true); // by rowid
     suppliers->setQuery(SupplierMaster::listQuery());
     m_list->list()->setRowNumberColumn(0);
     m_list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);

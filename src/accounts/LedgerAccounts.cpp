@@ -65,7 +65,7 @@ QString LedgerAccounts::listQuery()
 {
     return QStringLiteral(
         "SELECT NULL AS SrNo, Name, GroupName, ContactNo, ContactPerson, City, Address, Remarks, "
-        "OpeningBal, TinNo, CreditLimit, MaximumDays FROM LedgerGroup ORDER BY Name");
+        "OpeningBal, TinNo, CreditLimit, MaximumDays FROM LedgerGroup ORDER BY Name, rowid");
 }
 
 Loaded<std::optional<LedgerAccount>> LedgerAccounts::find(const QString &name) const

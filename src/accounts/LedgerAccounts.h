@@ -46,7 +46,8 @@ class LedgerAccounts
 public:
     explicit LedgerAccounts(Database &db) : m_db(db) {}
 
-    // The account list, one query by name (indexed): a first column left
+    // The account list, one query by name (indexed; the rowid settles two
+    // rows of one name, so the order is whole): a first column left
     // empty for the row's number in the list, then Name, GroupName,
     // ContactNo, ContactPerson, City, Address, Remarks, OpeningBal, TinNo,
     // CreditLimit and MaximumDays. A pick reads the account by its name.

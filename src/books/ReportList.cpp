@@ -295,10 +295,14 @@ ReportRun ReportList::expiry(const QString &range, const QVariantList &values)
                   " stockfigure(I.StockQty) AS StockQty, I.StockValue"
                   " FROM VW_ItemDetails I JOIN Purchase P ON P.PID = I.PID"
                   " WHERE I.StockQty > 0 AND %3"
-                  " ORDER BY I.Description, I.ExpDate, I.PID, I.ItemCode, I.BatchNo")
+                  " ORDER BY I.Description, I.ExpDate, I.PID, I.ItemCode, I.BatchNo, I.Category")
                   .arg(Dates::displaySql(QStringLiteral("P.PDate")),
                        Dates::displaySql(QStringLiteral("I.ExpDate")), range);
     run.values = values;
+    // The order ends in a purchase line's key (its purchase, code, batch and
+    // category): each batch bought has its own place, the last pages read
+    // from the end.
+    run.wholeOrder = true;
     return run;
 }
 

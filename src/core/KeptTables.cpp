@@ -147,6 +147,22 @@ const std::vector<Share> &shares()
              .arg(billsOf(Period::Month, s), Schema::bookYear(QStringLiteral("S.BillDate")),
                   Schema::bookYear(QStringLiteral("K.Month || '-01'"))),
          true, Period::Year, QStringLiteral("Year")},
+        // The whole history's share is read as a year's is, every year of it:
+        // the lines of the bills of months that stay and the kept rows of the
+        // months emptied whole, before those go.
+        {QStringLiteral("SaleItemTotals"),
+         {QStringLiteral("Category"), QStringLiteral("ItemCode"), QStringLiteral("Unit")},
+         {QStringLiteral("Lines"), QStringLiteral("Quantity")},
+         QStringLiteral("SELECT C, I, U, sum(N), total(Q) FROM"
+                        " (SELECT ifnull(L.Category, '') AS C, ifnull(L.ItemCode, '') AS I,"
+                        " ifnull(L.Unit, '') AS U, 1 AS N, L.Quantity AS Q FROM Sales S"
+                        " JOIN SaleItems L ON L.IssueSlipNo = S.IssueSlipNo WHERE %1"
+                        " UNION ALL SELECT K.Category, K.ItemCode, K.Unit, K.Lines, K.Quantity"
+                        " FROM SaleItemMonths K WHERE K.Month IN (SELECT Period FROM temp.KeptGone"
+                        " WHERE Kind = 'month'))"
+                        " GROUP BY C COLLATE NOCASE, I COLLATE NOCASE, U COLLATE NOCASE")
+             .arg(billsOf(Period::Month, s)),
+         true},
         {QStringLiteral("SaleItemMonths"),
          {QStringLiteral("Month"), QStringLiteral("Category"), QStringLiteral("ItemCode"),
           QStringLiteral("Unit")},

@@ -17,6 +17,8 @@ namespace KeptTables {
 // Works one kept table out again from the rows it follows, inside `save`.
 // `fresh` names the kept tables already worked out again in the same save,
 // which it may read instead (SaleItemYears adds up SaleItemMonths' rows).
+// The kept tables over the whole history always add up their tables by
+// year, which come before them.
 bool refill(Save &save, const Schema::Kept &kept, const QStringList &fresh = {});
 
 // Empties `tables` whole, inside `save`. A kept table that follows one of

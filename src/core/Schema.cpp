@@ -311,55 +311,73 @@ const std::vector<Kept> &kept()
         // period `period` gives a date of the header (%1 the date as a
         // column of a row), and by the line's category, item code and unit;
         // the header `header` holds `date` and joins its lines `lines` by
-        // `key`. Its triggers are named from `name`.
+        // `key`. Its triggers are named from `name`. A table without a
+        // `column` keeps the whole history by item: a line counts there
+        // whatever its header's date.
         struct ItemPeriods
         {
             QString table, column, period, name, header, key, date, lines;
         };
         const auto itemPeriods = [&](const ItemPeriods &p, const QString &create) {
+            const bool byPeriod = !p.column.isEmpty();
+            // The period of a header as a leading key ("<period>, "), and
+            // as a leading term of a kept row's match.
+            const auto leading = [&](const QString &period) {
+                return byPeriod ? period + QStringLiteral(", ") : QString();
+            };
             const QString kept = QStringLiteral(
-                "ifnull((SELECT K.%3 FROM %4 K WHERE K.%5 = %1"
-                " AND K.Category = ifnull(%2.Category, '') AND K.ItemCode = ifnull(%2.ItemCode, '')"
+                "ifnull((SELECT K.%3 FROM %4 K WHERE %1"
+                "K.Category = ifnull(%2.Category, '') AND K.ItemCode = ifnull(%2.ItemCode, '')"
                 " AND K.Unit = ifnull(%2.Unit, '')), 0)");
             const auto keptOf = [&](const QString &period, const QString &row, const char *figure) {
-                return kept.arg(period, row, QLatin1String(figure), p.table, p.column);
+                const QString matched = byPeriod
+                    ? QStringLiteral("K.%1 = %2 AND ").arg(p.column, period)
+                    : QString();
+                return kept.arg(matched, row, QLatin1String(figure), p.table);
             };
-            const QString headerPeriod = p.period.arg(QStringLiteral("S.") + p.date);
+            const QString headerPeriod =
+                byPeriod ? p.period.arg(QStringLiteral("S.") + p.date) : QString();
             const QString l = QStringLiteral("L");
             // A header's lines, to or from its period: `row` the header, `sign` + or -.
             const auto headerLines = [&](const QString &row, const QString &sign) {
-                const QString period = p.period.arg(row + QLatin1Char('.') + p.date);
+                const QString period =
+                    byPeriod ? p.period.arg(row + QLatin1Char('.') + p.date) : QString();
                 return QStringLiteral(
-                           "INSERT OR REPLACE INTO %7 SELECT %1, %2, %3 %4 count(*),"
+                           "INSERT OR REPLACE INTO %7 SELECT %1%2, %3 %4 count(*),"
                            " %5 %4 total(L.Quantity) FROM %8 L"
                            " WHERE L.%9 = %6.%9"
                            " GROUP BY ifnull(L.Category, '') COLLATE NOCASE,"
                            " ifnull(L.ItemCode, '') COLLATE NOCASE, ifnull(L.Unit, '') COLLATE NOCASE;")
-                    .arg(period, lineKey.arg(l), keptOf(period, l, "Lines"), sign,
+                    .arg(leading(period), lineKey.arg(l), keptOf(period, l, "Lines"), sign,
                          keptOf(period, l, "Quantity"), row, p.table, p.lines, p.key);
             };
-            // A line to or from the periods of its headers.
+            // A line to or from the periods of its headers (the whole
+            // history once for each of its headers, none while it has none).
             const auto lineOfHeaders = [&](const QString &row, const QString &sign) {
-                return QStringLiteral("INSERT OR REPLACE INTO %7 SELECT %1, %2, %3 %4"
+                return QStringLiteral("INSERT OR REPLACE INTO %7 SELECT %1%2, %3 %4"
                                       " count(*), %5 %4 ifnull(%6.Quantity, 0) * count(*) FROM %8 S"
-                                      " WHERE S.%9 = %6.%9 GROUP BY %1;")
-                    .arg(headerPeriod, lineKey.arg(row), keptOf(headerPeriod, row, "Lines"), sign,
-                         keptOf(headerPeriod, row, "Quantity"), row, p.table, p.header, p.key);
+                                      " WHERE S.%9 = %6.%9 %10;")
+                    .arg(leading(headerPeriod), lineKey.arg(row),
+                         keptOf(headerPeriod, row, "Lines"), sign,
+                         keptOf(headerPeriod, row, "Quantity"), row, p.table, p.header, p.key)
+                    .arg(QStringLiteral("GROUP BY ")
+                         + (byPeriod ? headerPeriod : QStringLiteral("S.") + p.key));
             };
             return Kept{
                 p.table,
                 QStringList{create}
-                    + keptOn(p.header, p.name, p.date + QStringLiteral(", ") + p.key,
+                    + keptOn(p.header, p.name,
+                             byPeriod ? p.date + QStringLiteral(", ") + p.key : p.key,
                              headerLines(nw, plus), headerLines(old, minus))
                     + keptOn(p.lines, p.name + QStringLiteral("Line"),
                              p.key + QStringLiteral(", Category, ItemCode, Unit, Quantity"),
                              lineOfHeaders(nw, plus), lineOfHeaders(old, minus)),
-                QStringLiteral("INSERT INTO %3 SELECT %1, %2, count(*), total(L.Quantity)"
+                QStringLiteral("INSERT INTO %3 SELECT %1%2, count(*), total(L.Quantity)"
                                " FROM %4 S JOIN %5 L ON L.%6 = S.%6"
-                               " GROUP BY %1, ifnull(L.Category, '') COLLATE NOCASE,"
+                               " GROUP BY %1ifnull(L.Category, '') COLLATE NOCASE,"
                                " ifnull(L.ItemCode, '') COLLATE NOCASE,"
                                " ifnull(L.Unit, '') COLLATE NOCASE")
-                    .arg(headerPeriod, lineKey.arg(l), p.table, p.header, p.lines, p.key)};
+                    .arg(leading(headerPeriod), lineKey.arg(l), p.table, p.header, p.lines, p.key)};
         };
         // A whole year reads a row per item where its months are twelve.
         const QString yearOf = bookYear(QStringLiteral("%1"));
@@ -369,6 +387,23 @@ const std::vector<Kept> &kept()
                        " ItemCode TEXT COLLATE NOCASE, Unit TEXT COLLATE NOCASE, Lines INTEGER,"
                        " Quantity REAL, PRIMARY KEY (Category, ItemCode, Unit, Year)) WITHOUT ROWID")
                 .arg(QLatin1String(table));
+        };
+        const auto itemTotalsTable = [](const char *table) {
+            return QStringLiteral(
+                       "CREATE TABLE IF NOT EXISTS %1 (Category TEXT COLLATE NOCASE,"
+                       " ItemCode TEXT COLLATE NOCASE, Unit TEXT COLLATE NOCASE, Lines INTEGER,"
+                       " Quantity REAL, PRIMARY KEY (Category, ItemCode, Unit)) WITHOUT ROWID")
+                .arg(QLatin1String(table));
+        };
+        // Over the whole history, filled by adding up each item's years (its
+        // table by year comes first, filled or worked out again just
+        // before), not every line of the years again.
+        const auto itemTotals = [&](const ItemPeriods &p, const char *years) {
+            Kept kept = itemPeriods(p, itemTotalsTable(p.table.toLatin1().constData()));
+            kept.fill = QStringLiteral("INSERT INTO %1 SELECT Category, ItemCode, Unit, sum(Lines),"
+                                       " total(Quantity) FROM %2 GROUP BY Category, ItemCode, Unit")
+                            .arg(p.table, QLatin1String(years));
+            return kept;
         };
         // SaleTaxDays: for each day (the first ten characters of
         // Sales.BillDate) and tax name, the tax on the headers of that day's
@@ -575,6 +610,18 @@ const std::vector<Kept> &kept()
                          QStringLiteral("PID"), QStringLiteral("PDate"),
                          QStringLiteral("PurchaseItems")},
                         itemYearsTable("PurchaseItemYears")),
+            // And over the whole history by item: every year there has been
+            // reads a row per item and unit, however many years there are.
+            itemTotals({QStringLiteral("SaleItemTotals"), QString(), QString(),
+                        QStringLiteral("trSaleItemTotals"), QStringLiteral("Sales"),
+                        QStringLiteral("IssueSlipNo"), QStringLiteral("BillDate"),
+                        QStringLiteral("SaleItems")},
+                       "SaleItemYears"),
+            itemTotals({QStringLiteral("PurchaseItemTotals"), QString(), QString(),
+                        QStringLiteral("trPurchaseItemTotals"), QStringLiteral("Purchase"),
+                        QStringLiteral("PID"), QStringLiteral("PDate"),
+                        QStringLiteral("PurchaseItems")},
+                       "PurchaseItemYears"),
             {QStringLiteral("PartySaleMonths"),
              QStringList{QStringLiteral(
                  "CREATE TABLE IF NOT EXISTS PartySaleMonths (CName TEXT COLLATE NOCASE,"

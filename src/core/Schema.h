@@ -116,6 +116,9 @@ QStringList retiredIndexes();
 // - `SaleItemYears`, `PurchaseItemYears`: the same for the bills' and the
 //   purchases' lines by the year of the shop's books (bookYear), keyed by
 //   item first (the stock analysis' whole years).
+// - `SaleItemTotals`, `PurchaseItemTotals`: the same over the whole history,
+//   keyed by category, item code and unit alone (the stock analysis over
+//   every year there has been).
 // - `UnbilledSlips`: the issue slips that may have no bill: each slip as it
 //   is written and each slip whose bill is removed, taken out as it is
 //   billed. It holds every pending slip; a read tests each of its few rows

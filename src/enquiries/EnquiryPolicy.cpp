@@ -290,7 +290,11 @@ EnquiryLayout itemLayout(int option, const QString &)
         layout.where = QStringLiteral("I.StockQty > 0");
         layout.dateColumn = QStringLiteral("I.ExpDate");
         layout.filters = itemFilters(QStringLiteral("I"), QStringLiteral("I.BatchNo"));
-        layout.orderBy = QStringLiteral("I.Description, I.ExpDate, I.PID");
+        // A purchase line's key (its purchase, code, batch and category) ends
+        // the order: each batch bought has its own place.
+        layout.orderBy = QStringLiteral("I.Description, I.ExpDate, I.PID, I.ItemCode, I.BatchNo,"
+                                        " I.Category");
+        layout.wholeOrder = true;
         layout.totalColumns = {12, 11};
         layout.quantityColumn = 11;
         layout.codeColumn = 5;

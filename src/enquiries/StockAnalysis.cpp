@@ -263,7 +263,7 @@ int StockAnalysis::topOf(const QString &text)
 }
 
 StockAnalysis::Query StockAnalysis::ranking(Criterion criterion, const QDate &from,
-                                            const QDate &to) const
+                                            const QDate &to, bool wholeHistory) const
 {
     const Ranking ranking = rankingOf(criterion);
     const QString direction = ranking.descending ? QStringLiteral("DESC") : QStringLiteral("ASC");
@@ -276,21 +276,31 @@ StockAnalysis::Query StockAnalysis::ranking(Criterion criterion, const QDate &fr
     const Span span(from, to);
     if (criterion != Criterion::NegativeStock && span.yearsOnly()) {
         // Whole years of the books: each item's purchases and sales read by
-        // the item from the kept sums by item and year, a few rows an item.
+        // the item from the kept sums by item and year, a few rows an item;
+        // years that hold every line there is, from the kept sums over the
+        // whole history, a row an item and unit however many years.
+        const bool oneRowAUnit = wholeHistory || span.oneYear();
         const QString kept = QStringLiteral(
             "FROM %1 K WHERE K.Category = I.Category AND K.ItemCode = I.ItemCode"
-            " AND %2 AND K.Lines > 0").arg(QStringLiteral("%1"), span.keptYears());
-        // Packs are rounded per unit: over one year an item has a row a unit
-        // and they are rounded as read; over more they are added up by unit
+            " AND %2K.Lines > 0")
+            .arg(QStringLiteral("%1"),
+                 wholeHistory ? QString() : span.keptYears() + QStringLiteral(" AND "));
+        const QString purchases =
+            wholeHistory ? QStringLiteral("PurchaseItemTotals") : QStringLiteral("PurchaseItemYears");
+        const QString sales =
+            wholeHistory ? QStringLiteral("SaleItemTotals") : QStringLiteral("SaleItemYears");
+        // Packs are rounded per unit: where an item has a row a unit they
+        // are rounded as read; over more years they are added up by unit
         // first.
-        const QString sold = span.oneYear()
+        const QString sold = oneRowAUnit
             ? QStringLiteral("SELECT sum(roundhalfeven(%1, 2)) %2")
                   .arg(packs(QStringLiteral("K.Quantity"), QStringLiteral("K.Unit")),
-                       kept.arg(QStringLiteral("SaleItemYears")))
+                       kept.arg(sales))
             : QStringLiteral("SELECT sum(Packs) FROM (SELECT roundhalfeven(%1, 2) AS Packs %2"
                              " GROUP BY K.Unit)")
                   .arg(packs(QStringLiteral("total(K.Quantity)"), QStringLiteral("K.Unit")),
-                       kept.arg(QStringLiteral("SaleItemYears")));
+                       kept.arg(sales));
+        const QVariantList years = wholeHistory ? QVariantList() : span.keptYearValues();
         return {QStringLiteral("SELECT R.Category, R.ItemCode, R.Description,"
                                " ifnull(R.Purchased, 0.0), ifnull(R.Sold, 0.0), R.Quantity, %3"
                                " FROM (SELECT I.Category, I.ItemCode, I.Description, I.Quantity,"
@@ -299,9 +309,9 @@ StockAnalysis::Query StockAnalysis::ranking(Criterion criterion, const QDate &fr
                                " WHERE R.Purchased IS NOT NULL OR R.Sold IS NOT NULL"
                                " ORDER BY 7 %4, R.Category COLLATE NOCASE,"
                                " R.ItemCode COLLATE NOCASE")
-                    .arg(kept.arg(QStringLiteral("PurchaseItemYears")), sold,
+                    .arg(kept.arg(purchases), sold,
                          QString::fromLatin1(ranking.byItem).arg(QStringLiteral("R")), direction),
-                span.keptYearValues() + span.keptYearValues()};
+                years + years};
     }
     // What each item's rows add up: a period's purchases per category, item
     // code and unit, and its sales per the same key counted in packs; or the
@@ -357,7 +367,25 @@ ActionResult StockAnalysis::fill(Criterion criterion, const QDate &from, const Q
             last = span.afterYears.addDays(-1);
         }
     }
-    const Query ranked = ranking(criterion, first, last);
+    // Whole years outside which the kept sums hold no line of a bill or a
+    // purchase (every year there has been) rank from the kept sums over the
+    // whole history, which do not grow with the years.
+    bool wholeHistory = false;
+    const Span years(first, last);
+    if (criterion != Criterion::NegativeStock && years.yearsOnly() && !years.oneYear()) {
+        const Scalar outside = save.scalar(
+            QStringLiteral("SELECT EXISTS (SELECT 1 FROM SaleItemYears WHERE Year < ?1 AND Lines > 0)"
+                           " OR EXISTS (SELECT 1 FROM SaleItemYears WHERE Year >= ?2 AND Lines > 0)"
+                           " OR EXISTS (SELECT 1 FROM PurchaseItemYears WHERE Year < ?1"
+                           " AND Lines > 0)"
+                           " OR EXISTS (SELECT 1 FROM PurchaseItemYears WHERE Year >= ?2"
+                           " AND Lines > 0)"),
+            years.years());
+        if (!save.ok())
+            return save.failed();
+        wholeHistory = outside.toInt() == 0;
+    }
+    const Query ranked = ranking(criterion, first, last, wholeHistory);
     // Rows written in the ranking's order into an emptied table take their
     // places from 1 as their keys. The rows tying with the n-th follow it,
     // so the list ends at the last row whose value is the n-th's.

@@ -13,7 +13,9 @@
 // with the n-th). One statement ranks what was bought and sold per item and
 // unit joined to the items, from the sums the file keeps by item and year of
 // the books and by month and from the lines of the days at either end (a
-// period of whole years reads a few rows an item, item by item), and writes
+// period of whole years reads a few rows an item, item by item; one that
+// holds every year there has been reads the sums kept over the whole
+// history, a row an item and unit), and writes
 // the ranking, cut, into a table of the connection keyed by place. The
 // list's pages read that table by its key, so the ranking is worked out
 // once a search however the list is paged, printed or exported; nothing of
@@ -47,8 +49,11 @@ public:
     ReportRun run(Criterion criterion, const QString &top, const QDate &from, const QDate &to);
     // Every ranked row in the ranking's order as one query: the category,
     // the code, the description, purchased, sold, the item's stock and the
-    // value ranked by.
-    Query ranking(Criterion criterion, const QDate &from, const QDate &to) const;
+    // value ranked by. `wholeHistory`: the period is whole years of the
+    // books outside which no line of a bill or a purchase is kept (fill
+    // asks), so it reads the kept sums over the whole history.
+    Query ranking(Criterion criterion, const QDate &from, const QDate &to,
+                  bool wholeHistory = false) const;
     // The ranking written anew, cut after the first `top` rows and those
     // tying with the last of them, in one transaction.
     ActionResult fill(Criterion criterion, const QDate &from, const QDate &to, int top);

@@ -320,7 +320,9 @@ void FrmItems::showGrid()
         items->setColumnAlignment(column,
                                   (figure ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
-    // A list that cannot be read shows its failure itself.
+    // A list that cannot be read shows its failure itself. Its order ends in
+    // the rowid: the last pages are read from the end.
+    items->setWholeOrder(true);
     items->setQuery(ItemStore::listQuery());
     m_list->setColumnWidths({500, 1000, 900, 2500, 800, 800, 800, 0, 0, 800, 900, 900, 1500});
 }

@@ -169,6 +169,8 @@ void FrmCashInHand::showData()
 {
     const SheetListing listing = CashSheet::listing();
     m_grid->list()->setCaptions(listing.captions);
+    // The sheets by their number, each its own: the last pages read from the end.
+    m_grid->list()->setWholeOrder(true);
     m_grid->list()->setQuery(listing.sql);
     m_grid->setColumnWidths(listing.widthsTwips);
     // The list's first row, read once here rather than at each keystroke.

@@ -128,6 +128,8 @@ void FrmPaymentMade::ShowGrid()
     m_grid->list()->setCaptions(listing.captions);
     for (int i = 0; i < listing.alignments.size(); ++i)
         m_grid->list()->setColumnAlignment(i, listing.alignments.at(i));
+    // By rowid: each row has its own place, the last pages read from the end.
+    m_grid->list()->setWholeOrder(true);
     m_grid->list()->setQuery(listing.sql, listing.values);
     // Four equal columns filling the grid's width.
     const int width = qRound(m_grid->viewport()->width() / 4.1);

@@ -240,13 +240,13 @@ VoucherListing VoucherStore::dayListing(const QDate &day) const
 {
     if (m_policy.plainListing)
         return {QStringLiteral("SELECT ChequeNo, %2, PayAmt, Description FROM %1"
-                               " WHERE %3 ORDER BY ChequeNo")
+                               " WHERE %3 ORDER BY ChequeNo, rowid")
                     .arg(m_policy.table, m_policy.partyColumn,
                          Dates::DayRange::where(QStringLiteral("PayDate"))),
                 Dates::dayRange(day).values(),
                 m_policy.dayListCaptions};
     return {QStringLiteral("SELECT ChequeNo, ChequeNo, %2, PayAmt, Description FROM %1"
-                           " WHERE %3 ORDER BY ChequeNo")
+                           " WHERE %3 ORDER BY ChequeNo, rowid")
                 .arg(m_policy.table, m_policy.partyColumn,
                      Dates::DayRange::where(QStringLiteral("PayDate"))),
             Dates::dayRange(day).values(),
@@ -257,13 +257,13 @@ VoucherListing VoucherStore::accountListing(const QString &account) const
 {
     if (m_policy.plainListing)
         return {QStringLiteral("SELECT ChequeNo, %3, PayAmt, Description FROM %1"
-                               " WHERE %2 = ? ORDER BY ChequeNo")
+                               " WHERE %2 = ? ORDER BY ChequeNo, rowid")
                     .arg(m_policy.table, m_policy.partyColumn,
                          Dates::displaySql(QStringLiteral("PayDate"))),
                 {account.trimmed()},
                 m_policy.accountListCaptions};
     return {QStringLiteral("SELECT ChequeNo, ChequeNo, %3, PayAmt, Description FROM %1"
-                           " WHERE %2 = ? ORDER BY PayDate DESC, ChequeNo DESC")
+                           " WHERE %2 = ? ORDER BY PayDate DESC, ChequeNo DESC, rowid DESC")
                 .arg(m_policy.table, m_policy.partyColumn, Dates::displaySql(QStringLiteral("PayDate"))),
             {account.trimmed()},
             m_policy.accountListCaptions};

@@ -44,7 +44,8 @@ struct StoredVoucher
 };
 
 // One listing of stored vouchers: one indexed query (no LIMIT, its own
-// ORDER BY), its values and captions. Column 0 is left for the row's
+// ORDER BY, ending in the rowid: the order is whole), its values and
+// captions. Column 0 is left for the row's
 // number, column 1 holds the voucher number (the row's key) and column 3 the
 // amount, which the listing totals. A plain listing (VoucherPolicy) has four
 // columns: the voucher number (the key), the account or the date, the amount

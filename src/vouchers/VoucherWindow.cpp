@@ -372,6 +372,7 @@ void VoucherWindow::ShowGrid()
     const VoucherListing listing = byDay ? m_store.dayListing(m_date->date())
                                          : m_store.accountListing(m_first->currentText());
     m_grid->list()->setCaptions(listing.captions);
+    m_grid->list()->setWholeOrder(true); // the listings end in the rowid
     if (m_store.policy().plainListing) {
         m_grid->list()->setColumnAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
         m_grid->list()->setColumnAlignment(3, Qt::AlignLeft | Qt::AlignVCenter);

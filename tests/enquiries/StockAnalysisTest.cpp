@@ -1,6 +1,7 @@
 #include "StockFixture.h"
 
 #include "core/Dates.h"
+#include "core/StatementTrace.h"
 #include "enquiries/StockAnalysis.h"
 #include "support/KeptTotalsCheck.h"
 
@@ -135,6 +136,11 @@ TEST_F(StockAnalysisTest, KeptSalesGiveWhatTheLinesGive)
          " VALUES (6, 'TAB', 'D1', 9, '10'), (6, 'TAB', 'A1', 2, '10'), (7, 'TAB', 'D1', 50, '10')");
     exec("INSERT INTO Sales (IssueSlipNo, BillType, BillNo, BillDate) VALUES"
          " (6, 'RETAIL', 'R6', '2026-04-20'), (2, 'RETAIL', 'R2B', '2026-05-02')");
+    // A bill without a date lies in no period: while it stands, every year
+    // there has been is not the whole history the kept totals hold.
+    exec("INSERT INTO Sales (IssueSlipNo, BillType, BillNo, BillDate) VALUES (8, 'RETAIL', 'R8', NULL)");
+    exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Quantity, Unit)"
+         " VALUES (8, 'TAB', 'A1', 40, '10')");
 
     const QDate d[][2] = {{{2026, 4, 1}, {2026, 4, 30}},  {{2026, 3, 31}, {2026, 6, 1}},
                           {{2026, 4, 15}, {2026, 5, 31}}, {{2026, 4, 2}, {2026, 4, 30}},
@@ -181,8 +187,15 @@ TEST_F(StockAnalysisTest, KeptSalesGiveWhatTheLinesGive)
     exec("DELETE FROM Sales WHERE IssueSlipNo = 7");
     exec("DELETE FROM Sales WHERE IssueSlipNo = 1");
     exec("DELETE FROM SaleItems WHERE IssueSlipNo = 1");
+    exec("DELETE FROM Sales WHERE IssueSlipNo = 8");
     same("deletions");
     EXPECT_GT(count("SaleItemMonths WHERE Quantity <> 0"), 0);
+    // Every year there has been now holds every bill: it reads the sums
+    // kept over the whole history.
+    StatementTrace trace(db());
+    ranked(C::TopSale, "1000", "WHOLESALE", QDate(2000, 1, 1), QDate(2030, 12, 31));
+    EXPECT_TRUE(trace.statements().join('\n').contains("SaleItemTotals"))
+        << trace.statements().join('\n').toStdString();
 }
 
 // A period of whole years of the books (April to March) is ranked item by
@@ -273,6 +286,10 @@ TEST_F(StockAnalysisTest, KeptPurchasesGiveWhatTheLinesGive)
     exec("INSERT INTO PurchaseItems (PID, Category, ItemCode, Quantity, Unit)"
          " VALUES (5, 'TAB', 'C1', 9, '10'), (5, 'TAB', 'A1', 2, '10')");
     exec("INSERT INTO Purchase (PID, PDate, SName) VALUES (5, '2025-06-20', 'ACME')");
+    // A purchase without a date, in no period until it goes.
+    exec("INSERT INTO Purchase (PID, PDate, SName) VALUES (9, NULL, 'ACME')");
+    exec("INSERT INTO PurchaseItems (PID, Category, ItemCode, Quantity, Unit)"
+         " VALUES (9, 'TAB', 'B1', 40, '10')");
 
     const QDate d[][2] = {{{2025, 4, 1}, {2026, 3, 31}}, {{2024, 4, 1}, {2027, 3, 31}},
                           {{2025, 3, 31}, {2026, 4, 1}}, {{2025, 4, 2}, {2026, 3, 31}},
@@ -310,6 +327,7 @@ TEST_F(StockAnalysisTest, KeptPurchasesGiveWhatTheLinesGive)
     exec("DELETE FROM Purchase WHERE PID = 4");
     exec("DELETE FROM PurchaseItems WHERE PID = 1");
     exec("DELETE FROM Purchase WHERE PID = 1");
+    exec("DELETE FROM Purchase WHERE PID = 9");
     same("deletions");
     EXPECT_GT(count("PurchaseItemYears WHERE Quantity <> 0"), 0);
 }

@@ -114,6 +114,8 @@ TEST_F(RebuildsTest, StockRefreshWorksTheKeptFiguresOutAgain)
     exec("UPDATE SaleItemYears SET Lines = Lines + 1");
     exec("UPDATE SaleTaxDays SET BillTax = BillTax + 1");
     exec("INSERT INTO SaleItemYears VALUES ('2024', 'TAB', 'GONE', 'STRIP', 1, 3)");
+    exec("UPDATE SaleItemTotals SET Lines = Lines + 1");
+    exec("INSERT INTO PurchaseItemTotals VALUES ('TAB', 'GONE', 'STRIP', 1, 3)");
     exec("UPDATE SaleDays SET NetAmount = NetAmount + 1");
     exec("INSERT INTO SaleDays VALUES ('2026-04-31', 1, 3)");
     exec("INSERT INTO SaleItemMonths VALUES ('2026-04', 'TAB', 'GONE', 'STRIP', 1, 3)");

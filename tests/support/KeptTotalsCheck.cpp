@@ -119,21 +119,26 @@ void keptTotalsFaults(Database &db, QStringList &faults)
                       .arg(row.text(0), row.text(1), Numbers::numberText(row.number(2)),
                            row.text(3), Numbers::numberText(row.number(4)), row.text(5));
     }
-    // The bills' lines by month and item, and by year and item; the
-    // purchases' lines by year and item.
+    // The bills' lines by month and item, by year and item and by item over
+    // the whole history; the purchases' lines by year and item and by item.
+    // A table over the whole history has no period column: its period is
+    // '' for every row.
     const QString billDate = QStringLiteral("S.BillDate");
     const QString purchaseDate = QStringLiteral("S.PDate");
+    const QString whole = QStringLiteral("''");
     const struct
     {
         const char *table, *column;
         QString period;
         const char *header, *lines, *key;
     } itemPeriods[] = {
-        {"SaleItemMonths", "Month", QStringLiteral("substr(ifnull(S.BillDate, ''), 1, 7)"), "Sales",
-         "SaleItems", "IssueSlipNo"},
-        {"SaleItemYears", "Year", Schema::bookYear(billDate), "Sales", "SaleItems", "IssueSlipNo"},
-        {"PurchaseItemYears", "Year", Schema::bookYear(purchaseDate), "Purchase", "PurchaseItems",
+        {"SaleItemMonths", "t.Month", QStringLiteral("substr(ifnull(S.BillDate, ''), 1, 7)"),
+         "Sales", "SaleItems", "IssueSlipNo"},
+        {"SaleItemYears", "t.Year", Schema::bookYear(billDate), "Sales", "SaleItems", "IssueSlipNo"},
+        {"SaleItemTotals", "''", whole, "Sales", "SaleItems", "IssueSlipNo"},
+        {"PurchaseItemYears", "t.Year", Schema::bookYear(purchaseDate), "Purchase", "PurchaseItems",
          "PID"},
+        {"PurchaseItemTotals", "''", whole, "Purchase", "PurchaseItems", "PID"},
     };
     for (const auto &kept : itemPeriods) {
         const Rows rows = db.select(
@@ -145,15 +150,15 @@ void keptTotalsFaults(Database &db, QStringList &faults)
                            " ifnull(L.Category, '') COLLATE NOCASE, ifnull(L.ItemCode, '') COLLATE NOCASE,"
                            " ifnull(L.Unit, '') COLLATE NOCASE)"
                            " SELECT p.Period, p.Category, p.ItemCode, p.Unit, p.N, p.Q, total(t.Lines),"
-                           " total(t.Quantity), count(t.%6) FROM p LEFT JOIN %2 t"
-                           " ON t.%6 = p.Period AND t.Category = p.Category AND t.ItemCode = p.ItemCode"
+                           " total(t.Quantity), count(t.Category) FROM p LEFT JOIN %2 t"
+                           " ON %6 = p.Period AND t.Category = p.Category AND t.ItemCode = p.ItemCode"
                            " AND t.Unit = p.Unit GROUP BY p.Period, p.Category, p.ItemCode, p.Unit"
-                           " HAVING count(t.%6) <> 1 OR p.N <> total(t.Lines)"
+                           " HAVING count(t.Category) <> 1 OR p.N <> total(t.Lines)"
                            " OR abs(p.Q - total(t.Quantity)) > ?1"
-                           " UNION ALL SELECT t.%6, t.Category, t.ItemCode, t.Unit, 0, 0, t.Lines,"
+                           " UNION ALL SELECT %6, t.Category, t.ItemCode, t.Unit, 0, 0, t.Lines,"
                            " t.Quantity, 1 FROM %2 t"
                            " WHERE (t.Lines <> 0 OR abs(t.Quantity) > ?1) AND NOT EXISTS"
-                           " (SELECT 1 FROM p WHERE t.%6 = p.Period AND t.Category = p.Category"
+                           " (SELECT 1 FROM p WHERE %6 = p.Period AND t.Category = p.Category"
                            " AND t.ItemCode = p.ItemCode AND t.Unit = p.Unit)")
                 .arg(kept.period, QLatin1String(kept.table), QLatin1String(kept.header),
                      QLatin1String(kept.lines), QLatin1String(kept.key), QLatin1String(kept.column)),

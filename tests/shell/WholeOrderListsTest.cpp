@@ -1,0 +1,83 @@
+// The lists that can grow with the shop and read their last pages from the
+// end, with their order turned round: each row has a place of its own, so a
+// list read from its end shows the rows its query gives, none twice and
+// none lost, even where rows tie on everything but their key.
+
+#include "accounts/AddressBook.h"
+#include "accounts/LedgerAccounts.h"
+#include "books/ReportList.h"
+#include "enquiries/EnquiryPolicy.h"
+#include "enquiries/EnquiryQuery.h"
+#include "support/DatabaseFixture.h"
+#include "support/WholeOrderRows.h"
+#include "vouchers/VoucherStore.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class WholeOrderListsTest : public DatabaseFixture, public ::testing::Test
+{
+};
+
+} // namespace
+
+TEST_F(WholeOrderListsTest, ListsReadFromTheEndShowTheRowsOfTheirQuery)
+{
+    // Rows that tie on every term of a list's order but its key, written out
+    // of that order.
+    for (const char *person : {"Ravi", "Asha", "Mini"})
+        exec("INSERT INTO AddressBook (companyname, state, city, ContactPerson)"
+             " VALUES ('Ravi Traders', 'Kerala', 'Kochi', ?)",
+             {QString::fromLatin1(person)});
+    for (const char *city : {"Kochi", "Thrissur", "Kollam"})
+        exec("INSERT INTO LedgerGroup (Name, GroupName, City) VALUES ('Ravi', 'Supplier', ?)",
+             {QString::fromLatin1(city)});
+    for (const double amount : {30.0, 10.0, 20.0})
+        exec("INSERT INTO Payment (ChequeNo, PayDate, Supplier, PayAmt, Description)"
+             " VALUES (7, '2026-05-03', 'Ravi', ?, 'rent')",
+             {amount});
+    // Two batches and two codes of one description, bought in one purchase
+    // with one expiry; every batch in stock.
+    exec("INSERT INTO Purchase (PID, PDate, SName) VALUES (101, '2026-04-02', 'Ravi')");
+    for (const char *code : {"P2", "P1"}) {
+        exec("INSERT INTO ItemInfo (Category, ItemCode, Description, Quantity)"
+             " VALUES ('TAB', ?, 'PARACIP 500', 10)",
+             {QString::fromLatin1(code)});
+        for (const char *batch : {"B2", "B1"}) {
+            exec("INSERT INTO PurchaseItems (PID, Category, ItemCode, BatchNo, Quantity, Unit, MRP,"
+                 " ExpDate) VALUES (101, 'TAB', ?, ?, 5, 'STRIP', 30, '2026-06-01')",
+                 {QString::fromLatin1(code), QString::fromLatin1(batch)});
+            exec("INSERT INTO LocationItem (Location, BatchNo, ItemCode, Quantity)"
+                 " VALUES ('SHOP', ?, ?, 5)",
+                 {QString::fromLatin1(batch), QString::fromLatin1(code)});
+        }
+    }
+
+    const VoucherStore payments(db(), VoucherPolicy::payment(), QStringLiteral("RETAIL"));
+    const VoucherListing day = payments.dayListing(QDate(2026, 5, 3));
+    const VoucherListing account = payments.accountListing(QStringLiteral("Ravi"));
+    const ReportRun expiry = ReportList(db(), QStringLiteral("RETAIL")).expiringBy(QDate(2026, 12, 31));
+    const EnquiryQuery suppliers =
+        EnquiryQuery::of(EnquiryPolicy::item().layout(0, QStringLiteral("RETAIL")), {});
+    const struct
+    {
+        const char *list;
+        QString sql;
+        QVariantList values;
+        int rows;
+    } lists[] = {
+        {"address book", AddressBook::listQuery(), {}, 3},
+        {"ledger accounts", LedgerAccounts::listQuery(), {}, 3},
+        {"payments of a day", day.sql, day.values, 3},
+        {"payments to an account", account.sql, account.values, 3},
+        {"expiry list", expiry.sql, expiry.values, 4},
+        {"item enquiry, supplier details", suppliers.sql, suppliers.values, 4},
+    };
+    for (const auto &l : lists) {
+        SCOPED_TRACE(l.list);
+        const QStringList queried = WholeOrderRows::asQueried(db(), l.sql, l.values);
+        EXPECT_EQ(queried.size(), l.rows) << queried.join('\n').toStdString();
+        EXPECT_EQ(WholeOrderRows::asListed(db(), l.sql, l.values), queried);
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/Database.h"
+#include "core/widgets/PagedListModel.h"
+
+#include <QStringList>
+
+// A list said to be of a whole order reads the pages of its second half from
+// the end, with its ORDER BY turned round. Where two rows tie on every term
+// the turned order may give them in the same order as the query rather than
+// the other way round, and the list then shows a row twice and loses
+// another. These read a query's rows both ways, each row its fields joined
+// by '|': as the query gives them, and as such a list of one row a page
+// shows them, its second half read from the end.
+namespace WholeOrderRows {
+
+inline QStringList asQueried(Database &db, const QString &sql, const QVariantList &values = {})
+{
+    QStringList rows;
+    const Rows read = db.select(sql, values);
+    if (!read.ok())
+        return {QStringLiteral("failed: ") + read.error()};
+    for (int r = 0; r < read.size(); ++r) {
+        QStringList fields;
+        for (int c = 0; c < read.at(r).columnCount(); ++c)
+            fields << read.at(r).text(c);
+        rows << fields.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+inline QStringList asListed(Database &db, const QString &sql, const QVariantList &values = {})
+{
+    PagedListModel list(db);
+    list.setPageSize(1);
+    list.setWholeOrder(true);
+    if (!list.setQuery(sql, values) || !list.finishCounting())
+        return {QStringLiteral("failed: ") + list.error()};
+    QStringList rows;
+    for (int r = 0; r < list.dataRowCount(); ++r) {
+        QStringList fields;
+        for (int c = 0; c < list.columnCount(); ++c)
+            fields << list.value(r, c).toString();
+        rows << fields.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+} // namespace WholeOrderRows
