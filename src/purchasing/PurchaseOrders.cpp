@@ -10,6 +10,7 @@
 #include "core/SafeText.h"
 #include "masters/ItemStore.h"
 #include "masters/ItemTerms.h"
+#include "trade/ListedLines.h"
 
 #include <algorithm>
 #include <vector>
@@ -243,19 +244,11 @@ Loaded<PurchaseOrderLines> PurchaseOrders::lines(const QString &orderNo, LineOrd
 
 QList<QStringList> PurchaseOrders::gridCells(const QList<PurchaseOrderLine> &lines)
 {
-    QList<QStringList> rows;
-    rows.reserve(lines.size());
-    int serial = 0;
-    for (const PurchaseOrderLine &line : lines)
-        rows << QStringList{QString::number(++serial),
-                            line.category,
-                            line.itemCode,
-                            line.description,
-                            Numbers::numberText(line.quantity),
-                            line.unit,
-                            Numbers::numberText(line.rate),
-                            Numbers::numberText(line.amount)};
-    return rows;
+    return numberedRows(lines, [](const PurchaseOrderLine &line) {
+        return QStringList{line.category, line.itemCode, line.description}
+               + figureCells({line.quantity}) + QStringList{line.unit}
+               + figureCells({line.rate, line.amount});
+    });
 }
 
 QStringList PurchaseOrders::totalCells(const PurchaseOrderLines &lines)

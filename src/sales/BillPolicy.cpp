@@ -107,6 +107,7 @@ BillPolicy makeRetail()
     policy.belongsHere = QStringLiteral("This bill belongs to the retail sale window.");
     policy.window = QStringLiteral("FrmSales");
     policy.searchWidths = ItemSearch::widths();
+    policy.layout = BillPolicy::retailLayout();
     return policy;
 }
 
@@ -170,6 +171,7 @@ BillPolicy makeWholesale()
     widths[ItemSearch::Stock] = 1440;
     widths[ItemSearch::Mrp] = 1440;
     policy.searchWidths = widths;
+    policy.layout = BillPolicy::wholesaleLayout();
     return policy;
 }
 

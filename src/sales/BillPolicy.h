@@ -2,6 +2,7 @@
 
 #include "core/AccountGroups.h"
 #include "sales/LinePricing.h"
+#include "trade/TradeBox.h"
 
 #include <QList>
 #include <QString>
@@ -104,6 +105,24 @@ struct BillPolicy
     // the bill's time.
     bool formDateIsDate = false;
 
+    // How the window of this kind looks, and its frames, each box placed by
+    // its object name (made by the window where the table says `Placed`):
+    // the issue slip strip `Frame1`, the party strip `FramP`, the line editor
+    // `FramItems` with its buttons in one row at `editorButtons` (its row,
+    // column and span), the totals `Frame4`, and any frame of the kind's own
+    // (the retail bill's payment).
+    struct Layout
+    {
+        TradeLook look;
+        TradeFrame slipStrip;
+        TradeFrame party;
+        TradeFrame editor;
+        TradeBox editorButtons;
+        TradeFrame totals;
+        QList<TradeFrame> own = {};
+    };
+    Layout layout;
+
     QStringList gridCaptions() const;
     QList<int> gridWidths() const;
     // One grid row of texts per line, numbered from 1; the totals row is the
@@ -128,4 +147,8 @@ struct BillPolicy
     // lines go back into stock, and a return is priced, by this rule, never
     // by the rule of the window that happens to show the bill.
     static const BillPolicy &soldBy(const QString &billType, const QString &formDate);
+
+    // The retail and the wholesale window's layouts.
+    static Layout retailLayout();
+    static Layout wholesaleLayout();
 };

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/Loaded.h"
-#include "core/widgets/OpenedWithValues.h"
 #include "sales/BillPolicy.h"
 #include "sales/SaleBill.h"
 #include "sales/SaleBillStore.h"
@@ -28,12 +27,12 @@ class TypeAheadList;
 // The bill itself (its header, lines, totals and the fields the window never
 // shows) is the SaleBill the service fills; the window writes it into its
 // boxes with their signals blocked, so nothing shown depends on one box's
-// change handling running another's.
+// change handling running another's. Laid out from BillPolicy::retail().
 //
 // Other windows open a stored bill in it by its issue slip, as the values
 // SaleSlip and ReadOnly of WindowRegistry::instance().open("FrmSales",
 // values), never by writing a box alone.
-class FrmSales : public SaleBillWindow, public OpenedWithValues
+class FrmSales : public SaleBillWindow
 {
     Q_OBJECT
 
@@ -51,23 +50,15 @@ public:
     // Clears the line editor; the discount, tax type and expiry stay.
     void BlankMe() override;
 
-    // SaleSlip, with ReadOnly: that stored bill, as OldBillByIssueSlip opens
-    // it, once "Want To Continue..." is answered Yes where the window holds
-    // a bill not saved.
-    QList<QLatin1String> valuesTaken() const override;
-    void openWith(const QVariantMap &values) override;
-
-protected:
-
 private:
-    void fieldEntered(QObject *field) override;
-    void fieldLeft(QObject *field) override;
     void buildWindow();
     void fillLists();
-    void newInvoice();
+    void newInvoice() override;
     void printBill() override;
+    void openSlip(qint64 slip, bool readOnly) override { OldBillByIssueSlip(slip, readOnly); }
+    void loadShownSlip() override { loadSlipBox(); }
     // False when the bill could not be read (the failure is shown).
-    bool loadShownSlip();
+    bool loadSlipBox();
     bool showLoaded(const Loaded<SaleBill> &loaded);
     void enterDoctor();
     void leaveDoctor();
@@ -84,11 +75,10 @@ private:
     void itemPicked(const QVariantList &fields) override;
     void takeOrderLine() override;
 
-    // The boxes into the bill, and the bill into the boxes.
+    // The boxes into the bill, and the bill into the boxes: the header's
+    // table with the bill's time and notes.
     void readFields() override;
     void showBill() override;
-    void readTotals() override;
-    void showTotals() override;
 
     // The window's own type-ahead flag: set while the patient box has the
     // focus, so a name written by a pick or a load lists nothing.
@@ -97,18 +87,15 @@ private:
     QTimeEdit *m_time = nullptr;
     QComboBox *m_doctor = nullptr;
     QLineEdit *m_patient = nullptr;
-    QLineEdit *m_age = nullptr;
-    QComboBox *m_billTo = nullptr;
-    QLineEdit *m_mobile = nullptr;
     TypeAheadList *m_patientList = nullptr;
+    // The boxes a pick in the patient list fills.
+    FieldBindings<SaleBill> m_patientBoxes{{"txtPatient", &SaleBill::patient},
+                                           {"txtAge", &SaleBill::age},
+                                           {"txtMobileNo", &SaleBill::mobileNo},
+                                           {"TxtBillTo", &SaleBill::billTo}};
 
     QPushButton *m_moveUp = nullptr;
     QPushButton *m_orderOk = nullptr;
-
-    QLineEdit *m_payment = nullptr;
-    QLineEdit *m_due = nullptr;
-    QComboBox *m_paymentAccount = nullptr;
-    QPushButton *m_fullPaid = nullptr;
 
     QPlainTextEdit *m_notes = nullptr;
 };

@@ -20,36 +20,6 @@ QFont plain(qreal points = 9.75)
     return Print::font(QStringLiteral("Arial"), points);
 }
 
-// The bill number, title and date; the company on the left, the doctor and
-// the patient on the right, framed and divided.
-void addHeader(Print::Report &report, const SaleBill &bill, const Print::CompanyProfile &company)
-{
-    Print::Band &band = report.addBand();
-    band.setHeight(2010);
-    band.addBox(QRectF(0, 0, Width, 2005));
-    band.addRule(QLineF(0, 367, Width, 367));
-    band.addRule(QLineF(5669, 367, 5669, 2005));
-
-    band.addText(QRectF(100, 50, 3000, 240), QStringLiteral("Inv. No.:") + bill.billNo, bold());
-    band.addText(QRectF(4059, 50, 1857, 285), QStringLiteral("TAX Invoice"),
-                 Print::font(QStringLiteral("Arial Black"), 9.75, true));
-    band.addText(QRectF(5916, 50, Width - 100 - 5916, 240),
-                 QStringLiteral("Date:") + Dates::display(bill.billDate) + QLatin1Char(' ')
-                     + bill.billTime,
-                 bold(), Qt::AlignRight | Qt::AlignTop);
-
-    PrintInvoice::addCompany(band, company);
-
-    band.addText(QRectF(5800, 576, Width - 100 - 5800, 240),
-                 QStringLiteral("Doctor: ") + bill.doctor, bold());
-    band.addText(QRectF(5800, 864, Width - 100 - 5800, 240),
-                 QStringLiteral("Patient: ") + bill.patient + QStringLiteral(" Age:") + bill.age
-                     + QStringLiteral(" Yrs"),
-                 bold());
-    band.addText(QRectF(5800, 1134, Width - 100 - 5800, 567),
-                 bill.billTo + QStringLiteral(", Mb:") + bill.mobileNo, bold());
-}
-
 } // namespace
 
 QString PrintInvoice::shown(std::optional<double> figure)
@@ -78,6 +48,31 @@ QString paymentLine(const BillTotals &totals)
 }
 
 } // namespace
+
+void PrintInvoice::addHeader(Print::Report &report, const SaleBill &bill,
+                             const Print::CompanyProfile &company, const Header &header)
+{
+    Print::Band &band = report.addBand();
+    band.setHeight(2010);
+    band.addBox(QRectF(0, 0, header.width, 2005));
+    band.addRule(QLineF(0, 367, header.width, 367));
+    band.addRule(QLineF(5669, header.dividerTop, 5669, 2005));
+
+    band.addText(QRectF(100, 50, header.numberWidth, 240), QStringLiteral("Inv. No.:") + bill.billNo,
+                 bold());
+    band.addText(QRectF(4059, 50, 1857, 285), QStringLiteral("TAX Invoice"),
+                 Print::font(QStringLiteral("Arial Black"), 9.75, true));
+    band.addText(header.dateBox, QStringLiteral("Date:") + Dates::display(bill.billDate) + header.time,
+                 bold(), Qt::AlignRight | Qt::AlignTop);
+
+    addCompany(band, company);
+
+    const qreal partyWidth = header.width - 100 - 5800;
+    band.addText(QRectF(5800, 576, partyWidth, 240), header.party, bold());
+    band.addText(QRectF(5800, 864, partyWidth, 240), header.partyDetail, bold());
+    band.addText(QRectF(5800, 1134, partyWidth, 567),
+                 bill.billTo + QStringLiteral(", Mb:") + bill.mobileNo, bold());
+}
 
 void PrintInvoice::addFooter(Print::Report &report, const SaleBill &bill,
                              const Print::CompanyProfile &company, const QString &terms,
@@ -181,7 +176,11 @@ Print::Report PrintInvoice::build(const SaleBill &bill, const Print::CompanyProf
                                   const QString &terms)
 {
     Print::Report report = page(QStringLiteral("Invoice"));
-    addHeader(report, bill, company);
+    addHeader(report, bill, company,
+              Header{Width, 367, 3000, QRectF(5916, 50, Width - 100 - 5916, 240),
+                     QLatin1Char(' ') + bill.billTime, QStringLiteral("Doctor: ") + bill.doctor,
+                     QStringLiteral("Patient: ") + bill.patient + QStringLiteral(" Age:") + bill.age
+                         + QStringLiteral(" Yrs")});
     InvoiceLines::addTable(report, linesOf(bill, &PrintInvoice::lineOf));
     addFooter(report, bill, company, terms, Footer{Width, 7650, true, true, 1380});
     return report;

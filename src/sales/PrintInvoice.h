@@ -54,6 +54,24 @@ public:
     static void addWordsAndTerms(Print::Band &band, double netPayable,
                                  const QString &terms);
 
+    // Where the headers of the two invoices differ: the width of the frame,
+    // where the divider starts, the room for the number, the date's box and
+    // what follows the date, and the party's two lines over the address.
+    struct Header
+    {
+        qreal width;
+        qreal dividerTop;
+        qreal numberWidth;
+        QRectF dateBox;
+        QString time;
+        QString party;
+        QString partyDetail;
+    };
+    // The number, title and date across the top; the company on the left,
+    // the party on the right of the divider, framed.
+    static void addHeader(Print::Report &report, const SaleBill &bill,
+                          const Print::CompanyProfile &company, const Header &header);
+
     // Where the footers of the two invoices differ.
     struct Footer
     {

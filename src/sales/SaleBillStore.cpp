@@ -14,6 +14,7 @@
 #include "masters/StockMoves.h"
 #include "masters/ItemTerms.h"
 #include "masters/UnitRateLookup.h"
+#include "trade/ListedLines.h"
 #include "trade/OrderBook.h"
 #include "sales/LinePricing.h"
 #include "sales/SaleReturnPair.h"
@@ -1328,6 +1329,16 @@ Loaded<std::optional<SaleBillStore::SaleOrder>> SaleBillStore::LoadSO(SaleBill &
                     std::move(lines->lines)};
     bill.doctor = order.customer;
     return Found(std::move(order));
+}
+
+QList<QStringList> SaleBillStore::orderCells(const SaleOrder &order)
+{
+    return numberedRows(order.lines, [](const SaleOrderLine &line) {
+        return QStringList{line.category, line.itemCode, line.description}
+               + figureCells({line.quantity, line.rate, line.discount, line.totalDiscount,
+                              line.amount})
+               + QStringList{line.unit};
+    });
 }
 
 ActionResult SaleBillStore::takeOrderLine(const SaleBill &bill, const SaleOrder &order, int row,

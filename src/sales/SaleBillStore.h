@@ -172,6 +172,10 @@ public:
     // LoadSO: the sale order the bill's slip draws on, with its lines; its
     // customer becomes the bill's doctor. None when SO holds no such order.
     Loaded<std::optional<SaleOrder>> LoadSO(SaleBill &bill);
+    // The order's lines as the bill's order grid shows them, numbered from 1:
+    // category, item code, description, quantity, rate, discount, total
+    // discount, total and unit.
+    static QList<QStringList> orderCells(const SaleOrder &order);
     // "^": line `row` of the order into the editor, the item fixed, with the
     // item's stock in the message, once the user agrees. Nothing without an
     // open slip (the category is emptied all the same) or without the row.

@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/Messages.h"
 #include "core/Numbers.h"
+#include "core/OpenValue.h"
 #include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/Controls.h"
 #include "core/widgets/WindowHelpers.h"
@@ -12,7 +13,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,11 +35,14 @@ using Controls::quietly;
 
 } // namespace
 
-SaleBillWindow::SaleBillWindow(AppState &state, const BillPolicy &policy, const TradeLook &look,
-                               QWidget *parent)
-    : BillWindow(state, look, QStringLiteral("Want to Exit from Sale?"), 320, parent),
-      m_state(state),
-      m_policy(policy), m_line(store().newLine())
+SaleBillWindow::SaleBillWindow(AppState &state, const BillPolicy &policy, QWidget *parent)
+    : BillWindow(state, policy.layout.look, QStringLiteral("Want to Exit from Sale?"), 320, parent),
+      m_headerBoxes{{"TxtBillNo", &SaleBill::billNo}, {"DTPDate", &SaleBill::billDate},
+                    {"CmbCustomer", &SaleBill::doctor}, {"CmbTaxType", &SaleBill::taxType}},
+      m_typedTotals{{"TxtDiscount", &BillTotals::discountPercent},
+                    {"TxtTotalDiscount", &BillTotals::discountAmount},
+                    {"TxtOctroi", &BillTotals::charges}},
+      m_state(state), m_policy(policy), m_line(store().newLine())
 {
     followDiscountPair(m_bill.discountPercentEdited, m_bill.discountAmountEdited);
 }
@@ -46,15 +52,39 @@ QGroupBox *SaleBillWindow::frame(const char *name, const QString &caption)
     return Controls::frame(name, caption);
 }
 
-void SaleBillWindow::createSlipBoxes()
+SaleBillWindow::Frames SaleBillWindow::layOutFrames()
 {
-    m_slipStrip = frame("Frame1", QStringLiteral("-::- Issue Slip -::-"));
-    m_newInvoice = Controls::button("CmdNewS", QStringLiteral("&New Invoice"));
-    m_issueSlip = Controls::lineEdit("TxtIssueSlip", 20);
-    m_issueSlip->setFocusPolicy(Qt::ClickFocus);
-    m_billNo = Controls::lineEdit("TxtBillNo", 20);
-    m_date = Controls::dateBox("DTPDate");
-    m_user = Controls::namedLabel("lblUser");
+    const BillPolicy::Layout &layout = m_policy.layout;
+    m_slipStrip = makeFrame(layout.slipStrip);
+    Frames frames;
+    frames.party = makeFrame(layout.party);
+    makeFrame(layout.editor, m_editor);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *button : {m_add, m_cancel, m_delete})
+        buttons->addWidget(button);
+    static_cast<QGridLayout *>(m_editor->layout())
+        ->addLayout(buttons, layout.editorButtons.row, layout.editorButtons.column, 1,
+                    layout.editorButtons.span);
+    frames.totals = makeFrame(layout.totals);
+    for (const TradeFrame &own : layout.own)
+        frames.own << makeFrame(own);
+
+    m_newInvoice = box<QPushButton>(QStringLiteral("CmdNewS"));
+    m_issueSlip = box<QLineEdit>(QStringLiteral("TxtIssueSlip"));
+    m_billNo = box<QLineEdit>(QStringLiteral("TxtBillNo"));
+    m_date = box<QDateEdit>(QStringLiteral("DTPDate"));
+    m_user = box<QLabel>(QStringLiteral("lblUser"));
+    m_hint = box<QLabel>(QStringLiteral("LblMessage"));
+    m_zero = box<QCheckBox>(QStringLiteral("chkZero"));
+    m_mrp = box<QLineEdit>(QStringLiteral("TxtMRP"));
+    m_discount = box<QLineEdit>(QStringLiteral("TxtDiscount"));
+    m_discountAmount = box<QLineEdit>(QStringLiteral("TxtTotalDiscount"));
+    m_taxType = box<QComboBox>(QStringLiteral("CmbTaxType"));
+    m_taxDescription = box<QLabel>(QStringLiteral("LblTax"));
+    const auto byName = [this](const QString &name) { return box(name); };
+    m_headerBoxes.attach(byName);
+    m_typedTotals.attach(byName);
+    return frames;
 }
 
 void SaleBillWindow::setChanging(bool allowed)
@@ -88,14 +118,15 @@ void SaleBillWindow::createEditorFields()
     using namespace Controls;
     createLineBoxes(QDate::currentDate());
     m_unsaved.setLineEditor(m_editor, m_description);
-    m_zero = new QCheckBox(QStringLiteral("Show &0 Qty."));
-    m_zero->setObjectName(QStringLiteral("chkZero"));
     m_add = button("CmdAdd", QStringLiteral("&Add"));
     m_cancel = button("cmdCancel", QStringLiteral("&Cancel"));
     m_delete = button("CmdDelete", QStringLiteral("Delete"));
     m_message = Controls::namedLabel("LblMsg");
     m_message->setStyleSheet(QStringLiteral("color: #800000; font-weight: bold;"));
     m_message->hide();
+    knowLineBoxes();
+    for (QWidget *part : std::initializer_list<QWidget *>{m_add, m_cancel, m_delete, m_message})
+        know(part);
 }
 
 void SaleBillWindow::createBillGrid()
@@ -105,34 +136,20 @@ void SaleBillWindow::createBillGrid()
     for (int column = 0; column < m_policy.gridColumns.size(); ++column)
         if (m_policy.gridColumns.at(column).rightAligned)
             ClassFlexGrid::setRightAlignFLEXColumns(m_grid, column, column);
+    know(m_grid);
 }
 
-void SaleBillWindow::createTotalsFields()
+void SaleBillWindow::createBottomButtons()
 {
-    using namespace Controls;
-    m_billAmount = numberEdit("TxtBillAmount");
-    m_discount = numberEdit("TxtDiscount");
-    m_discountAmount = numberEdit("TxtTotalDiscount");
-    m_taxType = typedCombo("CmbTaxType");
-    m_taxDescription = Controls::namedLabel("LblTax");
-    m_taxPercent = numberEdit("TxtTax");
-    m_taxAmount = numberEdit("TxtTotalTax");
-    m_charges = numberEdit("TxtOctroi");
-    m_netPayable = numberEdit("TxtNetPayable");
-    m_balance = numberEdit("TxtBalance");
-    for (QLineEdit *computed : {m_billAmount, m_taxPercent, m_taxAmount, m_netPayable, m_balance}) {
-        computed->setReadOnly(true);
-        computed->setFocusPolicy(Qt::NoFocus);
-    }
-    m_save = button("CmdPrint", QStringLiteral("&Save"));
-    m_exit = button("CmdExit", QStringLiteral("E&xit"));
+    m_save = Controls::button("CmdPrint", QStringLiteral("&Save"));
+    m_exit = Controls::button("CmdExit", QStringLiteral("E&xit"));
     // A click leaves the focus where it was, so a pick list still shows and
     // the click hides it, as Esc does.
     m_exit->setFocusPolicy(Qt::TabFocus);
     setCancelButton(this, m_exit);
     connect(m_exit, &QPushButton::clicked, this, &SaleBillWindow::exitClicked);
-    for (QLineEdit *box : {m_discount, m_discountAmount, m_charges})
-        connect(box, &QLineEdit::textChanged, this, &SaleBillWindow::CalGrandTotal);
+    know(m_save);
+    know(m_exit);
 }
 
 void SaleBillWindow::createSaleOrderGrid()
@@ -156,20 +173,37 @@ void SaleBillWindow::wireLineEditor(QWidget *panel)
         },
         panel, ItemSearch::captions(), ItemSearch::Serial, m_policy.searchWidths,
         [this](const QVariantList &fields) { itemPicked(fields); });
-    for (QWidget *watched : {static_cast<QWidget *>(m_editor), static_cast<QWidget *>(m_description),
-                             static_cast<QWidget *>(m_quantity),
-                             static_cast<QWidget *>(m_saleOrderGrid)})
+    know(m_itemList);
+    // The editor and the item name keep the item list under the name; the
+    // discount pair says which of its boxes drives the other.
+    for (QWidget *watched :
+         {static_cast<QWidget *>(m_editor), static_cast<QWidget *>(m_description),
+          static_cast<QWidget *>(m_saleOrderGrid), static_cast<QWidget *>(m_discount),
+          static_cast<QWidget *>(m_discountAmount)})
         watched->installEventFilter(this);
 
-    for (QLineEdit *box : {m_rate, m_lineDiscount, m_freeQty})
-        connect(box, &QLineEdit::textChanged, this, &SaleBillWindow::calculate);
-    connect(m_quantity, &QLineEdit::textChanged, this, [this] {
+    using E = BoxEvent;
+    for (const char *figure : {"TxtRate", "txtDisVal", "txtFreeQty"})
+        react(QLatin1String(figure), E::Changed, [this] { calculate(); });
+    react(QStringLiteral("TxtQuantity"), E::Changed, [this] {
         calculate();
         RemQty();
     });
-    connect(m_unit, &QComboBox::currentTextChanged, this, &SaleBillWindow::unitChanged);
-    connect(m_lineTaxType, &QComboBox::currentTextChanged, this, &SaleBillWindow::lineTaxChanged);
+    react(QStringLiteral("TxtQuantity"), E::Entered, [this] { RemQty(); });
+    react(QStringLiteral("CmbUnit"), E::Changed, [this] { unitChanged(); });
+    react(QStringLiteral("CmbmTaxType"), E::Changed, [this] { lineTaxChanged(); });
+    for (const char *typed : {"TxtDiscount", "TxtTotalDiscount", "TxtOctroi"})
+        react(QLatin1String(typed), E::Changed, [this] { CalGrandTotal(); });
+    react(QStringLiteral("CmbTaxType"), E::Changed, [this] { billTaxChanged(); });
+    react(QStringLiteral("CmbTaxType"), E::Entered, [this] {
+        m_hint->setText(kTaxHint);
+        m_hint->show();
+    });
+    react(QStringLiteral("CmbTaxType"), E::Left, [this] { m_hint->hide(); });
+    react(QStringLiteral("TxtIssueSlip"), E::Left, [this] { loadShownSlip(); });
     connect(m_zero, &QCheckBox::clicked, this, &SaleBillWindow::showZeroClicked);
+    connect(m_newInvoice, &QPushButton::clicked, this, [this] { newInvoice(); });
+    connect(m_save, &QPushButton::clicked, this, &SaleBillWindow::saveBill);
     wireLineFlows();
     connect(m_saleOrderGrid, &QTableWidget::cellDoubleClicked, this,
             &SaleBillWindow::takeOrderLine);
@@ -184,20 +218,34 @@ bool SaleBillWindow::eventFilter(QObject *watched, QEvent *event)
     return BillWindow::eventFilter(watched, event);
 }
 
-void SaleBillWindow::fieldEntered(QObject *field)
+QList<QLatin1String> SaleBillWindow::valuesTaken() const
 {
-    if (field == m_quantity) {
-        RemQty();
-    } else if (field == m_taxType) {
-        m_hint->setText(kTaxHint);
-        m_hint->show();
-    }
+    return {OpenValue::SaleSlip, OpenValue::ReadOnly};
 }
 
-void SaleBillWindow::fieldLeft(QObject *field)
+void SaleBillWindow::openWith(const QVariantMap &values)
 {
-    if (field == m_taxType)
-        m_hint->hide();
+    if (!values.contains(OpenValue::SaleSlip) || !m_unsaved.continueOver())
+        return;
+    openSlip(values.value(OpenValue::SaleSlip).toLongLong(),
+             values.value(OpenValue::ReadOnly).toBool());
+}
+
+void SaleBillWindow::readFields()
+{
+    m_bill.issueSlip = static_cast<qint64>(Numbers::leadingNumber(m_issueSlip->text()));
+    m_headerBoxes.read(m_bill);
+    readTotals();
+}
+
+void SaleBillWindow::showBill()
+{
+    quietly(m_issueSlip, m_bill.issueSlip == 0 ? QString() : QString::number(m_bill.issueSlip));
+    m_headerBoxes.show(m_bill);
+    m_user->setText(m_bill.user);
+    m_taxDescription->setText(m_bill.taxDescription);
+    ShowGrid();
+    showTotals();
 }
 
 void SaleBillWindow::CalGrandTotal()
@@ -211,22 +259,20 @@ void SaleBillWindow::readTotals()
 {
     // Only the typed boxes: the bill amount, the tax and the net payable are
     // the bill's own figures, never read back from what shows them.
-    BillTotals &t = m_bill.totals;
-    t.discountPercent = Controls::typedFigure(m_discount);
-    t.discountAmount = Controls::typedFigure(m_discountAmount);
-    t.charges = Controls::typedFigure(m_charges);
+    m_typedTotals.read(m_bill.totals);
 }
 
 void SaleBillWindow::showTotals()
 {
     const BillTotals &t = m_bill.totals;
-    Controls::showFigure(m_billAmount, t.billAmount);
-    Controls::showFigure(m_discount, t.discountPercent);
-    Controls::showFigure(m_discountAmount, t.discountAmount);
-    Controls::showFigure(m_taxPercent, t.taxPercent);
-    Controls::showFigure(m_taxAmount, t.taxAmount);
-    Controls::showFigure(m_charges, t.charges);
-    Controls::showFigure(m_netPayable, t.netPayable);
+    m_typedTotals.show(t);
+    const QList<QPair<const char *, std::optional<double>>> workedOut{
+        {"TxtBillAmount", t.billAmount},
+        {"TxtTax", t.taxPercent},
+        {"TxtTotalTax", t.taxAmount},
+        {"TxtNetPayable", t.netPayable}};
+    for (const auto &[name, figure] : workedOut)
+        Controls::showFigure(box<QLineEdit>(QLatin1String(name)), figure);
 }
 
 void SaleBillWindow::ShowGrid()
@@ -305,11 +351,13 @@ void SaleBillWindow::RemQty()
 void SaleBillWindow::unitChanged()
 {
     readLine();
-    // The rate of a sub-unit comes only while the item name is being typed.
+    // The rate of a sub-unit comes only while the item name is being typed;
+    // otherwise a line priced by the pack rule is worked out again, while a
+    // line priced in the unit as typed stands.
     if (m_searchTyping) {
         if (!readOrShow(store().unitRate(m_line)))
             return;
-    } else {
+    } else if (m_policy.pricing.packs) {
         m_line.calculate();
     }
     showLine();
@@ -339,7 +387,7 @@ void SaleBillWindow::billTaxChanged()
     if (!readOrShow(store().takeBillTax(m_bill)))
         return;
     m_taxDescription->setText(m_bill.taxDescription);
-    Controls::showFigure(m_taxPercent, m_bill.totals.taxPercent);
+    Controls::showFigure(box<QLineEdit>(QStringLiteral("TxtTax")), m_bill.totals.taxPercent);
     CalGrandTotal();
 }
 
@@ -425,20 +473,6 @@ void SaleBillWindow::LoadSO()
         return;
     m_order = *order;
     m_saleOrderFrame->setVisible(m_order.has_value());
-    QList<QStringList> rows;
-    int serial = 0;
-    if (m_order) {
-        for (const SaleOrderLine &l : m_order->lines)
-            rows << QStringList{QString::number(++serial),
-                                l.category,
-                                l.itemCode,
-                                l.description,
-                                Numbers::numberText(l.quantity),
-                                Numbers::numberText(l.rate),
-                                Numbers::numberText(l.discount),
-                                Numbers::numberText(l.totalDiscount),
-                                Numbers::numberText(l.amount),
-                                l.unit};
-    }
-    ClassFlexGrid::setGridRows(m_saleOrderGrid, rows);
+    ClassFlexGrid::setGridRows(m_saleOrderGrid, m_order ? SaleBillStore::orderCells(*m_order)
+                                                        : QList<QStringList>());
 }

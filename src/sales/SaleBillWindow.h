@@ -2,6 +2,8 @@
 
 #include "core/ActionResult.h"
 #include "core/widgets/Controls.h"
+#include "core/widgets/FieldBindings.h"
+#include "core/widgets/OpenedWithValues.h"
 #include "trade/BillWindow.h"
 #include "sales/BillPolicy.h"
 #include "sales/SaleBill.h"
@@ -17,16 +19,28 @@
 
 struct AppState;
 
-// What the retail and the wholesale bill windows share: the line editor and
-// its boxes, the bill grid, the totals boxes, the sale-order grid, and the
+// What the retail and the wholesale bill windows share: the frames laid out
+// from the policy's tables, the line editor and its boxes, the bill grid,
+// the totals boxes, the sale-order grid, the header and the typed totals
+// bound to the bill by one table each, the boxes' reactions, and the
 // handling of Add, Update, Cancel, Delete and the grid pick on the one bill
-// service under the window's policy. Each window lays the boxes out, adds
-// its own header fields and says how its header is read and shown.
-class SaleBillWindow : public BillWindow
+// service under the window's policy. Each window places the frames, adds
+// its own boxes to the tables and its own reactions.
+//
+// Other windows open a stored bill in it by its issue slip, as the values
+// SaleSlip and ReadOnly of WindowRegistry::instance().open(policy.window,
+// values), never by writing a box alone.
+class SaleBillWindow : public BillWindow, public OpenedWithValues
 {
     Q_OBJECT
 
 public:
+    // SaleSlip, with ReadOnly: that stored bill, as openSlip opens it, once
+    // "Want To Continue..." is answered Yes where the window holds a bill
+    // not saved.
+    QList<QLatin1String> valuesTaken() const override;
+    void openWith(const QVariantMap &values) override;
+
     // The totals from the boxes.
     virtual void CalGrandTotal();
     // Clears the line editor and leaves a picked line.
@@ -44,41 +58,63 @@ public:
     const SaleLineEditor &line() const { return m_line; }
 
 protected:
-    SaleBillWindow(AppState &state, const BillPolicy &policy, const TradeLook &look,
-                   QWidget *parent);
+    SaleBillWindow(AppState &state, const BillPolicy &policy, QWidget *parent);
 
     SaleBillStore store() const;
+    // The stored bill of an issue slip into the window; `readOnly` turns the
+    // slip strip, Add, Delete and Save off (setChanging).
+    virtual void openSlip(qint64 slip, bool readOnly) = 0;
+    // The slip typed into its box, opened as the box is left.
+    virtual void loadShownSlip() = 0;
+    // "&New Invoice": the next bill of the kind numbered and made ready.
+    virtual void newInvoice() = 0;
     // A frame under its object name.
     static QGroupBox *frame(const char *name, const QString &caption = {});
-    // The issue slip strip `Frame1` and the boxes both bills show in it:
-    // "&New Invoice", the slip (reached by click only), the bill number, the
-    // bill's date and the user; the window lays them out beside its own.
-    void createSlipBoxes();
+
+    // The frames of the policy's layout, made after the editor's boxes (and
+    // any box the tables place by name, known by the window): the slip
+    // strip `Frame1` (m_slipStrip), the line editor with its buttons, and
+    // these, which the window places with the grid.
+    struct Frames
+    {
+        QGroupBox *party = nullptr;
+        QGroupBox *totals = nullptr;
+        QList<QGroupBox *> own;
+    };
+    Frames layOutFrames();
+    // The header's boxes bound to the bill beside the slip (the bill number,
+    // date, party and bill tax type; a window adds its own rows before the
+    // frames are made), and the typed totals' (the discount pair and the
+    // charges; the window adds its own).
+    FieldBindings<SaleBill> m_headerBoxes;
+    FieldBindings<BillTotals> m_typedTotals;
+
     // Whether the bill shown may be changed here. A stored bill opened for
     // reading turns off Add, Delete, Save and every box of the slip strip
     // until the next New Invoice, which stays on as the way back to billing;
     // a box the window had turned off stays off.
     void setChanging(bool allowed);
 
-    // The boxes of the line editor, the bill grid and the totals, named as
-    // both windows name them; the window lays them out.
+    // The boxes of the line editor and the bill grid, named as both windows
+    // name them, and Save and Exit; the window lays them out.
     void createEditorFields();
     void createBillGrid();
-    void createTotalsFields();
+    void createBottomButtons();
     void createSaleOrderGrid();
-    // The item search over `panel`, and the wiring of the editor's boxes and
-    // buttons; after the window has laid the editor out.
+    // The item search over `panel`, and the reactions of the editor's, the
+    // slip's and the totals' boxes and buttons; after the window has laid
+    // the editor out.
     void wireLineEditor(QWidget *panel);
-    // A watched field's focus, Space in the grids, and the item list kept
-    // under the item name.
+    // Space in the sale-order grid, and the item list kept under the item
+    // name.
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void fieldEntered(QObject *field) override;
-    void fieldLeft(QObject *field) override;
 
-    // The bill into all boxes (the header boxes are read by readFields).
-    virtual void showBill() = 0;
-    virtual void readTotals();
-    virtual void showTotals();
+    // The header's boxes into the bill, with the typed totals.
+    void readFields() override;
+    // The bill into all boxes.
+    virtual void showBill();
+    void readTotals();
+    void showTotals();
     void ShowGrid();
     void readLine() override;
     void showLine() override;
@@ -96,7 +132,7 @@ protected:
     void readyNewBill(Controls::KeepText billTax);
     void showZeroClicked();
     virtual void itemPicked(const QVariantList &fields) = 0;
-    virtual void unitChanged();
+    void unitChanged();
     // The line flows' steps on the one bill service.
     ActionResult addStep() override;
     ActionResult deleteStep() override;
@@ -133,14 +169,8 @@ protected:
     QGroupBox *m_saleOrderFrame = nullptr;
     QTableWidget *m_saleOrderGrid = nullptr;
 
-    QLineEdit *m_billAmount = nullptr;
     QComboBox *m_taxType = nullptr;
     QLabel *m_taxDescription = nullptr;
-    QLineEdit *m_taxPercent = nullptr;
-    QLineEdit *m_taxAmount = nullptr;
-    QLineEdit *m_charges = nullptr;
-    QLineEdit *m_netPayable = nullptr;
-    QLineEdit *m_balance = nullptr;
     QPushButton *m_exit = nullptr;
 
 private:

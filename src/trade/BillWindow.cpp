@@ -36,6 +36,8 @@ bool BillWindow::eventFilter(QObject *watched, QEvent *event)
                 *m_percentActive = field == m_discount;
                 *m_amountActive = field == m_discountAmount;
             }
+            if (const auto entering = m_entering.find(field); entering != m_entering.end())
+                entering.value()();
             fieldEntered(field);
         },
         [this](QObject *field) {
@@ -160,6 +162,23 @@ void BillWindow::followDiscountPair(bool &percentActive, bool &amountActive)
     m_amountActive = &amountActive;
 }
 
+namespace {
+
+// `act` after what a box already runs on that event.
+void chainStep(std::function<void()> &steps, std::function<void()> act)
+{
+    if (!steps) {
+        steps = std::move(act);
+        return;
+    }
+    steps = [before = std::move(steps), act = std::move(act)] {
+        before();
+        act();
+    };
+}
+
+} // namespace
+
 void BillWindow::react(const QString &name, BoxEvent event, std::function<void()> act)
 {
     QWidget *watched = box(name);
@@ -174,10 +193,14 @@ void BillWindow::react(const QString &name, BoxEvent event, std::function<void()
         break;
     case BoxEvent::Left:
         watched->installEventFilter(this);
-        m_leaving.insert(watched, std::move(act));
+        chainStep(m_leaving[watched], std::move(act));
         break;
     case BoxEvent::Picked:
         connect(combo, &QComboBox::activated, this, std::move(act));
+        break;
+    case BoxEvent::Entered:
+        watched->installEventFilter(this);
+        chainStep(m_entering[watched], std::move(act));
         break;
     }
 }

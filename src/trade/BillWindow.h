@@ -67,7 +67,8 @@ protected:
     // two flags say which has it.
     void followDiscountPair(bool &percentActive, bool &amountActive);
 
-    // `act` on each `event` of the box of that name (a line edit or a combo).
+    // `act` on each `event` of the box of that name (a line edit or a combo);
+    // the steps of one box and event run in the order they were given.
     void react(const QString &box, BoxEvent event, std::function<void()> act);
     // What a step of the window's plain class changed, but its own parts:
     // texts, figures, parts shown and enabled, the focus, the document as
@@ -110,6 +111,7 @@ private:
     int m_listHeight;
     bool *m_percentActive = nullptr;
     bool *m_amountActive = nullptr;
-    // What runs when the focus leaves a box, by the box.
+    // What runs when the focus leaves a box, or comes into it, by the box.
     QHash<QObject *, std::function<void()>> m_leaving;
+    QHash<QObject *, std::function<void()>> m_entering;
 };

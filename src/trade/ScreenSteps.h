@@ -12,8 +12,9 @@
 
 // When a box runs a step: its text changed, typed or written by the window;
 // the focus left it for another field; an entry of its list was picked (by
-// mouse or arrow keys; typing is no pick).
-enum class BoxEvent { Changed, Left, Picked };
+// mouse or arrow keys; typing is no pick); the focus came into it from
+// another field.
+enum class BoxEvent { Changed, Left, Picked, Entered };
 
 template<typename Screen>
 struct BoxReaction

@@ -49,9 +49,41 @@ const struct
                 {&CashCount::drExp, "Dr. Exp.", "text1_11"},
                 {&CashCount::otherExp, "Other Exp.", "text1_13"}};
 
-bool beyond(CashCount::Figure figure, double most)
+// The first check `count` fails, in the order the add runs them: each note
+// count, the cash they come to above nothing, each amount, then that cash in
+// an amount's range. While the count is typed (`whole` false) only a figure
+// beyond its range either side of 0 fails: one below 0, a part of a note or
+// a text that is no number counts as it stands until the add refuses it.
+std::optional<ActionResult> firstRefusal(const CashCount &count, bool whole)
 {
-    return figure && std::abs(*figure) > most;
+    using namespace NumberRanges;
+    const auto check = [whole](std::optional<double> figure, Kind kind, double most,
+                               const QString &message,
+                               const QString &box) -> std::optional<ActionResult> {
+        if (whole)
+            return refusal({figure, kind, message, box, Presence::Optional});
+        if (figure && std::abs(*figure) > most)
+            return ActionResult::refused(message, box);
+        return std::nullopt;
+    };
+    for (int i = 0; i < CashCount::kNotes; ++i) {
+        if (whole && !noteCount(count.notes[i]))
+            return ActionResult::refused(kNoCount, countBox(i));
+        if (auto refused = check(count.notes[i], Kind::Quantity, kMostQuantity, kNoCount,
+                                 countBox(i)))
+            return refused;
+    }
+    const double counted = CashSheet::figures(count, 0).cashInHand;
+    // The counted cash cannot take the focus: the first count box does.
+    if (whole && !(counted > 0))
+        return ActionResult::refused(kNoCount, countBox(0));
+    for (const auto &amount : kAmounts) {
+        if (auto refused = check(count.*amount.figure, Kind::Amount, kMostAmount,
+                                 validMessage(QLatin1String(amount.caption)),
+                                 QLatin1String(amount.box)))
+            return refused;
+    }
+    return check(counted, Kind::Amount, kMostAmount, kNoCount, countBox(0));
 }
 
 } // namespace
@@ -115,51 +147,18 @@ CashFigures CashSheet::figures(const CashCount &count, double base)
 
 std::optional<ActionResult> CashSheet::outOfRange(const CashCount &count)
 {
-    for (int i = 0; i < CashCount::kNotes; ++i) {
-        if (beyond(count.notes[i], NumberRanges::kMostQuantity))
-            return ActionResult::refused(kNoCount, countBox(i));
-    }
-    for (const auto &amount : kAmounts) {
-        if (beyond(count.*amount.figure, NumberRanges::kMostAmount))
-            return ActionResult::refused(
-                NumberRanges::validMessage(QLatin1String(amount.caption)),
-                QLatin1String(amount.box));
-    }
-    if (beyond(figures(count, 0).cashInHand, NumberRanges::kMostAmount))
-        return ActionResult::refused(kNoCount, countBox(0));
-    return std::nullopt;
+    return firstRefusal(count, false);
 }
 
 ActionResult CashSheet::add(const CashCount &count)
 {
-    using namespace NumberRanges;
+    if (const std::optional<ActionResult> refused = firstRefusal(count, true))
+        return *refused;
     QVariantList values{Dates::toStored(count.date), money(count.receipt), money(count.payment)};
-    for (int i = 0; i < CashCount::kNotes; ++i) {
-        const std::optional<qint64> notes = noteCount(count.notes[i]);
-        if (!notes)
-            return ActionResult::refused(kNoCount, countBox(i));
-        if (const std::optional<ActionResult> refusal =
-                NumberRanges::refusal({count.notes[i], Kind::Quantity, kNoCount, countBox(i),
-                                       Presence::Optional}))
-            return *refusal;
-        values << *notes;
-    }
-    const double counted = figures(count, 0).cashInHand;
-    // The counted cash cannot take the focus: the first count box does.
-    if (!(counted > 0))
-        return ActionResult::refused(kNoCount, countBox(0));
-    for (const auto &amount : kAmounts) {
-        if (const std::optional<ActionResult> refusal = NumberRanges::refusal(
-                {count.*amount.figure, Kind::Amount,
-                 validMessage(QLatin1String(amount.caption)), QLatin1String(amount.box),
-                 Presence::Optional}))
-            return *refusal;
-    }
-    if (const std::optional<ActionResult> refusal =
-            NumberRanges::refusal(counted, Kind::Amount, kNoCount, countBox(0)))
-        return *refusal;
-    values << counted << count.remarks << money(count.expenses) << money(count.drExp)
-           << money(count.otherExp);
+    for (const CashCount::Figure &notes : count.notes)
+        values << *noteCount(notes);
+    values << figures(count, 0).cashInHand << count.remarks << money(count.expenses)
+           << money(count.drExp) << money(count.otherExp);
 
     QStringList columns{QStringLiteral("sDate"), QStringLiteral("Receipt"),
                         QStringLiteral("Payment")};

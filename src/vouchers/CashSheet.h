@@ -84,11 +84,11 @@ public:
     // (newestCount()).
     static CashFigures figures(const CashCount &count, double base);
     // The first figure of the count too large for the window to work with,
-    // refused as add() refuses it: a note count or an amount beyond its
-    // range either side of 0, or notes that come to more cash than an amount
-    // can be. The window shows this before any figure worked out from it;
-    // figures below 0 and texts that are no number show as they count, and
-    // add() refuses them.
+    // by add()'s own checks in add()'s order: a note count or an amount
+    // beyond its range either side of 0, or notes that come to more cash
+    // than an amount can be. The window shows this before any figure worked
+    // out from it; figures below 0 and texts that are no number show as they
+    // count, and add() refuses them.
     static std::optional<ActionResult> outOfRange(const CashCount &count);
 
     // Stores the count as a new sheet (several may stand on one day).

@@ -214,9 +214,16 @@ void FrmCashInHand::recalculate()
             m_text2[i + 2]->clear();
         m_balance->clear();
         m_text1[12]->clear();
-        showResult(this, *refused);
+        // Told once as the figure goes past its range, not again at each
+        // key typed on while it stays there.
+        const QString told = refused->focus + QLatin1Char('\n') + refused->message();
+        if (told != m_refusalTold) {
+            m_refusalTold = told;
+            showResult(this, *refused);
+        }
         return;
     }
+    m_refusalTold.clear();
     const CashFigures figures = CashSheet::figures(count, m_base);
     for (int i = 0; i < CashCount::kNotes; ++i)
         m_text2[i + 2]->setText(Numbers::numberText(figures.noteValues[i]));

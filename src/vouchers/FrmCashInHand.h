@@ -42,6 +42,9 @@ private:
     AppState &m_state;
     CashSheet m_sheets;
     double m_base = 0; // the counted cash of the newest stored sheet
+    // The refusal of a figure out of range last told, its box and message;
+    // empty while every figure is in range.
+    QString m_refusalTold;
 
     QDateEdit *m_date = nullptr;
     QLineEdit *m_text1[14] = {};

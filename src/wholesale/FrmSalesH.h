@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/widgets/OpenedWithValues.h"
 #include "sales/SaleBillWindow.h"
 
 #include <QString>
@@ -8,15 +7,16 @@
 class QComboBox;
 
 // "-::- Whole Sales Section -::-": the wholesale bill, one bill at a time, on
-// the one sale bill service under the wholesale policy. The bill (its header,
-// lines, totals and the fields never shown: bill type, tax mode, sale order,
-// bill-to, station, mobile, payment) is the SaleBill the service fills; the
-// window writes it into its boxes with their signals blocked.
+// the one sale bill service under the wholesale policy, laid out from it.
+// The bill (its header, lines, totals and the fields never shown: bill type,
+// tax mode, sale order, bill-to, station, mobile, payment) is the SaleBill
+// the service fills; the window writes it into its boxes with their signals
+// blocked.
 //
 // Other windows open a stored bill in it by its issue slip, as the values
 // SaleSlip and ReadOnly of WindowRegistry::instance().open("FrmSalesH",
 // values).
-class FrmSalesH : public SaleBillWindow, public OpenedWithValues
+class FrmSalesH : public SaleBillWindow
 {
     Q_OBJECT
 
@@ -34,28 +34,16 @@ public:
     // The issue slip put into TxtBillNo, opened.
     void shoOldBill();
 
-    // SaleSlip, with ReadOnly: that stored bill, as openBySlip opens it, once
-    // "Want To Continue..." is answered Yes where the window holds a bill not
-    // saved.
-    QList<QLatin1String> valuesTaken() const override;
-    void openWith(const QVariantMap &values) override;
-
-protected:
-
 private:
     void buildWindow();
-    void fieldEntered(QObject *field) override;
-    void fieldLeft(QObject *field) override;
-    void newInvoice();
+    void newInvoice() override;
     void printBill() override;
     void PrintInvoice();
-    void loadShownSlip();
+    void openSlip(qint64 slip, bool readOnly) override { openBySlip(slip, readOnly); }
+    void loadShownSlip() override;
     void enterCustomer();
     void customerChanged();
 
-    void readFields() override;
-    void showBill() override;
-    void unitChanged() override;
     void itemPicked(const QVariantList &fields) override;
 
     QComboBox *m_customer = nullptr;

@@ -11,6 +11,7 @@
 #include "masters/UnitChange.h"
 #include "masters/ItemTerms.h"
 #include "masters/UnitRateLookup.h"
+#include "trade/ListedLines.h"
 
 namespace {
 
@@ -69,20 +70,11 @@ Loaded<SaleOrderLines> SaleOrderStore::lines(const QString &orderNo)
 
 QList<QStringList> SaleOrderStore::gridCells(const SaleOrderLines &lines)
 {
-    QList<QStringList> rows;
-    int serial = 0;
-    for (const SaleOrderLine &line : lines.lines)
-        rows << QStringList{QString::number(++serial),
-                            line.category,
-                            line.itemCode,
-                            line.description,
-                            line.unit,
-                            Numbers::numberText(line.quantity),
-                            Numbers::numberText(line.rate),
-                            Numbers::numberText(line.discount),
-                            Numbers::numberText(line.totalDiscount),
-                            Numbers::numberText(line.amount)};
-    return rows;
+    return numberedRows(lines.lines, [](const SaleOrderLine &line) {
+        return QStringList{line.category, line.itemCode, line.description, line.unit}
+               + figureCells({line.quantity, line.rate, line.discount, line.totalDiscount,
+                              line.amount});
+    });
 }
 
 QStringList SaleOrderStore::totalCells(const SaleOrderLines &lines)

@@ -3,16 +3,12 @@
 #include "core/Dates.h"
 #include "core/Startup.h"
 #include "core/widgets/ReportPreview.h"
-#include "core/widgets/TypeAheadList.h"
-#include "core/widgets/WindowHelpers.h"
 #include "wholesale/SaleReturnSlip.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTableWidget>
 
 namespace {
@@ -96,8 +92,7 @@ void frmCustReplacement::loadBill(qint64 slip)
     Controls::quietly(box<QLineEdit>("txtPatient"), m_entry.bill.patient);
     box<QComboBox>("CmbCustomer")->setEditText(m_entry.bill.doctor);
     box<QComboBox>("CmbslipNo")->setEditText(m_entry.bill.billNo);
-    box<QLabel>("LblDAte")->setText(
-        m_entry.bill.date.isValid() ? Dates::display(m_entry.bill.date) : QString());
+    box<QLabel>("LblDAte")->setText(Dates::display(m_entry.bill.date));
     box<QPlainTextEdit>("lblMsg")->setPlainText(m_entry.bill.details);
     showEntry();
     ShowGrid();

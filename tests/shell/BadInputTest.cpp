@@ -215,6 +215,21 @@ TEST_F(BadInputTest, EachKindOfBoxRefusesWhatItCannotHold)
              typeKeys(w, "text1_10", "500");
              EXPECT_EQ(text(w, "text1_12"), "-500");
          }},
+        {"out of range: an expense of 1e20 told once, not again at each key of the notes"
+         " counted while it stands",
+         cashSheet,
+         [](QWidget *w) {
+             typeKeys(w, "text1_10", "1e20");
+             typeKeys(w, "text1_5", "25");
+             EXPECT_EQ(text(w, "TxtBalance"), "");
+             typeKeys(w, "text1_10", "500");
+         },
+         "Please enter a valid Expenses.", "text1_10", "SELECT * FROM CashInHand",
+         [](QWidget *w) {
+             EXPECT_EQ(text(w, "text1_5"), "25");
+             EXPECT_EQ(text(w, "TxtBalance"), "2500");
+             EXPECT_EQ(text(w, "text1_12"), "-500");
+         }},
         {"no number: a payment of 12abc", payments,
          [](QWidget *w) {
              payment(w, "12abc");
