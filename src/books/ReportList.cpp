@@ -163,7 +163,20 @@ ReportRun ReportList::run(const QString &mode, const ReportCriteria &criteria) c
 
 ReportRun ReportList::expiringBy(const QDate &to) const
 {
-    return expiry(QStringLiteral("I.ExpDate < ?"), {Dates::dayRange(to, to).after});
+    const QString after = Dates::dayRange(to, to).after;
+    // Counted through the expiry's covering index, no further than one past
+    // the few: a shop whose purchases have not expired pays nothing for
+    // walking its items. A count that fails walks them, which is always
+    // right; the list's own read then says what failed.
+    const Scalar expired =
+        m_db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM PurchaseItems"
+                                   " WHERE ExpDate < ? LIMIT ?)"),
+                    {after, kFewExpiredLines + 1});
+    // Bounded below as well ('' is below every stored date), the range is
+    // read from the expiry's index, as "&Show" reads a period.
+    if (expired.ok() && expired.hasRow() && expired.toLongLong() <= kFewExpiredLines)
+        return expiry(QStringLiteral("I.ExpDate >= ? AND I.ExpDate < ?"), {QStringLiteral(""), after});
+    return expiry(QStringLiteral("I.ExpDate < ?"), {after});
 }
 
 ReportRun ReportList::dayBook(const ReportCriteria &criteria) const

@@ -60,7 +60,13 @@ public:
     ReportRun run(const QString &mode, const ReportCriteria &criteria) const;
     // What the list shows as it opens in the expiry mode: every batch in
     // stock whose expiry is on or before `to`, whatever the From date.
+    // Where at most kFewExpiredLines purchase lines have expired by then,
+    // they are read through the expiry's index and sorted; where more have,
+    // the items are walked by name and each item's expired lines read, so
+    // a long list shows its first page without sorting them all. Either
+    // way the rows and their order are the same.
     ReportRun expiringBy(const QDate &to) const;
+    static constexpr int kFewExpiredLines = 1000;
 
     // The supplier box's names.
     Loaded<QStringList> suppliers() const;

@@ -125,6 +125,9 @@ QStringList indexStatements()
         {"ixPurchaseId", "Purchase", "PID"},
         {"ixPurchaseSupplier", "Purchase", "SName"},
         {"ixPurchaseDate", "Purchase", "PDate"},
+        // The side bar's purchases in their order (by id, date and supplier),
+        // walked with the period tested from the index itself.
+        {"ixPurchaseOrder", "Purchase", "PID, PDate, SName"},
         {"ixPurchaseItemsPurchase", "PurchaseItems", "PID, ItemCode, Category, BatchNo"},
         {"ixPurchaseItemsBatch", "PurchaseItems", "ItemCode, BatchNo"},
         // Batch stock.

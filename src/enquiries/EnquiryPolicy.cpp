@@ -434,6 +434,9 @@ EnquiryLayout sideBarPurchaseLayout(int option, const QString &businessMode)
 {
     EnquiryLayout layout = purchaseLayout(option, businessMode);
     layout.orderBy.replace(QStringLiteral("P.PDate, P.PID"), QStringLiteral("P.PID, P.PDate"));
+    // Its order is ixPurchaseOrder's: the first page walks it, rather than
+    // waiting for a year's purchase lines to be sorted.
+    layout.walksOrderIndex = true;
     return layout;
 }
 

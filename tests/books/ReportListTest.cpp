@@ -197,6 +197,29 @@ TEST_F(ReportListTest, TheExpiryListAtOpeningAndOnShow)
     EXPECT_EQ(show(ReportList::Expiry, QDate(2026, 4, 1), today.addMonths(2)),
               QStringList({next, old}));
     EXPECT_EQ(show(ReportList::Expiry, may(15), today.addMonths(2)), QStringList{next});
+
+    // As it opens, a few expired purchase lines are read through the
+    // expiry's index; past the few (sold-out batches here), the items are
+    // walked by name, each item's expired lines found through its index by
+    // expiry. Either way the same rows.
+    const auto opening = [&] {
+        const ReportRun run = list.expiringBy(today);
+        return std::make_pair(listed(run), StatementTrace::planOf(db(), run.sql).join('\n'));
+    };
+    const auto [few, fewPlan] = opening();
+    EXPECT_EQ(few, QStringList{old});
+    EXPECT_TRUE(fewPlan.contains("INDEX ixPurchaseItemsExpiryDate (ExpDate>? AND ExpDate<?)"))
+        << fewPlan.toStdString();
+    exec("INSERT INTO PurchaseItems (PID, Category, ItemCode, Unit, Quantity, MRP, ExpDate,"
+         " BatchNo) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+         " SELECT 2, 'TAB', 'A1', '10', 5, 10, '2026-03-01', 'SOLD' || i FROM n",
+         {ReportList::kFewExpiredLines});
+    const auto [many, manyPlan] = opening();
+    EXPECT_EQ(many, QStringList{old});
+    EXPECT_TRUE(manyPlan.contains("SCAN TABLE ItemInfo AS I USING INDEX ixItemInfoDescription"))
+        << manyPlan.toStdString();
+    EXPECT_TRUE(manyPlan.contains("INDEX ixPurchaseItemsExpiry (ItemCode=? AND ExpDate<?)"))
+        << manyPlan.toStdString();
 }
 
 // Each mode's statement finds its period through an index of its date
@@ -240,9 +263,4 @@ TEST_F(ReportListTest, EachModeSearchesAnIndexOfItsDateColumn)
             EXPECT_FALSE(plan.contains("GROUP BY")) << plan.toStdString();
         }
     }
-    const QString opening =
-        StatementTrace::planOf(db(), ReportList(db(), "RETAIL").expiringBy(may(15)).sql).join('\n');
-    // As it opens, the expiry is bounded above only: an item's expired lines
-    // are found through the item's index by expiry.
-    EXPECT_TRUE(opening.contains("ExpDate<?")) << opening.toStdString();
 }

@@ -330,3 +330,38 @@ TEST_F(EnquiryQueryTest, SideBarSummaryWalksItsOrderWhereOnlyThePeriodNarrowsIt)
                   QString::number(c.numbers.size()));
     }
 }
+
+// The side bar's purchases, in the order of their ids, walk the index in
+// that order over a period that nothing else narrows, testing each
+// purchase's date from the index, so a year's purchase lines are not sorted
+// before the first page (only the lines of one purchase among themselves).
+// The rows are those the period holds, by id whatever their dates, the same
+// as the count's, which finds them by the date's index.
+TEST_F(EnquiryQueryTest, SideBarPurchasesWalkTheirOrderWhereOnlyThePeriodNarrowsThem)
+{
+    addPurchases();
+    // An older id dated after the others, and one outside the period.
+    exec("INSERT INTO Purchase (PID, PDate, SName, InvNo) VALUES (99, '2026-04-04', 'Zen', 'INV-0'),"
+         " (98, '2026-05-04', 'Zen', 'INV-9')");
+    exec("INSERT INTO PurchaseItems (PID, Category, ItemCode, Quantity, BatchNo, Unit) VALUES"
+         " (99, 'TAB', 'C9', 1, 'B9', 'STRIP'), (99, 'TAB', 'P1', 1, 'B8', 'STRIP'),"
+         " (98, 'TAB', 'P1', 1, 'B7', 'STRIP')");
+    const EnquiryCriteria april = period(QDate(2026, 4, 1), QDate(2026, 4, 30));
+    for (const EnquiryMode mode : {EnquiryMode::Summary, EnquiryMode::Details}) {
+        const EnquiryLayout sideBar =
+            EnquiryPolicy::sideBarPurchases().layout(mode, QStringLiteral("RETAIL"));
+        SCOPED_TRACE(sideBar.exportName.toStdString() + " " + sideBar.orderBy.toStdString());
+        const EnquiryQuery query = EnquiryQuery::of(sideBar, april);
+        const QString listing = rows("EXPLAIN QUERY PLAN " + query.sql, query.values).join('\n');
+        EXPECT_TRUE(listing.contains("ixPurchaseOrder") && !listing.contains("B-TREE FOR ORDER BY"))
+            << listing.toStdString();
+        EXPECT_EQ(rows(query.sql, query.values), rows(query.countSql, query.values));
+        QStringList ids;
+        for (const QString &row : listed(sideBar, april))
+            ids << row.section(QLatin1Char('|'), 1, 1);
+        ids.removeDuplicates();
+        // 103 has no line to list in the details.
+        EXPECT_EQ(ids, mode == EnquiryMode::Summary ? QStringList({"99", "101", "102", "103"})
+                                                    : QStringList({"99", "101", "102"}));
+    }
+}
