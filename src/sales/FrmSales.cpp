@@ -187,15 +187,7 @@ void FrmSales::fillLists()
 
 bool FrmSales::hideShownList()
 {
-    if (SaleBillWindow::hideShownList())
-        return true;
-    if (!m_patientList->isVisible())
-        return false;
-    const bool hadFocus = m_patientList->hasFocus();
-    m_patientList->hide();
-    if (hadFocus)
-        m_patient->setFocus();
-    return true;
+    return SaleBillWindow::hideShownList() || hideList(m_patientList, m_patient);
 }
 
 void FrmSales::newInvoice()

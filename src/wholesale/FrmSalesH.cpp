@@ -54,9 +54,6 @@ FrmSalesH::FrmSalesH(AppState &state, QWidget *parent)
 void FrmSalesH::buildWindow()
 {
     createEditorFields();
-    for (QLineEdit *box : {m_quantity, m_freeQty, m_rate, m_lineDiscount, m_lineDiscountAmount,
-                           m_lineTaxAmount, m_lineTotal})
-        box->setMaxLength(7);
     createBillGrid();
     createBottomButtons();
     const Frames frames = layOutFrames();

@@ -321,3 +321,29 @@ TEST_F(FrmSalesHTest, YesPrintsTheInvoiceAndShowsIt)
         preview->grab().save(shot);
     }
 }
+
+// A figure typed past seven places reaches the bill whole: a rate of
+// 12345678 is that rate, never 1234567, and a quantity past its range is
+// refused, never stored as its first seven figures.
+TEST_F(FrmSalesHTest, AFigureTypedPastSevenPlacesIsTakenWhole)
+{
+    FrmSalesH &window = openActive();
+    addTwelve(window);
+    search("amo");
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QTest::keyClick(list(), Qt::Key_Return);
+    settle();
+    for (const char *box : {"TxtRate", "TxtQuantity"}) {
+        child(&window, box)->setFocus(Qt::TabFocusReason);
+        settle();
+        QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(focused(), "12345678");
+        settle();
+        EXPECT_EQ(text(&window, box), "12345678") << box;
+    }
+    EXPECT_EQ(window.line().rate.value_or(0), 12345678.0);
+    click(&window, "CmdAdd");
+    settle();
+    EXPECT_EQ(m_messages.lastShown(), "Please enter quantity data");
+    EXPECT_EQ(count("SaleItems"), 0);
+}

@@ -56,14 +56,14 @@ void LineEditorBoxes::placeItemList(int tallest)
                             qMax(120, qMin(tallest, m_itemList->parentWidget()->height() - top)));
 }
 
-bool LineEditorBoxes::hideItemList()
+bool LineEditorBoxes::hideList(QWidget *list, QWidget *typedIn)
 {
-    if (!m_itemList->isVisible())
+    if (!list->isVisible())
         return false;
-    const bool hadFocus = m_itemList->hasFocus();
-    m_itemList->hide();
+    const bool hadFocus = list->hasFocus();
+    list->hide();
     if (hadFocus)
-        m_description->setFocus();
+        typedIn->setFocus();
     return true;
 }
 

@@ -49,7 +49,9 @@ protected:
     void placeItemList(int tallest);
     // Hides a shown pick list, giving the item name back a focus the list had.
     // False when no list showed, so Esc or Exit goes on to close the window.
-    bool hideItemList();
+    bool hideItemList() { return hideList(m_itemList, m_description); }
+    // The same for any pick list and the box it lists for.
+    static bool hideList(QWidget *list, QWidget *typedIn);
     // The item name takes the focus and lists its text again, after the list's
     // mode (stock only, or all) changed.
     void searchAgain();
