@@ -204,6 +204,7 @@ void FrmStocKRegister::showItem()
         return;
     }
     const auto fill = [](PagedList *list, const StockRegister::Query &lines) {
+        list->list()->setWholeOrder(true);
         if (list->list()->setQuery(lines.sql, lines.values)) {
             list->list()->setCaptions(StockRegister::lineCaptions());
             list->setColumnWidths(StockRegister::lineWidths());

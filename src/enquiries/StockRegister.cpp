@@ -141,14 +141,16 @@ namespace {
 
 // An item's lines of one kind of document with their headers, as both lists
 // show them: the header's date and number, then the line's MRP, quantity,
-// unit and batch, by date and the document's key.
+// unit and batch, by date and the document's key, then the line's and the
+// header's rowids (a line joins each header of its key): each row has a
+// place of its own, so the lists read their last pages from the end.
 StockRegister::Query itemLines(const QString &from, const QString &date, const QString &number,
                                const QString &key, const QString &category,
                                const QString &itemCode)
 {
     return {QStringLiteral("SELECT '' AS Sr, %1 AS Date, %2 AS BillNo, L.MRP, L.Quantity, L.Unit,"
                            " L.BatchNo %3 WHERE L.ItemCode = ? AND L.Category = ?"
-                           " ORDER BY %4, %5, L.rowid")
+                           " ORDER BY %4, %5, L.rowid, H.rowid")
                 .arg(Dates::displaySql(date), number, from, date, key),
             {itemCode.trimmed(), category.trimmed()}};
 }

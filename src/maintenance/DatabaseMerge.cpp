@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -63,6 +64,20 @@ std::vector<Value> everyColumnStored(const char *table)
             values.push_back(stored(column.name));
     }
     return values;
+}
+
+// The columns named, then every other column of the table as stored: a
+// column a policy adds to a line's table comes along unnamed.
+std::vector<Value> withTheRest(const char *table, std::vector<Value> named)
+{
+    for (const Value &column : everyColumnStored(table)) {
+        const bool listed = std::any_of(named.begin(), named.end(), [&column](const Value &n) {
+            return n.column.compare(column.column, Qt::CaseInsensitive) == 0;
+        });
+        if (!listed)
+            named.push_back(column);
+    }
+    return named;
 }
 
 // A piece of work between two looks at the clock: short enough that the
@@ -130,20 +145,22 @@ const std::vector<DatabaseMerge::Stage> &DatabaseMerge::stages()
         // A return line is there when its bill's slip, its item and its batch
         // are, as the return window counts a line already returned.
         Stage saleReturns = stageOf(4, "Cust_Replacement", "IssueSlipNo");
-        saleReturns.columns = {stored("IssueSlipNo"), trimmed("BatchNo"), trimmed("ItemCode"),
-                               trimmed("Unit"),       stored("Quantity"), stored("Rate"),
-                               trimmed("Discount"),   stored("TotalDis"), trimmed("Customer"),
-                               trimmed("Rep_Date"),   stored("Total")};
+        saleReturns.columns = withTheRest(
+            "Cust_Replacement",
+            {stored("IssueSlipNo"), trimmed("BatchNo"), trimmed("ItemCode"), trimmed("Unit"),
+             stored("Quantity"), stored("Rate"), trimmed("Discount"), stored("TotalDis"),
+             trimmed("Customer"), trimmed("Rep_Date"), stored("Total")});
         saleReturns.keys = {number("IssueSlipNo"), trimmed("ItemCode"), trimmed("BatchNo")};
         stages.push_back(saleReturns);
 
         Stage purchaseReturns = stageOf(5, "Comp_Replacement", "IssueSlipNo");
-        purchaseReturns.columns = {
-            stored("SR"),        trimmed("Rep_Date"), trimmed("Supplier"), trimmed("IssueSlipNo"),
-            trimmed("Batch"),    trimmed("ItemCode"), trimmed("Unit"),     stored("Quantity"),
-            stored("MRP"),       stored("Rate"),      stored("Discount"),  stored("TotalDis"),
-            trimmed("TaxType"),  stored("TaxAmt"),    stored("Total"),     trimmed("Remarks"),
-            trimmed("Exp")};
+        purchaseReturns.columns = withTheRest(
+            "Comp_Replacement",
+            {stored("SR"), trimmed("Rep_Date"), trimmed("Supplier"), trimmed("IssueSlipNo"),
+             trimmed("Batch"), trimmed("ItemCode"), trimmed("Unit"), stored("Quantity"),
+             stored("MRP"), stored("Rate"), stored("Discount"), stored("TotalDis"),
+             trimmed("TaxType"), stored("TaxAmt"), stored("Total"), trimmed("Remarks"),
+             trimmed("Exp")});
         purchaseReturns.keys = {trimmed("IssueSlipNo"), trimmed("ItemCode"), trimmed("Batch")};
         stages.push_back(purchaseReturns);
 

@@ -70,6 +70,7 @@ void PurchaseReturnEntry::clear()
     taxAmount.reset();
     total.reset();
     taxed = false;
+    carried.clear();
 }
 
 void PurchaseReturnEntry::take(const PurchaseReturnPick &picked)
@@ -200,22 +201,23 @@ PurchaseReturns::Query PurchaseReturns::searchFor(const QString &supplier, const
 
 PurchaseReturnPick PurchaseReturns::pickOf(const QVariantList &fields)
 {
-    const auto field = [&fields](int column) {
-        return column < fields.size() ? fields.at(column) : QVariant();
-    };
+    // The pick's fields by the columns that hold them; a column the row
+    // lacks reads empty.
+    using P = PurchaseReturnPick;
+    static const std::pair<QString P::*, int> texts[] = {
+        {&P::invoice, InvNo}, {&P::category, Category}, {&P::itemCode, ItemCode},
+        {&P::description, Description}, {&P::unit, Pack}, {&P::batchNo, Batch}};
+    static const std::pair<QDate P::*, int> days[] = {{&P::invoiceDate, PurDateStored},
+                                                      {&P::expiry, ExpiryStored}};
+    static const std::pair<double P::*, int> figures[] = {
+        {&P::stock, Stock}, {&P::mrp, Mrp}, {&P::rate, Rate}, {&P::discount, DiscPercent}};
     PurchaseReturnPick pick;
-    pick.invoice = field(InvNo).toString();
-    pick.invoiceDate = Dates::fromStored(field(PurDateStored).toString());
-    pick.category = field(Category).toString();
-    pick.itemCode = field(ItemCode).toString();
-    pick.description = field(Description).toString();
-    pick.unit = field(Pack).toString();
-    pick.batchNo = field(Batch).toString();
-    pick.expiry = Dates::fromStored(field(ExpiryStored).toString());
-    pick.stock = field(Stock).toDouble();
-    pick.mrp = field(Mrp).toDouble();
-    pick.rate = field(Rate).toDouble();
-    pick.discount = field(DiscPercent).toDouble();
+    for (const auto &[field, column] : texts)
+        pick.*field = fields.value(column).toString();
+    for (const auto &[field, column] : days)
+        pick.*field = Dates::fromStored(fields.value(column).toString());
+    for (const auto &[field, column] : figures)
+        pick.*field = fields.value(column).toDouble();
     return pick;
 }
 
@@ -273,6 +275,9 @@ ActionResult PurchaseReturns::makeReturn(PurchaseReturnEntry &entry, const Ask &
             discountTaxTotalRefusal(entry.discountPercent, entry.discountAmount, entry.taxAmount,
                                     entry.total, QStringLiteral("TxtTotalCost")))
         return *refusal;
+    if (const std::optional<ActionResult> refusal =
+            Carried::refusal(m_policy.carried, entry.carried, m_policy.frames))
+        return *refusal;
     const qint64 slip = slipNumber(entry.slip);
     if (slip <= 0)
         return ActionResult::refused(QStringLiteral("Please Enter Valid Slip No.!"),
@@ -316,15 +321,21 @@ ActionResult PurchaseReturns::makeReturn(PurchaseReturnEntry &entry, const Ask &
     Save save(m_db, kNotSaved);
     // The row keeps what left the batch (the whole batch, a share of a pack
     // included, where the return took it all), as the stock register counts it.
-    if (!save.exec(QStringLiteral("INSERT INTO Comp_Replacement (SR, Rep_Date, Supplier,"
-                                  " IssueSlipNo, Batch, ItemCode, Unit, Quantity, MRP, Rate,"
-                                  " Discount, TotalDis, TaxType, TaxAmt, Total, Remarks, Exp)"
-                                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {slip, Dates::toStored(entry.date), entry.supplier, pick.invoice, batchNo,
-                    itemCode, entry.unit, quantity, counted(entry.mrp), counted(entry.rate),
-                    counted(entry.discountPercent), counted(entry.discountAmount), entry.taxType,
-                    counted(entry.taxAmount), counted(entry.total), entry.remarks,
-                    Dates::toStored(entry.expiry)}))
+    const Carried::Insert insert = Carried::insert(
+        QStringLiteral("Comp_Replacement"),
+        {QStringLiteral("SR"), QStringLiteral("Rep_Date"), QStringLiteral("Supplier"),
+         QStringLiteral("IssueSlipNo"), QStringLiteral("Batch"), QStringLiteral("ItemCode"),
+         QStringLiteral("Unit"), QStringLiteral("Quantity"), QStringLiteral("MRP"),
+         QStringLiteral("Rate"), QStringLiteral("Discount"), QStringLiteral("TotalDis"),
+         QStringLiteral("TaxType"), QStringLiteral("TaxAmt"), QStringLiteral("Total"),
+         QStringLiteral("Remarks"), QStringLiteral("Exp")},
+        {slip, Dates::toStored(entry.date), entry.supplier, pick.invoice, batchNo, itemCode,
+         entry.unit, quantity, counted(entry.mrp), counted(entry.rate),
+         counted(entry.discountPercent), counted(entry.discountAmount), entry.taxType,
+         counted(entry.taxAmount), counted(entry.total), entry.remarks,
+         Dates::toStored(entry.expiry)},
+        m_policy.carried, entry.carried);
+    if (!save.exec(insert.sql, insert.values))
         return save.failed();
     if (!StockMoves::move(save, pick.category, itemCode, batchNo, -quantity))
         return save.failed();

@@ -3,6 +3,8 @@
 #include "core/ActionResult.h"
 #include "core/Database.h"
 #include "core/Loaded.h"
+#include "core/NamedFields.h"
+#include "trade/ReturnPolicy.h"
 #include "trade/ReturnedGoods.h"
 
 #include <QDate>
@@ -57,9 +59,12 @@ struct PurchaseReturnEntry : ReturnedGoods
     // tax and the total then show with two places.
     bool taxed = false;
     QString remarks;
+    // The fields the policy adds to a return line (ReturnPolicy::carried).
+    NamedFields carried;
 
-    // Empties the line: the picked batch and the boxes a return fills; the
-    // date, the slip, the supplier, the remark and the expiry stay.
+    // Empties the line: the picked batch, the boxes a return fills and the
+    // fields the policy adds; the date, the slip, the supplier, the remark
+    // and the expiry stay.
     void clear();
     // Puts a picked batch into the boxes, its whole stock (at two decimals)
     // as the quantity.
@@ -76,10 +81,14 @@ struct PurchaseReturnEntry : ReturnedGoods
 // of a purchased batch, recorded on numbered return slips. A return writes
 // its Comp_Replacement row and lowers the batch's stock and the item's
 // running stock, all in one transaction; it posts nothing to the accounts.
+// The fields the policy adds to a return line are written with it.
 class PurchaseReturns
 {
 public:
-    explicit PurchaseReturns(Database &db) : m_db(db) {}
+    explicit PurchaseReturns(Database &db, ReturnPolicy policy = ReturnPolicy::purchase())
+        : m_db(db), m_policy(std::move(policy))
+    {
+    }
 
     // The slip numbers in use, ascending.
     Loaded<QStringList> slips();
@@ -177,7 +186,8 @@ public:
     using Ask = std::function<bool(const QString &question)>;
     // Returns the picked line: refused without a picked batch, with a
     // quantity not above 0 or above the batch's stock when picked, with a
-    // slip text that is no number, and when the slip already holds this
+    // figure out of its range (those the policy adds last), with a slip text
+    // that is no number, and when the slip already holds this
     // invoice, item and batch (the line is then emptied). Then asks; on Yes
     // writes the return row and lowers the batch and the item by the
     // quantity at two decimals, in one transaction. A quantity that reads at
@@ -188,4 +198,5 @@ public:
 
 private:
     Database &m_db;
+    const ReturnPolicy m_policy;
 };

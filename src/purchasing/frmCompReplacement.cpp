@@ -26,8 +26,9 @@ FieldBindings<PurchaseReturnEntry> bindings()
 
 } // namespace
 
-frmCompReplacement::frmCompReplacement(AppState &state, QWidget *parent)
-    : TradeEntryWindow(state, ReturnPolicy::purchase().look, parent), BoundEntry(bindings())
+frmCompReplacement::frmCompReplacement(AppState &state, QWidget *parent, ReturnPolicy policy)
+    : TradeEntryWindow(state, policy.look, parent), BoundEntry(bindings(), policy.carried),
+      m_policy(std::move(policy))
 {
     for (const TradeFrame &frame : m_policy.frames)
         addFrame(frame);

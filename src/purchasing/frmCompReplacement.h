@@ -6,8 +6,6 @@
 #include "trade/ReturnPolicy.h"
 #include "trade/TradeEntryWindow.h"
 
-class PagedList;
-
 // "Purchase Return": goods sent back to a supplier out of a purchased batch,
 // gathered on numbered return slips. A batch is found by its item's
 // description among the supplier's purchases, picked, and returned with
@@ -19,7 +17,9 @@ class frmCompReplacement : public TradeEntryWindow, protected BoundEntry<Purchas
     Q_OBJECT
 
 public:
-    explicit frmCompReplacement(AppState &state, QWidget *parent = nullptr);
+    // Another policy is the purchase return with more fields on its lines.
+    explicit frmCompReplacement(AppState &state, QWidget *parent = nullptr,
+                                ReturnPolicy policy = ReturnPolicy::purchase());
 
     // Lists slip `slip` in ListView1 and the supplier's returns in
     // ListView2.
@@ -40,9 +40,9 @@ private:
     void slipChosen(bool withDate = true);
     void newSlip();
     void makeReturn();
-    PurchaseReturns returns() const { return PurchaseReturns(state().db()); }
+    PurchaseReturns returns() const { return PurchaseReturns(state().db(), m_policy); }
 
-    const ReturnPolicy m_policy = ReturnPolicy::purchase();
+    const ReturnPolicy m_policy;
     PagedList *m_slipLines = nullptr;
     PagedList *m_supplierLines = nullptr;
     TypeAheadList *m_batches = nullptr;

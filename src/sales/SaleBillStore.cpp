@@ -1319,23 +1319,14 @@ Loaded<std::optional<SaleBillStore::SaleOrder>> SaleBillStore::LoadSO(SaleBill &
         return head.failure<Found>();
     if (!head->has_value())
         return Found();
-    const Loaded<Rows> rows = orders.lines(number, QStringLiteral("p.rowid"));
-    if (!rows.ok())
-        return rows.failure<Found>();
+    Loaded<SaleOrderLines> lines =
+        SaleOrderLines::read(orders, number, AmountRules::Rounding::HalfEven);
+    if (!lines.ok())
+        return lines.failure<Found>();
     const OrderHeaderRow &header = **head;
     const qsizetype location = policy.headerExtras.indexOf(QStringLiteral("Location"));
-    SaleOrder order{header.orderNo, header.party, header.extras.value(location).toString(), {}};
-    for (int r = 0; r < rows->size(); ++r) {
-        const Row row = rows->at(r);
-        const double quantity = row.number(QStringLiteral("Quantity"));
-        const double rate = row.number(QStringLiteral("Rate"));
-        const double totalDiscount = row.number(QStringLiteral("TotalDis"));
-        const AmountRules::Figures figures = AmountRules::storedSaleOrderLine(
-            quantity, rate, totalDiscount, AmountRules::Rounding::HalfEven);
-        order.lines.push_back({row.text(0), row.text(1), row.text(2), quantity, rate,
-                               row.number(QStringLiteral("Discount")), totalDiscount,
-                               figures.total, row.text(QStringLiteral("Unit"))});
-    }
+    SaleOrder order{header.orderNo, header.party, header.extras.value(location).toString(),
+                    std::move(lines->lines)};
     bill.doctor = order.customer;
     return Found(std::move(order));
 }
@@ -1345,7 +1336,7 @@ QList<QStringList> SaleBillStore::orderCells(const SaleOrder &order)
     return numberedRows(order.lines, [](const SaleOrderLine &line) {
         return QStringList{line.category, line.itemCode, line.description}
                + figureCells({line.quantity, line.rate, line.discount, line.totalDiscount,
-                              line.total})
+                              line.amount})
                + QStringList{line.unit};
     });
 }

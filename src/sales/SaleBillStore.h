@@ -5,6 +5,7 @@
 #include "sales/BillPolicy.h"
 #include "sales/SaleBill.h"
 #include "sales/SaleLineEditor.h"
+#include "trade/SaleOrderLines.h"
 
 #include <QString>
 #include <QStringList>
@@ -161,18 +162,6 @@ public:
     // every table as it was and is titled "Error". The bill stays as shown.
     ActionResult save(SaleBill &bill);
 
-    struct SaleOrderLine
-    {
-        QString category;
-        QString itemCode;
-        QString description;
-        double quantity = 0;
-        double rate = 0;
-        double discount = 0;
-        double totalDiscount = 0;
-        double total = 0;
-        QString unit;
-    };
     struct SaleOrder
     {
         QString number;

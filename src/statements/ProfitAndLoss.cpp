@@ -208,6 +208,9 @@ ReportRun ProfitAndLoss::list(const Listing &listing)
         run.values = {AccountGroups::profitAndLossDetailGroups().contains(listing.group)
                           ? QVariant(listing.group)
                           : QVariant()};
+        // A posting's rowid ends the order: the last pages of years of
+        // postings are read from the index's end.
+        run.wholeOrder = true;
         break;
     case Kind::None:
         break;

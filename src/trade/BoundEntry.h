@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/widgets/FieldBindings.h"
+#include "trade/CarriedFields.h"
 #include "trade/TradeEntryWindow.h"
 
 // The struct a trade-entry window keeps its boxes in, bound to them by one
@@ -11,6 +12,16 @@ class BoundEntry
 {
 protected:
     explicit BoundEntry(FieldBindings<Entry> bindings) : m_bindings(std::move(bindings)) {}
+    // The window's table and a row for each field its policy adds to a line,
+    // held by column in the entry's `carried`.
+    BoundEntry(FieldBindings<Entry> bindings, const QList<CarriedField> &carried)
+        : m_bindings(std::move(bindings))
+    {
+        using Named = typename FieldBindings<Entry>::Named;
+        for (const CarriedField &field : carried)
+            m_bindings.add({QString::fromLatin1(field.box),
+                            Named{&Entry::carried, field.column, field.figure.has_value()}});
+    }
 
     // Finds the bound boxes among the window's, once it has made them.
     void bindBoxes(const TradeEntryWindow *window)

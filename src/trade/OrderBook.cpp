@@ -98,8 +98,7 @@ Loaded<Rows> OrderBook::lines(const QString &orderNo, const QString &orderBy)
     QString extras;
     for (const QString &column : m_policy.lineExtras)
         extras += QStringLiteral(", p.") + column;
-    for (const OrderPolicy::CarriedField &field : m_policy.carried)
-        extras += QStringLiteral(", p.") + field.column;
+    extras += Carried::selected(m_policy.carried, QStringLiteral("p"));
     return m_db.read(QStringLiteral("The order's lines could not be read."),
                      QStringLiteral("SELECT p.Category, p.ItemCode,"
                                     " (SELECT Description FROM ItemInfo"
@@ -112,18 +111,7 @@ Loaded<Rows> OrderBook::lines(const QString &orderNo, const QString &orderBy)
 
 NamedFields OrderBook::carriedOf(const Row &line) const
 {
-    NamedFields carried;
-    int column = 6 + int(m_policy.lineExtras.size());
-    for (const OrderPolicy::CarriedField &field : m_policy.carried) {
-        if (!field.figure)
-            carried.insert(field.column, line.text(column));
-        else if (line.isNull(column))
-            carried.insert(field.column, std::optional<double>());
-        else
-            carried.insert(field.column, std::optional<double>(line.number(column)));
-        ++column;
-    }
-    return carried;
+    return Carried::read(m_policy.carried, line, 6 + int(m_policy.lineExtras.size()));
 }
 
 Loaded<QStringList> OrderBook::categories()
@@ -178,21 +166,7 @@ std::optional<ActionResult> OrderBook::lineRefusal(const OrderPolicy &policy,
     if (more)
         if (std::optional<ActionResult> refused = refusal(*more))
             return refused;
-    for (const OrderPolicy::CarriedField &field : policy.carried) {
-        if (!field.figure)
-            continue;
-        std::optional<double> figure;
-        if (const auto held = line.carried.constFind(field.column); held != line.carried.cend())
-            if (const auto *typed = std::get_if<std::optional<double>>(&*held))
-                figure = *typed;
-        if (!figure)
-            continue;
-        if (std::optional<ActionResult> refused =
-                refusal(*figure, *field.figure,
-                        validMessage(policy.captionOf(field.box)), QString::fromLatin1(field.box)))
-            return refused;
-    }
-    return std::nullopt;
+    return Carried::refusal(policy.carried, line.carried, policy.frames);
 }
 
 std::optional<QDate> OrderBook::storedDate(Save &save, const QString &orderNo)
@@ -234,20 +208,9 @@ bool OrderBook::insertLine(Save &save, const QString &orderNo, const OrderLineRo
     QVariantList values{orderNo, line.category, line.itemCode, line.quantity, line.rate,
                         line.unit};
     values << line.extras;
-    for (const OrderPolicy::CarriedField &field : m_policy.carried) {
-        columns << field.column;
-        const FieldValue value = line.carried.value(field.column);
-        if (const auto *text = std::get_if<QString>(&value))
-            values << trimBlanks(*text);
-        else if (const auto *figure = std::get_if<std::optional<double>>(&value); figure && *figure)
-            values << **figure;
-        else
-            values << QVariant();
-    }
-    return save.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                         .arg(m_policy.linesTable, columns.join(QStringLiteral(", ")),
-                              marks(columns.size())),
-                     values);
+    const Carried::Insert insert =
+        Carried::insert(m_policy.linesTable, columns, values, m_policy.carried, line.carried);
+    return save.exec(insert.sql, insert.values);
 }
 
 bool OrderBook::deleteLine(Save &save, const QString &orderNo, const QString &category,

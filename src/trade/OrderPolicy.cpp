@@ -2,17 +2,7 @@
 
 QString OrderPolicy::captionOf(const char *box) const
 {
-    for (const TradeFrame &frame : frames)
-        for (const TradeBox &placed : frame.boxes)
-            if (qstrcmp(placed.name, box) == 0) {
-                QString caption = placed.caption;
-                caption.remove(QLatin1Char('&'));
-                caption = caption.trimmed();
-                if (caption.endsWith(QLatin1Char(':')))
-                    caption.chop(1);
-                return caption.trimmed();
-            }
-    return {};
+    return Carried::captionOf(frames, box);
 }
 
 OrderPolicy OrderPolicy::sale()

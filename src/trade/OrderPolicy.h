@@ -2,6 +2,7 @@
 
 #include "core/ActionResult.h"
 #include "core/NumberRanges.h"
+#include "trade/CarriedFields.h"
 #include "trade/TradeBox.h"
 
 #include <QList>
@@ -29,18 +30,10 @@ struct OrderPolicy
     // Written by the kind's store from what it works out, after Category,
     // ItemCode, Quantity, Rate and Unit.
     QStringList lineExtras;
-    // A field an order line carries as typed, which the store keeps and
-    // gives back but never works with: its box in a frame of the window,
-    // the lines table's column that keeps it, and the range of a figure (a
-    // text when none). The order entry and its stored lines hold it by its
-    // column in their NamedFields; a new such field is a row here, its box
-    // in the frame and its place in the tab order.
-    struct CarriedField
-    {
-        const char *box;
-        QString column;
-        std::optional<NumberRanges::Kind> figure = {};
-    };
+    // The fields an order line carries as typed (CarriedField): a new such
+    // field is a row here, its box in the frame and its place in the tab
+    // order.
+    using CarriedField = ::CarriedField;
     QList<CarriedField> carried;
     // The settings' mode, prefix and start of the number series.
     QString seriesColumns;

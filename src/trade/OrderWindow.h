@@ -53,7 +53,7 @@ protected:
     OrderWindow(AppState &state, FieldBindings<Entry> bindings, QWidget *parent,
                 OrderPolicy policy = Store::policy())
         : TradeEntryWindow(state, policy.look, parent),
-          Bound(withCarried(std::move(bindings), policy)), m_policy(std::move(policy))
+          Bound(std::move(bindings), policy.carried), m_policy(std::move(policy))
     {
         build();
     }
@@ -94,17 +94,6 @@ protected:
     QTableWidget *m_grid = nullptr;
 
 private:
-    // The window's table and a row for each field the policy's lines carry.
-    static FieldBindings<Entry> withCarried(FieldBindings<Entry> bindings,
-                                            const OrderPolicy &policy)
-    {
-        using Named = typename FieldBindings<Entry>::Named;
-        for (const OrderPolicy::CarriedField &field : policy.carried)
-            bindings.add({QString::fromLatin1(field.box),
-                          Named{&Entry::carried, field.column, field.figure.has_value()}});
-        return bindings;
-    }
-
     void build()
     {
         for (const TradeFrame &frame : m_policy.frames)

@@ -3,6 +3,7 @@
 #include "core/ActionResult.h"
 #include "core/Database.h"
 #include "trade/OrderBook.h"
+#include "trade/SaleOrderLines.h"
 
 #include <QDate>
 #include <QString>
@@ -38,31 +39,6 @@ struct SaleOrderEntry
 
     // Empties what "&Add" empties after a line is written.
     void clearLine();
-};
-
-// One stored line of an order, as the grid shows it.
-struct SaleOrderLine
-{
-    QString category;
-    QString itemCode;
-    double quantity = 0;
-    QString description;
-    QString unit;
-    double rate = 0;
-    double discount = 0;
-    double totalDiscount = 0;
-    double amount = 0; // quantity x rate - total discount, never stored
-    NamedFields carried = {};
-};
-
-// The lines of an order with the grid's three totals, each rounded half to
-// even to a whole number.
-struct SaleOrderLines
-{
-    std::vector<SaleOrderLine> lines;
-    double totalQuantity = 0;
-    double totalDiscount = 0;
-    double grandTotal = 0;
 };
 
 // The SO row of an order.

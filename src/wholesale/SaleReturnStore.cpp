@@ -45,6 +45,7 @@ void SaleReturnEntry::clearLine()
     discountPercent.reset();
     discountAmount = 0;
     taxRate.reset();
+    carried.clear();
     SaleReturnStore::calculate(*this);
 }
 
@@ -67,8 +68,18 @@ void SaleReturnEntry::setQuantity(double given)
 
 namespace {
 
-// A line read from `from` on: category, code, description, unit, batch,
-// quantity, rate, discount, discount amount and total.
+// The columns of a sale line or a return row `alias` that follow the item's
+// category, code and description in soldLineOf.
+QString lineFigures(const QString &alias)
+{
+    return QStringLiteral("%1.Unit, %1.BatchNo, %1.Quantity, %1.Rate, %1.Discount, %1.TotalDis,"
+                          " %1.Total")
+        .arg(alias);
+}
+
+// A line read from `from` on: category, code, description, then the
+// columns of lineFigures: unit, batch, quantity, rate, discount, discount
+// amount and total.
 SoldLine soldLineOf(const Row &row, int from)
 {
     return {{row.text(from), row.text(from + 1), row.text(from + 2), row.text(from + 3),
@@ -78,6 +89,21 @@ SoldLine soldLineOf(const Row &row, int from)
             row.number(from + 7),
             row.number(from + 8),
             row.number(from + 9)};
+}
+
+// The rows of the slip in `from` (a table under `alias`, joined as it
+// needs) in the order they were written: `head`, the line's figures and
+// `tail`, each made a line by `make`.
+template<typename Line, typename Make>
+Loaded<std::vector<Line>> slipRows(Database &db, const QString &what, const QString &head,
+                                   const QString &tail, const QString &from,
+                                   const QString &alias, qint64 slip, Make make)
+{
+    return readEach<Line>(db, what,
+                          QStringLiteral("SELECT %1, %2%3 FROM %4 WHERE %5.IssueSlipNo = ?"
+                                         " ORDER BY %5.rowid")
+                              .arg(head, lineFigures(alias), tail, from, alias),
+                          {slip}, make);
 }
 
 } // namespace
@@ -135,15 +161,14 @@ Loaded<std::optional<SaleReturnBill>> SaleReturnStore::bill(qint64 slip)
 
 Loaded<std::vector<SoldLine>> SaleReturnStore::soldLines(qint64 slip)
 {
-    return readEach<SoldLine>(
+    // The line with the percent of its tax type.
+    return slipRows<SoldLine>(
         m_db, QStringLiteral("The bill's lines could not be read."),
-        QStringLiteral("SELECT i.Category, i.ItemCode, f.Description, i.Unit, i.BatchNo,"
-                       " i.Quantity, i.Rate, i.Discount, i.TotalDis, i.Total,"
-                       " (SELECT t.tax FROM Tax t WHERE t.description = trim(i.TaxType) LIMIT 1)"
-                       " FROM SaleItems i JOIN ItemInfo f"
-                       "   ON f.ItemCode = i.ItemCode AND f.Category = i.Category"
-                       " WHERE i.IssueSlipNo = ? ORDER BY i.rowid"),
-        {slip}, [](const Row &row) {
+        QStringLiteral("i.Category, i.ItemCode, f.Description"),
+        QStringLiteral(", (SELECT t.tax FROM Tax t WHERE t.description = trim(i.TaxType) LIMIT 1)"),
+        QStringLiteral("SaleItems i JOIN ItemInfo f"
+                       " ON f.ItemCode = i.ItemCode AND f.Category = i.Category"),
+        QStringLiteral("i"), slip, [](const Row &row) {
             SoldLine line = soldLineOf(row, 0);
             if (!row.isNull(10))
                 line.taxRate = row.number(10);
@@ -153,17 +178,18 @@ Loaded<std::vector<SoldLine>> SaleReturnStore::soldLines(qint64 slip)
 
 Loaded<std::vector<ReturnedLine>> SaleReturnStore::returns(qint64 slip)
 {
-    // The description of the returned code: one per code, whatever category
-    // holds it.
-    return readEach<ReturnedLine>(
+    // The return with its slip and day, without a category, described by the
+    // returned code: one description per code, whatever category holds it;
+    // then the fields the policy adds.
+    return slipRows<ReturnedLine>(
         m_db, QStringLiteral("The bill's returns could not be read."),
-        QStringLiteral("SELECT r.IssueSlipNo, r.Rep_Date, '', r.ItemCode,"
-                       " (SELECT Description FROM ItemInfo WHERE ItemCode = r.ItemCode LIMIT 1),"
-                       " r.Unit, r.BatchNo, r.Quantity, r.Rate, r.Discount, r.TotalDis, r.Total"
-                       " FROM Cust_Replacement r WHERE r.IssueSlipNo = ? ORDER BY r.rowid"),
-        {slip}, [](const Row &row) {
+        QStringLiteral("r.IssueSlipNo, r.Rep_Date, '', r.ItemCode,"
+                       " (SELECT Description FROM ItemInfo WHERE ItemCode = r.ItemCode LIMIT 1)"),
+        Carried::selected(m_policy.carried, QStringLiteral("r")),
+        QStringLiteral("Cust_Replacement r"), QStringLiteral("r"), slip, [this](const Row &row) {
             return ReturnedLine{soldLineOf(row, 2), row.value(0).toLongLong(),
-                                Dates::fromStored(row.text(1))};
+                                Dates::fromStored(row.text(1)),
+                                Carried::read(m_policy.carried, row, 12)};
         });
 }
 
@@ -318,13 +344,22 @@ ActionResult SaleReturnStore::makeReturn(SaleReturnEntry &entry, const Ask &ask)
             NumberRanges::validMessage(QStringLiteral("Tot. Discount")), QStringLiteral("txtTotDisc")))
         return *refusal;
 
+    if (const std::optional<ActionResult> refusal =
+            Carried::refusal(m_policy.carried, entry.carried, m_policy.frames))
+        return *refusal;
+
     const QString unit = trimBlanks(entry.unit);
-    if (!save.exec(QStringLiteral("INSERT INTO Cust_Replacement (IssueSlipNo, BatchNo, ItemCode,"
-                                  " Unit, Quantity, Rate, Discount, TotalDis, Customer, Rep_Date,"
-                                  " Total) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {slip, batchNo, itemCode, unit, quantity, NumberRanges::counted(entry.rate),
-                    discount, entry.discountAmount,
-                    trimBlanks(entry.bill.patient), Dates::toStored(entry.date), amount}))
+    const Carried::Insert insert = Carried::insert(
+        QStringLiteral("Cust_Replacement"),
+        {QStringLiteral("IssueSlipNo"), QStringLiteral("BatchNo"), QStringLiteral("ItemCode"),
+         QStringLiteral("Unit"), QStringLiteral("Quantity"), QStringLiteral("Rate"),
+         QStringLiteral("Discount"), QStringLiteral("TotalDis"), QStringLiteral("Customer"),
+         QStringLiteral("Rep_Date"), QStringLiteral("Total")},
+        {slip, batchNo, itemCode, unit, quantity, NumberRanges::counted(entry.rate), discount,
+         entry.discountAmount, trimBlanks(entry.bill.patient), Dates::toStored(entry.date),
+         amount},
+        m_policy.carried, entry.carried);
+    if (!save.exec(insert.sql, insert.values))
         return save.failed();
     if (!StockMoves::move(save, sold.first().text(0), itemCode, batchNo,
                           entry.bill.soldBy().stockQuantity(quantity, unit))

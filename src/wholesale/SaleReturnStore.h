@@ -2,8 +2,10 @@
 
 #include "core/ActionResult.h"
 #include "core/Database.h"
+#include "core/NamedFields.h"
 #include "sales/LinePricing.h"
 #include "trade/ListedLines.h"
+#include "trade/ReturnPolicy.h"
 #include "trade/ReturnedGoods.h"
 
 #include <QDate>
@@ -57,6 +59,7 @@ struct ReturnedLine : SoldLine
 {
     qint64 slip = 0;
     QDate date;
+    NamedFields carried = {}; // the fields the policy adds to a return line
 };
 
 // The picked-line boxes and the loaded bill, as the user left them. The
@@ -80,6 +83,8 @@ struct SaleReturnEntry : ReturnedGoods
     // The picked line's tax percent: a tax invoice's goods come back with
     // their tax (see AmountRules::saleReturnLine).
     std::optional<double> taxRate;
+    // The fields the policy adds to a return line (ReturnPolicy::carried).
+    NamedFields carried;
 
     // Empties the picked-line boxes; the amount then reads 0.
     void clearLine();
@@ -92,11 +97,16 @@ struct SaleReturnEntry : ReturnedGoods
 
 // The sale return window's rules: finding a bill by patient or number,
 // reading its lines and its returns, pricing the return, and the return
-// itself with its stock and its posting pair, in one transaction.
+// itself with its stock and its posting pair, in one transaction. The fields
+// the policy adds to a return line are written with it and read back with
+// the returns.
 class SaleReturnStore
 {
 public:
-    explicit SaleReturnStore(Database &db) : m_db(db) {}
+    explicit SaleReturnStore(Database &db, ReturnPolicy policy = ReturnPolicy::sale())
+        : m_db(db), m_policy(std::move(policy))
+    {
+    }
 
     // The bills whose patient or bill number begins with the typed text, of
     // every bill type, by patient; an empty text lists every bill. Columns:
@@ -136,7 +146,8 @@ public:
     using Ask = std::function<bool(const QString &question)>;
     // The return of the picked line: asks first, then checks (a line of the
     // loaded bill picked, a quantity above 0, the item and batch not yet
-    // returned on the bill, no more than was sold), then in one transaction
+    // returned on the bill, no more than was sold, each figure in its range,
+    // those the policy adds last), then in one transaction
     // writes the return row, raises the sale line's item and batch stock and
     // replaces the bill's return pair with the sum of all its returns. The
     // boxes are emptied after a return and after a repeated one.
@@ -144,4 +155,5 @@ public:
 
 private:
     Database &m_db;
+    const ReturnPolicy m_policy;
 };

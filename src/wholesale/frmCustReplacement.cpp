@@ -1,10 +1,8 @@
 #include "wholesale/frmCustReplacement.h"
 
-#include "core/AppState.h"
 #include "core/Dates.h"
 #include "core/Startup.h"
 #include "core/widgets/ReportPreview.h"
-#include "trade/ReturnPolicy.h"
 #include "wholesale/SaleReturnSlip.h"
 
 #include <QComboBox>
@@ -27,17 +25,17 @@ FieldBindings<SaleReturnEntry> bindings()
 
 } // namespace
 
-frmCustReplacement::frmCustReplacement(AppState &state, QWidget *parent)
-    : TradeEntryWindow(state, ReturnPolicy::sale().look, parent), BoundEntry(bindings())
+frmCustReplacement::frmCustReplacement(AppState &state, QWidget *parent, ReturnPolicy policy)
+    : TradeEntryWindow(state, policy.look, parent), BoundEntry(bindings(), policy.carried),
+      m_policy(std::move(policy))
 {
-    const ReturnPolicy policy = ReturnPolicy::sale();
-    addFrame(policy.frames[0]);
-    m_grid = addGrid(policy.lines, 3);
-    addFrame(policy.frames[1]);
-    addHeading(policy.returnsHeading);
-    m_display = addGrid(policy.returns, 2);
-    addRow(policy.footer, policy.footerStretch);
-    buildPatientList(policy.pickList);
+    addFrame(m_policy.frames[0]);
+    m_grid = addGrid(m_policy.lines, 3);
+    addFrame(m_policy.frames[1]);
+    addHeading(m_policy.returnsHeading);
+    m_display = addGrid(m_policy.returns, 2);
+    addRow(m_policy.footer, m_policy.footerStretch);
+    buildPatientList(m_policy.pickList);
     onChange({"TxtQuantity", "txtDisVal"}, [this] {
         rework([this](SaleReturnEntry &entry) {
             // A quantity typed as the unit itself is one whole pack.
@@ -47,7 +45,7 @@ frmCustReplacement::frmCustReplacement(AppState &state, QWidget *parent)
     });
     onClick(QStringLiteral("CmdOK"), [this] { makeReturn(); });
     onClick(QStringLiteral("cmdPrint"), [this] { printSlip(); });
-    chainTabs(policy.tabOrder);
+    chainTabs(m_policy.tabOrder);
     bindBoxes(this);
     // The load keeps the program's open connection: the one the returns
     // write through.
@@ -85,7 +83,7 @@ void frmCustReplacement::buildPatientList(TradeList search)
 
 void frmCustReplacement::loadBill(qint64 slip)
 {
-    const Loaded<std::optional<SaleReturnBill>> bill = SaleReturnStore(state().db()).bill(slip);
+    const Loaded<std::optional<SaleReturnBill>> bill = store().bill(slip);
     if (!readOrShow(bill))
         return;
     // A line picked from the bill shown before is no line of this one.
@@ -105,12 +103,12 @@ void frmCustReplacement::loadBill(qint64 slip)
 
 void frmCustReplacement::ShowGrid()
 {
-    showListed(m_grid, SaleReturnStore(state().db()).listSold(m_entry.bill.slip), m_lines);
+    showListed(m_grid, store().listSold(m_entry.bill.slip), m_lines);
 }
 
 void frmCustReplacement::ShowDisplay()
 {
-    showListed(m_display, SaleReturnStore(state().db()).listReturns(m_entry.bill.slip), m_returns);
+    showListed(m_display, store().listReturns(m_entry.bill.slip), m_returns);
 }
 
 void frmCustReplacement::Clear()
@@ -131,7 +129,7 @@ void frmCustReplacement::pickLine(int row)
 void frmCustReplacement::makeReturn()
 {
     readEntry();
-    const ActionResult result = SaleReturnStore(state().db()).makeReturn(m_entry, ask);
+    const ActionResult result = store().makeReturn(m_entry, ask);
     showEntry();
     if (result.done || m_entry.description.isEmpty())
         ShowDisplay();

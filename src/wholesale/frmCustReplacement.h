@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AppState.h"
 #include "trade/BoundEntry.h"
 #include "trade/TradeEntryWindow.h"
 #include "wholesale/SaleReturnStore.h"
@@ -8,7 +9,6 @@
 
 #include <vector>
 
-class QTableWidget;
 class ReportPreview;
 
 // "Sale Return": a sold line of a stored bill taken back into stock. The
@@ -21,7 +21,9 @@ class frmCustReplacement : public TradeEntryWindow, protected BoundEntry<SaleRet
     Q_OBJECT
 
 public:
-    explicit frmCustReplacement(AppState &state, QWidget *parent = nullptr);
+    // Another policy is the sale return with more fields on its lines.
+    explicit frmCustReplacement(AppState &state, QWidget *parent = nullptr,
+                                ReturnPolicy policy = ReturnPolicy::sale());
 
     // Refills the bill-lines grid and the returns grid for the loaded bill.
     void ShowGrid();
@@ -40,7 +42,9 @@ private:
     void buildPatientList(TradeList search);
     void makeReturn();
     void printSlip();
+    SaleReturnStore store() const { return SaleReturnStore(state().db(), m_policy); }
 
+    const ReturnPolicy m_policy;
     std::vector<SoldLine> m_lines; // what the bill-lines grid shows
     std::vector<ReturnedLine> m_returns;
     QPointer<ReportPreview> m_preview;

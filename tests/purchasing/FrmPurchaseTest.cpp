@@ -1,3 +1,4 @@
+#include "PurchaseCounterFixture.h"
 #include "core/Dates.h"
 #include "core/widgets/InputFilter.h"
 #include "core/widgets/TypeAheadList.h"
@@ -236,27 +237,16 @@ namespace {
 
 const QDate kBillDate(2026, 12, 10);
 
-// A chemist's counter buying tablets TAB/CET1 by the strip (40 in stock, all
-// in batch C1) from Medi Distributors, who gives 4 %; the next purchase id is
-// 106.
-class FrmPurchaseSavingTest : public DatabaseFixture, public ::testing::Test
+// The counter's CETIRIZINE, 40 strips in batch C1; the next purchase id is
+// 106; GST 5 is a second tax and STRIP a unit of the master.
+class FrmPurchaseSavingTest : public PurchaseCounterFixture, public ::testing::Test
 {
 protected:
     FrmPurchaseSavingTest()
     {
-        exec("UPDATE settings SET PurchaseNoMode = 'AUTO', PurchasePrefix = ' ',"
-             " PurchaseNoStart = 105");
-        exec("INSERT INTO LedgerGroup (Name, GroupName, MaximumDays)"
-             " VALUES ('Medi Distributors', 'Sundry Creditors', 4)");
-        exec("INSERT INTO LedgerGroup (Name, GroupName) VALUES ('Zenith Pharma', 'Supplier')");
-        exec("INSERT INTO Location (Location) VALUES ('Main Store')");
+        stockBatch(40, "C1", "2027-06-01");
         exec("INSERT INTO UnitMaster (unit) VALUES ('STRIP')");
-        exec("INSERT INTO Tax (description, tax) VALUES ('GST 12', 12)");
         exec("INSERT INTO Tax (description, tax) VALUES ('GST 5', 5)");
-        exec("INSERT INTO ItemInfo (Category, ItemCode, Description, ItemUnit, Quantity, Rate,"
-             " PurchaseRate, Tax) VALUES ('TAB', 'CET1', 'CETIRIZINE 10', 'STRIP', 40, 30, 18,"
-             " 'GST 12')");
-        exec("INSERT INTO LocationItem VALUES ('2027-06-01', 'C1', 'CET1', 40)");
         m_state.CurrentUser = QStringLiteral("admin");
     }
 

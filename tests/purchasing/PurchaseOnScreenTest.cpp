@@ -1,7 +1,7 @@
 #include "purchasing/PurchaseOnScreen.h"
 
+#include "PurchaseCounterFixture.h"
 #include "support/BooksCheck.h"
-#include "support/DatabaseFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,25 +11,16 @@ namespace {
 
 const QDate kToday(2026, 12, 12);
 
-// Purchase 106 of Medi Distributors, saved with its totals; purchase 200,
-// saved under Zenith Pharma, came from order PO-7, which names Orbit
-// Traders as its supplier. Purchases are numbered "AUTO" from 105 with a
-// blank prefix. Medi Distributors, paid 300 since, gives 4 %.
-class PurchaseOnScreenTest : public ::testing::Test, public DatabaseFixture
+// The counter's CETIRIZINE, 100 strips in batch Z1. Purchase 106 of Medi
+// Distributors, saved with its totals; purchase 200, saved under Zenith
+// Pharma, came from order PO-7, which names Orbit Traders as its supplier.
+// Medi Distributors, paid 300 since, gives 4 %.
+class PurchaseOnScreenTest : public ::testing::Test, public PurchaseCounterFixture
 {
 protected:
     PurchaseOnScreenTest()
     {
-        exec("UPDATE settings SET PurchaseNoMode = 'AUTO', PurchasePrefix = ' ',"
-             " PurchaseNoStart = 105");
-        exec("INSERT INTO LedgerGroup (Name, GroupName, MaximumDays)"
-             " VALUES ('Medi Distributors', 'Sundry Creditors', 4)");
-        exec("INSERT INTO LedgerGroup (Name, GroupName) VALUES ('Zenith Pharma', 'Supplier')");
-        exec("INSERT INTO Location (Location) VALUES ('Main Store')");
-        exec("INSERT INTO Tax (description, tax) VALUES ('GST 12', 12)");
-        exec("INSERT INTO ItemInfo (Category, ItemCode, Description, ItemUnit, Quantity)"
-             " VALUES ('TAB', 'CET1', 'CETIRIZINE 10', 'STRIP', 100)");
-        exec("INSERT INTO LocationItem VALUES ('2027-09-01', 'Z1', 'CET1', 100)");
+        stockBatch(100, "Z1", "2027-09-01");
         exec("INSERT INTO PurchaseMaster VALUES (106, '2026-12-10', 'Medi Distributors', '',"
              " 'Main Store')");
         exec("INSERT INTO PurchaseItems VALUES (106, 'TAB', 'CET1', 25, 18, 'STRIP', 4, 18,"

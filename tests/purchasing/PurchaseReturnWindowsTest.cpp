@@ -38,9 +38,9 @@ protected:
         WindowRegistry::instance().clear();
     }
 
-    frmCompReplacement &open()
+    frmCompReplacement &open(ReturnPolicy policy = ReturnPolicy::purchase())
     {
-        m_window = new frmCompReplacement(m_state);
+        m_window = new frmCompReplacement(m_state, nullptr, std::move(policy));
         m_window->show();
         QApplication::setActiveWindow(m_window);
         settle();
@@ -174,6 +174,49 @@ TEST_F(PurchaseReturnWindowTest, ATaxedLineShowsTwoPlacesAndATypedOverBoxIsCheck
     EXPECT_EQ(rows("SELECT Quantity, TotalDis, TaxAmt, Total FROM Comp_Replacement"),
               QStringList{"4|10|4.5|94.5"});
     expectBooksBalance(db());
+}
+
+// A field the policy alone adds to a return line, with its column: the
+// supplier's credit note as text and a count of cartons as a figure.
+TEST_F(PurchaseReturnWindowTest, AFieldThePolicyAddsIsTypedCheckedStoredAndEmptied)
+{
+    exec("ALTER TABLE Comp_Replacement ADD COLUMN CreditNote TEXT");
+    exec("ALTER TABLE Comp_Replacement ADD COLUMN Cartons REAL");
+    ReturnPolicy policy = ReturnPolicy::purchase();
+    policy.frames[1].boxes << TradeBox{"TxtCreditNote", BoxKind::Text, " Cr. &Note :", 4, 0, 1, 20}
+                           << TradeBox{"TxtCartons", BoxKind::Number, " Car&tons :", 4, 2};
+    policy.carried = {{"TxtCreditNote", "CreditNote"},
+                      {"TxtCartons", "Cartons", NumberRanges::Kind::Quantity}};
+    frmCompReplacement &window = open(policy);
+    child<QComboBox>(&window, "CmbCustomer")->setEditText("Zen");
+    window.pickBatch(found("PARA").first());
+    type(&window, "TxtQuantity", "4");
+    type(&window, "TxtCreditNote", " CN-5 ");
+    type(&window, "TxtCartons", "-1");
+    click(&window, "CmdOK");
+    EXPECT_EQ(m_messages.lastShown(), "Please enter a valid Cartons.");
+    EXPECT_EQ(QApplication::focusWidget(), child(&window, "TxtCartons"));
+    EXPECT_EQ(count("Comp_Replacement"), 0);
+
+    type(&window, "TxtCartons", "1");
+    m_messages.answer(Answer::Yes);
+    click(&window, "CmdOK");
+    EXPECT_EQ(rows("SELECT Quantity, CreditNote, Cartons FROM Comp_Replacement"),
+              QStringList{"4|CN-5|1"});
+    EXPECT_EQ(text(&window, "TxtCreditNote"), "");
+    EXPECT_EQ(text(&window, "TxtCartons"), "");
+
+    // The batch goes back once a slip: the next line on a new one.
+    click(&window, "CmdNew");
+    child<QComboBox>(&window, "CmbCustomer")->setEditText("Zen");
+    window.pickBatch(found("PARA").first());
+    type(&window, "TxtQuantity", "2");
+    m_messages.answer(Answer::Yes);
+    click(&window, "CmdOK");
+    EXPECT_EQ(rows("SELECT Quantity, CreditNote, Cartons IS NULL FROM Comp_Replacement"
+                   " ORDER BY rowid"),
+              (QStringList{"4|CN-5|0", "2||1"}));
+    EXPECT_DOUBLE_EQ(batchStock("B9"), 6);
 }
 
 TEST_F(PurchaseReturnWindowTest, EnterInAnEmptyListPicksNothing)

@@ -579,7 +579,7 @@ TEST_F(SaleLinesTest, TheSaleOrderFrame)
     const SaleBillStore::SaleOrder &so = **order;
     ASSERT_EQ(so.lines.size(), 1u);
     EXPECT_EQ(so.lines[0].description, "PARACETAMOL 500");
-    EXPECT_EQ(so.lines[0].total, 157.5);
+    EXPECT_EQ(so.lines[0].amount, 157.5);
 
     // No: the editor stays as it was.
     line.description = "TYPED";

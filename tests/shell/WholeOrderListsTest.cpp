@@ -8,6 +8,7 @@
 #include "books/ReportList.h"
 #include "enquiries/EnquiryPolicy.h"
 #include "enquiries/EnquiryQuery.h"
+#include "enquiries/StockRegister.h"
 #include "support/DatabaseFixture.h"
 #include "support/WholeOrderRows.h"
 #include "vouchers/VoucherStore.h"
@@ -54,6 +55,14 @@ TEST_F(WholeOrderListsTest, ListsReadFromTheEndShowTheRowsOfTheirQuery)
         }
     }
 
+    // A slip billed twice on one day: each of its lines is listed with
+    // each bill.
+    exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillDate, BillType) VALUES"
+         " (5, 'R/5', '2026-05-03', 'RETAIL'), (5, 'T/5', '2026-05-03', 'TAX')");
+    exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Quantity, Unit, BatchNo) VALUES"
+         " (5, 'TAB', 'P1', 2, 'STRIP', 'B1'), (5, 'TAB', 'P1', 3, 'STRIP', 'B2')");
+
+    const StockRegister::Query sold = StockRegister::saleLines("TAB", "P1");
     const VoucherStore payments(db(), VoucherPolicy::payment(), QStringLiteral("RETAIL"));
     const VoucherListing day = payments.dayListing(QDate(2026, 5, 3));
     const VoucherListing account = payments.accountListing(QStringLiteral("Ravi"));
@@ -73,6 +82,7 @@ TEST_F(WholeOrderListsTest, ListsReadFromTheEndShowTheRowsOfTheirQuery)
         {"payments to an account", account.sql, account.values, 3},
         {"expiry list", expiry.sql, expiry.values, 4},
         {"item enquiry, supplier details", suppliers.sql, suppliers.values, 4},
+        {"stock register, sale lines", sold.sql, sold.values, 4},
     };
     for (const auto &l : lists) {
         SCOPED_TRACE(l.list);

@@ -94,6 +94,26 @@ TEST_F(SaleReturnTest, ReturnsALineIntoStockAndPostsTheSumOfTheBillsReturns)
     expectBooksBalance(db());
 }
 
+// A line that does not hold the fields its policy adds (one no window
+// bound) stores them empty, the figure as none, and reads none back, not 0.
+TEST_F(SaleReturnTest, AFieldThePolicyAddsThatTheLineDoesNotHoldIsStoredEmpty)
+{
+    exec("ALTER TABLE Cust_Replacement ADD COLUMN Reason TEXT");
+    exec("ALTER TABLE Cust_Replacement ADD COLUMN Cartons REAL");
+    ReturnPolicy policy = ReturnPolicy::sale();
+    policy.carried = {{"TxtReason", "Reason"},
+                      {"TxtCartons", "Cartons", NumberRanges::Kind::Quantity}};
+    SaleReturnStore remarked(db(), policy);
+    SaleReturnEntry entry = picked(42, "AMX1");
+    const ActionResult result = remarked.makeReturn(entry, [](const QString &) { return true; });
+    ASSERT_TRUE(result.done) << result.message().toStdString();
+    EXPECT_EQ(rows("SELECT Reason, Cartons IS NULL FROM Cust_Replacement"), QStringList{"|1"});
+    const auto returned = remarked.returns(42);
+    ASSERT_TRUE(returned.ok());
+    ASSERT_EQ(returned->size(), 1u);
+    EXPECT_EQ(returned->front().carried.value("Cartons"), FieldValue(std::optional<double>()));
+}
+
 TEST_F(SaleReturnTest, TheGridsListTheLinesWithTheTotalsOfTheStoredLinesBesideThem)
 {
     giveBack(42, "P500", "4");

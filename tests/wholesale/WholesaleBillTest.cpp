@@ -323,7 +323,7 @@ TEST_F(WholesaleBillTest, TheSaleOrderFillsTheCustomer)
     EXPECT_EQ(bill.doctor, "Bharat Traders");
     ASSERT_EQ((*order)->lines.size(), 1u);
     EXPECT_EQ((*order)->lines[0].description, "ALPHA");
-    EXPECT_EQ((*order)->lines[0].total, 36.75);
+    EXPECT_EQ((*order)->lines[0].amount, 36.75);
 
     SaleBill unknown;
     unknown.saleOrder = "SO9";

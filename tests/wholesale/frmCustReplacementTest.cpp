@@ -25,9 +25,9 @@ class frmCustReplacementTest : public SaleReturnFixture,
                                public ::testing::Test
 {
 protected:
-    frmCustReplacement &open()
+    frmCustReplacement &open(ReturnPolicy policy = ReturnPolicy::sale())
     {
-        m_window = std::make_unique<frmCustReplacement>(m_state);
+        m_window = std::make_unique<frmCustReplacement>(m_state, nullptr, std::move(policy));
         m_window->resize(1300, 700);
         m_window->show();
         settle();
@@ -105,6 +105,58 @@ TEST_F(frmCustReplacementTest, TheQuantityIsPricedAsTypedAndLettersAreRefused)
     EXPECT_EQ(m_messages.lastShown(), "Please Enter Valid Quantity!");
     EXPECT_EQ(text(&window, "LblDescription"), "PARACETAMOL 500");
     EXPECT_EQ(everything(), before);
+}
+
+// A field the policy alone adds to a return line, with its column: a reason
+// as text and a count of cartons as a figure.
+TEST_F(frmCustReplacementTest, AFieldThePolicyAddsIsTypedCheckedStoredAndEmptied)
+{
+    exec("ALTER TABLE Cust_Replacement ADD COLUMN Reason TEXT");
+    exec("ALTER TABLE Cust_Replacement ADD COLUMN Cartons REAL");
+    ReturnPolicy policy = ReturnPolicy::sale();
+    policy.frames[1].boxes << TradeBox{"TxtReason", BoxKind::Text, " Re&ason :", 2, 2, 3, 50}
+                           << TradeBox{"TxtCartons", BoxKind::Number, " Car&tons :", 2, 6};
+    policy.carried = {{"TxtReason", "Reason"},
+                      {"TxtCartons", "Cartons", NumberRanges::Kind::Quantity}};
+    frmCustReplacement &window = open(policy);
+    window.loadBill(42);
+    window.pickLine(0);
+    type(&window, "TxtQuantity", "4");
+    type(&window, "TxtReason", " damaged ");
+    type(&window, "TxtCartons", "two");
+    const QStringList before = everything();
+    m_messages.answer(Answer::Yes);
+    click(&window, "CmdOK");
+    EXPECT_EQ(m_messages.lastShown(), "Please enter a valid Cartons.");
+    EXPECT_EQ(window.focusWidget(), child(&window, "TxtCartons"));
+    EXPECT_EQ(everything(), before);
+
+    type(&window, "TxtCartons", "2");
+    m_messages.answer(Answer::Yes);
+    click(&window, "CmdOK");
+    EXPECT_EQ(rows("SELECT ItemCode, Reason, Cartons FROM Cust_Replacement"),
+              QStringList{"P500|damaged|2"});
+    EXPECT_EQ(text(&window, "TxtReason"), "");
+    EXPECT_EQ(text(&window, "TxtCartons"), "");
+
+    // An empty figure is stored as none, not as 0; the returns come back
+    // with their fields.
+    window.pickLine(1);
+    type(&window, "TxtReason", "expired");
+    m_messages.answer(Answer::Yes);
+    click(&window, "CmdOK");
+    EXPECT_EQ(rows("SELECT Reason, Cartons IS NULL FROM Cust_Replacement WHERE ItemCode = 'AMX1'"),
+              QStringList{"expired|1"});
+    const auto returned = SaleReturnStore(db(), policy).returns(42);
+    ASSERT_TRUE(returned.ok());
+    ASSERT_EQ(returned->size(), 2u);
+    EXPECT_EQ(returned->at(0).carried,
+              (NamedFields{{"Reason", QStringLiteral("damaged")},
+                           {"Cartons", std::optional<double>(2)}}));
+    EXPECT_EQ(returned->at(1).carried,
+              (NamedFields{{"Reason", QStringLiteral("expired")},
+                           {"Cartons", std::optional<double>()}}));
+    expectBooksBalance(db());
 }
 
 // The slip prints the bill shown with the returns made against it, in one
