@@ -553,6 +553,12 @@ std::vector<BenchTiming::Step> measureBillSide(AppState &state)
     step("C forms: the busiest client's pending", [&] {
         return int(CFormReceipts(db).pending(busiest)->size());
     });
+    // The customer the window lists with the most C-form bills.
+    const QString cFormCustomer = db.scalar(QStringLiteral(
+        "SELECT CName FROM CFormCustomers ORDER BY Bills DESC, CName LIMIT 1")).toString();
+    step("C forms: the top C-form customer's pending", [&] {
+        return int(CFormReceipts(db).pending(cFormCustomer)->size());
+    });
     step("the busiest client's ledger", [&] {
         CustomerLedgerWork(db).fillCustomerLedger(busiest);
         return int(db.scalar(QStringLiteral("SELECT count(*) FROM CustomerLedger")).toLongLong());
