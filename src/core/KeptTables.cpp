@@ -684,18 +684,30 @@ bool emptyTables(Save &save, const QStringList &tables)
     return true;
 }
 
+namespace {
+
+// temp.KeptSlips: each slip number of `slips` (a query with `values`) once,
+// its day and month flags set to `flag`.
+bool listKeptSlips(Save &save, const QString &slips, const QVariantList &values,
+                   const QString &flag)
+{
+    return save.exec(QStringLiteral("DROP TABLE IF EXISTS temp.KeptSlips"))
+        && save.exec(QStringLiteral("CREATE TEMP TABLE KeptSlips (IssueSlipNo PRIMARY KEY,"
+                                    " day INTEGER, month INTEGER)"))
+        && save.exec(QStringLiteral("INSERT INTO temp.KeptSlips SELECT DISTINCT IssueSlipNo, %1, %1"
+                                    " FROM (")
+                             .arg(flag)
+                         + slips + QStringLiteral(") WHERE IssueSlipNo IS NOT NULL"),
+                     values);
+}
+
+} // namespace
+
 std::optional<QStringList> takeOutSlips(Save &save, const QString &slips,
                                         const QVariantList &values)
 {
     // A slip number of none is never deleted (nor would it match anything).
-    if (!save.exec(QStringLiteral("DROP TABLE IF EXISTS temp.KeptSlips"))
-        || !save.exec(QStringLiteral("CREATE TEMP TABLE KeptSlips (IssueSlipNo PRIMARY KEY,"
-                                     " day INTEGER, month INTEGER)"))
-        || !save.exec(QStringLiteral("INSERT INTO temp.KeptSlips (IssueSlipNo) SELECT DISTINCT"
-                                     " IssueSlipNo FROM (")
-                          + slips + QStringLiteral(") WHERE IssueSlipNo IS NOT NULL"),
-                      values)
-        || !findGonePeriods(save))
+    if (!listKeptSlips(save, slips, values, QStringLiteral("NULL")) || !findGonePeriods(save))
         return std::nullopt;
     QStringList setAside;
     for (const Share &share : shares()) {
@@ -723,13 +735,7 @@ bool putInSlips(Save &save, const QString &slips, const QVariantList &values)
 {
     // Every bill of the slips is new, so each counts in every period: each
     // slip is flagged for days and months, and no period empties.
-    if (!save.exec(QStringLiteral("DROP TABLE IF EXISTS temp.KeptSlips"))
-        || !save.exec(QStringLiteral("CREATE TEMP TABLE KeptSlips (IssueSlipNo PRIMARY KEY,"
-                                     " day INTEGER, month INTEGER)"))
-        || !save.exec(QStringLiteral("INSERT INTO temp.KeptSlips SELECT DISTINCT IssueSlipNo, 1, 1"
-                                     " FROM (")
-                          + slips + QStringLiteral(") WHERE IssueSlipNo IS NOT NULL"),
-                      values)
+    if (!listKeptSlips(save, slips, values, QStringLiteral("1"))
         || !save.exec(QStringLiteral("DROP TABLE IF EXISTS temp.KeptGone"))
         || !save.exec(QStringLiteral("CREATE TEMP TABLE KeptGone (Kind TEXT, Period TEXT,"
                                      " PRIMARY KEY (Kind, Period))")))
