@@ -348,7 +348,7 @@ void PagedListModel::setColumnAlignment(int column, Qt::Alignment alignment)
 bool PagedListModel::setQuery(const QString &sql, const QVariantList &values)
 {
     if (m_openEnded)
-        return setOpenEndedQuery(sql, values);
+        return setOpenEndedQuery(sql, values, std::nullopt);
     Prepared prepared;
     const QString error = readPrepared(sql, values, &prepared);
     prepared.wholeOrder = prepared.wholeOrder || m_wholeOrder;
@@ -359,7 +359,23 @@ bool PagedListModel::setQuery(const QString &sql, const QVariantList &values)
     return error.isEmpty();
 }
 
-bool PagedListModel::setOpenEndedQuery(const QString &sql, const QVariantList &values)
+bool PagedListModel::setQuery(const QString &sql, const QVariantList &values,
+                              const KeysetOrder &readOn)
+{
+    if (m_openEnded)
+        return setOpenEndedQuery(sql, values, readOn);
+    Prepared prepared;
+    const QString error = readPrepared(sql, values, &prepared);
+    prepared.keyset = readOn;
+    // The captions stay over a failure where the query could be read.
+    showPrepared(std::move(prepared), error.isEmpty());
+    if (!error.isEmpty())
+        fail(error);
+    return error.isEmpty();
+}
+
+bool PagedListModel::setOpenEndedQuery(const QString &sql, const QVariantList &values,
+                                       std::optional<KeysetOrder> readOn)
 {
     stopCounting();
     beginResetModel();
@@ -372,7 +388,7 @@ bool PagedListModel::setOpenEndedQuery(const QString &sql, const QVariantList &v
     m_counted = false;
     m_shape.rewritten.clear();
     m_shape.running.reset();
-    m_keyset.reset();
+    m_keyset = std::move(readOn);
     m_reversedSql.clear();
     m_rowsKnown = false;
     m_countedWhenIdle = false;
@@ -719,7 +735,9 @@ void PagedListModel::fetchMore(const QModelIndex &parent)
 
 bool PagedListModel::refresh()
 {
-    if (m_columnNames.isEmpty() || m_openEnded)
+    if (m_openEnded)
+        return setOpenEndedQuery(m_sql, m_values, m_keyset);
+    if (m_columnNames.isEmpty())
         return setQuery(m_sql, m_values);
     // A page that failed before is read again with the rest; a list that
     // failed to count is counted again, its rows and totals row coming back.
