@@ -257,6 +257,14 @@ bool readRows(Database &db, const QString &sql, const QVariantList &values, qint
     return collectRows(statement, rows, error);
 }
 
+// Whether the rows after `last` can be read by `keyset`: a field of none
+// compares as nothing, so after a row holding one they are read by place.
+bool readsOnAfter(const KeysetOrder &keyset, const QVariantList &last)
+{
+    return std::none_of(keyset.columns.begin(), keyset.columns.end(),
+                        [&](int c) { return last.value(c).isNull(); });
+}
+
 // Reads `limit` rows after `last`, a row read before, by the list's keyset
 // order into *rows; false with *error on a failure.
 bool readRowsAfter(Database &db, const KeysetOrder &keyset, const QVariantList &values,
@@ -773,7 +781,8 @@ const PagedListModel::Page *PagedListModel::page(int number) const
     // A page just after a full one held reads on from its last row where
     // the order allows; any other skips the rows before it.
     const auto before = m_keyset && number > 0 ? m_pages.constFind(number - 1) : m_pages.cend();
-    const bool readOn = before != m_pages.cend() && int(before->rows.size()) == m_pageSize;
+    const bool readOn = before != m_pages.cend() && int(before->rows.size()) == m_pageSize
+        && readsOnAfter(*m_keyset, before->rows.back());
     // Where the rows are known, a page in the list's second half is read from
     // its end in the order turned round: past the rows after it, not before.
     const qint64 from = qint64(number) * m_pageSize;
@@ -1013,7 +1022,8 @@ LongWork::Step PagedListModel::readStep(Reading &reading, LongWork::Progress &pr
     if (!reading.allRead) {
         std::vector<QVariantList> rows;
         const int first = int(reading.shown.rows.size());
-        const bool readOn = reading.keyset && !reading.last.isEmpty();
+        const bool readOn = reading.keyset && !reading.last.isEmpty()
+            && readsOnAfter(*reading.keyset, reading.last);
         if (!(readOn ? readRowsAfter(*reading.db, *reading.keyset, reading.values, reading.last,
                                      kExportChunk, &rows, &error)
                      : readRows(*reading.db, reading.sql, reading.values, first, kExportChunk,
