@@ -1,6 +1,6 @@
 // Data maintenance on a month's and on five years' trade.
 //
-//   maintenance_bench [reset] [rebuilds] [period] [deletion] [merge]
+//   maintenance_bench [reset] [rebuilds] [period] [deletion] [merge] [parts]
 //   (reset, rebuilds, period and merge when none is named)
 //
 // reset: the reset after a back-up with "Delete All Sales Record" and
@@ -20,6 +20,10 @@
 //        the safety copy before it timed apart; and, before the reset and
 //        rolled back, the deletion of a year's bills "Date Wise".
 // deletion: that deletion of a year's bills alone.
+// parts: the stock refresh's kept tables worked out again on the five years'
+//        shop under several part sizes (KeptTables::RefillParts), rolled back
+//        each time: the whole time, the longest call between two progress
+//        steps and the longest run of each table, so the sizes can be chosen.
 // merge: a copy of each shop, keyed with the merge files' password, merged
 //        into another copy of the same shop (so every row is present), and
 //        the month's merged into the five years, stage by stage, against a
@@ -66,6 +70,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -606,6 +611,59 @@ void mergeSection(const std::vector<Shop> &shops, const QDir &work)
                    work, true);
 }
 
+// Every kept table worked out again a part at a time, as the stock refresh
+// does, under each size of part, on one copy of the five years' shop.
+void partsSection(const std::vector<Shop> &shops, const QDir &work)
+{
+    std::printf("\n== The kept tables worked out again under several part sizes\n");
+    auto db = freshCopy(shops.back(), work);
+    if (!db)
+        return;
+    std::vector<const Schema::Kept *> tables;
+    for (const Schema::Kept &kept : Schema::kept())
+        tables.push_back(&kept);
+    const KeptTables::RefillParts sizes[] = {
+        {40000, 200000, 250},  {40000, 100000, 250}, {40000, 400000, 250},
+        {40000, 2000000, 250}, {20000, 200000, 250}, {80000, 200000, 250},
+        {40000, 200000, 250},
+    };
+    for (const KeptTables::RefillParts &parts : sizes) {
+        Save save(*db, QStringLiteral("The kept tables could not be worked out."));
+        KeptTables::Refills refills(tables, {}, parts);
+        double longest = 0;
+        QString longestTable;
+        std::map<QString, double> perTable;
+        bool failed = false;
+        const double total = timed([&] {
+            while (!refills.done() && !failed) {
+                const QString table = tables.at(size_t(refills.tablesDone()))->table;
+                KeptTables::Refills::Step step = KeptTables::Refills::Step::Part;
+                const double ms = timed([&] { step = refills.next(save); });
+                failed = step == KeptTables::Refills::Step::Failed;
+                perTable[table] += ms;
+                if (ms > longest) {
+                    longest = ms;
+                    longestTable = table;
+                }
+            }
+        });
+        if (failed) {
+            std::fprintf(stderr, "the kept tables failed: %s\n", qPrintable(save.error()));
+            return;
+        }
+        std::printf("  bills %6lld, postings %8lld a part: %7.0f ms, longest call %5.0f ms (%s);"
+                    " PostingTotals %5.0f ms, SaleItemMonths %5.0f ms, PartyBillDays %5.0f ms\n",
+                    parts.billsPerPart, parts.postingsPerPart, total, longest,
+                    qPrintable(longestTable), perTable[QStringLiteral("PostingTotals")],
+                    perTable[QStringLiteral("SaleItemMonths")],
+                    perTable[QStringLiteral("PartyBillDays")]);
+        std::fflush(stdout);
+    }
+    const QString path = db->path();
+    db.reset();
+    QFile::remove(path);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -643,6 +701,8 @@ int main(int argc, char *argv[])
         deletionSection(shops, work);
     if (wanted.contains(QStringLiteral("merge")))
         mergeSection(shops, work);
+    if (wanted.contains(QStringLiteral("parts")))
+        partsSection(shops, work);
     work.removeRecursively();
     return 0;
 }
