@@ -191,6 +191,30 @@ const std::vector<Kept> &kept()
         const QString takingRemoved = QStringLiteral(
             "UPDATE SaleTakings SET Payment = Payment - ifnull(OLD.Payment, 0)"
             " WHERE Account = ifnull(OLD.\"Transaction\", '');");
+        // PatientDues: for each patient, age, mobile number and bill-to
+        // address the bills name (grouped as the patient search groups them:
+        // without regard to case, a field of none apart from an empty one),
+        // the number of bills and the sum of their amounts due (PnF, as
+        // total() adds it up), kept as bills are written, changed and
+        // removed: the patient search reads a row per patient, not every bill
+        // of a name that years of counter sales share (the empty name). A key
+        // whose bills are all gone (0 bills) stands for none. The sum is
+        // kept to six places, so an amount added and taken off again leaves
+        // no trace below a paisa.
+        const QString patientKey = QStringLiteral(
+            "Patient IS %1.Patient AND CForm IS %1.CForm AND MobileNo IS %1.MobileNo"
+            " AND BillTo IS %1.BillTo");
+        const QString patientAdded =
+            QStringLiteral(
+                "INSERT INTO PatientDues SELECT NEW.Patient, NEW.CForm, NEW.MobileNo, NEW.BillTo,"
+                " 0, 0 WHERE NOT EXISTS (SELECT 1 FROM PatientDues WHERE %1);"
+                " UPDATE PatientDues SET Bills = Bills + 1,"
+                " Due = round(Due + ifnull(NEW.PnF, 0), 6) WHERE %1;")
+                .arg(patientKey.arg(nw));
+        const QString patientRemoved =
+            QStringLiteral("UPDATE PatientDues SET Bills = Bills - 1,"
+                           " Due = round(Due - ifnull(OLD.PnF, 0), 6) WHERE %1;")
+                .arg(patientKey.arg(old));
         // SaleMonths: for each month ("yyyy-MM" of Sales.BillDate, '' where it
         // has none), the sums of the bills' BillAmount, GrNo (the discount
         // amount) and NetAmount, kept as bills are written, changed and
@@ -696,6 +720,17 @@ const std::vector<Kept> &kept()
              QStringLiteral("INSERT INTO SaleTakings SELECT ifnull(\"Transaction\", ''),"
                             " total(Payment) FROM Sales"
                             " GROUP BY ifnull(\"Transaction\", '') COLLATE NOCASE")},
+            {QStringLiteral("PatientDues"),
+             QStringList{QStringLiteral(
+                 "CREATE TABLE IF NOT EXISTS PatientDues (Patient TEXT COLLATE NOCASE,"
+                 " CForm TEXT COLLATE NOCASE, MobileNo TEXT COLLATE NOCASE,"
+                 " BillTo TEXT COLLATE NOCASE, Bills INTEGER, Due REAL)")}
+                 + keptOnSales(QStringLiteral("trPatientDues"),
+                               QStringLiteral("Patient, CForm, MobileNo, BillTo, PnF"),
+                               patientAdded, patientRemoved),
+             QStringLiteral("INSERT INTO PatientDues SELECT Patient, CForm, MobileNo, BillTo,"
+                            " count(*), round(total(PnF), 6) FROM Sales"
+                            " GROUP BY Patient, CForm, MobileNo, BillTo")},
             {QStringLiteral("SaleTaxDays"),
              QStringList{QStringLiteral("CREATE TABLE IF NOT EXISTS SaleTaxDays (Day TEXT,"
                                         " TaxType TEXT COLLATE NOCASE, BillTax REAL,"

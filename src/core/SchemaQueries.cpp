@@ -82,6 +82,9 @@ QStringList indexStatements()
         {"ixSaleTaxDays", "SaleTaxDays", "Day, TaxType"},
         // The slips that may be pending, by number.
         {"ixUnbilledSlips", "UnbilledSlips", "IssueSlipNo"},
+        // The patients' kept dues in the patient search's order, the key
+        // each trigger finds its row by.
+        {"ixPatientDues", "PatientDues", "Patient, CForm, MobileNo, BillTo"},
         // Sale bills by slip, by type and number, by date and by party. The
         // date's index holds what each bill was paid: the day book adds up a
         // year's takings day by day from the index alone.

@@ -345,10 +345,12 @@ Loaded<SaleBillStore::DoctorCheck> SaleBillStore::checkDoctor(const QString &nam
 
 QString SaleBillStore::patientSearchSql()
 {
+    // Each patient's bills and dues as the file keeps them: a row a
+    // patient, however many bills a name holds (years of counter sales
+    // share the empty one).
     return QStringLiteral(
-        "SELECT '' AS SrNo, Patient, CForm AS Age, MobileNo, BillTo, total(PnF) AS Due FROM Sales"
-        " WHERE Patient LIKE ?"
-        " GROUP BY Patient, CForm, MobileNo, BillTo"
+        "SELECT '' AS SrNo, Patient, CForm AS Age, MobileNo, BillTo, Due FROM PatientDues"
+        " WHERE Patient LIKE ? AND Bills > 0"
         " ORDER BY Patient, CForm, MobileNo, BillTo");
 }
 

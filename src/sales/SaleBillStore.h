@@ -82,7 +82,8 @@ public:
 
     // The patient search: one row per name, age, mobile and bill-to address
     // of the stored bills whose patient starts with the text, with the sum
-    // of their amounts due, by name. Columns: an empty one where a list
+    // of their amounts due, by name, read from the kept `PatientDues` (a row
+    // a patient, not his bills). Columns: an empty one where a list
     // numbers its rows, Patient, Age, MobileNo, BillTo, Due. Bind
     // patientSearchValues(text).
     static QString patientSearchSql();

@@ -391,13 +391,36 @@ TEST_F(SaleBillTest, ThePatientSearch)
                        SaleBillStore::patientSearchValues(c.typed)),
                   c.found);
     }
-    // Grouped and ordered along the index, the due sums read from it: no
-    // sort of every bill and no bill read for its amount due.
+    // Read from the dues the file keeps, a row a patient, in the index's
+    // order: no bill read, however many a name holds.
     const QStringList plan = rows("EXPLAIN QUERY PLAN " + SaleBillStore::patientSearchSql(),
                                   SaleBillStore::patientSearchValues("RA"));
-    EXPECT_TRUE(plan.join('\n').contains("COVERING INDEX ixSalesPatientDue"))
-        << plan.join('\n').toStdString();
+    EXPECT_TRUE(plan.join('\n').contains("INDEX ixPatientDues")) << plan.join('\n').toStdString();
+    EXPECT_FALSE(plan.join('\n').contains("Sales")) << plan.join('\n').toStdString();
     EXPECT_FALSE(plan.join('\n').contains("TEMP B-TREE")) << plan.join('\n').toStdString();
+
+    // Bills changed, renamed, removed and added, counter sales without a
+    // name among them, one name in two cases, a due added and taken off
+    // again: the search finds what the bills grouped afresh hold.
+    exec("UPDATE Sales SET PnF = 70.25 WHERE IssueSlipNo = 2");
+    exec("UPDATE Sales SET Patient = 'ram', MobileNo = NULL WHERE IssueSlipNo = 3");
+    exec("UPDATE Sales SET Patient = 'sita' WHERE IssueSlipNo = 4");
+    exec("DELETE FROM Sales WHERE IssueSlipNo = 5");
+    exec("INSERT INTO Sales (IssueSlipNo, Patient, CForm, MobileNo, BillTo, PnF) VALUES"
+         " (7, '', '0', NULL, NULL, 0.1), (8, '', '0', NULL, NULL, 0.2),"
+         " (9, '', '1', '', '', 'no figure'), (10, 'Ram', '31', NULL, 'MG ROAD', 4)");
+    exec("DELETE FROM Sales WHERE IssueSlipNo = 7");
+    const QString grouped =
+        "SELECT '', Patient, CForm, MobileNo, BillTo, total(PnF) FROM Sales WHERE Patient LIKE ?"
+        " GROUP BY Patient, CForm, MobileNo, BillTo ORDER BY Patient, CForm, MobileNo, BillTo";
+    for (const char *typed : {"", "RA", "s"}) {
+        SCOPED_TRACE(typed);
+        const QStringList found =
+            rows(SaleBillStore::patientSearchSql(), SaleBillStore::patientSearchValues(typed));
+        EXPECT_EQ(found.join('\n').toLower(),
+                  rows(grouped, SaleBillStore::patientSearchValues(typed)).join('\n').toLower());
+        EXPECT_FALSE(found.isEmpty());
+    }
 }
 
 TEST_F(SaleBillTest, TheListsTheBillOffers)

@@ -355,6 +355,34 @@ void keptTotalsFaults(Database &db, QStringList &faults)
                       .arg(row.text(0), row.text(1), row.text(2), row.text(3), row.text(4),
                            row.text(5));
     }
+    // The bills by patient, age, mobile number and address, with their dues.
+    const Rows patients = db.select(
+        QStringLiteral(
+            "WITH p AS (SELECT Patient, CForm, MobileNo, BillTo, count(*) AS N, total(PnF) AS D"
+            " FROM Sales GROUP BY Patient, CForm, MobileNo, BillTo)"
+            " SELECT p.Patient, p.CForm, p.MobileNo, p.BillTo, p.N, p.D, total(t.Bills),"
+            " total(t.Due), count(t.Bills) FROM p LEFT JOIN PatientDues t"
+            " ON t.Patient IS p.Patient AND t.CForm IS p.CForm AND t.MobileNo IS p.MobileNo"
+            " AND t.BillTo IS p.BillTo GROUP BY p.Patient, p.CForm, p.MobileNo, p.BillTo"
+            " HAVING count(t.Bills) <> 1 OR p.N <> total(t.Bills) OR abs(p.D - total(t.Due)) > ?1"
+            " UNION ALL SELECT t.Patient, t.CForm, t.MobileNo, t.BillTo, 0, 0, t.Bills, t.Due, 1"
+            " FROM PatientDues t WHERE (t.Bills <> 0 OR abs(t.Due) > ?1) AND NOT EXISTS"
+            " (SELECT 1 FROM p WHERE p.Patient IS t.Patient AND p.CForm IS t.CForm"
+            " AND p.MobileNo IS t.MobileNo AND p.BillTo IS t.BillTo)"),
+        {AmountTolerance});
+    if (!patients.ok()) {
+        faults << QStringLiteral("The kept patients' dues could not be compared: ")
+                      + patients.error();
+        return;
+    }
+    for (int i = 0; i < patients.size(); ++i) {
+        const Row row = patients.at(i);
+        faults << QStringLiteral("Kept dues of the patient %1 (%2, %3, %4): %5 bills due %6;"
+                                 " kept %7, %8 in %9 rows")
+                      .arg(row.text(0), row.text(1), row.text(2), row.text(3), row.text(4),
+                           Numbers::numberText(row.number(5)), row.text(6),
+                           Numbers::numberText(row.number(7)), row.text(8));
+    }
     for (int i = 0; i < takings.size(); ++i) {
         const Row row = takings.at(i);
         faults << QStringLiteral("Kept takings of %1: the bills took %2, kept %3 in %4 rows")
