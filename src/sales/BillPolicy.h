@@ -104,6 +104,16 @@ struct BillPolicy
     // The header's FormDate holds today's date (the C-form date) instead of
     // the bill's time.
     bool formDateIsDate = false;
+    // The bill type every new bill of the window takes; empty where the
+    // type of the bill shown before stands.
+    QString newBillType;
+    // Whether a new bill keeps the bill tax type as typed; otherwise its
+    // tax comes line by line and the bill's is emptied.
+    bool newBillKeepsTax = true;
+    // A batch picked while the item name is typed takes the item's figures
+    // and the party's last price (the tax type's rate and the stock with
+    // them); otherwise the pick proposes the rate its rule gives.
+    bool pickLooksUpItem = false;
 
     // How the window of this kind looks, and its frames, each box placed by
     // its object name (made by the window where the table says `Placed`):

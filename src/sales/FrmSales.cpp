@@ -48,8 +48,6 @@ const QList<int> kPatientWidths{500, 3200, 800, 1500, 3200, 1000};
 constexpr int kPatientListWidth = 11000;
 constexpr int kPatientListHeight = 5000;
 
-const QString kAccountHint = QStringLiteral("Press F5 to add new or edit existing Account ...");
-
 using Controls::quietly;
 
 
@@ -91,7 +89,6 @@ void FrmSales::buildWindow()
     const Frames frames = layOutFrames();
     m_doctor = box<QComboBox>(QStringLiteral("CmbCustomer"));
     m_patient = box<QLineEdit>(QStringLiteral("txtPatient"));
-    m_patientBoxes.attach([this](const QString &name) { return box(name); });
 
     // The footer.
     m_notes = new QPlainTextEdit;
@@ -143,7 +140,9 @@ void FrmSales::buildWindow()
     connect(m_patientList->list(), &QAbstractItemModel::modelReset, m_patientList,
             [list = m_patientList] { list->setColumnWidths(kPatientWidths); });
     connect(m_patientList, &TypeAheadList::picked, this,
-            [this](const QVariant &, const QVariantList &fields) { patientPicked(fields); });
+            [this](const QVariant &, const QVariantList &fields) {
+                run([&] { m_screen.patientPicked(fields); });
+            });
 
     chainTabs({"CmdNewS",     "TxtBillNo", "DTPDate",    "CmbCustomer",     "txtPatient",
                "patientListView", "txtAge",  "TxtBillTo", "txtMobileNo",     "TxtDescription",
@@ -161,14 +160,15 @@ void FrmSales::buildWindow()
     });
     markLookup(m_taxType, QStringLiteral("FrmTaxes"));
 
-    onClick(QStringLiteral("cmdFullPay"), [this] { fullPaid(); });
-    using E = BoxEvent;
-    react(QStringLiteral("TxtPayment"), E::Changed, [this] { paymentChanged(); });
-    react(QStringLiteral("CmbCustomer"), E::Entered, [this] { enterDoctor(); });
-    react(QStringLiteral("CmbCustomer"), E::Left, [this] { leaveDoctor(); });
-    react(QStringLiteral("txtPatient"), E::Entered, [this] { enterPatient(); });
-    react(QStringLiteral("txtPatient"), E::Left, [this] { m_patientTyping = false; });
-    react(QStringLiteral("TxtBillTo"), E::Left, [this] { m_hint->hide(); });
+    onClick(QStringLiteral("cmdFullPay"), [this] { run([this] { m_screen.fullPaid(); }); });
+    reactAll(SaleOnScreen::retailReactions());
+    react(QStringLiteral("CmbCustomer"), BoxEvent::Left, [this] { leaveDoctor(); });
+    // The patients list as the name is typed, not as a pick or a load writes it.
+    react(QStringLiteral("txtPatient"), BoxEvent::Entered, [this] {
+        m_patientTyping = true;
+        placePatientList();
+    });
+    react(QStringLiteral("txtPatient"), BoxEvent::Left, [this] { m_patientTyping = false; });
 
     buildLineEditor();
 }
@@ -182,7 +182,7 @@ void FrmSales::fillLists()
     const Loaded<QStringList> accounts = bills.paymentAccounts();
     if (readOrShow(accounts))
         Controls::fillCombo(box<QComboBox>(QStringLiteral("CmbTransaction")), *accounts);
-    quietly(m_taxType, m_bill.taxType);
+    quietly(m_taxType, m_screen.bill.taxType);
 }
 
 bool FrmSales::hideShownList()
@@ -190,100 +190,29 @@ bool FrmSales::hideShownList()
     return SaleBillWindow::hideShownList() || hideList(m_patientList, m_patient);
 }
 
-void FrmSales::newInvoice()
-{
-    hideShownList();
-    readFields();
-    const ActionResult result = store().newInvoice(m_bill, m_state.StatusBarUser);
-    clearLine();
-    if (!result.done) {
-        // What the numbering cleared stays cleared; the numbers stay.
-        showBill();
-        showResult(this, result);
-        return;
-    }
-    readyNewBill(Controls::KeepText::Yes);
-}
-
 void FrmSales::printBill()
 {
-    printSaleInvoice(m_state, m_bill, this);
+    printSaleInvoice(m_state, m_screen.bill, this);
 }
 
 void FrmSales::OldBillByIssueSlip(qint64 slip, bool readOnly)
 {
-    quietly(m_issueSlip, QString::number(slip));
-    if (loadSlipBox())
-        setChanging(!readOnly);
+    openSlip(slip, readOnly);
 }
 
 void FrmSales::shoOldBill(const QString &billNo)
 {
-    quietly(m_billNo, billNo);
-    readFields();
-    showLoaded(store().loadByBillNo(m_bill, billNo));
-}
-
-bool FrmSales::loadSlipBox()
-{
-    readFields();
-    const auto slip = static_cast<qint64>(Numbers::leadingNumber(m_issueSlip->text()));
-    return showLoaded(store().load(m_bill, slip));
-}
-
-bool FrmSales::showLoaded(const Loaded<SaleBill> &loaded)
-{
-    if (!readOrShow(loaded))
-        return false;
-    m_bill = *loaded;
-    // A line picked from the bill shown before is no line of this one.
-    cancelLine();
-    LoadSO();
-    showBill();
-    m_unsaved.markSaved();
-    return true;
-}
-
-void FrmSales::BlankMe()
-{
-    m_line.blank();
-    showLine();
-    m_message->clear();
-}
-
-void FrmSales::enterDoctor()
-{
-    m_hint->setText(kAccountHint);
-    m_hint->show();
-    // The doctor is picked afresh each time: one added meanwhile is listed.
-    const Loaded<QStringList> doctors = store().parties();
-    if (readOrShow(doctors))
-        Controls::fillCombo(m_doctor, *doctors);
+    run([&] { m_screen.openBillNo(billNo); });
 }
 
 void FrmSales::leaveDoctor()
 {
-    m_hint->hide();
-    const Loaded<SaleBillStore::DoctorCheck> check =
-        store().checkDoctor(m_doctor->currentText());
-    if (!readOrShow(check))
+    const ActionResult result = run([this] { return m_screen.doctorLeft(); });
+    if (result.done || result.messages.isEmpty())
         return;
-    if (!check->accepted) {
-        Messages::info(check->message);
-        QTimer::singleShot(0, m_doctor, [doctor = m_doctor] { doctor->setFocus(); });
-        return;
-    }
-    m_bill.doctor = m_doctor->currentText();
-    if (!check->message.isEmpty()) {
-        m_message->setText(check->message);
-        m_message->show();
-    }
-}
-
-void FrmSales::enterPatient()
-{
-    m_patientTyping = true;
-    placePatientList();
+    showResult(this, result);
+    // The focus goes back once it has left the box.
+    QTimer::singleShot(0, m_doctor, [doctor = m_doctor] { doctor->setFocus(); });
 }
 
 // Under the patient box, 11000 by 5000 twips where the panel has the room.
@@ -299,50 +228,21 @@ void FrmSales::placePatientList()
                                height);
 }
 
-// The row's name, age, mobile and address replace what was typed; the due
-// is only shown. A pick where the list has no row copies nothing. Either
-// way the item name comes next.
-void FrmSales::patientPicked(const QVariantList &fields)
-{
-    if (fields.size() >= 5) {
-        m_bill.patient = fields.at(1).toString();
-        m_bill.age = fields.at(2).toString();
-        m_bill.mobileNo = fields.at(3).toString();
-        m_bill.billTo = fields.at(4).toString();
-        m_patientBoxes.show(m_bill);
-    }
-    m_description->setFocus(Qt::OtherFocusReason);
-}
-
-void FrmSales::paymentChanged()
-{
-    readTotals();
-    m_bill.totals.paymentChanged();
-    showTotals();
-}
-
-void FrmSales::fullPaid()
-{
-    readTotals();
-    m_bill.totals.fullPaid();
-    showTotals();
-}
-
 void FrmSales::readFields()
 {
     SaleBillWindow::readFields();
-    m_bill.billTime = m_time->time().toString(kTimeFormat);
-    m_bill.notes = m_notes->toPlainText();
+    m_screen.bill.billTime = m_time->time().toString(kTimeFormat);
+    m_screen.bill.notes = m_notes->toPlainText();
 }
 
 void FrmSales::showBill()
 {
-    const QTime time = QTime::fromString(m_bill.billTime, kTimeFormat);
+    const QTime time = QTime::fromString(m_screen.bill.billTime, kTimeFormat);
     if (time.isValid())
         m_time->setTime(time);
     {
         const QSignalBlocker blocker(m_notes);
-        m_notes->setPlainText(m_bill.notes);
+        m_notes->setPlainText(m_screen.bill.notes);
     }
     SaleBillWindow::showBill();
 }
@@ -366,36 +266,9 @@ void FrmSales::buildLineEditor()
     markLookup(m_unit, QStringLiteral("FrmUnitMaster"));
 }
 
-void FrmSales::itemPicked(const QVariantList &fields)
-{
-    readLine();
-    const bool filled = m_line.pickBatch(fields);
-    if (!filled) {
-        showLine();
-        Messages::info(QStringLiteral("Please select data"));
-        return;
-    }
-    SaleBillStore store(m_state.db());
-    if (!readOrShow(store.takeLineTax(m_line)))
-        return;
-    // The doctor's last price and the item's own figures come only while
-    // the item name is being typed; a pick has left it.
-    if (m_searchTyping && !readOrShow(store.lookUpItem(m_line, m_doctor->currentText())))
-        return;
-    if (!readOrShow(store.remQty(m_line)))
-        return;
-    showLine();
-    m_quantity->setFocus(Qt::OtherFocusReason);
-}
-
 void FrmSales::takeOrderLine()
 {
-    if (!m_order)
-        return;
-    readFields();
-    readLine();
-    const ActionResult result = store().takeOrderLine(
-        m_bill, *m_order, m_saleOrderGrid->currentRow(), m_line, &FrmSales::ask);
-    showLine();
-    showResult(this, result);
+    showResult(this, run([this] {
+                   return m_screen.takeOrderLine(m_saleOrderGrid->currentRow(), &FrmSales::ask);
+               }));
 }

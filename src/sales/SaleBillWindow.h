@@ -9,6 +9,7 @@
 #include "sales/SaleBill.h"
 #include "sales/SaleBillStore.h"
 #include "sales/SaleLineEditor.h"
+#include "sales/SaleOnScreen.h"
 
 #include <QList>
 #include <QPointer>
@@ -16,6 +17,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <type_traits>
 
 struct AppState;
 
@@ -41,33 +43,39 @@ public:
     QList<QLatin1String> valuesTaken() const override;
     void openWith(const QVariantMap &values) override;
 
-    // The totals from the boxes.
-    virtual void CalGrandTotal();
-    // Clears the line editor and leaves a picked line.
-    virtual void BlankMe();
-    // The line's discount, tax and total from its boxes.
-    void calculate();
-    // The stock left in the editor's batch, under the editor.
-    void RemQty();
-
-    // The sale order of the bill into the order grid; the frame shows only
-    // while SO has the order.
-    void LoadSO();
-
-    const SaleBill &bill() const { return m_bill; }
-    const SaleLineEditor &line() const { return m_line; }
+    const SaleBill &bill() const { return m_screen.bill; }
+    const SaleLineEditor &line() const { return m_screen.line; }
 
 protected:
     SaleBillWindow(AppState &state, const BillPolicy &policy, QWidget *parent);
 
     SaleBillStore store() const;
+    // A step of the bill on screen: the boxes read into it first, then what
+    // it changed shown; its result, if any, handed back.
+    template<typename Step>
+    std::invoke_result_t<Step> run(Step step)
+    {
+        m_screen.searchTyping = m_searchTyping;
+        readFields();
+        readLine();
+        if constexpr (std::is_void_v<decltype(step())>) {
+            step();
+            showChanged();
+        } else {
+            auto result = step();
+            showChanged();
+            return result;
+        }
+    }
+    // What the steps changed: the window's own parts, then the rest.
+    void showChanged();
+    // Each reaction of the table run as a step.
+    void reactAll(const QList<BoxReaction<SaleOnScreen>> &reactions);
     // The stored bill of an issue slip into the window; `readOnly` turns the
     // slip strip, Add, Delete and Save off (setChanging).
-    virtual void openSlip(qint64 slip, bool readOnly) = 0;
-    // The slip typed into its box, opened as the box is left.
-    virtual void loadShownSlip() = 0;
+    void openSlip(qint64 slip, bool readOnly);
     // "&New Invoice": the next bill of the kind numbered and made ready.
-    virtual void newInvoice() = 0;
+    void newInvoice();
     // A frame under its object name.
     static QGroupBox *frame(const char *name, const QString &caption = {});
 
@@ -113,35 +121,18 @@ protected:
     void readFields() override;
     // The bill into all boxes.
     virtual void showBill();
-    void readTotals();
     void showTotals();
     void ShowGrid();
     void readLine() override;
     void showLine() override;
-    void lineTaxChanged();
-    // The tax type lists afresh: the bill's, its typed text kept or emptied,
-    // and the line's, on its first tax type.
-    void fillTaxLists(Controls::KeepText billTax);
-    // The bill's tax type taken: its description and percent, and the totals.
-    void billTaxChanged();
-    // A bill just numbered by "&New Invoice", shown and made ready for its
-    // first line: the first line tax type prices the lines to come, the bill
-    // shown for reading before is behind it, and the number (the series',
-    // never typed) and the bill's tax type (every line carries its own) are
-    // not chosen here.
-    void readyNewBill(Controls::KeepText billTax);
-    void showZeroClicked();
-    virtual void itemPicked(const QVariantList &fields) = 0;
-    void unitChanged();
-    // The line flows' steps on the one bill service.
-    ActionResult addStep() override;
-    ActionResult deleteStep() override;
-    void pickStep(int row) override;
-    std::size_t linesShown() const override { return m_bill.lines.size(); }
-    void cancelLine() override;
-    // The editor emptied for a new bill (SaleLineEditor::clear).
-    void clearLine();
+    // The line flows' steps on the bill on screen.
+    ActionResult addStep() override { return m_screen.addLine(&SaleBillWindow::ask); }
+    ActionResult deleteStep() override { return m_screen.deleteLine(&SaleBillWindow::ask); }
+    void pickStep(int row) override { run([&] { m_screen.pickLine(row); }); }
+    std::size_t linesShown() const override { return m_screen.bill.lines.size(); }
+    void cancelLine() override { run([this] { m_screen.cancelLine(); }); }
     void afterLineChange(const ActionResult &result) override;
+    // "^" of the bill's sale order, where the window offers it.
     virtual void takeOrderLine() {}
     // "&Save": the bill stored by the service and shown again; "Want to
     // Print?" then prints it (printBill) or gives New Invoice the focus.
@@ -151,9 +142,7 @@ protected:
 
     AppState &m_state;
     const BillPolicy &m_policy;
-    SaleBill m_bill;
-    SaleLineEditor m_line;
-    std::optional<SaleBillStore::SaleOrder> m_order;
+    SaleOnScreen m_screen;
 
     QGroupBox *m_slipStrip = nullptr; // Frame1
     QPushButton *m_newInvoice = nullptr;
