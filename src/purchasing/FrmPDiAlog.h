@@ -7,6 +7,7 @@
 #include <optional>
 
 struct AppState;
+class PagedListModel;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -39,6 +40,7 @@ private:
     std::optional<PurchasePicker::Choice> m_choice;
 
     QComboBox *m_number = nullptr;
+    PagedListModel *m_numbers = nullptr; // read a page at a time as the list scrolls
     QLabel *m_date = nullptr;
     QLabel *m_supplier = nullptr;
     QPushButton *m_proceed = nullptr;

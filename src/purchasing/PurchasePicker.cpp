@@ -3,17 +3,22 @@
 #include "core/Dates.h"
 #include "core/SafeText.h"
 
-Loaded<QStringList> PurchasePicker::numbers(Mode mode)
+QString PurchasePicker::numbersSql(Mode mode)
 {
     if (mode == Mode::PurchaseOrders)
-        return m_db.readColumn(QStringLiteral("The purchase orders could not be read."),
-                               QStringLiteral("SELECT PONo FROM PO WHERE PONo IS NOT NULL"
-                                              " AND NOT EXISTS (SELECT 1 FROM PurchaseMaster M"
-                                              "  WHERE M.PONo = PO.PONo)"
-                                              " ORDER BY rowid"));
-    return m_db.readColumn(QStringLiteral("The purchases could not be read."),
-                           QStringLiteral("SELECT PID FROM PurchaseMaster WHERE PID IS NOT NULL"
-                                          " ORDER BY rowid"));
+        return QStringLiteral("SELECT PONo FROM PO WHERE PONo IS NOT NULL"
+                              " AND NOT EXISTS (SELECT 1 FROM PurchaseMaster M"
+                              "  WHERE M.PONo = PO.PONo)"
+                              " ORDER BY rowid");
+    return QStringLiteral("SELECT PID FROM PurchaseMaster WHERE PID IS NOT NULL ORDER BY rowid");
+}
+
+Loaded<QStringList> PurchasePicker::numbers(Mode mode)
+{
+    return m_db.readColumn(mode == Mode::PurchaseOrders
+                               ? QStringLiteral("The purchase orders could not be read.")
+                               : QStringLiteral("The purchases could not be read."),
+                           numbersSql(mode));
 }
 
 Loaded<std::optional<PurchasePicker::Choice>> PurchasePicker::lookUp(Mode mode,

@@ -20,6 +20,9 @@ public:
 
     // The numbers the list offers, in the order they were written: the
     // orders that no purchase names as its order, or every purchase number.
+    // The query, one column and no value bound, is what the window reads a
+    // page at a time: years of purchases are never read whole to open it.
+    static QString numbersSql(Mode mode);
     Loaded<QStringList> numbers(Mode mode);
 
     // The date and the supplier of a chosen number (trimmed); none when no

@@ -320,6 +320,19 @@ TEST_F(PickerWindowTest, OldPurchaseModeShowsThePurchaseInThePurchaseWindow)
     EXPECT_TRUE(m_picker.isNull());
 }
 
+TEST_F(PickerWindowTest, YearsOfPurchasesAreListedAPageAtATime)
+{
+    exec("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 399)"
+         " INSERT INTO PurchaseMaster (PID, SName, PDate) SELECT i, 'Om', '2026-11-30' FROM n");
+    FrmPDiAlog &picker = openPicker();
+    auto *numbers = child<QComboBox>(&picker, "CmbPONo");
+    EXPECT_EQ(numbers->itemText(0), "14");
+    EXPECT_LT(numbers->count(), 302); // the first page, not every purchase
+    numbers->setEditText("399"); // typed past the page read
+    EXPECT_EQ(text(&picker, "LblDate"), "30-Nov-2026");
+    EXPECT_EQ(text(&picker, "LblSupplier"), "Om");
+}
+
 TEST_F(PickerWindowTest, WithoutPurchasesProceedDoesNothing)
 {
     exec("DELETE FROM PurchaseMaster");

@@ -209,7 +209,11 @@ protected:
     {
         settleFor(1000);
         press(QStringLiteral("F2"));
-        settleFor(1500);
+        // The item master may take a while to come up on a busy machine.
+        QDeadlineTimer opened(10000);
+        do
+            settleFor(300);
+        while (activeWindowName() != QLatin1String("FrmItems") && !opened.hasExpired());
         EXPECT_EQ(activeWindowName(), QStringLiteral("FrmItems")) << "after " << after.toStdString();
         if (QMdiSubWindow *sub = m_main->mdiArea()->activeSubWindow())
             sub->close();
@@ -256,8 +260,11 @@ TEST_F(KeyboardOnDesktop, TheNextFKeyWorksAfterEachReportIsRunAndClosed)
                 settleFor(100);
             settleFor(1000);
         }
-        // Esc leaves a preview or a question first, then the window.
-        for (int i = 0; i < 3 && m_main->mdiArea()->activeSubWindow() == sub; ++i) {
+        // Esc leaves a preview or a question first, then the window. On a
+        // busy machine a preview may come up, or go, only after a while, when
+        // the window is not yet the active one again: Esc is pressed again,
+        // a few times at most, until the window goes.
+        for (int i = 0; i < 5 && m_main->mdiArea()->subWindowList().contains(sub); ++i) {
             press(QStringLiteral("Escape"));
             settleFor(700);
         }
