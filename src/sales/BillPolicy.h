@@ -120,7 +120,7 @@ struct BillPolicy
     // the issue slip strip `Frame1`, the party strip `FramP`, the line editor
     // `FramItems` with its buttons in one row at `editorButtons` (its row,
     // column and span), the totals `Frame4`, and any frame of the kind's own
-    // (the retail bill's payment).
+    // (the retail bill's payment), and the Tab order.
     struct Layout
     {
         TradeLook look;
@@ -130,6 +130,8 @@ struct BillPolicy
         TradeBox editorButtons;
         TradeFrame totals;
         QList<TradeFrame> own = {};
+        // The window's Tab order, once every box is made.
+        QStringList tabOrder = {};
     };
     Layout layout;
 

@@ -11,17 +11,9 @@
 #include <QWidget>
 
 struct AppState;
-class QCheckBox;
 class QComboBox;
-class QDateEdit;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTableWidget;
-class QTimeEdit;
-class TypeAheadList;
+class PatientPickList;
 
 // "-::- Retail Sales Section -::-": the retail sale bill, one bill at a time.
 // The bill itself (its header, lines, totals and the fields the window never
@@ -44,10 +36,13 @@ public:
     // then the bill loads as leaving the box loads it. `readOnly` turns the
     // slip strip, Add, Delete and Save off until the next New Invoice or
     // opening to change (SaleBillWindow::setChanging).
-    void OldBillByIssueSlip(qint64 slip, bool readOnly = false);
+    void OldBillByIssueSlip(qint64 slip, bool readOnly = false) { openSlip(slip, readOnly); }
     // Opens the stored bill of a bill number (the first in slip order when
     // bills of several types carry it).
-    void shoOldBill(const QString &billNo);
+    void shoOldBill(const QString &billNo)
+    {
+        run([&] { m_screen.openBillNo(billNo); });
+    }
 
 private:
     void buildWindow();
@@ -56,30 +51,10 @@ private:
     // The doctor checked as its box is left; a refusal is told and takes
     // the focus back.
     void leaveDoctor();
-    void placePatientList();
     // Hides a shown pick list; false when none was shown.
     bool hideShownList() override;
 
-    // The line editor.
-    void buildLineEditor();
-    void takeOrderLine() override;
-
-    // The boxes into the bill, and the bill into the boxes: the header's
-    // table with the bill's time and notes.
-    void readFields() override;
-    void showBill() override;
-
-    // The window's own type-ahead flag: set while the patient box has the
-    // focus, so a name written by a pick or a load lists nothing.
-    bool m_patientTyping = false;
-
-    QTimeEdit *m_time = nullptr;
     QComboBox *m_doctor = nullptr;
     QLineEdit *m_patient = nullptr;
-    TypeAheadList *m_patientList = nullptr;
-
-    QPushButton *m_moveUp = nullptr;
-    QPushButton *m_orderOk = nullptr;
-
-    QPlainTextEdit *m_notes = nullptr;
+    PatientPickList *m_patientList = nullptr;
 };

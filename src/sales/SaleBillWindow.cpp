@@ -18,10 +18,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
+#include <QTime>
+#include <QTimeEdit>
+#include <QVBoxLayout>
 
 namespace {
+
+const QString kTimeFormat = QStringLiteral("h:mm:ss AP");
 
 // The sale-order grid.
 const QStringList kOrderCaptions{"Sr.No.",   "Category", "Item-Code", "Description", "Quantity",
@@ -150,7 +157,7 @@ void SaleBillWindow::createBottomButtons()
     know(m_exit);
 }
 
-void SaleBillWindow::createSaleOrderGrid()
+void SaleBillWindow::createSaleOrderGrid(bool takesLines)
 {
     m_saleOrderFrame = frame("FrameSO", QStringLiteral("Sale &Order "));
     m_saleOrderGrid = billGrid("GridSaleOrder");
@@ -158,6 +165,31 @@ void SaleBillWindow::createSaleOrderGrid()
     ClassFlexGrid::AdjustFLEXColumns(m_saleOrderGrid, kOrderCaptions, kOrderWidths);
     ClassFlexGrid::setRightAlignFLEXColumns(m_saleOrderGrid, 4, 8);
     m_saleOrderFrame->hide();
+    m_takesOrderLines = takesLines;
+    if (!takesLines) {
+        (new QVBoxLayout(m_saleOrderFrame))->addWidget(m_saleOrderGrid);
+        return;
+    }
+    // The buttons that take a line of the order over, beside its lines.
+    auto *moveUp = Controls::button("CmdUp", QStringLiteral("^"));
+    auto *ok = Controls::button("Command3", QStringLiteral("&OK"));
+    auto *grid = new QGridLayout(m_saleOrderFrame);
+    grid->addWidget(m_saleOrderGrid, 0, 0, 3, 1);
+    grid->addWidget(Controls::caption(QStringLiteral("&Move Selected :"), moveUp), 0, 1);
+    grid->addWidget(moveUp, 1, 1);
+    grid->addWidget(ok, 2, 1);
+    grid->setColumnStretch(0, 1);
+    connect(moveUp, &QPushButton::clicked, this, &SaleBillWindow::takeOrderLine);
+    connect(ok, &QPushButton::clicked, m_saleOrderFrame, &QWidget::hide);
+}
+
+void SaleBillWindow::takeOrderLine()
+{
+    if (!m_takesOrderLines)
+        return;
+    showResult(this, run([this] {
+                   return m_screen.takeOrderLine(m_saleOrderGrid->currentRow(), &SaleBillWindow::ask);
+               }));
 }
 
 void SaleBillWindow::wireLineEditor(QWidget *panel)
@@ -190,6 +222,7 @@ void SaleBillWindow::wireLineEditor(QWidget *panel)
     wireLineFlows();
     connect(m_saleOrderGrid, &QTableWidget::cellDoubleClicked, this,
             &SaleBillWindow::takeOrderLine);
+    chainTabs(m_policy.layout.tabOrder);
 }
 
 bool SaleBillWindow::eventFilter(QObject *watched, QEvent *event)
@@ -226,8 +259,6 @@ void SaleBillWindow::showChanged()
 {
     using S = SaleOnScreen;
     const ScreenChanges changes = m_screen.take();
-    if (changes.parts & S::Changing)
-        setChanging(m_screen.changing());
     if (changes.parts & S::Bill)
         showBill();
     if (changes.parts & S::Grid)
@@ -252,6 +283,10 @@ void SaleBillWindow::showChanged()
     }
     if (changes.parts & S::Parties)
         Controls::fillCombo(box<QComboBox>(QStringLiteral("CmbCustomer")), m_screen.parties());
+    // Last, the bill shown: a box turned off with the focus in it is left
+    // as the bill it opened stands.
+    if (changes.parts & S::Changing)
+        setChanging(m_screen.changing());
     showChanges(changes);
 }
 
@@ -263,11 +298,21 @@ void SaleBillWindow::readFields()
     // Only the typed boxes: the bill amount, the tax and the net payable are
     // the bill's own figures, never read back from what shows them.
     m_typedTotals.read(bill.totals);
+    if (m_time)
+        bill.billTime = m_time->time().toString(kTimeFormat);
+    if (m_notes)
+        bill.notes = m_notes->toPlainText();
 }
 
 void SaleBillWindow::showBill()
 {
     const SaleBill &bill = m_screen.bill;
+    if (const QTime time = QTime::fromString(bill.billTime, kTimeFormat); m_time && time.isValid())
+        m_time->setTime(time);
+    if (m_notes) {
+        const QSignalBlocker blocker(m_notes);
+        m_notes->setPlainText(bill.notes);
+    }
     quietly(m_issueSlip, bill.issueSlip == 0 ? QString() : QString::number(bill.issueSlip));
     m_headerBoxes.show(bill);
     m_user->setText(bill.user);

@@ -20,6 +20,8 @@
 #include <type_traits>
 
 struct AppState;
+class QPlainTextEdit;
+class QTimeEdit;
 
 // What the retail and the wholesale bill windows share: the frames laid out
 // from the policy's tables, the line editor and its boxes, the bill grid,
@@ -108,19 +110,22 @@ protected:
     void createEditorFields();
     void createBillGrid();
     void createBottomButtons();
-    void createSaleOrderGrid();
+    // The sale order frame: its lines, and where the kind `takesLines`, the
+    // buttons that take one into the editor ("^") and fold the frame.
+    void createSaleOrderGrid(bool takesLines);
     // The item search over `panel`, and the reactions of the editor's, the
-    // slip's and the totals' boxes and buttons; after the window has laid
-    // the editor out.
+    // slip's and the totals' boxes and buttons, and the layout's tab order;
+    // after the window has laid every box out.
     void wireLineEditor(QWidget *panel);
     // Space in the sale-order grid, and the item list kept under the item
     // name.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    // The header's boxes into the bill, with the typed totals.
+    // The header's boxes into the bill, with the typed totals, and the
+    // bill's time and notes where the window has their boxes.
     void readFields() override;
     // The bill into all boxes.
-    virtual void showBill();
+    void showBill();
     void showTotals();
     void ShowGrid();
     void readLine() override;
@@ -132,8 +137,9 @@ protected:
     std::size_t linesShown() const override { return m_screen.bill.lines.size(); }
     void cancelLine() override { run([this] { m_screen.cancelLine(); }); }
     void afterLineChange(const ActionResult &result) override;
-    // "^" of the bill's sale order, where the window offers it.
-    virtual void takeOrderLine() {}
+    // "^", a double click or Space on a line of the bill's sale order,
+    // where the kind takes its lines.
+    void takeOrderLine();
     // "&Save": the bill stored by the service and shown again; "Want to
     // Print?" then prints it (printBill) or gives New Invoice the focus.
     void saveBill();
@@ -151,6 +157,9 @@ protected:
     QDateEdit *m_date = nullptr;
     QLabel *m_user = nullptr;
     QLabel *m_hint = nullptr; // LblMessage
+    // The bill's time and notes, where the window makes their boxes.
+    QTimeEdit *m_time = nullptr;
+    QPlainTextEdit *m_notes = nullptr;
 
     QCheckBox *m_zero = nullptr;
     QLabel *m_message = nullptr; // LblMsg
@@ -163,6 +172,7 @@ protected:
     QPushButton *m_exit = nullptr;
 
 private:
+    bool m_takesOrderLines = false;
     // What setChanging(false) turned off, for setChanging(true) to turn on.
     QList<QPointer<QWidget>> m_offWhileReading;
 };

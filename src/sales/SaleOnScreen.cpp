@@ -151,7 +151,9 @@ void SaleOnScreen::taxTypeEntered()
 
 void SaleOnScreen::slipLeft()
 {
-    openSlip(bill.issueSlip, false);
+    // The box is off while a bill is shown for reading: leaving it (as it
+    // is turned off) changes nothing of that.
+    loadSlip(bill.issueSlip);
 }
 
 void SaleOnScreen::doctorEntered()
@@ -294,13 +296,18 @@ bool SaleOnScreen::showLoaded(const Loaded<SaleBill> &loaded)
     return true;
 }
 
+bool SaleOnScreen::loadSlip(qint64 slip)
+{
+    if (showLoaded(store().load(bill, slip)))
+        return true;
+    m_changes.texts.append({QStringLiteral("TxtIssueSlip"), QString::number(slip)});
+    return false;
+}
+
 void SaleOnScreen::openSlip(qint64 slip, bool readOnly)
 {
-    if (!showLoaded(store().load(bill, slip))) {
-        m_changes.texts.append({QStringLiteral("TxtIssueSlip"), QString::number(slip)});
-        return;
-    }
-    setChanging(!readOnly);
+    if (loadSlip(slip))
+        setChanging(!readOnly);
 }
 
 void SaleOnScreen::openBillNo(const QString &billNo)

@@ -81,7 +81,8 @@ public:
     // hidden as a box that shows one is left.
     void taxTypeEntered();
     void hintHidden();
-    // The slip typed into its box, opened as the box is left.
+    // The slip typed into its box, opened as the box is left; whether the
+    // bill may be changed stays as it was.
     void slipLeft();
 
     // The retail bill's own: the doctors listed afresh as the box is
@@ -156,6 +157,8 @@ private:
     // The bill's tax types listed and the first pricing the line.
     void fillTaxLists();
     bool showLoaded(const Loaded<SaleBill> &loaded);
+    // The bill of `slip` shown, whether it may be changed left as it was.
+    bool loadSlip(qint64 slip);
 
     Database &m_db;
     const BillPolicy &m_policy;

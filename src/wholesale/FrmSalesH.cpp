@@ -1,34 +1,20 @@
 #include "wholesale/FrmSalesH.h"
 
 #include "core/AppState.h"
-#include "core/Messages.h"
 #include "core/Numbers.h"
-#include "core/widgets/ClassFlexGrid.h"
-#include "core/widgets/Controls.h"
-#include "core/widgets/MasterLookup.h"
-#include "core/widgets/TypeAheadList.h"
-#include "core/widgets/WindowHelpers.h"
-#include "core/widgets/ReportPreview.h"
 #include "core/print/CompanyHeader.h"
+#include "core/widgets/MasterLookup.h"
+#include "core/widgets/ReportPreview.h"
+#include "core/widgets/WindowHelpers.h"
 #include "wholesale/WholesaleInvoice.h"
 
-#include <QApplication>
-#include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 FrmSalesH::FrmSalesH(AppState &state, QWidget *parent)
@@ -52,8 +38,7 @@ void FrmSalesH::buildWindow()
 
     // The bill grid: fifteen columns and the totals row; the sale-order
     // frame under it.
-    createSaleOrderGrid();
-    (new QVBoxLayout(m_saleOrderFrame))->addWidget(m_saleOrderGrid);
+    createSaleOrderGrid(false);
 
     auto *footer = new QVBoxLayout;
     footer->addWidget(m_save);
@@ -72,12 +57,6 @@ void FrmSalesH::buildWindow()
     addToPanel(bottom);
 
     wireLineEditor(panel());
-
-    chainTabs({"CmdNewS",     "TxtBillNo",    "DTPDate",  "CmbCustomer", "TxtDescription",
-               "ItemListView", "CmbUnit",     "TxtQuantity", "TxtRate",  "txtDisVal",
-               "CmbmTaxType", "CmdAdd",       "cmdCancel", "CmdDelete",  "MSGrid",
-               "TxtDiscount", "TxtTotalDiscount", "CmbTaxType", "TxtOctroi", "CmdPrint",
-               "CmdExit",     "chkZero"});
 
     // F5 opens the master a field's values come from.
     markLookup(m_customer, QStringLiteral("FrmLedgerEntry"));
