@@ -104,7 +104,8 @@ TEST_F(SaleOnScreenTest, NewInvoiceMakesTheBillReadyForItsFirstLine)
 
 // A stored bill opens by its slip or by its number (as typed, in any case),
 // dropping a line picked from the bill shown before; a slip with no bill
-// empties the grid and keeps the number shown.
+// empties the grid and keeps the number shown. Only an opening says whether
+// the bill may be changed.
 TEST_F(SaleOnScreenTest, AStoredBillOpensBySlipOrNumber)
 {
     SaleOnScreen screen(db(), BillPolicy::retail());
@@ -129,6 +130,17 @@ TEST_F(SaleOnScreenTest, AStoredBillOpensBySlipOrNumber)
     EXPECT_EQ(screen.bill.patient, "");
     EXPECT_TRUE(has(changes, SaleOnScreen::Bill | SaleOnScreen::Changing));
     EXPECT_TRUE(screen.changing());
+
+    // Shown for reading, the bill stays so as the slip box is left (it is
+    // turned off with the focus in it).
+    screen.openSlip(42, true);
+    screen.take();
+    screen.slipLeft();
+    changes = screen.take();
+    EXPECT_EQ(screen.bill.billNo, "R/142");
+    EXPECT_TRUE(has(changes, SaleOnScreen::Bill));
+    EXPECT_FALSE(has(changes, SaleOnScreen::Changing));
+    EXPECT_FALSE(screen.changing());
 }
 
 // The doctor's box left: any account passes and shows its group under the
