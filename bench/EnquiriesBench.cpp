@@ -18,7 +18,9 @@
 //         between the spans (the fixed item's documents are alike at both).
 // analysis, month / month to the day / year / all years: "Top Sale Items"
 //         over the fixed day's month (whole, and up to that day), its
-//         financial year and every year, and each other criterion ("Top
+//         financial year and every year, its year but its first month,
+//         from the middle of a month four years before it to the fixed day,
+//         and each other criterion ("Top
 //         Purchase Items" ... "Top Stock") over the year, Top 100: the search
 //         as the window runs it (the ranking written, its first page read,
 //         in one transaction); and ", whole": the same search with every row
@@ -129,6 +131,10 @@ std::vector<Step> measureAll(AppState &state)
         {QStringLiteral("analysis, year"), StockAnalysis::Criterion::TopSale, yearStart, yearEnd},
         {QStringLiteral("analysis, all years"), StockAnalysis::Criterion::TopSale,
          QDate(2000, 1, 1), yearEnd.addYears(5)},
+        {QStringLiteral("analysis, eleven months"), StockAnalysis::Criterion::TopSale,
+         yearStart.addMonths(1), yearEnd},
+        {QStringLiteral("analysis, years cut mid-month"), StockAnalysis::Criterion::TopSale,
+         QDate(yearStart.year() - 4, 5, 15), day},
         {QStringLiteral("analysis, year, ") + criteria.at(1),
          StockAnalysis::Criterion::TopPurchase, yearStart, yearEnd},
         {QStringLiteral("analysis, year, ") + criteria.at(2), StockAnalysis::Criterion::LeastSale,

@@ -2,6 +2,8 @@
 
 #include "core/Dates.h"
 
+#include <algorithm>
+
 namespace {
 
 // What a criterion ranks by, and which way.
@@ -94,106 +96,280 @@ using Piece = StockAnalysis::Query;
 // so nothing of the shop's file is written.
 constexpr char kRankingTable[] = "StockRanking";
 
-// Rows (Category, ItemCode, Unit, Quantity) to add up by that key, read
-// through a UNION ALL of pieces.
-struct Pieces
+// One piece of what a period bought or sold, added or taken away: the lines
+// of a run of days, or the kept sums of a run of months, of a run of years of
+// the books, or of the whole history.
+struct Term
+{
+    enum Kind { Lines, Months, Years, Totals };
+    Kind kind;
+    QVariantList values; // the run's bounds as its statement binds them
+    bool takenAway = false;
+};
+
+// What reading each kind of piece costs, as rows a unit of it holds in a shop
+// of some thousands of items: a day of lines (read through their documents),
+// a month, a year or the whole history of kept sums. Only the choice between
+// two ways of reading one period rests on them.
+struct Costs
+{
+    double lineDay, month, year, totals;
+};
+constexpr Costs kSaleCosts{2.8, 15, 20, 20};
+constexpr Costs kPurchaseCosts{0.13, 0, 12, 19};
+
+// A period as pieces to add up, with what reading them costs.
+struct Cover
+{
+    QList<Term> terms;
+    double cost = 0;
+
+    void add(Term::Kind kind, QVariantList values, double pieceCost, bool takenAway = false)
+    {
+        terms << Term{kind, std::move(values), takenAway};
+        cost += pieceCost;
+    }
+    // Another cover's pieces, taken away where `takenAway`.
+    void add(const Cover &other, bool takenAway)
+    {
+        for (Term term : other.terms) {
+            term.takenAway = term.takenAway != takenAway;
+            terms << term;
+        }
+        cost += other.cost;
+    }
+    bool takesAway() const
+    {
+        return std::any_of(terms.cbegin(), terms.cend(), [](const Term &t) { return t.takenAway; });
+    }
+};
+
+// The first day of the year of the books (from 1 April) a day falls in.
+QDate bookYearOf(const QDate &day)
+{
+    return QDate(day.month() >= 4 ? day.year() : day.year() - 1, 4, 1);
+}
+
+int monthsBetween(const QDate &first, const QDate &after)
+{
+    return (after.year() - first.year()) * 12 + after.month() - first.month();
+}
+
+QString monthOf(const QDate &day)
+{
+    return Dates::toStored(day).left(7);
+}
+
+QString yearOf(const QDate &day)
+{
+    return QString::number(day.year());
+}
+
+// The days [first, after) as their lines.
+void addDays(Cover &cover, const QDate &first, const QDate &after, const Costs &costs,
+             bool takenAway = false)
+{
+    if (first < after)
+        cover.add(Term::Lines, Dates::dayRange(first, after.addDays(-1)).values(),
+                  first.daysTo(after) * costs.lineDay, takenAway);
+}
+
+// The runs [first, after) of a period split on the years of the books: each
+// whole year, or run of them, handed to `years`, each part of a year to
+// `part` with the bounds of its year.
+template<typename Years, typename Part>
+void byYears(const QDate &first, const QDate &after, Years years, Part part)
+{
+    QDate run;
+    for (QDate from = first; from < after;) {
+        const QDate year = bookYearOf(from);
+        const QDate next = year.addYears(1);
+        const QDate to = std::min(next, after);
+        if (from == year && to == next) {
+            if (!run.isValid())
+                run = year;
+        } else {
+            if (run.isValid())
+                years(run, from);
+            run = QDate();
+            part(from, to, year, next);
+        }
+        from = to;
+    }
+    if (run.isValid())
+        years(run, after);
+}
+
+// Whole months [first, after) of sales: whole years of the books from the
+// kept years; the months of a year that is not whole from the kept months,
+// or, where they are most of it, as the year less its other months.
+Cover saleMonths(const QDate &first, const QDate &after)
+{
+    const Costs &costs = kSaleCosts;
+    Cover cover;
+    const auto months = [&](const QDate &from, const QDate &to, bool takenAway) {
+        if (from < to)
+            cover.add(Term::Months, {monthOf(from), monthOf(to)},
+                      monthsBetween(from, to) * costs.month, takenAway);
+    };
+    byYears(
+        first, after,
+        [&](const QDate &from, const QDate &to) {
+            cover.add(Term::Years, {yearOf(from), yearOf(to)}, (to.year() - from.year()) * costs.year);
+        },
+        [&](const QDate &from, const QDate &to, const QDate &year, const QDate &next) {
+            const int inside = monthsBetween(from, to);
+            if (costs.year + (12 - inside) * costs.month < inside * costs.month) {
+                cover.add(Term::Years, {yearOf(year), yearOf(next)}, costs.year);
+                months(year, from, true);
+                months(to, next, true);
+            } else {
+                months(from, to, false);
+            }
+        });
+    return cover;
+}
+
+// The days [first, after) of sales: the whole months among them as
+// saleMonths reads them, the days before and after them from the lines.
+Cover saleDays(const QDate &first, const QDate &after)
+{
+    Cover cover;
+    const QDate firstMonth = first.day() == 1 ? first : QDate(first.year(), first.month(), 1).addMonths(1);
+    const QDate afterMonths(after.year(), after.month(), 1);
+    if (firstMonth >= afterMonths) {
+        addDays(cover, first, after, kSaleCosts);
+        return cover;
+    }
+    addDays(cover, first, firstMonth, kSaleCosts);
+    cover.add(saleMonths(firstMonth, afterMonths), false);
+    addDays(cover, afterMonths, after, kSaleCosts);
+    return cover;
+}
+
+// The days [first, after) of purchases: whole years of the books from the
+// kept years, the days of a year that is not whole from the lines, or, where
+// they are most of it, as the year less the lines of its other days.
+Cover purchaseDays(const QDate &first, const QDate &after)
+{
+    const Costs &costs = kPurchaseCosts;
+    Cover cover;
+    byYears(
+        first, after,
+        [&](const QDate &from, const QDate &to) {
+            cover.add(Term::Years, {yearOf(from), yearOf(to)}, (to.year() - from.year()) * costs.year);
+        },
+        [&](const QDate &from, const QDate &to, const QDate &year, const QDate &next) {
+            const qint64 inside = from.daysTo(to);
+            if (costs.year + (year.daysTo(next) - inside) * costs.lineDay < inside * costs.lineDay) {
+                cover.add(Term::Years, {yearOf(year), yearOf(next)}, costs.year);
+                addDays(cover, year, from, costs, true);
+                addDays(cover, to, next, costs, true);
+            } else {
+                addDays(cover, from, to, costs);
+            }
+        });
+    return cover;
+}
+
+// The period from `from` to `to` as the cheaper of two covers: its own
+// pieces, or, where the file's kept years bound every document (`first` to
+// before `after`, none without a year), the whole history less the pieces
+// before and after it. A period without two dates in order is its lines.
+template<typename Days>
+Cover periodCover(const QDate &from, const QDate &to, const QDate &first, const QDate &after,
+                  const Costs &costs, Days days)
+{
+    if (!from.isValid() || !to.isValid() || from > to) {
+        Cover lines;
+        lines.add(Term::Lines, Dates::dayRange(from, to).values(), 0);
+        return lines;
+    }
+    Cover inside = days(from, to.addDays(1));
+    if (!first.isValid() || !after.isValid())
+        return inside;
+    Cover whole;
+    whole.add(Term::Totals, {}, costs.totals);
+    if (first < from)
+        whole.add(days(first, from), true);
+    if (to.addDays(1) < after)
+        whole.add(days(to.addDays(1), after), true);
+    return whole.cost < inside.cost ? whole : inside;
+}
+
+// The rows (Category, ItemCode, Unit, Quantity, Lines) of a cover, read
+// through a UNION ALL of its pieces, taken-away pieces negated: `lines` is a
+// SELECT of the document lines ending in its WHERE, the date its column
+// `date`, their null keys standing as '' as the kept sums hold them.
+Piece rowsOf(const Cover &cover, const QString &lines, const QString &date, const char *months,
+             const char *years, const char *totals)
 {
     QStringList parts;
     QVariantList values;
-
-    void add(const QString &sql, const QVariantList &bound)
-    {
-        parts << sql;
-        values << bound;
+    for (const Term &term : cover.terms) {
+        const QString sign = term.takenAway ? QStringLiteral("-") : QString();
+        const auto kept = [&](const char *table, const QString &where) {
+            return QStringLiteral("SELECT Category, ItemCode, Unit, %1total(Quantity) AS Quantity,"
+                                  " %1total(Lines) AS Lines FROM %2 WHERE %3Lines > 0"
+                                  " GROUP BY Category, ItemCode, Unit")
+                .arg(sign, QLatin1String(table), where);
+        };
+        switch (term.kind) {
+        case Term::Lines:
+            parts << lines.arg(sign, sign + QLatin1Char('1')) + Dates::DayRange::where(date);
+            break;
+        case Term::Months:
+            parts << kept(months, QStringLiteral("Month >= ? AND Month < ? AND "));
+            break;
+        case Term::Years:
+            parts << kept(years, QStringLiteral("Year >= ? AND Year < ? AND "));
+            break;
+        case Term::Totals:
+            parts << kept(totals, QString());
+            break;
+        }
+        values << term.values;
     }
-    Piece joined() const { return {parts.join(QStringLiteral(" UNION ALL ")), values}; }
-};
-
-// The lines of the documents of the days from `first` to `last`: `lines`
-// is a SELECT of them ending in its WHERE, the date its column `date`. The
-// lines' null keys stand as '', as the kept sums hold them.
-void addLines(Pieces &pieces, const QString &lines, const QString &date, const QDate &first,
-              const QDate &last)
-{
-    pieces.add(lines + Dates::DayRange::where(date), Dates::dayRange(first, last).values());
+    return {parts.join(QStringLiteral(" UNION ALL ")), values};
 }
 
-// A kept table by item and year: its rows of the years `span` holds
-// whole, added up by item and unit.
-void addYears(Pieces &pieces, const char *table, const Span &span)
+// The quantities the bills of a period sold.
+Piece soldIn(const Cover &cover)
 {
-    pieces.add(QStringLiteral("SELECT Category, ItemCode, Unit, total(Quantity) AS Quantity"
-                              " FROM %1 WHERE Year >= ? AND Year < ? AND Lines > 0"
-                              " GROUP BY Category, ItemCode, Unit")
-                   .arg(QLatin1String(table)),
-               span.years());
+    return rowsOf(cover,
+                  QStringLiteral("SELECT ifnull(SI.Category, '') AS Category,"
+                                 " ifnull(SI.ItemCode, '') AS ItemCode, ifnull(SI.Unit, '') AS Unit,"
+                                 " %1SI.Quantity AS Quantity, %2 AS Lines FROM Sales S"
+                                 " JOIN SaleItems SI ON SI.IssueSlipNo = S.IssueSlipNo WHERE "),
+                  QStringLiteral("S.BillDate"), "SaleItemMonths", "SaleItemYears", "SaleItemTotals");
 }
 
-// The kept sums by month of the months from `first` to before `after`.
-void addMonths(Pieces &pieces, const QDate &first, const QDate &after)
+// The quantities the purchases of a period bought.
+Piece boughtIn(const Cover &cover)
 {
-    if (first >= after)
+    return rowsOf(cover,
+                  QStringLiteral("SELECT ifnull(PI.Category, '') AS Category,"
+                                 " ifnull(PI.ItemCode, '') AS ItemCode, ifnull(PI.Unit, '') AS Unit,"
+                                 " %1PI.Quantity AS Quantity, %2 AS Lines FROM Purchase P"
+                                 " JOIN PurchaseItems PI ON PI.PID = P.PID WHERE "),
+                  QStringLiteral("P.PDate"), nullptr, "PurchaseItemYears", "PurchaseItemTotals");
+}
+
+// The first day of the first year of the books a kept table of years holds
+// and the first day after its last, from their texts; neither where a year
+// is not four figures (a document without a date, or with none a year can be
+// told from, is kept under no year).
+void yearsHeld(const QString &firstYear, const QString &lastYear, QDate &first, QDate &after)
+{
+    const auto year = [](const QString &text) {
+        bool number = false;
+        const int value = text.toInt(&number);
+        return text.size() == 4 && number && value > 0 ? value : 0;
+    };
+    if (year(firstYear) == 0 || year(lastYear) == 0)
         return;
-    // Up to a year of months is read by month and sorted into items; more is
-    // read in item order from the kept sums' index by item, every month of
-    // it, which costs less than sorting years of them.
-    const bool byItem = first.addYears(1) < after;
-    pieces.add(QStringLiteral("SELECT Category, ItemCode, Unit, total(Quantity) AS Quantity"
-                              " FROM SaleItemMonths WHERE %1Month >= ? AND Month < ? AND Lines > 0"
-                              " GROUP BY Category, ItemCode, Unit")
-                   .arg(byItem ? QStringLiteral("+") : QString()),
-               {Dates::toStored(first).left(7), Dates::toStored(after).left(7)});
-}
-
-// The quantities the bills of a period sold: its whole years of the books
-// from SaleItemYears, its other whole months from SaleItemMonths, the days
-// before its first and after its last whole month from the bills' lines.
-Piece soldIn(const Span &span)
-{
-    const QString lines = QStringLiteral(
-        "SELECT ifnull(SI.Category, '') AS Category, ifnull(SI.ItemCode, '') AS ItemCode,"
-        " ifnull(SI.Unit, '') AS Unit, SI.Quantity AS Quantity"
-        " FROM Sales S JOIN SaleItems SI ON SI.IssueSlipNo = S.IssueSlipNo WHERE ");
-    const QString date = QStringLiteral("S.BillDate");
-    Pieces pieces;
-    if (!span.hasMonths()) {
-        addLines(pieces, lines, date, span.from, span.to);
-        return pieces.joined();
-    }
-    if (span.hasYears()) {
-        addMonths(pieces, span.firstMonth, span.firstYear);
-        addYears(pieces, "SaleItemYears", span);
-        addMonths(pieces, span.afterYears, span.afterMonths);
-    } else {
-        addMonths(pieces, span.firstMonth, span.afterMonths);
-    }
-    if (span.from < span.firstMonth)
-        addLines(pieces, lines, date, span.from, span.firstMonth.addDays(-1));
-    if (span.afterMonths <= span.to)
-        addLines(pieces, lines, date, span.afterMonths, span.to);
-    return pieces.joined();
-}
-
-// The quantities the purchases of a period bought: its whole years of the
-// books from PurchaseItemYears, the rest from the purchases' lines.
-Piece boughtIn(const Span &span)
-{
-    const QString lines = QStringLiteral(
-        "SELECT ifnull(PI.Category, '') AS Category, ifnull(PI.ItemCode, '') AS ItemCode,"
-        " ifnull(PI.Unit, '') AS Unit, PI.Quantity AS Quantity"
-        " FROM Purchase P JOIN PurchaseItems PI ON PI.PID = P.PID WHERE ");
-    const QString date = QStringLiteral("P.PDate");
-    Pieces pieces;
-    if (!span.hasYears()) {
-        addLines(pieces, lines, date, span.from, span.to);
-        return pieces.joined();
-    }
-    addYears(pieces, "PurchaseItemYears", span);
-    if (span.from < span.firstYear)
-        addLines(pieces, lines, date, span.from, span.firstYear.addDays(-1));
-    if (span.afterYears <= span.to)
-        addLines(pieces, lines, date, span.afterYears, span.to);
-    return pieces.joined();
+    first = QDate(year(firstYear), 4, 1);
+    after = QDate(year(lastYear) + 1, 4, 1);
 }
 
 // Whether any line of a bill or a purchase falls on the days of a period
@@ -263,7 +439,8 @@ int StockAnalysis::topOf(const QString &text)
 }
 
 StockAnalysis::Query StockAnalysis::ranking(Criterion criterion, const QDate &from,
-                                            const QDate &to, bool wholeHistory) const
+                                            const QDate &to, bool wholeHistory,
+                                            const KeptYears &kept) const
 {
     const Ranking ranking = rankingOf(criterion);
     const QString direction = ranking.descending ? QStringLiteral("DESC") : QStringLiteral("ASC");
@@ -321,14 +498,26 @@ StockAnalysis::Query StockAnalysis::ranking(Criterion criterion, const QDate &fr
         position.sql = QStringLiteral("SELECT Category, ItemCode, 0.0, Quantity FROM ItemInfo"
                                       " WHERE Quantity <= 0 AND PastItem = 0");
     } else {
-        const Piece bought = boughtIn(span);
-        const Piece sold = soldIn(span);
+        const Cover purchases = periodCover(from, to, kept.purchaseFirst, kept.purchaseAfter,
+                                            kPurchaseCosts, purchaseDays);
+        const Cover sales =
+            periodCover(from, to, kept.saleFirst, kept.saleAfter, kSaleCosts, saleDays);
+        const Piece bought = boughtIn(purchases);
+        const Piece sold = soldIn(sales);
+        // What pieces taken away leave is a float's remainder off the
+        // quantities, which are typed to three places: it is rounded to them.
+        const auto summed = [](const Cover &cover) {
+            return cover.takesAway() ? QStringLiteral("roundhalfeven(total(Quantity), 3)")
+                                     : QStringLiteral("total(Quantity)");
+        };
+        // A unit is in the period where a line of it is.
         const QString byKey = QStringLiteral(") GROUP BY Category COLLATE NOCASE,"
-                                             " ItemCode COLLATE NOCASE, Unit COLLATE NOCASE");
-        position.sql = QStringLiteral("SELECT Category, ItemCode, total(Quantity), 0.0 FROM (")
+                                             " ItemCode COLLATE NOCASE, Unit COLLATE NOCASE"
+                                             " HAVING total(Lines) > 0");
+        position.sql = QStringLiteral("SELECT Category, ItemCode, %1, 0.0 FROM (").arg(summed(purchases))
             + bought.sql + byKey
             + QStringLiteral(" UNION ALL SELECT Category, ItemCode, 0.0, roundhalfeven(%1, 2) FROM (")
-                  .arg(packs(QStringLiteral("total(Quantity)"), QStringLiteral("Unit")))
+                  .arg(packs(summed(sales), QStringLiteral("Unit")))
             + sold.sql + byKey;
         position.values = bought.values + sold.values;
     }
@@ -385,7 +574,23 @@ ActionResult StockAnalysis::fill(Criterion criterion, const QDate &from, const Q
             return save.failed();
         wholeHistory = outside.toInt() == 0;
     }
-    const Query ranked = ranking(criterion, first, last, wholeHistory);
+    // A period read from the months and the lines may be read as the whole
+    // history less the days outside it, where the kept years bound every
+    // document.
+    KeptYears kept;
+    if (criterion != Criterion::NegativeStock && !years.yearsOnly()) {
+        const Rows bounds = save.select(QStringLiteral(
+            "SELECT (SELECT min(Year) FROM SaleItemYears WHERE Lines > 0),"
+            " (SELECT max(Year) FROM SaleItemYears WHERE Lines > 0),"
+            " (SELECT min(Year) FROM PurchaseItemYears WHERE Lines > 0),"
+            " (SELECT max(Year) FROM PurchaseItemYears WHERE Lines > 0)"));
+        if (!save.ok())
+            return save.failed();
+        const Row row = bounds.first();
+        yearsHeld(row.text(0), row.text(1), kept.saleFirst, kept.saleAfter);
+        yearsHeld(row.text(2), row.text(3), kept.purchaseFirst, kept.purchaseAfter);
+    }
+    const Query ranked = ranking(criterion, first, last, wholeHistory, kept);
     // Rows written in the ranking's order into an emptied table take their
     // places from 1 as their keys. The rows tying with the n-th follow it,
     // so the list ends at the last row whose value is the n-th's.

@@ -12,10 +12,12 @@
 // below, ranked and cut after the first n rows (with every row that ties
 // with the n-th). One statement ranks what was bought and sold per item and
 // unit joined to the items, from the sums the file keeps by item and year of
-// the books and by month and from the lines of the days at either end (a
-// period of whole years reads a few rows an item, item by item; one that
-// holds every year there has been reads the sums kept over the whole
-// history, a row an item and unit), and writes
+// the books and by month and from the lines of the days at either end (most
+// of a year read as the year less the rest of it, a long period as the
+// whole history less what lies outside it; a period of whole years reads a
+// few rows an item, item by item; one that holds every year there has been
+// reads the sums kept over the whole history, a row an item and unit), and
+// writes
 // the ranking, cut, into a table of the connection keyed by place. The
 // list's pages read that table by its key, so the ranking is worked out
 // once a search however the list is paged, printed or exported; nothing of
@@ -52,8 +54,16 @@ public:
     // value ranked by. `wholeHistory`: the period is whole years of the
     // books outside which no line of a bill or a purchase is kept (fill
     // asks), so it reads the kept sums over the whole history.
+    // `kept`: the years of the books that hold every document kept by year
+    // (fill asks; none given where a document has no year), so a period may
+    // be read as the whole history less what lies outside it.
+    struct KeptYears
+    {
+        QDate saleFirst, saleAfter;
+        QDate purchaseFirst, purchaseAfter;
+    };
     Query ranking(Criterion criterion, const QDate &from, const QDate &to,
-                  bool wholeHistory = false) const;
+                  bool wholeHistory = false, const KeptYears &kept = {}) const;
     // The ranking written anew, cut after the first `top` rows and those
     // tying with the last of them, in one transaction.
     ActionResult fill(Criterion criterion, const QDate &from, const QDate &to, int top);

@@ -20,8 +20,9 @@ const QString kNotSaved = QStringLiteral("The return could not be saved.");
 // The lines of the two lists. The description is that of the item the
 // return's purchase line names; a line that no purchase line names any more
 // takes the first item holding its code. Either way one value per line, so a
-// code kept under two categories lists its lines once.
-QString linesSql(const QString &where)
+// code kept under two categories lists its lines once. The fields a policy
+// adds follow the remarks.
+QString linesSql(const QString &where, const QList<CarriedField> &carried)
 {
     return QStringLiteral(
                "SELECT NULL AS SR, %1 AS RepDate, R.IssueSlipNo, R.ItemCode,"
@@ -33,10 +34,11 @@ QString linesSql(const QString &where)
                "  (SELECT Description FROM ItemInfo WHERE ItemCode = R.ItemCode"
                "   ORDER BY rowid LIMIT 1)) AS Description,"
                " R.Unit, R.Batch, %2 AS ExpDate, R.Quantity, R.MRP, R.Rate, R.Discount,"
-               " R.TotalDis, R.Total, R.Remarks"
-               " FROM Comp_Replacement R WHERE %3 ORDER BY R.rowid")
+               " R.TotalDis, R.Total, R.Remarks%3"
+               " FROM Comp_Replacement R WHERE %4 ORDER BY R.rowid")
         .arg(Dates::displaySql(QStringLiteral("R.Rep_Date")),
-             Dates::displaySql(QStringLiteral("R.Exp")), where);
+             Dates::displaySql(QStringLiteral("R.Exp")),
+             Carried::selected(carried, QStringLiteral("R")), where);
 }
 
 } // namespace
@@ -147,14 +149,16 @@ Loaded<QStringList> PurchaseReturns::remarks()
                                           " WHERE Remarks <> '' ORDER BY Remarks"));
 }
 
-PurchaseReturns::Query PurchaseReturns::slipLines(qint64 slip)
+PurchaseReturns::Query PurchaseReturns::slipLines(qint64 slip,
+                                                   const QList<CarriedField> &carried)
 {
-    return {linesSql(QStringLiteral("R.SR = ?")), {slip}};
+    return {linesSql(QStringLiteral("R.SR = ?"), carried), {slip}};
 }
 
-PurchaseReturns::Query PurchaseReturns::supplierLines(const QString &supplier)
+PurchaseReturns::Query PurchaseReturns::supplierLines(const QString &supplier,
+                                                       const QList<CarriedField> &carried)
 {
-    return {linesSql(QStringLiteral("R.Supplier = ?")), {trimBlanks(supplier)}};
+    return {linesSql(QStringLiteral("R.Supplier = ?"), carried), {trimBlanks(supplier)}};
 }
 
 PurchaseReturns::Query PurchaseReturns::search(const QString &supplier, const QString &typed,

@@ -124,10 +124,11 @@ public:
     // The returned lines of a slip and of a supplier, in the order they were
     // made: an empty column the list numbers, Rep.Date, Inv. No., Item Code,
     // Description, Pack, Batch, Exp. Date, Qty, MRP, Rate, Dis%, Dis Amt,
-    // Total, Remarks. Each line once, described by the item its purchase line
-    // names, else by the first item holding its code.
-    static Query slipLines(qint64 slip);
-    static Query supplierLines(const QString &supplier);
+    // Total, Remarks, then the fields `carried` (a policy's) adds to the
+    // lines. Each line once, described by the item its purchase line names,
+    // else by the first item holding its code.
+    static Query slipLines(qint64 slip, const QList<CarriedField> &carried = {});
+    static Query supplierLines(const QString &supplier, const QList<CarriedField> &carried = {});
     // The columns the lists total: Qty, Dis Amt and Total.
     static QList<int> totalledColumns() { return {8, 12, 13}; }
 

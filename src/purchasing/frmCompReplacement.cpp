@@ -32,9 +32,10 @@ frmCompReplacement::frmCompReplacement(AppState &state, QWidget *parent, ReturnP
 {
     for (const TradeFrame &frame : m_policy.frames)
         addFrame(frame);
-    m_slipLines = addList(m_policy.lines, PurchaseReturns::totalledColumns(), 2115);
+    m_slipLines = addList(m_policy.listed(m_policy.lines), PurchaseReturns::totalledColumns(), 2115);
     addHeading(m_policy.returnsHeading);
-    m_supplierLines = addList(m_policy.returns, PurchaseReturns::totalledColumns(), 3645);
+    m_supplierLines =
+        addList(m_policy.listed(m_policy.returns), PurchaseReturns::totalledColumns(), 3645);
     bindBoxes(this);
     // The supplier's batches under the typed description, over the line
     // editor, as wide as its frame.
@@ -98,9 +99,9 @@ void frmCompReplacement::slipChosen(bool withDate)
 
 void frmCompReplacement::ShowDisplay(qint64 slip)
 {
-    showList(m_slipLines, m_policy.lines, PurchaseReturns::slipLines(slip));
-    showList(m_supplierLines, m_policy.returns,
-             PurchaseReturns::supplierLines(box<QComboBox>("CmbCustomer")->currentText()));
+    const QString supplier = box<QComboBox>("CmbCustomer")->currentText();
+    showList(m_slipLines, PurchaseReturns::slipLines(slip, m_policy.carried));
+    showList(m_supplierLines, PurchaseReturns::supplierLines(supplier, m_policy.carried));
 }
 
 void frmCompReplacement::newSlip()

@@ -1,6 +1,10 @@
 #include "trade/CarriedFields.h"
 
+#include "core/Numbers.h"
 #include "core/SafeText.h"
+
+#include <algorithm>
+#include <numeric>
 
 namespace Carried {
 
@@ -93,6 +97,41 @@ QString captionOf(const QList<TradeFrame> &frames, const char *box)
                 return caption.trimmed();
             }
     return {};
+}
+
+QStringList cells(const QList<CarriedField> &fields, const NamedFields &held)
+{
+    QStringList cells;
+    for (const CarriedField &field : fields) {
+        const FieldValue value = held.value(field.column);
+        if (const auto *text = std::get_if<QString>(&value))
+            cells << *text;
+        else if (const auto &figure = std::get<std::optional<double>>(value))
+            cells << Numbers::numberText(*figure);
+        else
+            cells << QString();
+    }
+    return cells;
+}
+
+TradeList listed(TradeList list, const QList<CarriedField> &fields,
+                 const QList<TradeFrame> &frames)
+{
+    if (fields.isEmpty())
+        return list;
+    for (const CarriedField &field : fields)
+        list.captions << captionOf(frames, field.box);
+    if (!list.widths.isEmpty())
+        list.widths << QList<int>(fields.size(), kWidth);
+    if (!list.shares.isEmpty()) {
+        const double before = std::accumulate(list.shares.cbegin(), list.shares.cend(), 0.0);
+        const double share = *std::min_element(list.shares.cbegin(), list.shares.cend());
+        list.shares << QList<double>(fields.size(), share);
+        const double scale = before / (before + share * double(fields.size()));
+        for (double &each : list.shares)
+            each *= scale;
+    }
+    return list;
 }
 
 } // namespace Carried

@@ -56,4 +56,17 @@ std::optional<ActionResult> refusal(const QList<CarriedField> &fields, const Nam
 // "Re&mark :" is "Remark".
 QString captionOf(const QList<TradeFrame> &frames, const char *box);
 
+// The cells a grid shows of the fields a line holds, after its own: a text
+// as held, a figure as Numbers::numberText, none (or a field not held) an
+// empty cell.
+QStringList cells(const QList<CarriedField> &fields, const NamedFields &held);
+// `list` with a column for each field after its own, captioned as its box
+// is among `frames`: where the list gives widths, `kWidth` twips wide;
+// where it shares its width, each field takes the share of the list's
+// narrowest column and every share is scaled so that together they take
+// the width the list's own took.
+constexpr int kWidth = 1000;
+TradeList listed(TradeList list, const QList<CarriedField> &fields,
+                 const QList<TradeFrame> &frames);
+
 } // namespace Carried

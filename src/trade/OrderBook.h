@@ -84,21 +84,40 @@ public:
     // says).
     Loaded<QStringList> itemCodes(const QString &category);
 
-    // A grid line into a store's line editor: the item of the line's
-    // category and code looked up, then `keep` puts the line's own figures
-    // back, and the amounts follow, so "&Add" writes it again as stored.
-    template<typename Store, typename Entry, typename Line, typename Keep>
-    static Done pickInto(Store &store, Entry &entry, const Line &line, Keep keep)
+    // A stored line into a line editor, so that the editor's "&Add" writes
+    // it again as it was: the line's category and code, the item looked up
+    // as the editor looks it up (`lookUp`), then `keep` puts the line's own
+    // figures back over what the look-up proposed, and `workOut` works the
+    // amounts out from them. The order windows' pick from their grid and the
+    // purchase bill's move of an order line both take a line so.
+    template<typename Entry, typename Line, typename LookUp, typename Keep, typename WorkOut>
+    static Done takeLine(Entry &entry, const Line &line, LookUp lookUp, Keep keep,
+                         WorkOut workOut)
     {
         entry.category = line.category;
         entry.itemCode = line.itemCode;
-        const Done looked = store.lookItem(entry);
+        const Done looked = lookUp(entry);
         if (!looked.ok())
             return looked;
-        entry.carried = line.carried;
         keep();
-        Store::computeAmounts(entry);
-        return {};
+        return workOut(entry);
+    }
+
+    // A grid line back into its own store's line editor (`takeLine` through
+    // the store's look-up and amounts), with the fields the line carries.
+    template<typename Store, typename Entry, typename Line, typename Keep>
+    static Done pickInto(Store &store, Entry &entry, const Line &line, Keep keep)
+    {
+        return takeLine(
+            entry, line, [&store](Entry &taken) { return store.lookItem(taken); },
+            [&] {
+                entry.carried = line.carried;
+                keep();
+            },
+            [](Entry &taken) {
+                Store::computeAmounts(taken);
+                return Done();
+            });
     }
 
     // The checks of every write of an order of that kind: the party, then

@@ -67,7 +67,11 @@ protected:
     void showLines(const Lines &lines, bool withTotals = true)
     {
         m_shown = lines;
-        ClassFlexGrid::setGridRows(m_grid, Store::gridCells(lines));
+        // The fields the policy adds follow the store's own cells.
+        QList<QStringList> rows = Store::gridCells(lines);
+        for (qsizetype row = 0; row < rows.size(); ++row)
+            rows[row] << Carried::cells(m_policy.carried, lines.lines[row].carried);
+        ClassFlexGrid::setGridRows(m_grid, rows);
         if (!withTotals)
             return;
         const QStringList figures = Store::totalCells(lines);
@@ -98,7 +102,17 @@ private:
     {
         for (const TradeFrame &frame : m_policy.frames)
             addFrame(frame);
-        m_grid = addGrid(m_policy.gridCaptions, m_policy.gridShares, m_policy.rightAligned);
+        const TradeList grid = Carried::listed(
+            {"Grid1", m_policy.gridCaptions, {}, 0, -1, m_policy.gridShares}, m_policy.carried,
+            m_policy.frames);
+        // A figure the policy adds stands right, as the line's own figures.
+        QList<int> rightAligned = m_policy.rightAligned;
+        for (qsizetype i = 0; i < m_policy.carried.size(); ++i)
+            if (m_policy.carried[i].figure) {
+                const int column = int(m_policy.gridCaptions.size() + i);
+                rightAligned << column << column;
+            }
+        m_grid = addGrid(grid.captions, grid.shares, rightAligned);
         addFooter(m_policy.totals, m_policy.totalWidth, m_policy.sunkenTotals,
                   m_policy.totalsBesideButtons, m_policy.buttons);
         styleLines(m_policy.hintStyle, m_policy.detailStyle);

@@ -31,6 +31,12 @@ struct ReturnPolicy
     // its box in a frame and its place in the tab order.
     QList<CarriedField> carried;
 
+    // One of its lists with a column for each field its lines carry.
+    TradeList listed(const TradeList &list) const
+    {
+        return Carried::listed(list, carried, frames);
+    }
+
     // "Sale Return": a sold line of a stored bill taken back into stock.
     static ReturnPolicy sale();
     // "Purchase Return": goods sent back to a supplier out of a batch.

@@ -355,15 +355,15 @@ PagedList *TradeEntryWindow::addList(const TradeList &described, const QList<int
     list->list()->setCaptions(described.captions);
     list->list()->setRowNumberColumn(described.serialColumn);
     list->list()->setTotalColumns(totalled);
+    m_listWidths.insert(list, described.widths);
     addToPanel(list, stretch);
     return list;
 }
 
-void TradeEntryWindow::showList(PagedList *list, const TradeList &described, const QString &sql,
-                                const QVariantList &values)
+void TradeEntryWindow::showList(PagedList *list, const QString &sql, const QVariantList &values)
 {
     if (list->list()->setQuery(sql, values))
-        list->setColumnWidths(described.widths);
+        list->setColumnWidths(m_listWidths.value(list));
 }
 
 QTableWidget *TradeEntryWindow::addGrid(const TradeList &list, int stretch)

@@ -61,14 +61,14 @@ protected:
     void addHeading(const QString &text);
     // A paged list of stored rows in the panel, its rows numbered in the
     // list's serial column and the `totalled` columns summed under them;
-    // `showList` fills it from a query and sizes its columns.
+    // `showList` fills it from a query and sizes its columns as `list`
+    // gives them.
     PagedList *addList(const TradeList &list, const QList<int> &totalled, int stretch);
-    void showList(PagedList *list, const TradeList &described, const QString &sql,
-                  const QVariantList &values);
+    void showList(PagedList *list, const QString &sql, const QVariantList &values);
     template<typename Query>
-    void showList(PagedList *list, const TradeList &described, const Query &query)
+    void showList(PagedList *list, const Query &query)
     {
-        showList(list, described, query.sql, query.values);
+        showList(list, query.sql, query.values);
     }
     // A lines grid made from its list, right-aligned to its last column.
     QTableWidget *addGrid(const TradeList &list, int stretch);
@@ -174,6 +174,7 @@ private:
     bool m_maximized = true;
     QVBoxLayout *m_panel = nullptr;
     QHash<QString, QWidget *> m_boxes;
+    QHash<const PagedList *, QList<int>> m_listWidths;
     QHash<QObject *, QString> m_hints;
     QLabel *m_hint = nullptr;
 };

@@ -246,11 +246,12 @@ Loaded<ListedLines<ReturnedLine>> SaleReturnStore::listReturns(qint64 slip)
     using Numbers::numberText;
     return listed<ReturnedLine>(
         *this, slip, &SaleReturnStore::returns,
-        [](const QString &serial, const ReturnedLine &l) {
+        [this](const QString &serial, const ReturnedLine &l) {
             return QStringList{serial, QString::number(l.slip), Dates::display(l.date), l.itemCode,
                                l.description, l.unit, l.batchNo, numberText(l.quantity),
                                numberText(l.rate), numberText(l.discount),
-                               numberText(l.totalDiscount), numberText(l.total)};
+                               numberText(l.totalDiscount), numberText(l.total)}
+                   + Carried::cells(m_policy.carried, l.carried);
         },
         {{7, {&ReturnedLine::quantity}}, {11, {&ReturnedLine::total}}});
 }

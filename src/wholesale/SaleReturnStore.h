@@ -130,8 +130,8 @@ public:
 
     // The same as the window's grids list them, with the totals row: under
     // the bill's lines the quantity, the discount and the total; under the
-    // returns the quantity and the total. Nothing is read before a bill is
-    // loaded (slip 0).
+    // returns the quantity and the total; the returns end in the fields the
+    // policy adds. Nothing is read before a bill is loaded (slip 0).
     Loaded<ListedLines<SoldLine>> listSold(qint64 slip);
     Loaded<ListedLines<ReturnedLine>> listReturns(qint64 slip);
 

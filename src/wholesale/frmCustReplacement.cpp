@@ -33,7 +33,7 @@ frmCustReplacement::frmCustReplacement(AppState &state, QWidget *parent, ReturnP
     m_grid = addGrid(m_policy.lines, 3);
     addFrame(m_policy.frames[1]);
     addHeading(m_policy.returnsHeading);
-    m_display = addGrid(m_policy.returns, 2);
+    m_display = addGrid(m_policy.listed(m_policy.returns), 2);
     addRow(m_policy.footer, m_policy.footerStretch);
     buildPatientList(m_policy.pickList);
     onChange({"TxtQuantity", "txtDisVal"}, [this] {

@@ -149,7 +149,12 @@ TEST_F(StockAnalysisTest, KeptSalesGiveWhatTheLinesGive)
                           // Whole years with a month, a day before them or a
                           // day after them holding a bill.
                           {{2026, 3, 1}, {2028, 3, 31}},  {{2026, 3, 31}, {2027, 3, 31}},
-                          {{2025, 3, 15}, {2026, 4, 1}}};
+                          {{2025, 3, 15}, {2026, 4, 1}},
+                          // Years cut in the middle of a month: most of a year
+                          // (its other months taken away from it), and, once
+                          // no bill is without a date, the whole history less
+                          // the days outside the period.
+                          {{2025, 6, 10}, {2026, 5, 20}}, {{2025, 4, 10}, {2026, 6, 15}}};
     const auto same = [&](const char *after) {
         for (const auto &period : d) {
             const QString range = period[0].toString(Qt::ISODate) + " - "
@@ -196,6 +201,13 @@ TEST_F(StockAnalysisTest, KeptSalesGiveWhatTheLinesGive)
     ranked(C::TopSale, "1000", "WHOLESALE", QDate(2000, 1, 1), QDate(2030, 12, 31));
     EXPECT_TRUE(trace.statements().join('\n').contains("SaleItemTotals"))
         << trace.statements().join('\n').toStdString();
+    // A period cut in the middle of a month was read as the whole history
+    // less kept sums taken away: the comparisons above went through them.
+    StatementTrace cut(db());
+    ranked(C::TopSale, "1000", "WHOLESALE", QDate(2025, 6, 10), QDate(2026, 5, 20));
+    const QString read = cut.statements().join('\n');
+    EXPECT_TRUE(read.contains("FROM SaleItemTotals") && read.contains("-total(Quantity)"))
+        << read.toStdString();
 }
 
 // A period of whole years of the books (April to March) is ranked item by
@@ -293,7 +305,10 @@ TEST_F(StockAnalysisTest, KeptPurchasesGiveWhatTheLinesGive)
 
     const QDate d[][2] = {{{2025, 4, 1}, {2026, 3, 31}}, {{2024, 4, 1}, {2027, 3, 31}},
                           {{2025, 3, 31}, {2026, 4, 1}}, {{2025, 4, 2}, {2026, 3, 31}},
-                          {{2000, 1, 1}, {2030, 12, 31}}};
+                          {{2000, 1, 1}, {2030, 12, 31}},
+                          // Most of a year (the lines of its other days taken
+                          // away from it), and years cut on both sides.
+                          {{2025, 4, 20}, {2026, 3, 10}}, {{2024, 6, 5}, {2026, 2, 27}}};
     const auto same = [&](const char *after) {
         for (const auto &period : d) {
             const QString range = period[0].toString(Qt::ISODate) + " - "

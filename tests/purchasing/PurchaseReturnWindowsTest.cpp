@@ -216,6 +216,19 @@ TEST_F(PurchaseReturnWindowTest, AFieldThePolicyAddsIsTypedCheckedStoredAndEmpti
     EXPECT_EQ(rows("SELECT Quantity, CreditNote, Cartons IS NULL FROM Comp_Replacement"
                    " ORDER BY rowid"),
               (QStringList{"4|CN-5|0", "2||1"}));
+    // Both lists show them after the line's own cells: the slip's its own
+    // line, the supplier's both.
+    for (const char *name : {"ListView1", "ListView2"})
+        EXPECT_EQ(captions(&window, name).mid(14),
+                  (QStringList{"Remarks", "Cr. Note", "Cartons"}))
+            << name;
+    const QStringList slip = listRows(&window, "ListView1");
+    ASSERT_EQ(slip.size(), 2);
+    EXPECT_TRUE(slip[0].endsWith("|B9|31-Mar-2026|2|40|25|10|20|180|||")) << slip[0].toStdString();
+    const QStringList supplier = listRows(&window, "ListView2");
+    ASSERT_EQ(supplier.size(), 3);
+    EXPECT_TRUE(supplier[0].endsWith("|4|40|25|10|30|270||CN-5|1")) << supplier[0].toStdString();
+    EXPECT_TRUE(supplier[1].endsWith("|2|40|25|10|20|180|||")) << supplier[1].toStdString();
     EXPECT_DOUBLE_EQ(batchStock("B9"), 6);
 }
 

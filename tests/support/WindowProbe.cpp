@@ -103,6 +103,16 @@ QStringList listRows(QWidget *window, const char *name)
     return result;
 }
 
+QStringList captions(QWidget *window, const char *name)
+{
+    auto *view = child<QTableView>(window, name);
+    QStringList result;
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        if (!view->isColumnHidden(c))
+            result << view->model()->headerData(c, Qt::Horizontal).toString();
+    return result;
+}
+
 int rowOf(QTableWidget *grid, int column, const QString &value)
 {
     for (int r = 0; r < grid->rowCount(); ++r) {

@@ -47,6 +47,9 @@ QStringList gridRows(QWidget *window, const char *name);
 // among them: the texts of its shown columns joined by "|". Reads every row.
 QStringList listRows(QWidget *window, const char *name);
 
+// The captions of a grid's or a table view's shown columns.
+QStringList captions(QWidget *window, const char *name);
+
 // The first row whose cell in `column` reads `value`, or -1.
 int rowOf(QTableWidget *grid, int column, const QString &value);
 

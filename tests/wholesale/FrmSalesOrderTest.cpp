@@ -324,6 +324,15 @@ TEST_F(FrmSalesOrderTest, AFieldThePolicyAddsIsTypedStoredPickedAndEmptied)
               QStringList{"after Diwali|2"});
     EXPECT_EQ(text(&window, "TxtPacking"), "");
     EXPECT_EQ(text(&window, "TxtCartons"), "");
+    // The grid shows them after the line's own cells, a line stored without
+    // them empty there.
+    EXPECT_EQ(captions(&window, "Grid1").mid(9),
+              (QStringList{"Amount", "Packing", "Cartons"}));
+    const QStringList listed = gridRows(&window, "Grid1");
+    ASSERT_EQ(listed.size(), 3);
+    EXPECT_TRUE(listed[0].endsWith("||")) << listed[0].toStdString();
+    EXPECT_TRUE(listed[2].startsWith("3|SYRUP|C100|")) << listed[2].toStdString();
+    EXPECT_TRUE(listed[2].endsWith("|after Diwali|2")) << listed[2].toStdString();
 
     // A line comes back with its own fields; one stored without them shows
     // them empty.

@@ -156,6 +156,13 @@ TEST_F(frmCustReplacementTest, AFieldThePolicyAddsIsTypedCheckedStoredAndEmptied
     EXPECT_EQ(returned->at(1).carried,
               (NamedFields{{"Reason", QStringLiteral("expired")},
                            {"Cartons", std::optional<double>()}}));
+    // The list of returns shows them after the return's own cells.
+    EXPECT_EQ(captions(&window, "Display").mid(11),
+              (QStringList{"Toal Amount", "Reason", "Cartons"}));
+    const QStringList listed = gridRows(&window, "Display");
+    ASSERT_EQ(listed.size(), 3); // and the totals row
+    EXPECT_TRUE(listed[0].endsWith("|damaged|2")) << listed[0].toStdString();
+    EXPECT_TRUE(listed[1].endsWith("|expired|")) << listed[1].toStdString();
     expectBooksBalance(db());
 }
 
