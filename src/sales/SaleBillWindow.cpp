@@ -345,6 +345,7 @@ void SaleBillWindow::ShowGrid()
 
 void SaleBillWindow::readLine()
 {
+    m_screen.searchTyping = m_searchTyping;
     SaleLineEditor &line = m_screen.line;
     readLineBoxes(line);
     // A quantity typed as the unit itself is one whole pack.

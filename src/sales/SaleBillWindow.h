@@ -17,7 +17,6 @@
 #include <QWidget>
 
 #include <optional>
-#include <type_traits>
 
 struct AppState;
 class QPlainTextEdit;
@@ -52,25 +51,8 @@ protected:
     SaleBillWindow(AppState &state, const BillPolicy &policy, QWidget *parent);
 
     SaleBillStore store() const;
-    // A step of the bill on screen: the boxes read into it first, then what
-    // it changed shown; its result, if any, handed back.
-    template<typename Step>
-    std::invoke_result_t<Step> run(Step step)
-    {
-        m_screen.searchTyping = m_searchTyping;
-        readFields();
-        readLine();
-        if constexpr (std::is_void_v<decltype(step())>) {
-            step();
-            showChanged();
-        } else {
-            auto result = step();
-            showChanged();
-            return result;
-        }
-    }
     // What the steps changed: the window's own parts, then the rest.
-    void showChanged();
+    void showChanged() override;
     // Each reaction of the table run as a step.
     void reactAll(const QList<BoxReaction<SaleOnScreen>> &reactions);
     // The stored bill of an issue slip into the window; `readOnly` turns the
@@ -128,6 +110,8 @@ protected:
     void showBill();
     void showTotals();
     void ShowGrid();
+    // The editor's boxes into the line, with whether the item name is being
+    // typed.
     void readLine() override;
     void showLine() override;
     // The line flows' steps on the bill on screen.
