@@ -186,8 +186,26 @@ const std::vector<Share> &shares()
                         " GROUP BY Day, TaxType COLLATE NOCASE")
              .arg(billsOf(Period::Day, sales), billsOf(Period::Day, s)),
          false, Period::Day, QStringLiteral("Day")},
+        // A client's C-form bills, counted as the bills join their slips:
+        // every slip of a number goes (or comes) with its bills.
+        {QStringLiteral("CFormCustomers"), {QStringLiteral("CName")}, {QStringLiteral("Bills")},
+         QStringLiteral("SELECT I.CName, count(*) FROM Sales S CROSS JOIN IssueSlips I"
+                        " ON I.IssueSlipNo = S.IssueSlipNo WHERE %1 AND I.CName IS NOT NULL"
+                        " AND %2 GROUP BY I.CName")
+             .arg(billsOf(Period::None, s), Schema::cFormBill(s)),
+         true},
     };
     return all;
+}
+
+// The kept sets of slip numbers (Schema::kept) that a deletion of whole
+// slips takes its slips out of at once: once every bill and slip of a
+// number is gone, no such set holds it.
+const QStringList &slipSets()
+{
+    static const QStringList sets{QStringLiteral("UnbilledSlips"),
+                                  QStringLiteral("UncoveredCFormSlips")};
+    return sets;
 }
 
 // The periods of each kind that the slips of temp.KeptSlips empty: a period
@@ -716,6 +734,14 @@ std::optional<QStringList> takeOutSlips(Save &save, const QString &slips,
             || !KeptTables::setAside(save, {share.table}))
             return std::nullopt;
         setAside << share.table;
+    }
+    for (const QString &set : slipSets()) {
+        if (!save.exec(QStringLiteral("DELETE FROM %1 WHERE IssueSlipNo IN"
+                                      " (SELECT IssueSlipNo FROM temp.KeptSlips)")
+                           .arg(set))
+            || !KeptTables::setAside(save, {set}))
+            return std::nullopt;
+        setAside << set;
     }
     if (!save.exec(QStringLiteral("DROP TABLE temp.KeptSlips"))
         || !save.exec(QStringLiteral("DROP TABLE temp.KeptGone")))

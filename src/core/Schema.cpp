@@ -490,6 +490,40 @@ const std::vector<Kept> &kept()
                 + QStringLiteral("UPDATE CFormCustomers SET Bills = Bills %1 %2 WHERE CName = %3.CName;")
                       .arg(sign, bills, row);
         };
+        // UncoveredCFormSlips: the slip numbers with a C-form bill no form
+        // in CForms covers yet (a form covers every bill of its type and
+        // number). Kept exactly as bills and forms are written, changed and
+        // removed: a slip is put in as one of its bills becomes such a bill,
+        // and taken out once none of its bills is, so the C-form window finds
+        // a client's pending bills among the shop's few uncovered ones rather
+        // than among every C-form bill of the years. The slips' names play no
+        // part: the window joins them as it reads.
+        const QString uncovered = QStringLiteral(
+            "NOT EXISTS (SELECT 1 FROM CForms F WHERE F.BillType = %1.BillType"
+            " AND F.BillNo = %1.BillNo)");
+        const auto waiting = [&](const QString &row) {
+            return cFormBill(row) + QStringLiteral(" AND ") + uncovered.arg(row);
+        };
+        // The slip `row` names put in, where the bill is such a bill.
+        const QString slipWaits = QStringLiteral(
+            "INSERT INTO UncoveredCFormSlips SELECT %1.IssueSlipNo WHERE %1.IssueSlipNo IS NOT NULL"
+            " AND %2 AND NOT EXISTS (SELECT 1 FROM UncoveredCFormSlips WHERE IssueSlipNo = %1.IssueSlipNo);");
+        // The slips `slips` selects taken out where no bill of theirs waits.
+        const QString slipsSettled = QStringLiteral(
+            "DELETE FROM UncoveredCFormSlips WHERE IssueSlipNo IN (%1) AND NOT EXISTS"
+            " (SELECT 1 FROM Sales S WHERE S.IssueSlipNo = UncoveredCFormSlips.IssueSlipNo AND %2);")
+            .arg(QStringLiteral("%1"), waiting(QStringLiteral("S")));
+        // The bills a form of `row` names (by type and number, as it covers
+        // them).
+        const QString formBills = QStringLiteral(
+            "FROM Sales S WHERE S.BillType = %1.BillType AND S.BillNo = %1.BillNo");
+        const QString formCovers =
+            slipsSettled.arg(QStringLiteral("SELECT S.IssueSlipNo ") + formBills.arg(nw));
+        const QString formUncovers = QStringLiteral(
+            "INSERT INTO UncoveredCFormSlips SELECT DISTINCT S.IssueSlipNo %1 AND"
+            " S.IssueSlipNo IS NOT NULL AND %2 AND NOT EXISTS (SELECT 1 FROM UncoveredCFormSlips U"
+            " WHERE U.IssueSlipNo = S.IssueSlipNo);")
+            .arg(formBills.arg(old), waiting(QStringLiteral("S")));
         // PartySaleMonths: for each party (the CName of a bill's slip, ''
         // where none) and month (of the bill's BillDate, as SaleMonths), the
         // number of bills and the sums of their NetAmount (what each posted
@@ -716,6 +750,18 @@ const std::vector<Kept> &kept()
                           candidate.arg(old, standing) + QLatin1Char(' ') + billed)},
              QStringLiteral("INSERT INTO UnbilledSlips SELECT IssueSlipNo FROM IssueSlips"
                             " WHERE IssueSlipNo IS NOT NULL EXCEPT SELECT IssueSlipNo FROM Sales")},
+            {QStringLiteral("UncoveredCFormSlips"),
+             QStringList{QStringLiteral("CREATE TABLE IF NOT EXISTS UncoveredCFormSlips"
+                                        " (IssueSlipNo INTEGER PRIMARY KEY) WITHOUT ROWID")}
+                 + keptOnSales(QStringLiteral("trUncoveredCFormSlips"),
+                               QStringLiteral("IssueSlipNo, BillType, BillNo, CForm, FormDate"),
+                               slipWaits.arg(nw, waiting(nw)),
+                               slipsSettled.arg(QStringLiteral("OLD.IssueSlipNo")))
+                 + keptOn(QStringLiteral("CForms"), QStringLiteral("trUncoveredCFormSlipsForm"),
+                          QStringLiteral("BillType, BillNo"), formCovers, formUncovers),
+             QStringLiteral("INSERT INTO UncoveredCFormSlips SELECT DISTINCT S.IssueSlipNo"
+                            " FROM Sales S WHERE S.IssueSlipNo IS NOT NULL AND %1")
+                 .arg(waiting(QStringLiteral("S")))},
         };
     }();
     return all;

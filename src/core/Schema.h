@@ -127,6 +127,9 @@ QStringList retiredIndexes();
 //   to case) the number of C-form bills (cFormBill) of its slips, kept as
 //   bills and slips are written, changed and removed, in either order (the
 //   C-form window's customers).
+// - `UncoveredCFormSlips`: the slip numbers with a C-form bill that no form
+//   in CForms covers, exactly, kept as bills and forms are written, changed
+//   and removed (the C-form window's pending bills of a client).
 struct Kept
 {
     QString table;

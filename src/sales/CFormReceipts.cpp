@@ -42,11 +42,21 @@ Loaded<QStringList> CFormReceipts::customers()
 
 Loaded<QList<CFormReceipts::Bill>> CFormReceipts::pending(const QString &customer)
 {
-    return billsFrom(m_db.read(QStringLiteral("The pending C-form bills could not be read."),
-                               QStringLiteral("SELECT S.BillType, S.BillNo, S.BillDate")
-                                   + kCustomerBills + QStringLiteral(" AND NOT ") + kCovered
-                                   + QStringLiteral(" ORDER BY S.BillDate, S.IssueSlipNo"),
-                               {customer.trimmed()}));
+    // The slips with an uncovered C-form bill are kept (Schema::kept), and
+    // lead (CROSS JOIN keeps the order): each bill of theirs, found by its
+    // slip (the index named, or SQLite walks every C-form bill for each), is
+    // tested as before and its slips joined for the name by number alone (+
+    // keeps the name's index out), so the read grows with the shop's
+    // uncovered bills, not with its C-form bills or the client's slips.
+    return billsFrom(m_db.read(
+        QStringLiteral("The pending C-form bills could not be read."),
+        QStringLiteral("SELECT S.BillType, S.BillNo, S.BillDate FROM UncoveredCFormSlips U"
+                       " CROSS JOIN Sales S INDEXED BY ixSalesSlip ON S.IssueSlipNo = U.IssueSlipNo"
+                       " CROSS JOIN IssueSlips I ON I.IssueSlipNo = S.IssueSlipNo"
+                       " WHERE +I.CName = ? AND ")
+            + kCFormBill + QStringLiteral(" AND NOT ") + kCovered
+            + QStringLiteral(" ORDER BY S.BillDate, S.IssueSlipNo, S.BillType, S.BillNo"),
+        {customer.trimmed()}));
 }
 
 Loaded<QStringList> CFormReceipts::formNumbers(const QString &customer)

@@ -30,7 +30,8 @@ public:
 
     // The issue-slip names with at least one C-form bill.
     Loaded<QStringList> customers();
-    // The customer's C-form bills that no form covers yet.
+    // The customer's C-form bills that no form covers yet, found among the
+    // kept slips with such a bill (UncoveredCFormSlips), by date and slip.
     Loaded<QList<Bill>> pending(const QString &customer);
     // The form numbers recorded for the customer's bills.
     Loaded<QStringList> formNumbers(const QString &customer);

@@ -171,7 +171,9 @@ TEST_F(BillsByCriteriaTest, EachOptionDeletesItsBillsWholeAndNothingElse)
 // the kept totals holds after the deletion and after more trade. Days,
 // months and years of the books left without a bill are emptied whole, and
 // those where a bill stands (one without a slip number, one of a slip
-// billed twice, one without a date) keep it.
+// billed twice, one without a date) keep it. The kept sets of slips (the
+// unbilled ones, those with a C-form bill no form covers) and the C-form
+// bills by client lose the deleted slips as well.
 TEST_F(BillsByCriteriaTest, TheKeptSalesTotalsLoseTheDeletedBillsAndFollowLaterOnes)
 {
     bill(5, "Ravi", "RETAIL", "R/9", "2026-05-02 10:00:00");
@@ -179,6 +181,11 @@ TEST_F(BillsByCriteriaTest, TheKeptSalesTotalsLoseTheDeletedBillsAndFollowLaterO
     bill(3, "Meena", "RETAIL", "N1", nullptr);
     exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillDate, BillType, NetAmount, TaxType, TotalTax)"
          " VALUES (NULL, 'X1', '2026-05-20', 'RETAIL', 40, 'GST 12', 4)");
+    // C-form bills: 8 of Ravi's waits for its form, 6B of Meena's has one;
+    // a slip of Ravi's without a bill.
+    exec("UPDATE Sales SET CForm = '1', FormDate = '' WHERE BillNo IN ('8', '6B')");
+    exec("INSERT INTO CForms (BillType, BillNo, FormNo) VALUES ('TAX', '6B', 'F1')");
+    exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate) VALUES (10, 'Ravi', '2026-04-03')");
     const QStringList made = triggers();
     const Criteria cases[] = {
         {"Date Wise", {}, {}, day(3), day(3), {}, {}},
@@ -205,6 +212,10 @@ TEST_F(BillsByCriteriaTest, TheKeptSalesTotalsLoseTheDeletedBillsAndFollowLaterO
              " TotalTax) VALUES (9, 'TAB', 'P100', '10', 4, 'GST 12', 4.8)");
         exec("UPDATE SaleItems SET Quantity = 7, TotalTax = 8.4 WHERE rowid ="
              " (SELECT max(rowid) FROM SaleItems WHERE IssueSlipNo <> 9)");
+        // A C-form bill written and a form recorded for a standing one.
+        slip(11, "Anil", "2026-04-03", "TAX", "92", "2026-04-03");
+        exec("UPDATE Sales SET CForm = '1' WHERE IssueSlipNo = 11");
+        exec("INSERT INTO CForms (BillType, BillNo, FormNo) VALUES ('TAX', '8', 'F2')");
         expectBooksBalance(db());
         ASSERT_TRUE(db().exec("ROLLBACK"));
     }

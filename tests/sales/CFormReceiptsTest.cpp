@@ -5,6 +5,8 @@
 
 #include "core/Schema.h"
 
+#include <functional>
+
 namespace {
 
 using Bill = CFormReceipts::Bill;
@@ -161,6 +163,95 @@ TEST_F(CFormReceiptsTest, KeptCustomersFollowTheBillsAndTheirSlips)
         exec(c.sql);
         EXPECT_EQ(upper(rows(joined)), c.customers) << c.change;
         EXPECT_EQ(upper(*receipts().customers()), c.customers) << c.change;
+        QStringList faults;
+        keptTotalsFaults(db(), faults);
+        EXPECT_TRUE(faults.isEmpty()) << c.change << ": " << faults.join('\n').toStdString();
+    }
+}
+
+// The pending bills are found from the kept slips with an uncovered C-form
+// bill; after each change to the bills, their slips and the forms they are
+// the bills the walk over the client's slips finds (the route read before
+// the slips were kept), in the same order, and the books check's comparison
+// of the kept slips holds.
+TEST_F(CFormReceiptsTest, PendingBillsFromTheKeptSlipsAreThoseOfTheClientsSlips)
+{
+    const QString walked =
+        QStringLiteral("SELECT S.BillType || '|' || S.BillNo || '|' || S.BillDate"
+                       " FROM IssueSlips I JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo"
+                       " WHERE I.CName = ? AND %1 AND NOT EXISTS (SELECT 1 FROM CForms F"
+                       " WHERE F.BillType = S.BillType AND F.BillNo = S.BillNo)"
+                       " ORDER BY S.BillDate, S.IssueSlipNo, S.BillType, S.BillNo")
+            .arg(Schema::cFormBill(QStringLiteral("S")));
+    const auto kept = [this](const QString &name) {
+        const Loaded<QList<Bill>> pending = receipts().pending(name);
+        QStringList bills;
+        if (!pending.ok())
+            return QStringList{pending.error()};
+        for (const Bill &bill : pending.value())
+            bills << bill.billType + "|" + bill.billNo + "|" + bill.billDate;
+        return bills;
+    };
+    const Bill t1{"TAX", "T/1", "2026-12-01"}, t2{"TAX", "T/2", "2026-12-02"};
+    const struct
+    {
+        const char *change;
+        std::function<void()> make;
+        int pending; // GUPTA TRADERS's pending bills after it
+    } changes[] = {
+        {"as written", [] {}, 3},
+        {"two covered by a form", [&] { ASSERT_TRUE(receipts().add("GUPTA TRADERS", "7", QDate(2026, 12, 20), {t1, t2}).done); }, 1},
+        {"one taken off it", [&] { ASSERT_TRUE(receipts().remove("7", t1).done); }, 2},
+        {"a form moved to another number",
+         [&] { exec("UPDATE CForms SET BillNo = 'T/3' WHERE BillNo = 'T/2'"); }, 2},
+        {"a form of a number two bills share, in another case",
+         [&] {
+             exec("INSERT INTO Sales (IssueSlipNo, BillType, BillNo, BillDate, CForm, FormDate)"
+                  " VALUES (4, 'TAX', 'T/1', '2026-12-04', '1', '')");
+             exec("INSERT INTO CForms (BillType, BillNo, FormNo) VALUES ('tax', 't/1', '9')");
+         },
+         1},
+        {"that form gone", [&] { exec("DELETE FROM CForms WHERE FormNo = '9'"); }, 3},
+        {"a bill renumbered out of its form",
+         [&] { exec("UPDATE Sales SET BillNo = 'T/9' WHERE IssueSlipNo = 3"); }, 4},
+        {"a bill made no C-form bill, another made one",
+         [&] {
+             exec("UPDATE Sales SET CForm = '0' WHERE IssueSlipNo = 1");
+             exec("UPDATE Sales SET CForm = '1' WHERE BillNo = 'T/4'");
+         },
+         4},
+        {"the retail window's time in FormDate",
+         [&] { exec("UPDATE Sales SET FormDate = '3:04:05 PM' WHERE BillNo = 'T/4'"); }, 3},
+        {"a bill moved to SHAH's slip",
+         [&] { exec("UPDATE Sales SET IssueSlipNo = 5 WHERE BillNo = 'T/2'"); }, 2},
+        {"a second slip of one number, a slip renamed",
+         [&] {
+             exec("INSERT INTO IssueSlips (IssueSlipNo, CName) VALUES (5, 'gupta traders')");
+             exec("UPDATE IssueSlips SET CName = 'MEHTA' WHERE IssueSlipNo = 3");
+         },
+         2},
+        {"a bill without a slip number",
+         [&] {
+             exec("INSERT INTO Sales (IssueSlipNo, BillType, BillNo, BillDate, CForm, FormDate)"
+                  " VALUES (NULL, 'TAX', 'T/0', '2026-12-06', '1', '')");
+         },
+         2},
+        {"a bill deleted, a slip deleted",
+         [&] {
+             exec("DELETE FROM Sales WHERE IssueSlipNo = 4 AND BillNo = 'T/4'");
+             exec("DELETE FROM IssueSlips WHERE IssueSlipNo = 5 AND CName = 'SHAH'");
+         },
+         2},
+        {"a form covering the bill on the second slip",
+         [&] { exec("INSERT INTO CForms (BillType, BillNo, FormNo) VALUES ('TAX', 'T/2', '10')"); },
+         1},
+        {"every form gone", [&] { exec("DELETE FROM CForms"); }, 2},
+    };
+    for (const auto &c : changes) {
+        c.make();
+        for (const QString &name : QStringList{"GUPTA TRADERS", "SHAH", "MEHTA", "NOBODY"})
+            EXPECT_EQ(kept(name), rows(walked, {name})) << c.change << ": " << name.toStdString();
+        EXPECT_EQ(kept("GUPTA TRADERS").size(), c.pending) << c.change;
         QStringList faults;
         keptTotalsFaults(db(), faults);
         EXPECT_TRUE(faults.isEmpty()) << c.change << ": " << faults.join('\n').toStdString();

@@ -245,6 +245,30 @@ void keptTotalsFaults(Database &db, QStringList &faults)
         faults << QStringLiteral("Kept C-form bills of %1: the slips join %2; kept %3 in %4 rows")
                       .arg(row.text(0), row.text(1), row.text(2), row.text(3));
     }
+    // The slips kept as holding an uncovered C-form bill, against the bills
+    // and forms; and every slip without a bill among the unbilled slips'
+    // candidates (which may hold more).
+    const Rows slipSets = db.select(
+        QStringLiteral("WITH w AS (SELECT DISTINCT S.IssueSlipNo AS N FROM Sales S"
+                       " WHERE S.IssueSlipNo IS NOT NULL AND %1 AND NOT EXISTS (SELECT 1"
+                       " FROM CForms F WHERE F.BillType = S.BillType AND F.BillNo = S.BillNo))"
+                       " SELECT 'has an uncovered C-form bill, not kept so', N FROM w"
+                       " WHERE N NOT IN (SELECT IssueSlipNo FROM UncoveredCFormSlips)"
+                       " UNION ALL SELECT 'kept as holding an uncovered C-form bill, holds none',"
+                       " IssueSlipNo FROM UncoveredCFormSlips WHERE IssueSlipNo NOT IN"
+                       " (SELECT N FROM w)"
+                       " UNION ALL SELECT 'has no bill, not among the unbilled slips', I.IssueSlipNo"
+                       " FROM IssueSlips I WHERE I.IssueSlipNo IS NOT NULL AND NOT EXISTS"
+                       " (SELECT 1 FROM Sales S WHERE S.IssueSlipNo = I.IssueSlipNo)"
+                       " AND NOT EXISTS (SELECT 1 FROM UnbilledSlips U"
+                       " WHERE U.IssueSlipNo = I.IssueSlipNo)")
+            .arg(Schema::cFormBill(QStringLiteral("S"))));
+    if (!slipSets.ok()) {
+        faults << QStringLiteral("The kept slips could not be compared: ") + slipSets.error();
+        return;
+    }
+    for (int i = 0; i < slipSets.size(); ++i)
+        faults << QStringLiteral("Slip %1 %2").arg(slipSets.at(i).text(1), slipSets.at(i).text(0));
     for (int i = 0; i < taxDays.size(); ++i) {
         const Row row = taxDays.at(i);
         faults << QStringLiteral("Kept tax of %1 under %2: the bills hold %3 and their lines %4;"

@@ -13,7 +13,10 @@ class Database;
 // supplier (SupplierTotals) each supplier's, the tax kept by day and
 // name (SaleTaxDays) the tax of each day's bills and their lines, and the
 // bills kept by party and month (PartySaleMonths) the bills of each party's
-// slips by month. Each fault is added to
+// slips by month, the C-form bills kept by client (CFormCustomers) those his
+// slips join, the slips kept as holding an uncovered C-form bill
+// (UncoveredCFormSlips) exactly those that do, and every slip without a bill
+// among the unbilled slips' candidates (UnbilledSlips). Each fault is added to
 // `faults` as a text naming the row; a read that fails is a fault too.
 // Part of booksFaults.
 void keptTotalsFaults(Database &db, QStringList &faults);
