@@ -297,26 +297,38 @@ Cover periodCover(const QDate &from, const QDate &to, const QDate &first, const 
     return whole.cost < inside.cost ? whole : inside;
 }
 
-// The rows (Category, ItemCode, Unit, Quantity, Lines) of a cover, read
-// through a UNION ALL of its pieces, taken-away pieces negated: `lines` is a
-// SELECT of the document lines ending in its WHERE, the date its column
-// `date`, their null keys standing as '' as the kept sums hold them.
-Piece rowsOf(const Cover &cover, const QString &lines, const QString &date, const char *months,
-             const char *years, const char *totals)
+// The rows (Category, ItemCode, Unit, Bought, BoughtLines, Sold, SoldLines)
+// of a cover, read through a UNION ALL of its pieces, taken-away pieces
+// negated, its quantities and lines in the columns of what it counts
+// (`bought`), nothing in the other two: `lines` is a SELECT of the document
+// lines ending in its WHERE, its figures %1, their quantity the column
+// `quantity`, their date `date`, their null keys standing as '' as the kept
+// sums hold them.
+Piece rowsOf(const Cover &cover, bool bought, const QString &lines, const char *quantity,
+             const char *date, const char *months, const char *years, const char *totals)
 {
+    // Quantity and lines in their columns, the other two 0.
+    const auto columns = [bought](const QString &quantity, const QString &count) {
+        return bought ? QStringLiteral("%1 AS Bought, %2 AS BoughtLines, 0.0 AS Sold, 0 AS SoldLines")
+                            .arg(quantity, count)
+                      : QStringLiteral("0.0 AS Bought, 0 AS BoughtLines, %1 AS Sold, %2 AS SoldLines")
+                            .arg(quantity, count);
+    };
     QStringList parts;
     QVariantList values;
     for (const Term &term : cover.terms) {
         const QString sign = term.takenAway ? QStringLiteral("-") : QString();
+        // A kept table's rows are one a key of a month, a year or the whole
+        // history: they are added up with the rest, by key, once.
         const auto kept = [&](const char *table, const QString &where) {
-            return QStringLiteral("SELECT Category, ItemCode, Unit, %1total(Quantity) AS Quantity,"
-                                  " %1total(Lines) AS Lines FROM %2 WHERE %3Lines > 0"
-                                  " GROUP BY Category, ItemCode, Unit")
-                .arg(sign, QLatin1String(table), where);
+            return QStringLiteral("SELECT Category, ItemCode, Unit, %1 FROM %2 WHERE %3Lines > 0")
+                .arg(columns(sign + QStringLiteral("Quantity"), sign + QStringLiteral("Lines")),
+                     QLatin1String(table), where);
         };
         switch (term.kind) {
         case Term::Lines:
-            parts << lines.arg(sign, sign + QLatin1Char('1')) + Dates::DayRange::where(date);
+            parts << lines.arg(columns(sign + QLatin1String(quantity), sign + QLatin1Char('1')))
+                    + Dates::DayRange::where(QLatin1String(date));
             break;
         case Term::Months:
             parts << kept(months, QStringLiteral("Month >= ? AND Month < ? AND "));
@@ -336,23 +348,22 @@ Piece rowsOf(const Cover &cover, const QString &lines, const QString &date, cons
 // The quantities the bills of a period sold.
 Piece soldIn(const Cover &cover)
 {
-    return rowsOf(cover,
+    return rowsOf(cover, false,
                   QStringLiteral("SELECT ifnull(SI.Category, '') AS Category,"
-                                 " ifnull(SI.ItemCode, '') AS ItemCode, ifnull(SI.Unit, '') AS Unit,"
-                                 " %1SI.Quantity AS Quantity, %2 AS Lines FROM Sales S"
-                                 " JOIN SaleItems SI ON SI.IssueSlipNo = S.IssueSlipNo WHERE "),
-                  QStringLiteral("S.BillDate"), "SaleItemMonths", "SaleItemYears", "SaleItemTotals");
+                                 " ifnull(SI.ItemCode, '') AS ItemCode, ifnull(SI.Unit, '') AS Unit, %1"
+                                 " FROM Sales S JOIN SaleItems SI ON SI.IssueSlipNo = S.IssueSlipNo"
+                                 " WHERE "),
+                  "SI.Quantity", "S.BillDate", "SaleItemMonths", "SaleItemYears", "SaleItemTotals");
 }
 
 // The quantities the purchases of a period bought.
 Piece boughtIn(const Cover &cover)
 {
-    return rowsOf(cover,
+    return rowsOf(cover, true,
                   QStringLiteral("SELECT ifnull(PI.Category, '') AS Category,"
-                                 " ifnull(PI.ItemCode, '') AS ItemCode, ifnull(PI.Unit, '') AS Unit,"
-                                 " %1PI.Quantity AS Quantity, %2 AS Lines FROM Purchase P"
-                                 " JOIN PurchaseItems PI ON PI.PID = P.PID WHERE "),
-                  QStringLiteral("P.PDate"), nullptr, "PurchaseItemYears", "PurchaseItemTotals");
+                                 " ifnull(PI.ItemCode, '') AS ItemCode, ifnull(PI.Unit, '') AS Unit, %1"
+                                 " FROM Purchase P JOIN PurchaseItems PI ON PI.PID = P.PID WHERE "),
+                  "PI.Quantity", "P.PDate", nullptr, "PurchaseItemYears", "PurchaseItemTotals");
 }
 
 // The first day of the first year of the books a kept table of years holds
@@ -506,19 +517,24 @@ StockAnalysis::Query StockAnalysis::ranking(Criterion criterion, const QDate &fr
         const Piece sold = soldIn(sales);
         // What pieces taken away leave is a float's remainder off the
         // quantities, which are typed to three places: it is rounded to them.
-        const auto summed = [](const Cover &cover) {
-            return cover.takesAway() ? QStringLiteral("roundhalfeven(total(Quantity), 3)")
-                                     : QStringLiteral("total(Quantity)");
+        const auto summed = [](const Cover &cover, const char *column) {
+            return (cover.takesAway() ? QStringLiteral("roundhalfeven(total(%1), 3)")
+                                      : QStringLiteral("total(%1)"))
+                .arg(QLatin1String(column));
         };
-        // A unit is in the period where a line of it is.
-        const QString byKey = QStringLiteral(") GROUP BY Category COLLATE NOCASE,"
-                                             " ItemCode COLLATE NOCASE, Unit COLLATE NOCASE"
-                                             " HAVING total(Lines) > 0");
-        position.sql = QStringLiteral("SELECT Category, ItemCode, %1, 0.0 FROM (").arg(summed(purchases))
-            + bought.sql + byKey
-            + QStringLiteral(" UNION ALL SELECT Category, ItemCode, 0.0, roundhalfeven(%1, 2) FROM (")
-                  .arg(packs(summed(sales), QStringLiteral("Unit")))
-            + sold.sql + byKey;
+        // Both added up by key and unit at once; a unit is bought or sold in
+        // the period where a line of it is.
+        position.sql =
+            QStringLiteral("SELECT Category, ItemCode,"
+                           " CASE WHEN total(BoughtLines) > 0 THEN %1 ELSE 0.0 END,"
+                           " CASE WHEN total(SoldLines) > 0 THEN roundhalfeven(%2, 2) ELSE 0.0 END"
+                           " FROM (")
+                .arg(summed(purchases, "Bought"),
+                     packs(summed(sales, "Sold"), QStringLiteral("Unit")))
+            + bought.sql + QStringLiteral(" UNION ALL ") + sold.sql
+            + QStringLiteral(") GROUP BY Category COLLATE NOCASE, ItemCode COLLATE NOCASE,"
+                             " Unit COLLATE NOCASE"
+                             " HAVING total(BoughtLines) > 0 OR total(SoldLines) > 0");
         position.values = bought.values + sold.values;
     }
     // An item is listed under its category and code as the items hold them,

@@ -206,7 +206,7 @@ TEST_F(StockAnalysisTest, KeptSalesGiveWhatTheLinesGive)
     StatementTrace cut(db());
     ranked(C::TopSale, "1000", "WHOLESALE", QDate(2025, 6, 10), QDate(2026, 5, 20));
     const QString read = cut.statements().join('\n');
-    EXPECT_TRUE(read.contains("FROM SaleItemTotals") && read.contains("-total(Quantity)"))
+    EXPECT_TRUE(read.contains("FROM SaleItemTotals") && read.contains("-Quantity AS Sold"))
         << read.toStdString();
 }
 
