@@ -221,11 +221,15 @@ Step scrollPickList(Database &db, const char *name, const EnquiryFilter &filter)
     Step step{name, 16, {}, {}, {}};
     QVariantList values;
     const QString sql = PickList::sql(filter, QString(), &values);
-    step.statements << sql + QStringLiteral(" LIMIT ? OFFSET ?");
+    // As the enquiry window's list reads it: each page after the first on
+    // from the last value of the page before.
+    const KeysetOrder readOn = PickList::readOn(filter, QString());
+    step.statements << sql + QStringLiteral(" LIMIT ? OFFSET ?")
+                    << readOn.sql + QStringLiteral(" LIMIT ?");
     step.timing = BenchTiming::firstAndMedian(5, [&](int) {
         PagedListModel list(db);
         list.setOpenEnded(true);
-        double slowest = BenchTiming::timed([&] { list.setQuery(sql, values); });
+        double slowest = BenchTiming::timed([&] { list.setQuery(sql, values, readOn); });
         const double first = slowest;
         int pages = 1;
         while (list.canFetchMore({})) {
@@ -387,9 +391,11 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir copies;
-    // "stock": the stock reports alone; "enquiries": the enquiries alone.
+    // "stock": the stock reports alone; "enquiries": the enquiries alone;
+    // "picks": the pick lists alone.
     const bool stockOnly = argc > 1 && QByteArray(argv[1]) == "stock";
     const bool enquiriesOnly = argc > 1 && QByteArray(argv[1]) == "enquiries";
+    const bool picksOnly = argc > 1 && QByteArray(argv[1]) == "picks";
     std::vector<Step> steps[2];
     std::unique_ptr<AppState> fiveYears;
     for (int s = 0; s < 2; ++s) {
@@ -398,9 +404,9 @@ int main(int argc, char **argv)
         auto state = GeneratedShop::openSpanCopy(span, copies.path());
         if (!state)
             return 1;
-        if (!stockOnly)
+        if (!stockOnly && !picksOnly)
             steps[s] = measureEnquiries(state->db());
-        if (!enquiriesOnly) {
+        if (!enquiriesOnly && !picksOnly) {
             for (Step &step : measureAll(*state))
                 steps[s].push_back(std::move(step));
         }

@@ -546,7 +546,18 @@ std::vector<BenchTiming::Step> measureBillSide(AppState &state)
         PagedListModel slips(db);
         slips.setOpenEnded(true);
         const BillSlips::ListQuery query = BillSlips::slipsQuery(BillSlips::Kind::Billed, busiest);
-        slips.setQuery(query.sql, query.values);
+        slips.setQuery(query.sql, query.values, *query.readOn);
+        return slips.rowCount();
+    });
+    // The same box scrolled to its last slip, every page read as the list
+    // grows (each on from the last slip of the page before).
+    step("bill deletion: the busiest client's slips, every page", [&] {
+        PagedListModel slips(db);
+        slips.setOpenEnded(true);
+        const BillSlips::ListQuery query = BillSlips::slipsQuery(BillSlips::Kind::Billed, busiest);
+        slips.setQuery(query.sql, query.values, *query.readOn);
+        while (slips.canFetchMore({}))
+            slips.fetchMore({});
         return slips.rowCount();
     });
     step("C forms: the customers", [&] { return int(CFormReceipts(db).customers()->size()); });

@@ -174,7 +174,8 @@ ReportForm::Description EnquiryWindow::description(AppState &state,
                 [filter](const QString &typed, QVariantList *values) {
                     return PickList::sql(filter, typed, values);
                 },
-                filter.disabled};
+                filter.disabled,
+                [filter](const QString &typed) { return PickList::readOn(filter, typed); }};
         }
         return filters;
     };

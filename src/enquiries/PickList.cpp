@@ -27,7 +27,8 @@ QString PickList::beginningWith(const QString &expression, bool numeric, const Q
         + expression + QStringLiteral(" LIKE ? ESCAPE '\\'");
 }
 
-QString PickList::sql(const EnquiryFilter &filter, const QString &typed, QVariantList *values)
+QString PickList::select(const EnquiryFilter &filter, const QString &typed,
+                         const QString &after, QVariantList *values)
 {
     const QString &expression = filter.pickExpression;
     // Grouped rather than DISTINCT: the groups follow the index of the
@@ -35,6 +36,22 @@ QString PickList::sql(const EnquiryFilter &filter, const QString &typed, QVarian
     // every value before a page, ever more of them the further it lies.
     return QStringLiteral("SELECT NULL, ") + expression + QStringLiteral(" FROM ")
         + filter.pickTable + QStringLiteral(" WHERE ")
-        + beginningWith(expression, filter.numeric, typed, values)
+        + beginningWith(expression, filter.numeric, typed, values) + after
         + QStringLiteral(" GROUP BY ") + expression + QStringLiteral(" ORDER BY ") + expression;
+}
+
+QString PickList::sql(const EnquiryFilter &filter, const QString &typed, QVariantList *values)
+{
+    return select(filter, typed, QString(), values);
+}
+
+KeysetOrder PickList::readOn(const EnquiryFilter &filter, const QString &typed)
+{
+    // Each value is a group of its own, compared as the groups are formed
+    // (the column's collation): "after" leaves out exactly the values read.
+    QVariantList values;
+    return {select(filter, typed,
+                   QStringLiteral(" AND ") + filter.pickExpression + QStringLiteral(" > ?"),
+                   &values),
+            {1}};
 }

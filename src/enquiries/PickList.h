@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/KeysetOrder.h"
 #include "core/PickTicks.h"
 #include "enquiries/EnquiryPolicy.h"
 
@@ -16,6 +17,11 @@ class PickList
 public:
     // Column 0 is left for the row number, column 1 is the value.
     static QString sql(const EnquiryFilter &filter, const QString &typed, QVariantList *values);
+    // The same values after a given one, in the same order: its values are
+    // sql()'s, then the value (column 1) of the last row read. A list scrolled
+    // to the end of years of values reads each page from there, not past
+    // every value before it.
+    static KeysetOrder readOn(const EnquiryFilter &filter, const QString &typed);
 
     // The condition "the filter's column holds a value beginning with
     // `typed`" (any value when it is empty), as the pick list matches its
@@ -27,4 +33,6 @@ public:
 private:
     static QString beginningWith(const QString &expression, bool numeric, const QString &typed,
                                  QVariantList *values);
+    static QString select(const EnquiryFilter &filter, const QString &typed, const QString &after,
+                          QVariantList *values);
 };

@@ -12,8 +12,6 @@
 #include <QDate>
 #include <QWidget>
 
-#include <type_traits>
-
 // "-::- Purchase Section -::-": a supplier's invoice entered line by line as
 // a purchase bill. The window is laid out from PurchaseBillPolicy, binds its
 // boxes to the plain header, line and totals of PurchaseOnScreen by one
@@ -89,23 +87,7 @@ public:
     void setToday(const QDate &today) { m_screen.setToday(today); }
 
 private:
-    // A step of the bill on screen: the boxes read into it first, then what
-    // it changed shown; its result, if any, handed back.
-    template<typename Step>
-    std::invoke_result_t<Step> run(Step step)
-    {
-        readFields();
-        readLine();
-        if constexpr (std::is_void_v<decltype(step())>) {
-            step();
-            showChanged();
-        } else {
-            auto result = step();
-            showChanged();
-            return result;
-        }
-    }
-    void showChanged();
+    void showChanged() override;
     void buildWindow();
     void newPurchase()
     {

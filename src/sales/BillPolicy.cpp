@@ -106,6 +106,7 @@ BillPolicy makeRetail()
     policy.stockQuantity = &LinePricing::stockQuantity;
     policy.belongsHere = QStringLiteral("This bill belongs to the retail sale window.");
     policy.window = QStringLiteral("FrmSales");
+    policy.pickLooksUpItem = true;
     policy.searchWidths = ItemSearch::widths();
     policy.layout = BillPolicy::retailLayout();
     return policy;
@@ -165,6 +166,8 @@ BillPolicy makeWholesale()
     policy.printsFreeAndMrp = true;
     policy.printTableRows = 13;
     policy.formDateIsDate = true;
+    policy.newBillType = QStringLiteral("TAX");
+    policy.newBillKeepsTax = false;
     QList<int> widths = ItemSearch::widths();
     widths[ItemSearch::Category] = 0;
     widths[ItemSearch::Pack] = 1440;

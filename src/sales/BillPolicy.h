@@ -104,13 +104,23 @@ struct BillPolicy
     // The header's FormDate holds today's date (the C-form date) instead of
     // the bill's time.
     bool formDateIsDate = false;
+    // The bill type every new bill of the window takes; empty where the
+    // type of the bill shown before stands.
+    QString newBillType;
+    // Whether a new bill keeps the bill tax type as typed; otherwise its
+    // tax comes line by line and the bill's is emptied.
+    bool newBillKeepsTax = true;
+    // A batch picked while the item name is typed takes the item's figures
+    // and the party's last price (the tax type's rate and the stock with
+    // them); otherwise the pick proposes the rate its rule gives.
+    bool pickLooksUpItem = false;
 
     // How the window of this kind looks, and its frames, each box placed by
     // its object name (made by the window where the table says `Placed`):
     // the issue slip strip `Frame1`, the party strip `FramP`, the line editor
     // `FramItems` with its buttons in one row at `editorButtons` (its row,
     // column and span), the totals `Frame4`, and any frame of the kind's own
-    // (the retail bill's payment).
+    // (the retail bill's payment), and the Tab order.
     struct Layout
     {
         TradeLook look;
@@ -120,6 +130,8 @@ struct BillPolicy
         TradeBox editorButtons;
         TradeFrame totals;
         QList<TradeFrame> own = {};
+        // The window's Tab order, once every box is made.
+        QStringList tabOrder = {};
     };
     Layout layout;
 

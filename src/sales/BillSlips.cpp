@@ -67,9 +67,21 @@ ListQuery billedNamesQuery(const QString &typed)
 
 ListQuery slipsQuery(Kind kind, const QString &client)
 {
-    return {QStringLiteral("SELECT I.IssueSlipNo FROM IssueSlips I WHERE I.CName = ? AND ")
-                + billedTest(kind) + QStringLiteral(" ORDER BY I.IDate, I.IssueSlipNo"),
-            {client}};
+    // The row's own order last: a slip stored twice has a place of its own,
+    // and a list reads on after a slip by its date, number and row.
+    const QString select =
+        QStringLiteral("SELECT I.IssueSlipNo, I.IDate, I.rowid FROM IssueSlips I"
+                       " WHERE I.CName = ? AND ")
+        + billedTest(kind);
+    const QString order = QStringLiteral(" ORDER BY I.IDate, I.IssueSlipNo, I.rowid");
+    return {select + order,
+            {client},
+            KeysetOrder{select
+                            + QStringLiteral(" AND I.IDate >= ? AND (I.IDate > ?"
+                                             " OR I.IssueSlipNo > ? OR I.IssueSlipNo = ?"
+                                             " AND I.rowid > ?)")
+                            + order,
+                        {1, 1, 0, 0, 2}}};
 }
 
 Loaded<QStringList> slips(Database &db, Kind kind, const QString &client)
@@ -112,8 +124,16 @@ ListQuery billNumbersQuery(const QString &billType)
     // Ordered by the number alone: the type is fixed by the WHERE, and with
     // the type in the ORDER BY as well SQLite 3.15 sorts every number of the
     // type instead of reading the index in its order.
-    return {QStringLiteral("SELECT BillNo FROM Sales WHERE BillType = ? ORDER BY BillNo"),
-            {billType.trimmed()}};
+    // The rowid last, which the index holds after the number: a number
+    // given twice has a place of its own, and a list reads on after a
+    // number by its number and row.
+    const QString select = QStringLiteral("SELECT BillNo, rowid FROM Sales WHERE BillType = ?");
+    const QString order = QStringLiteral(" ORDER BY BillNo, rowid");
+    return {select + order,
+            {billType.trimmed()},
+            KeysetOrder{select + QStringLiteral(" AND BillNo >= ? AND (BillNo > ? OR rowid > ?)")
+                            + order,
+                        {0, 0, 1}}};
 }
 
 Loaded<QStringList> billNumbers(Database &db, const QString &billType)

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/KeysetOrder.h"
 #include "core/Loaded.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+
+#include <optional>
 
 class Database;
 struct BillPolicy;
@@ -24,12 +27,16 @@ struct ListQuery
 {
     QString sql;
     QVariantList values;
+    // Where the order gives each row a place of its own: the same rows after
+    // a row read, for a list that reads on from its last row
+    // (PagedListModel::setQuery with a KeysetOrder).
+    std::optional<KeysetOrder> readOn;
 };
 
 // Every client name with at least one slip of the kind, in name order.
 Loaded<QStringList> clients(Database &db, Kind kind);
-// The client's slips of the kind, in date and number order. The name is
-// taken as it stands in the box.
+// The client's slips of the kind, in date and number order (a slip stored
+// twice by its row's order). The name is taken as it stands in the box.
 Loaded<QStringList> slips(Database &db, Kind kind, const QString &client);
 // The same as a list read a page at a time (a busy client's slips of years).
 ListQuery slipsQuery(Kind kind, const QString &client);
@@ -40,8 +47,9 @@ Loaded<QDate> slipDate(Database &db, const QString &client, const QString &slipT
 // The slip number a typed text names: the whole text as a number, else none.
 std::optional<qint64> slipNumber(const QString &slipText);
 
-// The bill numbers of one bill type in text order ("W/10" before "W/2"),
-// read along the type-and-number index: the query, and the whole list.
+// The bill numbers of one bill type in text order ("W/10" before "W/2"; a
+// number given twice by its bill's row order), read along the
+// type-and-number index: the query, and the whole list.
 ListQuery billNumbersQuery(const QString &billType);
 Loaded<QStringList> billNumbers(Database &db, const QString &billType);
 // The issue slip of a bill type and number; none when no such bill exists.

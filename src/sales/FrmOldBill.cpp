@@ -108,7 +108,7 @@ void FrmOldBill::refresh()
     m_billType->setVisible(oldBill);
     if (oldBill) {
         const BillSlips::ListQuery numbers = BillSlips::billNumbersQuery(m_billType->currentText());
-        if (!m_numbers->setQuery(numbers.sql, numbers.values))
+        if (!m_numbers->setQuery(numbers.sql, numbers.values, *numbers.readOn))
             return; // the list's failure is shown
         useList(m_numbers);
     } else {

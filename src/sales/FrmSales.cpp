@@ -1,59 +1,25 @@
 #include "sales/FrmSales.h"
 
 #include "core/AppState.h"
-#include "core/Messages.h"
-#include "core/Numbers.h"
 #include "core/SafeText.h"
-#include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/Controls.h"
-#include "core/widgets/InputFilter.h"
 #include "core/widgets/MasterLookup.h"
-#include "core/widgets/OpenedWithValues.h"
-#include "core/widgets/TypeAheadList.h"
 #include "core/widgets/WindowHelpers.h"
 #include "sales/InvoicePrinting.h"
-#include "sales/ItemSearch.h"
-#include "sales/SaleBillStore.h"
+#include "sales/PatientPickList.h"
 
-#include <QApplication>
-#include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QTableWidget>
 #include <QTime>
 #include <QTimeEdit>
+#include <QTableWidget>
 #include <QTimer>
-#include <QVBoxLayout>
-
-namespace {
-
-const QString kTimeFormat = QStringLiteral("h:mm:ss AP");
-
-// The patient list: a place for the row number, then the fields of the
-// patient search.
-const QStringList kPatientCaptions{"Sr.", "Name", "Age", "Mobile", "Address", "Due"};
-const QList<int> kPatientWidths{500, 3200, 800, 1500, 3200, 1000};
-constexpr int kPatientListWidth = 11000;
-constexpr int kPatientListHeight = 5000;
-
-const QString kAccountHint = QStringLiteral("Press F5 to add new or edit existing Account ...");
-
-using Controls::quietly;
-
-
-} // namespace
 
 FrmSales::FrmSales(AppState &state, QWidget *parent)
     : SaleBillWindow(state, BillPolicy::retail(), parent)
@@ -70,7 +36,7 @@ void FrmSales::buildWindow()
     // beside the user, over two lines where one is too short.
     m_time = new QTimeEdit(QTime::currentTime());
     m_time->setObjectName(QStringLiteral("DtpCForm"));
-    m_time->setDisplayFormat(kTimeFormat);
+    m_time->setDisplayFormat(QStringLiteral("h:mm:ss AP"));
     m_time->setFocusPolicy(Qt::ClickFocus);
     auto *hint = Controls::namedLabel("LblMessage");
     hint->hide();
@@ -91,7 +57,6 @@ void FrmSales::buildWindow()
     const Frames frames = layOutFrames();
     m_doctor = box<QComboBox>(QStringLiteral("CmbCustomer"));
     m_patient = box<QLineEdit>(QStringLiteral("txtPatient"));
-    m_patientBoxes.attach([this](const QString &name) { return box(name); });
 
     // The footer.
     m_notes = new QPlainTextEdit;
@@ -121,36 +86,18 @@ void FrmSales::buildWindow()
     addToPanel(m_slipStrip, 0);
     addToPanel(frames.party, 0);
     addToPanel(m_editor, 0);
-    createSaleOrderGrid();
+    createSaleOrderGrid(true);
     addToPanel(m_saleOrderFrame, 0);
     addToPanel(m_grid, 1);
     addToPanel(bottom);
 
-    // The patients of earlier bills, listed under the patient box as the
-    // name is typed; it floats over the line editor and the grid.
-    m_patientList = new TypeAheadList(
-        m_state.db(), m_patient,
-        [](const QString &typed) {
-            return TypeAheadList::Query{SaleBillStore::patientSearchSql(),
-                                        SaleBillStore::patientSearchValues(typed)};
-        },
-        [this] { return m_patientTyping; }, panel);
-    m_patientList->setObjectName(QStringLiteral("patientListView"));
-    m_patientList->list()->setCaptions(kPatientCaptions);
-    m_patientList->list()->setRowNumberColumn(0);
+    // The patients of earlier bills, listed under the patient box.
+    m_patientList = new PatientPickList(m_state.db(), m_patient, panel);
     know(m_patientList);
-    // Each listing lays the columns out afresh.
-    connect(m_patientList->list(), &QAbstractItemModel::modelReset, m_patientList,
-            [list = m_patientList] { list->setColumnWidths(kPatientWidths); });
     connect(m_patientList, &TypeAheadList::picked, this,
-            [this](const QVariant &, const QVariantList &fields) { patientPicked(fields); });
-
-    chainTabs({"CmdNewS",     "TxtBillNo", "DTPDate",    "CmbCustomer",     "txtPatient",
-               "patientListView", "txtAge",  "TxtBillTo", "txtMobileNo",     "TxtDescription",
-               "TxtQuantity", "txtDisVal", "CmdAdd",     "cmdCancel",       "CmdDelete",
-               "TxtDiscount", "TxtTotalDiscount", "CmbTaxType", "TxtOctroi", "CmdPrint",
-               "CmdExit",     "MSGrid",    "TxtPnFCharges", "cmdFullPay",   "chkZero",
-               "CmbTransaction", "txtNotes"});
+            [this](const QVariant &, const QVariantList &fields) {
+                run([&] { m_screen.patientPicked(fields); });
+            });
 
     // F5 opens the master a field's values come from. The bill tax type
     // opens the tax master only while it can be chosen, before the first
@@ -161,28 +108,23 @@ void FrmSales::buildWindow()
     });
     markLookup(m_taxType, QStringLiteral("FrmTaxes"));
 
-    onClick(QStringLiteral("cmdFullPay"), [this] { fullPaid(); });
-    using E = BoxEvent;
-    react(QStringLiteral("TxtPayment"), E::Changed, [this] { paymentChanged(); });
-    react(QStringLiteral("CmbCustomer"), E::Entered, [this] { enterDoctor(); });
-    react(QStringLiteral("CmbCustomer"), E::Left, [this] { leaveDoctor(); });
-    react(QStringLiteral("txtPatient"), E::Entered, [this] { enterPatient(); });
-    react(QStringLiteral("txtPatient"), E::Left, [this] { m_patientTyping = false; });
-    react(QStringLiteral("TxtBillTo"), E::Left, [this] { m_hint->hide(); });
+    onClick(QStringLiteral("cmdFullPay"), [this] { run([this] { m_screen.fullPaid(); }); });
+    reactAll(SaleOnScreen::retailReactions());
+    react(QStringLiteral("CmbCustomer"), BoxEvent::Left, [this] { leaveDoctor(); });
+    react(QStringLiteral("txtPatient"), BoxEvent::Entered, [this] { m_patientList->typingStarts(); });
+    react(QStringLiteral("txtPatient"), BoxEvent::Left, [this] { m_patientList->typingEnds(); });
 
-    buildLineEditor();
+    wireLineEditor(m_editor->parentWidget());
+    markLookup(m_unit, QStringLiteral("FrmUnitMaster"));
 }
 
 void FrmSales::fillLists()
 {
     SaleBillStore bills = store();
-    const Loaded<QStringList> billTo = bills.billToNames();
-    if (readOrShow(billTo))
-        Controls::fillCombo(box<QComboBox>(QStringLiteral("TxtBillTo")), *billTo);
-    const Loaded<QStringList> accounts = bills.paymentAccounts();
-    if (readOrShow(accounts))
-        Controls::fillCombo(box<QComboBox>(QStringLiteral("CmbTransaction")), *accounts);
-    quietly(m_taxType, m_bill.taxType);
+    Controls::fillComboOrShow(box<QComboBox>(QStringLiteral("TxtBillTo")), bills.billToNames());
+    Controls::fillComboOrShow(box<QComboBox>(QStringLiteral("CmbTransaction")),
+                              bills.paymentAccounts());
+    Controls::quietly(m_taxType, m_screen.bill.taxType);
 }
 
 bool FrmSales::hideShownList()
@@ -190,212 +132,17 @@ bool FrmSales::hideShownList()
     return SaleBillWindow::hideShownList() || hideList(m_patientList, m_patient);
 }
 
-void FrmSales::newInvoice()
-{
-    hideShownList();
-    readFields();
-    const ActionResult result = store().newInvoice(m_bill, m_state.StatusBarUser);
-    clearLine();
-    if (!result.done) {
-        // What the numbering cleared stays cleared; the numbers stay.
-        showBill();
-        showResult(this, result);
-        return;
-    }
-    readyNewBill(Controls::KeepText::Yes);
-}
-
 void FrmSales::printBill()
 {
-    printSaleInvoice(m_state, m_bill, this);
-}
-
-void FrmSales::OldBillByIssueSlip(qint64 slip, bool readOnly)
-{
-    quietly(m_issueSlip, QString::number(slip));
-    if (loadSlipBox())
-        setChanging(!readOnly);
-}
-
-void FrmSales::shoOldBill(const QString &billNo)
-{
-    quietly(m_billNo, billNo);
-    readFields();
-    showLoaded(store().loadByBillNo(m_bill, billNo));
-}
-
-bool FrmSales::loadSlipBox()
-{
-    readFields();
-    const auto slip = static_cast<qint64>(Numbers::leadingNumber(m_issueSlip->text()));
-    return showLoaded(store().load(m_bill, slip));
-}
-
-bool FrmSales::showLoaded(const Loaded<SaleBill> &loaded)
-{
-    if (!readOrShow(loaded))
-        return false;
-    m_bill = *loaded;
-    // A line picked from the bill shown before is no line of this one.
-    cancelLine();
-    LoadSO();
-    showBill();
-    m_unsaved.markSaved();
-    return true;
-}
-
-void FrmSales::BlankMe()
-{
-    m_line.blank();
-    showLine();
-    m_message->clear();
-}
-
-void FrmSales::enterDoctor()
-{
-    m_hint->setText(kAccountHint);
-    m_hint->show();
-    // The doctor is picked afresh each time: one added meanwhile is listed.
-    const Loaded<QStringList> doctors = store().parties();
-    if (readOrShow(doctors))
-        Controls::fillCombo(m_doctor, *doctors);
+    printSaleInvoice(m_state, m_screen.bill, this);
 }
 
 void FrmSales::leaveDoctor()
 {
-    m_hint->hide();
-    const Loaded<SaleBillStore::DoctorCheck> check =
-        store().checkDoctor(m_doctor->currentText());
-    if (!readOrShow(check))
+    const ActionResult result = run([this] { return m_screen.doctorLeft(); });
+    if (result.done || result.messages.isEmpty())
         return;
-    if (!check->accepted) {
-        Messages::info(check->message);
-        QTimer::singleShot(0, m_doctor, [doctor = m_doctor] { doctor->setFocus(); });
-        return;
-    }
-    m_bill.doctor = m_doctor->currentText();
-    if (!check->message.isEmpty()) {
-        m_message->setText(check->message);
-        m_message->show();
-    }
-}
-
-void FrmSales::enterPatient()
-{
-    m_patientTyping = true;
-    placePatientList();
-}
-
-// Under the patient box, 11000 by 5000 twips where the panel has the room.
-void FrmSales::placePatientList()
-{
-    QWidget *panel = m_patientList->parentWidget();
-    const QPoint under = m_patient->mapTo(panel, QPoint(0, m_patient->height()));
-    const int width =
-        qMin(ClassFlexGrid::twipsToPixels(panel, kPatientListWidth), panel->width());
-    const int height = qMin(ClassFlexGrid::twipsToPixels(panel, kPatientListHeight, Qt::Vertical),
-                            panel->height() - under.y());
-    m_patientList->setGeometry(qBound(0, under.x(), panel->width() - width), under.y(), width,
-                               height);
-}
-
-// The row's name, age, mobile and address replace what was typed; the due
-// is only shown. A pick where the list has no row copies nothing. Either
-// way the item name comes next.
-void FrmSales::patientPicked(const QVariantList &fields)
-{
-    if (fields.size() >= 5) {
-        m_bill.patient = fields.at(1).toString();
-        m_bill.age = fields.at(2).toString();
-        m_bill.mobileNo = fields.at(3).toString();
-        m_bill.billTo = fields.at(4).toString();
-        m_patientBoxes.show(m_bill);
-    }
-    m_description->setFocus(Qt::OtherFocusReason);
-}
-
-void FrmSales::paymentChanged()
-{
-    readTotals();
-    m_bill.totals.paymentChanged();
-    showTotals();
-}
-
-void FrmSales::fullPaid()
-{
-    readTotals();
-    m_bill.totals.fullPaid();
-    showTotals();
-}
-
-void FrmSales::readFields()
-{
-    SaleBillWindow::readFields();
-    m_bill.billTime = m_time->time().toString(kTimeFormat);
-    m_bill.notes = m_notes->toPlainText();
-}
-
-void FrmSales::showBill()
-{
-    const QTime time = QTime::fromString(m_bill.billTime, kTimeFormat);
-    if (time.isValid())
-        m_time->setTime(time);
-    {
-        const QSignalBlocker blocker(m_notes);
-        m_notes->setPlainText(m_bill.notes);
-    }
-    SaleBillWindow::showBill();
-}
-
-void FrmSales::buildLineEditor()
-{
-    // The sale-order frame: the lines of the order the slip draws on, and
-    // the buttons that take one over.
-    m_moveUp = Controls::button("CmdUp", QStringLiteral("^"));
-    m_orderOk = Controls::button("Command3", QStringLiteral("&OK"));
-    auto *orderGrid = new QGridLayout(m_saleOrderFrame);
-    orderGrid->addWidget(m_saleOrderGrid, 0, 0, 3, 1);
-    orderGrid->addWidget(Controls::caption(QStringLiteral("&Move Selected :"), m_moveUp), 0, 1);
-    orderGrid->addWidget(m_moveUp, 1, 1);
-    orderGrid->addWidget(m_orderOk, 2, 1);
-    orderGrid->setColumnStretch(0, 1);
-
-    wireLineEditor(m_editor->parentWidget());
-    connect(m_moveUp, &QPushButton::clicked, this, &FrmSales::takeOrderLine);
-    connect(m_orderOk, &QPushButton::clicked, m_saleOrderFrame, &QWidget::hide);
-    markLookup(m_unit, QStringLiteral("FrmUnitMaster"));
-}
-
-void FrmSales::itemPicked(const QVariantList &fields)
-{
-    readLine();
-    const bool filled = m_line.pickBatch(fields);
-    if (!filled) {
-        showLine();
-        Messages::info(QStringLiteral("Please select data"));
-        return;
-    }
-    SaleBillStore store(m_state.db());
-    if (!readOrShow(store.takeLineTax(m_line)))
-        return;
-    // The doctor's last price and the item's own figures come only while
-    // the item name is being typed; a pick has left it.
-    if (m_searchTyping && !readOrShow(store.lookUpItem(m_line, m_doctor->currentText())))
-        return;
-    if (!readOrShow(store.remQty(m_line)))
-        return;
-    showLine();
-    m_quantity->setFocus(Qt::OtherFocusReason);
-}
-
-void FrmSales::takeOrderLine()
-{
-    if (!m_order)
-        return;
-    readFields();
-    readLine();
-    const ActionResult result = store().takeOrderLine(
-        m_bill, *m_order, m_saleOrderGrid->currentRow(), m_line, &FrmSales::ask);
-    showLine();
     showResult(this, result);
+    // The focus goes back once it has left the box.
+    QTimer::singleShot(0, m_doctor, [doctor = m_doctor] { doctor->setFocus(); });
 }

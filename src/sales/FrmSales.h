@@ -11,23 +11,16 @@
 #include <QWidget>
 
 struct AppState;
-class QCheckBox;
 class QComboBox;
-class QDateEdit;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTableWidget;
-class QTimeEdit;
-class TypeAheadList;
+class PatientPickList;
 
 // "-::- Retail Sales Section -::-": the retail sale bill, one bill at a time.
 // The bill itself (its header, lines, totals and the fields the window never
-// shows) is the SaleBill the service fills; the window writes it into its
-// boxes with their signals blocked, so nothing shown depends on one box's
-// change handling running another's. Laid out from BillPolicy::retail().
+// shows) is the SaleBill of its SaleOnScreen, whose steps the window runs;
+// it writes the bill into its boxes with their signals blocked, so nothing
+// shown depends on one box's change handling running another's. Laid out
+// from BillPolicy::retail().
 //
 // Other windows open a stored bill in it by its issue slip, as the values
 // SaleSlip and ReadOnly of WindowRegistry::instance().open("FrmSales",
@@ -43,59 +36,25 @@ public:
     // then the bill loads as leaving the box loads it. `readOnly` turns the
     // slip strip, Add, Delete and Save off until the next New Invoice or
     // opening to change (SaleBillWindow::setChanging).
-    void OldBillByIssueSlip(qint64 slip, bool readOnly = false);
+    void OldBillByIssueSlip(qint64 slip, bool readOnly = false) { openSlip(slip, readOnly); }
     // Opens the stored bill of a bill number (the first in slip order when
     // bills of several types carry it).
-    void shoOldBill(const QString &billNo);
-    // Clears the line editor; the discount, tax type and expiry stay.
-    void BlankMe() override;
+    void shoOldBill(const QString &billNo)
+    {
+        run([&] { m_screen.openBillNo(billNo); });
+    }
 
 private:
     void buildWindow();
     void fillLists();
-    void newInvoice() override;
     void printBill() override;
-    void openSlip(qint64 slip, bool readOnly) override { OldBillByIssueSlip(slip, readOnly); }
-    void loadShownSlip() override { loadSlipBox(); }
-    // False when the bill could not be read (the failure is shown).
-    bool loadSlipBox();
-    bool showLoaded(const Loaded<SaleBill> &loaded);
-    void enterDoctor();
+    // The doctor checked as its box is left; a refusal is told and takes
+    // the focus back.
     void leaveDoctor();
-    void paymentChanged();
-    void fullPaid();
-    void enterPatient();
-    void patientPicked(const QVariantList &fields);
-    void placePatientList();
     // Hides a shown pick list; false when none was shown.
     bool hideShownList() override;
 
-    // The line editor.
-    void buildLineEditor();
-    void itemPicked(const QVariantList &fields) override;
-    void takeOrderLine() override;
-
-    // The boxes into the bill, and the bill into the boxes: the header's
-    // table with the bill's time and notes.
-    void readFields() override;
-    void showBill() override;
-
-    // The window's own type-ahead flag: set while the patient box has the
-    // focus, so a name written by a pick or a load lists nothing.
-    bool m_patientTyping = false;
-
-    QTimeEdit *m_time = nullptr;
     QComboBox *m_doctor = nullptr;
     QLineEdit *m_patient = nullptr;
-    TypeAheadList *m_patientList = nullptr;
-    // The boxes a pick in the patient list fills.
-    FieldBindings<SaleBill> m_patientBoxes{{"txtPatient", &SaleBill::patient},
-                                           {"txtAge", &SaleBill::age},
-                                           {"txtMobileNo", &SaleBill::mobileNo},
-                                           {"TxtBillTo", &SaleBill::billTo}};
-
-    QPushButton *m_moveUp = nullptr;
-    QPushButton *m_orderOk = nullptr;
-
-    QPlainTextEdit *m_notes = nullptr;
+    PatientPickList *m_patientList = nullptr;
 };

@@ -98,6 +98,13 @@ BillPolicy::Layout BillPolicy::retailLayout()
                     {"TxtPnFCharges", K::Number, QStringLiteral("Due:"), 0, 2},
                     {"CmbTransaction", K::Combo, QStringLiteral(" Paymnt &Type"), 1, 0},
                     {"cmdFullPay", K::Button, QStringLiteral("&Full Paid"), 1, 2, 2}}}};
+    layout.tabOrder = {"CmdNewS",       "TxtBillNo",        "DTPDate",     "CmbCustomer",
+                       "txtPatient",    "patientListView",  "txtAge",      "TxtBillTo",
+                       "txtMobileNo",   "TxtDescription",   "TxtQuantity", "txtDisVal",
+                       "CmdAdd",        "cmdCancel",        "CmdDelete",   "TxtDiscount",
+                       "TxtTotalDiscount", "CmbTaxType",    "TxtOctroi",   "CmdPrint",
+                       "CmdExit",       "MSGrid",           "TxtPnFCharges", "cmdFullPay",
+                       "chkZero",       "CmbTransaction",   "txtNotes"};
     return layout;
 }
 
@@ -144,5 +151,11 @@ BillPolicy::Layout BillPolicy::wholesaleLayout()
                       {"TxtOctroi", K::Number, QStringLiteral("Carrying Cost :"), 2, 0},
                       {"TxtNetPayable", K::Computed, QStringLiteral("Net Payable :"), 2, 2},
                       {"TxtBalance", K::Computed, QStringLiteral("Balance :"), 1, 4}}};
+    layout.tabOrder = {"CmdNewS",     "TxtBillNo",    "DTPDate",     "CmbCustomer",
+                       "TxtDescription", "ItemListView", "CmbUnit",  "TxtQuantity",
+                       "TxtRate",     "txtDisVal",    "CmbmTaxType", "CmdAdd",
+                       "cmdCancel",   "CmdDelete",    "MSGrid",      "TxtDiscount",
+                       "TxtTotalDiscount", "CmbTaxType", "TxtOctroi", "CmdPrint",
+                       "CmdExit",     "chkZero"};
     return layout;
 }

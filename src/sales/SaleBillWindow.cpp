@@ -18,12 +18,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
+#include <QTime>
+#include <QTimeEdit>
+#include <QVBoxLayout>
 
 namespace {
 
-const QString kTaxHint = QStringLiteral("Press F5 to add new or edit existing Tax Type");
+const QString kTimeFormat = QStringLiteral("h:mm:ss AP");
 
 // The sale-order grid.
 const QStringList kOrderCaptions{"Sr.No.",   "Category", "Item-Code", "Description", "Quantity",
@@ -42,9 +47,9 @@ SaleBillWindow::SaleBillWindow(AppState &state, const BillPolicy &policy, QWidge
       m_typedTotals{{"TxtDiscount", &BillTotals::discountPercent},
                     {"TxtTotalDiscount", &BillTotals::discountAmount},
                     {"TxtOctroi", &BillTotals::charges}},
-      m_state(state), m_policy(policy), m_line(store().newLine())
+      m_state(state), m_policy(policy), m_screen(state.db(), policy)
 {
-    followDiscountPair(m_bill.discountPercentEdited, m_bill.discountAmountEdited);
+    followDiscountPair(m_screen.bill.discountPercentEdited, m_screen.bill.discountAmountEdited);
 }
 
 QGroupBox *SaleBillWindow::frame(const char *name, const QString &caption)
@@ -152,7 +157,7 @@ void SaleBillWindow::createBottomButtons()
     know(m_exit);
 }
 
-void SaleBillWindow::createSaleOrderGrid()
+void SaleBillWindow::createSaleOrderGrid(bool takesLines)
 {
     m_saleOrderFrame = frame("FrameSO", QStringLiteral("Sale &Order "));
     m_saleOrderGrid = billGrid("GridSaleOrder");
@@ -160,6 +165,31 @@ void SaleBillWindow::createSaleOrderGrid()
     ClassFlexGrid::AdjustFLEXColumns(m_saleOrderGrid, kOrderCaptions, kOrderWidths);
     ClassFlexGrid::setRightAlignFLEXColumns(m_saleOrderGrid, 4, 8);
     m_saleOrderFrame->hide();
+    m_takesOrderLines = takesLines;
+    if (!takesLines) {
+        (new QVBoxLayout(m_saleOrderFrame))->addWidget(m_saleOrderGrid);
+        return;
+    }
+    // The buttons that take a line of the order over, beside its lines.
+    auto *moveUp = Controls::button("CmdUp", QStringLiteral("^"));
+    auto *ok = Controls::button("Command3", QStringLiteral("&OK"));
+    auto *grid = new QGridLayout(m_saleOrderFrame);
+    grid->addWidget(m_saleOrderGrid, 0, 0, 3, 1);
+    grid->addWidget(Controls::caption(QStringLiteral("&Move Selected :"), moveUp), 0, 1);
+    grid->addWidget(moveUp, 1, 1);
+    grid->addWidget(ok, 2, 1);
+    grid->setColumnStretch(0, 1);
+    connect(moveUp, &QPushButton::clicked, this, &SaleBillWindow::takeOrderLine);
+    connect(ok, &QPushButton::clicked, m_saleOrderFrame, &QWidget::hide);
+}
+
+void SaleBillWindow::takeOrderLine()
+{
+    if (!m_takesOrderLines)
+        return;
+    showResult(this, run([this] {
+                   return m_screen.takeOrderLine(m_saleOrderGrid->currentRow(), &SaleBillWindow::ask);
+               }));
 }
 
 void SaleBillWindow::wireLineEditor(QWidget *panel)
@@ -172,7 +202,9 @@ void SaleBillWindow::wireLineEditor(QWidget *panel)
                                         ItemSearch::values(typed)};
         },
         panel, ItemSearch::captions(), ItemSearch::Serial, m_policy.searchWidths,
-        [this](const QVariantList &fields) { itemPicked(fields); });
+        [this](const QVariantList &fields) {
+            showResult(this, run([&] { return m_screen.itemPicked(fields); }));
+        });
     know(m_itemList);
     // The editor and the item name keep the item list under the name; the
     // discount pair says which of its boxes drives the other.
@@ -182,31 +214,15 @@ void SaleBillWindow::wireLineEditor(QWidget *panel)
           static_cast<QWidget *>(m_discountAmount)})
         watched->installEventFilter(this);
 
-    using E = BoxEvent;
-    for (const char *figure : {"TxtRate", "txtDisVal", "txtFreeQty"})
-        react(QLatin1String(figure), E::Changed, [this] { calculate(); });
-    react(QStringLiteral("TxtQuantity"), E::Changed, [this] {
-        calculate();
-        RemQty();
-    });
-    react(QStringLiteral("TxtQuantity"), E::Entered, [this] { RemQty(); });
-    react(QStringLiteral("CmbUnit"), E::Changed, [this] { unitChanged(); });
-    react(QStringLiteral("CmbmTaxType"), E::Changed, [this] { lineTaxChanged(); });
-    for (const char *typed : {"TxtDiscount", "TxtTotalDiscount", "TxtOctroi"})
-        react(QLatin1String(typed), E::Changed, [this] { CalGrandTotal(); });
-    react(QStringLiteral("CmbTaxType"), E::Changed, [this] { billTaxChanged(); });
-    react(QStringLiteral("CmbTaxType"), E::Entered, [this] {
-        m_hint->setText(kTaxHint);
-        m_hint->show();
-    });
-    react(QStringLiteral("CmbTaxType"), E::Left, [this] { m_hint->hide(); });
-    react(QStringLiteral("TxtIssueSlip"), E::Left, [this] { loadShownSlip(); });
-    connect(m_zero, &QCheckBox::clicked, this, &SaleBillWindow::showZeroClicked);
-    connect(m_newInvoice, &QPushButton::clicked, this, [this] { newInvoice(); });
+    reactAll(SaleOnScreen::reactions());
+    // The same text lists again, with or without the batches out of stock.
+    connect(m_zero, &QCheckBox::clicked, this, [this] { searchAgain(); });
+    connect(m_newInvoice, &QPushButton::clicked, this, &SaleBillWindow::newInvoice);
     connect(m_save, &QPushButton::clicked, this, &SaleBillWindow::saveBill);
     wireLineFlows();
     connect(m_saleOrderGrid, &QTableWidget::cellDoubleClicked, this,
             &SaleBillWindow::takeOrderLine);
+    chainTabs(m_policy.layout.tabOrder);
 }
 
 bool SaleBillWindow::eventFilter(QObject *watched, QEvent *event)
@@ -227,44 +243,87 @@ void SaleBillWindow::openWith(const QVariantMap &values)
 {
     if (!values.contains(OpenValue::SaleSlip) || !m_unsaved.continueOver())
         return;
+    hideShownList();
     openSlip(values.value(OpenValue::SaleSlip).toLongLong(),
              values.value(OpenValue::ReadOnly).toBool());
 }
 
+void SaleBillWindow::reactAll(const QList<BoxReaction<SaleOnScreen>> &reactions)
+{
+    for (const BoxReaction<SaleOnScreen> &reaction : reactions)
+        react(reaction.box, reaction.event,
+              [this, step = reaction.step] { run([&] { (m_screen.*step)(); }); });
+}
+
+void SaleBillWindow::showChanged()
+{
+    using S = SaleOnScreen;
+    const ScreenChanges changes = m_screen.take();
+    if (changes.parts & S::Bill)
+        showBill();
+    if (changes.parts & S::Grid)
+        ShowGrid();
+    if (changes.parts & S::Totals)
+        showTotals();
+    if (changes.parts & S::TaxLists) {
+        Controls::fillCombo(m_taxType, m_screen.taxTypes(),
+                            m_screen.keepsBillTax() ? Controls::KeepText::Yes
+                                                    : Controls::KeepText::No);
+        Controls::fillCombo(m_lineTaxType, m_screen.taxTypes());
+    }
+    if (changes.parts & S::MessageCleared)
+        m_message->clear();
+    if (changes.parts & S::Line)
+        showLine();
+    if (changes.parts & S::Order) {
+        const std::optional<SaleBillStore::SaleOrder> &order = m_screen.order();
+        m_saleOrderFrame->setVisible(order.has_value());
+        ClassFlexGrid::setGridRows(m_saleOrderGrid, order ? SaleBillStore::orderCells(*order)
+                                                          : QList<QStringList>());
+    }
+    if (changes.parts & S::Parties)
+        Controls::fillCombo(box<QComboBox>(QStringLiteral("CmbCustomer")), m_screen.parties());
+    // Last, the bill shown: a box turned off with the focus in it is left
+    // as the bill it opened stands.
+    if (changes.parts & S::Changing)
+        setChanging(m_screen.changing());
+    showChanges(changes);
+}
+
 void SaleBillWindow::readFields()
 {
-    m_bill.issueSlip = static_cast<qint64>(Numbers::leadingNumber(m_issueSlip->text()));
-    m_headerBoxes.read(m_bill);
-    readTotals();
+    SaleBill &bill = m_screen.bill;
+    bill.issueSlip = static_cast<qint64>(Numbers::leadingNumber(m_issueSlip->text()));
+    m_headerBoxes.read(bill);
+    // Only the typed boxes: the bill amount, the tax and the net payable are
+    // the bill's own figures, never read back from what shows them.
+    m_typedTotals.read(bill.totals);
+    if (m_time)
+        bill.billTime = m_time->time().toString(kTimeFormat);
+    if (m_notes)
+        bill.notes = m_notes->toPlainText();
 }
 
 void SaleBillWindow::showBill()
 {
-    quietly(m_issueSlip, m_bill.issueSlip == 0 ? QString() : QString::number(m_bill.issueSlip));
-    m_headerBoxes.show(m_bill);
-    m_user->setText(m_bill.user);
-    m_taxDescription->setText(m_bill.taxDescription);
+    const SaleBill &bill = m_screen.bill;
+    if (const QTime time = QTime::fromString(bill.billTime, kTimeFormat); m_time && time.isValid())
+        m_time->setTime(time);
+    if (m_notes) {
+        const QSignalBlocker blocker(m_notes);
+        m_notes->setPlainText(bill.notes);
+    }
+    quietly(m_issueSlip, bill.issueSlip == 0 ? QString() : QString::number(bill.issueSlip));
+    m_headerBoxes.show(bill);
+    m_user->setText(bill.user);
+    m_taxDescription->setText(bill.taxDescription);
     ShowGrid();
     showTotals();
 }
 
-void SaleBillWindow::CalGrandTotal()
-{
-    readTotals();
-    store().calGrandTotal(m_bill);
-    showTotals();
-}
-
-void SaleBillWindow::readTotals()
-{
-    // Only the typed boxes: the bill amount, the tax and the net payable are
-    // the bill's own figures, never read back from what shows them.
-    m_typedTotals.read(m_bill.totals);
-}
-
 void SaleBillWindow::showTotals()
 {
-    const BillTotals &t = m_bill.totals;
+    const BillTotals &t = m_screen.bill.totals;
     m_typedTotals.show(t);
     const QList<QPair<const char *, std::optional<double>>> workedOut{
         {"TxtBillAmount", t.billAmount},
@@ -277,145 +336,54 @@ void SaleBillWindow::showTotals()
 
 void SaleBillWindow::ShowGrid()
 {
-    QList<QStringList> rows = m_policy.gridRows(m_bill.lines);
+    const std::vector<SaleLine> &lines = m_screen.bill.lines;
+    QList<QStringList> rows = m_policy.gridRows(lines);
     rows << QStringList();
     ClassFlexGrid::setGridRows(m_grid, rows);
-    ClassFlexGrid::writeTotalsRow(m_grid, m_policy.firstTotalColumn,
-                                  m_policy.gridTotals(m_bill.lines));
-}
-
-void SaleBillWindow::BlankMe()
-{
-    readLine();
-    m_line.cancel();
-    showLine();
-    m_message->clear();
-}
-
-void SaleBillWindow::cancelLine()
-{
-    m_line.cancel();
-    showLine();
-    m_message->clear();
-}
-
-void SaleBillWindow::clearLine()
-{
-    m_line.clear();
-    showLine();
-    m_message->clear();
+    ClassFlexGrid::writeTotalsRow(m_grid, m_policy.firstTotalColumn, m_policy.gridTotals(lines));
 }
 
 void SaleBillWindow::readLine()
 {
-    readLineBoxes(m_line);
+    m_screen.searchTyping = m_searchTyping;
+    SaleLineEditor &line = m_screen.line;
+    readLineBoxes(line);
     // A quantity typed as the unit itself is one whole pack.
-    m_line.counted = LinePricing::typedAs(m_quantity->text(), m_unit->currentText());
+    line.counted = LinePricing::typedAs(m_quantity->text(), m_unit->currentText());
     if (m_mrp)
-        m_line.mrp = Numbers::leadingNumber(m_mrp->text());
+        line.mrp = Numbers::leadingNumber(m_mrp->text());
 }
 
 void SaleBillWindow::showLine()
 {
-    showLineBoxes(m_line);
+    const SaleLineEditor &line = m_screen.line;
+    showLineBoxes(line);
     if (m_mrp)
-        quietly(m_mrp, m_line.mrp == 0 && m_line.batchNo.isEmpty()
-                           ? QString()
-                           : Numbers::numberText(m_line.mrp));
-    if (!m_line.message.isEmpty()) {
-        m_message->setText(m_line.message);
+        quietly(m_mrp, line.mrp == 0 && line.batchNo.isEmpty() ? QString()
+                                                               : Numbers::numberText(line.mrp));
+    if (!line.message.isEmpty()) {
+        m_message->setText(line.message);
         m_message->show();
     }
     // A picked line changes only its quantities and price: its item and
     // batch are the key it is stored under.
-    const bool fixed = m_line.picked.has_value() || m_line.itemFixed;
+    const bool fixed = line.picked.has_value() || line.itemFixed;
     m_description->setReadOnly(fixed);
     m_batchNo->setReadOnly(fixed);
-    m_add->setText(m_line.picked ? QStringLiteral("U&pdate") : QStringLiteral("&Add"));
+    m_add->setText(line.picked ? QStringLiteral("U&pdate") : QStringLiteral("&Add"));
 }
 
-void SaleBillWindow::calculate()
+void SaleBillWindow::openSlip(qint64 slip, bool readOnly)
 {
-    readLine();
-    m_line.calculate();
-    showLine();
+    run([&] { m_screen.openSlip(slip, readOnly); });
 }
 
-void SaleBillWindow::RemQty()
+void SaleBillWindow::newInvoice()
 {
-    readLine();
-    if (readOrShow(store().remQty(m_line)))
-        showLine();
-}
-
-void SaleBillWindow::unitChanged()
-{
-    readLine();
-    // The rate of a sub-unit comes only while the item name is being typed;
-    // otherwise a line priced by the pack rule is worked out again, while a
-    // line priced in the unit as typed stands.
-    if (m_searchTyping) {
-        if (!readOrShow(store().unitRate(m_line)))
-            return;
-    } else if (m_policy.pricing.packs) {
-        m_line.calculate();
-    }
-    showLine();
-}
-
-void SaleBillWindow::lineTaxChanged()
-{
-    readLine();
-    if (readOrShow(store().takeLineTax(m_line)))
-        showLine();
-}
-
-void SaleBillWindow::fillTaxLists(Controls::KeepText billTax)
-{
-    const Loaded<QStringList> taxes = store().taxTypes();
-    if (!readOrShow(taxes))
-        return;
-    Controls::fillCombo(m_taxType, *taxes, billTax);
-    Controls::fillCombo(m_lineTaxType, *taxes);
-    if (!taxes->isEmpty())
-        quietly(m_lineTaxType, taxes->first());
-}
-
-void SaleBillWindow::billTaxChanged()
-{
-    m_bill.taxType = m_taxType->currentText();
-    if (!readOrShow(store().takeBillTax(m_bill)))
-        return;
-    m_taxDescription->setText(m_bill.taxDescription);
-    Controls::showFigure(box<QLineEdit>(QStringLiteral("TxtTax")), m_bill.totals.taxPercent);
-    CalGrandTotal();
-}
-
-void SaleBillWindow::readyNewBill(Controls::KeepText billTax)
-{
-    showBill();
-    fillTaxLists(billTax);
-    lineTaxChanged();
-    setChanging(true);
-    m_billNo->setEnabled(false);
-    m_taxType->setEnabled(false);
-    m_date->setFocus();
-    m_unsaved.markSaved();
-}
-
-void SaleBillWindow::showZeroClicked()
-{
-    // The same text lists again, with or without the batches out of stock.
-    searchAgain();
-}
-
-void SaleBillWindow::pickStep(int row)
-{
-    readLine();
-    if (!readOrShow(store().pickLine(m_bill, row, m_line)))
-        return;
-    m_itemList->hide();
-    showLine();
+    hideShownList();
+    const ActionResult result = run([this] { return m_screen.newInvoice(m_state.StatusBarUser); });
+    if (!result.done)
+        showResult(this, result);
 }
 
 bool SaleBillWindow::ask(const QString &question)
@@ -423,30 +391,16 @@ bool SaleBillWindow::ask(const QString &question)
     return Messages::askYesNo(question);
 }
 
-ActionResult SaleBillWindow::addStep()
-{
-    return store().addLine(m_bill, m_line, &SaleBillWindow::ask);
-}
-
-ActionResult SaleBillWindow::deleteStep()
-{
-    // The stored header is written again with the lines that remain.
-    return store().deleteLine(m_bill, m_line, &SaleBillWindow::ask);
-}
-
 void SaleBillWindow::saveBill()
 {
     hideShownList();
-    readFields();
-    const ActionResult result = store().save(m_bill);
+    const ActionResult result = run([this] { return m_screen.save(); });
     if (!result.done) {
         showResult(this, result);
         return;
     }
     // The bill stays on screen whatever the answer, so it can be changed
     // and saved again.
-    showBill();
-    m_unsaved.markSaved();
     if (Messages::askYesNoPlain(QStringLiteral("Want to Print?"))) {
         printBill();
         return;
@@ -456,23 +410,10 @@ void SaleBillWindow::saveBill()
 
 void SaleBillWindow::afterLineChange(const ActionResult &result)
 {
-    if (result.done) {
-        m_message->clear();
-        showBill();
-        showLine();
-        // Stored, but not posted until "&Save".
+    m_screen.afterLineChange(result);
+    showChanged();
+    // Stored, but not posted until "&Save".
+    if (result.done)
         m_unsaved.markLinesChanged();
-    }
     showResult(this, result);
-}
-
-void SaleBillWindow::LoadSO()
-{
-    const Loaded<std::optional<SaleBillStore::SaleOrder>> order = store().LoadSO(m_bill);
-    if (!readOrShow(order))
-        return;
-    m_order = *order;
-    m_saleOrderFrame->setVisible(m_order.has_value());
-    ClassFlexGrid::setGridRows(m_saleOrderGrid, m_order ? SaleBillStore::orderCells(*m_order)
-                                                        : QList<QStringList>());
 }

@@ -9,6 +9,7 @@
 #include "sales/SaleBill.h"
 #include "sales/SaleBillStore.h"
 #include "sales/SaleLineEditor.h"
+#include "sales/SaleOnScreen.h"
 
 #include <QList>
 #include <QPointer>
@@ -18,6 +19,8 @@
 #include <optional>
 
 struct AppState;
+class QPlainTextEdit;
+class QTimeEdit;
 
 // What the retail and the wholesale bill windows share: the frames laid out
 // from the policy's tables, the line editor and its boxes, the bill grid,
@@ -41,33 +44,22 @@ public:
     QList<QLatin1String> valuesTaken() const override;
     void openWith(const QVariantMap &values) override;
 
-    // The totals from the boxes.
-    virtual void CalGrandTotal();
-    // Clears the line editor and leaves a picked line.
-    virtual void BlankMe();
-    // The line's discount, tax and total from its boxes.
-    void calculate();
-    // The stock left in the editor's batch, under the editor.
-    void RemQty();
-
-    // The sale order of the bill into the order grid; the frame shows only
-    // while SO has the order.
-    void LoadSO();
-
-    const SaleBill &bill() const { return m_bill; }
-    const SaleLineEditor &line() const { return m_line; }
+    const SaleBill &bill() const { return m_screen.bill; }
+    const SaleLineEditor &line() const { return m_screen.line; }
 
 protected:
     SaleBillWindow(AppState &state, const BillPolicy &policy, QWidget *parent);
 
     SaleBillStore store() const;
+    // What the steps changed: the window's own parts, then the rest.
+    void showChanged() override;
+    // Each reaction of the table run as a step.
+    void reactAll(const QList<BoxReaction<SaleOnScreen>> &reactions);
     // The stored bill of an issue slip into the window; `readOnly` turns the
     // slip strip, Add, Delete and Save off (setChanging).
-    virtual void openSlip(qint64 slip, bool readOnly) = 0;
-    // The slip typed into its box, opened as the box is left.
-    virtual void loadShownSlip() = 0;
+    void openSlip(qint64 slip, bool readOnly);
     // "&New Invoice": the next bill of the kind numbered and made ready.
-    virtual void newInvoice() = 0;
+    void newInvoice();
     // A frame under its object name.
     static QGroupBox *frame(const char *name, const QString &caption = {});
 
@@ -100,49 +92,38 @@ protected:
     void createEditorFields();
     void createBillGrid();
     void createBottomButtons();
-    void createSaleOrderGrid();
+    // The sale order frame: its lines, and where the kind `takesLines`, the
+    // buttons that take one into the editor ("^") and fold the frame.
+    void createSaleOrderGrid(bool takesLines);
     // The item search over `panel`, and the reactions of the editor's, the
-    // slip's and the totals' boxes and buttons; after the window has laid
-    // the editor out.
+    // slip's and the totals' boxes and buttons, and the layout's tab order;
+    // after the window has laid every box out.
     void wireLineEditor(QWidget *panel);
     // Space in the sale-order grid, and the item list kept under the item
     // name.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    // The header's boxes into the bill, with the typed totals.
+    // The header's boxes into the bill, with the typed totals, and the
+    // bill's time and notes where the window has their boxes.
     void readFields() override;
     // The bill into all boxes.
-    virtual void showBill();
-    void readTotals();
+    void showBill();
     void showTotals();
     void ShowGrid();
+    // The editor's boxes into the line, with whether the item name is being
+    // typed.
     void readLine() override;
     void showLine() override;
-    void lineTaxChanged();
-    // The tax type lists afresh: the bill's, its typed text kept or emptied,
-    // and the line's, on its first tax type.
-    void fillTaxLists(Controls::KeepText billTax);
-    // The bill's tax type taken: its description and percent, and the totals.
-    void billTaxChanged();
-    // A bill just numbered by "&New Invoice", shown and made ready for its
-    // first line: the first line tax type prices the lines to come, the bill
-    // shown for reading before is behind it, and the number (the series',
-    // never typed) and the bill's tax type (every line carries its own) are
-    // not chosen here.
-    void readyNewBill(Controls::KeepText billTax);
-    void showZeroClicked();
-    virtual void itemPicked(const QVariantList &fields) = 0;
-    void unitChanged();
-    // The line flows' steps on the one bill service.
-    ActionResult addStep() override;
-    ActionResult deleteStep() override;
-    void pickStep(int row) override;
-    std::size_t linesShown() const override { return m_bill.lines.size(); }
-    void cancelLine() override;
-    // The editor emptied for a new bill (SaleLineEditor::clear).
-    void clearLine();
+    // The line flows' steps on the bill on screen.
+    ActionResult addStep() override { return m_screen.addLine(&SaleBillWindow::ask); }
+    ActionResult deleteStep() override { return m_screen.deleteLine(&SaleBillWindow::ask); }
+    void pickStep(int row) override { run([&] { m_screen.pickLine(row); }); }
+    std::size_t linesShown() const override { return m_screen.bill.lines.size(); }
+    void cancelLine() override { run([this] { m_screen.cancelLine(); }); }
     void afterLineChange(const ActionResult &result) override;
-    virtual void takeOrderLine() {}
+    // "^", a double click or Space on a line of the bill's sale order,
+    // where the kind takes its lines.
+    void takeOrderLine();
     // "&Save": the bill stored by the service and shown again; "Want to
     // Print?" then prints it (printBill) or gives New Invoice the focus.
     void saveBill();
@@ -151,9 +132,7 @@ protected:
 
     AppState &m_state;
     const BillPolicy &m_policy;
-    SaleBill m_bill;
-    SaleLineEditor m_line;
-    std::optional<SaleBillStore::SaleOrder> m_order;
+    SaleOnScreen m_screen;
 
     QGroupBox *m_slipStrip = nullptr; // Frame1
     QPushButton *m_newInvoice = nullptr;
@@ -162,6 +141,9 @@ protected:
     QDateEdit *m_date = nullptr;
     QLabel *m_user = nullptr;
     QLabel *m_hint = nullptr; // LblMessage
+    // The bill's time and notes, where the window makes their boxes.
+    QTimeEdit *m_time = nullptr;
+    QPlainTextEdit *m_notes = nullptr;
 
     QCheckBox *m_zero = nullptr;
     QLabel *m_message = nullptr; // LblMsg
@@ -174,6 +156,7 @@ protected:
     QPushButton *m_exit = nullptr;
 
 private:
+    bool m_takesOrderLines = false;
     // What setChanging(false) turned off, for setChanging(true) to turn on.
     QList<QPointer<QWidget>> m_offWhileReading;
 };

@@ -110,7 +110,7 @@ void SlipChoiceWindow::clientChanged()
     const BillSlips::ListQuery slips = BillSlips::slipsQuery(m_kind, client());
     {
         const QSignalBlocker quiet(m_slip);
-        m_slips->setQuery(slips.sql, slips.values);
+        m_slips->setQuery(slips.sql, slips.values, *slips.readOn);
         m_slip->setCurrentIndex(-1);
     }
     m_slip->setEditText(QString());

@@ -216,6 +216,8 @@ void BillWindow::showChanges(const ScreenChanges &changes)
         QWidget *target = find(name);
         if (auto *edit = qobject_cast<QLineEdit *>(target))
             Controls::quietly(edit, text);
+        else if (auto *combo = qobject_cast<QComboBox *>(target))
+            Controls::quietly(combo, text);
         else if (auto *label = qobject_cast<QLabel *>(target))
             label->setText(text);
         else if (auto *button = qobject_cast<QAbstractButton *>(target))

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <functional>
+#include <type_traits>
 
 #include <cstddef>
 
@@ -70,6 +71,26 @@ protected:
     // `act` on each `event` of the box of that name (a line edit or a combo);
     // the steps of one box and event run in the order they were given.
     void react(const QString &box, BoxEvent event, std::function<void()> act);
+    // A step of the window's plain class: the boxes read into it first (the
+    // bill's own and the line's), then what it changed shown; its result,
+    // if any, handed back.
+    template<typename Step>
+    std::invoke_result_t<Step> run(Step step)
+    {
+        readFields();
+        readLine();
+        if constexpr (std::is_void_v<decltype(step())>) {
+            step();
+            showChanged();
+        } else {
+            auto result = step();
+            showChanged();
+            return result;
+        }
+    }
+    // What the steps of the plain class changed: the kind's own parts, then
+    // the rest by showChanges.
+    virtual void showChanged() = 0;
     // What a step of the window's plain class changed, but its own parts:
     // texts, figures, parts shown and enabled, the focus, the document as
     // stored, then each failure told.

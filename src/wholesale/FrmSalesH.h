@@ -36,15 +36,8 @@ public:
 
 private:
     void buildWindow();
-    void newInvoice() override;
     void printBill() override;
     void PrintInvoice();
-    void openSlip(qint64 slip, bool readOnly) override { openBySlip(slip, readOnly); }
-    void loadShownSlip() override;
-    void enterCustomer();
-    void customerChanged();
-
-    void itemPicked(const QVariantList &fields) override;
 
     QComboBox *m_customer = nullptr;
 };

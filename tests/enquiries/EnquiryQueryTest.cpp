@@ -39,6 +39,25 @@ protected:
             result << row.section(QLatin1Char('|'), 1);
         return result;
     }
+    // The same read as the enquiry window's list reads it, `page` values a
+    // page, each page on from the last value of the page before.
+    QStringList offeredByPages(const EnquiryFilter &filter, const QString &typed, int page)
+    {
+        QVariantList values;
+        const QString first = PickList::sql(filter, typed, &values);
+        const KeysetOrder readOn = PickList::readOn(filter, typed);
+        QStringList result;
+        Rows read = db().select(first + " LIMIT ?", QVariantList(values) << page);
+        while (read.ok() && !read.isEmpty()) {
+            for (int r = 0; r < read.size(); ++r)
+                result << read.at(r).text(1);
+            const QVariant last = read.at(read.size() - 1).value(readOn.columns.value(0));
+            read = db().select(readOn.sql + " LIMIT ?", QVariantList(values) << last << page);
+        }
+        if (!read.ok())
+            result << "failed: " + read.error();
+        return result;
+    }
     static QStringList firstFields(const QStringList &rows, int fields)
     {
         QStringList result;
@@ -209,10 +228,13 @@ TEST_F(EnquiryQueryTest, ModeChangeCarriesOnlySlotsOfTheSameColumn)
 
 // The pick list offers the distinct values that begin with the typed text,
 // taken literally, and every account for the party; however many there are.
+// Read a page at a time, on from the last value read, it offers the same
+// values, a value stored in two cases once.
 TEST_F(EnquiryQueryTest, PickListOffersValuesBeginningWithTheText)
 {
     addPurchases();
     addBills();
+    exec("INSERT INTO Sales (IssueSlipNo, BillNo, Patient) VALUES (44, '14', 'devi')");
     const EnquiryLayout retail = sales(EnquiryMode::Summary);
     const struct
     {
@@ -232,6 +254,7 @@ TEST_F(EnquiryQueryTest, PickListOffersValuesBeginningWithTheText)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(offered(c.filter, c.typed), c.values);
+        EXPECT_EQ(offeredByPages(c.filter, c.typed, 1), c.values);
     }
 
     exec("INSERT INTO Sales (IssueSlipNo, BillNo, Patient)"
@@ -241,6 +264,7 @@ TEST_F(EnquiryQueryTest, PickListOffersValuesBeginningWithTheText)
     ASSERT_EQ(patients.size(), 620);
     EXPECT_EQ(patients.first(), "PATIENT 0000");
     EXPECT_EQ(patients.last(), "PATIENT 0619");
+    EXPECT_EQ(offeredByPages(retail.filters.at(1), "pat", 7), patients);
 }
 
 // A ranged summary searches the date index.

@@ -9,6 +9,7 @@
 #include "enquiries/EnquiryPolicy.h"
 #include "enquiries/EnquiryQuery.h"
 #include "enquiries/StockRegister.h"
+#include "sales/BillSlips.h"
 #include "support/DatabaseFixture.h"
 #include "support/WholeOrderRows.h"
 #include "vouchers/VoucherStore.h"
@@ -89,5 +90,42 @@ TEST_F(WholeOrderListsTest, ListsReadFromTheEndShowTheRowsOfTheirQuery)
         const QStringList queried = WholeOrderRows::asQueried(db(), l.sql, l.values);
         EXPECT_EQ(queried.size(), l.rows) << queried.join('\n').toStdString();
         EXPECT_EQ(WholeOrderRows::asListed(db(), l.sql, l.values), queried);
+    }
+}
+
+// The bill side windows' lists read on from the last row shown as they are
+// scrolled: each row once, in the query's order, where rows tie on all but
+// their row, and past a row whose fields are none.
+TEST_F(WholeOrderListsTest, ListsReadOnFromTheirLastRowShowTheRowsOfTheirQuery)
+{
+    // A number given twice and a bill without a number, of one type; two
+    // slips of one number on one day, one of them billed twice, and a slip
+    // of no number or date.
+    exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillDate, BillType) VALUES"
+         " (7, 'R/7', '2026-05-03', 'RETAIL'), (8, NULL, '2026-05-03', 'RETAIL'),"
+         " (5, 'R/5', '2026-05-03', 'RETAIL'), (6, 'R/5', '2026-05-04', 'RETAIL'),"
+         " (5, 'T/5', '2026-05-03', 'TAX')");
+    exec("INSERT INTO IssueSlips (IssueSlipNo, IDate, CName) VALUES"
+         " (6, '2026-05-04', 'Ravi'), (5, '2026-05-03', 'Ravi'), (5, '2026-05-03', 'Ravi'),"
+         " (NULL, NULL, 'Ravi'), (9, '2026-05-03', 'Ravi'), (4, '2026-05-03', 'Ravi')");
+
+    const struct
+    {
+        const char *list;
+        BillSlips::ListQuery query;
+        int rows;
+    } lists[] = {
+        {"old bill numbers", BillSlips::billNumbersQuery(QStringLiteral("RETAIL")), 4},
+        {"a client's billed slips", BillSlips::slipsQuery(BillSlips::Kind::Billed, "Ravi"), 3},
+        {"a client's pending slips", BillSlips::slipsQuery(BillSlips::Kind::Pending, "Ravi"), 3},
+    };
+    for (const auto &l : lists) {
+        SCOPED_TRACE(l.list);
+        ASSERT_TRUE(l.query.readOn.has_value());
+        const QStringList queried = WholeOrderRows::asQueried(db(), l.query.sql, l.query.values);
+        EXPECT_EQ(queried.size(), l.rows) << queried.join('\n').toStdString();
+        EXPECT_EQ(WholeOrderRows::asReadOn(db(), l.query.sql, l.query.values, *l.query.readOn),
+                  queried);
+        EXPECT_EQ(WholeOrderRows::asListed(db(), l.query.sql, l.query.values), queried);
     }
 }

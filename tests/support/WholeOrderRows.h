@@ -11,7 +11,8 @@
 // the other way round, and the list then shows a row twice and loses
 // another. These read a query's rows both ways, each row its fields joined
 // by '|': as the query gives them, and as such a list of one row a page
-// shows them, its second half read from the end.
+// shows them, its second half read from the end; and as an open-ended list
+// reads them on from the row before.
 namespace WholeOrderRows {
 
 inline QStringList asQueried(Database &db, const QString &sql, const QVariantList &values = {})
@@ -36,6 +37,28 @@ inline QStringList asListed(Database &db, const QString &sql, const QVariantList
     list.setWholeOrder(true);
     if (!list.setQuery(sql, values) || !list.finishCounting())
         return {QStringLiteral("failed: ") + list.error()};
+    QStringList rows;
+    for (int r = 0; r < list.dataRowCount(); ++r) {
+        QStringList fields;
+        for (int c = 0; c < list.columnCount(); ++c)
+            fields << list.value(r, c).toString();
+        rows << fields.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+// As an open-ended list of one row a page shows them, each page read on
+// from the row before by `readOn`.
+inline QStringList asReadOn(Database &db, const QString &sql, const QVariantList &values,
+                            const KeysetOrder &readOn)
+{
+    PagedListModel list(db);
+    list.setPageSize(1);
+    list.setOpenEnded(true);
+    if (!list.setQuery(sql, values, readOn))
+        return {QStringLiteral("failed: ") + list.error()};
+    while (list.canFetchMore({}))
+        list.fetchMore({});
     QStringList rows;
     for (int r = 0; r < list.dataRowCount(); ++r) {
         QStringList fields;

@@ -259,7 +259,11 @@ void FilterSlots::showPickList(int i)
     QVariantList values;
     const QString sql = m_filters.at(i).picks(box->currentText(), &values);
     // A failure is shown by the list, which then offers nothing.
-    m_pickList->list()->setQuery(sql, values);
+    const Filter &filter = m_filters.at(i);
+    if (filter.readOn)
+        m_pickList->list()->setQuery(sql, values, filter.readOn(box->currentText()));
+    else
+        m_pickList->list()->setQuery(sql, values);
     m_pickList->resizeColumnToContents(0);
     m_pickList->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/KeysetOrder.h"
 #include "core/PickTicks.h"
 
 #include <QList>
@@ -44,6 +45,10 @@ public:
         std::function<QString(const QString &typed, QVariantList *values)> picks;
         // Shown, but neither ticked nor typed into under this choice.
         bool disabled = false;
+        // Where given, the same values after the last one read (see
+        // PagedListModel::setQuery with a KeysetOrder): the list reads on
+        // from there as it is scrolled.
+        std::function<KeysetOrder(const QString &typed)> readOn;
     };
 
     struct Description

@@ -257,6 +257,14 @@ bool readRows(Database &db, const QString &sql, const QVariantList &values, qint
     return collectRows(statement, rows, error);
 }
 
+// Whether the rows after `last` can be read by `keyset`: a field of none
+// compares as nothing, so after a row holding one they are read by place.
+bool readsOnAfter(const KeysetOrder &keyset, const QVariantList &last)
+{
+    return std::none_of(keyset.columns.begin(), keyset.columns.end(),
+                        [&](int c) { return last.value(c).isNull(); });
+}
+
 // Reads `limit` rows after `last`, a row read before, by the list's keyset
 // order into *rows; false with *error on a failure.
 bool readRowsAfter(Database &db, const KeysetOrder &keyset, const QVariantList &values,
@@ -348,7 +356,7 @@ void PagedListModel::setColumnAlignment(int column, Qt::Alignment alignment)
 bool PagedListModel::setQuery(const QString &sql, const QVariantList &values)
 {
     if (m_openEnded)
-        return setOpenEndedQuery(sql, values);
+        return setOpenEndedQuery(sql, values, std::nullopt);
     Prepared prepared;
     const QString error = readPrepared(sql, values, &prepared);
     prepared.wholeOrder = prepared.wholeOrder || m_wholeOrder;
@@ -359,7 +367,23 @@ bool PagedListModel::setQuery(const QString &sql, const QVariantList &values)
     return error.isEmpty();
 }
 
-bool PagedListModel::setOpenEndedQuery(const QString &sql, const QVariantList &values)
+bool PagedListModel::setQuery(const QString &sql, const QVariantList &values,
+                              const KeysetOrder &readOn)
+{
+    if (m_openEnded)
+        return setOpenEndedQuery(sql, values, readOn);
+    Prepared prepared;
+    const QString error = readPrepared(sql, values, &prepared);
+    prepared.keyset = readOn;
+    // The captions stay over a failure where the query could be read.
+    showPrepared(std::move(prepared), error.isEmpty());
+    if (!error.isEmpty())
+        fail(error);
+    return error.isEmpty();
+}
+
+bool PagedListModel::setOpenEndedQuery(const QString &sql, const QVariantList &values,
+                                       std::optional<KeysetOrder> readOn)
 {
     stopCounting();
     beginResetModel();
@@ -372,7 +396,7 @@ bool PagedListModel::setOpenEndedQuery(const QString &sql, const QVariantList &v
     m_counted = false;
     m_shape.rewritten.clear();
     m_shape.running.reset();
-    m_keyset.reset();
+    m_keyset = std::move(readOn);
     m_reversedSql.clear();
     m_rowsKnown = false;
     m_countedWhenIdle = false;
@@ -719,7 +743,9 @@ void PagedListModel::fetchMore(const QModelIndex &parent)
 
 bool PagedListModel::refresh()
 {
-    if (m_columnNames.isEmpty() || m_openEnded)
+    if (m_openEnded)
+        return setOpenEndedQuery(m_sql, m_values, m_keyset);
+    if (m_columnNames.isEmpty())
         return setQuery(m_sql, m_values);
     // A page that failed before is read again with the rest; a list that
     // failed to count is counted again, its rows and totals row coming back.
@@ -755,7 +781,8 @@ const PagedListModel::Page *PagedListModel::page(int number) const
     // A page just after a full one held reads on from its last row where
     // the order allows; any other skips the rows before it.
     const auto before = m_keyset && number > 0 ? m_pages.constFind(number - 1) : m_pages.cend();
-    const bool readOn = before != m_pages.cend() && int(before->rows.size()) == m_pageSize;
+    const bool readOn = before != m_pages.cend() && int(before->rows.size()) == m_pageSize
+        && readsOnAfter(*m_keyset, before->rows.back());
     // Where the rows are known, a page in the list's second half is read from
     // its end in the order turned round: past the rows after it, not before.
     const qint64 from = qint64(number) * m_pageSize;
@@ -995,7 +1022,8 @@ LongWork::Step PagedListModel::readStep(Reading &reading, LongWork::Progress &pr
     if (!reading.allRead) {
         std::vector<QVariantList> rows;
         const int first = int(reading.shown.rows.size());
-        const bool readOn = reading.keyset && !reading.last.isEmpty();
+        const bool readOn = reading.keyset && !reading.last.isEmpty()
+            && readsOnAfter(*reading.keyset, reading.last);
         if (!(readOn ? readRowsAfter(*reading.db, *reading.keyset, reading.values, reading.last,
                                      kExportChunk, &rows, &error)
                      : readRows(*reading.db, reading.sql, reading.values, first, kExportChunk,

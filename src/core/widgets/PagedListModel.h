@@ -99,6 +99,13 @@ public:
 
     // Replaces the list with the rows of `sql`. False on a failure.
     bool setQuery(const QString &sql, const QVariantList &values = {});
+    // The same, for a query whose order gives every row a place of its own
+    // and that reads on after a row by `readOn` (its values then that row's
+    // fields, as KeysetOrder says): each page just after one held is read
+    // on from that page's last row, not past every row before it by OFFSET.
+    // An open-ended list scrolled to the end of a long pick list then reads
+    // each page as fast as its first.
+    bool setQuery(const QString &sql, const QVariantList &values, const KeysetOrder &readOn);
 
     // A query made ready to be shown, its first page read: a report reads it
     // under its progress, and the list changes only once it is read, so a
@@ -283,7 +290,8 @@ private:
     // the page before where it is held, else from the balance before its
     // first row. False with *error when that balance could not be read.
     bool carryBalance(int number, Page &page, QString *error) const;
-    bool setOpenEndedQuery(const QString &sql, const QVariantList &values);
+    bool setOpenEndedQuery(const QString &sql, const QVariantList &values,
+                           std::optional<KeysetOrder> readOn);
     // Shows the query; one that could not be read shows without rows.
     void showPrepared(Prepared prepared, bool read);
     // Prepares and counts `sql` into *prepared as far as it gets; the

@@ -443,6 +443,38 @@ TEST_F(PagedListTest, AnOpenEndedListReadsAPageAtATimeAndCountsNothingAhead)
     EXPECT_FALSE(list.canFetchMore({}));
 }
 
+// An open-ended list given how its order reads on after a row reads each
+// page after the first from the last row of the page before, not past every
+// row before it; the rows are those of the query, each once, in its order,
+// and a refresh reads on the same way.
+TEST_F(PagedListTest, AnOpenEndedListReadsOnFromTheLastRowOfThePageBefore)
+{
+    const KeysetOrder readOn{
+        "SELECT Code, Name, Qty, Amount FROM PagedRows WHERE Qty >= ? AND Name > ? ORDER BY Name",
+        {1}};
+    PagedListModel list(db());
+    list.setPageSize(kPage);
+    list.setOpenEnded(true);
+    for (const bool refreshed : {false, true}) {
+        SCOPED_TRACE(refreshed);
+        StatementTrace trace(db());
+        ASSERT_TRUE(refreshed ? list.refresh() : list.setQuery(query(), {6}, readOn))
+            << list.error().toStdString();
+        while (list.canFetchMore({}))
+            list.fetchMore({});
+        // The rows of Qty 6: every seventh code, from the highest down.
+        const int highest = kRows - (kRows % 7 + 1) % 7;
+        ASSERT_EQ(list.dataRowCount(), kRows / 7);
+        for (int row = 0; row < list.dataRowCount(); ++row)
+            ASSERT_EQ(list.value(row, 0).toInt(), highest - 7 * row) << row;
+        const QStringList ran = trace.statements();
+        EXPECT_EQ(std::count_if(ran.begin(), ran.end(),
+                                [](const QString &sql) { return sql.contains("OFFSET"); }),
+                  1)
+            << "the first page alone";
+    }
+}
+
 // A list view's totals row: there whatever the rows, numbered next after
 // them, its totals in red bold; the other cells plain.
 TEST_F(PagedListTest, ANumberedTotalsRowFollowsEveryListEvenAnEmptyOne)
