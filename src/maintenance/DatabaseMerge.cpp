@@ -228,7 +228,8 @@ const std::vector<DatabaseMerge::Stage> &DatabaseMerge::stages()
         stages.push_back(orders);
 
         Stage orderLines = stageOf(14, "PODetails", "PONo");
-        orderLines.columns = allStored({"PONo", "Category", "ItemCode", "Quantity", "Rate", "Unit"});
+        // Every column: a field a policy adds to an order line comes along.
+        orderLines.columns = everyColumnStored("PODetails");
         orderLines.keys = {trimmed("PONo"), stored("Category"), stored("ItemCode")};
         orderLines.update = {stored("Quantity"), stored("Rate"), stored("Unit")};
         orderLines.pricing = Pricing::PurchaseRate;
