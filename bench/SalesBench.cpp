@@ -570,6 +570,14 @@ std::vector<BenchTiming::Step> measureBillSide(AppState &state)
     step("C forms: the top C-form customer's pending", [&] {
         return int(CFormReceipts(db).pending(cFormCustomer)->size());
     });
+    // His forms as he is picked, and the bills of the first as it is.
+    const QStringList forms = CFormReceipts(db).formNumbers(cFormCustomer).valueOr({});
+    step("C forms: the top C-form customer's forms", [&] {
+        return int(CFormReceipts(db).formNumbers(cFormCustomer)->size());
+    });
+    step("C forms: the bills of his first form", [&] {
+        return int(CFormReceipts(db).billsOf(cFormCustomer, forms.value(0))->size());
+    });
     step("the busiest client's ledger", [&] {
         CustomerLedgerWork(db).fillCustomerLedger(busiest);
         return int(db.scalar(QStringLiteral("SELECT count(*) FROM CustomerLedger")).toLongLong());

@@ -9,9 +9,11 @@ namespace {
 const QString kCFormBill = Schema::cFormBill(QStringLiteral("S"));
 
 // The customer's C-form bills, by slip name (IssueSlips(CName, IDate)) and
-// then by slip (ixSalesSlip).
+// then by slip (ixSalesSlip): the order and the index are named, or SQLite
+// walks every C-form bill (ixSalesCForm) or every form of the shop for each
+// client, however few slips he has.
 const QString kCustomerBills = QStringLiteral(
-    " FROM IssueSlips I JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo"
+    " FROM IssueSlips I CROSS JOIN Sales S INDEXED BY ixSalesSlip ON S.IssueSlipNo = I.IssueSlipNo"
     " WHERE I.CName = ? AND ") + kCFormBill;
 
 const QString kCovered = QStringLiteral(
@@ -63,8 +65,9 @@ Loaded<QStringList> CFormReceipts::formNumbers(const QString &customer)
 {
     return m_db.readColumn(QStringLiteral("The received C forms could not be read."),
                            QStringLiteral("SELECT DISTINCT F.FormNo FROM IssueSlips I"
-                                          " JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo"
-                                          " JOIN CForms F ON F.BillType = S.BillType"
+                                          " CROSS JOIN Sales S INDEXED BY ixSalesSlip"
+                                          " ON S.IssueSlipNo = I.IssueSlipNo"
+                                          " CROSS JOIN CForms F ON F.BillType = S.BillType"
                                           " AND F.BillNo = S.BillNo"
                                           " WHERE I.CName = ? AND ")
                                + kCFormBill
