@@ -231,19 +231,39 @@ Cover saleMonths(const QDate &first, const QDate &after)
 }
 
 // The days [first, after) of sales: the whole months among them as
-// saleMonths reads them, the days before and after them from the lines.
+// saleMonths reads them, the days of a month that is not whole from the
+// lines, or, where they are most of it, as the month less the lines of its
+// other days.
 Cover saleDays(const QDate &first, const QDate &after)
 {
+    const Costs &costs = kSaleCosts;
     Cover cover;
-    const QDate firstMonth = first.day() == 1 ? first : QDate(first.year(), first.month(), 1).addMonths(1);
-    const QDate afterMonths(after.year(), after.month(), 1);
-    if (firstMonth >= afterMonths) {
-        addDays(cover, first, after, kSaleCosts);
-        return cover;
+    QDate run;
+    for (QDate from = first; from < after;) {
+        const QDate month(from.year(), from.month(), 1);
+        const QDate next = month.addMonths(1);
+        const QDate to = std::min(next, after);
+        if (from == month && to == next) {
+            if (!run.isValid())
+                run = month;
+        } else {
+            if (run.isValid())
+                cover.add(saleMonths(run, from), false);
+            run = QDate();
+            const qint64 inside = from.daysTo(to);
+            if (costs.month + (month.daysTo(next) - inside) * costs.lineDay
+                < inside * costs.lineDay) {
+                cover.add(Term::Months, {monthOf(month), monthOf(next)}, costs.month);
+                addDays(cover, month, from, costs, true);
+                addDays(cover, to, next, costs, true);
+            } else {
+                addDays(cover, from, to, costs);
+            }
+        }
+        from = to;
     }
-    addDays(cover, first, firstMonth, kSaleCosts);
-    cover.add(saleMonths(firstMonth, afterMonths), false);
-    addDays(cover, afterMonths, after, kSaleCosts);
+    if (run.isValid())
+        cover.add(saleMonths(run, after), false);
     return cover;
 }
 
