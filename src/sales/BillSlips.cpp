@@ -53,8 +53,8 @@ const QString kPendingNames = QStringLiteral(
 
 Loaded<QStringList> clients(Database &db, Kind kind)
 {
-    const ListQuery query =
-        kind == Kind::Pending ? ListQuery{kPendingNames, {}} : billedNamesQuery(QString());
+    const ListQuery query = kind == Kind::Pending ? ListQuery{kPendingNames, {}, std::nullopt}
+                                                  : billedNamesQuery(QString());
     return db.readColumn(QStringLiteral("The client names could not be read."), query.sql,
                          query.values);
 }
@@ -62,7 +62,7 @@ Loaded<QStringList> clients(Database &db, Kind kind)
 ListQuery billedNamesQuery(const QString &typed)
 {
     const TextPrefix prefix = TextPrefix::of(typed);
-    return {kBilledNames, {prefix.from, prefix.below}};
+    return {kBilledNames, {prefix.from, prefix.below}, std::nullopt};
 }
 
 ListQuery slipsQuery(Kind kind, const QString &client)
