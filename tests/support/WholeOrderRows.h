@@ -15,6 +15,19 @@
 // reads them on from the row before.
 namespace WholeOrderRows {
 
+// The rows a list holds now, each its fields joined by '|'.
+inline QStringList shown(const PagedListModel &list)
+{
+    QStringList rows;
+    for (int r = 0; r < list.dataRowCount(); ++r) {
+        QStringList fields;
+        for (int c = 0; c < list.columnCount(); ++c)
+            fields << list.value(r, c).toString();
+        rows << fields.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
 inline QStringList asQueried(Database &db, const QString &sql, const QVariantList &values = {})
 {
     QStringList rows;
@@ -37,14 +50,7 @@ inline QStringList asListed(Database &db, const QString &sql, const QVariantList
     list.setWholeOrder(true);
     if (!list.setQuery(sql, values) || !list.finishCounting())
         return {QStringLiteral("failed: ") + list.error()};
-    QStringList rows;
-    for (int r = 0; r < list.dataRowCount(); ++r) {
-        QStringList fields;
-        for (int c = 0; c < list.columnCount(); ++c)
-            fields << list.value(r, c).toString();
-        rows << fields.join(QLatin1Char('|'));
-    }
-    return rows;
+    return shown(list);
 }
 
 // As an open-ended list of one row a page shows them, each page read on
@@ -59,14 +65,7 @@ inline QStringList asReadOn(Database &db, const QString &sql, const QVariantList
         return {QStringLiteral("failed: ") + list.error()};
     while (list.canFetchMore({}))
         list.fetchMore({});
-    QStringList rows;
-    for (int r = 0; r < list.dataRowCount(); ++r) {
-        QStringList fields;
-        for (int c = 0; c < list.columnCount(); ++c)
-            fields << list.value(r, c).toString();
-        rows << fields.join(QLatin1Char('|'));
-    }
-    return rows;
+    return shown(list);
 }
 
 } // namespace WholeOrderRows
