@@ -369,6 +369,14 @@ QString Statement::text(int index) const
     return result;
 }
 
+QByteArrayView Statement::utf8(int index) const
+{
+    if (!m_stmt)
+        return {};
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, index));
+    return data ? QByteArrayView(data, sqlite3_column_bytes(m_stmt, index)) : QByteArrayView();
+}
+
 double Statement::number(int index) const
 {
     return m_stmt ? sqlite3_column_double(m_stmt, index) : 0.0;

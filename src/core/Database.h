@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -126,6 +127,10 @@ public:
     QVariant value(const QString &column) const;
     bool isNull(int index) const;
     QString text(int index) const;
+    // A text as its UTF-8 bytes, read without a copy: valid until the next
+    // step; empty for Null. For a loop over many rows that compares or
+    // hashes their texts.
+    QByteArrayView utf8(int index) const;
     double number(int index) const;
     qint64 integer(int index) const;
 

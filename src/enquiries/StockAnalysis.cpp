@@ -1,37 +1,21 @@
 #include "enquiries/StockAnalysis.h"
 
+#include "core/AmountRules.h"
 #include "core/Dates.h"
+#include "core/Numbers.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
-// What a criterion ranks by, and which way.
-struct Ranking
-{
-    const char *value;  // over the grouped rows S of an item I
-    const char *byItem; // over an item's row %1 of its figures
-    bool descending;
-};
-
-Ranking rankingOf(StockAnalysis::Criterion criterion)
+// Whether a criterion lists its highest values first.
+bool descending(StockAnalysis::Criterion criterion)
 {
     using C = StockAnalysis::Criterion;
-    switch (criterion) {
-    case C::TopSale:
-        return {"sum(S.Sold)", "ifnull(%1.Sold, 0.0)", true};
-    case C::TopPurchase:
-        return {"sum(S.Purchased)", "ifnull(%1.Purchased, 0.0)", true};
-    case C::LeastSale:
-        return {"sum(S.Sold)", "ifnull(%1.Sold, 0.0)", false};
-    case C::LeastPurchase:
-        return {"sum(S.Purchased)", "ifnull(%1.Purchased, 0.0)", false};
-    case C::NegativeStock:
-        return {"ifnull(I.Quantity, 0)", "ifnull(%1.Quantity, 0)", false};
-    case C::TopStock:
-        break;
-    }
-    return {"ifnull(I.Quantity, 0)", "ifnull(%1.Quantity, 0)", true};
+    return criterion == C::TopSale || criterion == C::TopPurchase || criterion == C::TopStock;
 }
 
 // A period as the kept sums serve it: the whole months of the period
@@ -75,18 +59,6 @@ struct Span
     QVariantList years() const
     {
         return {QString::number(firstYear.year()), QString::number(afterYears.year())};
-    }
-    // The kept sums by item and year of its whole years, as a condition on
-    // the kept row K and its values: one year is read by its key alone, so
-    // its rows are found without walking the item's other years.
-    QString keptYears() const
-    {
-        return oneYear() ? QStringLiteral("K.Year = ?")
-                         : QStringLiteral("K.Year >= ? AND K.Year < ?");
-    }
-    QVariantList keptYearValues() const
-    {
-        return oneYear() ? QVariantList{years().first()} : years();
     }
 };
 
@@ -441,6 +413,209 @@ Piece outsideYears(const Span &span)
             values};
 }
 
+
+// Appends a text as the keys compare it without regard to case (COLLATE
+// NOCASE): the letters A to Z as a to z, every other byte as it is.
+void appendFolded(std::string &to, QByteArrayView text)
+{
+    for (const char c : text)
+        to += c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
+}
+
+// Appends a text folded and led by its length, so keys of several texts
+// compare equal only where each text does.
+void appendKeyPart(std::string &to, QByteArrayView text)
+{
+    const qsizetype size = text.size();
+    to.append(reinterpret_cast<const char *>(&size), sizeof size);
+    appendFolded(to, text);
+}
+
+// What a period bought and sold of an item in one unit, as its pieces add
+// up, and in how many lines (a piece taken away takes its lines away).
+struct UnitSums
+{
+    std::string itemKey; // the category and item code, folded
+    QString unit;        // as the first row of the unit wrote it
+    double bought = 0, boughtLines = 0, sold = 0, soldLines = 0;
+};
+
+// An item's figures over the period: purchases, and sales in packs, each
+// unit's rounded apart and then added up.
+struct ItemSums
+{
+    double purchased = 0, sold = 0;
+};
+
+// A ranked row, with what it is ordered by after its value: the category
+// and the item code as NOCASE orders them (folded, byte by byte).
+struct RankedRow
+{
+    double value;
+    std::string categoryOrder, itemCodeOrder;
+    qint64 item; // its row in ItemInfo
+    double purchased, sold;
+};
+
+// A period's purchases and sales ranked by the program: the rows of the
+// pieces of both covers read through one statement (no grouping, no sort of
+// them in the database), added up by category, item code and unit without
+// regard to case; a unit counts where its lines add up to more than none,
+// its purchases as summed, its sales in packs (`retail`) rounded to two
+// places, sums with pieces taken away first rounded to the three places
+// quantities are typed to. The items bought or sold are read from ItemInfo
+// in one pass and ordered by the criterion's value, then category and item
+// code as NOCASE orders them; the first `top` and those tying with the last
+// of them are written into the ranking table in that order.
+bool rankSummed(Save &save, StockAnalysis::Criterion criterion, bool retail,
+                const Cover &purchases, const Cover &sales, int top)
+{
+    using C = StockAnalysis::Criterion;
+    Database &db = save.db();
+    const Piece bought = boughtIn(purchases);
+    const Piece sold = soldIn(sales);
+    Statement pieces = db.prepare(bought.sql + QStringLiteral(" UNION ALL ") + sold.sql);
+    if (!pieces.isValid())
+        return save.fail(pieces.error());
+    pieces.bindAll(bought.values + sold.values);
+    std::unordered_map<std::string, UnitSums> units;
+    units.reserve(1 << 15);
+    std::string key;
+    while (pieces.next()) {
+        key.clear();
+        appendKeyPart(key, pieces.utf8(0));
+        appendKeyPart(key, pieces.utf8(1));
+        const size_t itemKeySize = key.size();
+        appendKeyPart(key, pieces.utf8(2));
+        auto found = units.find(key);
+        if (found == units.end()) {
+            found = units.emplace(key, UnitSums{key.substr(0, itemKeySize), pieces.text(2)}).first;
+        }
+        UnitSums &sums = found->second;
+        sums.bought += pieces.number(3);
+        sums.boughtLines += pieces.number(4);
+        sums.sold += pieces.number(5);
+        sums.soldLines += pieces.number(6);
+    }
+    if (!pieces.error().isEmpty())
+        return save.fail(pieces.error());
+
+    const bool boughtTakenAway = purchases.takesAway();
+    const bool soldTakenAway = sales.takesAway();
+    std::unordered_map<std::string, ItemSums> items;
+    items.reserve(units.size());
+    for (const auto &[unitKey, sums] : units) {
+        if (sums.boughtLines <= 0 && sums.soldLines <= 0)
+            continue;
+        ItemSums &item = items[sums.itemKey];
+        if (sums.boughtLines > 0)
+            item.purchased += boughtTakenAway ? Numbers::roundHalfEven(sums.bought, 3) : sums.bought;
+        if (sums.soldLines > 0) {
+            const double quantity =
+                soldTakenAway ? Numbers::roundHalfEven(sums.sold, 3) : sums.sold;
+            item.sold += Numbers::roundHalfEven(
+                retail ? quantity / AmountRules::packFactor(sums.unit) : quantity, 2);
+        }
+    }
+
+    std::vector<RankedRow> ranked;
+    ranked.reserve(items.size());
+    Statement catalogue =
+        db.prepare(QStringLiteral("SELECT rowid, Category, ItemCode, Quantity FROM ItemInfo"));
+    if (!catalogue.isValid())
+        return save.fail(catalogue.error());
+    while (catalogue.next()) {
+        // An item without a category or a code matches no line, as in a join.
+        if (catalogue.isNull(1) || catalogue.isNull(2))
+            continue;
+        key.clear();
+        appendKeyPart(key, catalogue.utf8(1));
+        appendKeyPart(key, catalogue.utf8(2));
+        const auto item = items.find(key);
+        if (item == items.end())
+            continue;
+        double value = 0;
+        switch (criterion) {
+        case C::TopSale:
+        case C::LeastSale:
+            value = item->second.sold;
+            break;
+        case C::TopPurchase:
+        case C::LeastPurchase:
+            value = item->second.purchased;
+            break;
+        case C::NegativeStock:
+        case C::TopStock:
+            value = catalogue.number(3);
+            break;
+        }
+        RankedRow row{value, {}, {}, catalogue.integer(0), item->second.purchased,
+                      item->second.sold};
+        appendFolded(row.categoryOrder, catalogue.utf8(1));
+        appendFolded(row.itemCodeOrder, catalogue.utf8(2));
+        ranked.push_back(std::move(row));
+    }
+    if (!catalogue.error().isEmpty())
+        return save.fail(catalogue.error());
+
+    // The first n rows in order, then every other row whose value is the
+    // n-th's, in order after them.
+    const bool highFirst = descending(criterion);
+    const auto before = [highFirst](const RankedRow &a, const RankedRow &b) {
+        if (a.value != b.value)
+            return highFirst ? a.value > b.value : a.value < b.value;
+        if (a.categoryOrder != b.categoryOrder)
+            return a.categoryOrder < b.categoryOrder;
+        return a.itemCodeOrder < b.itemCodeOrder;
+    };
+    const auto first = ranked.begin() + std::min<qsizetype>(ranked.size(), top);
+    std::partial_sort(ranked.begin(), first, ranked.end(), before);
+    auto listed = first;
+    if (first != ranked.begin()) {
+        const double last = std::prev(first)->value;
+        listed = std::partition(first, ranked.end(),
+                                [last](const RankedRow &row) { return row.value == last; });
+        std::sort(first, listed, before);
+    }
+    // The listed rows written a chunk at a time, each with its item's
+    // category, code, description and stock as the items hold them (the
+    // item found by its rowid): a statement per chunk of rows, not per row,
+    // as a long run of ties may list thousands.
+    constexpr qsizetype kChunk = 150; // 5 values a row, under SQLite's 999
+    const QString chunkSql = QStringLiteral(
+        "INSERT INTO temp.%1 (Position, Category, ItemCode, Description, Purchased, Sold,"
+        " Quantity, Value) SELECT V.column1, I.Category, I.ItemCode, I.Description, V.column2,"
+        " V.column3, I.Quantity, V.column4 FROM (VALUES %2) V JOIN ItemInfo I"
+        " ON I.rowid = V.column5");
+    const qsizetype count = listed - ranked.begin();
+    Statement insert;
+    qsizetype prepared = 0;
+    for (qsizetype from = 0; from < count; from += kChunk) {
+        const qsizetype rows = std::min(kChunk, count - from);
+        if (rows != prepared) {
+            QStringList values;
+            for (qsizetype r = 0; r < rows; ++r)
+                values << QStringLiteral("(?, ?, ?, ?, ?)");
+            insert = db.prepare(
+                chunkSql.arg(QLatin1String(kRankingTable), values.join(QStringLiteral(", "))));
+            if (!insert.isValid())
+                return save.fail(insert.error());
+            prepared = rows;
+        }
+        QVariantList values;
+        values.reserve(rows * 5);
+        for (qsizetype r = from; r < from + rows; ++r) {
+            const RankedRow &row = ranked[r];
+            values << r + 1 << row.purchased << row.sold << row.value << row.item;
+        }
+        insert.bindAll(values);
+        if (!insert.exec())
+            return save.fail(insert.error());
+        insert.reset();
+    }
+    return true;
+}
+
 } // namespace
 
 QStringList StockAnalysis::criteria()
@@ -469,120 +644,48 @@ int StockAnalysis::topOf(const QString &text)
     return whole && top > 0 ? top : 0;
 }
 
-StockAnalysis::Query StockAnalysis::ranking(Criterion criterion, const QDate &from,
-                                            const QDate &to, bool wholeHistory,
-                                            const KeptYears &kept) const
-{
-    const Ranking ranking = rankingOf(criterion);
-    const QString direction = ranking.descending ? QStringLiteral("DESC") : QStringLiteral("ASC");
-    // A sale's packs: the quantity over the unit's pack in a retail shop, the
-    // quantity itself in any other.
-    const bool retail = m_businessMode == QLatin1String("RETAIL");
-    const auto packs = [retail](const QString &quantity, const QString &unit) {
-        return retail ? QStringLiteral("%1 / packfactor(%2)").arg(quantity, unit) : quantity;
-    };
-    const Span span(from, to);
-    if (criterion != Criterion::NegativeStock && span.yearsOnly()) {
-        // Whole years of the books: each item's purchases and sales read by
-        // the item from the kept sums by item and year, a few rows an item;
-        // years that hold every line there is, from the kept sums over the
-        // whole history, a row an item and unit however many years.
-        const bool oneRowAUnit = wholeHistory || span.oneYear();
-        const QString kept = QStringLiteral(
-            "FROM %1 K WHERE K.Category = I.Category AND K.ItemCode = I.ItemCode"
-            " AND %2K.Lines > 0")
-            .arg(QStringLiteral("%1"),
-                 wholeHistory ? QString() : span.keptYears() + QStringLiteral(" AND "));
-        const QString purchases =
-            wholeHistory ? QStringLiteral("PurchaseItemTotals") : QStringLiteral("PurchaseItemYears");
-        const QString sales =
-            wholeHistory ? QStringLiteral("SaleItemTotals") : QStringLiteral("SaleItemYears");
-        // Packs are rounded per unit: where an item has a row a unit they
-        // are rounded as read; over more years they are added up by unit
-        // first.
-        const QString sold = oneRowAUnit
-            ? QStringLiteral("SELECT sum(roundhalfeven(%1, 2)) %2")
-                  .arg(packs(QStringLiteral("K.Quantity"), QStringLiteral("K.Unit")),
-                       kept.arg(sales))
-            : QStringLiteral("SELECT sum(Packs) FROM (SELECT roundhalfeven(%1, 2) AS Packs %2"
-                             " GROUP BY K.Unit)")
-                  .arg(packs(QStringLiteral("total(K.Quantity)"), QStringLiteral("K.Unit")),
-                       kept.arg(sales));
-        const QVariantList years = wholeHistory ? QVariantList() : span.keptYearValues();
-        return {QStringLiteral("SELECT R.Category, R.ItemCode, R.Description,"
-                               " ifnull(R.Purchased, 0.0), ifnull(R.Sold, 0.0), R.Quantity, %3"
-                               " FROM (SELECT I.Category, I.ItemCode, I.Description, I.Quantity,"
-                               " (SELECT sum(K.Quantity) %1) AS Purchased, (%2) AS Sold"
-                               " FROM ItemInfo I LIMIT -1) R"
-                               " WHERE R.Purchased IS NOT NULL OR R.Sold IS NOT NULL"
-                               " ORDER BY 7 %4, R.Category COLLATE NOCASE,"
-                               " R.ItemCode COLLATE NOCASE")
-                    .arg(kept.arg(purchases), sold,
-                         QString::fromLatin1(ranking.byItem).arg(QStringLiteral("R")), direction),
-                years + years};
-    }
-    // What each item's rows add up: a period's purchases per category, item
-    // code and unit, and its sales per the same key counted in packs; or the
-    // items at 0 or below, their stock as sold.
-    Query position;
-    if (criterion == Criterion::NegativeStock) {
-        position.sql = QStringLiteral("SELECT Category, ItemCode, 0.0, Quantity FROM ItemInfo"
-                                      " WHERE Quantity <= 0 AND PastItem = 0");
-    } else {
-        const Cover purchases = periodCover(from, to, kept.purchaseFirst, kept.purchaseAfter,
-                                            kPurchaseCosts, purchaseDays);
-        const Cover sales =
-            periodCover(from, to, kept.saleFirst, kept.saleAfter, kSaleCosts, saleDays);
-        const Piece bought = boughtIn(purchases);
-        const Piece sold = soldIn(sales);
-        // What pieces taken away leave is a float's remainder off the
-        // quantities, which are typed to three places: it is rounded to them.
-        const auto summed = [](const Cover &cover, const char *column) {
-            return (cover.takesAway() ? QStringLiteral("roundhalfeven(total(%1), 3)")
-                                      : QStringLiteral("total(%1)"))
-                .arg(QLatin1String(column));
-        };
-        // Both added up by key and unit at once; a unit is bought or sold in
-        // the period where a line of it is.
-        position.sql =
-            QStringLiteral("SELECT Category, ItemCode,"
-                           " CASE WHEN total(BoughtLines) > 0 THEN %1 ELSE 0.0 END,"
-                           " CASE WHEN total(SoldLines) > 0 THEN roundhalfeven(%2, 2) ELSE 0.0 END"
-                           " FROM (")
-                .arg(summed(purchases, "Bought"),
-                     packs(summed(sales, "Sold"), QStringLiteral("Unit")))
-            + bought.sql + QStringLiteral(" UNION ALL ") + sold.sql
-            + QStringLiteral(") GROUP BY Category COLLATE NOCASE, ItemCode COLLATE NOCASE,"
-                             " Unit COLLATE NOCASE"
-                             " HAVING total(BoughtLines) > 0 OR total(SoldLines) > 0");
-        position.values = bought.values + sold.values;
-    }
-    // An item is listed under its category and code as the items hold them,
-    // whatever case its lines wrote them in.
-    return {QStringLiteral("WITH StockPosition (Category, ItemCode, Purchased, Sold) AS (")
-                + position.sql
-                + QStringLiteral(") SELECT I.Category, I.ItemCode, I.Description, sum(S.Purchased),"
-                                 " sum(S.Sold), I.Quantity, %1 FROM StockPosition S JOIN ItemInfo I"
-                                 " ON I.Category = S.Category AND I.ItemCode = S.ItemCode"
-                                 " GROUP BY S.Category COLLATE NOCASE, S.ItemCode COLLATE NOCASE,"
-                                 " I.Description, I.Quantity"
-                                 " ORDER BY 7 %2, S.Category COLLATE NOCASE,"
-                                 " S.ItemCode COLLATE NOCASE")
-                      .arg(QString::fromLatin1(ranking.value), direction),
-            position.values};
-}
-
 ActionResult StockAnalysis::fill(Criterion criterion, const QDate &from, const QDate &to,
                                  int top)
 {
     Save save(m_db, QStringLiteral("The stock analysis could not be worked out."));
+    if (!save.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (Position INTEGER PRIMARY"
+                                  " KEY, Category, ItemCode, Description, Purchased, Sold,"
+                                  " Quantity, Value)")
+                       .arg(QLatin1String(kRankingTable)))
+        || !save.exec(QStringLiteral("DELETE FROM temp.%1").arg(QLatin1String(kRankingTable))))
+        return save.failed();
+    if (criterion == Criterion::NegativeStock) {
+        // The items at 0 or below, their stock as sold, listed under their
+        // category and code as the items hold them, written in order (their
+        // places from 1 as their keys) and cut after the n-th and the rows
+        // tying with it.
+        if (!save.exec(
+                QStringLiteral(
+                    "INSERT INTO temp.%1 (Category, ItemCode, Description, Purchased, Sold,"
+                    " Quantity, Value) WITH StockPosition (Category, ItemCode, Purchased, Sold)"
+                    " AS (SELECT Category, ItemCode, 0.0, Quantity FROM ItemInfo"
+                    " WHERE Quantity <= 0 AND PastItem = 0)"
+                    " SELECT I.Category, I.ItemCode, I.Description, sum(S.Purchased),"
+                    " sum(S.Sold), I.Quantity, ifnull(I.Quantity, 0) FROM StockPosition S"
+                    " JOIN ItemInfo I ON I.Category = S.Category AND I.ItemCode = S.ItemCode"
+                    " GROUP BY S.Category COLLATE NOCASE, S.ItemCode COLLATE NOCASE,"
+                    " I.Description, I.Quantity ORDER BY 7, S.Category COLLATE NOCASE,"
+                    " S.ItemCode COLLATE NOCASE")
+                    .arg(QLatin1String(kRankingTable)))
+            || !save.exec(QStringLiteral("DELETE FROM temp.%1 WHERE Position > ?1 AND Value IS NOT"
+                                         " (SELECT N.Value FROM temp.%1 N WHERE N.Position = ?1)")
+                              .arg(QLatin1String(kRankingTable)),
+                          {top}))
+            return save.failed();
+        return save.commit();
+    }
     // The days of a period outside its whole years of the books that hold
     // no line of a bill or a purchase add nothing to it (every year there
     // has been, a period begun on a day before the shop's first), so it
     // ranks as those years alone, read a few rows an item.
     const Span span(from, to);
     QDate first = from, last = to;
-    if (criterion != Criterion::NegativeStock && span.hasYears() && !span.yearsOnly()) {
+    if (span.hasYears() && !span.yearsOnly()) {
         const Piece outside = outsideYears(span);
         const Scalar held = save.scalar(outside.sql, outside.values);
         if (!save.ok())
@@ -592,29 +695,38 @@ ActionResult StockAnalysis::fill(Criterion criterion, const QDate &from, const Q
             last = span.afterYears.addDays(-1);
         }
     }
-    // Whole years outside which the kept sums hold no line of a bill or a
-    // purchase (every year there has been) rank from the kept sums over the
-    // whole history, which do not grow with the years.
-    bool wholeHistory = false;
     const Span years(first, last);
-    if (criterion != Criterion::NegativeStock && years.yearsOnly() && !years.oneYear()) {
-        const Scalar outside = save.scalar(
-            QStringLiteral("SELECT EXISTS (SELECT 1 FROM SaleItemYears WHERE Year < ?1 AND Lines > 0)"
-                           " OR EXISTS (SELECT 1 FROM SaleItemYears WHERE Year >= ?2 AND Lines > 0)"
-                           " OR EXISTS (SELECT 1 FROM PurchaseItemYears WHERE Year < ?1"
-                           " AND Lines > 0)"
-                           " OR EXISTS (SELECT 1 FROM PurchaseItemYears WHERE Year >= ?2"
-                           " AND Lines > 0)"),
-            years.years());
-        if (!save.ok())
-            return save.failed();
-        wholeHistory = outside.toInt() == 0;
-    }
-    // A period read from the months and the lines may be read as the whole
-    // history less the days outside it, where the kept years bound every
-    // document.
-    KeptYears kept;
-    if (criterion != Criterion::NegativeStock && !years.yearsOnly()) {
+    Cover purchases, sales;
+    if (years.yearsOnly()) {
+        // Whole years outside which the kept sums hold no line of a bill or
+        // a purchase (every year there has been) are read from the kept sums
+        // over the whole history, a row an item and unit however many years;
+        // other whole years from the kept sums by year.
+        bool wholeHistory = false;
+        if (!years.oneYear()) {
+            const Scalar outside = save.scalar(
+                QStringLiteral(
+                    "SELECT EXISTS (SELECT 1 FROM SaleItemYears WHERE Year < ?1 AND Lines > 0)"
+                    " OR EXISTS (SELECT 1 FROM SaleItemYears WHERE Year >= ?2 AND Lines > 0)"
+                    " OR EXISTS (SELECT 1 FROM PurchaseItemYears WHERE Year < ?1"
+                    " AND Lines > 0)"
+                    " OR EXISTS (SELECT 1 FROM PurchaseItemYears WHERE Year >= ?2"
+                    " AND Lines > 0)"),
+                years.years());
+            if (!save.ok())
+                return save.failed();
+            wholeHistory = outside.toInt() == 0;
+        }
+        for (Cover *cover : {&purchases, &sales}) {
+            if (wholeHistory)
+                cover->add(Term::Totals, {}, 0);
+            else
+                cover->add(Term::Years, years.years(), 0);
+        }
+    } else {
+        // A period read from the months and the lines may be read as the
+        // whole history less the days outside it, where the kept years
+        // bound every document.
         const Rows bounds = save.select(QStringLiteral(
             "SELECT (SELECT min(Year) FROM SaleItemYears WHERE Lines > 0),"
             " (SELECT max(Year) FROM SaleItemYears WHERE Lines > 0),"
@@ -623,27 +735,15 @@ ActionResult StockAnalysis::fill(Criterion criterion, const QDate &from, const Q
         if (!save.ok())
             return save.failed();
         const Row row = bounds.first();
-        yearsHeld(row.text(0), row.text(1), kept.saleFirst, kept.saleAfter);
-        yearsHeld(row.text(2), row.text(3), kept.purchaseFirst, kept.purchaseAfter);
+        QDate saleFirst, saleAfter, purchaseFirst, purchaseAfter;
+        yearsHeld(row.text(0), row.text(1), saleFirst, saleAfter);
+        yearsHeld(row.text(2), row.text(3), purchaseFirst, purchaseAfter);
+        purchases = periodCover(first, last, purchaseFirst, purchaseAfter, kPurchaseCosts,
+                                purchaseDays);
+        sales = periodCover(first, last, saleFirst, saleAfter, kSaleCosts, saleDays);
     }
-    const Query ranked = ranking(criterion, first, last, wholeHistory, kept);
-    // Rows written in the ranking's order into an emptied table take their
-    // places from 1 as their keys. The rows tying with the n-th follow it,
-    // so the list ends at the last row whose value is the n-th's.
-    if (!save.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (Position INTEGER PRIMARY"
-                                  " KEY, Category, ItemCode, Description, Purchased, Sold,"
-                                  " Quantity, Value)")
-                       .arg(QLatin1String(kRankingTable)))
-        || !save.exec(QStringLiteral("DELETE FROM temp.%1").arg(QLatin1String(kRankingTable)))
-        || !save.exec(QStringLiteral("INSERT INTO temp.%1 (Category, ItemCode, Description,"
-                                     " Purchased, Sold, Quantity, Value) ")
-                              .arg(QLatin1String(kRankingTable))
-                          + ranked.sql,
-                      ranked.values)
-        || !save.exec(QStringLiteral("DELETE FROM temp.%1 WHERE Position > ?1 AND Value IS NOT"
-                                     " (SELECT N.Value FROM temp.%1 N WHERE N.Position = ?1)")
-                          .arg(QLatin1String(kRankingTable)),
-                      {top}))
+    if (!rankSummed(save, criterion, m_businessMode == QLatin1String("RETAIL"), purchases, sales,
+                    top))
         return save.failed();
     return save.commit();
 }
@@ -658,8 +758,8 @@ ReportRun StockAnalysis::run(Criterion criterion, const QString &top, const QDat
                                             QStringLiteral("TxtTop"));
         return run;
     }
-    // The ranking is worked out once, by one statement; the list's pages
-    // read its places by key.
+    // The ranking is worked out once a search; the list's pages read its
+    // places by key.
     run.work = ReportRun::inOneStep([analysis = *this, criterion, from, to, rows]() mutable {
         return analysis.fill(criterion, from, to, rows);
     });

@@ -10,18 +10,17 @@
 // The stock analysis: the items sold or purchased most or least in a
 // period, the items with the most stock, or the items whose stock is zero or
 // below, ranked and cut after the first n rows (with every row that ties
-// with the n-th). One statement ranks what was bought and sold per item and
-// unit joined to the items, from the sums the file keeps by item and year of
-// the books and by month and from the lines of the days at either end (most
-// of a year read as the year less the rest of it, a long period as the
-// whole history less what lies outside it; a period of whole years reads a
-// few rows an item, item by item; one that holds every year there has been
-// reads the sums kept over the whole history, a row an item and unit), and
-// writes
-// the ranking, cut, into a table of the connection keyed by place. The
-// list's pages read that table by its key, so the ranking is worked out
-// once a search however the list is paged, printed or exported; nothing of
-// the shop's file is written.
+// with the n-th), written into a table of the connection keyed by place.
+// What a period bought and sold is read per item and unit from the sums the
+// file keeps by item and year of the books and by month, and from the lines
+// of the days at either end (most of a year read as the year less the rest
+// of it, a long period as the whole history less what lies outside it, every
+// year there has been as the sums kept over the whole history), by one
+// statement that neither groups nor sorts them; the program adds them up by
+// item and unit, joins them to the items in one pass over ItemInfo, ranks
+// them and writes only the rows listed. The list's pages read that table by
+// its key, so the ranking is worked out once a search however the list is
+// paged, printed or exported; nothing of the shop's file is written.
 class StockAnalysis
 {
 public:
@@ -49,21 +48,6 @@ public:
     // the category, the code, the description, purchased, sold and the
     // item's stock.
     ReportRun run(Criterion criterion, const QString &top, const QDate &from, const QDate &to);
-    // Every ranked row in the ranking's order as one query: the category,
-    // the code, the description, purchased, sold, the item's stock and the
-    // value ranked by. `wholeHistory`: the period is whole years of the
-    // books outside which no line of a bill or a purchase is kept (fill
-    // asks), so it reads the kept sums over the whole history.
-    // `kept`: the years of the books that hold every document kept by year
-    // (fill asks; none given where a document has no year), so a period may
-    // be read as the whole history less what lies outside it.
-    struct KeptYears
-    {
-        QDate saleFirst, saleAfter;
-        QDate purchaseFirst, purchaseAfter;
-    };
-    Query ranking(Criterion criterion, const QDate &from, const QDate &to,
-                  bool wholeHistory = false, const KeptYears &kept = {}) const;
     // The ranking written anew, cut after the first `top` rows and those
     // tying with the last of them, in one transaction.
     ActionResult fill(Criterion criterion, const QDate &from, const QDate &to, int top);

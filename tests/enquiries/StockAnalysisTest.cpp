@@ -84,6 +84,32 @@ TEST_F(StockAnalysisTest, KeepsTheRowsTyingWithTheLast)
     EXPECT_EQ(ranked(C::LeastSale, "1"), QStringList({"|TAB|I3|I3|0|3|0"}));
 }
 
+// Rows of equal value follow the category and the item code compared
+// without regard to case (a lower-case code among upper-case ones), lines
+// that write an item's or a unit's key in another case than the item count
+// as one, and an item with no category matches no line.
+TEST_F(StockAnalysisTest, OrdersAndAddsUpWithoutRegardToCase)
+{
+    addItem("tab", "b2", "LOWER");
+    addItem("TAB", "A3", "UPPER");
+    addItem("TAB", "C1", "LAST");
+    addItem("CAP", "Z9", "FIRST CATEGORY");
+    exec("INSERT INTO ItemInfo (Category, ItemCode, Description, Quantity, PastItem)"
+         " VALUES (NULL, 'N1', 'NO CATEGORY', 0, 0)");
+    sell(1, "2026-04-05", "TAB", "B2", 2, "strip");
+    sell(1, "2026-04-05", "tab", "b2", 3, "STRIP");
+    sell(2, "2026-04-06", "tab", "a3", 5, "STRIP");
+    sell(3, "2026-04-07", "TAB", "C1", 5, "STRIP");
+    sell(4, "2026-04-08", "cap", "z9", 5, "STRIP");
+    sell(5, "2026-04-08", "", "N1", 9, "STRIP");
+    const QStringList expected{"|CAP|Z9|FIRST CATEGORY|0|5|0", "|TAB|A3|UPPER|0|5|0",
+                               "|tab|b2|LOWER|0|5|0", "|TAB|C1|LAST|0|5|0"};
+    EXPECT_EQ(ranked(C::TopSale, "1"), expected);
+    // The same from the kept sums of a whole year and of its months.
+    EXPECT_EQ(ranked(C::TopSale, "1", "RETAIL", QDate(2026, 4, 1), QDate(2027, 3, 31)), expected);
+    EXPECT_EQ(ranked(C::TopSale, "1", "RETAIL", QDate(2026, 4, 1), QDate(2026, 6, 30)), expected);
+}
+
 // The items at 0 or below that are not discontinued, most negative first,
 // their stock shown as Sold and as Stock; the period plays no part.
 TEST_F(StockAnalysisTest, ListsNegativeStock)
