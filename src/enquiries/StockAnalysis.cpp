@@ -584,20 +584,17 @@ bool rankSummed(Save &save, StockAnalysis::Criterion criterion, bool retail,
     constexpr qsizetype kChunk = 150; // 5 values a row, under SQLite's 999
     const QString chunkSql = QStringLiteral(
         "INSERT INTO temp.%1 (Position, Category, ItemCode, Description, Purchased, Sold,"
-        " Quantity, Value) SELECT V.column1, I.Category, I.ItemCode, I.Description, V.column2,"
-        " V.column3, I.Quantity, V.column4 FROM (VALUES %2) V JOIN ItemInfo I"
-        " ON I.rowid = V.column5");
+        " Quantity, Value) SELECT V.Position, I.Category, I.ItemCode, I.Description,"
+        " V.Purchased, V.Sold, I.Quantity, V.Value FROM (SELECT ? AS Position, ? AS Purchased,"
+        " ? AS Sold, ? AS Value, ? AS Item%2) V JOIN ItemInfo I ON I.rowid = V.Item");
     const qsizetype count = listed - ranked.begin();
     Statement insert;
     qsizetype prepared = 0;
     for (qsizetype from = 0; from < count; from += kChunk) {
         const qsizetype rows = std::min(kChunk, count - from);
         if (rows != prepared) {
-            QStringList values;
-            for (qsizetype r = 0; r < rows; ++r)
-                values << QStringLiteral("(?, ?, ?, ?, ?)");
-            insert = db.prepare(
-                chunkSql.arg(QLatin1String(kRankingTable), values.join(QStringLiteral(", "))));
+            const QString more = QStringLiteral(" UNION ALL SELECT ?, ?, ?, ?, ?").repeated(rows - 1);
+            insert = db.prepare(chunkSql.arg(QLatin1String(kRankingTable), more));
             if (!insert.isValid())
                 return save.fail(insert.error());
             prepared = rows;
