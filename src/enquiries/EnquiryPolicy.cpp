@@ -24,6 +24,15 @@ EnquiryFilter own(const QString &caption, const QString &column, const QString &
     return {caption, column, table, column, numeric};
 }
 
+// A document's own column whose values repeat over many of its rows, led
+// by an index of them (EnquiryFilter::seeksEachValue).
+EnquiryFilter repeated(const QString &caption, const QString &column, const QString &table)
+{
+    EnquiryFilter filter = own(caption, column, table);
+    filter.seeksEachValue = true;
+    return filter;
+}
+
 // The columns of a layout, each a caption, a width and a field.
 struct Column
 {
@@ -160,12 +169,12 @@ EnquiryLayout saleLayout(int option, const QString &businessMode)
     const EnquiryFilter billNo = own(QStringLiteral("Bill No"), QStringLiteral("S.BillNo"), sales);
     const EnquiryFilter mobile =
         own(QStringLiteral("Mobile No"), QStringLiteral("S.MobileNo"), sales);
-    const EnquiryFilter address = own(QStringLiteral("Address"), QStringLiteral("S.BillTo"), sales);
+    const EnquiryFilter address = repeated(QStringLiteral("Address"), QStringLiteral("S.BillTo"), sales);
     const QList<EnquiryFilter> lineFilters = saleLineFilters(QStringLiteral("Item Name"));
     const QString billDate = shownDate("S.BillDate");
     const bool summary = mode == EnquiryMode::Summary;
     if (!wholesale) {
-        const EnquiryFilter patient = own(QStringLiteral("Patient"), QStringLiteral("S.Patient"), sales);
+        const EnquiryFilter patient = repeated(QStringLiteral("Patient"), QStringLiteral("S.Patient"), sales);
         layout.filters = {accounts(QStringLiteral("Doctor"), QStringLiteral("S.Party")), patient,
                           billNo};
         const QList<Column> bill = {{"Bill Type", 600, "S.BillType"},
@@ -393,7 +402,7 @@ EnquiryLayout sideBarSaleLayout(int option, const QString &businessMode)
         {"Mobile No", width(1200, 0), "S.MobileNo"},
         {"Address", width(summary ? 2000 : 1500, 0), "S.BillTo"}};
     layout.filters = {accounts(QStringLiteral("Doctor"), QStringLiteral("S.Party")),
-                      own(QStringLiteral("Patient"), QStringLiteral("S.Patient"), sales),
+                      repeated(QStringLiteral("Patient"), QStringLiteral("S.Patient"), sales),
                       own(QStringLiteral("Bill No"), QStringLiteral("S.BillNo"), sales)};
     if (summary) {
         columns << Column{"Bill Amount", width(1500, 1000), "S.BillAmount"}
@@ -403,7 +412,7 @@ EnquiryLayout sideBarSaleLayout(int option, const QString &businessMode)
                 << Column{"Paid", width(1500, 1000), "S.Payment"}
                 << Column{"Due", width(900, 1000), "S.PnF"};
         layout.filters << own(QStringLiteral("Mobile No"), QStringLiteral("S.MobileNo"), sales)
-                       << own(QStringLiteral("Address"), QStringLiteral("S.BillTo"), sales)
+                       << repeated(QStringLiteral("Address"), QStringLiteral("S.BillTo"), sales)
                        << own(QStringLiteral("Payment Due"), QStringLiteral("S.PnF"), sales, true);
         layout.totalColumns = {12, 7, 8, 9, 10, 11};
     } else {

@@ -27,6 +27,11 @@ struct EnquiryFilter
     QString column;         // the column the chosen values are tested against
     bool numeric = false;   // chosen values are numbers and compare as numbers
     bool disabled = false;  // shown, but neither ticked nor tested in this layout
+    // The values repeat over many rows and an index of the table leads with
+    // the expression (a text): the pick list seeks each next value in it
+    // rather than walk every row of the values it shows (years of counter
+    // sales share the empty patient name).
+    bool seeksEachValue = false;
 
     bool operator==(const EnquiryFilter &) const = default;
 };

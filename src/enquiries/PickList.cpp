@@ -40,13 +40,68 @@ QString PickList::select(const EnquiryFilter &filter, const QString &typed,
         + QStringLiteral(" GROUP BY ") + expression + QStringLiteral(" ORDER BY ") + expression;
 }
 
+namespace {
+
+// `condition` with its marks numbered on from `before`, so its values serve
+// each place it stands in and a value bound after them is one mark more.
+QString numberedMarks(const QString &condition, qsizetype before)
+{
+    QString numbered;
+    qsizetype mark = before;
+    for (const QChar c : condition) {
+        numbered += c;
+        if (c == QLatin1Char('?'))
+            numbered += QString::number(++mark);
+    }
+    return numbered;
+}
+
+} // namespace
+
+QString PickList::seeking(const EnquiryFilter &filter, const QString &typed, bool readingOn,
+                          QVariantList *values)
+{
+    // Each value is found by two seeks of the expression's index: the least
+    // value after the one before, then the last row equal to it under the
+    // column's collation, whose spelling the value is shown in (as a group
+    // of them shows its last row). The first is the least of all, or the
+    // least after the value read on from, bound after the condition's
+    // values. The values come in the order they are found, so a page reads
+    // only as many as it shows, however many rows hold each.
+    const QString &expression = filter.pickExpression;
+    const qsizetype before = values->size();
+    const QString condition =
+        numberedMarks(beginningWith(expression, false, typed, values), before);
+    const QString least = QStringLiteral("(SELECT min(") + expression + QStringLiteral(") FROM ")
+        + filter.pickTable + QStringLiteral(" WHERE ") + condition;
+    const QString first = readingOn
+        ? QStringLiteral(" AND ") + expression + QStringLiteral(" > ?")
+              + QString::number(values->size() + 1)
+        : QString();
+    const QString lastSpelling = QStringLiteral("(SELECT max(") + expression
+        + QStringLiteral(") FROM ") + filter.pickTable + QStringLiteral(" WHERE ") + expression
+        + QStringLiteral(" >= found.value AND ") + expression + QStringLiteral(" <= found.value)");
+    // Rows alternate: a value's first spelling (shown = 0), then its last.
+    return QStringLiteral("WITH RECURSIVE found(value, shown) AS (SELECT ") + least + first
+        + QStringLiteral("), 0 UNION ALL SELECT CASE shown WHEN 0 THEN ") + lastSpelling
+        + QStringLiteral(" ELSE ") + least + QStringLiteral(" AND ") + expression
+        + QStringLiteral(" > found.value) END, 1 - shown FROM found WHERE value IS NOT NULL)"
+                         " SELECT NULL, value FROM found WHERE shown = 1 AND value IS NOT NULL");
+}
+
 QString PickList::sql(const EnquiryFilter &filter, const QString &typed, QVariantList *values)
 {
+    if (filter.seeksEachValue && !filter.numeric)
+        return seeking(filter, typed, false, values);
     return select(filter, typed, QString(), values);
 }
 
 KeysetOrder PickList::readOn(const EnquiryFilter &filter, const QString &typed)
 {
+    if (filter.seeksEachValue && !filter.numeric) {
+        QVariantList values;
+        return {seeking(filter, typed, true, &values), {1}};
+    }
     // Each value is a group of its own, compared as the groups are formed
     // (the column's collation): "after" leaves out exactly the values read.
     QVariantList values;

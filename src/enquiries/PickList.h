@@ -35,4 +35,6 @@ private:
                                  QVariantList *values);
     static QString select(const EnquiryFilter &filter, const QString &typed, const QString &after,
                           QVariantList *values);
+    static QString seeking(const EnquiryFilter &filter, const QString &typed, bool readingOn,
+                           QVariantList *values);
 };

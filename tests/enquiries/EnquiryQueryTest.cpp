@@ -267,6 +267,54 @@ TEST_F(EnquiryQueryTest, PickListOffersValuesBeginningWithTheText)
     EXPECT_EQ(offeredByPages(retail.filters.at(1), "pat", 7), patients);
 }
 
+// A pick list of names that years of bills share (the patients, the
+// bill-to addresses) seeks each name in the column's index rather than walk
+// every bill: the plan scans no bills, and the names are those the bills
+// group into, in their order, each once in the spelling the group shows,
+// the empty name and a name in two cases among them, whole or a page at a
+// time.
+TEST_F(EnquiryQueryTest, PickListOfSharedNamesSeeksEachName)
+{
+    addBills();
+    exec("INSERT INTO Sales (IssueSlipNo, BillNo, Patient, BillTo)"
+         " WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 299)"
+         " SELECT 100 + i, 'C' || i, CASE WHEN i % 3 = 0 THEN 'devi' ELSE '' END,"
+         " CASE WHEN i % 2 = 0 THEN 'park st' ELSE NULL END FROM n");
+    const EnquiryLayout retail = sales(EnquiryMode::Summary);
+    const EnquiryLayout sideBar =
+        EnquiryPolicy::sideBarSales().layout(EnquiryMode::Summary, QStringLiteral("RETAIL"));
+    const struct
+    {
+        const char *what;
+        EnquiryFilter filter;
+        QString typed;
+        QStringList values;
+    } cases[] = {
+        {"every patient", retail.filters.at(1), "", {"", "D'SOUZA", "DAVID", "DEVI"}},
+        {"patients from d", sideBar.filters.at(1), "de", {"DEVI"}},
+        {"no patient", retail.filters.at(1), "x", {}},
+        {"every address", retail.filters.at(4), "", {"Fort", "Hill Rd", "MG Road", "park st"}},
+        {"addresses from p", sideBar.filters.at(4), "P", {"park st"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.filter.seeksEachValue);
+        QVariantList values;
+        const QString sql = PickList::sql(c.filter, c.typed, &values);
+        const QString plan = rows("EXPLAIN QUERY PLAN " + sql, values).join('\n');
+        EXPECT_FALSE(plan.contains("SCAN TABLE Sales")) << plan.toStdString();
+        EXPECT_EQ(offered(c.filter, c.typed), c.values);
+        for (const int page : {1, 2})
+            EXPECT_EQ(offeredByPages(c.filter, c.typed, page), c.values);
+    }
+    // The same names as the bills grouped by name.
+    QStringList grouped;
+    for (const QString &row : rows("SELECT Patient FROM Sales WHERE Patient IS NOT NULL"
+                                   " GROUP BY Patient ORDER BY Patient"))
+        grouped << row;
+    EXPECT_EQ(offered(retail.filters.at(1), ""), grouped);
+}
+
 // A ranged summary searches the date index.
 TEST_F(EnquiryQueryTest, RangedSummariesSearchTheDateIndex)
 {
