@@ -8,12 +8,6 @@
 
 namespace PagedCombo {
 
-namespace {
-
-constexpr int kShownLength = 8; // characters a box shows at least
-
-} // namespace
-
 PagedListModel *attach(QComboBox *box, Database &db)
 {
     auto *list = new PagedListModel(db, box);
@@ -27,9 +21,6 @@ PagedListModel *attach(QComboBox *box, Database &db)
         [](const QString &error) { showReadFailure(error); }, Qt::QueuedConnection);
     box->setModel(list);
     box->setCompleter(nullptr);
-    // Sized by the first page, a box would cut a longer number typed or
-    // proposed (years of orders list "999" before "1828").
-    box->setMinimumContentsLength(kShownLength);
     return list;
 }
 
@@ -41,6 +32,15 @@ bool relist(QComboBox *box, const PagedQuery &query, Controls::KeepText keep)
     const QString text = box->currentText();
     const bool read = query.readOn ? list->setQuery(query.sql, query.values, *query.readOn)
                                    : list->setQuery(query.sql, query.values);
+    // The box is sized by the entries of the page read. Where more follow,
+    // a later number may be longer (years of orders list "999" before
+    // "1828"): the box shows a character more than the page's longest.
+    if (read && list->canFetchMore({})) {
+        qsizetype longest = 0;
+        for (int row = 0; row < list->dataRowCount(); ++row)
+            longest = qMax(longest, list->value(row, 0).toString().size());
+        box->setMinimumContentsLength(int(longest) + 1);
+    }
     box->setCurrentIndex(-1);
     if (box->isEditable())
         box->setEditText(keep == Controls::KeepText::Yes ? text : QString());

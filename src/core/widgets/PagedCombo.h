@@ -20,8 +20,9 @@ namespace PagedCombo {
 PagedListModel *attach(QComboBox *box, Database &db);
 
 // Lists `query` in the box given a list by `attach`, as Controls::fillCombo
-// fills one: quietly, nothing picked, the typed text emptied or kept. A
-// failure is shown; false then.
+// fills one: quietly, nothing picked, the typed text emptied or kept. Where
+// more rows follow the page, the box is wide enough for a character more
+// than the page's longest entry. A failure is shown; false then.
 bool relist(QComboBox *box, const PagedQuery &query,
             Controls::KeepText keep = Controls::KeepText::No);
 
