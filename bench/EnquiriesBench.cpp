@@ -1,6 +1,7 @@
 // The enquiries on a month's and on five years' trade: for each mode of the
 // purchase and sale enquiries (the sale enquiry's four layouts) and for the
-// side bar's sale and purchase lists, the first page (aim 100 ms) and, apart,
+// side bar's sale and purchase lists, the first page (aim 100 ms; the side
+// bar's with the read of where its walk starts and ends) and, apart,
 // the count with its totals over the fixed day's month and over its
 // financial year (for the sale and purchase details of the year, and the
 // item details and summary, the last page too, as a jump to the end reads
@@ -324,9 +325,10 @@ std::vector<Step> measureEnquiries(Database &db)
             const bool dated = period.from.isValid();
             if (dated != layout.dated)
                 continue;
-            const EnquiryQuery query =
-                EnquiryQuery::of(shape, {dated, period.from, period.to, QList<FilterSlot>(6), {}});
-            const QString firstPage = query.sql + QStringLiteral(" LIMIT 100");
+            const EnquiryCriteria criteria{dated, period.from, period.to, QList<FilterSlot>(6), {}};
+            // As the window builds it: a list that walks its order's index
+            // reads where its walk starts and ends first, timed with the page.
+            const EnquiryQuery query = EnquiryQuery::of(db, shape, criteria);
             const QString name = QStringLiteral("%1, %2").arg(layout.name, period.name);
             // The first page alone (what shows before the list is counted),
             // then the count with its totals.
@@ -338,7 +340,11 @@ std::vector<Step> measureEnquiries(Database &db)
             };
             const char *pageName = stepName(name);
             Step page = measure(db, pageName, 100, [&] {
-                return QStringLiteral("%1 read").arg(select(pageName, firstPage).size());
+                const EnquiryQuery listed = EnquiryQuery::of(db, shape, criteria);
+                const Rows rows = db.select(listed.sql + QStringLiteral(" LIMIT 100"), listed.values);
+                if (!rows.ok())
+                    std::fprintf(stderr, "%s: %s\n", pageName, qPrintable(rows.error()));
+                return QStringLiteral("%1 read").arg(rows.size());
             });
             const char *countName = stepName(name + QStringLiteral(", count"));
             Step counted = measure(db, countName, period.aim, [&] {
