@@ -33,7 +33,8 @@
 // pick list, parties / patients: an enquiry's pick list for an empty text
 //         as the window reads it (one open-ended list, a page a step), the
 //         "Doctor" list over the accounts grown to 20,000 and the "Patient"
-//         list over every bill, scrolled from the first value to the last;
+//         list over every bill (and its "Mobile No" and "Address" lists),
+//         scrolled from the first value to the last;
 //         the slowest page, with the first page and the values listed in the
 //         note. Aim: every page under 16 ms.
 // Each is the median of the rounds (the first round, on a fresh
@@ -253,7 +254,9 @@ std::vector<Step> measurePickLists(Database &db)
     const EnquiryLayout retail = EnquiryPolicy::sale().layout(EnquiryMode::Summary,
                                                               QStringLiteral("RETAIL"));
     return {scrollPickList(db, "pick list, parties", retail.filters.at(0)),
-            scrollPickList(db, "pick list, patients", retail.filters.at(1))};
+            scrollPickList(db, "pick list, patients", retail.filters.at(1)),
+            scrollPickList(db, "pick list, mobile numbers", retail.filters.at(3)),
+            scrollPickList(db, "pick list, addresses", retail.filters.at(4))};
 }
 
 // --- The purchase, sale and item enquiries -----------------------------------

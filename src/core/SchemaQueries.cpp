@@ -104,10 +104,13 @@ QStringList indexStatements()
         // names.
         {"ixSalesPatientDue", "Sales", "Patient, CForm, MobileNo, BillTo, PnF"},
         {"ixSalesBillOrder", "Sales", "BillNo, BillDate, IssueSlipNo"},
+        {"ixSalesBillTo", "Sales", "BillTo"},
         // Each month's lowest and highest bill number, a seek each: where the
         // side bar's walk of its order starts and ends for a period.
         {"ixSalesMonthBill", "Sales", "substr(BillDate, 1, 7), BillNo"},
-        {"ixSalesBillTo", "Sales", "BillTo"},
+        // The bills' mobile numbers, which the enquiries' pick list seeks a
+        // number at a time (a patient's number stands on each of his bills).
+        {"ixSalesMobile", "Sales", "MobileNo"},
         {"ixIssueSlips", "IssueSlips", "IssueSlipNo"},
         // The C-form bills; the forms covering a bill.
         {"ixSalesCForm", "Sales", "CForm"},

@@ -184,7 +184,7 @@ EnquiryLayout saleLayout(int option, const QString &businessMode)
     const QString sales = QStringLiteral("Sales S");
     const EnquiryFilter billNo = own(QStringLiteral("Bill No"), QStringLiteral("S.BillNo"), sales);
     const EnquiryFilter mobile =
-        own(QStringLiteral("Mobile No"), QStringLiteral("S.MobileNo"), sales);
+        repeated(QStringLiteral("Mobile No"), QStringLiteral("S.MobileNo"), sales);
     const EnquiryFilter address = repeated(QStringLiteral("Address"), QStringLiteral("S.BillTo"), sales);
     const QList<EnquiryFilter> lineFilters = saleLineFilters(QStringLiteral("Item Name"));
     const QString billDate = shownDate("S.BillDate");
@@ -427,7 +427,7 @@ EnquiryLayout sideBarSaleLayout(int option, const QString &businessMode)
                 << Column{"Net Amount", width(1500, 1000), "S.NetAmount"}
                 << Column{"Paid", width(1500, 1000), "S.Payment"}
                 << Column{"Due", width(900, 1000), "S.PnF"};
-        layout.filters << own(QStringLiteral("Mobile No"), QStringLiteral("S.MobileNo"), sales)
+        layout.filters << repeated(QStringLiteral("Mobile No"), QStringLiteral("S.MobileNo"), sales)
                        << repeated(QStringLiteral("Address"), QStringLiteral("S.BillTo"), sales)
                        << own(QStringLiteral("Payment Due"), QStringLiteral("S.PnF"), sales, true);
         layout.totalColumns = {12, 7, 8, 9, 10, 11};

@@ -267,8 +267,9 @@ TEST_F(EnquiryQueryTest, PickListOffersValuesBeginningWithTheText)
     EXPECT_EQ(offeredByPages(retail.filters.at(1), "pat", 7), patients);
 }
 
-// A pick list of names that years of bills share (the patients, the
-// bill-to addresses) seeks each name in the column's index rather than walk
+// A pick list of names that years of bills share (the patients, their
+// mobile numbers, the bill-to addresses) seeks each name in the column's
+// index rather than walk
 // every bill: the plan scans no bills, and the names are those the bills
 // group into, in their order, each once in the spelling the group shows,
 // the empty name and a name in two cases among them, whole or a page at a
@@ -280,6 +281,8 @@ TEST_F(EnquiryQueryTest, PickListOfSharedNamesSeeksEachName)
          " WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 299)"
          " SELECT 100 + i, 'C' || i, CASE WHEN i % 3 = 0 THEN 'devi' ELSE '' END,"
          " CASE WHEN i % 2 = 0 THEN 'park st' ELSE NULL END FROM n");
+    exec("UPDATE Sales SET MobileNo = '98453' WHERE IssueSlipNo >= 100 AND IssueSlipNo % 5 = 0"
+         " AND Patient = ''");
     const EnquiryLayout retail = sales(EnquiryMode::Summary);
     const EnquiryLayout sideBar =
         EnquiryPolicy::sideBarSales().layout(EnquiryMode::Summary, QStringLiteral("RETAIL"));
@@ -293,6 +296,8 @@ TEST_F(EnquiryQueryTest, PickListOfSharedNamesSeeksEachName)
         {"every patient", retail.filters.at(1), "", {"", "D'SOUZA", "DAVID", "DEVI"}},
         {"patients from d", sideBar.filters.at(1), "de", {"DEVI"}},
         {"no patient", retail.filters.at(1), "x", {}},
+        {"mobile numbers", retail.filters.at(3), "9845", {"98450", "98451", "98452", "98453"}},
+        {"a mobile number", sideBar.filters.at(3), "98453", {"98453"}},
         {"every address", retail.filters.at(4), "", {"Fort", "Hill Rd", "MG Road", "park st"}},
         {"addresses from p", sideBar.filters.at(4), "P", {"park st"}},
     };
