@@ -213,8 +213,8 @@ std::vector<Figures> measureAll(AppState &state)
             return question.ok() ? QStringLiteral("asked: %1").arg(!question->isEmpty())
                                  : question.message();
         },
-        {{QStringLiteral("SELECT (SELECT total(Debit) FROM PostingTotals WHERE AccName = ?1),"
-                         " (SELECT total(Credit) FROM PostingTotals WHERE AccName = ?1),")
+        {{QStringLiteral("SELECT (SELECT total(Debit) FROM AccountTotals WHERE AccName = ?1),"
+                         " (SELECT total(Credit) FROM AccountTotals WHERE AccName = ?1),")
               + document,
           {cash, QStringLiteral("Payment"), QStringLiteral("1")}},
          {QStringLiteral("SELECT total(Payment) FROM SaleTakings WHERE Account = ?"), {cash}}},

@@ -44,6 +44,9 @@ QString refusal(const Document &document, const QDate &date, const Account &debi
 }
 
 const QString kTotals = QStringLiteral("PostingTotals");
+const QString kAccountTotals = QStringLiteral("AccountTotals");
+// The kept tables that follow the postings: by month, and by account alone.
+const QStringList kKept{kTotals, kAccountTotals};
 
 // The sums of the postings `condition` (on AccountLedger's own columns, with
 // `values`) selects, by the kept totals' key, as temp.PostingShare.
@@ -68,9 +71,26 @@ bool shareOf(Save &save, const QString &condition, const QVariantList &values)
 }
 
 // Takes temp.PostingShare out of the kept totals (`sign` "-") or adds it
-// ("+", a totals row made for a key that has none), in one statement each.
+// ("+", a totals row made for a key that has none), in one statement each,
+// the months' and the accounts'.
 bool applyShare(Save &save, const QString &sign)
 {
+    // Each account's share is its months' summed; the accounts are found
+    // from the share's side by the kept table's key.
+    const QString accountShare = QStringLiteral(
+        "(SELECT total(S.%1) FROM temp.PostingShare S WHERE S.AccName = AccountTotals.AccName)");
+    if (!save.exec(QStringLiteral("UPDATE AccountTotals SET Debit = Debit %3 %1,"
+                                  " Credit = Credit %3 %2"
+                                  " WHERE AccName IN (SELECT AccName FROM temp.PostingShare)")
+                       .arg(accountShare.arg(QStringLiteral("Debit")),
+                            accountShare.arg(QStringLiteral("Credit")), sign)))
+        return false;
+    if (sign == QLatin1String("+")
+        && !save.exec(QStringLiteral(
+            "INSERT INTO AccountTotals (AccName, Debit, Credit) SELECT S.AccName, total(S.Debit),"
+            " total(S.Credit) FROM temp.PostingShare S WHERE NOT EXISTS (SELECT 1 FROM"
+            " AccountTotals T WHERE T.AccName = S.AccName) GROUP BY S.AccName")))
+        return false;
     const QString matched = QStringLiteral(
         "T.AccName = S.AccName AND T.Month = S.Month AND T.AccType = S.AccType"
         " AND T.BillType = S.BillType");
@@ -105,9 +125,9 @@ bool applyShare(Save &save, const QString &sign)
 bool removeWhere(Save &save, const QString &condition, const QVariantList &values)
 {
     return shareOf(save, condition, values) && applyShare(save, QStringLiteral("-"))
-        && KeptTables::setAside(save, {kTotals})
+        && KeptTables::setAside(save, kKept)
         && save.exec(QStringLiteral("DELETE FROM AccountLedger WHERE ") + condition, values)
-        && KeptTables::remake(save, {kTotals});
+        && KeptTables::remake(save, kKept);
 }
 
 } // namespace
@@ -187,9 +207,9 @@ bool addMany(Save &save, const std::function<bool()> &write)
     // Rows are added past the greatest rowid: those after it are what
     // `write` posted.
     const Scalar last = save.scalar(QStringLiteral("SELECT ifnull(max(rowid), 0) FROM AccountLedger"));
-    return save.ok() && KeptTables::setAside(save, {kTotals}) && write() && save.ok()
+    return save.ok() && KeptTables::setAside(save, kKept) && write() && save.ok()
         && shareOf(save, QStringLiteral("rowid > ?"), {last.toLongLong()})
-        && applyShare(save, QStringLiteral("+")) && KeptTables::remake(save, {kTotals});
+        && applyShare(save, QStringLiteral("+")) && KeptTables::remake(save, kKept);
 }
 
 bool removeType(Save &save, const DocumentType &documents)
@@ -207,26 +227,39 @@ bool removeAll(Save &save)
 {
     // Nothing is left to keep a total of: the triggers are not told of each
     // posting going.
-    return KeptTables::setAside(save, {kTotals})
+    return KeptTables::setAside(save, kKept)
         && save.exec(QStringLiteral("DELETE FROM PostingTotals"))
+        && save.exec(QStringLiteral("DELETE FROM AccountTotals"))
         && save.exec(QStringLiteral("DELETE FROM AccountLedger"))
-        && KeptTables::remake(save, {kTotals});
+        && KeptTables::remake(save, kKept);
 }
 
 bool rebuildTotals(Save &save)
 {
+    // The accounts' totals are added up from the months', in the order the
+    // file keeps them.
+    QStringList fresh;
     for (const Schema::Kept &kept : Schema::kept()) {
-        if (kept.table == kTotals)
-            return KeptTables::refill(save, kept);
+        if (!kKept.contains(kept.table))
+            continue;
+        if (!KeptTables::refill(save, kept, fresh))
+            return false;
+        fresh << kept.table;
     }
-    return save.fail(QStringLiteral("The file keeps no table %1.").arg(kTotals));
+    if (fresh.size() != kKept.size())
+        return save.fail(QStringLiteral("The file keeps no table %1.").arg(kKept.join(u'/')));
+    return true;
 }
 
 QString balanceBeforeSql()
 {
+    // The account's total less its months from the day's month on, then the
+    // month's own postings before the day: a day of this month reads a few
+    // rows however many years the account holds.
     return QStringLiteral(
-        "SELECT (SELECT total(Debit) - total(Credit) FROM PostingTotals"
-        " WHERE AccName = ?1 AND Month < ?2)"
+        "SELECT (SELECT total(Debit) - total(Credit) FROM AccountTotals WHERE AccName = ?1)"
+        " - (SELECT total(Debit) - total(Credit) FROM PostingTotals"
+        " WHERE AccName = ?1 AND Month >= ?2)"
         " + (SELECT total(Debit) - total(Credit) FROM AccountLedger"
         " INDEXED BY ixAccountLedgerAccount WHERE AccName = ?1 AND BillDate >= ?2"
         " AND BillDate < ?3)");

@@ -95,15 +95,16 @@ bool removeType(Save &save, const DocumentType &documents);
 // Removes every posting of every document.
 bool removeAll(Save &save);
 
-// The kept totals (PostingTotals, Schema::keptTotalsStatements) follow every
-// write of the postings by themselves; this works them out again from every
-// posting, inside the caller's Save.
+// The kept totals (PostingTotals by month, AccountTotals by account) follow
+// every write of the postings by themselves; this works them out again from
+// every posting, inside the caller's Save.
 bool rebuildTotals(Save &save);
 
 // The SQL of an account's balance, debits less credits, over its postings
-// dated before a day: the kept totals of the months before the day's month
-// and the postings of its month before the day. Bound values: the account,
-// the day's month ("yyyy-MM", `monthOf`) and the day as stored.
+// dated before a day: the account's kept total less the kept months from the
+// day's month on, and the postings of its month before the day. Bound
+// values: the account, the day's month ("yyyy-MM", `monthOf`) and the day as
+// stored.
 QString balanceBeforeSql();
 QString monthOf(const QString &storedDay);
 

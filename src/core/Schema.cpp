@@ -161,6 +161,41 @@ QStringList keptTotalsStatements()
     };
 }
 
+QStringList accountTotalsStatements()
+{
+    // What a posting adds to its account's row, the row made first where the
+    // account has none.
+    const auto added = [](const QString &row) {
+        return QStringLiteral("INSERT INTO AccountTotals SELECT ifnull(%1.AccName, ''), 0, 0"
+                              " WHERE NOT EXISTS (SELECT 1 FROM AccountTotals"
+                              " WHERE AccName = ifnull(%1.AccName, ''));"
+                              " UPDATE AccountTotals SET Debit = Debit + ifnull(%1.Debit, 0),"
+                              " Credit = Credit + ifnull(%1.Credit, 0)"
+                              " WHERE AccName = ifnull(%1.AccName, '');")
+            .arg(row);
+    };
+    const auto taken = [](const QString &row) {
+        return QStringLiteral("UPDATE AccountTotals SET Debit = Debit - ifnull(%1.Debit, 0),"
+                              " Credit = Credit - ifnull(%1.Credit, 0)"
+                              " WHERE AccName = ifnull(%1.AccName, '');")
+            .arg(row);
+    };
+    const QString nw = QStringLiteral("NEW"), old = QStringLiteral("OLD");
+    return {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS AccountTotals (AccName TEXT COLLATE NOCASE"
+                       " PRIMARY KEY, Debit REAL, Credit REAL) WITHOUT ROWID"),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS trAccountTotalsInsert AFTER INSERT ON"
+                       " AccountLedger BEGIN %1 END")
+            .arg(added(nw)),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS trAccountTotalsDelete AFTER DELETE ON"
+                       " AccountLedger BEGIN %1 END")
+            .arg(taken(old)),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS trAccountTotalsUpdate AFTER UPDATE OF"
+                       " AccName, Debit, Credit ON AccountLedger BEGIN %1 %2 END")
+            .arg(taken(old), added(nw)),
+    };
+}
+
 const std::vector<Kept> &kept()
 {
     static const std::vector<Kept> all = [] {
@@ -622,6 +657,10 @@ const std::vector<Kept> &kept()
         };
         return std::vector<Kept>{
             {QStringLiteral("PostingTotals"), keptTotalsStatements(), keptTotalsFill()},
+            // Filled from the months' totals, which come just before it.
+            {QStringLiteral("AccountTotals"), accountTotalsStatements(),
+             QStringLiteral("INSERT INTO AccountTotals SELECT AccName, total(Debit), total(Credit)"
+                            " FROM PostingTotals GROUP BY AccName")},
             {QStringLiteral("SupplierTotals"),
              QStringList{QStringLiteral(
                  "CREATE TABLE IF NOT EXISTS SupplierTotals (Supplier TEXT COLLATE"

@@ -103,6 +103,11 @@ QStringList retiredIndexes();
 //   taken off, each changed (a renamed account among them) moved. Keys are
 //   never null (an empty text in a null's place) and compare without regard
 //   to case, as the postings do.
+// - `AccountTotals`: for each account (AccName, compared without regard to
+//   case), the sum of the debits and of the credits of all its postings,
+//   kept as PostingTotals is and filled from it: an account's balance over
+//   every year is one row, and its balance before a recent day that row
+//   less the few months from the day's month on.
 // - `SaleTakings`: for each account a sale bill's payment was taken into
 //   (Sales."Transaction"), the sum of the payments, kept as bills are
 //   written, changed and removed.
@@ -140,6 +145,8 @@ const std::vector<Kept> &kept();
 // PostingTotals's statements, and its fill, which a rebuild also runs on the
 // emptied table.
 QStringList keptTotalsStatements();
+// AccountTotals's statements: the table and its triggers on AccountLedger.
+QStringList accountTotalsStatements();
 // The year of the shop's books a stored date (`date`, a column or a row's
 // column) falls in, as SQL: "yyyy" of the year from 1 April to 31 March it
 // begins in, '' for no date.

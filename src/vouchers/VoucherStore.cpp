@@ -101,14 +101,14 @@ Loaded<QString> VoucherStore::balanceQuestion(const VoucherEntry &entry)
         return QString();
     const QString account = entry.secondAccount.trimmed();
     const QString what = QStringLiteral("The balance of %1 could not be read.").arg(account);
-    // The account's kept totals (a few rows a month), less the account's
-    // rows of the voucher this save replaces (found by
+    // The account's kept total (one row, however many years it holds), less
+    // the account's rows of the voucher this save replaces (found by
     // ixAccountLedgerDocument): saved again, a voucher must not count its own
     // stored amount beside the new one. A retail company's money in is the
     // cash its bills took into the account instead, kept by account.
     const Rows sums = m_db.select(
-        QStringLiteral("SELECT (SELECT total(Debit) FROM PostingTotals WHERE AccName = ?1),"
-                       " (SELECT total(Credit) FROM PostingTotals WHERE AccName = ?1),"
+        QStringLiteral("SELECT (SELECT total(Debit) FROM AccountTotals WHERE AccName = ?1),"
+                       " (SELECT total(Credit) FROM AccountTotals WHERE AccName = ?1),"
                        " total(Debit), total(Credit) FROM AccountLedger"
                        " WHERE Type = ?2 AND BillType = ?2 AND BillNo = ?3 AND AccName = ?1"),
         {account, m_policy.postingType, QString::number(voucherNumber(entry.number))});

@@ -308,12 +308,30 @@ TEST_F(PostingsTest, TheDocumentsRowsAreFoundThroughTheirIndex)
 }
 
 // The kept totals follow the postings however they are written: a pair
-// replaced, a document or a type removed, a posting changed in place or
-// renamed with its account, every posting removed; a rebuild mends totals
-// that were made wrong. The balance before a day reads them with the
-// postings of the day's month.
+// replaced, a document or a type removed, many documents posted or removed
+// at once, a posting changed in place or renamed with its account, every
+// posting removed; a rebuild mends totals that were made wrong. The balance
+// before a day reads them with the postings of the day's month, and after
+// every write gives, for every day across the months, what the account's
+// postings before it add up to.
 TEST_F(PostingsTest, TheKeptTotalsFollowEveryWriteOfThePostings)
 {
+    const auto balancesAgree = [this] {
+        for (const char *account : {"dr sharma", "DR R SHARMA", "Sale Accounts"}) {
+            for (QDate day(2026, 10, 30); day <= QDate(2027, 4, 2); day = day.addDays(1)) {
+                const QString stored = Dates::toStored(day);
+                const Scalar kept = db().scalar(Postings::balanceBeforeSql(),
+                                                {account, Postings::monthOf(stored), stored});
+                const Scalar posted = db().scalar(
+                    "SELECT total(Debit) - total(Credit) FROM AccountLedger"
+                    " WHERE AccName = ? COLLATE NOCASE AND BillDate < ?",
+                    {account, stored});
+                ASSERT_TRUE(kept.ok() && posted.ok());
+                EXPECT_NEAR(kept.toDouble(), posted.toDouble(), 1e-9)
+                    << account << " before " << stored.toStdString();
+            }
+        }
+    };
     const auto postOn = [this](const Document &document, const QDate &day, double amount) {
         Save save(db(), "The bill could not be saved.");
         const std::optional<Account> debit = Postings::account(save, "DR SHARMA");
@@ -349,6 +367,7 @@ TEST_F(PostingsTest, TheKeptTotalsFollowEveryWriteOfThePostings)
                              .toDouble(),
                          d.balance);
     }
+    balancesAgree();
 
     const struct
     {
@@ -372,6 +391,30 @@ TEST_F(PostingsTest, TheKeptTotalsFollowEveryWriteOfThePostings)
              return references.rename(save, Schema::Ref::Account, "DR SHARMA", "DR R SHARMA")
                  && save.commit().done;
          }},
+        {"documents posted at once",
+         [this] {
+             Save save(db(), "The merge failed.");
+             return Postings::addMany(save,
+                                      [&] {
+                                          const Account party{"Doctor", "DR R SHARMA"};
+                                          return Postings::replacePair(
+                                                     save, {"Receipt", "Receipt", "8"},
+                                                     QDate(2027, 2, 28), kSales, party, 4.5)
+                                              && Postings::replacePair(
+                                                  save, {"Receipt", "Receipt", "9"},
+                                                  QDate(2026, 10, 31), kSales, party, 2.25);
+                                      })
+                 && save.commit().done;
+         }},
+        {"documents removed at once",
+         [this] {
+             Save save(db(), "The deletion failed.");
+             return Postings::removeDocuments(save,
+                                              "SELECT 'Receipt' AS Type, 'Receipt' AS BillType,"
+                                              " ? AS BillNo",
+                                              {"9"})
+                 && save.commit().done;
+         }},
         {"a type removed",
          [this] {
              Save save(db(), "The reset failed.");
@@ -382,16 +425,25 @@ TEST_F(PostingsTest, TheKeptTotalsFollowEveryWriteOfThePostings)
         SCOPED_TRACE(w.what);
         ASSERT_TRUE(w.write());
         EXPECT_EQ(keptFaults(), QStringList());
+        balancesAgree();
     }
     EXPECT_EQ(keptTotals(), QStringList({"DR R SHARMA|Payment|2027-03|10|1",
+                                   "DR R SHARMA|Receipt|2027-02|0|4.5",
                                    "DR R SHARMA|RETAIL|2026-12|47|0",
                                    "Sale Accounts|Payment|2027-03|1|10",
+                                   "Sale Accounts|Receipt|2027-02|4.5|0",
                                    "Sale Accounts|RETAIL|2026-12|0|47"}));
+    EXPECT_EQ(rows("SELECT AccName, Debit, Credit FROM AccountTotals"
+                   " WHERE Debit <> 0 OR Credit <> 0 ORDER BY AccName"),
+              QStringList({"DR R SHARMA|57|5.5", "Sale Accounts|5.5|57"}));
 
     // Totals made wrong are found, and the rebuild works them out again.
     ASSERT_TRUE(db().exec("UPDATE PostingTotals SET Debit = Debit + 3 WHERE Month = '2026-12'"
                           " AND AccName = 'Sale Accounts'"));
-    EXPECT_EQ(keptFaults().size(), 1);
+    ASSERT_TRUE(db().exec("UPDATE AccountTotals SET Credit = Credit + 3"
+                          " WHERE AccName = 'Sale Accounts'"));
+    ASSERT_TRUE(db().exec("INSERT INTO AccountTotals VALUES ('Gone', 1, 0)"));
+    EXPECT_EQ(keptFaults().size(), 3);
     {
         Save save(db(), "The totals could not be rebuilt.");
         ASSERT_TRUE(Postings::rebuildTotals(save));
@@ -403,6 +455,7 @@ TEST_F(PostingsTest, TheKeptTotalsFollowEveryWriteOfThePostings)
     ASSERT_TRUE(Postings::removeAll(save));
     ASSERT_TRUE(save.commit().done);
     EXPECT_EQ(keptTotals(), QStringList());
+    EXPECT_EQ(rows("SELECT * FROM AccountTotals"), QStringList());
     EXPECT_EQ(keptFaults(), QStringList());
 }
 

@@ -63,6 +63,33 @@ void keptTotalsFaults(Database &db, QStringList &faults)
                       .arg(kPostingSums, joined(QStringLiteral("t"), QStringLiteral("p"))),
                   {AmountTolerance}),
         QStringLiteral("kept without postings"), faults);
+    // Each account's totals over every posting.
+    const Rows accounts = db.select(
+        QStringLiteral("WITH p AS (SELECT ifnull(AccName, '') AS AccName, total(Debit) AS Debit,"
+                       " total(Credit) AS Credit FROM AccountLedger"
+                       " GROUP BY ifnull(AccName, '') COLLATE NOCASE)"
+                       " SELECT p.AccName, p.Debit, p.Credit, total(t.Debit), total(t.Credit),"
+                       " count(t.AccName) FROM p LEFT JOIN AccountTotals t"
+                       " ON t.AccName = p.AccName COLLATE NOCASE GROUP BY p.AccName"
+                       " HAVING count(t.AccName) <> 1 OR abs(p.Debit - total(t.Debit)) > ?1"
+                       " OR abs(p.Credit - total(t.Credit)) > ?1"
+                       " UNION ALL SELECT t.AccName, 0, 0, t.Debit, t.Credit, 1 FROM AccountTotals t"
+                       " WHERE (abs(t.Debit) > ?1 OR abs(t.Credit) > ?1) AND NOT EXISTS"
+                       " (SELECT 1 FROM p WHERE p.AccName = t.AccName COLLATE NOCASE)"),
+        {AmountTolerance});
+    if (!accounts.ok()) {
+        faults << QStringLiteral("The kept account totals could not be compared: ")
+                + accounts.error();
+        return;
+    }
+    for (int i = 0; i < accounts.size(); ++i) {
+        const Row row = accounts.at(i);
+        faults << QStringLiteral("Kept totals of the account %1: posted debit %2, credit %3;"
+                                 " kept %4, %5 in %6 rows")
+                      .arg(row.text(0), Numbers::numberText(row.number(1)),
+                           Numbers::numberText(row.number(2)), Numbers::numberText(row.number(3)),
+                           Numbers::numberText(row.number(4)), row.text(5));
+    }
     // The payments the bills took, by account.
     const Rows takings = db.select(
         QStringLiteral("SELECT p.Account, p.Payment, total(t.Payment), count(t.Account) FROM"

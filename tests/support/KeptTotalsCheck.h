@@ -7,7 +7,8 @@ class Database;
 // The postings' kept totals (PostingTotals) against the postings: for each
 // account, group, bill type and month the kept debit and credit equal the
 // sums of its postings, no totals row stands twice, and a totals row without
-// postings holds nothing; and the payments kept by account (SaleTakings)
+// postings holds nothing; the accounts' totals (AccountTotals) each
+// account's postings; and the payments kept by account (SaleTakings)
 // equal the bills' payments into each account, the sales kept by month
 // (SaleMonths) the bills of each month, the purchases and payments kept by
 // supplier (SupplierTotals) each supplier's, the tax kept by day and
