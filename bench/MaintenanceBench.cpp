@@ -70,6 +70,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -622,11 +623,21 @@ void partsSection(const std::vector<Shop> &shops, const QDir &work)
     std::vector<const Schema::Kept *> tables;
     for (const Schema::Kept &kept : Schema::kept())
         tables.push_back(&kept);
+    // The sizes of bills and postings were tried before without one clearly
+    // better than the spread between runs; the items' runs are tried here,
+    // the defaults first and last, and every item in one run (the lines'
+    // years in one statement).
     const KeptTables::RefillParts sizes[] = {
-        {40000, 200000, 250},  {40000, 100000, 250}, {40000, 400000, 250},
-        {40000, 2000000, 250}, {20000, 200000, 250}, {80000, 200000, 250},
-        {40000, 200000, 250},
+        {40000, 200000, 250, 250000},
+        {40000, 200000, 250, 100000},
+        {40000, 200000, 250, std::numeric_limits<qint64>::max()},
+        {40000, 200000, 250, 250000},
     };
+    // The lines' years as the shop holds them, to compare each run's with.
+    if (!db->exec(QStringLiteral("CREATE TEMP TABLE YearsBefore AS SELECT * FROM SaleItemYears"))
+        || !db->exec(QStringLiteral("CREATE INDEX temp.ixYearsBefore ON YearsBefore"
+                                    " (Year, Category, ItemCode, Unit)")))
+        return;
     for (const KeptTables::RefillParts &parts : sizes) {
         Save save(*db, QStringLiteral("The kept tables could not be worked out."));
         KeptTables::Refills refills(tables, {}, parts);
@@ -651,12 +662,26 @@ void partsSection(const std::vector<Shop> &shops, const QDir &work)
             std::fprintf(stderr, "the kept tables failed: %s\n", qPrintable(save.error()));
             return;
         }
-        std::printf("  bills %6lld, postings %8lld a part: %7.0f ms, longest call %5.0f ms (%s);"
-                    " PostingTotals %5.0f ms, SaleItemMonths %5.0f ms, PartyBillDays %5.0f ms\n",
-                    parts.billsPerPart, parts.postingsPerPart, total, longest,
-                    qPrintable(longestTable), perTable[QStringLiteral("PostingTotals")],
+        // Rows of either side without their match on the other.
+        const QString unmatched = QStringLiteral(
+            "(SELECT count(*) FROM %1 B WHERE NOT EXISTS (SELECT 1 FROM %2 Y"
+            " WHERE Y.Year = B.Year AND Y.Category = B.Category AND Y.ItemCode = B.ItemCode"
+            " AND Y.Unit = B.Unit AND Y.Lines = B.Lines AND abs(Y.Quantity - B.Quantity) < 1e-6))");
+        const QString before = QStringLiteral("temp.YearsBefore"),
+                      after = QStringLiteral("SaleItemYears");
+        const Scalar differ = db->scalar(QStringLiteral("SELECT %1 + %2")
+                                             .arg(unmatched.arg(before, after),
+                                                  unmatched.arg(after, before)));
+        std::printf("  bills %6lld, postings %8lld, item months %7lld a part: %7.0f ms, longest"
+                    " call %5.0f ms (%s); PostingTotals %5.0f ms, SaleItemMonths %5.0f ms,"
+                    " SaleItemYears %5.0f ms, PartyBillDays %5.0f ms; SaleItemYears rows unlike"
+                    " the shop's: %s\n",
+                    parts.billsPerPart, parts.postingsPerPart, parts.itemMonthsPerPart, total,
+                    longest, qPrintable(longestTable), perTable[QStringLiteral("PostingTotals")],
                     perTable[QStringLiteral("SaleItemMonths")],
-                    perTable[QStringLiteral("PartyBillDays")]);
+                    perTable[QStringLiteral("SaleItemYears")],
+                    perTable[QStringLiteral("PartyBillDays")],
+                    qPrintable(differ.ok() ? differ.toString() : differ.error()));
         std::fflush(stdout);
     }
     const QString path = db->path();

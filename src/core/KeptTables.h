@@ -39,6 +39,10 @@ struct RefillParts
     qint64 postingsPerPart = 200000;
     // A call of Refills::next goes on with the parts of its table this long.
     qint64 msPerCall = 250;
+    // The bills' lines by year are added up from their months a run of
+    // items at a time, of about this many kept months' rows (an item with
+    // more is a run alone).
+    qint64 itemMonthsPerPart = 250000;
 };
 
 class Refills
@@ -80,6 +84,7 @@ private:
         qint64 bills;
     };
     bool begin(Save &save);
+    bool beginYearsFromMonths(Save &save);
     bool finish(Save &save);
     const std::vector<Month> *months(Save &save);
 
