@@ -89,6 +89,10 @@ struct Share
     bool keyed;
     Period period = Period::None;
     QString periodColumn = QString();
+    // Keys that may be none, matched as the table's triggers match them
+    // (IS), and the figures kept to six places as its triggers keep them.
+    bool keysMayBeNone = false;
+    QStringList sixPlaces = {};
 };
 
 const std::vector<Share> &shares()
@@ -187,6 +191,16 @@ const std::vector<Share> &shares()
                         " GROUP BY Day, TaxType COLLATE NOCASE")
              .arg(billsOf(Period::Day, sales), billsOf(Period::Day, s)),
          false, Period::Day, QStringLiteral("Day")},
+        // The bills and their dues by patient, age, mobile number and
+        // address, each of which may be none.
+        {QStringLiteral("PatientDues"),
+         {QStringLiteral("Patient"), QStringLiteral("CForm"), QStringLiteral("MobileNo"),
+          QStringLiteral("BillTo")},
+         {QStringLiteral("Bills"), QStringLiteral("Due")},
+         QStringLiteral("SELECT Patient, CForm, MobileNo, BillTo, count(*), total(PnF) FROM Sales"
+                        " WHERE %1 GROUP BY Patient, CForm, MobileNo, BillTo")
+             .arg(billsOf(Period::None, sales)),
+         false, Period::None, QString(), true, {QStringLiteral("Due")}},
         // A client's C-form bills, counted as the bills join their slips:
         // every slip of a number goes (or comes) with its bills.
         {QStringLiteral("CFormCustomers"), {QStringLiteral("CName")}, {QStringLiteral("Bills")},
@@ -305,8 +319,9 @@ bool applyShare(Save &save, const Share &share, const QString &sign)
     // The kept row as `row` names it (an UPDATE names its table itself).
     const auto matching = [&share](const QString &row) {
         QStringList matched;
+        const QString is = share.keysMayBeNone ? QStringLiteral("IS") : QStringLiteral("=");
         for (int k = 0; k < share.keys.size(); ++k)
-            matched << QStringLiteral("%1.%2 = D.k%3").arg(row, share.keys.at(k)).arg(k);
+            matched << QStringLiteral("%1.%2 %4 D.k%3").arg(row, share.keys.at(k)).arg(k).arg(is);
         return matched.join(QStringLiteral(" AND "));
     };
     const QString allColumns = (share.keys + share.figures).join(QStringLiteral(", "));
@@ -333,10 +348,15 @@ bool applyShare(Save &save, const Share &share, const QString &sign)
     QStringList sums, set;
     for (int f = 0; f < share.figures.size(); ++f) {
         sums << QStringLiteral("total(D.f%1)").arg(f);
-        set << QStringLiteral("%1 = %1 %4 (SELECT f%2 FROM temp.KeptRows WHERE r = %3.rowid)")
-                   .arg(share.figures.at(f))
-                   .arg(f)
-                   .arg(share.table, sign);
+        const QString figure = share.figures.at(f);
+        const QString changed =
+            QStringLiteral("%1 %4 (SELECT f%2 FROM temp.KeptRows WHERE r = %3.rowid)")
+                .arg(figure)
+                .arg(f)
+                .arg(share.table, sign);
+        set << figure + QStringLiteral(" = ")
+                + (share.sixPlaces.contains(figure) ? QStringLiteral("round(%1, 6)").arg(changed)
+                                                    : changed);
     }
     if (!save.exec(QStringLiteral("DROP TABLE IF EXISTS temp.KeptRows"))
         || !save.exec(QStringLiteral("CREATE TEMP TABLE KeptRows (r INTEGER PRIMARY KEY, %1)")
@@ -351,8 +371,12 @@ bool applyShare(Save &save, const Share &share, const QString &sign)
     // A key the table lacks gets a row of its own.
     if (adding) {
         QStringList shared;
-        for (const QString &column : columns)
-            shared << QStringLiteral("D.") + column;
+        for (int c = 0; c < columns.size(); ++c) {
+            const bool figure = c >= share.keys.size();
+            shared << (figure && share.sixPlaces.contains(share.figures.at(c - share.keys.size()))
+                           ? QStringLiteral("round(D.%1, 6)").arg(columns.at(c))
+                           : QStringLiteral("D.") + columns.at(c));
+        }
         if (!save.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM temp.KeptShare D"
                                       " LEFT JOIN %1 K ON %4 WHERE K.rowid IS NULL")
                            .arg(share.table, allColumns, shared.join(QStringLiteral(", ")),
