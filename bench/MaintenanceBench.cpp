@@ -19,11 +19,14 @@
 //        IssueSlips, PurchaseMaster and PurchaseItems (aim: within 8 times);
 //        the safety copy before it timed apart; and, before the reset and
 //        rolled back, the deletion of a year's bills "Date Wise".
-// deletion: that deletion of a year's bills alone.
+// deletion: that deletion of a year's bills alone, and the patients' dues it
+//        leaves against the bills left.
 // parts: the stock refresh's kept tables worked out again on the five years'
 //        shop under several part sizes (KeptTables::RefillParts), rolled back
 //        each time: the whole time, the longest call between two progress
-//        steps and the longest run of each table, so the sizes can be chosen.
+//        steps, the time and the longest call of some tables, so the sizes
+//        can be chosen, and the lines' years it worked out against the
+//        shop's.
 // merge: a copy of each shop, keyed with the merge files' password, merged
 //        into another copy of the same shop (so every row is present), and
 //        the month's merged into the five years, stage by stage, against a
@@ -242,6 +245,21 @@ bool yearsDeletion(Database &db, bool detail = false)
     if (time < 0)
         return false;
     std::printf("  the year's deletion: %.0f ms\n", time);
+    if (detail) {
+        // The patients' dues left, against the bills left added up as their
+        // own writes keep them (rows on either side without their match).
+        const QString kept = QStringLiteral(
+            "SELECT Patient, CForm, MobileNo, BillTo, Bills, Due FROM PatientDues WHERE Bills <> 0");
+        const QString bills = QStringLiteral(
+            "SELECT Patient, CForm, MobileNo, BillTo, count(*), round(total(PnF), 6) FROM Sales"
+            " GROUP BY Patient, CForm, MobileNo, BillTo");
+        const Scalar unlike = db.scalar(
+            QStringLiteral("SELECT (SELECT count(*) FROM (%1 EXCEPT %2))"
+                           " + (SELECT count(*) FROM (%2 EXCEPT %1))")
+                .arg(kept, bills));
+        std::printf("  patients' dues unlike the bills left: %s\n",
+                    qPrintable(unlike.ok() ? unlike.toString() : unlike.error()));
+    }
     return true;
 }
 
@@ -633,6 +651,10 @@ void partsSection(const std::vector<Shop> &shops, const QDir &work)
         {40000, 200000, 250, std::numeric_limits<qint64>::max()},
         {40000, 200000, 250, 250000},
     };
+    const auto longestOf = [](const std::map<QString, double> &longest, const char *table) {
+        const auto found = longest.find(QLatin1String(table));
+        return found == longest.end() ? 0.0 : found->second;
+    };
     // The lines' years as the shop holds them, to compare each run's with.
     if (!db->exec(QStringLiteral("CREATE TEMP TABLE YearsBefore AS SELECT * FROM SaleItemYears"))
         || !db->exec(QStringLiteral("CREATE INDEX temp.ixYearsBefore ON YearsBefore"
@@ -643,7 +665,7 @@ void partsSection(const std::vector<Shop> &shops, const QDir &work)
         KeptTables::Refills refills(tables, {}, parts);
         double longest = 0;
         QString longestTable;
-        std::map<QString, double> perTable;
+        std::map<QString, double> perTable, longestCall;
         bool failed = false;
         const double total = timed([&] {
             while (!refills.done() && !failed) {
@@ -652,6 +674,7 @@ void partsSection(const std::vector<Shop> &shops, const QDir &work)
                 const double ms = timed([&] { step = refills.next(save); });
                 failed = step == KeptTables::Refills::Step::Failed;
                 perTable[table] += ms;
+                longestCall[table] = std::max(longestCall[table], ms);
                 if (ms > longest) {
                     longest = ms;
                     longestTable = table;
@@ -673,14 +696,19 @@ void partsSection(const std::vector<Shop> &shops, const QDir &work)
                                              .arg(unmatched.arg(before, after),
                                                   unmatched.arg(after, before)));
         std::printf("  bills %6lld, postings %8lld, item months %7lld a part: %7.0f ms, longest"
-                    " call %5.0f ms (%s); PostingTotals %5.0f ms, SaleItemMonths %5.0f ms,"
-                    " SaleItemYears %5.0f ms, PartyBillDays %5.0f ms; SaleItemYears rows unlike"
-                    " the shop's: %s\n",
-                    parts.billsPerPart, parts.postingsPerPart, parts.itemMonthsPerPart, total,
-                    longest, qPrintable(longestTable), perTable[QStringLiteral("PostingTotals")],
-                    perTable[QStringLiteral("SaleItemMonths")],
-                    perTable[QStringLiteral("SaleItemYears")],
-                    perTable[QStringLiteral("PartyBillDays")],
+                    " call %5.0f ms (%s); PostingTotals %5.0f ms (longest call %5.0f),"
+                    " SaleItemMonths %5.0f ms (%5.0f), SaleItemYears %5.0f ms (%5.0f),"
+                    " PartyBillDays %5.0f ms (%5.0f); SaleItemYears rows unlike the shop's: %s\n",
+                    parts.billsPerPart, parts.postingsPerPart,
+                    // -1: every item in one run.
+                    parts.itemMonthsPerPart == std::numeric_limits<qint64>::max()
+                        ? -1
+                        : parts.itemMonthsPerPart,
+                    total, longest, qPrintable(longestTable),
+                    perTable[QStringLiteral("PostingTotals")], longestOf(longestCall, "PostingTotals"),
+                    perTable[QStringLiteral("SaleItemMonths")], longestOf(longestCall, "SaleItemMonths"),
+                    perTable[QStringLiteral("SaleItemYears")], longestOf(longestCall, "SaleItemYears"),
+                    perTable[QStringLiteral("PartyBillDays")], longestOf(longestCall, "PartyBillDays"),
                     qPrintable(differ.ok() ? differ.toString() : differ.error()));
         std::fflush(stdout);
     }
