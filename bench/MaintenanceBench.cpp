@@ -671,7 +671,17 @@ void partsSection(const std::vector<Shop> &shops, const QDir &work)
             while (!refills.done() && !failed) {
                 const QString table = tables.at(size_t(refills.tablesDone()))->table;
                 KeptTables::Refills::Step step = KeptTables::Refills::Step::Part;
+                std::optional<StatementTrace> trace;
+                trace.emplace(*db);
                 const double ms = timed([&] { step = refills.next(save); });
+                // The statements of a long call, the first time through.
+                if (ms >= 1000 && &parts == &sizes[0]) {
+                    for (const StatementTrace::Timed &ran : trace->timed())
+                        if (ran.ms >= 200)
+                            std::printf("      %s: %7.0f ms  %s\n", qPrintable(table), ran.ms,
+                                        qPrintable(ran.sql.simplified().left(120)));
+                }
+                trace.reset();
                 failed = step == KeptTables::Refills::Step::Failed;
                 perTable[table] += ms;
                 longestCall[table] = std::max(longestCall[table], ms);
