@@ -1,6 +1,7 @@
 // The enquiries on a month's and on five years' trade: for each mode of the
 // purchase and sale enquiries (the sale enquiry's four layouts) and for the
-// side bar's sale and purchase lists, the first page (aim 100 ms) and, apart,
+// side bar's sale and purchase lists, the first page (aim 100 ms; the side
+// bar's with the read of where its walk starts and ends) and, apart,
 // the count with its totals over the fixed day's month and over its
 // financial year (for the sale and purchase details of the year, and the
 // item details and summary, the last page too, as a jump to the end reads
@@ -32,7 +33,8 @@
 // pick list, parties / patients: an enquiry's pick list for an empty text
 //         as the window reads it (one open-ended list, a page a step), the
 //         "Doctor" list over the accounts grown to 20,000 and the "Patient"
-//         list over every bill, scrolled from the first value to the last;
+//         list over every bill (and its "Mobile No" and "Address" lists),
+//         scrolled from the first value to the last;
 //         the slowest page, with the first page and the values listed in the
 //         note. Aim: every page under 16 ms.
 // Each is the median of the rounds (the first round, on a fresh
@@ -252,7 +254,9 @@ std::vector<Step> measurePickLists(Database &db)
     const EnquiryLayout retail = EnquiryPolicy::sale().layout(EnquiryMode::Summary,
                                                               QStringLiteral("RETAIL"));
     return {scrollPickList(db, "pick list, parties", retail.filters.at(0)),
-            scrollPickList(db, "pick list, patients", retail.filters.at(1))};
+            scrollPickList(db, "pick list, patients", retail.filters.at(1)),
+            scrollPickList(db, "pick list, mobile numbers", retail.filters.at(3)),
+            scrollPickList(db, "pick list, addresses", retail.filters.at(4))};
 }
 
 // --- The purchase, sale and item enquiries -----------------------------------
@@ -324,9 +328,10 @@ std::vector<Step> measureEnquiries(Database &db)
             const bool dated = period.from.isValid();
             if (dated != layout.dated)
                 continue;
-            const EnquiryQuery query =
-                EnquiryQuery::of(shape, {dated, period.from, period.to, QList<FilterSlot>(6), {}});
-            const QString firstPage = query.sql + QStringLiteral(" LIMIT 100");
+            const EnquiryCriteria criteria{dated, period.from, period.to, QList<FilterSlot>(6), {}};
+            // As the window builds it: a list that walks its order's index
+            // reads where its walk starts and ends first, timed with the page.
+            const EnquiryQuery query = EnquiryQuery::of(db, shape, criteria);
             const QString name = QStringLiteral("%1, %2").arg(layout.name, period.name);
             // The first page alone (what shows before the list is counted),
             // then the count with its totals.
@@ -338,7 +343,11 @@ std::vector<Step> measureEnquiries(Database &db)
             };
             const char *pageName = stepName(name);
             Step page = measure(db, pageName, 100, [&] {
-                return QStringLiteral("%1 read").arg(select(pageName, firstPage).size());
+                const EnquiryQuery listed = EnquiryQuery::of(db, shape, criteria);
+                const Rows rows = db.select(listed.sql + QStringLiteral(" LIMIT 100"), listed.values);
+                if (!rows.ok())
+                    std::fprintf(stderr, "%s: %s\n", pageName, qPrintable(rows.error()));
+                return QStringLiteral("%1 read").arg(rows.size());
             });
             const char *countName = stepName(name + QStringLiteral(", count"));
             Step counted = measure(db, countName, period.aim, [&] {

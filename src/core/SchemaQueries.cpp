@@ -105,6 +105,12 @@ QStringList indexStatements()
         {"ixSalesPatientDue", "Sales", "Patient, CForm, MobileNo, BillTo, PnF"},
         {"ixSalesBillOrder", "Sales", "BillNo, BillDate, IssueSlipNo"},
         {"ixSalesBillTo", "Sales", "BillTo"},
+        // Each month's lowest and highest bill number, a seek each: where the
+        // side bar's walk of its order starts and ends for a period.
+        {"ixSalesMonthBill", "Sales", "substr(BillDate, 1, 7), BillNo"},
+        // The bills' mobile numbers, which the enquiries' pick list seeks a
+        // number at a time (a patient's number stands on each of his bills).
+        {"ixSalesMobile", "Sales", "MobileNo"},
         {"ixIssueSlips", "IssueSlips", "IssueSlipNo"},
         // The C-form bills; the forms covering a bill.
         {"ixSalesCForm", "Sales", "CForm"},
@@ -131,6 +137,8 @@ QStringList indexStatements()
         // The side bar's purchases in their order (by id, date and supplier),
         // walked with the period tested from the index itself.
         {"ixPurchaseOrder", "Purchase", "PID, PDate, SName"},
+        // Each month's lowest and highest purchase id (as the bills').
+        {"ixPurchaseMonthId", "Purchase", "substr(PDate, 1, 7), PID"},
         {"ixPurchaseItemsPurchase", "PurchaseItems", "PID, ItemCode, Category, BatchNo"},
         {"ixPurchaseItemsBatch", "PurchaseItems", "ItemCode, BatchNo"},
         // Batch stock.

@@ -71,6 +71,15 @@ struct EnquiryLayout
     // its first page comes without every row of the period sorted first (the
     // count and totals still find the period by the date's index).
     bool walksOrderIndex = false;
+    // Where it does: the order's first column and the statement that reads,
+    // for the period's first and last month ("yyyy-MM"), whether a row of
+    // those months has no value in it, and its lowest and highest value in
+    // them, each month's found by a seek of an index by month and that
+    // column. The walk then runs from the one to the other, not from the
+    // index's start: a month's first page is read from that month's rows,
+    // however many years of rows sort before them. Empty: from the start.
+    QString walkColumn;
+    QString walkBoundsSql;
     // The order ends in a key of the rows (a rowid): each has a place of its
     // own, so the list's last pages are read from its end.
     bool wholeOrder = false;
