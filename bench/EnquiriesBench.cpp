@@ -1,6 +1,8 @@
 // The enquiries on a month's and on five years' trade: for each mode of the
 // purchase and sale enquiries (the sale enquiry's four layouts) and for the
-// side bar's sale and purchase lists, the first page (aim 100 ms) and, apart,
+// side bar's sale and purchase lists, the first page (aim 100 ms; the side
+// bar's with the read of where its walk starts and ends, and over a day
+// without bills too) and, apart,
 // the count with its totals over the fixed day's month and over its
 // financial year (for the sale and purchase details of the year, and the
 // item details and summary, the last page too, as a jump to the end reads
@@ -32,7 +34,10 @@
 // pick list, parties / patients: an enquiry's pick list for an empty text
 //         as the window reads it (one open-ended list, a page a step), the
 //         "Doctor" list over the accounts grown to 20,000 and the "Patient"
-//         list over every bill, scrolled from the first value to the last;
+//         list over every bill (and its "Mobile No", "Address" and "Payment
+//         Due" lists, the purchases' "Invoice No" and "BatchNo" and the
+//         item enquiry's "Batch No"), scrolled from the first value to the
+//         last;
 //         the slowest page, with the first page and the values listed in the
 //         note. Aim: every page under 16 ms.
 // Each is the median of the rounds (the first round, on a fresh
@@ -251,8 +256,17 @@ std::vector<Step> measurePickLists(Database &db)
     growParties(db, 20000);
     const EnquiryLayout retail = EnquiryPolicy::sale().layout(EnquiryMode::Summary,
                                                               QStringLiteral("RETAIL"));
+    const EnquiryLayout purchases =
+        EnquiryPolicy::purchase().layout(EnquiryMode::Details, QStringLiteral("RETAIL"));
+    const EnquiryLayout batches = EnquiryPolicy::item().layout(0, QStringLiteral("RETAIL"));
     return {scrollPickList(db, "pick list, parties", retail.filters.at(0)),
-            scrollPickList(db, "pick list, patients", retail.filters.at(1))};
+            scrollPickList(db, "pick list, patients", retail.filters.at(1)),
+            scrollPickList(db, "pick list, mobile numbers", retail.filters.at(3)),
+            scrollPickList(db, "pick list, addresses", retail.filters.at(4)),
+            scrollPickList(db, "pick list, payment due", retail.filters.at(5)),
+            scrollPickList(db, "pick list, invoice numbers", purchases.filters.at(1)),
+            scrollPickList(db, "pick list, purchased batches", purchases.filters.at(3)),
+            scrollPickList(db, "pick list, batches in stock", batches.filters.at(3))};
 }
 
 // --- The purchase, sale and item enquiries -----------------------------------
@@ -315,6 +329,9 @@ std::vector<Step> measureEnquiries(Database &db)
         {"month", monthStart, monthStart.addMonths(1).addDays(-1), 1000},
         {"year", QDate(yearFrom, 4, 1), QDate(yearFrom + 1, 3, 31), 3000},
         {"all", {}, {}, 1000},
+        // The day after the books' last: the side bar opens on today, which
+        // holds no bill until the first is written.
+        {"a day without bills", monthStart.addMonths(1), monthStart.addMonths(1), 1000},
     };
     std::vector<Step> steps;
     for (const Layout &layout : kLayouts) {
@@ -324,9 +341,13 @@ std::vector<Step> measureEnquiries(Database &db)
             const bool dated = period.from.isValid();
             if (dated != layout.dated)
                 continue;
-            const EnquiryQuery query =
-                EnquiryQuery::of(shape, {dated, period.from, period.to, QList<FilterSlot>(6), {}});
-            const QString firstPage = query.sql + QStringLiteral(" LIMIT 100");
+            if (period.from == monthStart.addMonths(1)
+                && !QByteArray(layout.name).startsWith("side bar"))
+                continue;
+            const EnquiryCriteria criteria{dated, period.from, period.to, QList<FilterSlot>(6), {}};
+            // As the window builds it: a list that walks its order's index
+            // reads where its walk starts and ends first, timed with the page.
+            const EnquiryQuery query = EnquiryQuery::of(db, shape, criteria);
             const QString name = QStringLiteral("%1, %2").arg(layout.name, period.name);
             // The first page alone (what shows before the list is counted),
             // then the count with its totals.
@@ -338,7 +359,11 @@ std::vector<Step> measureEnquiries(Database &db)
             };
             const char *pageName = stepName(name);
             Step page = measure(db, pageName, 100, [&] {
-                return QStringLiteral("%1 read").arg(select(pageName, firstPage).size());
+                const EnquiryQuery listed = EnquiryQuery::of(db, shape, criteria);
+                const Rows rows = db.select(listed.sql + QStringLiteral(" LIMIT 100"), listed.values);
+                if (!rows.ok())
+                    std::fprintf(stderr, "%s: %s\n", pageName, qPrintable(rows.error()));
+                return QStringLiteral("%1 read").arg(rows.size());
             });
             const char *countName = stepName(name + QStringLiteral(", count"));
             Step counted = measure(db, countName, period.aim, [&] {

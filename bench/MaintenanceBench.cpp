@@ -19,11 +19,14 @@
 //        IssueSlips, PurchaseMaster and PurchaseItems (aim: within 8 times);
 //        the safety copy before it timed apart; and, before the reset and
 //        rolled back, the deletion of a year's bills "Date Wise".
-// deletion: that deletion of a year's bills alone.
+// deletion: that deletion of a year's bills alone, and the patients' dues it
+//        leaves against the bills left.
 // parts: the stock refresh's kept tables worked out again on the five years'
 //        shop under several part sizes (KeptTables::RefillParts), rolled back
 //        each time: the whole time, the longest call between two progress
-//        steps and the longest run of each table, so the sizes can be chosen.
+//        steps, the time and the longest call of some tables, so the sizes
+//        can be chosen, and the lines' years it worked out against the
+//        shop's.
 // merge: a copy of each shop, keyed with the merge files' password, merged
 //        into another copy of the same shop (so every row is present), and
 //        the month's merged into the five years, stage by stage, against a
@@ -70,6 +73,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -241,6 +245,21 @@ bool yearsDeletion(Database &db, bool detail = false)
     if (time < 0)
         return false;
     std::printf("  the year's deletion: %.0f ms\n", time);
+    if (detail) {
+        // The patients' dues left, against the bills left added up as their
+        // own writes keep them (rows on either side without their match).
+        const QString kept = QStringLiteral(
+            "SELECT Patient, CForm, MobileNo, BillTo, Bills, Due FROM PatientDues WHERE Bills <> 0");
+        const QString bills = QStringLiteral(
+            "SELECT Patient, CForm, MobileNo, BillTo, count(*), round(total(PnF), 6) FROM Sales"
+            " GROUP BY Patient, CForm, MobileNo, BillTo");
+        const Scalar unlike = db.scalar(
+            QStringLiteral("SELECT (SELECT count(*) FROM (%1 EXCEPT %2))"
+                           " + (SELECT count(*) FROM (%2 EXCEPT %1))")
+                .arg(kept, bills));
+        std::printf("  patients' dues unlike the bills left: %s\n",
+                    qPrintable(unlike.ok() ? unlike.toString() : unlike.error()));
+    }
     return true;
 }
 
@@ -622,25 +641,50 @@ void partsSection(const std::vector<Shop> &shops, const QDir &work)
     std::vector<const Schema::Kept *> tables;
     for (const Schema::Kept &kept : Schema::kept())
         tables.push_back(&kept);
+    // The sizes of bills and postings were tried before without one clearly
+    // better than the spread between runs; the items' runs are tried here,
+    // the defaults first and last, and every item in one run (the lines'
+    // years in one statement).
     const KeptTables::RefillParts sizes[] = {
-        {40000, 200000, 250},  {40000, 100000, 250}, {40000, 400000, 250},
-        {40000, 2000000, 250}, {20000, 200000, 250}, {80000, 200000, 250},
-        {40000, 200000, 250},
+        {40000, 200000, 250, 250000},
+        {40000, 200000, 250, 100000},
+        {40000, 200000, 250, std::numeric_limits<qint64>::max()},
+        {40000, 200000, 250, 250000},
     };
+    const auto longestOf = [](const std::map<QString, double> &longest, const char *table) {
+        const auto found = longest.find(QLatin1String(table));
+        return found == longest.end() ? 0.0 : found->second;
+    };
+    // The lines' years as the shop holds them, to compare each run's with.
+    if (!db->exec(QStringLiteral("CREATE TEMP TABLE YearsBefore AS SELECT * FROM SaleItemYears"))
+        || !db->exec(QStringLiteral("CREATE INDEX temp.ixYearsBefore ON YearsBefore"
+                                    " (Year, Category, ItemCode, Unit)")))
+        return;
     for (const KeptTables::RefillParts &parts : sizes) {
         Save save(*db, QStringLiteral("The kept tables could not be worked out."));
         KeptTables::Refills refills(tables, {}, parts);
         double longest = 0;
         QString longestTable;
-        std::map<QString, double> perTable;
+        std::map<QString, double> perTable, longestCall;
         bool failed = false;
         const double total = timed([&] {
             while (!refills.done() && !failed) {
                 const QString table = tables.at(size_t(refills.tablesDone()))->table;
                 KeptTables::Refills::Step step = KeptTables::Refills::Step::Part;
+                std::optional<StatementTrace> trace;
+                trace.emplace(*db);
                 const double ms = timed([&] { step = refills.next(save); });
+                // The statements of a long call, the first time through.
+                if (ms >= 1000 && &parts == &sizes[0]) {
+                    for (const StatementTrace::Timed &ran : trace->timed())
+                        if (ran.ms >= 200)
+                            std::printf("      %s: %7.0f ms  %s\n", qPrintable(table), ran.ms,
+                                        qPrintable(ran.sql.simplified().left(120)));
+                }
+                trace.reset();
                 failed = step == KeptTables::Refills::Step::Failed;
                 perTable[table] += ms;
+                longestCall[table] = std::max(longestCall[table], ms);
                 if (ms > longest) {
                     longest = ms;
                     longestTable = table;
@@ -651,12 +695,31 @@ void partsSection(const std::vector<Shop> &shops, const QDir &work)
             std::fprintf(stderr, "the kept tables failed: %s\n", qPrintable(save.error()));
             return;
         }
-        std::printf("  bills %6lld, postings %8lld a part: %7.0f ms, longest call %5.0f ms (%s);"
-                    " PostingTotals %5.0f ms, SaleItemMonths %5.0f ms, PartyBillDays %5.0f ms\n",
-                    parts.billsPerPart, parts.postingsPerPart, total, longest,
-                    qPrintable(longestTable), perTable[QStringLiteral("PostingTotals")],
-                    perTable[QStringLiteral("SaleItemMonths")],
-                    perTable[QStringLiteral("PartyBillDays")]);
+        // Rows of either side without their match on the other.
+        const QString unmatched = QStringLiteral(
+            "(SELECT count(*) FROM %1 B WHERE NOT EXISTS (SELECT 1 FROM %2 Y"
+            " WHERE Y.Year = B.Year AND Y.Category = B.Category AND Y.ItemCode = B.ItemCode"
+            " AND Y.Unit = B.Unit AND Y.Lines = B.Lines AND abs(Y.Quantity - B.Quantity) < 1e-6))");
+        const QString before = QStringLiteral("temp.YearsBefore"),
+                      after = QStringLiteral("SaleItemYears");
+        const Scalar differ = db->scalar(QStringLiteral("SELECT %1 + %2")
+                                             .arg(unmatched.arg(before, after),
+                                                  unmatched.arg(after, before)));
+        std::printf("  bills %6lld, postings %8lld, item months %7lld a part: %7.0f ms, longest"
+                    " call %5.0f ms (%s); PostingTotals %5.0f ms (longest call %5.0f),"
+                    " SaleItemMonths %5.0f ms (%5.0f), SaleItemYears %5.0f ms (%5.0f),"
+                    " PartyBillDays %5.0f ms (%5.0f); SaleItemYears rows unlike the shop's: %s\n",
+                    parts.billsPerPart, parts.postingsPerPart,
+                    // -1: every item in one run.
+                    parts.itemMonthsPerPart == std::numeric_limits<qint64>::max()
+                        ? -1
+                        : parts.itemMonthsPerPart,
+                    total, longest, qPrintable(longestTable),
+                    perTable[QStringLiteral("PostingTotals")], longestOf(longestCall, "PostingTotals"),
+                    perTable[QStringLiteral("SaleItemMonths")], longestOf(longestCall, "SaleItemMonths"),
+                    perTable[QStringLiteral("SaleItemYears")], longestOf(longestCall, "SaleItemYears"),
+                    perTable[QStringLiteral("PartyBillDays")], longestOf(longestCall, "PartyBillDays"),
+                    qPrintable(differ.ok() ? differ.toString() : differ.error()));
         std::fflush(stdout);
     }
     const QString path = db->path();

@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <memory>
 
 namespace KeptTables {
 
@@ -88,6 +89,10 @@ struct Share
     bool keyed;
     Period period = Period::None;
     QString periodColumn = QString();
+    // Keys that may be none, matched as the table's triggers match them
+    // (IS), and the figures kept to six places as its triggers keep them.
+    bool keysMayBeNone = false;
+    QStringList sixPlaces = {};
 };
 
 const std::vector<Share> &shares()
@@ -186,6 +191,16 @@ const std::vector<Share> &shares()
                         " GROUP BY Day, TaxType COLLATE NOCASE")
              .arg(billsOf(Period::Day, sales), billsOf(Period::Day, s)),
          false, Period::Day, QStringLiteral("Day")},
+        // The bills and their dues by patient, age, mobile number and
+        // address, each of which may be none.
+        {QStringLiteral("PatientDues"),
+         {QStringLiteral("Patient"), QStringLiteral("CForm"), QStringLiteral("MobileNo"),
+          QStringLiteral("BillTo")},
+         {QStringLiteral("Bills"), QStringLiteral("Due")},
+         QStringLiteral("SELECT Patient, CForm, MobileNo, BillTo, count(*), total(PnF) FROM Sales"
+                        " WHERE %1 GROUP BY Patient, CForm, MobileNo, BillTo")
+             .arg(billsOf(Period::None, sales)),
+         false, Period::None, QString(), true, {QStringLiteral("Due")}},
         // A client's C-form bills, counted as the bills join their slips:
         // every slip of a number goes (or comes) with its bills.
         {QStringLiteral("CFormCustomers"), {QStringLiteral("CName")}, {QStringLiteral("Bills")},
@@ -304,8 +319,9 @@ bool applyShare(Save &save, const Share &share, const QString &sign)
     // The kept row as `row` names it (an UPDATE names its table itself).
     const auto matching = [&share](const QString &row) {
         QStringList matched;
+        const QString is = share.keysMayBeNone ? QStringLiteral("IS") : QStringLiteral("=");
         for (int k = 0; k < share.keys.size(); ++k)
-            matched << QStringLiteral("%1.%2 = D.k%3").arg(row, share.keys.at(k)).arg(k);
+            matched << QStringLiteral("%1.%2 %4 D.k%3").arg(row, share.keys.at(k)).arg(k).arg(is);
         return matched.join(QStringLiteral(" AND "));
     };
     const QString allColumns = (share.keys + share.figures).join(QStringLiteral(", "));
@@ -332,10 +348,15 @@ bool applyShare(Save &save, const Share &share, const QString &sign)
     QStringList sums, set;
     for (int f = 0; f < share.figures.size(); ++f) {
         sums << QStringLiteral("total(D.f%1)").arg(f);
-        set << QStringLiteral("%1 = %1 %4 (SELECT f%2 FROM temp.KeptRows WHERE r = %3.rowid)")
-                   .arg(share.figures.at(f))
-                   .arg(f)
-                   .arg(share.table, sign);
+        const QString figure = share.figures.at(f);
+        const QString changed =
+            QStringLiteral("%1 %4 (SELECT f%2 FROM temp.KeptRows WHERE r = %3.rowid)")
+                .arg(figure)
+                .arg(f)
+                .arg(share.table, sign);
+        set << figure + QStringLiteral(" = ")
+                + (share.sixPlaces.contains(figure) ? QStringLiteral("round(%1, 6)").arg(changed)
+                                                    : changed);
     }
     if (!save.exec(QStringLiteral("DROP TABLE IF EXISTS temp.KeptRows"))
         || !save.exec(QStringLiteral("CREATE TEMP TABLE KeptRows (r INTEGER PRIMARY KEY, %1)")
@@ -350,8 +371,12 @@ bool applyShare(Save &save, const Share &share, const QString &sign)
     // A key the table lacks gets a row of its own.
     if (adding) {
         QStringList shared;
-        for (const QString &column : columns)
-            shared << QStringLiteral("D.") + column;
+        for (int c = 0; c < columns.size(); ++c) {
+            const bool figure = c >= share.keys.size();
+            shared << (figure && share.sixPlaces.contains(share.figures.at(c - share.keys.size()))
+                           ? QStringLiteral("round(D.%1, 6)").arg(columns.at(c))
+                           : QStringLiteral("D.") + columns.at(c));
+        }
         if (!save.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM temp.KeptShare D"
                                       " LEFT JOIN %1 K ON %4 WHERE K.rowid IS NULL")
                            .arg(share.table, allColumns, shared.join(QStringLiteral(", ")),
@@ -388,31 +413,64 @@ const Schema::Kept *keptNamed(const QString &table)
 // year of the books the sum of its months' rows, the month's year being
 // that of its first day. A bill whose own year is not its month's (a date
 // the year cannot be read from, where its month can) is counted from its
-// lines instead, with every bill of its month.
-bool yearsFromMonths(Save &save)
+// lines instead, with every bill of its month: temp.OddMonths names those
+// months, and `oddMonths` says whether there are any.
+bool findOddMonths(Save &save, bool *oddMonths)
 {
     const QString month = QStringLiteral("substr(ifnull(S.BillDate, ''), 1, 7)");
     const QString monthsYear = Schema::bookYear(QStringLiteral("%1 || '-01'"));
-    return save.exec(QStringLiteral("DROP TABLE IF EXISTS temp.OddMonths"))
-        && save.exec(QStringLiteral("CREATE TEMP TABLE OddMonths (Month PRIMARY KEY)"))
-        && save.exec(QStringLiteral("INSERT INTO temp.OddMonths SELECT DISTINCT %1 FROM Sales S"
-                                    " WHERE %2 <> %3")
-                         .arg(month, Schema::bookYear(QStringLiteral("S.BillDate")),
-                              monthsYear.arg(month)))
-        && save.exec(
-            QStringLiteral(
-                "INSERT INTO SaleItemYears SELECT Y, C, I, U, sum(N), total(Q) FROM"
-                " (SELECT %1 AS Y, K.Category AS C, K.ItemCode AS I, K.Unit AS U, K.Lines AS N,"
-                " K.Quantity AS Q FROM SaleItemMonths K"
-                " WHERE K.Month NOT IN (SELECT Month FROM temp.OddMonths)"
-                " UNION ALL SELECT %2, ifnull(L.Category, ''), ifnull(L.ItemCode, ''),"
-                " ifnull(L.Unit, ''), 1, L.Quantity FROM Sales S"
-                " JOIN SaleItems L ON L.IssueSlipNo = S.IssueSlipNo"
-                " WHERE %3 IN (SELECT Month FROM temp.OddMonths))"
-                " GROUP BY Y, C COLLATE NOCASE, I COLLATE NOCASE, U COLLATE NOCASE")
-                .arg(monthsYear.arg(QStringLiteral("K.Month")),
-                     Schema::bookYear(QStringLiteral("S.BillDate")), month))
-        && save.exec(QStringLiteral("DROP TABLE temp.OddMonths"));
+    if (!save.exec(QStringLiteral("DROP TABLE IF EXISTS temp.OddMonths"))
+        || !save.exec(QStringLiteral("CREATE TEMP TABLE OddMonths (Month PRIMARY KEY)"))
+        || !save.exec(QStringLiteral("INSERT INTO temp.OddMonths SELECT DISTINCT %1 FROM Sales S"
+                                     " WHERE %2 <> %3")
+                          .arg(month, Schema::bookYear(QStringLiteral("S.BillDate")),
+                               monthsYear.arg(month))))
+        return false;
+    const Scalar odd = save.scalar(QStringLiteral("SELECT 1 FROM temp.OddMonths LIMIT 1"));
+    *oddMonths = odd.hasRow();
+    return save.ok();
+}
+
+// The years of the items from `first` (a category and item code) up to, not
+// including, `next` (either empty: no bound), from their months' rows
+// (read in the items' order from ixSaleItemMonthsItem) and from the lines
+// of the odd months where there are any. The runs' items are apart, so
+// their rows are the table's rows of those items.
+bool yearsOfItems(Save &save, const QVariantList &first, const QVariantList &next, bool oddMonths)
+{
+    const QString month = QStringLiteral("substr(ifnull(S.BillDate, ''), 1, 7)");
+    const QString monthsYear = Schema::bookYear(QStringLiteral("K.Month || '-01'"));
+    QVariantList values;
+    // The range on the item (category and code, without regard to case).
+    const auto within = [&](const QString &category, const QString &code) {
+        QString where;
+        if (!first.isEmpty())
+            where += QStringLiteral(" AND (%1, %2) >= (?, ?)").arg(category, code);
+        if (!next.isEmpty())
+            where += QStringLiteral(" AND (%1, %2) < (?, ?)").arg(category, code);
+        values << first << next;
+        return where;
+    };
+    QString sql = QStringLiteral(
+                      "INSERT INTO SaleItemYears SELECT Y, C, I, U, sum(N), total(Q) FROM"
+                      " (SELECT %1 AS Y, K.Category AS C, K.ItemCode AS I, K.Unit AS U,"
+                      " K.Lines AS N, K.Quantity AS Q FROM SaleItemMonths K WHERE 1%2")
+                      .arg(monthsYear,
+                           within(QStringLiteral("K.Category"), QStringLiteral("K.ItemCode")));
+    if (oddMonths) {
+        const QString category = QStringLiteral("ifnull(L.Category, '') COLLATE NOCASE");
+        const QString code = QStringLiteral("ifnull(L.ItemCode, '') COLLATE NOCASE");
+        sql = sql.replace(QStringLiteral(" WHERE 1"),
+                          QStringLiteral(" WHERE K.Month NOT IN (SELECT Month FROM temp.OddMonths)"))
+            + QStringLiteral(" UNION ALL SELECT %1, ifnull(L.Category, ''), ifnull(L.ItemCode, ''),"
+                             " ifnull(L.Unit, ''), 1, L.Quantity FROM Sales S"
+                             " JOIN SaleItems L ON L.IssueSlipNo = S.IssueSlipNo"
+                             " WHERE %2 IN (SELECT Month FROM temp.OddMonths)%3")
+                  .arg(Schema::bookYear(QStringLiteral("S.BillDate")), month,
+                       within(category, code));
+    }
+    sql += QStringLiteral(") GROUP BY Y, C COLLATE NOCASE, I COLLATE NOCASE, U COLLATE NOCASE");
+    return save.exec(sql, values);
 }
 
 // The kept tables of the bills keyed by a day or a month of their date,
@@ -560,10 +618,8 @@ bool Refills::begin(Save &save)
         });
         return true;
     }
-    if (kept.table == QLatin1String("SaleItemYears") && m_fresh.contains(QStringLiteral("SaleItemMonths"))) {
-        m_parts.push_back([](Save &inside) { return yearsFromMonths(inside); });
-        return true;
-    }
+    if (kept.table == QLatin1String("SaleItemYears") && m_fresh.contains(QStringLiteral("SaleItemMonths")))
+        return beginYearsFromMonths(save);
     const auto byMonths = fillsByMonths().constFind(kept.table);
     if (byMonths == fillsByMonths().cend()) {
         const QString fill = kept.fill;
@@ -600,6 +656,42 @@ bool Refills::begin(Save &save)
     }
     if (runFrom)
         addRun(months->at(*runFrom).month, months->back().month);
+    return true;
+}
+
+// SaleItemYears from the months just worked out, a run of items at a time,
+// so that no part grows with the years the shop holds: the odd months found
+// first, then each run of items, the runs cut where the months' rows of the
+// items before reach the part's size.
+bool Refills::beginYearsFromMonths(Save &save)
+{
+    const Rows items = save.select(QStringLiteral(
+        "SELECT Category, ItemCode, count(*) FROM SaleItemMonths"
+        " GROUP BY Category, ItemCode ORDER BY Category, ItemCode"));
+    if (!items.ok())
+        return false;
+    std::vector<QVariantList> starts{{}};
+    qint64 rows = 0;
+    for (int i = 0; i < items.size(); ++i) {
+        const qint64 itemRows = items.at(i).value(2).toLongLong();
+        if (rows > 0 && rows + itemRows > m_sizes.itemMonthsPerPart) {
+            starts.push_back({items.at(i).value(0), items.at(i).value(1)});
+            rows = 0;
+        }
+        rows += itemRows;
+    }
+    const auto odd = std::make_shared<bool>(false);
+    m_parts.push_back([odd](Save &inside) { return findOddMonths(inside, odd.get()); });
+    for (size_t i = 0; i < starts.size(); ++i) {
+        const QVariantList first = starts.at(i);
+        const QVariantList next = i + 1 < starts.size() ? starts.at(i + 1) : QVariantList();
+        m_parts.push_back([odd, first, next](Save &inside) {
+            return yearsOfItems(inside, first, next, *odd);
+        });
+    }
+    m_parts.push_back([](Save &inside) {
+        return inside.exec(QStringLiteral("DROP TABLE temp.OddMonths"));
+    });
     return true;
 }
 

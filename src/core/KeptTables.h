@@ -39,6 +39,10 @@ struct RefillParts
     qint64 postingsPerPart = 200000;
     // A call of Refills::next goes on with the parts of its table this long.
     qint64 msPerCall = 250;
+    // The bills' lines by year are added up from their months a run of
+    // items at a time, of about this many kept months' rows (an item with
+    // more is a run alone).
+    qint64 itemMonthsPerPart = 250000;
 };
 
 class Refills
@@ -80,6 +84,7 @@ private:
         qint64 bills;
     };
     bool begin(Save &save);
+    bool beginYearsFromMonths(Save &save);
     bool finish(Save &save);
     const std::vector<Month> *months(Save &save);
 
@@ -106,8 +111,8 @@ bool emptyTables(Save &save, const QStringList &tables);
 // The sale slips `slips` selects (a SELECT of IssueSlipNo, with `values`)
 // are about to go whole, inside `save`: every bill of each slip, its lines
 // and the slip. Their share is taken out of the kept sums of the bills and
-// their lines (by month, day, item, party, taking account, tax and C-form
-// client) a statement a table, the slips out of the kept sets of slips
+// their lines (by month, day, item, party, taking account, tax, C-form
+// client and patient) a statement a table, the slips out of the kept sets of slips
 // (UnbilledSlips, UncoveredCFormSlips) by one statement each, and those
 // tables' triggers on the bills, lines and slips are set aside, so
 // the deletion does not take the share out again bill by bill and line by

@@ -26,9 +26,10 @@ EnquiryFilter own(const QString &caption, const QString &column, const QString &
 
 // A document's own column whose values repeat over many of its rows, led
 // by an index of them (EnquiryFilter::seeksEachValue).
-EnquiryFilter repeated(const QString &caption, const QString &column, const QString &table)
+EnquiryFilter repeated(const QString &caption, const QString &column, const QString &table,
+                       bool numeric = false)
 {
-    EnquiryFilter filter = own(caption, column, table);
+    EnquiryFilter filter = own(caption, column, table, numeric);
     filter.seeksEachValue = true;
     return filter;
 }
@@ -72,6 +73,22 @@ const QString kPurchaseLines = QStringLiteral(
 const QString kSaleLines = QStringLiteral(
     "Sales S JOIN SaleItems SI ON SI.IssueSlipNo = S.IssueSlipNo"
     " LEFT JOIN ItemInfo I ON I.ItemCode = SI.ItemCode AND I.Category = SI.Category");
+
+// The statement of a layout's `walkBoundsSql`, over `table`'s `dateColumn`
+// and the order's first column `column`: the months of the period one by
+// one, each month's rows found by the table's index by month
+// (substr(date, 1, 7)) and `column`.
+QString monthBounds(const QString &table, const QString &dateColumn, const QString &column)
+{
+    const QString ofMonth =
+        QStringLiteral("FROM %1 W WHERE substr(W.%2, 1, 7) = month").arg(table, dateColumn);
+    return QStringLiteral("WITH RECURSIVE months(month) AS (SELECT ? UNION ALL"
+                          " SELECT strftime('%Y-%m', month || '-01', '+1 month') FROM months"
+                          " WHERE month < ?)"
+                          " SELECT max(EXISTS (SELECT 1 %1 AND W.%2 IS NULL)),"
+                          " min((SELECT min(W.%2) %1)), max((SELECT max(W.%2) %1)) FROM months")
+        .arg(ofMonth, column);
+}
 
 EnquiryLayout purchaseLayout(int option, const QString &)
 {
@@ -168,7 +185,7 @@ EnquiryLayout saleLayout(int option, const QString &businessMode)
     const QString sales = QStringLiteral("Sales S");
     const EnquiryFilter billNo = own(QStringLiteral("Bill No"), QStringLiteral("S.BillNo"), sales);
     const EnquiryFilter mobile =
-        own(QStringLiteral("Mobile No"), QStringLiteral("S.MobileNo"), sales);
+        repeated(QStringLiteral("Mobile No"), QStringLiteral("S.MobileNo"), sales);
     const EnquiryFilter address = repeated(QStringLiteral("Address"), QStringLiteral("S.BillTo"), sales);
     const QList<EnquiryFilter> lineFilters = saleLineFilters(QStringLiteral("Item Name"));
     const QString billDate = shownDate("S.BillDate");
@@ -193,7 +210,7 @@ EnquiryLayout saleLayout(int option, const QString &businessMode)
                                                     {"Paid", 900, "S.Payment"},
                                                     {"Due", 900, "S.PnF"}});
             layout.filters << mobile << address
-                           << own(QStringLiteral("Payment Due"), QStringLiteral("S.PnF"), sales, true);
+                           << repeated(QStringLiteral("Payment Due"), QStringLiteral("S.PnF"), sales, true);
             layout.totalColumns = {14, 9, 10, 11, 12, 13};
         } else {
             addColumns(layout, bill + QList<Column>{{"Address", 1500, "S.BillTo"},
@@ -411,9 +428,9 @@ EnquiryLayout sideBarSaleLayout(int option, const QString &businessMode)
                 << Column{"Net Amount", width(1500, 1000), "S.NetAmount"}
                 << Column{"Paid", width(1500, 1000), "S.Payment"}
                 << Column{"Due", width(900, 1000), "S.PnF"};
-        layout.filters << own(QStringLiteral("Mobile No"), QStringLiteral("S.MobileNo"), sales)
+        layout.filters << repeated(QStringLiteral("Mobile No"), QStringLiteral("S.MobileNo"), sales)
                        << repeated(QStringLiteral("Address"), QStringLiteral("S.BillTo"), sales)
-                       << own(QStringLiteral("Payment Due"), QStringLiteral("S.PnF"), sales, true);
+                       << repeated(QStringLiteral("Payment Due"), QStringLiteral("S.PnF"), sales, true);
         layout.totalColumns = {12, 7, 8, 9, 10, 11};
     } else {
         columns << Column{"Bill Amount", 1000, "S.BillAmount"}
@@ -433,7 +450,12 @@ EnquiryLayout sideBarSaleLayout(int option, const QString &businessMode)
     // (ixSalesBillOrder): each bill has its own place.
     layout.orderBy = summary ? QStringLiteral("S.BillNo, S.BillDate, S.IssueSlipNo, S.rowid")
                              : QStringLiteral("S.BillNo, S.BillDate, S.IssueSlipNo, SI.rowid, S.rowid, I.rowid");
-    layout.walksOrderIndex = summary;
+    // Bill numbers are texts ("R/9" sorts after "R/10000"): the walk runs
+    // between the period's months' lowest and highest number.
+    layout.walksOrderIndex = true;
+    layout.walkColumn = QStringLiteral("S.BillNo");
+    layout.walkBoundsSql =
+        monthBounds(QStringLiteral("Sales"), QStringLiteral("BillDate"), QStringLiteral("BillNo"));
     layout.wholeOrder = true;
     return layout;
 }
@@ -444,8 +466,12 @@ EnquiryLayout sideBarPurchaseLayout(int option, const QString &businessMode)
     EnquiryLayout layout = purchaseLayout(option, businessMode);
     layout.orderBy.replace(QStringLiteral("P.PDate, P.PID"), QStringLiteral("P.PID, P.PDate"));
     // Its order is ixPurchaseOrder's: the first page walks it, rather than
-    // waiting for a year's purchase lines to be sorted.
+    // waiting for a year's purchase lines to be sorted, from the period's
+    // months' lowest id to their highest.
     layout.walksOrderIndex = true;
+    layout.walkColumn = QStringLiteral("P.PID");
+    layout.walkBoundsSql =
+        monthBounds(QStringLiteral("Purchase"), QStringLiteral("PDate"), QStringLiteral("PID"));
     return layout;
 }
 

@@ -28,9 +28,9 @@ struct EnquiryFilter
     bool numeric = false;   // chosen values are numbers and compare as numbers
     bool disabled = false;  // shown, but neither ticked nor tested in this layout
     // The values repeat over many rows and an index of the table leads with
-    // the expression (a text): the pick list seeks each next value in it
-    // rather than walk every row of the values it shows (years of counter
-    // sales share the empty patient name).
+    // the expression: the pick list seeks each next value in it rather than
+    // walk every row of the values it shows (years of counter sales share
+    // the empty patient name, and most bills are due nothing).
     bool seeksEachValue = false;
 
     bool operator==(const EnquiryFilter &) const = default;
@@ -71,6 +71,15 @@ struct EnquiryLayout
     // its first page comes without every row of the period sorted first (the
     // count and totals still find the period by the date's index).
     bool walksOrderIndex = false;
+    // Where it does: the order's first column and the statement that reads,
+    // for the period's first and last month ("yyyy-MM"), whether a row of
+    // those months has no value in it, and its lowest and highest value in
+    // them, each month's found by a seek of an index by month and that
+    // column. The walk then runs from the one to the other, not from the
+    // index's start: a month's first page is read from that month's rows,
+    // however many years of rows sort before them. Empty: from the start.
+    QString walkColumn;
+    QString walkBoundsSql;
     // The order ends in a key of the rows (a rowid): each has a place of its
     // own, so the list's last pages are read from its end.
     bool wholeOrder = false;

@@ -1,5 +1,6 @@
 #include "enquiries/EnquiryQuery.h"
 
+#include "core/Database.h"
 #include "core/Dates.h"
 #include "enquiries/PickList.h"
 
@@ -49,6 +50,29 @@ QString chosenValues(const EnquiryFilter &filter, const FilterSlot &slot, QVaria
 
 EnquiryQuery EnquiryQuery::of(const EnquiryLayout &layout, const EnquiryCriteria &criteria)
 {
+    return of(layout, criteria, {});
+}
+
+EnquiryQuery EnquiryQuery::of(Database &db, const EnquiryLayout &layout,
+                              const EnquiryCriteria &criteria)
+{
+    EnquiryQuery query = of(layout, criteria);
+    // Only a list that walks its order's index over the period has a count
+    // of its own.
+    if (query.countSql.isEmpty() || layout.walkBoundsSql.isEmpty())
+        return query;
+    const Rows bounds = db.select(layout.walkBoundsSql,
+                                  {criteria.from.toString(QStringLiteral("yyyy-MM")),
+                                   criteria.to.toString(QStringLiteral("yyyy-MM"))});
+    if (!bounds.ok() || bounds.isEmpty() || bounds.at(0).value(0).toInt() != 0)
+        return query;
+    // Months without a row bound nothing: the walk finds none at once.
+    return of(layout, criteria, {bounds.at(0).value(1), bounds.at(0).value(2)});
+}
+
+EnquiryQuery EnquiryQuery::of(const EnquiryLayout &layout, const EnquiryCriteria &criteria,
+                              const QVariantList &walkBounds)
+{
     EnquiryQuery query;
     QStringList conditions;
     if (!layout.where.isEmpty())
@@ -76,12 +100,23 @@ EnquiryQuery EnquiryQuery::of(const EnquiryLayout &layout, const EnquiryCriteria
         return where.isEmpty() ? from
                                : from + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     };
-    const QString tail = tailOf(conditions);
     // Nothing but the period narrows the rows: its test, kept off the date's
     // index by a unary +, leaves the planner the order's index to walk.
     QStringList listed = conditions;
-    if (layout.walksOrderIndex && dated && conditions.size() == 1)
+    if (layout.walksOrderIndex && dated && conditions.size() == 1) {
         listed = {Dates::DayRange::where(QStringLiteral("+") + layout.dateColumn)};
+        if (walkBounds.size() == 2) {
+            // The walk runs from the months' lowest value to their highest;
+            // the count tests the same off the index, where it changes
+            // nothing (every row of the period lies between them).
+            const QString &column = layout.walkColumn;
+            listed << column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" <= ?");
+            conditions << QStringLiteral("+") + column + QStringLiteral(" >= ? AND +") + column
+                    + QStringLiteral(" <= ?");
+            query.values << walkBounds;
+        }
+    }
+    const QString tail = tailOf(conditions);
 
     const auto select = [&](const QStringList &where) {
         return QStringLiteral("SELECT NULL, ") + layout.fields.join(QStringLiteral(", "))

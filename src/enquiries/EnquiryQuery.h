@@ -2,6 +2,8 @@
 
 #include "enquiries/EnquiryPolicy.h"
 
+class Database;
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -35,4 +37,15 @@ struct EnquiryQuery
     QVariantList values;
 
     static EnquiryQuery of(const EnquiryLayout &layout, const EnquiryCriteria &criteria);
+    // The same, the walk of the order's index bounded by the period's
+    // months' lowest and highest value of its first column, read from `db`
+    // (EnquiryLayout::walkBoundsSql). Where a row of those months has no
+    // value there, or they cannot be read, the walk starts at the index's
+    // start as above: the rows are the same either way.
+    static EnquiryQuery of(Database &db, const EnquiryLayout &layout,
+                           const EnquiryCriteria &criteria);
+
+private:
+    static EnquiryQuery of(const EnquiryLayout &layout, const EnquiryCriteria &criteria,
+                           const QVariantList &walkBounds);
 };

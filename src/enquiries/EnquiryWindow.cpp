@@ -260,7 +260,8 @@ ReportForm::Description EnquiryWindow::description(AppState &state,
         enquiry.filters = criteria.filters;
         enquiry.switches = criteria.ticked;
         enquiry.switches.removeAll(kDated);
-        const EnquiryQuery query = EnquiryQuery::of(held->layout(state, criteria.option), enquiry);
+        const EnquiryQuery query =
+            EnquiryQuery::of(state.db(), held->layout(state, criteria.option), enquiry);
         ReportRun run;
         run.sql = query.sql;
         run.countSql = query.countSql;

@@ -4,7 +4,7 @@
 #include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/Controls.h"
 #include "core/widgets/OpenedWithValues.h"
-#include "core/widgets/PagedListModel.h"
+#include "core/widgets/PagedCombo.h"
 #include "core/widgets/WindowHelpers.h"
 #include "core/widgets/WindowRegistry.h"
 
@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTimer>
 
 namespace {
@@ -34,17 +33,8 @@ FrmPDiAlog::FrmPDiAlog(AppState &state, QWidget *parent) : QWidget(parent), m_st
     auto *label = new QLabel(QStringLiteral("P.O. No."));
     label->setObjectName(QStringLiteral("Label1"));
     m_number = Controls::typedCombo("CmbPONo");
-    m_numbers = new PagedListModel(m_state.db(), this);
-    m_numbers->setOpenEnded(true);
-    // Queued: a page that fails is found while the list paints, where no box
-    // may open.
-    connect(
-        m_numbers, &PagedListModel::failed, this,
-        [](const QString &error) { showReadFailure(error); }, Qt::QueuedConnection);
-    m_number->setModel(m_numbers);
-    // Numbers are typed whole or picked: a completer over the list would
-    // read every page of it.
-    m_number->setCompleter(nullptr);
+    // Numbers are typed whole or picked from a list read a page at a time.
+    PagedCombo::attach(m_number, m_state.db());
     m_date = new QLabel;
     m_date->setObjectName(QStringLiteral("LblDate"));
     m_date->setMinimumWidth(90);
@@ -75,13 +65,8 @@ void FrmPDiAlog::setMode(Mode mode)
     m_mode = mode;
     setWindowTitle(mode == Mode::PurchaseOrders ? QStringLiteral("-::- Purchase Orders -::-")
                                                 : QStringLiteral("-::- View/Modify Old Purchases -::-"));
-    {
-        const QSignalBlocker quiet(m_number);
-        // The list's failure is shown; the box stays empty.
-        m_numbers->setQuery(PurchasePicker::numbersSql(mode));
-        m_number->setCurrentIndex(-1);
-        m_number->setEditText(QString());
-    }
+    // The list's failure is shown; the box stays empty.
+    PagedCombo::relist(m_number, {PurchasePicker::numbersSql(mode)});
     numberChanged();
 }
 

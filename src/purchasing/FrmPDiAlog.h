@@ -7,7 +7,6 @@
 #include <optional>
 
 struct AppState;
-class PagedListModel;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -40,7 +39,6 @@ private:
     std::optional<PurchasePicker::Choice> m_choice;
 
     QComboBox *m_number = nullptr;
-    PagedListModel *m_numbers = nullptr; // read a page at a time as the list scrolls
     QLabel *m_date = nullptr;
     QLabel *m_supplier = nullptr;
     QPushButton *m_proceed = nullptr;

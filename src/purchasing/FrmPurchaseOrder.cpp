@@ -1,6 +1,7 @@
 #include "purchasing/FrmPurchaseOrder.h"
 
 #include "core/print/CompanyHeader.h"
+#include "core/widgets/PagedCombo.h"
 #include "core/widgets/ReportPreview.h"
 #include "purchasing/PurchaseOrderReport.h"
 
@@ -29,6 +30,9 @@ FrmPurchaseOrder::FrmPurchaseOrder(AppState &state, QWidget *parent, OrderPolicy
     showItems->addItems({QStringLiteral("ALL"), QStringLiteral("Supplier Wise")});
     showItems->setCurrentIndex(-1);
     showItems->setEditText(QString());
+    // Years of orders: the list reads a page at a time, a number past it
+    // is typed.
+    PagedCombo::attach(box<QComboBox>("CmbPurchaseOrder"), state.db());
     onClick(QStringLiteral("CmdNewPurchaseOrder"), [this] { newOrder(); });
     onClick(QStringLiteral("CmdPrintR"), [this] { printOrder(); });
     loading();
@@ -40,7 +44,7 @@ void FrmPurchaseOrder::loading()
     PurchaseOrders orders = store();
     box<QDateEdit>("DTPDate")->setDate(QDate::currentDate());
     Controls::fillComboOrShow(box<QComboBox>("CmbSupplier"), orders.suppliers());
-    Controls::fillComboOrShow(box<QComboBox>("CmbPurchaseOrder"), orders.orderNumbers());
+    PagedCombo::relist(box<QComboBox>("CmbPurchaseOrder"), orders.orderNumbersQuery());
     const Loaded<QString> proposed = orders.proposedNumber();
     if (readOrShow(proposed))
         quietly(box<QComboBox>("CmbPurchaseOrder"), *proposed);

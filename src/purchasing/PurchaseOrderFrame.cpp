@@ -3,6 +3,7 @@
 #include "core/Numbers.h"
 #include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/Controls.h"
+#include "core/widgets/PagedCombo.h"
 #include "core/widgets/WindowHelpers.h"
 
 #include <QComboBox>
@@ -38,6 +39,7 @@ PurchaseOrderFrame::PurchaseOrderFrame(Database &db)
     using namespace Controls;
     setObjectName(QStringLiteral("FramePO"));
     m_number = typedCombo("CmbPONo");
+    PagedCombo::attach(m_number, m_db);
     m_message = namedLabel("LblMessage");
 
     auto *selected = button("CmDAddToPurchase", QStringLiteral("^ "));
@@ -97,9 +99,8 @@ void PurchaseOrderFrame::joinBill(QWidget *header, QWidget *totals)
 
 void PurchaseOrderFrame::fillNumbers()
 {
-    const Loaded<QStringList> orders = PurchaseOrders(m_db).orderNumbersByDate();
-    if (readOrShow(orders))
-        Controls::fillCombo(m_number, *orders, Controls::KeepText::Yes);
+    PagedCombo::relist(m_number, PurchaseOrders(m_db).orderNumbersByDateQuery(),
+                       Controls::KeepText::Yes);
 }
 
 void PurchaseOrderFrame::setOrderNumber(const QString &orderNo)

@@ -110,14 +110,24 @@ Loaded<bool> PurchaseOrders::isStored(const QString &orderNo)
     return book().isStored(orderNo);
 }
 
+PagedQuery PurchaseOrders::orderNumbersQuery() const
+{
+    return book().numbersQuery(OrderBook::NumberOrder::NumberDown);
+}
+
+PagedQuery PurchaseOrders::orderNumbersByDateQuery() const
+{
+    return book().numbersQuery(OrderBook::NumberOrder::DateDown);
+}
+
 Loaded<QStringList> PurchaseOrders::orderNumbers()
 {
-    return book().numbers(QStringLiteral("PONo DESC"));
+    return book().numbers(OrderBook::NumberOrder::NumberDown);
 }
 
 Loaded<QStringList> PurchaseOrders::orderNumbersByDate()
 {
-    return book().numbers(QStringLiteral("PDate DESC"));
+    return book().numbers(OrderBook::NumberOrder::DateDown);
 }
 
 Loaded<QStringList> PurchaseOrders::suppliers()

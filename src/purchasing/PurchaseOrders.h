@@ -95,9 +95,12 @@ public:
     // in any other mode empty, for the user to type.
     Loaded<QString> newOrderNumber();
 
-    // The stored order numbers, the newest text first.
+    // The stored order numbers, the newest text first (the order window's
+    // list), and the latest order date first (the purchase window's): each
+    // as a box lists it a page at a time, and read whole.
+    PagedQuery orderNumbersQuery() const;
+    PagedQuery orderNumbersByDateQuery() const;
     Loaded<QStringList> orderNumbers();
-    // The stored order numbers, the latest order date first.
     Loaded<QStringList> orderNumbersByDate();
     // The suppliers as the window opens (sorted) and after "&New Order".
     Loaded<QStringList> suppliers();

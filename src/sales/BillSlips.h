@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/KeysetOrder.h"
+#include "core/PagedQuery.h"
 #include "core/Loaded.h"
 
 #include <QDate>
@@ -21,17 +21,9 @@ namespace BillSlips {
 
 enum class Kind { Pending, Billed };
 
-// A list's one SELECT (its own ORDER BY, no LIMIT) and its bound values, for
-// a list read a page at a time.
-struct ListQuery
-{
-    QString sql;
-    QVariantList values;
-    // Where the order gives each row a place of its own: the same rows after
-    // a row read, for a list that reads on from its last row
-    // (PagedListModel::setQuery with a KeysetOrder).
-    std::optional<KeysetOrder> readOn;
-};
+// A list's one SELECT and its bound values, for a list read a page at a
+// time, with how it reads on from its last row where it can.
+using ListQuery = PagedQuery;
 
 // Every client name with at least one slip of the kind, in name order.
 Loaded<QStringList> clients(Database &db, Kind kind);

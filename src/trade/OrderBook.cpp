@@ -56,11 +56,40 @@ Loaded<bool> OrderBook::isStored(const QString &orderNo)
     return held.hasRow();
 }
 
-Loaded<QStringList> OrderBook::numbers(const QString &orderBy)
+PagedQuery OrderBook::numbersQuery(NumberOrder order) const
 {
-    return m_db.readColumn(m_policy.numbersNotRead,
-                           QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                               .arg(m_policy.numberColumn, m_policy.headerTable, orderBy));
+    // The rowid last, which every index holds after its columns: a number
+    // stored twice has a place of its own, and the index gives the order
+    // without a sort however many orders there are.
+    const QString select = QStringLiteral("SELECT %1, rowid FROM %2 WHERE %1 IS NOT NULL")
+                               .arg(m_policy.numberColumn, m_policy.headerTable);
+    switch (order) {
+    case NumberOrder::Written: {
+        const QString by = QStringLiteral(" ORDER BY rowid");
+        return {select + by, {}, KeysetOrder{select + QStringLiteral(" AND rowid > ?") + by, {1}}};
+    }
+    case NumberOrder::NumberDown: {
+        const QString by = QStringLiteral(" ORDER BY %1 DESC, rowid DESC").arg(m_policy.numberColumn);
+        return {select + by,
+                {},
+                KeysetOrder{select
+                                + QStringLiteral(" AND %1 <= ? AND (%1 < ? OR rowid < ?)")
+                                      .arg(m_policy.numberColumn)
+                                + by,
+                            {0, 0, 1}}};
+    }
+    case NumberOrder::DateDown:
+        break;
+    }
+    // An order without a date comes last, where no condition on the date
+    // reads on to it: the pages go by position.
+    return {select + QStringLiteral(" ORDER BY %1 DESC, rowid DESC").arg(m_policy.dateColumn)};
+}
+
+Loaded<QStringList> OrderBook::numbers(NumberOrder order)
+{
+    const PagedQuery query = numbersQuery(order);
+    return m_db.readColumn(m_policy.numbersNotRead, query.sql, query.values);
 }
 
 Loaded<std::optional<OrderHeaderRow>> OrderBook::header(const QString &orderNo)

@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/NamedFields.h"
 #include "core/NumberRanges.h"
+#include "core/PagedQuery.h"
 #include "trade/OrderPolicy.h"
 
 #include <QDate>
@@ -66,8 +67,19 @@ public:
     // candidate compared trimmed. None in any other mode.
     Loaded<std::optional<QString>> autoNumber();
     Loaded<bool> isStored(const QString &orderNo);
-    // The stored numbers, in the fixed order `orderBy` ("rowid", ...).
-    Loaded<QStringList> numbers(const QString &orderBy);
+    // The orders in which a list offers the stored numbers.
+    enum class NumberOrder {
+        Written,      // as the orders were written
+        NumberDown,   // the greatest number (as text) first
+        DateDown,     // the latest order date first, the undated last
+    };
+    // The stored numbers in that order, for a box that lists them a page at
+    // a time (PagedCombo): its first column the number, an order without one
+    // left out. A page reads on after the last row read by its number and
+    // rowid, as written or by number; by date, by position.
+    PagedQuery numbersQuery(NumberOrder order) const;
+    // The same read whole.
+    Loaded<QStringList> numbers(NumberOrder order);
     // The header of an order; none when no order has the number.
     Loaded<std::optional<OrderHeaderRow>> header(const QString &orderNo);
     // Whether the order is stored under another day than `date`.

@@ -1,6 +1,7 @@
 #include "wholesale/FrmSalesOrder.h"
 
 #include "core/print/CompanyHeader.h"
+#include "core/widgets/PagedCombo.h"
 #include "core/widgets/ReportPreview.h"
 #include "wholesale/SaleOrderReport.h"
 
@@ -26,6 +27,9 @@ FieldBindings<SaleOrderEntry> bindings()
 FrmSalesOrder::FrmSalesOrder(AppState &state, QWidget *parent, OrderPolicy policy)
     : OrderWindow(state, bindings(), parent, std::move(policy))
 {
+    // Years of orders: the list reads a page at a time, a number past it
+    // is typed.
+    PagedCombo::attach(box<QComboBox>("CmbPurchaseOrder"), state.db());
     onClick(QStringLiteral("CmdNewPurchaseOrder"), [this] { newOrder(); });
     onChange({QStringLiteral("CmbPurchaseOrder")}, [this] { loadOrder(); });
     onChange({QStringLiteral("CmbUnit")}, [this] { UnitChange(); });
@@ -37,7 +41,7 @@ FrmSalesOrder::FrmSalesOrder(AppState &state, QWidget *parent, OrderPolicy polic
 void FrmSalesOrder::opening()
 {
     box<QDateEdit>("DTPDate")->setDate(QDate::currentDate());
-    Controls::fillComboOrShow(box<QComboBox>("CmbPurchaseOrder"), store().orderNumbers());
+    PagedCombo::relist(box<QComboBox>("CmbPurchaseOrder"), store().orderNumbersQuery());
     box<QLabel>("LblGrandTotal")->clear();
 }
 

@@ -45,9 +45,14 @@ Loaded<SaleOrderStore::NewNumber> SaleOrderStore::newOrderNumber()
     return number->has_value() ? NewNumber{**number, true} : NewNumber{};
 }
 
+PagedQuery SaleOrderStore::orderNumbersQuery() const
+{
+    return book().numbersQuery(OrderBook::NumberOrder::Written);
+}
+
 Loaded<QStringList> SaleOrderStore::orderNumbers()
 {
-    return book().numbers(QStringLiteral("rowid"));
+    return book().numbers(OrderBook::NumberOrder::Written);
 }
 
 Loaded<std::optional<SaleOrderHeader>> SaleOrderStore::header(const QString &orderNo)

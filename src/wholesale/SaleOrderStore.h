@@ -79,7 +79,9 @@ public:
     };
     Loaded<NewNumber> newOrderNumber();
 
-    // The stored order numbers, in the order they were written.
+    // The stored order numbers, in the order they were written: the order
+    // box's list, read a page at a time, and the same read whole.
+    PagedQuery orderNumbersQuery() const;
     Loaded<QStringList> orderNumbers();
     // The header of an order (number trimmed); none when no order has it.
     Loaded<std::optional<SaleOrderHeader>> header(const QString &orderNo);

@@ -267,8 +267,9 @@ TEST_F(EnquiryQueryTest, PickListOffersValuesBeginningWithTheText)
     EXPECT_EQ(offeredByPages(retail.filters.at(1), "pat", 7), patients);
 }
 
-// A pick list of names that years of bills share (the patients, the
-// bill-to addresses) seeks each name in the column's index rather than walk
+// A pick list of names that years of bills share (the patients, their
+// mobile numbers, the bill-to addresses, the amounts left due) seeks each
+// name in the column's index rather than walk
 // every bill: the plan scans no bills, and the names are those the bills
 // group into, in their order, each once in the spelling the group shows,
 // the empty name and a name in two cases among them, whole or a page at a
@@ -280,6 +281,8 @@ TEST_F(EnquiryQueryTest, PickListOfSharedNamesSeeksEachName)
          " WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 299)"
          " SELECT 100 + i, 'C' || i, CASE WHEN i % 3 = 0 THEN 'devi' ELSE '' END,"
          " CASE WHEN i % 2 = 0 THEN 'park st' ELSE NULL END FROM n");
+    exec("UPDATE Sales SET MobileNo = '98453' WHERE IssueSlipNo >= 100 AND IssueSlipNo % 5 = 0"
+         " AND Patient = ''");
     const EnquiryLayout retail = sales(EnquiryMode::Summary);
     const EnquiryLayout sideBar =
         EnquiryPolicy::sideBarSales().layout(EnquiryMode::Summary, QStringLiteral("RETAIL"));
@@ -293,6 +296,10 @@ TEST_F(EnquiryQueryTest, PickListOfSharedNamesSeeksEachName)
         {"every patient", retail.filters.at(1), "", {"", "D'SOUZA", "DAVID", "DEVI"}},
         {"patients from d", sideBar.filters.at(1), "de", {"DEVI"}},
         {"no patient", retail.filters.at(1), "x", {}},
+        {"mobile numbers", retail.filters.at(3), "9845", {"98450", "98451", "98452", "98453"}},
+        {"a mobile number", sideBar.filters.at(3), "98453", {"98453"}},
+        {"amounts due", sideBar.filters.at(5), "", {"0", "150", "300", "420"}},
+        {"amounts due from 1", retail.filters.at(5), "1", {"150"}},
         {"every address", retail.filters.at(4), "", {"Fort", "Hill Rd", "MG Road", "park st"}},
         {"addresses from p", sideBar.filters.at(4), "P", {"park st"}},
     };
@@ -313,6 +320,34 @@ TEST_F(EnquiryQueryTest, PickListOfSharedNamesSeeksEachName)
                                    " GROUP BY Patient ORDER BY Patient"))
         grouped << row;
     EXPECT_EQ(offered(retail.filters.at(1), ""), grouped);
+}
+
+// The pick lists of the purchases' invoice numbers and of the batches in
+// stock read their values in order from an index of them, so a page is read
+// without every row sorted first.
+TEST_F(EnquiryQueryTest, PickListsOfInvoicesAndBatchesReadAnIndexInOrder)
+{
+    addStock();
+    const EnquiryLayout lines = purchases(EnquiryMode::Details);
+    const struct
+    {
+        EnquiryFilter filter;
+        const char *index;
+        QStringList values;
+    } cases[] = {
+        {lines.filters.at(1), "ixPurchaseInvoice", {"INV-1", "INV-2", "INV-3", "INV-4"}},
+        {EnquiryPolicy::item().layout(0, QStringLiteral("RETAIL")).filters.at(3),
+         "ixLocationItemBatchNo", {"B1", "B2", "B3"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.index);
+        QVariantList values;
+        const QString sql = PickList::sql(c.filter, "", &values);
+        const QString plan = rows("EXPLAIN QUERY PLAN " + sql, values).join('\n');
+        EXPECT_TRUE(plan.contains(c.index) && !plan.contains("TEMP B-TREE")) << plan.toStdString();
+        EXPECT_EQ(offered(c.filter, ""), c.values);
+        EXPECT_EQ(offeredByPages(c.filter, "", 2), c.values);
+    }
 }
 
 // A ranged summary searches the date index.
@@ -401,6 +436,84 @@ TEST_F(EnquiryQueryTest, SideBarSummaryWalksItsOrderWhereOnlyThePeriodNarrowsIt)
         EXPECT_EQ(totals(sideBar, c.criteria).value(0).section('|', 0, 0),
                   QString::number(c.numbers.size()));
     }
+}
+
+// The side bar's lists walk their order's index only between the lowest and
+// highest number (or id) of the period's months, read a seek a month, where
+// they walked it from its start: the rows, their order both ways, the
+// count and the totals are those of the walk from the start, over periods
+// of a day, a month, months whose numbers sort among each other's (texts),
+// a month without a row, and months holding a bill without a number, which
+// walk from the start (it sorts first).
+TEST_F(EnquiryQueryTest, SideBarWalksOnlyBetweenItsMonthsLowestAndHighestNumber)
+{
+    addPurchases();
+    addBills();
+    exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillDate, BillType, Party, NetAmount) VALUES"
+         " (51, '9', '2026-03-31', 'RETAIL', 'DR RAO', 1), (52, '110', '2026-03-15', 'RETAIL', 'Ravi', 2),"
+         " (53, '1', '2026-05-01', 'RETAIL', 'DR RAO', 3), (54, '120', '2026-05-02 10:00:00', 'TAX', 'Ravi', 4),"
+         " (55, 'T-0', '2026-05-31', 'TAX', 'Ravi', 5), (56, NULL, '2026-06-03', 'RETAIL', 'DR RAO', 6),"
+         " (57, '125', '2026-06-03', 'RETAIL', 'DR RAO', 7), (54, '1200', '2026-05-02', 'RETAIL', 'Ravi', 8)");
+    exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Quantity, Total, BatchNo, Unit) VALUES"
+         " (51, 'TAB', 'P1', 1, 10, 'B1', '10'), (52, 'TAB', 'C9', 2, 20, 'B2', '10'),"
+         " (53, 'TAB', 'P1', 3, 30, 'B1', '10'), (54, 'TAB', 'P1', 4, 40, 'B1', '10'),"
+         " (54, 'TAB', 'C9', 5, 50, 'B2', '10'), (56, 'TAB', 'P1', 6, 60, 'B1', '10'),"
+         " (57, 'TAB', 'P1', 7, 70, 'B1', '10')");
+    exec("INSERT INTO Purchase (PID, PDate, SName, InvNo, NetAmount) VALUES"
+         " (99, '2026-03-30', 'Zen', 'INV-9', 9), (150, '2026-05-02', 'Medi', 'INV-15', 15),"
+         " (95, '2026-05-03', 'Zen', 'INV-8', 8)");
+    exec("INSERT INTO PurchaseItems (PID, Category, ItemCode, Quantity, Total, BatchNo, Unit) VALUES"
+         " (99, 'TAB', 'P1', 1, 9, 'B9', 'STRIP'), (150, 'TAB', 'C9', 2, 15, 'B8', 'STRIP'),"
+         " (95, 'TAB', 'P1', 3, 8, 'B7', 'STRIP')");
+    const struct
+    {
+        const char *what;
+        QDate from, to;
+        bool bounded;
+    } periods[] = {
+        {"a day", QDate(2026, 4, 5), QDate(2026, 4, 5), true},
+        {"a month", QDate(2026, 5, 1), QDate(2026, 5, 31), true},
+        {"across months", QDate(2026, 3, 31), QDate(2026, 5, 2), true},
+        {"a month without a row", QDate(2026, 8, 1), QDate(2026, 8, 31), true},
+        {"a bill without a number", QDate(2026, 4, 1), QDate(2026, 6, 30), false},
+    };
+    const EnquiryLayout layouts[] = {
+        EnquiryPolicy::sideBarSales().layout(EnquiryMode::Summary, QStringLiteral("RETAIL")),
+        EnquiryPolicy::sideBarSales().layout(EnquiryMode::Details, QStringLiteral("WHOLESALE")),
+        EnquiryPolicy::sideBarPurchases().layout(EnquiryMode::Summary, QStringLiteral("RETAIL")),
+        EnquiryPolicy::sideBarPurchases().layout(EnquiryMode::Details, QStringLiteral("RETAIL")),
+    };
+    const auto turned = [](const EnquiryLayout &layout, QString sql) {
+        QStringList terms = layout.orderBy.split(", ");
+        for (QString &term : terms)
+            term += " DESC";
+        return sql.replace(" ORDER BY " + layout.orderBy, " ORDER BY " + terms.join(", "));
+    };
+    int listedRows = 0;
+    for (const EnquiryLayout &layout : layouts) {
+        for (const auto &p : periods) {
+            SCOPED_TRACE(std::string(p.what) + ", " + layout.orderBy.toStdString());
+            const EnquiryCriteria criteria = period(p.from, p.to);
+            const EnquiryQuery fromStart = EnquiryQuery::of(layout, criteria);
+            const EnquiryQuery bounded = EnquiryQuery::of(db(), layout, criteria);
+            const QString plan = rows("EXPLAIN QUERY PLAN " + bounded.sql, bounded.values).join('\n');
+            // Every purchase has an id.
+            const bool purchases = layout.walkColumn == "P.PID";
+            EXPECT_EQ(plan.contains(layout.walkColumn.mid(2) + ">? AND " + layout.walkColumn.mid(2) + "<?"),
+                      p.bounded || purchases)
+                << plan.toStdString();
+            const QStringList expected = rows(fromStart.sql, fromStart.values);
+            EXPECT_EQ(rows(bounded.sql, bounded.values), expected);
+            QStringList backwards = rows(turned(layout, bounded.sql), bounded.values);
+            std::reverse(backwards.begin(), backwards.end());
+            EXPECT_EQ(backwards, expected);
+            EXPECT_EQ(rows(bounded.countSql, bounded.values), expected);
+            EXPECT_EQ(rows(bounded.totalsSql, bounded.values),
+                      rows(fromStart.totalsSql, fromStart.values));
+            listedRows += int(expected.size());
+        }
+    }
+    EXPECT_GT(listedRows, 40); // the periods hold rows to compare
 }
 
 // The side bar's purchases, in the order of their ids, walk the index in

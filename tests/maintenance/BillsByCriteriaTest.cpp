@@ -173,7 +173,8 @@ TEST_F(BillsByCriteriaTest, EachOptionDeletesItsBillsWholeAndNothingElse)
 // those where a bill stands (one without a slip number, one of a slip
 // billed twice, one without a date) keep it. The kept sets of slips (the
 // unbilled ones, those with a C-form bill no form covers) and the C-form
-// bills by client lose the deleted slips as well.
+// bills by client lose the deleted slips as well, and the patients' dues
+// their bills, standing as the bills' own writes would have left them.
 TEST_F(BillsByCriteriaTest, TheKeptSalesTotalsLoseTheDeletedBillsAndFollowLaterOnes)
 {
     bill(5, "Ravi", "RETAIL", "R/9", "2026-05-02 10:00:00");
@@ -186,6 +187,24 @@ TEST_F(BillsByCriteriaTest, TheKeptSalesTotalsLoseTheDeletedBillsAndFollowLaterO
     exec("UPDATE Sales SET CForm = '1', FormDate = '' WHERE BillNo IN ('8', '6B')");
     exec("INSERT INTO CForms (BillType, BillNo, FormNo) VALUES ('TAX', '6B', 'F1')");
     exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate) VALUES (10, 'Ravi', '2026-04-03')");
+    // Patients' dues: one patient (written in two cases) on bills of three
+    // days, an empty name beside none, and dues that add up below a paisa.
+    exec("UPDATE Sales SET Patient = 'Asha', MobileNo = '98', PnF = 0.1 WHERE BillNo IN ('5', 'R/6')");
+    exec("UPDATE Sales SET Patient = 'ASHA', MobileNo = '98', PnF = 0.2 WHERE BillNo = '8'");
+    exec("UPDATE Sales SET Patient = '', PnF = 0.3 WHERE BillNo IN ('6', 'R/9')");
+    exec("UPDATE Sales SET PnF = 0.7 WHERE BillNo IN ('X1', 'N1')");
+    // The dues as the bills add them up, kept to six places as the bills'
+    // own writes keep them.
+    const auto duesStand = [this] {
+        EXPECT_EQ(rows("SELECT upper(Patient), CForm, MobileNo, BillTo, Bills, Due FROM PatientDues"
+                       " WHERE Bills <> 0 ORDER BY 1, 2, 3, 4"),
+                  rows("SELECT upper(Patient), CForm, MobileNo, BillTo, count(*), round(total(PnF), 6)"
+                       " FROM Sales GROUP BY Patient, CForm, MobileNo, BillTo ORDER BY 1, 2, 3, 4"));
+        EXPECT_EQ(rows("SELECT * FROM PatientDues WHERE typeof(Bills) <> 'integer'"
+                       " OR (Bills = 0 AND Due <> 0)"),
+                  QStringList());
+    };
+    duesStand();
     const QStringList made = triggers();
     const Criteria cases[] = {
         {"Date Wise", {}, {}, day(3), day(3), {}, {}},
@@ -204,6 +223,7 @@ TEST_F(BillsByCriteriaTest, TheKeptSalesTotalsLoseTheDeletedBillsAndFollowLaterO
         const ActionResult result = BillsByCriteria::run(db(), c);
         EXPECT_TRUE(result.done) << result.message().toStdString();
         expectBooksBalance(db());
+        duesStand();
         EXPECT_EQ(triggers(), made);
         // A line written before its bill, another added to a standing bill,
         // and a line of a standing bill changed.
@@ -216,7 +236,9 @@ TEST_F(BillsByCriteriaTest, TheKeptSalesTotalsLoseTheDeletedBillsAndFollowLaterO
         slip(11, "Anil", "2026-04-03", "TAX", "92", "2026-04-03");
         exec("UPDATE Sales SET CForm = '1' WHERE IssueSlipNo = 11");
         exec("INSERT INTO CForms (BillType, BillNo, FormNo) VALUES ('TAX', '8', 'F2')");
+        exec("UPDATE Sales SET Patient = 'asha', MobileNo = '98', PnF = 0.1 WHERE IssueSlipNo = 9");
         expectBooksBalance(db());
+        duesStand();
         ASSERT_TRUE(db().exec("ROLLBACK"));
     }
 }

@@ -140,7 +140,9 @@ TEST_F(RebuildsTest, StockRefreshWorksTheKeptFiguresOutAgain)
 // holds what its fill gives at once: runs of months that meet at a month's
 // end, a time of day on the last day, a month without a day, bills without
 // a date or with one that is no date, a slip's two bills in two months, a
-// party written in two cases, and postings in runs of two by rowid.
+// party written in two cases, postings in runs of two by rowid, and the
+// lines' years an item at a time (an item and a category written in two
+// cases, which are one).
 TEST_F(RebuildsTest, KeptTablesWorkedOutAPartAtATimeHoldWhatTheirFillsGive)
 {
     const struct
@@ -164,10 +166,11 @@ TEST_F(RebuildsTest, KeptTablesWorkedOutAPartAtATimeHoldWhatTheirFillsGive)
              " Payment, \"Transaction\", TaxType, TotalTax, CForm) VALUES"
              " (?, ?, ?, ?, ?, 90, 40, 'Cash', 'GST 5', 2.5, '1')",
              {bill.slip, billNo, bill.day, number % 2 ? "RETAIL" : "TAX", 10.25 * number});
-        for (const char *code : {"P100", "p100", "C7"})
+        for (const auto &[category, code] : {std::pair("TAB", "P100"), std::pair("tab", "p100"),
+                                             std::pair("TAB", "C7"), std::pair("CAP", "P100")})
             exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Unit, Quantity, TaxType,"
-                 " TotalTax) VALUES (?, 'TAB', ?, 'STRIP', ?, 'GST 12', 1.5)",
-                 {bill.slip, QLatin1String(code), number});
+                 " TotalTax) VALUES (?, ?, ?, 'STRIP', ?, 'GST 12', 1.5)",
+                 {bill.slip, QLatin1String(category), QLatin1String(code), number});
         for (const char *account : {"Cash", "cash", "Sales"})
             exec("INSERT INTO AccountLedger (BillDate, Type, BillType, BillNo, AccName, Debit,"
                  " Credit) VALUES (?, 'Sale', 'RETAIL', ?, ?, ?, 1.25)",
@@ -202,13 +205,18 @@ TEST_F(RebuildsTest, KeptTablesWorkedOutAPartAtATimeHoldWhatTheirFillsGive)
     exec("DELETE FROM SaleDays");
 
     Save save(db(), QStringLiteral("Not worked out."));
-    KeptTables::Refills refills(every, {}, KeptTables::RefillParts{2, 2, 0});
+    KeptTables::Refills refills(every, {}, KeptTables::RefillParts{2, 2, 0, 1});
     int mostParts = 0;
+    std::map<QString, int> parts;
     while (!refills.done()) {
+        const QString table = every.at(size_t(refills.tablesDone()))->table;
         ASSERT_NE(refills.next(save), KeptTables::Refills::Step::Failed) << save.error().toStdString();
         mostParts = std::max(mostParts, refills.parts());
+        parts[table] = std::max(parts[table], refills.parts());
     }
     EXPECT_GE(mostParts, 9);
+    // The odd months, three items, the odd months put away.
+    EXPECT_EQ(parts["SaleItemYears"], 5);
     for (const Schema::Kept *kept : every)
         EXPECT_EQ(rowsOf(*kept), whole[kept->table]) << kept->table.toStdString();
     ASSERT_TRUE(save.commit().done);

@@ -79,6 +79,24 @@ TEST_F(FrmPurchaseOrderFrameTest, TheOrderNumberShowsTheOrderFrameOrTheTotals)
     EXPECT_TRUE(m_messages.shown().isEmpty());
 }
 
+TEST_F(FrmPurchaseOrderFrameTest, YearsOfOrdersAreListedAPageAtATime)
+{
+    exec("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 399)"
+         " INSERT INTO PO (PONo, PDate, SupplierName)"
+         " SELECT 'PO-' || i, printf('2025-%02d-01', 1 + i % 12), 'Zed Supplies' FROM n");
+    exec("INSERT INTO PODetails (PONo, Category, ItemCode, Quantity, Rate, Unit)"
+         " VALUES ('PO-108', 'TAB', 'R2', 4, 3, 'STRIP')");
+    FrmPurchase &window = open();
+    auto *box = child<QComboBox>(&window, "CmbPONo");
+    EXPECT_EQ(box->itemText(0), "PO-12"); // the latest order first
+    EXPECT_LT(box->count(), 302); // the first page, not every order
+    window.setOrderNumber("PO-108"); // among the oldest, past the page read
+    EXPECT_TRUE(shown(&window, "FramePO"));
+    EXPECT_EQ(text(&window, "CmbSupplier"), "Zed Supplies");
+    EXPECT_EQ(gridRows(&window, "GridPO"), (QStringList{"1|TAB|R2|RELAXON|4|STRIP|3|12"}));
+    EXPECT_TRUE(m_messages.shown().isEmpty());
+}
+
 TEST_F(FrmPurchaseOrderFrameTest, ShowPOFillsTheGridTheTotalsAndTheSupplier)
 {
     FrmPurchase &window = open();

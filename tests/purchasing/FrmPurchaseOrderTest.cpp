@@ -137,6 +137,22 @@ TEST_F(FrmPurchaseOrderTest, SuggestionsBecomeTheOrderAtTheFirstAdd)
     settle();
 }
 
+TEST_F(FrmPurchaseOrderTest, YearsOfOrdersAreListedAPageAtATime)
+{
+    exec("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 399)"
+         " INSERT INTO PO (PONo, PDate, SupplierName)"
+         " SELECT 'PO-' || i, '2026-01-' || (10 + i % 20), 'Zed Supplies' FROM n");
+    FrmPurchaseOrder &window = open();
+    EXPECT_EQ(text(&window, "CmbPurchaseOrder"), "1"); // no number reads as one
+    EXPECT_EQ(listOf("CmbPurchaseOrder").value(0), "PO-399");
+    EXPECT_LT(listOf("CmbPurchaseOrder").size(), 301); // the first page, not every order
+    type(&window, "CmbPurchaseOrder", "PO-100"); // past the page read
+    leave("CmbPurchaseOrder");
+    EXPECT_EQ(text(&window, "CmbSupplier"), "Zed Supplies");
+    EXPECT_EQ(child<QDateEdit>(&window, "DTPDate")->date(), QDate(2026, 1, 10));
+    EXPECT_TRUE(m_messages.shown().isEmpty());
+}
+
 TEST_F(FrmPurchaseOrderTest, RefusalsAndPickingAStoredOrder)
 {
     addOrder("PO-7", "2026-01-15", "Zed Supplies");

@@ -12,6 +12,7 @@
 #include "sales/BillSlips.h"
 #include "support/DatabaseFixture.h"
 #include "support/WholeOrderRows.h"
+#include "trade/OrderBook.h"
 #include "vouchers/VoucherStore.h"
 
 #include <gtest/gtest.h>
@@ -109,23 +110,51 @@ TEST_F(WholeOrderListsTest, ListsReadOnFromTheirLastRowShowTheRowsOfTheirQuery)
          " (6, '2026-05-04', 'Ravi'), (5, '2026-05-03', 'Ravi'), (5, '2026-05-03', 'Ravi'),"
          " (NULL, NULL, 'Ravi'), (9, '2026-05-03', 'Ravi'), (4, '2026-05-03', 'Ravi')");
 
+    // Order numbers given twice, out of their order, and an order without a
+    // number; two purchase orders of one day and one without a date.
+    exec("INSERT INTO SO (SONo, SDate, CName) VALUES ('S2', '2026-05-03', 'Ravi'),"
+         " ('S1', '2026-05-03', 'Ravi'), (NULL, '2026-05-03', 'Ravi'), ('S2', NULL, 'Ravi')");
+    exec("INSERT INTO PO (PONo, PDate, SupplierName) VALUES ('9', '2026-05-03', 'Ravi'),"
+         " ('10', '2026-05-04', 'Ravi'), ('9', NULL, 'Ravi'), (NULL, '2026-05-05', 'Ravi'),"
+         " ('11', '2026-05-03', 'Ravi')");
+    const OrderBook saleOrders(db(), OrderPolicy::sale());
+    const OrderBook purchaseOrders(db(), OrderPolicy::purchase());
+    using O = OrderBook::NumberOrder;
+
     const struct
     {
         const char *list;
-        BillSlips::ListQuery query;
+        PagedQuery query;
         int rows;
     } lists[] = {
         {"old bill numbers", BillSlips::billNumbersQuery(QStringLiteral("RETAIL")), 4},
         {"a client's billed slips", BillSlips::slipsQuery(BillSlips::Kind::Billed, "Ravi"), 3},
         {"a client's pending slips", BillSlips::slipsQuery(BillSlips::Kind::Pending, "Ravi"), 3},
+        {"sale order numbers as written", saleOrders.numbersQuery(O::Written), 3},
+        {"purchase order numbers, greatest first", purchaseOrders.numbersQuery(O::NumberDown), 4},
+        {"purchase order numbers, latest first", purchaseOrders.numbersQuery(O::DateDown), 4},
     };
     for (const auto &l : lists) {
         SCOPED_TRACE(l.list);
-        ASSERT_TRUE(l.query.readOn.has_value());
         const QStringList queried = WholeOrderRows::asQueried(db(), l.query.sql, l.query.values);
         EXPECT_EQ(queried.size(), l.rows) << queried.join('\n').toStdString();
-        EXPECT_EQ(WholeOrderRows::asReadOn(db(), l.query.sql, l.query.values, *l.query.readOn),
-                  queried);
+        if (l.query.readOn) {
+            EXPECT_EQ(WholeOrderRows::asReadOn(db(), l.query.sql, l.query.values, *l.query.readOn),
+                      queried);
+        }
+        EXPECT_EQ(WholeOrderRows::asOpenEnded(db(), l.query.sql, l.query.values), queried);
         EXPECT_EQ(WholeOrderRows::asListed(db(), l.query.sql, l.query.values), queried);
     }
+    // The numbers as the boxes list them, in their order.
+    const auto numbers = [&](const PagedQuery &query) {
+        QStringList listed;
+        for (const QString &row : WholeOrderRows::asQueried(db(), query.sql, query.values))
+            listed << row.section(QLatin1Char('|'), 0, 0);
+        return listed;
+    };
+    EXPECT_EQ(numbers(saleOrders.numbersQuery(O::Written)), QStringList({"S2", "S1", "S2"}));
+    EXPECT_EQ(numbers(purchaseOrders.numbersQuery(O::NumberDown)),
+              QStringList({"9", "9", "11", "10"}));
+    EXPECT_EQ(numbers(purchaseOrders.numbersQuery(O::DateDown)),
+              QStringList({"10", "11", "9", "9"}));
 }

@@ -68,4 +68,18 @@ inline QStringList asReadOn(Database &db, const QString &sql, const QVariantList
     return shown(list);
 }
 
+// As an open-ended list of one row a page shows them, each page read by
+// position.
+inline QStringList asOpenEnded(Database &db, const QString &sql, const QVariantList &values)
+{
+    PagedListModel list(db);
+    list.setPageSize(1);
+    list.setOpenEnded(true);
+    if (!list.setQuery(sql, values))
+        return {QStringLiteral("failed: ") + list.error()};
+    while (list.canFetchMore({}))
+        list.fetchMore({});
+    return shown(list);
+}
+
 } // namespace WholeOrderRows

@@ -100,6 +100,25 @@ TEST_F(FrmSalesOrderTest, OpeningListsTheOrdersAndShowsNone)
     EXPECT_EQ(window.palette().color(QPalette::Window), windowBackColour());
 }
 
+TEST_F(FrmSalesOrderTest, YearsOfOrdersAreListedAPageAtATime)
+{
+    exec("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 399)"
+         " INSERT INTO SO (SONo, SDate, CName, Location)"
+         " SELECT 'SO' || i, '2026-11-30', 'SITA STORES', 'SHOP' FROM n");
+    FrmSalesOrder &window = open();
+    auto *box = child<QComboBox>(&window, "CmbPurchaseOrder");
+    EXPECT_EQ(box->itemText(0), "SO1");
+    EXPECT_LT(box->count(), 301); // the first page, not every order
+    type(&window, "CmbPurchaseOrder", "SO399"); // typed past the page read
+    EXPECT_EQ(text(&window, "CmbSupplier"), "SITA STORES");
+    EXPECT_EQ(child<QDateEdit>(&window, "DTPDate")->date(), QDate(2026, 11, 30));
+    // "&New Order" lists the orders afresh, a page again.
+    click(&window, "CmdNewPurchaseOrder");
+    EXPECT_EQ(box->itemText(0), "SO1");
+    EXPECT_LT(box->count(), 301);
+    EXPECT_TRUE(m_messages.shown().isEmpty());
+}
+
 TEST_F(FrmSalesOrderTest, AutoNumberingLocksTheOrderListUntilTheWindowOpensAgain)
 {
     autoNumbering();
