@@ -1,7 +1,8 @@
 // The enquiries on a month's and on five years' trade: for each mode of the
 // purchase and sale enquiries (the sale enquiry's four layouts) and for the
 // side bar's sale and purchase lists, the first page (aim 100 ms; the side
-// bar's with the read of where its walk starts and ends) and, apart,
+// bar's with the read of where its walk starts and ends, and over a day
+// without bills too) and, apart,
 // the count with its totals over the fixed day's month and over its
 // financial year (for the sale and purchase details of the year, and the
 // item details and summary, the last page too, as a jump to the end reads
@@ -33,8 +34,10 @@
 // pick list, parties / patients: an enquiry's pick list for an empty text
 //         as the window reads it (one open-ended list, a page a step), the
 //         "Doctor" list over the accounts grown to 20,000 and the "Patient"
-//         list over every bill (and its "Mobile No" and "Address" lists),
-//         scrolled from the first value to the last;
+//         list over every bill (and its "Mobile No", "Address" and "Payment
+//         Due" lists, the purchases' "Invoice No" and "BatchNo" and the
+//         item enquiry's "Batch No"), scrolled from the first value to the
+//         last;
 //         the slowest page, with the first page and the values listed in the
 //         note. Aim: every page under 16 ms.
 // Each is the median of the rounds (the first round, on a fresh
@@ -253,10 +256,17 @@ std::vector<Step> measurePickLists(Database &db)
     growParties(db, 20000);
     const EnquiryLayout retail = EnquiryPolicy::sale().layout(EnquiryMode::Summary,
                                                               QStringLiteral("RETAIL"));
+    const EnquiryLayout purchases =
+        EnquiryPolicy::purchase().layout(EnquiryMode::Details, QStringLiteral("RETAIL"));
+    const EnquiryLayout batches = EnquiryPolicy::item().layout(0, QStringLiteral("RETAIL"));
     return {scrollPickList(db, "pick list, parties", retail.filters.at(0)),
             scrollPickList(db, "pick list, patients", retail.filters.at(1)),
             scrollPickList(db, "pick list, mobile numbers", retail.filters.at(3)),
-            scrollPickList(db, "pick list, addresses", retail.filters.at(4))};
+            scrollPickList(db, "pick list, addresses", retail.filters.at(4)),
+            scrollPickList(db, "pick list, payment due", retail.filters.at(5)),
+            scrollPickList(db, "pick list, invoice numbers", purchases.filters.at(1)),
+            scrollPickList(db, "pick list, purchased batches", purchases.filters.at(3)),
+            scrollPickList(db, "pick list, batches in stock", batches.filters.at(3))};
 }
 
 // --- The purchase, sale and item enquiries -----------------------------------
@@ -319,6 +329,9 @@ std::vector<Step> measureEnquiries(Database &db)
         {"month", monthStart, monthStart.addMonths(1).addDays(-1), 1000},
         {"year", QDate(yearFrom, 4, 1), QDate(yearFrom + 1, 3, 31), 3000},
         {"all", {}, {}, 1000},
+        // The day after the books' last: the side bar opens on today, which
+        // holds no bill until the first is written.
+        {"a day without bills", monthStart.addMonths(1), monthStart.addMonths(1), 1000},
     };
     std::vector<Step> steps;
     for (const Layout &layout : kLayouts) {
@@ -327,6 +340,9 @@ std::vector<Step> measureEnquiries(Database &db)
         for (const auto &period : periods) {
             const bool dated = period.from.isValid();
             if (dated != layout.dated)
+                continue;
+            if (period.from == monthStart.addMonths(1)
+                && !QByteArray(layout.name).startsWith("side bar"))
                 continue;
             const EnquiryCriteria criteria{dated, period.from, period.to, QList<FilterSlot>(6), {}};
             // As the window builds it: a list that walks its order's index

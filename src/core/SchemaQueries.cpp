@@ -111,6 +111,9 @@ QStringList indexStatements()
         // The bills' mobile numbers, which the enquiries' pick list seeks a
         // number at a time (a patient's number stands on each of his bills).
         {"ixSalesMobile", "Sales", "MobileNo"},
+        // The amounts the bills leave due, sought a value at a time by the
+        // enquiries' pick list (most bills are due nothing).
+        {"ixSalesDue", "Sales", "PnF"},
         {"ixIssueSlips", "IssueSlips", "IssueSlipNo"},
         // The C-form bills; the forms covering a bill.
         {"ixSalesCForm", "Sales", "CForm"},
@@ -137,12 +140,20 @@ QStringList indexStatements()
         // The side bar's purchases in their order (by id, date and supplier),
         // walked with the period tested from the index itself.
         {"ixPurchaseOrder", "Purchase", "PID, PDate, SName"},
-        // Each month's lowest and highest purchase id (as the bills').
-        {"ixPurchaseMonthId", "Purchase", "substr(PDate, 1, 7), PID"},
         {"ixPurchaseItemsPurchase", "PurchaseItems", "PID, ItemCode, Category, BatchNo"},
         {"ixPurchaseItemsBatch", "PurchaseItems", "ItemCode, BatchNo"},
         // Batch stock.
         {"ixLocationItemBatch", "LocationItem", "ItemCode, BatchNo"},
+        // Each month's lowest and highest purchase id (as the bills').
+        {"ixPurchaseMonthId", "Purchase", "substr(PDate, 1, 7), PID"},
+        // The batch numbers in stock and the suppliers' invoice numbers, in
+        // order: the enquiries' pick lists read a page of them from the
+        // index, not every row sorted. (The batches bought have none: an
+        // index of the purchase lines by batch alone turns the planner, with
+        // no statistics, to an automatic index of the items where the
+        // purchase lines join them.)
+        {"ixLocationItemBatchNo", "LocationItem", "BatchNo"},
+        {"ixPurchaseInvoice", "Purchase", "InvNo"},
         // Items by code (and category), by description and by category.
         {"ixItemInfoCode", "ItemInfo", "ItemCode, Category"},
         {"ixItemInfoDescription", "ItemInfo", "Description"},

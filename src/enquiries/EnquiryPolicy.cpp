@@ -26,9 +26,10 @@ EnquiryFilter own(const QString &caption, const QString &column, const QString &
 
 // A document's own column whose values repeat over many of its rows, led
 // by an index of them (EnquiryFilter::seeksEachValue).
-EnquiryFilter repeated(const QString &caption, const QString &column, const QString &table)
+EnquiryFilter repeated(const QString &caption, const QString &column, const QString &table,
+                       bool numeric = false)
 {
-    EnquiryFilter filter = own(caption, column, table);
+    EnquiryFilter filter = own(caption, column, table, numeric);
     filter.seeksEachValue = true;
     return filter;
 }
@@ -209,7 +210,7 @@ EnquiryLayout saleLayout(int option, const QString &businessMode)
                                                     {"Paid", 900, "S.Payment"},
                                                     {"Due", 900, "S.PnF"}});
             layout.filters << mobile << address
-                           << own(QStringLiteral("Payment Due"), QStringLiteral("S.PnF"), sales, true);
+                           << repeated(QStringLiteral("Payment Due"), QStringLiteral("S.PnF"), sales, true);
             layout.totalColumns = {14, 9, 10, 11, 12, 13};
         } else {
             addColumns(layout, bill + QList<Column>{{"Address", 1500, "S.BillTo"},
@@ -429,7 +430,7 @@ EnquiryLayout sideBarSaleLayout(int option, const QString &businessMode)
                 << Column{"Due", width(900, 1000), "S.PnF"};
         layout.filters << repeated(QStringLiteral("Mobile No"), QStringLiteral("S.MobileNo"), sales)
                        << repeated(QStringLiteral("Address"), QStringLiteral("S.BillTo"), sales)
-                       << own(QStringLiteral("Payment Due"), QStringLiteral("S.PnF"), sales, true);
+                       << repeated(QStringLiteral("Payment Due"), QStringLiteral("S.PnF"), sales, true);
         layout.totalColumns = {12, 7, 8, 9, 10, 11};
     } else {
         columns << Column{"Bill Amount", 1000, "S.BillAmount"}

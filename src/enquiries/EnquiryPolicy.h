@@ -28,9 +28,9 @@ struct EnquiryFilter
     bool numeric = false;   // chosen values are numbers and compare as numbers
     bool disabled = false;  // shown, but neither ticked nor tested in this layout
     // The values repeat over many rows and an index of the table leads with
-    // the expression (a text): the pick list seeks each next value in it
-    // rather than walk every row of the values it shows (years of counter
-    // sales share the empty patient name).
+    // the expression: the pick list seeks each next value in it rather than
+    // walk every row of the values it shows (years of counter sales share
+    // the empty patient name, and most bills are due nothing).
     bool seeksEachValue = false;
 
     bool operator==(const EnquiryFilter &) const = default;

@@ -71,7 +71,7 @@ QString PickList::seeking(const EnquiryFilter &filter, const QString &typed, boo
     const QString &expression = filter.pickExpression;
     const qsizetype before = values->size();
     const QString condition =
-        numberedMarks(beginningWith(expression, false, typed, values), before);
+        numberedMarks(beginningWith(expression, filter.numeric, typed, values), before);
     const QString least = QStringLiteral("(SELECT min(") + expression + QStringLiteral(") FROM ")
         + filter.pickTable + QStringLiteral(" WHERE ") + condition;
     const QString first = readingOn
@@ -91,14 +91,14 @@ QString PickList::seeking(const EnquiryFilter &filter, const QString &typed, boo
 
 QString PickList::sql(const EnquiryFilter &filter, const QString &typed, QVariantList *values)
 {
-    if (filter.seeksEachValue && !filter.numeric)
+    if (filter.seeksEachValue)
         return seeking(filter, typed, false, values);
     return select(filter, typed, QString(), values);
 }
 
 KeysetOrder PickList::readOn(const EnquiryFilter &filter, const QString &typed)
 {
-    if (filter.seeksEachValue && !filter.numeric) {
+    if (filter.seeksEachValue) {
         QVariantList values;
         return {seeking(filter, typed, true, &values), {1}};
     }

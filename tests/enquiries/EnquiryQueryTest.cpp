@@ -268,8 +268,8 @@ TEST_F(EnquiryQueryTest, PickListOffersValuesBeginningWithTheText)
 }
 
 // A pick list of names that years of bills share (the patients, their
-// mobile numbers, the bill-to addresses) seeks each name in the column's
-// index rather than walk
+// mobile numbers, the bill-to addresses, the amounts left due) seeks each
+// name in the column's index rather than walk
 // every bill: the plan scans no bills, and the names are those the bills
 // group into, in their order, each once in the spelling the group shows,
 // the empty name and a name in two cases among them, whole or a page at a
@@ -298,6 +298,8 @@ TEST_F(EnquiryQueryTest, PickListOfSharedNamesSeeksEachName)
         {"no patient", retail.filters.at(1), "x", {}},
         {"mobile numbers", retail.filters.at(3), "9845", {"98450", "98451", "98452", "98453"}},
         {"a mobile number", sideBar.filters.at(3), "98453", {"98453"}},
+        {"amounts due", sideBar.filters.at(5), "", {"0", "150", "300", "420"}},
+        {"amounts due from 1", retail.filters.at(5), "1", {"150"}},
         {"every address", retail.filters.at(4), "", {"Fort", "Hill Rd", "MG Road", "park st"}},
         {"addresses from p", sideBar.filters.at(4), "P", {"park st"}},
     };
@@ -318,6 +320,34 @@ TEST_F(EnquiryQueryTest, PickListOfSharedNamesSeeksEachName)
                                    " GROUP BY Patient ORDER BY Patient"))
         grouped << row;
     EXPECT_EQ(offered(retail.filters.at(1), ""), grouped);
+}
+
+// The pick lists of the purchases' invoice numbers and of the batches in
+// stock read their values in order from an index of them, so a page is read
+// without every row sorted first.
+TEST_F(EnquiryQueryTest, PickListsOfInvoicesAndBatchesReadAnIndexInOrder)
+{
+    addStock();
+    const EnquiryLayout lines = purchases(EnquiryMode::Details);
+    const struct
+    {
+        EnquiryFilter filter;
+        const char *index;
+        QStringList values;
+    } cases[] = {
+        {lines.filters.at(1), "ixPurchaseInvoice", {"INV-1", "INV-2", "INV-3", "INV-4"}},
+        {EnquiryPolicy::item().layout(0, QStringLiteral("RETAIL")).filters.at(3),
+         "ixLocationItemBatchNo", {"B1", "B2", "B3"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.index);
+        QVariantList values;
+        const QString sql = PickList::sql(c.filter, "", &values);
+        const QString plan = rows("EXPLAIN QUERY PLAN " + sql, values).join('\n');
+        EXPECT_TRUE(plan.contains(c.index) && !plan.contains("TEMP B-TREE")) << plan.toStdString();
+        EXPECT_EQ(offered(c.filter, ""), c.values);
+        EXPECT_EQ(offeredByPages(c.filter, "", 2), c.values);
+    }
 }
 
 // A ranged summary searches the date index.
