@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/Dates.h"
 #include "core/Schema.h"
+#include "core/TextPrefix.h"
 
 namespace {
 
@@ -33,13 +34,27 @@ Loaded<QList<CFormReceipts::Bill>> billsFrom(const Loaded<Rows> &rows)
 
 } // namespace
 
-Loaded<QStringList> CFormReceipts::customers()
+PagedQuery CFormReceipts::customersQuery(const QString &typed)
 {
     // Kept as the bills and slips are written (Schema::kept): the join of
-    // years of bills to their slips is never read at the window's open.
-    return m_db.readColumn(QStringLiteral("The C-form customers could not be read."),
-                           QStringLiteral("SELECT CName FROM CFormCustomers WHERE Bills > 0"
-                                          " ORDER BY CName"));
+    // years of bills to their slips is never read at the window's open. The
+    // names are the table's key, compared without regard to case as the key
+    // is, so a prefix is a range of it and a page reads on after its last
+    // name.
+    const TextPrefix prefix = TextPrefix::of(typed);
+    const QString select = QStringLiteral(
+        "SELECT CName FROM CFormCustomers WHERE Bills > 0 AND CName >= ? AND CName < ?");
+    const QString order = QStringLiteral(" ORDER BY CName");
+    return {select + order,
+            {prefix.from, prefix.below},
+            KeysetOrder{select + QStringLiteral(" AND CName > ?") + order, {0}}};
+}
+
+Loaded<QStringList> CFormReceipts::customers()
+{
+    const PagedQuery query = customersQuery(QString());
+    return m_db.readColumn(QStringLiteral("The C-form customers could not be read."), query.sql,
+                           query.values);
 }
 
 Loaded<QList<CFormReceipts::Bill>> CFormReceipts::pending(const QString &customer)

@@ -2,6 +2,7 @@
 
 #include "core/ActionResult.h"
 #include "core/Loaded.h"
+#include "core/PagedQuery.h"
 
 #include <QDate>
 #include <QList>
@@ -28,8 +29,11 @@ public:
 
     explicit CFormReceipts(Database &db) : m_db(db) {}
 
-    // The issue-slip names with at least one C-form bill.
+    // The issue-slip names with at least one C-form bill, in name order.
     Loaded<QStringList> customers();
+    // Those of them that begin with `typed` (without regard to case), as the
+    // window's customer box lists them a page at a time.
+    static PagedQuery customersQuery(const QString &typed);
     // The customer's C-form bills that no form covers yet, found among the
     // kept slips with such a bill (UncoveredCFormSlips), by date and slip.
     Loaded<QList<Bill>> pending(const QString &customer);

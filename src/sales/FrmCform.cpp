@@ -4,6 +4,8 @@
 #include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/Controls.h"
 #include "core/widgets/InputFilter.h"
+#include "core/widgets/PagedCombo.h"
+#include "core/widgets/PrefixCompletion.h"
 #include "core/widgets/WindowHelpers.h"
 
 #include <QComboBox>
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -31,8 +34,15 @@ FrmCform::FrmCform(AppState &state, QWidget *parent)
 
     auto *frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("Frame1"));
-    m_customer = new QComboBox;
-    m_customer->setObjectName(QStringLiteral("CmbCustomer"));
+    // Years of C-form customers: the box lists them a page at a time and
+    // completes a name from its typed beginning.
+    m_customer = Controls::typedCombo("CmbCustomer");
+    m_completion = new PrefixCompletion(m_customer, PagedCombo::attach(m_customer, state.db()),
+                                        [](const QString &typed) {
+                                            const PagedQuery names =
+                                                CFormReceipts::customersQuery(typed);
+                                            return TypeAheadList::Query{names.sql, names.values};
+                                        });
     m_date = Controls::dateBox("DTPDate", QDate::currentDate());
     m_formNo = Controls::lineEdit("TxtCFormNo", 255);
     // A form number is stored as typed, apostrophe and all.
@@ -87,15 +97,20 @@ FrmCform::FrmCform(AppState &state, QWidget *parent)
     layout->addLayout(lists, 1);
     layout->addLayout(buttons);
 
+    // A name picked, or typed and completed, shows its bills and forms.
     connect(m_customer, &QComboBox::activated, this, &FrmCform::customerChosen);
+    connect(m_customer, &QComboBox::editTextChanged, this, &FrmCform::customerChosen);
     connect(m_forms, &QComboBox::activated, this, &FrmCform::formChosen);
     connect(add, &QPushButton::clicked, this, &FrmCform::addClicked);
     connect(remove, &QPushButton::clicked, this, &FrmCform::removeClicked);
 
-    const Loaded<QStringList> customers = receipts().customers();
-    if (readOrShow(customers))
-        Controls::fillCombo(m_customer, *customers);
-    m_customer->setCurrentIndex(-1);
+    {
+        // Every name from the first, the box empty; a failure is the list's.
+        const QSignalBlocker quiet(m_customer);
+        m_completion->list(QString());
+        m_customer->setCurrentIndex(-1);
+        m_customer->setEditText(QString());
+    }
     QTimer::singleShot(0, this, [this] { CenterInMainWindow(this); });
 }
 

@@ -8,6 +8,7 @@ struct AppState;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
+class PrefixCompletion;
 class QTableWidget;
 class QTreeWidget;
 
@@ -29,6 +30,7 @@ private:
 
     AppState &m_state;
     QComboBox *m_customer = nullptr;
+    PrefixCompletion *m_completion = nullptr;
     QDateEdit *m_date = nullptr;
     QLineEdit *m_formNo = nullptr;
     QTreeWidget *m_pending = nullptr;

@@ -9,7 +9,9 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QTableWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <memory>
@@ -123,6 +125,43 @@ TEST_F(CFormAndEstimateWindowsTest, TheCFormWindowRecordsListsAndTakesOffForms)
     EXPECT_EQ(gridRows(window.get(), "GridRecieved"), QStringList{"TAX|T/2|2026-12-02"});
     choose(window.get(), "CmbCustomer", "GUPTA TRADERS");
     EXPECT_EQ(pendingRows(window.get()), QStringList{"TAX|T/1|2026-12-01"});
+}
+
+// Years of C-form customers are listed a page at a time; a name past the
+// page is typed from its beginning, completed and shows its bills.
+TEST_F(CFormAndEstimateWindowsTest, TheCFormCustomersAreListedAPageAtATime)
+{
+    exec("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 399)"
+         " INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder)"
+         " SELECT i, 'PARTY ' || i, '2026-12-01', '' FROM n");
+    exec("INSERT INTO Sales (IssueSlipNo, BillType, BillNo, BillDate, CForm, FormDate, Payment)"
+         " SELECT IssueSlipNo, 'TAX', 'T/' || IssueSlipNo, IDate, '1', '', 0 FROM IssueSlips");
+    bill(7, "ZED TRADERS", "TAX", "T/7", "2026-12-02", "1", "");
+
+    auto window = std::make_unique<FrmCform>(m_state);
+    window->show();
+    settle();
+    const QStringList listed = comboItems(window.get(), "CmbCustomer");
+    EXPECT_EQ(listed.value(0), "PARTY 100");
+    EXPECT_LT(listed.size(), 301); // the first page, not every customer
+    EXPECT_EQ(text(window.get(), "CmbCustomer"), "");
+
+    auto *box = child<QComboBox>(window.get(), "CmbCustomer");
+    box->setFocus();
+    QTest::keyClicks(box->lineEdit(), "ze");
+    settle();
+    EXPECT_EQ(text(window.get(), "CmbCustomer"), "ZED TRADERS");
+    EXPECT_EQ(comboItems(window.get(), "CmbCustomer"), QStringList{"ZED TRADERS"});
+    EXPECT_EQ(pendingRows(window.get()), QStringList{"TAX|T/7|2026-12-02"});
+
+    // A deletion lists the names of what is left and completes nothing.
+    QTest::keyClick(box->lineEdit(), Qt::Key_Delete); // the completed rest
+    QTest::keyClick(box->lineEdit(), Qt::Key_Backspace);
+    settle();
+    EXPECT_EQ(text(window.get(), "CmbCustomer"), "Z");
+    EXPECT_EQ(comboItems(window.get(), "CmbCustomer"), QStringList{"ZED TRADERS"});
+    EXPECT_EQ(pendingRows(window.get()), QStringList());
+    EXPECT_TRUE(m_messages.shown().isEmpty());
 }
 
 // "OK" shows the period's bills of every type in one preview, which the next
