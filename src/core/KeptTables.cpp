@@ -594,7 +594,10 @@ bool Refills::begin(Save &save)
     }
 
     if (kept.table == QLatin1String("PostingTotals")) {
-        const Rows range = save.select(QStringLiteral("SELECT min(rowid), max(rowid) FROM AccountLedger"));
+        // Each end read apart: SQLite reads a lone min() or max() of the
+        // rowid from the table's ends, but both in one query from every row.
+        const Rows range = save.select(QStringLiteral("SELECT (SELECT min(rowid) FROM AccountLedger),"
+                                                      " (SELECT max(rowid) FROM AccountLedger)"));
         if (!range.ok()
             || !save.exec(QStringLiteral("DROP TABLE IF EXISTS temp.KeptPartial"))
             || !save.exec(QStringLiteral(
