@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -146,30 +147,45 @@ void addDays(Cover &cover, const QDate &first, const QDate &after, const Costs &
                   first.daysTo(after) * costs.lineDay, takenAway);
 }
 
-// The runs [first, after) of a period split on the years of the books: each
-// whole year, or run of them, handed to `years`, each part of a year to
-// `part` with the bounds of its year.
-template<typename Years, typename Part>
-void byYears(const QDate &first, const QDate &after, Years years, Part part)
+// The runs [first, after) of a period split on stretches (the years of the
+// books, or months): `stretchOf` gives the stretch a day lies in, as its
+// first day and the first day of the next. Each whole stretch, or run of
+// them, is handed to `whole`, each part of a stretch to `part` with the
+// bounds of its stretch.
+template<typename StretchOf, typename Whole, typename Part>
+void byStretches(const QDate &first, const QDate &after, StretchOf stretchOf, Whole whole,
+                 Part part)
 {
     QDate run;
     for (QDate from = first; from < after;) {
-        const QDate year = bookYearOf(from);
-        const QDate next = year.addYears(1);
+        const auto [start, next] = stretchOf(from);
         const QDate to = std::min(next, after);
-        if (from == year && to == next) {
+        if (from == start && to == next) {
             if (!run.isValid())
-                run = year;
+                run = start;
         } else {
             if (run.isValid())
-                years(run, from);
+                whole(run, from);
             run = QDate();
-            part(from, to, year, next);
+            part(from, to, start, next);
         }
         from = to;
     }
     if (run.isValid())
-        years(run, after);
+        whole(run, after);
+}
+
+// The years of the books split on, as byStretches takes them.
+template<typename Years, typename Part>
+void byYears(const QDate &first, const QDate &after, Years years, Part part)
+{
+    byStretches(
+        first, after,
+        [](const QDate &day) {
+            const QDate year = bookYearOf(day);
+            return std::pair{year, year.addYears(1)};
+        },
+        years, part);
 }
 
 // Whole months [first, after) of sales: whole years of the books from the
@@ -210,18 +226,14 @@ Cover saleDays(const QDate &first, const QDate &after)
 {
     const Costs &costs = kSaleCosts;
     Cover cover;
-    QDate run;
-    for (QDate from = first; from < after;) {
-        const QDate month(from.year(), from.month(), 1);
-        const QDate next = month.addMonths(1);
-        const QDate to = std::min(next, after);
-        if (from == month && to == next) {
-            if (!run.isValid())
-                run = month;
-        } else {
-            if (run.isValid())
-                cover.add(saleMonths(run, from), false);
-            run = QDate();
+    byStretches(
+        first, after,
+        [](const QDate &day) {
+            const QDate month(day.year(), day.month(), 1);
+            return std::pair{month, month.addMonths(1)};
+        },
+        [&](const QDate &from, const QDate &to) { cover.add(saleMonths(from, to), false); },
+        [&](const QDate &from, const QDate &to, const QDate &month, const QDate &next) {
             const qint64 inside = from.daysTo(to);
             if (costs.month + (month.daysTo(next) - inside) * costs.lineDay
                 < inside * costs.lineDay) {
@@ -231,11 +243,7 @@ Cover saleDays(const QDate &first, const QDate &after)
             } else {
                 addDays(cover, from, to, costs);
             }
-        }
-        from = to;
-    }
-    if (run.isValid())
-        cover.add(saleMonths(run, after), false);
+        });
     return cover;
 }
 

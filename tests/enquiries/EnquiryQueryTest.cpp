@@ -226,6 +226,15 @@ TEST_F(EnquiryQueryTest, ModeChangeCarriesOnlySlotsOfTheSameColumn)
               FilterSlot{});
 }
 
+// A pick list's case: the filter, the text typed and the values offered.
+struct PickCase
+{
+    const char *what;
+    EnquiryFilter filter;
+    QString typed;
+    QStringList values;
+};
+
 // The pick list offers the distinct values that begin with the typed text,
 // taken literally, and every account for the party; however many there are.
 // Read a page at a time, on from the last value read, it offers the same
@@ -236,13 +245,7 @@ TEST_F(EnquiryQueryTest, PickListOffersValuesBeginningWithTheText)
     addBills();
     exec("INSERT INTO Sales (IssueSlipNo, BillNo, Patient) VALUES (44, '14', 'devi')");
     const EnquiryLayout retail = sales(EnquiryMode::Summary);
-    const struct
-    {
-        const char *what;
-        EnquiryFilter filter;
-        QString typed;
-        QStringList values;
-    } cases[] = {
+    const PickCase cases[] = {
         {"an apostrophe", retail.filters.at(1), "D'S", {"D'SOUZA"}},
         {"any case", retail.filters.at(1), " d", {"D'SOUZA", "DAVID", "DEVI"}},
         {"% taken literally", retail.filters.at(1), "%", {}},
@@ -286,13 +289,7 @@ TEST_F(EnquiryQueryTest, PickListOfSharedNamesSeeksEachName)
     const EnquiryLayout retail = sales(EnquiryMode::Summary);
     const EnquiryLayout sideBar =
         EnquiryPolicy::sideBarSales().layout(EnquiryMode::Summary, QStringLiteral("RETAIL"));
-    const struct
-    {
-        const char *what;
-        EnquiryFilter filter;
-        QString typed;
-        QStringList values;
-    } cases[] = {
+    const PickCase cases[] = {
         {"every patient", retail.filters.at(1), "", {"", "D'SOUZA", "DAVID", "DEVI"}},
         {"patients from d", sideBar.filters.at(1), "de", {"DEVI"}},
         {"no patient", retail.filters.at(1), "x", {}},
