@@ -253,6 +253,9 @@ QStringList indexStatements()
         // past the numbers in use), its lines and the line of one item; the
         // re-order suggestions of one supplier test each item's link.
         {"ixPONumber", "PO", "PONo"},
+        // The orders by the number their text starts with: the greatest,
+        // which the order window proposes a number past, is its last entry.
+        {"ixPONumberValue", "PO", "CAST(PONo AS INTEGER)"},
         {"ixPODetailsOrder", "PODetails", "PONo, ItemCode, Category"},
         {"ixItemSupplierLink", "ItemSupplier", "itemcode, supplier"},
         // The purchase bill: an item code's purchase lines by expiry (the
