@@ -360,7 +360,10 @@ std::vector<Step> measureEnquiries(Database &db)
             const char *pageName = stepName(name);
             Step page = measure(db, pageName, 100, [&] {
                 const EnquiryQuery listed = EnquiryQuery::of(db, shape, criteria);
-                const Rows rows = db.select(listed.sql + QStringLiteral(" LIMIT 100"), listed.values);
+                // The page's size and place bound, as the list reads it: a
+                // limit written in may turn SQLite to another plan.
+                const Rows rows = db.select(listed.sql + QStringLiteral(" LIMIT ? OFFSET ?"),
+                                            QVariantList(listed.values) << 100 << 0);
                 if (!rows.ok())
                     std::fprintf(stderr, "%s: %s\n", pageName, qPrintable(rows.error()));
                 return QStringLiteral("%1 read").arg(rows.size());

@@ -146,13 +146,14 @@ QStringList indexStatements()
         {"ixLocationItemBatch", "LocationItem", "ItemCode, BatchNo"},
         // Each month's lowest and highest purchase id (as the bills').
         {"ixPurchaseMonthId", "Purchase", "substr(PDate, 1, 7), PID"},
-        // The batch numbers in stock and the suppliers' invoice numbers, in
-        // order: the enquiries' pick lists read a page of them from the
-        // index, not every row sorted. (The batches bought have none: an
-        // index of the purchase lines by batch alone turns the planner, with
-        // no statistics, to an automatic index of the items where the
-        // purchase lines join them.)
+        // The batch numbers in stock, the batch numbers bought and the
+        // suppliers' invoice numbers, in order: the enquiries' pick lists
+        // read a page of them from the index, not every row sorted. (The
+        // purchase lists name the items' index where their lines join the
+        // items: with one more index here SQLite, without statistics, would
+        // build an automatic index of every item instead.)
         {"ixLocationItemBatchNo", "LocationItem", "BatchNo"},
+        {"ixPurchaseItemsBatchNo", "PurchaseItems", "BatchNo"},
         {"ixPurchaseInvoice", "Purchase", "InvNo"},
         // Items by code (and category), by description and by category.
         {"ixItemInfoCode", "ItemInfo", "ItemCode, Category"},
@@ -252,6 +253,9 @@ QStringList indexStatements()
         // past the numbers in use), its lines and the line of one item; the
         // re-order suggestions of one supplier test each item's link.
         {"ixPONumber", "PO", "PONo"},
+        // The orders by the number their text starts with: the greatest,
+        // which the order window proposes a number past, is its last entry.
+        {"ixPONumberValue", "PO", "CAST(PONo AS INTEGER)"},
         {"ixPODetailsOrder", "PODetails", "PONo, ItemCode, Category"},
         {"ixItemSupplierLink", "ItemSupplier", "itemcode, supplier"},
         // The purchase bill: an item code's purchase lines by expiry (the

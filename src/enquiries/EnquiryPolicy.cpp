@@ -67,9 +67,14 @@ const QString kItemStockValue =
 
 // Lines join the item master by category and code, so a code held by two
 // categories lists a line once, and a line whose item is gone still lists.
+// The purchase lines' item is found by the items' own index: without
+// statistics, any further index of the lines or the items turns SQLite to
+// an automatic index of every item, built again for each list (16-45 ms on
+// five years where the side bar walks its purchases from the start).
 const QString kPurchaseLines = QStringLiteral(
     "Purchase P JOIN PurchaseItems PI ON PI.PID = P.PID"
-    " LEFT JOIN ItemInfo I ON I.ItemCode = PI.ItemCode AND I.Category = PI.Category");
+    " LEFT JOIN ItemInfo I INDEXED BY ixItemInfoCode"
+    " ON I.ItemCode = PI.ItemCode AND I.Category = PI.Category");
 const QString kSaleLines = QStringLiteral(
     "Sales S JOIN SaleItems SI ON SI.IssueSlipNo = S.IssueSlipNo"
     " LEFT JOIN ItemInfo I ON I.ItemCode = SI.ItemCode AND I.Category = SI.Category");

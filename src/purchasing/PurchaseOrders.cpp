@@ -83,9 +83,13 @@ void PurchaseOrderEntry::clearLine()
 Loaded<QString> PurchaseOrders::proposedNumber()
 {
     // Read as numbers, not as text: with orders 9 and 10 the text order
-    // would find 9 and propose 10, a number in use.
-    const Scalar greatest =
-        m_db.scalar(QStringLiteral("SELECT MAX(CAST(PONo AS INTEGER)) FROM PO"));
+    // would find 9 and propose 10, a number in use. The greatest is the last
+    // entry of the orders' index by that number (ixPONumberValue), where a
+    // MAX() would read every order; an order whose number reads as none
+    // sorts first.
+    const Scalar greatest = m_db.scalar(
+        QStringLiteral("SELECT CAST(PONo AS INTEGER) FROM PO"
+                       " ORDER BY CAST(PONo AS INTEGER) DESC LIMIT 1"));
     if (!greatest.ok())
         return Loaded<QString>::failed(QStringLiteral("The new order could not be numbered."),
                                        greatest.error());

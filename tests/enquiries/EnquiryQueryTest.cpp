@@ -319,9 +319,10 @@ TEST_F(EnquiryQueryTest, PickListOfSharedNamesSeeksEachName)
     EXPECT_EQ(offered(retail.filters.at(1), ""), grouped);
 }
 
-// The pick lists of the purchases' invoice numbers and of the batches in
-// stock read their values in order from an index of them, so a page is read
-// without every row sorted first.
+// The pick lists of the purchases' invoice numbers, of the batches bought
+// (one bought twice offered once) and of the batches in stock read their
+// values in order from an index of them, so a page is read without every
+// row sorted first.
 TEST_F(EnquiryQueryTest, PickListsOfInvoicesAndBatchesReadAnIndexInOrder)
 {
     addStock();
@@ -333,6 +334,7 @@ TEST_F(EnquiryQueryTest, PickListsOfInvoicesAndBatchesReadAnIndexInOrder)
         QStringList values;
     } cases[] = {
         {lines.filters.at(1), "ixPurchaseInvoice", {"INV-1", "INV-2", "INV-3", "INV-4"}},
+        {lines.filters.at(3), "ixPurchaseItemsBatchNo", {"B1", "B2", "B3"}},
         {EnquiryPolicy::item().layout(0, QStringLiteral("RETAIL")).filters.at(3),
          "ixLocationItemBatchNo", {"B1", "B2", "B3"}},
     };
@@ -518,7 +520,9 @@ TEST_F(EnquiryQueryTest, SideBarWalksOnlyBetweenItsMonthsLowestAndHighestNumber)
 // purchase's date from the index, so a year's purchase lines are not sorted
 // before the first page (only the lines of one purchase among themselves).
 // The rows are those the period holds, by id whatever their dates, the same
-// as the count's, which finds them by the date's index.
+// as the count's, which finds them by the date's index. The lines' items
+// are found by the items' index, never by an automatic index of every item
+// (which SQLite chose for a page read with a limit written in).
 TEST_F(EnquiryQueryTest, SideBarPurchasesWalkTheirOrderWhereOnlyThePeriodNarrowsThem)
 {
     addPurchases();
@@ -534,9 +538,16 @@ TEST_F(EnquiryQueryTest, SideBarPurchasesWalkTheirOrderWhereOnlyThePeriodNarrows
             EnquiryPolicy::sideBarPurchases().layout(mode, QStringLiteral("RETAIL"));
         SCOPED_TRACE(sideBar.exportName.toStdString() + " " + sideBar.orderBy.toStdString());
         const EnquiryQuery query = EnquiryQuery::of(sideBar, april);
-        const QString listing = rows("EXPLAIN QUERY PLAN " + query.sql, query.values).join('\n');
-        EXPECT_TRUE(listing.contains("ixPurchaseOrder") && !listing.contains("B-TREE FOR ORDER BY"))
-            << listing.toStdString();
+        for (const QString &limit : {QString(), QStringLiteral(" LIMIT ? OFFSET ?"),
+                                     QStringLiteral(" LIMIT 100")}) {
+            const QVariantList values =
+                limit.contains('?') ? QVariantList(query.values) << 100 << 0 : query.values;
+            const QString listing =
+                rows("EXPLAIN QUERY PLAN " + query.sql + limit, values).join('\n');
+            EXPECT_TRUE(listing.contains("ixPurchaseOrder") && !listing.contains("B-TREE FOR ORDER BY")
+                        && !listing.contains("AUTOMATIC"))
+                << listing.toStdString();
+        }
         EXPECT_EQ(rows(query.sql, query.values), rows(query.countSql, query.values));
         QStringList ids;
         for (const QString &row : listed(sideBar, april))

@@ -1,5 +1,6 @@
 #include "PurchaseOrderFixture.h"
 
+#include "core/StatementTrace.h"
 #include "purchasing/PurchaseOrderReport.h"
 #include "support/PrintedReports.h"
 
@@ -70,6 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberingCase{"MANUAL", {"PO-11"}, ""},
                       NumberingCase{"Auto", {}, ""}));
 
+// The greatest number is read from the end of an index of the numbers, not
+// by reading every order.
 TEST_F(PurchaseOrdersTest, TheWindowProposesTheGreatestNumberReadAsANumberPlusOne)
 {
     const struct
@@ -81,14 +84,21 @@ TEST_F(PurchaseOrdersTest, TheWindowProposesTheGreatestNumberReadAsANumberPlusOn
         {{"9", "10"}, "11"},  // not 10: the text order would find 9
         {{"PO-11"}, "1"},     // no number leads the text
         {{"7", "PO-40", " 12"}, "13"},
+        {{"0099", "100A", "98"}, "101"}, // leading zeros, letters after the number
+        {{"-4", "", "X"}, "1"},
+        {{"12.9", "3"}, "13"},
     };
     for (const auto &c : cases) {
         exec("DELETE FROM PO");
         for (const QString &number : c.stored)
             addOrder(number);
+        StatementTrace trace(db());
         const Loaded<QString> proposed = orders().proposedNumber();
         ASSERT_TRUE(proposed.ok());
         EXPECT_EQ(*proposed, QString::fromLatin1(c.proposed)) << c.stored.join(',').toStdString();
+        ASSERT_EQ(trace.statements().size(), 1);
+        const QString plan = StatementTrace::planOf(db(), trace.statements().first()).join('\n');
+        EXPECT_TRUE(plan.contains("ixPONumberValue") && !plan.contains("B-TREE")) << plan.toStdString();
     }
 }
 
