@@ -1,7 +1,7 @@
 // The books' reports on a month's and on five years' trade, side by side in
 // one run.
 //
-//   books_bench [shops folder]
+//   books_bench [shops folder] [ledgers]
 //
 // The report list: each step is what "&Show" reads in one mode: the list's
 // count and totals (one aggregate over the mode's statement) and its first
@@ -14,14 +14,17 @@
 // its first page alone as well (aim 100 ms).
 //
 // The account ledger and the cash and bank book, as the window shows them:
-// the statement's figures (from the kept totals), then the list's count and
-// first page of 200 lines with their running balance. The fixed party's
+// the statement's figures (from the kept totals), then the list's first
+// page of 200 lines with their running balance (the lines counted once it
+// shows, while the program is idle, untimed). The fixed party's
 // statement of the fixed day's financial year, the busiest party's year, the
 // busiest cash account's whole book, its last page too as Ctrl+End reaches
 // it before the totals are counted (the rows counted by one aggregate, the
 // page read from the end in the order turned round, its balance found from
 // the kept totals), and the ledger of 'Sale Accounts' over every
-// year; aim 100 ms each, within 1.5x between the shops.
+// year; aim 100 ms each, within 1.5x between the shops. Each statement of
+// these steps' last round is then replayed alone, month beside five years.
+// With "ledgers", these alone.
 //
 // Beside each figure, "raw": the statements of one round replayed through
 // the C API alone (BenchTiming::replayRaw).
@@ -48,6 +51,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -222,6 +226,27 @@ QString busiest(Database &db, const QStringList &groups, const QDate &from)
         .toString();
 }
 
+// The statements a ledger step's last round began, values written in, each
+// replayed alone through the C API (`raw`): where the step's time goes,
+// month against five years.
+struct Breakdown
+{
+    const char *name;
+    double ms;
+    QStringList statements;
+    std::vector<double> raw = {};
+};
+std::vector<Breakdown> breakdowns;
+
+void replayEach(const QString &path, std::vector<Breakdown> &steps)
+{
+    BenchTiming::RawConnection raw(path);
+    for (Breakdown &step : steps) {
+        for (const QString &sql : std::as_const(step.statements))
+            step.raw.push_back(BenchTiming::replayed(raw, {sql}, step.name));
+    }
+}
+
 // The statement as its window shows it: the figures, then the list's first
 // page of 200 lines, the balance carried over them (the count, which goes
 // on while the program is idle, is finished untimed); with `lastPage`, the
@@ -233,7 +258,7 @@ Step statement(Database &db, const char *name, double aim,
     Step step{name, aim, {}, {}, {}};
     qint64 lines = 0;
     QString closing;
-    step.timing = BenchTiming::firstAndMedian(kRounds, [&](int) {
+    step.timing = BenchTiming::firstAndMedian(kRounds, [&](int round) {
         StatementTrace trace(db);
         PagedListModel list(db);
         const double ms = BenchTiming::timed([&] {
@@ -243,16 +268,19 @@ Step statement(Database &db, const char *name, double aim,
                 std::fprintf(stderr, "%s: %s\n", name, qPrintable(summary.message()));
                 return;
             }
+            // The list as the window sets it up from the statement's run.
+            const ReportRun run =
+                statement.run(criteria, std::make_shared<AccountStatement::Summary>());
             list.setPageSize(200);
             Loaded<PagedListModel::Prepared> prepared =
-                list.prepare(AccountStatement::linesSql(criteria.span),
-                             AccountStatement::linesValues(criteria), QStringLiteral("lines"));
+                list.prepare(run.sql, run.values, QStringLiteral("lines"));
             if (!prepared.ok()) {
                 std::fprintf(stderr, "%s: %s\n", name, qPrintable(prepared.message()));
                 return;
             }
-            prepared->running = statement.runningBalance(criteria.account);
-            prepared->keyset = AccountStatement::linesAfter(criteria.span);
+            prepared->running = run.running;
+            prepared->keyset = run.keyset;
+            prepared->countedWhenIdle = run.countedWhenIdle;
             list.show(std::move(*prepared));
             closing = list.value(0, 6).toString();
             if (lastPage) {
@@ -271,6 +299,8 @@ Step statement(Database &db, const char *name, double aim,
         lines = list.dataRowCount();
         BenchTiming::addStatements(step, trace);
         step.replay = timed;
+        if (round == kRounds - 1)
+            breakdowns.push_back({name, ms, timed});
         return ms;
     });
     step.note = QStringLiteral("%1: %2 lines%3")
@@ -346,15 +376,40 @@ std::vector<Step> measureLedgers(Database &db)
     return steps;
 }
 
+// The statements of each ledger step's last round, each replayed alone, the
+// month's beside the five years' (the same statements in the same order on
+// both, but for a count begun only where the lines are many).
+void printBreakdowns(const std::vector<Breakdown> &month, const std::vector<Breakdown> &fiveYears)
+{
+    std::printf("\nEach statement of the ledgers' last round replayed alone (ms), month / five"
+                " years:\n");
+    for (size_t i = 0; i < month.size() && i < fiveYears.size(); ++i) {
+        const Breakdown &m = month[i];
+        const Breakdown &f = fiveYears[i];
+        std::printf("\n[%s] program %.2f / %.2f\n", m.name, m.ms, f.ms);
+        const qsizetype count = std::max(m.statements.size(), f.statements.size());
+        for (qsizetype s = 0; s < count; ++s) {
+            BenchTiming::printFigure(s < m.statements.size() ? m.raw.at(size_t(s)) : -1, 8);
+            BenchTiming::printFigure(s < f.statements.size() ? f.raw.at(size_t(s)) : -1, 8);
+            const QString sql = (s < f.statements.size() ? f.statements : m.statements).at(s);
+            std::printf("  %s\n", qPrintable(sql.simplified().left(110)));
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QStringList arguments = app.arguments().mid(1);
+    // "ledgers": the account ledger and the book alone.
+    const bool ledgersAlone = arguments.removeAll(QStringLiteral("ledgers")) > 0;
     const QString shops =
-        argc > 1 ? QString::fromLocal8Bit(argv[1]) : GeneratedShop::defaultFolder();
+        !arguments.isEmpty() ? arguments.first() : GeneratedShop::defaultFolder();
     QTemporaryDir copies;
     std::vector<Step> steps[2];
+    std::vector<Breakdown> ledgerStatements[2];
     std::unique_ptr<AppState> fiveYears;
     const GeneratedShop::Span spans[] = {GeneratedShop::Span::Month,
                                          GeneratedShop::Span::FiveYears};
@@ -364,14 +419,19 @@ int main(int argc, char *argv[])
             return 1;
         std::printf("%s shop (%s)\n", qPrintable(GeneratedShop::spanName(spans[s])),
                     qPrintable(state->BusinessMode));
-        steps[s] = measureModes(*state);
+        if (!ledgersAlone)
+            steps[s] = measureModes(*state);
         for (Step &step : measureLedgers(state->db()))
             steps[s].push_back(std::move(step));
+        ledgerStatements[s] = std::move(breakdowns);
+        breakdowns.clear();
         BenchTiming::replayRaw(state->db().path(), steps[s]);
+        replayEach(state->db().path(), ledgerStatements[s]);
         if (s == 1)
             fiveYears = std::move(state);
     }
     BenchTiming::printSideBySide(steps[0], steps[1], 26);
+    printBreakdowns(ledgerStatements[0], ledgerStatements[1]);
     BenchTiming::printPlans(fiveYears->db(), steps[1]);
     return 0;
 }

@@ -145,8 +145,10 @@ Loaded<AccountStatement::Summary> AccountStatement::summarize(const Criteria &cr
         where = QStringLiteral(" AND ") + Dates::DayRange::where(QStringLiteral("BillDate"));
         values << days.values();
     } else {
+        // The account's one row of totals over every posting, however many
+        // months it has.
         const Rows kept = m_db.select(
-            QStringLiteral("SELECT total(Debit), total(Credit) FROM PostingTotals WHERE AccName = ?"),
+            QStringLiteral("SELECT total(Debit), total(Credit) FROM AccountTotals WHERE AccName = ?"),
             {account});
         if (!kept.ok() || kept.isEmpty())
             return failed();
@@ -226,6 +228,11 @@ ReportRun AccountStatement::run(const Criteria &criteria, std::shared_ptr<Summar
     run.values = linesValues(criteria);
     run.running = runningBalance(criteria.account);
     run.keyset = linesAfter(criteria.span);
+    // A cash book holds years of lines: counting a first stretch of them
+    // before the first page shows would make the page wait longer the more
+    // history the account has. The figures come from the summary; the lines
+    // are counted while the program is idle, the list growing as they are.
+    run.countedWhenIdle = true;
     return run;
 }
 

@@ -24,14 +24,15 @@
 // Balances are signed, a debit balance above 0. The lines and their counter
 // accounts are one query in date order on ixAccountLedgerAccount (the
 // counter the other side of the same document, on ixAccountLedgerDocument),
-// read a page at a time as the list shows them: nothing is written before
-// the first page shows, however long the account's history. The balance is
-// carried down the lines, rounded half to even to the paisa after each
-// (RunningBalance); a page read out of order starts from the balance before
-// its first line, from the kept totals of the months before
+// read a page at a time as the list shows them: nothing is written or
+// counted before the first page shows, however long the account's history
+// (the list counts the lines once it shows, while the program is idle). The
+// balance is carried down the lines, rounded half to even to the paisa after
+// each (RunningBalance); a page read out of order starts from the balance
+// before its first line, from the kept totals of the months before
 // (PostingTotals) and the postings of its own month. The opening, totals and
-// closing come from the kept totals and the postings of the months at
-// either end of the period, not from every line.
+// closing come from the kept totals and the postings of the months at either
+// end of the period, not from every line.
 class AccountStatement
 {
 public:
