@@ -3,16 +3,21 @@
 //
 //   windows_bench [shops folder] [name ...]
 //
-// Each window is opened through the registry into a document area of
-// 1366 x 768 (an offscreen screen), and the clock stops once the events its
-// opening posted are handled and any work it started as it opened (a report
-// run on opening) has ended: what the user waits for before typing. The
-// window is then closed. Boxes are counted and questions answered No (Yes
-// to closing a window anyway).
-// The first opening, on cold pages, is printed apart from the median of the
-// rest; beside the median, the statements of the last opening run again
-// through the C API alone ("raw", the database's share of the opening). With names given, only those windows are opened. It prints and never
-// judges (aim: each window under 100 ms on five years).
+// Both shops are open at once, and each window is opened on one, then on the
+// other, the shop that goes first changing every round (and the first
+// round's from one window to the next), so neither shop's figures gain from
+// what the process has opened before them. Each window is opened through the
+// registry into a document area of 1366 x 768 (an offscreen screen), and the
+// clock stops once the events its opening posted are handled and any work it
+// started as it opened (a report run on opening) has ended: what the user
+// waits for before typing. The window is then closed. Boxes are counted and
+// questions answered No (Yes to closing a window anyway).
+// The first opening on each shop, on cold pages, is printed apart from the
+// median of the rest; beside the median, the statements of the last opening
+// run again through the C API alone ("raw", the database's share of the
+// opening). With names given, only those windows are opened. It prints and
+// never judges (aim: each window under 100 ms on five years, within 1.5x of
+// the month).
 
 #include "BenchTiming.h"
 #include "GeneratedShop.h"
@@ -40,7 +45,7 @@
 
 namespace {
 
-constexpr int kRounds = 5;
+constexpr int kRounds = 7;
 
 // Every box is counted and every question answered No, so no window waits.
 class QuietMessages : public MessageSink
@@ -92,63 +97,106 @@ struct Opened
     double raw = -1;
 };
 
-// Opens and closes `name` kRounds times.
-Opened openAndClose(QMdiArea &area, const QString &name, QuietMessages &messages)
+struct Opening
 {
-    Opened opened;
-    opened.timing = BenchTiming::firstAndMedian(kRounds, [&](int) {
-        const QWidgetList before = QApplication::topLevelWidgets();
-        QPointer<QWidget> window;
-        double ms = 0;
-        {
-            StatementTrace trace(appState().db());
-            ms = BenchTiming::timed([&] {
-                window = WindowRegistry::instance().open(name);
-                QDeadlineTimer deadline(60000);
-                do
-                    settle();
-                while (working(window) && !deadline.hasExpired());
-            });
-            opened.replay = trace.expanded();
-        }
-        const QString said = messages.take();
-        if (opened.note.isEmpty())
-            opened.note = said;
-        messages.closing = true;
-        if (window) {
-            if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
-                sub->close();
-            else
-                window->close();
-        }
-        for (QWidget *shown : QApplication::topLevelWidgets()) {
-            if (!before.contains(shown) && shown->isVisible())
-                shown->close();
-        }
-        area.closeAllSubWindows();
-        settle();
-        messages.take();
-        messages.closing = false;
-        return ms;
-    });
-    return opened;
+    double ms = 0;
+    QString said;
+    QStringList replay;
+};
+
+// Opens `name` once on the shop in use, waits for it to be ready, and closes
+// it with whatever it opened.
+Opening openAndClose(QMdiArea &area, const QString &name, QuietMessages &messages)
+{
+    Opening opening;
+    const QWidgetList before = QApplication::topLevelWidgets();
+    QPointer<QWidget> window;
+    {
+        StatementTrace trace(appState().db());
+        opening.ms = BenchTiming::timed([&] {
+            window = WindowRegistry::instance().open(name);
+            QDeadlineTimer deadline(60000);
+            do
+                settle();
+            while (working(window) && !deadline.hasExpired());
+        });
+        opening.replay = trace.expanded();
+    }
+    opening.said = messages.take();
+    messages.closing = true;
+    if (window) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+            sub->close();
+        else
+            window->close();
+    }
+    for (QWidget *shown : QApplication::topLevelWidgets()) {
+        if (!before.contains(shown) && shown->isVisible())
+            shown->close();
+    }
+    area.closeAllSubWindows();
+    settle();
+    messages.take();
+    messages.closing = false;
+    return opening;
 }
 
-std::map<QString, Opened> openAll(BenchTiming::Timing *, GeneratedShop::Span span,
-                                  const QString &shops, const QStringList &only,
-                                  QuietMessages &messages)
+// A shop open for the whole run, its state put in place of the program's
+// while its windows open.
+struct Shop
 {
+    std::unique_ptr<AppState> state;
     std::map<QString, Opened> figures;
-    QTemporaryDir folders;
-    std::unique_ptr<AppState> copy = GeneratedShop::openSpanCopy(span, folders.path(), shops);
-    if (!copy)
-        return figures;
-    AppState &state = appState();
-    state = std::move(*copy);
-    state.LoggedIn = true;
-    state.CurrentUser = QStringLiteral("admin");
-    state.UserType = QStringLiteral("1");
+};
 
+class Shops
+{
+public:
+    bool open(const QString &folders, const QString &shops)
+    {
+        for (const auto span : {GeneratedShop::Span::Month, GeneratedShop::Span::FiveYears}) {
+            std::unique_ptr<AppState> state = GeneratedShop::openSpanCopy(span, folders, shops);
+            if (!state)
+                return false;
+            state->LoggedIn = true;
+            state->CurrentUser = QStringLiteral("admin");
+            state->UserType = QStringLiteral("1");
+            m_shops.push_back(Shop{std::move(state), {}});
+        }
+        return true;
+    }
+    Shop &operator[](size_t i) { return m_shops[i]; }
+    size_t size() const { return m_shops.size(); }
+
+    // Puts shop `i`'s state in place of the program's (the one in place
+    // before goes back to its shop).
+    void use(size_t i)
+    {
+        if (m_inUse == i)
+            return;
+        if (m_inUse < m_shops.size())
+            std::swap(appState(), *m_shops[m_inUse].state);
+        std::swap(appState(), *m_shops[i].state);
+        m_inUse = i;
+        QDir::setCurrent(appState().AppFolder);
+    }
+    // Gives every shop its state back, the program's left without one.
+    void putBack()
+    {
+        if (m_inUse < m_shops.size())
+            std::swap(appState(), *m_shops[m_inUse].state);
+        m_inUse = size_t(-1);
+    }
+
+private:
+    std::vector<Shop> m_shops;
+    size_t m_inUse = size_t(-1);
+};
+
+// Opens every window (or those named) kRounds times on each shop, the
+// shops taking turns.
+void openAll(Shops &shops, const QStringList &only, QuietMessages &messages)
+{
     QMdiArea area;
     area.resize(1366, 700);
     area.show();
@@ -168,24 +216,41 @@ std::map<QString, Opened> openAll(BenchTiming::Timing *, GeneratedShop::Span spa
     registerProgramWindows();
     settle();
     const QStringList names = only.isEmpty() ? WindowRegistry::instance().names() : only;
-    for (const QString &name : names) {
-        std::fprintf(stderr, "  %s: %s\n", qPrintable(GeneratedShop::spanName(span)),
-                     qPrintable(name));
-        figures[name] = openAndClose(area, name, messages);
+    for (qsizetype w = 0; w < names.size(); ++w) {
+        const QString &name = names[w];
+        std::fprintf(stderr, "  %s\n", qPrintable(name));
+        std::vector<std::vector<double>> times(shops.size());
+        for (int round = 0; round < kRounds; ++round) {
+            for (size_t turn = 0; turn < shops.size(); ++turn) {
+                const size_t s = (turn + size_t(round) + size_t(w)) % shops.size();
+                shops.use(s);
+                Opening opening = openAndClose(area, name, messages);
+                Opened &opened = shops[s].figures[name];
+                times[s].push_back(opening.ms);
+                if (opened.note.isEmpty())
+                    opened.note = opening.said;
+                opened.replay = std::move(opening.replay);
+            }
+        }
+        for (size_t s = 0; s < shops.size(); ++s) {
+            Opened &opened = shops[s].figures[name];
+            opened.timing.first = times[s].front();
+            opened.timing.median =
+                BenchTiming::median(std::vector<double>(times[s].begin() + 1, times[s].end()));
+        }
     }
     area.closeAllSubWindows();
     settle();
-    {
-        BenchTiming::RawConnection raw(state.db().path());
-        for (auto &[name, opened] : figures) {
+    shops.putBack();
+    WindowRegistry::instance().setHost({}, {});
+    WindowRegistry::instance().clear();
+    for (size_t s = 0; s < shops.size(); ++s) {
+        BenchTiming::RawConnection raw(shops[s].state->db().path());
+        for (auto &[name, opened] : shops[s].figures) {
             if (!opened.replay.isEmpty())
                 opened.raw = BenchTiming::replayed(raw, opened.replay, qPrintable(name), kRounds);
         }
     }
-    WindowRegistry::instance().setHost({}, {});
-    WindowRegistry::instance().clear();
-    state.DbConnection.reset();
-    return figures;
 }
 
 } // namespace
@@ -205,8 +270,13 @@ int main(int argc, char **argv)
     QuietMessages messages;
     Messages::setSink(&messages);
 
-    const auto month = openAll(nullptr, GeneratedShop::Span::Month, shops, args, messages);
-    const auto years = openAll(nullptr, GeneratedShop::Span::FiveYears, shops, args, messages);
+    QTemporaryDir folders;
+    Shops open;
+    if (!open.open(folders.path(), shops))
+        return 1;
+    openAll(open, args, messages);
+    const auto &month = open[0].figures;
+    const auto &years = open[1].figures;
 
     std::printf("\nwindow open (ms)            month first  month med  raw    5y first    5y med"
                 "      raw  5y/month  note\n");

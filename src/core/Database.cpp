@@ -393,7 +393,12 @@ std::unique_ptr<Database> Database::openHandle(const QString &path, const QByteA
                                                int flags, QString *error)
 {
     sqlite3 *handle = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, flags, nullptr);
+    // A connection is never used by two threads at once, so it goes
+    // without SQLite's own mutex, which every step and every column read
+    // would otherwise lock and unlock (a tenth of the time a report takes
+    // to read some 100,000 rows).
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle,
+                                   flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         if (error)
             *error = QStringLiteral("The database file \"%1\" could not be opened: %2")

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -297,22 +298,19 @@ Cover periodCover(const QDate &from, const QDate &to, const QDate &first, const 
     return whole.cost < inside.cost ? whole : inside;
 }
 
-// The rows (Category, ItemCode, Unit, Bought, BoughtLines, Sold, SoldLines)
-// of a cover, read through a UNION ALL of its pieces, taken-away pieces
-// negated, its quantities and lines in the columns of what it counts
-// (`bought`), nothing in the other two: `lines` is a SELECT of the document
+// The rows (Category, ItemCode, Unit, quantity, lines) of a cover, read
+// through a UNION ALL of its pieces, taken-away pieces negated, the two
+// figures named for what it counts (Bought and BoughtLines where `bought`,
+// else Sold and SoldLines): `lines` is a SELECT of the document
 // lines ending in its WHERE, its figures %1, their quantity the column
 // `quantity`, their date `date`, their null keys standing as '' as the kept
 // sums hold them.
 Piece rowsOf(const Cover &cover, bool bought, const QString &lines, const char *quantity,
              const char *date, const char *months, const char *years, const char *totals)
 {
-    // Quantity and lines in their columns, the other two 0.
     const auto columns = [bought](const QString &quantity, const QString &count) {
-        return bought ? QStringLiteral("%1 AS Bought, %2 AS BoughtLines, 0.0 AS Sold, 0 AS SoldLines")
-                            .arg(quantity, count)
-                      : QStringLiteral("0.0 AS Bought, 0 AS BoughtLines, %1 AS Sold, %2 AS SoldLines")
-                            .arg(quantity, count);
+        return bought ? QStringLiteral("%1 AS Bought, %2 AS BoughtLines").arg(quantity, count)
+                      : QStringLiteral("%1 AS Sold, %2 AS SoldLines").arg(quantity, count);
     };
     QStringList parts;
     QVariantList values;
@@ -422,159 +420,335 @@ Piece outsideYears(const Span &span)
 }
 
 
-// Appends a text as the keys compare it without regard to case (COLLATE
-// NOCASE): the letters A to Z as a to z, every other byte as it is.
-void appendFolded(std::string &to, QByteArrayView text)
+// A byte as the keys compare it without regard to case (COLLATE NOCASE):
+// the letters A to Z as a to z, every other byte as it is.
+inline char folded(char c)
 {
+    return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
+}
+
+// A hash of texts as NOCASE compares them, each text ended by its length so
+// that ("ab", "c") and ("a", "bc") differ.
+inline quint64 foldedHash(quint64 hash, QByteArrayView text)
+{
+    constexpr quint64 kPrime = 0x100000001b3ULL;
     for (const char c : text)
-        to += c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
+        hash = (hash ^ quint8(folded(c))) * kPrime;
+    return (hash ^ quint64(text.size())) * kPrime;
 }
+constexpr quint64 kHashStart = 0xcbf29ce484222325ULL;
 
-// Appends a text folded and led by its length, so keys of several texts
-// compare equal only where each text does.
-void appendKeyPart(std::string &to, QByteArrayView text)
+// The catalogue's items and what a period bought and sold of each, found by
+// the category and item code of a row as NOCASE compares them: one table
+// probed by a hash of the row's texts as they are read, every item's key
+// folded in one buffer, so a row read makes no text of its own.
+// An item's units hang from it as a chain, a unit's sums apart (a unit
+// counts where its lines add up to more than none), found by the unit's
+// text without regard to case.
+class ItemSums
 {
-    const qsizetype size = text.size();
-    to.append(reinterpret_cast<const char *>(&size), sizeof size);
-    appendFolded(to, text);
-}
+public:
+    struct Unit
+    {
+        quint32 text, size; // as the first row of the unit wrote it, in m_text
+        int next = -1;
+        double bought = 0, boughtLines = 0, sold = 0, soldLines = 0;
+    };
+    struct Item
+    {
+        quint64 hash;
+        quint32 category, categorySize, code, codeSize; // folded, in the buffer
+        int firstUnit = -1;
+    };
 
-// What a period bought and sold of an item in one unit, as its pieces add
-// up, and in how many lines (a piece taken away takes its lines away).
-struct UnitSums
-{
-    std::string itemKey; // the category and item code, folded
-    QString unit;        // as the first row of the unit wrote it
-    double bought = 0, boughtLines = 0, sold = 0, soldLines = 0;
+    // Room for a catalogue of some tens of thousands of items made at once;
+    // the table of keys grows as they come.
+    ItemSums()
+    {
+        constexpr size_t kItems = 1 << 15;
+        m_items.reserve(kItems);
+        m_units.reserve(kItems);
+        m_folded.reserve(kItems * 16);
+        m_text.reserve(kItems * 4);
+        grow(1024);
+    }
+
+    // The item of a category and code, added where it is not held yet.
+    int add(QByteArrayView category, QByteArrayView code)
+    {
+        const quint64 hash = keyHash(category, code);
+        const int found = find(hash, category, code);
+        if (found >= 0)
+            return found;
+        if (2 * (m_items.size() + 1) > m_slots.size())
+            grow(m_slots.size());
+        Item item{hash, store(category), quint32(category.size()), store(code),
+                  quint32(code.size())};
+        m_items.push_back(item);
+        place(int(m_items.size() - 1));
+        return int(m_items.size() - 1);
+    }
+    // The item of a category and code, -1 where the catalogue holds none.
+    int find(QByteArrayView category, QByteArrayView code) const
+    {
+        return find(keyHash(category, code), category, code);
+    }
+    // The sums of an item's unit, a new unit added to its chain.
+    Unit &unit(int item, QByteArrayView text)
+    {
+        int *link = &m_items[item].firstUnit;
+        while (*link >= 0) {
+            Unit &held = m_units[*link];
+            if (held.size == quint32(text.size()) && sameFolded(m_text.data() + held.text, text))
+                return held;
+            link = &held.next;
+        }
+        const quint32 at = quint32(m_text.size());
+        m_text.append(text.data(), text.size());
+        *link = int(m_units.size());
+        m_units.push_back(Unit{at, quint32(text.size())});
+        return m_units.back();
+    }
+
+    const Item &item(int index) const { return m_items[index]; }
+    qsizetype items() const { return m_items.size(); }
+    const Unit &unitAt(int index) const { return m_units[index]; }
+    // A unit's text as written.
+    std::string_view unitText(const Unit &unit) const
+    {
+        return {m_text.data() + unit.text, unit.size};
+    }
+    // An item's category or code as NOCASE orders them (folded, byte by byte).
+    std::string_view category(int item) const
+    {
+        return {m_folded.data() + m_items[item].category, m_items[item].categorySize};
+    }
+    std::string_view code(int item) const
+    {
+        return {m_folded.data() + m_items[item].code, m_items[item].codeSize};
+    }
+
+private:
+    static quint64 keyHash(QByteArrayView category, QByteArrayView code)
+    {
+        return foldedHash(foldedHash(kHashStart, category), code);
+    }
+    // Whether `held` (of text's size) is `text` without regard to case.
+    static bool sameFolded(const char *held, QByteArrayView text)
+    {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            if (folded(held[i]) != folded(text[i]))
+                return false;
+        return true;
+    }
+    bool sameKey(const Item &held, QByteArrayView category, QByteArrayView code) const
+    {
+        return held.categorySize == quint32(category.size())
+            && held.codeSize == quint32(code.size())
+            && sameFolded(m_folded.data() + held.category, category)
+            && sameFolded(m_folded.data() + held.code, code);
+    }
+    int find(quint64 hash, QByteArrayView category, QByteArrayView code) const
+    {
+        for (size_t slot = hash & m_mask;; slot = (slot + 1) & m_mask) {
+            const int index = m_slots[slot];
+            if (index < 0)
+                return -1;
+            const Item &held = m_items[index];
+            if (held.hash == hash && sameKey(held, category, code))
+                return index;
+        }
+    }
+    void place(int index)
+    {
+        size_t slot = m_items[index].hash & m_mask;
+        while (m_slots[slot] >= 0)
+            slot = (slot + 1) & m_mask;
+        m_slots[slot] = index;
+    }
+    // Room for twice `items` at least, every item placed again.
+    void grow(size_t items)
+    {
+        size_t size = 1;
+        while (size < items * 2)
+            size <<= 1;
+        m_slots.assign(size, -1);
+        m_mask = size - 1;
+        for (int i = 0; i < int(m_items.size()); ++i)
+            place(i);
+    }
+    quint32 store(QByteArrayView text)
+    {
+        const quint32 at = quint32(m_folded.size());
+        for (const char c : text)
+            m_folded += folded(c);
+        return at;
+    }
+
+    std::vector<Item> m_items;
+    std::vector<Unit> m_units;
+    std::vector<int> m_slots;
+    size_t m_mask = 0;
+    std::string m_folded;
+    std::string m_text;
 };
 
-// An item's figures over the period: purchases, and sales in packs, each
-// unit's rounded apart and then added up.
-struct ItemSums
+// An item of the catalogue as the ranking lists it.
+struct CatalogueRow
 {
-    double purchased = 0, sold = 0;
+    qint64 rowid;
+    double quantity;
+    int item; // in ItemSums
 };
 
-// A ranked row, with what it is ordered by after its value: the category
-// and the item code as NOCASE orders them (folded, byte by byte).
+// A ranked row: its value, then what it is ordered by after it.
 struct RankedRow
 {
     double value;
-    std::string categoryOrder, itemCodeOrder;
-    qint64 item; // its row in ItemInfo
+    int item;
+    qint64 rowid;
     double purchased, sold;
 };
 
-// A period's purchases and sales ranked by the program: the rows of the
-// pieces of both covers read through one statement (no grouping, no sort of
-// them in the database), added up by category, item code and unit without
-// regard to case; a unit counts where its lines add up to more than none,
-// its purchases as summed, its sales in packs (`retail`) rounded to two
-// places, sums with pieces taken away first rounded to the three places
-// quantities are typed to. The items bought or sold are read from ItemInfo
-// in one pass and ordered by the criterion's value, then category and item
-// code as NOCASE orders them; the first `top` and those tying with the last
-// of them are written into the ranking table in that order.
+// A period's purchases and sales ranked by the program. The catalogue is
+// read first, in one pass over ItemInfo or its index by code (an item
+// without a category or a code matches no line, as in a join); then the rows of the pieces of both
+// covers, one statement each (no grouping, no sort of them in the
+// database), each added to its item's unit, found without regard to case
+// (rows of no item of the catalogue are passed over: they would list
+// nothing). A unit counts where its lines add up to more than none, its
+// purchases as summed, its sales in packs (`retail`) rounded to two places,
+// sums with pieces taken away first rounded to the three places quantities
+// are typed to. The items bought or sold are ordered by the criterion's
+// value, then category and item code as NOCASE orders them; the first
+// `top` and those tying with the last of them are written into the ranking
+// table in that order.
 bool rankSummed(Save &save, StockAnalysis::Criterion criterion, bool retail,
                 const Cover &purchases, const Cover &sales, int top)
 {
     using C = StockAnalysis::Criterion;
     Database &db = save.db();
-    const Piece bought = boughtIn(purchases);
-    const Piece sold = soldIn(sales);
-    Statement pieces = db.prepare(bought.sql + QStringLiteral(" UNION ALL ") + sold.sql);
-    if (!pieces.isValid())
-        return save.fail(pieces.error());
-    pieces.bindAll(bought.values + sold.values);
-    std::unordered_map<std::string, UnitSums> units;
-    units.reserve(1 << 15);
-    std::string key;
-    while (pieces.next()) {
-        key.clear();
-        appendKeyPart(key, pieces.utf8(0));
-        appendKeyPart(key, pieces.utf8(1));
-        const size_t itemKeySize = key.size();
-        appendKeyPart(key, pieces.utf8(2));
-        auto found = units.find(key);
-        if (found == units.end()) {
-            found = units.emplace(key, UnitSums{key.substr(0, itemKeySize), pieces.text(2)}).first;
-        }
-        UnitSums &sums = found->second;
-        sums.bought += pieces.number(3);
-        sums.boughtLines += pieces.number(4);
-        sums.sold += pieces.number(5);
-        sums.soldLines += pieces.number(6);
-    }
-    if (!pieces.error().isEmpty())
-        return save.fail(pieces.error());
 
+    // The stock is read where it ranks; else the items' keys alone, which
+    // their index by code holds, a narrower read than the items' rows.
+    const bool byStock = criterion == C::TopStock || criterion == C::NegativeStock;
+    Statement catalogue = db.prepare(
+        byStock ? QStringLiteral("SELECT rowid, Category, ItemCode, Quantity FROM ItemInfo")
+                : QStringLiteral("SELECT rowid, Category, ItemCode FROM ItemInfo"));
+    if (!catalogue.isValid())
+        return save.fail(catalogue.error());
+    ItemSums sums;
+    std::vector<CatalogueRow> items;
+    items.reserve(1 << 15);
+    while (catalogue.next()) {
+        if (catalogue.isNull(1) || catalogue.isNull(2))
+            continue;
+        items.push_back({catalogue.integer(0), byStock ? catalogue.number(3) : 0.0,
+                        sums.add(catalogue.utf8(1), catalogue.utf8(2))});
+    }
+    if (!catalogue.error().isEmpty())
+        return save.fail(catalogue.error());
+
+    for (const bool bought : {true, false}) {
+        const Piece piece = bought ? boughtIn(purchases) : soldIn(sales);
+        Statement read = db.prepare(piece.sql);
+        if (!read.isValid())
+            return save.fail(read.error());
+        read.bindAll(piece.values);
+        while (read.next()) {
+            const int item = sums.find(read.utf8(0), read.utf8(1));
+            if (item < 0)
+                continue;
+            ItemSums::Unit &unit = sums.unit(item, read.utf8(2));
+            if (bought) {
+                unit.bought += read.number(3);
+                unit.boughtLines += read.number(4);
+            } else {
+                unit.sold += read.number(3);
+                unit.soldLines += read.number(4);
+            }
+        }
+        if (!read.error().isEmpty())
+            return save.fail(read.error());
+    }
+
+    // Each item's purchases and sales over its units that count.
+    struct Figures
+    {
+        bool counted = false;
+        double purchased = 0, sold = 0;
+    };
     const bool boughtTakenAway = purchases.takesAway();
     const bool soldTakenAway = sales.takesAway();
-    std::unordered_map<std::string, ItemSums> items;
-    items.reserve(units.size());
-    for (const auto &[unitKey, sums] : units) {
-        if (sums.boughtLines <= 0 && sums.soldLines <= 0)
-            continue;
-        ItemSums &item = items[sums.itemKey];
-        if (sums.boughtLines > 0)
-            item.purchased += boughtTakenAway ? Numbers::roundHalfEven(sums.bought, 3) : sums.bought;
-        if (sums.soldLines > 0) {
-            const double quantity =
-                soldTakenAway ? Numbers::roundHalfEven(sums.sold, 3) : sums.sold;
-            item.sold += Numbers::roundHalfEven(
-                retail ? quantity / AmountRules::packFactor(sums.unit) : quantity, 2);
+    std::vector<Figures> figures(sums.items());
+    // The units in packs, each text's factor worked out once: a shop writes
+    // a few dozen units over thousands of items.
+    std::unordered_map<std::string_view, double> packFactors;
+    const auto packFactor = [&packFactors](std::string_view unit) {
+        auto found = packFactors.find(unit);
+        if (found == packFactors.end()) {
+            const double factor = AmountRules::packFactor(
+                QString::fromUtf8(unit.data(), qsizetype(unit.size())));
+            found = packFactors.emplace(unit, factor).first;
+        }
+        return found->second;
+    };
+    for (int i = 0; i < int(sums.items()); ++i) {
+        Figures &item = figures[i];
+        for (int u = sums.item(i).firstUnit; u >= 0; u = sums.unitAt(u).next) {
+            const ItemSums::Unit &unit = sums.unitAt(u);
+            if (unit.boughtLines > 0) {
+                item.counted = true;
+                item.purchased +=
+                    boughtTakenAway ? Numbers::roundHalfEven(unit.bought, 3) : unit.bought;
+            }
+            if (unit.soldLines > 0) {
+                item.counted = true;
+                const double quantity =
+                    soldTakenAway ? Numbers::roundHalfEven(unit.sold, 3) : unit.sold;
+                item.sold += Numbers::roundHalfEven(
+                    retail ? quantity / packFactor(sums.unitText(unit)) : quantity,
+                    2);
+            }
         }
     }
 
     std::vector<RankedRow> ranked;
-    ranked.reserve(items.size());
-    Statement catalogue =
-        db.prepare(QStringLiteral("SELECT rowid, Category, ItemCode, Quantity FROM ItemInfo"));
-    if (!catalogue.isValid())
-        return save.fail(catalogue.error());
-    while (catalogue.next()) {
-        // An item without a category or a code matches no line, as in a join.
-        if (catalogue.isNull(1) || catalogue.isNull(2))
-            continue;
-        key.clear();
-        appendKeyPart(key, catalogue.utf8(1));
-        appendKeyPart(key, catalogue.utf8(2));
-        const auto item = items.find(key);
-        if (item == items.end())
+    for (const CatalogueRow &row : items) {
+        const Figures &item = figures[row.item];
+        if (!item.counted)
             continue;
         double value = 0;
         switch (criterion) {
         case C::TopSale:
         case C::LeastSale:
-            value = item->second.sold;
+            value = item.sold;
             break;
         case C::TopPurchase:
         case C::LeastPurchase:
-            value = item->second.purchased;
+            value = item.purchased;
             break;
         case C::NegativeStock:
         case C::TopStock:
-            value = catalogue.number(3);
+            value = row.quantity;
             break;
         }
-        RankedRow row{value, {}, {}, catalogue.integer(0), item->second.purchased,
-                      item->second.sold};
-        appendFolded(row.categoryOrder, catalogue.utf8(1));
-        appendFolded(row.itemCodeOrder, catalogue.utf8(2));
-        ranked.push_back(std::move(row));
+        ranked.push_back({value, row.item, row.rowid, item.purchased, item.sold});
     }
-    if (!catalogue.error().isEmpty())
-        return save.fail(catalogue.error());
 
     // The first n rows in order, then every other row whose value is the
-    // n-th's, in order after them.
+    // n-th's, in order after them; items the catalogue holds twice in
+    // another case in the order they were written.
     const bool highFirst = descending(criterion);
-    const auto before = [highFirst](const RankedRow &a, const RankedRow &b) {
+    const auto before = [highFirst, &sums](const RankedRow &a, const RankedRow &b) {
         if (a.value != b.value)
             return highFirst ? a.value > b.value : a.value < b.value;
-        if (a.categoryOrder != b.categoryOrder)
-            return a.categoryOrder < b.categoryOrder;
-        return a.itemCodeOrder < b.itemCodeOrder;
+        if (a.item != b.item) {
+            if (const int c = sums.category(a.item).compare(sums.category(b.item)))
+                return c < 0;
+            return sums.code(a.item) < sums.code(b.item);
+        }
+        return a.rowid < b.rowid;
     };
     const auto first = ranked.begin() + std::min<qsizetype>(ranked.size(), top);
     std::partial_sort(ranked.begin(), first, ranked.end(), before);
@@ -611,7 +785,7 @@ bool rankSummed(Save &save, StockAnalysis::Criterion criterion, bool retail,
         values.reserve(rows * 5);
         for (qsizetype r = from; r < from + rows; ++r) {
             const RankedRow &row = ranked[r];
-            values << r + 1 << row.purchased << row.sold << row.value << row.item;
+            values << r + 1 << row.purchased << row.sold << row.value << row.rowid;
         }
         insert.bindAll(values);
         if (!insert.exec())

@@ -15,10 +15,11 @@
 // file keeps by item and year of the books and by month, and from the lines
 // of the days at either end (most of a year read as the year less the rest
 // of it, a long period as the whole history less what lies outside it, every
-// year there has been as the sums kept over the whole history), by one
-// statement that neither groups nor sorts them; the program adds them up by
-// item and unit, joins them to the items in one pass over ItemInfo, ranks
-// them and writes only the rows listed. The list's pages read that table by
+// year there has been as the sums kept over the whole history), by a
+// statement for purchases and one for sales that neither group nor sort
+// them; the program reads the items in one pass over ItemInfo, adds the
+// rows up by item and unit as they are read, ranks the items and writes
+// only the rows listed. The list's pages read that table by
 // its key, so the ranking is worked out once a search however the list is
 // paged, printed or exported; nothing of the shop's file is written.
 class StockAnalysis

@@ -110,6 +110,40 @@ TEST_F(StockAnalysisTest, OrdersAndAddsUpWithoutRegardToCase)
     EXPECT_EQ(ranked(C::TopSale, "1", "RETAIL", QDate(2026, 4, 1), QDate(2026, 6, 30)), expected);
 }
 
+// Among thousands of items each is summed under its own key whether the
+// period is read from the lines, the kept months or the kept years, and an
+// item the catalogue holds twice in another case is listed twice, with the
+// sums of its one key, in the order the items were written.
+TEST_F(StockAnalysisTest, RanksThousandsOfItemsEachUnderItsKey)
+{
+    constexpr int kItems = 3000;
+    exec("INSERT INTO ItemInfo (Category, ItemCode, Description, Quantity, PastItem)"
+         " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+         " SELECT 'TAB', printf('I%04d', i), printf('ITEM %04d', i), 0, 0 FROM n",
+         {kItems});
+    addItem("tab", "i0005", "TWIN");
+    exec("INSERT INTO Sales (IssueSlipNo, BillType, BillNo, BillDate, Party, Patient)"
+         " VALUES (1, 'RETAIL', 'R1', '2026-04-10', 'CASH', 'RAM')");
+    exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Quantity, Unit, Rate, MRP,"
+         " BatchNo) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+         " SELECT 1, 'tab', printf('i%04d', i), i, 'STRIP', 4, 9, 'B1' FROM n",
+         {kItems});
+    QStringList expected;
+    for (int i = kItems; i >= 1; --i) {
+        expected << QStringLiteral("|TAB|I%1|ITEM %1|0|%2|0").arg(i, 4, 10, QChar('0')).arg(i);
+        if (i == 5)
+            expected << "|tab|i0005|TWIN|0|5|0";
+    }
+    const QDate periods[][2] = {{april1(), april30()},
+                                {QDate(2026, 4, 1), QDate(2027, 3, 31)},
+                                {QDate(2026, 3, 20), QDate(2026, 5, 20)}};
+    for (const auto &period : periods)
+        EXPECT_EQ(ranked(C::TopSale, QString::number(kItems + 1), "WHOLESALE", period[0],
+                         period[1]),
+                  expected)
+            << period[0].toString(Qt::ISODate).toStdString();
+}
+
 // The items at 0 or below that are not discontinued, most negative first,
 // their stock shown as Sold and as Stock; the period plays no part.
 TEST_F(StockAnalysisTest, ListsNegativeStock)

@@ -61,6 +61,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+
+// QtCore's table of hooks for tools that follow every object (its slots 3
+// and 4 are told of each QObject made and destroyed).
+extern Q_CORE_EXPORT quintptr qtHookData[];
 
 namespace {
 
@@ -372,6 +377,76 @@ private:
     QStringList m_shown;
 };
 
+// Every QObject made while it lives and not yet destroyed, in the order
+// made, parented or not: what a closed window leaves behind shows here even
+// where no widget tree holds it.
+class LiveObjects
+{
+public:
+    LiveObjects()
+    {
+        s_live = this;
+        m_previousAdd = qtHookData[kAddObject];
+        m_previousRemove = qtHookData[kRemoveObject];
+        qtHookData[kAddObject] = reinterpret_cast<quintptr>(&added);
+        qtHookData[kRemoveObject] = reinterpret_cast<quintptr>(&removed);
+    }
+    ~LiveObjects()
+    {
+        qtHookData[kAddObject] = m_previousAdd;
+        qtHookData[kRemoveObject] = m_previousRemove;
+        s_live = nullptr;
+    }
+    LiveObjects(const LiveObjects &) = delete;
+    LiveObjects &operator=(const LiveObjects &) = delete;
+
+    // A mark: the objects made after it are those made since.
+    quint64 mark() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_made;
+    }
+    // The objects made since `mark` and still alive, by class and name.
+    QStringList since(quint64 mark) const
+    {
+        std::lock_guard lock(m_mutex);
+        QStringList found;
+        for (auto it = m_objects.cbegin(); it != m_objects.cend(); ++it) {
+            if (it.value() <= mark)
+                continue;
+            QObject *object = it.key();
+            found << QStringLiteral("%1 \"%2\" in %3")
+                         .arg(QLatin1String(object->metaObject()->className()), object->objectName(),
+                              object->parent() ? QLatin1String(object->parent()->metaObject()->className())
+                                               : QLatin1String("none"));
+        }
+        found.sort();
+        return found;
+    }
+
+private:
+    static constexpr int kAddObject = 3;
+    static constexpr int kRemoveObject = 4;
+
+    static void added(QObject *object)
+    {
+        std::lock_guard lock(s_live->m_mutex);
+        s_live->m_objects.insert(object, ++s_live->m_made);
+    }
+    static void removed(QObject *object)
+    {
+        std::lock_guard lock(s_live->m_mutex);
+        s_live->m_objects.remove(object);
+    }
+
+    static inline LiveObjects *s_live = nullptr;
+    mutable std::mutex m_mutex;
+    QHash<QObject *, quint64> m_objects;
+    quint64 m_made = 0;
+    quintptr m_previousAdd = 0;
+    quintptr m_previousRemove = 0;
+};
+
 } // namespace
 
 class ProgramWindows : public ::testing::Test
@@ -512,6 +587,47 @@ TEST_F(ProgramWindows, NothingIsClippedOnALaptopsScreen)
         main->mdiArea()->closeAllSubWindows();
         main.reset();
         settle();
+    }
+}
+
+// A shopkeeper opens and closes windows all day: a window closed takes every
+// widget and object it made with it, or each later opening would carry them.
+// What Qt keeps of the last window alone (the gestures of its scroll areas,
+// until the next window's) is replaced, not added to: three openings may
+// leave no more than one.
+TEST_F(ProgramWindows, AClosedWindowLeavesNothingBehind)
+{
+    startProgram();
+    LiveObjects live;
+    QStringList windows = WindowRegistry::instance().names();
+    windows.sort();
+    for (const QString &name : windows) {
+        SCOPED_TRACE(name.toStdString());
+        const auto openAndClose = [&](int times) {
+            for (int round = 0; round < times; ++round) {
+                QWidget *window = open(name);
+                ASSERT_NE(window, nullptr);
+                close(window);
+            }
+        };
+        // The first opening may make what the program keeps for good (a
+        // plugin, a font's glyphs).
+        openAndClose(1);
+        const quint64 mark = live.mark();
+        const qsizetype widgets = QApplication::allWidgets().size();
+        // A timer a closing started (the keyboard given back to the window
+        // behind) ends by itself.
+        const auto leftWhenSettled = [&](qsizetype atMost) {
+            QTest::qWaitFor([&] { return live.since(mark).size() <= atMost; }, 1000);
+            return live.since(mark);
+        };
+        openAndClose(1);
+        const QStringList once = leftWhenSettled(0);
+        EXPECT_EQ(QApplication::allWidgets().size(), widgets);
+        openAndClose(2);
+        const QStringList thrice = leftWhenSettled(once.size());
+        EXPECT_LE(thrice.size(), once.size()) << thrice.join(QStringLiteral("\n")).toStdString();
+        EXPECT_EQ(QApplication::allWidgets().size(), widgets);
     }
 }
 
