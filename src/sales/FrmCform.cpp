@@ -37,12 +37,9 @@ FrmCform::FrmCform(AppState &state, QWidget *parent)
     // Years of C-form customers: the box lists them a page at a time and
     // completes a name from its typed beginning.
     m_customer = Controls::typedCombo("CmbCustomer");
-    m_completion = new PrefixCompletion(m_customer, PagedCombo::attach(m_customer, state.db()),
-                                        [](const QString &typed) {
-                                            const PagedQuery names =
-                                                CFormReceipts::customersQuery(typed);
-                                            return TypeAheadList::Query{names.sql, names.values};
-                                        });
+    m_completion =
+        new PrefixCompletion(m_customer, PagedCombo::attach(m_customer, state.db()),
+                             PrefixCompletion::PagedBuilder(&CFormReceipts::customersQuery));
     m_date = Controls::dateBox("DTPDate", QDate::currentDate());
     m_formNo = Controls::lineEdit("TxtCFormNo", 255);
     // A form number is stored as typed, apostrophe and all.

@@ -1,5 +1,7 @@
 #include "SalesFixture.h"
 
+#include "core/StatementTrace.h"
+#include "core/widgets/PagedListModel.h"
 #include "core/widgets/ReportPreview.h"
 #include "sales/FrmCform.h"
 #include "sales/FrmEstimateReport.h"
@@ -127,8 +129,9 @@ TEST_F(CFormAndEstimateWindowsTest, TheCFormWindowRecordsListsAndTakesOffForms)
     EXPECT_EQ(pendingRows(window.get()), QStringList{"TAX|T/1|2026-12-01"});
 }
 
-// Years of C-form customers are listed a page at a time; a name past the
-// page is typed from its beginning, completed and shows its bills.
+// Years of C-form customers are listed a page at a time, each page after
+// the first read on from the last name read; a name past the page is typed
+// from its beginning, completed and shows its bills.
 TEST_F(CFormAndEstimateWindowsTest, TheCFormCustomersAreListedAPageAtATime)
 {
     exec("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 399)"
@@ -147,6 +150,19 @@ TEST_F(CFormAndEstimateWindowsTest, TheCFormCustomersAreListedAPageAtATime)
     EXPECT_EQ(text(window.get(), "CmbCustomer"), "");
 
     auto *box = child<QComboBox>(window.get(), "CmbCustomer");
+    auto *names = qobject_cast<PagedListModel *>(box->model());
+    ASSERT_NE(names, nullptr);
+    {
+        StatementTrace trace(db());
+        while (names->canFetchMore({}))
+            names->fetchMore({});
+        EXPECT_EQ(names->rowCount(), 301);
+        EXPECT_EQ(box->itemText(299), "PARTY 399");
+        EXPECT_EQ(box->itemText(300), "ZED TRADERS");
+        ASSERT_FALSE(trace.statements().isEmpty());
+        for (const QString &sql : trace.statements())
+            EXPECT_TRUE(sql.contains("CName > ?") && !sql.contains("OFFSET")) << sql.toStdString();
+    }
     box->setFocus();
     QTest::keyClicks(box->lineEdit(), "ze");
     settle();

@@ -7,6 +7,14 @@
 
 PrefixCompletion::PrefixCompletion(QComboBox *box, PagedListModel *list,
                                    TypeAheadList::QueryBuilder query)
+    : PrefixCompletion(box, list, PagedBuilder([query = std::move(query)](const QString &typed) {
+                           const TypeAheadList::Query built = query(typed);
+                           return PagedQuery{built.sql, built.values};
+                       }))
+{
+}
+
+PrefixCompletion::PrefixCompletion(QComboBox *box, PagedListModel *list, PagedBuilder query)
     : QObject(box), m_box(box), m_list(list), m_query(std::move(query))
 {
     Q_ASSERT(m_box && m_box->lineEdit() && m_list && m_query);
@@ -17,8 +25,9 @@ PrefixCompletion::PrefixCompletion(QComboBox *box, PagedListModel *list,
 bool PrefixCompletion::list(const QString &typed)
 {
     m_typed = typed;
-    const TypeAheadList::Query query = m_query(typed);
-    return m_list->setQuery(query.sql, query.values);
+    const PagedQuery query = m_query(typed);
+    return query.readOn ? m_list->setQuery(query.sql, query.values, *query.readOn)
+                        : m_list->setQuery(query.sql, query.values);
 }
 
 void PrefixCompletion::typed(const QString &text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PagedQuery.h"
 #include "core/widgets/TypeAheadList.h"
 
 #include <QObject>
@@ -28,6 +29,11 @@ public:
     // The list is open-ended (PagedListModel::setOpenEnded), set up by the
     // window; the box takes it as its model when the window lists it.
     PrefixCompletion(QComboBox *box, PagedListModel *list, TypeAheadList::QueryBuilder query);
+    // The same for a query whose order gives each row a place of its own:
+    // the pages after the first read on from the last row read (its
+    // PagedQuery::readOn), not past every row before by OFFSET.
+    using PagedBuilder = std::function<PagedQuery(const QString &typed)>;
+    PrefixCompletion(QComboBox *box, PagedListModel *list, PagedBuilder query);
 
     // Lists the rows of `typed` without touching the box's text: the list
     // the box opens with. False on a failure.
@@ -38,6 +44,6 @@ private:
 
     QPointer<QComboBox> m_box;
     PagedListModel *m_list;
-    TypeAheadList::QueryBuilder m_query;
+    PagedBuilder m_query;
     QString m_typed; // what the user typed, the completed rest aside
 };
