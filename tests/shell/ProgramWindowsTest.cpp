@@ -618,7 +618,7 @@ TEST_F(ProgramWindows, AClosedWindowLeavesNothingBehind)
         // A timer a closing started (the keyboard given back to the window
         // behind) ends by itself.
         const auto leftWhenSettled = [&](qsizetype atMost) {
-            QTest::qWaitFor([&] { return live.since(mark).size() <= atMost; }, 1000);
+            (void)QTest::qWaitFor([&] { return live.since(mark).size() <= atMost; }, 1000);
             return live.since(mark);
         };
         openAndClose(1);
