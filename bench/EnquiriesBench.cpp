@@ -25,7 +25,8 @@
 //         and each other criterion ("Top
 //         Purchase Items" ... "Top Stock") over the year, Top 100: the search
 //         as the window runs it (the ranking written, its first page read,
-//         in one transaction); and ", whole": the same search with every row
+//         in one transaction), the note giving the rows of purchases and
+//         sales it read (kept sums and lines); and ", whole": the same search with every row
 //         of the list counted and read, the note giving the rows and the
 //         packs they sold. Aim: the first page under 100 ms on five years,
 //         the whole list within 1.5x between the shops.
@@ -169,6 +170,15 @@ std::vector<Step> measureAll(AppState &state)
             PagedListModel ranked(db);
             return search(ranked) ? QStringLiteral("first page") : QStringLiteral("failed");
         }));
+        // The rows its statements of purchases and sales gave, counted apart:
+        // what the ranking read besides the items.
+        qint64 read = 0;
+        for (const QString &sql : steps.back().replay) {
+            if (sql.contains(QLatin1String(" AS Bought,")) || sql.contains(QLatin1String(" AS Sold,")))
+                read += db.scalar(QStringLiteral("SELECT count(*) FROM (%1)").arg(sql)).toLongLong();
+        }
+        if (read > 0)
+            steps.back().note += QStringLiteral(", %1 rows read").arg(read);
         steps.push_back(measure(db, stepName(period.name + QStringLiteral(", whole")), 100, [&] {
             PagedListModel ranked(db);
             if (!search(ranked))

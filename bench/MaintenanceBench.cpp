@@ -25,8 +25,8 @@
 //        shop under several part sizes (KeptTables::RefillParts), rolled back
 //        each time: the whole time, the longest call between two progress
 //        steps, the time and the longest call of some tables, so the sizes
-//        can be chosen, and the lines' years it worked out against the
-//        shop's.
+//        can be chosen, and, under the default sizes, the rows of every kept
+//        table it worked out against the shop's.
 // merge: a copy of each shop, keyed with the merge files' password, merged
 //        into another copy of the same shop (so every row is present), and
 //        the month's merged into the five years, stage by stage, against a
@@ -641,25 +641,60 @@ void partsSection(const std::vector<Shop> &shops, const QDir &work)
     std::vector<const Schema::Kept *> tables;
     for (const Schema::Kept &kept : Schema::kept())
         tables.push_back(&kept);
-    // The sizes of bills and postings were tried before without one clearly
-    // better than the spread between runs; the items' runs are tried here,
-    // the defaults first and last, and every item in one run (the lines'
-    // years in one statement).
+    // The defaults first and last; between them runs of bills and postings
+    // of twice their size and more (the sizes before the tables of months
+    // kept their indexes as they were filled), and every item in one run
+    // (the lines' years in one statement).
+    const KeptTables::RefillParts defaults;
     const KeptTables::RefillParts sizes[] = {
-        {40000, 200000, 250, 250000},
-        {40000, 200000, 250, 100000},
-        {40000, 200000, 250, std::numeric_limits<qint64>::max()},
-        {40000, 200000, 250, 250000},
+        defaults,
+        {40000, 200000, defaults.msPerCall, defaults.itemMonthsPerPart},
+        {defaults.billsPerPart, defaults.postingsPerPart, defaults.msPerCall,
+         std::numeric_limits<qint64>::max()},
+        defaults,
     };
     const auto longestOf = [](const std::map<QString, double> &longest, const char *table) {
         const auto found = longest.find(QLatin1String(table));
         return found == longest.end() ? 0.0 : found->second;
     };
-    // The lines' years as the shop holds them, to compare each run's with.
-    if (!db->exec(QStringLiteral("CREATE TEMP TABLE YearsBefore AS SELECT * FROM SaleItemYears"))
-        || !db->exec(QStringLiteral("CREATE INDEX temp.ixYearsBefore ON YearsBefore"
-                                    " (Year, Category, ItemCode, Unit)")))
+    // The shop as it was, to compare the kept tables worked out with.
+    const QString beforePath = work.filePath(QStringLiteral("before.mdb"));
+    if (!copyShop(db->path(), beforePath))
         return;
+    // The shops' pages are of 4096 bytes, as the bench's raw connections
+    // read them.
+    if (!db->exec(QStringLiteral("PRAGMA cipher_default_page_size = 4096"))
+        || !db->exec(QStringLiteral("ATTACH DATABASE ? AS before KEY ?"),
+                  {beforePath, QString::fromLatin1(kDatabasePassword)})) {
+        std::fprintf(stderr, "the shop as it was could not be attached: %s\n",
+                     qPrintable(db->lastError()));
+        return;
+    }
+    // Each kept table's rows without their match in the shop's, and the
+    // shop's without theirs: its figures to six places (sums added up in
+    // other runs differ in the last bits), its names in one case (either
+    // spelling of a name grouped without regard to case may be kept).
+    const auto unlike = [&db](const Schema::Kept &kept) -> QString {
+        QStringList fields;
+        const Rows columns =
+            db->select(QStringLiteral("PRAGMA table_info(%1)").arg(Schema::quoteName(kept.table)));
+        for (int c = 0; c < columns.size(); ++c) {
+            const QString name = Schema::quoteName(columns.at(c).text(QStringLiteral("name")));
+            const QString type = columns.at(c).text(QStringLiteral("type")).toUpper();
+            fields << (type == QLatin1String("REAL")   ? QStringLiteral("round(%1, 6)").arg(name)
+                       : type == QLatin1String("TEXT") ? QStringLiteral("upper(%1)").arg(name)
+                                                       : name);
+        }
+        const QString list = fields.join(QStringLiteral(", "));
+        const QString one = QStringLiteral("(SELECT count(*) FROM (SELECT %1 FROM %2.%4 EXCEPT"
+                                           " SELECT %1 FROM %3.%4))");
+        const Scalar differ = db->scalar(QStringLiteral("SELECT %1 + %2").arg(
+            one.arg(list, QStringLiteral("main"), QStringLiteral("before"), kept.table),
+            one.arg(list, QStringLiteral("before"), QStringLiteral("main"), kept.table)));
+        if (!differ.ok())
+            return differ.error();
+        return differ.toInt() == 0 ? QString() : differ.toString();
+    };
     for (const KeptTables::RefillParts &parts : sizes) {
         Save save(*db, QStringLiteral("The kept tables could not be worked out."));
         KeptTables::Refills refills(tables, {}, parts);
@@ -695,20 +730,24 @@ void partsSection(const std::vector<Shop> &shops, const QDir &work)
             std::fprintf(stderr, "the kept tables failed: %s\n", qPrintable(save.error()));
             return;
         }
-        // Rows of either side without their match on the other.
-        const QString unmatched = QStringLiteral(
-            "(SELECT count(*) FROM %1 B WHERE NOT EXISTS (SELECT 1 FROM %2 Y"
-            " WHERE Y.Year = B.Year AND Y.Category = B.Category AND Y.ItemCode = B.ItemCode"
-            " AND Y.Unit = B.Unit AND Y.Lines = B.Lines AND abs(Y.Quantity - B.Quantity) < 1e-6))");
-        const QString before = QStringLiteral("temp.YearsBefore"),
-                      after = QStringLiteral("SaleItemYears");
-        const Scalar differ = db->scalar(QStringLiteral("SELECT %1 + %2")
-                                             .arg(unmatched.arg(before, after),
-                                                  unmatched.arg(after, before)));
+        // Every kept table against the shop's, the first and last time (the
+        // defaults).
+        QStringList differ;
+        if (&parts == &sizes[0] || &parts == &std::end(sizes)[-1]) {
+            for (const Schema::Kept *kept : tables) {
+                const QString rows = unlike(*kept);
+                if (!rows.isEmpty())
+                    differ << kept->table + QStringLiteral(" ") + rows;
+            }
+            if (differ.isEmpty())
+                differ << QStringLiteral("none");
+        } else {
+            differ << QStringLiteral("not compared");
+        }
         std::printf("  bills %6lld, postings %8lld, item months %7lld a part: %7.0f ms, longest"
                     " call %5.0f ms (%s); PostingTotals %5.0f ms (longest call %5.0f),"
                     " SaleItemMonths %5.0f ms (%5.0f), SaleItemYears %5.0f ms (%5.0f),"
-                    " PartyBillDays %5.0f ms (%5.0f); SaleItemYears rows unlike the shop's: %s\n",
+                    " PartyBillDays %5.0f ms (%5.0f); kept tables' rows unlike the shop's: %s\n",
                     parts.billsPerPart, parts.postingsPerPart,
                     // -1: every item in one run.
                     parts.itemMonthsPerPart == std::numeric_limits<qint64>::max()
@@ -719,12 +758,13 @@ void partsSection(const std::vector<Shop> &shops, const QDir &work)
                     perTable[QStringLiteral("SaleItemMonths")], longestOf(longestCall, "SaleItemMonths"),
                     perTable[QStringLiteral("SaleItemYears")], longestOf(longestCall, "SaleItemYears"),
                     perTable[QStringLiteral("PartyBillDays")], longestOf(longestCall, "PartyBillDays"),
-                    qPrintable(differ.ok() ? differ.toString() : differ.error()));
+                    qPrintable(differ.join(QStringLiteral(", "))));
         std::fflush(stdout);
     }
     const QString path = db->path();
     db.reset();
     QFile::remove(path);
+    QFile::remove(beforePath);
 }
 
 } // namespace

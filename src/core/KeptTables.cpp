@@ -577,56 +577,35 @@ bool Refills::begin(Save &save)
     const Schema::Kept &kept = *m_tables.at(m_table);
     m_parts.clear();
     m_part = 0;
-    m_indexes.clear();
-    // The table's own indexes are made again once it is filled: a sort of
-    // its rows at the end, rather than each row put in its place in each
-    // index as it comes.
-    const Rows indexes = save.select(QStringLiteral("SELECT name, sql FROM sqlite_master"
-                                                    " WHERE type = 'index' AND tbl_name = ?"
-                                                    " AND sql IS NOT NULL"),
-                                     {kept.table});
-    if (!indexes.ok() || !save.exec(QStringLiteral("DELETE FROM ") + kept.table))
+    if (!save.exec(QStringLiteral("DELETE FROM ") + kept.table))
         return false;
-    for (int i = 0; i < indexes.size(); ++i) {
-        m_indexes.push_back({indexes.at(i).text(0), indexes.at(i).text(1)});
-        if (!save.exec(QStringLiteral("DROP INDEX ") + Schema::quoteName(indexes.at(i).text(0))))
-            return false;
-    }
-
-    if (kept.table == QLatin1String("PostingTotals")) {
-        // Each end read apart: SQLite reads a lone min() or max() of the
-        // rowid from the table's ends, but both in one query from every row.
-        const Rows range = save.select(QStringLiteral("SELECT (SELECT min(rowid) FROM AccountLedger),"
-                                                      " (SELECT max(rowid) FROM AccountLedger)"));
-        if (!range.ok()
-            || !save.exec(QStringLiteral("DROP TABLE IF EXISTS temp.KeptPartial"))
-            || !save.exec(QStringLiteral(
-                "CREATE TEMP TABLE KeptPartial (AccName TEXT COLLATE NOCASE, AccType TEXT COLLATE"
-                " NOCASE, BillType TEXT COLLATE NOCASE, Month TEXT, Debit REAL, Credit REAL)")))
-            return false;
-        if (!range.isEmpty() && !range.at(0).isNull(0)) {
-            const qint64 last = range.at(0).value(1).toLongLong();
-            const qint64 step = std::max<qint64>(1, m_sizes.postingsPerPart);
-            for (qint64 from = range.at(0).value(0).toLongLong(); from <= last; from += step) {
-                const QVariantList run{from, std::min(last, from + step - 1)};
-                m_parts.push_back([run](Save &inside) { return inside.exec(postingsRunFill(), run); });
-            }
-        }
-        m_parts.push_back([](Save &inside) {
-            return inside.exec(QStringLiteral(
-                       "INSERT INTO PostingTotals SELECT AccName, AccType, BillType, Month,"
-                       " total(Debit), total(Credit) FROM temp.KeptPartial"
-                       " GROUP BY AccName, AccType, BillType, Month"))
-                && inside.exec(QStringLiteral("DROP TABLE temp.KeptPartial"));
-        });
-        return true;
-    }
-    if (kept.table == QLatin1String("SaleItemYears") && m_fresh.contains(QStringLiteral("SaleItemMonths")))
-        return beginYearsFromMonths(save);
     const auto byMonths = fillsByMonths().constFind(kept.table);
+    // A table filled a run of months at a time keeps its indexes as it is
+    // filled: each run's rows go into them as they come, where making an
+    // index again at the end would sort every row of the years in one
+    // statement (the lines' months by item: most of a million rows, over a
+    // second on five years). Any other table's indexes are dropped and made
+    // again once it is filled, each a part of its own after the table's:
+    // a sort of its rows at the end, rather than each row put in its place
+    // as it comes.
     if (byMonths == fillsByMonths().cend()) {
-        const QString fill = kept.fill;
-        m_parts.push_back([fill](Save &inside) { return inside.exec(fill); });
+        const Rows indexes = save.select(QStringLiteral("SELECT name, sql FROM sqlite_master"
+                                                        " WHERE type = 'index' AND tbl_name = ?"
+                                                        " AND sql IS NOT NULL"),
+                                         {kept.table});
+        if (!indexes.ok())
+            return false;
+        for (int i = 0; i < indexes.size(); ++i) {
+            if (!save.exec(QStringLiteral("DROP INDEX ")
+                           + Schema::quoteName(indexes.at(i).text(0))))
+                return false;
+        }
+        if (!beginFill(save, kept))
+            return false;
+        for (int i = 0; i < indexes.size(); ++i) {
+            const QString made = indexes.at(i).text(1);
+            m_parts.push_back([made](Save &inside) { return inside.exec(made); });
+        }
         return true;
     }
     const std::vector<Month> *months = this->months(save);
@@ -659,6 +638,45 @@ bool Refills::begin(Save &save)
     }
     if (runFrom)
         addRun(months->at(*runFrom).month, months->back().month);
+    return true;
+}
+
+// The parts that fill a table not filled by runs of months, its indexes
+// dropped.
+bool Refills::beginFill(Save &save, const Schema::Kept &kept)
+{
+    if (kept.table == QLatin1String("PostingTotals")) {
+        // Each end read apart: SQLite reads a lone min() or max() of the
+        // rowid from the table's ends, but both in one query from every row.
+        const Rows range = save.select(QStringLiteral("SELECT (SELECT min(rowid) FROM AccountLedger),"
+                                                      " (SELECT max(rowid) FROM AccountLedger)"));
+        if (!range.ok()
+            || !save.exec(QStringLiteral("DROP TABLE IF EXISTS temp.KeptPartial"))
+            || !save.exec(QStringLiteral(
+                "CREATE TEMP TABLE KeptPartial (AccName TEXT COLLATE NOCASE, AccType TEXT COLLATE"
+                " NOCASE, BillType TEXT COLLATE NOCASE, Month TEXT, Debit REAL, Credit REAL)")))
+            return false;
+        if (!range.isEmpty() && !range.at(0).isNull(0)) {
+            const qint64 last = range.at(0).value(1).toLongLong();
+            const qint64 step = std::max<qint64>(1, m_sizes.postingsPerPart);
+            for (qint64 from = range.at(0).value(0).toLongLong(); from <= last; from += step) {
+                const QVariantList run{from, std::min(last, from + step - 1)};
+                m_parts.push_back([run](Save &inside) { return inside.exec(postingsRunFill(), run); });
+            }
+        }
+        m_parts.push_back([](Save &inside) {
+            return inside.exec(QStringLiteral(
+                       "INSERT INTO PostingTotals SELECT AccName, AccType, BillType, Month,"
+                       " total(Debit), total(Credit) FROM temp.KeptPartial"
+                       " GROUP BY AccName, AccType, BillType, Month"))
+                && inside.exec(QStringLiteral("DROP TABLE temp.KeptPartial"));
+        });
+        return true;
+    }
+    if (kept.table == QLatin1String("SaleItemYears") && m_fresh.contains(QStringLiteral("SaleItemMonths")))
+        return beginYearsFromMonths(save);
+    const QString fill = kept.fill;
+    m_parts.push_back([fill](Save &inside) { return inside.exec(fill); });
     return true;
 }
 
@@ -698,19 +716,13 @@ bool Refills::beginYearsFromMonths(Save &save)
     return true;
 }
 
-bool Refills::finish(Save &save)
+void Refills::finish()
 {
-    for (const Index &index : m_indexes) {
-        if (!save.exec(index.sql))
-            return false;
-    }
     m_fresh << m_tables.at(m_table)->table;
     ++m_table;
     m_begun = false;
     m_parts.clear();
     m_part = 0;
-    m_indexes.clear();
-    return true;
 }
 
 Refills::Step Refills::next(Save &save)
@@ -727,7 +739,8 @@ Refills::Step Refills::next(Save &save)
                 return Step::Failed;
             ++m_part;
         } else {
-            return finish(save) ? Step::Table : Step::Failed;
+            finish();
+            return Step::Table;
         }
         if (clock.elapsed() >= m_sizes.msPerCall)
             return Step::Part;

@@ -28,15 +28,18 @@ bool refill(Save &save, const Schema::Kept &kept, const QStringList &fresh = {})
 // rather than once a table: a table of the bills' sums by day or month a
 // run of months of bills at a time (their dates' index finds them), the
 // postings' totals a run of postings at a time (each run's sums added up
-// once all are in), any other at once. A table's own indexes are dropped
-// as it is emptied and made again once it is filled.
+// once all are in), any other at once. A table filled by runs of months
+// keeps its indexes, each run's rows going into them as they come; any
+// other table's own indexes are dropped as it is emptied and made again
+// once it is filled, each index a part of its own.
 struct RefillParts
 {
     // A run of months holds about this many bills at most (a month with
-    // more is a run alone): its statement takes well under a second.
-    qint64 billsPerPart = 40000;
+    // more is a run alone): its statement, the rows going into the table's
+    // indexes too, takes well under a second.
+    qint64 billsPerPart = 16000;
     // The postings' totals are added up this many rowids at a time.
-    qint64 postingsPerPart = 200000;
+    qint64 postingsPerPart = 100000;
     // A call of Refills::next goes on with the parts of its table this long.
     qint64 msPerCall = 250;
     // The bills' lines by year are added up from their months a run of
@@ -73,19 +76,15 @@ public:
     const QStringList &fresh() const { return m_fresh; }
 
 private:
-    struct Index
-    {
-        QString name;
-        QString sql;
-    };
     struct Month
     {
         QString month;
         qint64 bills;
     };
     bool begin(Save &save);
+    bool beginFill(Save &save, const Schema::Kept &kept);
     bool beginYearsFromMonths(Save &save);
-    bool finish(Save &save);
+    void finish();
     const std::vector<Month> *months(Save &save);
 
     std::vector<const Schema::Kept *> m_tables;
@@ -93,7 +92,6 @@ private:
     RefillParts m_sizes;
     size_t m_table = 0;
     bool m_begun = false;
-    std::vector<Index> m_indexes;
     std::vector<std::function<bool(Save &)>> m_parts;
     int m_part = 0;
     // The bills' months with their bills, read once for every table.

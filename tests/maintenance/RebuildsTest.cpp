@@ -142,7 +142,8 @@ TEST_F(RebuildsTest, StockRefreshWorksTheKeptFiguresOutAgain)
 // a date or with one that is no date, a slip's two bills in two months, a
 // party written in two cases, postings in runs of two by rowid, and the
 // lines' years an item at a time (an item and a category written in two
-// cases, which are one).
+// cases, which are one); and every kept table's indexes stand again after,
+// those it kept while filled and those made again.
 TEST_F(RebuildsTest, KeptTablesWorkedOutAPartAtATimeHoldWhatTheirFillsGive)
 {
     const struct
@@ -204,6 +205,12 @@ TEST_F(RebuildsTest, KeptTablesWorkedOutAPartAtATimeHoldWhatTheirFillsGive)
     exec("UPDATE PostingTotals SET Debit = Debit + 1");
     exec("DELETE FROM SaleDays");
 
+    const QString indexesSql = QStringLiteral(
+        "SELECT name || ' ' || sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"
+        " ORDER BY name");
+    const QStringList indexes = rows(indexesSql);
+    ASSERT_TRUE(indexes.join('\n').contains("ixSaleItemMonthsItem CREATE INDEX"));
+
     Save save(db(), QStringLiteral("Not worked out."));
     KeptTables::Refills refills(every, {}, KeptTables::RefillParts{2, 2, 0, 1});
     int mostParts = 0;
@@ -215,10 +222,12 @@ TEST_F(RebuildsTest, KeptTablesWorkedOutAPartAtATimeHoldWhatTheirFillsGive)
         parts[table] = std::max(parts[table], refills.parts());
     }
     EXPECT_GE(mostParts, 9);
-    // The odd months, three items, the odd months put away.
-    EXPECT_EQ(parts["SaleItemYears"], 5);
+    // The odd months, three items, the odd months put away, its index made
+    // again.
+    EXPECT_EQ(parts["SaleItemYears"], 6);
     for (const Schema::Kept *kept : every)
         EXPECT_EQ(rowsOf(*kept), whole[kept->table]) << kept->table.toStdString();
+    EXPECT_EQ(rows(indexesSql), indexes);
     ASSERT_TRUE(save.commit().done);
     QStringList faults;
     keptTotalsFaults(db(), faults);
