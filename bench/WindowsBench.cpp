@@ -270,7 +270,12 @@ int main(int argc, char **argv)
     QuietMessages messages;
     Messages::setSink(&messages);
 
-    QTemporaryDir folders;
+    // The copies stand beside the program, as a shop's file stands in its
+    // own folder: the company and back-up windows list every folder down to
+    // the current one, and the system's temporary folder, crowded with other
+    // programs' files, made them 2-3x slower than in a shop's folder.
+    QTemporaryDir folders(QDir(QCoreApplication::applicationDirPath())
+                              .filePath(QStringLiteral("windows-XXXXXX")));
     Shops open;
     if (!open.open(folders.path(), shops))
         return 1;
