@@ -64,14 +64,33 @@ EnquiryQuery EnquiryQuery::of(Database &db, const EnquiryLayout &layout,
     const Rows bounds = db.select(layout.walkBoundsSql,
                                   {criteria.from.toString(QStringLiteral("yyyy-MM")),
                                    criteria.to.toString(QStringLiteral("yyyy-MM"))});
-    if (!bounds.ok() || bounds.isEmpty() || bounds.at(0).value(0).toInt() != 0)
+    if (!bounds.ok() || bounds.isEmpty())
         return query;
     // Months without a row bound nothing: the walk finds none at once.
-    return of(layout, criteria, {bounds.at(0).value(1), bounds.at(0).value(2)});
+    return of(layout, criteria, {bounds.at(0).value(1), bounds.at(0).value(2)},
+              bounds.at(0).value(0).toInt() != 0);
 }
 
+namespace {
+
+// `condition` with its ? marks numbered from 1, so a second statement
+// joined to it binds the same values.
+QString numberedMarks(const QString &condition)
+{
+    QString numbered;
+    int mark = 0;
+    for (const QChar c : condition) {
+        numbered += c;
+        if (c == QLatin1Char('?'))
+            numbered += QString::number(++mark);
+    }
+    return numbered;
+}
+
+} // namespace
+
 EnquiryQuery EnquiryQuery::of(const EnquiryLayout &layout, const EnquiryCriteria &criteria,
-                              const QVariantList &walkBounds)
+                              const QVariantList &walkBounds, bool withoutValue)
 {
     EnquiryQuery query;
     QStringList conditions;
@@ -103,17 +122,23 @@ EnquiryQuery EnquiryQuery::of(const EnquiryLayout &layout, const EnquiryCriteria
     // Nothing but the period narrows the rows: its test, kept off the date's
     // index by a unary +, leaves the planner the order's index to walk.
     QStringList listed = conditions;
+    bool readApart = false;
     if (layout.walksOrderIndex && dated && conditions.size() == 1) {
         listed = {Dates::DayRange::where(QStringLiteral("+") + layout.dateColumn)};
         if (walkBounds.size() == 2) {
             // The walk runs from the months' lowest value to their highest;
             // the count tests the same off the index, where it changes
-            // nothing (every row of the period lies between them).
+            // nothing (every row of the period lies between them, or has no
+            // value there).
             const QString &column = layout.walkColumn;
+            const QString between = QStringLiteral("+") + column + QStringLiteral(" >= ? AND +")
+                + column + QStringLiteral(" <= ?");
             listed << column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" <= ?");
-            conditions << QStringLiteral("+") + column + QStringLiteral(" >= ? AND +") + column
-                    + QStringLiteral(" <= ?");
+            conditions << (withoutValue ? QStringLiteral("(+") + column
+                                   + QStringLiteral(" IS NULL OR ") + between + QLatin1Char(')')
+                                        : between);
             query.values << walkBounds;
+            readApart = withoutValue;
         }
     }
     const QString tail = tailOf(conditions);
@@ -123,6 +148,26 @@ EnquiryQuery EnquiryQuery::of(const EnquiryLayout &layout, const EnquiryCriteria
             + tailOf(where) + QStringLiteral(" ORDER BY ") + layout.orderBy;
     };
     query.sql = select(listed);
+    if (readApart) {
+        // Rows without a value sort first; they lie at the index's start,
+        // away from the months' values, so they are read apart, by the
+        // period's dates within that start, then the walk between the
+        // months' values. Both read the same values (the period, then the
+        // bounds), numbered. Each part keeps its own order as a subquery
+        // (LIMIT -1): merged into the compound, SQLite 3.15 miscounted a
+        // page's LIMIT and OFFSET where a part sorts the right of its order.
+        const QString first = QStringLiteral("SELECT NULL, ")
+            + layout.fields.join(QStringLiteral(", ")) + from + QStringLiteral(" WHERE ")
+            + numberedMarks(layout.walkColumn + QStringLiteral(" IS NULL AND ")
+                            + Dates::DayRange::where(layout.dateColumn))
+            + QStringLiteral(" ORDER BY ") + layout.orderBy + QStringLiteral(" LIMIT -1");
+        const QString walked = QStringLiteral("SELECT NULL, ")
+            + layout.fields.join(QStringLiteral(", ")) + from + QStringLiteral(" WHERE ")
+            + numberedMarks(listed.join(QStringLiteral(" AND "))) + QStringLiteral(" ORDER BY ")
+            + layout.orderBy + QStringLiteral(" LIMIT -1");
+        query.sql = QStringLiteral("SELECT * FROM (") + first
+            + QStringLiteral(") UNION ALL SELECT * FROM (") + walked + QLatin1Char(')');
+    }
     query.wholeOrder = layout.wholeOrder;
     if (listed != conditions)
         query.countSql = select(conditions);

@@ -40,12 +40,15 @@ struct EnquiryQuery
     // The same, the walk of the order's index bounded by the period's
     // months' lowest and highest value of its first column, read from `db`
     // (EnquiryLayout::walkBoundsSql). Where a row of those months has no
-    // value there, or they cannot be read, the walk starts at the index's
-    // start as above: the rows are the same either way.
+    // value there (it sorts first), the period's rows without one are read
+    // first, apart, by their dates, and the walk follows; the list then has
+    // no order of its own to turn round, and its last pages are read by
+    // place. Where the bounds cannot be read, the walk starts at the
+    // index's start as above: the rows are the same every way.
     static EnquiryQuery of(Database &db, const EnquiryLayout &layout,
                            const EnquiryCriteria &criteria);
 
 private:
     static EnquiryQuery of(const EnquiryLayout &layout, const EnquiryCriteria &criteria,
-                           const QVariantList &walkBounds);
+                           const QVariantList &walkBounds, bool withoutValue = false);
 };

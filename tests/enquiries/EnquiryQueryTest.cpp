@@ -442,8 +442,10 @@ TEST_F(EnquiryQueryTest, SideBarSummaryWalksItsOrderWhereOnlyThePeriodNarrowsIt)
 // they walked it from its start: the rows, their order both ways, the
 // count and the totals are those of the walk from the start, over periods
 // of a day, a month, months whose numbers sort among each other's (texts),
-// a month without a row, and months holding a bill without a number, which
-// walk from the start (it sorts first).
+// a month without a row, and months holding bills without a number (they
+// sort first, by date), in the period or only in its months: those are
+// read apart by the period's dates, then the walk, and such a list has no
+// order to turn round.
 TEST_F(EnquiryQueryTest, SideBarWalksOnlyBetweenItsMonthsLowestAndHighestNumber)
 {
     addPurchases();
@@ -452,12 +454,13 @@ TEST_F(EnquiryQueryTest, SideBarWalksOnlyBetweenItsMonthsLowestAndHighestNumber)
          " (51, '9', '2026-03-31', 'RETAIL', 'DR RAO', 1), (52, '110', '2026-03-15', 'RETAIL', 'Ravi', 2),"
          " (53, '1', '2026-05-01', 'RETAIL', 'DR RAO', 3), (54, '120', '2026-05-02 10:00:00', 'TAX', 'Ravi', 4),"
          " (55, 'T-0', '2026-05-31', 'TAX', 'Ravi', 5), (56, NULL, '2026-06-03', 'RETAIL', 'DR RAO', 6),"
-         " (57, '125', '2026-06-03', 'RETAIL', 'DR RAO', 7), (54, '1200', '2026-05-02', 'RETAIL', 'Ravi', 8)");
+         " (57, '125', '2026-06-03', 'RETAIL', 'DR RAO', 7), (54, '1200', '2026-05-02', 'RETAIL', 'Ravi', 8),"
+         " (58, NULL, '2026-06-01', 'TAX', 'Ravi', 9)");
     exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Quantity, Total, BatchNo, Unit) VALUES"
          " (51, 'TAB', 'P1', 1, 10, 'B1', '10'), (52, 'TAB', 'C9', 2, 20, 'B2', '10'),"
          " (53, 'TAB', 'P1', 3, 30, 'B1', '10'), (54, 'TAB', 'P1', 4, 40, 'B1', '10'),"
          " (54, 'TAB', 'C9', 5, 50, 'B2', '10'), (56, 'TAB', 'P1', 6, 60, 'B1', '10'),"
-         " (57, 'TAB', 'P1', 7, 70, 'B1', '10')");
+         " (57, 'TAB', 'P1', 7, 70, 'B1', '10'), (58, 'TAB', 'C9', 8, 80, 'B2', '10')");
     exec("INSERT INTO Purchase (PID, PDate, SName, InvNo, NetAmount) VALUES"
          " (99, '2026-03-30', 'Zen', 'INV-9', 9), (150, '2026-05-02', 'Medi', 'INV-15', 15),"
          " (95, '2026-05-03', 'Zen', 'INV-8', 8)");
@@ -474,7 +477,8 @@ TEST_F(EnquiryQueryTest, SideBarWalksOnlyBetweenItsMonthsLowestAndHighestNumber)
         {"a month", QDate(2026, 5, 1), QDate(2026, 5, 31), true},
         {"across months", QDate(2026, 3, 31), QDate(2026, 5, 2), true},
         {"a month without a row", QDate(2026, 8, 1), QDate(2026, 8, 31), true},
-        {"a bill without a number", QDate(2026, 4, 1), QDate(2026, 6, 30), false},
+        {"bills without a number", QDate(2026, 4, 1), QDate(2026, 6, 30), false},
+        {"a bill without a number the day before", QDate(2026, 6, 4), QDate(2026, 6, 30), false},
     };
     const EnquiryLayout layouts[] = {
         EnquiryPolicy::sideBarSales().layout(EnquiryMode::Summary, QStringLiteral("RETAIL")),
@@ -498,14 +502,24 @@ TEST_F(EnquiryQueryTest, SideBarWalksOnlyBetweenItsMonthsLowestAndHighestNumber)
             const QString plan = rows("EXPLAIN QUERY PLAN " + bounded.sql, bounded.values).join('\n');
             // Every purchase has an id.
             const bool purchases = layout.walkColumn == "P.PID";
-            EXPECT_EQ(plan.contains(layout.walkColumn.mid(2) + ">? AND " + layout.walkColumn.mid(2) + "<?"),
-                      p.bounded || purchases)
-                << plan.toStdString();
+            const QString column = layout.walkColumn.mid(2);
+            EXPECT_TRUE(plan.contains(column + ">? AND " + column + "<?")) << plan.toStdString();
+            // Bills without a number are sought in the index's start by date.
+            EXPECT_EQ(plan.contains(column + "=? AND "), !p.bounded && !purchases) << plan.toStdString();
+            EXPECT_FALSE(plan.contains("B-TREE FOR ORDER BY")) << plan.toStdString();
             const QStringList expected = rows(fromStart.sql, fromStart.values);
             EXPECT_EQ(rows(bounded.sql, bounded.values), expected);
-            QStringList backwards = rows(turned(layout, bounded.sql), bounded.values);
-            std::reverse(backwards.begin(), backwards.end());
-            EXPECT_EQ(backwards, expected);
+            if (p.bounded || purchases) {
+                QStringList backwards = rows(turned(layout, bounded.sql), bounded.values);
+                std::reverse(backwards.begin(), backwards.end());
+                EXPECT_EQ(backwards, expected);
+            }
+            // A page at a time, as the list reads it.
+            QStringList paged;
+            for (int offset = 0; offset < expected.size() + 2; offset += 2)
+                paged << rows(bounded.sql + " LIMIT ? OFFSET ?",
+                              QVariantList(bounded.values) << 2 << offset);
+            EXPECT_EQ(paged, expected);
             EXPECT_EQ(rows(bounded.countSql, bounded.values), expected);
             EXPECT_EQ(rows(bounded.totalsSql, bounded.values),
                       rows(fromStart.totalsSql, fromStart.values));
