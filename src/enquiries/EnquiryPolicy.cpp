@@ -629,3 +629,15 @@ QStringList EnquiryLayout::filterColumns() const
         columns << filter.column;
     return columns;
 }
+
+QString numberedMarks(const QString &condition, qsizetype before)
+{
+    QString numbered;
+    qsizetype mark = before;
+    for (const QChar c : condition) {
+        numbered += c;
+        if (c == QLatin1Char('?'))
+            numbered += QString::number(++mark);
+    }
+    return numbered;
+}

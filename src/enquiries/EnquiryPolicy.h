@@ -165,3 +165,8 @@ struct EnquiryPolicy
     static const QList<const EnquiryPolicy *> &all();
     static const EnquiryPolicy *of(const QString &window, const QString &kind);
 };
+
+// `condition` with its ? marks numbered on from `before` (?1, ?2, ... with
+// none before), so a statement that joins it twice binds its values once for
+// both places, and a value bound after them is one mark more.
+QString numberedMarks(const QString &condition, qsizetype before = 0);

@@ -71,24 +71,6 @@ EnquiryQuery EnquiryQuery::of(Database &db, const EnquiryLayout &layout,
               bounds.at(0).value(0).toInt() != 0);
 }
 
-namespace {
-
-// `condition` with its ? marks numbered from 1, so a second statement
-// joined to it binds the same values.
-QString numberedMarks(const QString &condition)
-{
-    QString numbered;
-    int mark = 0;
-    for (const QChar c : condition) {
-        numbered += c;
-        if (c == QLatin1Char('?'))
-            numbered += QString::number(++mark);
-    }
-    return numbered;
-}
-
-} // namespace
-
 EnquiryQuery EnquiryQuery::of(const EnquiryLayout &layout, const EnquiryCriteria &criteria,
                               const QVariantList &walkBounds, bool withoutValue)
 {

@@ -40,24 +40,6 @@ QString PickList::select(const EnquiryFilter &filter, const QString &typed,
         + QStringLiteral(" GROUP BY ") + expression + QStringLiteral(" ORDER BY ") + expression;
 }
 
-namespace {
-
-// `condition` with its marks numbered on from `before`, so its values serve
-// each place it stands in and a value bound after them is one mark more.
-QString numberedMarks(const QString &condition, qsizetype before)
-{
-    QString numbered;
-    qsizetype mark = before;
-    for (const QChar c : condition) {
-        numbered += c;
-        if (c == QLatin1Char('?'))
-            numbered += QString::number(++mark);
-    }
-    return numbered;
-}
-
-} // namespace
-
 QString PickList::seeking(const EnquiryFilter &filter, const QString &typed, bool readingOn,
                           QVariantList *values)
 {
