@@ -138,15 +138,12 @@ EnquiryQuery EnquiryQuery::of(const EnquiryLayout &layout, const EnquiryCriteria
         // bounds), numbered. Each part keeps its own order as a subquery
         // (LIMIT -1): merged into the compound, SQLite 3.15 miscounted a
         // page's LIMIT and OFFSET where a part sorts the right of its order.
-        const QString first = QStringLiteral("SELECT NULL, ")
-            + layout.fields.join(QStringLiteral(", ")) + from + QStringLiteral(" WHERE ")
-            + numberedMarks(layout.walkColumn + QStringLiteral(" IS NULL AND ")
-                            + Dates::DayRange::where(layout.dateColumn))
-            + QStringLiteral(" ORDER BY ") + layout.orderBy + QStringLiteral(" LIMIT -1");
-        const QString walked = QStringLiteral("SELECT NULL, ")
-            + layout.fields.join(QStringLiteral(", ")) + from + QStringLiteral(" WHERE ")
-            + numberedMarks(listed.join(QStringLiteral(" AND "))) + QStringLiteral(" ORDER BY ")
-            + layout.orderBy + QStringLiteral(" LIMIT -1");
+        const QString first = select({numberedMarks(layout.walkColumn
+                                                    + QStringLiteral(" IS NULL AND ")
+                                                    + Dates::DayRange::where(layout.dateColumn))})
+            + QStringLiteral(" LIMIT -1");
+        const QString walked = select({numberedMarks(listed.join(QStringLiteral(" AND ")))})
+            + QStringLiteral(" LIMIT -1");
         query.sql = QStringLiteral("SELECT * FROM (") + first
             + QStringLiteral(") UNION ALL SELECT * FROM (") + walked + QLatin1Char(')');
     }
