@@ -233,9 +233,14 @@ void FrmItems::buildWindow()
                                  m_print, m_exit, m_batchNo, m_expiry, m_batchQuantity,
                                  m_addBatch, m_batchOk});
 
-    for (QWidget *field : {static_cast<QWidget *>(m_category), static_cast<QWidget *>(m_taxType),
-                           static_cast<QWidget *>(m_description)})
-        field->installEventFilter(this);
+    InputFilter::onLeave(m_category, [this] { leftCategory(); });
+    InputFilter::onLeave(m_taxType, [this] {
+        if (m_taxType->currentText().isEmpty())
+            m_taxPercentShown->setText(QStringLiteral("0"));
+    });
+    // After the focus has settled, so a box does not interrupt it.
+    InputFilter::onLeave(m_description,
+                         [this] { QTimer::singleShot(0, this, &FrmItems::warnOfSameDescription); });
 
     connect(m_add, &QPushButton::clicked, this, &FrmItems::addNew);
     connect(m_cancel, &QPushButton::clicked, this, &FrmItems::cancel);
@@ -685,20 +690,6 @@ bool FrmItems::eventFilter(QObject *watched, QEvent *event)
         if (isEnterKey(key) && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             pick(m_list->currentIndex());
             return true;
-        }
-    }
-    if (event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-            if (watched == m_category) {
-                leftCategory();
-            } else if (watched == m_taxType) {
-                if (m_taxType->currentText().isEmpty())
-                    m_taxPercentShown->setText(QStringLiteral("0"));
-            } else if (watched == m_description) {
-                // After the focus has settled, so a box does not interrupt it.
-                QTimer::singleShot(0, this, &FrmItems::warnOfSameDescription);
-            }
         }
     }
     return QWidget::eventFilter(watched, event);

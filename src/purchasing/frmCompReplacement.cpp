@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/Startup.h"
 #include "core/widgets/ClassFlexGrid.h"
+#include "core/widgets/InputFilter.h"
 #include "trade/ReturnPolicy.h"
 
 #include <QComboBox>
@@ -56,10 +57,9 @@ frmCompReplacement::frmCompReplacement(AppState &state, QWidget *parent, ReturnP
     });
     // A listed slip shows its supplier and lines again; the date stays.
     auto *slip = box<QComboBox>("CmbslipNo");
-    onEvent(slip, {QEvent::FocusOut}, [this, slip](QEvent *) {
+    InputFilter::onLeave(slip, [this, slip] {
         if (slip->findText(slip->currentText()) >= 0)
             slipChosen(false);
-        return false;
     });
     closeOn(QStringLiteral("CmdExit"));
     onClick(QStringLiteral("CmdNew"), [this] {

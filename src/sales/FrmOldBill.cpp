@@ -85,8 +85,11 @@ bool FrmOldBill::oldBillMode() const
 bool FrmOldBill::event(QEvent *event)
 {
     const bool handled = QWidget::event(event);
+    // Back from a message box the window stays where the user has it.
+    const bool anew = activatedAnew(this, event);
     if (event->type() == QEvent::WindowActivate) {
-        CenterInMainWindow(this);
+        if (anew)
+            CenterInMainWindow(this);
         refresh();
     }
     return handled;

@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/SafeText.h"
 #include "core/widgets/Controls.h"
+#include "core/widgets/InputFilter.h"
 #include "core/widgets/MasterLookup.h"
 #include "core/widgets/WindowHelpers.h"
 #include "sales/InvoicePrinting.h"
@@ -62,6 +63,7 @@ void FrmSales::buildWindow()
     m_notes = new QPlainTextEdit;
     m_notes->setObjectName(QStringLiteral("txtNotes"));
     m_notes->setTabChangesFocus(true);
+    m_notes->setProperty(InputFilter::EnterMovesOn, true);
     setMaxLength(m_notes, 255);
     m_notes->setMaximumHeight(m_notes->fontMetrics().lineSpacing() * 4);
     know(m_notes);
@@ -112,7 +114,7 @@ void FrmSales::buildWindow()
     reactAll(SaleOnScreen::retailReactions());
     react(QStringLiteral("CmbCustomer"), BoxEvent::Left, [this] { leaveDoctor(); });
     react(QStringLiteral("txtPatient"), BoxEvent::Entered, [this] { m_patientList->typingStarts(); });
-    react(QStringLiteral("txtPatient"), BoxEvent::Left, [this] { m_patientList->typingEnds(); });
+    react(QStringLiteral("txtPatient"), BoxEvent::FocusLost, [this] { m_patientList->typingEnds(); });
 
     wireLineEditor(m_editor->parentWidget());
     markLookup(m_unit, QStringLiteral("FrmUnitMaster"));

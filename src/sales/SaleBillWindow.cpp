@@ -220,18 +220,8 @@ void SaleBillWindow::wireLineEditor(QWidget *panel)
     connect(m_newInvoice, &QPushButton::clicked, this, &SaleBillWindow::newInvoice);
     connect(m_save, &QPushButton::clicked, this, &SaleBillWindow::saveBill);
     wireLineFlows();
-    connect(m_saleOrderGrid, &QTableWidget::cellDoubleClicked, this,
-            &SaleBillWindow::takeOrderLine);
+    pickRowsWith(m_saleOrderGrid, [this](int) { takeOrderLine(); });
     chainTabs(m_policy.layout.tabOrder);
-}
-
-bool SaleBillWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (isPlainSpace(event) && watched == m_saleOrderGrid) {
-        takeOrderLine();
-        return true;
-    }
-    return BillWindow::eventFilter(watched, event);
 }
 
 QList<QLatin1String> SaleBillWindow::valuesTaken() const

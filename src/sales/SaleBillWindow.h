@@ -99,9 +99,6 @@ protected:
     // slip's and the totals' boxes and buttons, and the layout's tab order;
     // after the window has laid every box out.
     void wireLineEditor(QWidget *panel);
-    // Space in the sale-order grid, and the item list kept under the item
-    // name.
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
     // The header's boxes into the bill, with the typed totals, and the
     // bill's time and notes where the window has their boxes.

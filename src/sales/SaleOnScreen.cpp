@@ -41,7 +41,7 @@ const QList<BoxReaction<SaleOnScreen>> &SaleOnScreen::reactions()
         {"TxtOctroi", E::Changed, &S::calGrandTotal},
         {"CmbTaxType", E::Changed, &S::billTaxChanged},
         {"CmbTaxType", E::Entered, &S::taxTypeEntered},
-        {"CmbTaxType", E::Left, &S::hintHidden},
+        {"CmbTaxType", E::FocusLost, &S::hintHidden},
         {"TxtIssueSlip", E::Left, &S::slipLeft},
     };
     return table;
@@ -56,7 +56,7 @@ const QList<BoxReaction<SaleOnScreen>> &SaleOnScreen::retailReactions()
     static const QList<BoxReaction<S>> table{
         {"TxtPayment", E::Changed, &S::paymentChanged},
         {"CmbCustomer", E::Entered, &S::doctorEntered},
-        {"TxtBillTo", E::Left, &S::hintHidden},
+        {"TxtBillTo", E::FocusLost, &S::hintHidden},
     };
     return table;
 }
@@ -69,7 +69,7 @@ const QList<BoxReaction<SaleOnScreen>> &SaleOnScreen::wholesaleReactions()
         {"CmbCustomer", E::Entered, &S::customerEntered},
         {"CmbCustomer", E::Changed, &S::customerChanged},
         {"CmbUnit", E::Entered, &S::unitEntered},
-        {"CmbUnit", E::Left, &S::hintHidden},
+        {"CmbUnit", E::FocusLost, &S::hintHidden},
     };
     return table;
 }

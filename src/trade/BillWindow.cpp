@@ -3,6 +3,7 @@
 #include "core/Messages.h"
 #include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/Controls.h"
+#include "core/widgets/InputFilter.h"
 #include "core/widgets/WindowHelpers.h"
 
 #include <QAbstractButton>
@@ -47,8 +48,8 @@ bool BillWindow::eventFilter(QObject *watched, QEvent *event)
                 *m_percentActive = false;
             else if (m_amountActive && field == m_discountAmount)
                 *m_amountActive = false;
-            if (const auto leaving = m_leaving.find(field); leaving != m_leaving.end())
-                leaving.value()();
+            if (const auto lost = m_focusLost.find(field); lost != m_focusLost.end())
+                lost.value()();
             fieldLeft(field);
         });
     return QWidget::eventFilter(watched, event);
@@ -192,8 +193,11 @@ void BillWindow::react(const QString &name, BoxEvent event, std::function<void()
                     std::move(act));
         break;
     case BoxEvent::Left:
+        InputFilter::onLeave(watched, std::move(act));
+        break;
+    case BoxEvent::FocusLost:
         watched->installEventFilter(this);
-        chainStep(m_leaving[watched], std::move(act));
+        chainStep(m_focusLost[watched], std::move(act));
         break;
     case BoxEvent::Picked:
         connect(combo, &QComboBox::activated, this, std::move(act));

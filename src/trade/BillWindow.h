@@ -132,7 +132,7 @@ private:
     int m_listHeight;
     bool *m_percentActive = nullptr;
     bool *m_amountActive = nullptr;
-    // What runs when the focus leaves a box, or comes into it, by the box.
-    QHash<QObject *, std::function<void()>> m_leaving;
+    // What runs when the focus goes from a box, or comes into it, by the box.
+    QHash<QObject *, std::function<void()>> m_focusLost;
     QHash<QObject *, std::function<void()>> m_entering;
 };

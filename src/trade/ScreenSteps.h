@@ -11,10 +11,11 @@
 // to show. The boxes are named by their object names.
 
 // When a box runs a step: its text changed, typed or written by the window;
-// the focus left it for another field; an entry of its list was picked (by
-// mouse or arrow keys; typing is no pick); the focus came into it from
-// another field.
-enum class BoxEvent { Changed, Left, Picked, Entered };
+// the user left it for another field (InputFilter::onLeave: never the focus
+// moved by code); an entry of its list was picked (by mouse or arrow keys;
+// typing is no pick); the focus came into it from another field; the focus
+// went from it by any way, for what the box shows only while it has it.
+enum class BoxEvent { Changed, Left, Picked, Entered, FocusLost };
 
 template<typename Screen>
 struct BoxReaction

@@ -445,15 +445,18 @@ void TradeEntryWindow::styleLines(const QString &hintStyle, const QString &detai
 void TradeEntryWindow::watchFields(const QStringList &names,
                                    const QList<QPair<QString, QString>> &hints)
 {
-    for (const QString &name : names)
-        box(name)->installEventFilter(this);
+    for (const QString &name : names) {
+        QWidget *field = box(name);
+        field->installEventFilter(this);
+        InputFilter::onLeave(field, [this, field] { left(field); });
+    }
     for (const auto &[name, hint] : hints)
         m_hints.insert(box(name), hint);
 }
 
 bool TradeEntryWindow::event(QEvent *event)
 {
-    if (m_maximized && event->type() == QEvent::WindowActivate)
+    if (activatedAnew(this, event) && m_maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
     return QWidget::event(event);
 }
@@ -485,5 +488,4 @@ void TradeEntryWindow::fieldLeft(QObject *field)
         Controls::setBold(widget, false);
     else if (m_hint)
         m_hint->hide();
-    left(widget);
 }

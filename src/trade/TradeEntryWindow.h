@@ -158,7 +158,8 @@ protected:
     // it in "LblMessage" while it has the focus.
     void watchFields(const QStringList &names, const QList<QPair<QString, QString>> &hints);
 
-    // A watched field took the focus, or the focus left it for another.
+    // A watched field took the focus; the user left it for another field
+    // (InputFilter::onLeave).
     virtual void entered(QWidget *field) { Q_UNUSED(field); }
     virtual void left(QWidget *field) { Q_UNUSED(field); }
 

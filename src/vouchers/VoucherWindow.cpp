@@ -225,7 +225,7 @@ void VoucherWindow::buildWindow()
     Controls::tabOrder({m_date, m_first, m_amount, m_second,
                         m_remarks, m_add, m_delete, m_criteria, m_grid});
 
-    m_second->installEventFilter(this);
+    InputFilter::onLeave(m_second, [this] { copyAmount(); });
     // Once copied, the second amount follows every correction of the first:
     // a refused figure is never left standing beside the corrected one.
     connect(m_amount, &QLineEdit::textEdited, this, [this] {
@@ -588,8 +588,6 @@ void VoucherWindow::openWith(const QVariantMap &values)
 
 bool VoucherWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_second && event->type() == QEvent::FocusOut)
-        copyAmount();
     if (m_options.singleClickOpens && watched == m_grid->viewport()
         && event->type() == QEvent::MouseButtonRelease)
         clickInGrid();

@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/Controls.h"
+#include "core/widgets/InputFilter.h"
 #include "core/widgets/PagedList.h"
 #include "core/widgets/WindowHelpers.h"
 #include "vouchers/ReceiptMessage.h"
@@ -152,6 +153,10 @@ void frmReceipt::buildPanel()
                          static_cast<QWidget *>(secondAccount()), static_cast<QWidget *>(amountBox()), number,
                          static_cast<QWidget *>(grid())})
         box->installEventFilter(this);
+    InputFilter::onLeave(firstAccount(), [this] {
+        ShowGrid();
+        updateChat();
+    });
     connect(dateBox(), &QDateEdit::dateChanged, this, &VoucherWindow::ShowGrid);
     connect(m_chat, &QPushButton::clicked, this, &frmReceipt::sendChat);
 }
@@ -217,10 +222,6 @@ bool frmReceipt::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusOut:
         if (onFirst || onSecond)
             m_hint->hide();
-        if (onFirst) {
-            ShowGrid();
-            updateChat();
-        }
         break;
     default:
         break;

@@ -249,6 +249,57 @@ TEST_F(PurchaseReturnWindowTest, EnterInAnEmptyListPicksNothing)
     EXPECT_EQ(count("Comp_Replacement"), 0);
 }
 
+// A listed slip left by Tab shows its supplier again; the supplier picked
+// after it stays through the batch pick by keyboard, whose list, folding
+// away with the focus, hands it on through the slip box: that is no leaving
+// of the slip box, and the return is stored under the supplier picked.
+TEST_F(PurchaseReturnWindowTest, TheSupplierPickedStaysThroughTheBatchPick)
+{
+    InputFilter::install();
+    exec("INSERT INTO LedgerGroup (Name, GroupName) VALUES ('O''Neil Pharma', 'Supplier')");
+    purchase(15, "INV8", "O'Neil Pharma", "2026-12-02");
+    purchaseLine(15, "TAB", "P1", "B9", "2026-03-31", 5, 20, 0, 40);
+    frmCompReplacement &window = open();
+    // Slip 1 holds a return to Zen.
+    child<QComboBox>(&window, "CmbCustomer")->setEditText("Zen");
+    window.pickBatch(found("PARA").first());
+    type(&window, "TxtQuantity", "1");
+    m_messages.answer(Answer::Yes);
+    click(&window, "CmdOK");
+    ASSERT_EQ(rows("SELECT SR, Supplier FROM Comp_Replacement"), QStringList{"1|Zen"});
+
+    auto *slip = child<QComboBox>(&window, "CmbslipNo");
+    auto *supplier = child<QComboBox>(&window, "CmbCustomer");
+    supplier->setEditText(QString());
+    slip->setFocus(Qt::TabFocusReason);
+    slip->setEditText("1");
+    QTest::keyClick(slip, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(supplier->currentText(), "Zen") << "Tab out of a listed slip shows its supplier";
+
+    supplier->setCurrentIndex(supplier->findText("O'Neil Pharma"));
+    ASSERT_EQ(supplier->currentText(), "O'Neil Pharma");
+    bool throughSlip = false;
+    const QMetaObject::Connection watch = QObject::connect(
+        qApp, &QApplication::focusChanged,
+        [&](QWidget *, QWidget *now) { throughSlip = throughSlip || now == slip; });
+    search(window, "PARA");
+    QTest::keyClick(child<QLineEdit>(&window, "TxtDescription"), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    QObject::disconnect(watch);
+    EXPECT_TRUE(throughSlip) << "the folded list no longer hands the focus through the slip box";
+    EXPECT_EQ(supplier->currentText(), "O'Neil Pharma");
+    ASSERT_EQ(QApplication::focusWidget(), child(&window, "TxtQuantity"));
+    QTest::keyClicks(QApplication::focusWidget(), "1");
+    m_messages.answer(Answer::Yes);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+    settle();
+    EXPECT_EQ(rows("SELECT SR, Supplier, Quantity, IssueSlipNo FROM Comp_Replacement ORDER BY rowid"),
+              (QStringList{"1|Zen|1|INV7", "1|O'Neil Pharma|1|INV8"}));
+    expectBooksBalance(db());
+}
+
 class PickerWindowTest : public PurchaseReturnWindowTest
 {
 protected:

@@ -1231,13 +1231,16 @@ const char *const kEntryWindows[] = {
 // captioned field, never share one (Alt+D in the purchase pressed Delete
 // where the Discount box was meant). Each button of an entry window has a
 // key and is reached by Tab. A frame a window shows only at times is shown
-// for the check: the purchase's order frame shows while the bill names an
-// order, beside the line editor and Save.
+// for the check, and the keys are given again as it shows: the purchase's
+// order frame shows while the bill names an order, beside the line editor
+// and Save; the sale's order frame ("&Move Selected") beside " &MRP :".
 TEST_F(ProgramWindows, AccessKeysNeverClashAndEveryEntryButtonHasOne)
 {
     startProgram();
-    const QMap<QString, QString> shownAtTimes{{QStringLiteral("FrmPurchase"),
-                                               QStringLiteral("FramePO")}};
+    const QMap<QString, QString> shownAtTimes{
+        {QStringLiteral("FrmPurchase"), QStringLiteral("FramePO")},
+        {QStringLiteral("FrmSales"), QStringLiteral("FrameSO")},
+        {QStringLiteral("FrmSalesH"), QStringLiteral("FrameSO")}};
     QStringList windows = WindowRegistry::instance().names();
     windows.sort();
     for (const QString &name : windows) {

@@ -33,6 +33,7 @@
 #include <QTimer>
 
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -418,6 +419,12 @@ bool keyPress(QWidget *widget, QKeyEvent *key)
     }
     if (menuKeyOfField(widget, key))
         return true;
+    // An Alt key that reaches no button or caption of the window (and no
+    // menu, whose shortcut would have taken it) does nothing: a field would
+    // take its letter as typed.
+    if ((key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::AltModifier
+        && !key->text().isEmpty() && key->text().at(0).isPrint())
+        return true;
 
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
     const int code = key->key();
@@ -439,6 +446,12 @@ bool keyPress(QWidget *widget, QKeyEvent *key)
         if (auto *button = qobject_cast<QPushButton *>(c)) {
             if (button->isEnabled())
                 button->click();
+            return true;
+        }
+        if (auto *box = qobject_cast<QPlainTextEdit *>(c);
+            box && marked(c, widget, InputFilter::EnterMovesOn) && !box->isReadOnly()) {
+            box->insertPlainText(QStringLiteral("\n"));
+            focusNextField(box);
             return true;
         }
         if (!isEnterField(c))
@@ -550,7 +563,77 @@ void giveKeyboardBackLater()
     });
 }
 
+// The leave-actions of one box, run as the user leaves it.
+class LeaveActions : public QObject
+{
+public:
+    static LeaveActions *of(QWidget *box)
+    {
+        // Found by its name: only this class takes it.
+        if (QObject *found = box->findChild<QObject *>(name(), Qt::FindDirectChildrenOnly))
+            return static_cast<LeaveActions *>(found);
+        return new LeaveActions(box);
+    }
+
+    std::vector<std::function<void()>> actions;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusOut && watched == parent()
+            && InputFilter::leftByUser(static_cast<QWidget *>(watched),
+                                       *static_cast<QFocusEvent *>(event))) {
+            // An action may close the window, and the box with it.
+            const QPointer<LeaveActions> alive(this);
+            const std::vector<std::function<void()>> run = actions;
+            for (const auto &action : run) {
+                action();
+                if (!alive)
+                    break;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    explicit LeaveActions(QWidget *box) : QObject(box)
+    {
+        setObjectName(name());
+        box->installEventFilter(this);
+    }
+    static QString name() { return QStringLiteral("_tesselinLeaveActions"); }
+};
+
 } // namespace
+
+void InputFilter::onLeave(QWidget *box, std::function<void()> action)
+{
+    if (box && action)
+        LeaveActions::of(box)->actions.push_back(std::move(action));
+}
+
+bool InputFilter::leftByUser(QWidget *box, const QFocusEvent &event)
+{
+    switch (event.reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::MouseFocusReason:
+    case Qt::ShortcutFocusReason:
+        break;
+    default:
+        // setFocus from code, a drop-down or another window taking it.
+        return false;
+    }
+    // Qt passes the focus on as by Tab from a control hidden or disabled
+    // while it has it (a pick list folded away, a window refilled): the
+    // user is not leaving it.
+    if (!box->isVisible() || !box->isEnabled())
+        return false;
+    // Focus passing between a combo box and its own edit part stays inside;
+    // another window taking it leaves the box to be come back to.
+    QWidget *now = QApplication::focusWidget();
+    return now && now != box && !box->isAncestorOf(now) && formOf(now) == formOf(box);
+}
 
 void InputFilter::install()
 {
@@ -599,6 +682,11 @@ bool InputFilter::eventFilter(QObject *watched, QEvent *event)
         if (watched->isWidgetType() && ownWindow(static_cast<QWidget *>(watched)))
             windowActivated(static_cast<QWidget *>(watched));
         break;
+    case QEvent::Show:
+        if (watched->isWidgetType() && !event->spontaneous()
+            && !static_cast<QWidget *>(watched)->isWindow())
+            giveAccessKeysAgain(static_cast<QWidget *>(watched));
+        break;
     case QEvent::EnabledChange:
     case QEvent::Hide:
         // A field closed or hidden while it had the focus (a save that
@@ -610,6 +698,8 @@ bool InputFilter::eventFilter(QObject *watched, QEvent *event)
                 giveKeyboardBackLater();
             if ((!w->isEnabled() || type == QEvent::Hide) && coloured().contains(w))
                 uncolour(w);
+            if (type == QEvent::Hide && !w->isWindow())
+                giveAccessKeysAgain(w);
         }
         break;
     default:

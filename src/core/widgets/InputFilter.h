@@ -3,6 +3,9 @@
 #include <QColor>
 #include <QObject>
 
+#include <functional>
+
+class QFocusEvent;
 class QWidget;
 
 // The keyboard and focus behaviour every window of the program shares,
@@ -27,7 +30,10 @@ class QWidget;
 // - Alt and the letter of a button's or a caption's "&" in the window with
 //   the focus press that button (or give the caption's field the focus)
 //   before any shortcut of the main window: a window inside the main window
-//   shares the letters with the main menu's titles. Ctrl+U, which empties a
+//   shares the letters with the main menu's titles. An Alt key that reaches
+//   nothing (its button disabled or hidden, no such letter) does nothing:
+//   no letter goes into the field. As parts of a window show or hide its
+//   keys are given again (giveAccessKeysAgain). Ctrl+U, which empties a
 //   field in Qt's own keys, is left to the main menu.
 // - A date box that shows the month by name takes a typed month and digits
 //   (MonthTyping).
@@ -39,8 +45,11 @@ class QWidget;
 //   never focused a dialog shown for a moment gives no focus back), the
 //   window last active that is still shown takes it, so the next F-key or
 //   Alt key works without a click.
+// - A box's leave-action (onLeave) runs only when the user leaves the box,
+//   never when code moves the focus.
 // Fields are line edits, combo boxes, spin and date boxes, check boxes and
-// radio buttons; multi-line text boxes keep Enter for new lines. Qt's own
+// radio buttons; multi-line text boxes keep Enter for new lines (one marked
+// EnterMovesOn takes the line break and moves on). Qt's own
 // dialogs (choosing a file, a printer...) are left to their own keys.
 class InputFilter : public QObject
 {
@@ -50,6 +59,8 @@ public:
     static constexpr const char *KeepApostrophe = "keepApostrophe"; // typed ' stays
     static constexpr const char *OwnEnterKey = "ownEnterKey"; // the window handles Enter itself
     static constexpr const char *PlainFocus = "plainFocus"; // no colour, selection or drop-down
+    // A multi-line box whose Enter types its line break and moves on.
+    static constexpr const char *EnterMovesOn = "enterMovesOn";
 
     static QColor focusColour() { return QColor(192, 192, 255); }
 
@@ -63,6 +74,18 @@ public:
     // a key typed or a text pasted past it with this message, once while it
     // stays full, and takes nothing of it: never a silent cut.
     static QString tooLongMessage(int length);
+
+    // Runs `action` each time the user leaves `box` for another control of
+    // its window: Tab, Shift+Tab or Enter moving on, a click, an access key.
+    // Code moving the focus is no leaving: setFocus, a control hidden or
+    // disabled while it has the focus (Qt then passes it on as by Tab), a
+    // message box or another window taking it. This is the one way a window
+    // acts on a box being left; what a box shows only while it has the focus
+    // (a hint, a bold font) follows the focus itself (followFieldFocus).
+    static void onLeave(QWidget *box, std::function<void()> action);
+    // Whether `event`, a focus-out of `box`, is the user leaving it, as
+    // onLeave takes it.
+    static bool leftByUser(QWidget *box, const QFocusEvent &event);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -568,37 +568,62 @@ bool keyable(const QString &plain, qsizetype at)
 
 } // namespace
 
+namespace {
+
+constexpr const char *kGivesAccessKeys = "_tesselinGivesAccessKeys";
+constexpr const char *kKeysPending = "_tesselinAccessKeysPending";
+constexpr const char *kOwnCaption = "_tesselinOwnCaption";
+constexpr const char *kGivenCaption = "_tesselinGivenCaption";
+
+// The caption a control was made with, or the window gave it since: a
+// caption this function wrote stands for the one it was written over.
+QString ownCaption(const QWidget *control, const QString &shown)
+{
+    const QVariant given = control->property(kGivenCaption);
+    return given.isValid() && given.toString() == shown ? control->property(kOwnCaption).toString()
+                                                        : shown;
+}
+
+} // namespace
+
 void assignAccessKeys(QWidget *window)
 {
     struct Control
     {
-        std::function<QString()> text;
+        QWidget *widget;
+        QString own;
         std::function<void(const QString &)> setText;
         bool wantsKey; // a push button has one even where its caption had none
     };
+    window->setProperty(kGivesAccessKeys, true);
     QList<Control> controls;
     for (QWidget *widget : window->findChildren<QWidget *>()) {
         if (!widget->isVisibleTo(window))
             continue;
         if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
             if (!button->text().trimmed().isEmpty())
-                controls.append({[button] { return button->text(); },
+                controls.append({button, ownCaption(button, button->text()),
                                  [button](const QString &t) { button->setText(t); },
                                  qobject_cast<QPushButton *>(button) != nullptr});
         } else if (auto *label = qobject_cast<QLabel *>(widget)) {
             if (label->buddy() && label->buddy()->isVisibleTo(window))
-                controls.append({[label] { return label->text(); },
+                controls.append({label, ownCaption(label, label->text()),
                                  [label](const QString &t) { label->setText(t); }, false});
         }
     }
     QSet<QChar> taken;
     QList<Control *> moving;
     for (Control &control : controls) {
-        const MarkedCaption caption = unmarked(control.text());
+        const MarkedCaption caption = unmarked(control.own);
         if (keyable(caption.plain, caption.key)) {
             const QChar key = caption.plain.at(caption.key).toUpper();
             if (!taken.contains(key)) {
                 taken.insert(key);
+                // A key given back: the caption it was made with.
+                if (control.widget->property(kGivenCaption).isValid()) {
+                    control.widget->setProperty(kGivenCaption, QVariant());
+                    control.setText(control.own);
+                }
                 continue;
             }
         } else if (!control.wantsKey) {
@@ -607,7 +632,7 @@ void assignAccessKeys(QWidget *window)
         moving << &control;
     }
     for (Control *control : moving) {
-        const MarkedCaption caption = unmarked(control->text());
+        const MarkedCaption caption = unmarked(control->own);
         qsizetype chosen = -1;
         for (const bool wordStart : {true, false}) {
             for (qsizetype i = 0; i < caption.plain.size() && chosen < 0; ++i) {
@@ -622,8 +647,41 @@ void assignAccessKeys(QWidget *window)
             taken.insert(caption.plain.at(chosen).toUpper());
             text.insert(chosen, QLatin1Char('&'));
         }
+        control->widget->setProperty(kOwnCaption, control->own);
+        control->widget->setProperty(kGivenCaption, text);
         control->setText(text);
     }
+}
+
+void giveAccessKeysAgain(QWidget *part)
+{
+    QWidget *window = part;
+    while (window && !window->property(kGivesAccessKeys).toBool())
+        window = window->parentWidget();
+    if (!window || window == part || window->property(kKeysPending).toBool())
+        return;
+    // Once however many parts change together.
+    window->setProperty(kKeysPending, true);
+    QTimer::singleShot(0, window, [window] {
+        window->setProperty(kKeysPending, false);
+        assignAccessKeys(window);
+    });
+}
+
+bool activatedAnew(QWidget *window, const QEvent *event)
+{
+    static constexpr const char *kBehindBox = "_tesselinBehindBox";
+    if (event->type() == QEvent::WindowDeactivate) {
+        // A box of the program, shown modally, has the keyboard now.
+        const QWidget *box = QApplication::activeModalWidget();
+        window->setProperty(kBehindBox, box && box != window && !box->isAncestorOf(window));
+        return false;
+    }
+    if (event->type() != QEvent::WindowActivate)
+        return false;
+    const bool back = window->property(kBehindBox).toBool();
+    window->setProperty(kBehindBox, QVariant());
+    return !back;
 }
 
 void closeWindow(QWidget *window)

@@ -184,8 +184,21 @@ bool readOrShow(const Loaded<T> &loaded)
 // then it (and a push button without one) takes the first free letter of its
 // caption, a word's first letter before the others, and where none is free
 // it has no key rather than another's. Controls the window hides are left
-// alone. The window registry runs it on every window it makes.
+// alone. The window registry runs it on every window it makes; it runs
+// again (giveAccessKeysAgain) whenever a part of such a window shows or hides,
+// each control starting again from the caption it was made with (or given
+// since by its window), so a key moved for a part that hid comes back.
 void assignAccessKeys(QWidget *window);
+// A control or part of a window given access keys showed or hid: its keys
+// are given again once the program is idle (the input filter calls it).
+void giveAccessKeysAgain(QWidget *part);
+
+// Whether `event`, seen by `window`, is the window becoming the active one
+// anew (from another window of the program, or the program from another):
+// coming back from a box shown over it (a message, a question) is not, so
+// what a window does as it is activated (maximising itself, centring)
+// never runs after a message box. `window` hands it every event it sees.
+bool activatedAnew(QWidget *window, const QEvent *event);
 
 // Closes `window`, or the sub-window of the main window that holds it.
 void closeWindow(QWidget *window);

@@ -10,7 +10,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -20,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -379,4 +382,120 @@ TEST_F(InputForm, TabLeavesAComboBoxWhoseListOpened)
             << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
                                             : "none");
     }
+}
+
+// A box's leave-action runs as the user leaves it, and never as code moves
+// the focus: a pick list folding away or a window refilled (the box hidden
+// or disabled under the focus, which Qt passes on as by Tab), setFocus, or
+// another window taking the keyboard.
+TEST_F(InputForm, ALeaveActionRunsOnlyWhenTheUserLeavesTheBox)
+{
+    save->setText("&Save");
+    int left = 0;
+    InputFilter::onLeave(name, [&] { ++left; });
+    QWidget other;
+    const struct
+    {
+        const char *how;
+        std::function<void()> move;
+        bool runs;
+    } cases[] = {
+        {"Tab", [&] { QTest::keyClick(name, Qt::Key_Tab); }, true},
+        {"Shift+Tab", [&] { QTest::keyClick(name, Qt::Key_Backtab, Qt::ShiftModifier); }, true},
+        {"Enter moving on", [&] { QTest::keyClick(name, Qt::Key_Return); }, true},
+        {"a click on another box", [&] { QTest::mouseClick(remarks, Qt::LeftButton); }, true},
+        {"a button's access key", [&] { QTest::keyClick(name, Qt::Key_S, Qt::AltModifier); }, true},
+        {"setFocus from code", [&] { remarks->setFocus(); }, false},
+        {"the box hidden under the focus", [&] { name->hide(); }, false},
+        {"the box disabled under the focus", [&] { name->setEnabled(false); }, false},
+        {"another window taking the keyboard",
+         [&] {
+             other.show();
+             QApplication::setActiveWindow(&other);
+         },
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        other.hide();
+        name->show();
+        name->setEnabled(true);
+        QApplication::setActiveWindow(form.get());
+        name->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(name->hasFocus());
+        left = 0;
+        c.move();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(left, c.runs ? 1 : 0);
+    }
+}
+
+// Alt and a letter that no button or caption of the window answers (its
+// button disabled, or no such letter) does nothing: the box keeps its text.
+TEST_F(InputForm, AnAltKeyThatReachesNothingTypesNothing)
+{
+    save->setText("&Save");
+    const struct
+    {
+        Qt::Key key;
+        bool saveOn;
+        int presses;
+    } cases[] = {{Qt::Key_S, false, 0}, {Qt::Key_Q, true, 0}, {Qt::Key_S, true, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+        save->setEnabled(c.saveOn);
+        saved = 0;
+        name->setText("Test");
+        name->setFocus(Qt::TabFocusReason);
+        name->end(false);
+        QTest::keyClick(name, c.key, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(name->text(), "Test");
+        EXPECT_EQ(saved, c.presses);
+    }
+}
+
+// A multi-line box marked to move on takes Enter's line break and moves on;
+// one unmarked keeps Enter for its lines.
+TEST_F(InputForm, EnterInANotesBoxMarkedToMoveOnBreaksTheLineAndMovesOn)
+{
+    for (const bool movesOn : {true, false}) {
+        SCOPED_TRACE(movesOn);
+        auto *notes = add<QPlainTextEdit>(static_cast<QVBoxLayout *>(form->layout()), "txtNotes");
+        notes->setProperty(InputFilter::EnterMovesOn, movesOn);
+        notes->show();
+        notes->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(notes, "Paid");
+        QTest::keyClick(notes, Qt::Key_Return);
+        EXPECT_EQ(notes->toPlainText(), "Paid\n");
+        EXPECT_EQ(notes->hasFocus(), !movesOn);
+        delete notes;
+    }
+}
+
+// The access keys are given again as a part of the window shows or hides:
+// a caption shown from the start gives up its letter to a button made
+// before it while the button's frame shows, and takes it back as it hides.
+TEST_F(InputForm, AccessKeysAreGivenAgainAsAPartShowsAndHides)
+{
+    auto *layout = static_cast<QVBoxLayout *>(form->layout());
+    auto *frame = add<QWidget>(layout, "FrameSO");
+    auto *move = new QPushButton("&Move Selected", frame);
+    frame->hide();
+    auto *mrp = add<QLabel>(layout, "LblMRP");
+    mrp->setText(" &MRP :");
+    mrp->setBuddy(add<QLineEdit>(layout, "TxtMRP"));
+    assignAccessKeys(form.get());
+    EXPECT_EQ(mrp->text(), " &MRP :");
+
+    frame->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(move->text(), "&Move Selected");
+    EXPECT_NE(QKeySequence::mnemonic(mrp->text()), QKeySequence::mnemonic(move->text()));
+    EXPECT_FALSE(QKeySequence::mnemonic(mrp->text()).isEmpty()) << mrp->text().toStdString();
+
+    frame->hide();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mrp->text(), " &MRP :");
 }
