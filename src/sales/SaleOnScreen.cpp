@@ -56,6 +56,7 @@ const QList<BoxReaction<SaleOnScreen>> &SaleOnScreen::retailReactions()
     static const QList<BoxReaction<S>> table{
         {"TxtPayment", E::Changed, &S::paymentChanged},
         {"CmbCustomer", E::Entered, &S::doctorEntered},
+        {"CmbCustomer", E::FocusLost, &S::hintHidden},
         {"TxtBillTo", E::FocusLost, &S::hintHidden},
     };
     return table;

@@ -223,14 +223,14 @@ TEST_F(FrmItemsTest, LeavingFieldsOfANewItemListsItsCategoryCodesAndWarnsOfASame
     auto *category = child<QComboBox>(&window, "CmbCategory");
     category->setFocus();
     type(&window, "CmbCategory", QStringLiteral("tab"));
-    child(&window, "TxtDescription")->setFocus();
+    child(&window, "TxtDescription")->setFocus(Qt::TabFocusReason);
     auto *codes = child<QComboBox>(&window, "CmbItemcode");
     ASSERT_EQ(codes->count(), 1);
     EXPECT_EQ(codes->itemText(0), QStringLiteral("IT102"));
     EXPECT_EQ(codes->currentText(), QStringLiteral("IT103"));
 
     type(&window, "TxtDescription", QStringLiteral("paracip"));
-    child(&window, "cmbTaxType")->setFocus();
+    child(&window, "cmbTaxType")->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
     // Once for the list, once more as the category holds it too.
     EXPECT_EQ(m_messages.shown(), QStringList({"Item Already Exist", "Item Already Exist"}));
@@ -285,14 +285,14 @@ TEST_F(FrmItemsTest, AListThatCannotBeReadShowsTheFailureAndKeepsWhatItShowed)
     auto *category = child<QComboBox>(&window, "CmbCategory");
     category->setFocus();
     type(&window, "CmbCategory", QStringLiteral("TAB"));
-    child(&window, "TxtDescription")->setFocus();
+    child(&window, "TxtDescription")->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(items("CmbItemcode"), QStringList{"IT101"});
 
     exec(QStringLiteral("ALTER TABLE ItemInfo RENAME TO Gone"));
     const qsizetype from = m_messages.shown().size();
     category->setFocus();
     type(&window, "CmbCategory", QStringLiteral("SYRUP"));
-    child(&window, "TxtDescription")->setFocus();
+    child(&window, "TxtDescription")->setFocus(Qt::TabFocusReason);
     failuresSince(from, QStringLiteral("ItemInfo"));
     EXPECT_EQ(items("CmbItemcode"), QStringList{"IT101"});
     EXPECT_EQ(window.entry().mode(), EntryForm::Mode::Add);

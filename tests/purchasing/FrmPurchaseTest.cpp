@@ -277,10 +277,10 @@ protected:
         ASSERT_GE(index, 0);
         supplier->setCurrentIndex(index);
         emit supplier->activated(index);
-        child(m_window, "txtInvNo")->setFocus();
+        child(m_window, "txtInvNo")->setFocus(Qt::TabFocusReason);
         settle();
         type(m_window, "txtInvNo", invoice);
-        child(m_window, "TxtQuantity")->setFocus();
+        child(m_window, "TxtQuantity")->setFocus(Qt::TabFocusReason);
         settle();
     }
     // The item picked from the list of every item, then the batch, expiry,
@@ -308,7 +308,7 @@ protected:
     }
     void typeInto(const char *box, const QString &value)
     {
-        child(m_window, box)->setFocus();
+        child(m_window, box)->setFocus(Qt::TabFocusReason);
         settle();
         type(m_window, box, value);
     }

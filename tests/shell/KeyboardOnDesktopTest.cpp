@@ -7,6 +7,7 @@
 #include "core/Startup.h"
 #include "core/widgets/FigureColumns.h"
 #include "core/widgets/InputFilter.h"
+#include "core/widgets/MessageBoxSink.h"
 #include "core/widgets/WindowHelpers.h"
 #include "core/widgets/WindowRegistry.h"
 #include "shell/FrmLogin.h"
@@ -33,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -271,6 +273,53 @@ TEST_F(KeyboardOnDesktop, TheNextFKeyWorksAfterEachReportIsRunAndClosed)
         ASSERT_FALSE(m_main->mdiArea()->subWindowList().contains(sub)) << "Esc left it open";
         expectKeyboardKept(name);
     }
+}
+
+// A message box over a window, taken away by Enter, leaves the keyboard to
+// the window: the first Esc closes it, and the window keeps the size the
+// user gave it (a bill window restored from maximised stays restored).
+TEST_F(KeyboardOnDesktop, EscAfterAMessageBoxClosesTheWindowAtOnce)
+{
+    settleFor(1000);
+    press(QStringLiteral("Escape")); // the expiry list the login opens
+    settleFor(1000);
+    MessageBoxSink boxes;
+    MessageSink *scripted = Messages::setSink(&boxes);
+    for (const char *name : {"FrmCompanyInfo", "FrmLedgerEntry", "FrmItems", "FrmPurchase"}) {
+        SCOPED_TRACE(name);
+        WindowRegistry::instance().open(QLatin1String(name));
+        settleFor(1500);
+        QMdiSubWindow *sub = m_main->mdiArea()->activeSubWindow();
+        ASSERT_NE(sub, nullptr);
+        ASSERT_EQ(sub->widget()->objectName(), QLatin1String(name));
+        if (sub->isMaximized()) {
+            sub->showNormal();
+            settleFor(500);
+        }
+        const QSize size = sub->size();
+        // The box waits for its answer: Enter comes while it is up.
+        bool boxUp = false;
+        QTimer::singleShot(1000, [&boxUp] {
+            boxUp = QApplication::activeModalWidget() != nullptr;
+            press(QStringLiteral("Return"));
+        });
+        Messages::info(QStringLiteral("Saved!"));
+        settleFor(1000);
+        EXPECT_TRUE(boxUp);
+        EXPECT_EQ(sub->size(), size) << "the window changed its size";
+        // The purchase asks before it goes; Enter answers Yes.
+        QTimer::singleShot(1000, [] {
+            if (QApplication::activeModalWidget())
+                press(QStringLiteral("Return"));
+        });
+        press(QStringLiteral("Escape"));
+        settleFor(1500);
+        EXPECT_FALSE(m_main->mdiArea()->subWindowList().contains(sub)) << "the first Esc was lost";
+        for (QMdiSubWindow *left : m_main->mdiArea()->subWindowList())
+            left->close();
+        settleFor(500);
+    }
+    Messages::setSink(scripted);
 }
 
 } // namespace

@@ -632,7 +632,7 @@ bool InputFilter::leftByUser(QWidget *box, const QFocusEvent &event)
     // Focus passing between a combo box and its own edit part stays inside;
     // another window taking it leaves the box to be come back to.
     QWidget *now = QApplication::focusWidget();
-    return now && now != box && !box->isAncestorOf(now) && formOf(now) == formOf(box);
+    return !now || (now != box && !box->isAncestorOf(now) && formOf(now) == formOf(box));
 }
 
 void InputFilter::install()
