@@ -225,6 +225,7 @@ void VoucherWindow::buildWindow()
     Controls::tabOrder({m_date, m_first, m_amount, m_second,
                         m_remarks, m_add, m_delete, m_criteria, m_grid});
 
+    m_second->installEventFilter(this);
     InputFilter::onLeave(m_second, [this] { copyAmount(); });
     // Once copied, the second amount follows every correction of the first:
     // a refused figure is never left standing beside the corrected one.

@@ -627,12 +627,16 @@ bool InputFilter::leftByUser(QWidget *box, const QFocusEvent &event)
     // Qt passes the focus on as by Tab from a control hidden or disabled
     // while it has it (a pick list folded away, a window refilled): the
     // user is not leaving it.
-    if (!box->isVisible() || !box->isEnabled())
+    if (!box->isVisibleTo(box->window()) || !box->isEnabled())
         return false;
     // Focus passing between a combo box and its own edit part stays inside;
-    // another window taking it leaves the box to be come back to.
+    // a click or an access key in another window leaves the box to be come
+    // back to (Tab never leaves its window).
     QWidget *now = QApplication::focusWidget();
-    return !now || (now != box && !box->isAncestorOf(now) && formOf(now) == formOf(box));
+    if (now && (now == box || box->isAncestorOf(now)))
+        return false;
+    const bool tab = event.reason() == Qt::TabFocusReason || event.reason() == Qt::BacktabFocusReason;
+    return tab || !now || formOf(now) == formOf(box);
 }
 
 void InputFilter::install()
