@@ -160,6 +160,21 @@ expect "four accounts beside Cash" \
 keys Escape
 pause 1
 
+step "An Alt key whose button is off types nothing (F3)"
+keys F3
+pause 1.5
+# While a new account is typed "&Add" and "&Edit" are off: Alt+A and Alt+E
+# in its name and in its contact person reach nothing and type no letter.
+keys alt+a; pause 0.5
+enter "Sundry Debtors"; typed "Test Traders"; keys alt+a alt+e; keys Return
+typed "Doctor"; keys alt+a; keys Return
+enter 0; typed "MG Road"; keys Tab
+enter Nashik; enter 0253111; keys alt+s; pause 1; keys Return; pause 0.5
+expect "the name and the contact person stored as typed" \
+  "SELECT Name || '|' || ContactPerson FROM LedgerGroup WHERE Name LIKE 'Test%';" "Test Traders|Doctor"
+keys Escape
+pause 1
+
 step "Five items (F2): a strip of 10, one named in Devanagari, two refused first"
 keys F2
 pause 1.5
