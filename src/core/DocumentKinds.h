@@ -152,6 +152,17 @@ struct Kind
     bool slips = false;
     // The stage of the merge that brings its header in from another file.
     int mergeStage = 0;
+    // Where a document names its party and its day: the table (the header,
+    // or the rows that name them) and its two columns; no party column for a
+    // kind that names none. A merge tells two documents of one key apart by
+    // them.
+    struct Named
+    {
+        QString table;
+        QString party;
+        QString date;
+    };
+    Named named;
 
     const Table &header() const { return tables.front(); }
     // The condition over `alias` ("S", or empty for the bare column names),
