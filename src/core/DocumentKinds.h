@@ -21,8 +21,10 @@ class Save;
 // books check of the tests walk this register, so a table a kind gains is
 // removed, emptied and checked by them at once. The vouchers', cheques',
 // cash sheets' and C forms' own stores still delete their rows by their own
-// statements, and the merge's stages name their tables themselves. A test
-// fails on a table of the schema the register leaves out.
+// statements. The merge takes from here the tables of the vouchers' stages
+// and where each kind names its party and day; its other stages still name
+// their tables themselves. A test fails on a table of the schema the
+// register leaves out.
 namespace DocumentKinds {
 
 enum class Id {
