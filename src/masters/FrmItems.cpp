@@ -329,7 +329,7 @@ void FrmItems::showGrid()
     // the rowid: the last pages are read from the end.
     items->setWholeOrder(true);
     items->setQuery(ItemStore::listQuery());
-    m_list->setColumnWidths({500, 1000, 900, 2500, 800, 800, 800, 0, 0, 800, 900, 900, 1500});
+    m_list->setColumnWidths({500, 1000, 900, 2300, 1000, 800, 800, 0, 0, 800, 900, 900, 1500});
 }
 
 void FrmItems::refreshList()

@@ -38,8 +38,9 @@ frmCompReplacement::frmCompReplacement(AppState &state, QWidget *parent, ReturnP
     m_supplierLines =
         addList(m_policy.listed(m_policy.returns), PurchaseReturns::totalledColumns(), 3645);
     bindBoxes(this);
-    // The supplier's batches under the typed description, over the line
-    // editor, as wide as its frame.
+    // The supplier's batches under the typed description, over the rest of
+    // the line editor (the box typed into stays in sight), as wide as its
+    // frame.
     TradeList batches = m_policy.pickList;
     batches.keyColumn = PurchaseReturns::Key;
     auto *supplier = box<QComboBox>("CmbCustomer");
@@ -52,8 +53,9 @@ frmCompReplacement::frmCompReplacement(AppState &state, QWidget *parent, ReturnP
     QWidget *description = box("TxtDescription");
     floatOver(m_batches, {description}, [this, description] {
         const QWidget *frame = description->parentWidget();
-        return QRect(frame->x(), ClassFlexGrid::twipsToPixels(this, 1380, Qt::Vertical),
-                     frame->width(), ClassFlexGrid::twipsToPixels(this, 3900, Qt::Vertical));
+        const QPoint under = description->mapTo(this, QPoint(0, description->height() + 1));
+        return QRect(frame->x(), under.y(), frame->width(),
+                     ClassFlexGrid::twipsToPixels(this, 3900, Qt::Vertical));
     });
     // A listed slip shows its supplier and lines again; the date stays.
     auto *slip = box<QComboBox>("CmbslipNo");

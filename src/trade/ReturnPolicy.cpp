@@ -39,7 +39,7 @@ ReturnPolicy ReturnPolicy::sale()
     p.pickList = {"patientListView",
                   {"Sr.", "Doctor", "Bill No", "Bill Date", "Patient", "Age", "Mobile", "Address",
                    "Net Amount", "Discount", "Due", "Slip"},
-                  {800, 1200, 1200, 1100, 1800, 800, 1200, 1800, 1000, 1000, 1000, 0}};
+                  {800, 2000, 1200, 1100, 1800, 800, 1200, 1800, 1000, 1000, 1000, 0}};
     p.lines = {"MSGrid",
                {"Sr.No.", "Item-Code", "Description", "Pack", "Batch No", "Quantity", "Rate",
                 "Discount", "T. Dis", "Toal Amount"},

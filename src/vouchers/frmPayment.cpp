@@ -24,7 +24,7 @@ const QStringList kLineCaptions = {
     QStringLiteral("Sr."),          QStringLiteral("Date"),      QStringLiteral("Particulars"),
     QStringLiteral("Type"),         QStringLiteral("Vch./Bill No."), QStringLiteral("Pur. Amt."),
     QStringLiteral("Pay Amt."),     QStringLiteral("Balance")};
-const QList<int> kLineWidths = {500, 1500, 1900, 900, 1400, 1100, 1100, 1200};
+const QList<int> kLineWidths = {400, 1200, 1450, 1250, 1200, 1000, 1000, 900};
 // The numbers' columns of the statement.
 const QList<int> kNumberColumns = {5, 6, 7};
 
