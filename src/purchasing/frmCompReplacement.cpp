@@ -54,8 +54,9 @@ frmCompReplacement::frmCompReplacement(AppState &state, QWidget *parent, ReturnP
     floatOver(m_batches, {description}, [this, description] {
         const QWidget *frame = description->parentWidget();
         const QPoint under = description->mapTo(this, QPoint(0, description->height() + 1));
-        return QRect(frame->x(), under.y(), frame->width(),
-                     ClassFlexGrid::twipsToPixels(this, 3900, Qt::Vertical));
+        // It ends where it always did, above the returns' list.
+        const int bottom = ClassFlexGrid::twipsToPixels(this, 5280, Qt::Vertical);
+        return QRect(frame->x(), under.y(), frame->width(), bottom - under.y());
     });
     // A listed slip shows its supplier and lines again; the date stays.
     auto *slip = box<QComboBox>("CmbslipNo");

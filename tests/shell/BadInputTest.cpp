@@ -2,7 +2,7 @@
 // typed or pasted past its field's length, a figure longer than the box once
 // cut it to, a figure out of its range, a value its list does not hold and a
 // day that does not exist. Each gets a message, the focus on the box refused,
-// and nothing stored.
+// and nothing stored. An Alt key whose button is off is no input at all.
 #include "core/AppState.h"
 #include "accounts/FrmLedgerEntry.h"
 #include "core/widgets/InputFilter.h"
@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <functional>
@@ -97,6 +98,26 @@ struct BadInput
     const char *focus;
     const char *stored;                   // what must stay as it was
     std::function<void(QWidget *)> after; // what the box then shows
+};
+
+// A key as the keyboard brings it: to the control with the focus, or to the
+// window where none has it.
+void press(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : window, key, modifiers);
+    settle();
+}
+
+struct MissedKey
+{
+    const char *kind;
+    std::function<QWidget *(AppState &)> make;
+    const char *box;
+    const char *typed;
+    QList<Qt::Key> altKeys;
+    QList<const char *> off; // the buttons of those keys
+    const char *stored; // what must stay as it was
 };
 
 } // namespace
@@ -272,6 +293,40 @@ TEST_F(BadInputTest, EachKindOfBoxRefusesWhatItCannotHold)
         EXPECT_EQ(rows(QLatin1String(c.stored)), before);
         if (c.after)
             c.after(window);
+        m_window.reset();
+        settle();
+    }
+}
+
+// An Alt key whose button is off types nothing into the box with the focus,
+// and the box and the file stay as they were.
+TEST_F(BadInputTest, AnAltKeyWhoseButtonIsOffTypesNothing)
+{
+    const MissedKey cases[] = {
+        {"a ledger name while adding: Add and Edit are off",
+         [](AppState &state) -> QWidget * { return new FrmLedgerEntry(state); }, "TxtName",
+         "Test", {Qt::Key_A, Qt::Key_E}, {"CmdAdd", "CmdEdit"}, "SELECT * FROM LedgerGroup"},
+        {"an item name while adding: Exit is off",
+         [](AppState &state) -> QWidget * { return new FrmItems(state); }, "TxtDescription",
+         "ZINC", {Qt::Key_X}, {"CmdExit"}, "SELECT * FROM ItemInfo"},
+    };
+    for (const MissedKey &c : cases) {
+        SCOPED_TRACE(c.kind);
+        QPointer<QWidget> window = show(c.make(m_state));
+        const QStringList before = rows(QLatin1String(c.stored));
+        press(window, Qt::Key_A, Qt::AltModifier); // adding
+        QWidget *box = child(window, c.box);
+        box->setFocus(Qt::TabFocusReason);
+        settle();
+        QTest::keyClicks(QApplication::focusWidget(), QLatin1String(c.typed));
+        for (const char *button : c.off)
+            ASSERT_FALSE(enabled(window, button)) << button;
+        for (Qt::Key key : c.altKeys)
+            press(window, key, Qt::AltModifier);
+        EXPECT_EQ(text(window, c.box), QLatin1String(c.typed));
+        EXPECT_FALSE(window.isNull()) << "the window closed";
+        EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.lastShown().toStdString();
+        EXPECT_EQ(rows(QLatin1String(c.stored)), before);
         m_window.reset();
         settle();
     }

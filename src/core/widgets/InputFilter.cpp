@@ -635,7 +635,8 @@ bool InputFilter::leftByUser(QWidget *box, const QFocusEvent &event)
     QWidget *now = QApplication::focusWidget();
     if (now && (now == box || box->isAncestorOf(now)))
         return false;
-    const bool tab = event.reason() == Qt::TabFocusReason || event.reason() == Qt::BacktabFocusReason;
+    const bool tab =
+        event.reason() == Qt::TabFocusReason || event.reason() == Qt::BacktabFocusReason;
     return tab || !now || formOf(now) == formOf(box);
 }
 
