@@ -207,8 +207,6 @@ ReportRun ReportList::dayBook(const ReportCriteria &criteria) const
                                    QStringLiteral("sDate"), QStringLiteral("0"),
                                    QStringLiteral("total(Expenses) + total(DR_Exp)")));
     run.values = periodValues(criteria);
-    // Every day is worked out before the first row: counted once it shows.
-    run.countedWhenIdle = true;
     // A part has a row a day.
     run.wholeOrder = true;
     return run;
