@@ -484,6 +484,20 @@ ActionResult PurchaseBillStore::save(const PurchaseHeader &header, const Purchas
         return *refusal;
     if (const std::optional<ActionResult> refusal = supplierRefusal(m_db, kNotSaved, supplier))
         return *refusal;
+    // A supplier's invoice is one purchase: an id typed over a saved one
+    // keeps its invoice number on screen, and would store it twice.
+    if (const QString invoice = trimBlanks(header.invoiceNo); !invoice.isEmpty()) {
+        const Loaded<Rows> held = m_db.read(
+            kNotSaved,
+            QStringLiteral("SELECT 1 FROM Purchase WHERE SName = ? AND InvNo = ? AND PID <> ? LIMIT 1"),
+            {supplier, invoice, pid});
+        if (!held.ok())
+            return held.result();
+        if (!held->isEmpty())
+            return ActionResult::refused(
+                QStringLiteral("Invoice No. already used by another purchase of this supplier."),
+                QStringLiteral("txtInvNo"));
+    }
     const Loaded<std::optional<double>> rate = taxRate(header.billTaxType);
     if (!rate.ok())
         return rate.result();
