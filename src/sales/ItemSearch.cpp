@@ -70,10 +70,15 @@ QString sql(bool showZero)
         .arg(stock, expired("PI.ExpDate"), expired("OS.Exp"), expired("LI.Location"));
 }
 
-QVariantList values(const QString &typed, const QDate &today)
+QVariantList values(const QString &typed)
 {
     const TextPrefix prefix = TextPrefix::of(trimBlanks(typed));
-    return {prefix.from, prefix.below, prefix.likePattern, Dates::toStored(today)};
+    return {prefix.from, prefix.below, prefix.likePattern};
+}
+
+QVariantList values(const QString &typed, const QDate &today)
+{
+    return values(typed) << Dates::toStored(today);
 }
 
 } // namespace ItemSearch

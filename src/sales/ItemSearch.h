@@ -36,6 +36,11 @@ QList<int> widths();
 // With `showZero` ("Show &0 Qty.") batches without stock are listed too;
 // opening stock is listed only where its opening quantity was above 0.
 QString sql(bool showZero);
-QVariantList values(const QString &typed, const QDate &today = QDate::currentDate());
+// The typed text's three values (?1 to ?3), which other searches by an
+// item's description share.
+QVariantList values(const QString &typed);
+// The search's values: the typed text's, then the day the batches are
+// marked expired on (?4).
+QVariantList values(const QString &typed, const QDate &today);
 
 } // namespace ItemSearch

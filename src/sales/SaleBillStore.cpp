@@ -30,6 +30,10 @@ const QString kBillTaxSql =
     QStringLiteral("SELECT description, tax FROM Tax WHERE description = ? LIMIT 1");
 
 const QString kNotNumbered = QStringLiteral("The new bill could not be numbered.");
+// A bill of the type on another slip holding the number: bound as the type,
+// the number and the slip. ixSalesNumber leads with the type and the number.
+const QString kNumberHeldSql = QStringLiteral(
+    "SELECT 1 FROM Sales WHERE BillType = ? AND BillNo = ? AND IssueSlipNo <> ? LIMIT 1");
 const QString kNotOpened = QStringLiteral("The bill could not be opened.");
 
 const QString kLinesSql = QStringLiteral(
@@ -304,10 +308,8 @@ Loaded<QString> SaleBillStore::ownNumber(const SaleBill &bill)
     if (number.isEmpty())
         return bill.billNo;
     Save reading(m_db, kNotOpened);
-    // ixSalesNumber leads with the type and the number.
-    const Scalar held = reading.scalar(QStringLiteral("SELECT 1 FROM Sales WHERE BillType = ?"
-                                                      " AND BillNo = ? AND IssueSlipNo <> ? LIMIT 1"),
-                                       {trimBlanks(bill.billType), number, bill.issueSlip});
+    const Scalar held =
+        reading.scalar(kNumberHeldSql, {trimBlanks(bill.billType), number, bill.issueSlip});
     if (!reading.ok())
         return Loaded<QString>::failed(kNotOpened, reading.error());
     if (!held.hasRow())
@@ -690,10 +692,7 @@ std::optional<ActionResult> SaleBillStore::refusesBill(qint64 slip, const QStrin
     // A number is one bill's within its type, whichever window shows it: a
     // second bill under it would take the first one's pair.
     if (!number.isEmpty()) {
-        // ixSalesNumber leads with the type and the number.
-        const Scalar held = m_db.scalar(QStringLiteral("SELECT 1 FROM Sales WHERE BillType = ?"
-                                                       " AND BillNo = ? AND IssueSlipNo <> ? LIMIT 1"),
-                                        {trimBlanks(billType), number, slip});
+        const Scalar held = m_db.scalar(kNumberHeldSql, {trimBlanks(billType), number, slip});
         if (!held.ok())
             return ActionResult::failed(what, held.error());
         if (held.hasRow())

@@ -202,7 +202,7 @@ void SaleBillWindow::wireLineEditor(QWidget *panel)
         m_state.db(),
         [this](const QString &typed) {
             return TypeAheadList::Query{ItemSearch::sql(m_zero->isChecked()),
-                                        ItemSearch::values(typed)};
+                                        ItemSearch::values(typed, QDate::currentDate())};
         },
         panel, ItemSearch::captions(), ItemSearch::Serial, m_policy.searchWidths,
         [this](const QVariantList &fields) {

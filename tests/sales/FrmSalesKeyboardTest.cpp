@@ -56,7 +56,7 @@ protected:
         ASSERT_TRUE(store.newInvoice(bill, "CLERK").done);
         bill.doctor = party;
         SaleLineEditor line = store.newLine();
-        const Rows found = db().select(ItemSearch::sql(false), ItemSearch::values("PARA"));
+        const Rows found = db().select(ItemSearch::sql(false), ItemSearch::values("PARA", QDate::currentDate()));
         ASSERT_TRUE(found.ok() && !found.isEmpty());
         QVariantList fields;
         for (int c = 0; c < found.first().columnCount(); ++c)

@@ -34,7 +34,7 @@ public:
     // The rows the search lists for `typed`, each as its fields.
     std::vector<QVariantList> search(const QString &typed, bool showZero = false)
     {
-        const Rows found = db().select(ItemSearch::sql(showZero), ItemSearch::values(typed));
+        const Rows found = db().select(ItemSearch::sql(showZero), ItemSearch::values(typed, today));
         EXPECT_TRUE(found.ok()) << found.error().toStdString();
         std::vector<QVariantList> result;
         for (int r = 0; r < found.size(); ++r) {
