@@ -159,6 +159,9 @@ void PurchaseOnScreen::pickLine(std::size_t row)
 
 ActionResult PurchaseOnScreen::addLine(const PurchaseBillStore::Ask &ask)
 {
+    // The question is asked of a line that would be taken.
+    if (const std::optional<ActionResult> refusal = store().addRefusal(header, line))
+        return *refusal;
     const QDate month = line.expiry.isValid()
         ? QDate(line.expiry.year(), line.expiry.month(), 1)
         : QDate();
