@@ -10,6 +10,7 @@
 #include "core/NumberRanges.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
+#include "core/TextPrefix.h"
 #include "masters/GodownRows.h"
 #include "masters/StockMoves.h"
 #include "masters/ItemTerms.h"
@@ -348,15 +349,16 @@ QString SaleBillStore::patientSearchSql()
     // Each patient's bills and dues as the file keeps them: a row a
     // patient, however many bills a name holds (years of counter sales
     // share the empty one).
-    return QStringLiteral(
-        "SELECT '' AS SrNo, Patient, CForm AS Age, MobileNo, BillTo, Due FROM PatientDues"
-        " WHERE Patient LIKE ? AND Bills > 0"
-        " ORDER BY Patient, CForm, MobileNo, BillTo");
+    return QStringLiteral("SELECT '' AS SrNo, Patient, CForm AS Age, MobileNo, BillTo, Due"
+                          " FROM PatientDues WHERE ")
+        + TextPrefix::condition(QStringLiteral("Patient"))
+        + QStringLiteral(" AND Bills > 0 ORDER BY Patient, CForm, MobileNo, BillTo");
 }
 
 QVariantList SaleBillStore::patientSearchValues(const QString &typed)
 {
-    return {typed.trimmed() + QLatin1Char('%')};
+    // As typed: a % or _ is a character of the name.
+    return TextPrefix::of(typed.trimmed()).values();
 }
 
 Loaded<Rows> SaleBillStore::patients(const QString &typed)
