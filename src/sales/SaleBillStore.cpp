@@ -10,6 +10,7 @@
 #include "core/NumberRanges.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
+#include "core/Schema.h"
 #include "core/TextPrefix.h"
 #include "masters/GodownRows.h"
 #include "masters/StockMoves.h"
@@ -423,8 +424,7 @@ bool writeHeader(Save &save, const SaleBill &bill)
 {
     const BillTotals &t = bill.totals;
     return save.exec(QStringLiteral("DELETE FROM Sales WHERE IssueSlipNo = ?"), {bill.issueSlip})
-        && save.exec(QStringLiteral("INSERT INTO Sales VALUES"
-                                    " (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+        && save.exec(Schema::insertStatement(QStringLiteral("Sales")),
                      {bill.issueSlip, trimBlanks(bill.billNo), Dates::toStored(bill.billDate),
                       counted(t.discountPercent), counted(t.discountAmount),
                       trimBlanks(bill.transport), trimBlanks(bill.packages), counted(t.due),
@@ -868,7 +868,7 @@ bool writeSlip(Save &save, const SaleBill &bill, bool newSlip)
 {
     const QString billDate = Dates::toStored(bill.billDate);
     return newSlip
-        ? save.exec(QStringLiteral("INSERT INTO IssueSlips VALUES (?, ?, ?, ?)"),
+        ? save.exec(Schema::insertStatement(QStringLiteral("IssueSlips")),
                     {bill.issueSlip, bill.doctor, billDate, trimBlanks(bill.saleOrder)})
         : save.exec(QStringLiteral("UPDATE IssueSlips SET CName = ?, IDate = ?, SaleOrder = ?"
                                    " WHERE IssueSlipNo = ?"),
@@ -912,8 +912,7 @@ bool SaleBillStore::writeLine(Save &save, qint64 slip, const AddedLine &added, d
         bool written = false;
         if (equal.isEmpty()) {
             written = save.exec(
-                QStringLiteral("INSERT INTO SaleItems VALUES"
-                               " (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                Schema::insertStatement(QStringLiteral("SaleItems")),
                 {slip, added.category, added.itemCode, added.unit, added.quantity, added.rate,
                  added.discountPercent, added.discountAmount, added.taxType, added.taxAmount,
                  added.total, added.expiry, added.batchNo, added.freeQty, added.mrp});
@@ -948,7 +947,7 @@ bool logLastPrice(Save &save, const QString &doctor, const QString &category,
     return save.exec(QStringLiteral("DELETE FROM PriceHistory"
                                     " WHERE CName = ? AND ItemCode = ? AND Category = ?"),
                      {doctor, itemCode, category})
-        && save.exec(QStringLiteral("INSERT INTO PriceHistory VALUES (?, ?, ?, ?, ?)"),
+        && save.exec(Schema::insertStatement(QStringLiteral("PriceHistory")),
                      {doctor, category, itemCode, rate, discountPercent});
 }
 
@@ -1243,8 +1242,10 @@ bool postBill(Save &saving, const SaleBill &saved, const QString &partyGroup)
         && saving.exec(QStringLiteral("UPDATE IssueSlips SET CName = ?, IDate = ?"
                                       " WHERE IssueSlipNo = ?"),
                        {saved.doctor, Dates::toStored(saved.billDate), saved.issueSlip})
-        && saving.exec(QStringLiteral("INSERT INTO BalanceSheet VALUES (1, 'Current Liabilities',"
-                                      " ?, 'Current Assets', ?, 'Sale', ?)"),
+        && saving.exec(QStringLiteral("INSERT INTO BalanceSheet (EntryNo, LiabilityHead,"
+                                      " LiabilityAmount, AssetHead, AssetAmount, Source, SlipNo)"
+                                      " VALUES (1, 'Current Liabilities', ?, 'Current Assets', ?,"
+                                      " 'Sale', ?)"),
                        {charges, charges, slipText})
         && Postings::replacePair(saving, document, saved.billDate, debit, credit, t.netPayable)
         // The returns' pair follows the bill to its party, type and number.
@@ -1260,7 +1261,7 @@ bool SaleBillStore::fillPrintTable(Save &saving, const SaleBill &saved)
         return false;
     const QString slipText = QString::number(saved.issueSlip);
     const QString printRow =
-        QStringLiteral("INSERT INTO tmpSaleItems VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        Schema::insertStatement(QStringLiteral("tmpSaleItems"));
     int serial = 0;
     for (const SaleLine &line : saved.lines) {
         ++serial;
