@@ -1,55 +1,14 @@
 #include "ShopFigures.h"
-#include "support/TypedLine.h"
 
 #include "masters/OpeningBatches.h"
 #include "purchasing/PurchaseReturns.h"
-#include "sales/ItemSearch.h"
-#include "sales/SaleBillStore.h"
 #include "support/BooksCheck.h"
 #include "vouchers/VoucherPolicy.h"
 #include "wholesale/SaleReturnStore.h"
 
-#include <QTemporaryDir>
-
 namespace {
 
 const QDate kDay{2026, 4, 10};
-
-// A retail bill of the shop's doctor selling each (category, batch,
-// quantity), saved, with `paid` taken at the counter; its slip.
-struct Sold
-{
-    QString category;
-    QString batch;
-    QString quantity;
-};
-qint64 sell(Sequence &shop, const std::vector<Sold> &lines, double paid = 0)
-{
-    SaleBillStore store(shop.db());
-    SaleBill bill;
-    EXPECT_TRUE(store.newInvoice(bill, QStringLiteral("CLERK")).done);
-    bill.doctor = shop.doctor;
-    bill.billDate = kDay;
-    const std::vector<QVariantList> offered =
-        shop.read(ItemSearch::sql(true), ItemSearch::values(QString()));
-    for (const Sold &sold : lines) {
-        SaleLineEditor line = store.newLine();
-        for (const QVariantList &row : offered) {
-            if (row.value(1).toString() == sold.category && row.value(7).toString() == sold.batch) {
-                EXPECT_TRUE(line.pickBatch(row));
-            }
-        }
-        EXPECT_TRUE(store.takeLineTax(line).ok());
-        typeQuantity(line, sold.quantity);
-        line.calculate();
-        const ActionResult added = store.addLine(bill, line, shop.yes, kDay);
-        EXPECT_TRUE(added.done) << added.message().toStdString();
-    }
-    bill.totals.payment = paid;
-    store.calGrandTotal(bill);
-    EXPECT_TRUE(store.save(bill).done);
-    return bill.issueSlip;
-}
 
 // Goods of a batch of the bill on `slip` returned.
 void returnSold(Sequence &shop, qint64 slip, const QString &batch, double quantity)
@@ -121,8 +80,8 @@ const MergeCase kCases[] = {
      [](Sequence &open, Sequence &other) {
          buy(open, kDay, "TAB", "P500", "B7", 20);
          buy(other, kDay, "TAB", "P500", "B7", 10);
-         sell(open, {{"TAB", "B7", "2"}}, 10);
-         sell(other, {{"TAB", "B7", "3"}});
+         sell(open, kDay, {{"TAB", "B7", "2"}}, 10);
+         sell(other, kDay, {{"TAB", "B7", "3"}});
      }},
     // Two returns of one batch under one invoice, beside a return of this
     // shop on the same return slip number; a return of a bill line.
@@ -133,7 +92,7 @@ const MergeCase kCases[] = {
          buy(other, kDay, "SYP", "C20", "S2", 30);
          returnBought(other, "S2", 2);
          returnBought(other, "S2", 3);
-         const qint64 slip = sell(other, {{"SYP", "S2", "6"}});
+         const qint64 slip = sell(other, kDay, {{"SYP", "S2", "6"}}).issueSlip;
          returnSold(other, slip, "S2", 2);
      }},
     // A batch both shops bought with one expiry, and sold from.
@@ -141,7 +100,7 @@ const MergeCase kCases[] = {
      [](Sequence &open, Sequence &other) {
          buy(open, kDay, "CAP", "X1", "B7", 20);
          buy(other, kDay, "CAP", "X1", "B7", 10);
-         sell(other, {{"CAP", "B7", "4"}}, 25);
+         sell(other, kDay, {{"CAP", "B7", "4"}}, 25);
      }},
     // An opening batch in both shops, with one expiry.
     {"TheOpeningBatch",
@@ -154,9 +113,9 @@ const MergeCase kCases[] = {
     {"TheOtherCountersVouchers",
      [](Sequence &open, Sequence &other) {
          buy(open, kDay, "TAB", "P500", "B1", 40);
-         sell(open, {{"TAB", "B1", "5"}});
+         sell(open, kDay, {{"TAB", "B1", "5"}});
          buy(other, kDay, "TAB", "P500", "B1", 30);
-         sell(other, {{"TAB", "B1", "4"}});
+         sell(other, kDay, {{"TAB", "B1", "4"}});
          using P = VoucherPolicy;
          const std::vector<std::tuple<Sequence *, P, QString, QString, double>> vouchers{
              {&open, P::receipt(), open.customer, Sequence::kCash, 110},
@@ -204,24 +163,5 @@ TEST_P(MergeCasesTest, EveryPartyReportAndStockRegisterReadsBothShops)
         expectBooksBalance(shop->db());
         EXPECT_EQ(postingFaults(*shop), QStringList());
     }
-    const ShopFigures before = ShopFigures::of(open);
-    const ShopFigures theirs = ShopFigures::of(other);
-
-    QTemporaryDir folder;
-    auto file = mergeFileOf(other, folder.filePath(QStringLiteral("Other.mdb")));
-    ASSERT_TRUE(file);
-    const Loaded<MergeReport> merged = DatabaseMerge::run(open.db(), *file, {});
-    ASSERT_TRUE(merged.ok()) << merged.message().toStdString();
-    SCOPED_TRACE(merged->text().toStdString());
-    const ShopFigures after = ShopFigures::of(open);
-    EXPECT_EQ(after.lines(), before.plus(theirs).lines());
-    EXPECT_EQ(postingFaults(open), QStringList());
-    EXPECT_EQ(registerFaults(open), QStringList());
-    expectBooksBalance(open.db());
-
-    const Loaded<MergeReport> again = DatabaseMerge::run(open.db(), *file, {});
-    ASSERT_TRUE(again.ok()) << again.message().toStdString();
-    EXPECT_EQ(again->added(), 0) << again->text().toStdString();
-    EXPECT_EQ(ShopFigures::of(open).lines(), after.lines());
-    expectBooksBalance(open.db());
+    expectMergeAddsUp(open, other);
 }

@@ -3,7 +3,6 @@
 #include "support/BooksCheck.h"
 #include "vouchers/VoucherPolicy.h"
 
-#include <QTemporaryDir>
 
 namespace {
 
@@ -88,28 +87,9 @@ TEST_P(TwoShopsMergeTest, EveryReportReadsBothShopsAfterTheMerge)
         ASSERT_TRUE(trade(*shop, steps, 80));
         ASSERT_EQ(registerFaults(*shop), QStringList());
     }
-    const ShopFigures mine = ShopFigures::of(open);
-    const ShopFigures theirs = ShopFigures::of(other);
-
-    QTemporaryDir folder;
-    auto file = mergeFileOf(other, folder.filePath(QStringLiteral("Other.mdb")));
-    ASSERT_TRUE(file);
-    const Loaded<MergeReport> merged = DatabaseMerge::run(open.db(), *file, {});
-    ASSERT_TRUE(merged.ok()) << merged.message().toStdString();
-    SCOPED_TRACE(merged->text().toStdString());
+    const QString report = expectMergeAddsUp(open, other);
     // The shops met: batches of both, documents on numbers taken here.
-    EXPECT_TRUE(merged->text().contains(QLatin1String("held by both files")));
-    EXPECT_TRUE(merged->text().contains(QLatin1String("Bills brought in under new numbers")));
-    EXPECT_TRUE(merged->text().contains(QLatin1String("Receipts brought in under new numbers")));
-    const ShopFigures after = ShopFigures::of(open);
-    EXPECT_EQ(after.lines(), mine.plus(theirs).lines());
-    EXPECT_EQ(postingFaults(open), QStringList());
-    EXPECT_EQ(registerFaults(open), QStringList());
-    expectBooksBalance(open.db());
-
-    const Loaded<MergeReport> again = DatabaseMerge::run(open.db(), *file, {});
-    ASSERT_TRUE(again.ok()) << again.message().toStdString();
-    EXPECT_EQ(again->added(), 0) << again->text().toStdString();
-    EXPECT_EQ(ShopFigures::of(open).lines(), after.lines());
-    expectBooksBalance(open.db());
+    EXPECT_TRUE(report.contains(QLatin1String("held by both files"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QLatin1String("Bills brought in under new numbers")));
+    EXPECT_TRUE(report.contains(QLatin1String("Receipts brought in under new numbers")));
 }

@@ -4,6 +4,10 @@
 #include "core/Startup.h"
 #include "enquiries/StockRegister.h"
 #include "purchasing/PurchaseBillStore.h"
+#include "sales/ItemSearch.h"
+#include "sales/SaleBillStore.h"
+#include "support/BooksCheck.h"
+#include "support/TypedLine.h"
 #include "statements/ClientLedger.h"
 #include "statements/SupplierBalances.h"
 #include "vouchers/PartyStatement.h"
@@ -11,6 +15,7 @@
 #include "vouchers/VoucherStore.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -53,6 +58,34 @@ qint64 buy(Sequence &shop, const QDate &day, const QString &category, const QStr
     return pid;
 }
 
+SaleBill sell(Sequence &shop, const QDate &day, const std::vector<Sold> &lines, double paid)
+{
+    SaleBillStore store(shop.db());
+    SaleBill bill;
+    EXPECT_TRUE(store.newInvoice(bill, QStringLiteral("CLERK")).done);
+    bill.doctor = shop.doctor;
+    bill.billDate = day;
+    const std::vector<QVariantList> offered =
+        shop.read(ItemSearch::sql(true), ItemSearch::values(QString()));
+    for (const Sold &sold : lines) {
+        SaleLineEditor line = store.newLine();
+        for (const QVariantList &row : offered) {
+            if (row.value(1).toString() == sold.category && row.value(7).toString() == sold.batch) {
+                EXPECT_TRUE(line.pickBatch(row));
+            }
+        }
+        EXPECT_TRUE(store.takeLineTax(line).ok());
+        typeQuantity(line, sold.quantity);
+        line.calculate();
+        const ActionResult added = store.addLine(bill, line, shop.yes, day);
+        EXPECT_TRUE(added.done) << added.message().toStdString();
+    }
+    bill.totals.payment = paid;
+    store.calGrandTotal(bill);
+    EXPECT_TRUE(store.save(bill).done);
+    return bill;
+}
+
 bool voucher(Sequence &shop, const QDate &day, const VoucherPolicy &policy, const QString &first,
              const QString &second, double amount)
 {
@@ -67,7 +100,7 @@ bool voucher(Sequence &shop, const QDate &day, const VoucherPolicy &policy, cons
     entry.firstAccount = first;
     entry.secondAccount = second;
     entry.amount = entry.secondAmount = amount;
-    entry.narration = QStringLiteral("counter");
+    entry.narration = QStringLiteral("on account");
     if (!store.check(entry).done)
         return false;
     const ActionResult saved = store.save(entry);
@@ -189,6 +222,35 @@ QStringList ShopFigures::lines() const
         shown << QStringLiteral("%1: %2").arg(name).arg(paise == 0 ? 0.0 : paise / 100, 0, 'f', 2);
     }
     return shown;
+}
+
+QString expectMergeAddsUp(Sequence &open, Sequence &other)
+{
+    const ShopFigures mine = ShopFigures::of(open);
+    const ShopFigures theirs = ShopFigures::of(other);
+    QTemporaryDir folder;
+    auto file = mergeFileOf(other, folder.filePath(QStringLiteral("Other.mdb")));
+    if (!file)
+        return {};
+    const Loaded<MergeReport> merged = DatabaseMerge::run(open.db(), *file, {});
+    EXPECT_TRUE(merged.ok()) << merged.message().toStdString();
+    if (!merged.ok())
+        return {};
+    SCOPED_TRACE(merged->text().toStdString());
+    const ShopFigures after = ShopFigures::of(open);
+    EXPECT_EQ(after.lines(), mine.plus(theirs).lines());
+    EXPECT_EQ(postingFaults(open), QStringList());
+    EXPECT_EQ(registerFaults(open), QStringList());
+    expectBooksBalance(open.db());
+
+    const Loaded<MergeReport> again = DatabaseMerge::run(open.db(), *file, {});
+    EXPECT_TRUE(again.ok()) << again.message().toStdString();
+    if (again.ok()) {
+        EXPECT_EQ(again->added(), 0) << again->text().toStdString();
+    }
+    EXPECT_EQ(ShopFigures::of(open).lines(), after.lines());
+    expectBooksBalance(open.db());
+    return merged->text();
 }
 
 QStringList postingFaults(Sequence &shop)

@@ -3,6 +3,7 @@
 #include "Sequence.h"
 
 #include "maintenance/DatabaseMerge.h"
+#include "sales/SaleBill.h"
 
 #include <map>
 #include <memory>
@@ -12,6 +13,17 @@
 // party reports and the stock registers read.
 
 class VoucherPolicy;
+
+// One retail bill of the shop's doctor on `day` selling each (category,
+// batch, quantity) from the batches in stock, with `paid` taken at the
+// counter, saved.
+struct Sold
+{
+    QString category;
+    QString batch;
+    QString quantity;
+};
+SaleBill sell(Sequence &shop, const QDate &day, const std::vector<Sold> &lines, double paid = 0);
 
 // One purchase from the shop's supplier of `quantity` of an item into a
 // batch, on `day`, saved; its id.
@@ -44,6 +56,14 @@ struct ShopFigures
     // Each figure as "report / name: amount", to two places.
     QStringList lines() const;
 };
+
+// The other shop's file merged into the open shop, as the merge window
+// merges it, then merged again: after the first, every figure of the open
+// shop is the sum of both shops' (ShopFigures), each ledger its postings'
+// sum, each stock register adds up and the books hold; the second adds
+// nothing and changes no figure. The first merge's report, empty when it
+// failed.
+QString expectMergeAddsUp(Sequence &open, Sequence &other);
 
 // Each account's ledger against its opening and postings as the file holds
 // them; empty when they agree.
