@@ -84,6 +84,8 @@ struct Sink
     QIODevice *device = nullptr;
     std::chrono::seconds stallLimit;
     qint64 bytes = 0;
+    qint64 limit = -1;
+    bool tooLong = false;
     bool writeFailed = false;
     bool stalled = false;
     Clock::time_point lastArrival = Clock::now();
@@ -93,6 +95,10 @@ size_t writeBody(char *data, size_t size, size_t count, void *target)
 {
     Sink &sink = *static_cast<Sink *>(target);
     const qint64 length = qint64(size * count);
+    if (sink.limit >= 0 && sink.bytes + length > sink.limit) {
+        sink.tooLong = true;
+        return 0;
+    }
     if (sink.device->write(data, length) != length) {
         sink.writeFailed = true;
         return 0;
@@ -124,7 +130,7 @@ QString Downloader::refusal(const QString &url)
     return why;
 }
 
-Downloader::Result Downloader::fetch(const QString &url, QIODevice &into) const
+Downloader::Result Downloader::fetch(const QString &url, QIODevice &into, qint64 limit) const
 {
     initialiseOnce();
     Result result;
@@ -137,6 +143,7 @@ Downloader::Result Downloader::fetch(const QString &url, QIODevice &into) const
         return result;
     }
     Sink sink{&into, std::chrono::seconds(m_timeouts.stallSeconds)};
+    sink.limit = limit;
     char message[CURL_ERROR_SIZE] = {};
     CURL *curl = easy.get();
     curl_easy_setopt(curl, CURLOPT_CURLU, address.get());
@@ -158,11 +165,18 @@ Downloader::Result Downloader::fetch(const QString &url, QIODevice &into) const
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
+    // A longer length announced is refused before anything arrives.
+    if (limit >= 0)
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limit));
 
     const CURLcode code = curl_easy_perform(curl);
     result.bytes = sink.bytes;
     if (sink.writeFailed) {
         result.error = QStringLiteral("The download could not be written: ") + into.errorString();
+        return result;
+    }
+    if (sink.tooLong || code == CURLE_FILESIZE_EXCEEDED) {
+        result.error = QStringLiteral("It is larger than the %1 bytes expected.").arg(limit);
         return result;
     }
     if (sink.stalled) {

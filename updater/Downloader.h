@@ -33,8 +33,10 @@ public:
     explicit Downloader(Timeouts timeouts, QString certificates = {})
         : m_timeouts(timeouts), m_certificates(std::move(certificates)) {}
 
-    // Writes the body into `into`, a piece at a time as it arrives.
-    Result fetch(const QString &url, QIODevice &into) const;
+    // Writes the body into `into`, a piece at a time as it arrives. With a
+    // `limit` (0 or more), a body longer than that many bytes fails as soon
+    // as it is seen to be, having written no more than the limit.
+    Result fetch(const QString &url, QIODevice &into, qint64 limit = -1) const;
 
     // "" when the address may be fetched, else why it may not.
     static QString refusal(const QString &url);

@@ -123,7 +123,8 @@ void Form1::download()
     m_btnDownload->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const Installer::Result installed = Installer::install(
-        m_downloader, m_outcome.newExeUrl, m_outcome.mainExePath, m_outcome.latestVersion);
+        m_downloader, m_outcome.newExeUrl, m_outcome.mainExePath,
+        Installer::Offer(m_outcome.latestVersion, m_outcome.newExeSize, m_outcome.newExeSha256));
     QApplication::restoreOverrideCursor();
     if (!installed.ok) {
         m_tell(QMessageBox::Warning, QStringLiteral("Update failed. Please check your internet connection.")

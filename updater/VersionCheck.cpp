@@ -89,7 +89,9 @@ VersionCheck::Outcome VersionCheck::run(const QString &updaterFolder, const Down
     } else if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         fetched.error = QStringLiteral("latest_version.ini cannot be written: ") + file.errorString();
     } else {
-        fetched = downloader.fetch(outcome.versionFileUrl, file);
+        fetched = downloader.fetch(outcome.versionFileUrl, file, kVersionFileLimit);
+        if (!fetched.ok)
+            fetched.error = QStringLiteral("The version file could not be fetched: ") + fetched.error;
         file.close();
         if (fetched.ok && file.error() != QFileDevice::NoError) {
             fetched.ok = false;
@@ -101,6 +103,14 @@ VersionCheck::Outcome VersionCheck::run(const QString &updaterFolder, const Down
         outcome.latestVersion = IniFile::value(versionFile, outcome.mainExeName, QStringLiteral("version"));
         outcome.newExeUrl = IniFile::value(versionFile, outcome.mainExeName, QStringLiteral("url"));
         outcome.updateText = IniFile::value(versionFile, outcome.mainExeName, QStringLiteral("update"));
+        const QString size = IniFile::value(versionFile, outcome.mainExeName, QStringLiteral("size"));
+        const QString sha256 = IniFile::value(versionFile, outcome.mainExeName, QStringLiteral("sha256"));
+        static const QRegularExpression digits(QStringLiteral("^[0-9]{1,15}$"));
+        static const QRegularExpression hex(QStringLiteral("^[0-9a-fA-F]{64}$"));
+        if (digits.match(size).hasMatch())
+            outcome.newExeSize = size.toLongLong();
+        if (hex.match(sha256).hasMatch())
+            outcome.newExeSha256 = sha256.toLatin1().toLower();
         // A version that is no number cannot be compared: taken as one, any
         // text would pass for "the latest version".
         if (outcome.mainExeName.isEmpty())
@@ -112,6 +122,23 @@ VersionCheck::Outcome VersionCheck::run(const QString &updaterFolder, const Down
             outcome.uncheckedBecause = QStringLiteral("The version file gives \"%1\" as the version of %2, "
                                                       "which is not a version number.")
                                            .arg(outcome.latestVersion, outcome.mainExeName);
+        else if (!size.isEmpty() && outcome.newExeSize < 0)
+            outcome.uncheckedBecause =
+                QStringLiteral("The version file gives \"%1\" as the size of %2, which is not a number of bytes.")
+                    .arg(size, outcome.mainExeName);
+        else if (!sha256.isEmpty() && outcome.newExeSha256.isEmpty())
+            outcome.uncheckedBecause =
+                QStringLiteral("The version file gives \"%1\" as the SHA-256 of %2, which is not one.")
+                    .arg(sha256, outcome.mainExeName);
+        else if (isNewer(outcome.latestVersion, outcome.currentVersion)) {
+            // Offered only where the button could fetch it.
+            if (outcome.newExeUrl.isEmpty())
+                outcome.uncheckedBecause =
+                    QStringLiteral("The version file gives no address of %1.").arg(outcome.mainExeName);
+            else if (const QString refusal = Downloader::refusal(outcome.newExeUrl); !refusal.isEmpty())
+                outcome.uncheckedBecause = QStringLiteral("The version file's address of %1 is not fetched. %2")
+                                               .arg(outcome.mainExeName, refusal);
+        }
     } else {
         outcome.latestVersion = QStringLiteral("0.0.0");
         outcome.uncheckedBecause = fetched.error.isEmpty()

@@ -9,7 +9,13 @@
 // config.ini gives, fetched into latest_version.ini beside the updater and
 // removed again once read. A version file that cannot be fetched, or that
 // gives no version number for the program, leaves the update unchecked, with
-// the reason: it never passes for "the latest version".
+// the reason: it never passes for "the latest version". So does one larger
+// than kVersionFileLimit, or one whose program address the updater would not
+// fetch: a download is offered only where it can be made.
+//
+// Beside "version", "url" and "update", the program's section may give
+// "size" (its bytes) and "sha256" (the SHA-256 of its bytes, in hex); a
+// download is then held to both. A version file without them is as valid.
 class VersionCheck
 {
 public:
@@ -24,6 +30,9 @@ public:
         QString latestVersion;
         QString newExeUrl;
         QString updateText;
+        // -1 and empty when the version file does not give them.
+        qint64 newExeSize = -1;
+        QByteArray newExeSha256;
         // False when the version file could not be fetched: the text box
         // then keeps what it held.
         bool versionFileRead = false;
@@ -40,6 +49,8 @@ public:
         bool checked = true;
         QString message;
     };
+
+    static constexpr qint64 kVersionFileLimit = 64 * 1024;
 
     static Outcome run(const QString &updaterFolder, const Downloader &downloader);
 

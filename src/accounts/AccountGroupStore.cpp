@@ -75,7 +75,8 @@ ActionResult AccountGroupStore::save(const QString &pickedText, const AccountGro
                                      kNameField);
 
     if (!update) {
-        if (!save.exec(QStringLiteral("INSERT INTO AccGroup VALUES (?, ?, ?, ?, '0')"),
+        if (!save.exec(QStringLiteral("INSERT INTO AccGroup (MainGroup, Alias, PrimaryGroup,"
+                                      " UnderGroup, main) VALUES (?, ?, ?, ?, '0')"),
                        {name, alias, primary, under}))
             return save.failed();
         return save.commit(QStringLiteral("Account Group Saved!"));

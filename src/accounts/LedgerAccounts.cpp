@@ -4,6 +4,7 @@
 #include "core/NumberRanges.h"
 #include "core/References.h"
 #include "core/SafeText.h"
+#include "core/Schema.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ bool writeShipTo(Save &save, const QString &oldName, const LedgerAccount &a)
 {
     return save.exec(QStringLiteral("DELETE FROM ShipToAddresses WHERE CName = ? AND City = ?"),
                      {oldName, a.city})
-           && save.exec(QStringLiteral("INSERT INTO ShipToAddresses VALUES (?, ?, ?, ?, ?)"),
+           && save.exec(Schema::insertStatement(QStringLiteral("ShipToAddresses")),
                         {a.name, a.city, a.address, a.contactPerson, a.contactNo});
 }
 
@@ -147,8 +148,7 @@ ActionResult LedgerAccounts::add(const LedgerAccount &account)
     if (*taken)
         return ActionResult::refused(kExists, QStringLiteral("TxtName"));
 
-    if (!save.exec(QStringLiteral("INSERT INTO LedgerGroup VALUES "
-                                  "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+    if (!save.exec(Schema::insertStatement(QStringLiteral("LedgerGroup")),
                    rowValues(a))
         || !writeShipTo(save, a.name, a))
         return save.failed();

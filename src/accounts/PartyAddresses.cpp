@@ -1,6 +1,7 @@
 #include "accounts/PartyAddresses.h"
 
 #include "core/SafeText.h"
+#include "core/Schema.h"
 
 Rows PartyAddresses::list(const QString &party) const
 {
@@ -39,7 +40,7 @@ ActionResult PartyAddresses::save(const QString &partyText, const ShipToAddress 
     Save save(m_db, QStringLiteral("The address could not be saved."));
     if (!save.exec(QStringLiteral("DELETE FROM ShipToAddresses WHERE CName = ? AND City = ?"),
                    {party, city})
-        || !save.exec(QStringLiteral("INSERT INTO ShipToAddresses VALUES (?, ?, ?, ?, ?)"),
+        || !save.exec(Schema::insertStatement(QStringLiteral("ShipToAddresses")),
                       {party, city, shipTo, trimBlanks(address.contactPerson),
                        trimBlanks(address.contactNo)}))
         return save.failed();

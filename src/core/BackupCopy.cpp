@@ -236,8 +236,14 @@ BackupCopy::State BackupCopy::finish()
     // cut must not leave a copy of the right name with pages missing.
     if (::fsync(m_out) != 0)
         return failWith(writeFailure(errno));
-    if (const QString broken = checkCopy(); !broken.isEmpty())
-        return failWith(QStringLiteral("the copy could not be opened again (%1)").arg(broken));
+    if (const QString broken = checkCopy(); !broken.isEmpty()) {
+        // A copy is the file's bytes: when the file itself is damaged, that
+        // is what the user must hear, with where the last good copy is.
+        if (const QString damage = m_db.damage(); !damage.isEmpty())
+            return fail(QStringLiteral("No back-up was taken. ")
+                        + Database::damagedFileMessage(m_db.path(), damage));
+        return failWith(QStringLiteral("the copy did not read back as the file (%1)").arg(broken));
+    }
     const int out = m_out;
     m_out = -1;
     if (::close(out) != 0)
@@ -253,6 +259,15 @@ BackupCopy::State BackupCopy::finish()
     syncFolder(QFileInfo(m_target).absolutePath());
     m_state = State::Done;
     return m_state;
+}
+
+// Every page of the attached copy read back from the disk and checked as the
+// open checks the file (Database::damage). A file damaged before it was
+// copied fails here too, so a damaged file never has a back-up said taken.
+QString BackupCopy::checkPages()
+{
+    const QString damage = m_db.damageOf(kCheckName);
+    return damage.isEmpty() ? QString() : QStringLiteral("it fails its check: %1").arg(damage);
 }
 
 // Only a copy that opens with the password counts. Opening it anew would
@@ -317,6 +332,8 @@ QString BackupCopy::checkCopy()
         broken = QStringLiteral("it holds %1 pages of the file's %2")
                      .arg(QString::fromLatin1(pages))
                      .arg(m_pages);
+    else
+        broken = checkPages();
     sqlite3_exec(handle, (QByteArray("DETACH ") + kCheckName).constData(), nullptr, nullptr,
                  nullptr);
     return broken;

@@ -10,7 +10,8 @@ class Database;
 // progress dialog can show it and stop it: the file's own encrypted bytes,
 // read while no other program can change them, written beside the target
 // under another name, flushed to the disk, opened with the password's key
-// and checked whole, and only then renamed to the target.
+// and every page of it read back and checked (the cipher's checksum of each
+// page and the structure of the pages), and only then renamed to the target.
 //
 // It refuses to overwrite an existing file and refuses while the connection
 // is in a transaction. A copy that fails, is stopped, or goes away unfinished
@@ -48,6 +49,7 @@ private:
     // Why the flushed copy would not open as the file does; "" when it
     // would.
     QString checkCopy();
+    QString checkPages();
     State fail(const QString &text);
     State failWith(const QString &reason);
     void endRead();

@@ -194,6 +194,16 @@ public:
     Loaded<QStringList> readColumn(const QString &what, const QString &sql,
                                    const QVariantList &values = {});
 
+    // Reads every page of the file once, through the cipher's check of each
+    // page and SQLite's of the pages' structure (not the indexes' contents
+    // against their tables): "" when the file is whole, else what is wrong.
+    QString damage();
+    // What the user is told of a damaged file: that it is damaged (`detail`
+    // says how), that nothing was changed, and where the last back-up taken
+    // beside it lies (the folder Backup of the file's own folder; every copy
+    // there passed its check before it took its name).
+    static QString damagedFileMessage(const QString &path, const QString &detail);
+
     qint64 lastInsertId() const;
     int changes() const;
     bool inTransaction() const;
@@ -217,8 +227,8 @@ public:
     // A copy of the whole open database, still encrypted with the same
     // password: the file's own bytes, read while no other program can change
     // them, written beside the target under another name, flushed to the disk,
-    // opened with the password's key and checked whole before it is renamed
-    // to the target.
+    // opened with the password's key and every page of it read back and
+    // checked before it is renamed to the target.
     // Refuses to overwrite an existing file and refuses while this connection
     // is in a transaction. A copy that fails or is stopped leaves no file.
     // (BackupCopy makes the same copy a piece at a time.)
@@ -241,7 +251,12 @@ private:
                                                   QString *error);
     bool configure(QString *error);
     bool setPageSize(int bytes);
-    void ensureIndexes();
+    QString ensureIndexes();
+    // damage() of an attached file (BackupCopy's copy).
+    QString damageOf(const QByteArray &schema);
+    QStringList keptStatements();
+    QString storedSql(const QString &name);
+    bool holds(const QString &sql);
 
     sqlite3 *m_db = nullptr;
     QString m_path;
@@ -250,6 +265,8 @@ private:
     int m_savepointDepth = 0;
     std::shared_ptr<const StatementProgress> m_statementProgress;
     bool m_telling = false;
+    // Set at the first error of a damaged page: what the user was told.
+    mutable QString m_damage;
 
     friend class Statement;
     friend class Transaction;

@@ -965,11 +965,23 @@ QStringList addedColumnStatements(const Table &table, const QStringList &present
 
 QString insertStatement(const Table &table)
 {
+    QStringList columns;
     QStringList marks;
-    for (size_t i = 0; i < table.columns.size(); ++i)
+    for (const Column &c : table.columns) {
+        columns << quoteName(QString::fromLatin1(c.name));
         marks << QStringLiteral("?");
-    return QStringLiteral("INSERT INTO %1 VALUES (%2)")
-        .arg(quoteName(QString::fromLatin1(table.name)), marks.join(QLatin1Char(',')));
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(quoteName(QString::fromLatin1(table.name)), columns.join(QStringLiteral(", ")),
+             marks.join(QStringLiteral(", ")));
+}
+
+QString insertStatement(const QString &table)
+{
+    const Table *found = findTable(table);
+    Q_ASSERT_X(found, "Schema::insertStatement", qPrintable(table));
+    // A name the file does not know fails as the statement runs, naming it.
+    return found ? insertStatement(*found) : QStringLiteral("INSERT INTO ") + quoteName(table);
 }
 
 const QStringList &reservedNames()

@@ -7,8 +7,9 @@
 
 #include <vector>
 
-// Every table of the database file, with its columns in table order. Rows are
-// inserted by position, so the order here is part of the file format. The
+// Every table of the database file, with its columns in table order, which
+// is part of the file format (an older file is read by position). Rows are
+// inserted by their columns' names (insertStatement). The
 // program reads this to check the names it is given; only the tool that
 // writes a new database file creates anything from it.
 namespace Schema {
@@ -189,7 +190,11 @@ const Table *findTable(const QString &name);
 bool hasColumn(const QString &table, const QString &column);
 
 QString createStatement(const Table &table);
-QString insertStatement(const Table &table); // by position, one ? a column
+// "INSERT INTO t (c1, c2, ...) VALUES (?, ?, ...)": every column by name,
+// one ? a column in table order, so an older or a newer file whose table
+// holds other columns too still takes the row.
+QString insertStatement(const Table &table);
+QString insertStatement(const QString &table); // one of the file's tables, by name
 // What gives an older file's table (its columns `present`, in any case) the
 // columns it lacks at the end of the table, as a column is added: each
 // appended in order, so rows inserted by position still fit. None when the

@@ -3,9 +3,33 @@
 #include "core/AppState.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
+
+// Whether another program holds the lock a save takes on the file (SQLite's
+// reserved, pending and shared bytes, write-locked by a program between the
+// start and the end of its save): its journal is then a save under way, not
+// one that was cut off. The test takes no lock and changes none; the file is
+// not open otherwise in this program (the merge's connection was let go).
+bool savingElsewhere(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0x40000000; // the pending byte, then the reserved and the shared ones
+    lock.l_len = 2 + 510;
+    const bool held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
 
 // A profile that cannot be used: not a failed read, the rows are not there.
 Done missing(const QString &what)
@@ -92,18 +116,23 @@ Done OpenMergeDatabase(AppState &state, const QString &path,
         return Done::failed({}, QStringLiteral("\"%1\" is the open database itself; choose the "
                                               "file of the other shop to merge into it.")
                                     .arg(shown));
-    // A journal beside the file holds a save that was cut off (or is under
-    // way): only a program that may write the file puts it back, and a
-    // file opened just to be read cannot.
+    // A journal beside the file holds a save under way, while the program
+    // saving holds its lock, or else one that was cut off: only a program
+    // that may write the file puts that back, and a file opened just to be
+    // read cannot.
+    const QString journal = QDir::toNativeSeparators(chosen.absoluteFilePath() + QStringLiteral("-journal"));
+    if (QFileInfo(path + QStringLiteral("-journal")).size() > 0 && savingElsewhere(path))
+        return Done::failed({}, QStringLiteral("\"%1\" is being saved to by another program just now "
+                                              "(its journal \"%2\" lies beside it while it saves). "
+                                              "Merge it once that program has finished its save.")
+                                    .arg(shown, journal));
     if (QFileInfo(path + QStringLiteral("-journal")).size() > 0)
         return Done::failed({}, QStringLiteral("\"%1\" holds a save that was cut off before it "
                                               "finished (its journal \"%2\" lies beside it). "
                                               "Open it once in the program of its shop, which "
                                               "puts it back as it was before that save, then "
                                               "merge it.")
-                                    .arg(shown, QDir::toNativeSeparators(
-                                                    chosen.absoluteFilePath()
-                                                    + QStringLiteral("-journal"))));
+                                    .arg(shown, journal));
 
     QString openError;
     // Only read: the other file is never written, and one on a

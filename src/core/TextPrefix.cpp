@@ -10,3 +10,8 @@ TextPrefix TextPrefix::of(const QString &typed)
     // by the last character there is.
     return {typed, typed + QString::fromUcs4(U"\U0010FFFF"), pattern + QLatin1Char('%')};
 }
+
+QString TextPrefix::condition(const QString &column)
+{
+    return QStringLiteral("%1 >= ? AND %1 < ? AND %1 LIKE ? ESCAPE '\\'").arg(column);
+}

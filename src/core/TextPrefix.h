@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
 
 // The stored texts that start with a typed text, as the range an index on a
 // text column serves: `column >= from AND column < below`, under the
@@ -14,4 +15,9 @@ struct TextPrefix
     QString likePattern; // the text then %, its own %, _ and \ escaped by \.
 
     static TextPrefix of(const QString &typed);
+
+    // `column` starts with the text, the range and the exact match together,
+    // for the three values of `values()` in their order.
+    static QString condition(const QString &column);
+    QVariantList values() const { return {from, below, likePattern}; }
 };

@@ -6,6 +6,7 @@
 #include "core/NumberRanges.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
+#include "core/Schema.h"
 #include "masters/OpeningBatches.h"
 
 namespace {
@@ -24,7 +25,10 @@ bool insertProduct(Save &save, const FinishedGoods::Product &product)
     const double rate = counted(product.rate);
     // The rack is the first letter of the description, none for a blank.
     const QString rack = trimBlanks(cutToLength(product.description, 1));
-    return save.exec(QStringLiteral("INSERT INTO ItemInfo VALUES"
+    return save.exec(QStringLiteral("INSERT INTO ItemInfo (ItemCode, Description, ItemUnit, Quantity, Rate,"
+                                    " Discount, ReorderLevel, PastItem, PurchaseRate, Product,"
+                                    " Category, Priority, MinSalePrice, MaxSalePrice, Service, Tax,"
+                                    " Rack) VALUES"
                                     " (?, ?, ?, ?, ?, 0, 0, 0, 0, 1, ?, 0, ?, ?, 0, ?, ?)"),
                      {trimBlanks(product.itemCode), trimBlanks(product.description),
                       trimBlanks(product.unit), counted(product.quantity), rate,
@@ -183,7 +187,7 @@ ActionResult FinishedGoods::setGodownStock(const QString &category, const QStrin
                                   " WHERE ItemCode = ? AND BatchNo = ? AND Location = ?"),
                    {code, batch, name})
         || (amount > 0
-            && !save.exec(QStringLiteral("INSERT INTO LocationItem VALUES (?, ?, ?, ?)"),
+            && !save.exec(Schema::insertStatement(QStringLiteral("LocationItem")),
                           {name, batch, code, amount})))
         return save.failed();
     return save.commit(QString(), QStringLiteral("CmbLocation"));

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
+#include "core/TextPrefix.h"
 
 #include <QSet>
 
@@ -61,8 +62,9 @@ Loaded<ItemNumbering::NewItem> ItemNumbering::newItem()
         return Loaded<NewItem>::failed(kReadFailure, count.error());
     // Every stored code that may clash, read at once; the first free number
     // is then found without going back to the database.
-    const Rows codes = m_db.select(QStringLiteral("SELECT ItemCode FROM ItemInfo WHERE ItemCode LIKE ?"),
-                                   {trimBlanks(prefix) + QLatin1Char('%')});
+    const Rows codes = m_db.select(QStringLiteral("SELECT ItemCode FROM ItemInfo WHERE ")
+                                       + TextPrefix::condition(QStringLiteral("ItemCode")),
+                                   TextPrefix::of(trimBlanks(prefix)).values());
     if (!codes.ok())
         return Loaded<NewItem>::failed(kReadFailure, codes.error());
     QSet<QString> taken;

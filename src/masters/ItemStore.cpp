@@ -7,6 +7,7 @@
 #include "core/Numbers.h"
 #include "core/References.h"
 #include "core/SafeText.h"
+#include "core/Schema.h"
 
 #include <cmath>
 
@@ -46,15 +47,14 @@ ActionResult refuseKeepingTheUnit(Save &save, const QString &message, const QStr
 
 bool addUnit(Save &save, const QString &unit)
 {
-    return save.exec(QStringLiteral("INSERT INTO UnitMaster SELECT ?1, ?1, 1"
+    return save.exec(QStringLiteral("INSERT INTO UnitMaster (unit, subunit, Factor) SELECT ?1, ?1, 1"
                                     " WHERE NOT EXISTS (SELECT 1 FROM UnitMaster WHERE unit = ?1)"),
                      {unit});
 }
 
 bool insertItem(Save &save, const ItemForm &form)
 {
-    return save.exec(QStringLiteral("INSERT INTO ItemInfo VALUES"
-                                    " (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+    return save.exec(Schema::insertStatement(QStringLiteral("ItemInfo")),
                      {trimBlanks(form.itemCode), trimBlanks(form.description),
                       trimBlanks(form.unit), number(form.quantity), number(form.rate),
                       number(form.discount), number(form.reorderLevel), form.pastItem,
@@ -334,7 +334,8 @@ ItemSaveResult ItemStore::add(Save &save, const ItemForm &form, const QDate &exp
     // another category with this code has it already.
     const double quantity = number(form.quantity);
     if (quantity <= 0
-        && !save.exec(QStringLiteral("INSERT INTO LocationItem SELECT ?1, '', ?2, 0"
+        && !save.exec(QStringLiteral("INSERT INTO LocationItem (Location, BatchNo, ItemCode, Quantity)"
+                                     " SELECT ?1, '', ?2, 0"
                                      " WHERE NOT EXISTS (SELECT 1 FROM LocationItem"
                                      "                   WHERE ItemCode = ?2 AND BatchNo = '')"),
                       {Dates::toStored(expiry), itemCode}))

@@ -5,6 +5,7 @@
 #include "core/NumberRanges.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
+#include "core/Schema.h"
 
 QString OpeningBatches::question()
 {
@@ -83,9 +84,9 @@ ActionResult OpeningBatches::add(const Entry &entry)
                       {batchNo, itemCode, category}))
         return save.failed();
     if (quantity > 0
-        && (!save.exec(QStringLiteral("INSERT INTO LocationItem VALUES (?, ?, ?, ?)"),
+        && (!save.exec(Schema::insertStatement(QStringLiteral("LocationItem")),
                        {expiry, batchNo, itemCode, quantity})
-            || !save.exec(QStringLiteral("INSERT INTO OpeningStock VALUES (?, ?, ?, ?, ?, ?)"),
+            || !save.exec(Schema::insertStatement(QStringLiteral("OpeningStock")),
                           {batchNo, category, itemCode, quantity,
                            NumberRanges::counted(entry.purchaseRate), expiry})))
         return save.failed();
@@ -165,7 +166,8 @@ ActionResult OpeningBatches::placeRemainder(const QString &itemCodeText,
     }
 
     const bool written = unnamed.isEmpty()
-        ? save.exec(QStringLiteral("INSERT INTO LocationItem VALUES (?, '', ?, ?)"),
+        ? save.exec(QStringLiteral("INSERT INTO LocationItem (Location, BatchNo, ItemCode, Quantity)"
+                                   " VALUES (?, '', ?, ?)"),
                     {Dates::toStored(expiry), itemCode, kept})
         : save.exec(QStringLiteral("UPDATE LocationItem SET Quantity = ?"
                                    " WHERE ItemCode = ? AND BatchNo = '' AND ")
@@ -181,7 +183,8 @@ ActionResult OpeningBatches::placeRemainder(const QString &itemCodeText,
                    opening))
         return save.failed();
     if (save.changes() == 0 && remainder > 0
-        && !save.exec(QStringLiteral("INSERT INTO OpeningStock VALUES ('', ?, ?, ?, ?, ?)"),
+        && !save.exec(QStringLiteral("INSERT INTO OpeningStock (BatchNo, Category, ItemCode, Quantity,"
+                                     " Rate, Exp) VALUES ('', ?, ?, ?, ?, ?)"),
                       {category, itemCode, remainder, NumberRanges::counted(purchaseRate),
                        Dates::toStored(expiry)}))
         return save.failed();

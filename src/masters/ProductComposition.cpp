@@ -5,6 +5,7 @@
 #include "core/NumberRanges.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
+#include "core/Schema.h"
 #include "masters/GodownRows.h"
 
 #include <vector>
@@ -143,7 +144,7 @@ ActionResult ProductComposition::add(const FinishedGoods::Product &product, cons
     const QString itemCode = trimBlanks(product.itemCode);
     Save save(m_db, QStringLiteral("The raw material could not be saved."));
     if (!save.exec(kDeleteLine, {category, itemCode, rawCategory, rawCode})
-        || !save.exec(QStringLiteral("INSERT INTO ProductComposition VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        || !save.exec(Schema::insertStatement(QStringLiteral("ProductComposition")),
                       {category, itemCode, rawCategory, rawCode, trimBlanks(entry.unit), quantity,
                        *entry.rate}))
         return save.failed();

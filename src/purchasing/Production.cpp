@@ -6,6 +6,7 @@
 #include "core/NumberRanges.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
+#include "core/Schema.h"
 #include "masters/BatchCategory.h"
 #include "masters/GodownRows.h"
 #include "masters/StockMoves.h"
@@ -23,7 +24,7 @@ const QString kGodownRow =
     QStringLiteral(" WHERE ItemCode = ? AND BatchNo = ? AND +Location = ?");
 const QString kRaiseGodownRow =
     QStringLiteral("UPDATE LocationItem SET Quantity = coalesce(Quantity, 0) + ?") + kGodownRow;
-const QString kInsertGodownRow = QStringLiteral("INSERT INTO LocationItem VALUES (?, ?, ?, ?)");
+const QString kInsertGodownRow = Schema::insertStatement(QStringLiteral("LocationItem"));
 // "(" category ")" code " (" description ")", as every message names a raw
 // material.
 QString named(const Line &line)
@@ -125,7 +126,8 @@ bool moveProductBatch(Save &save, qint64 voucher, const QString &category, const
     if (!save.ok())
         return false;
     if (held.toLongLong() == 0
-        && !save.exec(QStringLiteral("INSERT INTO LocationItem VALUES (?, ?, ?, 0)"),
+        && !save.exec(QStringLiteral("INSERT INTO LocationItem (Location, BatchNo, ItemCode,"
+                                     " Quantity) VALUES (?, ?, ?, 0)"),
                       {expiry.isEmpty() ? QVariant() : QVariant(expiry), batch, product}))
         return false;
     return StockMoves::move(save, category, product, batch, quantity);
@@ -331,7 +333,7 @@ ActionResult Production::save(const Entry &entry, const Confirm &confirm)
                    {made, godown, number, product, category}))
         return save.failed();
     if (save.changes() == 0
-        && !save.exec(QStringLiteral("INSERT INTO ProductionDetails VALUES (?, ?, ?, ?, ?, ?)"),
+        && !save.exec(Schema::insertStatement(QStringLiteral("ProductionDetails")),
                       {godown, number, Dates::toStored(entry.date), category, product, made}))
         return save.failed();
     // The raw materials out of their godown rows (which may go below zero;

@@ -9,6 +9,7 @@
 #include "core/Numbers.h"
 #include "core/Postings.h"
 #include "core/SafeText.h"
+#include "core/Schema.h"
 #include "masters/GodownRows.h"
 #include "masters/StockMoves.h"
 
@@ -201,7 +202,7 @@ bool writeHeaderRow(Save &save, qint64 pid, const PurchaseHeader &header)
     const QVariantList values{Dates::toStored(header.date), trimBlanks(header.supplier),
                               trimBlanks(header.orderNo), trimBlanks(header.godown)};
     if (stored.toLongLong() == 0)
-        return save.exec(QStringLiteral("INSERT INTO PurchaseMaster VALUES (?, ?, ?, ?, ?)"),
+        return save.exec(Schema::insertStatement(QStringLiteral("PurchaseMaster")),
                          QVariantList{pid} + values);
     return save.exec(QStringLiteral("UPDATE PurchaseMaster SET PDate = ?, SName = ?, PONo = ?,"
                                     " Location = ? WHERE PID = ?"),
@@ -235,7 +236,7 @@ bool logMrpRise(Save &save, const QDate &date, const QString &category, const QS
     if (!(mrp > lastRate))
         return true;
     const double rise = AmountRules::mrpRise(mrp, lastRate);
-    return save.exec(QStringLiteral("INSERT INTO PurPriceHistory VALUES (?, ?, ?, ?, ?, ?)"),
+    return save.exec(Schema::insertStatement(QStringLiteral("PurPriceHistory")),
                      {Dates::toStored(date), category, itemCode, mrp, rise, unit});
 }
 
@@ -338,8 +339,7 @@ ActionResult PurchaseBillStore::addLine(const PurchaseHeader &header, PurchaseLi
                                    .total = equal.first().number(5)},
                                   {.discount = discountAmount, .tax = taxAmount, .total = total});
     const bool written = equal.isEmpty()
-        ? save.exec(QStringLiteral("INSERT INTO PurchaseItems VALUES"
-                                   " (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        ? save.exec(Schema::insertStatement(QStringLiteral("PurchaseItems")),
                     {pid, category, itemCode, quantity, rate, unit, number(line.discountPercent),
                      discountAmount, trimBlanks(line.taxType), taxAmount, total, number(line.mrp),
                      Dates::toStored(line.expiry), batchNo, freeQty})
@@ -360,7 +360,8 @@ ActionResult PurchaseBillStore::addLine(const PurchaseHeader &header, PurchaseLi
     if (!save.ok())
         return save.failed();
     if (!batch.hasRow()
-        && !save.exec(QStringLiteral("INSERT INTO LocationItem VALUES (?, ?, ?, 0)"),
+        && !save.exec(QStringLiteral("INSERT INTO LocationItem (Location, BatchNo, ItemCode,"
+                                     " Quantity) VALUES (?, ?, ?, 0)"),
                       {Dates::toStored(line.expiry), batchNo, itemCode}))
         return save.failed();
     if (!StockMoves::move(save, category, itemCode, batchNo, stock)
@@ -524,8 +525,7 @@ ActionResult PurchaseBillStore::save(const PurchaseHeader &header, const Purchas
     const double net = totals.netPayable;
 
     if (!save.exec(QStringLiteral("DELETE FROM Purchase WHERE PID = ?"), {pid})
-        || !save.exec(QStringLiteral("INSERT INTO Purchase VALUES"
-                                     " (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        || !save.exec(Schema::insertStatement(QStringLiteral("Purchase")),
                       {pid, Dates::toStored(header.date), supplier, trimBlanks(header.orderNo),
                        user, totals.grandTotal, trimBlanks(header.billTaxType), totals.taxAmount,
                        totals.discountPercent, totals.discountAmount, totals.transport,

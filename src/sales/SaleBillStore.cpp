@@ -10,6 +10,8 @@
 #include "core/NumberRanges.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
+#include "core/Schema.h"
+#include "core/TextPrefix.h"
 #include "masters/GodownRows.h"
 #include "masters/StockMoves.h"
 #include "masters/ItemTerms.h"
@@ -386,15 +388,16 @@ QString SaleBillStore::patientSearchSql()
     // Each patient's bills and dues as the file keeps them: a row a
     // patient, however many bills a name holds (years of counter sales
     // share the empty one).
-    return QStringLiteral(
-        "SELECT '' AS SrNo, Patient, CForm AS Age, MobileNo, BillTo, Due FROM PatientDues"
-        " WHERE Patient LIKE ? AND Bills > 0"
-        " ORDER BY Patient, CForm, MobileNo, BillTo");
+    return QStringLiteral("SELECT '' AS SrNo, Patient, CForm AS Age, MobileNo, BillTo, Due"
+                          " FROM PatientDues WHERE ")
+        + TextPrefix::condition(QStringLiteral("Patient"))
+        + QStringLiteral(" AND Bills > 0 ORDER BY Patient, CForm, MobileNo, BillTo");
 }
 
 QVariantList SaleBillStore::patientSearchValues(const QString &typed)
 {
-    return {typed.trimmed() + QLatin1Char('%')};
+    // As typed: a % or _ is a character of the name.
+    return TextPrefix::of(typed.trimmed()).values();
 }
 
 Loaded<Rows> SaleBillStore::patients(const QString &typed)
@@ -459,8 +462,7 @@ bool writeHeader(Save &save, const SaleBill &bill)
 {
     const BillTotals &t = bill.totals;
     return save.exec(QStringLiteral("DELETE FROM Sales WHERE IssueSlipNo = ?"), {bill.issueSlip})
-        && save.exec(QStringLiteral("INSERT INTO Sales VALUES"
-                                    " (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+        && save.exec(Schema::insertStatement(QStringLiteral("Sales")),
                      {bill.issueSlip, trimBlanks(bill.billNo), Dates::toStored(bill.billDate),
                       counted(t.discountPercent), counted(t.discountAmount),
                       trimBlanks(bill.transport), trimBlanks(bill.packages), counted(t.due),
@@ -904,7 +906,7 @@ bool writeSlip(Save &save, const SaleBill &bill, bool newSlip)
 {
     const QString billDate = Dates::toStored(bill.billDate);
     return newSlip
-        ? save.exec(QStringLiteral("INSERT INTO IssueSlips VALUES (?, ?, ?, ?)"),
+        ? save.exec(Schema::insertStatement(QStringLiteral("IssueSlips")),
                     {bill.issueSlip, bill.doctor, billDate, trimBlanks(bill.saleOrder)})
         : save.exec(QStringLiteral("UPDATE IssueSlips SET CName = ?, IDate = ?, SaleOrder = ?"
                                    " WHERE IssueSlipNo = ?"),
@@ -948,8 +950,7 @@ bool SaleBillStore::writeLine(Save &save, qint64 slip, const AddedLine &added, d
         bool written = false;
         if (equal.isEmpty()) {
             written = save.exec(
-                QStringLiteral("INSERT INTO SaleItems VALUES"
-                               " (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                Schema::insertStatement(QStringLiteral("SaleItems")),
                 {slip, added.category, added.itemCode, added.unit, added.quantity, added.rate,
                  added.discountPercent, added.discountAmount, added.taxType, added.taxAmount,
                  added.total, added.expiry, added.batchNo, added.freeQty, added.mrp});
@@ -984,7 +985,7 @@ bool logLastPrice(Save &save, const QString &doctor, const QString &category,
     return save.exec(QStringLiteral("DELETE FROM PriceHistory"
                                     " WHERE CName = ? AND ItemCode = ? AND Category = ?"),
                      {doctor, itemCode, category})
-        && save.exec(QStringLiteral("INSERT INTO PriceHistory VALUES (?, ?, ?, ?, ?)"),
+        && save.exec(Schema::insertStatement(QStringLiteral("PriceHistory")),
                      {doctor, category, itemCode, rate, discountPercent});
 }
 
@@ -1304,8 +1305,10 @@ bool postBill(Save &saving, const SaleBill &saved, const QString &partyGroup)
         && saving.exec(QStringLiteral("UPDATE IssueSlips SET CName = ?, IDate = ?"
                                       " WHERE IssueSlipNo = ?"),
                        {saved.doctor, Dates::toStored(saved.billDate), saved.issueSlip})
-        && saving.exec(QStringLiteral("INSERT INTO BalanceSheet VALUES (1, 'Current Liabilities',"
-                                      " ?, 'Current Assets', ?, 'Sale', ?)"),
+        && saving.exec(QStringLiteral("INSERT INTO BalanceSheet (EntryNo, LiabilityHead,"
+                                      " LiabilityAmount, AssetHead, AssetAmount, Source, SlipNo)"
+                                      " VALUES (1, 'Current Liabilities', ?, 'Current Assets', ?,"
+                                      " 'Sale', ?)"),
                        {charges, charges, slipText})
         && Postings::replacePair(saving, document, saved.billDate, debit, credit, t.netPayable)
         // The returns' pair follows the bill to its party, type and number.
@@ -1321,7 +1324,7 @@ bool SaleBillStore::fillPrintTable(Save &saving, const SaleBill &saved)
         return false;
     const QString slipText = QString::number(saved.issueSlip);
     const QString printRow =
-        QStringLiteral("INSERT INTO tmpSaleItems VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        Schema::insertStatement(QStringLiteral("tmpSaleItems"));
     int serial = 0;
     for (const SaleLine &line : saved.lines) {
         ++serial;

@@ -22,6 +22,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 // The updater finds the program's file version among its bytes: this text
@@ -30,6 +32,15 @@
 
 int main(int argc, char *argv[])
 {
+    // Asked by the updater, before it puts a downloaded program in place,
+    // whether the file runs and which version it is: answered before any
+    // window, display or database is touched.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("Quorry Tesselin %s\n", fileVersionMarker);
+            return 0;
+        }
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorry Tesselin"));
     QApplication::setOrganizationName(QStringLiteral("Quorry Tesselin"));

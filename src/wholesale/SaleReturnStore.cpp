@@ -6,6 +6,7 @@
 #include "core/Numbers.h"
 #include "core/RowReads.h"
 #include "core/SafeText.h"
+#include "core/TextPrefix.h"
 #include "masters/StockMoves.h"
 #include "sales/BillPolicy.h"
 #include "sales/LinePricing.h"
@@ -123,12 +124,14 @@ SaleReturnStore::Query SaleReturnStore::search(const QString &typed)
     // Two ranges, each on its own index, merged by patient: the bills of the
     // patient, then those whose number begins with the text and whose
     // patient does not (so no bill is listed twice).
-    const QString prefix = text + QLatin1Char('%');
-    return {searchColumns() + QStringLiteral(" WHERE Patient LIKE ?") + QStringLiteral(" UNION ALL ")
-                + searchColumns()
-                + QStringLiteral(" WHERE BillNo LIKE ? AND (Patient IS NULL OR Patient NOT LIKE ?)"
+    // Matched as typed: a % or _ is a character of the name or number.
+    const TextPrefix prefix = TextPrefix::of(text);
+    return {searchColumns() + QStringLiteral(" WHERE ") + TextPrefix::condition(QStringLiteral("Patient"))
+                + QStringLiteral(" UNION ALL ") + searchColumns() + QStringLiteral(" WHERE ")
+                + TextPrefix::condition(QStringLiteral("BillNo"))
+                + QStringLiteral(" AND (Patient IS NULL OR Patient NOT LIKE ? ESCAPE '\\')"
                                  " ORDER BY Patient"),
-            {prefix, prefix, prefix}};
+            prefix.values() + prefix.values() + QVariantList{prefix.likePattern}};
 }
 
 Loaded<std::optional<SaleReturnBill>> SaleReturnStore::bill(qint64 slip)

@@ -321,6 +321,77 @@ TEST(DatabaseOpen, AnOlderFileBroughtUpToDateSaysSoUntilItIsDone)
     OpenNotice::set({}, {});
 }
 
+// What the file keeps itself is compared with what the program makes, not
+// only by name: a kept table left empty, or a trigger of the right name
+// that does another thing, is made again and the table filled afresh; a
+// file made by this program is not written at all; and an upgrade that
+// fails says so and leaves the file as it was.
+TEST(DatabaseOpen, KeptTablesAndTriggersOfAnotherMakeAreMadeAgain)
+{
+    const auto patientsFollowed = [](Database &db) {
+        return db.scalar("SELECT group_concat(Patient || ':' || Bills, ',') FROM"
+                         " (SELECT Patient, Bills FROM PatientDues ORDER BY Patient)")
+            .toString();
+    };
+    TestDatabase fixture;
+    {
+        auto db = fixture.open();
+        ASSERT_TRUE(db->exec("INSERT INTO Sales (IssueSlipNo, Patient, PnF) VALUES"
+                             " (1, 'RAM', 5), (2, 'RAM', 0), (3, 'SITA', 1)"));
+        ASSERT_EQ(patientsFollowed(*db), "RAM:2,SITA:1");
+    }
+    const QByteArray made = fileBytes(fixture.path());
+    ASSERT_NE(Database::open(fixture.path(), kDatabasePassword, nullptr), nullptr);
+    EXPECT_EQ(fileBytes(fixture.path()), made) << "a file of this program is not written";
+
+    const QString trigger = "trPatientDuesInsert";
+    QString ours;
+    {
+        auto db = fixture.open();
+        ours = db->scalar("SELECT sql FROM sqlite_master WHERE name = ?", {trigger}).toString();
+        ASSERT_FALSE(ours.isEmpty()) << "the kept table's trigger is named " << trigger.toStdString();
+    }
+    const struct
+    {
+        const char *what;
+        const char *change;
+    } cases[] = {
+        {"the kept table emptied", "DELETE FROM PatientDues"},
+        {"a trigger of the name doing nothing",
+         "DROP TRIGGER trPatientDuesInsert; CREATE TRIGGER trPatientDuesInsert AFTER INSERT ON Sales"
+         " BEGIN SELECT 1; END"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            RawConnection raw(fixture.path(), 4096);
+            raw.run(c.change);
+        }
+        QString error;
+        auto db = Database::open(fixture.path(), kDatabasePassword, &error);
+        ASSERT_NE(db, nullptr) << error.toStdString();
+        EXPECT_EQ(db->scalar("SELECT sql FROM sqlite_master WHERE name = ?", {trigger}).toString(), ours);
+        EXPECT_EQ(patientsFollowed(*db), "RAM:2,SITA:1");
+        // And it follows the bills again.
+        ASSERT_TRUE(db->exec("INSERT INTO Sales (IssueSlipNo, Patient, PnF) VALUES (9, 'SITA', 2)"));
+        EXPECT_EQ(patientsFollowed(*db), "RAM:2,SITA:2");
+        ASSERT_TRUE(db->exec("DELETE FROM Sales WHERE IssueSlipNo = 9"));
+    }
+
+    // The refill refused: the open says so and writes nothing.
+    {
+        RawConnection raw(fixture.path(), 4096);
+        raw.run("DELETE FROM PatientDues; CREATE TRIGGER trRefuse BEFORE INSERT ON PatientDues"
+                " BEGIN SELECT RAISE(ABORT, 'no rows here'); END");
+    }
+    const QByteArray before = fileBytes(fixture.path());
+    QString error;
+    EXPECT_EQ(Database::open(fixture.path(), kDatabasePassword, &error), nullptr);
+    EXPECT_TRUE(error.contains("could not be brought up to date")) << error.toStdString();
+    EXPECT_TRUE(error.contains("no rows here")) << error.toStdString();
+    EXPECT_EQ(fileBytes(fixture.path()), before);
+}
+
 TEST(DatabaseOpen, OlderFileCutOffInASaveIsRolledBack)
 {
     TestDatabase fixture;
@@ -575,6 +646,25 @@ TEST(DatabaseTransaction, WaitsWhileAnotherProgramFinishesItsSave)
     EXPECT_EQ(db->scalar("SELECT count(*) FROM users WHERE userids = 'clerk'").toInt(), 1);
 }
 
+// A second start of the program while the first commits: the open's first
+// read waits for the commit as a save does, rather than failing at once.
+TEST(DatabaseOpen, WaitsWhileAnotherProgramCommits)
+{
+    TestDatabase fixture;
+    auto other = fixture.open();
+    ASSERT_TRUE(other->exec("BEGIN EXCLUSIVE"));
+    ASSERT_TRUE(other->exec("INSERT INTO users VALUES (?, ?, ?)", {"clerk", "x", "0"}));
+    std::thread finish([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other->exec("COMMIT");
+    });
+    QString error;
+    auto db = Database::open(fixture.path(), kDatabasePassword, &error);
+    finish.join();
+    ASSERT_NE(db, nullptr) << error.toStdString();
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM users WHERE userids = 'clerk'").toInt(), 1);
+}
+
 namespace {
 
 // A back-up through the database layer; the failure's text in `error`.
@@ -709,7 +799,7 @@ TEST(DatabaseBackup, OnlyACopyThatOpensWithThePasswordTakesItsName)
         {"a whole copy of an older file", true, -1, false, nullptr},
         {"the last page missing", false, -1, true, "not as long"},
         {"the salt changed", false, 3, false, "first bytes"},
-        {"the first page damaged", false, 100, false, "opened again"},
+        {"the first page damaged", false, 100, false, "read back"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -915,4 +1005,91 @@ TEST(DatabaseSave, ASaveThatCannotBeginWritesNothing)
     }
     ASSERT_TRUE(other->exec("ROLLBACK"));
     EXPECT_EQ(rowsOf(*db), 0);
+}
+
+namespace {
+
+// Flips one byte in the middle of page `page` (from 1) of a file of
+// `pageSize`-byte pages: the page no longer passes the cipher's checksum.
+void flipByteInPage(const QString &path, qint64 page, int pageSize)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const qint64 at = (page - 1) * pageSize + pageSize / 2;
+    ASSERT_LT(at, file.size());
+    file.seek(at);
+    const char byte = file.peek(1).at(0);
+    file.write(QByteArray(1, char(byte ^ 0x5a)));
+}
+
+} // namespace
+
+// A file with a damaged page, as a failing disk leaves it: the open says it
+// is damaged and where the last back-up is, and writes nothing; a
+// connection that was open already says so at its first read of the page;
+// and no back-up of it is ever said to be taken.
+TEST(DamagedFile, IsNamedAtTheOpenAndTheFirstReadAndNeverBackedUp)
+{
+    const struct
+    {
+        const char *what;
+        // The page damaged, found in the file as it was written.
+        const char *page;
+        bool cutMidPage;
+    } cases[] = {
+        {"a byte of a data page", "SELECT rootpage FROM sqlite_master WHERE name = 'Filler'", false},
+        {"a byte of an index page",
+         "SELECT rootpage FROM sqlite_master WHERE name = 'ixFillerText'", false},
+        {"a byte of the last page", "PRAGMA page_count", false},
+        {"the file cut in the middle of its last page", "PRAGMA page_count", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDatabase fixture;
+        auto db = fixture.open();
+        // Enough rows for the table and its index to take pages of their own,
+        // the last of the file among them.
+        ASSERT_TRUE(db->exec("CREATE TABLE Filler (Id INTEGER PRIMARY KEY, Body TEXT)"));
+        ASSERT_TRUE(db->exec("INSERT INTO Filler (Body) WITH RECURSIVE n(i) AS (SELECT 1 UNION"
+                             " ALL SELECT i + 1 FROM n WHERE i < 3000)"
+                             " SELECT printf('row %06d of the filler table', i) FROM n"));
+        ASSERT_TRUE(db->exec("CREATE INDEX ixFillerText ON Filler(Body)"));
+        const qint64 page = db->scalar(c.page).toLongLong();
+        const int pageSize = db->scalar("PRAGMA page_size").toInt();
+        ASSERT_GT(page, 1);
+        ASSERT_TRUE(QDir(fixture.folder()).mkpath("Backup"));
+        const QString good = fixture.folder() + "/Backup/" + BackupCopy::datedName(QDateTime(QDate(2026, 12, 1), QTime(18, 0)));
+        ASSERT_TRUE(db->backupTo(good).ok());
+
+        if (c.cutMidPage) {
+            ASSERT_TRUE(QFile::resize(fixture.path(), QFileInfo(fixture.path()).size() - pageSize / 2));
+        } else {
+            flipByteInPage(fixture.path(), page, pageSize);
+        }
+        const QByteArray damaged = fileBytes(fixture.path());
+        // The connection's cache forgets what it read before the damage.
+        sqlite3_db_release_memory(DatabaseInternals::handle(*db));
+
+        const auto saysDamaged = [&](const QString &text) {
+            EXPECT_TRUE(text.contains("is damaged")) << text.toStdString();
+            EXPECT_TRUE(text.contains(QDir::toNativeSeparators(good))) << text.toStdString();
+        };
+        QString error;
+        EXPECT_EQ(Database::open(fixture.path(), kDatabasePassword, &error), nullptr);
+        saysDamaged(error);
+
+        // Every row and its index entry, read through the damaged page.
+        const Scalar read = db->scalar("SELECT count(*) FROM Filler NOT INDEXED WHERE Body LIKE '%5%'"
+                                       " AND Body IN (SELECT Body FROM Filler INDEXED BY ixFillerText"
+                                       " WHERE Body >= '')");
+        EXPECT_FALSE(read.ok());
+        saysDamaged(read.error());
+
+        const QString copy = fixture.folder() + "/copy.mdb";
+        const Done taken = db->backupTo(copy);
+        EXPECT_FALSE(taken.ok());
+        EXPECT_TRUE(taken.message().contains("damaged")) << taken.message().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(copy));
+        EXPECT_EQ(fileBytes(fixture.path()), damaged);
+    }
 }

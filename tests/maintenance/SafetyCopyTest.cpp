@@ -7,6 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 class SafetyCopyTest : public MaintenanceFixture, public ::testing::Test
@@ -83,10 +87,39 @@ TEST_F(SafetyCopyTest, TheOpenDatabaseItselfOrAFileWithACutOffSaveIsNotOpenedToM
 
     const QString other = m_database.writeMergeFile("Other.mdb");
     ASSERT_TRUE(OpenMergeDatabase(m_state, other, {}).ok());
-    QFile journal(other + "-journal");
-    ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
-    journal.write(QByteArray(512, '\x01'));
-    journal.close();
+    m_state.MergeConnection.reset();
+
+    // Another program in the middle of a save: its journal lies beside the
+    // file while it holds the file's lock. Told as a save under way; once
+    // that program is killed, the same journal is a save cut off.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t saver = ::fork();
+    ASSERT_GE(saver, 0);
+    if (saver == 0) {
+        auto db = Database::open(other, kMergePassword, nullptr);
+        const bool saving = db && db->exec("BEGIN IMMEDIATE")
+            && db->exec("INSERT INTO users VALUES ('clerk', 'x', '0')");
+        const char told = saving ? 'y' : 'n';
+        (void)!::write(ready[1], &told, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char told = 0;
+    ASSERT_EQ(::read(ready[0], &told, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ASSERT_EQ(told, 'y');
+    ASSERT_GT(QFileInfo(other + "-journal").size(), 0);
+    const Done underWay = OpenMergeDatabase(m_state, other, {});
+    ASSERT_FALSE(underWay.ok());
+    EXPECT_TRUE(underWay.message().contains("is being saved to by another program"))
+        << underWay.message().toStdString();
+    EXPECT_EQ(m_state.MergeConnection, nullptr);
+    ::kill(saver, SIGKILL);
+    ::waitpid(saver, nullptr, 0);
+    ASSERT_GT(QFileInfo(other + "-journal").size(), 0);
+
     const Done cutOff = OpenMergeDatabase(m_state, other, {});
     ASSERT_FALSE(cutOff.ok());
     EXPECT_TRUE(cutOff.message().contains("holds a save that was cut off"))

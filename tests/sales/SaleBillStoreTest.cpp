@@ -1,4 +1,5 @@
 #include "core/StatementTrace.h"
+#include "core/TextPrefix.h"
 #include "sales/SaleBillStore.h"
 
 #include "SalesFixture.h"
@@ -411,9 +412,9 @@ TEST_F(SaleBillTest, ThePatientSearch)
          " (7, '', '0', NULL, NULL, 0.1), (8, '', '0', NULL, NULL, 0.2),"
          " (9, '', '1', '', '', 'no figure'), (10, 'Ram', '31', NULL, 'MG ROAD', 4)");
     exec("DELETE FROM Sales WHERE IssueSlipNo = 7");
-    const QString grouped =
-        "SELECT '', Patient, CForm, MobileNo, BillTo, total(PnF) FROM Sales WHERE Patient LIKE ?"
-        " GROUP BY Patient, CForm, MobileNo, BillTo ORDER BY Patient, CForm, MobileNo, BillTo";
+    const QString grouped = "SELECT '', Patient, CForm, MobileNo, BillTo, total(PnF) FROM Sales WHERE "
+        + TextPrefix::condition("Patient")
+        + " GROUP BY Patient, CForm, MobileNo, BillTo ORDER BY Patient, CForm, MobileNo, BillTo";
     for (const char *typed : {"", "RA", "s"}) {
         SCOPED_TRACE(typed);
         const QStringList found =

@@ -1,5 +1,6 @@
 #include "ShopFigures.h"
 
+#include "core/Schema.h"
 #include "support/BooksCheck.h"
 
 #include <cmath>
@@ -33,6 +34,36 @@ TEST(GeneratedSequenceTest, TheBooksHoldAfterEveryStep)
         if (::testing::Test::HasFatalFailure())
             return;
     }
+    for (const Step &step : steps)
+        EXPECT_GT(taken[step.name], 0) << step.name.toStdString() << " was never taken";
+}
+
+// A file whose tables hold a column more than the program's (a later
+// version's, or one a shop added) takes every kind of document and stock
+// change as its own does: each row is written by its columns' names.
+TEST(GeneratedSequenceTest, AFileWithAColumnMoreInEveryTableTakesEveryStep)
+{
+    Steps steps;
+    addTradeSteps(steps);
+    addStockSteps(steps);
+
+    Sequence shop(62);
+    for (const Schema::Table &table : Schema::tables()) {
+        const QString name = Schema::quoteName(QString::fromLatin1(table.name));
+        if (shop.db().tableExists(QString::fromLatin1(table.name)))
+            shop.exec("ALTER TABLE " + name + " ADD COLUMN AddedLater TEXT");
+    }
+    std::map<QString, int> taken;
+    for (int i = 0; i < 150; ++i) {
+        const Step *step = &drawStep(shop, steps);
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(i).arg(step->name).toStdString());
+        if (step->run(shop))
+            ++taken[step->name];
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+    const QStringList faults = booksFaults(shop.db());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     for (const Step &step : steps)
         EXPECT_GT(taken[step.name], 0) << step.name.toStdString() << " was never taken";
 }

@@ -2,6 +2,8 @@
 
 #include "UpdaterFixture.h"
 
+#include <QProcess>
+
 struct ComposeCase
 {
     FileVersion::Numbers numbers;
@@ -92,4 +94,25 @@ TEST(FileVersion, TheMainProgramCarriesTheProjectVersion)
     const FileVersion::Numbers numbers{TESSELIN_VERSION_MAJOR, TESSELIN_VERSION_MINOR, 0,
                                        TESSELIN_VERSION_PATCH};
     EXPECT_EQ(FileVersion::ofFile(program), FileVersion::compose(numbers));
+
+    // Started with --version and no display, it answers the same version
+    // and ends, in a folder where it finds no database and makes none.
+    QTemporaryDir empty;
+    QProcess started;
+    started.setWorkingDirectory(empty.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.remove("QT_QPA_PLATFORM");
+    started.setProcessEnvironment(environment);
+    started.start(program, {"--version"});
+    ASSERT_TRUE(started.waitForFinished(30000));
+    EXPECT_EQ(started.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(started.exitCode(), 0) << started.readAllStandardError().toStdString();
+    FileVersion::Scanner answer;
+    answer.feed(started.readAllStandardOutput());
+    answer.finish();
+    ASSERT_TRUE(answer.found().has_value());
+    EXPECT_EQ(FileVersion::compose(*answer.found()), FileVersion::compose(numbers));
+    EXPECT_TRUE(QDir(empty.path()).isEmpty());
 }

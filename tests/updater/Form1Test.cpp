@@ -14,6 +14,7 @@ namespace {
 const QByteArray OldProgram = standIn("1.0.0.2");
 const QString CrLf = "\r\n";
 const QString Unchecked = "The update could not be checked." + CrLf + CrLf;
+const QString NotFetched = Unchecked + "The version file could not be fetched: ";
 const QString Failed = "Update failed. Please check your internet connection." + CrLf + CrLf;
 const QColor Red(0xFF, 0, 0);
 const QColor Blue(0, 0, 0xFF);
@@ -151,14 +152,14 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"httpsSame", true, VersionAddress::Served, "1.0.2", "/quorry-tesselin", NewProgram,
                    LatestVersionShown, true, Blue, false, ""},
         WindowCase{"plainHttpElsewhere", false, VersionAddress::PlainHttpElsewhere, "1.0.3", "/quorry-tesselin",
-                   NewProgram, Unchecked + "Only https addresses are fetched: http://updates.example.com/latest_version.ini",
+                   NewProgram, NotFetched + "Only https addresses are fetched: http://updates.example.com/latest_version.ini",
                    true, Red, false, ""},
         WindowCase{"serverDown", false, VersionAddress::ServerDown, "1.0.3", "/quorry-tesselin", NewProgram,
-                   Unchecked + "Failed to connect to 127.0.0.1", false, Red, false, ""},
+                   NotFetched + "Failed to connect to 127.0.0.1", false, Red, false, ""},
         WindowCase{"stalls", false, VersionAddress::Stalls, "1.0.3", "/quorry-tesselin", NewProgram,
-                   Unchecked + "Nothing arrived for 1 seconds.", true, Red, false, ""},
+                   NotFetched + "Nothing arrived for 1 seconds.", true, Red, false, ""},
         WindowCase{"notServed", false, VersionAddress::NotServed, "1.0.3", "/quorry-tesselin", NewProgram,
-                   Unchecked + "The requested URL returned error: 404", false, Red, false, ""},
+                   NotFetched + "The requested URL returned error: 404", false, Red, false, ""},
         WindowCase{"noVersion", false, VersionAddress::Served, nullptr, "/quorry-tesselin", NewProgram,
                    Unchecked + "The version file gives no version of quorry-tesselin.", true, Red, false, ""},
         WindowCase{"versionNotANumber", false, VersionAddress::Served, "soon", "/quorry-tesselin", NewProgram,
@@ -168,9 +169,13 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"installOfAnotherVersion", false, VersionAddress::Served, "1.0.3", "/quorry-tesselin",
                    standIn("1.0.0.4"), OldVersionShown, true, Red, true,
                    Failed + "The downloaded program is version 1.0.4, not 1.0.3."},
-        WindowCase{"installOverPlainHttp", false, VersionAddress::Served, "1.0.3",
-                   "http://updates.example.com/quorry-tesselin", NewProgram, OldVersionShown, true, Red, true,
-                   Failed + "Only https addresses are fetched: http://updates.example.com/quorry-tesselin"},
+        // Never offered, rather than refused after the click.
+        WindowCase{"programOverPlainHttp", false, VersionAddress::Served, "1.0.3",
+                   "http://updates.example.com/quorry-tesselin", NewProgram,
+                   Unchecked + "The version file's address of quorry-tesselin is not fetched. Only https addresses "
+                               "are fetched: http://updates.example.com/quorry-tesselin",
+                   true, Red, false, ""},
         WindowCase{"installNotServed", false, VersionAddress::Served, "1.0.3", "/gone", NewProgram,
-                   OldVersionShown, true, Red, true, Failed + "The requested URL returned error: 404"}),
+                   OldVersionShown, true, Red, true, Failed + "The new program did not arrive whole: The requested URL "
+                                                               "returned error: 404"}),
     [](const ::testing::TestParamInfo<WindowCase> &info) { return std::string(info.param.name); });

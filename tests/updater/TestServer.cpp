@@ -90,18 +90,28 @@ private:
             head = "HTTP/1.1 302 Found\r\nLocation: " + route.body + "\r\n";
             route.body.clear();
         }
-        head += "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n\r\n";
+        const QByteArray half = route.body.left(route.body.size() / 2);
+        if (route.reply == TestServer::Reply::CutWithoutLength)
+            head += "Connection: close\r\n\r\n";
+        else if (route.reply == TestServer::Reply::ShortLength)
+            head += "Content-Length: " + QByteArray::number(half.size()) + "\r\n\r\n";
+        else
+            head += "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n\r\n";
         switch (route.reply) {
         case TestServer::Reply::Whole:
         case TestServer::Reply::Redirect:
             socket->write(head + route.body);
             break;
         case TestServer::Reply::CutHalfway:
-            socket->write(head + route.body.left(route.body.size() / 2));
+        case TestServer::Reply::CutWithoutLength:
+            socket->write(head + half);
             socket->disconnectFromHost();
             break;
+        case TestServer::Reply::ShortLength:
+            socket->write(head + half);
+            break;
         case TestServer::Reply::Stall:
-            socket->write(head + route.body.left(route.body.size() / 2));
+            socket->write(head + half);
             socket->flush();
             ++m_owner.m_stalls;
             break;

@@ -23,6 +23,11 @@ public:
         Stall,
         // Answers 302 to the address held as the body.
         Redirect,
+        // Announces no length, sends half and closes: to the client, a
+        // transfer that ended.
+        CutWithoutLength,
+        // Announces half the length and sends that half.
+        ShortLength,
     };
 
     explicit TestServer(bool selfSigned = false);

@@ -10,12 +10,28 @@
 
 #include <gtest/gtest.h>
 
-// A stand-in for the main program: a script that carries the version marker
-// and, started, notes the folder it was started in.
+// A stand-in for the main program (StandIn.cpp) carrying `fileVersion`, four
+// numbers of one digit each: it answers --version with it and, started,
+// notes the folder it was started in.
 inline QByteArray standIn(const QByteArray &fileVersion)
 {
-    return "#!/bin/sh\n# TESSELIN_FILE_VERSION=" + fileVersion
-           + "\npwd -P > started-in.tmp && mv started-in.tmp started-in\n";
+    static const QByteArray built = [] {
+        QFile file(QStringLiteral(TESSELIN_UPDATER_STANDIN));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    const QByteArray marker = "TESSELIN_FILE_VERSION=";
+    // Made before any test runs: a stand-in that cannot be made ends the run.
+    if (built.count(marker + "1.0.0.0") != 1 || fileVersion.size() != 7)
+        qFatal("No stand-in of version %s: the stand-in must carry its marker once", fileVersion.constData());
+    QByteArray program = built;
+    return program.replace(marker + "1.0.0.0", marker + fileVersion)
+        .replace("ANSWERED_VERSION=1.0.0.0", "ANSWERED_VERSION=" + fileVersion);
+}
+
+// A text file that carries the marker as a program does.
+inline QByteArray markedText(const QByteArray &fileVersion)
+{
+    return "#!/bin/sh\n# TESSELIN_FILE_VERSION=" + fileVersion + "\necho\n";
 }
 
 // The updater's folder: config.ini, the main program and whatever a run

@@ -98,10 +98,10 @@ TEST_P(Check, ComparesThePublishedVersionAndLeavesNoVersionFile)
     EXPECT_FALSE(folder.files().contains("latest_version.ini")) << folder.files().join(' ').toStdString();
 }
 
-QByteArray published(const QByteArray &version)
+QByteArray published(const QByteArray &version, const QByteArray &url = "https://updates.example.com/quorry-tesselin",
+                     const QByteArray &more = {})
 {
-    return "[quorry-tesselin]\r\nversion=" + version
-           + "\r\nurl=https://updates.example.com/quorry-tesselin\r\nupdate=Faster bills\r\n";
+    return "[quorry-tesselin]\r\nversion=" + version + "\r\nurl=" + url + "\r\nupdate=Faster bills\r\n" + more;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -112,9 +112,29 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"equal", true, standIn("1.0.0.2"), published("1.0.2"), false, "1.0.2", "1.0.2", false},
         CheckCase{"lower", true, standIn("1.0.0.2"), published("1.0.1"), false, "1.0.2", "1.0.1", false},
         CheckCase{"versionFileNotFound", true, standIn("1.0.0.2"), "", false, "1.0.2", "0.0.0", false,
-                  "The requested URL returned error: 404"},
+                  "The version file could not be fetched: The requested URL returned error: 404"},
         CheckCase{"serverDown", true, standIn("1.0.0.2"), published("1.0.3"), true, "1.0.2", "0.0.0", false,
-                  "Failed to connect"},
+                  "The version file could not be fetched: Failed to connect"},
+        // Read no further than a version file can be long.
+        CheckCase{"oversizedVersionFile", true, standIn("1.0.0.2"),
+                  published("1.0.3") + QByteArray(VersionCheck::kVersionFileLimit, ';'), false, "1.0.2", "0.0.0",
+                  false, "The version file could not be fetched: It is larger than the 65536 bytes expected."},
+        // An address the download would refuse is never offered.
+        CheckCase{"plainHttpAddress", true, standIn("1.0.0.2"), published("1.0.3", "http://updates.example.com/q"),
+                  false, "1.0.2", "1.0.3", false,
+                  "The version file's address of quorry-tesselin is not fetched. Only https addresses"},
+        CheckCase{"fileAddress", true, standIn("1.0.0.2"), published("1.0.3", "file:///tmp/quorry-tesselin"), false,
+                  "1.0.2", "1.0.3", false, "The version file's address of quorry-tesselin is not fetched."},
+        CheckCase{"ftpAddress", true, standIn("1.0.0.2"), published("1.0.3", "ftp://updates.example.com/q"), false,
+                  "1.0.2", "1.0.3", false, "The version file's address of quorry-tesselin is not fetched."},
+        CheckCase{"noAddress", true, standIn("1.0.0.2"), published("1.0.3", ""), false, "1.0.2", "1.0.3", false,
+                  "The version file gives no address of quorry-tesselin."},
+        CheckCase{"sizeAndChecksum", true, standIn("1.0.0.2"),
+                  published("1.0.3", "https://updates.example.com/q", "size=1234\r\nsha256=" + QByteArray(64, 'a')),
+                  false, "1.0.2", "1.0.3", true},
+        CheckCase{"sizeNoNumber", true, standIn("1.0.0.2"),
+                  published("1.0.3", "https://updates.example.com/q", "size=12 KB\r\n"), false, "1.0.2", "1.0.3",
+                  false, "The version file gives \"12 KB\" as the size"},
         CheckCase{"noConfig", false, standIn("1.0.0.2"), published("1.0.3"), false, "N/A", "0.0.0", false,
                   "config.ini gives no UpdateURL."},
         CheckCase{"noMainProgram", true, "", published("1.0.3"), false, "N/A", "1.0.3", false},

@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/SafeText.h"
+#include "core/Schema.h"
 
 Loaded<QString> BillTerms::load()
 {
@@ -20,7 +21,7 @@ ActionResult BillTerms::save(const QString &text)
     if (!count.ok())
         return save.failed();
     const bool written = count.toInt() == 0
-        ? save.exec(QStringLiteral("INSERT INTO tc VALUES (?)"), {terms})
+        ? save.exec(Schema::insertStatement(QStringLiteral("tc")), {terms})
         : save.exec(QStringLiteral("UPDATE tc SET conditions = ?"), {terms});
     if (!written)
         return save.failed();

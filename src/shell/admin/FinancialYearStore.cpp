@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Dates.h"
+#include "core/Schema.h"
 
 Loaded<std::optional<FinancialYear>> FinancialYearStore::load()
 {
@@ -27,7 +28,7 @@ ActionResult FinancialYearStore::save(const QDate &start, const QDate &end)
 
     Save save(m_db, QStringLiteral("The financial year could not be saved."));
     if (!save.exec(QStringLiteral("DELETE FROM financialYear"))
-        || !save.exec(QStringLiteral("INSERT INTO financialYear VALUES (?, ?, ?)"),
+        || !save.exec(Schema::insertStatement(QStringLiteral("financialYear")),
                       {Dates::toStored(start), Dates::toStored(end), QStringLiteral("1")}))
         return save.failed();
     return save.commit(updatedMessage(start, end));

@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/SafeText.h"
+#include "core/Schema.h"
 
 #include <optional>
 
@@ -59,7 +60,7 @@ ActionResult UserAdmin::createUser(const QString &idText, const QString &passwor
         return ActionResult::refused(QStringLiteral("User id already exist"));
 
     const QString userType = type == Type::Admin ? QStringLiteral("1") : QStringLiteral("0");
-    if (!save.exec(QStringLiteral("INSERT INTO users VALUES (?, ?, ?)"), {id, password, userType}))
+    if (!save.exec(Schema::insertStatement(QStringLiteral("users")), {id, password, userType}))
         return save.failed();
     return save.commit(QStringLiteral("User successfully created"));
 }
