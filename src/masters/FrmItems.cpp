@@ -13,6 +13,7 @@
 #include "core/widgets/InputFilter.h"
 #include "core/widgets/PagedList.h"
 #include "core/widgets/ReportPreview.h"
+#include "core/widgets/RowOpening.h"
 #include "core/widgets/WindowHelpers.h"
 #include "masters/ItemDeletion.h"
 #include "masters/ItemListReport.h"
@@ -29,7 +30,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -245,9 +246,8 @@ void FrmItems::buildWindow()
     connect(m_exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
     connect(m_addBatch, &QPushButton::clicked, this, &FrmItems::addBatch);
     connect(m_batchOk, &QPushButton::clicked, this, &FrmItems::checkBatches);
-    connect(m_list, &QAbstractItemView::doubleClicked, this, &FrmItems::pick);
-    // Enter on a row picks it as a double click does.
-    m_list->installEventFilter(this);
+    connect(RowOpening::of(m_list), &RowOpening::opened, this,
+            [this](const QModelIndex &index) { pick(index); });
 
     connect(m_rate, &QLineEdit::textChanged, this, &FrmItems::salePriceChanged);
     connect(m_purchaseRate, &QLineEdit::textChanged, this, &FrmItems::showStockAmount);
@@ -680,13 +680,6 @@ void FrmItems::warnOfSameDescription()
 
 bool FrmItems::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_list && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (isEnterKey(key) && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            pick(m_list->currentIndex());
-            return true;
-        }
-    }
     if (event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {

@@ -327,6 +327,35 @@ TEST_F(InputForm, TabLeavesAReadOnlyGridAndEnterOpensItsRow)
     EXPECT_EQ(saved, 0);
 }
 
+// A master's list that shows a record as it is clicked takes a click and
+// Space; Enter there is not the row's.
+TEST_F(InputForm, AListOpensItsRowOnlyByTheWaysItIsGiven)
+{
+    auto *layout = static_cast<QVBoxLayout *>(form->layout());
+    auto *grid = new QTableWidget(3, 2);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    layout->insertWidget(2, grid);
+    QList<QPair<int, RowOpening::By>> opened;
+    QObject::connect(RowOpening::of(grid, {RowOpening::By::Click, RowOpening::By::Space}),
+                     &RowOpening::opened, [&](const QModelIndex &index, RowOpening::By by) {
+                         opened.append({index.row(), by});
+                     });
+    EXPECT_EQ(RowOpening::of(grid), RowOpening::of(grid, {RowOpening::By::Enter}))
+        << "the first call's ways hold";
+    form->resize(600, 900);
+    QCoreApplication::processEvents();
+
+    grid->setFocus(Qt::TabFocusReason);
+    grid->setCurrentCell(2, 0);
+    QTest::keyClick(grid, Qt::Key_Space);
+    QTest::keyClick(grid, Qt::Key_Return);
+    const QPoint cell = grid->visualRect(grid->model()->index(1, 0)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    const QList<QPair<int, RowOpening::By>> expected{{2, RowOpening::By::Space},
+                                                     {1, RowOpening::By::Click}};
+    EXPECT_EQ(opened, expected) << "Enter is not one of the list's ways";
+}
+
 // A date box is one stop of Tab: Tab and Shift+Tab leave it from whichever of
 // its day, month and year the caret is in; the arrow keys step between them.
 // A date box opened in a grid's cell leaves Tab to the grid.
