@@ -1,6 +1,7 @@
 #include "books/ReportList.h"
 
 #include "core/AccountGroups.h"
+#include "core/CompanyType.h"
 #include "core/Dates.h"
 #include "core/Numbers.h"
 
@@ -183,7 +184,7 @@ ReportRun ReportList::dayBook(const ReportCriteria &criteria) const
 {
     // A shop that bills over the counter takes its money on the bills; a
     // trader's comes in on receipt vouchers.
-    const QString moneyIn = m_businessMode == QLatin1String("RETAIL")
+    const QString moneyIn = companyTypeOf(m_businessMode) == CompanyType::Retail
         ? dayBookPart(1, QStringLiteral("Sales"), QStringLiteral("Sales"),
                       QStringLiteral("BillDate"), QStringLiteral("total(Payment)"),
                       QStringLiteral("0"))

@@ -88,7 +88,7 @@ FrmItems::FrmItems(AppState &state, QWidget *parent) : QWidget(parent), m_state(
     showGrid();
     m_expiry->setDate(QDate::currentDate().addMonths(15).addDays(1));
     setItemCodeEditable(m_state.ItemNumbering == QLatin1String("MANUAL"));
-    if (m_state.BusinessMode != QLatin1String("WHOLESALE"))
+    if (m_state.companyType() != CompanyType::Wholesale)
         m_product = 1;
     showList();
     fillLists();
