@@ -1,4 +1,4 @@
-#include "sales/ItemSearch.h"
+#include "trade/ItemSearch.h"
 
 #include "core/SafeText.h"
 #include "core/TextPrefix.h"
