@@ -1,6 +1,7 @@
 #include "core/widgets/InputFilter.h"
 #include "core/widgets/RowOpening.h"
 #include "core/widgets/WindowHelpers.h"
+#include "support/WindowProbe.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -53,9 +54,7 @@ protected:
         save = add<QPushButton>(layout, "cmdSave");
         QObject::connect(save, &QPushButton::clicked, [this] { ++saved; });
         normal = base(name);
-        form->show();
-        QApplication::setActiveWindow(form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(activate(form.get()));
     }
 
     void TearDown() override
@@ -212,9 +211,7 @@ TEST(InputDialog, EnterMovesOnUnlessTheWindowNamedADefaultButton)
         layout->addWidget(w);
     int pressed = 0;
     QObject::connect(ok, &QPushButton::clicked, [&] { ++pressed; });
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(activate(&dialog));
 
     user->setFocus();
     QTest::keyClick(user, Qt::Key_Return);
@@ -240,9 +237,7 @@ TEST(InputDialog, EnterAcceptsQtsOwnDialogs)
     files.setAcceptMode(QFileDialog::AcceptSave);
     QString chosen;
     QObject::connect(&files, &QFileDialog::fileSelected, [&](const QString &f) { chosen = f; });
-    files.show();
-    QApplication::setActiveWindow(&files);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&files));
+    ASSERT_TRUE(activate(&files));
     auto *name = files.findChild<QLineEdit *>("fileNameEdit");
     ASSERT_NE(name, nullptr);
     name->setFocus();
@@ -253,9 +248,7 @@ TEST(InputDialog, EnterAcceptsQtsOwnDialogs)
 
     QInputDialog input;
     input.setLabelText("Copies");
-    input.show();
-    QApplication::setActiveWindow(&input);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&input));
+    ASSERT_TRUE(activate(&input));
     auto *edit = input.findChild<QLineEdit *>();
     ASSERT_NE(edit, nullptr);
     edit->setFocus();
