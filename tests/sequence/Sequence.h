@@ -100,3 +100,4 @@ const Step &drawStep(Sequence &shop, const Steps &steps);
 void addTradeSteps(Steps &steps);
 void addStockSteps(Steps &steps);
 void addMaintenanceSteps(Steps &steps);
+void addMergeSteps(Steps &steps);
