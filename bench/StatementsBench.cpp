@@ -406,8 +406,7 @@ std::vector<Step> measurePreviews(Database &db)
                     run.ledger ? ClientLedger(db).read(busiest, from, to)
                                : GoodsReport(db).rows(busiest, from, to);
                 if (!read.ok()) {
-                    std::fprintf(stderr, "%s: %s
-", run.name, qPrintable(read.message()));
+                    std::fprintf(stderr, "%s: %s\n", run.name, qPrintable(read.message()));
                     return;
                 }
                 const Print::Report report = Print::listingReport(
