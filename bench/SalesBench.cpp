@@ -59,7 +59,7 @@
 #include "sales/CFormReceipts.h"
 #include "sales/CustomerLedgerWork.h"
 #include "sales/FrmSales.h"
-#include "sales/ItemSearch.h"
+#include "trade/ItemSearch.h"
 #include "sales/SaleBillStore.h"
 #include "sales/FrmOldBill.h"
 

@@ -1,25 +1,43 @@
 cmake_minimum_required(VERSION 3.25)
 
 # Run by the build (cmake -P) for each widget-free target: fails, naming each
-# file and include, when one of its files includes a widget header. A widget
-# header is a Qt Widgets header (<QWidget>, <QtWidgets/QDialog>, <qlabel.h>,
-# the module header <QtWidgets>), a print dialog of Qt Print Support, or one
-# of the program's shared widget helpers ("core/widgets/...").
+# file and include, when one of its files, or any header of the project they
+# include however deep, includes a widget header. A widget header is a Qt
+# Widgets header (<QWidget>, <QtWidgets/QDialog>, <qlabel.h>, the module
+# header <QtWidgets>), a print dialog of Qt Print Support, or one of the
+# program's shared widget helpers ("core/widgets/...").
+#
+# The project's own includes ("...") are followed: a header a rule includes
+# is read whether or not any target lists it, so a header-only rule is
+# checked like the rest. A quoted include is looked for beside the file that
+# includes it, then in each of INCLUDE_DIRS; one found in neither (a moc
+# file) is not followed. Every file read is written into DEPFILE, so the
+# check runs again when any of them changes.
 #
 # -DTARGET=name -DFILES=<file listing the paths, one a line>
-# -DWIDGETS_DIR=<Qt's QtWidgets include folder> -DSTAMP=<written when clean>
+# -DWIDGETS_DIR=<Qt's QtWidgets include folder> -DINCLUDE_DIRS=<dir|dir...>
+# -DSTAMP=<written when clean> -DDEPFILE=<the files read, for the build tool>
 
 set(print_dialogs QAbstractPrintDialog QPageSetupDialog QPrintDialog QPrintPreviewDialog
     QPrintPreviewWidget qabstractprintdialog.h qpagesetupdialog.h qprintdialog.h
     qprintpreviewdialog.h qprintpreviewwidget.h)
 
-file(STRINGS "${FILES}" paths)
-set(found "")
-foreach(path IN LISTS paths)
-  if(path STREQUAL "")
-    continue()
+string(REPLACE "|" ";" INCLUDE_DIRS "${INCLUDE_DIRS}")
+file(STRINGS "${FILES}" listed)
+set(queue "")
+foreach(path IN LISTS listed)
+  if(NOT path STREQUAL "")
+    list(APPEND queue "${path}")
   endif()
+endforeach()
+list(REMOVE_DUPLICATES queue)
+set(seen ${queue})
+set(found "")
+
+while(queue)
+  list(POP_FRONT queue path)
   file(STRINGS "${path}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  get_filename_component(here "${path}" DIRECTORY)
   foreach(line IN LISTS includes)
     if(NOT line MATCHES "#[ \t]*include[ \t]*([<\"])([^>\"]+)[>\"]")
       continue()
@@ -30,6 +48,18 @@ foreach(path IN LISTS paths)
     if(quote STREQUAL "\"")
       if(name MATCHES "^core/widgets/")
         set(widget TRUE)
+      else()
+        # The project's own header: read it too.
+        foreach(dir IN ITEMS "${here}" ${INCLUDE_DIRS})
+          if(EXISTS "${dir}/${name}" AND NOT IS_DIRECTORY "${dir}/${name}")
+            get_filename_component(header "${dir}/${name}" ABSOLUTE)
+            if(NOT header IN_LIST seen)
+              list(APPEND seen "${header}")
+              list(APPEND queue "${header}")
+            endif()
+            break()
+          endif()
+        endforeach()
       endif()
     elseif(name MATCHES "^QtWidgets(/|$)")
       set(widget TRUE)
@@ -47,7 +77,12 @@ foreach(path IN LISTS paths)
       string(APPEND found "\n  ${path}: ${line}")
     endif()
   endforeach()
-endforeach()
+endwhile()
+
+if(DEPFILE)
+  list(JOIN seen " \\\n  " read)
+  file(WRITE "${DEPFILE}" "${STAMP}: \\\n  ${read}\n")
+endif()
 
 if(found)
   message(FATAL_ERROR

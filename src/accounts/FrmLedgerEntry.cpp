@@ -12,6 +12,7 @@
 #include "core/widgets/EntryForm.h"
 #include "core/widgets/InputFilter.h"
 #include "core/widgets/PagedList.h"
+#include "core/widgets/RowOpening.h"
 #include "core/widgets/WindowHelpers.h"
 
 #include <QComboBox>
@@ -179,7 +180,10 @@ FrmLedgerEntry::FrmLedgerEntry(AppState &state, QWidget *parent)
                         m_list});
 
     m_discount->installEventFilter(this);
-    connect(m_list, &PagedList::clicked, this, &FrmLedgerEntry::pick);
+    // A click or Space shows the whole account; Enter presses the default
+    // button.
+    connect(RowOpening::of(m_list, {RowOpening::By::Click, RowOpening::By::Space}),
+            &RowOpening::opened, this, [this](const QModelIndex &index) { pick(index); });
     connect(m_addButton, &QPushButton::clicked, this, &FrmLedgerEntry::add);
     connect(m_editButton, &QPushButton::clicked, this, &FrmLedgerEntry::edit);
     connect(m_saveButton, &QPushButton::clicked, this, &FrmLedgerEntry::save);
@@ -341,11 +345,6 @@ bool FrmLedgerEntry::eventFilter(QObject *watched, QEvent *event)
         setDefaultButton(this, m_saveButton);
     } else if (watched == m_list && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Space) {
-            // Space shows the whole account, as a click does.
-            pick(m_list->currentIndex());
-            return true;
-        }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             if (QPushButton *defaultButton = defaultButtonOf(m_list)) {
                 defaultButton->click();

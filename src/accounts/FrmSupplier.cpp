@@ -9,6 +9,7 @@
 #include "core/widgets/EntryForm.h"
 #include "core/widgets/PagedList.h"
 #include "core/widgets/ReportPreview.h"
+#include "core/widgets/RowOpening.h"
 #include "core/widgets/WindowHelpers.h"
 
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -136,7 +136,6 @@ FrmSupplier::FrmSupplier(AppState &state, QWidget *parent)
         taken += share;
     shares << 1 - taken;
     ClassFlexGrid::shareColumns(m_list, shares);
-    m_list->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_frame);
@@ -157,7 +156,9 @@ FrmSupplier::FrmSupplier(AppState &state, QWidget *parent)
     connect(remove, &QPushButton::clicked, this, &FrmSupplier::remove);
     connect(print, &QPushButton::clicked, this, &FrmSupplier::print);
     connect(exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
-    connect(m_list, &PagedList::clicked, this, &FrmSupplier::pick);
+    // A click or Space shows the supplier; Enter stays the input filter's.
+    connect(RowOpening::of(m_list, {RowOpening::By::Click, RowOpening::By::Space}),
+            &RowOpening::opened, this, [this](const QModelIndex &index) { pick(index); });
     // From "Remarks" on, Enter presses "Update".
     followFocus(this, [this](QWidget *now) {
         if (now == m_remarks)
@@ -187,16 +188,6 @@ void FrmSupplier::setFields(const SupplierFields &s)
 void FrmSupplier::ShowGrid()
 {
     m_list->refresh();
-}
-
-bool FrmSupplier::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_list && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
-        pick(m_list->currentIndex());
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 bool FrmSupplier::showSupplier(const QString &name)

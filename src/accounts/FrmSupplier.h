@@ -27,9 +27,6 @@ public:
     // Reads the list of every supplier again, keeping its place.
     void ShowGrid();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void pick(const QModelIndex &index);
     // Shows the stored supplier of that name; false when it cannot be read.

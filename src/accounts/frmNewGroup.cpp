@@ -7,6 +7,7 @@
 #include "core/widgets/Controls.h"
 #include "core/widgets/EntryForm.h"
 #include "core/widgets/InputFilter.h"
+#include "core/widgets/RowOpening.h"
 #include "core/widgets/WindowHelpers.h"
 
 #include <QComboBox>
@@ -14,7 +15,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
+#include <QShowEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -80,7 +81,6 @@ frmNewGroup::frmNewGroup(AppState &state, QWidget *parent)
     m_grid->horizontalHeaderItem(1)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     ClassFlexGrid::setPickList(m_grid);
     ClassFlexGrid::setOneLineRows(m_grid);
-    m_grid->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(frame);
@@ -96,6 +96,8 @@ frmNewGroup::frmNewGroup(AppState &state, QWidget *parent)
 
     connect(m_primary, &QComboBox::currentTextChanged, this, &frmNewGroup::primaryChanged);
     connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int) { pick(row); });
+    connect(RowOpening::of(m_grid, {RowOpening::By::Enter}), &RowOpening::opened, this,
+            [this](const QModelIndex &index) { pick(index.row()); });
     connect(m_save, &QPushButton::clicked, this, &frmNewGroup::save);
     connect(m_delete, &QPushButton::clicked, this, &frmNewGroup::remove);
     connect(m_cancel, &QPushButton::clicked, this, &frmNewGroup::cancel);
@@ -239,16 +241,4 @@ void frmNewGroup::cancel()
         m_form->startAdd();
     else
         closeWindow(this);
-}
-
-bool frmNewGroup::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_grid && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            pick(m_grid->currentRow());
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }

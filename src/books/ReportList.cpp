@@ -2,6 +2,7 @@
 
 #include "core/AccountGroups.h"
 #include "core/AmountRules.h"
+#include "core/CompanyType.h"
 #include "core/Dates.h"
 #include "core/Numbers.h"
 
@@ -193,7 +194,7 @@ ReportRun ReportList::dayBook(const ReportCriteria &criteria) const
 {
     // A shop that bills over the counter takes its money on the bills; a
     // trader's comes in on receipt vouchers.
-    const QString moneyIn = m_businessMode == QLatin1String("RETAIL")
+    const QString moneyIn = companyTypeOf(m_businessMode) == CompanyType::Retail
         ? dayBookPart(1, QStringLiteral("Sales"), QStringLiteral("Sales"),
                       QStringLiteral("BillDate"), QStringLiteral("total(Payment)"),
                       QStringLiteral("0"))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Database.h"
+#include "core/CompanyType.h"
 
 #include <QDate>
 #include <QString>
@@ -30,6 +31,7 @@ struct AppState
     QString CompAddress;
     QString CompLogoPath;
     QString BusinessMode;            // companyType as stored: "WHOLESALE" or "RETAIL"
+    CompanyType companyType() const { return companyTypeOf(BusinessMode); }
     QString ItemNumbering = QStringLiteral("AUTO"); // "AUTO" or "MANUAL"
 
     // Which of the two sale menu items the shell shows, set at every

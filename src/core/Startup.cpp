@@ -1,6 +1,7 @@
 #include "core/Startup.h"
 
 #include "core/AppState.h"
+#include "core/CompanyType.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,7 +73,7 @@ Done LoadCompanyProfile(AppState &state)
 
     // Only "WHOLESALE" exactly makes a wholesale company; exactly one of the
     // two sale menu items is shown.
-    const bool wholesale = state.BusinessMode == QLatin1String("WHOLESALE");
+    const bool wholesale = companyTypeOf(state.BusinessMode) == CompanyType::Wholesale;
     state.SalesMenuVisible = !wholesale;
     state.WholeSalesMenuVisible = wholesale;
 

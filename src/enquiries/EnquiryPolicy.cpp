@@ -1,6 +1,7 @@
 #include "enquiries/EnquiryPolicy.h"
 
 #include "core/AmountRules.h"
+#include "core/CompanyType.h"
 #include "core/Dates.h"
 
 #include <array>
@@ -183,7 +184,7 @@ QList<EnquiryFilter> saleLineFilters(const QString &nameCaption)
 EnquiryLayout saleLayout(int option, const QString &businessMode)
 {
     const EnquiryMode mode = EnquiryMode(option);
-    const bool wholesale = businessMode == QLatin1String("WHOLESALE");
+    const bool wholesale = companyTypeOf(businessMode) == CompanyType::Wholesale;
     EnquiryLayout layout;
     layout.dateColumn = QStringLiteral("S.BillDate");
     layout.dateCaption = QStringLiteral("Sales Date");
@@ -409,7 +410,7 @@ EnquiryLayout itemLayout(int option, const QString &)
 // patient, mobile and address.
 EnquiryLayout sideBarSaleLayout(int option, const QString &businessMode)
 {
-    const bool wholesale = businessMode == QLatin1String("WHOLESALE");
+    const bool wholesale = companyTypeOf(businessMode) == CompanyType::Wholesale;
     const auto width = [wholesale](int retail, int whole) { return wholesale ? whole : retail; };
     const bool summary = EnquiryMode(option) == EnquiryMode::Summary;
     EnquiryLayout layout;

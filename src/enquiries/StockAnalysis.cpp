@@ -1,6 +1,7 @@
 #include "enquiries/StockAnalysis.h"
 
 #include "core/AmountRules.h"
+#include "core/CompanyType.h"
 #include "core/Dates.h"
 #include "core/Numbers.h"
 
@@ -921,8 +922,8 @@ ActionResult StockAnalysis::fill(Criterion criterion, const QDate &from, const Q
                                 purchaseDays);
         sales = periodCover(first, last, saleFirst, saleAfter, kSaleCosts, saleDays);
     }
-    if (!rankSummed(save, criterion, m_businessMode == QLatin1String("RETAIL"), purchases, sales,
-                    top))
+    const bool retail = companyTypeOf(m_businessMode) == CompanyType::Retail;
+    if (!rankSummed(save, criterion, retail, purchases, sales, top))
         return save.failed();
     return save.commit();
 }

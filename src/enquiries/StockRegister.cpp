@@ -1,5 +1,6 @@
 #include "enquiries/StockRegister.h"
 
+#include "core/CompanyType.h"
 #include "core/Dates.h"
 #include "core/Numbers.h"
 #include "core/TextPrefix.h"
@@ -48,7 +49,7 @@ QList<int> StockRegister::itemWidths()
 
 double StockRegister::packNumber(const QString &businessMode, const QString &unit)
 {
-    return businessMode == QLatin1String("RETAIL") ? LinePricing::packFactor(unit) : 1.0;
+    return companyTypeOf(businessMode) == CompanyType::Retail ? LinePricing::packFactor(unit) : 1.0;
 }
 
 Loaded<StockRegister::Figures> StockRegister::figures(const QString &category,
@@ -195,8 +196,9 @@ ActionResult StockRegister::fillDetails(const QString &category, const QString &
                       {QStringLiteral("Kind"), QStringLiteral("RefNo"), QStringLiteral("TrnDate"),
                        QStringLiteral("Name"), QStringLiteral("Quantity"), QStringLiteral("Rate"),
                        QStringLiteral("Unit")});
-    const QString name = m_businessMode == QLatin1String("RETAIL") ? QStringLiteral("S.Patient")
-                                                                   : QStringLiteral("S.Party");
+    const QString name = companyTypeOf(m_businessMode) == CompanyType::Retail
+        ? QStringLiteral("S.Patient")
+        : QStringLiteral("S.Party");
     const bool written =
         details.addSelected(
             QStringLiteral(

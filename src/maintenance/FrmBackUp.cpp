@@ -190,13 +190,13 @@ FrmBackUp::FrmBackUp(AppState &state, QWidget *parent)
     m_mergeFrame->setParent(this);
     m_mergeFrame->setAutoFillBackground(true);
     QGroupBox *mergeOptions = frame("Frame3", QStringLiteral("-::- Options -::-"));
-    QCheckBox *changeRates = checkBox(
+    m_changeRates = checkBox(
         "ChkChangeRateDiscount",
         QStringLiteral("Change rate, discount according to current data base"));
     QPushButton *mergeOk = Controls::button("CmdMergeData", QStringLiteral("Ok"));
     {
         auto *options = new QVBoxLayout(mergeOptions);
-        options->addWidget(changeRates);
+        options->addWidget(m_changeRates);
         auto *layout = new QVBoxLayout(m_mergeFrame);
         layout->addWidget(mergeOptions);
         auto *buttons = new QHBoxLayout;
@@ -244,7 +244,7 @@ FrmBackUp::FrmBackUp(AppState &state, QWidget *parent)
     }
     setTabOrder(previous, reset);
     setTabOrder(reset, cancel);
-    setTabOrder(changeRates, mergeOk);
+    setTabOrder(m_changeRates, mergeOk);
 
     connect(m_ok, &QPushButton::clicked, this, &FrmBackUp::okClicked);
     connect(m_exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
@@ -361,9 +361,7 @@ void FrmBackUp::okClicked()
         backUp();
     } else if (inMergeMode()) {
         // The option is read once, as the merge starts.
-        const auto *changeRates = findChild<QCheckBox *>(QStringLiteral("ChkChangeRateDiscount"));
-        if (runMerge(this, m_state, m_lists->chosenFile(),
-                     changeRates && changeRates->isChecked(), m_message))
+        if (runMerge(this, m_state, m_lists->chosenFile(), m_changeRates->isChecked(), m_message))
             m_ok->setText(kExitButton);
     }
 }

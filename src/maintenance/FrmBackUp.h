@@ -60,6 +60,7 @@ private:
     QCheckBox *m_resetDataBase;
     QGroupBox *m_resetOptions; // Frame4
     QGroupBox *m_mergeFrame;  // FramMerge
+    QCheckBox *m_changeRates; // ChkChangeRateDiscount, read as a merge starts
     QLabel *m_message;        // LblMsg
     PeriodResetFrame *m_periodReset; // FramBackUp
 

@@ -13,6 +13,7 @@
 #include "core/widgets/InputFilter.h"
 #include "core/widgets/PagedList.h"
 #include "core/widgets/ReportPreview.h"
+#include "core/widgets/RowOpening.h"
 #include "core/widgets/WindowHelpers.h"
 #include "masters/ItemDeletion.h"
 #include "masters/ItemListReport.h"
@@ -24,12 +25,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QCloseEvent>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -87,7 +85,7 @@ FrmItems::FrmItems(AppState &state, QWidget *parent) : QWidget(parent), m_state(
     showGrid();
     m_expiry->setDate(QDate::currentDate().addMonths(15).addDays(1));
     setItemCodeEditable(m_state.ItemNumbering == QLatin1String("MANUAL"));
-    if (m_state.BusinessMode != QLatin1String("WHOLESALE"))
+    if (m_state.companyType() != CompanyType::Wholesale)
         m_product = 1;
     showList();
     fillLists();
@@ -250,9 +248,8 @@ void FrmItems::buildWindow()
     connect(m_exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
     connect(m_addBatch, &QPushButton::clicked, this, &FrmItems::addBatch);
     connect(m_batchOk, &QPushButton::clicked, this, &FrmItems::checkBatches);
-    connect(m_list, &QAbstractItemView::doubleClicked, this, &FrmItems::pick);
-    // Enter on a row picks it as a double click does.
-    m_list->installEventFilter(this);
+    connect(RowOpening::of(m_list), &RowOpening::opened, this,
+            [this](const QModelIndex &index) { pick(index); });
 
     connect(m_rate, &QLineEdit::textChanged, this, &FrmItems::salePriceChanged);
     connect(m_purchaseRate, &QLineEdit::textChanged, this, &FrmItems::showStockAmount);
@@ -681,16 +678,4 @@ void FrmItems::warnOfSameDescription()
     m_list->setFocus(Qt::OtherFocusReason);
     if (match.inCategory)
         Messages::info(QStringLiteral("Item Already Exist"));
-}
-
-bool FrmItems::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_list && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (isEnterKey(key) && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            pick(m_list->currentIndex());
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }

@@ -46,7 +46,6 @@ public:
     bool takesBatches() const;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     // Leaving the window leaves batch entry first.
     void closeEvent(QCloseEvent *event) override;
 

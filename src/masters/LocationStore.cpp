@@ -1,5 +1,6 @@
 #include "masters/LocationStore.h"
 
+#include "core/CompanyType.h"
 #include "core/References.h"
 #include "core/SafeText.h"
 
@@ -20,7 +21,7 @@ QString yesNo(bool value)
 
 bool LocationStore::productionShown(const QString &businessMode)
 {
-    return businessMode != QLatin1String("RETAIL");
+    return companyTypeOf(businessMode) != CompanyType::Retail;
 }
 
 Loaded<Rows> LocationStore::list() const

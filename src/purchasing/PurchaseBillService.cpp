@@ -6,7 +6,7 @@
 #include "core/NumberSeries.h"
 #include "core/Numbers.h"
 #include "masters/ItemTerms.h"
-#include "sales/ItemSearch.h"
+#include "trade/ItemSearch.h"
 
 #include <cmath>
 

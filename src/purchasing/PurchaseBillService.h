@@ -4,7 +4,7 @@
 #include "core/Database.h"
 #include "core/Loaded.h"
 #include "core/NumberRanges.h"
-#include "sales/SaleLineEditor.h"
+#include "trade/PickedLine.h"
 
 #include <QDate>
 #include <QString>

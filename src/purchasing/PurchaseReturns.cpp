@@ -11,7 +11,7 @@
 #include "masters/GodownRows.h"
 #include "masters/StockMoves.h"
 #include "purchasing/PurchaseBillService.h"
-#include "sales/ItemSearch.h"
+#include "trade/ItemSearch.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "core/AmountRules.h"
 #include "core/Dates.h"
 #include "core/Numbers.h"
-#include "sales/ItemSearch.h"
+#include "trade/ItemSearch.h"
 #include "sales/SaleBill.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/Controls.h"
 #include "core/widgets/WindowHelpers.h"
-#include "sales/ItemSearch.h"
+#include "trade/ItemSearch.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

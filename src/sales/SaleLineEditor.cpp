@@ -2,7 +2,7 @@
 
 #include "core/Dates.h"
 #include "core/Numbers.h"
-#include "sales/ItemSearch.h"
+#include "trade/ItemSearch.h"
 #include "sales/LinePricing.h"
 
 void SaleLineEditor::calculate()

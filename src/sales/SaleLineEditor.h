@@ -1,27 +1,13 @@
 #pragma once
 
 #include "sales/LinePricing.h"
+#include "trade/PickedLine.h"
 
 #include <QDate>
 #include <QString>
 #include <QVariantList>
 
 #include <optional>
-
-// The key a bill line was picked from the grid with: "U&pdate" and "Delete"
-// find the stored line by it and give back the stock of the quantity and
-// unit it was stored with, whatever the editor shows by then.
-struct PickedLine
-{
-    qint64 slip = 0;
-    QString category;
-    QString itemCode;
-    QString batchNo;
-    QString unit;
-    double quantity = 0;
-    // A purchase line brought its free quantity into stock too.
-    double freeQty = 0;
-};
 
 // The line editor of the sale bill: the line being entered or changed, its
 // figures held as numbers (none for an empty box, NaN for a typed text that

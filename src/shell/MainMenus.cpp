@@ -1,6 +1,7 @@
 #include "shell/MainMenus.h"
 
 #include "core/AppState.h"
+#include "core/CompanyType.h"
 
 namespace {
 
@@ -262,7 +263,7 @@ const SideBarItem *MainMenus::findSideBarItem(int group, int item)
 
 const MenuItem *MainMenus::sideBarAction(const SideBarItem &entry, const QString &businessMode)
 {
-    if (entry.actsAsWholesale && businessMode == QLatin1String("WHOLESALE"))
+    if (entry.actsAsWholesale && companyTypeOf(businessMode) == CompanyType::Wholesale)
         return find(QLatin1String(entry.actsAsWholesale));
     return entry.actsAs ? find(QLatin1String(entry.actsAs)) : nullptr;
 }
@@ -306,7 +307,7 @@ void MainMenus::applyLoginMenus(AppState &state)
         setVisible("mnureports", true);
         setVisible("mnumaster", false);
     }
-    setVisible("mnuProduction", state.BusinessMode != QLatin1String("RETAIL"));
+    setVisible("mnuProduction", state.companyType() != CompanyType::Retail);
     setVisible("MNULogin", false);
     setVisible("MnuLogoff", true);
     setVisible("returnBill", false);

@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+#include <vector>
+
 namespace {
 
 // Item codes and categories compare as the text columns do: ASCII letters
@@ -78,19 +80,18 @@ QVariantList GoodsReport::totals(const QList<QVariantList> &rows)
     constexpr int kQuantity = 5;
     constexpr int kTotal = 7;
     constexpr int kDiscount = 8;
-    double quantity = 0;
-    double total = 0;
-    double discount = 0;
-    for (const QVariantList &row : rows) {
-        quantity += row.value(kQuantity).toDouble();
-        total += row.value(kTotal).toDouble();
-        discount += row.value(kDiscount).toDouble();
-    }
+    const auto column = [&rows](int field) {
+        std::vector<double> figures;
+        figures.reserve(size_t(rows.size()));
+        for (const QVariantList &row : rows)
+            figures.push_back(row.value(field).toDouble());
+        return figures;
+    };
     QVariantList cells(captions().size(), QString());
     cells[kQuantity - 1] = QStringLiteral("Total");
-    cells[kQuantity] = Numbers::numberText(Numbers::roundHalfEven(quantity, 3));
-    cells[kTotal] = Numbers::numberText(Numbers::roundHalfEven(total, 2));
-    cells[kDiscount] = Numbers::numberText(Numbers::roundHalfEven(discount, 2));
+    cells[kQuantity] = Numbers::numberText(AmountRules::quantityTotal(column(kQuantity)));
+    cells[kTotal] = Numbers::numberText(AmountRules::columnTotal(column(kTotal)));
+    cells[kDiscount] = Numbers::numberText(AmountRules::columnTotal(column(kDiscount)));
     return cells;
 }
 

@@ -1,5 +1,6 @@
 #include "vouchers/VoucherStore.h"
 
+#include "core/CompanyType.h"
 #include "core/Database.h"
 #include "core/Dates.h"
 #include "core/NumberRanges.h"
@@ -117,7 +118,7 @@ Loaded<QString> VoucherStore::balanceQuestion(const VoucherEntry &entry)
     double moneyIn = sums.first().number(0) - sums.first().number(2);
     const double moneyOut = sums.first().number(1) - sums.first().number(3);
     if (!m_policy.balanceFromPostingsOnly
-        && m_businessMode.trimmed().compare(QStringLiteral("RETAIL"), Qt::CaseInsensitive) == 0) {
+        && companyTypeOf(m_businessMode) == CompanyType::Retail) {
         const Scalar taken =
             m_db.scalar(QStringLiteral("SELECT total(Payment) FROM SaleTakings WHERE Account = ?"),
                         {account});

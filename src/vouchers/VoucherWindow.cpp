@@ -127,6 +127,7 @@ void VoucherWindow::buildWindow()
     markLookup(m_second, QStringLiteral("FrmLedgerEntry"));
 
     auto *frame = new QFrame;
+    m_frame = frame;
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setFrameShape(QFrame::StyledPanel);
     auto *title = new QLabel(p.titleLabel);
@@ -386,16 +387,6 @@ void VoucherWindow::ShowGrid()
     m_grid->list()->setColumnAlignment(4, Qt::AlignLeft | Qt::AlignVCenter);
     m_grid->list()->setQuery(listing.sql, listing.values);
     m_grid->setColumnWidths(kGridWidths);
-}
-
-void VoucherWindow::FromAccLed()
-{
-    const Loaded<std::optional<StoredVoucher>> stored =
-        m_store.load(VoucherStore::voucherNumber(m_number->text()));
-    if (!readOrShow(stored) || !stored->has_value() || (*stored)->secondAccount.isEmpty())
-        return;
-    m_second->setEditText((*stored)->secondAccount);
-    showSecondAmount((*stored)->secondAmount);
 }
 
 bool VoucherWindow::loadVoucher(int number)

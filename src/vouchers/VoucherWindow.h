@@ -11,6 +11,7 @@ struct AppState;
 class PagedList;
 class QComboBox;
 class QDateEdit;
+class QFrame;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -76,8 +77,6 @@ public:
     // Lists the stored vouchers by the criterion: a day's ("Account Wise")
     // or the first account's.
     void ShowGrid();
-    // The loaded voucher's second account and amount.
-    void FromAccLed();
     // A cheque for the payee and amount on screen.
     void PrintCheque();
 
@@ -114,6 +113,13 @@ protected:
     // The entry frame, the criterion row and the listing, in one column.
     QWidget *entryColumn() const { return m_column; }
     QPushButton *exitButton() const { return m_exit; }
+    // The save ("CmdAdd") and delete buttons, the voucher number and note
+    // boxes, and the frame of the entry boxes ("Frame1").
+    QPushButton *saveButton() const { return m_add; }
+    QPushButton *deleteButton() const { return m_delete; }
+    QLineEdit *numberBox() const { return m_number; }
+    QLineEdit *noteBox() const { return m_remarks; }
+    QFrame *entryFrame() const { return m_frame; }
     QComboBox *firstAccount() const { return m_first; }
     QString party() const;
     // The focus on the date, where a voucher starts; called once the window
@@ -145,6 +151,7 @@ private:
     ChequePreview m_cheque;
 
     QWidget *m_column = nullptr;
+    QFrame *m_frame = nullptr;
     QLineEdit *m_number = nullptr;
     QDateEdit *m_date = nullptr;
     QComboBox *m_first = nullptr;

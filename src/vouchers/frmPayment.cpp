@@ -4,6 +4,7 @@
 #include "core/Numbers.h"
 #include "core/widgets/ClassFlexGrid.h"
 #include "core/widgets/Controls.h"
+#include "core/widgets/PagedList.h"
 #include "core/widgets/WindowHelpers.h"
 #include "core/widgets/WindowRegistry.h"
 #include "vouchers/PartyStatement.h"
@@ -135,14 +136,13 @@ void frmPayment::buildPanel()
 
     if (!m_statement.background.isEmpty()) {
         paintBackground(this, QColor(m_statement.background));
-        if (auto *frame = findChild<QFrame *>(QStringLiteral("Frame1")))
-            frame->setStyleSheet(
-                QStringLiteral("QFrame#Frame1 { background: %1; }").arg(m_statement.background));
+        entryFrame()->setStyleSheet(
+            QStringLiteral("QFrame#Frame1 { background: %1; }").arg(m_statement.background));
     }
     if (!m_statement.saveButton.isEmpty())
-        findChild<QPushButton *>(QStringLiteral("CmdAdd"))->setStyleSheet(m_statement.saveButton);
+        saveButton()->setStyleSheet(m_statement.saveButton);
 
-    setTabOrder(findChild<QWidget *>(QStringLiteral("Grid")), print);
+    setTabOrder(grid(), print);
     setTabOrder(print, exitButton());
     setTabOrder(exitButton(), m_lines);
     connect(m_lines, &QTreeWidget::itemDoubleClicked, this, &frmPayment::openLine);

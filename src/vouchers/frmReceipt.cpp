@@ -141,13 +141,10 @@ void frmReceipt::buildPanel()
     layout->addWidget(panel, 2);
 
     // Enter and Tab take the boxes in the order a receipt is written.
-    auto *remarks = findChild<QWidget *>(QStringLiteral("TxtRemarks"));
-    auto *number = findChild<QWidget *>(QStringLiteral("TxtRecieptNo"));
-    Controls::tabOrder({firstAccount(), amountBox(), secondAccount(), remarks, number,
-                        dateBox(), m_ok, m_to, m_from, m_ledger,
-                        findChild<QWidget *>(QStringLiteral("CmdAdd")),
-                        findChild<QWidget *>(QStringLiteral("CmdDelete")), exitButton(),
-                        criteria(), grid(), m_byPeriod, m_chat});
+    QWidget *number = numberBox();
+    Controls::tabOrder({firstAccount(), amountBox(), secondAccount(), noteBox(), number,
+                        dateBox(), m_ok, m_to, m_from, m_ledger, saveButton(), deleteButton(),
+                        exitButton(), criteria(), grid(), m_byPeriod, m_chat});
 
     for (QWidget *box : {static_cast<QWidget *>(firstAccount()),
                          static_cast<QWidget *>(secondAccount()), static_cast<QWidget *>(amountBox()), number,

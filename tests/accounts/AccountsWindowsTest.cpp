@@ -264,9 +264,7 @@ TEST_F(LedgerWindowPickTest, AFailedReadIsShownAndChangesNothing)
 TEST_F(AccountsWindowsTest, AFailedSaveLeavesTheFocusWhereItWas)
 {
     FrmLedgerEntry window(m_state);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(activate(&window));
     click(&window, "CmdAdd");
     type(&window, "Combo1", QStringLiteral("Doctor"));
     type(&window, "TxtName", QStringLiteral("Dr A"));

@@ -300,8 +300,7 @@ TEST_F(DocumentOpenerTest, ALineAddedCountsUntilTheBillIsSaved)
         const int before = m_messages.asked().size();
         QWidget *sale = openIn(c.window, {}, c.bill);
         ASSERT_NE(sale, nullptr);
-        QApplication::setActiveWindow(sale);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(sale));
+        ASSERT_TRUE(activate(sale));
 
         auto *item = child<QLineEdit>(sale, "TxtDescription");
         item->setFocus(Qt::TabFocusReason);

@@ -96,9 +96,7 @@ protected:
     QWidget *open(frmSingLedg::Kind kind)
     {
         m_window = new frmSingLedg(m_state, kind);
-        m_window->show();
-        QApplication::setActiveWindow(m_window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(m_window));
+        EXPECT_TRUE(activate(m_window));
         settle();
         return m_window.data();
     }
@@ -113,8 +111,7 @@ protected:
         ASSERT_TRUE(finishRun(m_window));
         settle();
         // The run's progress took the activation for a while.
-        QApplication::setActiveWindow(m_window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window));
+        ASSERT_TRUE(activate(m_window));
     }
     QTableView *grid() { return child<QTableView>(m_window, "Grid"); }
     QStringList lines() { return listRows(m_window, "Grid"); }

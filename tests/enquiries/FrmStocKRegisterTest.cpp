@@ -161,8 +161,7 @@ TEST_F(FrmStocKRegisterTest, PrintFillsTheStockReport)
 // first current, its register shown.
 TEST_F(FrmStocKRegisterTest, EnterInTheItemBoxGoesToTheItemsListed)
 {
-    QApplication::setActiveWindow(window());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    ASSERT_TRUE(activate(window()));
     child(window(), "CmbCategory")->setFocus(Qt::TabFocusReason);
     settle();
     QTest::keyClicks(QApplication::focusWidget(), "TAB");

@@ -51,8 +51,7 @@ TEST_F(FrmStockAnalysisTest, OpensOnTopSaleItemsOfToday)
     EXPECT_EQ(text(window(), "CmdOK"), "&Search");
 
     // Enter in the To date runs the search; in the criterion it moves on.
-    QApplication::setActiveWindow(window());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    ASSERT_TRUE(activate(window()));
     child(window(), "CmbCriteria")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), child(window(), "TxtTop"));

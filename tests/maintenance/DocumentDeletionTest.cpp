@@ -5,7 +5,7 @@
 #include "purchasing/PurchaseBillStore.h"
 #include "sales/BillDeletion.h"
 #include "sales/CFormReceipts.h"
-#include "sales/ItemSearch.h"
+#include "trade/ItemSearch.h"
 #include "sales/SaleBillStore.h"
 #include "sales/SalesFixture.h"
 #include "support/BooksCheck.h"

@@ -35,9 +35,7 @@ protected:
     QPointer<FrmBackUp> open()
     {
         auto *window = new FrmBackUp(m_state);
-        window->show();
-        QApplication::setActiveWindow(window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        EXPECT_TRUE(activate(window));
         return window;
     }
 

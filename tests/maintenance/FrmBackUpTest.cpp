@@ -49,9 +49,7 @@ protected:
     QPointer<FrmBackUp> open()
     {
         auto *window = new FrmBackUp(m_state);
-        window->show();
-        QApplication::setActiveWindow(window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        EXPECT_TRUE(activate(window));
         return window;
     }
 
@@ -71,8 +69,7 @@ protected:
         click(window, "CmdOK");
         ASSERT_TRUE(shown(window, "FrameDelete")) << m_messages.shown().join('\n').toStdString();
         // The progress dialog has come and gone: the window is in front again.
-        QApplication::setActiveWindow(window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_TRUE(activate(window));
     }
 
     // The window in merge mode, its options put away, the lists on the target
@@ -157,9 +154,7 @@ TEST_F(FrmBackUpTest, MergeModeLocksTheListsUntilOkAtEveryActivation)
     QMdiSubWindow *sub = area.addSubWindow(window);
     auto *other = new QWidget;
     QMdiSubWindow *otherSub = area.addSubWindow(other);
-    area.show();
-    QApplication::setActiveWindow(&area);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    ASSERT_TRUE(activate(&area));
     sub->show();
     otherSub->show();
     area.setActiveSubWindow(sub);

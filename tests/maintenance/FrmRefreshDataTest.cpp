@@ -28,9 +28,7 @@ protected:
              "'2026-04-02')");
         exec("INSERT INTO SaleItems (IssueSlipNo, ItemCode, Quantity) VALUES (3, 'P100', 1)");
         m_window = new FrmRefreshData(m_state);
-        m_window->show();
-        QApplication::setActiveWindow(m_window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(m_window));
+        EXPECT_TRUE(activate(m_window));
     }
     ~FrmRefreshDataTest() override { delete m_window; }
 

@@ -28,9 +28,7 @@ protected:
         InputFilter::install();
         fillShop();
         m_window = new FrmBackUp(m_state);
-        m_window->show();
-        QApplication::setActiveWindow(m_window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(m_window));
+        EXPECT_TRUE(activate(m_window));
         m_window->offerPeriodReset();
     }
     ~PeriodResetFrameTest() override { delete m_window; }

@@ -62,9 +62,7 @@ protected:
         m_owner.reset(m_window);
         m_window->setToday(kToday);
         m_window->resize(1366, 768);
-        m_window->show();
-        QApplication::setActiveWindow(m_window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(m_window));
+        EXPECT_TRUE(activate(m_window));
         settle();
         return *m_window;
     }
@@ -257,9 +255,7 @@ protected:
         m_owner.reset(m_window);
         m_window->setToday(kBillDate);
         m_window->resize(1366, 768);
-        m_window->show();
-        QApplication::setActiveWindow(m_window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(m_window));
+        EXPECT_TRUE(activate(m_window));
         settle();
         return *m_window;
     }

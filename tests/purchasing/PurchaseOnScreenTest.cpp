@@ -259,8 +259,9 @@ TEST_F(PurchaseOnScreenTest, ALineAlreadyExpiredAsksBeforeItIsTaken)
         EXPECT_EQ(asked, c.asked);
         EXPECT_EQ(result.done, c.taken) << result.message().toStdString();
         EXPECT_EQ(count(QStringLiteral("PurchaseItems WHERE BatchNo = '%1'").arg(number)), c.taken ? 1 : 0);
-        if (!c.taken)
+        if (!c.taken) {
             EXPECT_EQ(result.focus, "DTPExp");
+        }
         expectBooksBalance(db());
     }
 }

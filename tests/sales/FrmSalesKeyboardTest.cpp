@@ -4,7 +4,7 @@
 #include "core/widgets/InputFilter.h"
 #include "core/widgets/TypeAheadList.h"
 #include "sales/FrmSales.h"
-#include "sales/ItemSearch.h"
+#include "trade/ItemSearch.h"
 #include "sales/SaleBillStore.h"
 #include "support/ScriptedMessages.h"
 #include "support/TypedLine.h"

@@ -56,8 +56,7 @@ protected:
     {
         InputFilter::install();
         FrmSales &window = open();
-        QApplication::setActiveWindow(&window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(activate(&window));
         return window;
     }
 

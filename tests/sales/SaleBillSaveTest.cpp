@@ -1,7 +1,7 @@
 #include "sales/SaleBillStore.h"
 
 #include "SalesFixture.h"
-#include "sales/ItemSearch.h"
+#include "trade/ItemSearch.h"
 #include "support/BooksCheck.h"
 #include "support/ScriptedMessages.h"
 #include "support/TypedLine.h"

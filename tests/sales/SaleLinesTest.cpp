@@ -1,4 +1,4 @@
-#include "sales/ItemSearch.h"
+#include "trade/ItemSearch.h"
 #include "sales/SaleBillStore.h"
 
 #include "SalesFixture.h"

@@ -4,7 +4,7 @@
 #include "core/Startup.h"
 #include "enquiries/StockRegister.h"
 #include "purchasing/PurchaseBillStore.h"
-#include "sales/ItemSearch.h"
+#include "trade/ItemSearch.h"
 #include "sales/SaleBillStore.h"
 #include "support/BooksCheck.h"
 #include "support/TypedLine.h"

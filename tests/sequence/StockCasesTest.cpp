@@ -6,7 +6,7 @@
 #include "maintenance/Rebuilds.h"
 #include "purchasing/Production.h"
 #include "purchasing/PurchaseBillStore.h"
-#include "sales/ItemSearch.h"
+#include "trade/ItemSearch.h"
 #include "sales/SaleBillStore.h"
 #include "support/BooksCheck.h"
 

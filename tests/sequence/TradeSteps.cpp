@@ -5,7 +5,7 @@
 #include "purchasing/PurchaseReturns.h"
 #include "sales/BillDeletion.h"
 #include "sales/BillPolicy.h"
-#include "sales/ItemSearch.h"
+#include "trade/ItemSearch.h"
 #include "sales/SaleBillStore.h"
 #include "vouchers/VoucherPolicy.h"
 #include "wholesale/SaleReturnStore.h"

@@ -44,9 +44,7 @@ protected:
     {
         m_window.reset(window);
         window->resize(1366, 700);
-        window->show();
-        QApplication::setActiveWindow(window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        EXPECT_TRUE(activate(window));
         settle();
         return window;
     }

@@ -507,8 +507,7 @@ protected:
             closeWindow(expiry);
             settle();
         }
-        QApplication::setActiveWindow(main.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        ASSERT_TRUE(activate(main.get()));
     }
 
     // Opens the window as the menus do. A window of its own (the ship-to
@@ -764,9 +763,7 @@ TEST_F(ProgramWindows, TheFocusColourLeavesThePasswordAfterAFailedLogin)
 {
     FrmLogin login(appState());
     ASSERT_TRUE(login.load().ok());
-    login.show();
-    QApplication::setActiveWindow(&login);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&login));
+    ASSERT_TRUE(activate(&login));
     const QColor plain = base(login.txtPassword());
     RealBoxes boxes;
 

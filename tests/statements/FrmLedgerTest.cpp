@@ -78,8 +78,7 @@ TEST_F(FrmLedgerTest, EnterMovesOnUntilToMakesOKTheDefault)
     addMay();
     open("-::- Sale Report Customer Cum Item Wise -::-");
     pick("Ravi", mayFirst(), mayLast());
-    QApplication::setActiveWindow(window());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    ASSERT_TRUE(activate(window()));
     child(window(), "CmbParty")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), child(window(), "DTPFrom"));

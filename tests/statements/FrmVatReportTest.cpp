@@ -64,8 +64,7 @@ TEST_F(FrmVatReportTest, OpensOnTheYearToTodayWithNothingWorkedOut)
     EXPECT_EQ(grid(), QStringList());
     EXPECT_EQ(count("tmpTaxReport"), 0);
 
-    QApplication::setActiveWindow(window());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    ASSERT_TRUE(activate(window()));
     child(window(), "DTPFrom")->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), child(window(), "DTPFrom"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

@@ -135,6 +135,14 @@ void settle()
     QCoreApplication::processEvents();
 }
 
+bool activate(QWidget *window)
+{
+    if (!window->isVisible())
+        window->show();
+    QApplication::setActiveWindow(window);
+    return QTest::qWaitForWindowActive(window);
+}
+
 QList<ReportPreview *> shownPreviews()
 {
     QList<ReportPreview *> found;

@@ -59,6 +59,12 @@ void clickRow(QTableWidget *grid, int row);
 // Runs what is waiting, the deletes closed windows asked for among it.
 void settle();
 
+// The window shown (where it is not yet) and made the active one, as the
+// user's click on it would, and waited for until it is; whether it became
+// active. The input filter and the focus act in the active window only, so
+// a test that drives a window by its keys starts here.
+[[nodiscard]] bool activate(QWidget *window);
+
 // The report previews on screen, a window's or standing on their own.
 QList<ReportPreview *> shownPreviews();
 

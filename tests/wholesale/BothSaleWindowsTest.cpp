@@ -2,7 +2,7 @@
 #include "core/Numbers.h"
 #include "sales/BillDeletion.h"
 #include "sales/CustomerLedgerWork.h"
-#include "sales/ItemSearch.h"
+#include "trade/ItemSearch.h"
 #include "sales/SaleBillStore.h"
 #include "statements/ClientLedger.h"
 #include "wholesale/SaleReturnStore.h"

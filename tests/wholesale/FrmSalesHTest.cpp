@@ -50,9 +50,7 @@ protected:
         m_window = new FrmSalesH(m_state);
         m_owner.reset(m_window);
         m_window->resize(1366, 768);
-        m_window->show();
-        QApplication::setActiveWindow(m_window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(m_window));
+        EXPECT_TRUE(activate(m_window));
         settle();
         return *m_window;
     }

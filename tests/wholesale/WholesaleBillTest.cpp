@@ -1,5 +1,5 @@
 #include "core/Dates.h"
-#include "sales/ItemSearch.h"
+#include "trade/ItemSearch.h"
 #include "sales/SaleBillStore.h"
 
 #include "WholesaleFixture.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sales/ItemSearch.h"
+#include "trade/ItemSearch.h"
 #include "sales/SaleBillStore.h"
 
 #include "support/DatabaseFixture.h"

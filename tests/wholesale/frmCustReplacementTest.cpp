@@ -216,8 +216,7 @@ TEST_F(frmCustReplacementTest, ABillAndALineArePickedByKeys)
         SCOPED_TRACE(c.description);
         frmCustReplacement &window = open();
         window.resize(1366, 768);
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(activate(&window));
         auto *patient = child<QLineEdit>(&window, "txtPatient");
         patient->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(patient, "RAM");

@@ -88,10 +88,4 @@ void ShowInAListView(const Rows &rows, QTreeWidget *list)
     }
 }
 
-void Next2Enter(int key, QWidget *from)
-{
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        focusNextField(from);
-}
-
 } // namespace ClassDBWidgets

@@ -39,9 +39,4 @@ void ShowInAListView(Database &db, const QString &sql, QTreeWidget *list,
 // leave the list as it was.
 void ShowInAListView(const Rows &rows, QTreeWidget *list);
 
-// Enter (Qt::Key_Return or Qt::Key_Enter) moves the focus from `from` to the
-// next field, as in every field; for the lists whose own key handler passes
-// Enter on. Any other key does nothing.
-void Next2Enter(int key, QWidget *from);
-
 } // namespace ClassDBWidgets

@@ -18,10 +18,8 @@ using Cells::WaitCursor;
 using Cells::cellFont;
 
 constexpr int kAlignmentRole = Qt::UserRole + 0x51A;
-constexpr int kTotalRowRole = Qt::UserRole + 0x51B;
 
 const QColor kTotalBackground(0, 255, 255); // &HFFFF00
-const QColor kTotalText(255, 0, 0);         // &HFF
 
 // Refits a view's columns to their shares whenever its visible width changes.
 class ColumnShares : public QObject
@@ -131,16 +129,6 @@ QTableWidgetItem *itemAt(QTableWidget *grid, int row, int col)
         grid->setItem(row, col, item);
     }
     return item;
-}
-
-void applyColumnAlignments(QTreeWidget *list, QTreeWidgetItem *item)
-{
-    const QTreeWidgetItem *header = list->headerItem();
-    for (int c = 0; c < list->columnCount(); ++c) {
-        const QVariant set = header->data(c, kAlignmentRole);
-        if (set.isValid())
-            item->setTextAlignment(c, Qt::Alignment(set.toInt()));
-    }
 }
 
 void markTotal(QTableWidget *grid, int row, int col)
@@ -381,47 +369,6 @@ void ListView_Header(QTreeWidget *list, const QStringList &captions,
         if (width > 0)
             setSectionWidth(list->header(), i, twipsToPixels(list, width));
     }
-}
-
-bool isTotalRow(const QTreeWidgetItem *item)
-{
-    return item && item->data(0, kTotalRowRole).toBool();
-}
-
-double ListView_SumCol(QTreeWidget *list, int colNo, bool addTotal, bool addRow)
-{
-    if (!list || colNo < 0)
-        return 0;
-    double total = 0;
-    const int count = list->topLevelItemCount();
-    for (int i = 0; i < count; ++i) {
-        const QTreeWidgetItem *item = list->topLevelItem(i);
-        if (isTotalRow(item))
-            continue;
-        total = Numbers::roundHalfEven(total + Numbers::leadingNumber(item->text(colNo)), 2);
-    }
-    if (!addTotal || colNo >= list->columnCount())
-        return total;
-
-    QTreeWidgetItem *last = nullptr;
-    if (addRow) {
-        last = new QTreeWidgetItem;
-        last->setText(0, QString::number(count + 1));
-        last->setData(0, kTotalRowRole, true);
-        applyColumnAlignments(list, last);
-        list->addTopLevelItem(last);
-    } else if (count > 0) {
-        last = list->topLevelItem(count - 1);
-    }
-    if (!last)
-        return total;
-    last->setText(colNo, Numbers::numberText(total));
-    last->setForeground(colNo, kTotalText);
-    QFont bold = list->font();
-    bold.setBold(true);
-    last->setFont(colNo, bold);
-    setColumnAlignment(list, colNo, Qt::AlignRight);
-    return total;
 }
 
 } // namespace ClassFlexGrid

@@ -88,14 +88,6 @@ void writeTotalsRow(QTableWidget *grid, int fromCol, const QList<double> &totals
 void ListView_Header(QTreeWidget *list, const QStringList &captions,
                      const QList<int> &widthsTwips);
 
-// The total of column `colNo` over the list's items, the running total
-// rounded to two decimals half to even after each item; a total row that an
-// earlier call added is not counted. With `addTotal` the total is written:
-// with `addRow` into a new last item (numbered next in column 0, marked as
-// the total row), else into the last item; in red bold, and the column is
-// right-aligned.
-double ListView_SumCol(QTreeWidget *list, int colNo, bool addTotal = false, bool addRow = true);
-
 // A grid cell's text ("" for a cell never written), and writing one with its
 // column's alignment.
 QString cellText(const QTableWidget *grid, int row, int col);
@@ -104,8 +96,5 @@ QTableWidgetItem *setCellText(QTableWidget *grid, int row, int col, const QStrin
 // A column's alignment for every cell in it, and for cells written later.
 void setColumnAlignment(QTableWidget *grid, int col, Qt::Alignment alignment);
 void setColumnAlignment(QTreeWidget *list, int col, Qt::Alignment alignment);
-
-// Whether `item` is the total row that ListView_SumCol added.
-bool isTotalRow(const QTreeWidgetItem *item);
 
 } // namespace ClassFlexGrid

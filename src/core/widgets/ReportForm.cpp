@@ -1233,7 +1233,6 @@ void ReportForm::showLevel(const Listing &listing, PagedListModel::Prepared prep
     m_level->setFocus();
     if (model->rowCount() > 0)
         m_level->setCurrentIndex(model->index(0, m_level->shownColumns().value(0)));
-    emit levelShown();
 }
 
 void ReportForm::stepBack()
@@ -1247,7 +1246,6 @@ void ReportForm::stepBack()
     for (QAbstractButton *button : std::as_const(m_hiddenOverLevel))
         button->show();
     view()->setFocus();
-    emit levelHidden();
 }
 
 void ReportForm::changeEvent(QEvent *event)

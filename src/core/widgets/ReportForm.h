@@ -496,9 +496,6 @@ signals:
     // The choice of option buttons or modes changed, and the criteria that
     // follow it are set up for it.
     void chosen(int choice);
-    // The level was laid over the rows, or taken away.
-    void levelShown();
-    void levelHidden();
 
 protected:
     // Esc that no control took steps back (stepBack), Exit or none.

@@ -112,7 +112,7 @@ Loaded<CompanyForm> CompanySettings::load()
         form.webSite = row.text(QStringLiteral("WebSite"));
         form.address = row.text(QStringLiteral("Address"));
         form.logoPath = row.text(QStringLiteral("LogoPath"));
-        form.type = row.text(QStringLiteral("CompanyType")) == QLatin1String("WHOLESALE")
+        form.type = companyTypeOf(row.text(QStringLiteral("CompanyType"))) == CompanyType::Wholesale
             ? CompanyType::Wholesale
             : CompanyType::Retail;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ActionResult.h"
+#include "core/CompanyType.h"
 #include "core/Loaded.h"
 
 #include <QString>
@@ -50,8 +51,6 @@ struct NumberingKindInfo
     bool storedLessOne;
     bool shown; // the rows after the retail invoices stay hidden
 };
-
-enum class CompanyType { None, Wholesale, Retail };
 
 // The company profile and the numbering settings as the company information
 // window shows them: texts as in the boxes, untrimmed.

@@ -18,29 +18,6 @@
 
 namespace {
 
-struct TotalCase
-{
-    QStringList cells;
-    QString total;
-};
-
-const TotalCase kTotals[] = {
-    {{"12.5", "7abc", "abc", ""}, "19.5"},
-    {{"0.125"}, "0.12"},
-    {{"0.375"}, "0.38"},
-    {{" 1,500", "-2.005"}, "-1"}, // 1 and -2 after rounding half to even
-    {{}, "0"},
-};
-
-QTreeWidget *listWith(const QStringList &cells)
-{
-    auto *list = new QTreeWidget;
-    ClassFlexGrid::ListView_Header(list, {"Sr.", "Amount", "Qty"}, {500, 1440, 1000});
-    for (int r = 0; r < cells.size(); ++r)
-        list->addTopLevelItem(new QTreeWidgetItem({QString::number(r + 1), cells.at(r), "2"}));
-    return list;
-}
-
 // Each row of the grid, its cells joined by "|".
 QStringList cells(const QTableWidget &grid)
 {
@@ -55,28 +32,6 @@ QStringList cells(const QTableWidget &grid)
 }
 
 } // namespace
-
-TEST(ListTotals, RunningTotalRoundedAndOneTotalRowCarriesAll)
-{
-    for (const TotalCase &c : kTotals) {
-        std::unique_ptr<QTreeWidget> list(listWith(c.cells));
-        const double total = ClassFlexGrid::ListView_SumCol(list.get(), 1, true, true);
-        EXPECT_EQ(QString::number(total), c.total) << c.cells.join('|').toStdString();
-        ASSERT_EQ(list->topLevelItemCount(), c.cells.size() + 1);
-        QTreeWidgetItem *row = list->topLevelItem(int(c.cells.size()));
-        EXPECT_EQ(row->text(0), QString::number(c.cells.size() + 1));
-        EXPECT_EQ(row->text(1), c.total);
-        EXPECT_EQ(row->foreground(1).color(), QColor(255, 0, 0));
-        EXPECT_TRUE(row->font(1).bold());
-        EXPECT_EQ(row->textAlignment(1) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
-
-        // The second column goes into the same row; the first total is not counted again.
-        ClassFlexGrid::ListView_SumCol(list.get(), 2, true, false);
-        EXPECT_EQ(row->text(2), QString::number(2 * c.cells.size()));
-        EXPECT_EQ(ClassFlexGrid::ListView_SumCol(list.get(), 1), total);
-        EXPECT_EQ(list->topLevelItemCount(), c.cells.size() + 1);
-    }
-}
 
 TEST(ListHeader, WidthsInTwipsAndHiddenColumns)
 {

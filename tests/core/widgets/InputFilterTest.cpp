@@ -1,6 +1,7 @@
 #include "core/widgets/InputFilter.h"
 #include "core/widgets/RowOpening.h"
 #include "core/widgets/WindowHelpers.h"
+#include "support/WindowProbe.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -56,9 +57,7 @@ protected:
         save = add<QPushButton>(layout, "cmdSave");
         QObject::connect(save, &QPushButton::clicked, [this] { ++saved; });
         normal = base(name);
-        form->show();
-        QApplication::setActiveWindow(form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(activate(form.get()));
     }
 
     void TearDown() override
@@ -215,9 +214,7 @@ TEST(InputDialog, EnterMovesOnUnlessTheWindowNamedADefaultButton)
         layout->addWidget(w);
     int pressed = 0;
     QObject::connect(ok, &QPushButton::clicked, [&] { ++pressed; });
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(activate(&dialog));
 
     user->setFocus();
     QTest::keyClick(user, Qt::Key_Return);
@@ -243,9 +240,7 @@ TEST(InputDialog, EnterAcceptsQtsOwnDialogs)
     files.setAcceptMode(QFileDialog::AcceptSave);
     QString chosen;
     QObject::connect(&files, &QFileDialog::fileSelected, [&](const QString &f) { chosen = f; });
-    files.show();
-    QApplication::setActiveWindow(&files);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&files));
+    ASSERT_TRUE(activate(&files));
     auto *name = files.findChild<QLineEdit *>("fileNameEdit");
     ASSERT_NE(name, nullptr);
     name->setFocus();
@@ -256,9 +251,7 @@ TEST(InputDialog, EnterAcceptsQtsOwnDialogs)
 
     QInputDialog input;
     input.setLabelText("Copies");
-    input.show();
-    QApplication::setActiveWindow(&input);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&input));
+    ASSERT_TRUE(activate(&input));
     auto *edit = input.findChild<QLineEdit *>();
     ASSERT_NE(edit, nullptr);
     edit->setFocus();
@@ -328,6 +321,35 @@ TEST_F(InputForm, TabLeavesAReadOnlyGridAndEnterOpensItsRow)
     QTest::keyClick(grid, Qt::Key_Return);
     EXPECT_EQ(opened.size(), 2) << "an empty grid opens nothing";
     EXPECT_EQ(saved, 0);
+}
+
+// A master's list that shows a record as it is clicked takes a click and
+// Space; Enter there is not the row's.
+TEST_F(InputForm, AListOpensItsRowOnlyByTheWaysItIsGiven)
+{
+    auto *layout = static_cast<QVBoxLayout *>(form->layout());
+    auto *grid = new QTableWidget(3, 2);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    layout->insertWidget(2, grid);
+    QList<QPair<int, RowOpening::By>> opened;
+    QObject::connect(RowOpening::of(grid, {RowOpening::By::Click, RowOpening::By::Space}),
+                     &RowOpening::opened, [&](const QModelIndex &index, RowOpening::By by) {
+                         opened.append({index.row(), by});
+                     });
+    EXPECT_EQ(RowOpening::of(grid), RowOpening::of(grid, {RowOpening::By::Enter}))
+        << "the first call's ways hold";
+    form->resize(600, 900);
+    QCoreApplication::processEvents();
+
+    grid->setFocus(Qt::TabFocusReason);
+    grid->setCurrentCell(2, 0);
+    QTest::keyClick(grid, Qt::Key_Space);
+    QTest::keyClick(grid, Qt::Key_Return);
+    const QPoint cell = grid->visualRect(grid->model()->index(1, 0)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    const QList<QPair<int, RowOpening::By>> expected{{2, RowOpening::By::Space},
+                                                     {1, RowOpening::By::Click}};
+    EXPECT_EQ(opened, expected) << "Enter is not one of the list's ways";
 }
 
 // A date box is one stop of Tab: Tab and Shift+Tab leave it from whichever of

@@ -388,9 +388,7 @@ TEST_F(LongWorkTest, TheFocusComesBackToTheStarterUnlessTheEndPutItElsewhere)
     auto *rows = new QLineEdit;
     for (QWidget *w : std::initializer_list<QWidget *>{start, next, rows})
         layout->addWidget(w);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(activate(&window));
 
     for (bool endMovesFocus : {false, true}) {
         SCOPED_TRACE(endMovesFocus);
@@ -421,9 +419,7 @@ TEST_F(LongWorkTest, TheFocusComesBackToTheStarterUnlessTheEndPutItElsewhere)
 TEST(MessageBoxAfterLongWork, ABoxOutlivesNoWindowItStoodOver)
 {
     QWidget window;
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(activate(&window));
     // Answers the box that is up, as the user's Enter would.
     const auto answerSoon = [] {
         QTimer::singleShot(300, qApp, [] {
@@ -446,9 +442,7 @@ TEST(MessageBoxAfterLongWork, ABoxOutlivesNoWindowItStoodOver)
 
     // A window deleted while the box over it is up.
     auto *going = new QWidget;
-    going->show();
-    QApplication::setActiveWindow(going);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(going));
+    ASSERT_TRUE(activate(going));
     going->deleteLater();
     answerSoon();
     boxes.show(MessageKind::Information, "Expiry Dates Updated!", "Rebuild");

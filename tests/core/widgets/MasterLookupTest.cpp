@@ -3,6 +3,7 @@
 #include "core/widgets/MasterLookup.h"
 #include "core/widgets/OpenedWithValues.h"
 #include "core/widgets/WindowRegistry.h"
+#include "support/WindowProbe.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -67,9 +68,7 @@ protected:
             return QVariantMap{{OpenValue::ShipToParty, trimBlanks(doctor->currentText())}};
         });
         markLookup(taxType, "FrmTaxes");
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(activate(window.get()));
     }
 
     void TearDown() override

@@ -443,8 +443,7 @@ TEST_F(ReportFormTest, EnterOrADoubleClickOnARowHandsItsDocumentToTheOpener)
 TEST_F(ReportFormTest, EnterRunsFromTheLastCriterionAndThenOpensARow)
 {
     ReportForm &window = open();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(activate(&window));
     EXPECT_EQ(text(&window, "Label2"), "P&arty :") << "P is Print's";
     EXPECT_EQ(text(&window, "Label4"), "&From:-");
     child(&window, "CmbParty")->setFocus();

@@ -4,6 +4,7 @@
 #include "core/widgets/InputFilter.h"
 #include "core/widgets/TypeAheadList.h"
 #include "support/ScriptedMessages.h"
+#include "support/WindowProbe.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -64,9 +65,7 @@ protected:
         age = field(layout, "txtAge");
         description = field(layout, "TxtDescription");
         window->resize(600, 500);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(activate(window.get()));
         box->setFocus();
         ASSERT_TRUE(flag->on);
     }

@@ -1,6 +1,7 @@
 #include "core/widgets/WindowHelpers.h"
 
 #include "core/widgets/Controls.h"
+#include "support/WindowProbe.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -194,9 +195,7 @@ TEST(PassEnterToDefaultButton, EnterFromAListPressesTheDefaultAndOnAButtonThatBu
         setDefaultButton(&window, ok);
         if (passed)
             passEnterToDefaultButton(&window);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(activate(&window));
 
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Return);

@@ -113,9 +113,7 @@ TEST_F(AdminWindowsTest, TheCompanyTypeIsOneStopOfTabChosenByTheArrows)
 {
     InputFilter::install();
     FrmCompanyInfo window(m_state);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(activate(&window));
     auto *wholesale = child<QRadioButton>(&window, "OptManufacturing");
     auto *retail = child<QRadioButton>(&window, "OptTrading");
     const auto focused = [] {
@@ -270,9 +268,7 @@ TEST_F(AdminWindowsTest, EnterInALateFieldPressesOkThroughTheProgramsKeyboardHan
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
         const std::unique_ptr<QWidget> window(c.open());
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(activate(window.get()));
         const int shownBefore = int(messages.shown().size());
 
         QWidget *userName = child(window.get(), "CmbUserName");

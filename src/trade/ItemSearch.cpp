@@ -1,4 +1,4 @@
-#include "sales/ItemSearch.h"
+#include "trade/ItemSearch.h"
 
 #include "core/Dates.h"
 #include "core/SafeText.h"
