@@ -7,7 +7,7 @@
 #include "purchasing/PurchaseReturns.h"
 #include "sales/BillSlips.h"
 #include "sales/CFormReceipts.h"
-#include "sales/ItemSearch.h"
+#include "trade/ItemSearch.h"
 #include "sales/SaleBillStore.h"
 #include "support/DatabaseFixture.h"
 #include "wholesale/SaleReturnStore.h"
