@@ -239,11 +239,9 @@ bool logMrpRise(Save &save, const QDate &date, const QString &category, const QS
                      {Dates::toStored(date), category, itemCode, mrp, rise, unit});
 }
 
-} // namespace
-
-Loaded<std::optional<double>> PurchaseBillStore::taxRate(const QString &description)
+Loaded<std::optional<double>> taxRateOf(Database &db, const QString &description)
 {
-    const Scalar rate = m_db.scalar(
+    const Scalar rate = db.scalar(
         QStringLiteral("SELECT tax FROM Tax WHERE description = ? LIMIT 1"), {trimBlanks(description)});
     if (!rate.ok())
         return Loaded<std::optional<double>>::failed(
@@ -251,6 +249,50 @@ Loaded<std::optional<double>> PurchaseBillStore::taxRate(const QString &descript
     if (!rate.hasRow())
         return std::optional<double>();
     return std::optional<double>(rate.toDouble());
+}
+
+// The totals row and the pair of a saved purchase worked out again from the
+// lines it keeps, with the discount, tax type and charges it was saved with;
+// a purchase never saved has neither, and nothing is written.
+bool restateSavedTotals(Save &save, qint64 pid)
+{
+    const Rows saved = save.select(
+        QStringLiteral("SELECT TaxType, TaxAmount, DiscountValue, TotalDiscount, PFCharges,"
+                       " OthersCharges, PDate, SName FROM Purchase WHERE PID = ? LIMIT 1"),
+        {pid});
+    if (!save.ok())
+        return false;
+    if (saved.isEmpty())
+        return true;
+    const Row row = saved.first();
+    PurchaseTotals boxes;
+    boxes.taxAmount = row.number(1);
+    boxes.discountPercent = row.number(2);
+    boxes.discountAmount = row.number(3);
+    boxes.transport = row.number(4);
+    boxes.carrying = row.number(5);
+    const Loaded<std::optional<double>> rate = taxRateOf(save.db(), row.text(0));
+    if (!rate.ok())
+        return save.fail(rate.error());
+    const Rows stored = save.select(kLinesSql, {pid});
+    if (!save.ok())
+        return false;
+    const PurchaseTotals totals = PurchaseBillTotals::of(linesOf(stored), boxes, *rate);
+    const std::optional<Postings::Account> credit = Postings::account(save, row.text(7));
+    return save.exec(QStringLiteral("UPDATE Purchase SET TotalAmt = ?, TaxAmount = ?,"
+                                    " TotalDiscount = ?, NetAmount = ? WHERE PID = ?"),
+                     {totals.grandTotal, totals.taxAmount, totals.discountAmount,
+                      totals.netPayable, pid})
+        && credit
+        && Postings::replacePair(save, documentOf(pid), Dates::fromStored(row.text(6)),
+                                 kPurchaseAccounts, *credit, totals.netPayable);
+}
+
+} // namespace
+
+Loaded<std::optional<double>> PurchaseBillStore::taxRate(const QString &description)
+{
+    return taxRateOf(m_db, description);
 }
 
 ActionResult PurchaseBillStore::addLine(const PurchaseHeader &header, PurchaseLine &line)
@@ -444,11 +486,15 @@ ActionResult PurchaseBillStore::deleteLine(PurchaseHeader &header, PurchaseLine 
         && !StockMoves::move(save, picked.category, picked.itemCode, picked.batchNo, -*held))
         return save.failed();
     // The P-ID goes whole, as the document register holds a purchase: its
-    // pair, its totals and its header.
+    // pair, its totals and its header. A saved purchase that keeps lines
+    // states its totals and its pair again from them, as a sale's line
+    // removal does, so a later refusal never leaves them counting the line.
     const DocumentKinds::Kind &purchase = DocumentKinds::of(DocumentKinds::Id::Purchase);
     if (removePurchase
         && (!DocumentKinds::removePostings(save, purchase, picked.slip)
             || !DocumentKinds::removeRows(save, purchase, picked.slip)))
+        return save.failed();
+    if (!removePurchase && !restateSavedTotals(save, picked.slip))
         return save.failed();
     const ActionResult result = save.commit(
         QStringLiteral("Deleted"),
