@@ -126,7 +126,10 @@ TEST_F(PeriodResetTest, CarriesWhatItDeletesIntoTheOpeningBalancesSoEveryLedgerS
     // stay posted beside them.
     EXPECT_EQ(openings(), QStringList({"Cash|500", "Meena|134.5", "Purchase Accounts|0",
                                        "Sale Accounts|0", "Walk In|60", "Zen|-70"}));
-    EXPECT_EQ(balances(), QStringList({"Meena|134.5", "Other|7", "Zen|70", "Idle|12.5"}));
+    // 'Walk In' had no customer row: he takes one, so his client ledger
+    // keeps his bill.
+    EXPECT_EQ(balances(),
+              QStringList({"Meena|134.5", "Other|7", "Walk In|60", "Zen|70", "Idle|12.5"}));
     EXPECT_EQ(rows("SELECT DISTINCT Type FROM AccountLedger ORDER BY 1"),
               QStringList({"Payment", "Receipt"}));
     for (const char *table : {"Sales", "SaleItems", "IssueSlips", "Cust_Replacement", "Purchase",

@@ -1,38 +1,10 @@
 #include "Sequence.h"
 
-#include "enquiries/StockRegister.h"
 #include "support/BooksCheck.h"
 
-#include <cmath>
 #include <map>
 
 namespace {
-
-// Each item's stock register reaching its closing stock: opening + in - out.
-QStringList registerFaults(Sequence &shop)
-{
-    QStringList faults;
-    for (const QVariantList &item : shop.read("SELECT Category, ItemCode FROM ItemInfo")) {
-        const QString category = item.value(0).toString();
-        const QString code = item.value(1).toString();
-        const Loaded<StockRegister::Figures> figures =
-            StockRegister(shop.db(), QStringLiteral("RETAIL")).figures(category, code);
-        if (!figures.ok()) {
-            faults << figures.message();
-            continue;
-        }
-        const double reached = figures->openingStock + figures->in - figures->out;
-        if (std::abs(reached - figures->closingStock) > 0.0001)
-            faults << QStringLiteral("Register of %1 / %2: %3 + %4 - %5 = %6, closing %7")
-                          .arg(category, code)
-                          .arg(figures->openingStock)
-                          .arg(figures->in)
-                          .arg(figures->out)
-                          .arg(reached)
-                          .arg(figures->closingStock);
-    }
-    return faults;
-}
 
 // A few hundred steps of every kind of document and stock change, drawn from
 // a fixed seed, each through the services the windows call; the books check

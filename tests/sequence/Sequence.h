@@ -94,9 +94,14 @@ struct Step
 };
 using Steps = std::vector<Step>;
 
+// Each item's stock register reaching its closing stock (opening + in -
+// out), one text for each that does not.
+QStringList registerFaults(Sequence &shop);
+
 // One step drawn by the weights.
 const Step &drawStep(Sequence &shop, const Steps &steps);
 
 void addTradeSteps(Steps &steps);
 void addStockSteps(Steps &steps);
 void addMaintenanceSteps(Steps &steps);
+void addBooksSteps(Steps &steps);
