@@ -17,11 +17,12 @@ class Save;
 // Beside the kinds stand every other table of the file, each with the reason
 // it holds no document.
 //
-// Whatever removes documents walks this register (a bill's deletion, the
-// removal of a slip, the reset, the books check of the tests; a merge and a
-// period reset later), so a table a kind gains is removed, emptied and
-// checked everywhere at once. A test fails on a table of the schema the
-// register leaves out.
+// A bill's deletion, the removal of a slip or a purchase, the resets and the
+// books check of the tests walk this register, so a table a kind gains is
+// removed, emptied and checked by them at once. The vouchers', cheques',
+// cash sheets' and C forms' own stores still delete their rows by their own
+// statements, and the merge's stages name their tables themselves. A test
+// fails on a table of the schema the register leaves out.
 namespace DocumentKinds {
 
 enum class Id {

@@ -111,6 +111,25 @@ QStringList retiredIndexes();
 // - `SaleTakings`: for each account a sale bill's payment was taken into
 //   (Sales."Transaction"), the sum of the payments, kept as bills are
 //   written, changed and removed.
+// - `SupplierTotals`: for each supplier, the purchases' NetAmount and the
+//   payments' PayAmt summed with the count of both (the supplier balance
+//   sheet).
+// - `SaleMonths`: for each month of the bills' BillDate, their BillAmount,
+//   GrNo and NetAmount summed (the profit and loss's sales, the sale
+//   graph's months).
+// - `PartySaleMonths`: for each party (the CName of the bills' slips, as the
+//   bills join their slips) and month, the bills counted and their NetAmount
+//   and Payment summed, kept by triggers on both Sales and IssueSlips (the
+//   client ledger's opening).
+// - `PartyBillDays`: each party's bills by day and slip number, counted as
+//   the bills join their slips (the client ledger finds a period's bills of
+//   the party by the key's range).
+// - `SaleTaxDays`: the tax of the bills' headers and of their lines summed
+//   by day (the first ten characters of BillDate) and tax name (the GST
+//   report).
+// - `PatientDues`: the bills counted and their amounts due (PnF) summed by
+//   patient, age (the bills' CForm column), mobile number and bill-to
+//   address, kept to six places, as the patient search groups them.
 // - `SaleDays`: for each day of the bills' BillDate, their NetAmount
 //   summed, kept as bills are written, changed and removed (the sale
 //   graph's days).
