@@ -239,6 +239,22 @@ bool logMrpRise(Save &save, const QDate &date, const QString &category, const QS
                      {Dates::toStored(date), category, itemCode, mrp, rise, unit});
 }
 
+// The bill tax type and the totals boxes a purchase was saved with, as
+// savedBoxes reads them from the first columns of a row of Purchase.
+const QString kSavedBoxes = QStringLiteral(
+    "TaxType, TaxAmount, DiscountValue, TotalDiscount, PFCharges, OthersCharges");
+
+PurchaseTotals savedBoxes(const Row &row)
+{
+    PurchaseTotals boxes;
+    boxes.taxAmount = row.number(1);
+    boxes.discountPercent = row.number(2);
+    boxes.discountAmount = row.number(3);
+    boxes.transport = row.number(4);
+    boxes.carrying = row.number(5);
+    return boxes;
+}
+
 Loaded<std::optional<double>> taxRateOf(Database &db, const QString &description)
 {
     const Scalar rate = db.scalar(
@@ -257,20 +273,15 @@ Loaded<std::optional<double>> taxRateOf(Database &db, const QString &description
 bool restateSavedTotals(Save &save, qint64 pid)
 {
     const Rows saved = save.select(
-        QStringLiteral("SELECT TaxType, TaxAmount, DiscountValue, TotalDiscount, PFCharges,"
-                       " OthersCharges, PDate, SName FROM Purchase WHERE PID = ? LIMIT 1"),
+        QStringLiteral("SELECT %1, PDate, SName FROM Purchase WHERE PID = ? LIMIT 1")
+            .arg(kSavedBoxes),
         {pid});
     if (!save.ok())
         return false;
     if (saved.isEmpty())
         return true;
     const Row row = saved.first();
-    PurchaseTotals boxes;
-    boxes.taxAmount = row.number(1);
-    boxes.discountPercent = row.number(2);
-    boxes.discountAmount = row.number(3);
-    boxes.transport = row.number(4);
-    boxes.carrying = row.number(5);
+    const PurchaseTotals boxes = savedBoxes(row);
     const Loaded<std::optional<double>> rate = taxRateOf(save.db(), row.text(0));
     if (!rate.ok())
         return save.fail(rate.error());
@@ -620,9 +631,8 @@ Loaded<ReopenedPurchase> PurchaseBillStore::openByPurchaseId(qint64 pid)
 
     const Loaded<Rows> purchase = m_db.read(
         kUnread,
-        QStringLiteral("SELECT TaxType, TaxAmount, DiscountValue, TotalDiscount, PFCharges,"
-                       " OthersCharges, NetAmount, SName, InvNo FROM Purchase WHERE PID = ?"
-                       " LIMIT 1"),
+        QStringLiteral("SELECT %1, NetAmount, SName, InvNo FROM Purchase WHERE PID = ? LIMIT 1")
+            .arg(kSavedBoxes),
         {pid});
     if (!purchase.ok())
         return purchase.failure<ReopenedPurchase>();
@@ -632,11 +642,7 @@ Loaded<ReopenedPurchase> PurchaseBillStore::openByPurchaseId(qint64 pid)
         const Row row = purchase->first();
         reopened.saved = true;
         header.billTaxType = row.text(0);
-        boxes.taxAmount = row.number(1);
-        boxes.discountPercent = row.number(2);
-        boxes.discountAmount = row.number(3);
-        boxes.transport = row.number(4);
-        boxes.carrying = row.number(5);
+        boxes = savedBoxes(row);
         header.supplier = row.text(7);
         header.invoiceNo = row.text(8);
     }

@@ -52,19 +52,6 @@ protected:
         pair("Payment", "Payment", "22", "Zen", "Cash", 30);
     }
 
-    void pair(const char *type, const char *billType, const QString &number, const char *debit,
-              const char *credit, double amount)
-    {
-        const QString insert = QStringLiteral(
-            "INSERT INTO AccountLedger (BillDate, Type, BillType, BillNo, AccType, AccName, Debit,"
-            " Credit) VALUES ('2026-04-04', ?, ?, ?,"
-            " (SELECT GroupName FROM LedgerGroup WHERE trim(Name) = ?), ?, ?, ?)");
-        exec(insert, {QLatin1String(type), QLatin1String(billType), number,
-                      QLatin1String(debit), QLatin1String(debit), amount, 0});
-        exec(insert, {QLatin1String(type), QLatin1String(billType), number,
-                      QLatin1String(credit), QLatin1String(credit), 0, amount});
-    }
-
     void bill(int slip, const char *name, const char *type, const char *number, double net)
     {
         exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate) VALUES (?, ?, '2026-04-04')",

@@ -1,5 +1,6 @@
+#include "MaintenanceFixture.h"
+
 #include "support/BooksCheck.h"
-#include "support/DatabaseFixture.h"
 #include "support/PartyReports.h"
 
 #include "maintenance/PeriodReset.h"
@@ -22,7 +23,7 @@ namespace {
 //   608 and a payment of 200;
 // - 'Kay' (a creditor who also bought from the shop): a purchase of 300, a
 //   bill of 90 to him, no payment.
-class ResetPartyReportsTest : public DatabaseFixture, public ::testing::Test
+class ResetPartyReportsTest : public MaintenanceFixture, public ::testing::Test
 {
 protected:
     ResetPartyReportsTest()
@@ -46,19 +47,6 @@ protected:
         purchase(9, "Kay", 300);
         exec("INSERT INTO Payment VALUES (22, '2026-04-07', 'Zen', 200, 'NA')");
         pair("Payment", "Payment", "22", "Zen", "Cash", 200);
-    }
-
-    void pair(const char *type, const char *billType, const QString &number, const char *debit,
-              const char *credit, double amount)
-    {
-        const QString insert = QStringLiteral(
-            "INSERT INTO AccountLedger (BillDate, Type, BillType, BillNo, AccType, AccName, Debit,"
-            " Credit) VALUES ('2026-04-04', ?, ?, ?,"
-            " (SELECT GroupName FROM LedgerGroup WHERE Name = ?), ?, ?, ?)");
-        exec(insert, {QLatin1String(type), QLatin1String(billType), number, QLatin1String(debit),
-                      QLatin1String(debit), amount, 0});
-        exec(insert, {QLatin1String(type), QLatin1String(billType), number, QLatin1String(credit),
-                      QLatin1String(credit), 0, amount});
     }
 
     void bill(int slip, const char *name, const char *type, const char *number, double net,
