@@ -25,6 +25,12 @@ constexpr int kProductionStage = 17;
 constexpr int kPurchasesStage = 18;
 constexpr int kSaleOrdersStage = 20;
 constexpr int kBillsStage = 22;
+// The vouchers come in after every table a whole merge took first.
+constexpr int kReceiptsStage = 30;
+constexpr int kContraStage = 31;
+constexpr int kJournalsStage = 32;
+constexpr int kDebitNotesStage = 33;
+constexpr int kCreditNotesStage = 34;
 
 // The window that sold a bill, from what it stored. The wholesale window makes
 // tax invoices only and writes the day into FormDate; the retail window writes
@@ -52,13 +58,16 @@ Kind saleBill(Id id, const QString &name, const QString &condition, const QStrin
             Reset::Sales,
             series,
             true,
-            kBillsStage};
+            kBillsStage,
+            {QStringLiteral("IssueSlips"), QStringLiteral("CName"), QStringLiteral("IDate")}};
 }
 
 // A voucher: one row by its number, a pair posted under its own table's name
-// as type and bill type.
-Kind voucher(Id id, const QString &table, Reset reset, int mergeStage = 0)
+// as type and bill type; only the receipt names its party `Customer`.
+Kind voucher(Id id, const QString &table, Reset reset, int mergeStage)
 {
+    const QString party = id == Id::Receipt ? QStringLiteral("Customer")
+                                            : QStringLiteral("Supplier");
     return {id,
             table,
             {{table, QStringLiteral("ChequeNo")}},
@@ -69,15 +78,22 @@ Kind voucher(Id id, const QString &table, Reset reset, int mergeStage = 0)
             reset,
             {},
             false,
-            mergeStage};
+            mergeStage,
+            {table, party, QStringLiteral("PayDate")}};
 }
 
 // A document of one table or a header with lines that posts nothing.
 Kind unposted(Id id, const QString &name, std::vector<Table> tables, const QString &lines,
-              Stock stock, Reset reset, int mergeStage = 0, const QStringList &series = {})
+              Stock stock, Reset reset, int mergeStage = 0, const QStringList &series = {},
+              const Kind::Named &named = {})
 {
     return {id, name, std::move(tables), lines, QString(), {}, stock, reset, series, false,
-            mergeStage};
+            mergeStage, named};
+}
+
+Kind::Named named(const char *table, const char *party, const char *date)
+{
+    return {QLatin1String(table), QLatin1String(party), QLatin1String(date)};
 }
 
 std::vector<Kind> allKinds()
@@ -105,7 +121,8 @@ std::vector<Kind> allKinds()
          Reset::Returns,
          {},
          false,
-         kSaleReturnsStage},
+         kSaleReturnsStage,
+         named("Cust_Replacement", "", "Rep_Date")},
         // Purchase holds the totals the save posts; PurchaseMaster the header
         // the first line writes.
         {Id::Purchase,
@@ -121,39 +138,42 @@ std::vector<Kind> allKinds()
          Reset::Purchases,
          {QStringLiteral("purchase")},
          false,
-         kPurchasesStage},
+         kPurchasesStage,
+         named("PurchaseMaster", "SName", "PDate")},
         unposted(Id::PurchaseReturn, QStringLiteral("purchase return"),
                  {{QStringLiteral("Comp_Replacement"), QStringLiteral("SR")}},
                  QStringLiteral("Comp_Replacement"), Stock::TakesOut, Reset::Returns,
-                 kPurchaseReturnsStage),
+                 kPurchaseReturnsStage, {}, named("Comp_Replacement", "Supplier", "Rep_Date")),
         unposted(Id::SaleOrder, QStringLiteral("sale order"),
                  {{QStringLiteral("SO"), QStringLiteral("SONo")},
                   {QStringLiteral("SODetails"), QStringLiteral("SONo")}},
                  QStringLiteral("SODetails"), Stock::None, Reset::Sales, kSaleOrdersStage,
-                 {QStringLiteral("sale order")}),
+                 {QStringLiteral("sale order")}, named("SO", "CName", "SDate")),
         unposted(Id::PurchaseOrder, QStringLiteral("purchase order"),
                  {{QStringLiteral("PO"), QStringLiteral("PONo")},
                   {QStringLiteral("PODetails"), QStringLiteral("PONo")}},
                  QStringLiteral("PODetails"), Stock::None, Reset::Purchases,
-                 kPurchaseOrdersStage, {QStringLiteral("purchase order")}),
+                 kPurchaseOrdersStage, {QStringLiteral("purchase order")},
+                 named("PO", "SupplierName", "PDate")),
         unposted(Id::Production, QStringLiteral("production voucher"),
                  {{QStringLiteral("ProductionDetails"), QStringLiteral("PCode")},
                   {QStringLiteral("ProductionMaterials"), QStringLiteral("PCode")}},
                  QStringLiteral("ProductionDetails"), Stock::Makes, Reset::Items,
-                 kProductionStage),
+                 kProductionStage, {}, named("ProductionDetails", "", "PDate")),
         voucher(Id::Payment, QStringLiteral("Payment"), Reset::Payments, kPaymentsStage),
-        voucher(Id::Receipt, QStringLiteral("Receipt"), Reset::Receipts),
-        voucher(Id::Contra, QStringLiteral("Contra"), Reset::Contra),
-        voucher(Id::Journal, QStringLiteral("Journal"), Reset::Journals),
-        voucher(Id::DebitNote, QStringLiteral("DebitNote"), Reset::Never),
-        voucher(Id::CreditNote, QStringLiteral("CreditNote"), Reset::Never),
+        voucher(Id::Receipt, QStringLiteral("Receipt"), Reset::Receipts, kReceiptsStage),
+        voucher(Id::Contra, QStringLiteral("Contra"), Reset::Contra, kContraStage),
+        voucher(Id::Journal, QStringLiteral("Journal"), Reset::Journals, kJournalsStage),
+        voucher(Id::DebitNote, QStringLiteral("DebitNote"), Reset::Never, kDebitNotesStage),
+        voucher(Id::CreditNote, QStringLiteral("CreditNote"), Reset::Never, kCreditNotesStage),
         // A day's sheets are one document: the day is what deletes them.
         unposted(Id::CashSheet, QStringLiteral("cash sheet"),
                  {{QStringLiteral("CashInHand"), QStringLiteral("sDate")}}, QString(),
                  Stock::None, Reset::CashInHand),
         unposted(Id::Cheque, QStringLiteral("cheque"),
                  {{QStringLiteral("PaymentMade"), QStringLiteral("ChequeNo")}}, QString(),
-                 Stock::None, Reset::Never, kChequesStage),
+                 Stock::None, Reset::Never, kChequesStage, {},
+                 named("PaymentMade", "Supplier", "PayDate")),
         unposted(Id::CForm, QStringLiteral("C form"),
                  {{QStringLiteral("CForms"), QStringLiteral("FormNo")}}, QString(), Stock::None,
                  Reset::Never),

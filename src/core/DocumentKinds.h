@@ -21,8 +21,10 @@ class Save;
 // books check of the tests walk this register, so a table a kind gains is
 // removed, emptied and checked by them at once. The vouchers', cheques',
 // cash sheets' and C forms' own stores still delete their rows by their own
-// statements, and the merge's stages name their tables themselves. A test
-// fails on a table of the schema the register leaves out.
+// statements. The merge takes from here the tables of the vouchers' stages
+// and where each kind names its party and day; its other stages still name
+// their tables themselves. A test fails on a table of the schema the
+// register leaves out.
 namespace DocumentKinds {
 
 enum class Id {
@@ -153,6 +155,17 @@ struct Kind
     bool slips = false;
     // The stage of the merge that brings its header in from another file.
     int mergeStage = 0;
+    // Where a document names its party and its day: the table (the header,
+    // or the rows that name them) and its two columns; no party column for a
+    // kind that names none. A merge tells two documents of one key apart by
+    // them.
+    struct Named
+    {
+        QString table;
+        QString party;
+        QString date;
+    };
+    Named named;
 
     const Table &header() const { return tables.front(); }
     // The condition over `alias` ("S", or empty for the bare column names),

@@ -235,6 +235,7 @@ QStringList indexStatements()
         {"ixPriceHistoryItem", "PriceHistory", "ItemCode, Category"},
         {"ixPurPriceHistoryItem", "PurPriceHistory", "ItemCode, Category"},
         {"ixOpeningStockItem", "OpeningStock", "ItemCode, Category"},
+        {"ixStockMovementItem", "StockMovement", "ItemCode, Category"},
         {"ixMergedDocumentsKey", "MergedDocuments", "Family, OldKey"},
         {"ixProductionItem", "ProductionDetails", "ItemCode, Category"},
         {"ixCompositionMaterial", "ProductComposition", "rowmaterialcode, rowmaterialcategory"},

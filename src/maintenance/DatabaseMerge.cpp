@@ -56,10 +56,10 @@ std::vector<Value> allStored(std::initializer_list<const char *> columns)
 }
 
 // Every column of a table as stored, in the table's order.
-std::vector<Value> everyColumnStored(const char *table)
+std::vector<Value> everyColumnStored(const QString &table)
 {
     std::vector<Value> values;
-    if (const Schema::Table *found = Schema::findTable(QLatin1String(table))) {
+    if (const Schema::Table *found = Schema::findTable(table)) {
         for (const Schema::Column &column : found->columns)
             values.push_back(stored(column.name));
     }
@@ -70,7 +70,7 @@ std::vector<Value> everyColumnStored(const char *table)
 // column a policy adds to a line's table comes along unnamed.
 std::vector<Value> withTheRest(const char *table, std::vector<Value> named)
 {
-    for (const Value &column : everyColumnStored(table)) {
+    for (const Value &column : everyColumnStored(QLatin1String(table))) {
         const bool listed = std::any_of(named.begin(), named.end(), [&column](const Value &n) {
             return n.column.compare(column.column, Qt::CaseInsensitive) == 0;
         });
@@ -193,13 +193,15 @@ const std::vector<DatabaseMerge::Stage> &DatabaseMerge::stages()
         godowns.keys = {trimmed("Location")};
         stages.push_back(godowns);
 
-        // A batch of both files takes the other file's quantity, not the sum;
-        // the items' stock is left to the stock refresh.
+        // A batch of both files holds both shops' stock: the other file's
+        // quantity is added to it, unless all that moved it there (its
+        // documents, opening rows and corrections) is here already.
         Stage batches = stageOf(10, "LocationItem", "Location");
         batches.columns = {stored("Location"), stored("BatchNo"), stored("ItemCode"),
                            number("Quantity")};
         batches.keys = {trimmed("ItemCode"), trimmed("BatchNo"), trimmed("Location")};
-        batches.update = {stored("Quantity")};
+        batches.update = {number("Quantity")};
+        batches.addsUp = true;
         stages.push_back(batches);
 
         // A voucher of both files takes the other file's amount, narration,
@@ -229,7 +231,7 @@ const std::vector<DatabaseMerge::Stage> &DatabaseMerge::stages()
 
         Stage orderLines = stageOf(14, "PODetails", "PONo");
         // Every column: a field a policy adds to an order line comes along.
-        orderLines.columns = everyColumnStored("PODetails");
+        orderLines.columns = everyColumnStored(QStringLiteral("PODetails"));
         orderLines.keys = {trimmed("PONo"), stored("Category"), stored("ItemCode")};
         orderLines.update = {stored("Quantity"), stored("Rate"), stored("Unit")};
         orderLines.pricing = Pricing::PurchaseRate;
@@ -272,7 +274,7 @@ const std::vector<DatabaseMerge::Stage> &DatabaseMerge::stages()
         stages.push_back(purchases);
 
         Stage purchaseLines = stageOf(19, "PurchaseItems", "PID");
-        purchaseLines.columns = everyColumnStored("PurchaseItems");
+        purchaseLines.columns = everyColumnStored(QStringLiteral("PurchaseItems"));
         purchaseLines.keys = {number("PID"), stored("ItemCode"), stored("Category"),
                               stored("BatchNo")};
         purchaseLines.update = {stored("Quantity"), stored("Rate"), stored("Unit")};
@@ -288,7 +290,7 @@ const std::vector<DatabaseMerge::Stage> &DatabaseMerge::stages()
         stages.push_back(saleOrders);
 
         Stage saleOrderLines = stageOf(21, "SODetails", "SONo");
-        saleOrderLines.columns = everyColumnStored("SODetails");
+        saleOrderLines.columns = everyColumnStored(QStringLiteral("SODetails"));
         saleOrderLines.keys = {trimmed("SONo"), stored("Category"), stored("ItemCode")};
         saleOrderLines.update = {stored("Quantity"), stored("Rate"), stored("Unit"),
                                  stored("Discount"), stored("TotalDis")};
@@ -299,12 +301,12 @@ const std::vector<DatabaseMerge::Stage> &DatabaseMerge::stages()
         // A bill present in both stays as the open database holds it; the
         // lines it lacks are added, one item in two batches as two lines.
         Stage bills = stageOf(22, "Sales", "IssueSlipNo");
-        bills.columns = everyColumnStored("Sales");
+        bills.columns = everyColumnStored(QStringLiteral("Sales"));
         bills.keys = {number("IssueSlipNo")};
         stages.push_back(bills);
 
         Stage billLines = stageOf(23, "SaleItems", "IssueSlipNo");
-        billLines.columns = everyColumnStored("SaleItems");
+        billLines.columns = everyColumnStored(QStringLiteral("SaleItems"));
         billLines.keys = {number("IssueSlipNo"), stored("ItemCode"), stored("Category"),
                           stored("BatchNo")};
         billLines.pricing = Pricing::PartyPrice;
@@ -327,16 +329,51 @@ const std::vector<DatabaseMerge::Stage> &DatabaseMerge::stages()
         // A purchase's totals, which its pair is posted from: it comes in
         // with its header and lines.
         Stage purchaseTotals = stageOf(26, "Purchase", "PID");
-        purchaseTotals.columns = everyColumnStored("Purchase");
+        purchaseTotals.columns = everyColumnStored(QStringLiteral("Purchase"));
         purchaseTotals.keys = {number("PID")};
         stages.push_back(purchaseTotals);
 
         // The accounts the other file's postings name; an account of both
         // files keeps the open database's group and balance.
         Stage accounts = stageOf(27, "LedgerGroup", "Name");
-        accounts.columns = everyColumnStored("LedgerGroup");
+        accounts.columns = everyColumnStored(QStringLiteral("LedgerGroup"));
         accounts.keys = {trimmed("Name")};
         stages.push_back(accounts);
+
+        // What the stock register counts beside the documents, row by row:
+        // the opening stock of each batch and the corrections. A row both
+        // files hold as it is is there already.
+        for (const auto &[number, table] : {std::pair{28, "OpeningStock"}, {29, "StockMovement"}}) {
+            Stage counted = stageOf(number, table);
+            counted.columns = everyColumnStored(QLatin1String(table));
+            counted.keys = counted.columns;
+            stages.push_back(counted);
+        }
+
+        // Every other kind the register gives a stage: its header by its key,
+        // every column as stored; the plan has already given each document
+        // of the other file its key here.
+        std::vector<const DocumentKinds::Kind *> registered;
+        for (const DocumentKinds::Kind &kind : DocumentKinds::kinds()) {
+            const bool handMade = std::any_of(stages.begin(), stages.end(), [&kind](const Stage &stage) {
+                return stage.number == kind.mergeStage;
+            });
+            if (kind.mergeStage != 0 && !handMade)
+                registered.push_back(&kind);
+        }
+        std::sort(registered.begin(), registered.end(),
+                  [](const DocumentKinds::Kind *a, const DocumentKinds::Kind *b) {
+                      return a->mergeStage < b->mergeStage;
+                  });
+        for (const DocumentKinds::Kind *kind : registered) {
+            Stage stage;
+            stage.number = kind->mergeStage;
+            stage.table = kind->header().name;
+            stage.order = QStringList{kind->header().key};
+            stage.columns = everyColumnStored(stage.table);
+            stage.keys = {{kind->header().key, Written::Number}};
+            stages.push_back(stage);
+        }
         return stages;
     }();
     return all;
@@ -369,6 +406,12 @@ struct DatabaseMerge::Running
     int documentColumn = -1;
     bool numericDocument = true;
     QString family;
+    // A table of a document's lines or returns: a row of a document brought
+    // in is its own, written as it comes.
+    bool wholeDocuments = false;
+    // For a stage that adds up: the item and batch of a row.
+    int item = -1;
+    int batch = -1;
     qint64 rows = 0;
     qint64 done = 0;
 };
@@ -409,28 +452,121 @@ namespace {
 
 using DocumentKinds::Id;
 
-// A kind of document the merge brings in whole: the register's kind (its
-// tables and keys), the table whose rows name its party and date, and
-// whether its key is a number.
+// A kind of document the merge brings in whole, by its own key: the
+// register's kind (its tables and keys, where it names its party and day)
+// and whether its key is a number. The bills are planned apart (slip and
+// number); their returns follow them.
 struct Family
 {
-    Id kind;
-    const char *header;
-    const char *party; // empty: the kind names none
-    const char *date;
+    const DocumentKinds::Kind *kind;
     bool numeric;
 };
 
-// The bills are planned apart (slip and number); their returns follow them.
-const Family kFamilies[] = {
-    {Id::Purchase, "PurchaseMaster", "SName", "PDate", true},
-    {Id::PurchaseReturn, "Comp_Replacement", "Supplier", "Rep_Date", true},
-    {Id::SaleOrder, "SO", "CName", "SDate", false},
-    {Id::PurchaseOrder, "PO", "SupplierName", "PDate", false},
-    {Id::Production, "ProductionDetails", "", "PDate", true},
-    {Id::Payment, "Payment", "Supplier", "PayDate", true},
-    {Id::Cheque, "PaymentMade", "Supplier", "PayDate", true},
+std::vector<Family> families()
+{
+    std::vector<Family> all;
+    for (const DocumentKinds::Kind &kind : DocumentKinds::kinds()) {
+        if (kind.mergeStage == 0 || kind.slips || kind.posting.returnsOfBill)
+            continue;
+        bool numeric = false;
+        if (const Schema::Table *header = Schema::findTable(kind.header().name)) {
+            for (const Schema::Column &column : header->columns) {
+                if (kind.header().key.compare(QLatin1String(column.name), Qt::CaseInsensitive) == 0)
+                    numeric = column.type == Schema::Type::Integer;
+            }
+        }
+        all.push_back({&kind, numeric});
+    }
+    return all;
+}
+
+// A document's rows in one file as one text: each row of each of its
+// tables, every value trimmed but its key and the prices a merge may take
+// from the open database, the rows of a table in order. Two documents of
+// one text are the same document: the same lines and amounts.
+class DocumentText
+{
+public:
+    DocumentText(Database &db, const std::vector<DocumentKinds::Table> &tables)
+    {
+        const QStringList priced{QStringLiteral("Rate"), QStringLiteral("Discount"),
+                                 QStringLiteral("TotalDis")};
+        for (const DocumentKinds::Table &table : tables) {
+            const auto stage = std::find_if(
+                DatabaseMerge::stages().begin(), DatabaseMerge::stages().end(),
+                [&table](const DatabaseMerge::Stage &s) { return s.table == table.name; });
+            const bool pricedByStage = stage != DatabaseMerge::stages().end()
+                && stage->pricing != DatabaseMerge::Pricing::None;
+            QStringList values;
+            if (const Schema::Table *found = Schema::findTable(table.name)) {
+                for (const Schema::Column &column : found->columns) {
+                    const QString name = QLatin1String(column.name);
+                    if (name.compare(table.key, Qt::CaseInsensitive) == 0
+                        || (pricedByStage && priced.contains(name, Qt::CaseInsensitive)))
+                        continue;
+                    values << QStringLiteral("ifnull(trim(%1), '')").arg(Schema::quoteName(name));
+                }
+            }
+            m_rows.push_back(db.prepare(
+                QStringLiteral("SELECT group_concat(r, char(30)) FROM (SELECT %1 AS r FROM %2"
+                               " WHERE %3 = ? ORDER BY r)")
+                    .arg(values.join(QStringLiteral(" || char(31) || ")),
+                         Schema::quoteName(table.name), Schema::quoteName(table.key))));
+        }
+    }
+
+    QString error() const
+    {
+        QString text;
+        for (const Statement &rows : m_rows)
+            text += rows.error();
+        return text;
+    }
+
+    // None on a failed read (see error()).
+    std::optional<QString> of(const QVariant &key)
+    {
+        QString text;
+        for (Statement &rows : m_rows) {
+            if (!rows.isValid())
+                return std::nullopt;
+            rows.bindAll({key});
+            if (rows.next())
+                text += rows.text(0);
+            text += QChar(29);
+            const bool read = rows.error().isEmpty();
+            rows.reset();
+            if (!read)
+                return std::nullopt;
+        }
+        return text;
+    }
+
+private:
+    std::vector<Statement> m_rows;
 };
+
+// Whether a document of one file is the same as one of the other's under
+// the same key; nullopt, with `error` set, on a failed read.
+std::optional<bool> sameRows(DocumentText &mine, DocumentText &theirs, const QVariant &key,
+                             QString *error)
+{
+    const std::optional<QString> here = mine.of(key);
+    const std::optional<QString> there = theirs.of(key);
+    if (!here || !there) {
+        *error = mine.error() + theirs.error();
+        return std::nullopt;
+    }
+    return *here == *there;
+}
+
+// A batch as the plan names it: its item code and batch number, trimmed and
+// without regard to case.
+QString batchKey(const QVariant &item, const QVariant &batch)
+{
+    return item.toString().trimmed().toCaseFolded() + QLatin1Char('\x1f')
+        + batch.toString().trimmed().toCaseFolded();
+}
 
 QString sameText(const QVariant &value)
 {
@@ -752,6 +888,38 @@ struct DatabaseMerge::Plan
     QStringList recognised; // brought in by an earlier merge: old -> here
     QSet<QString> sales; // every slip of the other file
     QStringList items;   // the item codes whose batches the other file holds
+    // The batches (batchKey) the other file's stock comes in to: moved by a
+    // document brought in, or by an opening row or a correction this file
+    // lacks; and the items all of whose batches a production brought in
+    // moved (it does not say which batch it took a material from).
+    QSet<QString> batches;
+    QSet<QString> madeItems;
+    // The same of what is here already: a document kept once, a row this
+    // file holds as it is.
+    QSet<QString> keptBatches;
+    QSet<QString> keptItems;
+    bool isBroughtIn(const QString &family, const QString &key) const
+    {
+        const auto planned = documents.constFind(family);
+        if (planned == documents.constEnd())
+            return true;
+        const auto document = planned->constFind(key);
+        return document == planned->constEnd() || document->fate != Fate::Kept;
+    }
+    // Whether a batch both files hold takes the other file's stock on top.
+    // One that nothing of the other file moved (stock typed in before any
+    // document) does while anything of that file's stock comes in, and
+    // does not when none does: a second merge of the file, or a copy.
+    bool takesStock(const QVariant &item, const QVariant &batch) const
+    {
+        const QString key = batchKey(item, batch);
+        const QString code = item.toString().trimmed().toCaseFolded();
+        if (batches.contains(key) || madeItems.contains(code))
+            return true;
+        if (keptBatches.contains(key) || keptItems.contains(code))
+            return false;
+        return !batches.isEmpty() || !madeItems.isEmpty();
+    }
 };
 
 bool DatabaseMerge::plan()
@@ -860,6 +1028,8 @@ bool DatabaseMerge::plan()
             return nextNumbers[at]++;
         };
         QStringList renumbered;
+        DocumentText myBill(m_db, DocumentKinds::of(Id::RetailBill).tables);
+        DocumentText theirBill(m_other, DocumentKinds::of(Id::RetailBill).tables);
         // One slip of the other file (a slip, a bill or lines), with what
         // each file holds of its number.
         const auto planSlip = [&](const QString &slip, const SlipHeld &theirs,
@@ -868,9 +1038,19 @@ bool DatabaseMerge::plan()
             const QString type = theirs.billType.trimmed();
             const QString number = theirs.billNo.trimmed();
             const bool held = mine.held();
-            const bool same = held && mine.slip && sameText(mine.party) == sameText(theirs.party)
+            bool same = held && mine.slip && sameText(mine.party) == sameText(theirs.party)
                 && sameDay(mine.day) == sameDay(theirs.day) && mine.billType.trimmed() == type
                 && mine.billNo.trimmed() == number;
+            // Two shops' bills on one slip, party and day are one sale only
+            // with the same lines and amounts.
+            if (same) {
+                QString error;
+                const std::optional<bool> rows =
+                    sameRows(myBill, theirBill, slip.toLongLong(), &error);
+                if (!rows)
+                    return failed(QStringLiteral("slip ") + slip, error);
+                same = *rows;
+            }
             if (same) {
                 plan.documents[QStringLiteral("Sales")].insert(slip, {Plan::Fate::Kept, slip.toLongLong(), {}});
                 return true;
@@ -989,16 +1169,18 @@ bool DatabaseMerge::plan()
     }
 
     // Every other kind with a merge stage, by its own key.
-    for (const Family &family : kFamilies) {
-        const DocumentKinds::Kind &kind = DocumentKinds::of(family.kind);
+    for (const Family &family : families()) {
+        const DocumentKinds::Kind &kind = *family.kind;
         const QString name = kind.header().name;
         for (const DocumentKinds::Table &table : kind.tables)
             plan.tables.insert(table.name, {name, table.key, family.numeric, false});
         const QString key = kind.header().key;
-        const QString header = QLatin1String(family.header);
-        const QString party = family.party[0] ? Schema::quoteName(QLatin1String(family.party))
-                                              : QStringLiteral("NULL");
-        const QString date = Schema::quoteName(QLatin1String(family.date));
+        const QString header = kind.named.table;
+        const QString party = kind.named.party.isEmpty() ? QStringLiteral("NULL")
+                                                         : Schema::quoteName(kind.named.party);
+        const QString date = Schema::quoteName(kind.named.date);
+        DocumentText myText(m_db, kind.tables);
+        DocumentText theirText(m_other, kind.tables);
         QStringList held;
         for (const DocumentKinds::Table &table : kind.tables)
             held << QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 = ?1)")
@@ -1056,9 +1238,15 @@ bool DatabaseMerge::plan()
                 return failed(kind.name + QLatin1Char(' ') + old, error);
             }
             const bool taken = mine.taken;
-            const bool same = taken && mine.header
-                && sameText(mine.party) == sameText(theirParty)
+            bool same = taken && mine.header && sameText(mine.party) == sameText(theirParty)
                 && sameDay(mine.day) == sameDay(theirDay);
+            if (same) {
+                QString error;
+                const std::optional<bool> rows = sameRows(myText, theirText, bound, &error);
+                if (!rows)
+                    return failed(kind.name + QLatin1Char(' ') + old, error);
+                same = *rows;
+            }
             QVariant now = bound;
             if (same) {
                 plan.documents[name].insert(old, {Plan::Fate::Kept, bound, {}});
@@ -1252,7 +1440,99 @@ bool DatabaseMerge::plan()
     // An other file without batches fails at their stage.
     if (items.ok())
         plan.items = *items;
+    if (!planBatches(plan))
+        return false;
     m_plan = std::move(made);
+    return true;
+}
+
+bool DatabaseMerge::planBatches(Plan &plan)
+{
+    const auto failed = [this](const QString &error) {
+        m_failure = QStringLiteral("Planning the merge, the batches: ") + error;
+        m_running.reset();
+        m_save.reset();
+        m_state = WorkStep::Failed;
+        return false;
+    };
+    using DocumentKinds::Id;
+    // The rows of the other file's documents that moved stock: the
+    // document's key, the item and the batch; a production's product and
+    // materials by their code alone.
+    struct Moves
+    {
+        QString family;
+        bool numeric;
+        bool wholeItem;
+        const char *sql;
+    };
+    const Moves moves[] = {
+        {QStringLiteral("Sales"), true, false,
+         "SELECT IssueSlipNo, ItemCode, BatchNo FROM SaleItems"
+         " UNION ALL SELECT IssueSlipNo, ItemCode, BatchNo FROM Cust_Replacement"},
+        {DocumentKinds::of(Id::Purchase).header().name, true, false,
+         "SELECT PID, ItemCode, BatchNo FROM PurchaseItems"},
+        {DocumentKinds::of(Id::PurchaseReturn).header().name, true, false,
+         "SELECT SR, ItemCode, Batch FROM Comp_Replacement"},
+        {DocumentKinds::of(Id::Production).header().name, true, true,
+         "SELECT PCode, ItemCode, Category FROM ProductionDetails UNION ALL"
+         " SELECT d.PCode, c.rowmaterialcode, c.rowmaterialcategory FROM ProductionDetails d"
+         " JOIN ProductComposition c ON c.itemcode = d.ItemCode AND c.category = d.Category"},
+    };
+    for (const Moves &move : moves) {
+        Statement rows = m_other.prepare(QLatin1String(move.sql));
+        // An other file that lacks the table fails at its stage, which names it.
+        if (!rows.isValid())
+            continue;
+        while (rows.next()) {
+            const QVariant key = rows.value(0);
+            if (move.family == QLatin1String("Sales") && !plan.sales.contains(numericKey(key)))
+                continue; // a return of no bill, passed over
+            const bool brought = plan.isBroughtIn(
+                move.family, move.numeric ? numericKey(key) : key.toString().trimmed());
+            if (move.wholeItem)
+                (brought ? plan.madeItems : plan.keptItems)
+                    .insert(rows.value(1).toString().trimmed().toCaseFolded());
+            else
+                (brought ? plan.batches : plan.keptBatches)
+                    .insert(batchKey(rows.value(1), rows.value(2)));
+        }
+        if (!rows.error().isEmpty())
+            return failed(rows.error());
+    }
+    // An opening row or a correction of the other file that this one does
+    // not hold as it is comes in, and so does the stock it stands for.
+    for (const char *table : {"OpeningStock", "StockMovement"}) {
+        const std::vector<Value> columns = everyColumnStored(QLatin1String(table));
+        const QString list = columnList(columns, QStringLiteral("%1"), QStringLiteral(", "));
+        Statement theirs = m_other.prepare(
+            QStringLiteral("SELECT %1 FROM %2").arg(list, quoted(QLatin1String(table))));
+        if (!theirs.isValid())
+            continue;
+        Statement mine = m_db.prepare(
+            QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
+                .arg(quoted(QLatin1String(table)),
+                     columnList(columns, QStringLiteral("%1 IS ?"), QStringLiteral(" AND "))));
+        if (!mine.isValid())
+            return failed(mine.error());
+        const int item = positionOf(columns, QStringLiteral("ItemCode"));
+        const int batch = positionOf(columns, QStringLiteral("BatchNo"));
+        while (theirs.next()) {
+            QVariantList values;
+            for (int c = 0; c < int(columns.size()); ++c)
+                values << theirs.value(c);
+            mine.bindAll(values);
+            const bool held = mine.next();
+            const QString error = mine.error();
+            mine.reset();
+            if (!error.isEmpty())
+                return failed(error);
+            (held ? plan.keptBatches : plan.batches)
+                .insert(batchKey(values.value(item), values.value(batch)));
+        }
+        if (!theirs.error().isEmpty())
+            return failed(theirs.error());
+    }
     return true;
 }
 
@@ -1530,8 +1810,15 @@ bool DatabaseMerge::startStage()
     if (const auto follow = m_plan->tables.constFind(stage.table); follow != m_plan->tables.constEnd()) {
         running->documentColumn = positionOf(stage.columns, follow->key);
         running->numericDocument = follow->numeric;
-        if (running->documentColumn >= 0)
+        if (running->documentColumn >= 0) {
             running->family = follow->family;
+            running->wholeDocuments = stage.keys.size() != 1
+                || stage.keys.front().column.compare(follow->key, Qt::CaseInsensitive) != 0;
+        }
+    }
+    if (stage.addsUp) {
+        running->item = positionOf(stage.columns, QStringLiteral("ItemCode"));
+        running->batch = positionOf(stage.columns, QStringLiteral("BatchNo"));
     }
     for (const Value &value : stage.update)
         running->updateColumns.push_back(positionOf(stage.columns, value.column));
@@ -1562,8 +1849,11 @@ bool DatabaseMerge::startStage()
     if (!stage.update.empty()) {
         running->update = m_db.prepare(
             QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                .arg(table, columnList(stage.update, QStringLiteral("%1 = ?"),
-                                       QStringLiteral(", ")),
+                .arg(table,
+                     columnList(stage.update,
+                                stage.addsUp ? QStringLiteral("%1 = ifnull(%1, 0) + ?")
+                                             : QStringLiteral("%1 = ?"),
+                                QStringLiteral(", ")),
                      where));
         if (!running->update.isValid())
             return fail({}, running->update.error());
@@ -1698,6 +1988,17 @@ bool DatabaseMerge::mergeRows(WorkProgress &progress)
                                              : m_plan->documents.constFind(run.family);
     const QHash<QString, Plan::Planned> *documents =
         family == m_plan->documents.constEnd() ? nullptr : &*family;
+    // Writes the row as it comes; false (the merge failed) when refused.
+    const auto insertRow = [&] {
+        run.insert.bindAll(values);
+        const bool inserted = run.insert.exec();
+        const QString insertError = run.insert.error();
+        run.insert.reset();
+        if (!inserted)
+            return fail(keyText(keys), insertError);
+        ++counts.added;
+        return true;
+    };
     for (int row = 0;; ++row) {
         if (row % kRowsBetweenLooks == kRowsBetweenLooks - 1 && clock.elapsed() >= kPieceMs)
             return true;
@@ -1752,6 +2053,17 @@ bool DatabaseMerge::mergeRows(WorkProgress &progress)
                                : written(run.source.value(column), stage.update[u].written));
         }
 
+        // A line or return of a document brought in is written as it comes:
+        // the document is not here, whatever rows of other documents match
+        // its item and batch.
+        if (run.wholeDocuments) {
+            if (!insertRow())
+                return false;
+            ++run.done;
+            progress.setDone(run.done);
+            continue;
+        }
+
         // The values the open row is compared with, then the key.
         int bound = 0;
         for (const QVariant &value : stage.update.empty() ? values : updates)
@@ -1766,15 +2078,16 @@ bool DatabaseMerge::mergeRows(WorkProgress &progress)
             return fail(keyText(keys), error);
 
         if (!present) {
-            run.insert.bindAll(values);
-            const bool inserted = run.insert.exec();
-            const QString insertError = run.insert.error();
-            run.insert.reset();
-            if (!inserted)
-                return fail(keyText(keys), insertError);
-            ++counts.added;
-        } else if (equal) {
-            ++counts.equal;
+            if (!insertRow())
+                return false;
+        } else if (stage.addsUp ? !m_plan->takesStock(values[run.item], values[run.batch])
+                                : equal) {
+            if (equal)
+                ++counts.equal;
+            else {
+                ++counts.kept;
+                counts.keptKeys << keyText(keys);
+            }
         } else if (!updating) {
             ++counts.kept;
             counts.keptKeys << keyText(keys);
@@ -1801,6 +2114,10 @@ bool DatabaseMerge::closeStage()
 {
     const Stage &stage = m_running->stage;
     m_running.reset();
+    if (const MergeReport::Table *counts = m_report.find(stage.table);
+        stage.addsUp && counts && counts->replaced > 0)
+        m_report.addNote(QStringLiteral("%1 batches held by both files now hold both files' stock.")
+                             .arg(counts->replaced));
     const DocumentKinds::Kind &bill = DocumentKinds::of(DocumentKinds::Id::RetailBill);
     if (m_slipsFrom && stage.table == bill.lines) {
         // A bill brought in without a slip number is no slip's: it is

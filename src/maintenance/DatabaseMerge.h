@@ -71,6 +71,10 @@ public:
         std::vector<Value> keys;
         // What a present row takes of the other file's; empty: it is kept.
         std::vector<Value> update;
+        // A present row adds the other file's `update` values to its own
+        // (a batch's stock), unless the plan found all that made them there
+        // to be here already.
+        bool addsUp = false;
         // The issue-slip counter is set to the greatest slip once the slips
         // are merged.
         bool setsIssueSlipCounter = false;
@@ -82,7 +86,7 @@ public:
         bool keptWithOption = false;
     };
     // The stages of a whole merge.
-    static constexpr int kStageCount = 27;
+    static constexpr int kStageCount = 34;
     // The stages this program runs, in their order.
     static const std::vector<Stage> &stages();
 
@@ -121,6 +125,8 @@ private:
     struct Plan;
     bool begin();
     bool plan();
+    // Which batches of both files take the other file's stock on top.
+    bool planBatches(Plan &plan);
     bool finish(WorkProgress &progress);
     // What becomes of a row of a planned document: merged (its key, and a
     // bill's number, set to the plan's), already there (the document is in

@@ -76,6 +76,14 @@ TEST(DocumentKinds, EachKindNamesColumnsItsTablesHold)
         // Stock moved by a kind is moved by its lines.
         EXPECT_TRUE(kind.lines.isEmpty() || tables.contains(kind.lines));
         EXPECT_TRUE(kind.stock == Stock::None || !kind.lines.isEmpty());
+        // A kind a merge brings in names its day, and its party where it has
+        // one, on a table of its own.
+        if (kind.mergeStage != 0) {
+            EXPECT_TRUE(tables.contains(kind.named.table));
+            EXPECT_TRUE(Schema::hasColumn(kind.named.table, kind.named.date));
+            EXPECT_TRUE(kind.named.party.isEmpty()
+                        || Schema::hasColumn(kind.named.table, kind.named.party));
+        }
         // A kind without a condition has its header to itself.
         EXPECT_TRUE(!kind.condition.isEmpty() || withHeader(kind.header().name).size() == 1);
         const Posting &posting = kind.posting;

@@ -169,14 +169,12 @@ TEST_F(DatabaseMergeTest, AVoucherOfAnotherDocumentComesInUnderTheNextFreeNumber
               (QStringList{"100006|Freight|90|0", "100006|Cash|0|90"}));
     EXPECT_TRUE(report->text().contains("100004 -> 100006")) << report->text().toStdString();
     EXPECT_TRUE(report->text().contains("7 -> 9")) << report->text().toStdString();
-    // No stage takes a receipt: the report says so rather than pass it over.
-    EXPECT_TRUE(report->text().contains("Not brought in, as the merge takes no such documents: "
-                                        "1 Receipt"))
-        << report->text().toStdString();
+    // Every voucher comes in, a receipt as a payment.
+    EXPECT_EQ(rowsOf("Receipt"), QStringList{"4|2026-05-02|Ravi|15|NA"});
     expectBooksBalance(db());
 }
 
-TEST_F(DatabaseMergeTest, ItemsAndMastersAreOnlyAddedAndABatchTakesTheOtherQuantity)
+TEST_F(DatabaseMergeTest, ItemsAndMastersAreOnlyAddedAndABatchOfBothAddsTheOtherQuantity)
 {
     exec("INSERT INTO ItemInfo (ItemCode, Category, Description, Quantity) VALUES "
          "('P7', 'TAB', 'Paracetamol', 5)");
@@ -189,6 +187,7 @@ TEST_F(DatabaseMergeTest, ItemsAndMastersAreOnlyAddedAndABatchTakesTheOtherQuant
               "'60.5', NULL, ' SYP ', '3', 70, 90, 0, 'GST 12', 'R2')");
     otherExec("INSERT INTO LocationItem VALUES ('2027-03-01', 'B1', 'P7', 2), "
               "('2027-04-01', 'B1', 'P7', 3), ('2028-01-01', 'K1', 'C9', '12 strips')");
+    otherExec("INSERT INTO OpeningStock VALUES ('B1', 'TAB', 'P7', 2, 4, '2027-03-01')");
     otherExec("INSERT INTO ItemSupplier VALUES ('TAB', 'P7', 'Medi Supply')");
     otherExec("INSERT INTO Location VALUES ('Shop', 'Main Rd', '1', 'Yes', 'No')");
     otherExec("INSERT INTO Tax VALUES ('GST 12', 18), ('GST 5', 5)");
@@ -197,11 +196,13 @@ TEST_F(DatabaseMergeTest, ItemsAndMastersAreOnlyAddedAndABatchTakesTheOtherQuant
     const Loaded<MergeReport> report = merge();
     ASSERT_TRUE(report.ok()) << report.message().toStdString();
     EXPECT_EQ(rowsOf("ItemInfo"),
-              (QStringList{"P7|Paracetamol|<null>|5|<null>|<null>|<null>|<null>|<null>|<null>|"
+              (QStringList{"P7|Paracetamol|<null>|10|<null>|<null>|<null>|<null>|<null>|<null>|"
                            "TAB|<null>|<null>|<null>|<null>|<null>|<null>",
                            "C9|Cough Syrup|BTL|12|85|5|4|0|60.5|0|SYP|3|70|90|0|GST 12|R2"}));
+    // The batch of both files holds both shops' stock, with both opening rows.
     EXPECT_EQ(rowsOf("LocationItem"),
-              (QStringList{"2027-03-01|B1|P7|2", "2027-04-01|B1|P7|3", "2028-01-01|K1|C9|12"}));
+              (QStringList{"2027-03-01|B1|P7|7", "2027-04-01|B1|P7|3", "2028-01-01|K1|C9|12"}));
+    EXPECT_EQ(rowsOf("OpeningStock"), QStringList{"B1|TAB|P7|2|4|2027-03-01"});
     EXPECT_EQ(rowsOf("ItemSupplier"), QStringList{"TAB|P7|Medi Supply"});
     EXPECT_EQ(rowsOf("Location"), QStringList{"Shop|Main Rd|1|Yes|No"});
     EXPECT_EQ(rowsOf("Tax"), (QStringList{"GST 12|12", "GST 5|5"}));
@@ -211,8 +212,8 @@ TEST_F(DatabaseMergeTest, ItemsAndMastersAreOnlyAddedAndABatchTakesTheOtherQuant
     EXPECT_EQ(counts(*report, "Tax").keptKeys, QStringList{"GST 12"});
 }
 
-// One code kept in two categories, each with its own batch: a batch quantity
-// taken from the other file sets the stock of the category it belongs to.
+// One code kept in two categories, each with its own batch: the stock a
+// batch takes from the other file counts in the category it belongs to.
 TEST_F(DatabaseMergeTest, AnItemOfTwoCategoriesTakesTheStockOfItsBatchesInEach)
 {
     exec("INSERT INTO ItemInfo (ItemCode, Category, Quantity) VALUES ('P7', 'TAB', 5),"
@@ -225,18 +226,20 @@ TEST_F(DatabaseMergeTest, AnItemOfTwoCategoriesTakesTheStockOfItsBatchesInEach)
               " ('P7', 'SYP', 10)");
     otherExec("INSERT INTO LocationItem VALUES ('2027-03-01', 'B1', 'P7', 2),"
               " ('2027-05-01', 'S1', 'P7', 9)");
+    otherExec("INSERT INTO OpeningStock (BatchNo, Category, ItemCode, Quantity) VALUES"
+              " ('B1', 'TAB', 'P7', 2), ('S1', 'SYP', 'P7', 9)");
     expectBooksBalance(db());
 
     const Loaded<MergeReport> report = merge();
     ASSERT_TRUE(report.ok()) << report.message().toStdString();
     EXPECT_EQ(rowsOf("LocationItem"),
-              (QStringList{"2027-03-01|B1|P7|2", "2027-05-01|S1|P7|9", "2027-05-01|Q|Q1|4"}));
+              (QStringList{"2027-03-01|B1|P7|7", "2027-05-01|S1|P7|16", "2027-05-01|Q|Q1|4"}));
     const Rows stock = db().select(
         "SELECT ItemCode, Category, Quantity FROM ItemInfo ORDER BY ItemCode, Category");
     QStringList items;
     for (int i = 0; i < stock.size(); ++i)
         items << stock.at(i).text(0) + '|' + stock.at(i).text(1) + '|' + stock.at(i).text(2);
-    EXPECT_EQ(items, (QStringList{"P7|SYP|9", "P7|TAB|2", "Q1|TAB|4"}));
+    EXPECT_EQ(items, (QStringList{"P7|SYP|16", "P7|TAB|7", "Q1|TAB|4"}));
     expectBooksBalance(db());
 }
 
@@ -306,7 +309,7 @@ TEST_F(DatabaseMergeTest, AFailingRowRollsEveryStageBackAndNamesItsStageAndKey)
     const Loaded<MergeReport> report = merge();
     ASSERT_FALSE(report.ok());
     EXPECT_TRUE(report.message().startsWith(DatabaseMerge::notMerged()));
-    EXPECT_TRUE(report.message().contains("Stage 7 of 27, ItemInfo, row A3"))
+    EXPECT_TRUE(report.message().contains("Stage 7 of 34, ItemInfo, row A3"))
         << report.message().toStdString();
     EXPECT_TRUE(report.message().contains("the item list is full"));
     EXPECT_FALSE(db().inTransaction());
@@ -320,11 +323,11 @@ TEST_F(DatabaseMergeTest, ATableOrColumnMissingInTheOtherFileFailsTheMerge)
         const char *change;
         const char *named;
     } cases[] = {
-        {"DROP TABLE PaymentMade", "Stage 12 of 27, PaymentMade"},
-        {"ALTER TABLE Tax RENAME TO TaxOld", "Stage 24 of 27, Tax"},
+        {"DROP TABLE PaymentMade", "Stage 12 of 34, PaymentMade"},
+        {"ALTER TABLE Tax RENAME TO TaxOld", "Stage 24 of 34, Tax"},
         {"CREATE TABLE Location2 AS SELECT Location, Address FROM Location; DROP TABLE Location; "
          "ALTER TABLE Location2 RENAME TO Location",
-         "Stage 9 of 27, Location"},
+         "Stage 9 of 34, Location"},
     };
     exec("INSERT INTO Customers (cname) VALUES ('Ravi')");
     const QStringList before = everything();
@@ -364,8 +367,8 @@ TEST_F(DatabaseMergeTest, StoppedDuringAStageLeavesEveryTableAsItWas)
         return !progress.step().contains("ItemInfo");
     });
     ASSERT_FALSE(report.ok());
-    EXPECT_TRUE(steps.contains("Stage 6 of 27: IssueSlips")) << steps.join('\n').toStdString();
-    EXPECT_EQ(steps.last(), "Stage 7 of 27: ItemInfo");
+    EXPECT_TRUE(steps.contains("Stage 6 of 34: IssueSlips")) << steps.join('\n').toStdString();
+    EXPECT_EQ(steps.last(), "Stage 7 of 34: ItemInfo");
     EXPECT_FALSE(db().inTransaction());
     EXPECT_EQ(everything(), before);
 }

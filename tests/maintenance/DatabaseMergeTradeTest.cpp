@@ -174,9 +174,9 @@ TEST_F(DatabaseMergeBillsTest, ABillOfAnotherSaleComesInWholeUnderTheNextFreeSli
     otherExec("INSERT INTO Sales VALUES (14, 'R/14', '2026-04-02', 1, 2, 'T', 'P', 3, 4, "
               "'RETAIL', 'GST', 'C', 'E', 'Sita', 'F', 'M', 'BT', 'ST', 'N', 'S', 5, 'Cash', 6, "
               "70, 80, 'u', 'Sita')");
+    otherExec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Quantity, Rate, BatchNo) "
+              "VALUES (12, 'TAB', 'P1', 5, 10, 'B1')");
     otherExec("INSERT INTO SaleItems VALUES "
-              "(12, 'TAB', 'P1', 'STRIP', 2, 11, 0, 0, 'GST 12', 1, 22, '2027-01-01', 'B1', 0, 12), "
-              "(12, 'TAB', 'P1', 'STRIP', 3, 11, 0, 0, 'GST 12', 1, 33, '2027-01-01', 'B2', 0, 12), "
               "(13, 'TAB', 'P1', 'STRIP', 1, 11, 0, 0, 'GST 12', 1, 11, '2027-01-01', 'B3', 0, 12), "
               "(14, 'TAB', 'P1', 'STRIP', 6, 10, 5, 3, 'GST 12', 7, 64, '2027-01-01', 'B1', 1, 12), "
               "(14, 'TAB', 'P1', 'STRIP', 4, 10, 5, 2, 'GST 12', 4, 42, '2027-01-01', 'B2', 0, 12)");

@@ -480,7 +480,7 @@ TEST_F(FrmBackUpTest, AMergeThatFailsOrIsStoppedKeepsEveryTableAndTheButton)
             cancelled = true;
             QObject::connect(work, &LongWork::progressed,
                              [work](qint64, qint64, const QString &step) {
-                                 if (step.startsWith("Stage 6 of 27"))
+                                 if (step.startsWith("Stage 6 of 34"))
                                      work->cancel(); // as its Cancel button does
                              });
         }

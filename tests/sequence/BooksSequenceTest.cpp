@@ -1,4 +1,4 @@
-#include "Sequence.h"
+#include "ShopFigures.h"
 
 #include "support/BooksCheck.h"
 #include "support/PartyReports.h"

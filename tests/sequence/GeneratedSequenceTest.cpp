@@ -1,7 +1,8 @@
-#include "Sequence.h"
+#include "ShopFigures.h"
 
 #include "support/BooksCheck.h"
 
+#include <cmath>
 #include <map>
 
 namespace {

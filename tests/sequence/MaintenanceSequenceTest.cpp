@@ -1,4 +1,4 @@
-#include "Sequence.h"
+#include "ShopFigures.h"
 
 #include "core/Schema.h"
 #include "core/Startup.h"
@@ -174,27 +174,6 @@ struct Counts
         return {bills, lines, returns, purchases, purchaseLines, purchaseReturns, payments};
     }
 };
-
-// A copy of the shop's file keyed as a file to merge, opened as the merge
-// opens it.
-std::unique_ptr<Database> mergeFileOf(Sequence &shop, const QString &path)
-{
-    QFile::remove(path);
-    EXPECT_TRUE(QFile::copy(shop.path(), path));
-    {
-        QString error;
-        auto keyed = Database::open(path, kDatabasePassword, &error);
-        EXPECT_TRUE(keyed) << error.toStdString();
-        if (!keyed)
-            return nullptr;
-        EXPECT_TRUE(keyed->exec(
-            QStringLiteral("PRAGMA rekey = '%1'").arg(QString::fromLatin1(kMergePassword))));
-    }
-    QString error;
-    auto opened = Database::openReadOnly(path, kMergePassword, &error);
-    EXPECT_TRUE(opened) << error.toStdString();
-    return opened;
-}
 
 } // namespace
 

@@ -1,9 +1,5 @@
 #include "Sequence.h"
 
-#include "enquiries/StockRegister.h"
-
-#include <cmath>
-
 const QString Sequence::kDoctor = QStringLiteral("DR SHARMA");
 const QString Sequence::kCustomer = QStringLiteral("SHAH MEDICALS");
 const QString Sequence::kSupplier = QStringLiteral("MEDI DISTRIBUTORS");
@@ -99,30 +95,4 @@ const Step &drawStep(Sequence &shop, const Steps &steps)
         drawn -= candidate.weight;
     }
     return steps.front();
-}
-
-// Each item's stock register reaching its closing stock: opening + in - out.
-QStringList registerFaults(Sequence &shop)
-{
-    QStringList faults;
-    for (const QVariantList &item : shop.read("SELECT Category, ItemCode FROM ItemInfo")) {
-        const QString category = item.value(0).toString();
-        const QString code = item.value(1).toString();
-        const Loaded<StockRegister::Figures> figures =
-            StockRegister(shop.db(), QStringLiteral("RETAIL")).figures(category, code);
-        if (!figures.ok()) {
-            faults << figures.message();
-            continue;
-        }
-        const double reached = figures->openingStock + figures->in - figures->out;
-        if (std::abs(reached - figures->closingStock) > 0.0001)
-            faults << QStringLiteral("Register of %1 / %2: %3 + %4 - %5 = %6, closing %7")
-                          .arg(category, code)
-                          .arg(figures->openingStock)
-                          .arg(figures->in)
-                          .arg(figures->out)
-                          .arg(reached)
-                          .arg(figures->closingStock);
-    }
-    return faults;
 }

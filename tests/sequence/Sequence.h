@@ -94,10 +94,6 @@ struct Step
 };
 using Steps = std::vector<Step>;
 
-// Each item's stock register reaching its closing stock (opening + in -
-// out), one text for each that does not.
-QStringList registerFaults(Sequence &shop);
-
 // One step drawn by the weights.
 const Step &drawStep(Sequence &shop, const Steps &steps);
 
@@ -105,3 +101,4 @@ void addTradeSteps(Steps &steps);
 void addStockSteps(Steps &steps);
 void addMaintenanceSteps(Steps &steps);
 void addBooksSteps(Steps &steps);
+void addMergeSteps(Steps &steps);

@@ -1,4 +1,4 @@
-#include "Sequence.h"
+#include "ShopFigures.h"
 #include "support/TypedLine.h"
 
 #include "core/Numbers.h"
@@ -27,73 +27,12 @@ public:
     qint64 buy(const QString &category, const QString &code, const QString &batch,
                double quantity, const QDate &expiry = QDate(2027, 6, 1))
     {
-        PurchaseBillStore store(db());
-        const qint64 pid =
-            db().scalar("SELECT ifnull(max(PID), 0) + 1 FROM PurchaseMaster").toLongLong();
-        PurchaseHeader header;
-        header.pid = QString::number(pid);
-        header.date = today;
-        header.supplier = Sequence::kSupplier;
-        header.godown = Sequence::kStore;
-        header.invoiceNo = QStringLiteral("INV%1").arg(pid);
-        header.billTaxType.clear();
-        PurchaseLine line;
-        line.category = category;
-        line.itemCode = code;
-        line.description = code;
-        line.unit = db().scalar("SELECT ItemUnit FROM ItemInfo WHERE ItemCode = ? AND Category = ?",
-                                {code, category})
-                        .toString();
-        line.batchNo = batch;
-        line.expiry = expiry;
-        line.quantity = quantity;
-        line.freeQty = 0;
-        line.mrp = 30;
-        line.rate = 20;
-        line.discountPercent = 0;
-        line.taxType = QStringLiteral("GST 12");
-        line.calculate(12);
-        EXPECT_TRUE(store.addLine(header, line).done);
-        PurchaseTotals boxes;
-        boxes.discountPercent = boxes.discountAmount = 0;
-        EXPECT_TRUE(store.save(header, boxes, QStringLiteral("clerk")).done);
-        return pid;
+        return ::buy(shop, today, category, code, batch, quantity, expiry);
     }
 
     // A retail bill of DR SHARMA selling each (category, batch, quantity),
-    // saved; its slip.
-    struct Sold
-    {
-        QString category;
-        QString batch;
-        QString quantity;
-    };
-    SaleBill sell(const std::vector<Sold> &lines)
-    {
-        SaleBillStore store(db());
-        SaleBill bill;
-        EXPECT_TRUE(store.newInvoice(bill, QStringLiteral("CLERK")).done);
-        bill.doctor = Sequence::kDoctor;
-        bill.billDate = today;
-        const std::vector<QVariantList> offered =
-            shop.read(ItemSearch::sql(true), ItemSearch::values(QString()));
-        for (const Sold &sold : lines) {
-            SaleLineEditor line = store.newLine();
-            for (const QVariantList &row : offered) {
-                if (row.value(1).toString() == sold.category && row.value(7).toString() == sold.batch) {
-                    EXPECT_TRUE(line.pickBatch(row));
-                }
-            }
-            EXPECT_TRUE(store.takeLineTax(line).ok());
-            typeQuantity(line, sold.quantity);
-            line.calculate();
-            const ActionResult added = store.addLine(bill, line, shop.yes, today);
-            EXPECT_TRUE(added.done) << added.message().toStdString();
-        }
-        store.calGrandTotal(bill);
-        EXPECT_TRUE(store.save(bill).done);
-        return bill;
-    }
+    // saved.
+    SaleBill sell(const std::vector<Sold> &lines) { return ::sell(shop, today, lines); }
 
     double stock(const QString &category, const QString &code)
     {

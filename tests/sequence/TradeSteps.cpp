@@ -1,4 +1,4 @@
-#include "Sequence.h"
+#include "ShopFigures.h"
 
 #include "core/Numbers.h"
 #include "purchasing/PurchaseBillStore.h"
@@ -8,7 +8,6 @@
 #include "sales/ItemSearch.h"
 #include "sales/SaleBillStore.h"
 #include "vouchers/VoucherPolicy.h"
-#include "vouchers/VoucherStore.h"
 #include "wholesale/SaleReturnStore.h"
 #include "support/TypedLine.h"
 
@@ -267,25 +266,7 @@ bool saleReturn(Sequence &s)
 
 bool voucher(Sequence &s, const VoucherPolicy &policy, const QString &party)
 {
-    VoucherStore store(s.db(), policy, QStringLiteral("RETAIL"));
-    const Loaded<QString> number = store.nextNumber();
-    EXPECT_TRUE(number.ok());
-    if (!number.ok())
-        return false;
-    VoucherEntry entry;
-    entry.number = *number;
-    entry.date = s.day;
-    entry.firstAccount = party;
-    entry.secondAccount = Sequence::kCash;
-    const int amount = 100 + s.below(900);
-    entry.amount = amount;
-    entry.secondAmount = amount;
-    entry.narration = QStringLiteral("on account");
-    if (!store.check(entry).done)
-        return false;
-    const ActionResult saved = store.save(entry);
-    EXPECT_TRUE(saved.done) << saved.message().toStdString();
-    return saved.done;
+    return ::voucher(s, s.day, policy, party, Sequence::kCash, 100 + s.below(900));
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 
 #include <QDate>
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 
 namespace {
@@ -57,11 +59,13 @@ PartyFigures partyReports(Database &db, const QString &party)
     whole.account = party;
     whole.span = AccountStatement::Span::WholeHistory;
     const Loaded<AccountStatement::Summary> ledger = AccountStatement(db).summarize(whole);
+    EXPECT_TRUE(ledger.ok()) << ledger.message().toStdString();
     if (ledger.ok())
         figures.ledger = ledger->closing;
 
     const Loaded<QList<QVariantList>> client =
         ClientLedger(db).read(party, QDate(2000, 1, 1), QDate(2099, 12, 31));
+    EXPECT_TRUE(client.ok()) << client.message().toStdString();
     if (client.ok() && !client->isEmpty()) {
         const QVariantList closing = client->last();
         figures.clientLedger =
@@ -72,18 +76,21 @@ PartyFigures partyReports(Database &db, const QString &party)
 
     const Loaded<StatementFigures> customer =
         PartyStatement(db, PartyStatement::Party::Customer).rebuild(party);
+    EXPECT_TRUE(customer.ok()) << customer.message().toStdString();
     if (customer.ok())
         figures.customerStatement = signedClosing(*customer);
     const Loaded<StatementFigures> supplier =
         PartyStatement(db, PartyStatement::Party::Supplier,
                        PartyStatement::Order::ByDateThenInvoice)
             .rebuild(party);
+    EXPECT_TRUE(supplier.ok()) << supplier.message().toStdString();
     if (supplier.ok())
         figures.supplierStatement = signedClosing(*supplier);
 
     const Rows sheet = db.select(
         QStringLiteral("SELECT Balance FROM (%1) WHERE SName = ?4").arg(SupplierBalances::sheetSql()),
         SupplierBalances::sheetValues() << party);
+    EXPECT_TRUE(sheet.ok()) << sheet.error().toStdString();
     if (sheet.ok() && !sheet.isEmpty())
         figures.supplierSheet = sheet.at(0).number(0);
     return figures;

@@ -1,0 +1,167 @@
+#include "ShopFigures.h"
+
+#include "masters/OpeningBatches.h"
+#include "purchasing/PurchaseReturns.h"
+#include "support/BooksCheck.h"
+#include "vouchers/VoucherPolicy.h"
+#include "wholesale/SaleReturnStore.h"
+
+namespace {
+
+const QDate kDay{2026, 4, 10};
+
+// Goods of a batch of the bill on `slip` returned.
+void returnSold(Sequence &shop, qint64 slip, const QString &batch, double quantity)
+{
+    SaleReturnStore store(shop.db());
+    const Loaded<std::optional<SaleReturnBill>> bill = store.bill(slip);
+    const Loaded<std::vector<SoldLine>> sold = store.soldLines(slip);
+    ASSERT_TRUE(bill.ok() && sold.ok() && bill->has_value());
+    SaleReturnEntry entry;
+    entry.bill = **bill;
+    entry.date = kDay;
+    for (const SoldLine &line : *sold) {
+        if (line.batchNo == batch)
+            entry.pick(line);
+    }
+    entry.setQuantity(quantity);
+    SaleReturnStore::calculate(entry);
+    const ActionResult made = store.makeReturn(entry, shop.yes);
+    EXPECT_TRUE(made.done) << made.message().toStdString();
+}
+
+// Goods of a batch returned to the supplier on a slip of their own.
+void returnBought(Sequence &shop, const QString &batch, double quantity)
+{
+    PurchaseReturns returns(shop.db());
+    const PurchaseReturns::Query query = returns.searchFor(shop.supplier, QString());
+    PurchaseReturnEntry entry;
+    entry.slip = QString::number(*returns.nextSlip());
+    entry.date = kDay;
+    entry.supplier = shop.supplier;
+    for (const QVariantList &row : shop.read(query.sql, query.values)) {
+        if (row.value(6).toString() == batch)
+            entry.take(PurchaseReturns::pickOf(row));
+    }
+    ASSERT_TRUE(entry.pick) << batch.toStdString();
+    entry.quantity = quantity;
+    ASSERT_TRUE(returns.calculate(entry).ok());
+    const ActionResult made = returns.makeReturn(entry, shop.yes);
+    EXPECT_TRUE(made.done) << made.message().toStdString();
+}
+
+// An opening batch typed into the item master, the item's stock with it.
+void openingBatch(Sequence &shop, const QString &category, const QString &code,
+                  const QString &batch, double quantity)
+{
+    const ActionResult added = OpeningBatches(shop.db()).add(
+        {code, category, 20, batch, QDate(2027, 9, 1), quantity});
+    ASSERT_TRUE(added.done) << added.message().toStdString();
+    shop.exec("UPDATE ItemInfo SET Quantity = Quantity + ? WHERE ItemCode = ? AND Category = ?",
+              {quantity, code, category});
+}
+
+// The two shops of a case: the documents each holds before the merge.
+struct MergeCase
+{
+    const char *name;
+    std::function<void(Sequence &open, Sequence &other)> trade;
+};
+
+void PrintTo(const MergeCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+const MergeCase kCases[] = {
+    // One slip, party and day in both shops, other lines and amounts: two
+    // sales, both kept; the batch both bought holds both shops' stock.
+    {"BillsOnOneSlipPartyAndDayWithOtherLines",
+     [](Sequence &open, Sequence &other) {
+         buy(open, kDay, "TAB", "P500", "B7", 20);
+         buy(other, kDay, "TAB", "P500", "B7", 10);
+         sell(open, kDay, {{"TAB", "B7", "2"}}, 10);
+         sell(other, kDay, {{"TAB", "B7", "3"}});
+     }},
+    // Two returns of one batch under one invoice, beside a return of this
+    // shop on the same return slip number; a return of a bill line.
+    {"TwoReturnsOfOneBatch",
+     [](Sequence &open, Sequence &other) {
+         buy(open, kDay, "SYP", "C20", "S1", 12);
+         returnBought(open, "S1", 1);
+         buy(other, kDay, "SYP", "C20", "S2", 30);
+         returnBought(other, "S2", 2);
+         returnBought(other, "S2", 3);
+         const qint64 slip = sell(other, kDay, {{"SYP", "S2", "6"}}).issueSlip;
+         returnSold(other, slip, "S2", 2);
+     }},
+    // A batch both shops bought with one expiry, and sold from.
+    {"TheSharedBatch",
+     [](Sequence &open, Sequence &other) {
+         buy(open, kDay, "CAP", "X1", "B7", 20);
+         buy(other, kDay, "CAP", "X1", "B7", 10);
+         sell(other, kDay, {{"CAP", "B7", "4"}}, 25);
+     }},
+    // An opening batch in both shops, with one expiry.
+    {"TheOpeningBatch",
+     [](Sequence &open, Sequence &other) {
+         openingBatch(open, "TAB", "P500", "XP1", 50);
+         openingBatch(other, "TAB", "P500", "XP1", 30);
+     }},
+    // The other counter's receipt, payment, contra, journal and notes, on
+    // numbers this counter used for its own.
+    {"TheOtherCountersVouchers",
+     [](Sequence &open, Sequence &other) {
+         buy(open, kDay, "TAB", "P500", "B1", 40);
+         sell(open, kDay, {{"TAB", "B1", "5"}});
+         buy(other, kDay, "TAB", "P500", "B1", 30);
+         sell(other, kDay, {{"TAB", "B1", "4"}});
+         using P = VoucherPolicy;
+         const std::vector<std::tuple<Sequence *, P, QString, QString, double>> vouchers{
+             {&open, P::receipt(), open.customer, Sequence::kCash, 110},
+             {&other, P::receipt(), other.customer, Sequence::kCash, 123},
+             {&other, P::receipt(), other.doctor, Sequence::kCash, 40},
+             {&open, P::payment(), open.supplier, Sequence::kCash, 300},
+             {&other, P::payment(), other.supplier, Sequence::kCash, 200},
+             {&other, P::journal(), other.customer, other.supplier, 55},
+             {&open, P::contra(), kBank, Sequence::kCash, 500},
+             {&other, P::contra(), kBank, Sequence::kCash, 70},
+             {&other, P::debitNote(), other.supplier, Sequence::kCash, 15},
+             {&other, P::creditNote(), other.customer, Sequence::kCash, 12}};
+         for (const auto &[shop, policy, first, second, amount] : vouchers)
+             EXPECT_TRUE(voucher(*shop, kDay, policy, first, second, amount)) << amount;
+     }},
+};
+
+class MergeCasesTest : public ::testing::TestWithParam<MergeCase>
+{
+};
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Merges, MergeCasesTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<MergeCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// Two shops with the same parties and items, each with its own documents,
+// the other merged into the open one: every party report (ledger, client
+// ledger, customer statement, supplier sheet and statement) and every
+// item's stock register reads the sum of what it read in the two shops, the
+// register adds up and the books hold; merged again, the file changes in
+// nothing a report reads.
+TEST_P(MergeCasesTest, EveryPartyReportAndStockRegisterReadsBothShops)
+{
+    Sequence open(1);
+    Sequence other(2);
+    for (Sequence *shop : {&open, &other})
+        addBank(*shop);
+    GetParam().trade(open, other);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    for (Sequence *shop : {&open, &other}) {
+        SCOPED_TRACE(shop == &open ? "the open shop" : "the other shop");
+        expectBooksBalance(shop->db());
+        EXPECT_EQ(postingFaults(*shop), QStringList());
+    }
+    expectMergeAddsUp(open, other);
+}

@@ -1,0 +1,274 @@
+#include "ShopFigures.h"
+
+#include "core/Startup.h"
+#include "enquiries/StockRegister.h"
+#include "purchasing/PurchaseBillStore.h"
+#include "sales/ItemSearch.h"
+#include "sales/SaleBillStore.h"
+#include "support/BooksCheck.h"
+#include "support/PartyReports.h"
+#include "support/TypedLine.h"
+#include "vouchers/VoucherPolicy.h"
+#include "vouchers/VoucherStore.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+const QString kBank = QStringLiteral("STATE BANK");
+
+qint64 buy(Sequence &shop, const QDate &day, const QString &category, const QString &code,
+           const QString &batch, double quantity, const QDate &expiry)
+{
+    PurchaseBillStore store(shop.db());
+    const qint64 pid =
+        shop.db().scalar("SELECT ifnull(max(PID), 0) + 1 FROM PurchaseMaster").toLongLong();
+    PurchaseHeader header;
+    header.pid = QString::number(pid);
+    header.date = day;
+    header.supplier = shop.supplier;
+    header.godown = Sequence::kStore;
+    header.invoiceNo = QStringLiteral("INV%1").arg(pid);
+    header.billTaxType.clear();
+    PurchaseLine line;
+    line.category = category;
+    line.itemCode = code;
+    line.description = code;
+    line.unit = shop.db()
+                    .scalar("SELECT ItemUnit FROM ItemInfo WHERE ItemCode = ? AND Category = ?",
+                            {code, category})
+                    .toString();
+    line.batchNo = batch;
+    line.expiry = expiry;
+    line.quantity = quantity;
+    line.freeQty = 0;
+    line.mrp = 30;
+    line.rate = 20;
+    line.discountPercent = 0;
+    line.taxType = QStringLiteral("GST 12");
+    line.calculate(12);
+    EXPECT_TRUE(store.addLine(header, line).done);
+    PurchaseTotals boxes;
+    boxes.discountPercent = boxes.discountAmount = 0;
+    EXPECT_TRUE(store.save(header, boxes, QStringLiteral("clerk")).done);
+    return pid;
+}
+
+SaleBill sell(Sequence &shop, const QDate &day, const std::vector<Sold> &lines, double paid)
+{
+    SaleBillStore store(shop.db());
+    SaleBill bill;
+    EXPECT_TRUE(store.newInvoice(bill, QStringLiteral("CLERK")).done);
+    bill.doctor = shop.doctor;
+    bill.billDate = day;
+    const std::vector<QVariantList> offered =
+        shop.read(ItemSearch::sql(true), ItemSearch::values(QString()));
+    for (const Sold &sold : lines) {
+        SaleLineEditor line = store.newLine();
+        for (const QVariantList &row : offered) {
+            if (row.value(1).toString() == sold.category && row.value(7).toString() == sold.batch) {
+                EXPECT_TRUE(line.pickBatch(row));
+            }
+        }
+        EXPECT_TRUE(store.takeLineTax(line).ok());
+        typeQuantity(line, sold.quantity);
+        line.calculate();
+        const ActionResult added = store.addLine(bill, line, shop.yes, day);
+        EXPECT_TRUE(added.done) << added.message().toStdString();
+    }
+    bill.totals.payment = paid;
+    store.calGrandTotal(bill);
+    EXPECT_TRUE(store.save(bill).done);
+    return bill;
+}
+
+bool voucher(Sequence &shop, const QDate &day, const VoucherPolicy &policy, const QString &first,
+             const QString &second, double amount)
+{
+    VoucherStore store(shop.db(), policy, QStringLiteral("RETAIL"));
+    const Loaded<QString> number = store.nextNumber();
+    EXPECT_TRUE(number.ok());
+    if (!number.ok())
+        return false;
+    VoucherEntry entry;
+    entry.number = *number;
+    entry.date = day;
+    entry.firstAccount = first;
+    entry.secondAccount = second;
+    entry.amount = entry.secondAmount = amount;
+    entry.narration = QStringLiteral("on account");
+    if (!store.check(entry).done)
+        return false;
+    const ActionResult saved = store.save(entry);
+    EXPECT_TRUE(saved.done) << saved.message().toStdString();
+    return saved.done;
+}
+
+void addBank(Sequence &shop)
+{
+    shop.exec("INSERT INTO LedgerGroup (Name, GroupName) VALUES (?, 'Bank Accounts')", {kBank});
+}
+
+std::unique_ptr<Database> mergeFileOf(Sequence &shop, const QString &path)
+{
+    QFile::remove(path);
+    EXPECT_TRUE(QFile::copy(shop.path(), path));
+    {
+        QString error;
+        auto keyed = Database::open(path, kDatabasePassword, &error);
+        EXPECT_TRUE(keyed) << error.toStdString();
+        if (!keyed)
+            return nullptr;
+        EXPECT_TRUE(keyed->exec(
+            QStringLiteral("PRAGMA rekey = '%1'").arg(QString::fromLatin1(kMergePassword))));
+    }
+    QString error;
+    auto opened = Database::openReadOnly(path, kMergePassword, &error);
+    EXPECT_TRUE(opened) << error.toStdString();
+    return opened;
+}
+
+namespace {
+
+// A statement's closing balance, above 0 on the debit side.
+QStringList partiesOf(Sequence &shop, const QString &groups)
+{
+    return shop.column(QStringLiteral("SELECT trim(Name) FROM LedgerGroup WHERE GroupName IN (%1)"
+                                      " ORDER BY 1")
+                           .arg(groups));
+}
+
+} // namespace
+
+ShopFigures ShopFigures::of(Sequence &shop)
+{
+    ShopFigures shown;
+    // Each account's reports as a party's (support/PartyReports.h): the
+    // ledger of every account, the client ledger and statement of each
+    // customer and doctor, the sheet's row (0 when unlisted) and statement
+    // of each supplier.
+    const QStringList customers = partiesOf(shop, "'Doctor', 'Sundry Debtors'");
+    const QStringList suppliers = partiesOf(shop, "'Sundry Creditors'");
+    for (const QString &account : shop.column("SELECT trim(Name) FROM LedgerGroup ORDER BY 1")) {
+        const PartyFigures reports = partyReports(shop.db(), account);
+        shown.figures[QStringLiteral("ledger / ") + account] = reports.ledger;
+        if (customers.contains(account)) {
+            shown.figures[QStringLiteral("client ledger / ") + account] = reports.clientLedger;
+            shown.figures[QStringLiteral("customer statement / ") + account] =
+                reports.customerStatement;
+        }
+        if (suppliers.contains(account)) {
+            shown.figures[QStringLiteral("supplier sheet / ") + account] =
+                reports.supplierSheet.value_or(0);
+            shown.figures[QStringLiteral("supplier statement / ") + account] =
+                reports.supplierStatement;
+        }
+    }
+    for (const QVariantList &item : shop.read("SELECT Category, ItemCode FROM ItemInfo")) {
+        const QString name = item.value(0).toString() + QLatin1Char('/') + item.value(1).toString();
+        const Loaded<StockRegister::Figures> stock =
+            StockRegister(shop.db(), QStringLiteral("RETAIL"))
+                .figures(item.value(0).toString(), item.value(1).toString());
+        EXPECT_TRUE(stock.ok()) << stock.message().toStdString();
+        if (!stock.ok())
+            continue;
+        shown.figures[QStringLiteral("stock opening / ") + name] = stock->openingStock;
+        shown.figures[QStringLiteral("stock in / ") + name] = stock->in;
+        shown.figures[QStringLiteral("stock out / ") + name] = stock->out;
+        shown.figures[QStringLiteral("stock closing / ") + name] = stock->closingStock;
+    }
+    return shown;
+}
+
+ShopFigures ShopFigures::plus(const ShopFigures &other) const
+{
+    ShopFigures sum = *this;
+    for (const auto &[name, figure] : other.figures)
+        sum.figures[name] += figure;
+    return sum;
+}
+
+QStringList ShopFigures::lines() const
+{
+    QStringList shown;
+    for (const auto &[name, figure] : figures) {
+        // To the paisa, a rounding's -0.00 read as 0.00.
+        const double paise = std::round(figure * 100);
+        shown << QStringLiteral("%1: %2").arg(name).arg(paise == 0 ? 0.0 : paise / 100, 0, 'f', 2);
+    }
+    return shown;
+}
+
+QString expectMergeAddsUp(Sequence &open, Sequence &other)
+{
+    const ShopFigures mine = ShopFigures::of(open);
+    const ShopFigures theirs = ShopFigures::of(other);
+    QTemporaryDir folder;
+    auto file = mergeFileOf(other, folder.filePath(QStringLiteral("Other.mdb")));
+    if (!file)
+        return {};
+    const Loaded<MergeReport> merged = DatabaseMerge::run(open.db(), *file, {});
+    EXPECT_TRUE(merged.ok()) << merged.message().toStdString();
+    if (!merged.ok())
+        return {};
+    SCOPED_TRACE(merged->text().toStdString());
+    const ShopFigures after = ShopFigures::of(open);
+    EXPECT_EQ(after.lines(), mine.plus(theirs).lines());
+    EXPECT_EQ(postingFaults(open), QStringList());
+    EXPECT_EQ(registerFaults(open), QStringList());
+    expectBooksBalance(open.db());
+
+    const Loaded<MergeReport> again = DatabaseMerge::run(open.db(), *file, {});
+    EXPECT_TRUE(again.ok()) << again.message().toStdString();
+    if (again.ok()) {
+        EXPECT_EQ(again->added(), 0) << again->text().toStdString();
+    }
+    EXPECT_EQ(ShopFigures::of(open).lines(), after.lines());
+    expectBooksBalance(open.db());
+    return merged->text();
+}
+
+QStringList postingFaults(Sequence &shop)
+{
+    QStringList faults;
+    const ShopFigures shown = ShopFigures::of(shop);
+    for (const QVariantList &account : shop.read(
+             "SELECT trim(Name), ifnull(OpeningBal, 0) + (SELECT total(Debit) - total(Credit)"
+             " FROM AccountLedger WHERE AccName = trim(LedgerGroup.Name)) FROM LedgerGroup")) {
+        const QString name = QStringLiteral("ledger / ") + account.value(0).toString();
+        const auto found = shown.figures.find(name);
+        const double ledger = found == shown.figures.end() ? 0 : found->second;
+        if (std::abs(ledger - account.value(1).toDouble()) > 0.005)
+            faults << QStringLiteral("%1 reads %2, its postings %3")
+                          .arg(name)
+                          .arg(ledger)
+                          .arg(account.value(1).toDouble());
+    }
+    return faults;
+}
+
+QStringList registerFaults(Sequence &shop)
+{
+    QStringList faults;
+    for (const QVariantList &item : shop.read("SELECT Category, ItemCode FROM ItemInfo")) {
+        const QString category = item.value(0).toString();
+        const QString code = item.value(1).toString();
+        const Loaded<StockRegister::Figures> figures =
+            StockRegister(shop.db(), QStringLiteral("RETAIL")).figures(category, code);
+        if (!figures.ok()) {
+            faults << figures.message();
+            continue;
+        }
+        const double reached = figures->openingStock + figures->in - figures->out;
+        if (std::abs(reached - figures->closingStock) > 0.0001)
+            faults << QStringLiteral("Register of %1 / %2: %3 + %4 - %5 = %6, closing %7")
+                          .arg(category, code)
+                          .arg(figures->openingStock)
+                          .arg(figures->in)
+                          .arg(figures->out)
+                          .arg(reached)
+                          .arg(figures->closingStock);
+    }
+    return faults;
+}

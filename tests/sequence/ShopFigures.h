@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Sequence.h"
+
+#include "maintenance/DatabaseMerge.h"
+#include "sales/SaleBill.h"
+
+#include <map>
+#include <memory>
+
+// What two shops of the sequence need to be merged and compared: a bank
+// account, the file of a shop as a merge opens it, and every figure the
+// party reports and the stock registers read.
+
+class VoucherPolicy;
+
+// One retail bill of the shop's doctor on `day` selling each (category,
+// batch, quantity) from the batches in stock, with `paid` taken at the
+// counter, saved.
+struct Sold
+{
+    QString category;
+    QString batch;
+    QString quantity;
+};
+SaleBill sell(Sequence &shop, const QDate &day, const std::vector<Sold> &lines, double paid = 0);
+
+// One purchase from the shop's supplier of `quantity` of an item into a
+// batch, on `day`, saved; its id.
+qint64 buy(Sequence &shop, const QDate &day, const QString &category, const QString &code,
+           const QString &batch, double quantity, const QDate &expiry = QDate(2027, 6, 1));
+// A voucher of the kind between two accounts under its next number, saved;
+// false when the voucher's check refuses it.
+bool voucher(Sequence &shop, const QDate &day, const VoucherPolicy &policy, const QString &first,
+             const QString &second, double amount);
+
+// A bank account, for money moved between it and the cash.
+extern const QString kBank;
+void addBank(Sequence &shop);
+
+// A copy of the shop's file keyed as a file to merge, opened as the merge
+// opens it.
+std::unique_ptr<Database> mergeFileOf(Sequence &shop, const QString &path);
+
+// Every figure a party report or a stock register shows of the shop: each
+// account's ledger balance, each customer's and doctor's client ledger
+// and statement, each supplier's row of the supplier sheet and statement,
+// and each item's opening, in, out and closing stock.
+struct ShopFigures
+{
+    std::map<QString, double> figures;
+
+    static ShopFigures of(Sequence &shop);
+    // Figure by figure, the sum of two shops'.
+    ShopFigures plus(const ShopFigures &other) const;
+    // Each figure as "report / name: amount", to two places.
+    QStringList lines() const;
+};
+
+// The other shop's file merged into the open shop, as the merge window
+// merges it, then merged again: after the first, every figure of the open
+// shop is the sum of both shops' (ShopFigures), each ledger its postings'
+// sum, each stock register adds up and the books hold; the second adds
+// nothing and changes no figure. The first merge's report, empty when it
+// failed.
+QString expectMergeAddsUp(Sequence &open, Sequence &other);
+
+// Each account's ledger against its opening and postings as the file holds
+// them; empty when they agree.
+QStringList postingFaults(Sequence &shop);
+// Each item's stock register reaching its closing stock: opening + in - out.
+QStringList registerFaults(Sequence &shop);
