@@ -106,7 +106,6 @@ double readList(Database &db, const ReportRun &run, const ReportList::Layout &la
             return;
         }
         prepared->keyset = run.keyset;
-        prepared->countedWhenIdle = run.countedWhenIdle;
         list.show(std::move(*prepared));
         if (list.dataRowCount() > 0)
             list.index(0, 1).data(); // the first page
@@ -280,7 +279,6 @@ Step statement(Database &db, const char *name, double aim,
             }
             prepared->running = run.running;
             prepared->keyset = run.keyset;
-            prepared->countedWhenIdle = run.countedWhenIdle;
             list.show(std::move(*prepared));
             closing = list.value(0, 6).toString();
             if (lastPage) {

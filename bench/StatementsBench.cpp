@@ -37,6 +37,11 @@
 //         rewritten, then read as its grid reads it) of the fixed supplier
 //         (aim 100 ms, within 1.5x between the spans) and of the supplier
 //         with the most purchases and payments (aim 1 s on five years).
+// busiest ledger / goods preview: the printed client ledger and goods report
+//         of the party with the most issue slips over all his history, read,
+//         laid out and its first page drawn as the preview shows it (aim 100
+//         ms), and every page laid out and drawn, as it was before the
+//         preview showed anything.
 // party's goods / party's ledger, month / busiest party's year: the goods
 //         report (GoodsReport::rows, the party's lines read and folded into
 //         one row an item) and the client ledger (ClientLedger::read, its one
@@ -81,9 +86,17 @@
 #include "support/BooksCheck.h"
 #endif
 
-#include <QCoreApplication>
+#include "core/print/CompanyHeader.h"
+#include "core/print/ListingReport.h"
+#include "core/print/ReportLayout.h"
+#include "core/print/ReportPainter.h"
+
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPicture>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -356,6 +369,80 @@ std::vector<Step> measureParties(Database &db)
     return steps;
 }
 
+// The printed client ledger and goods report of the party with the most
+// issue slips over all his history, as the preview shows them: read, laid
+// out to the first page and that page drawn at the screen's size (the rest
+// is laid out while the user reads, untimed); then, "every page", as the
+// preview drew them before it showed anything: every page laid out and
+// drawn. Aims: the first page under 100 ms on five years.
+std::vector<Step> measurePreviews(Database &db)
+{
+    std::vector<Step> steps;
+    const QString busiest =
+        db.scalar(QStringLiteral("SELECT CName FROM IssueSlips WHERE CName <> ''"
+                                 " GROUP BY CName ORDER BY count(*) DESC LIMIT 1"))
+            .toString();
+    const QDate from(2000, 4, 1);
+    const QDate to = GeneratedShop::fixed().day;
+    const struct
+    {
+        const char *name;
+        double aim;
+        bool ledger;
+        bool everyPage;
+    } runs[] = {
+        {"busiest ledger preview, page 1", 100, true, false},
+        {"busiest ledger preview, every page", 0, true, true},
+        {"busiest goods preview, page 1", 100, false, false},
+        {"busiest goods preview, every page", 0, false, true},
+    };
+    for (const auto &run : runs) {
+        Step step{run.name, run.aim, {}, {}, {}};
+        int pages = 0;
+        step.timing = BenchTiming::firstAndMedian(kRounds / 2 + 1, [&](int) {
+            StatementTrace trace(db);
+            const double ms = BenchTiming::timed([&] {
+                const Loaded<QList<QVariantList>> read =
+                    run.ledger ? ClientLedger(db).read(busiest, from, to)
+                               : GoodsReport(db).rows(busiest, from, to);
+                if (!read.ok()) {
+                    std::fprintf(stderr, "%s: %s\n", run.name, qPrintable(read.message()));
+                    return;
+                }
+                const Print::Report report = Print::listingReport(
+                    Print::CompanyProfile{},
+                    run.ledger ? ClientLedger::listing(busiest, from, to, *read)
+                               : GoodsReport::listing(GoodsReport::heading(busiest, from, to),
+                                                      *read));
+                if (run.everyPage) {
+                    const Print::LaidOutReport laidOut = Print::layOut(report);
+                    QPicture drawn;
+                    QPainter painter(&drawn);
+                    for (const Print::LaidOutPage &page : laidOut.pages)
+                        Print::drawPage(painter, page);
+                    pages = int(laidOut.pages.size());
+                    return;
+                }
+                Print::PageLayout layout(report);
+                layout.layOutTo(0);
+                const qreal scale = 876 / layout.paperSize().width();
+                QImage shown(876, int(layout.paperSize().height() * scale),
+                             QImage::Format_ARGB32_Premultiplied);
+                shown.fill(Qt::white);
+                QPainter painter(&shown);
+                painter.scale(scale, scale);
+                Print::drawPage(painter, layout.page(0));
+            });
+            BenchTiming::addStatements(step, trace);
+            return ms;
+        });
+        if (run.everyPage)
+            step.note = QStringLiteral("%1 pages").arg(pages);
+        steps.push_back(step);
+    }
+    return steps;
+}
+
 // The profit and loss account on the copy: the statement over every row
 // (aim 3 s on five years), then two lists behind its heads, each its copy
 // into tmpGroupBalance, the list's count and its first page: the group of
@@ -403,8 +490,7 @@ std::vector<Step> measurePnl(Database &db)
                 WorkProgress progress;
                 if (run.work && run.work(progress) != WorkStep::Done)
                     std::fprintf(stderr, "%s: %s\n", list.name, qPrintable(progress.message()));
-                // As the drill-down's list reads it: its first page, shown
-                // (a first stretch counted at once).
+                // As the drill-down's list reads it: its first page, shown.
                 Loaded<PagedListModel::Prepared> prepared =
                     rows.prepare(run.sql, run.values, QStringLiteral("rows"));
                 if (!prepared.ok()) {
@@ -412,7 +498,6 @@ std::vector<Step> measurePnl(Database &db)
                     return;
                 }
                 prepared->keyset = run.keyset;
-                prepared->countedWhenIdle = run.countedWhenIdle;
                 rows.show(std::move(*prepared));
             });
             // The rest of the count, which goes on while the program is idle
@@ -507,6 +592,7 @@ int figures()
     std::vector<Step> pnl[2];
     std::vector<Step> suppliers[2];
     std::vector<Step> parties[2];
+    std::vector<Step> previews[2];
     std::vector<KindCount> counts[2];
     qint64 postings[2] = {0, 0};
     std::vector<Step> steps[2];
@@ -524,9 +610,11 @@ int figures()
             pnl[s] = measurePnl(copy->db());
             suppliers[s] = measureSuppliers(copy->db());
             parties[s] = measureParties(copy->db());
+            previews[s] = measurePreviews(copy->db());
             // Replayed raw on the copy, the reads as well: they are the
             // same rows, and the shop itself is never written.
-            for (std::vector<Step> *measured : {&steps[s], &gst[s], &pnl[s], &suppliers[s], &parties[s]})
+            for (std::vector<Step> *measured : {&steps[s], &gst[s], &pnl[s], &suppliers[s], &parties[s],
+                                              &previews[s]})
                 BenchTiming::replayRaw(copy->db().path(), *measured);
         }
         counts[s] = countKinds(*db);
@@ -541,6 +629,7 @@ int figures()
     BenchTiming::printSideBySide(pnl[0], pnl[1], 30);
     BenchTiming::printSideBySide(suppliers[0], suppliers[1], 30);
     BenchTiming::printSideBySide(parties[0], parties[1], 30);
+    BenchTiming::printSideBySide(previews[0], previews[1], 36);
     BenchTiming::printPlans(*fiveYears, steps[1]);
     BenchTiming::printPlans(*fiveYears, gst[1]);
     BenchTiming::printPlans(*fiveYears, pnl[1]);
@@ -600,7 +689,10 @@ int books(bool monthOnly)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The previews lay out and draw text: fonts need a platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const QStringList arguments = app.arguments().mid(1);
     if (arguments.value(0) == QLatin1String("--books"))
         return books(arguments.value(1) == QLatin1String("month"));

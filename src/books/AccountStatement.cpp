@@ -228,11 +228,6 @@ ReportRun AccountStatement::run(const Criteria &criteria, std::shared_ptr<Summar
     run.values = linesValues(criteria);
     run.running = runningBalance(criteria.account);
     run.keyset = linesAfter(criteria.span);
-    // A cash book holds years of lines: counting a first stretch of them
-    // before the first page shows would make the page wait longer the more
-    // history the account has. The figures come from the summary; the lines
-    // are counted while the program is idle, the list growing as they are.
-    run.countedWhenIdle = true;
     return run;
 }
 

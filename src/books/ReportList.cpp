@@ -1,6 +1,7 @@
 #include "books/ReportList.h"
 
 #include "core/AccountGroups.h"
+#include "core/AmountRules.h"
 #include "core/Dates.h"
 #include "core/Numbers.h"
 
@@ -155,7 +156,8 @@ ReportRun ReportList::run(const QString &mode, const ReportCriteria &criteria) c
     if (mode == PurchaseReturns)
         return purchaseReturns(criteria);
     if (mode == Expiry)
-        return expiry(range(QStringLiteral("I.ExpDate")), periodValues(criteria));
+        return expiryWithin(range(QStringLiteral("L.ExpDate")), range(QStringLiteral("L.ExpDate")),
+                            periodValues(criteria), periodValues(criteria));
     ReportRun nothing;
     nothing.sql = QStringLiteral("SELECT '' AS Sr WHERE 0");
     return nothing;
@@ -163,20 +165,28 @@ ReportRun ReportList::run(const QString &mode, const ReportCriteria &criteria) c
 
 ReportRun ReportList::expiringBy(const QDate &to) const
 {
+    // Bounded below as well ('' is below every stored date), a few lines are
+    // read from the expiry's index.
     const QString after = Dates::dayRange(to, to).after;
+    return expiryWithin(QStringLiteral("L.ExpDate >= ? AND L.ExpDate < ?"),
+                        QStringLiteral("L.ExpDate < ?"), {QStringLiteral(""), after}, {after});
+}
+
+ReportRun ReportList::expiryWithin(const QString &fewRange, const QString &manyRange,
+                                   const QVariantList &fewValues,
+                                   const QVariantList &manyValues) const
+{
     // Counted through the expiry's covering index, no further than one past
-    // the few: a shop whose purchases have not expired pays nothing for
-    // walking its items. A count that fails walks them, which is always
-    // right; the list's own read then says what failed.
-    const Scalar expired =
-        m_db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM PurchaseItems"
-                                   " WHERE ExpDate < ? LIMIT ?)"),
-                    {after, kFewExpiredLines + 1});
-    // Bounded below as well ('' is below every stored date), the range is
-    // read from the expiry's index, as "&Show" reads a period.
-    if (expired.ok() && expired.hasRow() && expired.toLongLong() <= kFewExpiredLines)
-        return expiry(QStringLiteral("I.ExpDate >= ? AND I.ExpDate < ?"), {QStringLiteral(""), after});
-    return expiry(QStringLiteral("I.ExpDate < ?"), {after});
+    // the few: a shop whose purchases do not expire within the range pays
+    // nothing for walking its items. A count that fails walks them, which is
+    // always right; the list's own read then says what failed.
+    const Scalar lines = m_db.scalar(
+        QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM PurchaseItems L WHERE %1 LIMIT ?)")
+            .arg(fewRange),
+        QVariantList(fewValues) << kFewExpiredLines + 1);
+    if (lines.ok() && lines.hasRow() && lines.toLongLong() <= kFewExpiredLines)
+        return expiry(fewRange, fewValues, true);
+    return expiry(manyRange, manyValues, false);
 }
 
 ReportRun ReportList::dayBook(const ReportCriteria &criteria) const
@@ -207,8 +217,6 @@ ReportRun ReportList::dayBook(const ReportCriteria &criteria) const
                                    QStringLiteral("sDate"), QStringLiteral("0"),
                                    QStringLiteral("total(Expenses) + total(DR_Exp)")));
     run.values = periodValues(criteria);
-    // Every day is worked out before the first row: counted once it shows.
-    run.countedWhenIdle = true;
     // A part has a row a day.
     run.wholeOrder = true;
     return run;
@@ -299,18 +307,34 @@ ReportRun ReportList::purchaseReturns(const ReportCriteria &criteria)
     return run;
 }
 
-ReportRun ReportList::expiry(const QString &range, const QVariantList &values)
+ReportRun ReportList::expiry(const QString &range, const QVariantList &values, bool fromExpiry)
 {
+    // A purchase line with its item, the stock its batch holds now (kept by
+    // batch: no godown row is added up) and its purchase. Walked by the
+    // items' names, the list's order comes from their index and only an
+    // item's own lines are sorted; a line of an item's expiry range is
+    // found by its item's expiry index.
+    const QString lines = fromExpiry
+        ? QStringLiteral("PurchaseItems L INDEXED BY ixPurchaseItemsExpiryDate"
+                         " CROSS JOIN ItemInfo I ON I.ItemCode = L.ItemCode"
+                         " AND I.Category = L.Category")
+        : QStringLiteral("ItemInfo I INDEXED BY ixItemInfoDescription"
+                         " CROSS JOIN PurchaseItems L INDEXED BY ixPurchaseItemsExpiry"
+                         " ON L.ItemCode = I.ItemCode AND L.Category = I.Category");
     ReportRun run;
     run.sql = QStringLiteral(
-                  "SELECT DISTINCT '' AS Sr, I.PID, %1 AS PDate, P.SName, I.Category, I.ItemCode,"
-                  " I.Description, I.unit, I.BatchNo, I.MRP, %2 AS ExpDate,"
-                  " stockfigure(I.StockQty) AS StockQty, I.StockValue"
-                  " FROM VW_ItemDetails I JOIN Purchase P ON P.PID = I.PID"
-                  " WHERE I.StockQty > 0 AND %3"
-                  " ORDER BY I.Description, I.ExpDate, I.PID, I.ItemCode, I.BatchNo, I.Category")
+                  "SELECT DISTINCT '' AS Sr, L.PID, %1 AS PDate, P.SName, L.Category, L.ItemCode,"
+                  " I.Description, L.Unit AS unit, L.BatchNo, L.MRP, %2 AS ExpDate,"
+                  " stockfigure(B.StockQty) AS StockQty, %3 AS StockValue"
+                  " FROM %4 CROSS JOIN BatchStock B ON B.ItemCode = L.ItemCode"
+                  " AND B.BatchNo = L.BatchNo CROSS JOIN Purchase P ON P.PID = L.PID"
+                  " WHERE B.StockQty > 0 AND %5"
+                  " ORDER BY I.Description, L.ExpDate, L.PID, L.ItemCode, L.BatchNo, L.Category")
                   .arg(Dates::displaySql(QStringLiteral("P.PDate")),
-                       Dates::displaySql(QStringLiteral("I.ExpDate")), range);
+                       Dates::displaySql(QStringLiteral("L.ExpDate")),
+                       AmountRules::stockValueSql(QStringLiteral("L.MRP"),
+                                                  QStringLiteral("B.StockQty")),
+                       lines, range);
     run.values = values;
     // The order ends in a purchase line's key (its purchase, code, batch and
     // category): each batch bought has its own place, the last pages read

@@ -56,7 +56,8 @@ public:
     // bills' payments, any other the receipt vouchers.
     ReportList(Database &db, QString businessMode);
 
-    // "&Show": the mode's rows over the period.
+    // "&Show": the mode's rows over the period (the expiry list's as
+    // expiringBy reads them, its range the period).
     ReportRun run(const QString &mode, const ReportCriteria &criteria) const;
     // What the list shows as it opens in the expiry mode: every batch in
     // stock whose expiry is on or before `to`, whatever the From date.
@@ -64,7 +65,8 @@ public:
     // they are read through the expiry's index and sorted; where more have,
     // the items are walked by name and each item's expired lines read, so
     // a long list shows its first page without sorting them all. Either
-    // way the rows and their order are the same.
+    // way the rows and their order are the same, each batch's stock read
+    // from the kept BatchStock.
     ReportRun expiringBy(const QDate &to) const;
     static constexpr int kFewExpiredLines = 1000;
 
@@ -81,7 +83,17 @@ private:
     static ReportRun priceHistory(const ReportCriteria &criteria);
     static ReportRun saleReturns(const ReportCriteria &criteria);
     static ReportRun purchaseReturns(const ReportCriteria &criteria);
-    static ReportRun expiry(const QString &range, const QVariantList &values);
+    // The expiry list of the lines `fewRange` (a condition on L.ExpDate, its
+    // values `fewValues`) finds through the expiry's index where they are at
+    // most kFewExpiredLines, else of the same lines `manyRange` finds by
+    // each item's expiry.
+    ReportRun expiryWithin(const QString &fewRange, const QString &manyRange,
+                           const QVariantList &fewValues, const QVariantList &manyValues) const;
+    // The batches in stock whose purchase lines' expiry meets `range` (a
+    // condition on L.ExpDate), in the items' names' order: walked by name
+    // (each item's lines by their expiry's index), or, `fromExpiry`, read
+    // through the expiry's own index and sorted (a range few lines meet).
+    static ReportRun expiry(const QString &range, const QVariantList &values, bool fromExpiry);
 
     Database &m_db;
     QString m_businessMode;

@@ -48,6 +48,9 @@ frmReports::frmReports(AppState &state, QWidget *parent)
     totals->addWidget(m_cr);
     static_cast<QBoxLayout *>(layout())->addLayout(totals);
     connect(this, &ReportForm::ran, this, &frmReports::showTotals);
+    // A long list is counted while the program is idle: its totals follow.
+    if (rows())
+        connect(rows(), &PagedListModel::counted, this, &frmReports::showTotals);
     for (const QString &name : {ReportList::PartyTick, kSupplier})
         showCriterion(name, false);
 }

@@ -42,6 +42,12 @@ constexpr char kWholesale[] =
     " OR %1FormDate GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*')";
 constexpr char kEstimate[] = "%1BillType IS 'ESTIMATE'";
 
+// Where a kind names its party and day.
+Kind::Named named(const char *table, const char *party, const char *date)
+{
+    return {QLatin1String(table), QLatin1String(party), QLatin1String(date)};
+}
+
 // The three sale bills: one slip, its lines and the bill's header.
 Kind saleBill(Id id, const QString &name, const QString &condition, const QStringList &series)
 {
@@ -59,15 +65,13 @@ Kind saleBill(Id id, const QString &name, const QString &condition, const QStrin
             series,
             true,
             kBillsStage,
-            {QStringLiteral("IssueSlips"), QStringLiteral("CName"), QStringLiteral("IDate")}};
+            named("IssueSlips", "CName", "IDate")};
 }
 
 // A voucher: one row by its number, a pair posted under its own table's name
 // as type and bill type; only the receipt names its party `Customer`.
 Kind voucher(Id id, const QString &table, Reset reset, int mergeStage)
 {
-    const QString party = id == Id::Receipt ? QStringLiteral("Customer")
-                                            : QStringLiteral("Supplier");
     return {id,
             table,
             {{table, QStringLiteral("ChequeNo")}},
@@ -79,22 +83,19 @@ Kind voucher(Id id, const QString &table, Reset reset, int mergeStage)
             {},
             false,
             mergeStage,
-            {table, party, QStringLiteral("PayDate")}};
+            {table, id == Id::Receipt ? QStringLiteral("Customer") : QStringLiteral("Supplier"),
+             QStringLiteral("PayDate")}};
 }
 
 // A document of one table or a header with lines that posts nothing.
 Kind unposted(Id id, const QString &name, std::vector<Table> tables, const QString &lines,
               Stock stock, Reset reset, int mergeStage = 0, const QStringList &series = {},
-              const Kind::Named &named = {})
+              const Kind::Named &where = {})
 {
     return {id, name, std::move(tables), lines, QString(), {}, stock, reset, series, false,
-            mergeStage, named};
+            mergeStage, where};
 }
 
-Kind::Named named(const char *table, const char *party, const char *date)
-{
-    return {QLatin1String(table), QLatin1String(party), QLatin1String(date)};
-}
 
 std::vector<Kind> allKinds()
 {

@@ -72,11 +72,6 @@ struct ReportRun
     // half is read from the end in the order turned round, as a keyset
     // order's is, past the rows after it rather than every row before.
     bool wholeOrder = false;
-    // The query's rows are worked out whole before its first (a day book
-    // grouped by day): its list is counted once the first page shows and
-    // the program is idle, not a first stretch at once, which would work
-    // every row out a second time before it shows.
-    bool countedWhenIdle = false;
     // Criteria the rules refuse ("Please choose valid customer name..."),
     // told before the run: once the work is committed (it may still empty
     // its work table, as a refused report leaves it) the refusal is shown

@@ -583,6 +583,17 @@ const std::vector<Kept> &kept()
             " S.IssueSlipNo IS NOT NULL AND %2 AND NOT EXISTS (SELECT 1 FROM UncoveredCFormSlips U"
             " WHERE U.IssueSlipNo = S.IssueSlipNo);")
             .arg(formBills.arg(old), waiting(QStringLiteral("S")));
+        // A stock row's quantity to or from its batch's kept stock.
+        const auto batchStock = [&](const QString &row, const QString &sign) {
+            return QStringLiteral(
+                       "INSERT INTO BatchStock SELECT %1.ItemCode, %1.BatchNo, 0"
+                       " WHERE %1.ItemCode IS NOT NULL AND %1.BatchNo IS NOT NULL AND NOT EXISTS"
+                       " (SELECT 1 FROM BatchStock WHERE ItemCode = %1.ItemCode"
+                       " AND BatchNo = %1.BatchNo);"
+                       " UPDATE BatchStock SET StockQty = round(StockQty %2 ifnull(%1.Quantity, 0), 6)"
+                       " WHERE ItemCode = %1.ItemCode AND BatchNo = %1.BatchNo;")
+                .arg(row, sign);
+        };
         // PartySaleMonths: for each party (the CName of a bill's slip, ''
         // where none) and month (of the bill's BillDate, as SaleMonths), the
         // number of bills and the sums of their NetAmount (what each posted
@@ -836,6 +847,26 @@ const std::vector<Kept> &kept()
              QStringLiteral("INSERT INTO UncoveredCFormSlips SELECT DISTINCT S.IssueSlipNo"
                             " FROM Sales S WHERE S.IssueSlipNo IS NOT NULL AND %1")
                  .arg(waiting(QStringLiteral("S")))},
+            // BatchStock: each batch's stock (an item code and batch number's
+            // rows of LocationItem added up, every godown together, as the
+            // batch lists and VW_ItemDetails add them), kept to six places as
+            // stock rows are written, changed and removed: the expiry list
+            // finds a purchase line's stock by the key rather than adding up
+            // the batch's rows for every line it passes. A row of no code or
+            // no batch belongs to none; a batch whose stock falls to 0 keeps
+            // its row. Compared without regard to case, as the stock rows.
+            {QStringLiteral("BatchStock"),
+             QStringList{QStringLiteral(
+                 "CREATE TABLE IF NOT EXISTS BatchStock (ItemCode TEXT COLLATE NOCASE,"
+                 " BatchNo TEXT COLLATE NOCASE, StockQty REAL,"
+                 " PRIMARY KEY (ItemCode, BatchNo)) WITHOUT ROWID")}
+                 + keptOn(QStringLiteral("LocationItem"), QStringLiteral("trBatchStock"),
+                          QStringLiteral("ItemCode, BatchNo, Quantity"),
+                          batchStock(nw, plus), batchStock(old, minus)),
+             QStringLiteral("INSERT INTO BatchStock SELECT ItemCode, BatchNo,"
+                            " round(total(Quantity), 6) FROM LocationItem"
+                            " WHERE ItemCode IS NOT NULL AND BatchNo IS NOT NULL"
+                            " GROUP BY ItemCode, BatchNo")},
         };
     }();
     return all;

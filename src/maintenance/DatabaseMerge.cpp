@@ -487,10 +487,12 @@ std::vector<Family> families()
 class DocumentText
 {
 public:
+    // One statement for all the tables, the key bound once.
     DocumentText(Database &db, const std::vector<DocumentKinds::Table> &tables)
     {
         const QStringList priced{QStringLiteral("Rate"), QStringLiteral("Discount"),
                                  QStringLiteral("TotalDis")};
+        QStringList texts;
         for (const DocumentKinds::Table &table : tables) {
             const auto stage = std::find_if(
                 DatabaseMerge::stages().begin(), DatabaseMerge::stages().end(),
@@ -507,43 +509,33 @@ public:
                     values << QStringLiteral("ifnull(trim(%1), '')").arg(Schema::quoteName(name));
                 }
             }
-            m_rows.push_back(db.prepare(
-                QStringLiteral("SELECT group_concat(r, char(30)) FROM (SELECT %1 AS r FROM %2"
-                               " WHERE %3 = ? ORDER BY r)")
-                    .arg(values.join(QStringLiteral(" || char(31) || ")),
-                         Schema::quoteName(table.name), Schema::quoteName(table.key))));
+            texts << QStringLiteral("ifnull((SELECT group_concat(r, char(30)) FROM (SELECT %1 AS r"
+                                    " FROM %2 WHERE %3 = ?1 ORDER BY r)), '')")
+                         .arg(values.join(QStringLiteral(" || char(31) || ")),
+                              Schema::quoteName(table.name), Schema::quoteName(table.key));
         }
+        m_text = db.prepare(QStringLiteral("SELECT ")
+                            + texts.join(QStringLiteral(" || char(29) || ")));
     }
 
-    QString error() const
-    {
-        QString text;
-        for (const Statement &rows : m_rows)
-            text += rows.error();
-        return text;
-    }
+    QString error() const { return m_text.error(); }
 
     // None on a failed read (see error()).
     std::optional<QString> of(const QVariant &key)
     {
-        QString text;
-        for (Statement &rows : m_rows) {
-            if (!rows.isValid())
-                return std::nullopt;
-            rows.bindAll({key});
-            if (rows.next())
-                text += rows.text(0);
-            text += QChar(29);
-            const bool read = rows.error().isEmpty();
-            rows.reset();
-            if (!read)
-                return std::nullopt;
-        }
+        if (!m_text.isValid())
+            return std::nullopt;
+        m_text.bindAll({key});
+        const QString text = m_text.next() ? m_text.text(0) : QString();
+        const bool read = m_text.error().isEmpty();
+        m_text.reset();
+        if (!read)
+            return std::nullopt;
         return text;
     }
 
 private:
-    std::vector<Statement> m_rows;
+    Statement m_text;
 };
 
 // Whether a document of one file is the same as one of the other's under

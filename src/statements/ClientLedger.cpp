@@ -225,3 +225,26 @@ QList<QVariantList> ClientLedger::printed(QList<QVariantList> rows)
                 row[c] = Numbers::moneyText(Numbers::storedNumber(row.value(c)));
     return rows;
 }
+
+Print::Listing ClientLedger::listing(const QString &party, const QDate &from, const QDate &to,
+                                     const QList<QVariantList> &ledger)
+{
+    Print::Listing listing;
+    listing.caption = QStringLiteral("Ledger Preview");
+    listing.heading = QStringLiteral("Ledger of ") + party + QStringLiteral(" From ")
+        + Dates::display(from) + QStringLiteral(" to ") + Dates::display(to);
+    const QList<int> widths = {1300, 3200, 1500, 1300, 1400, 1400};
+    for (int c = 0; c < captions().size(); ++c) {
+        Print::Column column;
+        column.caption = captions().at(c);
+        column.width = widths.at(c);
+        column.wrap = c == 1;
+        if (c >= 4)
+            column.alignment = Qt::AlignRight;
+        listing.columns << column;
+    }
+    listing.rows = printed(ledger);
+    const QString sum = total(ledger);
+    listing.totals = {QStringLiteral("Total"), QString(), QString(), QString(), sum, sum};
+    return listing;
+}

@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/Loaded.h"
 #include "core/ReportRun.h"
+#include "core/print/ListingReport.h"
 
 #include <QDate>
 #include <QString>
@@ -44,6 +45,10 @@ public:
 
     // The rows as the preview prints them: amounts with two decimals.
     static QList<QVariantList> printed(QList<QVariantList> rows);
+    // The preview of the ledger's rows (as rows() gives them) of `party`
+    // over the days From to To, with its totals.
+    static Print::Listing listing(const QString &party, const QDate &from, const QDate &to,
+                                  const QList<QVariantList> &ledger);
 
     static QString sql();
     static const QStringList &captions();

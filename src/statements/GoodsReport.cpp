@@ -165,3 +165,23 @@ ActionResult GoodsReport::manualLedger(const QString &party)
                                      QStringLiteral("CmbParty"));
     return ActionResult::succeeded();
 }
+
+Print::Listing GoodsReport::listing(const QString &heading, const QList<QVariantList> &lines)
+{
+    Print::Listing listing;
+    listing.caption = QStringLiteral("Goods Report");
+    listing.heading = heading;
+    const QList<int> widths = {600, 1400, 1400, 3000, 1800, 1000, 1000, 1200, 1000};
+    for (int c = 0; c < captions().size(); ++c) {
+        Print::Column column;
+        column.caption = captions().at(c);
+        column.width = widths.at(c);
+        column.wrap = c == 4;
+        if (c == 0 || c >= 5)
+            column.alignment = Qt::AlignRight;
+        listing.columns << column;
+    }
+    listing.rows = items(lines);
+    listing.totals = totals(listing.rows);
+    return listing;
+}

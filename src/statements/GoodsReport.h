@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/Loaded.h"
 #include "core/ReportRun.h"
+#include "core/print/ListingReport.h"
 
 #include <QDate>
 #include <QString>
@@ -49,6 +50,9 @@ public:
     // "Total", then the sums of the total quantity, the total and the
     // discount under their columns.
     static QVariantList totals(const QList<QVariantList> &rows);
+    // The printed report of the lines read (as its run reads them) under
+    // `heading`: a row an item, with its totals.
+    static Print::Listing listing(const QString &heading, const QList<QVariantList> &lines);
 
     static QString linesSql();
     static const QStringList &captions();

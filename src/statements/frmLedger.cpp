@@ -46,27 +46,8 @@ void frmLedger::previewLedger()
             return ClientLedger(*db).run(party, period.from, period.to);
         },
         [this, party, period](const PrintedRows &rows) {
-            Print::Listing listing;
-            listing.caption = QStringLiteral("Ledger Preview");
-            listing.heading = QStringLiteral("Ledger of ") + party + QStringLiteral(" From ") +
-                              Dates::display(period.from) + QStringLiteral(" to ") +
-                              Dates::display(period.to);
-            const QList<int> widths = {1300, 3200, 1500, 1300, 1400, 1400};
-            for (int c = 0; c < ClientLedger::captions().size(); ++c) {
-                Print::Column column;
-                column.caption = ClientLedger::captions().at(c);
-                column.width = widths.at(c);
-                column.wrap = c == 1;
-                if (c >= 4)
-                    column.alignment = Qt::AlignRight;
-                listing.columns << column;
-            }
-            const QList<QVariantList> ledger =
-                ClientLedger::rows(rows, period.from, period.to);
-            listing.rows = ClientLedger::printed(ledger);
-            const QString total = ClientLedger::total(ledger);
-            listing.totals = {QStringLiteral("Total"), QString(), QString(), QString(), total,
-                              total};
+            const Print::Listing listing = ClientLedger::listing(
+                party, period.from, period.to, ClientLedger::rows(rows, period.from, period.to));
             ReportPreview::reuse(
                 m_ledgerPreview,
                 Print::listingReport(Print::CompanyProfile::of(m_state), listing), this);
@@ -108,22 +89,10 @@ ReportForm::Description frmLedger::description(AppState &state, frmLedger *windo
     };
     report.printed = [&state, window](const ReportCriteria &criteria,
                                       const QList<QVariantList> &rows) {
-        Print::Listing listing;
-        listing.caption = QStringLiteral("Goods Report");
-        listing.heading = GoodsReport::heading(window->partyText(), criteria.from, criteria.to);
-        const QList<int> widths = {600, 1400, 1400, 3000, 1800, 1000, 1000, 1200, 1000};
-        for (int c = 0; c < GoodsReport::captions().size(); ++c) {
-            Print::Column column;
-            column.caption = GoodsReport::captions().at(c);
-            column.width = widths.at(c);
-            column.wrap = c == 4;
-            if (c == 0 || c >= 5)
-                column.alignment = Qt::AlignRight;
-            listing.columns << column;
-        }
-        listing.rows = GoodsReport::items(rows);
-        listing.totals = GoodsReport::totals(listing.rows);
-        return Print::listingReport(Print::CompanyProfile::of(state), listing);
+        return Print::listingReport(
+            Print::CompanyProfile::of(state),
+            GoodsReport::listing(
+                GoodsReport::heading(window->partyText(), criteria.from, criteria.to), rows));
     };
     return report;
 }

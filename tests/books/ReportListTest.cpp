@@ -1,7 +1,9 @@
 #include "ReportListFixture.h"
 
 #include "books/ReportList.h"
+#include "core/Dates.h"
 #include "core/StatementTrace.h"
+#include "support/KeptTotalsCheck.h"
 
 namespace {
 
@@ -220,6 +222,82 @@ TEST_F(ReportListTest, TheExpiryListAtOpeningAndOnShow)
         << manyPlan.toStdString();
     EXPECT_TRUE(manyPlan.contains("INDEX ixPurchaseItemsExpiry (ItemCode=? AND ExpDate<?)"))
         << manyPlan.toStdString();
+}
+
+// The expiry list reads each batch's stock from its kept sum, however the
+// stock rows came and went, and lists exactly the rows and order that adding
+// up each line's godown rows gave: a batch in two godowns, one moved, one
+// emptied, one gone below nought, a code stored in another case, a batch
+// bought twice, a line entered twice, a line of no expiry; whether the lines
+// are found through the expiry's index (a few) or item by item (many).
+TEST_F(ReportListTest, TheExpiryListListsWhatAddingUpEachLinesGodownsListed)
+{
+    addItem("TAB", "P1", "Paratab");
+    addItem("CAP", "P1", "Paratab");
+    addItem("TAB", "A1", "Aspirin");
+    addItem("TAB", "Z1", "Zinc");
+    addPurchaseLine(1, "2026-01-10", "Zen", "TAB", "P1", "B1", "2026-05-14");
+    addPurchaseLine(1, "2026-01-10", "Zen", "TAB", "P1", "B1", "2026-05-14");
+    addPurchaseLine(1, "2026-01-10", "Zen", "CAP", "P1", "B2", "2026-07-01", 12);
+    addPurchaseLine(2, "2026-02-10", "Om", "TAB", "P1", "B1", "2026-05-14", 11);
+    addPurchaseLine(2, "2026-02-10", "Om", "TAB", "A1", "EMPTY", "2026-04-01");
+    addPurchaseLine(2, "2026-02-10", "Om", "TAB", "A1", "BELOW", "2026-04-01");
+    addPurchaseLine(3, "2026-03-10", "Zen", "TAB", "A1", "MOVED", "2026-06-20");
+    addPurchaseLine(3, "2026-03-10", "Zen", "TAB", "Z1", "Z", "");
+    addStock("P1", "B1", 3);
+    exec("INSERT INTO LocationItem (Location, BatchNo, ItemCode, Quantity)"
+         " VALUES ('Shop', 'b1', 'p1', 2.5)");
+    addStock("P1", "B2", 4);
+    addStock("A1", "EMPTY", 6);
+    exec("UPDATE LocationItem SET Quantity = 0 WHERE BatchNo = 'EMPTY'");
+    addStock("A1", "BELOW", 1);
+    exec("UPDATE LocationItem SET Quantity = -2 WHERE BatchNo = 'BELOW'");
+    addStock("A1", "ELSEWHERE", 5);
+    exec("UPDATE LocationItem SET BatchNo = 'MOVED' WHERE BatchNo = 'ELSEWHERE'");
+    addStock("A1", "MOVED", 1);
+    exec("DELETE FROM LocationItem WHERE BatchNo = 'MOVED' AND Quantity = 1");
+    addStock("Z1", "Z", 9);
+    QStringList faults;
+    keptTotalsFaults(db(), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+
+    // The statement the list ran before, over the saved query that adds up
+    // each line's godown rows.
+    const auto before = [&](const QString &range, const QVariantList &values) {
+        ReportRun run;
+        run.sql = QStringLiteral(
+                      "SELECT DISTINCT '' AS Sr, I.PID, %1 AS PDate, P.SName, I.Category,"
+                      " I.ItemCode, I.Description, I.unit, I.BatchNo, I.MRP, %2 AS ExpDate,"
+                      " stockfigure(I.StockQty) AS StockQty, I.StockValue"
+                      " FROM VW_ItemDetails I JOIN Purchase P ON P.PID = I.PID"
+                      " WHERE I.StockQty > 0 AND %3 ORDER BY I.Description, I.ExpDate, I.PID,"
+                      " I.ItemCode, I.BatchNo, I.Category")
+                      .arg(Dates::displaySql("P.PDate"), Dates::displaySql("I.ExpDate"), range);
+        run.values = values;
+        return listed(run);
+    };
+    const ReportList list(db(), "RETAIL");
+    const auto compare = [&](int expectedRows) {
+        for (const QDate &to : {QDate(2026, 5, 15), QDate(2026, 12, 31)}) {
+            SCOPED_TRACE(to.toString().toStdString());
+            const QStringList opening = listed(list.expiringBy(to));
+            EXPECT_EQ(opening, before("I.ExpDate < ?", {Dates::dayRange(to, to).after}));
+            const QStringList shown = show(ReportList::Expiry, QDate(2026, 1, 1), to);
+            EXPECT_EQ(shown, before(Dates::DayRange::where("I.ExpDate"),
+                                    Dates::dayRange(QDate(2026, 1, 1), to).values()));
+            if (to.year() == 2026 && to.month() == 12) {
+                EXPECT_EQ(opening.size(), expectedRows) << opening.join('\n').toStdString();
+            }
+        }
+    };
+    // Paratab's B1 (the line entered twice listed once) under Zen and Om,
+    // its B2, Aspirin's moved batch, Zinc's line of no expiry.
+    compare(5);
+    exec("INSERT INTO PurchaseItems (PID, Category, ItemCode, Unit, Quantity, MRP, ExpDate,"
+         " BatchNo) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+         " SELECT 2, 'TAB', 'A1', '10', 5, 10, '2026-03-01', 'SOLD' || i FROM n",
+         {ReportList::kFewExpiredLines});
+    compare(5);
 }
 
 // Each mode's statement finds its period through an index of its date

@@ -407,7 +407,20 @@ TEST_F(FrmBackUpTest, MergeTakesASafetyCopyMergesAndShowsItsReport)
         ASSERT_TRUE(other) << error.toStdString();
         ASSERT_TRUE(other->exec("INSERT INTO Customers (cname) VALUES ('Meena')"));
         ASSERT_TRUE(other->exec("INSERT INTO IssueSlips VALUES (1, 'Meena', '2026-05-01', '')"));
+        // A batch this shop holds too, from its opening stock; a receipt on
+        // a number this shop gave another, with its pair.
+        for (const char *sql :
+             {"INSERT INTO LocationItem VALUES ('2027-01-01', 'B7', 'P1', 10)",
+              "INSERT INTO OpeningStock VALUES ('B7', 'TAB', 'P1', 10, 5, '2027-01-01')",
+              "INSERT INTO Receipt VALUES (1, '2026-05-01', 'Ravi', 70, 'cash')",
+              "INSERT INTO AccountLedger (BillDate, Type, BillType, BillNo, AccType, AccName,"
+              " Debit, Credit) VALUES ('2026-05-01', 'Receipt', 'Receipt', '1', 'Cash-in-hand',"
+              " 'Cash', 70, 0), ('2026-05-01', 'Receipt', 'Receipt', '1', 'Sundry Debtors',"
+              " 'Ravi', 0, 70)"})
+            ASSERT_TRUE(other->exec(QLatin1String(sql))) << sql;
     }
+    exec("INSERT INTO LocationItem VALUES ('2027-01-01', 'B7', 'P1', 20)");
+    exec("INSERT INTO Receipt VALUES (1, '2026-04-01', 'Ravi', 50, 'cash')");
     const QStringList before = everything();
     QPointer<FrmBackUp> window = openForMerge(m_target, "Other.mdb");
     click(window, "CmdOK");
@@ -426,6 +439,19 @@ TEST_F(FrmBackUpTest, MergeTakesASafetyCopyMergesAndShowsItsReport)
     ASSERT_NE(report, nullptr);
     EXPECT_TRUE(report->isReadOnly());
     EXPECT_TRUE(report->toPlainText().contains("slip 1 -> 3")) << report->toPlainText().toStdString();
+    // The batch holds both shops' stock, the other's opening row beside it;
+    // the other counter's receipt comes in on the next free number with its
+    // pair.
+    EXPECT_EQ(rows("SELECT Quantity FROM LocationItem WHERE BatchNo = 'B7'"), QStringList{"30"});
+    EXPECT_EQ(rows("SELECT Quantity FROM OpeningStock WHERE BatchNo = 'B7'"), QStringList{"10"});
+    EXPECT_EQ(rows("SELECT ChequeNo, PayAmt FROM Receipt ORDER BY 1"),
+              (QStringList{"1|50", "11|500", "12|70"}));
+    EXPECT_EQ(rows("SELECT AccName, Debit, Credit FROM AccountLedger WHERE Type = 'Receipt'"
+                   " AND BillNo = '12' ORDER BY 1"),
+              (QStringList{"Cash|70|0", "Ravi|0|70"}));
+    EXPECT_TRUE(report->toPlainText().contains("Receipts brought in under new numbers (old -> new):"
+                                               " 1 -> 12"))
+        << report->toPlainText().toStdString();
 
     // The copy taken before the merge holds the shop as it was.
     const QStringList copies = backupFolderFiles(m_database.folder());

@@ -416,4 +416,29 @@ void keptTotalsFaults(Database &db, QStringList &faults)
                       .arg(row.text(0), Numbers::numberText(row.number(1)),
                            Numbers::numberText(row.number(2)), row.text(3));
     }
+    // Each batch's kept stock against its stock rows; a kept batch without
+    // rows holds nothing.
+    const Rows batches = db.select(
+        QStringLiteral(
+            "WITH s AS (SELECT ItemCode, BatchNo, total(Quantity) AS Qty FROM LocationItem"
+            " WHERE ItemCode IS NOT NULL AND BatchNo IS NOT NULL GROUP BY ItemCode, BatchNo)"
+            " SELECT s.ItemCode, s.BatchNo, s.Qty, total(t.StockQty), count(t.ItemCode) FROM s"
+            " LEFT JOIN BatchStock t ON t.ItemCode = s.ItemCode AND t.BatchNo = s.BatchNo"
+            " GROUP BY s.ItemCode, s.BatchNo"
+            " HAVING count(t.ItemCode) <> 1 OR abs(s.Qty - total(t.StockQty)) > ?1"
+            " UNION ALL SELECT t.ItemCode, t.BatchNo, 0, t.StockQty, 1 FROM BatchStock t"
+            " WHERE abs(t.StockQty) > ?1 AND NOT EXISTS (SELECT 1 FROM s"
+            " WHERE s.ItemCode = t.ItemCode AND s.BatchNo = t.BatchNo)"),
+        {AmountTolerance});
+    if (!batches.ok()) {
+        faults << QStringLiteral("The kept batch stock could not be compared: ") + batches.error();
+        return;
+    }
+    for (int i = 0; i < batches.size(); ++i) {
+        const Row row = batches.at(i);
+        faults << QStringLiteral("Kept stock of the batch %1 of %2: the godowns hold %3; kept %4"
+                                 " in %5 rows")
+                      .arg(row.text(1), row.text(0), Numbers::numberText(row.number(2)),
+                           Numbers::numberText(row.number(3)), row.text(4));
+    }
 }

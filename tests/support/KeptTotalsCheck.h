@@ -19,7 +19,7 @@ class Database;
 // (UncoveredCFormSlips) exactly those that do, every slip without a bill
 // among the unbilled slips' candidates (UnbilledSlips), and the patients'
 // dues (PatientDues) the bills of each patient, age, mobile number and
-// address. Each fault is added to
+// address, and each batch's kept stock (BatchStock) its rows of LocationItem. Each fault is added to
 // `faults` as a text naming the row; a read that fails is a fault too.
 // Part of booksFaults.
 void keptTotalsFaults(Database &db, QStringList &faults);

@@ -1,10 +1,13 @@
 #include "core/print/ReportLayout.h"
 
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace Print {
 
@@ -75,14 +78,19 @@ QString elided(const QString &text, const QFont &font, qreal width)
     return QFontMetricsF(font).elidedText(withoutTrailingBlanks(line), Qt::ElideRight, width);
 }
 
+// The page fields of a text; a count of 0 is not known yet (the pages after
+// are still being laid out).
 QString withPageFields(QString text, int page, int pages)
 {
     text.replace(PageNumber, QString::number(page));
-    text.replace(PageCount, QString::number(pages));
+    text.replace(PageCount, pages > 0 ? QString::number(pages) : QStringLiteral("\u2026"));
     return text;
 }
 
-// Lays out the report page by page, top to bottom.
+} // namespace
+
+// Lays out the report page by page, top to bottom, a band or a table row at
+// a time, so that its first pages can be shown before the rest is laid out.
 class PageFlow
 {
 public:
@@ -99,18 +107,62 @@ public:
         startPage();
     }
 
-    LaidOutReport finish()
+    bool finished() const { return m_block >= m_report.body().size(); }
+    // The pages nothing more goes on: all of them once the body is laid out.
+    int wholePages() const
     {
         const int pages = int(m_result.pages.size());
-        for (int i = 0; i < pages; ++i) {
-            LaidOutPage &page = m_result.pages[i];
-            const qsizetype bodyTexts = page.texts.size();
-            placeBand(page, m_report.pageHeader(), m_report.margins().top(), i + 1, pages);
-            placeBand(page, m_report.pageFooter(), m_bodyBottom, i + 1, pages);
-            // Page bands first, so the body is drawn over them.
-            std::rotate(page.texts.begin(), page.texts.begin() + bodyTexts, page.texts.end());
+        return finished() ? pages : pages - 1;
+    }
+    const QSizeF &paperSize() const { return m_result.paperSize; }
+
+    // Lays out the body's next band, or the next row of its table.
+    void next()
+    {
+        if (finished())
+            return;
+        const Block &block = m_report.body()[m_block];
+        if (const Band *band = std::get_if<Band>(&block)) {
+            addBand(*band);
+            ++m_block;
+            return;
         }
-        return std::move(m_result);
+        const Table &table = std::get<Table>(block);
+        if (!m_table) {
+            beginTable(table);
+        } else {
+            addRow(table);
+        }
+        if (m_row >= table.rows().size()) {
+            m_table.reset();
+            m_row = 0;
+            ++m_block;
+        }
+    }
+
+    // Page `index` (from 0) with its page header and footer, their page
+    // fields filled in; `pages` is the number of pages, 0 while unknown.
+    LaidOutPage placed(int index, int pages) const
+    {
+        LaidOutPage page = m_result.pages.at(index);
+        const qsizetype bodyTexts = page.texts.size();
+        placeBand(page, m_report.pageHeader(), m_report.margins().top(), index + 1, pages);
+        placeBand(page, m_report.pageFooter(), m_bodyBottom, index + 1, pages);
+        // Page bands first, so the body is drawn over them.
+        std::rotate(page.texts.begin(), page.texts.begin() + bodyTexts, page.texts.end());
+        return page;
+    }
+
+    LaidOutReport finish()
+    {
+        while (!finished())
+            next();
+        LaidOutReport laidOut;
+        laidOut.paperSize = m_result.paperSize;
+        const int pages = int(m_result.pages.size());
+        for (int i = 0; i < pages; ++i)
+            laidOut.pages << placed(i, pages);
+        return laidOut;
     }
 
     void addBand(const Band &band)
@@ -120,42 +172,6 @@ public:
             startPage();
         placeBand(m_result.pages.last(), band, m_y, 0, 0);
         m_y += height;
-    }
-
-    void addTable(const Table &table)
-    {
-        const TableGeometry geometry(table, m_width);
-        const QList<Table::Row> &rows = table.rows();
-        const qreal headerHeight = table.hasHeader() ? geometry.headerHeight() : 0;
-        QList<qreal> heights;
-        heights.reserve(rows.size());
-        for (const Table::Row &row : rows)
-            heights << geometry.rowHeight(row);
-
-        // What must stand together: a group heading with the row after it.
-        auto keptHeight = [&](qsizetype i) {
-            qreal height = heights[i];
-            if (rows[i].kind == Table::RowKind::Group && i + 1 < rows.size())
-                height += heights[i + 1];
-            return height;
-        };
-
-        const qreal first = rows.isEmpty() ? 0 : keptHeight(0);
-        if (m_y + headerHeight + first > m_bodyBottom && !atPageTop())
-            startPage();
-        if (headerHeight > 0)
-            placeTableHeader(geometry, table);
-        qreal rowsTop = m_y;
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            if (m_y + keptHeight(i) > m_bodyBottom && m_y > rowsTop) {
-                startPage();
-                if (headerHeight > 0)
-                    placeTableHeader(geometry, table);
-                rowsTop = m_y;
-            }
-            placeRow(geometry, table, rows[i], heights[i]);
-            m_y += heights[i];
-        }
     }
 
 private:
@@ -361,6 +377,60 @@ private:
         }
     }
 
+    // A table's heading, where its first row (with the row it keeps with)
+    // still fits on the page, else on a new page.
+    void beginTable(const Table &table)
+    {
+        m_table.emplace(table, m_width);
+        m_row = 0;
+        m_heldHeight.reset();
+        m_tableHeader = table.hasHeader() ? m_table->headerHeight() : 0;
+        const qreal first = table.rows().isEmpty() ? 0 : keptHeight(table, 0);
+        if (m_y + m_tableHeader + first > m_bodyBottom && !atPageTop())
+            startPage();
+        if (m_tableHeader > 0)
+            placeTableHeader(*m_table, table);
+        m_rowsTop = m_y;
+    }
+
+    // The table's next row, on a new page under the heading again where it
+    // no longer fits.
+    void addRow(const Table &table)
+    {
+        const qsizetype i = m_row;
+        if (m_y + keptHeight(table, i) > m_bodyBottom && m_y > m_rowsTop) {
+            startPage();
+            if (m_tableHeader > 0)
+                placeTableHeader(*m_table, table);
+            m_rowsTop = m_y;
+        }
+        const qreal height = rowHeight(table, i);
+        placeRow(*m_table, table, table.rows()[i], height);
+        m_y += height;
+        ++m_row;
+    }
+
+    // The height of row `i`, measured once: a group heading measures the
+    // row after it, which is laid out next.
+    qreal rowHeight(const Table &table, qsizetype i)
+    {
+        if (m_heldHeight && m_heldHeight->first == i)
+            return m_heldHeight->second;
+        const qreal height = m_table->rowHeight(table.rows()[i]);
+        m_heldHeight = std::make_pair(i, height);
+        return height;
+    }
+
+    // What must stand together: a group heading with the row after it.
+    qreal keptHeight(const Table &table, qsizetype i)
+    {
+        const QList<Table::Row> &rows = table.rows();
+        qreal height = rowHeight(table, i);
+        if (rows[i].kind == Table::RowKind::Group && i + 1 < rows.size())
+            height += rowHeight(table, i + 1);
+        return height;
+    }
+
     const Report &m_report;
     LaidOutReport m_result;
     qreal m_left;
@@ -370,9 +440,14 @@ private:
     qreal m_bodyTop = 0;
     qreal m_bodyBottom = 0;
     qreal m_y = 0;
+    // Where the body has got to: its block, and the table row within it.
+    size_t m_block = 0;
+    qsizetype m_row = 0;
+    std::optional<TableGeometry> m_table;
+    qreal m_tableHeader = 0;
+    qreal m_rowsTop = 0;
+    std::optional<std::pair<qsizetype, qreal>> m_heldHeight;
 };
-
-} // namespace
 
 QFont twipsFont(const QFont &font)
 {
@@ -388,14 +463,45 @@ QFont twipsFont(const QFont &font)
 
 LaidOutReport layOut(const Report &report)
 {
-    PageFlow flow(report);
-    for (const Block &block : report.body()) {
-        if (const Band *band = std::get_if<Band>(&block))
-            flow.addBand(*band);
-        else
-            flow.addTable(std::get<Table>(block));
-    }
-    return flow.finish();
+    return PageFlow(report).finish();
+}
+
+PageLayout::PageLayout(const Report &report) : m_flow(std::make_unique<PageFlow>(report)) {}
+
+PageLayout::~PageLayout() = default;
+
+void PageLayout::layOutTo(int index)
+{
+    while (!m_flow->finished() && m_flow->wholePages() <= index)
+        m_flow->next();
+}
+
+void PageLayout::layOutFor(int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!m_flow->finished() && clock.elapsed() < milliseconds)
+        m_flow->next();
+}
+
+bool PageLayout::finished() const
+{
+    return m_flow->finished();
+}
+
+int PageLayout::pages() const
+{
+    return m_flow->wholePages();
+}
+
+QSizeF PageLayout::paperSize() const
+{
+    return m_flow->paperSize();
+}
+
+LaidOutPage PageLayout::page(int index) const
+{
+    return m_flow->placed(index, finished() ? pages() : 0);
 }
 
 } // namespace Print

@@ -141,6 +141,11 @@ QStringList paintPage(QPainter &painter, const LaidOutPage &page)
 
 } // namespace
 
+void drawPage(QPainter &painter, const LaidOutPage &page)
+{
+    paintPage(painter, page);
+}
+
 QString fileNameOf(const Report &report)
 {
     QString name;

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QPagedPaintDevice;
+class QPainter;
 class QPrinter;
 
 // Puts a report on paper or into a PDF. The pages are the same wherever they
@@ -13,7 +14,13 @@ class QPrinter;
 // measures from the paper's edge.
 namespace Print {
 
+struct LaidOutPage;
+
 int pageCount(const Report &report);
+
+// Draws a laid-out page with `painter`, whose units are twips from the
+// paper's top-left corner (a preview scales it to the screen).
+void drawPage(QPainter &painter, const LaidOutPage &page);
 
 // Paints every page onto the device (a QPrinter, a QPdfWriter); false when
 // the device cannot be painted on.

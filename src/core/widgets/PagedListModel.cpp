@@ -19,11 +19,9 @@ constexpr int kHeldPages = 6;
 // Rows an export reads in one step.
 constexpr int kExportChunk = 500;
 
-// Rows counted as a list is shown, before the call returns: a list of a
-// few thousand rows is counted and totalled at once (an index's rows count at
-// a few milliseconds for this many), a longer one counts on while the
-// program waits for the user, a slice at a time.
-constexpr qint64 kCountedAtOnce = 20000;
+// A list longer than its first page is counted while the program waits for
+// the user, a slice at a time: the first page shows before anything is
+// counted, and no list holds the keyboard up while it counts.
 constexpr int kCountSliceMs = 8;
 // While another statement runs and tells its progress, the count waits.
 constexpr int kCountWaitMs = 20;
@@ -322,7 +320,7 @@ PagedListModel::PagedListModel(Database &db, QObject *parent)
     : QAbstractTableModel(parent), m_db(db)
 {
     m_countTimer.setSingleShot(true);
-    connect(&m_countTimer, &QTimer::timeout, this, [this] { countOn(0, kCountSliceMs); });
+    connect(&m_countTimer, &QTimer::timeout, this, [this] { countOn(kCountSliceMs); });
 }
 
 PagedListModel::~PagedListModel() = default;
@@ -399,7 +397,6 @@ bool PagedListModel::setOpenEndedQuery(const QString &sql, const QVariantList &v
     m_keyset = std::move(readOn);
     m_reversedSql.clear();
     m_rowsKnown = false;
-    m_countedWhenIdle = false;
     m_pages.clear();
     m_count = 0;
     m_rowsRead = 0;
@@ -444,17 +441,11 @@ QString PagedListModel::readPrepared(const QString &sql, const QVariantList &val
         return error;
     }
     if (int(prepared->firstPage.size()) < m_pageSize) {
-        // Every row is read: counted and totalled here, in the order and by
-        // the reading of the count, with no second pass over the query.
+        // Every row is read: counted and totalled here, with no second pass
+        // over the query.
         prepared->counted = true;
         prepared->count = int(prepared->firstPage.size());
-        prepared->totals.clear();
-        for (int c : m_shape.totalColumns) {
-            double sum = 0;
-            for (const QVariantList &row : prepared->firstPage)
-                sum += Numbers::storedNumber(row.value(c));
-            prepared->totals << Numbers::roundHalfEven(sum, 2);
-        }
+        prepared->totals = totalsOf(prepared->firstPage);
     }
     // A longer list is counted once it shows its first page.
     return {};
@@ -496,7 +487,6 @@ void PagedListModel::showPrepared(Prepared prepared, bool read)
     m_keyset = std::move(prepared.keyset);
     m_reversedSql = m_keyset || prepared.wholeOrder ? reversedOrder(m_sql) : QString();
     m_rowsKnown = false;
-    m_countedWhenIdle = prepared.countedWhenIdle;
     m_pages.clear();
     m_rowsRead = 0;
     m_error.clear();
@@ -520,7 +510,7 @@ void PagedListModel::showPrepared(Prepared prepared, bool read)
     if (m_counted)
         emit counted();
     else if (shown)
-        startCounting(!m_countedWhenIdle);
+        startCounting();
 }
 
 void PagedListModel::stopCounting()
@@ -529,7 +519,7 @@ void PagedListModel::stopCounting()
     m_counting.reset();
 }
 
-void PagedListModel::startCounting(bool atOnce)
+void PagedListModel::startCounting()
 {
     const int restarts = m_counting ? m_counting->restarts : 0;
     stopCounting();
@@ -548,13 +538,10 @@ void PagedListModel::startCounting(bool atOnce)
     counting->statement.bindAll(m_values);
     counting->sums.assign(size_t(m_shape.totalColumns.size()), 0.0);
     m_counting = std::move(counting);
-    if (atOnce)
-        countOn(kCountedAtOnce, 0);
-    else
-        m_countTimer.start(0);
+    m_countTimer.start(0);
 }
 
-void PagedListModel::countOn(qint64 rowBound, int milliseconds)
+void PagedListModel::countOn(int milliseconds)
 {
     if (!m_counting)
         return;
@@ -568,16 +555,12 @@ void PagedListModel::countOn(qint64 rowBound, int milliseconds)
     QElapsedTimer clock;
     clock.start();
     const size_t fields = counting.sums.size();
-    qint64 stepped = 0;
     bool more = false;
     while ((more = counting.statement.next())) {
         ++counting.rows;
         for (size_t i = 0; i < fields; ++i)
             counting.sums[i] += counting.statement.number(int(i));
-        ++stepped;
-        if (rowBound > 0 && stepped >= rowBound)
-            break;
-        if (milliseconds > 0 && (stepped & 255) == 0 && clock.elapsed() >= milliseconds)
+        if (milliseconds > 0 && (counting.rows & 255) == 0 && clock.elapsed() >= milliseconds)
             break;
     }
     if (!more && !counting.statement.error().isEmpty()) {
@@ -587,7 +570,7 @@ void PagedListModel::countOn(qint64 rowBound, int milliseconds)
             // between slices (which ends every read of the connection):
             // counted again from the start.
             ++counting.restarts;
-            startCounting(false);
+            startCounting();
             return;
         }
         stopCounting();
@@ -643,7 +626,7 @@ bool PagedListModel::finishCounting()
     while (m_counting) {
         if (busyTelling(m_db))
             return false;
-        countOn(0, 0);
+        countOn(0);
     }
     return ok();
 }
@@ -651,13 +634,7 @@ bool PagedListModel::finishCounting()
 void PagedListModel::showCount(int count, const QVariantList &totals, const QString &error)
 {
     if (!error.isEmpty()) {
-        // No figure stands for rows that could not be counted.
-        beginResetModel();
-        m_count = 0;
-        m_totals.clear();
-        m_counted = false;
-        m_pages.clear();
-        endResetModel();
+        dropRows();
         fail(error);
         return;
     }
@@ -752,13 +729,49 @@ bool PagedListModel::refresh()
     m_error.clear();
     m_shape.rewritten.clear();
     m_pages.clear();
-    startCounting(!m_countedWhenIdle);
+    // A list that now ends within its first page is counted from it at once,
+    // as when it was first shown (a row a save added shows with it); a longer
+    // one is counted again while the program is idle.
+    stopCounting();
+    const Page *first = page(0);
+    if (!first) {
+        dropRows();
+        return false;
+    }
+    if (int(first->rows.size()) < m_pageSize)
+        showCount(int(first->rows.size()), totalsOf(first->rows), {});
+    else
+        startCounting();
     if (!ok())
         return false;
     // The view asks again for what it shows, and only that is read.
     if (rowCount() > 0 && columnCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     return true;
+}
+
+void PagedListModel::dropRows()
+{
+    // No figure stands for rows that could not be read or counted.
+    beginResetModel();
+    m_count = 0;
+    m_totals.clear();
+    m_counted = false;
+    m_pages.clear();
+    endResetModel();
+}
+
+QVariantList PagedListModel::totalsOf(const std::vector<QVariantList> &rows) const
+{
+    // In the order and by the reading of the count.
+    QVariantList totals;
+    for (int c : m_shape.totalColumns) {
+        double sum = 0;
+        for (const QVariantList &row : rows)
+            sum += Numbers::storedNumber(row.value(c));
+        totals << Numbers::roundHalfEven(sum, 2);
+    }
+    return totals;
 }
 
 void PagedListModel::fail(const QString &error)
@@ -789,8 +802,8 @@ const PagedListModel::Page *PagedListModel::page(int number) const
     // (A count under way after a refresh leaves the last count standing,
     // which rows saved since may have moved.)
     const bool known = (m_counted && !m_counting) || m_rowsKnown;
-    const bool fromEnd = !readOn && known && !m_reversedSql.isEmpty() && from >= m_count / 2
-        && from < m_count;
+    const bool fromEnd = !readOn && known && !m_reversedSql.isEmpty() && from > 0
+        && from >= m_count / 2 && from < m_count;
     bool done = false;
     if (readOn) {
         done = readRowsAfter(m_db, *m_keyset, m_values, before->rows.back(), m_pageSize,

@@ -27,11 +27,13 @@
 // run fails there) and reads its first page. A list that ends within that
 // page is counted and totalled from it. A longer one shows that page at once
 // and is counted afterwards, over the query without its order (which changes
-// no count or sum): a first stretch of rows as it is shown, the rest a few
-// milliseconds at a time while the program waits for the user, so the
-// keyboard is never held up by a long count. The rows grow as they are
-// counted (the scroll range with them), and the totals row follows the rows
-// once the last is counted (counted() is emitted then). The other rows are
+// no count or sum): nothing before the call returns, then a few milliseconds
+// at a time while the program waits for the user, so neither the first page
+// nor the keyboard waits for a long count. The rows grow as they are counted
+// (the scroll range with them); a jump to the end (countRowsNow, which the
+// list view's Ctrl+End and scroll bar call) learns the count at once. The
+// totals row follows the rows once the last is counted (counted() is emitted
+// then). The other rows are
 // read when a view asks for them, a page (LIMIT/OFFSET) at a time, and only a
 // few pages are kept, so a list of any length holds a few hundred rows at
 // most.
@@ -137,11 +139,6 @@ public:
         // Every row has a place of its own in the order (ReportRun::wholeOrder;
         // a keyset order is whole too).
         bool wholeOrder = false;
-        // The rows are worked out whole before the first is read (grouped,
-        // or sorted by no index), so counting a first stretch at once would
-        // work them all out a second time before the list shows: it is all
-        // counted while the program is idle.
-        bool countedWhenIdle = false;
     };
     // Prepares `sql` with this list's totalled columns; the list is left as
     // it is. A failure says `what` could not be read, and the database's text.
@@ -151,10 +148,11 @@ public:
     // asks for it, and counts a longer list.
     void show(Prepared prepared);
     // Counts and totals the rows again and drops the pages read, so the view
-    // reads again only the rows it shows. Rows and columns stay in place (the
-    // view keeps its scroll position and its current row); rows that came or
-    // went are added or taken at the end as the count ends. False on a
-    // failure.
+    // reads again only the rows it shows (and the first page, which tells
+    // whether the list now ends within it: then it is counted from it at
+    // once). Rows and columns stay in place (the view keeps its scroll
+    // position and its current row); rows that came or went are added or
+    // taken at the end as the count ends. False on a failure.
     bool refresh();
 
     // The rows are still being counted: dataRowCount() is the rows counted
@@ -298,19 +296,21 @@ private:
     // failure's text, or empty.
     QString readPrepared(const QString &sql, const QVariantList &values,
                          Prepared *prepared) const;
-    // Starts counting the query shown: a first stretch `atOnce`, the rest
-    // as the event loop is idle.
-    void startCounting(bool atOnce);
+    // Starts counting the query shown while the event loop is idle.
+    void startCounting();
     void stopCounting();
-    // Counts on for at most `rows` rows or `milliseconds`, whichever ends
-    // first (0: no bound); grows the rows counted and, at the end, shows the
-    // count and the totals.
-    void countOn(qint64 rows, int milliseconds);
+    // Counts on for at most `milliseconds` (0: to the end); grows the rows
+    // counted and, at the end, shows the count and the totals.
+    void countOn(int milliseconds);
     // A failure (`error`) leaves the list without rows.
     void showCount(int count, const QVariantList &totals, const QString &error);
     // An open-ended list's first page; false with *error on a failure.
     bool readFirstPage(QString *error);
     void fail(const QString &error);
+    // Leaves the list without rows, after a failure.
+    void dropRows();
+    // The totals of rows read, as the count adds them up.
+    QVariantList totalsOf(const std::vector<QVariantList> &rows) const;
     QVariant totalsRowData(int column, int role) const;
     // A column's alignment, as TextAlignmentRole gives it.
     int alignment(int column) const;
@@ -328,7 +328,6 @@ private:
     Shape m_shape;
     QVariantList m_totals;
     std::optional<KeysetOrder> m_keyset;
-    bool m_countedWhenIdle = false;
     // The query in the order turned round, where the list has a keyset order.
     QString m_reversedSql;
     bool m_rowsKnown = false; // the rows were counted at once, the totals not yet

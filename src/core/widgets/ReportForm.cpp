@@ -199,7 +199,6 @@ struct ReportForm::Run
             ended->prepared->keyset = run.keyset;
             ended->prepared->countSql = run.countSql;
             ended->prepared->wholeOrder = run.wholeOrder;
-            ended->prepared->countedWhenIdle = run.countedWhenIdle;
         } else {
             Loaded<PrintedRows> rows = run.readRows(*db, kRowsFailed);
             if (!rows.ok()) {

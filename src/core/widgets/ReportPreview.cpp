@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/Messages.h"
+#include "core/print/ReportLayout.h"
 #include "core/print/ReportPainter.h"
 
 #include <QAction>
@@ -10,12 +11,19 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -33,21 +41,158 @@ bool saveInsteadOfPrinting(const Print::Report &report)
     return true;
 }
 
+// Pixels around and between the pages.
+constexpr int kPageGap = 12;
+// The pages after the first are laid out this long at a time while the
+// program waits for the user.
+constexpr int kLayOutSliceMs = 10;
+constexpr qreal kZoomStep = 1.25;
+
+// The pages one under another, each laid out when it first shows and drawn
+// only while it does.
+class PageStrip : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+    void showPages(Print::PageLayout *layout)
+    {
+        m_layout = layout;
+        fitToPages();
+        update();
+    }
+    qreal scale() const { return m_scale; }
+    void setScale(qreal pixelsPerTwip)
+    {
+        m_scale = std::clamp(pixelsPerTwip, 0.01, 1.0);
+        fitToPages();
+        update();
+    }
+    // As tall as the pages laid out, and one more while more are to come.
+    void fitToPages()
+    {
+        if (!m_layout) {
+            resize(0, 0);
+            return;
+        }
+        const QSize page = pageSize();
+        const int pages = m_layout->pages() + (m_layout->finished() ? 0 : 1);
+        resize(page.width() + 2 * kPageGap, pages * (page.height() + kPageGap) + kPageGap);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter painter(this);
+        painter.fillRect(event->rect(), palette().color(QPalette::Dark));
+        if (!m_layout)
+            return;
+        const QSize page = pageSize();
+        const int step = page.height() + kPageGap;
+        const int first = std::max(0, (event->rect().top() - kPageGap) / step);
+        const int last = std::max(0, (event->rect().bottom() - kPageGap) / step);
+        for (int i = first; i <= last; ++i) {
+            m_layout->layOutTo(i);
+            if (i >= m_layout->pages())
+                break;
+            const QRect at(kPageGap, kPageGap + i * step, page.width(), page.height());
+            painter.fillRect(at, Qt::white);
+            painter.save();
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+            painter.setClipRect(at);
+            painter.translate(at.topLeft());
+            painter.scale(m_scale, m_scale);
+            Print::drawPage(painter, m_layout->page(i));
+            painter.restore();
+        }
+    }
+
+private:
+    QSize pageSize() const
+    {
+        const QSizeF paper = m_layout->paperSize();
+        return QSize(int(std::ceil(paper.width() * m_scale)),
+                     int(std::ceil(paper.height() * m_scale)));
+    }
+
+    Print::PageLayout *m_layout = nullptr;
+    qreal m_scale = 0.05;
+};
+
 } // namespace
+
+// The pages in a scrolled area, fitted to its width unless zoomed.
+class ReportPreview::Pages : public QScrollArea
+{
+public:
+    explicit Pages(QWidget *parent) : QScrollArea(parent), m_strip(new PageStrip)
+    {
+        setWidget(m_strip);
+        setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        setBackgroundRole(QPalette::Dark);
+    }
+
+    PageStrip *strip() const { return m_strip; }
+    void showPages(Print::PageLayout *layout)
+    {
+        m_layout = layout;
+        m_strip->showPages(layout);
+        fit();
+    }
+    void zoom(qreal by)
+    {
+        m_fit = Fit::None;
+        m_strip->setScale(m_strip->scale() * by);
+    }
+    void fitToWidth()
+    {
+        m_fit = Fit::Width;
+        fit();
+    }
+    void fitInView()
+    {
+        m_fit = Fit::Page;
+        fit();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QScrollArea::resizeEvent(event);
+        fit();
+    }
+
+private:
+    enum class Fit { Width, Page, None };
+
+    void fit()
+    {
+        if (!m_layout || m_fit == Fit::None)
+            return;
+        const QSizeF paper = m_layout->paperSize();
+        const int bar = verticalScrollBar()->sizeHint().width();
+        qreal scale = (viewport()->width() - bar - 2 * kPageGap) / paper.width();
+        if (m_fit == Fit::Page)
+            scale = std::min(scale, (viewport()->height() - 2 * kPageGap) / paper.height());
+        m_strip->setScale(scale);
+    }
+
+    PageStrip *m_strip;
+    Print::PageLayout *m_layout = nullptr;
+    Fit m_fit = Fit::Width;
+};
 
 ReportPreview::ReportPreview(const Print::Report &report, QWidget *parent)
     : QWidget(parent, Qt::Window),
-      m_report(report),
-      m_printer(QPrinter::HighResolution)
+      m_report(report)
 {
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(report.caption());
-    preparePrinter();
 
-    m_view = new QPrintPreviewWidget(&m_printer, this);
+    m_view = new Pages(this);
     m_view->setObjectName(QStringLiteral("Pages"));
-    connect(m_view, &QPrintPreviewWidget::paintRequested, this,
-            [this](QPrinter *printer) { Print::paint(m_report, *printer); });
+    m_layingOut.setSingleShot(true);
+    connect(&m_layingOut, &QTimer::timeout, this, &ReportPreview::layOutMore);
 
     auto *tools = new QToolBar(this);
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -57,12 +202,14 @@ ReportPreview::ReportPreview(const Print::Report &report, QWidget *parent)
     QAction *pdfAction = tools->addAction(QStringLiteral("Save as P&DF"), this, &ReportPreview::saveAsPdf);
     pdfAction->setObjectName(QStringLiteral("CmdSavePdf"));
     tools->addSeparator();
-    QAction *zoomIn = tools->addAction(QStringLiteral("Zoom &In"), m_view, &QPrintPreviewWidget::zoomIn);
+    QAction *zoomIn = tools->addAction(QStringLiteral("Zoom &In"), this,
+                                       [this] { m_view->zoom(kZoomStep); });
     zoomIn->setShortcut(QKeySequence::ZoomIn);
-    QAction *zoomOut = tools->addAction(QStringLiteral("Zoom &Out"), m_view, &QPrintPreviewWidget::zoomOut);
+    QAction *zoomOut = tools->addAction(QStringLiteral("Zoom &Out"), this,
+                                        [this] { m_view->zoom(1 / kZoomStep); });
     zoomOut->setShortcut(QKeySequence::ZoomOut);
-    tools->addAction(QStringLiteral("Page &Width"), m_view, &QPrintPreviewWidget::fitToWidth);
-    tools->addAction(QStringLiteral("&Whole Page"), m_view, &QPrintPreviewWidget::fitInView);
+    tools->addAction(QStringLiteral("Page &Width"), this, [this] { m_view->fitToWidth(); });
+    tools->addAction(QStringLiteral("&Whole Page"), this, [this] { m_view->fitInView(); });
     tools->addSeparator();
     QAction *closeAction = tools->addAction(QStringLiteral("&Close"), this, &QWidget::close);
     closeAction->setObjectName(QStringLiteral("CmdExit"));
@@ -74,7 +221,33 @@ ReportPreview::ReportPreview(const Print::Report &report, QWidget *parent)
     layout->addWidget(tools);
     layout->addWidget(m_view, 1);
     fitOnScreen();
-    m_view->fitToWidth();
+    layOut();
+}
+
+ReportPreview::~ReportPreview() = default;
+
+void ReportPreview::layOut()
+{
+    // The strip lets go of the old layout before the report it reads goes.
+    m_layingOut.stop();
+    m_view->showPages(nullptr);
+    m_layout = std::make_unique<Print::PageLayout>(m_report);
+    m_layout->layOutTo(0);
+    m_view->showPages(m_layout.get());
+    if (!m_layout->finished())
+        m_layingOut.start(0);
+}
+
+void ReportPreview::layOutMore()
+{
+    m_layout->layOutFor(kLayOutSliceMs);
+    m_view->strip()->fitToPages();
+    if (!m_layout->finished()) {
+        m_layingOut.start(0);
+        return;
+    }
+    // The pages shown name their number of pages now.
+    m_view->strip()->update();
 }
 
 void ReportPreview::closeEvent(QCloseEvent *event)
@@ -154,10 +327,12 @@ QString ReportPreview::pdfFolder()
 
 void ReportPreview::setReport(const Print::Report &report)
 {
+    m_layingOut.stop();
+    m_view->showPages(nullptr);
+    m_layout.reset();
     m_report = report;
     setWindowTitle(report.caption());
-    preparePrinter();
-    m_view->updatePreview();
+    layOut();
 }
 
 void ReportPreview::print()
@@ -188,11 +363,4 @@ void ReportPreview::saveAsPdf()
         path += QStringLiteral(".pdf");
     if (const Done written = Print::printToPdf(m_report, path); !written.ok())
         Messages::warning(QStringLiteral("The PDF could not be saved:\n%1").arg(written.message()));
-}
-
-void ReportPreview::preparePrinter()
-{
-    m_printer.setFullPage(true);
-    m_printer.setDocName(m_report.caption());
-    m_printer.setPageLayout(QPageLayout(m_report.pageSize(), m_report.orientation(), QMarginsF()));
 }

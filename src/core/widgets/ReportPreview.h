@@ -3,22 +3,33 @@
 #include "core/print/Report.h"
 
 #include <QPointer>
-#include <QPrinter>
+#include <QTimer>
 #include <QWidget>
 
-class QPrintPreviewWidget;
+#include <memory>
+
+namespace Print {
+class PageLayout;
+}
 
 // The window in which a printed report is shown before it goes to paper:
 // the pages as printed, with Print (Ctrl+P), "Save as PDF", zoom and Close
 // (Esc). Its caption is the report's caption ("Stock List"). Where the
 // computer has no printer, Print writes a PDF into the folder Reports of
 // the data folder and says where.
+//
+// The first page shows as soon as it is laid out: the pages after it are
+// laid out a few milliseconds at a time while the user reads (a page
+// scrolled to is laid out at once), each drawn only when it shows, and the
+// number of pages a page names reads "\u2026" until the last is laid out.
+// Print and "Save as PDF" lay out and print every page.
 class ReportPreview : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit ReportPreview(const Print::Report &report, QWidget *parent = nullptr);
+    ~ReportPreview() override;
 
     // Shows a new preview window of the report; it is deleted when closed.
     static ReportPreview *open(const Print::Report &report, QWidget *parent = nullptr);
@@ -54,10 +65,15 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void preparePrinter();
+    class Pages;
+
     void fitOnScreen();
+    // Lays the report out afresh, its first page at once.
+    void layOut();
+    void layOutMore();
 
     Print::Report m_report;
-    QPrinter m_printer;
-    QPrintPreviewWidget *m_view = nullptr;
+    std::unique_ptr<Print::PageLayout> m_layout;
+    QTimer m_layingOut;
+    Pages *m_view = nullptr;
 };

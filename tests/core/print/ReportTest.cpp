@@ -129,6 +129,40 @@ TEST_F(PrintReport, GroupHeadingIsNeverLastOnItsPage)
     }
 }
 
+// Laid out as its pages are asked for, a report has the pages it has laid
+// out whole: the first is there before the rest are laid out, its count of
+// pages reading "\u2026" until the last is, and then every page is the page
+// laid out all at once.
+TEST_F(PrintReport, PagesLaidOutAsAskedForAreThePagesOfTheWholeReport)
+{
+    const Report report = itemList(120);
+    const LaidOutReport whole = layOut(report);
+    ASSERT_GT(whole.pages.size(), 5);
+    const auto texts = [](const LaidOutPage &page) {
+        QStringList shown;
+        for (const PlacedText &text : page.texts)
+            shown << text.text;
+        return shown;
+    };
+    PageLayout asked(report);
+    asked.layOutTo(0);
+    ASSERT_FALSE(asked.finished());
+    EXPECT_EQ(asked.pages(), 1) << "only as far as the first page";
+    EXPECT_TRUE(texts(asked.page(0)).contains(QStringLiteral("Page 1 Of \u2026")));
+    asked.layOutTo(3);
+    EXPECT_EQ(asked.pages(), 4);
+    while (!asked.finished())
+        asked.layOutFor(1);
+    ASSERT_EQ(asked.pages(), whole.pages.size());
+    for (int i = 0; i < asked.pages(); ++i) {
+        const LaidOutPage page = asked.page(i);
+        EXPECT_EQ(texts(page), texts(whole.pages[i])) << i;
+        EXPECT_EQ(page.rules.size(), whole.pages[i].rules.size()) << i;
+    }
+    EXPECT_TRUE(texts(asked.page(0)).contains(
+        QStringLiteral("Page 1 Of %1").arg(whole.pages.size())));
+}
+
 TEST_F(PrintReport, EmptyTablePrintsItsHeadingOnOnePage)
 {
     Report report(QStringLiteral("Invoice"));

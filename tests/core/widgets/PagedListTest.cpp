@@ -35,7 +35,17 @@ protected:
             << view->list()->error().toStdString();
         view->resize(600, 500);
         paint(*view);
+        idleUntilCounted(*view->list());
+        paint(*view);
         return view;
+    }
+
+    // The program waits for the user until the list is counted and its
+    // view has taken the rows in.
+    static void idleUntilCounted(const PagedListModel &list)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !list.counting(); }, 20000));
+        QApplication::processEvents();
     }
 
     // Paints the view as the screen would, asking the model for what shows.
@@ -200,6 +210,7 @@ TEST_F(PagedListTest, TheFirstPageIsReadFirstAndALongListCountedWithoutItsOrder)
         {
             StatementTrace trace(db());
             ASSERT_TRUE(list.setQuery(sql, c.values)) << list.error().toStdString();
+            idleUntilCounted(list);
             ran = trace.statements();
         }
         ASSERT_FALSE(ran.isEmpty());
@@ -227,8 +238,8 @@ TEST_F(PagedListTest, TheFirstPageIsReadFirstAndALongListCountedWithoutItsOrder)
     }
 }
 
-// A list longer than is counted at once shows its first rows and counts
-// the rest while the program is idle: the rows grow as they are counted,
+// A list longer than its first page shows that page having counted nothing
+// and counts while the program is idle: the rows grow as they are counted,
 // the totals row comes last, and the count and totals are those of the
 // aggregate over the whole query; a refresh counts again the same way.
 TEST_F(PagedListTest, ALongListIsCountedAfterItShowsAndGrowsAsItIsCounted)
@@ -254,8 +265,7 @@ TEST_F(PagedListTest, ALongListIsCountedAfterItShowsAndGrowsAsItIsCounted)
     QSignalSpy grown(list, &QAbstractItemModel::rowsInserted);
     ASSERT_TRUE(list->setQuery(sql, {3}));
     EXPECT_TRUE(list->counting());
-    EXPECT_GE(list->dataRowCount(), kPage);
-    EXPECT_LT(list->dataRowCount(), rows);
+    EXPECT_EQ(list->dataRowCount(), kPage) << "nothing counted before the page shows";
     EXPECT_EQ(list->rowCount(), list->dataRowCount()) << "no totals row before the count";
     EXPECT_EQ(list->value(0, 0).toInt(), 4) << "the first page is shown";
     EXPECT_EQ(list->rowsRead(), kPage);
@@ -291,18 +301,6 @@ TEST_F(PagedListTest, ALongListIsCountedAfterItShowsAndGrowsAsItIsCounted)
     EXPECT_EQ(list->dataRowCount(), 40);
     QApplication::processEvents();
     EXPECT_EQ(list->dataRowCount(), 40);
-
-    // A list whose rows are worked out whole before the first counts
-    // nothing before it shows.
-    Loaded<PagedListModel::Prepared> prepared = list->prepare(sql, {3}, "rows");
-    ASSERT_TRUE(prepared.ok()) << prepared.message().toStdString();
-    prepared->countedWhenIdle = true;
-    list->show(std::move(*prepared));
-    EXPECT_TRUE(list->counting());
-    EXPECT_EQ(list->dataRowCount(), kPage);
-    ASSERT_TRUE(list->finishCounting());
-    EXPECT_EQ(list->dataRowCount(), rows - 10);
-    EXPECT_EQ(list->total(1).toDouble(), Numbers::roundHalfEven(left.first().number(0), 2));
 }
 
 TEST_F(PagedListTest, RefreshKeepsThePlaceAndReadsAgainOnlyWhatIsShown)
@@ -324,6 +322,7 @@ TEST_F(PagedListTest, RefreshKeepsThePlaceAndReadsAgainOnlyWhatIsShown)
     const qint64 readBefore = list->rowsRead();
     ASSERT_TRUE(view->refresh());
     paint(*view);
+    idleUntilCounted(*list);
 
     EXPECT_EQ(view->verticalScrollBar()->value(), scrolled);
     EXPECT_EQ(topRow(*view), 2000);
@@ -335,7 +334,9 @@ TEST_F(PagedListTest, RefreshKeepsThePlaceAndReadsAgainOnlyWhatIsShown)
     EXPECT_EQ(list->total(3).toDouble(), before - code * 0.25 + 99999.5 + 1);
     const qint64 reread = list->rowsRead() - readBefore;
     EXPECT_GT(reread, 0);
-    EXPECT_LE(reread, 2 * kPage) << "only the pages in view are read again";
+    EXPECT_LE(reread, 3 * kPage)
+        << "only the pages in view are read again, and the first, which tells whether the"
+           " list now ends within it";
 }
 
 TEST_F(PagedListTest, KeyOfARowComesFromItsKeyColumnEvenWhenHidden)
@@ -508,6 +509,7 @@ TEST_F(PagedListTest, ANumberedTotalsRowFollowsEveryListEvenAnEmptyOne)
         list.setTotalColumns(c.totalColumns);
         list.setTotalsRow(PagedListModel::TotalsRow::Numbered);
         ASSERT_TRUE(list.setQuery(query(), {c.minimumQty}));
+        idleUntilCounted(list);
         const int last = list.rowCount() - 1;
         ASSERT_EQ(last, list.dataRowCount());
         ASSERT_TRUE(list.isTotalsRow(last));
@@ -623,6 +625,8 @@ TEST_F(PagedListTest, ARunningBalanceIsCarriedPageToPageAndFoundForAPageReadOutO
     view.list()->show(std::move(*prepared));
     view.resize(600, 500);
     paint(view);
+    idleUntilCounted(*view.list());
+    paint(view);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(cell(view, 0, 4), expected.at(0));
 
@@ -679,6 +683,7 @@ TEST_F(PagedListTest, APageAfterOneHeldReadsOnFromItsLastRowWhereTheOrderAllows)
     view.list()->show(std::move(*prepared));
     view.resize(600, 500);
     paint(view);
+    idleUntilCounted(*view.list());
 
     const auto readsBy = [](const QStringList &statements, const char *marker) {
         return std::count_if(statements.begin(), statements.end(),
