@@ -25,8 +25,19 @@ newdb="$build/tools/tesselin-newdb"
 for tool in Xvfb openbox xdotool sqlcipher import; do
   command -v "$tool" >/dev/null || { echo "first-day: $tool is missing" >&2; exit 2; }
 done
+# A fresh clone has no build folder yet: the default one is made as
+# scripts/build.sh makes it (with its dependencies), another one configured
+# where it is named.
 if [ ! -x "$program" ] || [ ! -x "$newdb" ]; then
-  cmake --build "$build" --target quorry-tesselin tesselin-newdb >/dev/null || exit 2
+  if [ "$build" = "$here/build" ]; then
+    bash "$here/scripts/build.sh" quorry-tesselin tesselin-newdb >/dev/null || exit 2
+  else
+    if [ ! -f "$build/CMakeCache.txt" ]; then
+      cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DTESSELIN_BUILD_BENCH=OFF >/dev/null || exit 2
+    fi
+    cmake --build "$build" --target quorry-tesselin tesselin-newdb >/dev/null || exit 2
+  fi
 fi
 
 work="$(mktemp -d /tmp/first-day.XXXXXX)"
@@ -387,6 +398,53 @@ expect "each expiry on the first of its month" \
   "A1:2028-06-01,B1:2028-06-01,O1:2028-01-01,S1:2027-09-01"
 check "the program is still running" "$(kill -0 "$programpid" 2>/dev/null && echo yes || echo no)" yes
 keys Escape; pause 1
+
+# --- at the counter: an expired batch and a bill left by Esc ----------------
+step "A batch bought already expired asks first (F6); the counter refuses it (F7)"
+lapsed="$(date -d "$(date +%Y-%m-15) -1 month" +%m%Y)"
+keys F6
+pause 1.5
+keys Return; pause 0.7          # New Purchase
+typed Medi; pause 0.5; keys Return
+enter INV-2
+enter "$today"
+pline PARA C2511 "$lapsed" 6 25
+check "a line already expired is asked about" "$(boxShown)" yes
+keys y; pause 1
+keys alt+s; pause 1; keys Return; pause 0.5
+expect "the expired batch taken on Yes" "SELECT Quantity FROM LocationItem WHERE BatchNo = 'C2511';" "6.0"
+keys Escape; pause 0.7; keys Return; pause 1   # "Want to Exit from Purchase?" Yes
+keys F7
+pause 1.5
+keys Return; pause 1        # New Invoice
+keys Return                 # the bill's date
+enter "DR SHARMA"
+keys alt+i; typed PARA; pause 1.3; keys Down Return; pause 0.8   # C2511 expires first
+keys ctrl+a; typed 10
+keys alt+a; pause 1
+check "the expired batch is refused" "$(boxShown)" yes
+keys Return; pause 0.5
+typed 122027                # a later date typed into the expiry box
+keys alt+a; pause 1
+check "and refused again under a typed date" "$(boxShown)" yes
+keys Return; pause 0.5
+expect "nothing sold of it" "SELECT count(*) || '|' || (SELECT Quantity FROM LocationItem WHERE BatchNo = 'C2511') FROM SaleItems WHERE BatchNo = 'C2511';" "0|6.0"
+
+step "A bill left by Esc after Add stays, counted with its pair"
+keys alt+i; keys ctrl+a; typed PARA; pause 1.3; keys Down Down Return; pause 0.8
+keys ctrl+a; typed 10
+keys alt+a; pause 1
+keys Escape; pause 0.7
+check "the question names the bill left unsaved" "$(boxShown)" yes
+shot esc-question
+keys Return; pause 1        # Yes, the default
+expect "bill 4 stays as its line left it" \
+  "SELECT IssueSlipNo || '|' || BillType || '|' || BillNo || '|' || Party || '|' || NetAmount FROM Sales WHERE IssueSlipNo = 4;" \
+  "4|RETAIL|4|DR SHARMA|35.0"
+expect "and the ledgers count it as the sale report does" \
+  "SELECT group_concat(AccName || ':' || Debit || ':' || Credit, ',') FROM (SELECT * FROM AccountLedger WHERE Type = 'Sale' AND BillType = 'RETAIL' AND BillNo = '4' ORDER BY AccName);" \
+  "DR SHARMA:35.0:0.0,Sale Accounts:0.0:35.0"
+# --- end of the counter's steps -----------------------------------------------
 
 step "Every report opens, runs and closes, and the next key still works"
 # shortcut, a word of the window's title

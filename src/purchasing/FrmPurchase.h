@@ -100,7 +100,11 @@ private:
     void readFields() override;
     void readLine() override { m_lineBoxes.read(m_screen.line); }
     void showLine() override { m_lineBoxes.show(m_screen.line); }
-    ActionResult addStep() override { return m_screen.addLine(); }
+    ActionResult addStep() override
+    {
+        return m_screen.addLine(
+            [](const QString &question) { return Messages::askYesNo(question); });
+    }
     ActionResult deleteStep() override
     {
         return m_screen.deleteLine(

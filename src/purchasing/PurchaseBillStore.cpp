@@ -306,7 +306,8 @@ Loaded<std::optional<double>> PurchaseBillStore::taxRate(const QString &descript
     return taxRateOf(m_db, description);
 }
 
-ActionResult PurchaseBillStore::addLine(const PurchaseHeader &header, PurchaseLine &line)
+std::optional<ActionResult> PurchaseBillStore::addRefusal(const PurchaseHeader &header,
+                                                          const PurchaseLine &line)
 {
     const qint64 pid = header.purchaseId();
     const QString supplier = trimBlanks(header.supplier);
@@ -329,8 +330,17 @@ ActionResult PurchaseBillStore::addLine(const PurchaseHeader &header, PurchaseLi
         return LineBoxChecks::noRate();
     if (const std::optional<ActionResult> refusal = lineRefusal(line))
         return *refusal;
-    if (const std::optional<ActionResult> refusal = supplierRefusal(m_db, kLineNotSaved, supplier))
+    return supplierRefusal(m_db, kLineNotSaved, supplier);
+}
+
+ActionResult PurchaseBillStore::addLine(const PurchaseHeader &header, PurchaseLine &line)
+{
+    if (const std::optional<ActionResult> refusal = addRefusal(header, line))
         return *refusal;
+    const qint64 pid = header.purchaseId();
+    const QString supplier = trimBlanks(header.supplier);
+    const double quantity = Numbers::typedQuantity(number(line.quantity));
+    const double rate = number(line.rate);
 
     const QString category = trimBlanks(line.category);
     const QString itemCode = trimBlanks(line.itemCode);
@@ -541,6 +551,20 @@ ActionResult PurchaseBillStore::save(const PurchaseHeader &header, const Purchas
         return *refusal;
     if (const std::optional<ActionResult> refusal = supplierRefusal(m_db, kNotSaved, supplier))
         return *refusal;
+    // A supplier's invoice is one purchase: an id typed over a saved one
+    // keeps its invoice number on screen, and would store it twice.
+    if (const QString invoice = trimBlanks(header.invoiceNo); !invoice.isEmpty()) {
+        const Loaded<Rows> held = m_db.read(
+            kNotSaved,
+            QStringLiteral("SELECT 1 FROM Purchase WHERE SName = ? AND InvNo = ? AND PID <> ? LIMIT 1"),
+            {supplier, invoice, pid});
+        if (!held.ok())
+            return held.result();
+        if (!held->isEmpty())
+            return ActionResult::refused(
+                QStringLiteral("Invoice No. already used by another purchase of this supplier."),
+                QStringLiteral("txtInvNo"));
+    }
     const Loaded<std::optional<double>> rate = taxRate(header.billTaxType);
     if (!rate.ok())
         return rate.result();

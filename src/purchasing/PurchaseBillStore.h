@@ -52,6 +52,8 @@ public:
     // the expiry) and logs a rise of the MRP. Done, the editor is emptied
     // and leaves the picked line.
     ActionResult addLine(const PurchaseHeader &header, PurchaseLine &line);
+    // What addLine refuses of the header and the editor, before it writes.
+    std::optional<ActionResult> addRefusal(const PurchaseHeader &header, const PurchaseLine &line);
 
     // The grid pick: the stored line into the editor with its key; the
     // editor then changes that line. False when the line is not stored (the

@@ -1,5 +1,6 @@
 #include "purchasing/PurchaseOnScreen.h"
 
+#include "core/Dates.h"
 #include "core/Numbers.h"
 #include "core/OpenValue.h"
 #include "purchasing/PurchaseOrderMove.h"
@@ -156,8 +157,19 @@ void PurchaseOnScreen::pickLine(std::size_t row)
     m_changes.focus = QStringLiteral("TxtDescription");
 }
 
-ActionResult PurchaseOnScreen::addLine()
+ActionResult PurchaseOnScreen::addLine(const PurchaseBillStore::Ask &ask)
 {
+    // The question is asked of a line that would be taken.
+    if (const std::optional<ActionResult> refusal = store().addRefusal(header, line))
+        return *refusal;
+    const QDate month = line.expiry.isValid()
+        ? QDate(line.expiry.year(), line.expiry.month(), 1)
+        : QDate();
+    if (month.isValid() && month < m_today
+        && !ask(QStringLiteral("This batch expired in %1: the counter cannot sell it."
+                               "\nWant to take it all the same?")
+                    .arg(Dates::displayMonth(month))))
+        return ActionResult::refused(QString(), QStringLiteral("DTPExp"));
     return store().addLine(header, line);
 }
 

@@ -82,10 +82,11 @@ public:
     // The grid's stored line on `row` into the editor, which then changes it;
     // a line no longer stored empties the editor.
     void pickLine(std::size_t row);
-    // "&Add" (or "&Update"), and "&Delete" asking `ask` its questions; the
+    // "&Add" (or "&Update"), and "&Delete" asking `ask` their questions; the
     // deletion of the last line may take the purchase id, which empties the
-    // header and its order.
-    ActionResult addLine();
+    // header and its order. A line whose expiry month began before today
+    // (a batch the counter could not sell) is taken only on a Yes.
+    ActionResult addLine(const PurchaseBillStore::Ask &ask);
     ActionResult deleteLine(const PurchaseBillStore::Ask &ask);
     // After an Add or a Delete: the editor emptied and the grid read again,
     // once the line is stored or the question answered.

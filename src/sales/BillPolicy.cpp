@@ -162,7 +162,6 @@ BillPolicy makeWholesale()
     policy.stockQuestionCountsPickedLine = false;
     policy.belongsHere = QStringLiteral("This bill belongs to the wholesale sale window.");
     policy.window = QStringLiteral("FrmSalesH");
-    policy.numberOwnedBySlip = true;
     policy.printsFreeAndMrp = true;
     policy.printTableRows = 13;
     policy.formDateIsDate = true;

@@ -94,9 +94,6 @@ struct BillPolicy
     // The registered name of the window that bills this kind, where a
     // stored bill of it is opened.
     QString window;
-    // A number held by a bill of another slip and the same type is refused
-    // by Add and Save.
-    bool numberOwnedBySlip = false;
     // The print table: the quantity as sold "+" free with a blank after it
     // and the MRP, and blank rows after the lines up to this many rows.
     bool printsFreeAndMrp = false;

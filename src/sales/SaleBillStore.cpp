@@ -30,6 +30,10 @@ const QString kBillTaxSql =
     QStringLiteral("SELECT description, tax FROM Tax WHERE description = ? LIMIT 1");
 
 const QString kNotNumbered = QStringLiteral("The new bill could not be numbered.");
+// A bill of the type on another slip holding the number: bound as the type,
+// the number and the slip. ixSalesNumber leads with the type and the number.
+const QString kNumberHeldSql = QStringLiteral(
+    "SELECT 1 FROM Sales WHERE BillType = ? AND BillNo = ? AND IssueSlipNo <> ? LIMIT 1");
 const QString kNotOpened = QStringLiteral("The bill could not be opened.");
 
 const QString kLinesSql = QStringLiteral(
@@ -91,6 +95,45 @@ void emptyBillFields(SaleBill &bill)
 }
 
 } // namespace
+
+std::optional<QString> SaleBillStore::seriesNumber(Save &save, const QString &billType,
+                                                   qint64 counted) const
+{
+    const DocumentKinds::Series &series = seriesOf(billType);
+    const Row settings = save.select(QStringLiteral("SELECT %1, %2, %3 FROM settings")
+                                         .arg(series.mode, series.prefix, series.start))
+                             .first();
+    if (!save.ok())
+        return std::nullopt;
+    QString prefix;
+    qint64 start = 0;
+    if (settings.text(0) == QLatin1String("AUTO")) {
+        prefix = settings.text(1);
+        start = settings.value(2).toLongLong(); // no start reads 0
+    }
+    const QString type = billType.trimmed();
+    qint64 bills = 0;
+    if (m_policy.countsBills) {
+        // ixSalesNumber leads with the type: the count walks that index only.
+        const Scalar stored = save.scalar(
+            QStringLiteral("SELECT count(*) FROM Sales WHERE BillType = ?"), {type});
+        if (!save.ok())
+            return std::nullopt;
+        bills = stored.toLongLong();
+    }
+    const Loaded<QString> number = NumberSeries::firstFree(
+        prefix, m_policy.firstNumber({counted, start, bills}), [&](const QString &text) -> Loaded<bool> {
+            const Scalar held = save.scalar(
+                QStringLiteral("SELECT 1 FROM Sales WHERE BillType = ? AND BillNo = ? LIMIT 1"),
+                {type, text});
+            if (!save.ok())
+                return Loaded<bool>::failed(kNotNumbered, held.error());
+            return held.hasRow();
+        });
+    if (!number.ok())
+        return std::nullopt;
+    return *number;
+}
 
 SaleLineEditor SaleBillStore::newLine() const
 {
@@ -156,38 +199,8 @@ ActionResult SaleBillStore::newInvoice(SaleBill &bill, const QString &user)
             return save.failed();
     }
 
-    const DocumentKinds::Series &series = seriesOf(bill.billType);
-    const Row settings = save.select(QStringLiteral("SELECT %1, %2, %3 FROM settings")
-                                         .arg(series.mode, series.prefix, series.start))
-                             .first();
-    if (!save.ok())
-        return save.failed();
-    QString prefix;
-    qint64 start = 0;
-    if (settings.text(0) == QLatin1String("AUTO")) {
-        prefix = settings.text(1);
-        start = settings.value(2).toLongLong(); // no start reads 0
-    }
-    const QString type = bill.billType.trimmed();
-    qint64 bills = 0;
-    if (m_policy.countsBills) {
-        // ixSalesNumber leads with the type: the count walks that index only.
-        const Scalar counted = save.scalar(
-            QStringLiteral("SELECT count(*) FROM Sales WHERE BillType = ?"), {type});
-        if (!save.ok())
-            return save.failed();
-        bills = counted.toLongLong();
-    }
-    const Loaded<QString> number = NumberSeries::firstFree(
-        prefix, m_policy.firstNumber({counted, start, bills}), [&](const QString &text) -> Loaded<bool> {
-            const Scalar held = save.scalar(
-                QStringLiteral("SELECT 1 FROM Sales WHERE BillType = ? AND BillNo = ? LIMIT 1"),
-                {type, text});
-            if (!save.ok())
-                return Loaded<bool>::failed(kNotNumbered, held.error());
-            return held.hasRow();
-        });
-    if (!number.ok())
+    const std::optional<QString> number = seriesNumber(save, bill.billType, counted);
+    if (!number)
         return save.failed();
     const Rows stored = save.select(kLinesSql, {slip});
     if (!save.ok())
@@ -269,6 +282,8 @@ Loaded<SaleBill> SaleBillStore::load(const SaleBill &shown, qint64 slip)
     }
     // A slip without a bill: its fields are emptied, and the type, sale
     // order and number shown before stay, so a new bill keeps its number.
+    // A number another slip's bill holds (the bill shown before was a stored
+    // one) is that bill's: this slip is numbered afresh in the type's series.
     emptyBillFields(bill);
     if (slipRow->isEmpty())
         bill.totals.tendered.reset();
@@ -279,8 +294,31 @@ Loaded<SaleBill> SaleBillStore::load(const SaleBill &shown, qint64 slip)
     bill.billType = shown.billType;
     bill.saleOrder = shown.saleOrder;
     bill.billNo = shown.billNo;
+    const Loaded<QString> own = ownNumber(bill);
+    if (!own.ok())
+        return own.failure<SaleBill>();
+    bill.billNo = *own;
     bill.recompute(m_policy.dueFollowsNet);
     return bill;
+}
+
+Loaded<QString> SaleBillStore::ownNumber(const SaleBill &bill)
+{
+    const QString number = trimBlanks(bill.billNo);
+    if (number.isEmpty())
+        return bill.billNo;
+    Save reading(m_db, kNotOpened);
+    const Scalar held =
+        reading.scalar(kNumberHeldSql, {trimBlanks(bill.billType), number, bill.issueSlip});
+    if (!reading.ok())
+        return Loaded<QString>::failed(kNotOpened, reading.error());
+    if (!held.hasRow())
+        return bill.billNo;
+    // Nothing is written: the reads end as the save goes out of scope.
+    const std::optional<QString> renumbered = seriesNumber(reading, bill.billType, bill.issueSlip);
+    if (!renumbered)
+        return Loaded<QString>::failed(kNotOpened, reading.error());
+    return *renumbered;
 }
 
 Loaded<SaleBill> SaleBillStore::loadByBillNo(const SaleBill &shown, const QString &billNo)
@@ -447,26 +485,27 @@ bool removeBillPostings(Save &save, qint64 slip)
     return true;
 }
 
-// A bill already posted keeps its pair at the net payable of the header
-// just written, in the same save: a line added or removed after the bill was
-// saved changes what the bill is worth. A bill never saved posts nothing
-// until it is.
-bool repostStoredPair(Save &save, const SaleBill &bill)
+// A bill is in the books from its first line on, saved or not: each Add and
+// removal writes its header with the totals of the lines then stored and its
+// pair at that header's net, so the sale report, the stock register and the
+// ledgers count the same bills. The pairs under the type and number the slip's
+// header held before go first (a bill renumbered keeps nothing under the old
+// number), and the returns' pair follows the bill. A bill without lines or
+// without a number posts nothing.
+bool writeHeaderAndPair(Save &save, const SaleBill &bill)
 {
-    const Postings::Document document{QStringLiteral("Sale"), trimBlanks(bill.billType),
-                                      trimBlanks(bill.billNo)};
-    const Scalar posted = save.scalar(QStringLiteral("SELECT count(*) FROM AccountLedger"
-                                                     " WHERE Type = ? AND BillType = ? AND BillNo = ?"),
-                                      {document.type, document.billType, document.billNo});
-    if (!save.ok())
+    if (!removeBillPostings(save, bill.issueSlip) || !writeHeader(save, bill))
         return false;
-    if (posted.toLongLong() == 0)
-        return true;
+    const QString number = trimBlanks(bill.billNo);
+    if (bill.lines.empty() || number.isEmpty())
+        return SaleReturnPair::post(save, bill.issueSlip);
+    const Postings::Document document{QStringLiteral("Sale"), trimBlanks(bill.billType), number};
     const std::optional<Postings::Account> party = Postings::account(save, trimBlanks(bill.doctor));
     return party
         && Postings::replacePair(save, document, bill.billDate, *party,
                                  {QStringLiteral("Sale Accounts"), QStringLiteral("Sale Accounts")},
-                                 bill.totals.netPayable);
+                                 bill.totals.netPayable)
+        && SaleReturnPair::post(save, bill.issueSlip);
 }
 
 // The bill's lines read again inside the save, for the grid after it.
@@ -650,11 +689,10 @@ std::optional<ActionResult> SaleBillStore::refusesBill(qint64 slip, const QStrin
             return ActionResult::refused(seller.belongsHere);
     }
     const QString number = trimBlanks(billNo);
-    if (m_policy.numberOwnedBySlip && !number.isEmpty()) {
-        // ixSalesNumber leads with the type and the number.
-        const Scalar held = m_db.scalar(QStringLiteral("SELECT 1 FROM Sales WHERE BillType = ?"
-                                                       " AND BillNo = ? AND IssueSlipNo <> ? LIMIT 1"),
-                                        {trimBlanks(billType), number, slip});
+    // A number is one bill's within its type, whichever window shows it: a
+    // second bill under it would take the first one's pair.
+    if (!number.isEmpty()) {
+        const Scalar held = m_db.scalar(kNumberHeldSql, {trimBlanks(billType), number, slip});
         if (!held.ok())
             return ActionResult::failed(what, held.error());
         if (held.hasRow())
@@ -962,12 +1000,36 @@ bool SaleBillStore::rewriteHeader(Save &save, SaleBill &bill)
     bill.discountPercentEdited = false;
     bill.discountAmountEdited = true;
     bill.recompute(m_policy.dueFollowsNet);
-    return writeHeader(save, bill) && repostStoredPair(save, bill);
+    return writeHeaderAndPair(save, bill);
+}
+
+Done SaleBillStore::takeBatchExpiry(SaleLineEditor &line)
+{
+    // A stored line keeps the expiry it was sold with.
+    if (line.picked || trimBlanks(line.batchNo).isEmpty())
+        return {};
+    const Scalar stored = m_db.scalar(QStringLiteral("SELECT Location FROM LocationItem"
+                                                     " WHERE ItemCode = ? AND BatchNo = ? AND ")
+                                          + GodownRows::isBatchRow() + QStringLiteral(" LIMIT 1"),
+                                      {trimBlanks(line.itemCode), trimBlanks(line.batchNo)});
+    if (!stored.ok())
+        return Done::failed(QStringLiteral("The expiry of the batch could not be read."),
+                            stored.error());
+    const QDate expires = Dates::fromStored(stored.toString());
+    // Expiry is kept by the month: the first of it, as the pick gives it.
+    if (expires.isValid())
+        line.expiry = QDate(expires.year(), expires.month(), 1);
+    return {};
 }
 
 ActionResult SaleBillStore::addLine(SaleBill &bill, SaleLineEditor &line, const Ask &ask,
                                     const QDate &today)
 {
+    // The line's expiry is its batch's, whatever date the box was given: an
+    // expired batch is refused by what it is, and the line stores its date.
+    const Done expiry = takeBatchExpiry(line);
+    if (!expiry.ok())
+        return expiry.result();
     if (const std::optional<ActionResult> refusal = addRefusal(bill, line, today))
         return *refusal;
     const AddedLine added(line);
@@ -1053,7 +1115,11 @@ ActionResult SaleBillStore::deleteLine(SaleBill &bill, SaleLineEditor &line, con
     if (!line.picked)
         return ActionResult::refused(m_policy.noLinePicked);
     const PickedLine picked = *line.picked;
-    if (const std::optional<ActionResult> refusal = refusesBill(picked.slip, {}, {}))
+    // The bill shown is rewritten under its number with the lines left.
+    const bool shownBill = picked.slip == bill.issueSlip;
+    if (const std::optional<ActionResult> refusal =
+            refusesBill(picked.slip, shownBill ? bill.billType : QString(),
+                        shownBill ? bill.billNo : QString()))
         return *refusal;
     const Loaded<bool> returned = hasReturns(picked);
     if (!returned.ok())
@@ -1109,18 +1175,15 @@ ActionResult SaleBillStore::deleteLine(SaleBill &bill, SaleLineEditor &line, con
     if (!withStoredLines(save, updated))
         return save.failed();
     updated.recompute(m_policy.dueFollowsNet);
-    // A stored header follows its lines, as after an Add: a bill left unsaved
-    // after a line went never shows totals above what it holds.
-    // A bill left without lines sells nothing: it posts nothing until lines
-    // are added and it is saved again.
+    // A stored header follows its lines, as after an Add, and its pair with
+    // it. A bill left without lines sells nothing: it posts nothing until
+    // lines are added again.
     if (deleted && lastLine && !removeSlip && !removeBillPostings(save, picked.slip))
         return save.failed();
     if (deleted && !removeSlip && picked.slip == bill.issueSlip) {
         const Rows header = save.select(
             QStringLiteral("SELECT 1 FROM Sales WHERE IssueSlipNo = ? LIMIT 1"), {picked.slip});
-        if (!save.ok()
-            || (!header.isEmpty()
-                && (!writeHeader(save, updated) || !repostStoredPair(save, updated))))
+        if (!save.ok() || (!header.isEmpty() && !writeHeaderAndPair(save, updated)))
             return save.failed();
     }
     // "Deleted" tells of a line or a slip gone, never of a No.

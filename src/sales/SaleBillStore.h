@@ -49,7 +49,9 @@ public:
     // The bill of an issue slip, on top of what the window shows: a stored
     // bill comes back with its lines and its totals recomputed from them; a
     // slip without a bill, or without an IssueSlips row, empties the bill's
-    // fields and keeps the bill type, sale order and number shown before.
+    // fields and keeps the bill type, sale order and number shown before,
+    // unless a bill of that type on another slip holds the number: then the
+    // slip takes the number its series gives it, as New Invoice would.
     Loaded<SaleBill> load(const SaleBill &shown, qint64 slip);
     // The bill of a number (the first in slip order when bills of several
     // types carry it); a number no bill carries loads slip 0.
@@ -197,6 +199,9 @@ private:
     std::optional<ActionResult> slipRefusal(const SaleBill &bill, const QString &doctor,
                                             const Ask &ask, bool &newSlip);
     bool writeLine(Save &save, qint64 slip, const AddedLine &added, double givenBack);
+    // The expiry of the editor's batch into a new line (by the month); a
+    // batch without a stored date leaves the line's.
+    Done takeBatchExpiry(SaleLineEditor &line);
     bool rewriteHeader(Save &save, SaleBill &bill);
 
     // The steps of save: the refusals of the typed figures and of what is
@@ -214,6 +219,14 @@ private:
     // type holds. None when it may.
     std::optional<ActionResult> refusesBill(qint64 slip, const QString &billType,
                                             const QString &billNo);
+
+    // The first number of the series of `billType` that no bill of the type
+    // holds, counted from `counted` (a slip) by the policy; none when a read
+    // failed, the failure kept in the save.
+    std::optional<QString> seriesNumber(Save &save, const QString &billType, qint64 counted) const;
+    // The bill's number, or the number its series gives its slip where a
+    // bill of the type on another slip holds it.
+    Loaded<QString> ownNumber(const SaleBill &bill);
 
     Database &m_db;
     const BillPolicy &m_policy;

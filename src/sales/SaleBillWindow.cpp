@@ -122,6 +122,9 @@ void SaleBillWindow::createEditorFields()
 {
     using namespace Controls;
     createLineBoxes(QDate::currentDate());
+    // A line sells its batch's expiry: the box shows it, and a date typed
+    // over it would sell an expired batch under another.
+    m_expiry->setReadOnly(true);
     m_unsaved.setLineEditor(m_editor, m_description);
     m_add = button("CmdAdd", QStringLiteral("&Add"));
     m_cancel = button("cmdCancel", QStringLiteral("&Cancel"));
@@ -199,7 +202,7 @@ void SaleBillWindow::wireLineEditor(QWidget *panel)
         m_state.db(),
         [this](const QString &typed) {
             return TypeAheadList::Query{ItemSearch::sql(m_zero->isChecked()),
-                                        ItemSearch::values(typed)};
+                                        ItemSearch::values(typed, QDate::currentDate())};
         },
         panel, ItemSearch::captions(), ItemSearch::Serial, m_policy.searchWidths,
         [this](const QVariantList &fields) {
@@ -412,7 +415,7 @@ void SaleBillWindow::afterLineChange(const ActionResult &result)
 {
     m_screen.afterLineChange(result);
     showChanged();
-    // Stored, but not posted until "&Save".
+    // Stored with its pair, but the payment and the rest wait for "&Save".
     if (result.done)
         m_unsaved.markLinesChanged();
     showResult(this, result);

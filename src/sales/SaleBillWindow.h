@@ -121,6 +121,10 @@ protected:
     std::size_t linesShown() const override { return m_screen.bill.lines.size(); }
     void cancelLine() override { run([this] { m_screen.cancelLine(); }); }
     void afterLineChange(const ActionResult &result) override;
+    QString closeQuestion() const override
+    {
+        return m_screen.closeQuestion(BillWindow::closeQuestion());
+    }
     // "^", a double click or Space on a line of the bill's sale order,
     // where the kind takes its lines.
     void takeOrderLine();

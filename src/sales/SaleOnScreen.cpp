@@ -280,6 +280,7 @@ ActionResult SaleOnScreen::newInvoice(const QString &user)
     m_changes.enabled.append({QStringLiteral("CmbTaxType"), false});
     m_changes.focus = QStringLiteral("DTPDate");
     m_changes.stored = true;
+    m_linesUnsaved = false;
     return result;
 }
 
@@ -293,6 +294,7 @@ bool SaleOnScreen::showLoaded(const Loaded<SaleBill> &loaded)
     loadOrder();
     m_changes.parts |= Bill;
     m_changes.stored = true;
+    m_linesUnsaved = false;
     return true;
 }
 
@@ -373,7 +375,12 @@ void SaleOnScreen::pickLine(int row)
 
 ActionResult SaleOnScreen::addLine(const SaleBillStore::Ask &ask)
 {
-    return store().addLine(bill, line, ask);
+    const QDate typed = line.expiry;
+    const ActionResult result = store().addLine(bill, line, ask);
+    // A refused line shows the batch's expiry it was checked against.
+    if (!result.done && line.expiry != typed)
+        m_changes.parts |= Line;
+    return result;
 }
 
 ActionResult SaleOnScreen::deleteLine(const SaleBillStore::Ask &ask)
@@ -384,9 +391,12 @@ ActionResult SaleOnScreen::deleteLine(const SaleBillStore::Ask &ask)
 
 void SaleOnScreen::afterLineChange(const ActionResult &result)
 {
-    // Stored, the bill is shown again; it is not posted until "&Save".
-    if (result.done)
+    // Stored and posted at what its lines make, the bill is shown again; its
+    // payment, notes and print wait for "&Save".
+    if (result.done) {
         m_changes.parts |= MessageCleared | Bill | Line;
+        m_linesUnsaved = true;
+    }
 }
 
 ActionResult SaleOnScreen::takeOrderLine(int row, const SaleBillStore::Ask &ask)
@@ -404,6 +414,18 @@ ActionResult SaleOnScreen::save()
     if (result.done) {
         m_changes.parts |= Bill;
         m_changes.stored = true;
+        m_linesUnsaved = false;
     }
     return result;
+}
+
+QString SaleOnScreen::closeQuestion(const QString &question) const
+{
+    // A bill is in the books from its first line: leaving it unsaved loses
+    // only what was typed since, and the clerk is told where it stays.
+    if (!m_linesUnsaved || bill.lines.empty() || bill.issueSlip <= 0)
+        return question;
+    return QStringLiteral("Bill %1 is not saved; it stays on slip %2 as its lines left it,"
+                          " in the books and the reports.\n%3")
+        .arg(bill.billNo.trimmed(), QString::number(bill.issueSlip), question);
 }

@@ -140,6 +140,10 @@ public:
     ActionResult takeOrderLine(int row, const SaleBillStore::Ask &ask);
     // "&Save" of the bill as it stands; saved, it is on screen as stored.
     ActionResult save();
+    // What closing the window asks: `question`, after what stays of the bill
+    // where lines were added or removed since it was opened, numbered or
+    // saved.
+    QString closeQuestion(const QString &question) const;
 
 private:
     SaleBillStore store() const { return SaleBillStore(m_db, m_policy); }
@@ -168,4 +172,7 @@ private:
     bool m_keepsBillTax = true;
     QStringList m_parties;
     bool m_changing = true;
+    // Lines were added or removed since the bill was opened, numbered or
+    // saved.
+    bool m_linesUnsaved = false;
 };

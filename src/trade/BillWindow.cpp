@@ -56,7 +56,7 @@ bool BillWindow::eventFilter(QObject *watched, QEvent *event)
 
 void BillWindow::closeEvent(QCloseEvent *event)
 {
-    if (Messages::askYesNo(m_closeQuestion))
+    if (Messages::askYesNo(closeQuestion()))
         event->accept();
     else
         event->ignore();

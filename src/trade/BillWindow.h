@@ -46,6 +46,8 @@ protected:
     virtual void fieldEntered(QObject *field) { Q_UNUSED(field); }
     virtual void fieldLeft(QObject *field) { Q_UNUSED(field); }
     void closeEvent(QCloseEvent *event) override;
+    // What closing asks; a kind may say more of what it leaves behind.
+    virtual QString closeQuestion() const { return m_closeQuestion; }
     void exitClicked();
     // The line editor's boxes known by their names, for a window's tables
     // to place them.

@@ -429,6 +429,29 @@ TEST_F(PurchaseBillStoreTest, SaveWritesTheTotalsRowAndOnePostingPair)
     expectBooksBalance(db());
 }
 
+// An id typed over a saved purchase keeps its invoice number on screen: the
+// supplier's invoice is refused on a second purchase, another one saves.
+TEST_F(PurchaseBillStoreTest, ASuppliersInvoiceIsOnePurchase)
+{
+    savedPurchase();
+    PurchaseHeader h = header();
+    h.pid = QStringLiteral("107");
+    add(h, line("5", "1", "3.6", "10.37", "96.77"));
+    h.invoiceNo = QStringLiteral(" INV-88");
+    const QStringList before = everything();
+    const ActionResult refused = m_store.save(h, PurchaseTotals{}, QStringLiteral("admin"));
+    EXPECT_EQ(refused.outcome, ActionResult::Outcome::Refused);
+    EXPECT_EQ(refused.message(), "Invoice No. already used by another purchase of this supplier.");
+    EXPECT_EQ(refused.focus, "txtInvNo");
+    EXPECT_EQ(everything(), before);
+
+    h.invoiceNo = QStringLiteral("INV-89");
+    ASSERT_TRUE(m_store.save(h, PurchaseTotals{}, QStringLiteral("admin")).done);
+    EXPECT_EQ(rows("SELECT PID, InvNo FROM Purchase ORDER BY PID"),
+              (QStringList{"106|INV-88", "107|INV-89"}));
+    expectBooksBalance(db());
+}
+
 TEST_F(PurchaseBillStoreTest, StoredPurchasesOpenByIdAndByInvoice)
 {
     savedPurchase();

@@ -206,3 +206,61 @@ TEST_F(PurchaseOnScreenTest, TheLastLineDeletedWithItsIdTakesTheOrderAway)
     EXPECT_TRUE(m_screen.listed().lines.empty());
     expectBooksBalance(db());
 }
+
+// A line already expired (its month began before today, as the counter
+// counts it) is taken only on a Yes; one of next month on without a word.
+TEST_F(PurchaseOnScreenTest, ALineAlreadyExpiredAsksBeforeItIsTaken)
+{
+    m_screen.newPurchase();
+    m_screen.header.supplier = QStringLiteral("Medi Distributors");
+    m_screen.take();
+    const auto lineOf = [](const QString &batch, const QDate &expiry) {
+        PurchaseLine l;
+        l.category = QStringLiteral("TAB");
+        l.itemCode = QStringLiteral("CET1");
+        l.description = QStringLiteral("CETIRIZINE");
+        l.unit = QStringLiteral("STRIP");
+        l.batchNo = batch;
+        l.expiry = expiry;
+        l.quantity = 5;
+        l.rate = 18;
+        l.total = 90;
+        return l;
+    };
+    const struct
+    {
+        const char *what;
+        QDate expiry;
+        bool answer;
+        QStringList asked;
+        bool taken;
+    } cases[] = {
+        {"expired, No", QDate(2026, 11, 1), false,
+         {"This batch expired in Nov-2026: the counter cannot sell it.\nWant to take it all the same?"},
+         false},
+        {"expired, Yes", QDate(2026, 11, 1), true,
+         {"This batch expired in Nov-2026: the counter cannot sell it.\nWant to take it all the same?"},
+         true},
+        {"this month", QDate(2026, 12, 1), true,
+         {"This batch expired in Dec-2026: the counter cannot sell it.\nWant to take it all the same?"},
+         true},
+        {"next month", QDate(2027, 1, 1), false, {}, true},
+    };
+    int batch = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString number = QStringLiteral("X%1").arg(++batch);
+        m_screen.line = lineOf(number, c.expiry);
+        QStringList asked;
+        const ActionResult result = m_screen.addLine([&](const QString &question) {
+            asked << question;
+            return c.answer;
+        });
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(result.done, c.taken) << result.message().toStdString();
+        EXPECT_EQ(count(QStringLiteral("PurchaseItems WHERE BatchNo = '%1'").arg(number)), c.taken ? 1 : 0);
+        if (!c.taken)
+            EXPECT_EQ(result.focus, "DTPExp");
+        expectBooksBalance(db());
+    }
+}

@@ -269,6 +269,8 @@ TEST_F(FrmSalesSaveTest, AFailedSaveIsTitledErrorAndPrintsNothing)
     enterScenarioA();
     exec("CREATE TRIGGER refuse BEFORE INSERT ON tmpSaleItems"
          " BEGIN SELECT RAISE(ABORT, 'print table locked'); END");
+    // The pair its line wrote stays as it was.
+    const QStringList posted = rows("SELECT * FROM AccountLedger ORDER BY rowid");
     m_messages.answer(Answer::Yes);
     click(&window(), "CmdPrint");
     settle();
@@ -276,7 +278,8 @@ TEST_F(FrmSalesSaveTest, AFailedSaveIsTitledErrorAndPrintsNothing)
     EXPECT_TRUE(m_messages.lastShown().contains("print table locked"));
     EXPECT_EQ(m_messages.titles().last(), "Error");
     EXPECT_TRUE(m_messages.asked().isEmpty());
-    EXPECT_EQ(count("AccountLedger") + count("BalanceSheet"), 0);
+    EXPECT_EQ(rows("SELECT * FROM AccountLedger ORDER BY rowid"), posted);
+    EXPECT_EQ(count("BalanceSheet"), 0);
     EXPECT_EQ(pdfs(), QStringList());
 }
 

@@ -317,7 +317,8 @@ TEST_F(OpeningTest, ASlipWithoutABillKeepsItsDoctor)
     ASSERT_TRUE(bill.ok());
     EXPECT_EQ(bill->doctor, "DR Y");
     EXPECT_EQ(bill->patient, "");
-    EXPECT_EQ(bill->billNo, "R/142");
+    // R/142 is slip 42's: slip 50 takes the number its series gives it.
+    EXPECT_EQ(bill->billNo, "R/150");
     EXPECT_EQ(bill->age, "30"); // the empty paths leave the age
 }
 

@@ -34,7 +34,7 @@ public:
     // The rows the search lists for `typed`, each as its fields.
     std::vector<QVariantList> search(const QString &typed, bool showZero = false)
     {
-        const Rows found = db().select(ItemSearch::sql(showZero), ItemSearch::values(typed));
+        const Rows found = db().select(ItemSearch::sql(showZero), ItemSearch::values(typed, today));
         EXPECT_TRUE(found.ok()) << found.error().toStdString();
         std::vector<QVariantList> result;
         for (int r = 0; r < found.size(); ++r) {
@@ -299,8 +299,22 @@ INSTANTIATE_TEST_SUITE_P(
                 "Issue Slip Not Found! Please Make It First...", "CmdNewS"},
         Refusal{"NoDoctor", [](auto &, auto &b, auto &) { b.doctor = "  "; }, {}, "",
                 "Invalid Doctor Name", "CmbCustomer"},
-        Refusal{"Expired", [](auto &, auto &, auto &l) { l.expiry = QDate(2026, 12, 11); }, {}, "",
-                "Please Check Exp. Date!", "DTPExp"},
+        // The batch's own expiry is checked: a later date typed over it sells
+        // nothing.
+        Refusal{"ExpiredBatchUnderATypedDate",
+                [](auto &t, auto &, auto &l) {
+                    t.exec("UPDATE LocationItem SET Location = '2026-11-30'");
+                    l.expiry = QDate(2027, 12, 1);
+                },
+                {}, "", "Please Check Exp. Date!", "DTPExp"},
+        // Whichever window shows it, a number is one bill's within its type.
+        Refusal{"NumberOfAnotherSlip",
+                [](auto &t, auto &b, auto &) {
+                    t.addSlip(7);
+                    t.addBill(7, "RETAIL", "R/142");
+                    b.billType = "RETAIL";
+                },
+                {}, "", "Invoice No. already used by another bill.", "TxtBillNo"},
         Refusal{"NoItem", [](auto &, auto &, auto &l) { l.description = ""; }, {}, "",
                 "Please select Item", "TxtDescription"},
         Refusal{"TypedWithoutAPick", [](auto &, auto &, auto &l) { l.itemCode = ""; }, {}, "",
@@ -359,11 +373,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SaleLinesTest, WhatTheChecksLetThrough)
 {
-    // Expiry today; exactly the stock there is; the whole line given away;
-    // the slip's doctor changed on Yes.
+    // A batch expiring next month, whatever date was typed; exactly the
+    // stock there is; the whole line given away; the slip's doctor changed
+    // on Yes.
     addSlip(42, "DR RAO");
+    exec("UPDATE LocationItem SET Location = '2027-01-01'");
     pick();
-    line.expiry = today;
+    line.expiry = QDate(2026, 1, 1);
     line.discountPercent = typed("100");
     setQuantity("200");
     messages.answer(Answer::Yes);
@@ -372,6 +388,37 @@ TEST_F(SaleLinesTest, WhatTheChecksLetThrough)
     EXPECT_EQ(messages.asked(), QStringList{"Do you want to change customer name?"});
     EXPECT_EQ(rows("SELECT CName, IDate FROM IssueSlips"), QStringList{"DR SHARMA|2026-12-12"});
     EXPECT_EQ(stock(), (QStringList{"0", "0"}));
+    EXPECT_EQ(rows("SELECT ExpDate FROM SaleItems"), QStringList{"2027-01-01"});
+}
+
+// A bill is in the books from its first line, saved or not: each Add and
+// removal posts it at what its header then holds, and a bill left without
+// lines posts nothing.
+TEST_F(SaleLinesTest, EachLineChangePostsTheBillAtItsHeader)
+{
+    bill.billType = "RETAIL";
+    const auto pairAndHeader = [this] {
+        return rows("SELECT AccName, Debit, Credit FROM AccountLedger WHERE BillNo = 'R/142'"
+                    " ORDER BY rowid")
+               + rows("SELECT NetAmount FROM Sales");
+    };
+    pick();
+    setQuantity("15");
+    ASSERT_TRUE(add().done);
+    EXPECT_EQ(pairAndHeader(), (QStringList{"DR SHARMA|52|0", "Sale Accounts|0|52", "52"}));
+    expectBooksBalance(db());
+    pick();
+    setQuantity("5");
+    ASSERT_TRUE(add().done);
+    EXPECT_EQ(pairAndHeader(), (QStringList{"DR SHARMA|70|0", "Sale Accounts|0|70", "70"}));
+    expectBooksBalance(db());
+
+    pickGridLine(0);
+    messages.answer(Answer::Yes);
+    messages.answer(Answer::No); // the slip stays
+    ASSERT_TRUE(store().deleteLine(bill, line, ask).done);
+    EXPECT_EQ(pairAndHeader(), QStringList{"0"});
+    expectBooksBalance(db());
 }
 
 TEST_F(SaleLinesTest, AFailureLeavesEveryTableAsItWas)

@@ -104,7 +104,8 @@ TEST_F(SaleOnScreenTest, NewInvoiceMakesTheBillReadyForItsFirstLine)
 
 // A stored bill opens by its slip or by its number (as typed, in any case),
 // dropping a line picked from the bill shown before; a slip with no bill
-// empties the grid and keeps the number shown. Only an opening says whether
+// empties the grid and takes its own number, the one shown being another
+// bill's. Only an opening says whether
 // the bill may be changed.
 TEST_F(SaleOnScreenTest, AStoredBillOpensBySlipOrNumber)
 {
@@ -125,7 +126,7 @@ TEST_F(SaleOnScreenTest, AStoredBillOpensBySlipOrNumber)
     screen.openSlip(99, false);
     changes = screen.take();
     EXPECT_EQ(screen.bill.issueSlip, 99);
-    EXPECT_EQ(screen.bill.billNo, "R/142");
+    EXPECT_EQ(screen.bill.billNo, "R/199");
     EXPECT_TRUE(screen.bill.lines.empty());
     EXPECT_EQ(screen.bill.patient, "");
     EXPECT_TRUE(has(changes, SaleOnScreen::Bill | SaleOnScreen::Changing));

@@ -142,7 +142,13 @@ TEST_F(WholesaleBillLinesTest, LineRefusals)
         std::function<void(WholesaleBillLinesTest &)> change;
         const char *message;
     } cases[] = {
-        {"expired", [](auto &t) { t.line.expiry = QDate(2026, 12, 11); }, "Please Check Exp. Date!"},
+        // The batch's own expiry is checked, whatever date is typed.
+        {"expired batch",
+         [](auto &t) {
+             t.line.batchNo = "A0";
+             t.line.expiry = QDate(2028, 1, 1);
+         },
+         "Please Check Exp. Date!"},
         {"no customer", [](auto &t) { t.bill.doctor = " "; }, "Invalid Customer Name"},
         {"rate no number", [](auto &t) { t.line.rate = typed("abc"); }, "Please Enter Valid Rate"},
         {"rate 0", [](auto &t) { t.line.rate = typed("0"); }, "Please enter valid rate..."},

@@ -11,8 +11,8 @@ class QLineEdit;
 // What a document window (a bill, a purchase) holds that its last save did
 // not store: a box typed into since the document was last opened, started
 // or saved, a line being entered, or a line added, changed or removed since
-// (a bill's lines are stored as they are added, its postings only by its
-// save). Another window that would put a document into it asks first.
+// (a bill's lines are stored as they are added; what was typed around them
+// waits for its save). Another window that would put a document into it asks first.
 class UnsavedChanges
 {
 public:
