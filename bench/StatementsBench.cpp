@@ -528,7 +528,7 @@ std::vector<Step> measureSuppliers(Database &db)
             StatementTrace trace(db);
             const double ms = BenchTiming::timed([&] {
                 const Rows sheet =
-                    db.select(SupplierBalances::sheetSql());
+                    db.select(SupplierBalances::sheetSql(), SupplierBalances::sheetValues());
                 if (!sheet.ok())
                     std::fprintf(stderr, "supplier sheet: %s\n", qPrintable(sheet.error()));
                 suppliers = sheet.size();

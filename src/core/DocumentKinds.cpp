@@ -369,6 +369,13 @@ const std::vector<Listed> &masterTables()
         listed("ItemSupplier", "the suppliers an item is ordered from"),
         listed("ProductComposition", "the bills of materials of the finished goods",
                Reset::Items),
+        // Not yet among the production voucher's own tables: a merge compares
+        // and brings a voucher by those, and brings no record of its takings.
+        listed("ProductionMaterials",
+               "what each production voucher line took from which batch, written with the"
+               " line and read and removed by its reversal; the books check finds none"
+               " without its line",
+               Reset::Items),
         listed("AccGroup", "the account groups"),
         listed("LedgerGroup", "the accounts and parties", Reset::Ledgers),
         listed("SupplierInfo", "the older supplier master the cheque register names"),

@@ -1,4 +1,5 @@
 #include "core/Postings.h"
+#include "core/PostingBalances.h"
 
 #include "core/AccountGroups.h"
 #include "core/Dates.h"
@@ -232,6 +233,30 @@ bool removeAll(Save &save)
         && save.exec(QStringLiteral("DELETE FROM AccountTotals"))
         && save.exec(QStringLiteral("DELETE FROM AccountLedger"))
         && KeptTables::remake(save, kKept);
+}
+
+QString balancesOfDocumentsSql(const QString &documents)
+{
+    return QStringLiteral("SELECT L.AccName, L.AccType, total(L.Debit) - total(L.Credit)"
+                          " FROM (SELECT DISTINCT Type, BillType, BillNo FROM (%1)) D"
+                          " CROSS JOIN AccountLedger L ON L.Type = D.Type"
+                          " AND L.BillType = D.BillType AND L.BillNo = D.BillNo"
+                          " WHERE trim(ifnull(D.Type, '')) <> '' AND trim(ifnull(D.BillNo, '')) <> ''"
+                          " GROUP BY L.AccName, L.AccType")
+        .arg(documents);
+}
+
+QString balancesOfTypeSql(const DocumentType &documents, QVariantList &values)
+{
+    values << documents.type;
+    QString where = QStringLiteral("Type = ?");
+    if (!documents.billType.isEmpty()) {
+        where += QStringLiteral(" AND BillType = ?");
+        values << documents.billType;
+    }
+    return QStringLiteral("SELECT AccName, AccType, total(Debit) - total(Credit)"
+                          " FROM AccountLedger WHERE %1 GROUP BY AccName, AccType")
+        .arg(where);
 }
 
 bool rebuildTotals(Save &save)

@@ -165,6 +165,13 @@ QStringList indexStatements()
         {"ixProductComposition", "ProductComposition", "itemcode, category"},
         {"ixItemInfoProduct", "ItemInfo", "PastItem", "Product = 1"},
         {"ixProductionVoucher", "ProductionDetails", "PCode"},
+        // A voucher line's record of the materials it took, by the line; a
+        // raw material's takings, for the stock register; the product and
+        // the godown, for their renames.
+        {"ixProductionMaterialsLine", "ProductionMaterials", "PCode, ItemCode, Category"},
+        {"ixProductionMaterialsMaterial", "ProductionMaterials", "MaterialCode, MaterialCategory"},
+        {"ixProductionMaterialsProduct", "ProductionMaterials", "ItemCode, Category"},
+        {"ixProductionMaterialsLocation", "ProductionMaterials", "Location"},
         // Ledger accounts by name; vouchers by party.
         {"ixLedgerGroupName", "LedgerGroup", "Name"},
         {"ixPaymentSupplier", "Payment", "Supplier"},

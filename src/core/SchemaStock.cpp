@@ -68,6 +68,18 @@ std::vector<Table> stockTables()
           {"Category", T::Text, R::ItemCategory},
           {"ItemCode", T::Text, R::ItemCode},
           {"Quantity", T::Number}}},
+        // What each production voucher line took from which batch of each
+        // raw material, and at which godown, so its reversal gives back
+        // exactly that whatever the bill of materials says by then.
+        {"ProductionMaterials",
+         {{"PCode", T::Integer},
+          {"Category", T::Text, R::ItemCategory},
+          {"ItemCode", T::Text, R::ItemCode},
+          {"Location", T::Text, R::Godown},
+          {"MaterialCategory", T::Text, R::ItemCategory},
+          {"MaterialCode", T::Text, R::ItemCode},
+          {"BatchNo", T::Text},
+          {"Quantity", T::Number}}},
     };
 }
 

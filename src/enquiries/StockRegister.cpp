@@ -59,7 +59,8 @@ Loaded<StockRegister::Figures> StockRegister::figures(const QString &category,
     const QVariantList item{itemCode.trimmed(), category.trimmed()};
     // Every movement of the item's stock in its category, each as the
     // change that made it moved the batches: purchases with their free
-    // quantity, production made and used (by the bill of materials),
+    // quantity, production made and used (as each voucher line recorded
+    // taking it; a line saved before that record by the bill of materials),
     // returns to suppliers (of the batches of the category), counted
     // corrections; and the batches of the category now.
     const QString batchOfCategory =
@@ -73,9 +74,13 @@ Loaded<StockRegister::Figures> StockRegister::figures(const QString &category,
             " (SELECT total(Quantity) + total(FreeQty) FROM PurchaseItems"
             "  WHERE ItemCode = ?1 AND Category = ?2),"
             " (SELECT total(Quantity) FROM ProductionDetails WHERE ItemCode = ?1 AND Category = ?2),"
-            " (SELECT total(d.Quantity * c.quantity) FROM ProductComposition c"
+            " (SELECT total(Quantity) FROM ProductionMaterials"
+            "  WHERE MaterialCode = ?1 AND MaterialCategory = ?2)"
+            " + (SELECT total(d.Quantity * c.quantity) FROM ProductComposition c"
             "  JOIN ProductionDetails d ON d.ItemCode = c.itemcode AND d.Category = c.category"
-            "  WHERE c.rowmaterialcode = ?1 AND c.rowmaterialcategory = ?2),"
+            "  WHERE c.rowmaterialcode = ?1 AND c.rowmaterialcategory = ?2 AND NOT EXISTS"
+            "  (SELECT 1 FROM ProductionMaterials m WHERE m.PCode = d.PCode"
+            "  AND m.ItemCode = d.ItemCode AND m.Category = d.Category)),"
             " (SELECT total(Quantity) FROM StockMovement"
             "  WHERE ItemCode = ?1 AND Category = ?2 AND Quantity > 0),"
             " (SELECT -total(Quantity) FROM StockMovement"

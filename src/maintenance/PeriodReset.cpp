@@ -1,18 +1,15 @@
 #include "maintenance/PeriodReset.h"
 
-#include "core/AccountGroups.h"
-#include "core/AmountRules.h"
 #include "core/Database.h"
 #include "core/DocumentKinds.h"
 #include "core/KeptTables.h"
 #include "core/Numbers.h"
+#include "core/PostingBalances.h"
 #include "core/Postings.h"
 #include "core/Schema.h"
 #include "masters/BatchCategory.h"
 #include "maintenance/BillsByCriteria.h"
-
-#include <QHash>
-#include <QSet>
+#include "maintenance/OpeningCarry.h"
 
 #include <algorithm>
 
@@ -24,34 +21,6 @@ using DocumentKinds::Id;
 const QString kFailure =
     QStringLiteral("The database could not be reset; nothing was changed.");
 
-// Names compare as the database compares them, without regard to case.
-QString nameKey(const QString &name)
-{
-    return name.toCaseFolded();
-}
-
-// A stored amount; an empty or Null value counts 0.
-double amountOf(const QVariant &value)
-{
-    return Numbers::leadingNumber(value.toString());
-}
-
-// Runs a select row by row, handing each row to `each`; a failure fails the
-// save.
-template <typename Each>
-bool forEachRow(Save &save, const QString &sql, const QVariantList &values, Each each)
-{
-    if (!save.ok())
-        return false;
-    Statement statement = save.db().prepare(sql);
-    if (!statement.isValid())
-        return save.fail();
-    statement.bindAll(values);
-    while (statement.next())
-        each(statement);
-    return statement.error().isEmpty() || save.fail(statement.error());
-}
-
 QStringList tablesOf(Id id)
 {
     QStringList tables;
@@ -60,98 +29,37 @@ QStringList tablesOf(Id id)
     return tables;
 }
 
-// Writes each row's new opening balance: `change` gives the amount to add
-// to a row's name, or nothing to leave the row as it is.
-template <typename Change>
-bool rewriteOpeningBalances(Save &save, const QString &table, const QString &nameColumn,
-                            Change change)
+// The sale documents the reset deletes, as the register names their
+// postings: every sale posting when every bill goes, else the estimates'
+// pairs and their returns' pairs.
+struct SaleDocuments
 {
-    struct Balance
-    {
-        qint64 rowid;
-        double amount;
-    };
-    std::vector<Balance> balances;
-    const bool read = forEachRow(
-        save,
-        QStringLiteral("SELECT rowid, %1, openingBal FROM %2").arg(nameColumn, table), {},
-        [&](const Statement &row) {
-            const std::optional<double> added = change(row.text(1));
-            if (added)
-                balances.push_back(
-                    {row.integer(0), AmountRules::carriedBalance(amountOf(row.value(2)), *added)});
-        });
-    if (!read)
-        return false;
-    for (const Balance &balance : balances) {
-        if (!save.exec(QStringLiteral("UPDATE %1 SET openingBal = ? WHERE rowid = ?").arg(table),
-                       {balance.amount, balance.rowid}))
-            return false;
+    QString billsWhere; // over Sales S
+    QString postingsSql;
+    QVariantList postingsValues;
+    QString returnsSql;
+    QVariantList returnsValues;
+};
+
+SaleDocuments saleDocuments(const PeriodResetOptions &options)
+{
+    SaleDocuments gone;
+    const DocumentKinds::Posting &returns = DocumentKinds::of(Id::SaleReturn).posting;
+    if (options.allBills) {
+        gone.billsWhere = QStringLiteral("1");
+        gone.postingsSql = Postings::balancesOfTypeSql({returns.type, QString()}, gone.postingsValues);
+        gone.returnsSql = Postings::balancesOfTypeSql(returns.documentType(), gone.returnsValues);
+        return gone;
     }
-    return true;
-}
-
-// The groups whose accounts close with the period: income and expenses
-// start the next one at nought, so their postings carry into nothing.
-bool closesWithThePeriod(const QString &group)
-{
-    static const QSet<QString> groups{
-        nameKey(AccountGroups::SaleAccounts),     nameKey(AccountGroups::PurchaseAccounts),
-        nameKey(AccountGroups::DirectExpenses),   nameKey(AccountGroups::DirectIncome),
-        nameKey(AccountGroups::IndirectExpenses), nameKey(AccountGroups::IndirectIncome)};
-    return groups.contains(nameKey(group.trimmed()));
-}
-
-// The postings of the sale documents the reset deletes, summed per account
-// (debit less credit): every sale posting when every bill goes, else the
-// estimates' pairs and their returns' pairs, each found by its document
-// (ixAccountLedgerDocument).
-QString saleDocumentsPostingsSql(const PeriodResetOptions &options)
-{
-    const QString sums = QStringLiteral("SELECT p.AccName, p.AccType, ")
-        + AmountRules::postingsBalanceSql(QStringLiteral("p"));
-    if (options.allBills)
-        return sums + QStringLiteral(" FROM AccountLedger p WHERE p.Type = 'Sale'"
-                                     " GROUP BY p.AccName, p.AccType");
-    const QString estimates = DocumentKinds::of(Id::Estimate).where(QStringLiteral("S"));
-    return sums
-        + QStringLiteral(" FROM (SELECT p.* FROM Sales S JOIN AccountLedger p"
-                         " ON p.Type = 'Sale' AND p.BillType = trim(S.BillType)"
-                         " AND p.BillNo = trim(S.BillNo) WHERE %1"
-                         " UNION ALL SELECT p.* FROM Sales S JOIN AccountLedger p"
-                         " ON p.Type = 'Sale' AND p.BillType = 'Sale Return' AND p.BillNo = %2"
-                         " WHERE %1) p GROUP BY p.AccName, p.AccType")
-              .arg(estimates, Postings::saleReturnNumberSql(QStringLiteral("S.BillType"),
-                                                              QStringLiteral("S.BillNo")));
-}
-
-// Adds to each account's opening balance what the postings `sql` sums for
-// it (name, group, debit less credit): in the ledger (LedgerGroup, debit
-// above nought) and in the older master `table`, whose balance stands on
-// the side `sign` gives (1 the customers' debit, -1 the suppliers' credit).
-// The postings go with their documents next, so each ledger's balance stays
-// what it was and nothing is counted twice.
-bool carryPostings(Save &save, const QString &sql, const QVariantList &values,
-                   const QString &table, const QString &nameColumn, double sign)
-{
-    QHash<QString, double> carried;
-    const bool read = forEachRow(save, sql, values, [&](const Statement &row) {
-        if (!closesWithThePeriod(row.text(1)))
-            carried[nameKey(row.text(0).trimmed())] += row.number(2);
-    });
-    if (!read)
-        return false;
-    const auto change = [&carried](double side) {
-        return [&carried, side](const QString &name) -> std::optional<double> {
-            const auto found = carried.constFind(nameKey(name.trimmed()));
-            if (found == carried.constEnd())
-                return std::nullopt;
-            return side * *found;
-        };
-    };
-    return rewriteOpeningBalances(save, QStringLiteral("LedgerGroup"), QStringLiteral("Name"),
-                                  change(1))
-        && rewriteOpeningBalances(save, table, nameColumn, change(sign));
+    const DocumentKinds::Kind &estimate = DocumentKinds::of(Id::Estimate);
+    gone.billsWhere = estimate.where(QStringLiteral("S"));
+    const QString returnsOf = returns.documentsOf(estimate.where(), gone.returnsValues);
+    gone.returnsSql = Postings::balancesOfDocumentsSql(returnsOf);
+    const QString bills = estimate.posting.documentsOf(estimate.where(), gone.postingsValues);
+    gone.postingsValues += gone.returnsValues;
+    gone.postingsSql =
+        Postings::balancesOfDocumentsSql(bills + QStringLiteral(" UNION ALL ") + returnsOf);
+    return gone;
 }
 
 Step step(const char *name, std::function<bool(Save &)> run)
@@ -184,19 +92,19 @@ std::vector<PeriodReset::Asked> PeriodReset::questions(const PeriodResetOptions 
 
 bool PeriodReset::carryPartiesForward(Save &save, const PeriodResetOptions &options)
 {
-    return carryPostings(save, saleDocumentsPostingsSql(options), {},
-                         QStringLiteral("Customers"), QStringLiteral("cname"), 1);
+    // The ledgers and the statements take the documents' postings; the
+    // client ledger takes the bills as it counted them.
+    const SaleDocuments gone = saleDocuments(options);
+    return OpeningCarry::postings(save, gone.postingsSql, gone.postingsValues)
+        && OpeningCarry::bills(save, gone.billsWhere, {}, gone.returnsSql, gone.returnsValues);
 }
 
 bool PeriodReset::carrySuppliersForward(Save &save)
 {
-    return carryPostings(save,
-                         QStringLiteral("SELECT p.AccName, p.AccType, %1"
-                                        " FROM AccountLedger p WHERE p.Type = ?"
-                                        " GROUP BY p.AccName, p.AccType")
-                             .arg(AmountRules::postingsBalanceSql(QStringLiteral("p"))),
-                         {DocumentKinds::of(Id::Purchase).posting.type},
-                         QStringLiteral("SupplierInfo"), QStringLiteral("sname"), -1);
+    QVariantList values;
+    const QString balances = Postings::balancesOfTypeSql(
+        DocumentKinds::of(Id::Purchase).posting.documentType(), values);
+    return OpeningCarry::postings(save, balances, values, true);
 }
 
 bool PeriodReset::renumberSeries(Save &save)

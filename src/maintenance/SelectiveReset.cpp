@@ -3,8 +3,12 @@
 #include "core/Database.h"
 #include "core/DocumentKinds.h"
 #include "core/KeptTables.h"
+#include "core/PostingBalances.h"
 #include "core/Schema.h"
 #include "masters/BatchCategory.h"
+#include "maintenance/OpeningCarry.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -27,8 +31,54 @@ Step emptying(const char *name, Reset reset)
     return step;
 }
 
+// The postings of the documents the options delete, each type once (every
+// sale's covers the returns'), carried into the ledgers' openings; the
+// bills, returns and receipts as the client ledger counted them into the
+// customers'. Before any step, so none has removed what it sums.
+bool carryForward(Save &save, const ResetOptions &options)
+{
+    std::vector<Postings::DocumentType> types;
+    const auto take = [&types](bool when, Reset step) {
+        if (!when)
+            return;
+        for (const Postings::DocumentType &type : DocumentKinds::postingsOf(step)) {
+            const bool covered = std::any_of(
+                types.begin(), types.end(), [&type](const Postings::DocumentType &taken) {
+                    return taken.type == type.type
+                        && (taken.billType.isEmpty() || taken.billType == type.billType);
+                });
+            if (!covered)
+                types.push_back(type);
+        }
+    };
+    take(options.sales, Reset::Sales);
+    take(options.purchases, Reset::Purchases);
+    take(options.payments, Reset::Payments);
+    take(options.payments, Reset::Contra);
+    take(options.receipts, Reset::Receipts);
+    take(options.journals, Reset::Journals);
+    take(options.returns, Reset::Returns);
+    for (const Postings::DocumentType &type : types) {
+        QVariantList values;
+        const QString balances = Postings::balancesOfTypeSql(type, values);
+        if (!OpeningCarry::postings(save, balances, values))
+            return false;
+    }
+    if (options.sales || options.returns) {
+        QVariantList values;
+        const QString returns = Postings::balancesOfTypeSql(
+            DocumentKinds::of(DocumentKinds::Id::SaleReturn).posting.documentType(), values);
+        if (!OpeningCarry::bills(save, options.sales ? QStringLiteral("1") : QString(), {},
+                                 returns, values))
+            return false;
+    }
+    return !options.receipts || OpeningCarry::receipts(save);
+}
+
 bool runStep(Save &save, const Step &step)
 {
+    if (step.carry && !step.carry(save))
+        return false;
     for (const SelectiveReset::Statement &statement : step.first) {
         if (!save.exec(statement.sql, statement.values))
             return false;
@@ -57,6 +107,11 @@ std::vector<SelectiveReset::Step> SelectiveReset::stepsFor(const ResetOptions &o
         if (when)
             steps.push_back(std::move(step));
     };
+    Step carry = named("Update Opening Balances");
+    carry.carry = [options](Save &save) { return carryForward(save, options); };
+    add(options.sales || options.purchases || options.payments || options.receipts
+            || options.journals || options.returns,
+        carry);
     Step everyPosting = named("Delete All Type Entry");
     everyPosting.allPostings = true;
     add(options.allPostings, everyPosting);

@@ -7,10 +7,12 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class Database;
+class Save;
 
 // The choices of the reset offered after a back-up, one for each check box.
 struct ResetOptions
@@ -32,7 +34,11 @@ struct ResetOptions
 // Empties the chosen kinds of records of the open database: documents of a
 // kind with their postings, the items with their stock, every account and
 // address, the cash sheets, the party price history, and sets the numbering
-// counters back. The steps run in a fixed order, all in one transaction, so
+// counters back. What the documents chosen left on each party is carried
+// into the opening balances first (OpeningCarry), so his ledger, client
+// ledger and statements stand where they stood; "Delete All Type Entry"
+// alone carries nothing, as the documents it leaves still count in the
+// statements. The steps run in a fixed order, all in one transaction, so
 // a failing statement (or a program that is stopped half-way) leaves every
 // table as it was.
 //
@@ -57,6 +63,7 @@ public:
         bool allPostings = false;
         std::vector<Postings::DocumentType> postings;
         std::vector<Statement> first; // run before the tables are emptied
+        std::function<bool(Save &)> carry; // run before anything else
         std::vector<Statement> statements; // any other change (the counters)
     };
     // The steps the options tick, in the order they run.

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -62,13 +63,21 @@ QString noBatchMessage(const QString &category, const QString &itemCode)
     return QStringLiteral("(%1)%2 has no batch to take its stock from.").arg(category, itemCode);
 }
 
+// What a voucher line took of one raw material from one batch.
+struct Taken
+{
+    QString batch;
+    double quantity = 0;
+};
+
 // Takes `need` of a raw material out of its batches as the counter would
 // sell them: the earliest expiry first, each batch down to 0, and what is
 // still short from the last batch drawn on (below 0, as the user agreed to
-// the shortage). The earliest expiry drawn on goes into `expiry`. False on a
-// failure, or with `*noBatch` when the material has no batch at all.
+// the shortage). The earliest expiry drawn on goes into `expiry`, what each
+// batch gave into `taken`. False on a failure, or with `*noBatch` when the
+// material has no batch at all.
 bool takeFromBatches(Save &save, const QString &category, const QString &itemCode, double need,
-                     QString *expiry, bool *noBatch)
+                     QString *expiry, bool *noBatch, std::vector<Taken> &taken)
 {
     const Rows batches = save.select(batchesSql(kCounterOrder), {itemCode, category});
     if (!save.ok())
@@ -84,17 +93,38 @@ bool takeFromBatches(Save &save, const QString &category, const QString &itemCod
         const double held = batch.number(1);
         if (held <= 0)
             break;
-        const double taken = std::min(held, left);
-        if (!StockMoves::move(save, category, itemCode, batch.text(0), -taken))
+        const double drawn = std::min(held, left);
+        if (!StockMoves::move(save, category, itemCode, batch.text(0), -drawn))
             return false;
-        left -= taken;
+        taken.push_back({batch.text(0), drawn});
+        left -= drawn;
         last = i;
         const QString drawnExpiry = batch.text(2);
         if (!drawnExpiry.isEmpty() && (expiry->isEmpty() || drawnExpiry < *expiry))
             *expiry = drawnExpiry;
     }
-    return left <= 0
-        || StockMoves::move(save, category, itemCode, batches.at(last).text(0), -left);
+    if (left <= 0)
+        return true;
+    taken.push_back({batches.at(last).text(0), left});
+    return StockMoves::move(save, category, itemCode, batches.at(last).text(0), -left);
+}
+
+// The record of a voucher line's takings, by the line (ixProductionMaterialsLine):
+// ?1 the voucher, ?2 the product, ?3 its category.
+const QString kLineTakings = QStringLiteral(
+    " FROM ProductionMaterials WHERE PCode = ?1 AND ItemCode = ?2 AND Category = ?3");
+
+// Records that the line `lineKey` (voucher, product, category) took
+// `quantity` of a raw material at `godown` from `batch` (none: from its
+// batches of the earliest expiry).
+bool recordTaken(Save &save, const QVariantList &lineKey, const QString &godown,
+                 const ProductComposition::Line &material, const QVariant &batch, double quantity)
+{
+    return save.exec(QStringLiteral("INSERT INTO ProductionMaterials (PCode, ItemCode, Category,"
+                                    " Location, MaterialCategory, MaterialCode, BatchNo, Quantity)"
+                                    " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                     lineKey + QVariantList{godown, material.category, material.itemCode, batch,
+                                            quantity});
 }
 
 // Gives `quantity` of a raw material back into its batch of the earliest
@@ -111,6 +141,25 @@ bool giveToBatch(Save &save, const QString &category, const QString &itemCode, d
         return false;
     }
     return StockMoves::move(save, category, itemCode, batches.first().text(0), quantity);
+}
+
+// Gives `quantity` of a raw material back into the batch it was taken from,
+// or, where that batch is gone since (or was never named), into its batch of
+// the earliest expiry.
+bool giveBackToBatch(Save &save, const QString &category, const QString &itemCode,
+                     const QString &batch, double quantity, bool *noBatch)
+{
+    if (batch.isEmpty())
+        return giveToBatch(save, category, itemCode, quantity, noBatch);
+    const Scalar kept = save.scalar(QStringLiteral("SELECT count(*) FROM LocationItem"
+                                                   " WHERE ItemCode = ? AND BatchNo = ? AND ")
+                                        + GodownRows::isBatchRow(),
+                                    {itemCode, batch});
+    if (!save.ok())
+        return false;
+    if (kept.toLongLong() == 0)
+        return giveToBatch(save, category, itemCode, quantity, noBatch);
+    return StockMoves::move(save, category, itemCode, batch, quantity);
 }
 
 // Moves the product's own batch of the voucher, made with the voucher's
@@ -326,6 +375,26 @@ ActionResult Production::save(const Entry &entry, const Confirm &confirm)
     }
 
     Save save(m_db, QStringLiteral("The production could not be saved."));
+    // A line saved before production kept its record, raised now, has what
+    // it made so far recorded by the bill of materials as it stands, to go
+    // back into the batches of the earliest expiry as it always would, so
+    // its reversal gives back the whole line.
+    const QVariantList lineKey{number, product, category};
+    const Rows unrecorded = save.select(
+        QStringLiteral("SELECT Location, Quantity FROM ProductionDetails"
+                       " WHERE PCode = ?1 AND ItemCode = ?2 AND Category = ?3"
+                       " AND NOT EXISTS (SELECT 1") + kLineTakings +
+            QStringLiteral(") LIMIT 1"),
+        lineKey);
+    if (!save.ok())
+        return save.failed();
+    if (!unrecorded.isEmpty()) {
+        for (const Line &line : bill) {
+            if (!recordTaken(save, lineKey, unrecorded.first().text(0), line, QVariant(),
+                             line.quantity * unrecorded.first().number(1)))
+                return save.failed();
+        }
+    }
     // The voucher line: raised where the voucher has one for the product.
     if (!save.exec(QStringLiteral("UPDATE ProductionDetails"
                                   " SET Quantity = coalesce(Quantity, 0) + ?, Location = ?"
@@ -341,16 +410,22 @@ ActionResult Production::save(const Entry &entry, const Confirm &confirm)
     // earliest expiry first; then the finished good into its godown row and
     // into its own batch of this voucher, which expires with the earliest of
     // the batches it was made from.
+    // Each batch drawn on is recorded with the line, for its reversal.
     QString expiry;
     for (const Line &line : bill) {
         const double used = line.quantity * made;
         bool noBatch = false;
+        std::vector<Taken> taken;
         if (!save.exec(kRaiseGodownRow, {-used, line.itemCode, line.category, godown}))
             return save.failed();
-        if (!takeFromBatches(save, line.category, line.itemCode, used, &expiry, &noBatch))
+        if (!takeFromBatches(save, line.category, line.itemCode, used, &expiry, &noBatch, taken))
             return noBatch ? ActionResult::refused(noBatchMessage(line.category, line.itemCode),
                                                    QStringLiteral("CmbProduct"))
                            : save.failed();
+        for (const Taken &from : taken) {
+            if (!recordTaken(save, lineKey, godown, line, from.batch, from.quantity))
+                return save.failed();
+        }
     }
     if (!addToGodown(save, godown, category, product, made)
         || !moveProductBatch(save, number, category, product, made, expiry))
@@ -376,38 +451,77 @@ ActionResult Production::reverse(const LineKey &key)
     const QString product = line.text(3);
     const double made = line.number(4);
 
-    // The stock goes back into godown rows only: a godown no longer in the
-    // list would make rows that read as batches.
-    const Scalar kept = save.scalar(
-        QStringLiteral("SELECT count(*) FROM Location WHERE Location = ?"), {godown});
+    // What the line took, each batch of each raw material at each godown
+    // once, in the order it was taken.
+    const QVariantList lineKey{key.voucher, product, category};
+    const Rows taken = save.select(
+        QStringLiteral("SELECT Location, MaterialCategory, MaterialCode, BatchNo, total(Quantity)")
+            + kLineTakings
+            + QStringLiteral(" GROUP BY Location, MaterialCategory, MaterialCode, BatchNo"
+                             " ORDER BY min(rowid)"),
+        lineKey);
     if (!save.ok())
         return save.failed();
-    if (kept.toLongLong() == 0)
-        return ActionResult::refused(
-            QStringLiteral("The godown \"%1\" of this production line is no longer in the godown"
-                           " list.")
-                .arg(godown),
-            QStringLiteral("CmbLocation"));
 
-    QList<Line> bill;
-    const ActionResult usable = usableMaterials(category, product, godown, bill);
-    if (!usable.done)
-        return usable;
-
-    // The raw materials back into their godown rows and into their batch of
-    // the earliest expiry; the product out of its godown row and out of the
-    // batch this voucher made.
-    for (const Line &material : bill) {
-        const double used = material.quantity * made;
-        bool noBatch = false;
-        if (!addToGodown(save, godown, material.category, material.itemCode, used))
-            return save.failed();
-        if (!giveToBatch(save, material.category, material.itemCode, used, &noBatch))
-            return noBatch ? ActionResult::refused(
-                                 noBatchMessage(material.category, material.itemCode),
-                                 QStringLiteral("CmbProduct"))
-                           : save.failed();
+    // The stock goes back into godown rows only: a godown no longer in the
+    // list would make rows that read as batches.
+    QStringList godowns{godown};
+    for (int i = 0; i < taken.size(); ++i) {
+        if (!godowns.contains(taken.at(i).text(0)))
+            godowns << taken.at(i).text(0);
     }
+    for (const QString &place : godowns) {
+        const Scalar kept = save.scalar(
+            QStringLiteral("SELECT count(*) FROM Location WHERE Location = ?"), {place});
+        if (!save.ok())
+            return save.failed();
+        if (kept.toLongLong() == 0)
+            return ActionResult::refused(
+                QStringLiteral("The godown \"%1\" of this production line is no longer in the"
+                               " godown list.")
+                    .arg(place),
+                QStringLiteral("CmbLocation"));
+    }
+
+    // The raw materials back into their godown rows and into the batches
+    // they came from; the product out of its godown row and out of the
+    // batch this voucher made. A line saved before production kept its
+    // record has none: its materials go back by the bill of materials as it
+    // stands now, into their batches of the earliest expiry, as they always
+    // did.
+    const auto refusedOrFailed = [&save](bool noBatch, const QString &category,
+                                         const QString &itemCode) {
+        return noBatch ? ActionResult::refused(noBatchMessage(category, itemCode),
+                                               QStringLiteral("CmbProduct"))
+                       : save.failed();
+    };
+    if (taken.isEmpty()) {
+        QList<Line> bill;
+        const ActionResult usable = usableMaterials(category, product, godown, bill);
+        if (!usable.done)
+            return usable;
+        for (const Line &material : bill) {
+            const double used = material.quantity * made;
+            bool noBatch = false;
+            if (!addToGodown(save, godown, material.category, material.itemCode, used))
+                return save.failed();
+            if (!giveToBatch(save, material.category, material.itemCode, used, &noBatch))
+                return refusedOrFailed(noBatch, material.category, material.itemCode);
+        }
+    }
+    for (int i = 0; i < taken.size(); ++i) {
+        const Row from = taken.at(i);
+        const QString materialCategory = from.text(1);
+        const QString material = from.text(2);
+        const double quantity = from.number(4);
+        bool noBatch = false;
+        if (!addToGodown(save, from.text(0), materialCategory, material, quantity))
+            return save.failed();
+        if (!giveBackToBatch(save, materialCategory, material, from.text(3), quantity, &noBatch))
+            return refusedOrFailed(noBatch, materialCategory, material);
+    }
+    if (!save.exec(QStringLiteral("DELETE") + kLineTakings, lineKey))
+        return save.failed();
     if (!addToGodown(save, godown, category, product, -made)
         || !moveProductBatch(save, key.voucher, category, product, -made, QString())
         // A batch the reversal emptied goes with its line; one sold from

@@ -240,11 +240,25 @@ bool logMrpRise(Save &save, const QDate &date, const QString &category, const QS
                      {Dates::toStored(date), category, itemCode, mrp, rise, unit});
 }
 
-} // namespace
+// The bill tax type and the totals boxes a purchase was saved with, as
+// savedBoxes reads them from the first columns of a row of Purchase.
+const QString kSavedBoxes = QStringLiteral(
+    "TaxType, TaxAmount, DiscountValue, TotalDiscount, PFCharges, OthersCharges");
 
-Loaded<std::optional<double>> PurchaseBillStore::taxRate(const QString &description)
+PurchaseTotals savedBoxes(const Row &row)
 {
-    const Scalar rate = m_db.scalar(
+    PurchaseTotals boxes;
+    boxes.taxAmount = row.number(1);
+    boxes.discountPercent = row.number(2);
+    boxes.discountAmount = row.number(3);
+    boxes.transport = row.number(4);
+    boxes.carrying = row.number(5);
+    return boxes;
+}
+
+Loaded<std::optional<double>> taxRateOf(Database &db, const QString &description)
+{
+    const Scalar rate = db.scalar(
         QStringLiteral("SELECT tax FROM Tax WHERE description = ? LIMIT 1"), {trimBlanks(description)});
     if (!rate.ok())
         return Loaded<std::optional<double>>::failed(
@@ -252,6 +266,45 @@ Loaded<std::optional<double>> PurchaseBillStore::taxRate(const QString &descript
     if (!rate.hasRow())
         return std::optional<double>();
     return std::optional<double>(rate.toDouble());
+}
+
+// The totals row and the pair of a saved purchase worked out again from the
+// lines it keeps, with the discount, tax type and charges it was saved with;
+// a purchase never saved has neither, and nothing is written.
+bool restateSavedTotals(Save &save, qint64 pid)
+{
+    const Rows saved = save.select(
+        QStringLiteral("SELECT %1, PDate, SName FROM Purchase WHERE PID = ? LIMIT 1")
+            .arg(kSavedBoxes),
+        {pid});
+    if (!save.ok())
+        return false;
+    if (saved.isEmpty())
+        return true;
+    const Row row = saved.first();
+    const PurchaseTotals boxes = savedBoxes(row);
+    const Loaded<std::optional<double>> rate = taxRateOf(save.db(), row.text(0));
+    if (!rate.ok())
+        return save.fail(rate.error());
+    const Rows stored = save.select(kLinesSql, {pid});
+    if (!save.ok())
+        return false;
+    const PurchaseTotals totals = PurchaseBillTotals::of(linesOf(stored), boxes, *rate);
+    const std::optional<Postings::Account> credit = Postings::account(save, row.text(7));
+    return save.exec(QStringLiteral("UPDATE Purchase SET TotalAmt = ?, TaxAmount = ?,"
+                                    " TotalDiscount = ?, NetAmount = ? WHERE PID = ?"),
+                     {totals.grandTotal, totals.taxAmount, totals.discountAmount,
+                      totals.netPayable, pid})
+        && credit
+        && Postings::replacePair(save, documentOf(pid), Dates::fromStored(row.text(6)),
+                                 kPurchaseAccounts, *credit, totals.netPayable);
+}
+
+} // namespace
+
+Loaded<std::optional<double>> PurchaseBillStore::taxRate(const QString &description)
+{
+    return taxRateOf(m_db, description);
 }
 
 std::optional<ActionResult> PurchaseBillStore::addRefusal(const PurchaseHeader &header,
@@ -455,11 +508,15 @@ ActionResult PurchaseBillStore::deleteLine(PurchaseHeader &header, PurchaseLine 
         && !StockMoves::move(save, picked.category, picked.itemCode, picked.batchNo, -*held))
         return save.failed();
     // The P-ID goes whole, as the document register holds a purchase: its
-    // pair, its totals and its header.
+    // pair, its totals and its header. A saved purchase that keeps lines
+    // states its totals and its pair again from them, as a sale's line
+    // removal does, so a later refusal never leaves them counting the line.
     const DocumentKinds::Kind &purchase = DocumentKinds::of(DocumentKinds::Id::Purchase);
     if (removePurchase
         && (!DocumentKinds::removePostings(save, purchase, picked.slip)
             || !DocumentKinds::removeRows(save, purchase, picked.slip)))
+        return save.failed();
+    if (!removePurchase && !restateSavedTotals(save, picked.slip))
         return save.failed();
     const ActionResult result = save.commit(
         QStringLiteral("Deleted"),
@@ -598,9 +655,8 @@ Loaded<ReopenedPurchase> PurchaseBillStore::openByPurchaseId(qint64 pid)
 
     const Loaded<Rows> purchase = m_db.read(
         kUnread,
-        QStringLiteral("SELECT TaxType, TaxAmount, DiscountValue, TotalDiscount, PFCharges,"
-                       " OthersCharges, NetAmount, SName, InvNo FROM Purchase WHERE PID = ?"
-                       " LIMIT 1"),
+        QStringLiteral("SELECT %1, NetAmount, SName, InvNo FROM Purchase WHERE PID = ? LIMIT 1")
+            .arg(kSavedBoxes),
         {pid});
     if (!purchase.ok())
         return purchase.failure<ReopenedPurchase>();
@@ -610,11 +666,7 @@ Loaded<ReopenedPurchase> PurchaseBillStore::openByPurchaseId(qint64 pid)
         const Row row = purchase->first();
         reopened.saved = true;
         header.billTaxType = row.text(0);
-        boxes.taxAmount = row.number(1);
-        boxes.discountPercent = row.number(2);
-        boxes.discountAmount = row.number(3);
-        boxes.transport = row.number(4);
-        boxes.carrying = row.number(5);
+        boxes = savedBoxes(row);
         header.supplier = row.text(7);
         header.invoiceNo = row.text(8);
     }

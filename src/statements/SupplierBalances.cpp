@@ -5,6 +5,7 @@
 #include "core/AmountRules.h"
 #include "core/AccountGroups.h"
 #include "core/Numbers.h"
+#include "core/Postings.h"
 
 namespace SupplierBalances {
 
@@ -18,26 +19,54 @@ QString sheetSql()
 {
     // The purchases and payments of each supplier as the file keeps them
     // summed (SupplierTotals), a row a name, so the sheet opens alike after
-    // a month or years of trade; a name whose documents are all gone is not
-    // listed. The opening balance stands in Debit, as the supplier's
-    // statement puts it, so the sheet's balance is the statement's closing
-    // balance. It is the account's first row by name, the one the statement
-    // reads, looked up once per supplier.
+    // a month or years of trade. The sheet's balance is the statement's
+    // closing balance: the opening balance stands in Debit as the statement
+    // puts it (the ledger's debit balance turned to what the shop owes him),
+    // and a supplier who also bought from the shop has his bills in Credit,
+    // his receipts and the goods he gave back in Debit, as the statement
+    // lists them, each found by his name's index. The opening is the
+    // account's first row by name, the one the statement reads. A creditor
+    // whose documents are all gone stays listed while his opening stands
+    // (a reset carried them into it); a name with neither is not listed.
+    // ?1 and ?2 are the creditors' groups, ?3 the returns' bill type.
+    const QString others = QStringLiteral(
+        " (SELECT total(R.PayAmt) FROM Receipt R WHERE R.Customer = %1)"
+        " + (SELECT total(P.Credit) - total(P.Debit) FROM PostingTotals P"
+        " WHERE P.AccName = %1 AND P.BillType = ?3)");
+    const QString sales =
+        QStringLiteral(" (SELECT total(S.NetAmount) FROM Sales S WHERE S.Party = %1)");
+    const QString opening = QStringLiteral(
+        " -ifnull((SELECT G.OpeningBal FROM LedgerGroup G WHERE G.Name = %1 LIMIT 1), 0)");
+    const QString supplier = QStringLiteral("T.Supplier");
+    const QString creditor = QStringLiteral("trim(G.Name)");
     return QStringLiteral(
         "SELECT SName, Opening + D, C, %1 AS Balance"
-        " FROM (SELECT Supplier AS SName, Purchases AS D, Payments AS C,"
-        " ifnull((SELECT G.OpeningBal FROM LedgerGroup G WHERE G.Name = T.Supplier LIMIT 1), 0)"
-        " AS Opening"
-        " FROM SupplierTotals T WHERE Documents > 0)"
+        " FROM (SELECT Supplier AS SName, Purchases + %2 AS D, Payments + %3 AS C, %4 AS Opening"
+        " FROM SupplierTotals T WHERE Documents > 0"
+        " UNION ALL"
+        " SELECT %5, %6, %7, -G.OpeningBal FROM LedgerGroup G"
+        " WHERE G.GroupName IN (?1, ?2) AND G.OpeningBal <> 0 AND G.rowid ="
+        " (SELECT min(F.rowid) FROM LedgerGroup F WHERE F.Name = G.Name)"
+        " AND NOT EXISTS (SELECT 1 FROM SupplierTotals T"
+        " WHERE T.Supplier = %5 AND T.Documents > 0))"
         " ORDER BY SName")
         .arg(AmountRules::balanceSql(QStringLiteral("Opening"), QStringLiteral("D"),
-                                     QStringLiteral("C")));
+                                     QStringLiteral("C")),
+             others.arg(supplier), sales.arg(supplier), opening.arg(supplier), creditor,
+             others.arg(creditor), sales.arg(creditor));
+}
+
+QVariantList sheetValues()
+{
+    return {AccountGroups::SundryCreditors, AccountGroups::Supplier,
+            Postings::saleReturnOf(QString(), QString()).billType};
 }
 
 ReportRun sheet()
 {
     ReportRun run;
     run.sql = QStringLiteral("SELECT NULL, sheet.* FROM (%1) AS sheet").arg(sheetSql());
+    run.values = sheetValues();
     return run;
 }
 

@@ -21,10 +21,13 @@
 namespace SupplierBalances {
 
 // The sheet's rows: supplier, debit, credit and balance, by supplier name,
-// over the purchases and payments (sales and receipts are a customer's and
-// do not count) as SupplierTotals keeps them, the account's opening balance
-// in the debit as the statement has it.
+// over the purchases and payments as SupplierTotals keeps them, with the
+// bills and receipts of a supplier who also bought from the shop and the
+// account's opening balance in the debit, as the statement has them: each
+// row's balance is his statement's closing balance.
 QString sheetSql();
+// The values sheetSql binds.
+QVariantList sheetValues();
 QStringList sheetCaptions();
 QList<int> sheetWidths();
 

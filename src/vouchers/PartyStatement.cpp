@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/Dates.h"
 #include "core/Numbers.h"
+#include "core/Postings.h"
 #include "core/WorkTable.h"
 
 #include <cmath>
@@ -30,7 +31,11 @@ Loaded<StatementFigures> PartyStatement::rebuild(const QString &typedParty)
         QStringLiteral("SELECT OpeningBal, GroupName FROM LedgerGroup WHERE Name = ?"), {party});
     if (!save.ok())
         return failed();
-    const double opening = account.isEmpty() ? 0 : account.first().number(0);
+    // The account's opening is a debit balance, as the ledger reads it; a
+    // supplier's statement runs on what the shop owes him, so his stands
+    // turned.
+    const double stored = account.isEmpty() ? 0 : account.first().number(0);
+    const double opening = m_party == Party::Supplier ? -stored + 0.0 : stored;
     figures.group = account.isEmpty() ? QString() : account.first().text(1);
     figures.opening = Numbers::numberText(opening);
 
@@ -53,15 +58,16 @@ Loaded<StatementFigures> PartyStatement::rebuild(const QString &typedParty)
         order += QStringLiteral(", InvNo, PID");
     else if (customer)
         order += QStringLiteral(", Late, PID");
-    // A customer's goods returned lower what he owes as a receipt does: the
-    // credit each return posted to him (his account over the days,
+    // Goods a party gave back count as his account has them: the credit
+    // each return posted to him (his account over the days,
     // ixAccountLedgerAccount), after the day's bills, so the statement ends
-    // where his account does.
-    const QString returns = customer
-        ? QStringLiteral(" UNION ALL SELECT BillDate, ?2, BillNo, Credit - Debit, 0, NULL, 1"
-                         " FROM AccountLedger WHERE AccName = ?1 AND Type = ?3"
-                         " AND BillType = ?4")
-        : QString();
+    // where his account does. In the Debit column, as a customer's receipt
+    // stands: it lowers what a customer owes, and raises what the shop owes
+    // a supplier who bought from it.
+    const QString returns =
+        QStringLiteral(" UNION ALL SELECT BillDate, ?2, BillNo, Credit - Debit, 0, NULL, 1"
+                       " FROM AccountLedger WHERE AccName = ?1 AND Type = ?3"
+                       " AND BillType = ?4");
     Statement movements = m_db.prepare(
         QStringLiteral("SELECT PDate, Type, InvNo, Debit, Credit, PID, 0 AS Late"
                        " FROM VW_AccountDetails WHERE SName = ?1")
@@ -71,11 +77,10 @@ Loaded<StatementFigures> PartyStatement::rebuild(const QString &typedParty)
         return failed();
     }
     movements.bind(0, party);
-    if (customer) {
-        movements.bind(1, saleReturnType());
-        movements.bind(2, QStringLiteral("Sale"));
-        movements.bind(3, QStringLiteral("Sale Return"));
-    }
+    const Postings::Document returned = Postings::saleReturnOf(QString(), QString());
+    movements.bind(1, saleReturnType());
+    movements.bind(2, returned.type);
+    movements.bind(3, returned.billType);
     while (movements.next()) {
         const QString type = movements.text(1);
         // An empty figure counts 0, so one row without its amount does not

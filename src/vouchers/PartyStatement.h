@@ -26,8 +26,8 @@ struct StatementFigures
 };
 
 // The statement of one party for the payment window: its opening balance
-// and every movement the view VW_AccountDetails gives for it (a customer's
-// returns from their postings), by date, with
+// and every movement the view VW_AccountDetails gives for it (his returns
+// from their postings), by date, with
 // a running balance that a purchase (Debit) raises and a payment (Credit)
 // lowers. The lines go into the scratch table Ledger, which holds one
 // statement at a time for every statement window, refilled in one

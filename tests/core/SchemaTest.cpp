@@ -43,6 +43,8 @@ const ExpectedTable kTables[] = {
     {"ProductComposition",
      "category itemcode rowmaterialcategory rowmaterialcode unit #quantity #rate"},
     {"ProductionDetails", "Location #PCode @PDate Category ItemCode #Quantity"},
+    {"ProductionMaterials",
+     "#PCode Category ItemCode Location MaterialCategory MaterialCode BatchNo #Quantity"},
     // Parties and account groups.
     {"AccGroup", "MainGroup Alias PrimaryGroup UnderGroup main"},
     {"LedgerGroup",

@@ -64,6 +64,21 @@ protected:
                  {type, billType, billNo, QLatin1String(account)});
     }
 
+    // A document's pair on 4 April 2026, each account of its group in the
+    // ledger.
+    void pair(const char *type, const char *billType, const QString &number, const char *debit,
+              const char *credit, double amount)
+    {
+        const QString insert = QStringLiteral(
+            "INSERT INTO AccountLedger (BillDate, Type, BillType, BillNo, AccType, AccName, Debit,"
+            " Credit) VALUES ('2026-04-04', ?, ?, ?,"
+            " (SELECT GroupName FROM LedgerGroup WHERE trim(Name) = ?), ?, ?, ?)");
+        exec(insert, {QLatin1String(type), QLatin1String(billType), number,
+                      QLatin1String(debit), QLatin1String(debit), amount, 0});
+        exec(insert, {QLatin1String(type), QLatin1String(billType), number,
+                      QLatin1String(credit), QLatin1String(credit), 0, amount});
+    }
+
     void fillShop()
     {
         exec("INSERT INTO ItemInfo (ItemCode, Description, Category, Quantity, Rate) VALUES "

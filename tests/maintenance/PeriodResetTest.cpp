@@ -52,19 +52,6 @@ protected:
         pair("Payment", "Payment", "22", "Zen", "Cash", 30);
     }
 
-    void pair(const char *type, const char *billType, const QString &number, const char *debit,
-              const char *credit, double amount)
-    {
-        const QString insert = QStringLiteral(
-            "INSERT INTO AccountLedger (BillDate, Type, BillType, BillNo, AccType, AccName, Debit,"
-            " Credit) VALUES ('2026-04-04', ?, ?, ?,"
-            " (SELECT GroupName FROM LedgerGroup WHERE trim(Name) = ?), ?, ?, ?)");
-        exec(insert, {QLatin1String(type), QLatin1String(billType), number,
-                      QLatin1String(debit), QLatin1String(debit), amount, 0});
-        exec(insert, {QLatin1String(type), QLatin1String(billType), number,
-                      QLatin1String(credit), QLatin1String(credit), 0, amount});
-    }
-
     void bill(int slip, const char *name, const char *type, const char *number, double net)
     {
         exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate) VALUES (?, ?, '2026-04-04')",
@@ -126,7 +113,10 @@ TEST_F(PeriodResetTest, CarriesWhatItDeletesIntoTheOpeningBalancesSoEveryLedgerS
     // stay posted beside them.
     EXPECT_EQ(openings(), QStringList({"Cash|500", "Meena|134.5", "Purchase Accounts|0",
                                        "Sale Accounts|0", "Walk In|60", "Zen|-70"}));
-    EXPECT_EQ(balances(), QStringList({"Meena|134.5", "Other|7", "Zen|70", "Idle|12.5"}));
+    // 'Walk In' had no customer row: he takes one, so his client ledger
+    // keeps his bill.
+    EXPECT_EQ(balances(),
+              QStringList({"Meena|134.5", "Other|7", "Walk In|60", "Zen|70", "Idle|12.5"}));
     EXPECT_EQ(rows("SELECT DISTINCT Type FROM AccountLedger ORDER BY 1"),
               QStringList({"Payment", "Receipt"}));
     for (const char *table : {"Sales", "SaleItems", "IssueSlips", "Cust_Replacement", "Purchase",

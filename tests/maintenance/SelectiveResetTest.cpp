@@ -44,8 +44,8 @@ const QStringList kSaleTables = {"SaleItems", "Sales",     "IssueSlips",
 const QStringList kPurchaseTables = {"PurchaseItems", "Purchase",  "PurPriceHistory",
                                      "PO",            "PODetails", "PurchaseMaster"};
 const QStringList kItemTables = {"ItemInfo",          "LocationItem",  "OpeningStock",
-                                 "ProductComposition", "ProductionDetails", "StockMovement",
-                                 "StockPosition"};
+                                 "ProductComposition", "ProductionDetails", "ProductionMaterials",
+                                 "StockMovement", "StockPosition"};
 
 std::vector<ResetCase> resetCases()
 {
@@ -92,6 +92,13 @@ std::vector<ResetCase> resetCases()
     };
 }
 
+// The customers' openings take what the bills, returns and receipts going
+// left to the client ledger (the carry's own test checks the figures).
+bool carriesIntoCustomers(const ResetOptions &options)
+{
+    return options.sales || options.returns || options.receipts;
+}
+
 class SelectiveResetTest : public MaintenanceFixture, public ::testing::Test
 {
 protected:
@@ -126,6 +133,8 @@ TEST_F(SelectiveResetTest, EachOptionEmptiesItsTablesAndPostingsAndNothingElse)
                         left << kind << kind;
                 }
                 EXPECT_EQ(postings(), left);
+            } else if (table == QLatin1String("Customers") && carriesIntoCustomers(c.options)) {
+                continue;
             } else if (table == QLatin1String("settings") && c.series) {
                 // The counters only: modes, prefixes and the quotation start stay.
                 EXPECT_EQ(rowsOf(table),
@@ -213,6 +222,8 @@ TEST_F(SelectiveResetTest, EachOptionEmptiesTheRegistersTablesOfItsStepsAndNothi
                 EXPECT_EQ(count(table), 0);
             else if (table == postingTable)
                 EXPECT_EQ(postings(), postingsLeft);
+            else if (table == QLatin1String("Customers") && carriesIntoCustomers(options))
+                continue;
             else
                 EXPECT_EQ(rowsOf(table), rowsBefore);
         }
@@ -226,7 +237,7 @@ TEST_F(SelectiveResetTest, RunsItsStepsInOrderCountingOnlyTheTickedOnes)
     options.sales = true;
     options.payments = true;
     SelectiveReset reset(db(), options);
-    EXPECT_EQ(reset.stepCount(), 4);
+    EXPECT_EQ(reset.stepCount(), 5);
     QStringList names;
     SelectiveReset::State state = reset.next(); // begins
     while (state == SelectiveReset::State::More && !reset.nextStepName().isEmpty()) {
@@ -237,7 +248,8 @@ TEST_F(SelectiveResetTest, RunsItsStepsInOrderCountingOnlyTheTickedOnes)
         // Nothing is saved until the last step has run.
         EXPECT_TRUE(db().inTransaction());
     }
-    EXPECT_EQ(names, QStringList({"Delete All Sales Record", "Delete Payment Informations",
+    EXPECT_EQ(names, QStringList({"Update Opening Balances", "Delete All Sales Record",
+                                  "Delete Payment Informations",
                                   "Delete Contra Informations", "Delete Price History"}));
     EXPECT_EQ(reset.next(), SelectiveReset::State::Done);
     EXPECT_FALSE(db().inTransaction());

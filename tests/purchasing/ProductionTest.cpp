@@ -341,6 +341,62 @@ TEST_F(ProductionTest, AReversalPutsEveryStockBackOnce)
     EXPECT_EQ(everything(), expected);
 }
 
+// A voucher line gives back what it took, from the batches it took it
+// from, whatever its product's bill of materials says by the time it is
+// reversed; a line saved before the file kept that record goes back by the
+// bill as it stands, as it always has (AReversalMakesTheGodownRowsItNeeds).
+TEST_F(ProductionTest, AReversalGivesBackWhatTheLineTookWhateverTheBillSaysSince)
+{
+    const struct
+    {
+        const char *name;
+        const char *change;
+    } cases[] = {
+        {"a raw material needs more", "UPDATE ProductComposition SET quantity = 3"
+                                      " WHERE rowmaterialcode = 'R1'"},
+        {"a raw material left the bill", "DELETE FROM ProductComposition"
+                                         " WHERE rowmaterialcode = 'R2'"},
+        {"the bill names another raw material",
+         "UPDATE ProductComposition SET rowmaterialcategory = 'C', rowmaterialcode = 'F'"
+         " WHERE rowmaterialcode = 'R2'"},
+        {"the bill emptied", "DELETE FROM ProductComposition"},
+    };
+    const QStringList fixture = everything();
+    QStringList expected = fixture;
+    expected.insert(expected.indexOf(QStringLiteral("2027-02-01|F1|F|3")) + 1,
+                    QStringLiteral("G|C|F|0"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(db().exec("BEGIN"));
+        Answers yes{{true}, {}};
+        ASSERT_TRUE(m_production.save(entry(), yes.confirm()).done);
+        // 20 of R1 from B7, 5 of R2 from P1, each as the bill then said.
+        EXPECT_EQ(rows(QStringLiteral("SELECT Location, MaterialCategory, MaterialCode, BatchNo,"
+                                      " Quantity FROM ProductionMaterials ORDER BY rowid")),
+                  (QStringList{"G|A|R1|B7|20", "G|B|R2|P1|5"}));
+        exec(QLatin1String(c.change));
+        const ActionResult result =
+            m_production.reverse({7, QStringLiteral("C"), QStringLiteral("F")});
+        ASSERT_TRUE(result.done) << result.message().toStdString();
+        EXPECT_EQ(everything(), expected);
+        EXPECT_EQ(count(QStringLiteral("ProductionMaterials")), 0);
+        expectBooksBalance(db());
+        ASSERT_TRUE(db().exec("ROLLBACK"));
+    }
+
+    // A batch drawn on and gone since takes its share back into the batch of
+    // the earliest expiry.
+    Answers yes{{true}, {}};
+    ASSERT_TRUE(m_production.save(entry(), yes.confirm()).done);
+    exec(QStringLiteral("UPDATE ItemInfo SET Quantity = Quantity - 40 WHERE ItemCode = 'R1'"));
+    exec(QStringLiteral("DELETE FROM LocationItem WHERE BatchNo = 'B7'"));
+    ASSERT_TRUE(m_production.reverse({7, QStringLiteral("C"), QStringLiteral("F")}).done);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Quantity FROM LocationItem WHERE ItemCode = 'R1'"
+                                  " AND BatchNo = 'A' AND Location <> 'G'")),
+              QStringList{"90"});
+    expectBooksBalance(db());
+}
+
 TEST_F(ProductionTest, AReversalMakesTheGodownRowsItNeeds)
 {
     // Voucher 6 made one F at G; since then R1 left G altogether.

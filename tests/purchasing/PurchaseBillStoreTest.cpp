@@ -573,6 +573,55 @@ TEST_F(PurchaseBillStoreTest, DeletingLinesGivesTheirStockBack)
     }
 }
 
+// A line removed from a saved purchase takes its share out of the totals row
+// and the supplier's credit at once: when the next line's removal is
+// refused, the purchase already stands for the lines it keeps.
+TEST_F(PurchaseBillStoreTest, ARemovedLineLeavesTheSavedTotalsAndPairToTheLinesKept)
+{
+    PurchaseHeader h = savedPurchase();
+    PurchaseLine second = line("10", "2", "7.2", "20.74", "193.54");
+    second.batchNo = QStringLiteral("C8");
+    add(h, second);
+    ASSERT_TRUE(m_store.save(h, m_boxes, QStringLiteral("admin")).done);
+    // Four of C8 went out on a bill since.
+    exec("UPDATE LocationItem SET Quantity = Quantity - 4 WHERE BatchNo = 'C8'");
+    exec("UPDATE ItemInfo SET Quantity = Quantity - 4 WHERE ItemCode = 'CET1'");
+
+    const auto lineOf = [&](const char *batch) {
+        PurchaseLine l;
+        const Loaded<std::vector<StoredPurchaseLine>> stored = m_store.lines(106);
+        EXPECT_TRUE(stored.ok());
+        for (const StoredPurchaseLine &line : *stored) {
+            if (line.batchNo == QLatin1String(batch)) {
+                EXPECT_TRUE(*m_store.pickLine(h, line, l));
+            }
+        }
+        return l;
+    };
+    const auto yes = [](const QString &) { return true; };
+    PurchaseLine first = lineOf("C7");
+    ASSERT_TRUE(m_store.deleteLine(h, first, yes).done);
+    PurchaseLine sold = lineOf("C8");
+    const ActionResult refused = m_store.deleteLine(h, sold, yes);
+    EXPECT_FALSE(refused.done);
+    EXPECT_TRUE(refused.message().startsWith(QStringLiteral("Batch C8 has gone out")))
+        << refused.message().toStdString();
+
+    // The totals the window works out from the lines kept, with the
+    // discount and charges the purchase was saved with.
+    const Loaded<ReopenedPurchase> reopened = m_store.openByPurchaseId(106);
+    ASSERT_TRUE(reopened.ok());
+    const double net = reopened->totals.netPayable;
+    EXPECT_EQ(rows("SELECT TotalAmt FROM Purchase"), rows("SELECT total(Total) FROM PurchaseItems"));
+    EXPECT_EQ(rows("SELECT TotalAmt, NetAmount, DiscountValue, PFCharges, OthersCharges"
+                   " FROM Purchase"),
+              QStringList{QStringLiteral("193.54|%1|2.5|7.5|10").arg(Numbers::numberText(net))});
+    EXPECT_EQ(rows("SELECT AccName, Debit, Credit FROM AccountLedger ORDER BY AccName"),
+              (QStringList{QStringLiteral("Medi Distributors|0|%1").arg(Numbers::numberText(net)),
+                           QStringLiteral("Purchase Accounts|%1|0").arg(Numbers::numberText(net))}));
+    expectBooksBalance(db());
+}
+
 TEST_F(PurchaseBillStoreTest, AStatementFailingHalfWayLeavesEverythingAsItWas)
 {
     struct Case

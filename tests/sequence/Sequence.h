@@ -100,4 +100,5 @@ const Step &drawStep(Sequence &shop, const Steps &steps);
 void addTradeSteps(Steps &steps);
 void addStockSteps(Steps &steps);
 void addMaintenanceSteps(Steps &steps);
+void addBooksSteps(Steps &steps);
 void addMergeSteps(Steps &steps);

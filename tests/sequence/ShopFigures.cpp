@@ -1,16 +1,13 @@
 #include "ShopFigures.h"
 
-#include "books/AccountStatement.h"
 #include "core/Startup.h"
 #include "enquiries/StockRegister.h"
 #include "purchasing/PurchaseBillStore.h"
 #include "trade/ItemSearch.h"
 #include "sales/SaleBillStore.h"
 #include "support/BooksCheck.h"
+#include "support/PartyReports.h"
 #include "support/TypedLine.h"
-#include "statements/ClientLedger.h"
-#include "statements/SupplierBalances.h"
-#include "vouchers/PartyStatement.h"
 #include "vouchers/VoucherPolicy.h"
 #include "vouchers/VoucherStore.h"
 
@@ -135,14 +132,6 @@ std::unique_ptr<Database> mergeFileOf(Sequence &shop, const QString &path)
 namespace {
 
 // A statement's closing balance, above 0 on the debit side.
-double signedClosing(const Loaded<StatementFigures> &figures)
-{
-    EXPECT_TRUE(figures.ok()) << figures.message().toStdString();
-    if (!figures.ok())
-        return 0;
-    return figures->side == QLatin1String("Dr") ? figures->closing : -figures->closing;
-}
-
 QStringList partiesOf(Sequence &shop, const QString &groups)
 {
     return shop.column(QStringLiteral("SELECT trim(Name) FROM LedgerGroup WHERE GroupName IN (%1)"
@@ -155,39 +144,26 @@ QStringList partiesOf(Sequence &shop, const QString &groups)
 ShopFigures ShopFigures::of(Sequence &shop)
 {
     ShopFigures shown;
-    const QDate from(2000, 1, 1);
-    const QDate to(2100, 1, 1);
+    // Each account's reports as a party's (support/PartyReports.h): the
+    // ledger of every account, the client ledger and statement of each
+    // customer and doctor, the sheet's row (0 when unlisted) and statement
+    // of each supplier.
+    const QStringList customers = partiesOf(shop, "'Doctor', 'Sundry Debtors'");
+    const QStringList suppliers = partiesOf(shop, "'Sundry Creditors'");
     for (const QString &account : shop.column("SELECT trim(Name) FROM LedgerGroup ORDER BY 1")) {
-        const Loaded<AccountStatement::Summary> ledger = AccountStatement(shop.db()).summarize(
-            {account, from, to, AccountStatement::Span::WholeHistory});
-        EXPECT_TRUE(ledger.ok()) << ledger.message().toStdString();
-        shown.figures[QStringLiteral("ledger / ") + account] = ledger.ok() ? ledger->closing : 0;
-    }
-    for (const QString &party : partiesOf(shop, "'Doctor', 'Sundry Debtors'")) {
-        const Loaded<QList<QVariantList>> client = ClientLedger(shop.db()).read(party, from, to);
-        EXPECT_TRUE(client.ok() && !client->isEmpty()) << client.message().toStdString();
-        // The closing row balances the columns: what is still to be received
-        // stands in Credit.
-        const QVariantList closing =
-            client.ok() && !client->isEmpty() ? client->last() : QVariantList();
-        shown.figures[QStringLiteral("client ledger / ") + party] =
-            closing.value(5).toDouble() - closing.value(4).toDouble();
-        shown.figures[QStringLiteral("customer statement / ") + party] = signedClosing(
-            PartyStatement(shop.db(), PartyStatement::Party::Customer).rebuild(party));
-    }
-    const Rows sheet = shop.db().select(SupplierBalances::sheetSql());
-    EXPECT_TRUE(sheet.ok()) << sheet.error().toStdString();
-    for (const QString &supplier : partiesOf(shop, "'Sundry Creditors'")) {
-        double balance = 0;
-        for (int r = 0; r < sheet.size(); ++r) {
-            if (sheet.at(r).text(0).trimmed() == supplier)
-                balance += sheet.at(r).number(3);
+        const PartyFigures reports = partyReports(shop.db(), account);
+        shown.figures[QStringLiteral("ledger / ") + account] = reports.ledger;
+        if (customers.contains(account)) {
+            shown.figures[QStringLiteral("client ledger / ") + account] = reports.clientLedger;
+            shown.figures[QStringLiteral("customer statement / ") + account] =
+                reports.customerStatement;
         }
-        shown.figures[QStringLiteral("supplier sheet / ") + supplier] = balance;
-        shown.figures[QStringLiteral("supplier statement / ") + supplier] = signedClosing(
-            PartyStatement(shop.db(), PartyStatement::Party::Supplier,
-                           PartyStatement::Order::ByDateThenInvoice)
-                .rebuild(supplier));
+        if (suppliers.contains(account)) {
+            shown.figures[QStringLiteral("supplier sheet / ") + account] =
+                reports.supplierSheet.value_or(0);
+            shown.figures[QStringLiteral("supplier statement / ") + account] =
+                reports.supplierStatement;
+        }
     }
     for (const QVariantList &item : shop.read("SELECT Category, ItemCode FROM ItemInfo")) {
         const QString name = item.value(0).toString() + QLatin1Char('/') + item.value(1).toString();

@@ -129,7 +129,7 @@ TEST_F(FrmBalanceSheetTest, OpensOnTheSupplierBalances)
     EXPECT_EQ(headings(sheet()), QStringList({"Sr.", "Supplier", "Debit", "Credit", "Balance"}));
     EXPECT_EQ(listRows(window(), "FlexGrid1"),
               QStringList({"1|Medi Distributors|1800|400|1400", "2|Rent|0|60|-60",
-                           "3|Zenith Pharma|120.5|0|120.5", "|Total|1920.5|460|1460.5"}));
+                           "3|Zenith Pharma|120.5|90|30.5", "|Total|1920.5|550|1370.5"}));
     EXPECT_TRUE(shown(window(), "FlexGrid1"));
     EXPECT_FALSE(shown(window(), "GridDetails"));
     EXPECT_FALSE(shown(window(), "MSChart1"));
@@ -228,7 +228,7 @@ TEST_F(FrmBalanceSheetTest, GraphDrawsABarPerSupplier)
         QList<double> values;
         for (int i = 0; i < bars()->count(); ++i)
             values << bars()->at(i);
-        EXPECT_EQ(values, QList<double>({1400, -60, 120.5}));
+        EXPECT_EQ(values, QList<double>({1400, -60, 30.5}));
     }
     EXPECT_EQ(chart()->series().size(), 1);
     const int margin = ClassFlexGrid::twipsToPixels(window(), 100);

@@ -13,7 +13,7 @@ class SupplierBalancesTest : public SupplierFixture, public ::testing::Test
 protected:
     QStringList sheet()
     {
-        return rows(SupplierBalances::sheetSql());
+        return rows(SupplierBalances::sheetSql(), SupplierBalances::sheetValues());
     }
     // The statement as the balance sheet builds it: its Ledger rows, and the
     // documents it gives beside them.
@@ -48,19 +48,23 @@ protected:
 
 } // namespace
 
-// Purchases and payments only, by supplier (a sale is a customer's), from
-// the account's opening balance: the sheet's balance is the statement's
-// closing balance, a credit opening included.
+// Purchases and payments by supplier, with the bills of a supplier who also
+// bought from the shop, from the account's opening balance (a credit
+// opening is owed to him): the sheet's balance is the statement's closing
+// balance.
 TEST_F(SupplierBalancesTest, SumsEachSuppliersPurchasesAndPayments)
 {
     EXPECT_TRUE(sheet().isEmpty());
     addSuppliers();
     EXPECT_EQ(sheet(), QStringList({"Medi Distributors|1800|400|1400", "Rent|0|60|-60",
-                                    "Zenith Pharma|120.5|0|120.5"}));
+                                    "Zenith Pharma|120.5|90|30.5"}));
     EXPECT_EQ(statement(medi()).last(), "05-Apr-2026|PAYMENT| |100001 |0 |400 |1400");
+    EXPECT_EQ(statement(QStringLiteral("Zenith Pharma")).last(),
+              "03-Apr-2026|PURCHASE| |Z-1 |120.5 |0 |30.5");
 
-    exec("UPDATE LedgerGroup SET OpeningBal = -5 WHERE Name = 'Zenith Pharma'");
-    EXPECT_EQ(sheet().last(), "Zenith Pharma|115.5|0|115.5");
+    // A debit opening: he owed the shop 5.
+    exec("UPDATE LedgerGroup SET OpeningBal = 5 WHERE Name = 'Zenith Pharma'");
+    EXPECT_EQ(sheet().last(), "Zenith Pharma|115.5|90|25.5");
 }
 
 // The sheet reads each supplier's sums as the file keeps them: every
@@ -76,21 +80,24 @@ TEST_F(SupplierBalancesTest, SheetFollowsEveryChangeOfPurchasesAndPayments)
         QStringList sheet;
     } cases[] = {
         {"UPDATE Purchase SET NetAmount = 350 WHERE PID = 9",
-         {"Medi Distributors|1850|400|1450", "Rent|0|60|-60", "Zenith Pharma|120.5|0|120.5"}},
+         {"Medi Distributors|1850|400|1450", "Rent|0|60|-60", "Zenith Pharma|120.5|90|30.5"}},
         {"INSERT INTO Payment (ChequeNo, PayDate, Supplier, PayAmt)"
          " VALUES (100003, '2026-04-07', 'MEDI distributors', 50)",
-         {"Medi Distributors|1850|450|1400", "Rent|0|60|-60", "Zenith Pharma|120.5|0|120.5"}},
+         {"Medi Distributors|1850|450|1400", "Rent|0|60|-60", "Zenith Pharma|120.5|90|30.5"}},
         {"INSERT INTO Purchase (PID, SName, PDate, InvNo, NetAmount)"
          " VALUES (12, 'Rent', '2026-04-08', 'R-1', NULL)",
-         {"Medi Distributors|1850|450|1400", "Rent|0|60|-60", "Zenith Pharma|120.5|0|120.5"}},
+         {"Medi Distributors|1850|450|1400", "Rent|0|60|-60", "Zenith Pharma|120.5|90|30.5"}},
         {"UPDATE Payment SET Supplier = 'Rent Office', PayAmt = 65 WHERE ChequeNo = 100002",
          {"Medi Distributors|1850|450|1400", "Rent|0|0|0", "Rent Office|0|65|-65",
-          "Zenith Pharma|120.5|0|120.5"}},
+          "Zenith Pharma|120.5|90|30.5"}},
         {"DELETE FROM Purchase WHERE SName IN ('Zenith Pharma', 'Rent')",
          {"Medi Distributors|1850|450|1400", "Rent Office|0|65|-65"}},
         {"UPDATE Purchase SET SName = 'Medi Pharma' WHERE SName = 'Medi Distributors'",
          {"Medi Distributors|1000|450|550", "Medi Pharma|850|0|850", "Rent Office|0|65|-65"}},
+        // A creditor without documents stays listed while his opening stands.
         {"UPDATE Payment SET Supplier = 'Medi Pharma' WHERE Supplier = 'Medi Distributors'",
+         {"Medi Distributors|1000|0|1000", "Medi Pharma|850|450|400", "Rent Office|0|65|-65"}},
+        {"UPDATE LedgerGroup SET OpeningBal = 0 WHERE Name = 'Medi Distributors'",
          {"Medi Pharma|850|450|400", "Rent Office|0|65|-65"}},
     };
     for (const auto &step : cases) {
@@ -185,7 +192,7 @@ TEST_F(SupplierBalancesTest, StatementStartsFromNoughtAndRoundsEachLine)
          {"|Opening Balance| | |0 ||0", "02-Apr-2026|PURCHASE| |G-1 |50 |0 |50"}},
         {"an empty amount counts 0",
          "INSERT INTO LedgerGroup (Name, GroupName, OpeningBal)"
-         " VALUES ('Ghost', 'Sundry Creditors', 20);"
+         " VALUES ('Ghost', 'Sundry Creditors', -20);"
          " INSERT INTO Purchase (PID, SName, PDate, InvNo, NetAmount)"
          " VALUES (1, 'Ghost', '2026-04-02', 'G-1', NULL), (2, 'Ghost', '2026-04-03', 'G-2', 5)",
          {"|Opening Balance| | |20 ||20", "02-Apr-2026|PURCHASE| |G-1 | |0 |20",

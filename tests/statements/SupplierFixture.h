@@ -6,8 +6,8 @@
 
 #include <QDate>
 
-// Two suppliers and a payee: 'Medi Distributors' (Sundry Creditors, opening
-// 1000) with purchases 8 ('B-2', 500) and 9 ('A-9', 300) on 2 April 2026
+// Two suppliers and a payee: 'Medi Distributors' (Sundry Creditors, owed
+// 1000 from before: a credit opening of -1000) with purchases 8 ('B-2', 500) and 9 ('A-9', 300) on 2 April 2026
 // and payment 100001 of 400 from 'Cash' on 5 April; 'Zenith Pharma' with a
 // purchase of 120.5 and a sale of 90; 'Rent' paid 60 from 'Bank'.
 class SupplierFixture : public DatabaseFixture
@@ -18,7 +18,7 @@ protected:
     void addSuppliers()
     {
         exec("INSERT INTO LedgerGroup (Name, GroupName, OpeningBal) VALUES"
-             " ('Medi Distributors', 'Sundry Creditors', 1000),"
+             " ('Medi Distributors', 'Sundry Creditors', -1000),"
              " ('Zenith Pharma', 'Sundry Creditors', 0)");
         purchase(8, medi(), "2026-04-02", "B-2", 500);
         purchase(9, medi(), "2026-04-02", "A-9", 300);

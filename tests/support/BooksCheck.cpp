@@ -224,6 +224,21 @@ void pairFaults(Database &db, QStringList &faults)
 
 } // namespace
 
+// What a production voucher line is recorded to have taken belongs to a
+// stored line, so its reversal finds it and nothing else does.
+void productionFaults(Database &db, QStringList &faults)
+{
+    const Rows strays = db.select(QStringLiteral(
+        "SELECT PCode, Category, ItemCode FROM ProductionMaterials m WHERE NOT EXISTS"
+        " (SELECT 1 FROM ProductionDetails d WHERE d.PCode = m.PCode"
+        " AND d.ItemCode = m.ItemCode AND d.Category = m.Category)"
+        " GROUP BY PCode, Category, ItemCode ORDER BY PCode"));
+    rowFaults(strays, QStringLiteral("production's takings"), faults, [](const Row &row) {
+        return QStringLiteral("Production %1 of %2 / %3: its takings are kept, its line is not")
+            .arg(row.text(0), row.text(1), row.text(2));
+    });
+}
+
 QStringList booksFaults(Database &db)
 {
     QStringList faults;
@@ -236,6 +251,7 @@ QStringList booksFaults(Database &db)
     }
     stockFaults(db, faults);
     categoryStockFaults(db, faults);
+    productionFaults(db, faults);
     return faults;
 }
 

@@ -19,6 +19,7 @@ class Database;
 //   rows are not batches);
 // - for each category and code, ItemInfo.Quantity equals the stock of the
 //   batches that belong to that category (masters/BatchCategory.h);
+// - what production recorded taking belongs to a stored voucher line;
 // - the postings' kept totals equal the postings (KeptTotalsCheck.h).
 
 // What is off, one text per document or item code that names it; empty when

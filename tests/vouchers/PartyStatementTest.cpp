@@ -48,7 +48,9 @@ TEST_F(PartyStatementTest, RunsTheBalanceThroughPurchasesAndPayments)
 
 TEST_F(PartyStatementTest, AnOpeningBalanceAloneIsOneLine)
 {
-    account(QStringLiteral("Om Pharma"), QStringLiteral("Supplier"), 2000);
+    // Owed 2000 from before: a credit opening in his account, which his
+    // statement shows as owed.
+    account(QStringLiteral("Om Pharma"), QStringLiteral("Supplier"), -2000);
     // Another party's statement stood in the scratch table before.
     purchase(QStringLiteral("Zen"), march5(), QStringLiteral("1"), 10, 1);
     PartyStatement statement(db());

@@ -1,0 +1,156 @@
+#include "MaintenanceFixture.h"
+
+#include "support/BooksCheck.h"
+#include "support/PartyReports.h"
+
+#include "maintenance/PeriodReset.h"
+#include "maintenance/SelectiveReset.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+// A shop whose parties each stand in every report in his own way, every
+// document with its pair:
+// - 'Meena' (a debtor, opening 40 in the ledger and the customer master):
+//   a bill of 110 of which 40 was paid at the counter, an estimate of 30, a
+//   return of 15 on the bill and a receipt of 25;
+// - 'Walk In' (a debtor without a customer row): a bill of 60;
+// - 'Zen' (a creditor owed 100 from before, a credit opening): a purchase of
+//   608 and a payment of 200;
+// - 'Kay' (a creditor who also bought from the shop): a purchase of 300, a
+//   bill of 90 to him, no payment.
+class ResetPartyReportsTest : public MaintenanceFixture, public ::testing::Test
+{
+protected:
+    ResetPartyReportsTest()
+    {
+        exec("INSERT INTO LedgerGroup (Name, GroupName, OpeningBal) VALUES "
+             "('Meena', 'Sundry Debtors', 40), ('Walk In', 'Sundry Debtors', NULL), "
+             "('Zen', 'Sundry Creditors', -100), ('Kay', 'Sundry Creditors', 0), "
+             "('Cash', 'Cash-in-hand', 500), ('Sale Accounts', 'Sale Accounts', 0), "
+             "('Purchase Accounts', 'Purchase Accounts', 0)");
+        exec("INSERT INTO Customers (cname, openingBal) VALUES ('Meena', 40)");
+        bill(10, "Meena", "RETAIL", "R/10", 110, 40);
+        bill(11, "Meena", "ESTIMATE", "E/1", 30, 0);
+        bill(12, "Walk In", "RETAIL", "R/12", 60, 0);
+        bill(13, "Kay", "TAX", "T/1", 90, 0);
+        exec("INSERT INTO Cust_Replacement (IssueSlipNo, ItemCode, Quantity, Customer, Total)"
+             " VALUES (10, 'P100', 1, 'Meena', 15)");
+        pair("Sale", "Sale Return", "RETAIL R/10", "Sale Accounts", "Meena", 15);
+        exec("INSERT INTO Receipt VALUES (21, '2026-04-05', 'Meena', 25, 'NA')");
+        pair("Receipt", "Receipt", "21", "Cash", "Meena", 25);
+        purchase(8, "Zen", 608);
+        purchase(9, "Kay", 300);
+        exec("INSERT INTO Payment VALUES (22, '2026-04-07', 'Zen', 200, 'NA')");
+        pair("Payment", "Payment", "22", "Zen", "Cash", 200);
+    }
+
+    void bill(int slip, const char *name, const char *type, const char *number, double net,
+              double paid)
+    {
+        exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate) VALUES (?, ?, '2026-04-04')",
+             {slip, QLatin1String(name)});
+        exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillDate, BillType, Party, NetAmount,"
+             " Payment, FormDate) VALUES (?, ?, '2026-04-04', ?, ?, ?, ?, '10:30:00')",
+             {slip, QLatin1String(number), QLatin1String(type), QLatin1String(name), net, paid});
+        exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Quantity, Rate, Total)"
+             " VALUES (?, 'TAB', 'P100', 1, ?, ?)",
+             {slip, net, net});
+        pair("Sale", type, QLatin1String(number), name, "Sale Accounts", net);
+    }
+
+    void purchase(int pid, const char *supplier, double net)
+    {
+        exec("INSERT INTO Purchase (PID, PDate, SName, NetAmount, InvNo) VALUES"
+             " (?, '2026-04-06', ?, ?, ?)",
+             {pid, QLatin1String(supplier), net, QStringLiteral("INV%1").arg(pid)});
+        exec("INSERT INTO PurchaseMaster (PID, PDate, SName) VALUES (?, '2026-04-06', ?)",
+             {pid, QLatin1String(supplier)});
+        pair("Purchase", "Purchase", QString::number(pid), "Purchase Accounts", supplier, net);
+    }
+
+    std::map<QString, QString> reports(const QStringList &parties)
+    {
+        std::map<QString, QString> shown;
+        for (const QString &party : parties)
+            shown[party] = partyReports(db(), party).text();
+        return shown;
+    }
+};
+
+} // namespace
+
+// Each reset carries what it removes into the openings each report reads,
+// so every figure a party is shown stands where it stood, and each still
+// equals what the file sums to.
+TEST_F(ResetPartyReportsTest, EveryResetLeavesEachPartysReportsWhereTheyStood)
+{
+    const auto period = [](auto tick) {
+        return std::function<ActionResult(Database &)>([tick](Database &db) {
+            PeriodResetOptions options;
+            options.keepPriceHistory = true;
+            tick(options);
+            return PeriodReset::run(db, options, {});
+        });
+    };
+    const auto selective = [](auto tick) {
+        return std::function<ActionResult(Database &)>([tick](Database &db) {
+            ResetOptions options;
+            options.keepPriceHistory = true;
+            tick(options);
+            return SelectiveReset::run(db, options);
+        });
+    };
+    const struct
+    {
+        const char *name;
+        std::function<ActionResult(Database &)> reset;
+    } cases[] = {
+        {"new period: bills and purchases", period([](PeriodResetOptions &o) {
+             o.partyOpeningBalance = o.allBills = o.supplierOpeningBalance = o.purchases = true;
+         })},
+        {"new period: estimates", period([](PeriodResetOptions &o) {
+             o.partyOpeningBalance = o.estimates = true;
+         })},
+        {"new period: every option", period([](PeriodResetOptions &o) {
+             o = PeriodResetOptions::everyOption();
+             o.customers = false;
+             o.suppliers = false;
+             o.keepPriceHistory = true;
+         })},
+        {"after a back-up: sales", selective([](ResetOptions &o) { o.sales = true; })},
+        {"after a back-up: purchases", selective([](ResetOptions &o) { o.purchases = true; })},
+        {"after a back-up: payments", selective([](ResetOptions &o) { o.payments = true; })},
+        {"after a back-up: receipts", selective([](ResetOptions &o) { o.receipts = true; })},
+        {"after a back-up: returns", selective([](ResetOptions &o) { o.returns = true; })},
+        {"after a back-up: every document", selective([](ResetOptions &o) {
+             o.sales = o.purchases = o.payments = o.receipts = o.journals = o.returns = true;
+         })},
+    };
+    const QStringList parties = partiesOf(db());
+    EXPECT_EQ(parties, QStringList({"Kay", "Meena", "Walk In", "Zen"}));
+    EXPECT_EQ(partyReportFaults(db(), parties), QStringList());
+    // Zen is owed his opening 100 and 608 - 200; Kay 300 less his bill of 90
+    // in both supplier views; Meena owes 40 + 110 + 30 - 15 - 25, and the
+    // client ledger counts her bill less the 40 paid at the counter.
+    EXPECT_EQ(partyReports(db(), QStringLiteral("Zen")).supplierSheet, 508);
+    EXPECT_EQ(partyReports(db(), QStringLiteral("Kay")).supplierSheet, 210);
+    EXPECT_EQ(partyReports(db(), QStringLiteral("Kay")).supplierStatement, 210);
+    EXPECT_EQ(partyReports(db(), QStringLiteral("Meena")).customerStatement, 140);
+    EXPECT_EQ(partyReports(db(), QStringLiteral("Meena")).clientLedger, 100);
+    const std::map<QString, QString> before = reports(parties);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(db().exec("BEGIN"));
+        const ActionResult result = c.reset(db());
+        ASSERT_TRUE(result.done) << result.message().toStdString();
+        EXPECT_EQ(reports(parties), before);
+        EXPECT_EQ(partyReportFaults(db(), parties), QStringList());
+        expectBooksBalance(db());
+        ASSERT_TRUE(db().exec("ROLLBACK"));
+    }
+}
