@@ -1,13 +1,13 @@
 #include "widgets/PagedListModel.h"
 
 #include "core/ClassDB.h"
+#include "core/ListQueries.h"
 #include "core/Numbers.h"
 #include "core/SpreadsheetExport.h"
 
 #include <QColor>
 #include <QElapsedTimer>
 #include <QFont>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <memory>
@@ -31,168 +31,6 @@ constexpr int kCountRestarts = 3;
 
 const QColor kTotalBackground(0, 255, 255);
 
-// The query without trailing blanks and semicolons, so that a LIMIT can
-// follow it and an aggregate can wrap it.
-QString bareQuery(const QString &sql)
-{
-    QString bare = sql.trimmed();
-    while (bare.endsWith(QLatin1Char(';')))
-        bare = bare.chopped(1).trimmed();
-    return bare;
-}
-
-QString pageQuery(const QString &sql)
-{
-    return sql + QStringLiteral(" LIMIT ? OFFSET ?");
-}
-
-bool startsWord(const QString &sql, int at, QLatin1String word)
-{
-    if (at > 0 && (sql.at(at - 1).isLetterOrNumber() || sql.at(at - 1) == QLatin1Char('_')))
-        return false;
-    const int end = at + int(word.size());
-    if (end > sql.size() || QStringView(sql).mid(at, word.size()).compare(word, Qt::CaseInsensitive) != 0)
-        return false;
-    return end == sql.size() || !(sql.at(end).isLetterOrNumber() || sql.at(end) == QLatin1Char('_'));
-}
-
-// Where the query's own ORDER BY starts (outside brackets, quotes and
-// subqueries), or -1 where it has none, ends in a comment, or a LIMIT follows
-// it (the order is then part of what the query gives).
-int topLevelOrderAt(const QString &sql)
-{
-    int depth = 0;
-    int orderAt = -1;
-    for (int i = 0; i < sql.size(); ++i) {
-        const QChar c = sql.at(i);
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')
-            || c == QLatin1Char('[')) {
-            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
-            const int end = sql.indexOf(close, i + 1);
-            if (end < 0)
-                return -1;
-            i = end;
-        } else if (c == QLatin1Char('-') && i + 1 < sql.size() && sql.at(i + 1) == c) {
-            return -1; // a comment: left as it is
-        } else if (c == QLatin1Char('(')) {
-            ++depth;
-        } else if (c == QLatin1Char(')')) {
-            --depth;
-        } else if (depth == 0 && startsWord(sql, i, QLatin1String("ORDER"))) {
-            orderAt = i;
-        }
-    }
-    if (orderAt < 0)
-        return -1;
-    const QString tail = sql.mid(orderAt);
-    static const QRegularExpression orderBy(QStringLiteral("^ORDER\\s+BY\\s"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression limit(QStringLiteral("\\bLIMIT\\b"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    if (!orderBy.match(tail).hasMatch() || limit.match(tail).hasMatch())
-        return -1;
-    return orderAt;
-}
-
-// The query without its own ORDER BY, for the aggregate: the order changes no
-// count and no sum, and a count over an order no index gives would sort
-// every row first. The order stays where the aggregate could not do without
-// it: one that binds a value, or one a LIMIT follows.
-QString withoutOrder(const QString &sql)
-{
-    const int orderAt = topLevelOrderAt(sql);
-    if (orderAt < 0)
-        return sql;
-    for (const QChar c : QStringView(sql).mid(orderAt)) {
-        if (c == QLatin1Char('?') || c == QLatin1Char(':') || c == QLatin1Char('@')
-            || c == QLatin1Char('$'))
-            return sql;
-    }
-    return sql.left(orderAt).trimmed();
-}
-
-// The query with each term of its ORDER BY turned round (ascending to
-// descending and back), so its last rows come first; empty where its order
-// cannot be found or binds a value.
-QString reversedOrder(const QString &sql)
-{
-    const int orderAt = topLevelOrderAt(sql);
-    if (orderAt < 0)
-        return {};
-    static const QRegularExpression orderBy(QStringLiteral("^ORDER\\s+BY\\s+"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    const QString tail = sql.mid(orderAt);
-    const QString terms = tail.mid(orderBy.match(tail).capturedLength());
-    QStringList turned;
-    int depth = 0;
-    int start = 0;
-    for (int i = 0; i <= terms.size(); ++i) {
-        const QChar c = i < terms.size() ? terms.at(i) : QLatin1Char(',');
-        if (c == QLatin1Char('?') || c == QLatin1Char(':') || c == QLatin1Char('@')
-            || c == QLatin1Char('$'))
-            return {};
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')
-            || c == QLatin1Char('[')) {
-            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
-            const int end = terms.indexOf(close, i + 1);
-            if (end < 0)
-                return {};
-            i = end;
-        } else if (c == QLatin1Char('(')) {
-            ++depth;
-        } else if (c == QLatin1Char(')')) {
-            --depth;
-        } else if (c == QLatin1Char(',') && depth == 0) {
-            QString term = terms.mid(start, i - start).trimmed();
-            if (term.isEmpty())
-                return {};
-            static const QRegularExpression direction(
-                QStringLiteral("\\s+(ASC|DESC)$"), QRegularExpression::CaseInsensitiveOption);
-            const QRegularExpressionMatch given = direction.match(term);
-            const bool descending =
-                given.hasMatch() && given.captured(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
-            if (given.hasMatch())
-                term.chop(given.capturedLength());
-            turned << term + (descending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
-            start = i + 1;
-        }
-    }
-    return sql.left(orderAt) + QStringLiteral("ORDER BY ") + turned.join(QStringLiteral(", "));
-}
-
-// The count of the query's rows and the totals of `totalColumns`, in one
-// statement over the query. Its fields are named by position, so columns of
-// the same name, or named through an alias, are totalled alike. A text field
-// counts as the number it starts with, as the grids add up their cells.
-QString aggregateQuery(const QString &sql, int columns, const QList<int> &totalColumns)
-{
-    QStringList names;
-    for (int c = 0; c < columns; ++c)
-        names << QStringLiteral("f%1").arg(c);
-    QStringList fields{QStringLiteral("count(*)")};
-    for (int c : totalColumns)
-        fields << QStringLiteral("SUM(val(f%1))").arg(c);
-    return QStringLiteral("WITH paged_list_rows(%1) AS (%2) SELECT %3 FROM paged_list_rows")
-        .arg(names.join(QStringLiteral(", ")), withoutOrder(sql), fields.join(QStringLiteral(", ")));
-}
-
-// The totalled fields of every row of the query, without its order (as the
-// aggregate reads them): stepped through, a slice at a time, to count the
-// rows and add up the totals without holding the program up.
-QString countingQuery(const QString &sql, int columns, const QList<int> &totalColumns)
-{
-    QStringList names;
-    for (int c = 0; c < columns; ++c)
-        names << QStringLiteral("f%1").arg(c);
-    QStringList fields;
-    for (int c : totalColumns)
-        fields << QStringLiteral("val(f%1)").arg(c);
-    if (fields.isEmpty())
-        fields << QStringLiteral("1");
-    return QStringLiteral("WITH paged_list_rows(%1) AS (%2) SELECT %3 FROM paged_list_rows")
-        .arg(names.join(QStringLiteral(", ")), withoutOrder(sql), fields.join(QStringLiteral(", ")));
-}
-
 // A statement of another piece of work runs and tells its progress, and the
 // connection refuses any other meanwhile (a blank statement is refused too,
 // and prepares to nothing otherwise): a count that can wait waits.
@@ -206,7 +44,7 @@ bool readAggregate(Database &db, const QString &sql, const QVariantList &values,
                    const QList<int> &totalColumns, int *count, QVariantList *totals,
                    QString *error)
 {
-    Statement statement = db.prepare(aggregateQuery(sql, columns, totalColumns));
+    Statement statement = db.prepare(ListQueries::aggregate(sql, columns, totalColumns));
     if (!statement.isValid()) {
         *error = statement.error();
         return false;
@@ -244,7 +82,7 @@ bool collectRows(Statement &statement, std::vector<QVariantList> *rows, QString 
 bool readRows(Database &db, const QString &sql, const QVariantList &values, qint64 offset,
               int limit, std::vector<QVariantList> *rows, QString *error)
 {
-    Statement statement = db.prepare(pageQuery(sql));
+    Statement statement = db.prepare(ListQueries::page(sql));
     if (!statement.isValid()) {
         *error = statement.error();
         return false;
@@ -385,7 +223,7 @@ bool PagedListModel::setOpenEndedQuery(const QString &sql, const QVariantList &v
 {
     stopCounting();
     beginResetModel();
-    m_sql = bareQuery(sql);
+    m_sql = ListQueries::bare(sql);
     m_countSql = m_sql;
     m_values = values;
     m_columnNames.clear();
@@ -423,7 +261,7 @@ bool PagedListModel::setOpenEndedQuery(const QString &sql, const QVariantList &v
 QString PagedListModel::readPrepared(const QString &sql, const QVariantList &values,
                                      Prepared *prepared) const
 {
-    prepared->sql = bareQuery(sql);
+    prepared->sql = ListQueries::bare(sql);
     prepared->values = values;
     {
         // A blank query prepares to no statement and no failure: no rows.
@@ -474,7 +312,7 @@ void PagedListModel::showPrepared(Prepared prepared, bool read)
     stopCounting();
     beginResetModel();
     m_sql = std::move(prepared.sql);
-    m_countSql = prepared.countSql.isEmpty() ? m_sql : bareQuery(prepared.countSql);
+    m_countSql = prepared.countSql.isEmpty() ? m_sql : ListQueries::bare(prepared.countSql);
     m_values = std::move(prepared.values);
     m_columnNames = std::move(prepared.columns);
     const bool shown = read && !m_columnNames.isEmpty();
@@ -485,7 +323,7 @@ void PagedListModel::showPrepared(Prepared prepared, bool read)
     m_shape.rewritten.clear();
     m_shape.running = std::move(prepared.running);
     m_keyset = std::move(prepared.keyset);
-    m_reversedSql = m_keyset || prepared.wholeOrder ? reversedOrder(m_sql) : QString();
+    m_reversedSql = m_keyset || prepared.wholeOrder ? ListQueries::reversedOrder(m_sql) : QString();
     m_rowsKnown = false;
     m_pages.clear();
     m_rowsRead = 0;
@@ -527,7 +365,7 @@ void PagedListModel::startCounting()
     auto counting = std::make_unique<Counting>();
     counting->restarts = restarts;
     counting->statement =
-        m_db.prepare(countingQuery(m_countSql, columnCount(), m_shape.totalColumns));
+        m_db.prepare(ListQueries::counting(m_countSql, columnCount(), m_shape.totalColumns));
     if (!counting->statement.isValid()) {
         const QString error = counting->statement.error().isEmpty()
             ? m_db.lastError()
