@@ -507,7 +507,14 @@ protected:
 private:
     struct Run;
     static LongWork *start(QWidget *window, QAbstractButton *starter, std::shared_ptr<Run> run);
+    struct BandPlacing;
     QWidget *buildBand();
+    void placeLine(BandPlacing &at, int line);
+    void placeCriterion(BandPlacing &at, const Criterion &criterion);
+    void placeFilters(BandPlacing &at, const Criterion &criterion);
+    void placeControl(BandPlacing &at, QWidget *control, const Criterion &criterion,
+                      bool captioned);
+    void followTos();
     QWidget *buildResult();
     QWidget *criterionControl(const Criterion &criterion);
     QPushButton *makeButton(const Button &button);
