@@ -13,7 +13,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation fonts-lohit-deva
   xvfb xauth openbox xdotool
-  poppler-utils unzip
+  poppler-utils unzip python3
 )
 
 missing=()

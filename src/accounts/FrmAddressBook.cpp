@@ -149,39 +149,7 @@ FrmAddressBook::FrmAddressBook(AppState &state, QWidget *parent)
         combo->setInsertPolicy(QComboBox::NoInsert);
     }
 
-    // The entry area: five groups of two columns of label and field.
-    m_main->setObjectName(QStringLiteral("FramMain"));
-    auto *mainLayout = new QVBoxLayout(m_main);
-    mainLayout->setContentsMargins(0, 0, 0, 0);
-    mainLayout->setSpacing(4);
-    for (const auto &group : kGroups) {
-        auto *box = new QGroupBox;
-        auto *grid = new QGridLayout(box);
-        grid->setContentsMargins(8, 3, 8, 3);
-        grid->setHorizontalSpacing(8);
-        grid->setVerticalSpacing(2);
-        for (int row = 0; row < group.size(); ++row) {
-            const auto [left, right] = group[row];
-            for (const auto &[column, at] : {std::pair{left, 0}, std::pair{right, 2}}) {
-                if (column < 0)
-                    continue;
-                auto *label = new QLabel(QLatin1String(kFields[column].label));
-                label->setBuddy(field(column));
-                // The address is as high as the three rows beside it.
-                const int rows = column == kAddress ? 3 : 1;
-                grid->addWidget(label, row, at, rows, 1,
-                                Qt::AlignLeft | (rows > 1 ? Qt::AlignTop : Qt::AlignVCenter));
-                grid->addWidget(field(column), row, at + 1, rows, 1);
-            }
-        }
-        grid->setColumnMinimumWidth(0, 110);
-        grid->setColumnMinimumWidth(2, 110);
-        grid->setColumnStretch(1, 1);
-        grid->setColumnStretch(3, 1);
-        mainLayout->addWidget(box);
-    }
-    field(kAddress)->setMaximumHeight(QWIDGETSIZE_MAX);
-    field(kAddress)->setMinimumHeight(60);
+    buildEntryArea();
 
     // The button column.
     m_buttons->setObjectName(QStringLiteral("FramCMD"));
@@ -219,6 +187,45 @@ FrmAddressBook::FrmAddressBook(AppState &state, QWidget *parent)
     }
     setTabOrder(previous, m_grid);
 
+    buildSearchPanel();
+
+    // Both lists end their order in the rowid: the last pages read from the end.
+    m_grid->list()->setWholeOrder(true);
+    m_grid->list()->setQuery(AddressBook::listQuery());
+    m_searchDelay->setSingleShot(true);
+    m_searchDelay->setInterval(250);
+
+    connect(add, &QPushButton::clicked, this, &FrmAddressBook::add);
+    connect(edit, &QPushButton::clicked, this, &FrmAddressBook::edit);
+    connect(cancel, &QPushButton::clicked, this, &FrmAddressBook::cancel);
+    connect(m_update, &QPushButton::clicked, this, &FrmAddressBook::save);
+    connect(remove, &QPushButton::clicked, this, &FrmAddressBook::remove);
+    connect(search, &QPushButton::clicked, this, &FrmAddressBook::openSearch);
+    connect(exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
+    connect(m_searchBy, &QComboBox::activated, this, &FrmAddressBook::chooseKind);
+    // Typing searches once the typing pauses; a pick from the list at once.
+    connect(m_searchData, &QComboBox::editTextChanged, this, [this] { m_searchDelay->start(); });
+    connect(m_searchData, &QComboBox::activated, this, [this] {
+        m_searchDelay->stop();
+        searchDataChanged();
+    });
+    connect(m_searchDelay, &QTimer::timeout, this, &FrmAddressBook::searchDataChanged);
+    connect(m_grid, &PagedList::clicked, this, &FrmAddressBook::pick);
+    // From "Fax No." until the focus is back on "Name", Enter saves.
+    followFocus(this, [this](QWidget *now) {
+        if (now == field(kFax))
+            setDefaultButton(this, m_update);
+        else if (now == field(kName) && defaultButtonOf(this) == m_update)
+            setDefaultButton(this, nullptr);
+    });
+
+    fillPlaceLists();
+    // It opens ready for a new company.
+    m_form->startAdd();
+}
+
+void FrmAddressBook::buildSearchPanel()
+{
     // The search panel, over the entry area and the list.
     m_search->setObjectName(QStringLiteral("FramSearch"));
     m_search->setFrameShape(QFrame::StyledPanel);
@@ -261,42 +268,45 @@ FrmAddressBook::FrmAddressBook(AppState &state, QWidget *parent)
     setTabOrder(printButton, ok);
     setTabOrder(ok, m_results);
     m_search->hide();
-
-    // Both lists end their order in the rowid: the last pages read from the end.
-    m_grid->list()->setWholeOrder(true);
-    m_grid->list()->setQuery(AddressBook::listQuery());
-    m_searchDelay->setSingleShot(true);
-    m_searchDelay->setInterval(250);
-
-    connect(add, &QPushButton::clicked, this, &FrmAddressBook::add);
-    connect(edit, &QPushButton::clicked, this, &FrmAddressBook::edit);
-    connect(cancel, &QPushButton::clicked, this, &FrmAddressBook::cancel);
-    connect(m_update, &QPushButton::clicked, this, &FrmAddressBook::save);
-    connect(remove, &QPushButton::clicked, this, &FrmAddressBook::remove);
-    connect(search, &QPushButton::clicked, this, &FrmAddressBook::openSearch);
-    connect(exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
     connect(ok, &QPushButton::clicked, this, &FrmAddressBook::closeSearch);
     connect(printButton, &QPushButton::clicked, this, &FrmAddressBook::printSearch);
-    connect(m_searchBy, &QComboBox::activated, this, &FrmAddressBook::chooseKind);
-    // Typing searches once the typing pauses; a pick from the list at once.
-    connect(m_searchData, &QComboBox::editTextChanged, this, [this] { m_searchDelay->start(); });
-    connect(m_searchData, &QComboBox::activated, this, [this] {
-        m_searchDelay->stop();
-        searchDataChanged();
-    });
-    connect(m_searchDelay, &QTimer::timeout, this, &FrmAddressBook::searchDataChanged);
-    connect(m_grid, &PagedList::clicked, this, &FrmAddressBook::pick);
-    // From "Fax No." until the focus is back on "Name", Enter saves.
-    followFocus(this, [this](QWidget *now) {
-        if (now == field(kFax))
-            setDefaultButton(this, m_update);
-        else if (now == field(kName) && defaultButtonOf(this) == m_update)
-            setDefaultButton(this, nullptr);
-    });
+}
 
-    fillPlaceLists();
-    // It opens ready for a new company.
-    m_form->startAdd();
+void FrmAddressBook::buildEntryArea()
+{
+    // The entry area: five groups of two columns of label and field.
+    m_main->setObjectName(QStringLiteral("FramMain"));
+    auto *mainLayout = new QVBoxLayout(m_main);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    mainLayout->setSpacing(4);
+    for (const auto &group : kGroups) {
+        auto *box = new QGroupBox;
+        auto *grid = new QGridLayout(box);
+        grid->setContentsMargins(8, 3, 8, 3);
+        grid->setHorizontalSpacing(8);
+        grid->setVerticalSpacing(2);
+        for (int row = 0; row < group.size(); ++row) {
+            const auto [left, right] = group[row];
+            for (const auto &[column, at] : {std::pair{left, 0}, std::pair{right, 2}}) {
+                if (column < 0)
+                    continue;
+                auto *label = new QLabel(QLatin1String(kFields[column].label));
+                label->setBuddy(field(column));
+                // The address is as high as the three rows beside it.
+                const int rows = column == kAddress ? 3 : 1;
+                grid->addWidget(label, row, at, rows, 1,
+                                Qt::AlignLeft | (rows > 1 ? Qt::AlignTop : Qt::AlignVCenter));
+                grid->addWidget(field(column), row, at + 1, rows, 1);
+            }
+        }
+        grid->setColumnMinimumWidth(0, 110);
+        grid->setColumnMinimumWidth(2, 110);
+        grid->setColumnStretch(1, 1);
+        grid->setColumnStretch(3, 1);
+        mainLayout->addWidget(box);
+    }
+    field(kAddress)->setMaximumHeight(QWIDGETSIZE_MAX);
+    field(kAddress)->setMinimumHeight(60);
 }
 
 QString FrmAddressBook::fieldText(int column) const

@@ -39,6 +39,8 @@ private:
     QWidget *field(int column) const { return m_fields.at(column); }
     QString fieldText(int column) const;
     void setFieldText(int column, const QString &text);
+    void buildEntryArea();
+    void buildSearchPanel();
     void fillPlaceLists();
     void pick(const QModelIndex &index);
     void add();

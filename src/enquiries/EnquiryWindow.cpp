@@ -165,36 +165,7 @@ ReportForm::Description EnquiryWindow::description(AppState &state,
                                          textColour(w, 0xFF0000);
                                  }));
 
-    FilterSlots::Description filterSlots;
-    filterSlots.slotsFor = [held, &state](int choice) {
-        QList<FilterSlots::Filter> filters;
-        for (const EnquiryFilter &filter : held->layout(state, choice).filters) {
-            filters << FilterSlots::Filter{
-                filter.caption, filter.column,
-                [filter](const QString &typed, QVariantList *values) {
-                    return PickList::sql(filter, typed, values);
-                },
-                filter.disabled,
-                [filter](const QString &typed) { return PickList::readOn(filter, typed); }};
-        }
-        return filters;
-    };
-    filterSlots.pickHeightTwips = policy.pickListHeightTwips;
-    filterSlots.pickExtraTwips = policy.pickListExtraTwips;
-    filterSlots.takeWidthTwips = policy.pickButtonTwips;
-    filterSlots.slotLooks = [](QWidget *w) {
-        if (qobject_cast<QAbstractButton *>(w))
-            textColour(w, 0xC00000);
-    };
-    filterSlots.pickLooks = [](QWidget *w) {
-        if (w->objectName() == QLatin1String("FrameViewList"))
-            colour(w, 0xC0C0FF, QPalette::Window);
-        else if (w->objectName() == QLatin1String("chkSelAll"))
-            textColour(w, 0x0000FF);
-        else if (qobject_cast<QPushButton *>(w))
-            colour(w, 0xC0E0FF);
-    };
-    report.criteria << Criterion::filters(std::move(filterSlots)).onLine(1);
+    report.criteria << Criterion::filters(filterSlots(state, held)).onLine(1);
     // The switches each layout shows, unticked as the option changes, one
     // over the other.
     for (const EnquirySwitch &lever : policy.switches) {
@@ -216,25 +187,7 @@ ReportForm::Description EnquiryWindow::description(AppState &state,
                                .looking([](QWidget *w) { bold(w); });
     }
 
-    Button show{Action::Run, QStringLiteral("Okbtn"), QStringLiteral("&Show"),
-                QStringLiteral("Click Here to View the Report")};
-    show.looks = [](QPushButton *button) { colour(button, 0x8080FF); };
-    show.does = [held] {
-        if (held->window)
-            held->window->showList();
-    };
-    Button exit{Action::Exit, QStringLiteral("Ext"), QStringLiteral("E&xit")};
-    exit.looks = [](QPushButton *button) { colour(button, 0xD7AEFF); };
-    // The export into a spreadsheet, with a caption and a key; it ends the
-    // filters' line, where the room for its caption is.
-    Button excel{Action::Export, QStringLiteral("printbtn"), QStringLiteral("&Excel"),
-                 QStringLiteral("Click Here to Print the Report")};
-    excel.line = 1;
-    excel.looks = [](QPushButton *button) {
-        button->setIcon(button->style()->standardIcon(QStyle::SP_DialogSaveButton));
-        colour(button, 0xC0FFC0);
-    };
-    report.buttons = {show, exit, excel};
+    report.buttons = buttons(held);
 
     report.result.captions = {QStringLiteral("Sr."), QStringLiteral("Date")};
     report.result.rowNumberColumn = 0;
@@ -277,6 +230,65 @@ ReportForm::Description EnquiryWindow::description(AppState &state,
         return held->layout(state, criteria.option).exportNameFor(criteria.isTicked(kDated));
     };
     return report;
+}
+
+FilterSlots::Description EnquiryWindow::filterSlots(AppState &state,
+                                                    const std::shared_ptr<Held> &held)
+{
+    const EnquiryPolicy &policy = *held->policy;
+    FilterSlots::Description described;
+    described.slotsFor = [held, &state](int choice) {
+        QList<FilterSlots::Filter> filters;
+        for (const EnquiryFilter &filter : held->layout(state, choice).filters) {
+            filters << FilterSlots::Filter{
+                filter.caption, filter.column,
+                [filter](const QString &typed, QVariantList *values) {
+                    return PickList::sql(filter, typed, values);
+                },
+                filter.disabled,
+                [filter](const QString &typed) { return PickList::readOn(filter, typed); }};
+        }
+        return filters;
+    };
+    described.pickHeightTwips = policy.pickListHeightTwips;
+    described.pickExtraTwips = policy.pickListExtraTwips;
+    described.takeWidthTwips = policy.pickButtonTwips;
+    described.slotLooks = [](QWidget *w) {
+        if (qobject_cast<QAbstractButton *>(w))
+            textColour(w, 0xC00000);
+    };
+    described.pickLooks = [](QWidget *w) {
+        if (w->objectName() == QLatin1String("FrameViewList"))
+            colour(w, 0xC0C0FF, QPalette::Window);
+        else if (w->objectName() == QLatin1String("chkSelAll"))
+            textColour(w, 0x0000FF);
+        else if (qobject_cast<QPushButton *>(w))
+            colour(w, 0xC0E0FF);
+    };
+    return described;
+}
+
+QList<ReportForm::Button> EnquiryWindow::buttons(const std::shared_ptr<Held> &held)
+{
+    Button show{Action::Run, QStringLiteral("Okbtn"), QStringLiteral("&Show"),
+                QStringLiteral("Click Here to View the Report")};
+    show.looks = [](QPushButton *button) { colour(button, 0x8080FF); };
+    show.does = [held] {
+        if (held->window)
+            held->window->showList();
+    };
+    Button exit{Action::Exit, QStringLiteral("Ext"), QStringLiteral("E&xit")};
+    exit.looks = [](QPushButton *button) { colour(button, 0xD7AEFF); };
+    // The export into a spreadsheet, with a caption and a key; it ends the
+    // filters' line, where the room for its caption is.
+    Button excel{Action::Export, QStringLiteral("printbtn"), QStringLiteral("&Excel"),
+                 QStringLiteral("Click Here to Print the Report")};
+    excel.line = 1;
+    excel.looks = [](QPushButton *button) {
+        button->setIcon(button->style()->standardIcon(QStyle::SP_DialogSaveButton));
+        colour(button, 0xC0FFC0);
+    };
+    return {show, exit, excel};
 }
 
 QList<QLatin1String> EnquiryWindow::valuesTaken() const

@@ -37,6 +37,9 @@ private:
     struct Held;
     EnquiryWindow(AppState &state, std::shared_ptr<Held> held, QWidget *parent);
     static Description description(AppState &state, const std::shared_ptr<Held> &held);
+    static FilterSlots::Description filterSlots(AppState &state,
+                                                const std::shared_ptr<Held> &held);
+    static QList<Button> buttons(const std::shared_ptr<Held> &held);
 
     // "&Show": the list of the layout chosen.
     void showList();

@@ -611,6 +611,44 @@ struct RankedRow
     double purchased, sold;
 };
 
+// Writes the first `count` ranked rows, each with its item's category,
+// code, description and stock as the items hold them (the item found by its
+// rowid): a statement per chunk of rows, not per row, as a long run of ties
+// may list thousands.
+bool writeRanking(Save &save, const std::vector<RankedRow> &ranked, qsizetype count)
+{
+    Database &db = save.db();
+    constexpr qsizetype kChunk = 150; // 5 values a row, under SQLite's 999
+    const QString chunkSql = QStringLiteral(
+        "INSERT INTO temp.%1 (Position, Category, ItemCode, Description, Purchased, Sold,"
+        " Quantity, Value) SELECT V.Position, I.Category, I.ItemCode, I.Description,"
+        " V.Purchased, V.Sold, I.Quantity, V.Value FROM (SELECT ? AS Position, ? AS Purchased,"
+        " ? AS Sold, ? AS Value, ? AS Item%2) V JOIN ItemInfo I ON I.rowid = V.Item");
+    Statement insert;
+    qsizetype prepared = 0;
+    for (qsizetype from = 0; from < count; from += kChunk) {
+        const qsizetype rows = std::min(kChunk, count - from);
+        if (rows != prepared) {
+            const QString more = QStringLiteral(" UNION ALL SELECT ?, ?, ?, ?, ?").repeated(rows - 1);
+            insert = db.prepare(chunkSql.arg(QLatin1String(kRankingTable), more));
+            if (!insert.isValid())
+                return save.fail(insert.error());
+            prepared = rows;
+        }
+        QVariantList values;
+        values.reserve(rows * 5);
+        for (qsizetype r = from; r < from + rows; ++r) {
+            const RankedRow &row = ranked[r];
+            values << r + 1 << row.purchased << row.sold << row.value << row.rowid;
+        }
+        insert.bindAll(values);
+        if (!insert.exec())
+            return save.fail(insert.error());
+        insert.reset();
+    }
+    return true;
+}
+
 // A period's purchases and sales ranked by the program. The catalogue is
 // read first, in one pass over ItemInfo or its index by code (an item
 // without a category or a code matches no line, as in a join); then the rows of the pieces of both
@@ -760,40 +798,7 @@ bool rankSummed(Save &save, StockAnalysis::Criterion criterion, bool retail,
                                 [last](const RankedRow &row) { return row.value == last; });
         std::sort(first, listed, before);
     }
-    // The listed rows written a chunk at a time, each with its item's
-    // category, code, description and stock as the items hold them (the
-    // item found by its rowid): a statement per chunk of rows, not per row,
-    // as a long run of ties may list thousands.
-    constexpr qsizetype kChunk = 150; // 5 values a row, under SQLite's 999
-    const QString chunkSql = QStringLiteral(
-        "INSERT INTO temp.%1 (Position, Category, ItemCode, Description, Purchased, Sold,"
-        " Quantity, Value) SELECT V.Position, I.Category, I.ItemCode, I.Description,"
-        " V.Purchased, V.Sold, I.Quantity, V.Value FROM (SELECT ? AS Position, ? AS Purchased,"
-        " ? AS Sold, ? AS Value, ? AS Item%2) V JOIN ItemInfo I ON I.rowid = V.Item");
-    const qsizetype count = listed - ranked.begin();
-    Statement insert;
-    qsizetype prepared = 0;
-    for (qsizetype from = 0; from < count; from += kChunk) {
-        const qsizetype rows = std::min(kChunk, count - from);
-        if (rows != prepared) {
-            const QString more = QStringLiteral(" UNION ALL SELECT ?, ?, ?, ?, ?").repeated(rows - 1);
-            insert = db.prepare(chunkSql.arg(QLatin1String(kRankingTable), more));
-            if (!insert.isValid())
-                return save.fail(insert.error());
-            prepared = rows;
-        }
-        QVariantList values;
-        values.reserve(rows * 5);
-        for (qsizetype r = from; r < from + rows; ++r) {
-            const RankedRow &row = ranked[r];
-            values << r + 1 << row.purchased << row.sold << row.value << row.rowid;
-        }
-        insert.bindAll(values);
-        if (!insert.exec())
-            return save.fail(insert.error());
-        insert.reset();
-    }
-    return true;
+    return writeRanking(save, ranked, listed - ranked.begin());
 }
 
 } // namespace

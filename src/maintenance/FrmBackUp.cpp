@@ -185,26 +185,7 @@ FrmBackUp::FrmBackUp(AppState &state, QWidget *parent)
         m_resetFrame->hide();
     }
 
-    // The merge options lie over the lists until "Ok" is pressed.
-    m_mergeFrame = frame("FramMerge", QStringLiteral("-::- Merging The Backup Data -::-"));
-    m_mergeFrame->setParent(this);
-    m_mergeFrame->setAutoFillBackground(true);
-    QGroupBox *mergeOptions = frame("Frame3", QStringLiteral("-::- Options -::-"));
-    m_changeRates = checkBox(
-        "ChkChangeRateDiscount",
-        QStringLiteral("Change rate, discount according to current data base"));
-    QPushButton *mergeOk = Controls::button("CmdMergeData", QStringLiteral("Ok"));
-    {
-        auto *options = new QVBoxLayout(mergeOptions);
-        options->addWidget(m_changeRates);
-        auto *layout = new QVBoxLayout(m_mergeFrame);
-        layout->addWidget(mergeOptions);
-        auto *buttons = new QHBoxLayout;
-        buttons->addStretch();
-        buttons->addWidget(mergeOk);
-        layout->addLayout(buttons);
-        m_mergeFrame->hide();
-    }
+    buildMergeFrame();
 
     m_message = new QLabel;
     m_message->setObjectName(QStringLiteral("LblMsg"));
@@ -244,12 +225,10 @@ FrmBackUp::FrmBackUp(AppState &state, QWidget *parent)
     }
     setTabOrder(previous, reset);
     setTabOrder(reset, cancel);
-    setTabOrder(m_changeRates, mergeOk);
 
     connect(m_ok, &QPushButton::clicked, this, &FrmBackUp::okClicked);
     connect(m_exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
     connect(cancel, &QPushButton::clicked, this, [this] { closeWindow(this); });
-    connect(mergeOk, &QPushButton::clicked, this, &FrmBackUp::mergeOptionsDone);
     connect(m_resetDataBase, &QCheckBox::toggled, this, &FrmBackUp::resetTicked);
     connect(reset, &QPushButton::clicked, this, &FrmBackUp::resetClicked);
     connect(stock, &QPushButton::clicked, this, [this] { rebuild(RebuildKind::Stock); });
@@ -257,6 +236,32 @@ FrmBackUp::FrmBackUp(AppState &state, QWidget *parent)
     connect(priceHistory, &QPushButton::clicked, this,
             [this] { rebuild(RebuildKind::PriceHistory); });
     connect(expiry, &QPushButton::clicked, this, [this] { rebuild(RebuildKind::Expiry); });
+}
+
+void FrmBackUp::buildMergeFrame()
+{
+    // The merge options lie over the lists until "Ok" is pressed.
+    m_mergeFrame = frame("FramMerge", QStringLiteral("-::- Merging The Backup Data -::-"));
+    m_mergeFrame->setParent(this);
+    m_mergeFrame->setAutoFillBackground(true);
+    QGroupBox *mergeOptions = frame("Frame3", QStringLiteral("-::- Options -::-"));
+    m_changeRates = checkBox(
+        "ChkChangeRateDiscount",
+        QStringLiteral("Change rate, discount according to current data base"));
+    QPushButton *mergeOk = Controls::button("CmdMergeData", QStringLiteral("Ok"));
+    {
+        auto *options = new QVBoxLayout(mergeOptions);
+        options->addWidget(m_changeRates);
+        auto *layout = new QVBoxLayout(m_mergeFrame);
+        layout->addWidget(mergeOptions);
+        auto *buttons = new QHBoxLayout;
+        buttons->addStretch();
+        buttons->addWidget(mergeOk);
+        layout->addLayout(buttons);
+        m_mergeFrame->hide();
+    }
+    setTabOrder(m_changeRates, mergeOk);
+    connect(mergeOk, &QPushButton::clicked, this, &FrmBackUp::mergeOptionsDone);
 }
 
 QString FrmBackUp::folder() const

@@ -41,6 +41,7 @@ private:
     void activated();
     void subWindowStateChanged(Qt::WindowStates before, Qt::WindowStates now);
     void showMergeOptions();
+    void buildMergeFrame();
     void mergeOptionsDone();
     void okClicked();
     void backUp();

@@ -98,6 +98,130 @@ void FrmItems::buildWindow()
     setPalette(palette);
     setAutoFillBackground(true);
 
+    buildItemFrame();
+
+    // The buttons.
+    m_add = Controls::button("CmdAdd", QStringLiteral("&Add New"));
+    m_cancel = Controls::button("CmdCancel", QStringLiteral("&Cancel"));
+    m_save = Controls::button("CmdSave", QStringLiteral("&Save"));
+    m_delete = Controls::button("CmdDelete", QStringLiteral("&Delete"));
+    m_print = Controls::button("CmdPrint", QStringLiteral("&Print"));
+    m_exit = Controls::button("CmdExit", QStringLiteral("E&xit"));
+    auto *buttonFrame = new QGroupBox;
+    buttonFrame->setObjectName(QStringLiteral("FramCMD"));
+    m_buttonFrame = buttonFrame;
+    auto *buttons = new QHBoxLayout(buttonFrame);
+    for (QPushButton *push : {m_add, m_cancel, m_save, m_delete, m_print, m_exit})
+        buttons->addWidget(push);
+
+    buildListArea();
+
+    // Everything sits on one panel, centred across the window and as tall as
+    // the window, so no band is left above the item frame; the list takes
+    // what height there is.
+    auto *panel = new QWidget;
+    panel->setObjectName(QStringLiteral("Picture1"));
+    panel->setMaximumWidth(ClassFlexGrid::twipsToPixels(this, 12435));
+    panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto *panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(8, 8, 8, 8);
+    panelLayout->addWidget(m_itemFrame);
+    panelLayout->addWidget(buttonFrame);
+    panelLayout->addWidget(m_listArea, 1);
+
+    auto *outer = new QHBoxLayout(this);
+    outer->addStretch(1);
+    outer->addWidget(panel, 1000);
+    outer->addStretch(1);
+    setWindowState(Qt::WindowMaximized);
+    resize(QSize(panel->maximumWidth(), ClassFlexGrid::twipsToPixels(this, 9015, Qt::Vertical))
+           + QSize(24, 24));
+
+    // Enter and Tab go along the fields in this order; the stock amount is
+    // never typed into.
+    Controls::tabOrder({m_category, m_itemCode, m_unit, m_description, m_taxType,
+                                 m_rate, m_minSalePrice, m_purchaseRate, m_discount, m_quantity,
+                                 m_reorderLevel, m_rack, m_add, m_save, m_cancel, m_delete,
+                                 m_print, m_exit, m_batchNo, m_expiry, m_batchQuantity,
+                                 m_addBatch, m_batchOk});
+
+    connectControls();
+}
+
+void FrmItems::connectControls()
+{
+    InputFilter::onLeave(m_category, [this] { leftCategory(); });
+    InputFilter::onLeave(m_taxType, [this] {
+        if (m_taxType->currentText().isEmpty())
+            m_taxPercentShown->setText(QStringLiteral("0"));
+    });
+    // After the focus has settled, so a box does not interrupt it.
+    InputFilter::onLeave(m_description,
+                         [this] { QTimer::singleShot(0, this, &FrmItems::warnOfSameDescription); });
+
+    connect(m_add, &QPushButton::clicked, this, &FrmItems::addNew);
+    connect(m_cancel, &QPushButton::clicked, this, &FrmItems::cancel);
+    connect(m_save, &QPushButton::clicked, this, &FrmItems::save);
+    connect(m_delete, &QPushButton::clicked, this, &FrmItems::deleteItem);
+    connect(m_print, &QPushButton::clicked, this, &FrmItems::printList);
+    connect(m_exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
+    connect(m_addBatch, &QPushButton::clicked, this, &FrmItems::addBatch);
+    connect(m_batchOk, &QPushButton::clicked, this, &FrmItems::checkBatches);
+    connect(RowOpening::of(m_list), &RowOpening::opened, this,
+            [this](const QModelIndex &index) { pick(index); });
+
+    connect(m_rate, &QLineEdit::textChanged, this, &FrmItems::salePriceChanged);
+    connect(m_purchaseRate, &QLineEdit::textChanged, this, &FrmItems::showStockAmount);
+    connect(m_quantity, &QLineEdit::textChanged, this, &FrmItems::showStockAmount);
+    connect(m_taxType, &QComboBox::currentTextChanged, this, &FrmItems::taxTypeChanged);
+    connect(m_description, &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_rack->setText(cutToLength(text, 1)); });
+}
+
+void FrmItems::buildListArea()
+{
+    // The item list, and the batch frame that takes its place.
+    m_list = new PagedList(m_state.db());
+    m_list->setObjectName(QStringLiteral("ListView1"));
+    m_list->setAlternatingRowColors(true);
+    // Narrow columns show the start of their caption.
+    m_list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_list->list()->setRowNumberColumn(ItemStore::Serial);
+
+    m_batchFrame = new QGroupBox(QStringLiteral("-::- Location -::-"));
+    m_batchFrame->setObjectName(QStringLiteral("FrmLocation"));
+    m_batchNo = Controls::lineEdit("txtBatch", 50);
+    m_expiry = Controls::monthBox("DTPExp", QDate(2000, 1, 1));
+    m_batchQuantity = Controls::numberEdit("TxtLocQty", 10);
+    m_addBatch = Controls::button("CmdAddL", QStringLiteral("Add"));
+    m_batchOk = Controls::button("CmdOK", QStringLiteral("&OK"));
+    m_batchGrid = new QTableWidget;
+    m_batchGrid->setObjectName(QStringLiteral("GridLocation"));
+    m_batchGrid->verticalHeader()->hide();
+    m_batchGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_batchGrid->setFocusPolicy(Qt::NoFocus);
+    auto *batchFields = new QGridLayout;
+    Controls::addField(batchFields, 0, 0, QStringLiteral(" &Batch :"), m_batchNo);
+    Controls::addField(batchFields, 1, 0, QStringLiteral(" &Exp. Date :"), m_expiry);
+    Controls::addField(batchFields, 2, 0, QStringLiteral(" Quantity :"), m_batchQuantity);
+    auto *batchButtons = new QHBoxLayout;
+    batchButtons->addWidget(m_addBatch);
+    batchButtons->addWidget(m_batchOk);
+    batchFields->addLayout(batchButtons, 3, 0, 1, 2);
+    batchFields->setRowStretch(4, 1);
+    auto *batchLayout = new QHBoxLayout(m_batchFrame);
+    batchLayout->addLayout(batchFields);
+    batchLayout->addWidget(m_batchGrid, 1);
+    emphasiseCaptions(m_batchFrame);
+    // The batch frame takes the whole list area, so its grid shows the
+    // batches and their total row on a small screen too.
+    m_listArea = new QStackedWidget;
+    m_listArea->addWidget(m_list);
+    m_listArea->addWidget(m_batchFrame);
+}
+
+void FrmItems::buildItemFrame()
+{
     // The item frame.
     m_itemFrame = new QGroupBox(QStringLiteral("Item Information"));
     m_itemFrame->setObjectName(QStringLiteral("FramItem"));
@@ -148,115 +272,6 @@ void FrmItems::buildWindow()
     for (int column : {1, 3, 5, 7})
         fields->setColumnStretch(column, 1);
     emphasiseCaptions(m_itemFrame);
-
-    // The buttons.
-    m_add = Controls::button("CmdAdd", QStringLiteral("&Add New"));
-    m_cancel = Controls::button("CmdCancel", QStringLiteral("&Cancel"));
-    m_save = Controls::button("CmdSave", QStringLiteral("&Save"));
-    m_delete = Controls::button("CmdDelete", QStringLiteral("&Delete"));
-    m_print = Controls::button("CmdPrint", QStringLiteral("&Print"));
-    m_exit = Controls::button("CmdExit", QStringLiteral("E&xit"));
-    auto *buttonFrame = new QGroupBox;
-    buttonFrame->setObjectName(QStringLiteral("FramCMD"));
-    m_buttonFrame = buttonFrame;
-    auto *buttons = new QHBoxLayout(buttonFrame);
-    for (QPushButton *push : {m_add, m_cancel, m_save, m_delete, m_print, m_exit})
-        buttons->addWidget(push);
-
-    // The item list, and the batch frame that takes its place.
-    m_list = new PagedList(m_state.db());
-    m_list->setObjectName(QStringLiteral("ListView1"));
-    m_list->setAlternatingRowColors(true);
-    // Narrow columns show the start of their caption.
-    m_list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_list->list()->setRowNumberColumn(ItemStore::Serial);
-
-    m_batchFrame = new QGroupBox(QStringLiteral("-::- Location -::-"));
-    m_batchFrame->setObjectName(QStringLiteral("FrmLocation"));
-    m_batchNo = Controls::lineEdit("txtBatch", 50);
-    m_expiry = Controls::monthBox("DTPExp", QDate(2000, 1, 1));
-    m_batchQuantity = Controls::numberEdit("TxtLocQty", 10);
-    m_addBatch = Controls::button("CmdAddL", QStringLiteral("Add"));
-    m_batchOk = Controls::button("CmdOK", QStringLiteral("&OK"));
-    m_batchGrid = new QTableWidget;
-    m_batchGrid->setObjectName(QStringLiteral("GridLocation"));
-    m_batchGrid->verticalHeader()->hide();
-    m_batchGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_batchGrid->setFocusPolicy(Qt::NoFocus);
-    auto *batchFields = new QGridLayout;
-    Controls::addField(batchFields, 0, 0, QStringLiteral(" &Batch :"), m_batchNo);
-    Controls::addField(batchFields, 1, 0, QStringLiteral(" &Exp. Date :"), m_expiry);
-    Controls::addField(batchFields, 2, 0, QStringLiteral(" Quantity :"), m_batchQuantity);
-    auto *batchButtons = new QHBoxLayout;
-    batchButtons->addWidget(m_addBatch);
-    batchButtons->addWidget(m_batchOk);
-    batchFields->addLayout(batchButtons, 3, 0, 1, 2);
-    batchFields->setRowStretch(4, 1);
-    auto *batchLayout = new QHBoxLayout(m_batchFrame);
-    batchLayout->addLayout(batchFields);
-    batchLayout->addWidget(m_batchGrid, 1);
-    emphasiseCaptions(m_batchFrame);
-    // The batch frame takes the whole list area, so its grid shows the
-    // batches and their total row on a small screen too.
-    m_listArea = new QStackedWidget;
-    m_listArea->addWidget(m_list);
-    m_listArea->addWidget(m_batchFrame);
-
-    // Everything sits on one panel, centred across the window and as tall as
-    // the window, so no band is left above the item frame; the list takes
-    // what height there is.
-    auto *panel = new QWidget;
-    panel->setObjectName(QStringLiteral("Picture1"));
-    panel->setMaximumWidth(ClassFlexGrid::twipsToPixels(this, 12435));
-    panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    auto *panelLayout = new QVBoxLayout(panel);
-    panelLayout->setContentsMargins(8, 8, 8, 8);
-    panelLayout->addWidget(m_itemFrame);
-    panelLayout->addWidget(buttonFrame);
-    panelLayout->addWidget(m_listArea, 1);
-
-    auto *outer = new QHBoxLayout(this);
-    outer->addStretch(1);
-    outer->addWidget(panel, 1000);
-    outer->addStretch(1);
-    setWindowState(Qt::WindowMaximized);
-    resize(QSize(panel->maximumWidth(), ClassFlexGrid::twipsToPixels(this, 9015, Qt::Vertical))
-           + QSize(24, 24));
-
-    // Enter and Tab go along the fields in this order; the stock amount is
-    // never typed into.
-    Controls::tabOrder({m_category, m_itemCode, m_unit, m_description, m_taxType,
-                                 m_rate, m_minSalePrice, m_purchaseRate, m_discount, m_quantity,
-                                 m_reorderLevel, m_rack, m_add, m_save, m_cancel, m_delete,
-                                 m_print, m_exit, m_batchNo, m_expiry, m_batchQuantity,
-                                 m_addBatch, m_batchOk});
-
-    InputFilter::onLeave(m_category, [this] { leftCategory(); });
-    InputFilter::onLeave(m_taxType, [this] {
-        if (m_taxType->currentText().isEmpty())
-            m_taxPercentShown->setText(QStringLiteral("0"));
-    });
-    // After the focus has settled, so a box does not interrupt it.
-    InputFilter::onLeave(m_description,
-                         [this] { QTimer::singleShot(0, this, &FrmItems::warnOfSameDescription); });
-
-    connect(m_add, &QPushButton::clicked, this, &FrmItems::addNew);
-    connect(m_cancel, &QPushButton::clicked, this, &FrmItems::cancel);
-    connect(m_save, &QPushButton::clicked, this, &FrmItems::save);
-    connect(m_delete, &QPushButton::clicked, this, &FrmItems::deleteItem);
-    connect(m_print, &QPushButton::clicked, this, &FrmItems::printList);
-    connect(m_exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
-    connect(m_addBatch, &QPushButton::clicked, this, &FrmItems::addBatch);
-    connect(m_batchOk, &QPushButton::clicked, this, &FrmItems::checkBatches);
-    connect(RowOpening::of(m_list), &RowOpening::opened, this,
-            [this](const QModelIndex &index) { pick(index); });
-
-    connect(m_rate, &QLineEdit::textChanged, this, &FrmItems::salePriceChanged);
-    connect(m_purchaseRate, &QLineEdit::textChanged, this, &FrmItems::showStockAmount);
-    connect(m_quantity, &QLineEdit::textChanged, this, &FrmItems::showStockAmount);
-    connect(m_taxType, &QComboBox::currentTextChanged, this, &FrmItems::taxTypeChanged);
-    connect(m_description, &QLineEdit::textChanged, this,
-            [this](const QString &text) { m_rack->setText(cutToLength(text, 1)); });
 }
 
 void FrmItems::fillLists()

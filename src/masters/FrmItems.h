@@ -51,6 +51,9 @@ protected:
 
 private:
     void buildWindow();
+    void buildItemFrame();
+    void buildListArea();
+    void connectControls();
     void fillLists();
     void blankField();
     void showGrid();

@@ -159,31 +159,7 @@ void frmItemProduct::buildWindow()
     m_addLine = Controls::button("CmdAddD", QStringLiteral("&Add Sub"));
     m_deleteLine = Controls::button("CmdDeleteD", QStringLiteral("&Delete"));
 
-    // The godown frame of the second stage.
-    m_godown = comboField("CmbLocation", false);
-    m_godownQuantity = Controls::numberEdit("TxtLocQty", 7);
-    m_addGodown = Controls::button("CmdAddL", QStringLiteral("Add"));
-    m_godownsOk = Controls::button("Command1", QStringLiteral("&OK"));
-    m_godownGrid = grid("GridLocation");
-    m_godownGrid->setFocusPolicy(Qt::NoFocus);
-    ClassFlexGrid::AdjustFLEXColumns(m_godownGrid,
-                                     {QStringLiteral("Location"), QStringLiteral("Quantity")}, {},
-                                     false, 8, Qt::black, true);
-    ClassFlexGrid::setRightAlignFLEXColumns(m_godownGrid, 1, 1);
-    ClassFlexGrid::shareColumns(m_godownGrid, {1 / 2.1, 1 / 2.1});
-    m_godownFrame = new QGroupBox(QStringLiteral("-::- Location -::-"));
-    m_godownFrame->setObjectName(QStringLiteral("FrmLocation"));
-    auto *godownFields = new QGridLayout;
-    addField(godownFields, 0, 0, QStringLiteral("Location Name"), m_godown);
-    addField(godownFields, 1, 0, QStringLiteral("Quantity"), m_godownQuantity);
-    auto *godownButtons = new QHBoxLayout;
-    godownButtons->addWidget(m_addGodown);
-    godownButtons->addWidget(m_godownsOk);
-    godownFields->addLayout(godownButtons, 2, 0, 1, 2);
-    godownFields->setRowStretch(3, 1);
-    auto *godownLayout = new QHBoxLayout(m_godownFrame);
-    godownLayout->addLayout(godownFields);
-    godownLayout->addWidget(m_godownGrid, 1);
+    buildGodownFrame();
 
     // Everything in the one frame.
     m_details = new QGroupBox(QStringLiteral("Product"));
@@ -218,6 +194,11 @@ void frmItemProduct::buildWindow()
                                  m_deleteLine, m_godown, m_godownQuantity, m_addGodown,
                                  m_godownsOk, m_ok, m_exit});
 
+    connectControls();
+}
+
+void frmItemProduct::connectControls()
+{
     // Enter in the godown quantity adds it; the godown list takes Enter back.
     m_godown->installEventFilter(this);
     m_godownQuantity->installEventFilter(this);
@@ -242,6 +223,35 @@ void frmItemProduct::buildWindow()
     connect(m_exit, &QPushButton::clicked, this, &frmItemProduct::exitClicked);
     connect(m_addGodown, &QPushButton::clicked, this, &frmItemProduct::addGodownStock);
     connect(m_godownsOk, &QPushButton::clicked, this, &frmItemProduct::godownsDone);
+}
+
+void frmItemProduct::buildGodownFrame()
+{
+    // The godown frame of the second stage.
+    m_godown = comboField("CmbLocation", false);
+    m_godownQuantity = Controls::numberEdit("TxtLocQty", 7);
+    m_addGodown = Controls::button("CmdAddL", QStringLiteral("Add"));
+    m_godownsOk = Controls::button("Command1", QStringLiteral("&OK"));
+    m_godownGrid = grid("GridLocation");
+    m_godownGrid->setFocusPolicy(Qt::NoFocus);
+    ClassFlexGrid::AdjustFLEXColumns(m_godownGrid,
+                                     {QStringLiteral("Location"), QStringLiteral("Quantity")}, {},
+                                     false, 8, Qt::black, true);
+    ClassFlexGrid::setRightAlignFLEXColumns(m_godownGrid, 1, 1);
+    ClassFlexGrid::shareColumns(m_godownGrid, {1 / 2.1, 1 / 2.1});
+    m_godownFrame = new QGroupBox(QStringLiteral("-::- Location -::-"));
+    m_godownFrame->setObjectName(QStringLiteral("FrmLocation"));
+    auto *godownFields = new QGridLayout;
+    addField(godownFields, 0, 0, QStringLiteral("Location Name"), m_godown);
+    addField(godownFields, 1, 0, QStringLiteral("Quantity"), m_godownQuantity);
+    auto *godownButtons = new QHBoxLayout;
+    godownButtons->addWidget(m_addGodown);
+    godownButtons->addWidget(m_godownsOk);
+    godownFields->addLayout(godownButtons, 2, 0, 1, 2);
+    godownFields->setRowStretch(3, 1);
+    auto *godownLayout = new QHBoxLayout(m_godownFrame);
+    godownLayout->addLayout(godownFields);
+    godownLayout->addWidget(m_godownGrid, 1);
 }
 
 void frmItemProduct::fillLists()

@@ -34,6 +34,8 @@ protected:
 
 private:
     void buildWindow();
+    void buildGodownFrame();
+    void connectControls();
     void fillLists();
 
     // The product fields.

@@ -226,6 +226,11 @@ void VoucherWindow::buildWindow()
     Controls::tabOrder({m_date, m_first, m_amount, m_second,
                         m_remarks, m_add, m_delete, m_criteria, m_grid});
 
+    connectControls();
+}
+
+void VoucherWindow::connectControls()
+{
     m_second->installEventFilter(this);
     InputFilter::onLeave(m_second, [this] { copyAmount(); });
     // Once copied, the second amount follows every correction of the first:

@@ -128,6 +128,7 @@ protected:
 
 private:
     void buildWindow();
+    void connectControls();
     void buildPlainFields(QGridLayout *fields);
     void listFocused(QComboBox *list, bool in);
     void gridClicked();
