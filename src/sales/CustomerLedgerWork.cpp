@@ -7,7 +7,7 @@
 #include "core/Numbers.h"
 #include "core/Postings.h"
 #include "core/WorkTable.h"
-#include "core/print/CompanyHeader.h"
+#include "print/CompanyHeader.h"
 
 namespace {
 
