@@ -13,7 +13,4 @@ class FrmStockAnalysis : public ReportForm
 
 public:
     explicit FrmStockAnalysis(AppState &state, QWidget *parent = nullptr);
-
-private:
-    static Description description(AppState &state);
 };

@@ -13,7 +13,4 @@ class FrmBackLog : public ReportForm
 
 public:
     explicit FrmBackLog(AppState &state, QWidget *parent = nullptr);
-
-private:
-    static Description description(AppState &state);
 };

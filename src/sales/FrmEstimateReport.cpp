@@ -5,31 +5,26 @@
 #include "widgets/ClassFlexGrid.h"
 #include "sales/CustomerLedgerWork.h"
 
-FrmEstimateReport::FrmEstimateReport(AppState &state, QWidget *parent)
-    : ReportForm(state, description(state), nullptr, parent)
-{
-}
+namespace {
 
-ReportForm::Description FrmEstimateReport::description(AppState &state)
+ReportForm::Description description(AppState &state)
 {
-    Description report;
-    report.name = QStringLiteral("FrmEstimateReport");
-    report.title = QStringLiteral("Date Wise Estimate");
-    report.sizeTwips = QSize(6945, 705);
+    auto report = ReportForm::Description::named(
+        QStringLiteral("FrmEstimateReport"), QStringLiteral("Date Wise Estimate"), QSize(6945, 705));
     report.background = ClassFlexGrid::fromBgr(0xEFEADE);
     report.bandName = QStringLiteral("Frame1");
-    report.band = Band::Group;
-    report.captions = Captions::Beside;
+    report.band = ReportForm::Band::Group;
+    report.captions = ReportForm::Captions::Beside;
     // Both days start at today: the estimate is mostly asked for the day.
-    report.criteria = {Criterion::from(QStringLiteral("DTpFrom"), QStringLiteral("From"),
-                                       QStringLiteral("Label1"))
+    report.criteria = {ReportForm::Criterion::from(QStringLiteral("DTpFrom"),
+                                                   QStringLiteral("From"), QStringLiteral("Label1"))
                            .startingAt(QDate::currentDate())
                            .stretching(),
-                       Criterion::to(QStringLiteral("DtpTo"), QStringLiteral("To"),
-                                     QStringLiteral("Label2"))
+                       ReportForm::Criterion::to(QStringLiteral("DtpTo"), QStringLiteral("To"),
+                                                 QStringLiteral("Label2"))
                            .stretching()};
-    report.buttons = {{Action::Run, QStringLiteral("CmdOK"), QStringLiteral("OK")}};
-    report.result.shows = Result::Shows::Preview;
+    report.buttons = {{ReportForm::Action::Run, QStringLiteral("CmdOK"), QStringLiteral("OK")}};
+    report.result.shows = ReportForm::Result::Shows::Preview;
     report.rules = [&state](const ReportCriteria &criteria) {
         return CustomerLedgerWork(state.db()).estimate(criteria.from, criteria.to);
     };
@@ -38,4 +33,11 @@ ReportForm::Description FrmEstimateReport::description(AppState &state)
                                                   criteria.to, rows);
     };
     return report;
+}
+
+} // namespace
+
+FrmEstimateReport::FrmEstimateReport(AppState &state, QWidget *parent)
+    : ReportForm(state, description(state), nullptr, parent)
+{
 }

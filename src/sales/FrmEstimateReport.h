@@ -11,7 +11,4 @@ class FrmEstimateReport : public ReportForm
 
 public:
     explicit FrmEstimateReport(AppState &state, QWidget *parent = nullptr);
-
-private:
-    static Description description(AppState &state);
 };

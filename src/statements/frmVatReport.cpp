@@ -3,25 +3,20 @@
 #include "core/AppState.h"
 #include "statements/GstReport.h"
 
+namespace {
 
-frmVatReport::frmVatReport(AppState &state, QWidget *parent)
-    : ReportForm(state, description(state), nullptr, parent)
+ReportForm::Description description(AppState &state)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-}
-
-ReportForm::Description frmVatReport::description(AppState &state)
-{
-    Description report;
-    report.name = QStringLiteral("frmVatReport");
-    report.title = QStringLiteral("Sale Account Report");
-    report.sizeTwips = QSize(9555, 4935);
-    report.criteria = {Criterion::from(QStringLiteral("DTPFrom"), QStringLiteral("From:-")),
-                       Criterion::to(QStringLiteral("DTPTo"), QStringLiteral("To:-"))};
-    report.buttons = {{Action::Run, QStringLiteral("cmdOK"), QStringLiteral("&OK"), {}, false, true},
-                      {Action::Exit, QStringLiteral("cmdExit"), QStringLiteral("E&xit"), {}, false,
-                       true}};
-    report.result.shows = Result::Shows::Grid;
+    auto report = ReportForm::Description::named(
+        QStringLiteral("frmVatReport"), QStringLiteral("Sale Account Report"), QSize(9555, 4935));
+    report.criteria = {
+        ReportForm::Criterion::from(QStringLiteral("DTPFrom"), QStringLiteral("From:-")),
+        ReportForm::Criterion::to(QStringLiteral("DTPTo"), QStringLiteral("To:-"))};
+    report.buttons = {
+        {ReportForm::Action::Run, QStringLiteral("cmdOK"), QStringLiteral("&OK"), {}, false, true},
+        {ReportForm::Action::Exit, QStringLiteral("cmdExit"), QStringLiteral("E&xit"), {}, false,
+         true}};
+    report.result.shows = ReportForm::Result::Shows::Grid;
     report.result.name = QStringLiteral("MSGrid");
     report.result.captions = {QStringLiteral("Sr."), QStringLiteral("GST Name"),
                               QStringLiteral("GST Amount")};
@@ -35,4 +30,12 @@ ReportForm::Description frmVatReport::description(AppState &state)
         return GstReport(state.db()).run(criteria.from, criteria.to);
     };
     return report;
+}
+
+} // namespace
+
+frmVatReport::frmVatReport(AppState &state, QWidget *parent)
+    : ReportForm(state, description(state), nullptr, parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
 }

@@ -12,7 +12,4 @@ class frmVatReport : public ReportForm
 
 public:
     explicit frmVatReport(AppState &state, QWidget *parent = nullptr);
-
-private:
-    static Description description(AppState &state);
 };

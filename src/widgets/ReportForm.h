@@ -422,6 +422,18 @@ public:
         // Where set, what a row of the rows (the totals row included) does on
         // Enter or a double click, in place of opening its document.
         std::function<void(int row, RowOpening::By by)> opens;
+
+        // A description with what every window states first: its object
+        // name, its caption and its size.
+        static Description named(const QString &name, const QString &title,
+                                 QSize sizeTwips = {})
+        {
+            Description described;
+            described.name = name;
+            described.title = title;
+            described.sizeTwips = sizeTwips;
+            return described;
+        }
     };
 
     // `opener` opens the document behind a row; none: Enter opens nothing.
