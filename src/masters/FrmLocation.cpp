@@ -17,7 +17,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -51,7 +50,8 @@ QString nameAt(const QTableWidget *grid, int row)
 } // namespace
 
 FrmLocation::FrmLocation(AppState &state, QWidget *parent)
-    : MasterWindow(parent),
+    : MasterWindow(QStringLiteral("FrmLocation"),
+                   QStringLiteral("Goudown Location Section"), parent),
       m_state(state),
       m_production(LocationStore::productionShown(state.BusinessMode)),
       m_location(new QLineEdit),
@@ -64,8 +64,6 @@ FrmLocation::FrmLocation(AppState &state, QWidget *parent)
       m_add(Controls::button("CmdAdd", QStringLiteral("&Add"))),
       m_grid(grid("Grid"))
 {
-    setObjectName(QStringLiteral("FrmLocation"));
-    setWindowTitle(QStringLiteral("Goudown Location Section"));
     setFixedToolWindow(this, 6990, 7470);
 
     m_location->setObjectName(QStringLiteral("TxtLocation"));
@@ -106,32 +104,13 @@ FrmLocation::FrmLocation(AppState &state, QWidget *parent)
     fields->addLayout(flags, 3, 1);
     m_address->setFixedHeight(m_location->sizeHint().height() * 3);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_add);
-    buttons->addWidget(remove);
-    buttons->addWidget(exit);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(frame);
-    layout->addLayout(buttons);
-    layout->addWidget(m_grid, 1);
-
-    setTabOrder(m_location, m_contactNo);
-    setTabOrder(m_contactNo, m_address);
-    setTabOrder(m_address, m_productionBox);
-    setTabOrder(m_productionBox, m_salePoint);
-    setTabOrder(m_salePoint, m_add);
-    setTabOrder(m_add, remove);
-    setTabOrder(remove, exit);
-    setTabOrder(exit, m_grid);
-
-    setCancelButton(this, exit);
+    layOut(frame, {m_location, m_contactNo, m_address, m_productionBox, m_salePoint},
+           {m_add, remove, exit}, m_grid, [this](int row) { gridClicked(row); });
     // Enter in the first field moves on; from the Sale Point box on it adds.
     m_location->installEventFilter(this);
     m_salePoint->installEventFilter(this);
     connect(m_add, &QPushButton::clicked, this, &FrmLocation::addClicked);
     connect(remove, &QPushButton::clicked, this, &FrmLocation::deleteClicked);
-    connect(exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
-    connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int) { gridClicked(row); });
     connect(m_entry, &EntryForm::modeChanged, this, [this](EntryForm::Mode mode) {
         m_add->setText(mode == EntryForm::Mode::Edit ? QStringLiteral("&Update")
                                                      : QStringLiteral("&Add"));
@@ -214,8 +193,6 @@ void FrmLocation::deleteClicked()
 
 void FrmLocation::gridClicked(int row)
 {
-    if (row < 0 || row >= m_grid->rowCount())
-        return;
     const Loaded<std::optional<LocationStore::Entry>> godown =
         LocationStore(m_state.db(), m_state.BusinessMode).find(nameAt(m_grid, row));
     if (!readOrShow(godown) || !*godown)

@@ -11,12 +11,10 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -25,7 +23,8 @@ const QString kWholeAmount = QStringLiteral("100");
 } // namespace
 
 FrmTaxes::FrmTaxes(AppState &state, QWidget *parent)
-    : MasterWindow(parent),
+    : MasterWindow(QStringLiteral("FrmTaxes"),
+                   QStringLiteral("-::- Tax Descriptions -::-"), parent),
       m_state(state),
       m_description(Controls::lineEdit("TxtDescription")),
       m_rate(Controls::numberEdit("txtTaxRate", 5)),
@@ -35,8 +34,6 @@ FrmTaxes::FrmTaxes(AppState &state, QWidget *parent)
                             EntryForm::Buttons::Own)),
       m_grid(grid("Grid1"))
 {
-    setObjectName(QStringLiteral("FrmTaxes"));
-    setWindowTitle(QStringLiteral("-::- Tax Descriptions -::-"));
     setFixedToolWindow(this, 6630, 5025);
 
     m_rate->setToolTip(QStringLiteral("VAT Rate"));
@@ -62,29 +59,12 @@ FrmTaxes::FrmTaxes(AppState &state, QWidget *parent)
     fields->addWidget(m_share, 1, 3);
     fields->addWidget(new QLabel(QStringLiteral("Value :")), 1, 4);
     fields->addWidget(m_value, 1, 5);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(add);
-    buttons->addWidget(remove);
-    buttons->addWidget(exit);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(frame);
-    layout->addLayout(buttons);
-    layout->addWidget(m_grid, 1);
-
-    setTabOrder(m_description, m_rate);
-    setTabOrder(m_rate, m_share);
-    setTabOrder(m_share, add);
-    setTabOrder(add, remove);
-    setTabOrder(remove, exit);
-    setTabOrder(exit, m_grid);
-
-    setCancelButton(this, exit);
+    layOut(frame, {m_description, m_rate, m_share}, {add, remove, exit}, m_grid,
+           [this](int row) { gridClicked(row); });
     connect(m_rate, &QLineEdit::textChanged, this, &FrmTaxes::calculate);
     connect(m_share, &QLineEdit::textChanged, this, &FrmTaxes::calculate);
     connect(add, &QPushButton::clicked, this, &FrmTaxes::addClicked);
     connect(remove, &QPushButton::clicked, this, &FrmTaxes::deleteClicked);
-    connect(exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
-    connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int) { gridClicked(row); });
 
     ClassFlexGrid::AdjustFLEXColumns(m_grid,
                                      {QStringLiteral("Description"), QStringLiteral("Tax Rate")});
@@ -96,10 +76,7 @@ FrmTaxes::FrmTaxes(AppState &state, QWidget *parent)
 
 void FrmTaxes::ShowGrid()
 {
-    const Loaded<Rows> rows = TaxStore(m_state.db()).list();
-    if (!readOrShow(rows))
-        return;
-    ClassFlexGrid::fillGrid(m_grid, *rows, [](const Row &row) {
+    ClassFlexGrid::fillGrid(m_grid, TaxStore(m_state.db()).list(), [](const Row &row) {
         return QStringList{row.text(QStringLiteral("description")),
                            ClassDB::valueText(row.value(QStringLiteral("tax")))};
     });
@@ -141,8 +118,6 @@ void FrmTaxes::clearFields()
 
 void FrmTaxes::gridClicked(int row)
 {
-    if (row < 0 || row >= m_grid->rowCount())
-        return;
     // The grid's first column is the description, the tax's key.
     const QString description = ClassFlexGrid::cellText(m_grid, row, 0);
     const Loaded<std::optional<double>> percent = TaxStore(m_state.db()).find(description);

@@ -10,15 +10,14 @@
 #include "masters/UnitStore.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 FrmUnitMaster::FrmUnitMaster(AppState &state, QWidget *parent)
-    : MasterWindow(parent),
+    : MasterWindow(QStringLiteral("FrmUnitMaster"),
+                   QStringLiteral("-::- Unit Master -::-"), parent),
       m_state(state),
       m_unit(Controls::lineEdit("TxtUnit", 20)),
       m_subUnit(Controls::lineEdit("txtSubUnit", 20)),
@@ -27,8 +26,6 @@ FrmUnitMaster::FrmUnitMaster(AppState &state, QWidget *parent)
                             EntryForm::Buttons::Own)),
       m_grid(grid("Grid"))
 {
-    setObjectName(QStringLiteral("FrmUnitMaster"));
-    setWindowTitle(QStringLiteral("-::- Unit Master -::-"));
     setFixedToolWindow(this, 5400, 5520);
     // Only the unit's name drops a typed apostrophe.
     InputFilter::keepApostrophe(m_subUnit);
@@ -46,28 +43,10 @@ FrmUnitMaster::FrmUnitMaster(AppState &state, QWidget *parent)
     fields->addRow(QStringLiteral("Unit Name"), m_unit);
     fields->addRow(QStringLiteral("Sub Unit"), m_subUnit);
     fields->addRow(QStringLiteral("Unit Factor"), m_factor);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(save);
-    buttons->addWidget(remove);
-    buttons->addWidget(exit);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(fields);
-    layout->addLayout(buttons);
-    layout->addWidget(m_grid, 1);
-
-    setTabOrder(m_unit, m_subUnit);
-    setTabOrder(m_subUnit, m_factor);
-    setTabOrder(m_factor, save);
-    setTabOrder(save, remove);
-    setTabOrder(remove, exit);
-    setTabOrder(exit, m_grid);
-
-    setCancelButton(this, exit);
+    layOut(fields, {m_unit, m_subUnit, m_factor}, {save, remove, exit}, m_grid,
+           [this](int row) { gridClicked(row); });
     connect(save, &QPushButton::clicked, this, &FrmUnitMaster::saveClicked);
     connect(remove, &QPushButton::clicked, this, &FrmUnitMaster::deleteClicked);
-    connect(exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
-    connect(m_grid, &QTableWidget::cellClicked, this,
-            [this](int row, int) { gridClicked(row); });
 
     ClassFlexGrid::AdjustFLEXColumns(m_grid, {QStringLiteral("Main Unit"),
                                               QStringLiteral("Sub Unit"),
@@ -79,10 +58,7 @@ FrmUnitMaster::FrmUnitMaster(AppState &state, QWidget *parent)
 
 void FrmUnitMaster::ShowGrid()
 {
-    const Loaded<Rows> rows = UnitStore(m_state.db()).list();
-    if (!readOrShow(rows))
-        return;
-    ClassFlexGrid::fillGrid(m_grid, *rows, [](const Row &row) {
+    ClassFlexGrid::fillGrid(m_grid, UnitStore(m_state.db()).list(), [](const Row &row) {
         return QStringList{row.text(QStringLiteral("unit")), row.text(QStringLiteral("subunit")),
                            Numbers::numberText(row.number(QStringLiteral("Factor")))};
     });
@@ -101,8 +77,6 @@ void FrmUnitMaster::deleteClicked()
 
 void FrmUnitMaster::gridClicked(int row)
 {
-    if (row < 0 || row >= m_grid->rowCount())
-        return;
     // The grid's first column is the unit's name, its key.
     const Loaded<std::optional<UnitStore::Unit>> unit =
         UnitStore(m_state.db()).find(ClassFlexGrid::cellText(m_grid, row, 0));

@@ -1,14 +1,21 @@
 #include "masters/MasterWindow.h"
 
 #include "widgets/ClassFlexGrid.h"
+#include "widgets/Controls.h"
 #include "widgets/WindowHelpers.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
-MasterWindow::MasterWindow(QWidget *parent) : QWidget(parent)
+MasterWindow::MasterWindow(const QString &name, const QString &title, QWidget *parent)
+    : QWidget(parent)
 {
+    setObjectName(name);
+    setWindowTitle(title);
     setAttribute(Qt::WA_DeleteOnClose);
     paintBackground(this);
 }
@@ -26,4 +33,45 @@ QTableWidget *MasterWindow::grid(const char *name)
     // The grid keeps the plain colours of a list, not the window's.
     table->setPalette(QApplication::palette(table));
     return table;
+}
+
+void MasterWindow::layOut(QWidget *top, const QList<QWidget *> &fields,
+                          const QList<QPushButton *> &buttons, QTableWidget *grid,
+                          const std::function<void(int row)> &picked)
+{
+    layOutUnder(fields, buttons, grid, picked)->insertWidget(0, top);
+}
+
+void MasterWindow::layOut(QLayout *top, const QList<QWidget *> &fields,
+                          const QList<QPushButton *> &buttons, QTableWidget *grid,
+                          const std::function<void(int row)> &picked)
+{
+    layOutUnder(fields, buttons, grid, picked)->insertLayout(0, top);
+}
+
+QVBoxLayout *MasterWindow::layOutUnder(const QList<QWidget *> &fields,
+                                       const QList<QPushButton *> &buttons, QTableWidget *grid,
+                                       const std::function<void(int row)> &picked)
+{
+    auto *row = new QHBoxLayout;
+    for (QPushButton *push : buttons)
+        row->addWidget(push);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addWidget(grid, 1);
+
+    QList<QWidget *> order = fields;
+    for (QPushButton *push : buttons)
+        order << push;
+    order << grid;
+    Controls::tabOrder(order);
+
+    QPushButton *exit = buttons.last();
+    setCancelButton(this, exit);
+    connect(exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
+    connect(grid, &QTableWidget::cellClicked, this, [grid, picked](int row, int) {
+        if (row >= 0 && row < grid->rowCount())
+            picked(row);
+    });
+    return layout;
 }

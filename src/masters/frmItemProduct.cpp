@@ -68,10 +68,9 @@ void setComboText(QComboBox *combo, const QString &text)
 } // namespace
 
 frmItemProduct::frmItemProduct(AppState &state, QWidget *parent)
-    : MasterWindow(parent), m_state(state)
+    : MasterWindow(QStringLiteral("frmItemProduct"), QStringLiteral("Finished Goods"), parent),
+      m_state(state)
 {
-    setObjectName(QStringLiteral("frmItemProduct"));
-    setWindowTitle(QStringLiteral("Finished Goods"));
     setFixedToolWindow(this, 9300, 8100);
     buildWindow();
 

@@ -312,6 +312,11 @@ bool fillGrid(QTableWidget *grid, const Rows &rows, const RowCells &cells)
     return true;
 }
 
+bool fillGrid(QTableWidget *grid, const Loaded<Rows> &rows, const RowCells &cells)
+{
+    return readOrShow(rows) && fillGrid(grid, *rows, cells);
+}
+
 void setPickList(QTableWidget *grid)
 {
     if (!grid)

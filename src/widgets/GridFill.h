@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Database.h"
+#include "core/Loaded.h"
 
 #include <QColor>
 #include <QList>
@@ -68,6 +69,9 @@ using RowCells = std::function<QStringList(const Row &row)>;
 // `cells` makes of it, or without `cells` the fields' texts in order. A failed
 // read leaves the grid as it was and gives false.
 bool fillGrid(QTableWidget *grid, const Rows &rows, const RowCells &cells = {});
+// The same from a read of the window's rules: a failed read is shown and
+// leaves the grid as it was.
+bool fillGrid(QTableWidget *grid, const Loaded<Rows> &rows, const RowCells &cells = {});
 
 // Makes a grid a list that is read, not edited, and picked a whole row at a
 // time: one row selected, no row numbers, no word wrap.
