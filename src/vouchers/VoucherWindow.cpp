@@ -106,6 +106,24 @@ void VoucherWindow::focusDate()
     m_date->setFocus();
 }
 
+void VoucherWindow::ledgerColumns(QTableWidget *grid, const QList<int> &widthsTwips)
+{
+    ClassFlexGrid::AdjustFLEXColumns(
+        grid,
+        {QString(), QStringLiteral("Date"), QStringLiteral("Particulars"), QStringLiteral("Type"),
+         QStringLiteral("Vch./Bill No"), QStringLiteral("Debit"), QStringLiteral("Credit"),
+         QStringLiteral("Balance")},
+        widthsTwips, true, 9, ClassFlexGrid::fromBgr(0xFF0000), false);
+}
+
+void VoucherWindow::layOutPlain(int widthTwips, int heightTwips)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(entryColumn());
+    setFixedToolWindow(this, widthTwips, heightTwips);
+    focusDate();
+}
+
 void VoucherWindow::buildWindow()
 {
     const VoucherPolicy &p = m_store.policy();

@@ -16,6 +16,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTableWidget;
 
 // How a voucher window departs from the payment's design. The defaults are
 // the payment's.
@@ -110,6 +111,9 @@ protected:
     virtual void saved() {}
     // The print button, whose caption follows the state.
     void setPrintButton(QPushButton *button, const QString &opening);
+    // The columns of a party's ledger beside the voucher (the payment's and
+    // the receipt's), each column's width given.
+    static void ledgerColumns(QTableWidget *grid, const QList<int> &widthsTwips);
     // The entry frame, the criterion row and the listing, in one column.
     QWidget *entryColumn() const { return m_column; }
     QPushButton *exitButton() const { return m_exit; }
@@ -125,6 +129,9 @@ protected:
     // The focus on the date, where a voucher starts; called once the window
     // has placed the entry column.
     void focusDate();
+    // The plain windows' layout: the entry column alone in a window of this
+    // size, the focus on the date.
+    void layOutPlain(int widthTwips, int heightTwips);
 
 private:
     void buildWindow();

@@ -94,13 +94,7 @@ void frmPayment::buildPanel()
     // export writes the lines shown.
     m_hiddenGrid = new QTableWidget;
     m_hiddenGrid->setObjectName(QStringLiteral("GridLedger"));
-    ClassFlexGrid::AdjustFLEXColumns(
-        m_hiddenGrid,
-        {QString(), QStringLiteral("Date"), QStringLiteral("Particulars"), QStringLiteral("Type"),
-         QStringLiteral("Vch./Bill No"), QStringLiteral("Debit"), QStringLiteral("Credit"),
-         QStringLiteral("Balance")},
-        {500, 1100, 1500, 1000, 1500, 1000, 1000, 1000}, true, 9,
-        ClassFlexGrid::fromBgr(0xFF0000), false);
+    ledgerColumns(m_hiddenGrid, {500, 1100, 1500, 1000, 1500, 1000, 1000, 1000});
     m_hiddenGrid->hide();
 
     auto *head = new QGridLayout;

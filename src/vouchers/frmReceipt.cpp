@@ -1,7 +1,6 @@
 #include "vouchers/frmReceipt.h"
 
 #include "core/AppState.h"
-#include "widgets/ClassFlexGrid.h"
 #include "widgets/Controls.h"
 #include "widgets/InputFilter.h"
 #include "widgets/PagedList.h"
@@ -94,13 +93,7 @@ void frmReceipt::buildPanel()
     panel->setStyleSheet(QStringLiteral("QFrame#Frame3 { background: #FFFF80; }"));
     m_ledger = new QTableWidget;
     m_ledger->setObjectName(QStringLiteral("GridLedger"));
-    ClassFlexGrid::AdjustFLEXColumns(
-        m_ledger,
-        {QString(), QStringLiteral("Date"), QStringLiteral("Particulars"), QStringLiteral("Type"),
-         QStringLiteral("Vch./Bill No"), QStringLiteral("Debit"), QStringLiteral("Credit"),
-         QStringLiteral("Balance")},
-        {500, 1100, 1000, 2000, 1000, 1000, 1000, 1000}, true, 9,
-        ClassFlexGrid::fromBgr(0xFF0000), false);
+    ledgerColumns(m_ledger, {500, 1100, 1000, 2000, 1000, 1000, 1000, 1000});
     m_closing = named("lblClBal", QStringLiteral("0"));
     m_side = named("lblDC", QStringLiteral("0"));
     m_chat = orange("cmdWA", QStringLiteral("&WhatsApp"));
