@@ -13,15 +13,7 @@ cmake_minimum_required(VERSION 3.25)
 
 string(REPLACE "|" ";" OWN "${OWN}")
 string(REPLACE "|" ";" LINKED "${LINKED}")
-file(STRINGS "${FILES}" listed)
-set(queue "")
-foreach(path IN LISTS listed)
-  if(NOT path STREQUAL "")
-    list(APPEND queue "${path}")
-  endif()
-endforeach()
-list(REMOVE_DUPLICATES queue)
-set(seen ${queue})
+include("${CMAKE_CURRENT_LIST_DIR}/CheckedFiles.cmake")
 set(found "")
 
 while(queue)
@@ -46,15 +38,5 @@ while(queue)
   endforeach()
 endwhile()
 
-if(DEPFILE)
-  list(JOIN seen " \\\n  " read)
-  file(WRITE "${DEPFILE}" "${STAMP}: \\\n  ${read}\n")
-endif()
-
-if(found)
-  message(FATAL_ERROR
-    "${TARGET} includes headers of folders whose libraries it does not link:"
-    "${found}\n"
-    "Link the library that owns the header in the target's CMakeLists.txt, or move the code.")
-endif()
-file(TOUCH "${STAMP}")
+tesselin_end_check("includes headers of folders whose libraries it does not link"
+  "Link the library that owns the header in the target's CMakeLists.txt, or move the code.")

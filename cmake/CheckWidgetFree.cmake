@@ -23,15 +23,7 @@ set(print_dialogs QAbstractPrintDialog QPageSetupDialog QPrintDialog QPrintPrevi
     qprintpreviewdialog.h qprintpreviewwidget.h)
 
 string(REPLACE "|" ";" INCLUDE_DIRS "${INCLUDE_DIRS}")
-file(STRINGS "${FILES}" listed)
-set(queue "")
-foreach(path IN LISTS listed)
-  if(NOT path STREQUAL "")
-    list(APPEND queue "${path}")
-  endif()
-endforeach()
-list(REMOVE_DUPLICATES queue)
-set(seen ${queue})
+include("${CMAKE_CURRENT_LIST_DIR}/CheckedFiles.cmake")
 set(found "")
 
 while(queue)
@@ -79,15 +71,5 @@ while(queue)
   endforeach()
 endwhile()
 
-if(DEPFILE)
-  list(JOIN seen " \\\n  " read)
-  file(WRITE "${DEPFILE}" "${STAMP}: \\\n  ${read}\n")
-endif()
-
-if(found)
-  message(FATAL_ERROR
-    "${TARGET} keeps rules and links no widget code, but these files include a widget header:"
-    "${found}\n"
-    "Move the code that needs the widget to the window side, or keep the rule free of it.")
-endif()
-file(TOUCH "${STAMP}")
+tesselin_end_check("keeps rules and links no widget code, but these files include a widget header"
+  "Move the code that needs the widget to the window side, or keep the rule free of it.")

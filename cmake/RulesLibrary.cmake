@@ -12,6 +12,8 @@
 # other target (the widget-free test support and the rule tests).
 
 set(TESSELIN_INCLUDE_CHECK ${CMAKE_CURRENT_LIST_DIR}/CheckWidgetFree.cmake)
+# What the checks share: reading the listed files, writing the files read.
+set(TESSELIN_CHECKED_FILES ${CMAKE_CURRENT_LIST_DIR}/CheckedFiles.cmake)
 # Where the check looks for a quoted include not found beside its file.
 set(TESSELIN_INCLUDE_ROOTS ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests
     ${CMAKE_SOURCE_DIR}/tools ${CMAKE_SOURCE_DIR}/updater)
@@ -29,10 +31,12 @@ if(NOT TESSELIN_QT_WIDGETS_DIR)
   message(FATAL_ERROR "The QtWidgets include folder was not found; the widget-free check needs it.")
 endif()
 
-function(tesselin_check_widget_free target)
+# The absolute paths of `sources` (relative to `base`) and of the header
+# beside each .cpp.
+function(_tesselin_with_headers out base)
   set(files)
   foreach(source IN LISTS ARGN)
-    get_filename_component(path "${source}" ABSOLUTE)
+    get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${base}")
     list(APPEND files "${path}")
     if(path MATCHES "\\.cpp$")
       string(REGEX REPLACE "\\.cpp$" ".h" header "${path}")
@@ -42,22 +46,38 @@ function(tesselin_check_widget_free target)
     endif()
   endforeach()
   list(REMOVE_DUPLICATES files)
-  list(JOIN files "\n" listed)
-  set(list_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_widget_free.txt")
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# Runs `script` (cmake -P) over FILES before `target` compiles, with -DTARGET,
+# -DFILES (a file listing them), -DSTAMP, -DDEPFILE and the DEFINES given; it
+# runs again when any file the script read changes.
+function(_tesselin_add_check target name script comment)
+  cmake_parse_arguments(ARG "" "" "FILES;DEFINES" ${ARGN})
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  list(JOIN ARG_FILES "\n" listed)
+  set(list_file "${binary_dir}/${target}_${name}.txt")
   file(GENERATE OUTPUT "${list_file}" CONTENT "${listed}\n")
-  set(stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}_widget_free.stamp")
-  list(JOIN TESSELIN_INCLUDE_ROOTS "|" roots)
+  set(stamp "${binary_dir}/${target}_${name}.stamp")
+  list(TRANSFORM ARG_DEFINES PREPEND "-D")
   add_custom_command(OUTPUT "${stamp}"
-    COMMAND ${CMAKE_COMMAND} "-DTARGET=${target}" "-DFILES=${list_file}"
-            "-DWIDGETS_DIR=${TESSELIN_QT_WIDGETS_DIR}" "-DINCLUDE_DIRS=${roots}"
-            "-DSTAMP=${stamp}" "-DDEPFILE=${stamp}.d"
-            -P "${TESSELIN_INCLUDE_CHECK}"
-    DEPENDS ${files} "${list_file}" "${TESSELIN_INCLUDE_CHECK}"
+    COMMAND ${CMAKE_COMMAND} "-DTARGET=${target}" "-DFILES=${list_file}" ${ARG_DEFINES}
+            "-DSTAMP=${stamp}" "-DDEPFILE=${stamp}.d" -P "${script}"
+    DEPENDS ${ARG_FILES} "${list_file}" "${script}" "${TESSELIN_CHECKED_FILES}"
     DEPFILE "${stamp}.d"
-    COMMENT "Checking that ${target} includes no widget header"
+    COMMENT "${comment}"
     VERBATIM)
-  add_custom_target(${target}_widget_free DEPENDS "${stamp}")
-  add_dependencies(${target} ${target}_widget_free)
+  add_custom_target(${target}_${name} DEPENDS "${stamp}")
+  add_dependencies(${target} ${target}_${name})
+endfunction()
+
+function(tesselin_check_widget_free target)
+  _tesselin_with_headers(files "${CMAKE_CURRENT_SOURCE_DIR}" ${ARGN})
+  list(JOIN TESSELIN_INCLUDE_ROOTS "|" roots)
+  _tesselin_add_check(${target} widget_free "${TESSELIN_INCLUDE_CHECK}"
+    "Checking that ${target} includes no widget header"
+    FILES ${files}
+    DEFINES "WIDGETS_DIR=${TESSELIN_QT_WIDGETS_DIR}" "INCLUDE_DIRS=${roots}")
 endfunction()
 
 function(tesselin_rules_library name)
@@ -82,30 +102,20 @@ function(_tesselin_targets_under dir out)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
-# The folders under src/ a target's sources stand in, and their paths.
+# The folders under src/ a target's sources stand in, and the paths of its
+# sources and their headers.
 function(_tesselin_source_folders target folders_out files_out)
   get_target_property(sources ${target} SOURCES)
   get_target_property(source_dir ${target} SOURCE_DIR)
+  list(FILTER sources INCLUDE REGEX "\\.(cpp|h)$")
+  _tesselin_with_headers(files "${source_dir}" ${sources})
   set(folders "")
-  set(files "")
-  foreach(source IN LISTS sources)
-    get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${source_dir}")
-    if(NOT path MATCHES "\\.(cpp|h)$" OR NOT EXISTS "${path}")
-      continue()
-    endif()
+  foreach(path IN LISTS files)
     file(RELATIVE_PATH relative "${CMAKE_SOURCE_DIR}/src" "${path}")
     get_filename_component(folder "${relative}" DIRECTORY)
     list(APPEND folders "${folder}")
-    list(APPEND files "${path}")
-    if(path MATCHES "\\.cpp$")
-      string(REGEX REPLACE "\\.cpp$" ".h" header "${path}")
-      if(EXISTS "${header}")
-        list(APPEND files "${header}")
-      endif()
-    endif()
   endforeach()
   list(REMOVE_DUPLICATES folders)
-  list(REMOVE_DUPLICATES files)
   set(${folders_out} ${folders} PARENT_SCOPE)
   set(${files_out} ${files} PARENT_SCOPE)
 endfunction()
@@ -140,23 +150,11 @@ function(tesselin_check_linked_includes)
       endforeach()
     endwhile()
     list(REMOVE_DUPLICATES linked)
-    list(JOIN files "\n" listed)
     list(JOIN own "|" own_joined)
     list(JOIN linked "|" linked_joined)
-    get_target_property(binary_dir ${target} BINARY_DIR)
-    set(list_file "${binary_dir}/${target}_linked_includes.txt")
-    file(GENERATE OUTPUT "${list_file}" CONTENT "${listed}\n")
-    set(stamp "${binary_dir}/${target}_linked_includes.stamp")
-    add_custom_command(OUTPUT "${stamp}"
-      COMMAND ${CMAKE_COMMAND} "-DTARGET=${target}" "-DFILES=${list_file}"
-              "-DSRC=${CMAKE_SOURCE_DIR}/src" "-DOWN=${own_joined}" "-DLINKED=${linked_joined}"
-              "-DSTAMP=${stamp}" "-DDEPFILE=${stamp}.d"
-              -P "${TESSELIN_LINK_CHECK}"
-      DEPENDS ${files} "${list_file}" "${TESSELIN_LINK_CHECK}"
-      DEPFILE "${stamp}.d"
-      COMMENT "Checking that ${target} includes only what it links"
-      VERBATIM)
-    add_custom_target(${target}_linked_includes DEPENDS "${stamp}")
-    add_dependencies(${target} ${target}_linked_includes)
+    _tesselin_add_check(${target} linked_includes "${TESSELIN_LINK_CHECK}"
+      "Checking that ${target} includes only what it links"
+      FILES ${files}
+      DEFINES "SRC=${CMAKE_SOURCE_DIR}/src" "OWN=${own_joined}" "LINKED=${linked_joined}")
   endforeach()
 endfunction()
