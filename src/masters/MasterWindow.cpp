@@ -39,24 +39,30 @@ void MasterWindow::layOut(QWidget *top, const QList<QWidget *> &fields,
                           const QList<QPushButton *> &buttons, QTableWidget *grid,
                           const std::function<void(int row)> &picked)
 {
-    layOutUnder(fields, buttons, grid, picked)->insertWidget(0, top);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(top);
+    layOutUnder(layout, fields, buttons, grid, picked);
 }
 
 void MasterWindow::layOut(QLayout *top, const QList<QWidget *> &fields,
                           const QList<QPushButton *> &buttons, QTableWidget *grid,
                           const std::function<void(int row)> &picked)
 {
-    layOutUnder(fields, buttons, grid, picked)->insertLayout(0, top);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layOutUnder(layout, fields, buttons, grid, picked);
 }
 
-QVBoxLayout *MasterWindow::layOutUnder(const QList<QWidget *> &fields,
-                                       const QList<QPushButton *> &buttons, QTableWidget *grid,
-                                       const std::function<void(int row)> &picked)
+// The fields are placed first: the widgets join the window's focus chain in
+// the order the layout takes them, and a new window gives the focus to the
+// first of the chain.
+void MasterWindow::layOutUnder(QVBoxLayout *layout, const QList<QWidget *> &fields,
+                               const QList<QPushButton *> &buttons, QTableWidget *grid,
+                               const std::function<void(int row)> &picked)
 {
     auto *row = new QHBoxLayout;
     for (QPushButton *push : buttons)
         row->addWidget(push);
-    auto *layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addWidget(grid, 1);
 
@@ -73,5 +79,4 @@ QVBoxLayout *MasterWindow::layOutUnder(const QList<QWidget *> &fields,
         if (row >= 0 && row < grid->rowCount())
             picked(row);
     });
-    return layout;
 }

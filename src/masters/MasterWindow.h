@@ -38,6 +38,7 @@ protected:
                 const std::function<void(int row)> &picked);
 
 private:
-    QVBoxLayout *layOutUnder(const QList<QWidget *> &fields, const QList<QPushButton *> &buttons,
-                             QTableWidget *grid, const std::function<void(int row)> &picked);
+    void layOutUnder(QVBoxLayout *layout, const QList<QWidget *> &fields,
+                     const QList<QPushButton *> &buttons, QTableWidget *grid,
+                     const std::function<void(int row)> &picked);
 };
