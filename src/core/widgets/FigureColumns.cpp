@@ -30,6 +30,14 @@ QHeaderView *columnsOf(QAbstractItemView *view)
     return nullptr;
 }
 
+// The label of a totals row: "Total", "Totals", "Total :", "Grand Total".
+bool totalsLabel(const QString &text)
+{
+    static const QRegularExpression label(QStringLiteral("^(grand\\s+)?totals?\\s*:?$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return label.match(text).hasMatch();
+}
+
 // Watches one view: after its rows change or it scrolls, the figure columns
 // grow to what the rows in view need (never shrink, so a column does not
 // jump as the list scrolls); a cut text shows whole as a tool tip.
@@ -125,11 +133,14 @@ private:
                 const QString text = cell.data(Qt::DisplayRole).toString().trimmed();
                 if (text.isEmpty())
                     continue;
-                if (!FigureColumns::isFigure(text)) {
+                // A totals row's label may stand in a column of figures (over
+                // the dates, say): it is measured, but tells nothing.
+                const bool label = totalsLabel(text);
+                if (!label && !FigureColumns::isFigure(text)) {
                     figures = false;
                     break;
                 }
-                figures = true;
+                figures = figures || !label;
                 const QVariant font = cell.data(Qt::FontRole);
                 const QFontMetrics cellMetrics =
                     font.canConvert<QFont>() ? QFontMetrics(font.value<QFont>()) : metrics;

@@ -64,6 +64,26 @@ TEST(FigureColumns, AColumnOfFiguresIsNeverCut)
     EXPECT_GT(grid.horizontalHeader()->sectionSize(1), before);
 }
 
+// The totals row's label standing over a column of dates leaves it a
+// column of figures.
+TEST(FigureColumns, ATotalsLabelAmongFiguresKeepsThemWhole)
+{
+    FigureColumns::install();
+    QTableWidget grid(3, 2);
+    grid.resize(400, 200);
+    const QStringList dates = {"30-Oct-2026", "01-Jan-2027", "Total"};
+    for (int r = 0; r < 3; ++r) {
+        grid.setItem(r, 0, new QTableWidgetItem(dates.at(r)));
+        grid.setItem(r, 1, new QTableWidgetItem(QString::number(r + 1)));
+    }
+    grid.horizontalHeader()->resizeSection(0, 20);
+    grid.show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_GE(grid.horizontalHeader()->sectionSize(0),
+              QFontMetrics(grid.font()).horizontalAdvance("30-Oct-2026"));
+}
+
 TEST(FigureColumns, ATreeKeepsItsFiguresWholeToo)
 {
     FigureColumns::install();
