@@ -1,8 +1,8 @@
 #include "VouchersFixture.h"
 
-#include "core/widgets/InputFilter.h"
-#include "core/widgets/PagedList.h"
-#include "core/widgets/WindowRegistry.h"
+#include "widgets/InputFilter.h"
+#include "widgets/PagedList.h"
+#include "widgets/WindowRegistry.h"
 #include "support/WindowProbe.h"
 #include "vouchers/FrmReceiptS.h"
 #include "vouchers/VoucherLinks.h"

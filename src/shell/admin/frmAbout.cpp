@@ -1,7 +1,7 @@
 #include "shell/admin/frmAbout.h"
 
-#include "core/widgets/InputFilter.h"
-#include "core/widgets/WindowHelpers.h"
+#include "widgets/InputFilter.h"
+#include "widgets/WindowHelpers.h"
 
 #include <QEvent>
 #include <QLabel>
