@@ -35,7 +35,7 @@ protected:
         addParacetamol();
         m_window = std::make_unique<FrmSales>(m_state);
         m_window->resize(1366, 700);
-        ASSERT_TRUE(activate(m_window.get()));
+        EXPECT_TRUE(activate(m_window.get()));
         settle();
     }
 
