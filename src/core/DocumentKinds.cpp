@@ -156,8 +156,11 @@ std::vector<Kind> allKinds()
                  QStringLiteral("PODetails"), Stock::None, Reset::Purchases,
                  kPurchaseOrdersStage, {QStringLiteral("purchase order")},
                  named("PO", "SupplierName", "PDate")),
+        // Its lines, and what each line took from which batch of each raw
+        // material, which its reversal gives back.
         unposted(Id::Production, QStringLiteral("production voucher"),
-                 {{QStringLiteral("ProductionDetails"), QStringLiteral("PCode")}},
+                 {{QStringLiteral("ProductionDetails"), QStringLiteral("PCode")},
+                  {QStringLiteral("ProductionMaterials"), QStringLiteral("PCode")}},
                  QStringLiteral("ProductionDetails"), Stock::Makes, Reset::Items,
                  kProductionStage, {}, named("ProductionDetails", "", "PDate")),
         voucher(Id::Payment, QStringLiteral("Payment"), Reset::Payments, kPaymentsStage),
@@ -368,13 +371,6 @@ const std::vector<Listed> &masterTables()
         listed("OpeningStock", "each batch's stock before the first document", Reset::Items),
         listed("ItemSupplier", "the suppliers an item is ordered from"),
         listed("ProductComposition", "the bills of materials of the finished goods",
-               Reset::Items),
-        // Not yet among the production voucher's own tables: a merge compares
-        // and brings a voucher by those, and brings no record of its takings.
-        listed("ProductionMaterials",
-               "what each production voucher line took from which batch, written with the"
-               " line and read and removed by its reversal; the books check finds none"
-               " without its line",
                Reset::Items),
         listed("AccGroup", "the account groups"),
         listed("LedgerGroup", "the accounts and parties", Reset::Ledgers),

@@ -9,6 +9,8 @@
 #include "core/Numbers.h"
 #include "core/Schema.h"
 #include "masters/BatchCategory.h"
+#include "sales/BillPolicy.h"
+#include "sales/SaleReturnPair.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -374,6 +376,15 @@ const std::vector<DatabaseMerge::Stage> &DatabaseMerge::stages()
             stage.keys = {{kind->header().key, Written::Number}};
             stages.push_back(stage);
         }
+
+        // What each production voucher line took from which batch, which its
+        // reversal gives back: it comes in with its voucher. A file written
+        // before the record was kept has none.
+        Stage materials = stageOf(35, "ProductionMaterials");
+        materials.columns = everyColumnStored(materials.table);
+        materials.keys = materials.columns;
+        materials.optional = true;
+        stages.push_back(materials);
         return stages;
     }();
     return all;
@@ -437,6 +448,13 @@ QVariant written(const QVariant &value, Written how)
     return value;
 }
 
+// A value of the other file read as a number: its leading number, Null and
+// a text without one 0.
+double numberOf(const QVariant &value)
+{
+    return written(value, Written::Number).toDouble();
+}
+
 int positionOf(const std::vector<Value> &columns, const QString &column)
 {
     for (size_t i = 0; i < columns.size(); ++i) {
@@ -478,6 +496,21 @@ std::vector<Family> families()
         all.push_back({&kind, numeric});
     }
     return all;
+}
+
+// The tables of `tables` the file holds.
+std::vector<DocumentKinds::Table> heldBy(Database &db, const std::vector<DocumentKinds::Table> &tables)
+{
+    std::vector<DocumentKinds::Table> held;
+    for (const DocumentKinds::Table &table : tables) {
+        const Scalar found = db.scalar(
+            QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"
+                           " COLLATE NOCASE"),
+            {table.name});
+        if (!found.ok() || found.toLongLong() > 0)
+            held.push_back(table);
+    }
+    return held;
 }
 
 // A document's rows in one file as one text: each row of each of its
@@ -558,6 +591,18 @@ QString batchKey(const QVariant &item, const QVariant &batch)
 {
     return item.toString().trimmed().toCaseFolded() + QLatin1Char('\x1f')
         + batch.toString().trimmed().toCaseFolded();
+}
+
+// A return's row as one text, its bill's slip (at `slip`) left out: two
+// returns of one text on one bill are two returns of the same goods.
+QString returnText(const QVariantList &row, int slip)
+{
+    QStringList values;
+    for (int i = 0; i < row.size(); ++i) {
+        if (i != slip)
+            values << row.at(i).toString().trimmed();
+    }
+    return values.join(QLatin1Char('\x1f'));
 }
 
 QString sameText(const QVariant &value)
@@ -883,13 +928,28 @@ struct DatabaseMerge::Plan
     // The batches (batchKey) the other file's stock comes in to: moved by a
     // document brought in, or by an opening row or a correction this file
     // lacks; and the items all of whose batches a production brought in
-    // moved (it does not say which batch it took a material from).
+    // moved by its bill of materials (it does not say which batch it took a
+    // material from).
     QSet<QString> batches;
     QSet<QString> madeItems;
     // The same of what is here already: a document kept once, a row this
     // file holds as it is.
     QSet<QString> keptBatches;
     QSet<QString> keptItems;
+    // What what comes in moves each batch by, in stock units.
+    QHash<QString, double> moved;
+    // Returns the other file added to a bill kept once: per slip of the
+    // other file, each return's row (returnText) and how many of it come in.
+    QHash<QString, QHash<QString, int>> returnsToBring;
+    // The slips here whose returns' pair is written again once they are in.
+    QSet<qint64> returnPairs;
+    // Those returns as they move stock: the other file's slip, the item,
+    // the batch, the quantity and the unit.
+    std::vector<QVariantList> returnsMoving;
+    // A production voucher's product is kept in a batch named after the
+    // voucher: one brought in under a new number brings its batch in under
+    // that number (batchKey of the product and the old number -> the new).
+    QHash<QString, QString> productBatches;
     bool isBroughtIn(const QString &family, const QString &key) const
     {
         const auto planned = documents.constFind(family);
@@ -898,19 +958,30 @@ struct DatabaseMerge::Plan
         const auto document = planned->constFind(key);
         return document == planned->constEnd() || document->fate != Fate::Kept;
     }
-    // Whether a batch both files hold takes the other file's stock on top.
-    // One that nothing of the other file moved (stock typed in before any
-    // document) does while anything of that file's stock comes in, and
-    // does not when none does: a second merge of the file, or a copy.
-    bool takesStock(const QVariant &item, const QVariant &batch) const
+    // What a batch both files hold takes on top of its stock here, given
+    // the other file's stock of it; none when it keeps its own.
+    // - Nothing of the other file's that moved it is here (another shop's
+    //   batch of the same number): the other file's whole stock.
+    // - Some is here and some comes in (a copy of this file that went on
+    //   apart): what comes in moves it by, once for the batch.
+    // - All is here (a second merge of the file, or a copy): nothing.
+    // - Nothing moved it (stock typed in before any document): the other
+    //   file's stock when anything of that file's stock comes in.
+    std::optional<double> addedTo(const QVariant &item, const QVariant &batch, double theirs)
     {
         const QString key = batchKey(item, batch);
         const QString code = item.toString().trimmed().toCaseFolded();
-        if (batches.contains(key) || madeItems.contains(code))
-            return true;
-        if (keptBatches.contains(key) || keptItems.contains(code))
-            return false;
-        return !batches.isEmpty() || !madeItems.isEmpty();
+        const bool brought = batches.contains(key) || madeItems.contains(code);
+        const bool kept = keptBatches.contains(key) || keptItems.contains(code);
+        if (brought && !kept)
+            return theirs;
+        if (brought)
+            return moved.take(key);
+        if (kept)
+            return std::nullopt;
+        if (!batches.isEmpty() || !madeItems.isEmpty())
+            return theirs;
+        return std::nullopt;
     }
 };
 
@@ -1160,6 +1231,9 @@ bool DatabaseMerge::plan()
                              + renumbered.join(QStringLiteral(", ")) + QLatin1Char('.'));
     }
 
+    if (!planKeptBillsReturns(plan))
+        return false;
+
     // Every other kind with a merge stage, by its own key.
     for (const Family &family : families()) {
         const DocumentKinds::Kind &kind = *family.kind;
@@ -1171,8 +1245,11 @@ bool DatabaseMerge::plan()
         const QString party = kind.named.party.isEmpty() ? QStringLiteral("NULL")
                                                          : Schema::quoteName(kind.named.party);
         const QString date = Schema::quoteName(kind.named.date);
-        DocumentText myText(m_db, kind.tables);
-        DocumentText theirText(m_other, kind.tables);
+        // A table of the kind an older other file lacks holds none of its
+        // documents' rows there.
+        const std::vector<DocumentKinds::Table> tables = heldBy(m_other, kind.tables);
+        DocumentText myText(m_db, tables);
+        DocumentText theirText(m_other, tables);
         QStringList held;
         for (const DocumentKinds::Table &table : kind.tables)
             held << QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 = ?1)")
@@ -1277,7 +1354,7 @@ bool DatabaseMerge::plan()
                 if (family.numeric) {
                     if (!next) {
                         QStringList tops;
-                        for (const DocumentKinds::Table &table : kind.tables)
+                        for (const DocumentKinds::Table &table : tables)
                             tops << QStringLiteral("SELECT max(%1) AS n FROM %2")
                                         .arg(Schema::quoteName(table.key),
                                              Schema::quoteName(table.name));
@@ -1326,7 +1403,7 @@ bool DatabaseMerge::plan()
             QStringList queries{QStringLiteral("SELECT %1, %2, %3 FROM %4 ORDER BY %1, rowid")
                                     .arg(Schema::quoteName(key), party, date,
                                          Schema::quoteName(header))};
-            for (const DocumentKinds::Table &table : kind.tables) {
+            for (const DocumentKinds::Table &table : tables) {
                 columns.push_back({table.name, table.key});
                 queries << QStringLiteral("SELECT DISTINCT %1 FROM %2 ORDER BY %1")
                                .arg(Schema::quoteName(table.key), Schema::quoteName(table.name));
@@ -1384,7 +1461,7 @@ bool DatabaseMerge::plan()
             }
         } else {
             QStringList keys;
-            for (const DocumentKinds::Table &table : kind.tables)
+            for (const DocumentKinds::Table &table : tables)
                 keys << QStringLiteral("SELECT %1 AS k FROM %2").arg(Schema::quoteName(table.key),
                                                                      Schema::quoteName(table.name));
             Statement theirs = m_other.prepare(
@@ -1432,9 +1509,111 @@ bool DatabaseMerge::plan()
     // An other file without batches fails at their stage.
     if (items.ok())
         plan.items = *items;
+    // Per renumbered production voucher, its products' batch.
+    const QString production = DocumentKinds::of(Id::Production).header().name;
+    if (const auto renumbered = plan.documents.constFind(production);
+        renumbered != plan.documents.constEnd()) {
+        Statement products = m_other.prepare(QStringLiteral(
+            "SELECT DISTINCT PCode, ItemCode FROM ProductionDetails"));
+        while (products.next()) {
+            const auto planned = renumbered->constFind(numericKey(products.value(0)));
+            if (planned != renumbered->constEnd() && planned->fate == Plan::Fate::Renumbered)
+                plan.productBatches.insert(
+                    batchKey(products.value(1), BatchCategory::productionBatch(
+                                                    qint64(numberOf(products.value(0))))),
+                    BatchCategory::productionBatch(planned->key.toLongLong()));
+        }
+        if (!products.error().isEmpty())
+            return failed(production, products.error());
+    }
     if (!planBatches(plan))
         return false;
     m_plan = std::move(made);
+    return true;
+}
+
+bool DatabaseMerge::planKeptBillsReturns(Plan &plan)
+{
+    const auto failed = [this](const QString &error) {
+        m_failure = QStringLiteral("Planning the merge, the returns: ") + error;
+        m_running.reset();
+        m_save.reset();
+        m_state = WorkStep::Failed;
+        return false;
+    };
+    const QString table = DocumentKinds::of(DocumentKinds::Id::SaleReturn).header().name;
+    const auto stage = std::find_if(stages().begin(), stages().end(),
+                                    [&table](const Stage &s) { return s.table == table; });
+    const QHash<QString, Plan::Planned> &bills = plan.documents[QStringLiteral("Sales")];
+    if (stage == stages().end() || bills.isEmpty())
+        return true;
+    const int slip = positionOf(stage->columns, QStringLiteral("IssueSlipNo"));
+    const QString rowsOf =
+        QStringLiteral("SELECT %1 FROM %2 WHERE IssueSlipNo = ?")
+            .arg(columnList(stage->columns, QStringLiteral("%1"), QStringLiteral(", ")),
+                 quoted(table));
+    Statement slips = m_other.prepare(
+        QStringLiteral("SELECT DISTINCT IssueSlipNo FROM %1").arg(quoted(table)));
+    Statement theirs = m_other.prepare(rowsOf);
+    Statement mine = m_db.prepare(rowsOf);
+    // An other file without returns fails at their stage, which names it.
+    if (!slips.isValid() || !theirs.isValid())
+        return true;
+    if (!mine.isValid())
+        return failed(mine.error());
+    const auto read = [&](Statement &rows, const QVariant &key, QHash<QString, int> &counted,
+                          std::vector<QVariantList> *all) {
+        rows.bindAll({key});
+        while (rows.next()) {
+            QVariantList row;
+            for (int c = 0; c < int(stage->columns.size()); ++c)
+                row << rows.value(c);
+            ++counted[returnText(row, slip)];
+            if (all)
+                all->push_back(row);
+        }
+        const QString error = rows.error();
+        rows.reset();
+        return error;
+    };
+    const int item = positionOf(stage->columns, QStringLiteral("ItemCode"));
+    const int batch = positionOf(stage->columns, QStringLiteral("BatchNo"));
+    const int quantity = positionOf(stage->columns, QStringLiteral("Quantity"));
+    const int unit = positionOf(stage->columns, QStringLiteral("Unit"));
+    while (slips.next()) {
+        const QVariant stored = slips.value(0);
+        const auto bill = bills.constFind(numericKey(stored));
+        if (bill == bills.constEnd() || bill->fate != Plan::Fate::Kept)
+            continue;
+        // The returns of each text the other file holds more of than this
+        // file's bill does come in.
+        QHash<QString, int> there;
+        QHash<QString, int> here;
+        std::vector<QVariantList> rows;
+        const QString error = read(theirs, stored, there, &rows) + read(mine, bill->key, here, nullptr);
+        if (!error.isEmpty())
+            return failed(error);
+        QHash<QString, int> toBring;
+        for (auto counted = there.cbegin(); counted != there.cend(); ++counted) {
+            const int more = counted.value() - here.value(counted.key());
+            if (more > 0)
+                toBring.insert(counted.key(), more);
+        }
+        if (toBring.isEmpty())
+            continue;
+        QHash<QString, int> moving = toBring;
+        for (const QVariantList &row : rows) {
+            int &left = moving[returnText(row, slip)];
+            if (left <= 0)
+                continue;
+            --left;
+            plan.returnsMoving.push_back(
+                {stored, row.value(item), row.value(batch), row.value(quantity), row.value(unit)});
+        }
+        plan.returnsToBring.insert(bill.key(), toBring);
+    }
+    if (!slips.error().isEmpty())
+        return failed(slips.error());
     return true;
 }
 
@@ -1448,52 +1627,121 @@ bool DatabaseMerge::planBatches(Plan &plan)
         return false;
     };
     using DocumentKinds::Id;
+    // A sale's lines and returns move stock by the rule of the window that
+    // sold the bill, read once a slip from the other file's bill.
+    Statement soldBy = m_other.prepare(QStringLiteral(
+        "SELECT BillType, FormDate FROM Sales WHERE IssueSlipNo = ? LIMIT 1"));
+    QHash<QString, const BillPolicy *> policies;
+    const auto stockOf = [&](const QVariant &slip, double quantity,
+                             const QString &unit) -> std::optional<double> {
+        const QString key = numericKey(slip);
+        auto policy = policies.constFind(key);
+        if (policy == policies.constEnd()) {
+            soldBy.bindAll({slip});
+            const bool found = soldBy.next();
+            const BillPolicy &bill = BillPolicy::soldBy(found ? soldBy.text(0) : QString(),
+                                                        found ? soldBy.text(1) : QString());
+            const bool read = soldBy.error().isEmpty();
+            soldBy.reset();
+            if (!read)
+                return std::nullopt;
+            policy = policies.insert(key, &bill);
+        }
+        return (*policy)->stockQuantity(quantity, unit);
+    };
     // The rows of the other file's documents that moved stock: the
-    // document's key, the item and the batch; a production's product and
-    // materials by their code alone.
+    // document's key, the item, the batch and the quantity, with the unit
+    // of a sale's line or return; a production's materials taken by its
+    // bill of materials by their code alone.
+    enum class Moved { Sold, Returned, In, Out, ByRecipe };
     struct Moves
     {
         QString family;
-        bool numeric;
-        bool wholeItem;
-        const char *sql;
+        Moved moved;
+        QString sql;
+        QString older; // for a file without the record of production's takings
     };
+    const QString production = DocumentKinds::of(Id::Production).header().name;
+    const QString byRecipe = QStringLiteral(
+        "SELECT d.PCode, c.rowmaterialcode, c.rowmaterialcategory, 0, '' FROM ProductionDetails d"
+        " JOIN ProductComposition c ON c.itemcode = d.ItemCode AND c.category = d.Category");
     const Moves moves[] = {
-        {QStringLiteral("Sales"), true, false,
-         "SELECT IssueSlipNo, ItemCode, BatchNo FROM SaleItems"
-         " UNION ALL SELECT IssueSlipNo, ItemCode, BatchNo FROM Cust_Replacement"},
-        {DocumentKinds::of(Id::Purchase).header().name, true, false,
-         "SELECT PID, ItemCode, BatchNo FROM PurchaseItems"},
-        {DocumentKinds::of(Id::PurchaseReturn).header().name, true, false,
-         "SELECT SR, ItemCode, Batch FROM Comp_Replacement"},
-        {DocumentKinds::of(Id::Production).header().name, true, true,
-         "SELECT PCode, ItemCode, Category FROM ProductionDetails UNION ALL"
-         " SELECT d.PCode, c.rowmaterialcode, c.rowmaterialcategory FROM ProductionDetails d"
-         " JOIN ProductComposition c ON c.itemcode = d.ItemCode AND c.category = d.Category"},
+        {QStringLiteral("Sales"), Moved::Sold,
+         QStringLiteral("SELECT IssueSlipNo, ItemCode, BatchNo, Quantity, Unit FROM SaleItems"),
+         {}},
+        {QStringLiteral("Sales"), Moved::Returned,
+         QStringLiteral("SELECT IssueSlipNo, ItemCode, BatchNo, Quantity, Unit"
+                        " FROM Cust_Replacement"),
+         {}},
+        {DocumentKinds::of(Id::Purchase).header().name, Moved::In,
+         QStringLiteral("SELECT PID, ItemCode, BatchNo, ifnull(Quantity, 0) + ifnull(FreeQty, 0),"
+                        " '' FROM PurchaseItems"),
+         {}},
+        {DocumentKinds::of(Id::PurchaseReturn).header().name, Moved::Out,
+         QStringLiteral("SELECT SR, ItemCode, Batch, Quantity, '' FROM Comp_Replacement"), {}},
+        {production, Moved::In,
+         QStringLiteral("SELECT PCode, ItemCode, PCode, Quantity, '' FROM ProductionDetails"), {}},
+        {production, Moved::Out,
+         QStringLiteral("SELECT PCode, MaterialCode, BatchNo, Quantity, '' FROM ProductionMaterials"),
+         {}},
+        {production, Moved::ByRecipe,
+         byRecipe + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ProductionMaterials m"
+                                   " WHERE m.PCode = d.PCode AND m.ItemCode = d.ItemCode"
+                                   " AND m.Category = d.Category)"),
+         byRecipe},
     };
     for (const Moves &move : moves) {
-        Statement rows = m_other.prepare(QLatin1String(move.sql));
-        // An other file that lacks the table fails at its stage, which names it.
+        Statement rows = m_other.prepare(move.sql);
+        if (!rows.isValid() && !move.older.isEmpty())
+            rows = m_other.prepare(move.older);
+        // An other file that lacks the table fails at its stage, which names
+        // it (or, for an optional one, passes it over).
         if (!rows.isValid())
             continue;
+        const bool sale = move.moved == Moved::Sold || move.moved == Moved::Returned;
         while (rows.next()) {
             const QVariant key = rows.value(0);
-            if (move.family == QLatin1String("Sales") && !plan.sales.contains(numericKey(key)))
+            if (sale && !plan.sales.contains(numericKey(key)))
                 continue; // a return of no bill, passed over
-            const bool brought = plan.isBroughtIn(
-                move.family, move.numeric ? numericKey(key) : key.toString().trimmed());
-            if (move.wholeItem)
+            // Every kind that moves stock is keyed by a number.
+            const bool brought = plan.isBroughtIn(move.family, numericKey(key));
+            if (move.moved == Moved::ByRecipe) {
                 (brought ? plan.madeItems : plan.keptItems)
                     .insert(rows.value(1).toString().trimmed().toCaseFolded());
-            else
-                (brought ? plan.batches : plan.keptBatches)
-                    .insert(batchKey(rows.value(1), rows.value(2)));
+                continue;
+            }
+            const QString batch = batchKey(rows.value(1), rows.value(2));
+            if (!brought) {
+                plan.keptBatches.insert(batch);
+                continue;
+            }
+            plan.batches.insert(batch);
+            double quantity = rows.number(3);
+            if (sale) {
+                const std::optional<double> stock = stockOf(key, quantity, rows.text(4));
+                if (!stock)
+                    return failed(soldBy.error());
+                quantity = move.moved == Moved::Sold ? -*stock : *stock;
+            } else if (move.moved == Moved::Out) {
+                quantity = -quantity;
+            }
+            plan.moved[batch] += quantity;
         }
         if (!rows.error().isEmpty())
             return failed(rows.error());
     }
+    for (const QVariantList &row : plan.returnsMoving) {
+        const QString batch = batchKey(row.value(1), row.value(2));
+        const std::optional<double> stock =
+            stockOf(row.value(0), numberOf(row.value(3)), row.value(4).toString());
+        if (!stock)
+            return failed(soldBy.error());
+        plan.batches.insert(batch);
+        plan.moved[batch] += *stock;
+    }
     // An opening row or a correction of the other file that this one does
-    // not hold as it is comes in, and so does the stock it stands for.
+    // not hold as it is comes in, and so does the stock it stands for (a
+    // correction's row holds what it changed).
     for (const char *table : {"OpeningStock", "StockMovement"}) {
         const std::vector<Value> columns = everyColumnStored(QLatin1String(table));
         const QString list = columnList(columns, QStringLiteral("%1"), QStringLiteral(", "));
@@ -1509,6 +1757,7 @@ bool DatabaseMerge::planBatches(Plan &plan)
             return failed(mine.error());
         const int item = positionOf(columns, QStringLiteral("ItemCode"));
         const int batch = positionOf(columns, QStringLiteral("BatchNo"));
+        const int quantity = positionOf(columns, QStringLiteral("Quantity"));
         while (theirs.next()) {
             QVariantList values;
             for (int c = 0; c < int(columns.size()); ++c)
@@ -1519,8 +1768,13 @@ bool DatabaseMerge::planBatches(Plan &plan)
             mine.reset();
             if (!error.isEmpty())
                 return failed(error);
-            (held ? plan.keptBatches : plan.batches)
-                .insert(batchKey(values.value(item), values.value(batch)));
+            const QString key = batchKey(values.value(item), values.value(batch));
+            if (held) {
+                plan.keptBatches.insert(key);
+            } else {
+                plan.batches.insert(key);
+                plan.moved[key] += numberOf(values.value(quantity));
+            }
         }
         if (!theirs.error().isEmpty())
             return failed(theirs.error());
@@ -1665,6 +1919,12 @@ bool DatabaseMerge::finish(WorkProgress &progress)
         if (!posted)
             return failed(failing, m_save->error());
     }
+    // A bill kept once that took returns of the other file posts the sum of
+    // all its returns again.
+    for (const qint64 slip : std::as_const(m_plan->returnPairs)) {
+        if (!SaleReturnPair::post(*m_save, slip))
+            return failed(QStringLiteral("the returns of slip %1").arg(slip), m_save->error());
+    }
     if (!odd.isEmpty())
         m_report.addNote(QStringLiteral("Postings of the other file that are no pair of one"
                                         " debit and one credit, not brought in: ")
@@ -1771,6 +2031,18 @@ bool DatabaseMerge::startStage()
         if (!m_save->ok() || !KeptTables::setAside(*m_save, KeptTables::slipSums()))
             return fail({}, m_save->error());
         m_slipsFrom = SlipsFrom{bills.toLongLong(), lines.toLongLong()};
+    }
+    if (stage.optional) {
+        const Scalar held = m_other.scalar(
+            QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"
+                           " COLLATE NOCASE"),
+            {stage.table});
+        if (!held.ok())
+            return fail({}, held.error());
+        if (held.toLongLong() == 0) {
+            ++m_stage;
+            return true;
+        }
     }
     auto running = std::make_unique<Running>(stage);
     const QString table = quoted(stage.table);
@@ -1907,13 +2179,6 @@ bool priceFrom(Statement &lookUp, const QVariantList &values, QVariant &rate, QV
     return found && error.isEmpty();
 }
 
-// A value of the other file read as a number: its leading number, Null and
-// a text without one 0.
-double numberOf(const QVariant &value)
-{
-    return written(value, Written::Number).toDouble();
-}
-
 } // namespace
 
 bool DatabaseMerge::price(const QVariantList &keys, QVariantList &values)
@@ -2008,7 +2273,30 @@ bool DatabaseMerge::mergeRows(WorkProgress &progress)
             const auto planned = documents->constFind(
                 run.numericDocument ? numericKey(document) : document.toString().trimmed());
             if (planned != documents->constEnd() && planned->fate == Plan::Fate::Kept) {
-                ++counts.equal;
+                // A return the other file added to a bill kept once comes in
+                // behind the bill as it stands here.
+                const auto returns = m_plan->returnsToBring.find(planned.key());
+                QVariantList row;
+                if (returns != m_plan->returnsToBring.end()
+                    && stage.table == DocumentKinds::of(DocumentKinds::Id::SaleReturn).header().name) {
+                    for (size_t i = 0; i < stage.columns.size(); ++i)
+                        row << run.source.value(int(i));
+                }
+                int *toBring = row.isEmpty() ? nullptr
+                                             : &(*returns)[returnText(row, run.documentColumn)];
+                if (toBring && *toBring > 0) {
+                    --*toBring;
+                    values.clear();
+                    for (size_t i = 0; i < stage.columns.size(); ++i)
+                        values << written(row.at(int(i)), stage.columns[i].written);
+                    values[run.documentColumn] = planned->key;
+                    keys = {planned->key};
+                    if (!insertRow())
+                        return false;
+                    m_plan->returnPairs.insert(planned->key.toLongLong());
+                } else {
+                    ++counts.equal;
+                }
                 ++run.done;
                 progress.setDone(run.done);
                 continue;
@@ -2020,6 +2308,18 @@ bool DatabaseMerge::mergeRows(WorkProgress &progress)
         keys.clear();
         for (size_t k = 0; k < stage.keys.size(); ++k)
             keys << written(run.source.value(run.keyColumns[k]), stage.keys[k].written);
+        if (stage.addsUp) {
+            // A renumbered production voucher's product batch.
+            const auto renamed =
+                m_plan->productBatches.constFind(batchKey(values[run.item], values[run.batch]));
+            if (renamed != m_plan->productBatches.constEnd()) {
+                values[run.batch] = *renamed;
+                for (size_t k = 0; k < stage.keys.size(); ++k) {
+                    if (run.keyColumns[k] == run.batch)
+                        keys[k] = *renamed;
+                }
+            }
+        }
         const Follows fate = follows(stage, values, keys);
         if (fate != Follows::Merged) {
             if (fate == Follows::AlreadyThere) {
@@ -2068,12 +2368,20 @@ bool DatabaseMerge::mergeRows(WorkProgress &progress)
         run.match.reset();
         if (!error.isEmpty())
             return fail(keyText(keys), error);
+        // A batch of both files takes what the plan says it takes on top.
+        const auto addsStock = [&](QVariantList &quantity) {
+            const std::optional<double> added =
+                m_plan->addedTo(values[run.item], values[run.batch], numberOf(quantity.value(0)));
+            if (!added || *added == 0)
+                return false;
+            quantity[0] = *added;
+            return true;
+        };
 
         if (!present) {
             if (!insertRow())
                 return false;
-        } else if (stage.addsUp ? !m_plan->takesStock(values[run.item], values[run.batch])
-                                : equal) {
+        } else if (stage.addsUp ? !addsStock(updates) : equal) {
             if (equal)
                 ++counts.equal;
             else {

@@ -84,9 +84,12 @@ public:
         QString partyQuery;
         // A present row keeps its values when the option is ticked.
         bool keptWithOption = false;
+        // An other file without the table (written before it was kept)
+        // passes the stage over.
+        bool optional = false;
     };
     // The stages of a whole merge.
-    static constexpr int kStageCount = 34;
+    static constexpr int kStageCount = 35;
     // The stages this program runs, in their order.
     static const std::vector<Stage> &stages();
 
@@ -125,6 +128,8 @@ private:
     struct Plan;
     bool begin();
     bool plan();
+    // Which returns the other file added to a bill kept once come in.
+    bool planKeptBillsReturns(Plan &plan);
     // Which batches of both files take the other file's stock on top.
     bool planBatches(Plan &plan);
     bool finish(WorkProgress &progress);

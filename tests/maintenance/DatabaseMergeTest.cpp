@@ -309,7 +309,7 @@ TEST_F(DatabaseMergeTest, AFailingRowRollsEveryStageBackAndNamesItsStageAndKey)
     const Loaded<MergeReport> report = merge();
     ASSERT_FALSE(report.ok());
     EXPECT_TRUE(report.message().startsWith(DatabaseMerge::notMerged()));
-    EXPECT_TRUE(report.message().contains("Stage 7 of 34, ItemInfo, row A3"))
+    EXPECT_TRUE(report.message().contains("Stage 7 of 35, ItemInfo, row A3"))
         << report.message().toStdString();
     EXPECT_TRUE(report.message().contains("the item list is full"));
     EXPECT_FALSE(db().inTransaction());
@@ -323,11 +323,11 @@ TEST_F(DatabaseMergeTest, ATableOrColumnMissingInTheOtherFileFailsTheMerge)
         const char *change;
         const char *named;
     } cases[] = {
-        {"DROP TABLE PaymentMade", "Stage 12 of 34, PaymentMade"},
-        {"ALTER TABLE Tax RENAME TO TaxOld", "Stage 24 of 34, Tax"},
+        {"DROP TABLE PaymentMade", "Stage 12 of 35, PaymentMade"},
+        {"ALTER TABLE Tax RENAME TO TaxOld", "Stage 24 of 35, Tax"},
         {"CREATE TABLE Location2 AS SELECT Location, Address FROM Location; DROP TABLE Location; "
          "ALTER TABLE Location2 RENAME TO Location",
-         "Stage 9 of 34, Location"},
+         "Stage 9 of 35, Location"},
     };
     exec("INSERT INTO Customers (cname) VALUES ('Ravi')");
     const QStringList before = everything();
@@ -367,8 +367,8 @@ TEST_F(DatabaseMergeTest, StoppedDuringAStageLeavesEveryTableAsItWas)
         return !progress.step().contains("ItemInfo");
     });
     ASSERT_FALSE(report.ok());
-    EXPECT_TRUE(steps.contains("Stage 6 of 34: IssueSlips")) << steps.join('\n').toStdString();
-    EXPECT_EQ(steps.last(), "Stage 7 of 34: ItemInfo");
+    EXPECT_TRUE(steps.contains("Stage 6 of 35: IssueSlips")) << steps.join('\n').toStdString();
+    EXPECT_EQ(steps.last(), "Stage 7 of 35: ItemInfo");
     EXPECT_FALSE(db().inTransaction());
     EXPECT_EQ(everything(), before);
 }

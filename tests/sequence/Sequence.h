@@ -60,6 +60,9 @@ public:
 
     // The file the shop is kept in.
     QString path() const { return m_database.path(); }
+    // Makes this shop a copy of `shop`'s file as it stands, as a second
+    // counter would take one and go on apart.
+    void copyOf(Sequence &shop);
 
     // The parties this shop bills and buys from.
     QString doctor;

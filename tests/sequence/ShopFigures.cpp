@@ -181,11 +181,11 @@ ShopFigures ShopFigures::of(Sequence &shop)
     return shown;
 }
 
-ShopFigures ShopFigures::plus(const ShopFigures &other) const
+ShopFigures ShopFigures::plus(const ShopFigures &other, double sign) const
 {
     ShopFigures sum = *this;
     for (const auto &[name, figure] : other.figures)
-        sum.figures[name] += figure;
+        sum.figures[name] += sign * figure;
     return sum;
 }
 
@@ -200,7 +200,7 @@ QStringList ShopFigures::lines() const
     return shown;
 }
 
-QString expectMergeAddsUp(Sequence &open, Sequence &other)
+QString expectMergeAddsUp(Sequence &open, Sequence &other, const ShopFigures &shared)
 {
     const ShopFigures mine = ShopFigures::of(open);
     const ShopFigures theirs = ShopFigures::of(other);
@@ -214,8 +214,9 @@ QString expectMergeAddsUp(Sequence &open, Sequence &other)
         return {};
     SCOPED_TRACE(merged->text().toStdString());
     const ShopFigures after = ShopFigures::of(open);
-    EXPECT_EQ(after.lines(), mine.plus(theirs).lines());
+    EXPECT_EQ(after.lines(), mine.plus(theirs).plus(shared, -1).lines());
     EXPECT_EQ(postingFaults(open), QStringList());
+    EXPECT_EQ(partyReportFaults(open.db(), partiesOf(open.db())), QStringList());
     EXPECT_EQ(registerFaults(open), QStringList());
     expectBooksBalance(open.db());
 

@@ -51,19 +51,21 @@ struct ShopFigures
     std::map<QString, double> figures;
 
     static ShopFigures of(Sequence &shop);
-    // Figure by figure, the sum of two shops'.
-    ShopFigures plus(const ShopFigures &other) const;
+    // Figure by figure, the sum of two shops' (or, `sign` -1, the
+    // difference).
+    ShopFigures plus(const ShopFigures &other, double sign = 1) const;
     // Each figure as "report / name: amount", to two places.
     QStringList lines() const;
 };
 
 // The other shop's file merged into the open shop, as the merge window
 // merges it, then merged again: after the first, every figure of the open
-// shop is the sum of both shops' (ShopFigures), each ledger its postings'
-// sum, each stock register adds up and the books hold; the second adds
-// nothing and changes no figure. The first merge's report, empty when it
-// failed.
-QString expectMergeAddsUp(Sequence &open, Sequence &other);
+// shop is the sum of both shops' (ShopFigures) less what both held when the
+// other was copied from the open one (`shared`, for a copy), each ledger its
+// postings' sum, each party report the sum the file gives, each stock
+// register adds up and the books hold; the second adds nothing and changes
+// no figure. The first merge's report, empty when it failed.
+QString expectMergeAddsUp(Sequence &open, Sequence &other, const ShopFigures &shared = {});
 
 // Each account's ledger against its opening and postings as the file holds
 // them; empty when they agree.
