@@ -126,8 +126,11 @@ public:
 private:
     struct Running;
     struct Plan;
+    struct Planner;
     bool begin();
     bool plan();
+    // Under which batch each renumbered production voucher's product comes in.
+    bool planProductBatches(Plan &plan);
     // Which returns the other file added to a bill kept once come in.
     bool planKeptBillsReturns(Plan &plan);
     // Which batches of both files take the other file's stock on top.
@@ -141,6 +144,8 @@ private:
     bool startStage();
     bool mergeRows(WorkProgress &progress);
     bool closeStage();
+    // Ends the merge with `failure`, everything rolled back; false.
+    bool stop(const QString &failure);
     bool fail(const QString &key, const QString &error);
     bool price(const QVariantList &keys, QVariantList &values);
 

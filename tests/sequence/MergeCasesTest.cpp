@@ -1,4 +1,4 @@
-#include "ShopFigures.h"
+#include "MergeThroughWindow.h"
 
 #include "enquiries/StockCorrection.h"
 #include "masters/OpeningBatches.h"
@@ -202,8 +202,9 @@ INSTANTIATE_TEST_SUITE_P(Merges, MergeCasesTest, ::testing::ValuesIn(kCases),
                              return std::string(info.param.name);
                          });
 
-// Two shops with the same parties and items, each with its own documents,
-// the other merged into the open one: every party report (ledger, client
+// Two shops with the same parties and items, each with its own documents
+// (or a copy of one going on apart), the other merged into the open one
+// through the back-up window in merge mode: every party report (ledger, client
 // ledger, customer statement, supplier sheet and statement) and every
 // item's stock register reads the sum of what it read in the two shops, the
 // register adds up and the books hold; merged again, the file changes in
@@ -228,7 +229,7 @@ TEST_P(MergeCasesTest, EveryPartyReportAndStockRegisterReadsBothShops)
         EXPECT_EQ(postingFaults(*shop), QStringList());
         EXPECT_EQ(registerFaults(*shop), QStringList());
     }
-    expectMergeAddsUp(open, other, shared);
+    expectMergeAddsUp(open, other, shared, mergeThroughTheWindow);
 }
 
 // A voucher of the other shop brought in under a new number comes with what
@@ -243,10 +244,9 @@ TEST(MergedProduction, ReversesWhatItTookAfterTheRecipeChanged)
     ASSERT_STREQ(production.name, "ProductionInBothShops");
     production.trade(open, other);
     QTemporaryDir folder;
-    auto file = mergeFileOf(other, folder.filePath(QStringLiteral("Other.mdb")));
-    ASSERT_TRUE(file);
-    const Loaded<MergeReport> merged = DatabaseMerge::run(open.db(), *file, {});
-    ASSERT_TRUE(merged.ok()) << merged.message().toStdString();
+    const QString file = folder.filePath(QStringLiteral("Other.mdb"));
+    ASSERT_TRUE(writeMergeFile(other, file));
+    ASSERT_TRUE(mergeThroughTheWindow(open, file));
     const auto batch = [&open](const char *code, const char *number) {
         return open.db()
             .scalar("SELECT Quantity FROM LocationItem WHERE ItemCode = ? AND BatchNo = ?",
