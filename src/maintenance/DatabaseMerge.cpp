@@ -226,11 +226,22 @@ bool DatabaseMerge::finish(WorkProgress &progress)
                            record.party, record.day, record.newKey, record.newBillNo}))
             return failed(QStringLiteral("the record of ") + record.oldKey, m_save->error());
     }
-    // Each item whose batches the other file holds takes, in each category
-    // that holds its code, the exact sum of the batches that belong to that
-    // category, as the stock refresh sets it: a code kept in two categories
-    // is set per category, not left as it was.
-    // The codes are gathered first, so that one statement sets them all.
+    if (!setStock())
+        return false;
+    m_finished = true;
+    return true;
+}
+
+// Each item whose batches the other file holds takes, in each category that
+// holds its code, the exact sum of the batches that belong to that category,
+// as the stock refresh sets it: a code kept in two categories is set per
+// category, not left as it was. The codes are gathered first, so that one
+// statement sets them all.
+bool DatabaseMerge::setStock()
+{
+    const auto failed = [this](const QString &what, const QString &error) {
+        return stop(QStringLiteral("Bringing in the postings, %1: %2").arg(what, error));
+    };
     if (!m_save->exec(QStringLiteral("DROP TABLE IF EXISTS temp.MergedItems"))
         || !m_save->exec(QStringLiteral("CREATE TEMP TABLE MergedItems (ItemCode TEXT COLLATE NOCASE PRIMARY KEY)")))
         return failed(QStringLiteral("the stock"), m_save->error());
@@ -253,10 +264,8 @@ bool DatabaseMerge::finish(WorkProgress &progress)
                       + QStringLiteral(" WHERE ItemCode IN (SELECT ItemCode FROM temp.MergedItems)"))
         || !m_save->exec(QStringLiteral("DROP TABLE temp.MergedItems")))
         return failed(QStringLiteral("the stock"), m_save->error());
-    m_finished = true;
     return true;
 }
-
 
 DatabaseMerge::DatabaseMerge(Database &db, Database &other, Options options)
     : m_db(db), m_other(other), m_options(options)
@@ -524,6 +533,74 @@ bool DatabaseMerge::price(const QVariantList &keys, QVariantList &values)
     return true;
 }
 
+// Writes the row as it comes; false (the merge failed) when refused.
+bool DatabaseMerge::insertRow(const QVariantList &values, const QVariantList &keys,
+                              MergeReport::Table &counts)
+{
+    Statement &insert = m_running->insert;
+    insert.bindAll(values);
+    const bool inserted = insert.exec();
+    const QString error = insert.error();
+    insert.reset();
+    if (!inserted)
+        return fail(keyText(keys), error);
+    ++counts.added;
+    return true;
+}
+
+// The open row of `keys` takes `updates`.
+bool DatabaseMerge::updateRow(const QVariantList &updates, const QVariantList &keys,
+                              MergeReport::Table &counts)
+{
+    Statement &update = m_running->update;
+    int u = 0;
+    for (; u < int(updates.size()); ++u)
+        update.bind(u, updates[u]);
+    for (const QVariant &key : keys)
+        update.bind(u++, key);
+    const bool updated = update.exec();
+    const QString error = update.error();
+    update.reset();
+    if (!updated)
+        return fail(keyText(keys), error);
+    ++counts.replaced;
+    counts.replacedKeys << keyText(keys);
+    return true;
+}
+
+// A row of a document both files hold is there already, but for a return
+// the other file added to a bill kept once: it comes in behind the bill as
+// it stands here (`here`).
+bool DatabaseMerge::keptRow(const QString &document, const QVariant &here,
+                            MergeReport::Table &counts)
+{
+    const Running &run = *m_running;
+    const Stage &stage = run.stage;
+    const auto returns = m_plan->returnsToBring.find(document);
+    if (returns == m_plan->returnsToBring.end()
+        || stage.table != DocumentKinds::of(DocumentKinds::Id::SaleReturn).header().name) {
+        ++counts.equal;
+        return true;
+    }
+    QVariantList row;
+    for (size_t i = 0; i < stage.columns.size(); ++i)
+        row << run.source.value(int(i));
+    int &toBring = (*returns)[returnText(row, run.documentColumn)];
+    if (toBring <= 0) {
+        ++counts.equal;
+        return true;
+    }
+    --toBring;
+    QVariantList values;
+    for (size_t i = 0; i < stage.columns.size(); ++i)
+        values << written(row.at(int(i)), stage.columns[i].written);
+    values[run.documentColumn] = here;
+    if (!insertRow(values, {here}, counts))
+        return false;
+    m_plan->returnPairs.insert(here.toLongLong());
+    return true;
+}
+
 bool DatabaseMerge::mergeRows(WorkProgress &progress)
 {
     Running &run = *m_running;
@@ -540,17 +617,6 @@ bool DatabaseMerge::mergeRows(WorkProgress &progress)
                                              : m_plan->documents.constFind(run.family);
     const QHash<QString, Plan::Planned> *documents =
         family == m_plan->documents.constEnd() ? nullptr : &*family;
-    // Writes the row as it comes; false (the merge failed) when refused.
-    const auto insertRow = [&] {
-        run.insert.bindAll(values);
-        const bool inserted = run.insert.exec();
-        const QString insertError = run.insert.error();
-        run.insert.reset();
-        if (!inserted)
-            return fail(keyText(keys), insertError);
-        ++counts.added;
-        return true;
-    };
     for (int row = 0;; ++row) {
         if (row % kRowsBetweenLooks == kRowsBetweenLooks - 1 && clock.elapsed() >= kPieceMs)
             return true;
@@ -568,30 +634,8 @@ bool DatabaseMerge::mergeRows(WorkProgress &progress)
             const auto planned = documents->constFind(
                 run.numericDocument ? numericKey(document) : document.toString().trimmed());
             if (planned != documents->constEnd() && planned->fate == Plan::Fate::Kept) {
-                // A return the other file added to a bill kept once comes in
-                // behind the bill as it stands here.
-                const auto returns = m_plan->returnsToBring.find(planned.key());
-                QVariantList row;
-                if (returns != m_plan->returnsToBring.end()
-                    && stage.table == DocumentKinds::of(DocumentKinds::Id::SaleReturn).header().name) {
-                    for (size_t i = 0; i < stage.columns.size(); ++i)
-                        row << run.source.value(int(i));
-                }
-                int *toBring = row.isEmpty() ? nullptr
-                                             : &(*returns)[returnText(row, run.documentColumn)];
-                if (toBring && *toBring > 0) {
-                    --*toBring;
-                    values.clear();
-                    for (size_t i = 0; i < stage.columns.size(); ++i)
-                        values << written(row.at(int(i)), stage.columns[i].written);
-                    values[run.documentColumn] = planned->key;
-                    keys = {planned->key};
-                    if (!insertRow())
-                        return false;
-                    m_plan->returnPairs.insert(planned->key.toLongLong());
-                } else {
-                    ++counts.equal;
-                }
+                if (!keptRow(planned.key(), planned->key, counts))
+                    return false;
                 ++run.done;
                 progress.setDone(run.done);
                 continue;
@@ -644,7 +688,7 @@ bool DatabaseMerge::mergeRows(WorkProgress &progress)
         // the document is not here, whatever rows of other documents match
         // its item and batch.
         if (run.wholeDocuments) {
-            if (!insertRow())
+            if (!insertRow(values, keys, counts))
                 return false;
             ++run.done;
             progress.setDone(run.done);
@@ -674,7 +718,7 @@ bool DatabaseMerge::mergeRows(WorkProgress &progress)
         };
 
         if (!present) {
-            if (!insertRow())
+            if (!insertRow(values, keys, counts))
                 return false;
         } else if (stage.addsUp ? !addsStock(updates) : equal) {
             if (equal)
@@ -686,19 +730,8 @@ bool DatabaseMerge::mergeRows(WorkProgress &progress)
         } else if (!updating) {
             ++counts.kept;
             counts.keptKeys << keyText(keys);
-        } else {
-            int u = 0;
-            for (; u < int(updates.size()); ++u)
-                run.update.bind(u, updates[u]);
-            for (const QVariant &key : keys)
-                run.update.bind(u++, key);
-            const bool updated = run.update.exec();
-            const QString updateError = run.update.error();
-            run.update.reset();
-            if (!updated)
-                return fail(keyText(keys), updateError);
-            ++counts.replaced;
-            counts.replacedKeys << keyText(keys);
+        } else if (!updateRow(updates, keys, counts)) {
+            return false;
         }
         ++run.done;
         progress.setDone(run.done);

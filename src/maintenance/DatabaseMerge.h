@@ -135,7 +135,9 @@ private:
     bool planKeptBillsReturns(Plan &plan);
     // Which batches of both files take the other file's stock on top.
     bool planBatches(Plan &plan);
+    bool planTypedStock(Plan &plan);
     bool finish(WorkProgress &progress);
+    bool setStock();
     // What becomes of a row of a planned document: merged (its key, and a
     // bill's number, set to the plan's), already there (the document is in
     // both files, kept once), or passed over (a return of no bill).
@@ -143,6 +145,11 @@ private:
     Follows follows(const Stage &stage, QVariantList &values, QVariantList &keys);
     bool startStage();
     bool mergeRows(WorkProgress &progress);
+    bool insertRow(const QVariantList &values, const QVariantList &keys,
+                   MergeReport::Table &counts);
+    bool updateRow(const QVariantList &updates, const QVariantList &keys,
+                   MergeReport::Table &counts);
+    bool keptRow(const QString &document, const QVariant &here, MergeReport::Table &counts);
     bool closeStage();
     // Ends the merge with `failure`, everything rolled back; false.
     bool stop(const QString &failure);

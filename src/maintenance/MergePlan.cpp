@@ -898,9 +898,17 @@ bool DatabaseMerge::planBatches(Plan &plan)
         plan.batches.insert(batch);
         plan.moved[batch] += *stock;
     }
-    // An opening row or a correction of the other file that this one does
-    // not hold as it is comes in, and so does the stock it stands for (a
-    // correction's row holds what it changed).
+    return planTypedStock(plan);
+}
+
+// An opening row or a correction of the other file that this one does not
+// hold as it is comes in, and so does the stock it stands for (a
+// correction's row holds what it changed).
+bool DatabaseMerge::planTypedStock(Plan &plan)
+{
+    const auto failed = [this](const QString &error) {
+        return stop(QStringLiteral("Planning the merge, the batches: ") + error);
+    };
     for (const char *table : {"OpeningStock", "StockMovement"}) {
         const std::vector<Value> columns = everyColumnStored(QLatin1String(table));
         const QString list = columnList(columns, QStringLiteral("%1"), QStringLiteral(", "));
