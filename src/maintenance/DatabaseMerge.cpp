@@ -533,17 +533,24 @@ bool DatabaseMerge::price(const QVariantList &keys, QVariantList &values)
     return true;
 }
 
+// Runs a bound write of the row of `keys`; false (the merge failed, naming
+// the row) when refused.
+bool DatabaseMerge::execRow(Statement &write, const QVariantList &keys)
+{
+    const bool done = write.exec();
+    const QString error = write.error();
+    write.reset();
+    return done || fail(keyText(keys), error);
+}
+
 // Writes the row as it comes; false (the merge failed) when refused.
 bool DatabaseMerge::insertRow(const QVariantList &values, const QVariantList &keys,
                               MergeReport::Table &counts)
 {
     Statement &insert = m_running->insert;
     insert.bindAll(values);
-    const bool inserted = insert.exec();
-    const QString error = insert.error();
-    insert.reset();
-    if (!inserted)
-        return fail(keyText(keys), error);
+    if (!execRow(insert, keys))
+        return false;
     ++counts.added;
     return true;
 }
@@ -558,11 +565,8 @@ bool DatabaseMerge::updateRow(const QVariantList &updates, const QVariantList &k
         update.bind(u, updates[u]);
     for (const QVariant &key : keys)
         update.bind(u++, key);
-    const bool updated = update.exec();
-    const QString error = update.error();
-    update.reset();
-    if (!updated)
-        return fail(keyText(keys), error);
+    if (!execRow(update, keys))
+        return false;
     ++counts.replaced;
     counts.replacedKeys << keyText(keys);
     return true;

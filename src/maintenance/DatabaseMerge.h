@@ -14,6 +14,7 @@
 #include <vector>
 
 class Database;
+class Statement;
 
 // The merge of another shop's file into the open database: table by table in
 // a fixed order, each row of the other file found in the open database by its
@@ -145,6 +146,7 @@ private:
     Follows follows(const Stage &stage, QVariantList &values, QVariantList &keys);
     bool startStage();
     bool mergeRows(WorkProgress &progress);
+    bool execRow(Statement &write, const QVariantList &keys);
     bool insertRow(const QVariantList &values, const QVariantList &keys,
                    MergeReport::Table &counts);
     bool updateRow(const QVariantList &updates, const QVariantList &keys,
