@@ -95,6 +95,25 @@ struct Share
     QStringList sixPlaces = {};
 };
 
+// The bills' lines by a period and item (SaleItemMonths, SaleItemDays): the
+// lines of each bill counted once for every bill of their slip.
+Share itemShare(const QString &table, Period period, const QString &column)
+{
+    const QString s = QStringLiteral("S");
+    return {table,
+            {column, QStringLiteral("Category"), QStringLiteral("ItemCode"), QStringLiteral("Unit")},
+            {QStringLiteral("Lines"), QStringLiteral("Quantity")},
+            QStringLiteral("SELECT %1, ifnull(L.Category, ''),"
+                           " ifnull(L.ItemCode, ''), ifnull(L.Unit, ''), count(*), total(L.Quantity)"
+                           " FROM Sales S JOIN SaleItems L ON L.IssueSlipNo = S.IssueSlipNo"
+                           " WHERE %2 GROUP BY 1, ifnull(L.Category, '') COLLATE NOCASE,"
+                           " ifnull(L.ItemCode, '') COLLATE NOCASE, ifnull(L.Unit, '') COLLATE NOCASE")
+                .arg(periodOf(period, s), billsOf(period, s)),
+            true,
+            period,
+            column};
+}
+
 const std::vector<Share> &shares()
 {
     const QString sales = QStringLiteral("Sales"), s = QStringLiteral("S");
@@ -169,28 +188,8 @@ const std::vector<Share> &shares()
                         " GROUP BY C COLLATE NOCASE, I COLLATE NOCASE, U COLLATE NOCASE")
              .arg(billsOf(Period::Month, s)),
          true},
-        {QStringLiteral("SaleItemMonths"),
-         {QStringLiteral("Month"), QStringLiteral("Category"), QStringLiteral("ItemCode"),
-          QStringLiteral("Unit")},
-         {QStringLiteral("Lines"), QStringLiteral("Quantity")},
-         QStringLiteral("SELECT substr(ifnull(S.BillDate, ''), 1, 7), ifnull(L.Category, ''),"
-                        " ifnull(L.ItemCode, ''), ifnull(L.Unit, ''), count(*), total(L.Quantity)"
-                        " FROM Sales S JOIN SaleItems L ON L.IssueSlipNo = S.IssueSlipNo"
-                        " WHERE %1 GROUP BY 1, ifnull(L.Category, '') COLLATE NOCASE,"
-                        " ifnull(L.ItemCode, '') COLLATE NOCASE, ifnull(L.Unit, '') COLLATE NOCASE")
-             .arg(billsOf(Period::Month, s)),
-         true, Period::Month, QStringLiteral("Month")},
-        {QStringLiteral("SaleItemDays"),
-         {QStringLiteral("Day"), QStringLiteral("Category"), QStringLiteral("ItemCode"),
-          QStringLiteral("Unit")},
-         {QStringLiteral("Lines"), QStringLiteral("Quantity")},
-         QStringLiteral("SELECT substr(ifnull(S.BillDate, ''), 1, 10), ifnull(L.Category, ''),"
-                        " ifnull(L.ItemCode, ''), ifnull(L.Unit, ''), count(*), total(L.Quantity)"
-                        " FROM Sales S JOIN SaleItems L ON L.IssueSlipNo = S.IssueSlipNo"
-                        " WHERE %1 GROUP BY 1, ifnull(L.Category, '') COLLATE NOCASE,"
-                        " ifnull(L.ItemCode, '') COLLATE NOCASE, ifnull(L.Unit, '') COLLATE NOCASE")
-             .arg(billsOf(Period::Day, s)),
-         true, Period::Day, QStringLiteral("Day")},
+        itemShare(QStringLiteral("SaleItemMonths"), Period::Month, QStringLiteral("Month")),
+        itemShare(QStringLiteral("SaleItemDays"), Period::Day, QStringLiteral("Day")),
         {QStringLiteral("SaleTaxDays"), {QStringLiteral("Day"), QStringLiteral("TaxType")},
          {QStringLiteral("BillTax"), QStringLiteral("LineTax")},
          QStringLiteral("SELECT Day, TaxType, total(B), total(L) FROM"
