@@ -9,6 +9,7 @@
 #include <QHash>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -21,10 +22,15 @@ QString amount(double value)
 }
 
 // What a group's postings come to, debits and credits apart.
+// A group's debits and credits: the kept sums of each spelling of its name,
+// each column added up as the amount rules add a column.
 struct GroupSums
 {
-    double debit = 0;
-    double credit = 0;
+    std::vector<double> debits;
+    std::vector<double> credits;
+
+    double debit() const { return AmountRules::columnTotal(debits); }
+    double credit() const { return AmountRules::columnTotal(credits); }
 };
 
 } // namespace
@@ -86,8 +92,8 @@ ActionResult ProfitAndLoss::calculate()
     for (int r = 0; r < sums.size(); ++r) {
         const Row row = sums.at(r);
         GroupSums &group = byGroup[row.text(0).toLower()];
-        group.debit += row.value(1).toDouble();
-        group.credit += row.value(2).toDouble();
+        group.debits.push_back(row.value(1).toDouble());
+        group.credits.push_back(row.value(2).toDouble());
     }
     const auto of = [&byGroup](const QString &group) {
         return byGroup.value(group.toLower());
@@ -97,17 +103,17 @@ ActionResult ProfitAndLoss::calculate()
     const GroupSums indirectExpenseSums = of(AccountGroups::IndirectExpenses);
     const GroupSums indirectIncomeSums = of(AccountGroups::IndirectIncome);
 
-    const double directExpenses = directExpenseSums.debit - directExpenseSums.credit;
-    const double directIncome = directIncomeSums.credit - directIncomeSums.debit;
+    const double directExpenses = directExpenseSums.debit() - directExpenseSums.credit();
+    const double directIncome = directIncomeSums.credit() - directIncomeSums.debit();
     using AmountRules::profitAndLossHead;
     const double tradingDebit = profitAndLossHead({purchases, openingStock, directExpenses});
     // Direct income is earned by trading, so it stands with the sales.
     const double tradingCredit = profitAndLossHead({sales, closingStock, directIncome});
     const double grossProfit = profitAndLossHead({tradingCredit, -tradingDebit});
     const double indirectExpenses =
-        profitAndLossHead({indirectExpenseSums.debit, -indirectExpenseSums.credit});
+        profitAndLossHead({indirectExpenseSums.debit(), -indirectExpenseSums.credit()});
     const double indirectIncome =
-        profitAndLossHead({indirectIncomeSums.credit, -indirectIncomeSums.debit});
+        profitAndLossHead({indirectIncomeSums.credit(), -indirectIncomeSums.debit()});
     const double netProfit = profitAndLossHead({grossProfit, -indirectExpenses, indirectIncome});
 
     const QString none;
