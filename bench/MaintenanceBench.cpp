@@ -487,22 +487,30 @@ void rebuildsSection(const std::vector<Shop> &shops, const QDir &work)
                     refreshes[1].ms, refreshes[1].items, qint64(refreshes[1].statements));
 }
 
+// What a merge took: its time and its plain pass's, none when it failed.
+struct MergeTimes
+{
+    double merge = 0;
+    double pass = 0;
+};
+
 // The merge of `otherShop`'s copy, keyed as a merge file, into a copy of
 // `openShop`, beside a plain pass reading every row of the merged tables of
 // the other file.
-void benchMerge(const QString &label, const QString &openShop, const QString &otherShop,
-                const QStringList &tables, const QDir &work, bool raw)
+std::optional<MergeTimes> benchMerge(const QString &label, const QString &openShop,
+                                     const QString &otherShop, const QStringList &tables,
+                                     const QDir &work, bool raw)
 {
     const QString openPath = work.filePath(QStringLiteral("Database.mdb"));
     const QString otherPath = work.filePath(QStringLiteral("Other.mdb"));
     if (!copyShop(openShop, openPath) || !copyShop(otherShop, otherPath))
-        return;
+        return std::nullopt;
     std::printf("\n%s (%.0f MB into %.0f MB)\n", qPrintable(label),
                 QFileInfo(otherPath).size() / 1e6, QFileInfo(openPath).size() / 1e6);
     {
         auto keyed = openCopy(otherPath);
         if (!keyed)
-            return;
+            return std::nullopt;
         // The password is the program's constant, not a typed value.
         const double rekey = timed([&] {
             if (!keyed->exec(QStringLiteral("PRAGMA rekey = '%1'")
@@ -516,7 +524,7 @@ void benchMerge(const QString &label, const QString &openShop, const QString &ot
     auto other = Database::openReadOnly(otherPath, kMergePassword, &error);
     if (!db || !other) {
         std::fprintf(stderr, "cannot open the merge file: %s\n", qPrintable(error));
-        return;
+        return std::nullopt;
     }
     qint64 rows = 0;
     const double cold = timed([&] { rows = readEveryRow(*other, tables); });
@@ -568,7 +576,7 @@ void benchMerge(const QString &label, const QString &openShop, const QString &ot
     theirs.reset();
     if (!report.ok()) {
         std::fprintf(stderr, "the merge failed: %s\n", qPrintable(report.message()));
-        return;
+        return std::nullopt;
     }
     std::printf("  merge: %.0f ms, %.2fx the plain pass (aim: within 10x); %lld rows added\n",
                 total, total / pass, report->added());
@@ -609,6 +617,7 @@ void benchMerge(const QString &label, const QString &openShop, const QString &ot
     QFile::remove(openPath);
     QFile::remove(otherPath);
     QDir(work.filePath(QStringLiteral("Backup"))).removeRecursively();
+    return MergeTimes{total, pass};
 }
 
 void mergeSection(const std::vector<Shop> &shops, const QDir &work)
@@ -622,12 +631,24 @@ void mergeSection(const std::vector<Shop> &shops, const QDir &work)
                 qPrintable(tables.join(QStringLiteral(", "))));
     // The five years' statements, values written in, would not fit in
     // memory: only the month's merges are replayed raw.
-    for (const Shop &shop : shops)
-        benchMerge(GeneratedShop::spanName(shop.span) + QStringLiteral(" into itself"), shop.kept,
-                   shop.kept, tables, work, shop.span == GeneratedShop::Span::Month);
+    QStringList sideBySide;
+    const auto shown = [&sideBySide](const QString &label, const std::optional<MergeTimes> &times) {
+        sideBySide << (times ? QStringLiteral("%1 %2 ms (%3x its plain pass)")
+                                   .arg(label)
+                                   .arg(times->merge, 0, 'f', 0)
+                                   .arg(times->merge / times->pass, 0, 'f', 2)
+                             : label + QStringLiteral(" failed"));
+    };
+    for (const Shop &shop : shops) {
+        const QString label = GeneratedShop::spanName(shop.span) + QStringLiteral(" into itself");
+        shown(label, benchMerge(label, shop.kept, shop.kept, tables, work,
+                                shop.span == GeneratedShop::Span::Month));
+    }
     if (shops.size() == 2)
-        benchMerge(QStringLiteral("month into five-years"), shops[1].kept, shops[0].kept, tables,
-                   work, true);
+        shown(QStringLiteral("month into five-years"),
+              benchMerge(QStringLiteral("month into five-years"), shops[1].kept, shops[0].kept,
+                         tables, work, true));
+    std::printf("\n  Merge side by side: %s\n", qPrintable(sideBySide.join(QStringLiteral("; "))));
 }
 
 // Every kept table worked out again a part at a time, as the stock refresh

@@ -15,22 +15,30 @@ constexpr char kSales[] = "Sales";
 constexpr char kItemCodes[] = "item code";
 constexpr char kQuotations[] = "quotation";
 
-// The stages of the merge that bring the documents' headers in.
+// The stages of the merge that bring the documents' tables in, in the order
+// a whole merge takes the tables (the masters' stages between them).
 constexpr int kSaleReturnsStage = 4;
 constexpr int kPurchaseReturnsStage = 5;
+constexpr int kSlipsStage = 6;
 constexpr int kPaymentsStage = 11;
 constexpr int kChequesStage = 12;
 constexpr int kPurchaseOrdersStage = 13;
+constexpr int kPurchaseOrderLinesStage = 14;
 constexpr int kProductionStage = 17;
 constexpr int kPurchasesStage = 18;
+constexpr int kPurchaseLinesStage = 19;
 constexpr int kSaleOrdersStage = 20;
+constexpr int kSaleOrderLinesStage = 21;
 constexpr int kBillsStage = 22;
+constexpr int kBillLinesStage = 23;
+constexpr int kPurchaseTotalsStage = 26;
 // The vouchers come in after every table a whole merge took first.
 constexpr int kReceiptsStage = 30;
 constexpr int kContraStage = 31;
 constexpr int kJournalsStage = 32;
 constexpr int kDebitNotesStage = 33;
 constexpr int kCreditNotesStage = 34;
+constexpr int kProductionTakingsStage = 35;
 
 // The window that sold a bill, from what it stored. The wholesale window makes
 // tax invoices only and writes the day into FormDate; the retail window writes
@@ -53,9 +61,9 @@ Kind saleBill(Id id, const QString &name, const QString &condition, const QStrin
 {
     return {id,
             name,
-            {{QLatin1String(kSales), QStringLiteral("IssueSlipNo")},
-             {QStringLiteral("SaleItems"), QStringLiteral("IssueSlipNo")},
-             {QStringLiteral("IssueSlips"), QStringLiteral("IssueSlipNo")}},
+            {{QLatin1String(kSales), QStringLiteral("IssueSlipNo"), kBillsStage},
+             {QStringLiteral("SaleItems"), QStringLiteral("IssueSlipNo"), kBillLinesStage},
+             {QStringLiteral("IssueSlips"), QStringLiteral("IssueSlipNo"), kSlipsStage}},
             QStringLiteral("SaleItems"),
             condition,
             {QStringLiteral("Sale"), QString(), QStringLiteral("BillType"),
@@ -64,7 +72,6 @@ Kind saleBill(Id id, const QString &name, const QString &condition, const QStrin
             Reset::Sales,
             series,
             true,
-            kBillsStage,
             named("IssueSlips", "CName", "IDate")};
 }
 
@@ -74,7 +81,7 @@ Kind voucher(Id id, const QString &table, Reset reset, int mergeStage)
 {
     return {id,
             table,
-            {{table, QStringLiteral("ChequeNo")}},
+            {{table, QStringLiteral("ChequeNo"), mergeStage}},
             QString(),
             QString(),
             {table, table, QString(), QStringLiteral("ChequeNo"), table},
@@ -82,18 +89,16 @@ Kind voucher(Id id, const QString &table, Reset reset, int mergeStage)
             reset,
             {},
             false,
-            mergeStage,
             {table, id == Id::Receipt ? QStringLiteral("Customer") : QStringLiteral("Supplier"),
              QStringLiteral("PayDate")}};
 }
 
 // A document of one table or a header with lines that posts nothing.
 Kind unposted(Id id, const QString &name, std::vector<Table> tables, const QString &lines,
-              Stock stock, Reset reset, int mergeStage = 0, const QStringList &series = {},
+              Stock stock, Reset reset, const QStringList &series = {},
               const Kind::Named &where = {})
 {
-    return {id, name, std::move(tables), lines, QString(), {}, stock, reset, series, false,
-            mergeStage, where};
+    return {id, name, std::move(tables), lines, QString(), {}, stock, reset, series, false, where};
 }
 
 
@@ -113,7 +118,7 @@ std::vector<Kind> allKinds()
         // Returns name their bill's slip; their pair is the bill's returns'.
         {Id::SaleReturn,
          QStringLiteral("sale return"),
-         {{QStringLiteral("Cust_Replacement"), QStringLiteral("IssueSlipNo")}},
+         {{QStringLiteral("Cust_Replacement"), QStringLiteral("IssueSlipNo"), kSaleReturnsStage}},
          QStringLiteral("Cust_Replacement"),
          QString(),
          {QStringLiteral("Sale"), QStringLiteral("Sale Return"), QStringLiteral("BillType"),
@@ -122,15 +127,14 @@ std::vector<Kind> allKinds()
          Reset::Returns,
          {},
          false,
-         kSaleReturnsStage,
          named("Cust_Replacement", "", "Rep_Date")},
         // Purchase holds the totals the save posts; PurchaseMaster the header
         // the first line writes.
         {Id::Purchase,
          QStringLiteral("purchase"),
-         {{QStringLiteral("Purchase"), QStringLiteral("PID")},
-          {QStringLiteral("PurchaseItems"), QStringLiteral("PID")},
-          {QStringLiteral("PurchaseMaster"), QStringLiteral("PID")}},
+         {{QStringLiteral("Purchase"), QStringLiteral("PID"), kPurchaseTotalsStage},
+          {QStringLiteral("PurchaseItems"), QStringLiteral("PID"), kPurchaseLinesStage},
+          {QStringLiteral("PurchaseMaster"), QStringLiteral("PID"), kPurchasesStage}},
          QStringLiteral("PurchaseItems"),
          QString(),
          {QStringLiteral("Purchase"), QStringLiteral("Purchase"), QString(),
@@ -139,27 +143,29 @@ std::vector<Kind> allKinds()
          Reset::Purchases,
          {QStringLiteral("purchase")},
          false,
-         kPurchasesStage,
          named("PurchaseMaster", "SName", "PDate")},
         unposted(Id::PurchaseReturn, QStringLiteral("purchase return"),
-                 {{QStringLiteral("Comp_Replacement"), QStringLiteral("SR")}},
-                 QStringLiteral("Comp_Replacement"), Stock::TakesOut, Reset::Returns,
-                 kPurchaseReturnsStage, {}, named("Comp_Replacement", "Supplier", "Rep_Date")),
+                 {{QStringLiteral("Comp_Replacement"), QStringLiteral("SR"), kPurchaseReturnsStage}},
+                 QStringLiteral("Comp_Replacement"), Stock::TakesOut, Reset::Returns, {},
+                 named("Comp_Replacement", "Supplier", "Rep_Date")),
         unposted(Id::SaleOrder, QStringLiteral("sale order"),
-                 {{QStringLiteral("SO"), QStringLiteral("SONo")},
-                  {QStringLiteral("SODetails"), QStringLiteral("SONo")}},
-                 QStringLiteral("SODetails"), Stock::None, Reset::Sales, kSaleOrdersStage,
+                 {{QStringLiteral("SO"), QStringLiteral("SONo"), kSaleOrdersStage},
+                  {QStringLiteral("SODetails"), QStringLiteral("SONo"), kSaleOrderLinesStage}},
+                 QStringLiteral("SODetails"), Stock::None, Reset::Sales,
                  {QStringLiteral("sale order")}, named("SO", "CName", "SDate")),
         unposted(Id::PurchaseOrder, QStringLiteral("purchase order"),
-                 {{QStringLiteral("PO"), QStringLiteral("PONo")},
-                  {QStringLiteral("PODetails"), QStringLiteral("PONo")}},
+                 {{QStringLiteral("PO"), QStringLiteral("PONo"), kPurchaseOrdersStage},
+                  {QStringLiteral("PODetails"), QStringLiteral("PONo"), kPurchaseOrderLinesStage}},
                  QStringLiteral("PODetails"), Stock::None, Reset::Purchases,
-                 kPurchaseOrdersStage, {QStringLiteral("purchase order")},
-                 named("PO", "SupplierName", "PDate")),
+                 {QStringLiteral("purchase order")}, named("PO", "SupplierName", "PDate")),
+        // Its lines, and what each line took from which batch of each raw
+        // material, which its reversal gives back.
         unposted(Id::Production, QStringLiteral("production voucher"),
-                 {{QStringLiteral("ProductionDetails"), QStringLiteral("PCode")}},
-                 QStringLiteral("ProductionDetails"), Stock::Makes, Reset::Items,
-                 kProductionStage, {}, named("ProductionDetails", "", "PDate")),
+                 {{QStringLiteral("ProductionDetails"), QStringLiteral("PCode"), kProductionStage},
+                  {QStringLiteral("ProductionMaterials"), QStringLiteral("PCode"),
+                   kProductionTakingsStage}},
+                 QStringLiteral("ProductionDetails"), Stock::Makes, Reset::Items, {},
+                 named("ProductionDetails", "", "PDate")),
         voucher(Id::Payment, QStringLiteral("Payment"), Reset::Payments, kPaymentsStage),
         voucher(Id::Receipt, QStringLiteral("Receipt"), Reset::Receipts, kReceiptsStage),
         voucher(Id::Contra, QStringLiteral("Contra"), Reset::Contra, kContraStage),
@@ -171,8 +177,8 @@ std::vector<Kind> allKinds()
                  {{QStringLiteral("CashInHand"), QStringLiteral("sDate")}}, QString(),
                  Stock::None, Reset::CashInHand),
         unposted(Id::Cheque, QStringLiteral("cheque"),
-                 {{QStringLiteral("PaymentMade"), QStringLiteral("ChequeNo")}}, QString(),
-                 Stock::None, Reset::Never, kChequesStage, {},
+                 {{QStringLiteral("PaymentMade"), QStringLiteral("ChequeNo"), kChequesStage}},
+                 QString(), Stock::None, Reset::Never, {},
                  named("PaymentMade", "Supplier", "PayDate")),
         unposted(Id::CForm, QStringLiteral("C form"),
                  {{QStringLiteral("CForms"), QStringLiteral("FormNo")}}, QString(), Stock::None,
@@ -368,13 +374,6 @@ const std::vector<Listed> &masterTables()
         listed("OpeningStock", "each batch's stock before the first document", Reset::Items),
         listed("ItemSupplier", "the suppliers an item is ordered from"),
         listed("ProductComposition", "the bills of materials of the finished goods",
-               Reset::Items),
-        // Not yet among the production voucher's own tables: a merge compares
-        // and brings a voucher by those, and brings no record of its takings.
-        listed("ProductionMaterials",
-               "what each production voucher line took from which batch, written with the"
-               " line and read and removed by its reversal; the books check finds none"
-               " without its line",
                Reset::Items),
         listed("AccGroup", "the account groups"),
         listed("LedgerGroup", "the accounts and parties", Reset::Ledgers),

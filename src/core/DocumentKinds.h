@@ -22,10 +22,10 @@ class Save;
 // walk this register, so a table a kind gains is removed, emptied and
 // checked by them at once; the voucher policies take their tables, party
 // columns and posting types from here. A C form's store takes one bill off
-// its form, no whole document, by its own statement. The merge takes from
-// here the tables of the vouchers' stages and where each kind names its
-// party and day; its other stages still name their tables themselves. A
-// test fails on a table of the schema the register leaves out.
+// its form, no whole document, by its own statement. The merge makes a
+// stage of each table of a kind it brings in from here, and takes where
+// each kind names its party and day. A test fails on a table of the schema
+// the register leaves out.
 namespace DocumentKinds {
 
 enum class Id {
@@ -78,11 +78,13 @@ enum class Reset {
     Returns,
 };
 
-// A table that holds a document's rows, found by one key column.
+// A table that holds a document's rows, found by one key column, and the
+// stage of the merge that brings its rows in from another file (0: none).
 struct Table
 {
     QString name;
     QString key;
+    int mergeStage = 0;
 
     // " FROM <table> WHERE <key> = ?": the document's rows, by one bound key.
     QString byKey() const;
@@ -154,8 +156,6 @@ struct Kind
     QStringList series;
     // Its documents take the issue-slip counter of settings as their key.
     bool slips = false;
-    // The stage of the merge that brings its header in from another file.
-    int mergeStage = 0;
     // Where a document names its party and its day: the table (the header,
     // or the rows that name them) and its two columns; no party column for a
     // kind that names none. A merge tells two documents of one key apart by
@@ -169,6 +169,9 @@ struct Kind
     Named named;
 
     const Table &header() const { return tables.front(); }
+    // Whether a merge brings its documents in from another file: each of its
+    // tables then has its stage.
+    bool merged() const { return header().mergeStage != 0; }
     // The condition over `alias` ("S", or empty for the bare column names),
     // in parentheses; "1" when the kind needs none.
     QString where(const QString &alias = QString()) const;

@@ -14,6 +14,7 @@
 #include <vector>
 
 class Database;
+class Statement;
 
 // The merge of another shop's file into the open database: table by table in
 // a fixed order, each row of the other file found in the open database by its
@@ -84,9 +85,12 @@ public:
         QString partyQuery;
         // A present row keeps its values when the option is ticked.
         bool keptWithOption = false;
+        // An other file without the table (written before it was kept)
+        // passes the stage over.
+        bool optional = false;
     };
     // The stages of a whole merge.
-    static constexpr int kStageCount = 34;
+    static constexpr int kStageCount = 35;
     // The stages this program runs, in their order.
     static const std::vector<Stage> &stages();
 
@@ -123,11 +127,18 @@ public:
 private:
     struct Running;
     struct Plan;
+    struct Planner;
     bool begin();
     bool plan();
+    // Under which batch each renumbered production voucher's product comes in.
+    bool planProductBatches(Plan &plan);
+    // Which returns the other file added to a bill kept once come in.
+    bool planKeptBillsReturns(Plan &plan);
     // Which batches of both files take the other file's stock on top.
     bool planBatches(Plan &plan);
+    bool planTypedStock(Plan &plan);
     bool finish(WorkProgress &progress);
+    bool setStock();
     // What becomes of a row of a planned document: merged (its key, and a
     // bill's number, set to the plan's), already there (the document is in
     // both files, kept once), or passed over (a return of no bill).
@@ -135,7 +146,15 @@ private:
     Follows follows(const Stage &stage, QVariantList &values, QVariantList &keys);
     bool startStage();
     bool mergeRows(WorkProgress &progress);
+    bool execRow(Statement &write, const QVariantList &keys);
+    bool insertRow(const QVariantList &values, const QVariantList &keys,
+                   MergeReport::Table &counts);
+    bool updateRow(const QVariantList &updates, const QVariantList &keys,
+                   MergeReport::Table &counts);
+    bool keptRow(const QString &document, const QVariant &here, MergeReport::Table &counts);
     bool closeStage();
+    // Ends the merge with `failure`, everything rolled back; false.
+    bool stop(const QString &failure);
     bool fail(const QString &key, const QString &error);
     bool price(const QVariantList &keys, QVariantList &values);
 

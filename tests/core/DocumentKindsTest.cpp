@@ -78,7 +78,7 @@ TEST(DocumentKinds, EachKindNamesColumnsItsTablesHold)
         EXPECT_TRUE(kind.stock == Stock::None || !kind.lines.isEmpty());
         // A kind a merge brings in names its day, and its party where it has
         // one, on a table of its own.
-        if (kind.mergeStage != 0) {
+        if (kind.merged()) {
             EXPECT_TRUE(tables.contains(kind.named.table));
             EXPECT_TRUE(Schema::hasColumn(kind.named.table, kind.named.date));
             EXPECT_TRUE(kind.named.party.isEmpty()

@@ -1,10 +1,14 @@
 #include "MergeFixture.h"
 
+#include "core/DocumentKinds.h"
 #include "core/Schema.h"
 #include "core/StatementTrace.h"
 #include "support/BooksCheck.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
+#include <set>
 
 
 namespace {
@@ -43,6 +47,49 @@ TEST_F(DatabaseMergeTest, EveryStageReadsTheColumnsOfItsTableInOrder)
         EXPECT_LE(stage.number, DatabaseMerge::kStageCount);
         previous = stage.number;
     }
+}
+
+// Each kind of document of the register is brought in by a stage of each of
+// its tables, numbered as the register says, or is one the merge takes none
+// of; a kind added to the register without its stages fails here.
+TEST(MergeStages, EveryTableOfEveryKindTheMergeTakesHasItsStage)
+{
+    using DocumentKinds::Id;
+    // Kept by their own windows and not the other shop's to bring: a day's
+    // cash count, and the C forms the customers gave this shop.
+    const std::set<Id> notTaken{Id::CashSheet, Id::CForm};
+    std::set<int> numbers;
+    for (const DatabaseMerge::Stage &stage : DatabaseMerge::stages())
+        EXPECT_TRUE(numbers.insert(stage.number).second) << stage.number;
+    EXPECT_EQ(int(numbers.size()), DatabaseMerge::kStageCount);
+    for (const DocumentKinds::Kind &kind : DocumentKinds::kinds()) {
+        SCOPED_TRACE(kind.name.toStdString());
+        EXPECT_EQ(kind.merged(), !notTaken.count(kind.id));
+        for (const DocumentKinds::Table &table : kind.tables) {
+            EXPECT_EQ(table.mergeStage != 0, kind.merged()) << table.name.toStdString();
+            const auto stage = std::find_if(
+                DatabaseMerge::stages().begin(), DatabaseMerge::stages().end(),
+                [&table](const DatabaseMerge::Stage &s) { return s.table == table.name; });
+            if (kind.merged()) {
+                ASSERT_NE(stage, DatabaseMerge::stages().end()) << table.name.toStdString();
+                EXPECT_EQ(stage->number, table.mergeStage);
+            }
+        }
+    }
+}
+
+// A file written before production recorded its takings merges; its
+// vouchers come in without a record and reverse by the bill of materials.
+TEST_F(DatabaseMergeTest, AnOlderFileWithoutTheProductionTakingsMerges)
+{
+    otherExec("DROP TABLE ProductionMaterials");
+    otherExec("INSERT INTO ProductionDetails (Location, PCode, PDate, Category, ItemCode, Quantity)"
+              " VALUES ('Works', 4, '2026-04-10', 'OWN', 'F1', 3)");
+    const Loaded<MergeReport> report = merge();
+    ASSERT_TRUE(report.ok()) << report.message().toStdString();
+    EXPECT_EQ(rows("SELECT PCode, ItemCode, Quantity FROM ProductionDetails"),
+              QStringList{"4|F1|3"});
+    EXPECT_EQ(count("ProductionMaterials"), 0);
 }
 
 TEST_F(DatabaseMergeTest, PartiesAreAddedByTheirTrimmedNameWithTheirValuesReadAsTheyAre)
@@ -309,7 +356,7 @@ TEST_F(DatabaseMergeTest, AFailingRowRollsEveryStageBackAndNamesItsStageAndKey)
     const Loaded<MergeReport> report = merge();
     ASSERT_FALSE(report.ok());
     EXPECT_TRUE(report.message().startsWith(DatabaseMerge::notMerged()));
-    EXPECT_TRUE(report.message().contains("Stage 7 of 34, ItemInfo, row A3"))
+    EXPECT_TRUE(report.message().contains("Stage 7 of 35, ItemInfo, row A3"))
         << report.message().toStdString();
     EXPECT_TRUE(report.message().contains("the item list is full"));
     EXPECT_FALSE(db().inTransaction());
@@ -323,11 +370,11 @@ TEST_F(DatabaseMergeTest, ATableOrColumnMissingInTheOtherFileFailsTheMerge)
         const char *change;
         const char *named;
     } cases[] = {
-        {"DROP TABLE PaymentMade", "Stage 12 of 34, PaymentMade"},
-        {"ALTER TABLE Tax RENAME TO TaxOld", "Stage 24 of 34, Tax"},
+        {"DROP TABLE PaymentMade", "Stage 12 of 35, PaymentMade"},
+        {"ALTER TABLE Tax RENAME TO TaxOld", "Stage 24 of 35, Tax"},
         {"CREATE TABLE Location2 AS SELECT Location, Address FROM Location; DROP TABLE Location; "
          "ALTER TABLE Location2 RENAME TO Location",
-         "Stage 9 of 34, Location"},
+         "Stage 9 of 35, Location"},
     };
     exec("INSERT INTO Customers (cname) VALUES ('Ravi')");
     const QStringList before = everything();
@@ -367,8 +414,8 @@ TEST_F(DatabaseMergeTest, StoppedDuringAStageLeavesEveryTableAsItWas)
         return !progress.step().contains("ItemInfo");
     });
     ASSERT_FALSE(report.ok());
-    EXPECT_TRUE(steps.contains("Stage 6 of 34: IssueSlips")) << steps.join('\n').toStdString();
-    EXPECT_EQ(steps.last(), "Stage 7 of 34: ItemInfo");
+    EXPECT_TRUE(steps.contains("Stage 6 of 35: IssueSlips")) << steps.join('\n').toStdString();
+    EXPECT_EQ(steps.last(), "Stage 7 of 35: ItemInfo");
     EXPECT_FALSE(db().inTransaction());
     EXPECT_EQ(everything(), before);
 }

@@ -501,7 +501,7 @@ TEST_F(FrmBackUpTest, AMergeThatFailsOrIsStoppedKeepsEveryTableAndTheButton)
             cancelled = true;
             QObject::connect(work, &LongWork::progressed,
                              [work](qint64, qint64, const QString &step) {
-                                 if (step.startsWith("Stage 6 of 34"))
+                                 if (step.startsWith("Stage 6 of 35"))
                                      work->cancel(); // as its Cancel button does
                              });
         }

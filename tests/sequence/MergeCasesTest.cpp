@@ -1,10 +1,14 @@
-#include "ShopFigures.h"
+#include "MergeThroughWindow.h"
 
+#include "enquiries/StockCorrection.h"
 #include "masters/OpeningBatches.h"
+#include "purchasing/Production.h"
 #include "purchasing/PurchaseReturns.h"
 #include "support/BooksCheck.h"
 #include "vouchers/VoucherPolicy.h"
 #include "wholesale/SaleReturnStore.h"
+
+#include <QTemporaryDir>
 
 namespace {
 
@@ -61,11 +65,22 @@ void openingBatch(Sequence &shop, const QString &category, const QString &code,
               {quantity, code, category});
 }
 
-// The two shops of a case: the documents each holds before the merge.
+// A voucher of the balm made at the works, saved.
+void produce(Sequence &shop, qint64 voucher, double quantity)
+{
+    const ActionResult made = Production(shop.db()).save(
+        {Sequence::kWorks, QString::number(voucher), "OWN", "F1", quantity, kDay}, shop.yes);
+    EXPECT_TRUE(made.done) << made.message().toStdString();
+}
+
+// The two shops of a case: the documents each holds before the merge. With
+// `apart`, the other shop is a copy of the open one taken after `trade`,
+// and both go on apart.
 struct MergeCase
 {
     const char *name;
     std::function<void(Sequence &open, Sequence &other)> trade;
+    std::function<void(Sequence &open, Sequence &other)> apart = {};
 };
 
 void PrintTo(const MergeCase &c, std::ostream *out)
@@ -131,6 +146,49 @@ const MergeCase kCases[] = {
          for (const auto &[shop, policy, first, second, amount] : vouchers)
              EXPECT_TRUE(voucher(*shop, kDay, policy, first, second, amount)) << amount;
      }},
+    // Each shop makes the balm on voucher 1 out of batches of the same
+    // numbers: the other's comes in renumbered with what it took.
+    {"ProductionInBothShops",
+     [](Sequence &open, Sequence &other) {
+         for (const auto &[shop, tablets] : {std::pair{&open, 100}, {&other, 80}}) {
+             buy(*shop, kDay, "TAB", "P500", "B1", tablets);
+             buy(*shop, kDay, "SYP", "C20", "S1", tablets / 2);
+         }
+         produce(open, 1, 10);
+         produce(other, 1, 4);
+     }},
+    // A copy goes on apart: each counter returns goods of a bill and of a
+    // purchase both hold, on the same return slip numbers.
+    {"ReturnsAddedToABillAndAPurchaseKeptOnce",
+     [](Sequence &open, Sequence &) {
+         buy(open, kDay, "TAB", "P500", "B1", 40);
+         buy(open, kDay, "SYP", "C20", "S2", 30);
+         sell(open, kDay, {{"TAB", "B1", "5"}, {"SYP", "S2", "4"}});
+     },
+     [](Sequence &open, Sequence &other) {
+         const qint64 slip =
+             open.db().scalar("SELECT max(IssueSlipNo) FROM SaleItems").toLongLong();
+         returnSold(open, slip, "B1", 1);
+         returnSold(other, slip, "B1", 2);
+         returnSold(other, slip, "S2", 3);
+         returnBought(open, "S2", 1);
+         returnBought(other, "S2", 4);
+     }},
+    // A copy goes on apart: the other counter types a batch's stock in,
+    // opens a new batch and sells from the batch both hold; this one sells
+    // from it too.
+    {"StockTypedIntoABatchOfACopy",
+     [](Sequence &open, Sequence &) {
+         buy(open, kDay, "CAP", "X1", "B7", 20);
+         openingBatch(open, "TAB", "P500", "XP1", 50);
+     },
+     [](Sequence &open, Sequence &other) {
+         sell(open, kDay, {{"CAP", "B7", "3"}});
+         ASSERT_TRUE(StockCorrection(other.db()).apply("X1", "B7", "25").done);
+         sell(other, kDay, {{"CAP", "B7", "2"}});
+         openingBatch(other, "TAB", "P500", "XP2", 12);
+         ASSERT_TRUE(StockCorrection(other.db()).apply("P500", "XP1", "45").done);
+     }},
 };
 
 class MergeCasesTest : public ::testing::TestWithParam<MergeCase>
@@ -144,8 +202,9 @@ INSTANTIATE_TEST_SUITE_P(Merges, MergeCasesTest, ::testing::ValuesIn(kCases),
                              return std::string(info.param.name);
                          });
 
-// Two shops with the same parties and items, each with its own documents,
-// the other merged into the open one: every party report (ledger, client
+// Two shops with the same parties and items, each with its own documents
+// (or a copy of one going on apart), the other merged into the open one
+// through the back-up window in merge mode: every party report (ledger, client
 // ledger, customer statement, supplier sheet and statement) and every
 // item's stock register reads the sum of what it read in the two shops, the
 // register adds up and the books hold; merged again, the file changes in
@@ -157,11 +216,57 @@ TEST_P(MergeCasesTest, EveryPartyReportAndStockRegisterReadsBothShops)
     for (Sequence *shop : {&open, &other})
         addBank(*shop);
     GetParam().trade(open, other);
+    ShopFigures shared;
+    if (GetParam().apart) {
+        other.copyOf(open);
+        shared = ShopFigures::of(other);
+        GetParam().apart(open, other);
+    }
     ASSERT_FALSE(::testing::Test::HasFailure());
     for (Sequence *shop : {&open, &other}) {
         SCOPED_TRACE(shop == &open ? "the open shop" : "the other shop");
         expectBooksBalance(shop->db());
         EXPECT_EQ(postingFaults(*shop), QStringList());
+        EXPECT_EQ(registerFaults(*shop), QStringList());
     }
-    expectMergeAddsUp(open, other);
+    expectMergeAddsUp(open, other, shared, mergeThroughTheWindow);
+}
+
+// A voucher of the other shop brought in under a new number comes with what
+// it took from each batch and its product's batch: reversed after the bill
+// of materials changed, it gives back exactly what it took and takes its
+// product out of its own batch.
+TEST(MergedProduction, ReversesWhatItTookAfterTheRecipeChanged)
+{
+    Sequence open(1);
+    Sequence other(2);
+    const auto &production = kCases[5];
+    ASSERT_STREQ(production.name, "ProductionInBothShops");
+    production.trade(open, other);
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Other.mdb"));
+    ASSERT_TRUE(writeMergeFile(other, file));
+    ASSERT_TRUE(mergeThroughTheWindow(open, file));
+    const auto batch = [&open](const char *code, const char *number) {
+        return open.db()
+            .scalar("SELECT Quantity FROM LocationItem WHERE ItemCode = ? AND BatchNo = ?",
+                    {code, number})
+            .toDouble();
+    };
+    // 100 + 80 tablets bought, 2 a balm taken for 10 and 4 balms.
+    EXPECT_EQ(batch("P500", "B1"), 152);
+    EXPECT_EQ(batch("F1", "1"), 10);
+    EXPECT_EQ(batch("F1", "2"), 4);
+    EXPECT_EQ(open.column("SELECT MaterialCode || ' ' || BatchNo || ' ' || Quantity"
+                          " FROM ProductionMaterials WHERE PCode = 2 ORDER BY 1"),
+              (QStringList{"C20 S1 2.0", "P500 B1 8.0"}));
+
+    open.exec("UPDATE ProductComposition SET quantity = 3 WHERE rowmaterialcode = 'P500'");
+    const ActionResult reversed = Production(open.db()).reverse({2, "OWN", "F1"});
+    ASSERT_TRUE(reversed.done) << reversed.message().toStdString();
+    EXPECT_EQ(batch("P500", "B1"), 160);
+    EXPECT_EQ(batch("F1", "2"), 0);
+    EXPECT_EQ(batch("F1", "1"), 10);
+    EXPECT_EQ(registerFaults(open), QStringList());
+    expectBooksBalance(open.db());
 }

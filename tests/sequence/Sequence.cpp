@@ -1,5 +1,9 @@
 #include "Sequence.h"
 
+#include "core/Startup.h"
+
+#include <QFile>
+
 const QString Sequence::kDoctor = QStringLiteral("DR SHARMA");
 const QString Sequence::kCustomer = QStringLiteral("SHAH MEDICALS");
 const QString Sequence::kSupplier = QStringLiteral("MEDI DISTRIBUTORS");
@@ -95,4 +99,14 @@ const Step &drawStep(Sequence &shop, const Steps &steps)
         drawn -= candidate.weight;
     }
     return steps.front();
+}
+
+void Sequence::copyOf(Sequence &shop)
+{
+    m_state.DbConnection.reset();
+    QFile::remove(path());
+    ASSERT_TRUE(QFile::copy(shop.path(), path()));
+    QString error;
+    m_state.DbConnection = Database::open(path(), kDatabasePassword, &error);
+    ASSERT_TRUE(m_state.DbConnection) << error.toStdString();
 }

@@ -58,8 +58,12 @@ public:
     // says otherwise.
     std::function<bool(const QString &)> yes = [](const QString &) { return true; };
 
-    // The file the shop is kept in.
+    // The file the shop is kept in, and the run's state as a window takes it.
     QString path() const { return m_database.path(); }
+    AppState &state() { return m_state; }
+    // Makes this shop a copy of `shop`'s file as it stands, as a second
+    // counter would take one and go on apart.
+    void copyOf(Sequence &shop);
 
     // The parties this shop bills and buys from.
     QString doctor;

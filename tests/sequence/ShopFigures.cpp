@@ -110,23 +110,43 @@ void addBank(Sequence &shop)
     shop.exec("INSERT INTO LedgerGroup (Name, GroupName) VALUES (?, 'Bank Accounts')", {kBank});
 }
 
-std::unique_ptr<Database> mergeFileOf(Sequence &shop, const QString &path)
+bool writeMergeFile(Sequence &shop, const QString &path)
 {
     QFile::remove(path);
     EXPECT_TRUE(QFile::copy(shop.path(), path));
-    {
-        QString error;
-        auto keyed = Database::open(path, kDatabasePassword, &error);
-        EXPECT_TRUE(keyed) << error.toStdString();
-        if (!keyed)
-            return nullptr;
-        EXPECT_TRUE(keyed->exec(
-            QStringLiteral("PRAGMA rekey = '%1'").arg(QString::fromLatin1(kMergePassword))));
-    }
+    QString error;
+    auto keyed = Database::open(path, kDatabasePassword, &error);
+    EXPECT_TRUE(keyed) << error.toStdString();
+    if (!keyed)
+        return false;
+    const bool rekeyed = keyed->exec(
+        QStringLiteral("PRAGMA rekey = '%1'").arg(QString::fromLatin1(kMergePassword)));
+    EXPECT_TRUE(rekeyed);
+    return rekeyed;
+}
+
+std::unique_ptr<Database> mergeFileOf(Sequence &shop, const QString &path)
+{
+    if (!writeMergeFile(shop, path))
+        return nullptr;
     QString error;
     auto opened = Database::openReadOnly(path, kMergePassword, &error);
     EXPECT_TRUE(opened) << error.toStdString();
     return opened;
+}
+
+std::optional<QString> mergeByTheRules(Sequence &open, const QString &file)
+{
+    QString error;
+    auto other = Database::openReadOnly(file, kMergePassword, &error);
+    EXPECT_TRUE(other) << error.toStdString();
+    if (!other)
+        return std::nullopt;
+    const Loaded<MergeReport> merged = DatabaseMerge::run(open.db(), *other, {});
+    EXPECT_TRUE(merged.ok()) << merged.message().toStdString();
+    if (!merged.ok())
+        return std::nullopt;
+    return merged->text();
 }
 
 namespace {
@@ -181,11 +201,11 @@ ShopFigures ShopFigures::of(Sequence &shop)
     return shown;
 }
 
-ShopFigures ShopFigures::plus(const ShopFigures &other) const
+ShopFigures ShopFigures::plus(const ShopFigures &other, double sign) const
 {
     ShopFigures sum = *this;
     for (const auto &[name, figure] : other.figures)
-        sum.figures[name] += figure;
+        sum.figures[name] += sign * figure;
     return sum;
 }
 
@@ -200,33 +220,54 @@ QStringList ShopFigures::lines() const
     return shown;
 }
 
-QString expectMergeAddsUp(Sequence &open, Sequence &other)
+namespace {
+
+// The rows a merge added, summed from its report's table (the first figure
+// of each table's line).
+qint64 addedIn(const QString &report)
+{
+    qint64 added = 0;
+    for (const QString &line : report.split(QLatin1Char('\n'))) {
+        const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        bool number = fields.size() == 5;
+        for (int f = 1; number && f < 5; ++f)
+            fields.at(f).toLongLong(&number);
+        if (number)
+            added += fields.at(1).toLongLong();
+    }
+    return added;
+}
+
+} // namespace
+
+QString expectMergeAddsUp(Sequence &open, Sequence &other, const ShopFigures &shared,
+                          const MergeThrough &merge)
 {
     const ShopFigures mine = ShopFigures::of(open);
     const ShopFigures theirs = ShopFigures::of(other);
     QTemporaryDir folder;
-    auto file = mergeFileOf(other, folder.filePath(QStringLiteral("Other.mdb")));
-    if (!file)
+    const QString file = folder.filePath(QStringLiteral("Other.mdb"));
+    if (!writeMergeFile(other, file))
         return {};
-    const Loaded<MergeReport> merged = DatabaseMerge::run(open.db(), *file, {});
-    EXPECT_TRUE(merged.ok()) << merged.message().toStdString();
-    if (!merged.ok())
+    const std::optional<QString> merged = merge(open, file);
+    if (!merged)
         return {};
-    SCOPED_TRACE(merged->text().toStdString());
+    SCOPED_TRACE(merged->toStdString());
     const ShopFigures after = ShopFigures::of(open);
-    EXPECT_EQ(after.lines(), mine.plus(theirs).lines());
+    EXPECT_EQ(after.lines(), mine.plus(theirs).plus(shared, -1).lines());
     EXPECT_EQ(postingFaults(open), QStringList());
+    EXPECT_EQ(partyReportFaults(open.db(), partiesOf(open.db())), QStringList());
     EXPECT_EQ(registerFaults(open), QStringList());
     expectBooksBalance(open.db());
 
-    const Loaded<MergeReport> again = DatabaseMerge::run(open.db(), *file, {});
-    EXPECT_TRUE(again.ok()) << again.message().toStdString();
-    if (again.ok()) {
-        EXPECT_EQ(again->added(), 0) << again->text().toStdString();
+    const std::optional<QString> again = merge(open, file);
+    EXPECT_TRUE(again.has_value());
+    if (again) {
+        EXPECT_EQ(addedIn(*again), 0) << again->toStdString();
     }
     EXPECT_EQ(ShopFigures::of(open).lines(), after.lines());
     expectBooksBalance(open.db());
-    return merged->text();
+    return *merged;
 }
 
 QStringList postingFaults(Sequence &shop)

@@ -5,8 +5,10 @@
 #include "maintenance/DatabaseMerge.h"
 #include "sales/SaleBill.h"
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 // What two shops of the sequence need to be merged and compared: a bank
 // account, the file of a shop as a merge opens it, and every figure the
@@ -38,9 +40,15 @@ bool voucher(Sequence &shop, const QDate &day, const VoucherPolicy &policy, cons
 extern const QString kBank;
 void addBank(Sequence &shop);
 
-// A copy of the shop's file keyed as a file to merge, opened as the merge
-// opens it.
+// A copy of the shop's file keyed as a file to merge, written at `path`;
+// and opened as the merge opens it.
+bool writeMergeFile(Sequence &shop, const QString &path);
 std::unique_ptr<Database> mergeFileOf(Sequence &shop, const QString &path);
+
+// How a test merges a file into the open shop: the merge's report, none
+// when it failed. By default through the merge's rules.
+using MergeThrough = std::function<std::optional<QString>(Sequence &open, const QString &file)>;
+std::optional<QString> mergeByTheRules(Sequence &open, const QString &file);
 
 // Every figure a party report or a stock register shows of the shop: each
 // account's ledger balance, each customer's and doctor's client ledger
@@ -51,19 +59,22 @@ struct ShopFigures
     std::map<QString, double> figures;
 
     static ShopFigures of(Sequence &shop);
-    // Figure by figure, the sum of two shops'.
-    ShopFigures plus(const ShopFigures &other) const;
+    // Figure by figure, the sum of two shops' (or, `sign` -1, the
+    // difference).
+    ShopFigures plus(const ShopFigures &other, double sign = 1) const;
     // Each figure as "report / name: amount", to two places.
     QStringList lines() const;
 };
 
 // The other shop's file merged into the open shop, as the merge window
 // merges it, then merged again: after the first, every figure of the open
-// shop is the sum of both shops' (ShopFigures), each ledger its postings'
-// sum, each stock register adds up and the books hold; the second adds
-// nothing and changes no figure. The first merge's report, empty when it
-// failed.
-QString expectMergeAddsUp(Sequence &open, Sequence &other);
+// shop is the sum of both shops' (ShopFigures) less what both held when the
+// other was copied from the open one (`shared`, for a copy), each ledger its
+// postings' sum, each party report the sum the file gives, each stock
+// register adds up and the books hold; the second adds nothing and changes
+// no figure. The first merge's report, empty when it failed.
+QString expectMergeAddsUp(Sequence &open, Sequence &other, const ShopFigures &shared = {},
+                          const MergeThrough &merge = mergeByTheRules);
 
 // Each account's ledger against its opening and postings as the file holds
 // them; empty when they agree.

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "maintenance/DatabaseMerge.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <utility>
+#include <vector>
+
+// The values of a merge as its planning and its running read, write, find
+// and name them.
+namespace MergeValues {
+
+using Written = DatabaseMerge::Written;
+using Value = DatabaseMerge::Value;
+
+// A column written as stored.
+Value stored(const char *column);
+// Every column of a table as stored, in the table's order.
+std::vector<Value> everyColumnStored(const QString &table);
+
+QString quoted(const QString &column);
+// Each value's column put into `pattern`, joined by `separator`.
+QString columnList(const std::vector<Value> &values, const QString &pattern,
+                   const QString &separator);
+// The row's key as the report and a failure show it.
+QString keyText(const QVariantList &keys);
+
+// A value of the other file as the stage writes it.
+QVariant written(const QVariant &value, Written how);
+// A value of the other file read as a number: its leading number, Null and
+// a text without one 0.
+double numberOf(const QVariant &value);
+// The place of `column` among `columns`; -1 when it is none of them.
+int positionOf(const std::vector<Value> &columns, const QString &column);
+
+// A batch as the plan names it: its item code and batch number, trimmed and
+// without regard to case.
+QString batchKey(const QVariant &item, const QVariant &batch);
+// A return's row as one text, its bill's slip (at `slip`) left out: two
+// returns of one text on one bill are two returns of the same goods.
+QString returnText(const QVariantList &row, int slip);
+// A party's name as two files are compared by it.
+QString sameText(const QVariant &value);
+// A stored day: a time of day, or its absence, does not tell two apart.
+QString sameDay(const QVariant &value);
+// A numeric key as one text whatever its stored form (5, 5.0, "5").
+QString numericKey(const QVariant &value);
+// The text before a number's trailing figures, and those figures.
+std::pair<QString, qint64> stemAndNumber(const QString &number);
+
+} // namespace MergeValues
