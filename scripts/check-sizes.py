@@ -22,8 +22,6 @@ MAX_FILE_LINES = 1200
 MAX_FUNCTION_LINES = 150
 
 UNSPLIT = (
-    # The merge's planning and running are being split apart.
-    "src/maintenance/DatabaseMerge*.cpp",
     # The sale bill's look-ups, line steps and save are being split apart.
     "src/sales/SaleBillStore.cpp",
 )
