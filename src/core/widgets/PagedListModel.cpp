@@ -41,9 +41,16 @@ QString bareQuery(const QString &sql)
     return bare;
 }
 
+// The page's limit and offset are named: they follow the query's own values
+// however it numbers them (?1 ... or bare ?), and the statement as traced
+// with its values written in shows each at its place, which a bare ? after a
+// numbered one does not.
+const QString kPageRows = QStringLiteral(":pageRows");
+const QString kPageOffset = QStringLiteral(":pageOffset");
+
 QString pageQuery(const QString &sql)
 {
-    return sql + QStringLiteral(" LIMIT ? OFFSET ?");
+    return sql + QStringLiteral(" LIMIT ") + kPageRows + QStringLiteral(" OFFSET ") + kPageOffset;
 }
 
 bool startsWord(const QString &sql, int at, QLatin1String word)
@@ -240,18 +247,29 @@ bool collectRows(Statement &statement, std::vector<QVariantList> *rows, QString 
 }
 
 // Reads `limit` rows from `offset` on into *rows; false with *error on a
-// failure.
+// failure. With `columns`, the names of the query's columns too, from the
+// same statement: a list shown anew prepares its query once. A query of no
+// columns (blank, or no SELECT) reads nothing and fails nothing.
 bool readRows(Database &db, const QString &sql, const QVariantList &values, qint64 offset,
-              int limit, std::vector<QVariantList> *rows, QString *error)
+              int limit, std::vector<QVariantList> *rows, QString *error,
+              QStringList *columns = nullptr)
 {
+    if (columns && sql.isEmpty())
+        return true;
     Statement statement = db.prepare(pageQuery(sql));
     if (!statement.isValid()) {
         *error = statement.error();
         return false;
     }
+    if (columns) {
+        for (int c = 0; c < statement.columnCount(); ++c)
+            *columns << statement.columnName(c);
+        if (columns->isEmpty())
+            return true;
+    }
     statement.bindAll(values);
-    statement.bind(int(values.size()), limit);
-    statement.bind(int(values.size()) + 1, offset);
+    statement.bind(statement.parameterIndex(kPageRows), limit);
+    statement.bind(statement.parameterIndex(kPageOffset), offset);
     return collectRows(statement, rows, error);
 }
 
@@ -269,7 +287,7 @@ bool readRowsAfter(Database &db, const KeysetOrder &keyset, const QVariantList &
                    const QVariantList &last, int limit, std::vector<QVariantList> *rows,
                    QString *error)
 {
-    Statement statement = db.prepare(keyset.sql + QStringLiteral(" LIMIT ?"));
+    Statement statement = db.prepare(keyset.sql + QStringLiteral(" LIMIT ") + kPageRows);
     if (!statement.isValid()) {
         *error = statement.error();
         return false;
@@ -277,8 +295,8 @@ bool readRowsAfter(Database &db, const KeysetOrder &keyset, const QVariantList &
     QVariantList bound = values;
     for (int c : keyset.columns)
         bound << last.value(c);
-    bound << limit;
     statement.bindAll(bound);
+    statement.bind(statement.parameterIndex(kPageRows), limit);
     return collectRows(statement, rows, error);
 }
 
@@ -403,14 +421,8 @@ bool PagedListModel::setOpenEndedQuery(const QString &sql, const QVariantList &v
     m_error.clear();
     m_allRead = true;
     QString error;
-    {
-        // A blank query prepares to no statement and no failure: no rows.
-        Statement statement = m_db.prepare(m_sql);
-        error = statement.error();
-        for (int c = 0; c < statement.columnCount(); ++c)
-            m_columnNames << statement.columnName(c);
-    }
-    if (error.isEmpty() && !m_columnNames.isEmpty() && !readFirstPage(&error)) {
+    // A blank query reads no rows and fails nothing.
+    if (!readFirstPage(&error, &m_columnNames)) {
         m_pages.clear();
         m_count = 0;
     }
@@ -425,21 +437,15 @@ QString PagedListModel::readPrepared(const QString &sql, const QVariantList &val
 {
     prepared->sql = bareQuery(sql);
     prepared->values = values;
-    {
-        // A blank query prepares to no statement and no failure: no rows.
-        Statement statement = m_db.prepare(prepared->sql);
-        if (!statement.error().isEmpty())
-            return statement.error();
-        for (int c = 0; c < statement.columnCount(); ++c)
-            prepared->columns << statement.columnName(c);
-    }
-    if (prepared->columns.isEmpty())
-        return {};
+    // A blank query reads no rows and fails nothing.
     QString error;
-    if (!readRows(m_db, prepared->sql, values, 0, m_pageSize, &prepared->firstPage, &error)) {
+    if (!readRows(m_db, prepared->sql, values, 0, m_pageSize, &prepared->firstPage, &error,
+                  &prepared->columns)) {
         prepared->firstPage.clear();
         return error;
     }
+    if (prepared->columns.isEmpty())
+        return {};
     if (int(prepared->firstPage.size()) < m_pageSize) {
         // Every row is read: counted and totalled here, with no second pass
         // over the query.
@@ -681,11 +687,13 @@ bool PagedListModel::carryBalance(int number, Page &page, QString *error) const
     return true;
 }
 
-bool PagedListModel::readFirstPage(QString *error)
+bool PagedListModel::readFirstPage(QString *error, QStringList *columns)
 {
     Page first;
-    if (!readRows(m_db, m_sql, m_values, 0, m_pageSize, &first.rows, error))
+    if (!readRows(m_db, m_sql, m_values, 0, m_pageSize, &first.rows, error, columns))
         return false;
+    if (columns && columns->isEmpty())
+        return true;
     m_count = int(first.rows.size());
     m_allRead = m_count < m_pageSize;
     m_rowsRead += m_count;
