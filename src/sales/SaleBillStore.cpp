@@ -477,11 +477,17 @@ bool writeHeader(Save &save, const SaleBill &bill)
 
 // A removed slip takes its bill's posting pairs along (the sale's and its
 // returns'), found by the type and number the bill was stored under; a bill
-// never numbered posted nothing.
-bool removeBillPostings(Save &save, qint64 slip)
+// never numbered posted nothing. A pair about to be written again under the
+// same document (`replaced`) is left to Postings::replacePair, which removes
+// it itself.
+bool removeBillPostings(Save &save, qint64 slip, const Postings::Document *replaced = nullptr)
 {
-    for (const DocumentKinds::Kind *kind : DocumentKinds::postingOn(QStringLiteral("Sales"))) {
-        if (!DocumentKinds::removePostings(save, *kind, slip))
+    const std::optional<std::vector<Postings::Document>> posted =
+        DocumentKinds::documentsOn(save, QStringLiteral("Sales"), slip);
+    if (!posted)
+        return false;
+    for (const Postings::Document &document : *posted) {
+        if ((!replaced || document != *replaced) && !Postings::remove(save, document))
             return false;
     }
     return true;
@@ -496,12 +502,14 @@ bool removeBillPostings(Save &save, qint64 slip)
 // without a number posts nothing.
 bool writeHeaderAndPair(Save &save, const SaleBill &bill)
 {
-    if (!removeBillPostings(save, bill.issueSlip) || !writeHeader(save, bill))
-        return false;
     const QString number = trimBlanks(bill.billNo);
-    if (bill.lines.empty() || number.isEmpty())
-        return SaleReturnPair::post(save, bill.issueSlip);
     const Postings::Document document{QStringLiteral("Sale"), trimBlanks(bill.billType), number};
+    const bool posts = !bill.lines.empty() && !number.isEmpty();
+    if (!removeBillPostings(save, bill.issueSlip, posts ? &document : nullptr)
+        || !writeHeader(save, bill))
+        return false;
+    if (!posts)
+        return SaleReturnPair::post(save, bill.issueSlip);
     const std::optional<Postings::Account> party = Postings::account(save, trimBlanks(bill.doctor));
     return party
         && Postings::replacePair(save, document, bill.billDate, *party,
@@ -853,16 +861,14 @@ std::optional<ActionResult> SaleBillStore::returnsRefusal(const std::optional<Pi
     return std::nullopt;
 }
 
-std::optional<ActionResult> SaleBillStore::stockRefusal(const AddedLine &added, double typed,
+std::optional<ActionResult> SaleBillStore::stockRefusal(const AddedLine &added,
+                                                        std::optional<double> stock, double typed,
                                                         double givenBack, const Ask &ask)
 {
-    const Loaded<std::optional<double>> stock = batchStock(added.itemCode, added.batchNo);
-    if (!stock.ok())
-        return stock.result();
-    if (!*stock)
+    if (!stock)
         return std::nullopt;
     // The exact figure: a third of a strip is one tablet, not 0.33 of it.
-    const double available = **stock + (m_policy.stockQuestionCountsPickedLine ? givenBack : 0);
+    const double available = *stock + (m_policy.stockQuestionCountsPickedLine ? givenBack : 0);
     const double packs = m_policy.pricing.packs ? LinePricing::packFactor(added.unit) : 1;
     if (round2(packs * available) < typed
         && !ask(QStringLiteral("Only %1 remaining...\r\nMay I issue the item?")
@@ -1004,33 +1010,51 @@ bool SaleBillStore::rewriteHeader(Save &save, SaleBill &bill)
     return writeHeaderAndPair(save, bill);
 }
 
-Done SaleBillStore::takeBatchExpiry(SaleLineEditor &line)
+Loaded<SaleBillStore::BatchFigures> SaleBillStore::batchFigures(const QString &itemCode,
+                                                                 const QString &batchNo)
+{
+    // The expiry stands on the batch's first row (a bare column beside the
+    // one min() is that row's); the stock is the sum of its rows.
+    const Loaded<Rows> rows = m_db.read(
+        QStringLiteral("The stock of the batch could not be read."),
+        QStringLiteral("SELECT Location, min(rowid), sum(Quantity) FROM LocationItem"
+                       " WHERE ItemCode = ? AND BatchNo = ? AND ")
+            + GodownRows::isBatchRow(),
+        {trimBlanks(itemCode), trimBlanks(batchNo)});
+    if (!rows.ok())
+        return rows.failure<BatchFigures>();
+    const Row row = rows->first();
+    BatchFigures figures;
+    figures.expiry = row.text(0);
+    if (!row.isNull(2))
+        figures.stock = row.number(2);
+    return figures;
+}
+
+void SaleBillStore::takeBatchExpiry(SaleLineEditor &line, const BatchFigures &batch)
 {
     // A stored line keeps the expiry it was sold with.
     if (line.picked || trimBlanks(line.batchNo).isEmpty())
-        return {};
-    const Scalar stored = m_db.scalar(QStringLiteral("SELECT Location FROM LocationItem"
-                                                     " WHERE ItemCode = ? AND BatchNo = ? AND ")
-                                          + GodownRows::isBatchRow() + QStringLiteral(" LIMIT 1"),
-                                      {trimBlanks(line.itemCode), trimBlanks(line.batchNo)});
-    if (!stored.ok())
-        return Done::failed(QStringLiteral("The expiry of the batch could not be read."),
-                            stored.error());
-    const QDate expires = Dates::fromStored(stored.toString());
+        return;
+    const QDate expires = Dates::fromStored(batch.expiry);
     // Expiry is kept by the month: the first of it, as the pick gives it.
     if (expires.isValid())
         line.expiry = QDate(expires.year(), expires.month(), 1);
-    return {};
 }
 
 ActionResult SaleBillStore::addLine(SaleBill &bill, SaleLineEditor &line, const Ask &ask,
                                     const QDate &today)
 {
+    // The batch is read once for its expiry and its stock: a picked line's
+    // under the key it is stored under.
+    const Loaded<BatchFigures> batch =
+        line.picked ? batchFigures(line.picked->itemCode, line.picked->batchNo)
+                    : batchFigures(line.itemCode, line.batchNo);
+    if (!batch.ok())
+        return batch.result();
     // The line's expiry is its batch's, whatever date the box was given: an
     // expired batch is refused by what it is, and the line stores its date.
-    const Done expiry = takeBatchExpiry(line);
-    if (!expiry.ok())
-        return expiry.result();
+    takeBatchExpiry(line, *batch);
     if (const std::optional<ActionResult> refusal = addRefusal(bill, line, today))
         return *refusal;
     const AddedLine added(line);
@@ -1040,7 +1064,7 @@ ActionResult SaleBillStore::addLine(SaleBill &bill, SaleLineEditor &line, const 
     const double givenBack =
         added.picked ? m_policy.stockQuantity(added.picked->quantity, added.picked->unit) : 0;
     if (const std::optional<ActionResult> refusal =
-            stockRefusal(added, counted(line.quantity), givenBack, ask))
+            stockRefusal(added, batch->stock, counted(line.quantity), givenBack, ask))
         return *refusal;
     // The slip: a new one needs the doctor's account; one stored under
     // another doctor changes hands only when the user says so.
@@ -1301,7 +1325,7 @@ bool postBill(Save &saving, const SaleBill &saved, const QString &partyGroup)
                                       saved.billNo};
     const Postings::Account debit{partyGroup, saved.doctor};
     const Postings::Account credit{QStringLiteral("Sale Accounts"), QStringLiteral("Sale Accounts")};
-    return removeBillPostings(saving, saved.issueSlip) && writeHeader(saving, saved)
+    return removeBillPostings(saving, saved.issueSlip, &document) && writeHeader(saving, saved)
         && saving.exec(QStringLiteral("UPDATE IssueSlips SET CName = ?, IDate = ?"
                                       " WHERE IssueSlipNo = ?"),
                        {saved.doctor, Dates::toStored(saved.billDate), saved.issueSlip})
