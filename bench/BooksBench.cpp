@@ -45,7 +45,7 @@
 #include "core/Database.h"
 #include "core/Dates.h"
 #include "core/StatementTrace.h"
-#include "core/widgets/PagedListModel.h"
+#include "widgets/PagedListModel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

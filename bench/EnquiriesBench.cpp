@@ -55,7 +55,7 @@
 
 #include "core/AppState.h"
 #include "core/StatementTrace.h"
-#include "core/widgets/PagedListModel.h"
+#include "widgets/PagedListModel.h"
 #include "enquiries/EnquiryQuery.h"
 #include "enquiries/PickList.h"
 #include "enquiries/SaleGraph.h"

@@ -32,7 +32,7 @@
 #include "core/Dates.h"
 #include "core/Postings.h"
 #include "core/Startup.h"
-#include "core/widgets/PagedListModel.h"
+#include "widgets/PagedListModel.h"
 #include "enquiries/EnquiryPolicy.h"
 #include "enquiries/EnquiryQuery.h"
 #include "statements/ProfitAndLoss.h"

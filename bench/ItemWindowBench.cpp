@@ -23,7 +23,7 @@
 
 #include "core/AppState.h"
 #include "core/Startup.h"
-#include "core/widgets/PagedList.h"
+#include "widgets/PagedList.h"
 #include "masters/FrmItems.h"
 #include "newdb/NewDatabase.h"
 

@@ -21,7 +21,7 @@
 #include "core/AppState.h"
 #include "core/Database.h"
 #include "core/StatementTrace.h"
-#include "core/widgets/PagedListModel.h"
+#include "widgets/PagedListModel.h"
 #include "purchasing/PurchaseReturns.h"
 
 #include <QApplication>

@@ -63,7 +63,7 @@
 #include "core/DocumentKinds.h"
 #include "core/Startup.h"
 #include "core/StatementTrace.h"
-#include "core/widgets/PagedListModel.h"
+#include "widgets/PagedListModel.h"
 #include "sales/BillSlips.h"
 #include "sales/CFormReceipts.h"
 #include "sales/CustomerLedgerWork.h"

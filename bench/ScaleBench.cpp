@@ -26,7 +26,7 @@
 #include "core/Database.h"
 #include "core/StatementTrace.h"
 #include "core/Startup.h"
-#include "core/widgets/BackupWork.h"
+#include "widgets/BackupWork.h"
 
 #include <QApplication>
 #include <QDir>

@@ -67,7 +67,7 @@
 #include "GeneratedShop.h"
 
 #include "core/AccountGroups.h"
-#include "core/widgets/PagedListModel.h"
+#include "widgets/PagedListModel.h"
 #include "core/AppState.h"
 #include "core/Database.h"
 #include "core/Dates.h"
@@ -86,10 +86,10 @@
 #include "support/BooksCheck.h"
 #endif
 
-#include "core/print/CompanyHeader.h"
-#include "core/print/ListingReport.h"
-#include "core/print/ReportLayout.h"
-#include "core/print/ReportPainter.h"
+#include "print/CompanyHeader.h"
+#include "print/ListingReport.h"
+#include "print/ReportLayout.h"
+#include "print/ReportPainter.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -35,7 +35,7 @@
 #include "core/Numbers.h"
 #include "core/Startup.h"
 #include "core/StatementTrace.h"
-#include "core/widgets/PagedListModel.h"
+#include "widgets/PagedListModel.h"
 #include "vouchers/CashSheet.h"
 #include "vouchers/PartyStatement.h"
 #include "vouchers/VoucherStore.h"

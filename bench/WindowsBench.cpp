@@ -25,10 +25,10 @@
 #include "core/AppState.h"
 #include "core/StatementTrace.h"
 #include "core/Messages.h"
-#include "core/widgets/FigureColumns.h"
-#include "core/widgets/InputFilter.h"
-#include "core/widgets/LongWork.h"
-#include "core/widgets/WindowRegistry.h"
+#include "widgets/FigureColumns.h"
+#include "widgets/InputFilter.h"
+#include "widgets/LongWork.h"
+#include "widgets/WindowRegistry.h"
 #include "shell/ProgramWindows.h"
 
 #include <QApplication>

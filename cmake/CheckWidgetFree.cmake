@@ -5,7 +5,7 @@ cmake_minimum_required(VERSION 3.25)
 # include however deep, includes a widget header. A widget header is a Qt
 # Widgets header (<QWidget>, <QtWidgets/QDialog>, <qlabel.h>, the module
 # header <QtWidgets>), a print dialog of Qt Print Support, or one of the
-# program's shared widget helpers ("core/widgets/...").
+# program's shared widget helpers ("widgets/...").
 #
 # The project's own includes ("...") are followed: a header a rule includes
 # is read whether or not any target lists it, so a header-only rule is
@@ -46,7 +46,7 @@ while(queue)
     set(name "${CMAKE_MATCH_2}")
     set(widget FALSE)
     if(quote STREQUAL "\"")
-      if(name MATCHES "^core/widgets/")
+      if(name MATCHES "^widgets/")
         set(widget TRUE)
       else()
         # The project's own header: read it too.

@@ -7,8 +7,8 @@
 #include "accounts/FrmEnvelop.h"
 #include "accounts/FrmSupplier.h"
 #include "core/AppState.h"
-#include "core/widgets/OpenedWithValues.h"
-#include "core/widgets/WindowRegistry.h"
+#include "widgets/OpenedWithValues.h"
+#include "widgets/WindowRegistry.h"
 
 void registerAccountsWindows(AppState &state)
 {

@@ -2,7 +2,7 @@
 
 #include "core/NameInUse.h"
 #include "core/SafeText.h"
-#include "core/print/CompanyHeader.h"
+#include "print/CompanyHeader.h"
 
 namespace {
 

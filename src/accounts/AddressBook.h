@@ -3,7 +3,7 @@
 #include "core/ActionResult.h"
 #include "core/Database.h"
 #include "core/Loaded.h"
-#include "core/print/Report.h"
+#include "print/Report.h"
 
 #include <QString>
 #include <QStringList>

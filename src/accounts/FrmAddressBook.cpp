@@ -3,12 +3,12 @@
 #include "accounts/AddressBook.h"
 #include "core/AppState.h"
 #include "core/Messages.h"
-#include "core/widgets/ClassFlexGrid.h"
-#include "core/widgets/Controls.h"
-#include "core/widgets/EntryForm.h"
-#include "core/widgets/PagedList.h"
-#include "core/widgets/ReportPreview.h"
-#include "core/widgets/WindowHelpers.h"
+#include "widgets/ClassFlexGrid.h"
+#include "widgets/Controls.h"
+#include "widgets/EntryForm.h"
+#include "widgets/PagedList.h"
+#include "widgets/ReportPreview.h"
+#include "widgets/WindowHelpers.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,9 +3,9 @@
 #include "accounts/EnvelopePrint.h"
 #include "core/AppState.h"
 #include "core/Messages.h"
-#include "core/widgets/Controls.h"
-#include "core/widgets/ReportPreview.h"
-#include "core/widgets/WindowHelpers.h"
+#include "widgets/Controls.h"
+#include "widgets/ReportPreview.h"
+#include "widgets/WindowHelpers.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -6,14 +6,14 @@
 #include "core/Messages.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
-#include "core/widgets/ClassDBWidgets.h"
-#include "core/widgets/ClassFlexGrid.h"
-#include "core/widgets/Controls.h"
-#include "core/widgets/EntryForm.h"
-#include "core/widgets/InputFilter.h"
-#include "core/widgets/PagedList.h"
-#include "core/widgets/RowOpening.h"
-#include "core/widgets/WindowHelpers.h"
+#include "widgets/ClassDBWidgets.h"
+#include "widgets/ClassFlexGrid.h"
+#include "widgets/Controls.h"
+#include "widgets/EntryForm.h"
+#include "widgets/InputFilter.h"
+#include "widgets/PagedList.h"
+#include "widgets/RowOpening.h"
+#include "widgets/WindowHelpers.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -4,10 +4,10 @@
 #include "core/AppState.h"
 #include "core/Messages.h"
 #include "core/SafeText.h"
-#include "core/widgets/ClassFlexGrid.h"
-#include "core/widgets/Controls.h"
-#include "core/widgets/EntryForm.h"
-#include "core/widgets/WindowHelpers.h"
+#include "widgets/ClassFlexGrid.h"
+#include "widgets/Controls.h"
+#include "widgets/EntryForm.h"
+#include "widgets/WindowHelpers.h"
 
 #include <QEvent>
 #include <QFrame>

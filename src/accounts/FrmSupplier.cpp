@@ -4,13 +4,13 @@
 #include "core/AppState.h"
 #include "core/Messages.h"
 #include "core/SafeText.h"
-#include "core/widgets/ClassFlexGrid.h"
-#include "core/widgets/Controls.h"
-#include "core/widgets/EntryForm.h"
-#include "core/widgets/PagedList.h"
-#include "core/widgets/ReportPreview.h"
-#include "core/widgets/RowOpening.h"
-#include "core/widgets/WindowHelpers.h"
+#include "widgets/ClassFlexGrid.h"
+#include "widgets/Controls.h"
+#include "widgets/EntryForm.h"
+#include "widgets/PagedList.h"
+#include "widgets/ReportPreview.h"
+#include "widgets/RowOpening.h"
+#include "widgets/WindowHelpers.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -3,8 +3,8 @@
 #include "core/ActionResult.h"
 #include "core/Database.h"
 #include "core/Loaded.h"
-#include "core/print/CompanyHeader.h"
-#include "core/print/Report.h"
+#include "print/CompanyHeader.h"
+#include "print/Report.h"
 
 #include <QString>
 

@@ -3,12 +3,12 @@
 #include "accounts/AccountGroupStore.h"
 #include "core/AccountGroups.h"
 #include "core/AppState.h"
-#include "core/widgets/ClassFlexGrid.h"
-#include "core/widgets/Controls.h"
-#include "core/widgets/EntryForm.h"
-#include "core/widgets/InputFilter.h"
-#include "core/widgets/RowOpening.h"
-#include "core/widgets/WindowHelpers.h"
+#include "widgets/ClassFlexGrid.h"
+#include "widgets/Controls.h"
+#include "widgets/EntryForm.h"
+#include "widgets/InputFilter.h"
+#include "widgets/RowOpening.h"
+#include "widgets/WindowHelpers.h"
 
 #include <QComboBox>
 #include <QEvent>

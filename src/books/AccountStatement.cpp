@@ -5,7 +5,7 @@
 #include "core/Numbers.h"
 #include "core/Postings.h"
 #include "core/SafeText.h"
-#include "core/print/Report.h"
+#include "print/Report.h"
 
 #include <cmath>
 #include <optional>

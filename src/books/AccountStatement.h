@@ -5,8 +5,8 @@
 #include "core/Loaded.h"
 #include "core/ReportRun.h"
 #include "core/RunningBalance.h"
-#include "core/print/CompanyHeader.h"
-#include "core/print/Report.h"
+#include "print/CompanyHeader.h"
+#include "print/Report.h"
 
 #include <QDate>
 #include <QList>

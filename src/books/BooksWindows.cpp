@@ -3,7 +3,7 @@
 #include "books/frmReports.h"
 #include "books/frmSingLedg.h"
 #include "core/AppState.h"
-#include "core/widgets/WindowRegistry.h"
+#include "widgets/WindowRegistry.h"
 
 void registerBooksWindows()
 {

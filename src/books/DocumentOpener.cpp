@@ -1,8 +1,8 @@
 #include "books/DocumentOpener.h"
 
 #include "core/Messages.h"
-#include "core/widgets/WindowHelpers.h"
-#include "core/widgets/WindowRegistry.h"
+#include "widgets/WindowHelpers.h"
+#include "widgets/WindowRegistry.h"
 
 void DocumentOpener::open(const LinkedDocument &linked)
 {

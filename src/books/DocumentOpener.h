@@ -1,7 +1,7 @@
 #pragma once
 
 #include "books/DocumentLinks.h"
-#include "core/widgets/DocumentOpening.h"
+#include "widgets/DocumentOpening.h"
 
 // Opens the document behind a report row in its own window, as the list's
 // DocumentLinks::Options say, through the window registry alone: the values

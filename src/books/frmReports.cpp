@@ -2,8 +2,8 @@
 
 #include "core/AppState.h"
 #include "core/Numbers.h"
-#include "core/widgets/Controls.h"
-#include "core/widgets/PagedListModel.h"
+#include "widgets/Controls.h"
+#include "widgets/PagedListModel.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

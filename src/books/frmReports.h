@@ -1,8 +1,8 @@
 #pragma once
 
 #include "books/ReportList.h"
-#include "core/widgets/OpenedWithValues.h"
-#include "core/widgets/ReportForm.h"
+#include "widgets/OpenedWithValues.h"
+#include "widgets/ReportForm.h"
 
 class QLabel;
 

@@ -4,9 +4,9 @@
 #include "core/AppState.h"
 #include "core/Messages.h"
 #include "core/Numbers.h"
-#include "core/widgets/Controls.h"
-#include "core/widgets/ReportPreview.h"
-#include "core/widgets/WindowHelpers.h"
+#include "widgets/Controls.h"
+#include "widgets/ReportPreview.h"
+#include "widgets/WindowHelpers.h"
 
 #include <QAbstractItemView>
 #include <QFrame>

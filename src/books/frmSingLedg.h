@@ -2,7 +2,7 @@
 
 #include "books/AccountStatement.h"
 #include "books/DocumentOpener.h"
-#include "core/widgets/ReportForm.h"
+#include "widgets/ReportForm.h"
 
 #include <QPointer>
 

@@ -12,7 +12,7 @@
 // The database look-ups and list data that the windows share, and only the
 // windows: it tells its failures in message boxes itself, so a rule class
 // reads through Database and hands its failures back instead. The widget side
-// (core/widgets/ClassDBWidgets.h) puts the lists into combo boxes and list
+// (widgets/ClassDBWidgets.h) puts the lists into combo boxes and list
 // views.
 //
 // Every value reaches a statement as a bound parameter: `values` holds one

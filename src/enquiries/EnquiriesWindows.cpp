@@ -1,7 +1,7 @@
 #include "enquiries/EnquiriesWindows.h"
 
 #include "core/AppState.h"
-#include "core/widgets/WindowRegistry.h"
+#include "widgets/WindowRegistry.h"
 #include "enquiries/EnquiryWindow.h"
 #include "enquiries/FrmGraph.h"
 #include "enquiries/FrmStocKRegister.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/widgets/OpenedWithValues.h"
-#include "core/widgets/ReportForm.h"
+#include "widgets/OpenedWithValues.h"
+#include "widgets/ReportForm.h"
 #include "enquiries/EnquiryPolicy.h"
 #include "enquiries/EnquiryQuery.h"
 

@@ -2,9 +2,9 @@
 
 #include "core/AppState.h"
 #include "core/Dates.h"
-#include "core/widgets/ClassFlexGrid.h"
-#include "core/widgets/Controls.h"
-#include "core/widgets/WindowHelpers.h"
+#include "widgets/ClassFlexGrid.h"
+#include "widgets/Controls.h"
+#include "widgets/WindowHelpers.h"
 #include "enquiries/SaleChart.h"
 
 #include <QAbstractItemView>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/ReportForm.h"
+#include "widgets/ReportForm.h"
 #include "enquiries/SaleGraph.h"
 
 struct AppState;

@@ -2,14 +2,14 @@
 
 #include "core/AppState.h"
 #include "core/Messages.h"
-#include "core/print/CompanyHeader.h"
-#include "core/print/ListingReport.h"
-#include "core/widgets/ClassFlexGrid.h"
-#include "core/widgets/Controls.h"
-#include "core/widgets/PagedList.h"
-#include "core/widgets/ReportForm.h"
-#include "core/widgets/ReportPreview.h"
-#include "core/widgets/WindowHelpers.h"
+#include "print/CompanyHeader.h"
+#include "print/ListingReport.h"
+#include "widgets/ClassFlexGrid.h"
+#include "widgets/Controls.h"
+#include "widgets/PagedList.h"
+#include "widgets/ReportForm.h"
+#include "widgets/ReportPreview.h"
+#include "widgets/WindowHelpers.h"
 
 #include <QComboBox>
 #include <QGridLayout>

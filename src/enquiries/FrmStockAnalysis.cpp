@@ -1,7 +1,7 @@
 #include "enquiries/FrmStockAnalysis.h"
 
 #include "core/AppState.h"
-#include "core/widgets/ClassFlexGrid.h"
+#include "widgets/ClassFlexGrid.h"
 #include "enquiries/StockAnalysis.h"
 
 FrmStockAnalysis::FrmStockAnalysis(AppState &state, QWidget *parent)

@@ -2,8 +2,8 @@
 
 #include "core/AppState.h"
 #include "core/Messages.h"
-#include "core/widgets/Controls.h"
-#include "core/widgets/WindowHelpers.h"
+#include "widgets/Controls.h"
+#include "widgets/WindowHelpers.h"
 #include "maintenance/BillsByCriteria.h"
 #include "maintenance/SteppedChange.h"
 #include "maintenance/SteppedWork.h"

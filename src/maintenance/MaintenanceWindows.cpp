@@ -1,7 +1,7 @@
 #include "maintenance/MaintenanceWindows.h"
 
 #include "core/AppState.h"
-#include "core/widgets/WindowRegistry.h"
+#include "widgets/WindowRegistry.h"
 #include "maintenance/FrmBackUp.h"
 #include "maintenance/FrmRefreshData.h"
 

@@ -3,7 +3,7 @@
 #include "core/AppState.h"
 #include "core/Messages.h"
 #include "core/Startup.h"
-#include "core/widgets/LongWork.h"
+#include "widgets/LongWork.h"
 #include "maintenance/DatabaseMerge.h"
 #include "maintenance/SafetyCopy.h"
 

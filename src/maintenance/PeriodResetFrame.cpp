@@ -2,7 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/Messages.h"
-#include "core/widgets/Controls.h"
+#include "widgets/Controls.h"
 #include "maintenance/PeriodReset.h"
 #include "maintenance/SteppedChange.h"
 #include "maintenance/SteppedWork.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/LongWork.h"
+#include "widgets/LongWork.h"
 
 class Database;
 struct ResetOptions;

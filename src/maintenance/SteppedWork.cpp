@@ -2,7 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/Messages.h"
-#include "core/widgets/ClassFlexGrid.h"
+#include "widgets/ClassFlexGrid.h"
 #include "maintenance/SafetyCopy.h"
 #include "maintenance/SteppedChange.h"
 

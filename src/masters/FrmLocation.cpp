@@ -1,10 +1,10 @@
 #include "masters/FrmLocation.h"
 
 #include "core/AppState.h"
-#include "core/widgets/ClassFlexGrid.h"
-#include "core/widgets/Controls.h"
-#include "core/widgets/EntryForm.h"
-#include "core/widgets/WindowHelpers.h"
+#include "widgets/ClassFlexGrid.h"
+#include "widgets/Controls.h"
+#include "widgets/EntryForm.h"
+#include "widgets/WindowHelpers.h"
 #include "masters/LocationStore.h"
 
 #include <QCheckBox>

@@ -3,10 +3,10 @@
 #include "core/AppState.h"
 #include "core/ClassDB.h"
 #include "core/Numbers.h"
-#include "core/widgets/ClassFlexGrid.h"
-#include "core/widgets/Controls.h"
-#include "core/widgets/EntryForm.h"
-#include "core/widgets/WindowHelpers.h"
+#include "widgets/ClassFlexGrid.h"
+#include "widgets/Controls.h"
+#include "widgets/EntryForm.h"
+#include "widgets/WindowHelpers.h"
 #include "masters/TaxStore.h"
 
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Loaded.h"
-#include "core/print/Report.h"
+#include "print/Report.h"
 
 #include <QList>
 #include <QString>

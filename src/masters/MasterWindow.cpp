@@ -1,7 +1,7 @@
 #include "masters/MasterWindow.h"
 
-#include "core/widgets/ClassFlexGrid.h"
-#include "core/widgets/WindowHelpers.h"
+#include "widgets/ClassFlexGrid.h"
+#include "widgets/WindowHelpers.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,7 +1,7 @@
 #include "masters/MastersWindows.h"
 
 #include "core/AppState.h"
-#include "core/widgets/WindowRegistry.h"
+#include "widgets/WindowRegistry.h"
 #include "masters/FrmLocation.h"
 #include "masters/FrmTaxes.h"
 #include "masters/FrmUnitMaster.h"

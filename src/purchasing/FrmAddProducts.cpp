@@ -4,11 +4,11 @@
 #include "core/Messages.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
-#include "core/widgets/ClassFlexGrid.h"
-#include "core/widgets/Controls.h"
-#include "core/widgets/InputFilter.h"
-#include "core/widgets/WindowHelpers.h"
-#include "core/widgets/WindowRegistry.h"
+#include "widgets/ClassFlexGrid.h"
+#include "widgets/Controls.h"
+#include "widgets/InputFilter.h"
+#include "widgets/WindowHelpers.h"
+#include "widgets/WindowRegistry.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "purchasing/FrmBackLog.h"
 
 #include "core/AppState.h"
-#include "core/print/CompanyHeader.h"
-#include "core/widgets/WindowHelpers.h"
+#include "print/CompanyHeader.h"
+#include "widgets/WindowHelpers.h"
 #include "purchasing/PurchaseBackLog.h"
 
 FrmBackLog::FrmBackLog(AppState &state, QWidget *parent)

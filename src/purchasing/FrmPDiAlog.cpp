@@ -1,12 +1,12 @@
 #include "purchasing/FrmPDiAlog.h"
 
 #include "core/AppState.h"
-#include "core/widgets/ClassFlexGrid.h"
-#include "core/widgets/Controls.h"
-#include "core/widgets/OpenedWithValues.h"
-#include "core/widgets/PagedCombo.h"
-#include "core/widgets/WindowHelpers.h"
-#include "core/widgets/WindowRegistry.h"
+#include "widgets/ClassFlexGrid.h"
+#include "widgets/Controls.h"
+#include "widgets/OpenedWithValues.h"
+#include "widgets/PagedCombo.h"
+#include "widgets/WindowHelpers.h"
+#include "widgets/WindowRegistry.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 #include "purchasing/FrmPurchase.h"
 
 #include "core/AppState.h"
-#include "core/widgets/ClassFlexGrid.h"
-#include "core/widgets/MasterLookup.h"
+#include "widgets/ClassFlexGrid.h"
+#include "widgets/MasterLookup.h"
 #include "purchasing/PurchaseBillPolicy.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "purchasing/FrmPurchaseOrder.h"
 
-#include "core/print/CompanyHeader.h"
-#include "core/widgets/PagedCombo.h"
-#include "core/widgets/ReportPreview.h"
+#include "print/CompanyHeader.h"
+#include "widgets/PagedCombo.h"
+#include "widgets/ReportPreview.h"
 #include "purchasing/PurchaseOrderReport.h"
 
 #include <QDateEdit>

@@ -1,10 +1,10 @@
 #include "purchasing/PurchaseOrderFrame.h"
 
 #include "core/Numbers.h"
-#include "core/widgets/ClassFlexGrid.h"
-#include "core/widgets/Controls.h"
-#include "core/widgets/PagedCombo.h"
-#include "core/widgets/WindowHelpers.h"
+#include "widgets/ClassFlexGrid.h"
+#include "widgets/Controls.h"
+#include "widgets/PagedCombo.h"
+#include "widgets/WindowHelpers.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

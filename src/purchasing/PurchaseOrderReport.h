@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/print/CompanyHeader.h"
-#include "core/print/Report.h"
+#include "print/CompanyHeader.h"
+#include "print/Report.h"
 #include "purchasing/PurchaseOrders.h"
 
 // The printed purchase order, on A4 portrait under the company's header: the

@@ -1,7 +1,7 @@
 #include "purchasing/PurchasingWindows.h"
 
 #include "core/AppState.h"
-#include "core/widgets/WindowRegistry.h"
+#include "widgets/WindowRegistry.h"
 #include "purchasing/FrmAddProducts.h"
 #include "purchasing/FrmPurchaseOrder.h"
 #include "purchasing/FrmPurchase.h"

@@ -2,8 +2,8 @@
 
 #include "core/AppState.h"
 #include "core/Startup.h"
-#include "core/widgets/ClassFlexGrid.h"
-#include "core/widgets/InputFilter.h"
+#include "widgets/ClassFlexGrid.h"
+#include "widgets/InputFilter.h"
 #include "trade/ReturnPolicy.h"
 
 #include <QComboBox>

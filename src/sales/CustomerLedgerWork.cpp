@@ -6,7 +6,7 @@
 #include "core/DocumentKinds.h"
 #include "core/Numbers.h"
 #include "core/WorkTable.h"
-#include "core/print/CompanyHeader.h"
+#include "print/CompanyHeader.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "core/ActionResult.h"
 #include "core/Loaded.h"
 #include "core/ReportRun.h"
-#include "core/print/Report.h"
+#include "print/Report.h"
 
 #include <QDate>
 #include <QString>

@@ -1,12 +1,12 @@
 #include "sales/FrmCform.h"
 
 #include "core/AppState.h"
-#include "core/widgets/ClassFlexGrid.h"
-#include "core/widgets/Controls.h"
-#include "core/widgets/InputFilter.h"
-#include "core/widgets/PagedCombo.h"
-#include "core/widgets/PrefixCompletion.h"
-#include "core/widgets/WindowHelpers.h"
+#include "widgets/ClassFlexGrid.h"
+#include "widgets/Controls.h"
+#include "widgets/InputFilter.h"
+#include "widgets/PagedCombo.h"
+#include "widgets/PrefixCompletion.h"
+#include "widgets/WindowHelpers.h"
 
 #include <QComboBox>
 #include <QDateEdit>

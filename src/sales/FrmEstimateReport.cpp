@@ -1,8 +1,8 @@
 #include "sales/FrmEstimateReport.h"
 
 #include "core/AppState.h"
-#include "core/print/CompanyHeader.h"
-#include "core/widgets/ClassFlexGrid.h"
+#include "print/CompanyHeader.h"
+#include "widgets/ClassFlexGrid.h"
 #include "sales/CustomerLedgerWork.h"
 
 FrmEstimateReport::FrmEstimateReport(AppState &state, QWidget *parent)

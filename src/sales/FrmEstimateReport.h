@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/ReportForm.h"
+#include "widgets/ReportForm.h"
 
 struct AppState;
 

@@ -2,10 +2,10 @@
 
 #include "core/AppState.h"
 #include "core/SafeText.h"
-#include "core/widgets/Controls.h"
-#include "core/widgets/InputFilter.h"
-#include "core/widgets/MasterLookup.h"
-#include "core/widgets/WindowHelpers.h"
+#include "widgets/Controls.h"
+#include "widgets/InputFilter.h"
+#include "widgets/MasterLookup.h"
+#include "widgets/WindowHelpers.h"
 #include "sales/InvoicePrinting.h"
 #include "sales/PatientPickList.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/print/Report.h"
+#include "print/Report.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "sales/InvoicePrinting.h"
 
 #include "core/AppState.h"
-#include "core/widgets/ReportPreview.h"
-#include "core/widgets/WindowHelpers.h"
+#include "widgets/ReportPreview.h"
+#include "widgets/WindowHelpers.h"
 #include "sales/PrintInvoice.h"
 
 ReportPreview *printSaleInvoice(AppState &state, const SaleBill &bill, QWidget *parent)

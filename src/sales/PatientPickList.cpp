@@ -1,6 +1,6 @@
 #include "sales/PatientPickList.h"
 
-#include "core/widgets/ClassFlexGrid.h"
+#include "widgets/ClassFlexGrid.h"
 #include "sales/SaleBillStore.h"
 
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/TypeAheadList.h"
+#include "widgets/TypeAheadList.h"
 
 class Database;
 class QLineEdit;

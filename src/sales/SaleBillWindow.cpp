@@ -4,9 +4,9 @@
 #include "core/Messages.h"
 #include "core/Numbers.h"
 #include "core/OpenValue.h"
-#include "core/widgets/ClassFlexGrid.h"
-#include "core/widgets/Controls.h"
-#include "core/widgets/WindowHelpers.h"
+#include "widgets/ClassFlexGrid.h"
+#include "widgets/Controls.h"
+#include "widgets/WindowHelpers.h"
 #include "trade/ItemSearch.h"
 
 #include <QCheckBox>

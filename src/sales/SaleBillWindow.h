@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/ActionResult.h"
-#include "core/widgets/Controls.h"
-#include "core/widgets/FieldBindings.h"
-#include "core/widgets/OpenedWithValues.h"
+#include "widgets/Controls.h"
+#include "widgets/FieldBindings.h"
+#include "widgets/OpenedWithValues.h"
 #include "trade/BillWindow.h"
 #include "sales/BillPolicy.h"
 #include "sales/SaleBill.h"

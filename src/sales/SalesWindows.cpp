@@ -1,7 +1,7 @@
 #include "sales/SalesWindows.h"
 
 #include "core/AppState.h"
-#include "core/widgets/WindowRegistry.h"
+#include "widgets/WindowRegistry.h"
 #include "sales/FrmCform.h"
 #include "sales/FrmEstimateReport.h"
 #include "sales/FrmOldBill.h"

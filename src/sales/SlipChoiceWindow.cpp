@@ -2,13 +2,13 @@
 
 #include "core/AppState.h"
 #include "core/Dates.h"
-#include "core/widgets/ClassFlexGrid.h"
-#include "core/widgets/Controls.h"
-#include "core/widgets/OpenedWithValues.h"
-#include "core/widgets/PagedListModel.h"
-#include "core/widgets/PrefixCompletion.h"
-#include "core/widgets/WindowHelpers.h"
-#include "core/widgets/WindowRegistry.h"
+#include "widgets/ClassFlexGrid.h"
+#include "widgets/Controls.h"
+#include "widgets/OpenedWithValues.h"
+#include "widgets/PagedListModel.h"
+#include "widgets/PrefixCompletion.h"
+#include "widgets/WindowHelpers.h"
+#include "widgets/WindowRegistry.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -2,7 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/Messages.h"
-#include "core/widgets/WindowHelpers.h"
+#include "widgets/WindowHelpers.h"
 #include "sales/BillDeletion.h"
 
 #include <QComboBox>

@@ -3,8 +3,8 @@
 #include "core/AppState.h"
 #include "core/Messages.h"
 #include "core/Startup.h"
-#include "core/widgets/Controls.h"
-#include "core/widgets/WindowHelpers.h"
+#include "widgets/Controls.h"
+#include "widgets/WindowHelpers.h"
 #include "shell/ShellArt.h"
 
 #include <QApplication>

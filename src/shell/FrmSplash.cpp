@@ -1,6 +1,6 @@
 #include "shell/FrmSplash.h"
 
-#include "core/widgets/WindowHelpers.h"
+#include "widgets/WindowHelpers.h"
 
 #include <QGuiApplication>
 #include <QLabel>

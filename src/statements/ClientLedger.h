@@ -4,7 +4,7 @@
 #include "core/Database.h"
 #include "core/Loaded.h"
 #include "core/ReportRun.h"
-#include "core/print/ListingReport.h"
+#include "print/ListingReport.h"
 
 #include <QDate>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "statements/StatementsWindows.h"
 
-#include "core/widgets/WindowRegistry.h"
+#include "widgets/WindowRegistry.h"
 #include "core/AppState.h"
 #include "statements/frmBalanceSheet.h"
 #include "statements/frmLedger.h"

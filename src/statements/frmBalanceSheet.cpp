@@ -2,11 +2,11 @@
 
 #include "core/AppState.h"
 #include "core/Dates.h"
-#include "core/widgets/ClassFlexGrid.h"
-#include "core/widgets/Controls.h"
-#include "core/widgets/PagedList.h"
-#include "core/widgets/PagedListModel.h"
-#include "core/widgets/WindowHelpers.h"
+#include "widgets/ClassFlexGrid.h"
+#include "widgets/Controls.h"
+#include "widgets/PagedList.h"
+#include "widgets/PagedListModel.h"
+#include "widgets/WindowHelpers.h"
 #include "statements/SupplierBalances.h"
 
 #include <QBarCategoryAxis>

@@ -1,8 +1,8 @@
 #include "statements/frmPnL.h"
 
 #include "core/AppState.h"
-#include "core/widgets/ClassFlexGrid.h"
-#include "core/widgets/PagedListModel.h"
+#include "widgets/ClassFlexGrid.h"
+#include "widgets/PagedListModel.h"
 #include "statements/ProfitAndLoss.h"
 
 #include <QTableWidget>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "books/DocumentOpener.h"
-#include "core/widgets/ReportForm.h"
+#include "widgets/ReportForm.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
 #include "trade/BillWindow.h"
 
 #include "core/Messages.h"
-#include "core/widgets/ClassFlexGrid.h"
-#include "core/widgets/Controls.h"
-#include "core/widgets/InputFilter.h"
-#include "core/widgets/WindowHelpers.h"
+#include "widgets/ClassFlexGrid.h"
+#include "widgets/Controls.h"
+#include "widgets/InputFilter.h"
+#include "widgets/WindowHelpers.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>

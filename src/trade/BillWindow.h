@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/ActionResult.h"
-#include "core/widgets/LineEditorBoxes.h"
-#include "core/widgets/UnsavedChanges.h"
+#include "widgets/LineEditorBoxes.h"
+#include "widgets/UnsavedChanges.h"
 #include "trade/ScreenSteps.h"
 #include "trade/TradeEntryWindow.h"
 

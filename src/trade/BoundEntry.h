@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/FieldBindings.h"
+#include "widgets/FieldBindings.h"
 #include "trade/CarriedFields.h"
 #include "trade/TradeEntryWindow.h"
 

@@ -3,13 +3,13 @@
 #include "core/AppState.h"
 #include "core/Messages.h"
 
-#include "core/widgets/ClassFlexGrid.h"
-#include "core/widgets/Controls.h"
-#include "core/widgets/InputFilter.h"
-#include "core/widgets/LineEditorBoxes.h"
-#include "core/widgets/PagedList.h"
-#include "core/widgets/PagedListModel.h"
-#include "core/widgets/WindowHelpers.h"
+#include "widgets/ClassFlexGrid.h"
+#include "widgets/Controls.h"
+#include "widgets/InputFilter.h"
+#include "widgets/LineEditorBoxes.h"
+#include "widgets/PagedList.h"
+#include "widgets/PagedListModel.h"
+#include "widgets/WindowHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/widgets/TypeAheadList.h"
-#include "core/widgets/WindowHelpers.h"
+#include "widgets/TypeAheadList.h"
+#include "widgets/WindowHelpers.h"
 #include "trade/ListedLines.h"
 #include "trade/TradeBox.h"
 

@@ -1,7 +1,7 @@
 #include "vouchers/ChequePreview.h"
 
-#include "core/widgets/ReportPreview.h"
-#include "core/widgets/WindowHelpers.h"
+#include "widgets/ReportPreview.h"
+#include "widgets/WindowHelpers.h"
 
 void ChequePreview::show(QWidget *window, const ChequePrint::Cheque &cheque)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ActionResult.h"
-#include "core/print/Report.h"
+#include "print/Report.h"
 
 #include <QDate>
 #include <QString>

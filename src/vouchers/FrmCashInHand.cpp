@@ -2,9 +2,9 @@
 
 #include "core/AppState.h"
 #include "core/Numbers.h"
-#include "core/widgets/Controls.h"
-#include "core/widgets/PagedList.h"
-#include "core/widgets/WindowHelpers.h"
+#include "widgets/Controls.h"
+#include "widgets/PagedList.h"
+#include "widgets/WindowHelpers.h"
 
 #include <QCloseEvent>
 #include <QDateEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/UnsavedChanges.h"
+#include "widgets/UnsavedChanges.h"
 #include "vouchers/CashSheet.h"
 
 #include <QWidget>

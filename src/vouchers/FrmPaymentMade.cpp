@@ -2,10 +2,10 @@
 
 #include "core/AppState.h"
 #include "core/Numbers.h"
-#include "core/widgets/Controls.h"
-#include "core/widgets/InputFilter.h"
-#include "core/widgets/PagedList.h"
-#include "core/widgets/WindowHelpers.h"
+#include "widgets/Controls.h"
+#include "widgets/InputFilter.h"
+#include "widgets/PagedList.h"
+#include "widgets/WindowHelpers.h"
 
 #include <QComboBox>
 #include <QDateEdit>

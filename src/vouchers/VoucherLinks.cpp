@@ -1,6 +1,6 @@
 #include "vouchers/VoucherLinks.h"
 
-#include "core/widgets/WindowRegistry.h"
+#include "widgets/WindowRegistry.h"
 #include "vouchers/VoucherOpenings.h"
 
 namespace VoucherLinks {

@@ -2,12 +2,12 @@
 
 #include "core/AppState.h"
 #include "core/Numbers.h"
-#include "core/widgets/ClassFlexGrid.h"
-#include "core/widgets/Controls.h"
-#include "core/widgets/InputFilter.h"
-#include "core/widgets/MasterLookup.h"
-#include "core/widgets/PagedList.h"
-#include "core/widgets/WindowHelpers.h"
+#include "widgets/ClassFlexGrid.h"
+#include "widgets/Controls.h"
+#include "widgets/InputFilter.h"
+#include "widgets/MasterLookup.h"
+#include "widgets/PagedList.h"
+#include "widgets/WindowHelpers.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/widgets/OpenedWithValues.h"
-#include "core/widgets/UnsavedChanges.h"
+#include "widgets/OpenedWithValues.h"
+#include "widgets/UnsavedChanges.h"
 #include "vouchers/ChequePreview.h"
 #include "vouchers/VoucherStore.h"
 

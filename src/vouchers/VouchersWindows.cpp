@@ -1,7 +1,7 @@
 #include "vouchers/VouchersWindows.h"
 
 #include "core/AppState.h"
-#include "core/widgets/WindowRegistry.h"
+#include "widgets/WindowRegistry.h"
 #include "vouchers/FrmReceiptS.h"
 #include "vouchers/frmPayment.h"
 #include "vouchers/frmReceipt.h"

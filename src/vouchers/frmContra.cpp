@@ -1,6 +1,6 @@
 #include "vouchers/frmContra.h"
 
-#include "core/widgets/WindowHelpers.h"
+#include "widgets/WindowHelpers.h"
 
 #include <QVBoxLayout>
 

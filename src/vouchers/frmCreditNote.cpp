@@ -1,6 +1,6 @@
 #include "vouchers/frmCreditNote.h"
 
-#include "core/widgets/WindowHelpers.h"
+#include "widgets/WindowHelpers.h"
 
 #include <QVBoxLayout>
 

@@ -2,11 +2,11 @@
 
 #include "core/AppState.h"
 #include "core/Numbers.h"
-#include "core/widgets/ClassFlexGrid.h"
-#include "core/widgets/Controls.h"
-#include "core/widgets/PagedList.h"
-#include "core/widgets/WindowHelpers.h"
-#include "core/widgets/WindowRegistry.h"
+#include "widgets/ClassFlexGrid.h"
+#include "widgets/Controls.h"
+#include "widgets/PagedList.h"
+#include "widgets/WindowHelpers.h"
+#include "widgets/WindowRegistry.h"
 #include "vouchers/PartyStatement.h"
 
 #include <QFrame>

@@ -1,11 +1,11 @@
 #include "vouchers/frmReceipt.h"
 
 #include "core/AppState.h"
-#include "core/widgets/ClassFlexGrid.h"
-#include "core/widgets/Controls.h"
-#include "core/widgets/InputFilter.h"
-#include "core/widgets/PagedList.h"
-#include "core/widgets/WindowHelpers.h"
+#include "widgets/ClassFlexGrid.h"
+#include "widgets/Controls.h"
+#include "widgets/InputFilter.h"
+#include "widgets/PagedList.h"
+#include "widgets/WindowHelpers.h"
 #include "vouchers/ReceiptMessage.h"
 
 #include <QCheckBox>

@@ -2,10 +2,10 @@
 
 #include "core/AppState.h"
 #include "core/Numbers.h"
-#include "core/print/CompanyHeader.h"
-#include "core/widgets/MasterLookup.h"
-#include "core/widgets/ReportPreview.h"
-#include "core/widgets/WindowHelpers.h"
+#include "print/CompanyHeader.h"
+#include "widgets/MasterLookup.h"
+#include "widgets/ReportPreview.h"
+#include "widgets/WindowHelpers.h"
 #include "wholesale/WholesaleInvoice.h"
 
 #include <QComboBox>

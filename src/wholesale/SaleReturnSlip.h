@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/print/CompanyHeader.h"
-#include "core/print/Report.h"
+#include "print/CompanyHeader.h"
+#include "print/Report.h"
 #include "wholesale/SaleReturnStore.h"
 
 #include <vector>

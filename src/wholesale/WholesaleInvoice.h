@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/Loaded.h"
-#include "core/print/CompanyHeader.h"
-#include "core/print/Report.h"
+#include "print/CompanyHeader.h"
+#include "print/Report.h"
 #include "sales/InvoiceLines.h"
 #include "sales/SaleBill.h"
 

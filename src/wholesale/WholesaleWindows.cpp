@@ -1,7 +1,7 @@
 #include "wholesale/WholesaleWindows.h"
 
 #include "core/AppState.h"
-#include "core/widgets/WindowRegistry.h"
+#include "widgets/WindowRegistry.h"
 #include "wholesale/FrmSalesH.h"
 #include "wholesale/FrmSalesOrder.h"
 #include "wholesale/frmCustReplacement.h"

@@ -2,7 +2,7 @@
 
 #include "core/Dates.h"
 #include "core/Startup.h"
-#include "core/widgets/ReportPreview.h"
+#include "widgets/ReportPreview.h"
 #include "wholesale/SaleReturnSlip.h"
 
 #include <QComboBox>

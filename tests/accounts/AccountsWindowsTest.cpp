@@ -6,8 +6,8 @@
 #include "accounts/FrmPartyAddresses.h"
 #include "accounts/LedgerAccounts.h"
 #include "accounts/frmNewGroup.h"
-#include "core/widgets/OpenedWithValues.h"
-#include "core/widgets/WindowRegistry.h"
+#include "widgets/OpenedWithValues.h"
+#include "widgets/WindowRegistry.h"
 #include "support/RefusedReads.h"
 #include "support/WindowProbe.h"
 

@@ -8,9 +8,9 @@
 #include "accounts/FrmSupplier.h"
 #include "accounts/SupplierMaster.h"
 #include "accounts/frmNewGroup.h"
-#include "core/widgets/ReportPreview.h"
-#include "core/widgets/WindowHelpers.h"
-#include "core/widgets/WindowRegistry.h"
+#include "widgets/ReportPreview.h"
+#include "widgets/WindowHelpers.h"
+#include "widgets/WindowRegistry.h"
 #include "support/RefusedReads.h"
 #include "support/WindowProbe.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/PagedList.h"
+#include "widgets/PagedList.h"
 
 #include <QString>
 #include <QTest>

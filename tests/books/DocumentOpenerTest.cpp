@@ -1,8 +1,8 @@
 #include "books/DocumentOpener.h"
 
-#include "core/widgets/InputFilter.h"
-#include "core/widgets/TypeAheadList.h"
-#include "core/widgets/WindowRegistry.h"
+#include "widgets/InputFilter.h"
+#include "widgets/TypeAheadList.h"
+#include "widgets/WindowRegistry.h"
 #include "purchasing/FrmPurchase.h"
 #include "sales/FrmSales.h"
 #include "sales/SalesFixture.h"

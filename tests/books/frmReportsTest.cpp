@@ -2,9 +2,9 @@
 
 #include "books/frmReports.h"
 #include "core/OpenValue.h"
-#include "core/widgets/ClassFlexGrid.h"
-#include "core/widgets/InputFilter.h"
-#include "core/widgets/WindowRegistry.h"
+#include "widgets/ClassFlexGrid.h"
+#include "widgets/InputFilter.h"
+#include "widgets/WindowRegistry.h"
 #include "support/ScriptedMessages.h"
 #include "support/WindowProbe.h"
 #include "support/XlsxReader.h"

@@ -1,8 +1,8 @@
 #include "EnquiryFixture.h"
 
 #include "core/OpenValue.h"
-#include "core/widgets/InputFilter.h"
-#include "core/widgets/WindowRegistry.h"
+#include "widgets/InputFilter.h"
+#include "widgets/WindowRegistry.h"
 #include "enquiries/EnquiryWindow.h"
 #include "support/RecordingWindow.h"
 #include "support/ScriptedMessages.h"

@@ -1,6 +1,6 @@
 #include "StockFixture.h"
 
-#include "core/widgets/InputFilter.h"
+#include "widgets/InputFilter.h"
 #include "enquiries/DepthChart.h"
 #include "enquiries/FrmGraph.h"
 #include "enquiries/SaleChart.h"

@@ -1,7 +1,7 @@
 #include "StockFixture.h"
 
-#include "core/widgets/InputFilter.h"
-#include "core/widgets/ReportPreview.h"
+#include "widgets/InputFilter.h"
+#include "widgets/ReportPreview.h"
 #include "enquiries/FrmStocKRegister.h"
 #include "support/ScriptedMessages.h"
 #include "support/WindowProbe.h"

@@ -1,7 +1,7 @@
 #include "StockFixture.h"
 
 #include "core/Dates.h"
-#include "core/widgets/InputFilter.h"
+#include "widgets/InputFilter.h"
 #include "enquiries/FrmStockAnalysis.h"
 #include "support/ScriptedMessages.h"
 #include "support/WindowProbe.h"

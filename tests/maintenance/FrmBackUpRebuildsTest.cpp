@@ -1,7 +1,7 @@
 #include "MaintenanceFixture.h"
 
-#include "core/widgets/InputFilter.h"
-#include "core/widgets/LongWork.h"
+#include "widgets/InputFilter.h"
+#include "widgets/LongWork.h"
 #include "maintenance/FrmBackUp.h"
 #include "support/ScriptedMessages.h"
 #include "support/WindowProbe.h"

@@ -1,9 +1,9 @@
 #include "MaintenanceFixture.h"
 
 #include "core/Startup.h"
-#include "core/widgets/InputFilter.h"
-#include "core/widgets/LongWork.h"
-#include "core/widgets/WindowRegistry.h"
+#include "widgets/InputFilter.h"
+#include "widgets/LongWork.h"
+#include "widgets/WindowRegistry.h"
 #include "maintenance/FrmBackUp.h"
 #include "maintenance/MaintenanceWindows.h"
 #include "support/ScriptedMessages.h"

@@ -1,7 +1,7 @@
 #include "MaintenanceFixture.h"
 
-#include "core/widgets/InputFilter.h"
-#include "core/widgets/WindowRegistry.h"
+#include "widgets/InputFilter.h"
+#include "widgets/WindowRegistry.h"
 #include "maintenance/FrmRefreshData.h"
 #include "maintenance/MaintenanceWindows.h"
 #include "support/ScriptedMessages.h"

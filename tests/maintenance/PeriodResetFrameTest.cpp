@@ -1,6 +1,6 @@
 #include "MaintenanceFixture.h"
 
-#include "core/widgets/InputFilter.h"
+#include "widgets/InputFilter.h"
 #include "maintenance/FrmBackUp.h"
 #include "support/ScriptedMessages.h"
 #include "support/WindowProbe.h"

@@ -1,7 +1,7 @@
 #include "MastersFixture.h"
 
 #include "support/PdfText.h"
-#include "core/print/ReportPainter.h"
+#include "print/ReportPainter.h"
 #include "masters/ItemListReport.h"
 
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "MastersFixture.h"
 
-#include "core/widgets/WindowHelpers.h"
-#include "core/widgets/WindowRegistry.h"
+#include "widgets/WindowHelpers.h"
+#include "widgets/WindowRegistry.h"
 #include "masters/MastersWindows.h"
 #include "masters/frmItemProduct.h"
 #include "support/ScriptedMessages.h"

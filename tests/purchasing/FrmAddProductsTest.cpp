@@ -1,7 +1,7 @@
 #include "ProductionFixture.h"
 
-#include "core/widgets/WindowHelpers.h"
-#include "core/widgets/WindowRegistry.h"
+#include "widgets/WindowHelpers.h"
+#include "widgets/WindowRegistry.h"
 #include "purchasing/FrmAddProducts.h"
 #include "purchasing/PurchasingWindows.h"
 #include "support/ScriptedMessages.h"

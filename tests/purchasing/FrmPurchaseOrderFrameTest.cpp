@@ -1,4 +1,4 @@
-#include "core/widgets/InputFilter.h"
+#include "widgets/InputFilter.h"
 #include "purchasing/FrmPurchase.h"
 #include "PurchaseOrderFixture.h"
 #include "support/BooksCheck.h"

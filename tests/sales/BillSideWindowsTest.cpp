@@ -1,9 +1,9 @@
 #include "SalesFixture.h"
 
 #include "core/StatementTrace.h"
-#include "core/widgets/PagedListModel.h"
-#include "core/widgets/ReportPreview.h"
-#include "core/widgets/WindowRegistry.h"
+#include "widgets/PagedListModel.h"
+#include "widgets/ReportPreview.h"
+#include "widgets/WindowRegistry.h"
 #include "sales/FrmOldBill.h"
 #include "sales/FrmSales.h"
 #include "sales/SlipChoiceWindow.h"

@@ -1,8 +1,8 @@
 #include "SalesFixture.h"
 
 #include "core/StatementTrace.h"
-#include "core/widgets/PagedListModel.h"
-#include "core/widgets/ReportPreview.h"
+#include "widgets/PagedListModel.h"
+#include "widgets/ReportPreview.h"
 #include "sales/FrmCform.h"
 #include "sales/FrmEstimateReport.h"
 #include "support/PrintedReports.h"

@@ -1,8 +1,8 @@
 #include "SalesFixture.h"
 
 #include "core/Dates.h"
-#include "core/print/CompanyHeader.h"
-#include "core/print/ReportPainter.h"
+#include "print/CompanyHeader.h"
+#include "print/ReportPainter.h"
 #include "sales/CustomerLedgerWork.h"
 #include "support/PdfText.h"
 

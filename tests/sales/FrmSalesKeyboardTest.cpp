@@ -1,8 +1,8 @@
 #include "ReportsAgree.h"
 #include "SalesFixture.h"
 
-#include "core/widgets/InputFilter.h"
-#include "core/widgets/TypeAheadList.h"
+#include "widgets/InputFilter.h"
+#include "widgets/TypeAheadList.h"
 #include "sales/FrmSales.h"
 #include "trade/ItemSearch.h"
 #include "sales/SaleBillStore.h"

@@ -1,9 +1,9 @@
 #include "SalesFixture.h"
 
-#include "core/widgets/InputFilter.h"
-#include "core/widgets/OpenedWithValues.h"
-#include "core/widgets/TypeAheadList.h"
-#include "core/widgets/WindowRegistry.h"
+#include "widgets/InputFilter.h"
+#include "widgets/OpenedWithValues.h"
+#include "widgets/TypeAheadList.h"
+#include "widgets/WindowRegistry.h"
 #include "sales/FrmSales.h"
 #include "sales/SalesWindows.h"
 #include "support/ScriptedMessages.h"

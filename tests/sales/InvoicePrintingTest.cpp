@@ -1,8 +1,8 @@
 #include "sales/InvoicePrinting.h"
 
 #include "SalesFixture.h"
-#include "core/print/ReportPainter.h"
-#include "core/widgets/ReportPreview.h"
+#include "print/ReportPainter.h"
+#include "widgets/ReportPreview.h"
 #include "sales/SaleBill.h"
 #include "support/PdfText.h"
 #include "support/ScriptedMessages.h"

@@ -5,7 +5,7 @@
 // and nothing stored. An Alt key whose button is off is no input at all.
 #include "core/AppState.h"
 #include "accounts/FrmLedgerEntry.h"
-#include "core/widgets/InputFilter.h"
+#include "widgets/InputFilter.h"
 #include "masters/FrmItems.h"
 #include "masters/FrmTaxes.h"
 #include "masters/FrmUnitMaster.h"

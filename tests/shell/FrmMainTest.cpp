@@ -1,9 +1,9 @@
 // The main window and the login dialog on Qt's offscreen platform.
 #include "core/AppState.h"
 #include "core/Startup.h"
-#include "core/widgets/InputFilter.h"
-#include "core/widgets/OpenedWithValues.h"
-#include "core/widgets/WindowRegistry.h"
+#include "widgets/InputFilter.h"
+#include "widgets/OpenedWithValues.h"
+#include "widgets/WindowRegistry.h"
 #include "shell/DesktopPrograms.h"
 #include "shell/FrmLogin.h"
 #include "shell/FrmMain.h"

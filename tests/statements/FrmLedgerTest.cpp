@@ -1,7 +1,7 @@
 #include "GoodsFixture.h"
 
-#include "core/widgets/InputFilter.h"
-#include "core/widgets/ReportPreview.h"
+#include "widgets/InputFilter.h"
+#include "widgets/ReportPreview.h"
 #include "statements/frmLedger.h"
 #include "support/PrintedReports.h"
 #include "support/ScriptedMessages.h"

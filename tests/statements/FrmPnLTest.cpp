@@ -1,9 +1,9 @@
 #include "PnlFixture.h"
 
 #include "core/OpenValue.h"
-#include "core/widgets/ClassFlexGrid.h"
-#include "core/widgets/InputFilter.h"
-#include "core/widgets/WindowRegistry.h"
+#include "widgets/ClassFlexGrid.h"
+#include "widgets/InputFilter.h"
+#include "widgets/WindowRegistry.h"
 #include "statements/frmPnL.h"
 #include "support/RecordingWindow.h"
 #include "support/ScriptedMessages.h"

@@ -1,6 +1,6 @@
 #include "GstFixture.h"
 
-#include "core/widgets/InputFilter.h"
+#include "widgets/InputFilter.h"
 #include "statements/frmVatReport.h"
 #include "support/ScriptedMessages.h"
 #include "support/WindowProbe.h"

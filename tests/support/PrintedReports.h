@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/print/Report.h"
-#include "core/print/ReportPainter.h"
+#include "print/Report.h"
+#include "print/ReportPainter.h"
 #include "support/PdfText.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 // The main of a window test binary: a QApplication on the offscreen platform,
 // so that widget tests and the plain tests beside them run alike.
-#include "core/widgets/WindowRegistry.h"
+#include "widgets/WindowRegistry.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/OpenedWithValues.h"
+#include "widgets/OpenedWithValues.h"
 
 #include <QLatin1String>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/AppState.h"
-#include "core/widgets/ClassFlexGrid.h"
+#include "widgets/ClassFlexGrid.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

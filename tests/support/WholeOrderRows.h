@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Database.h"
-#include "core/widgets/PagedListModel.h"
+#include "widgets/PagedListModel.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "support/WindowProbe.h"
 
-#include "core/widgets/LongWork.h"
-#include "core/widgets/ReportPreview.h"
+#include "widgets/LongWork.h"
+#include "widgets/ReportPreview.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "VouchersFixture.h"
 
-#include "core/widgets/InputFilter.h"
-#include "core/widgets/PagedList.h"
-#include "core/widgets/ReportPreview.h"
-#include "core/widgets/WindowRegistry.h"
+#include "widgets/InputFilter.h"
+#include "widgets/PagedList.h"
+#include "widgets/ReportPreview.h"
+#include "widgets/WindowRegistry.h"
 #include "support/WindowProbe.h"
 #include "vouchers/FrmCashInHand.h"
 #include "vouchers/FrmPaymentMade.h"

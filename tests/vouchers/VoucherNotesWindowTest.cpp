@@ -1,9 +1,9 @@
 #include "VouchersFixture.h"
 
-#include "core/widgets/PagedList.h"
-#include "core/widgets/ReportPreview.h"
-#include "core/widgets/WindowHelpers.h"
-#include "core/widgets/WindowRegistry.h"
+#include "widgets/PagedList.h"
+#include "widgets/ReportPreview.h"
+#include "widgets/WindowHelpers.h"
+#include "widgets/WindowRegistry.h"
 #include "support/WindowProbe.h"
 #include "vouchers/VoucherLinks.h"
 #include "vouchers/frmContra.h"

@@ -1,7 +1,7 @@
 #include "VouchersFixture.h"
 
-#include "core/widgets/PagedList.h"
-#include "core/widgets/WindowRegistry.h"
+#include "widgets/PagedList.h"
+#include "widgets/WindowRegistry.h"
 #include "support/WindowProbe.h"
 #include "vouchers/FrmReceiptS.h"
 #include "vouchers/VoucherLinks.h"

@@ -1,8 +1,8 @@
 #include "SaleReturnFixture.h"
 
-#include "core/widgets/InputFilter.h"
-#include "core/widgets/ReportPreview.h"
-#include "core/widgets/TypeAheadList.h"
+#include "widgets/InputFilter.h"
+#include "widgets/ReportPreview.h"
+#include "widgets/TypeAheadList.h"
 #include "support/PrintedReports.h"
 #include "support/ScriptedMessages.h"
 #include "support/WindowProbe.h"

@@ -1,7 +1,7 @@
 #include "shell/admin/AdminWindows.h"
 
 #include "core/AppState.h"
-#include "core/widgets/WindowRegistry.h"
+#include "widgets/WindowRegistry.h"
 #include "shell/admin/FrmBackFile.h"
 #include "shell/admin/FrmChangePass.h"
 #include "shell/admin/FrmCompanyInfo.h"

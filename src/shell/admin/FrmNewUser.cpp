@@ -1,7 +1,7 @@
 #include "shell/admin/FrmNewUser.h"
 
 #include "core/AppState.h"
-#include "core/widgets/WindowHelpers.h"
+#include "widgets/WindowHelpers.h"
 #include "shell/admin/UserAdmin.h"
 
 #include <QComboBox>

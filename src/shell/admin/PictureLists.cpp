@@ -1,6 +1,6 @@
 #include "shell/admin/PictureLists.h"
 
-#include "core/widgets/FolderLists.h"
+#include "widgets/FolderLists.h"
 
 #include <QDir>
 #include <QImageReader>

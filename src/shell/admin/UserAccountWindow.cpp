@@ -1,8 +1,8 @@
 #include "shell/admin/UserAccountWindow.h"
 
 #include "core/AppState.h"
-#include "core/widgets/Controls.h"
-#include "core/widgets/WindowHelpers.h"
+#include "widgets/Controls.h"
+#include "widgets/WindowHelpers.h"
 #include "shell/admin/UserAdmin.h"
 
 #include <QComboBox>

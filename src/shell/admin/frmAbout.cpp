@@ -1,6 +1,6 @@
 #include "shell/admin/frmAbout.h"
 
-#include "core/widgets/WindowHelpers.h"
+#include "widgets/WindowHelpers.h"
 
 #include <QEvent>
 #include <QKeyEvent>

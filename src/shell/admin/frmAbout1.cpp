@@ -1,8 +1,8 @@
 #include "shell/admin/frmAbout1.h"
 
 #include "core/Messages.h"
-#include "core/widgets/Controls.h"
-#include "core/widgets/WindowHelpers.h"
+#include "widgets/Controls.h"
+#include "widgets/WindowHelpers.h"
 #include "shell/admin/SystemInformation.h"
 
 #include <QApplication>

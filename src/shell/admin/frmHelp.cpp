@@ -1,6 +1,6 @@
 #include "shell/admin/frmHelp.h"
 
-#include "core/widgets/WindowHelpers.h"
+#include "widgets/WindowHelpers.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

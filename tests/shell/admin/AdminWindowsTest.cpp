@@ -1,8 +1,8 @@
 #include "AdminFixture.h"
 
-#include "core/widgets/InputFilter.h"
-#include "core/widgets/WindowHelpers.h"
-#include "core/widgets/WindowRegistry.h"
+#include "widgets/InputFilter.h"
+#include "widgets/WindowHelpers.h"
+#include "widgets/WindowRegistry.h"
 #include "shell/admin/AdminWindows.h"
 #include "shell/admin/FrmChangePass.h"
 #include "shell/admin/FrmCompanyInfo.h"

@@ -1,0 +1,1172 @@
+#include "widgets/PagedListModel.h"
+
+#include "core/ClassDB.h"
+#include "core/Numbers.h"
+#include "core/SpreadsheetExport.h"
+
+#include <QColor>
+#include <QElapsedTimer>
+#include <QFont>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// Enough pages for any screen of rows and a little scrolling either way.
+constexpr int kHeldPages = 6;
+// Rows an export reads in one step.
+constexpr int kExportChunk = 500;
+
+// A list longer than its first page is counted while the program waits for
+// the user, a slice at a time: the first page shows before anything is
+// counted, and no list holds the keyboard up while it counts.
+constexpr int kCountSliceMs = 8;
+// While another statement runs and tells its progress, the count waits.
+constexpr int kCountWaitMs = 20;
+// A count cut off by a rollback of another piece of work starts again, but
+// not for ever.
+constexpr int kCountRestarts = 3;
+
+const QColor kTotalBackground(0, 255, 255);
+
+// The query without trailing blanks and semicolons, so that a LIMIT can
+// follow it and an aggregate can wrap it.
+QString bareQuery(const QString &sql)
+{
+    QString bare = sql.trimmed();
+    while (bare.endsWith(QLatin1Char(';')))
+        bare = bare.chopped(1).trimmed();
+    return bare;
+}
+
+// The page's limit and offset are named: they follow the query's own values
+// however it numbers them (?1 ... or bare ?), and the statement as traced
+// with its values written in shows each at its place, which a bare ? after a
+// numbered one does not.
+const QString kPageRows = QStringLiteral(":pageRows");
+const QString kPageOffset = QStringLiteral(":pageOffset");
+
+QString pageQuery(const QString &sql)
+{
+    return sql + QStringLiteral(" LIMIT ") + kPageRows + QStringLiteral(" OFFSET ") + kPageOffset;
+}
+
+bool startsWord(const QString &sql, int at, QLatin1String word)
+{
+    if (at > 0 && (sql.at(at - 1).isLetterOrNumber() || sql.at(at - 1) == QLatin1Char('_')))
+        return false;
+    const int end = at + int(word.size());
+    if (end > sql.size() || QStringView(sql).mid(at, word.size()).compare(word, Qt::CaseInsensitive) != 0)
+        return false;
+    return end == sql.size() || !(sql.at(end).isLetterOrNumber() || sql.at(end) == QLatin1Char('_'));
+}
+
+// Where the query's own ORDER BY starts (outside brackets, quotes and
+// subqueries), or -1 where it has none, ends in a comment, or a LIMIT follows
+// it (the order is then part of what the query gives).
+int topLevelOrderAt(const QString &sql)
+{
+    int depth = 0;
+    int orderAt = -1;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')
+            || c == QLatin1Char('[')) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            const int end = sql.indexOf(close, i + 1);
+            if (end < 0)
+                return -1;
+            i = end;
+        } else if (c == QLatin1Char('-') && i + 1 < sql.size() && sql.at(i + 1) == c) {
+            return -1; // a comment: left as it is
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            --depth;
+        } else if (depth == 0 && startsWord(sql, i, QLatin1String("ORDER"))) {
+            orderAt = i;
+        }
+    }
+    if (orderAt < 0)
+        return -1;
+    const QString tail = sql.mid(orderAt);
+    static const QRegularExpression orderBy(QStringLiteral("^ORDER\\s+BY\\s"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression limit(QStringLiteral("\\bLIMIT\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (!orderBy.match(tail).hasMatch() || limit.match(tail).hasMatch())
+        return -1;
+    return orderAt;
+}
+
+// The query without its own ORDER BY, for the aggregate: the order changes no
+// count and no sum, and a count over an order no index gives would sort
+// every row first. The order stays where the aggregate could not do without
+// it: one that binds a value, or one a LIMIT follows.
+QString withoutOrder(const QString &sql)
+{
+    const int orderAt = topLevelOrderAt(sql);
+    if (orderAt < 0)
+        return sql;
+    for (const QChar c : QStringView(sql).mid(orderAt)) {
+        if (c == QLatin1Char('?') || c == QLatin1Char(':') || c == QLatin1Char('@')
+            || c == QLatin1Char('$'))
+            return sql;
+    }
+    return sql.left(orderAt).trimmed();
+}
+
+// The query with each term of its ORDER BY turned round (ascending to
+// descending and back), so its last rows come first; empty where its order
+// cannot be found or binds a value.
+QString reversedOrder(const QString &sql)
+{
+    const int orderAt = topLevelOrderAt(sql);
+    if (orderAt < 0)
+        return {};
+    static const QRegularExpression orderBy(QStringLiteral("^ORDER\\s+BY\\s+"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QString tail = sql.mid(orderAt);
+    const QString terms = tail.mid(orderBy.match(tail).capturedLength());
+    QStringList turned;
+    int depth = 0;
+    int start = 0;
+    for (int i = 0; i <= terms.size(); ++i) {
+        const QChar c = i < terms.size() ? terms.at(i) : QLatin1Char(',');
+        if (c == QLatin1Char('?') || c == QLatin1Char(':') || c == QLatin1Char('@')
+            || c == QLatin1Char('$'))
+            return {};
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')
+            || c == QLatin1Char('[')) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            const int end = terms.indexOf(close, i + 1);
+            if (end < 0)
+                return {};
+            i = end;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            --depth;
+        } else if (c == QLatin1Char(',') && depth == 0) {
+            QString term = terms.mid(start, i - start).trimmed();
+            if (term.isEmpty())
+                return {};
+            static const QRegularExpression direction(
+                QStringLiteral("\\s+(ASC|DESC)$"), QRegularExpression::CaseInsensitiveOption);
+            const QRegularExpressionMatch given = direction.match(term);
+            const bool descending =
+                given.hasMatch() && given.captured(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
+            if (given.hasMatch())
+                term.chop(given.capturedLength());
+            turned << term + (descending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+            start = i + 1;
+        }
+    }
+    return sql.left(orderAt) + QStringLiteral("ORDER BY ") + turned.join(QStringLiteral(", "));
+}
+
+// The count of the query's rows and the totals of `totalColumns`, in one
+// statement over the query. Its fields are named by position, so columns of
+// the same name, or named through an alias, are totalled alike. A text field
+// counts as the number it starts with, as the grids add up their cells.
+QString aggregateQuery(const QString &sql, int columns, const QList<int> &totalColumns)
+{
+    QStringList names;
+    for (int c = 0; c < columns; ++c)
+        names << QStringLiteral("f%1").arg(c);
+    QStringList fields{QStringLiteral("count(*)")};
+    for (int c : totalColumns)
+        fields << QStringLiteral("SUM(val(f%1))").arg(c);
+    return QStringLiteral("WITH paged_list_rows(%1) AS (%2) SELECT %3 FROM paged_list_rows")
+        .arg(names.join(QStringLiteral(", ")), withoutOrder(sql), fields.join(QStringLiteral(", ")));
+}
+
+// The totalled fields of every row of the query, without its order (as the
+// aggregate reads them): stepped through, a slice at a time, to count the
+// rows and add up the totals without holding the program up.
+QString countingQuery(const QString &sql, int columns, const QList<int> &totalColumns)
+{
+    QStringList names;
+    for (int c = 0; c < columns; ++c)
+        names << QStringLiteral("f%1").arg(c);
+    QStringList fields;
+    for (int c : totalColumns)
+        fields << QStringLiteral("val(f%1)").arg(c);
+    if (fields.isEmpty())
+        fields << QStringLiteral("1");
+    return QStringLiteral("WITH paged_list_rows(%1) AS (%2) SELECT %3 FROM paged_list_rows")
+        .arg(names.join(QStringLiteral(", ")), withoutOrder(sql), fields.join(QStringLiteral(", ")));
+}
+
+// A statement of another piece of work runs and tells its progress, and the
+// connection refuses any other meanwhile (a blank statement is refused too,
+// and prepares to nothing otherwise): a count that can wait waits.
+bool busyTelling(Database &db)
+{
+    return !db.prepare(QString()).error().isEmpty();
+}
+
+// Reads the count and the totals; false with *error on a failure.
+bool readAggregate(Database &db, const QString &sql, const QVariantList &values, int columns,
+                   const QList<int> &totalColumns, int *count, QVariantList *totals,
+                   QString *error)
+{
+    Statement statement = db.prepare(aggregateQuery(sql, columns, totalColumns));
+    if (!statement.isValid()) {
+        *error = statement.error();
+        return false;
+    }
+    statement.bindAll(values);
+    if (!statement.next()) {
+        *error = statement.error();
+        return error->isEmpty();
+    }
+    *count = int(statement.integer(0));
+    totals->clear();
+    for (int i = 0; i < totalColumns.size(); ++i)
+        *totals << Numbers::roundHalfEven(statement.number(1 + i), 2);
+    return true;
+}
+
+// Steps a bound statement to its end, appending each row's fields to
+// *rows; false with *error on a failure.
+bool collectRows(Statement &statement, std::vector<QVariantList> *rows, QString *error)
+{
+    const int columns = statement.columnCount();
+    while (statement.next()) {
+        QVariantList fields;
+        fields.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            fields << statement.value(c);
+        rows->push_back(std::move(fields));
+    }
+    *error = statement.error();
+    return error->isEmpty();
+}
+
+// Reads `limit` rows from `offset` on into *rows; false with *error on a
+// failure. With `columns`, the names of the query's columns too, from the
+// same statement: a list shown anew prepares its query once. A query of no
+// columns (blank, or no SELECT) reads nothing and fails nothing.
+bool readRows(Database &db, const QString &sql, const QVariantList &values, qint64 offset,
+              int limit, std::vector<QVariantList> *rows, QString *error,
+              QStringList *columns = nullptr)
+{
+    if (columns && sql.isEmpty())
+        return true;
+    Statement statement = db.prepare(pageQuery(sql));
+    if (!statement.isValid()) {
+        *error = statement.error();
+        return false;
+    }
+    if (columns) {
+        for (int c = 0; c < statement.columnCount(); ++c)
+            *columns << statement.columnName(c);
+        if (columns->isEmpty())
+            return true;
+    }
+    statement.bindAll(values);
+    statement.bind(statement.parameterIndex(kPageRows), limit);
+    statement.bind(statement.parameterIndex(kPageOffset), offset);
+    return collectRows(statement, rows, error);
+}
+
+// Whether the rows after `last` can be read by `keyset`: a field of none
+// compares as nothing, so after a row holding one they are read by place.
+bool readsOnAfter(const KeysetOrder &keyset, const QVariantList &last)
+{
+    return std::none_of(keyset.columns.begin(), keyset.columns.end(),
+                        [&](int c) { return last.value(c).isNull(); });
+}
+
+// Reads `limit` rows after `last`, a row read before, by the list's keyset
+// order into *rows; false with *error on a failure.
+bool readRowsAfter(Database &db, const KeysetOrder &keyset, const QVariantList &values,
+                   const QVariantList &last, int limit, std::vector<QVariantList> *rows,
+                   QString *error)
+{
+    Statement statement = db.prepare(keyset.sql + QStringLiteral(" LIMIT ") + kPageRows);
+    if (!statement.isValid()) {
+        *error = statement.error();
+        return false;
+    }
+    QVariantList bound = values;
+    for (int c : keyset.columns)
+        bound << last.value(c);
+    statement.bindAll(bound);
+    statement.bind(statement.parameterIndex(kPageRows), limit);
+    return collectRows(statement, rows, error);
+}
+
+} // namespace
+
+// An every-row work's own copy of the query and the list's shape, and where
+// it has got to.
+struct PagedListModel::Reading
+{
+    Database *db = nullptr;
+    QString sql;
+    QString countSql;
+    QVariantList values;
+    int columnCount = 0;
+    Shape shape;
+    std::optional<KeysetOrder> keyset;
+    RowsDone done;
+
+    bool counted = false;
+    bool allRead = false;
+    int count = 0;
+    QVariantList totals;
+    ShownRows shown;
+    double balance = 0; // the running balance after the rows read
+    QVariantList last; // the last row read, as read
+};
+
+// A count under way: its statement, held between slices, and what it has
+// counted and added up so far (added in the order SQLite's sum adds).
+struct PagedListModel::Counting
+{
+    Statement statement;
+    qint64 rows = 0;
+    std::vector<double> sums;
+    int restarts = 0;
+};
+
+PagedListModel::PagedListModel(Database &db, QObject *parent)
+    : QAbstractTableModel(parent), m_db(db)
+{
+    m_countTimer.setSingleShot(true);
+    connect(&m_countTimer, &QTimer::timeout, this, [this] { countOn(kCountSliceMs); });
+}
+
+PagedListModel::~PagedListModel() = default;
+
+void PagedListModel::setPageSize(int rows)
+{
+    m_pageSize = qMax(rows, 1);
+}
+
+void PagedListModel::setTotalColumns(const QList<int> &columns)
+{
+    m_shape.totalColumns = columns;
+    std::sort(m_shape.totalColumns.begin(), m_shape.totalColumns.end());
+}
+
+void PagedListModel::setCaptions(const QStringList &captions)
+{
+    m_captions = captions;
+    if (columnCount() > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+void PagedListModel::setColumnAlignment(int column, Qt::Alignment alignment)
+{
+    m_setAlignments.insert(column, int(alignment));
+    if (rowCount() > 0 && column >= 0 && column < columnCount())
+        emit dataChanged(index(0, column), index(rowCount() - 1, column),
+                         {Qt::TextAlignmentRole});
+}
+
+bool PagedListModel::setQuery(const QString &sql, const QVariantList &values)
+{
+    if (m_openEnded)
+        return setOpenEndedQuery(sql, values, std::nullopt);
+    Prepared prepared;
+    const QString error = readPrepared(sql, values, &prepared);
+    prepared.wholeOrder = prepared.wholeOrder || m_wholeOrder;
+    // The captions stay over a failure where the query could be read.
+    showPrepared(std::move(prepared), error.isEmpty());
+    if (!error.isEmpty())
+        fail(error);
+    return error.isEmpty();
+}
+
+bool PagedListModel::setQuery(const QString &sql, const QVariantList &values,
+                              const KeysetOrder &readOn)
+{
+    if (m_openEnded)
+        return setOpenEndedQuery(sql, values, readOn);
+    Prepared prepared;
+    const QString error = readPrepared(sql, values, &prepared);
+    prepared.keyset = readOn;
+    // The captions stay over a failure where the query could be read.
+    showPrepared(std::move(prepared), error.isEmpty());
+    if (!error.isEmpty())
+        fail(error);
+    return error.isEmpty();
+}
+
+bool PagedListModel::setOpenEndedQuery(const QString &sql, const QVariantList &values,
+                                       std::optional<KeysetOrder> readOn)
+{
+    stopCounting();
+    beginResetModel();
+    m_sql = bareQuery(sql);
+    m_countSql = m_sql;
+    m_values = values;
+    m_columnNames.clear();
+    m_alignments.clear();
+    m_totals.clear();
+    m_counted = false;
+    m_shape.rewritten.clear();
+    m_shape.running.reset();
+    m_keyset = std::move(readOn);
+    m_reversedSql.clear();
+    m_rowsKnown = false;
+    m_pages.clear();
+    m_count = 0;
+    m_rowsRead = 0;
+    m_error.clear();
+    m_allRead = true;
+    QString error;
+    // A blank query reads no rows and fails nothing.
+    if (!readFirstPage(&error, &m_columnNames)) {
+        m_pages.clear();
+        m_count = 0;
+    }
+    endResetModel();
+    if (!error.isEmpty())
+        fail(error);
+    return error.isEmpty();
+}
+
+QString PagedListModel::readPrepared(const QString &sql, const QVariantList &values,
+                                     Prepared *prepared) const
+{
+    prepared->sql = bareQuery(sql);
+    prepared->values = values;
+    // A blank query reads no rows and fails nothing.
+    QString error;
+    if (!readRows(m_db, prepared->sql, values, 0, m_pageSize, &prepared->firstPage, &error,
+                  &prepared->columns)) {
+        prepared->firstPage.clear();
+        return error;
+    }
+    if (prepared->columns.isEmpty())
+        return {};
+    if (int(prepared->firstPage.size()) < m_pageSize) {
+        // Every row is read: counted and totalled here, with no second pass
+        // over the query.
+        prepared->counted = true;
+        prepared->count = int(prepared->firstPage.size());
+        prepared->totals = totalsOf(prepared->firstPage);
+    }
+    // A longer list is counted once it shows its first page.
+    return {};
+}
+
+Loaded<PagedListModel::Prepared> PagedListModel::prepare(const QString &sql,
+                                                         const QVariantList &values,
+                                                         const QString &what) const
+{
+    Prepared prepared;
+    const QString error = readPrepared(sql, values, &prepared);
+    if (!error.isEmpty())
+        return Loaded<Prepared>::failed(what, error);
+    return prepared;
+}
+
+void PagedListModel::show(Prepared prepared)
+{
+    showPrepared(std::move(prepared), true);
+}
+
+void PagedListModel::showPrepared(Prepared prepared, bool read)
+{
+    // A list that failed shows no row and no totals: no figure stands for
+    // rows that could not be read.
+    stopCounting();
+    beginResetModel();
+    m_sql = std::move(prepared.sql);
+    m_countSql = prepared.countSql.isEmpty() ? m_sql : bareQuery(prepared.countSql);
+    m_values = std::move(prepared.values);
+    m_columnNames = std::move(prepared.columns);
+    const bool shown = read && !m_columnNames.isEmpty();
+    m_counted = shown && prepared.counted;
+    m_count = !shown ? 0 : m_counted ? prepared.count : int(prepared.firstPage.size());
+    m_totals = m_counted ? std::move(prepared.totals) : QVariantList();
+    m_alignments.clear();
+    m_shape.rewritten.clear();
+    m_shape.running = std::move(prepared.running);
+    m_keyset = std::move(prepared.keyset);
+    m_reversedSql = m_keyset || prepared.wholeOrder ? reversedOrder(m_sql) : QString();
+    m_rowsKnown = false;
+    m_pages.clear();
+    m_rowsRead = 0;
+    m_error.clear();
+    m_allRead = true;
+    QString error;
+    if (shown && !prepared.firstPage.empty()) {
+        Page first;
+        first.rows = std::move(prepared.firstPage);
+        m_rowsRead = qint64(first.rows.size());
+        if (carryBalance(0, first, &error)) {
+            decideAlignments(first.rows.front());
+            first.lastUse = ++m_useClock;
+            m_pages.insert(0, std::move(first));
+        }
+    }
+    endResetModel();
+    if (!error.isEmpty()) {
+        fail(error);
+        return;
+    }
+    if (m_counted)
+        emit counted();
+    else if (shown)
+        startCounting();
+}
+
+void PagedListModel::stopCounting()
+{
+    m_countTimer.stop();
+    m_counting.reset();
+}
+
+void PagedListModel::startCounting()
+{
+    const int restarts = m_counting ? m_counting->restarts : 0;
+    stopCounting();
+    m_rowsKnown = false;
+    auto counting = std::make_unique<Counting>();
+    counting->restarts = restarts;
+    counting->statement =
+        m_db.prepare(countingQuery(m_countSql, columnCount(), m_shape.totalColumns));
+    if (!counting->statement.isValid()) {
+        const QString error = counting->statement.error().isEmpty()
+            ? m_db.lastError()
+            : counting->statement.error();
+        showCount(0, {}, error);
+        return;
+    }
+    counting->statement.bindAll(m_values);
+    counting->sums.assign(size_t(m_shape.totalColumns.size()), 0.0);
+    m_counting = std::move(counting);
+    m_countTimer.start(0);
+}
+
+void PagedListModel::countOn(int milliseconds)
+{
+    if (!m_counting)
+        return;
+    if (busyTelling(m_db)) {
+        // Another piece of work runs a long statement and shows its
+        // progress: the count goes on once it has ended.
+        m_countTimer.start(kCountWaitMs);
+        return;
+    }
+    Counting &counting = *m_counting;
+    QElapsedTimer clock;
+    clock.start();
+    const size_t fields = counting.sums.size();
+    bool more = false;
+    while ((more = counting.statement.next())) {
+        ++counting.rows;
+        for (size_t i = 0; i < fields; ++i)
+            counting.sums[i] += counting.statement.number(int(i));
+        if (milliseconds > 0 && (counting.rows & 255) == 0 && clock.elapsed() >= milliseconds)
+            break;
+    }
+    if (!more && !counting.statement.error().isEmpty()) {
+        const QString error = counting.statement.error();
+        if (milliseconds > 0 && counting.restarts < kCountRestarts && !busyTelling(m_db)) {
+            // Another piece of work rolled back while the program was idle
+            // between slices (which ends every read of the connection):
+            // counted again from the start.
+            ++counting.restarts;
+            startCounting();
+            return;
+        }
+        stopCounting();
+        showCount(0, {}, error);
+        return;
+    }
+    if (more) {
+        // The rows counted so far can be scrolled to while the rest is
+        // counted.
+        if (counting.rows > m_count) {
+            beginInsertRows({}, m_count, int(counting.rows) - 1);
+            m_count = int(counting.rows);
+            endInsertRows();
+        }
+        m_countTimer.start(0);
+        return;
+    }
+    QVariantList totals;
+    for (double sum : std::as_const(counting.sums))
+        totals << Numbers::roundHalfEven(sum, 2);
+    const int count = int(counting.rows);
+    stopCounting();
+    showCount(count, totals, {});
+}
+
+bool PagedListModel::countRowsNow()
+{
+    if (!m_counting || m_rowsKnown)
+        return ok();
+    if (busyTelling(m_db))
+        return false;
+    int count = 0;
+    QVariantList noTotals;
+    QString error;
+    if (!readAggregate(m_db, m_countSql, m_values, columnCount(), {}, &count, &noTotals,
+                       &error)) {
+        stopCounting();
+        showCount(0, {}, error);
+        return false;
+    }
+    m_rowsKnown = true;
+    // Rows gone since the count began are taken off when it ends.
+    if (count > m_count) {
+        beginInsertRows({}, m_count, count - 1);
+        m_count = count;
+        endInsertRows();
+    }
+    return true;
+}
+
+bool PagedListModel::finishCounting()
+{
+    while (m_counting) {
+        if (busyTelling(m_db))
+            return false;
+        countOn(0);
+    }
+    return ok();
+}
+
+void PagedListModel::showCount(int count, const QVariantList &totals, const QString &error)
+{
+    if (!error.isEmpty()) {
+        dropRows();
+        fail(error);
+        return;
+    }
+    if (count > m_count) {
+        beginInsertRows({}, m_count, count - 1);
+        m_count = count;
+        endInsertRows();
+    } else if (count < m_count) {
+        beginRemoveRows({}, count, m_count - 1);
+        m_count = count;
+        endRemoveRows();
+    }
+    m_totals = totals;
+    if (!m_counted) {
+        // The totals row follows the rows once they are all counted.
+        const bool totalsRow = !m_openEnded && m_shape.hasTotalsRow();
+        if (totalsRow)
+            beginInsertRows({}, m_count, m_count);
+        m_counted = true;
+        if (totalsRow)
+            endInsertRows();
+    } else if (showsTotals() && columnCount() > 0) {
+        emit dataChanged(index(m_count, 0), index(m_count, columnCount() - 1));
+    }
+    emit counted();
+}
+
+bool PagedListModel::carryBalance(int number, Page &page, QString *error) const
+{
+    if (!m_shape.running || page.rows.empty())
+        return true;
+    const RunningBalance &running = *m_shape.running;
+    const auto before = m_pages.find(number - 1);
+    double balance = 0;
+    if (number > 0 && before != m_pages.end()) {
+        balance = before->closing;
+    } else {
+        const std::optional<double> read = running.before(page.rows.front(), error);
+        if (!read)
+            return false;
+        balance = *read;
+    }
+    page.closing = running.carry(page.rows, balance);
+    return true;
+}
+
+bool PagedListModel::readFirstPage(QString *error, QStringList *columns)
+{
+    Page first;
+    if (!readRows(m_db, m_sql, m_values, 0, m_pageSize, &first.rows, error, columns))
+        return false;
+    if (columns && columns->isEmpty())
+        return true;
+    m_count = int(first.rows.size());
+    m_allRead = m_count < m_pageSize;
+    m_rowsRead += m_count;
+    if (!first.rows.empty())
+        decideAlignments(first.rows.front());
+    first.lastUse = ++m_useClock;
+    m_pages.insert(0, std::move(first));
+    return true;
+}
+
+bool PagedListModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_openEnded && !m_allRead && ok();
+}
+
+void PagedListModel::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    // While rows are still to come, every page read so far was full.
+    const Page *next = page(m_count / m_pageSize);
+    if (!next)
+        return;
+    const int rows = int(next->rows.size());
+    m_allRead = rows < m_pageSize;
+    if (rows == 0)
+        return;
+    beginInsertRows({}, m_count, m_count + rows - 1);
+    m_count += rows;
+    endInsertRows();
+}
+
+bool PagedListModel::refresh()
+{
+    if (m_openEnded)
+        return setOpenEndedQuery(m_sql, m_values, m_keyset);
+    if (m_columnNames.isEmpty())
+        return setQuery(m_sql, m_values);
+    // A page that failed before is read again with the rest; a list that
+    // failed to count is counted again, its rows and totals row coming back.
+    m_error.clear();
+    m_shape.rewritten.clear();
+    m_pages.clear();
+    // A list that now ends within its first page is counted from it at once,
+    // as when it was first shown (a row a save added shows with it); a longer
+    // one is counted again while the program is idle.
+    stopCounting();
+    const Page *first = page(0);
+    if (!first) {
+        dropRows();
+        return false;
+    }
+    if (int(first->rows.size()) < m_pageSize)
+        showCount(int(first->rows.size()), totalsOf(first->rows), {});
+    else
+        startCounting();
+    if (!ok())
+        return false;
+    // The view asks again for what it shows, and only that is read.
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    return true;
+}
+
+void PagedListModel::dropRows()
+{
+    // No figure stands for rows that could not be read or counted.
+    beginResetModel();
+    m_count = 0;
+    m_totals.clear();
+    m_counted = false;
+    m_pages.clear();
+    endResetModel();
+}
+
+QVariantList PagedListModel::totalsOf(const std::vector<QVariantList> &rows) const
+{
+    // In the order and by the reading of the count.
+    QVariantList totals;
+    for (int c : m_shape.totalColumns) {
+        double sum = 0;
+        for (const QVariantList &row : rows)
+            sum += Numbers::storedNumber(row.value(c));
+        totals << Numbers::roundHalfEven(sum, 2);
+    }
+    return totals;
+}
+
+void PagedListModel::fail(const QString &error)
+{
+    m_error = error;
+    emit failed(error);
+}
+
+const PagedListModel::Page *PagedListModel::page(int number) const
+{
+    const auto held = m_pages.find(number);
+    if (held != m_pages.end()) {
+        held->lastUse = ++m_useClock;
+        return &*held;
+    }
+    if (!ok())
+        return nullptr;
+    Page read;
+    QString error;
+    // A page just after a full one held reads on from its last row where
+    // the order allows; any other skips the rows before it.
+    const auto before = m_keyset && number > 0 ? m_pages.constFind(number - 1) : m_pages.cend();
+    const bool readOn = before != m_pages.cend() && int(before->rows.size()) == m_pageSize
+        && readsOnAfter(*m_keyset, before->rows.back());
+    // Where the rows are known, a page in the list's second half is read from
+    // its end in the order turned round: past the rows after it, not before.
+    const qint64 from = qint64(number) * m_pageSize;
+    // (A count under way after a refresh leaves the last count standing,
+    // which rows saved since may have moved.)
+    const bool known = (m_counted && !m_counting) || m_rowsKnown;
+    const bool fromEnd = !readOn && known && !m_reversedSql.isEmpty() && from > 0
+        && from >= m_count / 2 && from < m_count;
+    bool done = false;
+    if (readOn) {
+        done = readRowsAfter(m_db, *m_keyset, m_values, before->rows.back(), m_pageSize,
+                             &read.rows, &error);
+    } else if (fromEnd) {
+        const int rows = int(qMin<qint64>(m_pageSize, m_count - from));
+        done = readRows(m_db, m_reversedSql, m_values, m_count - from - rows, rows, &read.rows,
+                        &error);
+        std::reverse(read.rows.begin(), read.rows.end());
+    } else {
+        done = readRows(m_db, m_sql, m_values, from, m_pageSize, &read.rows, &error);
+    }
+    if (!done) {
+        // Asked while a view paints: the failure is told, the rows stay as
+        // they are until the list is read again.
+        const_cast<PagedListModel *>(this)->fail(error);
+        return nullptr;
+    }
+    if (!carryBalance(number, read, &error)) {
+        const_cast<PagedListModel *>(this)->fail(error);
+        return nullptr;
+    }
+    m_rowsRead += qint64(read.rows.size());
+    if (m_alignments.isEmpty() && !read.rows.empty())
+        decideAlignments(read.rows.front());
+    while (m_pages.size() >= kHeldPages) {
+        auto oldest = m_pages.begin();
+        for (auto p = m_pages.begin(); p != m_pages.end(); ++p) {
+            if (p->lastUse < oldest->lastUse)
+                oldest = p;
+        }
+        m_pages.erase(oldest);
+    }
+    read.lastUse = ++m_useClock;
+    return &*m_pages.insert(number, std::move(read));
+}
+
+void PagedListModel::decideAlignments(const QVariantList &firstRow) const
+{
+    m_alignments.clear();
+    for (int c = 0; c < columnCount(); ++c) {
+        const Qt::Alignment horizontal =
+            Numbers::readsAsNumber(firstRow.value(c)) ? Qt::AlignRight : Qt::AlignLeft;
+        m_alignments << int(horizontal | Qt::AlignVCenter);
+    }
+}
+
+int PagedListModel::rowsHeld() const
+{
+    int rows = 0;
+    for (const Page &held : m_pages)
+        rows += int(held.rows.size());
+    return rows;
+}
+
+QVariant PagedListModel::value(int row, int column) const
+{
+    if (row < 0 || row >= m_count || column < 0 || column >= columnCount())
+        return {};
+    const Page *held = page(row / m_pageSize);
+    const size_t at = size_t(row % m_pageSize);
+    if (!held || at >= held->rows.size())
+        return {};
+    return held->rows[at].value(column);
+}
+
+QVariant PagedListModel::keyAt(int row) const
+{
+    return m_keyColumns.isEmpty() ? QVariant() : value(row, m_keyColumns.first());
+}
+
+QVariantList PagedListModel::keysAt(int row) const
+{
+    if (row < 0 || row >= m_count)
+        return {};
+    QVariantList keys;
+    for (int column : m_keyColumns)
+        keys << value(row, column);
+    return keys;
+}
+
+void PagedListModel::rewriteCell(int row, int column, const QString &text)
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return;
+    m_shape.rewritten.insert(Shape::cellKey(row, column), text);
+    emit dataChanged(index(row, column), index(row, column), {Qt::DisplayRole, Qt::EditRole});
+}
+
+QVariant PagedListModel::total(int column) const
+{
+    const int at = int(m_shape.totalColumns.indexOf(column));
+    return at < 0 ? QVariant() : m_totals.value(at);
+}
+
+int PagedListModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return m_count + (showsTotals() ? 1 : 0);
+}
+
+int PagedListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columnNames.size());
+}
+
+QString PagedListModel::Shape::text(int row, int column, const QVariant &field) const
+{
+    const auto rewrite = rewritten.find(cellKey(row, column));
+    if (rewrite != rewritten.end())
+        return *rewrite;
+    if (column == rowNumberColumn)
+        return QString::number(row + 1);
+    return ClassDB::valueText(field);
+}
+
+QString PagedListModel::Shape::totalsText(int dataRows, int column,
+                                          const QVariantList &totals) const
+{
+    const auto rewrite = rewritten.find(cellKey(dataRows, column));
+    if (rewrite != rewritten.end())
+        return *rewrite;
+    const int at = int(totalColumns.indexOf(column));
+    if (at >= 0)
+        return Numbers::numberText(totals.value(at).toDouble());
+    if (totalsRow == TotalsRow::Numbered)
+        return column == rowNumberColumn ? QString::number(dataRows + 1) : QString();
+    if (!totalColumns.isEmpty() && column == totalColumns.first() - 1)
+        return totalsCaption;
+    return QString();
+}
+
+bool PagedListModel::Shape::totalsMarked(int column) const
+{
+    if (totalsRow == TotalsRow::Numbered)
+        return totalColumns.contains(column);
+    return totalColumns.contains(column) || totalColumns.contains(column + 1);
+}
+
+QVariant PagedListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int row = index.row();
+    const int column = index.column();
+    if (isTotalsRow(row))
+        return totalsRowData(column, role);
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole: // what an editable combo box reads as its items' texts
+        // The row number needs no page read.
+        return m_shape.text(row, column,
+                            column == m_shape.rowNumberColumn ? QVariant() : value(row, column));
+    case Qt::TextAlignmentRole:
+        // A column's alignment comes from the first row read, so that row is
+        // read first.
+        if (!m_setAlignments.contains(column))
+            page(row / m_pageSize);
+        return alignment(column);
+    default:
+        return {};
+    }
+}
+
+int PagedListModel::alignment(int column) const
+{
+    if (m_setAlignments.contains(column))
+        return m_setAlignments.value(column);
+    // A list view's totalled column stands right, its totals under figures
+    // whatever its first field reads as ("5%").
+    if (m_shape.totalsRow == TotalsRow::Numbered && m_shape.totalColumns.contains(column))
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    return m_alignments.value(column, int(Qt::AlignLeft | Qt::AlignVCenter));
+}
+
+QVariant PagedListModel::totalsRowData(int column, int role) const
+{
+    const bool marked = m_shape.totalsMarked(column);
+    const bool numbered = m_shape.totalsRow == TotalsRow::Numbered;
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_shape.totalsText(m_count, column, m_totals);
+    case Qt::TextAlignmentRole:
+        return alignment(column);
+    case Qt::FontRole:
+        if (marked) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        return {};
+    case Qt::ForegroundRole:
+        if (marked && numbered)
+            return QColor(Qt::red);
+        return {};
+    case Qt::BackgroundRole:
+        if (marked && !numbered)
+            return kTotalBackground;
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant PagedListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const QString caption = m_captions.value(section);
+    return caption.isEmpty() ? m_columnNames.value(section) : caption;
+}
+
+LongWork::Step PagedListModel::readStep(Reading &reading, LongWork::Progress &progress)
+{
+    QString error;
+    if (!reading.counted) {
+        if (!readAggregate(*reading.db, reading.countSql, reading.values, reading.columnCount,
+                           reading.shape.totalColumns, &reading.count, &reading.totals,
+                           &error)) {
+            progress.setMessage(error);
+            return LongWork::Step::Failed;
+        }
+        reading.counted = true;
+        progress.setTotal(reading.count);
+        progress.setStep(QStringLiteral("Reading the rows"));
+        return LongWork::Step::More;
+    }
+    if (!reading.allRead) {
+        std::vector<QVariantList> rows;
+        const int first = int(reading.shown.rows.size());
+        const bool readOn = reading.keyset && !reading.last.isEmpty()
+            && readsOnAfter(*reading.keyset, reading.last);
+        if (!(readOn ? readRowsAfter(*reading.db, *reading.keyset, reading.values, reading.last,
+                                     kExportChunk, &rows, &error)
+                     : readRows(*reading.db, reading.sql, reading.values, first, kExportChunk,
+                                &rows, &error))) {
+            progress.setMessage(error);
+            return LongWork::Step::Failed;
+        }
+        if (const std::optional<RunningBalance> &running = reading.shape.running;
+            running && !rows.empty()) {
+            // Carried on from the chunk before; the first from the balance
+            // before the list's first row.
+            if (first == 0) {
+                const std::optional<double> opening = running->before(rows.front(), &error);
+                if (!opening) {
+                    progress.setMessage(error);
+                    return LongWork::Step::Failed;
+                }
+                reading.balance = *opening;
+            }
+            reading.balance = running->carry(rows, reading.balance);
+        }
+        if (!rows.empty())
+            reading.last = rows.back();
+        for (size_t r = 0; r < rows.size(); ++r) {
+            QStringList texts;
+            texts.reserve(reading.shown.columns.size());
+            for (int c : std::as_const(reading.shown.columns))
+                texts << reading.shape.text(first + int(r), c, rows[r].value(c));
+            reading.shown.rows << texts;
+        }
+        progress.setDone(reading.shown.rows.size());
+        if (int(rows.size()) < kExportChunk)
+            reading.allRead = true;
+        return LongWork::Step::More;
+    }
+    if (reading.shape.hasTotalsRow()) {
+        const int dataRows = int(reading.shown.rows.size());
+        for (int c : std::as_const(reading.shown.columns)) {
+            reading.shown.totals << reading.shape.totalsText(dataRows, c, reading.totals);
+            reading.shown.marked << reading.shape.totalsMarked(c);
+        }
+    }
+    return reading.done(reading.shown, progress);
+}
+
+LongWork::Work PagedListModel::shownRowsWork(const QList<int> &columns, RowsDone done) const
+{
+    auto reading = std::make_shared<Reading>();
+    reading->db = &m_db;
+    reading->sql = m_sql;
+    reading->countSql = m_countSql;
+    reading->values = m_values;
+    reading->columnCount = columnCount();
+    reading->shape = m_shape;
+    reading->keyset = m_keyset;
+    reading->done = std::move(done);
+    if (columns.isEmpty()) {
+        for (int c = 0; c < columnCount(); ++c)
+            reading->shown.columns << c;
+    } else {
+        reading->shown.columns = columns;
+    }
+
+    LongWork::Work work;
+    work.kind = QStringLiteral("list reading");
+    work.title = QStringLiteral("Reading the list");
+    work.form = LongWork::Form::Background;
+    work.step = [reading](LongWork::Progress &progress) { return readStep(*reading, progress); };
+    return work;
+}
+
+LongWork::Work PagedListModel::exportWork(const QString &folder, const QString &fileName,
+                                          const QString &heading,
+                                          const QList<int> &columns) const
+{
+    SpreadsheetExport::Grid grid;
+    for (int c = 0; c < columnCount(); ++c) {
+        if (columns.isEmpty())
+            grid.headers << headerData(c, Qt::Horizontal).toString();
+    }
+    for (int c : columns)
+        grid.headers << headerData(c, Qt::Horizontal).toString();
+    const bool numbered = m_shape.totalsRow == TotalsRow::Numbered;
+    LongWork::Work work = shownRowsWork(
+        columns, [grid, folder, fileName, heading, numbered](const ShownRows &shown,
+                                                             LongWork::Progress &progress) mutable {
+            progress.setStep(QStringLiteral("Writing the spreadsheet"));
+            for (const QStringList &texts : shown.rows) {
+                QList<SpreadsheetExport::Cell> cells;
+                cells.reserve(texts.size());
+                for (const QString &text : texts) {
+                    SpreadsheetExport::Cell cell;
+                    cell.text = text;
+                    cells << cell;
+                }
+                grid.rows << cells;
+            }
+            if (!shown.totals.isEmpty()) {
+                QList<SpreadsheetExport::Cell> cells;
+                for (int i = 0; i < shown.totals.size(); ++i) {
+                    SpreadsheetExport::Cell cell;
+                    cell.text = shown.totals.at(i);
+                    if (shown.marked.value(i)) {
+                        cell.bold = true;
+                        if (!numbered)
+                            cell.background = kTotalBackground.rgb() & 0xFFFFFF;
+                    }
+                    cells << cell;
+                }
+                grid.rows << cells;
+            }
+            SpreadsheetExport exporter(folder);
+            QString name = fileName;
+            const QString path = exporter.printFLEXinExcel(name, grid, heading);
+            if (path.isEmpty()) {
+                progress.setMessage(exporter.error());
+                return LongWork::Step::Failed;
+            }
+            progress.setMessage(path);
+            return LongWork::Step::Done;
+        });
+    work.kind = QStringLiteral("spreadsheet export");
+    work.title = QStringLiteral("Export");
+    return work;
+}

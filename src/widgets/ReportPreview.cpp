@@ -1,0 +1,366 @@
+#include "widgets/ReportPreview.h"
+
+#include "core/AppState.h"
+#include "core/Messages.h"
+#include "print/ReportLayout.h"
+#include "print/ReportPainter.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Saves the report where there is no printer and tells the user where.
+bool saveInsteadOfPrinting(const Print::Report &report)
+{
+    const Loaded<QString> path = Print::saveInFolder(report, ReportPreview::pdfFolder());
+    if (!path.ok()) {
+        Messages::warning(QStringLiteral("No printer is installed, and the report could not be saved as a PDF:\n%1")
+                              .arg(path.message()));
+        return false;
+    }
+    Messages::info(QStringLiteral("No printer is installed. The report is saved as:\n%1")
+                       .arg(QDir::toNativeSeparators(*path)));
+    return true;
+}
+
+// Pixels around and between the pages.
+constexpr int kPageGap = 12;
+// The pages after the first are laid out this long at a time while the
+// program waits for the user.
+constexpr int kLayOutSliceMs = 10;
+constexpr qreal kZoomStep = 1.25;
+
+// The pages one under another, each laid out when it first shows and drawn
+// only while it does.
+class PageStrip : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+    void showPages(Print::PageLayout *layout)
+    {
+        m_layout = layout;
+        fitToPages();
+        update();
+    }
+    qreal scale() const { return m_scale; }
+    void setScale(qreal pixelsPerTwip)
+    {
+        m_scale = std::clamp(pixelsPerTwip, 0.01, 1.0);
+        fitToPages();
+        update();
+    }
+    // As tall as the pages laid out, and one more while more are to come.
+    void fitToPages()
+    {
+        if (!m_layout) {
+            resize(0, 0);
+            return;
+        }
+        const QSize page = pageSize();
+        const int pages = m_layout->pages() + (m_layout->finished() ? 0 : 1);
+        resize(page.width() + 2 * kPageGap, pages * (page.height() + kPageGap) + kPageGap);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter painter(this);
+        painter.fillRect(event->rect(), palette().color(QPalette::Dark));
+        if (!m_layout)
+            return;
+        const QSize page = pageSize();
+        const int step = page.height() + kPageGap;
+        const int first = std::max(0, (event->rect().top() - kPageGap) / step);
+        const int last = std::max(0, (event->rect().bottom() - kPageGap) / step);
+        for (int i = first; i <= last; ++i) {
+            m_layout->layOutTo(i);
+            if (i >= m_layout->pages())
+                break;
+            const QRect at(kPageGap, kPageGap + i * step, page.width(), page.height());
+            painter.fillRect(at, Qt::white);
+            painter.save();
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+            painter.setClipRect(at);
+            painter.translate(at.topLeft());
+            painter.scale(m_scale, m_scale);
+            Print::drawPage(painter, m_layout->page(i));
+            painter.restore();
+        }
+    }
+
+private:
+    QSize pageSize() const
+    {
+        const QSizeF paper = m_layout->paperSize();
+        return QSize(int(std::ceil(paper.width() * m_scale)),
+                     int(std::ceil(paper.height() * m_scale)));
+    }
+
+    Print::PageLayout *m_layout = nullptr;
+    qreal m_scale = 0.05;
+};
+
+} // namespace
+
+// The pages in a scrolled area, fitted to its width unless zoomed.
+class ReportPreview::Pages : public QScrollArea
+{
+public:
+    explicit Pages(QWidget *parent) : QScrollArea(parent), m_strip(new PageStrip)
+    {
+        setWidget(m_strip);
+        setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        setBackgroundRole(QPalette::Dark);
+    }
+
+    PageStrip *strip() const { return m_strip; }
+    void showPages(Print::PageLayout *layout)
+    {
+        m_layout = layout;
+        m_strip->showPages(layout);
+        fit();
+    }
+    void zoom(qreal by)
+    {
+        m_fit = Fit::None;
+        m_strip->setScale(m_strip->scale() * by);
+    }
+    void fitToWidth()
+    {
+        m_fit = Fit::Width;
+        fit();
+    }
+    void fitInView()
+    {
+        m_fit = Fit::Page;
+        fit();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QScrollArea::resizeEvent(event);
+        fit();
+    }
+
+private:
+    enum class Fit { Width, Page, None };
+
+    void fit()
+    {
+        if (!m_layout || m_fit == Fit::None)
+            return;
+        const QSizeF paper = m_layout->paperSize();
+        const int bar = verticalScrollBar()->sizeHint().width();
+        qreal scale = (viewport()->width() - bar - 2 * kPageGap) / paper.width();
+        if (m_fit == Fit::Page)
+            scale = std::min(scale, (viewport()->height() - 2 * kPageGap) / paper.height());
+        m_strip->setScale(scale);
+    }
+
+    PageStrip *m_strip;
+    Print::PageLayout *m_layout = nullptr;
+    Fit m_fit = Fit::Width;
+};
+
+ReportPreview::ReportPreview(const Print::Report &report, QWidget *parent)
+    : QWidget(parent, Qt::Window),
+      m_report(report)
+{
+    setObjectName(QStringLiteral("ReportPreview"));
+    setWindowTitle(report.caption());
+
+    m_view = new Pages(this);
+    m_view->setObjectName(QStringLiteral("Pages"));
+    m_layingOut.setSingleShot(true);
+    connect(&m_layingOut, &QTimer::timeout, this, &ReportPreview::layOutMore);
+
+    auto *tools = new QToolBar(this);
+    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QAction *printAction = tools->addAction(QStringLiteral("&Print"), this, &ReportPreview::print);
+    printAction->setObjectName(QStringLiteral("CmdPrint"));
+    printAction->setShortcut(QKeySequence::Print);
+    QAction *pdfAction = tools->addAction(QStringLiteral("Save as P&DF"), this, &ReportPreview::saveAsPdf);
+    pdfAction->setObjectName(QStringLiteral("CmdSavePdf"));
+    tools->addSeparator();
+    QAction *zoomIn = tools->addAction(QStringLiteral("Zoom &In"), this,
+                                       [this] { m_view->zoom(kZoomStep); });
+    zoomIn->setShortcut(QKeySequence::ZoomIn);
+    QAction *zoomOut = tools->addAction(QStringLiteral("Zoom &Out"), this,
+                                        [this] { m_view->zoom(1 / kZoomStep); });
+    zoomOut->setShortcut(QKeySequence::ZoomOut);
+    tools->addAction(QStringLiteral("Page &Width"), this, [this] { m_view->fitToWidth(); });
+    tools->addAction(QStringLiteral("&Whole Page"), this, [this] { m_view->fitInView(); });
+    tools->addSeparator();
+    QAction *closeAction = tools->addAction(QStringLiteral("&Close"), this, &QWidget::close);
+    closeAction->setObjectName(QStringLiteral("CmdExit"));
+    closeAction->setShortcut(Qt::Key_Escape);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(tools);
+    layout->addWidget(m_view, 1);
+    fitOnScreen();
+    layOut();
+}
+
+ReportPreview::~ReportPreview() = default;
+
+void ReportPreview::layOut()
+{
+    // The strip lets go of the old layout before the report it reads goes.
+    m_layingOut.stop();
+    m_view->showPages(nullptr);
+    m_layout = std::make_unique<Print::PageLayout>(m_report);
+    m_layout->layOutTo(0);
+    m_view->showPages(m_layout.get());
+    if (!m_layout->finished())
+        m_layingOut.start(0);
+}
+
+void ReportPreview::layOutMore()
+{
+    m_layout->layOutFor(kLayOutSliceMs);
+    m_view->strip()->fitToPages();
+    if (!m_layout->finished()) {
+        m_layingOut.start(0);
+        return;
+    }
+    // The pages shown name their number of pages now.
+    m_view->strip()->update();
+}
+
+void ReportPreview::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    QWidget *opener = parentWidget();
+    if (!event->isAccepted() || !opener)
+        return;
+    opener->window()->activateWindow();
+    if (QWidget *last = opener->focusWidget())
+        last->setFocus();
+    else
+        opener->setFocus();
+}
+
+void ReportPreview::fitOnScreen()
+{
+    // A page at its width wants 900 x 1000 pixels; a laptop's screen of 768
+    // rows holds less. The window, its title bar included, stays on the
+    // screen's free area, at its top and in the middle.
+    QScreen *shownOn = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (!shownOn)
+        return;
+    const QRect free = shownOn->availableGeometry();
+    const int border = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const QSize frame(2 * border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border);
+    const QSize size = QSize(900, 1000).boundedTo(free.size() - frame);
+    resize(size);
+    move(free.left() + (free.width() - size.width() - frame.width()) / 2, free.top());
+}
+
+ReportPreview *ReportPreview::open(const Print::Report &report, QWidget *parent)
+{
+    auto *preview = new ReportPreview(report, parent);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->show();
+    preview->raise();
+    preview->activateWindow();
+    return preview;
+}
+
+ReportPreview *ReportPreview::printAndOpen(const Print::Report &report, QWidget *parent)
+{
+    printNow(report);
+    return open(report, parent);
+}
+
+ReportPreview *ReportPreview::reuse(QPointer<ReportPreview> &shown, const Print::Report &report,
+                                   QWidget *parent)
+{
+    if (!shown)
+        return shown = open(report, parent);
+    shown->setReport(report);
+    shown->show();
+    shown->raise();
+    shown->activateWindow();
+    return shown;
+}
+
+bool ReportPreview::printNow(const Print::Report &report)
+{
+    if (!Print::hasPrinter())
+        return saveInsteadOfPrinting(report);
+    QPrinter printer(QPrinter::HighResolution);
+    if (!Print::print(report, printer)) {
+        Messages::warning(QStringLiteral("The report could not be printed on %1.").arg(printer.printerName()));
+        return false;
+    }
+    return true;
+}
+
+QString ReportPreview::pdfFolder()
+{
+    const QString dataFolder = appState().AppFolder.isEmpty() ? QDir::currentPath() : appState().AppFolder;
+    return QDir(dataFolder).absoluteFilePath(QStringLiteral("Reports"));
+}
+
+void ReportPreview::setReport(const Print::Report &report)
+{
+    m_layingOut.stop();
+    m_view->showPages(nullptr);
+    m_layout.reset();
+    m_report = report;
+    setWindowTitle(report.caption());
+    layOut();
+}
+
+void ReportPreview::print()
+{
+    if (!Print::hasPrinter()) {
+        saveInsteadOfPrinting(m_report);
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(m_report.caption());
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("Print %1").arg(m_report.caption()));
+    dialog.setMinMax(1, Print::pageCount(m_report));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (!Print::print(m_report, printer))
+        Messages::warning(QStringLiteral("The report could not be printed on %1.").arg(printer.printerName()));
+}
+
+void ReportPreview::saveAsPdf()
+{
+    const QString suggested = QDir(pdfFolder()).absoluteFilePath(Print::fileNameOf(m_report) + QStringLiteral(".pdf"));
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save as PDF"), suggested,
+                                                QStringLiteral("PDF files (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        path += QStringLiteral(".pdf");
+    if (const Done written = Print::printToPdf(m_report, path); !written.ok())
+        Messages::warning(QStringLiteral("The PDF could not be saved:\n%1").arg(written.message()));
+}
