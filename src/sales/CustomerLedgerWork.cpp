@@ -5,6 +5,7 @@
 #include "core/Dates.h"
 #include "core/DocumentKinds.h"
 #include "core/Numbers.h"
+#include "core/Postings.h"
 #include "core/WorkTable.h"
 #include "print/CompanyHeader.h"
 
@@ -66,7 +67,7 @@ std::optional<double> writeBills(WorkTable &ledger, const Rows &bills, const QSt
 QString CustomerLedgerWork::Summary::grandTotal() const
 {
     return Numbers::numberText(
-        AmountRules::customerLedgerGrandTotal(balances, openingBalance, received));
+        AmountRules::customerLedgerGrandTotal(balances, openingBalance, received + returned));
 }
 
 ActionResult CustomerLedgerWork::checkCustomer(const QString &customer)
@@ -131,18 +132,30 @@ CustomerLedgerWork::Filled CustomerLedgerWork::fill(const QString &customer)
     const std::optional<double> balances = writeBills(ledger, bills, QStringLiteral("Debit"));
     if (!balances)
         return {save.failed(), {}};
+    // The opening in the client ledger's meaning, which counts the bills as
+    // this ledger does (net less the payment at the counter): the one a reset
+    // carries the bills it deletes into. The ledger account's opening is the
+    // account's debit balance before its postings, bills at their full net.
     const Scalar opening = save.scalar(
-        QStringLiteral("SELECT OpeningBal FROM LedgerGroup WHERE Name = ? LIMIT 1"), {name});
+        QStringLiteral("SELECT openingBal FROM Customers WHERE cname = ? LIMIT 1"), {name});
     // The customer's receipts, as the client's ledger reads them: what the
     // shop paid out (Payment) is no money received.
     const Scalar received = save.scalar(
         QStringLiteral("SELECT total(PayAmt) FROM Receipt WHERE Customer = ?"), {name});
+    // Goods he gave back lower what he owes as the client ledger has them:
+    // the credit their postings gave him.
+    const Postings::Document returns = Postings::saleReturnOf(QString(), QString());
+    const Scalar returned = save.scalar(
+        QStringLiteral("SELECT total(Credit) - total(Debit) FROM AccountLedger"
+                       " WHERE AccName = ? AND Type = ? AND BillType = ?"),
+        {name, returns.type, returns.billType});
     if (!save.ok())
         return {save.failed(), {}};
     filled.summary.customer = name;
     filled.summary.balances = *balances;
     filled.summary.openingBalance = Numbers::storedNumber(opening.value());
     filled.summary.received = Numbers::storedNumber(received.value());
+    filled.summary.returned = returned.value().toDouble();
     filled.result = save.commit();
     return filled;
 }
@@ -242,6 +255,9 @@ Print::Report CustomerLedgerWork::customerLedgerReport(const Print::CompanyProfi
                     bold, Qt::AlignRight, 200);
     foot.appendText(QStringLiteral("Payment Received : ") + Numbers::numberText(summary.received),
                     bold, Qt::AlignRight, 60);
+    if (summary.returned != 0)
+        foot.appendText(QStringLiteral("Goods Returned : ") + Numbers::numberText(summary.returned),
+                        bold, Qt::AlignRight, 60);
     foot.appendText(QStringLiteral("Grand Total : ") + summary.grandTotal(), bold, Qt::AlignRight,
                     60);
     Print::addPageOfPages(report);

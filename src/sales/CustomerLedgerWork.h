@@ -26,10 +26,14 @@ public:
     {
         QString customer;
         double balances = 0;       // the bills' balances added up
-        double openingBalance = 0; // the ledger account's, 0 when it is none
+        // The customer master's opening, as the client ledger reads it: what
+        // was brought forward before his bills, each counted at its net less
+        // what was paid when it was billed; 0 when he has none.
+        double openingBalance = 0;
         double received = 0;       // the customer's receipts
-        // Balances + opening balance - receipts, as a whole number with
-        // halves away from zero.
+        double returned = 0;       // the credit his bills' returns posted to him
+        // Balances + opening balance - receipts - returns, as a whole number
+        // with halves away from zero.
         QString grandTotal() const;
     };
 

@@ -24,19 +24,31 @@ QString sheetSql()
     // puts it (the ledger's debit balance turned to what the shop owes him),
     // and a supplier who also bought from the shop has his bills in Credit,
     // his receipts and the goods he gave back in Debit, as the statement
-    // lists them, each found by his name's index. The opening is the
-    // account's first row by name, the one the statement reads. A creditor
-    // whose documents are all gone stays listed while his opening stands
-    // (a reset carried them into it); a name with neither is not listed.
-    // ?1 and ?2 are the creditors' groups, ?3 the returns' bill type.
+    // lists them, each found by his name's index; a voucher naming him only
+    // in its pair (a journal, a note) stands as his account has it, what it
+    // credited him in Debit and what it debited him in Credit. The opening
+    // is the account's first row by name, the one the statement reads. A
+    // creditor whose documents are all gone stays listed while his opening
+    // stands (a reset carried them into it) or such a voucher names him; a
+    // name with none of these is not listed.
+    // ?1 and ?2 are the creditors' groups, ?3 the returns' bill type, ?4 on
+    // the vouchers' bill types.
+    const QString vouchers = QStringLiteral(" FROM PostingTotals V WHERE V.AccName = %1"
+                                            " AND V.BillType IN (%2)")
+                                 .arg(QStringLiteral("%1"), PartyStatement::postedVoucherMarks(4));
     const QString others = QStringLiteral(
         " (SELECT total(R.PayAmt) FROM Receipt R WHERE R.Customer = %1)"
         " + (SELECT total(P.Credit) - total(P.Debit) FROM PostingTotals P"
-        " WHERE P.AccName = %1 AND P.BillType = ?3)");
-    const QString sales =
-        QStringLiteral(" (SELECT total(S.NetAmount) FROM Sales S WHERE S.Party = %1)");
+        " WHERE P.AccName = %1 AND P.BillType = ?3)"
+        " + (SELECT total(V.Credit)") + vouchers + QLatin1Char(')');
+    const QString sales = QStringLiteral(" (SELECT total(S.NetAmount) FROM Sales S WHERE S.Party"
+                                         " = %1) + (SELECT total(V.Debit)")
+        + vouchers + QLatin1Char(')');
     const QString opening = QStringLiteral(
         " -ifnull((SELECT G.OpeningBal FROM LedgerGroup G WHERE G.Name = %1 LIMIT 1), 0)");
+    // A month of his vouchers all removed keeps a row of nothing.
+    const QString named = QStringLiteral(" EXISTS (SELECT 1") + vouchers
+        + QStringLiteral(" AND (abs(V.Debit) > 0.000001 OR abs(V.Credit) > 0.000001))");
     const QString supplier = QStringLiteral("T.Supplier");
     const QString creditor = QStringLiteral("trim(G.Name)");
     return QStringLiteral(
@@ -45,7 +57,7 @@ QString sheetSql()
         " FROM SupplierTotals T WHERE Documents > 0"
         " UNION ALL"
         " SELECT %5, %6, %7, -G.OpeningBal FROM LedgerGroup G"
-        " WHERE G.GroupName IN (?1, ?2) AND G.OpeningBal <> 0 AND G.rowid ="
+        " WHERE G.GroupName IN (?1, ?2) AND (G.OpeningBal <> 0 OR %8) AND G.rowid ="
         " (SELECT min(F.rowid) FROM LedgerGroup F WHERE F.Name = G.Name)"
         " AND NOT EXISTS (SELECT 1 FROM SupplierTotals T"
         " WHERE T.Supplier = %5 AND T.Documents > 0))"
@@ -53,13 +65,16 @@ QString sheetSql()
         .arg(AmountRules::balanceSql(QStringLiteral("Opening"), QStringLiteral("D"),
                                      QStringLiteral("C")),
              others.arg(supplier), sales.arg(supplier), opening.arg(supplier), creditor,
-             others.arg(creditor), sales.arg(creditor));
+             others.arg(creditor), sales.arg(creditor), named.arg(creditor));
 }
 
 QVariantList sheetValues()
 {
-    return {AccountGroups::SundryCreditors, AccountGroups::Supplier,
-            Postings::saleReturnOf(QString(), QString()).billType};
+    QVariantList values{AccountGroups::SundryCreditors, AccountGroups::Supplier,
+                        Postings::saleReturnOf(QString(), QString()).billType};
+    for (const Postings::DocumentType &voucher : PartyStatement::postedVouchers())
+        values << voucher.billType;
+    return values;
 }
 
 ReportRun sheet()

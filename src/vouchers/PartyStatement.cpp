@@ -3,6 +3,7 @@
 #include "core/AmountRules.h"
 #include "core/Database.h"
 #include "core/Dates.h"
+#include "core/DocumentKinds.h"
 #include "core/Numbers.h"
 #include "core/Postings.h"
 #include "core/WorkTable.h"
@@ -14,6 +15,26 @@ namespace {
 const QString kNotBuilt = QStringLiteral("The statement could not be built.");
 
 } // namespace
+
+const std::vector<Postings::DocumentType> &PartyStatement::postedVouchers()
+{
+    using DocumentKinds::Id;
+    static const std::vector<Postings::DocumentType> vouchers = [] {
+        std::vector<Postings::DocumentType> types;
+        for (const Id id : {Id::Contra, Id::Journal, Id::DebitNote, Id::CreditNote})
+            types.push_back(DocumentKinds::of(id).posting.documentType());
+        return types;
+    }();
+    return vouchers;
+}
+
+QString PartyStatement::postedVoucherMarks(int first)
+{
+    QStringList marks;
+    for (int i = 0; i < int(postedVouchers().size()); ++i)
+        marks << QStringLiteral("?%1").arg(first + i);
+    return marks.join(QStringLiteral(", "));
+}
 
 Loaded<StatementFigures> PartyStatement::rebuild(const QString &typedParty)
 {
@@ -63,11 +84,17 @@ Loaded<StatementFigures> PartyStatement::rebuild(const QString &typedParty)
     // ixAccountLedgerAccount), after the day's bills, so the statement ends
     // where his account does. In the Debit column, as a customer's receipt
     // stands: it lowers what a customer owes, and raises what the shop owes
-    // a supplier who bought from it.
+    // a supplier who bought from it. A voucher that names him only in its
+    // pair (a journal, a note) counts as his account has it too, on the
+    // side a receipt (what it credited him) or a sale (what it debited him)
+    // stands, by its number.
     const QString returns =
         QStringLiteral(" UNION ALL SELECT BillDate, ?2, BillNo, Credit - Debit, 0, NULL, 1"
                        " FROM AccountLedger WHERE AccName = ?1 AND Type = ?3"
-                       " AND BillType = ?4");
+                       " AND BillType = ?4"
+                       " UNION ALL SELECT BillDate, upper(Type), BillNo, Credit, Debit, BillNo, 1"
+                       " FROM AccountLedger WHERE AccName = ?1 AND Type IN (%1)")
+            .arg(postedVoucherMarks(5));
     Statement movements = m_db.prepare(
         QStringLiteral("SELECT PDate, Type, InvNo, Debit, Credit, PID, 0 AS Late"
                        " FROM VW_AccountDetails WHERE SName = ?1")
@@ -81,6 +108,8 @@ Loaded<StatementFigures> PartyStatement::rebuild(const QString &typedParty)
     movements.bind(1, saleReturnType());
     movements.bind(2, returned.type);
     movements.bind(3, returned.billType);
+    for (int i = 0; i < int(postedVouchers().size()); ++i)
+        movements.bind(4 + i, postedVouchers()[size_t(i)].type);
     while (movements.next()) {
         const QString type = movements.text(1);
         // An empty figure counts 0, so one row without its amount does not

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Loaded.h"
+#include "core/Postings.h"
 
 #include <QList>
 #include <QString>
@@ -27,7 +28,8 @@ struct StatementFigures
 
 // The statement of one party for the payment window: its opening balance
 // and every movement the view VW_AccountDetails gives for it (his returns
-// from their postings), by date, with
+// and the vouchers that name him only in their pair from their postings),
+// by date, with
 // a running balance that a purchase (Debit) raises and a payment (Credit)
 // lowers. The lines go into the scratch table Ledger, which holds one
 // statement at a time for every statement window, refilled in one
@@ -57,6 +59,14 @@ public:
     static QString saleType() { return QStringLiteral("SALE"); }
     // The type of a customer's line of goods returned, from its posting.
     static QString saleReturnType() { return QStringLiteral("SALE RETURN"); }
+
+    // The vouchers a party's reports read from his postings, as his ledger
+    // does: contra, journals, debit and credit notes name him only in their
+    // pair. Payments and receipts stand in the view by their own rows. Each
+    // voucher posts under its kind's type and one bill type.
+    static const std::vector<Postings::DocumentType> &postedVouchers();
+    // "?N, ?N+1, ...": a mark for each of postedVouchers, from `first` on.
+    static QString postedVoucherMarks(int first);
 
     // Rebuilds Ledger with the statement of `party` (trimmed). A blank party
     // builds nothing and gives no figures (lines 0).

@@ -5,6 +5,7 @@
 
 #include "maintenance/PeriodReset.h"
 #include "maintenance/SelectiveReset.h"
+#include "sales/CustomerLedgerWork.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,11 @@ namespace {
 // - 'Zen' (a creditor owed 100 from before, a credit opening): a purchase of
 //   608 and a payment of 200;
 // - 'Kay' (a creditor who also bought from the shop): a purchase of 300, a
-//   bill of 90 to him, no payment.
+//   bill of 90 to him, no payment;
+// and vouchers naming a party only in their pair: a journal moving 20 from
+// Kay to Meena, a contra of 9 paying Kay, a debit note of 18 to Zen, a
+// credit note of 7 to Meena, and a journal of 30 owed to 'Jay', a creditor
+// with nothing else.
 class ResetPartyReportsTest : public MaintenanceFixture, public ::testing::Test
 {
 protected:
@@ -31,6 +36,7 @@ protected:
         exec("INSERT INTO LedgerGroup (Name, GroupName, OpeningBal) VALUES "
              "('Meena', 'Sundry Debtors', 40), ('Walk In', 'Sundry Debtors', NULL), "
              "('Zen', 'Sundry Creditors', -100), ('Kay', 'Sundry Creditors', 0), "
+             "('Jay', 'Sundry Creditors', 0), "
              "('Cash', 'Cash-in-hand', 500), ('Sale Accounts', 'Sale Accounts', 0), "
              "('Purchase Accounts', 'Purchase Accounts', 0)");
         exec("INSERT INTO Customers (cname, openingBal) VALUES ('Meena', 40)");
@@ -47,6 +53,21 @@ protected:
         purchase(9, "Kay", 300);
         exec("INSERT INTO Payment VALUES (22, '2026-04-07', 'Zen', 200, 'NA')");
         pair("Payment", "Payment", "22", "Zen", "Cash", 200);
+        voucher("Journal", 31, "Meena", "Kay", 20);
+        voucher("Contra", 32, "Kay", "Cash", 9);
+        voucher("DebitNote", 33, "Zen", "Purchase Accounts", 18);
+        voucher("CreditNote", 34, "Sale Accounts", "Meena", 7);
+        voucher("Journal", 35, "Cash", "Jay", 30);
+    }
+
+    // A voucher of the kind, its first account in its own row, with its pair.
+    void voucher(const char *kind, int number, const char *debit, const char *credit,
+                 double amount)
+    {
+        exec(QStringLiteral("INSERT INTO %1 VALUES (?, '2026-04-05', ?, ?, 'NA')")
+                 .arg(QLatin1String(kind)),
+             {number, QLatin1String(debit), amount});
+        pair(kind, kind, QString::number(number), debit, credit, amount);
     }
 
     void bill(int slip, const char *name, const char *type, const char *number, double net,
@@ -73,11 +94,21 @@ protected:
         pair("Purchase", "Purchase", QString::number(pid), "Purchase Accounts", supplier, net);
     }
 
+    // The old-bill window's customer ledger: its grand total.
+    QString customerLedger(const QString &party)
+    {
+        const CustomerLedgerWork::Filled filled =
+            CustomerLedgerWork(db()).fillCustomerLedger(party);
+        EXPECT_TRUE(filled.result.done) << filled.result.message().toStdString();
+        return filled.summary.grandTotal();
+    }
+
     std::map<QString, QString> reports(const QStringList &parties)
     {
         std::map<QString, QString> shown;
         for (const QString &party : parties)
-            shown[party] = partyReports(db(), party).text();
+            shown[party] = partyReports(db(), party).text()
+                + QStringLiteral(", customer ledger ") + customerLedger(party);
         return shown;
     }
 };
@@ -126,22 +157,31 @@ TEST_F(ResetPartyReportsTest, EveryResetLeavesEachPartysReportsWhereTheyStood)
         {"after a back-up: purchases", selective([](ResetOptions &o) { o.purchases = true; })},
         {"after a back-up: payments", selective([](ResetOptions &o) { o.payments = true; })},
         {"after a back-up: receipts", selective([](ResetOptions &o) { o.receipts = true; })},
+        {"after a back-up: journals", selective([](ResetOptions &o) { o.journals = true; })},
         {"after a back-up: returns", selective([](ResetOptions &o) { o.returns = true; })},
         {"after a back-up: every document", selective([](ResetOptions &o) {
              o.sales = o.purchases = o.payments = o.receipts = o.journals = o.returns = true;
          })},
     };
     const QStringList parties = partiesOf(db());
-    EXPECT_EQ(parties, QStringList({"Kay", "Meena", "Walk In", "Zen"}));
+    EXPECT_EQ(parties, QStringList({"Jay", "Kay", "Meena", "Walk In", "Zen"}));
     EXPECT_EQ(partyReportFaults(db(), parties), QStringList());
-    // Zen is owed his opening 100 and 608 - 200; Kay 300 less his bill of 90
-    // in both supplier views; Meena owes 40 + 110 + 30 - 15 - 25, and the
-    // client ledger counts her bill less the 40 paid at the counter.
-    EXPECT_EQ(partyReports(db(), QStringLiteral("Zen")).supplierSheet, 508);
-    EXPECT_EQ(partyReports(db(), QStringLiteral("Kay")).supplierSheet, 210);
-    EXPECT_EQ(partyReports(db(), QStringLiteral("Kay")).supplierStatement, 210);
-    EXPECT_EQ(partyReports(db(), QStringLiteral("Meena")).customerStatement, 140);
+    // Zen is owed his opening 100 and 608 - 200 less the debit note's 18;
+    // Kay 300 less his bill of 90, with the journal's 20 and less the
+    // contra's 9, in both supplier views; Jay the journal's 30; Meena owes
+    // 40 + 110 + 30 - 15 - 25 + 20 - 7 as her account has it, and the
+    // client ledger counts her bill less the 40 paid at the counter and no
+    // voucher but her receipt.
+    EXPECT_EQ(partyReports(db(), QStringLiteral("Zen")).supplierSheet, 490);
+    EXPECT_EQ(partyReports(db(), QStringLiteral("Kay")).supplierSheet, 221);
+    EXPECT_EQ(partyReports(db(), QStringLiteral("Kay")).supplierStatement, 221);
+    EXPECT_EQ(partyReports(db(), QStringLiteral("Jay")).supplierSheet, 30);
+    EXPECT_EQ(partyReports(db(), QStringLiteral("Meena")).customerStatement, 153);
+    EXPECT_EQ(partyReports(db(), QStringLiteral("Meena")).ledger, 153);
     EXPECT_EQ(partyReports(db(), QStringLiteral("Meena")).clientLedger, 100);
+    // The old-bill window's customer ledger counts her bills as the client
+    // ledger does, from the same opening.
+    EXPECT_EQ(customerLedger(QStringLiteral("Meena")), QStringLiteral("100"));
     const std::map<QString, QString> before = reports(parties);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,6 +4,7 @@
 #include "core/Numbers.h"
 #include "support/BooksCheck.h"
 #include "support/DatabaseFixture.h"
+#include "support/PartyReports.h"
 #include "support/TypedFigures.h"
 
 #include <gtest/gtest.h>
@@ -620,6 +621,9 @@ TEST_F(PurchaseBillStoreTest, ARemovedLineLeavesTheSavedTotalsAndPairToTheLinesK
               (QStringList{QStringLiteral("Medi Distributors|0|%1").arg(Numbers::numberText(net)),
                            QStringLiteral("Purchase Accounts|%1|0").arg(Numbers::numberText(net))}));
     expectBooksBalance(db());
+    // Every report of the supplier reads the purchase as it now stands.
+    EXPECT_EQ(partyReportFaults(db(), partiesOf(db())), QStringList());
+    EXPECT_EQ(partyReports(db(), QStringLiteral("Medi Distributors")).supplierSheet, net);
 }
 
 TEST_F(PurchaseBillStoreTest, AStatementFailingHalfWayLeavesEverythingAsItWas)

@@ -20,7 +20,11 @@ protected:
     CustomerLedgerTest()
     {
         exec("INSERT INTO Tax (description, tax) VALUES ('GST 12', 12)");
-        exec("INSERT INTO LedgerGroup (Name, GroupName, OpeningBal) VALUES ('RAM', 'Sundry Debtors', 500)");
+        // The customer master's opening is the client ledger's, which counts
+        // bills as this ledger does; the account's (bills at their full net)
+        // is another figure.
+        exec("INSERT INTO Customers (cname, openingBal) VALUES ('RAM', '500')");
+        exec("INSERT INTO LedgerGroup (Name, GroupName, OpeningBal) VALUES ('RAM', 'Sundry Debtors', 740)");
         exec("INSERT INTO Receipt (ChequeNo, PayDate, Customer, PayAmt) VALUES (1, '2026-12-02', 'RAM', 150),"
              " (2, '2026-12-03', 'RAM', 50)");
         // Money the shop paid out under the same name is no receipt.
@@ -71,6 +75,12 @@ TEST_F(CustomerLedgerTest, OneRowPerBillAndTheGrandTotal)
     addRamBill(8, "RETAIL", "R/8", "2026-12-02", "Multi Tax");
     addRamBill(9, "RETAIL", "R/9", "2026-12-02", "GST 12", "SHYAM");
 
+    // Goods given back on R/7 credited him 40.5, as the client ledger counts
+    // them; the bill's own pair is no return.
+    exec("INSERT INTO AccountLedger (BillDate, Type, BillType, BillNo, AccName, Debit, Credit)"
+         " VALUES ('2026-12-04', 'Sale', 'Sale Return', 'RETAIL R/7', 'RAM', 0, 40.5),"
+         " ('2026-12-01', 'Sale', 'RETAIL', 'R/7', 'RAM', 265.36, 0)");
+
     const CustomerLedgerWork::Filled filled = work().fillCustomerLedger(QStringLiteral(" RAM "));
     ASSERT_TRUE(filled.result.done) << filled.result.message().toStdString();
     // Net = 240 - 12 + 10 octroi + 27.36 tax; the due (PnF) stays in its
@@ -80,8 +90,9 @@ TEST_F(CustomerLedgerTest, OneRowPerBillAndTheGrandTotal)
                            "Debit|RETAIL R/8|2026-12-02|240|5|12|165|Multi Tax|0|238|100|138|10|0|12"}));
     EXPECT_DOUBLE_EQ(filled.summary.openingBalance, 500);
     EXPECT_DOUBLE_EQ(filled.summary.received, 200);
-    // 165.36 + 138 + 500 - 200 = 603.36
-    EXPECT_EQ(filled.summary.grandTotal(), QStringLiteral("603"));
+    EXPECT_DOUBLE_EQ(filled.summary.returned, 40.5);
+    // 165.36 + 138 + 500 - 200 - 40.5 = 562.86
+    EXPECT_EQ(filled.summary.grandTotal(), QStringLiteral("563"));
 }
 
 TEST_F(CustomerLedgerTest, TheGrandTotalRoundsHalvesAwayFromZero)

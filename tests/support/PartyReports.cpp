@@ -87,9 +87,11 @@ PartyFigures partyReports(Database &db, const QString &party)
     if (supplier.ok())
         figures.supplierStatement = signedClosing(*supplier);
 
-    const Rows sheet = db.select(
-        QStringLiteral("SELECT Balance FROM (%1) WHERE SName = ?4").arg(SupplierBalances::sheetSql()),
-        SupplierBalances::sheetValues() << party);
+    const QVariantList values = SupplierBalances::sheetValues();
+    const Rows sheet = db.select(QStringLiteral("SELECT Balance FROM (%1) WHERE SName = ?%2")
+                                     .arg(SupplierBalances::sheetSql())
+                                     .arg(values.size() + 1),
+                                 QVariantList(values) << party);
     EXPECT_TRUE(sheet.ok()) << sheet.error().toStdString();
     if (sheet.ok() && !sheet.isEmpty())
         figures.supplierSheet = sheet.at(0).number(0);
@@ -123,17 +125,29 @@ PartyFigures partySums(Database &db, const QString &party)
                  name)
         - receipts - returns;
     // The documents as the statements list them: his bills, receipts and
-    // returns as a customer's, his purchases and payments as a supplier's.
+    // returns as a customer's, his purchases and payments as a supplier's,
+    // and the vouchers naming him only in their pair as his account has them.
     const double sales = scalarOf(
         db, QStringLiteral("SELECT total(NetAmount) FROM Sales WHERE Party = ?"), name);
     const double purchases = scalarOf(
         db, QStringLiteral("SELECT total(NetAmount) FROM Purchase WHERE SName = ?"), name);
     const double payments = scalarOf(
         db, QStringLiteral("SELECT total(PayAmt) FROM Payment WHERE Supplier = ?"), name);
-    sums.customerStatement = opening + sales - receipts - purchases + payments - returns;
-    sums.supplierStatement = -opening + purchases - payments - sales + receipts + returns;
+    QVariantList inVouchers{party};
+    for (const Postings::DocumentType &voucher : PartyStatement::postedVouchers())
+        inVouchers << voucher.type;
+    const QString ofVouchers = QStringLiteral(" FROM AccountLedger WHERE AccName = ?1 AND Type IN (%1)")
+                                   .arg(PartyStatement::postedVoucherMarks(2));
+    const double vouchers =
+        scalarOf(db, QStringLiteral("SELECT total(Debit) - total(Credit)") + ofVouchers, inVouchers);
+    const bool vouchered =
+        scalarOf(db, QStringLiteral("SELECT count(*)") + ofVouchers, inVouchers) > 0;
+    sums.customerStatement =
+        opening + sales - receipts - purchases + payments - returns + vouchers;
+    sums.supplierStatement =
+        -opening + purchases - payments - sales + receipts + returns - vouchers;
     // A supplier is listed by his purchases and payments, or, a creditor,
-    // by his opening.
+    // by his opening or a voucher naming him.
     const bool listed = scalarOf(db,
                                  QStringLiteral("SELECT (SELECT count(*) FROM Purchase WHERE SName"
                                                 " = ?1) + (SELECT count(*) FROM Payment"
@@ -141,7 +155,13 @@ PartyFigures partySums(Database &db, const QString &party)
                                                 " FROM LedgerGroup WHERE Name = ?1 AND GroupName"
                                                 " IN (?2, ?3) AND OpeningBal <> 0)"),
                                  {party, AccountGroups::SundryCreditors, AccountGroups::Supplier})
-        > 0;
+            > 0
+        || (vouchered
+            && scalarOf(db,
+                        QStringLiteral("SELECT count(*) FROM LedgerGroup WHERE Name = ?1"
+                                       " AND GroupName IN (?2, ?3)"),
+                        {party, AccountGroups::SundryCreditors, AccountGroups::Supplier})
+                > 0);
     if (listed)
         sums.supplierSheet = sums.supplierStatement;
     return sums;
