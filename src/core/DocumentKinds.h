@@ -17,14 +17,15 @@ class Save;
 // Beside the kinds stand every other table of the file, each with the reason
 // it holds no document.
 //
-// A bill's deletion, the removal of a slip or a purchase, the resets and the
-// books check of the tests walk this register, so a table a kind gains is
-// removed, emptied and checked by them at once. The vouchers', cheques',
-// cash sheets' and C forms' own stores still delete their rows by their own
-// statements. The merge takes from here the tables of the vouchers' stages
-// and where each kind names its party and day; its other stages still name
-// their tables themselves. A test fails on a table of the schema the
-// register leaves out.
+// A bill's deletion, the removal of a slip or a purchase, of a voucher, a
+// cheque or a day's cash sheet, the resets and the books check of the tests
+// walk this register, so a table a kind gains is removed, emptied and
+// checked by them at once; the voucher policies take their tables, party
+// columns and posting types from here. A C form's store takes one bill off
+// its form, no whole document, by its own statement. The merge takes from
+// here the tables of the vouchers' stages and where each kind names its
+// party and day; its other stages still name their tables themselves. A
+// test fails on a table of the schema the register leaves out.
 namespace DocumentKinds {
 
 enum class Id {

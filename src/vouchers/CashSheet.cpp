@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Dates.h"
+#include "core/DocumentKinds.h"
 #include "core/NumberRanges.h"
 #include "core/Numbers.h"
 
@@ -239,6 +240,8 @@ ActionResult CashSheet::removeDay(const QDate &day, const QDate &today)
     if (!deletable(day, today))
         return ActionResult::refused(kOldSheet, QStringLiteral("DtpDate"));
     Save save(m_db, QStringLiteral("The cash sheets could not be deleted."));
-    save.exec(QStringLiteral("DELETE FROM CashInHand WHERE sDate = ?"), {Dates::toStored(day)});
+    // A day's sheets are one document, found by their day.
+    DocumentKinds::removeRows(save, DocumentKinds::of(DocumentKinds::Id::CashSheet),
+                              Dates::toStored(day));
     return save.commit(QString(), QStringLiteral("DtpDate"));
 }

@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Dates.h"
+#include "core/DocumentKinds.h"
 #include "core/NumberRanges.h"
 #include "vouchers/VoucherStore.h"
 
@@ -13,14 +14,16 @@ const QString kEnterAmount = QStringLiteral("Please Enter Amount...");
 const QString kOverwrite =
     QStringLiteral("A Cheque already exist with this Cheque no. Want to update that one");
 
+const DocumentKinds::Kind &cheques()
+{
+    return DocumentKinds::of(DocumentKinds::Id::Cheque);
+}
+
 // The register shares the numbering of the vouchers, and nothing else of
 // them: no accounts, no postings.
 VoucherPolicy registerNumbering()
 {
-    VoucherPolicy policy;
-    policy.table = QStringLiteral("PaymentMade");
-    policy.partyColumn = QStringLiteral("Supplier");
-    return policy;
+    return VoucherPolicy::ofKind(DocumentKinds::Id::Cheque);
 }
 
 } // namespace
@@ -74,7 +77,7 @@ ActionResult ChequeRegister::save(const ChequeEntry &entry)
         return checked;
     const int number = VoucherStore::voucherNumber(entry.number.trimmed());
     Save save(m_db, QStringLiteral("The cheque could not be saved."));
-    save.exec(QStringLiteral("DELETE FROM PaymentMade WHERE ChequeNo = ?"), {number});
+    DocumentKinds::removeRows(save, cheques(), number);
     save.exec(QStringLiteral("INSERT INTO PaymentMade (ChequeNo, PayDate, Supplier, PayAmt,"
                              " Description) VALUES (?, ?, ?, ?, ?)"),
               {number, Dates::toStored(entry.date), entry.supplier.trimmed(),
@@ -94,7 +97,7 @@ ActionResult ChequeRegister::remove(const QString &typedNumber)
     if (number == 0)
         return ActionResult::refused(kEnterNumber, QStringLiteral("TxtRecieptNo"));
     Save save(m_db, QStringLiteral("The cheque could not be deleted."));
-    save.exec(QStringLiteral("DELETE FROM PaymentMade WHERE ChequeNo = ?"), {number});
+    DocumentKinds::removeRows(save, cheques(), number);
     return save.commit(QString(), QStringLiteral("TxtRecieptNo"));
 }
 

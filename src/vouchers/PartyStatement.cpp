@@ -9,6 +9,7 @@
 #include "core/WorkTable.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -71,7 +72,9 @@ Loaded<StatementFigures> PartyStatement::rebuild(const QString &typedParty)
     figures.documents.append(QVariant());
 
     double balance = Numbers::roundHalfEven(opening, 2);
-    figures.debit = balance;
+    // The two amount columns' totals, the opening in Debit's.
+    std::vector<double> debits{opening};
+    std::vector<double> credits;
     // The view is searched by its parties' indexes, arm by arm.
     const bool customer = m_party == Party::Customer;
     QString order = QStringLiteral(" ORDER BY PDate");
@@ -119,8 +122,8 @@ Loaded<StatementFigures> PartyStatement::rebuild(const QString &typedParty)
         balance = AmountRules::runningBalance(
             balance, debit, credit,
             customer ? AmountRules::Side::Credit : AmountRules::Side::Debit);
-        figures.debit = Numbers::roundHalfEven(figures.debit + debit, 2);
-        figures.credit = Numbers::roundHalfEven(figures.credit + credit, 2);
+        debits.push_back(debit);
+        credits.push_back(credit);
         // The view's word for a purchase is upper case; the details column
         // names only a line whose type reads exactly "Purchase".
         // A customer's sale line is named when its type reads exactly "SALE".
@@ -151,6 +154,8 @@ Loaded<StatementFigures> PartyStatement::rebuild(const QString &typedParty)
     if (!save.commit().done)
         return failed();
 
+    figures.debit = AmountRules::columnTotal(debits);
+    figures.credit = AmountRules::columnTotal(credits);
     figures.closing = std::fabs(balance);
     figures.side = balance > 0 ? QStringLiteral("Dr") : QStringLiteral("Cr");
     return figures;

@@ -2,10 +2,7 @@
 
 VoucherPolicy VoucherPolicy::receipt()
 {
-    VoucherPolicy p;
-    p.table = QStringLiteral("Receipt");
-    p.partyColumn = QStringLiteral("Customer");
-    p.postingType = QStringLiteral("Receipt");
+    VoucherPolicy p = ofKind(DocumentKinds::Id::Receipt);
     p.windowName = QStringLiteral("FrmReceiptS");
     p.firstAccounts = AccountGroups::customers();
     p.secondAccounts = AccountGroups::cashAndBank();

@@ -5,13 +5,10 @@
 
 namespace {
 
-VoucherPolicy plainVoucher(const QString &table, const QString &windowName,
+VoucherPolicy plainVoucher(DocumentKinds::Id kind, const QString &windowName,
                            const QString &caption, const QString &title)
 {
-    VoucherPolicy p;
-    p.table = table;
-    p.partyColumn = QStringLiteral("Supplier");
-    p.postingType = table;
+    VoucherPolicy p = VoucherPolicy::ofKind(kind);
     p.windowName = windowName;
     p.windowCaption = caption;
     p.titleLabel = title;
@@ -39,7 +36,7 @@ void listingCaptions(VoucherPolicy &p, const QString &number, const QString &day
 
 VoucherPolicy VoucherPolicy::contra()
 {
-    VoucherPolicy p = plainVoucher(QStringLiteral("Contra"), QStringLiteral("frmContra"),
+    VoucherPolicy p = plainVoucher(DocumentKinds::Id::Contra, QStringLiteral("frmContra"),
                                    QStringLiteral("Contra"), QStringLiteral("Contra Voucher "));
     p.firstAccounts = AccountGroups::cashAndBank();
     p.secondAccounts = AccountGroups::cashAndBank();
@@ -55,7 +52,7 @@ VoucherPolicy VoucherPolicy::contra()
 
 VoucherPolicy VoucherPolicy::journal()
 {
-    VoucherPolicy p = plainVoucher(QStringLiteral("Journal"), QStringLiteral("frmJournal"),
+    VoucherPolicy p = plainVoucher(DocumentKinds::Id::Journal, QStringLiteral("frmJournal"),
                                    QStringLiteral("Journal"), QStringLiteral("Journal Voucher "));
     p.firstAccounts = AccountGroups::everyAccount();
     p.secondAccounts = AccountGroups::everyAccount();
@@ -67,7 +64,7 @@ VoucherPolicy VoucherPolicy::journal()
 
 VoucherPolicy VoucherPolicy::debitNote()
 {
-    VoucherPolicy p = plainVoucher(QStringLiteral("DebitNote"), QStringLiteral("frmDebitNote"),
+    VoucherPolicy p = plainVoucher(DocumentKinds::Id::DebitNote, QStringLiteral("frmDebitNote"),
                                    QStringLiteral("Debit Note"), QStringLiteral("Debit Note"));
     p.firstAccounts = AccountGroups::debtorsAndCreditors();
     p.secondAccounts = AccountGroups::everyAccount();
@@ -82,7 +79,7 @@ VoucherPolicy VoucherPolicy::debitNote()
 
 VoucherPolicy VoucherPolicy::creditNote()
 {
-    VoucherPolicy p = plainVoucher(QStringLiteral("CreditNote"), QStringLiteral("frmCreditNote"),
+    VoucherPolicy p = plainVoucher(DocumentKinds::Id::CreditNote, QStringLiteral("frmCreditNote"),
                                    QStringLiteral("Credit Note"), QStringLiteral("Credit Note"));
     p.firstAccounts = AccountGroups::debtorsAndCreditors();
     p.secondAccounts = AccountGroups::everyAccount();

@@ -1,21 +1,16 @@
 #include "vouchers/VoucherOpenings.h"
 
 #include "core/OpenValue.h"
+#include "vouchers/VoucherPolicy.h"
 
 namespace VoucherOpenings {
 
 QString windowFor(const QString &postingType)
 {
-    static const struct
-    {
-        const char *type, *window;
-    } windows[] = {
-        {"Payment", "frmPayment"}, {"Receipt", "frmReceipt"},       {"Contra", "frmContra"},
-        {"Journal", "frmJournal"}, {"DebitNote", "frmDebitNote"}, {"CreditNote", "frmCreditNote"},
-    };
-    for (const auto &w : windows) {
-        if (postingType.trimmed().compare(QLatin1String(w.type), Qt::CaseInsensitive) == 0)
-            return QLatin1String(w.window);
+    static const std::vector<VoucherPolicy> policies = VoucherPolicy::all();
+    for (const VoucherPolicy &policy : policies) {
+        if (postingType.trimmed().compare(policy.postingType, Qt::CaseInsensitive) == 0)
+            return policy.windowName;
     }
     return {};
 }

@@ -1,11 +1,24 @@
 #include "vouchers/VoucherPolicy.h"
 
+VoucherPolicy VoucherPolicy::ofKind(DocumentKinds::Id id)
+{
+    const DocumentKinds::Kind &kind = DocumentKinds::of(id);
+    VoucherPolicy p;
+    p.kind = id;
+    p.table = kind.header().name;
+    p.partyColumn = kind.named.party;
+    p.postingType = kind.posting.type;
+    return p;
+}
+
+std::vector<VoucherPolicy> VoucherPolicy::all()
+{
+    return {payment(), billReceipt(), receipt(), contra(), journal(), debitNote(), creditNote()};
+}
+
 VoucherPolicy VoucherPolicy::payment()
 {
-    VoucherPolicy p;
-    p.table = QStringLiteral("Payment");
-    p.partyColumn = QStringLiteral("Supplier");
-    p.postingType = QStringLiteral("Payment");
+    VoucherPolicy p = ofKind(DocumentKinds::Id::Payment);
     p.windowName = QStringLiteral("frmPayment");
     p.firstAccounts = AccountGroups::suppliers();
     p.secondAccounts = AccountGroups::cashAndBank();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AccountGroups.h"
+#include "core/DocumentKinds.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,9 @@ struct VoucherPolicy
     // Whose balance a save asks about before it is written.
     enum class BalanceQuestion { None, SecondAccount };
 
+    // The kind of document it stores; the three below are the register's
+    // (ofKind), never written again here.
+    DocumentKinds::Id kind = DocumentKinds::Id::Payment;
     QString table;        // one row per voucher: "Payment"
     QString partyColumn;  // the column naming the first account: "Supplier"
     QString postingType;  // Type and BillType of both postings: "Payment"
@@ -66,6 +70,14 @@ struct VoucherPolicy
     // account ("Date Wise", or no criterion).
     QStringList dayListCaptions;
     QStringList accountListCaptions;
+
+    // A policy of the register's kind `id`, its table, party column and
+    // posting type as the register names them, and nothing else set.
+    static VoucherPolicy ofKind(DocumentKinds::Id id);
+    // Every voucher kind's policy, the two receipt windows' both: the one
+    // whose window a posting of its type opens in first (the bills' receipt
+    // window before the receipt voucher's).
+    static std::vector<VoucherPolicy> all();
 
     // The payment voucher: money paid to a party out of cash or a bank.
     static VoucherPolicy payment();

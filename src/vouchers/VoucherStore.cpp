@@ -3,6 +3,7 @@
 #include "core/CompanyType.h"
 #include "core/Database.h"
 #include "core/Dates.h"
+#include "core/DocumentKinds.h"
 #include "core/NumberRanges.h"
 #include "core/Numbers.h"
 #include "core/Postings.h"
@@ -158,8 +159,9 @@ ActionResult VoucherStore::save(const VoucherEntry &entry)
     const QString first = entry.firstAccount.trimmed();
     const QString second = entry.secondAccount.trimmed();
 
+    const DocumentKinds::Kind &kind = DocumentKinds::of(m_policy.kind);
     Save save(m_db, QStringLiteral("The voucher could not be saved."));
-    save.exec(QStringLiteral("DELETE FROM %1 WHERE ChequeNo = ?").arg(m_policy.table), {number});
+    DocumentKinds::removeRows(save, kind, number);
     save.exec(QStringLiteral("INSERT INTO %1 (ChequeNo, PayDate, %2, PayAmt, Description)"
                              " VALUES (?, ?, ?, ?, ?)")
                   .arg(m_policy.table, m_policy.partyColumn),
@@ -175,8 +177,7 @@ ActionResult VoucherStore::save(const VoucherEntry &entry)
         return ActionResult::refused(kChooseAccount, kSecondBox);
     // The whole document is replaced by its key, so a changed account or
     // group leaves no row of the old one behind.
-    const Postings::Document document{m_policy.postingType, m_policy.postingType,
-                                      QString::number(number)};
+    const Postings::Document document = kind.posting.documentOf({}, QString::number(number));
     const Postings::Account &debit = m_policy.firstDebited ? *firstAccount : *secondAccount;
     const Postings::Account &credit = m_policy.firstDebited ? *secondAccount : *firstAccount;
     if (!Postings::replacePair(save, document, entry.date, debit, credit, amount))
@@ -189,10 +190,12 @@ ActionResult VoucherStore::remove(const QString &typedNumber)
     const int number = voucherNumber(typedNumber);
     if (number == 0)
         return ActionResult::refused(m_policy.numberMissing, kNumberBox);
+    // The voucher goes whole, as the register describes it: its rows and its
+    // pair, which go by its number even where its row is gone already.
+    const DocumentKinds::Kind &kind = DocumentKinds::of(m_policy.kind);
     Save save(m_db, QStringLiteral("The voucher could not be deleted."));
-    save.exec(QStringLiteral("DELETE FROM %1 WHERE ChequeNo = ?").arg(m_policy.table), {number});
-    if (!Postings::remove(save, {m_policy.postingType, m_policy.postingType,
-                                 QString::number(number)}))
+    if (!DocumentKinds::removeRows(save, kind, number)
+        || !Postings::remove(save, kind.posting.documentOf({}, QString::number(number))))
         return save.failed();
     return save.commit(QString(), kNumberBox);
 }
