@@ -25,6 +25,8 @@ public:
     QString dateText() const;
     // Empties the client box and refills its list.
     void fillClients();
+    // The client box (`CmbCustomer`), where a window starts again.
+    QComboBox *clientBox() const { return m_customer; }
 
 protected:
     SlipChoiceWindow(AppState &state, BillSlips::Kind kind, const QString &okCaption,

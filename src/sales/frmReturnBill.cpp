@@ -23,6 +23,5 @@ void frmReturnBill::okClicked()
         showResult(this, BillDeletion(m_state.db()).deleteBill(client(), slipText()));
     // Yes or No, the window starts again from an empty client box.
     fillClients();
-    if (auto *customer = findChild<QComboBox *>(QStringLiteral("CmbCustomer")))
-        customer->setFocus();
+    clientBox()->setFocus();
 }

@@ -9,7 +9,6 @@
 #include "widgets/PagedList.h"
 #include "widgets/WindowHelpers.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
@@ -22,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -209,15 +207,13 @@ void VoucherWindow::buildWindow()
     if (m_options.plain) {
         // "E&xit" is no cancel button here: Esc closes only from the fields
         // named, and does nothing elsewhere.
-        auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-        connect(escape, &QShortcut::activated, this, [this] {
-            for (QWidget *w = QApplication::focusWidget(); w && w != this; w = w->parentWidget()) {
-                if (m_options.escapeCloses.contains(w->objectName())) {
-                    closeWindow(this);
-                    return;
-                }
-            }
-        });
+        for (QWidget *field : std::initializer_list<QWidget *>{
+                 m_number, m_date, m_first, m_amount, m_second, m_secondAmount, m_remarks,
+                 m_criteria, m_grid}) {
+            if (field && m_options.escapeCloses.contains(field->objectName()))
+                InputFilter::onEscape(field, [this] { closeWindow(this); });
+        }
+        InputFilter::onEscape(this, [] {});
     } else {
         setCancelButton(this, m_exit);
     }

@@ -16,7 +16,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -148,8 +147,10 @@ void frmReceipt::buildPanel()
 
     for (QWidget *box : {static_cast<QWidget *>(firstAccount()),
                          static_cast<QWidget *>(secondAccount()), static_cast<QWidget *>(amountBox()), number,
-                         static_cast<QWidget *>(grid())})
+                         static_cast<QWidget *>(grid())}) {
         box->installEventFilter(this);
+        InputFilter::onEscape(box, [this] { closeWindow(this); });
+    }
     InputFilter::onLeave(firstAccount(), [this] {
         ShowGrid();
         updateChat();
@@ -203,12 +204,6 @@ bool frmReceipt::eventFilter(QObject *watched, QEvent *event)
     const bool onFirst = watched == firstAccount();
     const bool onSecond = watched == secondAccount();
     switch (event->type()) {
-    case QEvent::KeyPress:
-        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-            closeWindow(this);
-            return true;
-        }
-        break;
     case QEvent::FocusIn:
         if (onFirst || onSecond)
             m_hint->show();

@@ -30,6 +30,14 @@ QHeaderView *columnsOf(QAbstractItemView *view)
     return nullptr;
 }
 
+// The label of a totals row: "Total", "Totals", "Total :", "Grand Total".
+bool totalsLabel(const QString &text)
+{
+    static const QRegularExpression label(QStringLiteral("^(grand\\s+)?totals?\\s*:?$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return label.match(text).hasMatch();
+}
+
 // Watches one view: after its rows change or it scrolls, the figure columns
 // grow to what the rows in view need (never shrink, so a column does not
 // jump as the list scrolls); a cut text shows whole as a tool tip.
@@ -125,11 +133,14 @@ private:
                 const QString text = cell.data(Qt::DisplayRole).toString().trimmed();
                 if (text.isEmpty())
                     continue;
-                if (!FigureColumns::isFigure(text)) {
+                // A totals row's label may stand in a column of figures (over
+                // the dates, say): it is measured, but tells nothing.
+                const bool label = totalsLabel(text);
+                if (!label && !FigureColumns::isFigure(text)) {
                     figures = false;
                     break;
                 }
-                figures = true;
+                figures = figures || !label;
                 const QVariant font = cell.data(Qt::FontRole);
                 const QFontMetrics cellMetrics =
                     font.canConvert<QFont>() ? QFontMetrics(font.value<QFont>()) : metrics;
@@ -155,7 +166,11 @@ private:
     // first what neither their caption nor their cells in view use, then the
     // text columns, each in proportion, what they hold above their caption's
     // width (a text cut short still shows whole as its tool tip). A figure
-    // is never cut.
+    // is never cut. Where all they could give would still leave columns past
+    // the edge, the list scrolls sideways anyway: no text is cut for it, and
+    // a text column grows to its widest text in view as a figure column
+    // does (up to a third of the view, so no one column takes the screen).
+    // A column with no text in view yet gives up nothing of what will come.
     void narrowTexts(QHeaderView *header, const QList<int> &texts, const QList<bool> &figures,
                      const QList<QModelIndex> &rows, const QFontMetrics &metrics, int margin)
     {
@@ -164,6 +179,7 @@ private:
             return;
         QList<int> unused;
         QList<int> aboveCaption;
+        QList<int> contents;
         for (int column : texts) {
             const int least = qMax(header->sectionSizeHint(column), header->minimumSectionSize());
             int content = 0;
@@ -173,12 +189,29 @@ private:
                 const QFontMetrics cellMetrics =
                     font.canConvert<QFont>() ? QFontMetrics(font.value<QFont>()) : metrics;
                 const QString text = cell.data(Qt::DisplayRole).toString().trimmed();
-                content = qMax(content, cellMetrics.horizontalAdvance(text) + margin);
+                if (!text.isEmpty())
+                    content = qMax(content, cellMetrics.horizontalAdvance(text) + margin);
             }
+            contents << content;
             const int size = header->sectionSize(column);
             const int kept = qMax(least, content);
-            unused << qMax(0, size - kept);
-            aboveCaption << (figures.at(unused.size() - 1) ? 0 : qMax(0, qMin(size, kept) - least));
+            const bool empty = content == 0;
+            unused << (empty ? 0 : qMax(0, size - kept));
+            aboveCaption << (figures.at(unused.size() - 1) || empty
+                                 ? 0
+                                 : qMax(0, qMin(size, kept) - least));
+        }
+        int spareRoom = 0;
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            spareRoom += unused.at(i) + aboveCaption.at(i);
+        if (spareRoom < over) {
+            const int most = m_view->viewport()->width() / 3;
+            for (qsizetype i = 0; i < texts.size(); ++i) {
+                const int size = header->sectionSize(texts.at(i));
+                if (!figures.at(i) && contents.at(i) > size && size < most)
+                    header->resizeSection(texts.at(i), qMin(contents.at(i), most));
+            }
+            return;
         }
         for (const QList<int> *spare : {&unused, &aboveCaption}) {
             int total = 0;

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QPageSetupDialog>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -395,6 +396,58 @@ bool refusedPastLength(QWidget *widget, QKeyEvent *key)
     return true;
 }
 
+// What a window or a part of it gave for Esc (InputFilter::onEscape).
+class EscapeAction : public QObject
+{
+public:
+    static EscapeAction *of(const QWidget *scope)
+    {
+        // Found by its name: only this class takes it.
+        return static_cast<EscapeAction *>(
+            scope->findChild<QObject *>(name(), Qt::FindDirectChildrenOnly));
+    }
+    static void set(QWidget *scope, std::function<void()> action)
+    {
+        EscapeAction *held = of(scope);
+        if (!held) {
+            held = new EscapeAction(scope);
+            held->setObjectName(name());
+        }
+        held->action = std::move(action);
+    }
+
+    std::function<void()> action;
+
+private:
+    using QObject::QObject;
+    static QString name() { return QStringLiteral("_tesselinEscapeAction"); }
+};
+
+// Esc: from the focus outwards to its window, the first of the window's
+// cancel button (once the walk reaches a widget holding it) and a scope's
+// own action takes the key.
+bool escape(QWidget *widget)
+{
+    QAbstractButton *button = cancelButtonOf(widget);
+    const bool pressable =
+        button && button->isEnabled() && button->isVisibleTo(button->window());
+    for (QWidget *w = controlOf(widget); w; w = w->parentWidget()) {
+        if (pressable && w->isAncestorOf(button)) {
+            button->click();
+            return true;
+        }
+        if (EscapeAction *held = EscapeAction::of(w); held && held->action) {
+            // The action may close the window, and the scope with it.
+            const std::function<void()> action = held->action;
+            action();
+            return true;
+        }
+        if (w->isWindow() || qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+            break;
+    }
+    return false;
+}
+
 bool keyPress(QWidget *widget, QKeyEvent *key)
 {
     if (refusedPastLength(widget, key))
@@ -494,14 +547,8 @@ bool keyPress(QWidget *widget, QKeyEvent *key)
         }
     }
 
-    if (code == Qt::Key_Escape && modifiers == Qt::NoModifier) {
-        QAbstractButton *button = cancelButtonOf(widget);
-        if (button && button->isEnabled() && button->isVisibleTo(button->window())) {
-            button->click();
-            return true;
-        }
-        return false;
-    }
+    if (code == Qt::Key_Escape && modifiers == Qt::NoModifier)
+        return escape(widget);
 
     if (QDateTimeEdit *box = MonthTyping::monthBox(widget))
         return MonthTyping::keyPress(box, key);
@@ -638,6 +685,12 @@ bool InputFilter::leftByUser(QWidget *box, const QFocusEvent &event)
     const bool tab =
         event.reason() == Qt::TabFocusReason || event.reason() == Qt::BacktabFocusReason;
     return tab || !now || formOf(now) == formOf(box);
+}
+
+void InputFilter::onEscape(QWidget *scope, std::function<void()> action)
+{
+    if (scope && action)
+        EscapeAction::set(scope, std::move(action));
 }
 
 void InputFilter::install()

@@ -25,7 +25,8 @@ class QWidget;
 //   date box is one stop too: its day, month and year are stepped by the
 //   arrow keys or by typing, not by Tab.
 // - Esc presses the window's cancel button (see setCancelButton) while it is
-//   enabled.
+//   enabled, or runs what a window or a part of it gave for Esc (onEscape):
+//   the nearest to the focus goes first. No window filters Esc itself.
 // - A typed apostrophe is dropped, except in fields marked to keep it.
 // - Alt and the letter of a button's or a caption's "&" in the window with
 //   the focus press that button (or give the caption's field the focus)
@@ -86,6 +87,13 @@ public:
     // Whether `event`, a focus-out of `box`, is the user leaving it, as
     // onLeave takes it.
     static bool leftByUser(QWidget *box, const QFocusEvent &event);
+
+    // Esc with the focus in `scope` (a window, or a control and what it
+    // holds) runs `action`: a window with no button to press for Esc, a list
+    // whose Esc steps back before the window goes, a box from which alone Esc
+    // closes. A cancel button set on the same widget goes first while it is
+    // enabled and shown; a scope nearer the focus goes before one further out.
+    static void onEscape(QWidget *scope, std::function<void()> action);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -370,6 +370,11 @@ ReportForm::ReportForm(AppState &state, Description description, DocumentOpening
     }
     if (m_description.bandBelow)
         layout->addWidget(band);
+    // Esc steps back (stepBack): from the rows whatever the view makes of
+    // the key, and from anywhere else once no Exit is there to press.
+    if (view())
+        InputFilter::onEscape(view(), [this] { stepBack(); });
+    InputFilter::onEscape(this, [this] { stepBack(); });
     giveAccessKeys();
     followDefaultByFocus(m_lastCriterion);
     if (m_description.runsAsTyped)
@@ -826,7 +831,6 @@ QWidget *ReportForm::buildResult()
                     else
                         openRow(index.row(), index.column());
                 });
-        m_list->installEventFilter(this);
     } else {
         m_model = new PagedListModel(db, this);
         m_grid = new QTableWidget;
@@ -852,7 +856,6 @@ QWidget *ReportForm::buildResult()
         connect(RowOpening::of(m_grid), &RowOpening::opened, this, [this](const QModelIndex &index) {
             openRow(index.row(), shownColumns().value(index.column(), -1));
         });
-        m_grid->installEventFilter(this);
     }
     m_model->setCaptions(result.captions);
     m_model->setRowNumberColumn(result.rowNumberColumn);
@@ -1177,7 +1180,8 @@ void ReportForm::buildLevel(QWidget *place)
         else
             openDocument(*m_level->list(), m_listed.document, row);
     });
-    m_level->installEventFilter(this);
+    // Esc in the level steps back to the rows, whatever the list makes of it.
+    InputFilter::onEscape(m_level, [this] { stepBack(); });
 }
 
 bool ReportForm::showsLevel() const
@@ -1255,16 +1259,6 @@ void ReportForm::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
-void ReportForm::keyPressEvent(QKeyEvent *event)
-{
-    // Esc that no control took (the window has no Exit to press).
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        stepBack();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
 bool ReportForm::eventFilter(QObject *watched, QEvent *event)
 {
     // Enter in the last criterion of a list run as typed: the rows are
@@ -1276,15 +1270,6 @@ bool ReportForm::eventFilter(QObject *watched, QEvent *event)
         if (!view()->currentIndex().isValid() && m_model->dataRowCount() > 0)
             view()->setCurrentIndex(m_model->index(0, shownColumns().value(1, 0)));
         return true;
-    }
-    // Esc in the rows or in the level steps back, whatever the view makes of
-    // the key.
-    if (event->type() == QEvent::KeyPress && (watched == view() || watched == m_level)) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
-            stepBack();
-            return true;
-        }
     }
     return QWidget::eventFilter(watched, event);
 }

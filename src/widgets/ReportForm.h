@@ -498,8 +498,6 @@ signals:
     void chosen(int choice);
 
 protected:
-    // Esc that no control took steps back (stepBack), Exit or none.
-    void keyPressEvent(QKeyEvent *event) override;
     // The title band follows the window's title.
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

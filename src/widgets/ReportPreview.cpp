@@ -4,6 +4,7 @@
 #include "core/Messages.h"
 #include "print/ReportLayout.h"
 #include "print/ReportPainter.h"
+#include "widgets/InputFilter.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -213,7 +214,7 @@ ReportPreview::ReportPreview(const Print::Report &report, QWidget *parent)
     tools->addSeparator();
     QAction *closeAction = tools->addAction(QStringLiteral("&Close"), this, &QWidget::close);
     closeAction->setObjectName(QStringLiteral("CmdExit"));
-    closeAction->setShortcut(Qt::Key_Escape);
+    InputFilter::onEscape(this, [this] { close(); });
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -63,8 +63,7 @@ TEST_F(EntryWindowsTest, EnvelopePrintsTheChosenAccountInOnePreview)
                               {name}));
     }
     FrmEnvelop window(m_state);
-    window.show();
-    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(activate(&window));
     auto *customer = child<QComboBox>(&window, "CmbCustomer");
     EXPECT_EQ(customer->count(), 2);
     EXPECT_EQ(customer->currentText(), "");
@@ -92,8 +91,7 @@ TEST_F(EntryWindowsTest, EnvelopePrintsTheChosenAccountInOnePreview)
 TEST_F(EntryWindowsTest, SupplierWindowAddsPicksAndDeletes)
 {
     FrmSupplier window(m_state);
-    window.show();
-    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(activate(&window));
     auto *frame = child<QGroupBox>(&window, "FramSupplier");
     auto *grid = child<PagedList>(&window, "MSGrid");
     auto *name = child<QLineEdit>(&window, "TxtName");
@@ -147,8 +145,7 @@ TEST_F(EntryWindowsTest, SupplierWindowAddsPicksAndDeletes)
 TEST_F(EntryWindowsTest, AddressBookSavesWithoutAddAndSearchesFromItsPanel)
 {
     FrmAddressBook window(m_state);
-    window.show();
-    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(activate(&window));
     auto *grid = child<PagedList>(&window, "Grid1");
     auto *name = child<QLineEdit>(&window, "TxtCompanyName");
     // It opens ready for a new company.

@@ -86,7 +86,7 @@ protected:
     {
         auto *box = child<QComboBox>(window, QStringLiteral("cmbSrhValue_%1").arg(slot).toLatin1());
         box->setFocus();
-        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(activate(window));
         box->setEditText(typed);
         settle();
         QAbstractItemModel *list = child<QTableView>(window, "ListView2")->model();
@@ -187,7 +187,7 @@ TEST_F(EnquiryWindowTest, PickListsFilterAndModeChangesCarrySameColumns)
     // "D'S" typed in "Patient" offers D'SOUZA, without a box.
     auto *patient = child<QComboBox>(window, "cmbSrhValue_1");
     patient->setFocus();
-    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(activate(window));
     QTest::keyClicks(patient, "D'S");
     settle();
     EXPECT_TRUE(shown(window, "FrameViewList"));
@@ -242,7 +242,7 @@ TEST_F(EnquiryWindowTest, SelectAllChoosesEveryValueOfTheText)
     setDay(window, QDate(2026, 4, 7));
     auto *patient = child<QComboBox>(window, "cmbSrhValue_1");
     patient->setFocus();
-    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(activate(window));
     QTest::keyClicks(patient, "pat");
     settle();
     auto *list = child<QTableView>(window, "ListView2");
@@ -270,7 +270,7 @@ TEST_F(EnquiryWindowTest, SelectAllChoosesEveryValueOfTheText)
 
     // Select All over an empty text: every patient, and the choice carried
     // into the details mode, whose slot 1 is the patient too.
-    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(activate(window));
     patient->setFocus();
     patient->setEditText(QString());
     settle();
@@ -486,7 +486,7 @@ TEST_F(EnquiryWindowTest, APickListIsWorkedByTheKeyboard)
     EnquiryWindow *window = open(EnquiryPolicy::sale());
     setDay(window, QDate(2026, 4, 5));
     auto *patient = child<QComboBox>(window, "cmbSrhValue_1");
-    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(activate(window));
     patient->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(patient, "DE");
     settle();

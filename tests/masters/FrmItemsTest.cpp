@@ -217,7 +217,7 @@ TEST_F(FrmItemsTest, LeavingFieldsOfANewItemListsItsCategoryCodesAndWarnsOfASame
     addItem(QStringLiteral("SYRUP"), QStringLiteral("IT101"), QStringLiteral("Coughex"), 1);
     addItem(QStringLiteral("TAB"), QStringLiteral("IT102"), QStringLiteral("Paracip"), 2);
     FrmItems &window = open();
-    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(activate(&window));
     click(&window, "CmdAdd");
 
     auto *category = child<QComboBox>(&window, "CmbCategory");
@@ -280,7 +280,7 @@ TEST_F(FrmItemsTest, AListThatCannotBeReadShowsTheFailureAndKeepsWhatItShowed)
     EXPECT_EQ(items("CmbCategory"), QStringList{"TAB"});
     EXPECT_EQ(items("CmbUnit"), QStringList{"STRIP"});
     EXPECT_EQ(items("cmbTaxType"), QStringList{"GST 5"});
-    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(activate(&window));
     click(&window, "CmdAdd");
     auto *category = child<QComboBox>(&window, "CmbCategory");
     category->setFocus();

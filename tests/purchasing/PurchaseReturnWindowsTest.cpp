@@ -41,8 +41,7 @@ protected:
     frmCompReplacement &open(ReturnPolicy policy = ReturnPolicy::purchase())
     {
         m_window = new frmCompReplacement(m_state, nullptr, std::move(policy));
-        m_window->show();
-        QApplication::setActiveWindow(m_window);
+        EXPECT_TRUE(activate(m_window));
         settle();
         return *m_window;
     }

@@ -35,8 +35,7 @@ protected:
         addParacetamol();
         m_window = std::make_unique<FrmSales>(m_state);
         m_window->resize(1366, 700);
-        m_window->show();
-        QApplication::setActiveWindow(m_window.get());
+        EXPECT_TRUE(activate(m_window.get()));
         settle();
     }
 

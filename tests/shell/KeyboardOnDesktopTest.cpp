@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -285,7 +286,7 @@ TEST_F(KeyboardOnDesktop, EscAfterAMessageBoxClosesTheWindowAtOnce)
     settleFor(1000);
     MessageBoxSink boxes;
     MessageSink *scripted = Messages::setSink(&boxes);
-    for (const char *name : {"FrmCompanyInfo", "FrmLedgerEntry", "FrmItems", "FrmPurchase"}) {
+    for (const char *name : {"FrmCompanyInfo", "FrmLedgerEntry", "FrmItems", "FrmPurchase", "FrmSales"}) {
         SCOPED_TRACE(name);
         WindowRegistry::instance().open(QLatin1String(name));
         settleFor(1500);
@@ -319,6 +320,53 @@ TEST_F(KeyboardOnDesktop, EscAfterAMessageBoxClosesTheWindowAtOnce)
             left->close();
         settleFor(500);
     }
+    Messages::setSink(scripted);
+}
+
+// Company Information's Update answers with two boxes, one after the other
+// (the profile, then the numbering): each is taken away by its own Enter,
+// and the Esc after them closes the window. An Esc taken by the second box
+// is no Esc lost.
+TEST_F(KeyboardOnDesktop, EscClosesCompanyInformationOnceBothOfItsUpdateBoxesAreAnswered)
+{
+    settleFor(1000);
+    press(QStringLiteral("Escape")); // the expiry list the login opens
+    settleFor(1000);
+    MessageBoxSink boxes;
+    MessageSink *scripted = Messages::setSink(&boxes);
+    WindowRegistry::instance().open(QStringLiteral("FrmCompanyInfo"));
+    settleFor(1500);
+    QMdiSubWindow *sub = m_main->mdiArea()->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    ASSERT_EQ(sub->widget()->objectName(), QLatin1String("FrmCompanyInfo"));
+    const QSize size = sub->size();
+
+    QStringList shown;
+    const auto answerBox = [&shown] {
+        QDeadlineTimer deadline(10000);
+        while (!QApplication::activeModalWidget() && !deadline.hasExpired())
+            settleFor(100);
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        shown << (box ? box->text() : QString());
+        press(QStringLiteral("Return"));
+    };
+    // Each box waits for its answer: the next key comes while it is up.
+    QTimer::singleShot(1000, [&] {
+        answerBox();
+        QTimer::singleShot(1000, answerBox);
+    });
+    press(QStringLiteral("alt+u"));
+    QDeadlineTimer deadline(20000);
+    while (shown.size() < 2 && !deadline.hasExpired())
+        settleFor(100);
+    settleFor(1000);
+    EXPECT_EQ(shown, QStringList({QStringLiteral("Company Iformation Updated!!!"),
+                                  QStringLiteral("Settings Updated!!!")}));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(sub->size(), size) << "the window changed its size";
+    press(QStringLiteral("Escape"));
+    settleFor(1500);
+    EXPECT_FALSE(m_main->mdiArea()->subWindowList().contains(sub)) << "the first Esc was lost";
     Messages::setSink(scripted);
 }
 

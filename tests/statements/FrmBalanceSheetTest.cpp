@@ -50,7 +50,7 @@ protected:
         settle();
         ASSERT_TRUE(finishRun(window()));
         // The window system gives the window back its activation.
-        QApplication::setActiveWindow(window());
+        ASSERT_TRUE(activate(window()));
         settle();
     }
     QWidget *window() { return m_window.data(); }
@@ -69,7 +69,7 @@ protected:
         sheet()->setCurrentIndex(sheet()->model()->index(row, 1));
         QTest::keyClick(sheet(), Qt::Key_Return);
         ASSERT_TRUE(finishRun(window()));
-        QApplication::setActiveWindow(window());
+        ASSERT_TRUE(activate(window()));
         settle();
     }
     void doubleClick(QTableView *list, int row)

@@ -1,5 +1,6 @@
 #include "VouchersFixture.h"
 
+#include "widgets/InputFilter.h"
 #include "widgets/PagedList.h"
 #include "widgets/ReportPreview.h"
 #include "widgets/WindowHelpers.h"
@@ -313,12 +314,11 @@ TEST_F(VoucherNotesWindowTest, EscClosesOnlyFromTheNamedFields)
         {"frmDebitNote", "TxtAmount", true},   {"frmDebitNote", "CmbCustomer", false},
         {"frmCreditNote", "TxtAmount", false}, {"frmCreditNote", "Grid", true},
     };
+    InputFilter::install(); // Esc goes through it, as the program runs
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.window) + " " + c.field);
         QWidget *window = open(c.window);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_TRUE(activate(window));
         QWidget *field = child<QWidget>(window, c.field);
         field->setFocus();
         settle();

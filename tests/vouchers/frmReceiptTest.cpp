@@ -1,5 +1,6 @@
 #include "VouchersFixture.h"
 
+#include "widgets/InputFilter.h"
 #include "widgets/PagedList.h"
 #include "widgets/WindowRegistry.h"
 #include "support/WindowProbe.h"
@@ -215,6 +216,7 @@ TEST_F(frmReceiptTest, AFailedSaveIsNeverConfirmed)
 
 TEST_F(frmReceiptTest, TheChatButtonNeedsTheMobileNumberAndEscClosesFromTheBoxes)
 {
+    InputFilter::install(); // Esc goes through it, as the program runs
     account(QStringLiteral("Ram & Sons"), QStringLiteral("Sundry Debtors"));
     exec(QStringLiteral("UPDATE LedgerGroup SET MobileNo = '9876543210' WHERE Name = 'Ram & Sons'"));
     auto *window = qobject_cast<frmReceipt *>(open("frmReceipt"));

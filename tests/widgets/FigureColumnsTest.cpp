@@ -64,6 +64,26 @@ TEST(FigureColumns, AColumnOfFiguresIsNeverCut)
     EXPECT_GT(grid.horizontalHeader()->sectionSize(1), before);
 }
 
+// The totals row's label standing over a column of dates leaves it a
+// column of figures.
+TEST(FigureColumns, ATotalsLabelAmongFiguresKeepsThemWhole)
+{
+    FigureColumns::install();
+    QTableWidget grid(3, 2);
+    grid.resize(400, 200);
+    const QStringList dates = {"30-Oct-2026", "01-Jan-2027", "Total"};
+    for (int r = 0; r < 3; ++r) {
+        grid.setItem(r, 0, new QTableWidgetItem(dates.at(r)));
+        grid.setItem(r, 1, new QTableWidgetItem(QString::number(r + 1)));
+    }
+    grid.horizontalHeader()->resizeSection(0, 20);
+    grid.show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_GE(grid.horizontalHeader()->sectionSize(0),
+              QFontMetrics(grid.font()).horizontalAdvance("30-Oct-2026"));
+}
+
 TEST(FigureColumns, ATreeKeepsItsFiguresWholeToo)
 {
     FigureColumns::install();
@@ -80,6 +100,44 @@ TEST(FigureColumns, ATreeKeepsItsFiguresWholeToo)
     EXPECT_EQ(tree.header()->sectionSize(0), textWidth);
     EXPECT_GE(tree.header()->sectionSize(1),
               QFontMetrics(tree.font()).horizontalAdvance("150000.00"));
+}
+
+// Columns wider than their view give up room to bring the last one into
+// view; where even their captions' widths would not, the list scrolls
+// sideways and every text shows whole. A column with nothing in it yet keeps
+// its width for what comes.
+TEST(FigureColumns, TextIsCutOnlyWhereThatBringsEveryColumnIntoView)
+{
+    FigureColumns::install();
+    const QString longText = QStringLiteral("Dhanvantari Pharma Distributors");
+    const auto widths = [&](int columns, int viewWidth) {
+        QTableWidget grid(2, columns);
+        grid.resize(viewWidth, 200);
+        grid.horizontalHeader()->setStretchLastSection(false);
+        for (int c = 0; c < columns; ++c) {
+            grid.setHorizontalHeaderItem(c, new QTableWidgetItem(QStringLiteral("Name")));
+            grid.horizontalHeader()->resizeSection(c, 120);
+            if (c < columns - 1)
+                grid.setItem(0, c, new QTableWidgetItem(longText));
+        }
+        grid.show();
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        QList<int> sizes;
+        for (int c = 0; c < columns; ++c)
+            sizes << grid.horizontalHeader()->sectionSize(c);
+        return sizes;
+    };
+    const int whole = QFontMetrics(QTableWidget().font()).horizontalAdvance(longText);
+
+    const QList<int> fitted = widths(3, 330); // 360 wide: narrowing brings all in
+    EXPECT_LT(fitted.at(0), 120);
+    EXPECT_LT(fitted.at(0) + fitted.at(1) + fitted.at(2), 330);
+
+    const QList<int> scrolled = widths(30, 700); // 3,600 wide: scrolls anyway
+    EXPECT_GE(scrolled.at(0), whole);
+    EXPECT_GE(scrolled.at(28), whole);
+    EXPECT_EQ(scrolled.at(29), 120) << "the empty column keeps its width";
 }
 
 // A number box laid out for seven places still shows, and hands back, a

@@ -201,6 +201,34 @@ TEST_F(InputForm, DefaultAndCancelButtonsFollowTheBrowseAndEditStates)
     EXPECT_EQ(exited, 1);
 }
 
+// Esc goes to the nearest of what the focus sits in: a part's own action
+// before the window's cancel button, the cancel button before the window's
+// own action, which takes Esc only once the button is off or hidden.
+TEST_F(InputForm, EscGoesToTheNearestActionOrTheCancelButton)
+{
+    auto *exit = new QPushButton("E&xit");
+    form->layout()->addWidget(exit);
+    QCoreApplication::processEvents();
+    QStringList ran;
+    QObject::connect(exit, &QPushButton::clicked, [&] { ran << "exit"; });
+    setCancelButton(form.get(), exit);
+    InputFilter::onEscape(form.get(), [&] { ran << "window"; });
+    InputFilter::onEscape(party, [&] { ran << "party"; });
+
+    const auto escIn = [&](QWidget *field) {
+        field->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    };
+    escIn(party); // its edit part has the focus
+    escIn(name);
+    exit->setEnabled(false);
+    escIn(name);
+    exit->setEnabled(true);
+    exit->hide();
+    escIn(remarks);
+    EXPECT_EQ(ran, QStringList({"party", "exit", "window", "window"}));
+}
+
 TEST(InputDialog, EnterMovesOnUnlessTheWindowNamedADefaultButton)
 {
     InputFilter::install();

@@ -406,7 +406,7 @@ TEST_F(LongWorkTest, TheFocusComesBackToTheStarterUnlessTheEndPutItElsewhere)
                 rows->setFocus();
         });
         ASSERT_TRUE(settleUntil([] { return !LongWork::isRunning("details"); }));
-        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(activate(&window));
         settle();
         EXPECT_EQ(QApplication::focusWidget(), endMovesFocus ? static_cast<QWidget *>(rows) : start);
     }

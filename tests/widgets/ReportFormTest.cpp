@@ -417,7 +417,7 @@ TEST_F(ReportFormTest, EnterOrADoubleClickOnARowHandsItsDocumentToTheOpener)
     ReportForm &window = open();
     runReport("Party 3");
     PagedList *rows = list();
-    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(activate(&window));
     rows->setFocus();
 
     rows->setCurrentIndex(rows->model()->index(1, 1));
@@ -455,7 +455,7 @@ TEST_F(ReportFormTest, EnterRunsFromTheLastCriterionAndThenOpensARow)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_TRUE(settleUntil([] { return !LongWork::isRunning(kRun); }));
     // The window system gives the window back its activation.
-    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(activate(&window));
     settle();
     EXPECT_EQ(m_runs, 1);
     EXPECT_EQ(window.rows()->dataRowCount(), kBills);
@@ -541,7 +541,7 @@ TEST_F(ReportFormTest, AReportOnlyPrintedShowsADaysRowsInOnePreview)
     EXPECT_TRUE(caption.top() < day.bottom() && day.top() < caption.bottom());
 
     // Enter in the day box presses Print, the default button.
-    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(activate(&window));
     child(&window, "DTPDay")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_TRUE(finishRun(&window));
@@ -615,7 +615,7 @@ TEST_F(ReportFormTest, ARefusalIsShownWithItsFocusOnceTheWorkIsCommitted)
     ReportForm &window = open(report);
     runReport("Party 3");
     const QStringList shown = listRows(&window, "ListView1");
-    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(activate(&window));
     child(&window, "cmdOK")->setFocus();
 
     runReport("");
@@ -655,7 +655,7 @@ TEST_F(ReportFormTest, ADrillDownLevelListsARowAndEscTakesItAway)
     };
     report.drillDown = drill;
     ReportForm &window = open(std::move(report));
-    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(activate(&window));
     runReport("");
     PagedList *rows = list();
     const int fifth = [&] {
@@ -674,7 +674,7 @@ TEST_F(ReportFormTest, ADrillDownLevelListsARowAndEscTakesItAway)
     rows->setCurrentIndex(rows->model()->index(0, 1)); // B0200, Party 0
     QTest::keyClick(rows, Qt::Key_Return);
     ASSERT_TRUE(settleUntil([] { return !LongWork::isRunning(kRun); }));
-    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(activate(&window));
     settle();
     ASSERT_TRUE(window.showsLevel());
     EXPECT_FALSE(shown(&window, "ListView1"));

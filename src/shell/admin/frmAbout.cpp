@@ -1,9 +1,9 @@
 #include "shell/admin/frmAbout.h"
 
+#include "widgets/InputFilter.h"
 #include "widgets/WindowHelpers.h"
 
 #include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -63,6 +63,7 @@ frmAbout::frmAbout(QWidget *parent) : QWidget(parent), m_box(new QWidget)
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(441, 332);
     paintBackground(this, Qt::black);
+    InputFilter::onEscape(this, [this] { closeWindow(this); });
 
     QLabel *title = label(QStringLiteral("Quorry Tesselin"), QStringLiteral("Times New Roman"),
                           21.75, Qt::red);
@@ -162,13 +163,4 @@ void frmAbout::showEvent(QShowEvent *event)
     }
     setFocus(Qt::OtherFocusReason);
     restartScroll();
-}
-
-void frmAbout::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        closeWindow(this);
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }

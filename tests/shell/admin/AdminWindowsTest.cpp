@@ -100,7 +100,7 @@ TEST_F(AdminWindowsTest, CompanyInfoShowsTheRowsAndSavesBothHalves)
     EXPECT_EQ(m_state.BusinessMode, "WHOLESALE");
 
     child<QLineEdit>(&window, "TxtCompanyName")->setText("  ");
-    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(activate(&window));
     click(&window, "CmdUpdate");
     EXPECT_EQ(messages.lastShown(), "Please Enter Valid Company Name");
     EXPECT_EQ(QApplication::focusWidget(), child(&window, "TxtCompanyName"));
@@ -185,8 +185,7 @@ TEST_F(AdminWindowsTest, NewUserTakesTheTypedAccountAndKeepsItsList)
     click(&window, "OkButton");
     EXPECT_EQ(messages.lastShown(), "Please select a user type");
     // Enter in the user name only moves on; on a type option it presses OK.
-    window.show();
-    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(activate(&window));
     ids->setFocus();
     EXPECT_EQ(defaultButtonOf(&window), nullptr);
     auto *normal = child<QRadioButton>(&window, "Option2");
