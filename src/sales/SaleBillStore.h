@@ -20,7 +20,10 @@
 // The one sale bill service: numbers a new bill, opens a stored one, checks
 // the doctor, finds patients, reads the lists the bill offers, and adds,
 // changes and removes the bill's lines with their stock. What one kind of
-// bill does apart from another comes from its policy.
+// bill does apart from another comes from its policy. Its opening and
+// look-ups are in SaleBillStore.cpp, its line steps in SaleBillLines.cpp,
+// its save in SaleBillSave.cpp; what they share of the stored rows is
+// SaleBillRows.
 class SaleBillStore
 {
 public:
