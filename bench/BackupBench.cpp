@@ -4,8 +4,9 @@
 //   backup_bench [SHOPS-FOLDER]   (the build's shops folder when none is named)
 //
 // Each shop is read from the folder, never written: a copy of it is opened
-// as the program opens it (which times the check of every page at the open)
-// and then, three times each, copied plainly (read, written, flushed) and
+// as the program opens it, then opened again as at every start (which reads
+// no page but the first: the check of every page waits for a damaged read or
+// a back-up), and then, three times each, copied plainly (read, written, flushed) and
 // backed up (the same, then every page of the copy read back and checked),
 // with the medians side by side. The two checks of every page SQLite has are
 // timed apart on the open copy. It prints; it never asserts. A shop missing
@@ -16,6 +17,7 @@
 
 #include "core/AppState.h"
 #include "core/Database.h"
+#include "core/Startup.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -73,7 +75,11 @@ void backupSection(GeneratedShop::Span span, const QString &shops, const QDir &w
     const qint64 bytes = QFileInfo(file).size();
     std::printf("\n== %s: %s, %.0f MB\n", qPrintable(name), qPrintable(QFileInfo(shop).fileName()),
                 bytes / 1e6);
-    std::printf("  open with its check of every page: %.0f ms\n", opened);
+    std::printf("  copy and first open: %.0f ms\n", opened);
+    AppState again;
+    again.AppFolder = folder;
+    const double reopened = timed([&] { (void)OpenDatabase(again).ok(); });
+    std::printf("  open again, as at every start: %.0f ms\n", reopened);
 
     std::vector<double> plain;
     std::vector<double> checked;

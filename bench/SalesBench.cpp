@@ -37,7 +37,8 @@
 //             Aim: each step within 1.2 times the raw replay.
 // bill side:  what the bill side windows read as they open or as a client is
 //             picked (the old bill's numbers, the customer ledger's names, the
-//             pending bills' clients, a busy client's slips to delete, the C
+//             pending bills' clients, the slips of the pending client with
+//             the most slips, a busy client's slips to delete, the C
 //             forms), a busy client's ledger and a month's estimate, side by
 //             side for both shops with their raw figures. Aim: 100 ms each.
 // Each step is timed on bills spread over the whole span (the median of the
@@ -552,6 +553,29 @@ std::vector<BenchTiming::Step> measureBillSide(AppState &state)
     }
     step("pending bills: the clients", [&] {
         return int(BillSlips::clients(db, BillSlips::Kind::Pending)->size());
+    });
+    // The slip box of the pending client with the most slips of all, as he
+    // is picked: his one or few pending slips among years of billed ones.
+    const QStringList pendingClients =
+        BillSlips::clients(db, BillSlips::Kind::Pending).valueOr({});
+    QString busiestPending;
+    qint64 mostSlips = -1;
+    for (const QString &client : pendingClients) {
+        const qint64 slips = db.scalar(QStringLiteral("SELECT count(*) FROM IssueSlips WHERE CName = ?"),
+                                       {client})
+                                 .toLongLong();
+        if (slips > mostSlips) {
+            mostSlips = slips;
+            busiestPending = client;
+        }
+    }
+    step("pending bills: the busiest pending client's slips", [&] {
+        PagedListModel slips(db);
+        slips.setOpenEnded(true);
+        const BillSlips::ListQuery query =
+            BillSlips::slipsQuery(BillSlips::Kind::Pending, busiestPending);
+        slips.setQuery(query.sql, query.values, *query.readOn);
+        return slips.rowCount();
     });
     // The slip box's first page as a client is picked, a page at a time.
     step("bill deletion: the busiest client's slips", [&] {

@@ -261,9 +261,11 @@ BackupCopy::State BackupCopy::finish()
     return m_state;
 }
 
-// Every page of the attached copy read back from the disk and checked as the
-// open checks the file (Database::damage). A file damaged before it was
-// copied fails here too, so a damaged file never has a back-up said taken.
+// Every page of the attached copy read back from the disk and checked as a
+// damaged read checks the file (Database::damage). A file damaged before it
+// was copied fails here too, so a damaged file never has a back-up said
+// taken: this is the check of every page before a back-up, which the open
+// no longer makes.
 QString BackupCopy::checkPages()
 {
     const QString damage = m_db.damageOf(kCheckName);

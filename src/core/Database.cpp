@@ -522,7 +522,9 @@ std::unique_ptr<Database> Database::openExisting(const QString &path, const QByt
     std::unique_ptr<Database> db;
     int rc = SQLITE_OK;
     int tables = -1;
+    int openedPageSize = 0;
     for (const int pageSize : pageSizesToTry(path)) {
+        openedPageSize = pageSize;
         // The file exists, so SQLite is never asked to create one.
         db = openHandle(path, password, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE,
                         error);
@@ -561,12 +563,14 @@ std::unique_ptr<Database> Database::openExisting(const QString &path, const QByt
     if (!db->configure(error))
         return nullptr;
     if (!readOnly) {
-        // A damaged page is found before anything is written and before the
-        // shop bills into a file that would lose it; the file is left as it
-        // is. (A file opened only to be read is read whole by what reads it.)
-        if (const QString damage = db->damage(); !damage.isEmpty()) {
+        // Only what costs no more than a look at the header is checked here:
+        // reading every page took about 9 s on five years of trade at every
+        // start. A page damaged inside the file is named at the first read
+        // that meets it (describe), and a back-up is said taken only once
+        // its copy passed the check of every page (BackupCopy).
+        if (const QString cut = db->cutShort(openedPageSize, info.size()); !cut.isEmpty()) {
             if (error)
-                *error = damagedFileMessage(path, damage);
+                *error = damagedFileMessage(path, cut);
             return nullptr;
         }
         if (const QString failure = db->ensureIndexes(); !failure.isEmpty()) {
@@ -865,24 +869,43 @@ QString Database::describe(int resultCode) const
     case SQLITE_INTERRUPT:
         return QStringLiteral("The work was stopped before it ended. (%1)").arg(message);
     case SQLITE_NOTADB:
-        return QStringLiteral("The password is wrong or the file is not a database. (%1)")
-            .arg(message);
     case SQLITE_CORRUPT:
-        // The first damaged page met: the whole file is read once, so that
-        // the user hears it is damaged and where the back-up is rather than
-        // meeting the damage again in each window. A file found whole had
-        // its damage elsewhere (a file attached to the connection): the
-        // plain text then.
+        // The first damaged page met ("malformed", or a page that no longer
+        // decrypts: "not a database" on a file whose password opened it):
+        // the whole file is read once, so that the user hears it is damaged
+        // and where the back-up is rather than meeting the damage again in
+        // each window. A file found whole had its damage elsewhere (a file
+        // attached to the connection): the plain text then.
         if (m_damage.isEmpty()) {
             const QString found = const_cast<Database *>(this)->damage();
             if (found.isEmpty())
-                return message;
+                return (resultCode & 0xff) == SQLITE_NOTADB
+                    ? QStringLiteral("The password is wrong or the file is not a database. (%1)")
+                          .arg(message)
+                    : message;
             m_damage = damagedFileMessage(m_path, found);
         }
         return m_damage;
     default:
         return message;
     }
+}
+
+// A file that ends inside a page, or holds fewer pages than its header
+// counts, lost its end (a copy or a disk cut short).
+QString Database::cutShort(int pageSize, qint64 fileSize)
+{
+    if (pageSize <= 0 || fileSize % pageSize != 0)
+        return QStringLiteral("it ends in the middle of a page");
+    sqlite3_stmt *stmt = nullptr;
+    qint64 counted = 0;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA page_count", -1, &stmt, nullptr) == SQLITE_OK
+        && sqlite3_step(stmt) == SQLITE_ROW)
+        counted = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    if (counted * pageSize > fileSize)
+        return QStringLiteral("it holds %1 of its %2 pages").arg(fileSize / pageSize).arg(counted);
+    return {};
 }
 
 QString Database::damage()

@@ -257,6 +257,9 @@ private:
     QString ensureIndexes();
     // damage() of an attached file (BackupCopy's copy).
     QString damageOf(const QByteArray &schema);
+    // What the open checks of the file: its length against its pages, no
+    // page read but the first. "" when the file is as long as it says.
+    QString cutShort(int pageSize, qint64 fileSize);
     QStringList keptStatements();
     QString storedSql(const QString &name);
     bool holds(const QString &sql);

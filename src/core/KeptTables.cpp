@@ -180,6 +180,17 @@ const std::vector<Share> &shares()
                         " ifnull(L.ItemCode, '') COLLATE NOCASE, ifnull(L.Unit, '') COLLATE NOCASE")
              .arg(billsOf(Period::Month, s)),
          true, Period::Month, QStringLiteral("Month")},
+        {QStringLiteral("SaleItemDays"),
+         {QStringLiteral("Day"), QStringLiteral("Category"), QStringLiteral("ItemCode"),
+          QStringLiteral("Unit")},
+         {QStringLiteral("Lines"), QStringLiteral("Quantity")},
+         QStringLiteral("SELECT substr(ifnull(S.BillDate, ''), 1, 10), ifnull(L.Category, ''),"
+                        " ifnull(L.ItemCode, ''), ifnull(L.Unit, ''), count(*), total(L.Quantity)"
+                        " FROM Sales S JOIN SaleItems L ON L.IssueSlipNo = S.IssueSlipNo"
+                        " WHERE %1 GROUP BY 1, ifnull(L.Category, '') COLLATE NOCASE,"
+                        " ifnull(L.ItemCode, '') COLLATE NOCASE, ifnull(L.Unit, '') COLLATE NOCASE")
+             .arg(billsOf(Period::Day, s)),
+         true, Period::Day, QStringLiteral("Day")},
         {QStringLiteral("SaleTaxDays"), {QStringLiteral("Day"), QStringLiteral("TaxType")},
          {QStringLiteral("BillTax"), QStringLiteral("LineTax")},
          QStringLiteral("SELECT Day, TaxType, total(B), total(L) FROM"
@@ -505,6 +516,13 @@ const QHash<QString, QString> &fillsByMonths()
                         " WHERE %1 GROUP BY ifnull(I.CName, '') COLLATE NOCASE, 2, 3")},
         {QStringLiteral("SaleItemMonths"),
          QStringLiteral("INSERT INTO SaleItemMonths SELECT substr(ifnull(S.BillDate, ''), 1, 7),"
+                        " ifnull(L.Category, ''), ifnull(L.ItemCode, ''), ifnull(L.Unit, ''),"
+                        " count(*), total(L.Quantity) FROM Sales S CROSS JOIN SaleItems L"
+                        " ON L.IssueSlipNo = S.IssueSlipNo WHERE %1 GROUP BY 1,"
+                        " ifnull(L.Category, '') COLLATE NOCASE, ifnull(L.ItemCode, '') COLLATE NOCASE,"
+                        " ifnull(L.Unit, '') COLLATE NOCASE")},
+        {QStringLiteral("SaleItemDays"),
+         QStringLiteral("INSERT INTO SaleItemDays SELECT substr(ifnull(S.BillDate, ''), 1, 10),"
                         " ifnull(L.Category, ''), ifnull(L.ItemCode, ''), ifnull(L.Unit, ''),"
                         " count(*), total(L.Quantity) FROM Sales S CROSS JOIN SaleItems L"
                         " ON L.IssueSlipNo = S.IssueSlipNo WHERE %1 GROUP BY 1,"

@@ -447,6 +447,14 @@ const std::vector<Kept> &kept()
                        " Quantity REAL, PRIMARY KEY (Category, ItemCode, Unit, Year)) WITHOUT ROWID")
                 .arg(QLatin1String(table));
         };
+        const QString itemDayOf = QStringLiteral("substr(ifnull(%1, ''), 1, 10)");
+        const auto itemDaysTable = [](const char *table) {
+            return QStringLiteral(
+                       "CREATE TABLE IF NOT EXISTS %1 (Day TEXT, Category TEXT COLLATE NOCASE,"
+                       " ItemCode TEXT COLLATE NOCASE, Unit TEXT COLLATE NOCASE, Lines INTEGER,"
+                       " Quantity REAL, PRIMARY KEY (Day, Category, ItemCode, Unit)) WITHOUT ROWID")
+                .arg(QLatin1String(table));
+        };
         const auto itemTotalsTable = [](const char *table) {
             return QStringLiteral(
                        "CREATE TABLE IF NOT EXISTS %1 (Category TEXT COLLATE NOCASE,"
@@ -706,6 +714,20 @@ const std::vector<Kept> &kept()
                             " COLLATE NOCASE, ItemCode TEXT COLLATE NOCASE, Unit TEXT COLLATE"
                             " NOCASE, Lines INTEGER, Quantity REAL,"
                             " PRIMARY KEY (Month, Category, ItemCode, Unit)) WITHOUT ROWID")),
+            // The same by day: the stock analysis reads the days at the edges
+            // of a period that cuts a month (or a year of purchases) a row
+            // per item and day, in the day's order, not each line through
+            // its bill.
+            itemPeriods({QStringLiteral("SaleItemDays"), QStringLiteral("Day"), itemDayOf,
+                         QStringLiteral("trSaleItemDays"), QStringLiteral("Sales"),
+                         QStringLiteral("IssueSlipNo"), QStringLiteral("BillDate"),
+                         QStringLiteral("SaleItems")},
+                        itemDaysTable("SaleItemDays")),
+            itemPeriods({QStringLiteral("PurchaseItemDays"), QStringLiteral("Day"), itemDayOf,
+                         QStringLiteral("trPurchaseItemDays"), QStringLiteral("Purchase"),
+                         QStringLiteral("PID"), QStringLiteral("PDate"),
+                         QStringLiteral("PurchaseItems")},
+                        itemDaysTable("PurchaseItemDays")),
             // The same by item and year, item first: a year of a shop's sales
             // or purchases ranked by item reads a row per item and unit.
             itemPeriods({QStringLiteral("SaleItemYears"), QStringLiteral("Year"), yearOf,

@@ -138,6 +138,9 @@ QStringList retiredIndexes();
 //   category, item code and unit their lines name, the lines' Quantity
 //   summed as the bills join their lines, kept as bills and lines are
 //   written, changed and removed (the stock analysis' sales).
+// - `SaleItemDays`, `PurchaseItemDays`: the same for the bills' and the
+//   purchases' lines by day (the first ten characters of the date), keyed
+//   by day first (the stock analysis' days at the edges of a period).
 // - `SaleItemYears`, `PurchaseItemYears`: the same for the bills' and the
 //   purchases' lines by the year of the shop's books (bookYear), keyed by
 //   item first (the stock analysis' whole years).

@@ -72,20 +72,21 @@ using Piece = StockAnalysis::Query;
 constexpr char kRankingTable[] = "StockRanking";
 
 // One piece of what a period bought or sold, added or taken away: the lines
-// of a run of days, or the kept sums of a run of months, of a run of years of
-// the books, or of the whole history.
+// of a period that is no run of days, or the kept sums of a run of days, of a
+// run of months, of a run of years of the books, or of the whole history.
 struct Term
 {
-    enum Kind { Lines, Months, Years, Totals };
+    enum Kind { Lines, Days, Months, Years, Totals };
     Kind kind;
     QVariantList values; // the run's bounds as its statement binds them
     bool takenAway = false;
 };
 
 // What reading each kind of piece costs, as rows a unit of it holds in a shop
-// of some thousands of items: a day of lines (read through their documents),
-// a month, a year or the whole history of kept sums. Only the choice between
-// two ways of reading one period rests on them.
+// of some thousands of items: a day, a month, a year or the whole history of
+// kept sums (a day's rows are about as many as its lines, as costly as they
+// were when the lines were read). Only the choice between two ways of reading
+// one period rests on them.
 struct Costs
 {
     double lineDay, month, year, totals;
@@ -140,12 +141,14 @@ QString yearOf(const QDate &day)
     return QString::number(day.year());
 }
 
-// The days [first, after) as their lines.
+// The days [first, after), from their kept sums by item and day (a row per
+// item a day, read in the days' order, where their lines would each be
+// found through their bill).
 void addDays(Cover &cover, const QDate &first, const QDate &after, const Costs &costs,
              bool takenAway = false)
 {
     if (first < after)
-        cover.add(Term::Lines, Dates::dayRange(first, after.addDays(-1)).values(),
+        cover.add(Term::Days, Dates::dayRange(first, after.addDays(-1)).values(),
                   first.daysTo(after) * costs.lineDay, takenAway);
 }
 
@@ -305,9 +308,10 @@ Cover periodCover(const QDate &from, const QDate &to, const QDate &first, const 
 // else Sold and SoldLines): `lines` is a SELECT of the document
 // lines ending in its WHERE, its figures %1, their quantity the column
 // `quantity`, their date `date`, their null keys standing as '' as the kept
-// sums hold them.
+// sums hold them; `days`, `months`, `years` and `totals` the kept sums.
 Piece rowsOf(const Cover &cover, bool bought, const QString &lines, const char *quantity,
-             const char *date, const char *months, const char *years, const char *totals)
+             const char *date, const char *days, const char *months, const char *years,
+             const char *totals)
 {
     const auto columns = [bought](const QString &quantity, const QString &count) {
         return bought ? QStringLiteral("%1 AS Bought, %2 AS BoughtLines").arg(quantity, count)
@@ -328,6 +332,9 @@ Piece rowsOf(const Cover &cover, bool bought, const QString &lines, const char *
         case Term::Lines:
             parts << lines.arg(columns(sign + QLatin1String(quantity), sign + QLatin1Char('1')))
                     + Dates::DayRange::where(QLatin1String(date));
+            break;
+        case Term::Days:
+            parts << kept(days, QStringLiteral("Day >= ? AND Day < ? AND "));
             break;
         case Term::Months:
             parts << kept(months, QStringLiteral("Month >= ? AND Month < ? AND "));
@@ -352,7 +359,8 @@ Piece soldIn(const Cover &cover)
                                  " ifnull(SI.ItemCode, '') AS ItemCode, ifnull(SI.Unit, '') AS Unit, %1"
                                  " FROM Sales S JOIN SaleItems SI ON SI.IssueSlipNo = S.IssueSlipNo"
                                  " WHERE "),
-                  "SI.Quantity", "S.BillDate", "SaleItemMonths", "SaleItemYears", "SaleItemTotals");
+                  "SI.Quantity", "S.BillDate", "SaleItemDays", "SaleItemMonths", "SaleItemYears",
+                  "SaleItemTotals");
 }
 
 // The quantities the purchases of a period bought.
@@ -362,7 +370,8 @@ Piece boughtIn(const Cover &cover)
                   QStringLiteral("SELECT ifnull(PI.Category, '') AS Category,"
                                  " ifnull(PI.ItemCode, '') AS ItemCode, ifnull(PI.Unit, '') AS Unit, %1"
                                  " FROM Purchase P JOIN PurchaseItems PI ON PI.PID = P.PID WHERE "),
-                  "PI.Quantity", "P.PDate", nullptr, "PurchaseItemYears", "PurchaseItemTotals");
+                  "PI.Quantity", "P.PDate", "PurchaseItemDays", nullptr, "PurchaseItemYears",
+                  "PurchaseItemTotals");
 }
 
 // The first day of the first year of the books a kept table of years holds

@@ -49,6 +49,15 @@ const QString kPendingNames = QStringLiteral(
     " UNION SELECT I.CName FROM IssueSlips I WHERE I.IssueSlipNo IS NULL AND I.CName IS NOT NULL"
     " ORDER BY 1");
 
+// The rows of one client's pending slips: taken from UnbilledSlips (and the
+// slips without a number) as kPendingNames takes them, so that a busy
+// client's years of billed slips are never walked to find the one pending.
+const QString kPendingSlipRows = QStringLiteral(
+    "I.rowid IN (SELECT N.rowid FROM UnbilledSlips U CROSS JOIN IssueSlips N"
+    " ON N.IssueSlipNo = U.IssueSlipNo WHERE N.CName = ?"
+    " UNION ALL SELECT rowid FROM IssueSlips INDEXED BY ixIssueSlips"
+    " WHERE IssueSlipNo IS NULL AND CName = ?)");
+
 } // namespace
 
 Loaded<QStringList> clients(Database &db, Kind kind)
@@ -69,13 +78,14 @@ ListQuery slipsQuery(Kind kind, const QString &client)
 {
     // The row's own order last: a slip stored twice has a place of its own,
     // and a list reads on after a slip by its date, number and row.
+    const bool pending = kind == Kind::Pending;
     const QString select =
-        QStringLiteral("SELECT I.IssueSlipNo, I.IDate, I.rowid FROM IssueSlips I"
-                       " WHERE I.CName = ? AND ")
+        QStringLiteral("SELECT I.IssueSlipNo, I.IDate, I.rowid FROM IssueSlips I WHERE ")
+        + (pending ? kPendingSlipRows : QStringLiteral("I.CName = ?")) + QStringLiteral(" AND ")
         + billedTest(kind);
     const QString order = QStringLiteral(" ORDER BY I.IDate, I.IssueSlipNo, I.rowid");
     return {select + order,
-            {client},
+            pending ? QVariantList{client, client} : QVariantList{client},
             KeysetOrder{select
                             + QStringLiteral(" AND I.IDate >= ? AND (I.IDate > ?"
                                              " OR I.IssueSlipNo > ? OR I.IssueSlipNo = ?"

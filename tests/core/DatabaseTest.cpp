@@ -1024,24 +1024,28 @@ void flipByteInPage(const QString &path, qint64 page, int pageSize)
 
 } // namespace
 
-// A file with a damaged page, as a failing disk leaves it: the open says it
-// is damaged and where the last back-up is, and writes nothing; a
-// connection that was open already says so at its first read of the page;
-// and no back-up of it is ever said to be taken.
-TEST(DamagedFile, IsNamedAtTheOpenAndTheFirstReadAndNeverBackedUp)
+// A file with a damaged page, as a failing disk leaves it: the first read
+// that meets the damage says the file is damaged and where the last back-up
+// is, and writes nothing; no back-up of it is ever said to be taken. The
+// open reads no page but the first (reading all of them cost seconds at
+// every start): it refuses only a file shorter than its pages.
+TEST(DamagedFile, IsNamedAtTheFirstReadThatMeetsItAndNeverBackedUp)
 {
+    enum class Damage { FlippedByte, CutMidPage, LastPageCut };
     const struct
     {
         const char *what;
         // The page damaged, found in the file as it was written.
         const char *page;
-        bool cutMidPage;
+        Damage damage;
     } cases[] = {
-        {"a byte of a data page", "SELECT rootpage FROM sqlite_master WHERE name = 'Filler'", false},
+        {"a byte of a data page", "SELECT rootpage FROM sqlite_master WHERE name = 'Filler'",
+         Damage::FlippedByte},
         {"a byte of an index page",
-         "SELECT rootpage FROM sqlite_master WHERE name = 'ixFillerText'", false},
-        {"a byte of the last page", "PRAGMA page_count", false},
-        {"the file cut in the middle of its last page", "PRAGMA page_count", true},
+         "SELECT rootpage FROM sqlite_master WHERE name = 'ixFillerText'", Damage::FlippedByte},
+        {"a byte of the last page", "PRAGMA page_count", Damage::FlippedByte},
+        {"the file cut in the middle of its last page", "PRAGMA page_count", Damage::CutMidPage},
+        {"the file cut by its whole last page", "PRAGMA page_count", Damage::LastPageCut},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -1061,8 +1065,11 @@ TEST(DamagedFile, IsNamedAtTheOpenAndTheFirstReadAndNeverBackedUp)
         const QString good = fixture.folder() + "/Backup/" + BackupCopy::datedName(QDateTime(QDate(2026, 12, 1), QTime(18, 0)));
         ASSERT_TRUE(db->backupTo(good).ok());
 
-        if (c.cutMidPage) {
-            ASSERT_TRUE(QFile::resize(fixture.path(), QFileInfo(fixture.path()).size() - pageSize / 2));
+        const qint64 size = QFileInfo(fixture.path()).size();
+        if (c.damage == Damage::CutMidPage) {
+            ASSERT_TRUE(QFile::resize(fixture.path(), size - pageSize / 2));
+        } else if (c.damage == Damage::LastPageCut) {
+            ASSERT_TRUE(QFile::resize(fixture.path(), size - pageSize));
         } else {
             flipByteInPage(fixture.path(), page, pageSize);
         }
@@ -1074,14 +1081,27 @@ TEST(DamagedFile, IsNamedAtTheOpenAndTheFirstReadAndNeverBackedUp)
             EXPECT_TRUE(text.contains("is damaged")) << text.toStdString();
             EXPECT_TRUE(text.contains(QDir::toNativeSeparators(good))) << text.toStdString();
         };
-        QString error;
-        EXPECT_EQ(Database::open(fixture.path(), kDatabasePassword, &error), nullptr);
-        saysDamaged(error);
-
         // Every row and its index entry, read through the damaged page.
-        const Scalar read = db->scalar("SELECT count(*) FROM Filler NOT INDEXED WHERE Body LIKE '%5%'"
-                                       " AND Body IN (SELECT Body FROM Filler INDEXED BY ixFillerText"
-                                       " WHERE Body >= '')");
+        const QString throughTheDamage =
+            "SELECT count(*) FROM Filler NOT INDEXED WHERE Body LIKE '%5%'"
+            " AND Body IN (SELECT Body FROM Filler INDEXED BY ixFillerText WHERE Body >= '')";
+
+        QString error;
+        auto reopened = Database::open(fixture.path(), kDatabasePassword, &error);
+        if (c.damage == Damage::FlippedByte) {
+            ASSERT_NE(reopened, nullptr) << error.toStdString();
+            const Scalar first = reopened->scalar(throughTheDamage);
+            EXPECT_FALSE(first.ok());
+            saysDamaged(first.error());
+            reopened.reset();
+        } else {
+            EXPECT_EQ(reopened, nullptr);
+            saysDamaged(error);
+        }
+        EXPECT_EQ(fileBytes(fixture.path()), damaged);
+
+        // A connection open before the damage says so at its first read too.
+        const Scalar read = db->scalar(throughTheDamage);
         EXPECT_FALSE(read.ok());
         saysDamaged(read.error());
 

@@ -268,6 +268,9 @@ TEST_F(StockAnalysisTest, KeptSalesGiveWhatTheLinesGive)
     const QString read = cut.statements().join('\n');
     EXPECT_TRUE(read.contains("FROM SaleItemTotals") && read.contains("-Quantity AS Sold"))
         << read.toStdString();
+    // The days at its edges came from the kept sums by day, no line read.
+    EXPECT_TRUE(read.contains("FROM SaleItemDays")) << read.toStdString();
+    EXPECT_FALSE(read.contains("SELECT ifnull(SI.Category")) << read.toStdString();
 }
 
 // A period of whole years of the books (April to March) is ranked item by

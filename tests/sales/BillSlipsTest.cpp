@@ -79,6 +79,16 @@ TEST_F(BillSlipsTest, PendingClientsFollowBillsAndSlipsRemovedAndRenumbered)
             "reference", "SELECT DISTINCT I.CName FROM IssueSlips I WHERE NOT EXISTS (SELECT 1"
                          " FROM Sales S WHERE S.IssueSlipNo = I.IssueSlipNo) ORDER BY I.CName");
     };
+    // Each client's pending slips as testing every slip of his against its
+    // bill lists them.
+    const auto slipsAsEverySlipTested = [this](const QString &client) {
+        return *db().readColumn(
+            "reference", "SELECT I.IssueSlipNo FROM IssueSlips I WHERE I.CName = ? AND NOT EXISTS"
+                         " (SELECT 1 FROM Sales S WHERE S.IssueSlipNo = I.IssueSlipNo)"
+                         " ORDER BY I.IDate, I.IssueSlipNo, I.rowid",
+            {client});
+    };
+    const QStringList clients{"DR RAO", "DR SHARMA", "NEW"};
     const struct
     {
         const char *change;
@@ -96,7 +106,20 @@ TEST_F(BillSlipsTest, PendingClientsFollowBillsAndSlipsRemovedAndRenumbered)
         exec(c.change);
         EXPECT_EQ(*BillSlips::clients(db(), BillSlips::Kind::Pending), c.pending);
         EXPECT_EQ(reference(), c.pending);
+        for (const QString &client : clients)
+            EXPECT_EQ(*BillSlips::slips(db(), BillSlips::Kind::Pending, client),
+                      slipsAsEverySlipTested(client))
+                << client.toStdString();
     }
+    // A slip without a number is pending among the client's others.
+    exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate) VALUES (NULL, 'NEW', '2026-11-30')");
+    exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate) VALUES (32, 'NEW', '2026-11-29')");
+    EXPECT_EQ(*BillSlips::slips(db(), BillSlips::Kind::Pending, "NEW"), QStringList({"31", "32"}));
+    EXPECT_EQ(*db().readColumn("with the slip without a number",
+                               BillSlips::slipsQuery(BillSlips::Kind::Pending, "NEW").sql
+                                   .replace("SELECT I.IssueSlipNo,", "SELECT ifnull(I.IssueSlipNo, '-'),"),
+                               {"NEW", "NEW"}),
+              QStringList({"31", "32", "-"}));
     EXPECT_LE(count("UnbilledSlips"), 2);
 
     QStringList ran;
@@ -109,6 +132,12 @@ TEST_F(BillSlipsTest, PendingClientsFollowBillsAndSlipsRemovedAndRenumbered)
     const QString plan = StatementTrace::planOf(db(), ran.first()).join('\n');
     EXPECT_FALSE(plan.contains(QRegularExpression("SCAN (TABLE )?(IssueSlips|Sales)\\b")))
         << plan.toStdString();
+    // A client's pending slips neither: nor are his slips walked by name.
+    const BillSlips::ListQuery slips = BillSlips::slipsQuery(BillSlips::Kind::Pending, "DR RAO");
+    const QString slipsPlan = StatementTrace::planOf(db(), slips.sql).join('\n');
+    EXPECT_FALSE(slipsPlan.contains(QRegularExpression("SCAN (TABLE )?(IssueSlips|Sales)\\b")))
+        << slipsPlan.toStdString();
+    EXPECT_FALSE(slipsPlan.contains("ixIssueSlipsNameDate")) << slipsPlan.toStdString();
 }
 
 TEST_F(BillSlipsTest, NoPendingSlipGivesNoClient)

@@ -119,8 +119,7 @@ TEST_F(Shell, AHiddenItemsShortcutOpensNothing)
         registerWindow(name);
     FrmMain window(state);
     loginAsAdministrator(window);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(activate(&window));
 
     QTest::keyClick(&window, Qt::Key_I, Qt::ControlModifier); // "&Raw Material", never shown
     QTest::keyClick(&window, Qt::Key_J, Qt::ControlModifier); // "&Journal", never shown
@@ -188,8 +187,7 @@ TEST_F(Shell, AClosedWindowHandsTheKeyboardToTheOneUsedBeforeIt)
         registerWindow(name);
     FrmMain window(state);
     loginAsAdministrator(window);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(activate(&window));
     for (const char *name : {"frmReports", "frmSingLedg", "frmReceipt"})
         WindowRegistry::instance().open(name);
     QApplication::processEvents();
@@ -264,7 +262,7 @@ TEST_F(Shell, EnterMovesFromTheUserNameAndLogsInFromThePassword)
     settle();
     FrmLogin *login = window.loginDialog();
     ASSERT_NE(login, nullptr);
-    login->activateWindow();
+    ASSERT_TRUE(activate(login));
     login->txtUser()->setFocus();
     login->txtUser()->setText("admin");
     QTest::keyClick(login->txtUser(), Qt::Key_Return);

@@ -178,6 +178,8 @@ protected:
 
     void TearDown() override
     {
+        if (m_scripted)
+            Messages::setSink(m_scripted);
         if (m_main)
             m_main->mdiArea()->closeAllSubWindows();
         settleFor(200);
@@ -223,8 +225,29 @@ protected:
         settleFor(1000);
     }
 
+    // Esc closes the expiry list the login opens; from then on the boxes are
+    // real ones, which the keyboard answers.
+    void closeExpiryListAndShowRealBoxes()
+    {
+        settleFor(1000);
+        press(QStringLiteral("Escape"));
+        settleFor(1000);
+        m_scripted = Messages::setSink(&m_boxes);
+    }
+
+    // The window opened by its name and in front, or nullptr.
+    QMdiSubWindow *openWindow(const QString &name)
+    {
+        WindowRegistry::instance().open(name);
+        settleFor(1500);
+        QMdiSubWindow *sub = m_main->mdiArea()->activeSubWindow();
+        return sub && sub->widget() && sub->widget()->objectName() == name ? sub : nullptr;
+    }
+
     TestDatabase m_fixture;
     ScriptedMessages m_messages;
+    MessageBoxSink m_boxes;
+    MessageSink *m_scripted = nullptr;
     std::unique_ptr<FrmMain> m_main;
 };
 
@@ -281,18 +304,11 @@ TEST_F(KeyboardOnDesktop, TheNextFKeyWorksAfterEachReportIsRunAndClosed)
 // user gave it (a bill window restored from maximised stays restored).
 TEST_F(KeyboardOnDesktop, EscAfterAMessageBoxClosesTheWindowAtOnce)
 {
-    settleFor(1000);
-    press(QStringLiteral("Escape")); // the expiry list the login opens
-    settleFor(1000);
-    MessageBoxSink boxes;
-    MessageSink *scripted = Messages::setSink(&boxes);
+    closeExpiryListAndShowRealBoxes();
     for (const char *name : {"FrmCompanyInfo", "FrmLedgerEntry", "FrmItems", "FrmPurchase", "FrmSales"}) {
         SCOPED_TRACE(name);
-        WindowRegistry::instance().open(QLatin1String(name));
-        settleFor(1500);
-        QMdiSubWindow *sub = m_main->mdiArea()->activeSubWindow();
+        QMdiSubWindow *sub = openWindow(QLatin1String(name));
         ASSERT_NE(sub, nullptr);
-        ASSERT_EQ(sub->widget()->objectName(), QLatin1String(name));
         if (sub->isMaximized()) {
             sub->showNormal();
             settleFor(500);
@@ -320,7 +336,6 @@ TEST_F(KeyboardOnDesktop, EscAfterAMessageBoxClosesTheWindowAtOnce)
             left->close();
         settleFor(500);
     }
-    Messages::setSink(scripted);
 }
 
 // Company Information's Update answers with two boxes, one after the other
@@ -329,16 +344,9 @@ TEST_F(KeyboardOnDesktop, EscAfterAMessageBoxClosesTheWindowAtOnce)
 // is no Esc lost.
 TEST_F(KeyboardOnDesktop, EscClosesCompanyInformationOnceBothOfItsUpdateBoxesAreAnswered)
 {
-    settleFor(1000);
-    press(QStringLiteral("Escape")); // the expiry list the login opens
-    settleFor(1000);
-    MessageBoxSink boxes;
-    MessageSink *scripted = Messages::setSink(&boxes);
-    WindowRegistry::instance().open(QStringLiteral("FrmCompanyInfo"));
-    settleFor(1500);
-    QMdiSubWindow *sub = m_main->mdiArea()->activeSubWindow();
+    closeExpiryListAndShowRealBoxes();
+    QMdiSubWindow *sub = openWindow(QStringLiteral("FrmCompanyInfo"));
     ASSERT_NE(sub, nullptr);
-    ASSERT_EQ(sub->widget()->objectName(), QLatin1String("FrmCompanyInfo"));
     const QSize size = sub->size();
 
     QStringList shown;
@@ -367,7 +375,6 @@ TEST_F(KeyboardOnDesktop, EscClosesCompanyInformationOnceBothOfItsUpdateBoxesAre
     press(QStringLiteral("Escape"));
     settleFor(1500);
     EXPECT_FALSE(m_main->mdiArea()->subWindowList().contains(sub)) << "the first Esc was lost";
-    Messages::setSink(scripted);
 }
 
 } // namespace

@@ -146,8 +146,9 @@ void keptTotalsFaults(Database &db, QStringList &faults)
                       .arg(row.text(0), row.text(1), Numbers::numberText(row.number(2)),
                            row.text(3), Numbers::numberText(row.number(4)), row.text(5));
     }
-    // The bills' lines by month and item, by year and item and by item over
-    // the whole history; the purchases' lines by year and item and by item.
+    // The bills' lines by day, month and year and item and by item over
+    // the whole history; the purchases' lines by day and year and item and
+    // by item.
     // A table over the whole history has no period column: its period is
     // '' for every row.
     const QString billDate = QStringLiteral("S.BillDate");
@@ -161,10 +162,14 @@ void keptTotalsFaults(Database &db, QStringList &faults)
     } itemPeriods[] = {
         {"SaleItemMonths", "t.Month", QStringLiteral("substr(ifnull(S.BillDate, ''), 1, 7)"),
          "Sales", "SaleItems", "IssueSlipNo"},
+        {"SaleItemDays", "t.Day", QStringLiteral("substr(ifnull(S.BillDate, ''), 1, 10)"),
+         "Sales", "SaleItems", "IssueSlipNo"},
         {"SaleItemYears", "t.Year", Schema::bookYear(billDate), "Sales", "SaleItems", "IssueSlipNo"},
         {"SaleItemTotals", "''", whole, "Sales", "SaleItems", "IssueSlipNo"},
         {"PurchaseItemYears", "t.Year", Schema::bookYear(purchaseDate), "Purchase", "PurchaseItems",
          "PID"},
+        {"PurchaseItemDays", "t.Day", QStringLiteral("substr(ifnull(S.PDate, ''), 1, 10)"),
+         "Purchase", "PurchaseItems", "PID"},
         {"PurchaseItemTotals", "''", whole, "Purchase", "PurchaseItems", "PID"},
     };
     for (const auto &kept : itemPeriods) {
