@@ -26,6 +26,15 @@
 //             its slip: the bill, its lines and its returns.
 // window:     the sale bill window made and shown, a stored bill opened in it
 //             by its slip and painted.
+// counter:    the clerk's steps at the counter, each against the raw replay
+//             of its own statements: a keystroke in the item name (the pick
+//             list read again from the typed text, as the window reads it
+//             once the typing pauses, on one list kept from key to key), and
+//             a whole bill of three lines: "&New Invoice", three "&Add"s and
+//             "&Save", inside a transaction that is rolled back. Each round
+//             runs the bill twice, once traced for the replay and once
+//             timed untraced, so the trace's own cost is not the program's.
+//             Aim: each step within 1.2 times the raw replay.
 // bill side:  what the bill side windows read as they open or as a client is
 //             picked (the old bill's numbers, the customer ledger's names, the
 //             pending bills' clients, the slips of the pending client with
@@ -70,6 +79,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cstdio>
 #include <functional>
@@ -86,6 +96,8 @@ constexpr double kRatioAim = 1.5;
 constexpr double kWindowAimMs = 300;
 constexpr double kSaveAimMs = 50;
 constexpr int kSavedLines = 30;
+constexpr double kCounterAim = 1.2;
+constexpr int kBillLines = 3;
 
 using BenchTiming::median;
 using BenchTiming::timed;
@@ -217,7 +229,7 @@ const QString kItemTyped[2] = {QString(), QStringLiteral("p")};
 void measureItems(Database &db, Figures &figures)
 {
     for (int t = 0; t < 2; ++t) {
-        const QVariantList values = ItemSearch::values(kItemTyped[t]);
+        const QVariantList values = ItemSearch::values(kItemTyped[t], QDate::currentDate());
         figures.items[t] = timeRounds([&](int) {
             PagedListModel list(db);
             list.setOpenEnded(true);
@@ -613,6 +625,212 @@ std::vector<BenchTiming::Step> measureBillSide(AppState &state)
     return steps;
 }
 
+// The clerk's steps: a keystroke in the item name and a bill of three lines,
+// each timed untraced, with the statements of the same step traced apart
+// for the raw replay.
+struct CounterStep
+{
+    const char *name;
+    std::vector<double> program = {};
+    std::vector<double> raw = {};
+    QStringList replay = {}; // the last round's, for --statements
+};
+
+struct Counter
+{
+    CounterStep keystrokes[2] = {{"item name keystroke, \"p\""}, {"item name keystroke, \"pa\""}};
+    CounterStep newInvoice{"\"&New Invoice\""};
+    CounterStep add{"\"&Add\" (each of 3 lines)"};
+    CounterStep save{"\"&Save\" of the 3 lines"};
+    CounterStep bill{"the whole bill (5 steps)"};
+    int searchRows[2] = {0, 0};
+};
+
+const QString kCounterTyped[2] = {QStringLiteral("p"), QStringLiteral("pa")};
+
+// Runs `steps` (their statements in order) once on `raw`, timing each, inside
+// a transaction rolled back; false where one failed.
+bool replayedSteps(BenchTiming::RawConnection &raw, const std::vector<QStringList> &steps,
+                   std::vector<double> *ms)
+{
+    QString error;
+    raw.run({QStringLiteral("BEGIN")}, &error);
+    for (const QStringList &step : steps) {
+        ms->push_back(timed([&] { raw.run(step, &error); }));
+        if (!error.isEmpty())
+            break;
+    }
+    raw.run({QStringLiteral("ROLLBACK")}, &error);
+    if (!error.isEmpty())
+        std::fprintf(stderr, "counter, raw: %s\n", qPrintable(error));
+    return error.isEmpty();
+}
+
+void measureCounter(AppState &state, Counter &counter)
+{
+    Database &db = state.db();
+    BenchTiming::RawConnection raw(db.path());
+    const QDate today = QDate::currentDate();
+
+    // One list kept from key to key, as the window's pick list is.
+    for (int t = 0; t < 2; ++t) {
+        CounterStep &step = counter.keystrokes[t];
+        const QVariantList values = ItemSearch::values(kCounterTyped[t], today);
+        PagedListModel list(db);
+        list.setOpenEnded(true);
+        for (int round = 0; round < kRounds + 1; ++round) {
+            {
+                StatementTrace trace(db);
+                list.setQuery(ItemSearch::sql(false), values);
+                list.data(list.index(0, 0));
+                step.replay = trace.expanded();
+            }
+            const double ms = timed([&] {
+                list.setQuery(ItemSearch::sql(false), values);
+                list.data(list.index(0, 0));
+            });
+            counter.searchRows[t] = list.rowCount();
+            std::vector<double> replayed;
+            replayedSteps(raw, {step.replay}, &replayed);
+            if (round == 0 || replayed.empty())
+                continue; // a fresh connection's first round
+            step.program.push_back(ms);
+            step.raw.push_back(replayed.front());
+        }
+    }
+
+    // The bill: the type and doctor of the last bill, three batches of the
+    // first page of the empty search, the stock question answered Yes.
+    SaleBillStore store(db);
+    const std::vector<Bill> bills = billsToOpen(db);
+    SaleBill last;
+    if (const Loaded<SaleBill> loaded = store.load(SaleBill(), bills.back().slip); loaded.ok())
+        last = *loaded;
+    // Distinct batches, so each Add writes a line of its own (a batch bought
+    // on several purchase lines is listed once for each).
+    std::vector<QVariantList> batches;
+    {
+        const Rows listed = db.select(ItemSearch::sql(false) + QStringLiteral(" LIMIT 300"),
+                                      ItemSearch::values(QString()));
+        QSet<QString> seen;
+        for (int r = 0; r < listed.size() && batches.size() < 30; ++r) {
+            const Row row = listed.at(r);
+            if (seen.contains(row.text(ItemSearch::ItemCode) + QLatin1Char('|')
+                              + row.text(ItemSearch::BatchNo)))
+                continue;
+            seen.insert(row.text(ItemSearch::ItemCode) + QLatin1Char('|')
+                        + row.text(ItemSearch::BatchNo));
+            QVariantList fields;
+            for (int c = 0; c < row.columnCount(); ++c)
+                fields << row.value(c);
+            batches.push_back(fields);
+        }
+    }
+    const auto yes = [](const QString &) { return true; };
+    // One bill; each step's milliseconds, and its statements where traced.
+    const auto runBill = [&](int round, std::vector<double> *ms,
+                             std::vector<QStringList> *statements) {
+        // The lines as the pick and the quantity leave them, before the Add.
+        std::vector<SaleLineEditor> lines;
+        for (int l = 0; l < kBillLines; ++l) {
+            SaleLineEditor line = store.newLine();
+            line.pickBatch(batches[size_t(round * kBillLines + l) % batches.size()]);
+            store.takeLineTax(line);
+            line.setQuantity(1);
+            line.calculate();
+            lines.push_back(line);
+        }
+        Transaction undone(db);
+        SaleBill bill = last;
+        std::vector<std::function<ActionResult()>> steps;
+        steps.push_back([&] { return store.newInvoice(bill, state.StatusBarUser); });
+        for (int l = 0; l < kBillLines; ++l) {
+            steps.push_back([&, l] {
+                bill.doctor = last.doctor;
+                // Expiry is checked against a day before every batch of the shop.
+                return store.addLine(bill, lines[size_t(l)], yes, QDate(2000, 1, 1));
+            });
+        }
+        steps.push_back([&] {
+            bill.totals.payment = 100;
+            bill.totals.paymentChanged();
+            return store.save(bill);
+        });
+        for (const auto &step : steps) {
+            ActionResult result;
+            if (statements) {
+                StatementTrace trace(db);
+                result = step();
+                statements->push_back(trace.expanded());
+            } else {
+                ms->push_back(timed([&] { result = step(); }));
+            }
+            if (!result.done)
+                std::fprintf(stderr, "counter: a step failed: %s\n", qPrintable(result.message()));
+        }
+    };
+    for (int round = 0; round < kRounds + 1; ++round) {
+        std::vector<QStringList> statements;
+        runBill(round, nullptr, &statements);
+        std::vector<double> ms;
+        runBill(round, &ms, nullptr);
+        std::vector<double> replayed;
+        if (!replayedSteps(raw, statements, &replayed) || replayed.size() != ms.size()
+            || round == 0)
+            continue;
+        const auto add = [](CounterStep &step, double program, double rawMs) {
+            step.program.push_back(program);
+            step.raw.push_back(rawMs);
+        };
+        add(counter.newInvoice, ms.front(), replayed.front());
+        for (int l = 1; l <= kBillLines; ++l)
+            add(counter.add, ms[size_t(l)], replayed[size_t(l)]);
+        add(counter.save, ms.back(), replayed.back());
+        double whole = 0, wholeRaw = 0;
+        for (size_t s = 0; s < ms.size(); ++s) {
+            whole += ms[s];
+            wholeRaw += replayed[s];
+        }
+        add(counter.bill, whole, wholeRaw);
+        counter.newInvoice.replay = statements.front();
+        counter.add.replay = statements[1];
+        counter.save.replay = statements.back();
+    }
+}
+
+void printCounter(const Counter &month, const Counter &fiveYears, bool statements)
+{
+    std::printf("\n== The counter against the raw replay of its own statements (ms: median of "
+                "%d rounds; aim: within %.1fx raw)\n",
+                kRounds, kCounterAim);
+    std::printf("  %-34s %8s %8s %6s   %8s %8s %6s\n", "step", "month", "raw", "x", "5 years",
+                "raw", "x");
+    const auto row = [](const CounterStep &m, const CounterStep &f) {
+        const double mp = median(m.program), mr = median(m.raw);
+        const double fp = median(f.program), fr = median(f.raw);
+        const double mx = mr > 0 ? mp / mr : 0, fx = fr > 0 ? fp / fr : 0;
+        std::printf("  %-34s %8.2f %8.2f %5.2fx   %8.2f %8.2f %5.2fx   %s\n", m.name, mp, mr, mx,
+                    fp, fr, fx, mx <= kCounterAim && fx <= kCounterAim ? "met" : "MISSED");
+    };
+    for (int t = 0; t < 2; ++t)
+        row(month.keystrokes[t], fiveYears.keystrokes[t]);
+    row(month.newInvoice, fiveYears.newInvoice);
+    row(month.add, fiveYears.add);
+    row(month.save, fiveYears.save);
+    row(month.bill, fiveYears.bill);
+    std::printf("  (the pick list holds %d and %d rows under \"p\", %d and %d under \"pa\")\n",
+                month.searchRows[0], fiveYears.searchRows[0], month.searchRows[1],
+                fiveYears.searchRows[1]);
+    if (!statements)
+        return;
+    for (const CounterStep *step : {&fiveYears.keystrokes[0], &fiveYears.newInvoice,
+                                    &fiveYears.add, &fiveYears.save}) {
+        std::printf("\n  the statements of %s (five years, last round):\n", step->name);
+        for (const QString &sql : step->replay)
+            std::printf("    %s\n", qPrintable(sql.left(300)));
+    }
+}
+
 // The raw figure of every step that kept its statements.
 void replayRaw(const QString &path, Figures &figures)
 {
@@ -658,6 +876,11 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // "counter" runs the counter's steps alone; "--statements" prints the
+    // statements of each of them.
+    const QStringList arguments = app.arguments().mid(1);
+    const bool counterOnly = arguments.contains(QStringLiteral("counter"));
+    const bool statements = arguments.contains(QStringLiteral("--statements"));
 
     QDir work(GeneratedShop::defaultFolder() + QStringLiteral("/sales"));
     work.removeRecursively();
@@ -669,6 +892,7 @@ int main(int argc, char *argv[])
         double megabytes = 0;
         qint64 bills = 0;
         Figures figures;
+        Counter counter;
         std::vector<BenchTiming::Step> billSide;
         QStringList plans;
     };
@@ -697,6 +921,11 @@ int main(int argc, char *argv[])
             // not a figure of either shop.
             FrmSales(*state).grab();
             warmedUp = true;
+        }
+        measureCounter(*state, shop.counter);
+        if (counterOnly) {
+            shops.push_back(std::move(shop));
+            continue;
         }
         measurePatients(state->db(), shop.figures);
         measureItems(state->db(), shop.figures);
@@ -730,6 +959,12 @@ int main(int argc, char *argv[])
         shops.push_back(std::move(shop));
     }
 
+    printCounter(shops[0].counter, shops[1].counter, statements);
+    if (counterOnly) {
+        QDir::setCurrent(QDir::tempPath());
+        work.removeRecursively();
+        return 0;
+    }
     const Figures &m = shops[0].figures;
     const Figures &f = shops[1].figures;
     std::printf("\n== The retail sale bill over the generated shops (ms: median of %d rounds, "

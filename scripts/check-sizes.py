@@ -21,10 +21,8 @@ from pathlib import Path
 MAX_FILE_LINES = 1200
 MAX_FUNCTION_LINES = 150
 
-UNSPLIT = (
-    # The sale bill's look-ups, line steps and save are being split apart.
-    "src/sales/SaleBillStore.cpp",
-)
+# Files let over the limits while they are being split: none now.
+UNSPLIT = ()
 
 # The schema's text: the tables of each group and the kept tables' statements.
 SCHEMA_TEXT = re.compile(r"^src/core/Schema[A-Z]\w*\.cpp$")

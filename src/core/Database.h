@@ -114,6 +114,9 @@ public:
 
     void bind(int index, const QVariant &value);
     void bindAll(const QVariantList &values);
+    // The index bind() takes for a named parameter (":rows"); -1 where the
+    // statement has none of the name.
+    int parameterIndex(const QString &name) const;
     // Runs to the end; for statements that return no rows.
     bool exec();
     // Steps to the next row; false at the end or on a failure (see error()).

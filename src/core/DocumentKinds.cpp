@@ -495,6 +495,52 @@ std::optional<std::vector<Postings::Document>> documents(Save &save, const Kind 
     return found;
 }
 
+std::optional<std::vector<Postings::Document>> documentsOn(Save &save, const QString &table,
+                                                           const QVariant &key)
+{
+    const std::vector<const Kind *> posting = postingOn(table);
+    std::vector<Postings::Document> found;
+    if (posting.empty())
+        return found;
+    // Each kind's bill type, number and whether the row is the kind's, side
+    // by side in one row.
+    const QString keyColumn = posting.front()->header().key;
+    QStringList columns;
+    for (const Kind *kind : posting) {
+        if (kind->header().key != keyColumn) {
+            for (const Kind *each : posting) {
+                const std::optional<std::vector<Postings::Document>> named =
+                    documents(save, *each, key);
+                if (!named)
+                    return std::nullopt;
+                found.insert(found.end(), named->begin(), named->end());
+            }
+            return found;
+        }
+        const Posting &p = kind->posting;
+        // The condition tells the kind's rows of its header; a return's bill
+        // is found by the key alone.
+        const bool onHeader = p.table == kind->header().name;
+        columns << columnOrBlank(p.billTypeColumn) << Schema::quoteName(p.billNoColumn)
+                << (onHeader ? kind->where() : QStringLiteral("1"));
+    }
+    const Rows rows = save.select(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "))
+                                      + Table{table, keyColumn}.byKey(),
+                                  {key});
+    if (!save.ok())
+        return std::nullopt;
+    for (size_t k = 0; k < posting.size(); ++k) {
+        const int at = int(k) * 3;
+        for (int r = 0; r < rows.size(); ++r) {
+            const Row row = rows.at(r);
+            // A bill never numbered posted nothing.
+            if (row.value(at + 2).toLongLong() != 0 && !row.text(at + 1).trimmed().isEmpty())
+                found.push_back(posting[k]->posting.documentOf(row.text(at), row.text(at + 1)));
+        }
+    }
+    return found;
+}
+
 bool removePostings(Save &save, const Kind &kind, const QVariant &key)
 {
     const std::optional<std::vector<Postings::Document>> named = documents(save, kind, key);

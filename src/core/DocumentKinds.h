@@ -222,6 +222,11 @@ std::vector<Postings::DocumentType> postingsOf(Reset step);
 // one for each matching header row); nullopt when the read failed.
 std::optional<std::vector<Postings::Document>> documents(Save &save, const Kind &kind,
                                                          const QVariant &key);
+// What documents() gives for every kind posting on `table` (postingOn), read
+// by one statement where those kinds find their row by one key column, as
+// the sale bills and their returns do: kind by kind, in register order.
+std::optional<std::vector<Postings::Document>> documentsOn(Save &save, const QString &table,
+                                                           const QVariant &key);
 // Removes those postings through Postings.
 bool removePostings(Save &save, const Kind &kind, const QVariant &key);
 // Deletes the document's rows from every table of the kind.

@@ -30,7 +30,7 @@ QString bare(const QString &sql)
 
 QString page(const QString &sql)
 {
-    return sql + QStringLiteral(" LIMIT ? OFFSET ?");
+    return sql + QStringLiteral(" LIMIT ") + kPageRows + QStringLiteral(" OFFSET ") + kPageOffset;
 }
 
 int topLevelOrderAt(const QString &sql)

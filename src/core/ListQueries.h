@@ -13,7 +13,15 @@ namespace ListQueries {
 // follow it and an aggregate can wrap it.
 QString bare(const QString &sql);
 
-// The query read a page at a time: two more values, the rows and the offset.
+// The page's limit and offset are named: they follow the query's own values
+// however it numbers them (?1 ... or bare ?), and the statement as traced
+// with its values written in shows each at its place, which a bare ? after a
+// numbered one does not.
+inline const QString kPageRows = QStringLiteral(":pageRows");
+inline const QString kPageOffset = QStringLiteral(":pageOffset");
+
+// The query read a page at a time: two more values, the rows (`kPageRows`)
+// and the offset (`kPageOffset`).
 QString page(const QString &sql);
 
 // Where the query's own ORDER BY starts (outside brackets, quotes and

@@ -27,6 +27,8 @@ struct Document
     QString type;
     QString billType;
     QString billNo;
+
+    bool operator==(const Document &other) const = default;
 };
 
 // The document of a sale bill's returns: Type 'Sale', BillType 'Sale Return'

@@ -120,6 +120,11 @@ void Statement::bind(int index, const QVariant &value)
     }
 }
 
+int Statement::parameterIndex(const QString &name) const
+{
+    return m_stmt ? sqlite3_bind_parameter_index(m_stmt, name.toUtf8().constData()) - 1 : -1;
+}
+
 void Statement::bindAll(const QVariantList &values)
 {
     for (int i = 0; i < values.size(); ++i)

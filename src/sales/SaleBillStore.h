@@ -20,7 +20,10 @@
 // The one sale bill service: numbers a new bill, opens a stored one, checks
 // the doctor, finds patients, reads the lists the bill offers, and adds,
 // changes and removes the bill's lines with their stock. What one kind of
-// bill does apart from another comes from its policy.
+// bill does apart from another comes from its policy. Its opening and
+// look-ups are in SaleBillStore.cpp, its line steps in SaleBillLines.cpp,
+// its save in SaleBillSave.cpp; what they share of the stored rows is
+// SaleBillRows.
 class SaleBillStore
 {
 public:
@@ -194,14 +197,23 @@ private:
     std::optional<ActionResult> addRefusal(const SaleBill &bill, const SaleLineEditor &line,
                                            const QDate &today);
     std::optional<ActionResult> returnsRefusal(const std::optional<PickedLine> &picked);
-    std::optional<ActionResult> stockRefusal(const AddedLine &added, double typed,
-                                             double givenBack, const Ask &ask);
+    std::optional<ActionResult> stockRefusal(const AddedLine &added, std::optional<double> stock,
+                                             double typed, double givenBack, const Ask &ask);
     std::optional<ActionResult> slipRefusal(const SaleBill &bill, const QString &doctor,
                                             const Ask &ask, bool &newSlip);
     bool writeLine(Save &save, qint64 slip, const AddedLine &added, double givenBack);
+    // What an Add reads of its batch, in one statement: the stock of its
+    // LocationItem rows (none without a row) and the expiry its first row
+    // stores.
+    struct BatchFigures
+    {
+        std::optional<double> stock;
+        QString expiry;
+    };
+    Loaded<BatchFigures> batchFigures(const QString &itemCode, const QString &batchNo);
     // The expiry of the editor's batch into a new line (by the month); a
     // batch without a stored date leaves the line's.
-    Done takeBatchExpiry(SaleLineEditor &line);
+    static void takeBatchExpiry(SaleLineEditor &line, const BatchFigures &batch);
     bool rewriteHeader(Save &save, SaleBill &bill);
 
     // The steps of save: the refusals of the typed figures and of what is

@@ -78,18 +78,29 @@ bool collectRows(Statement &statement, std::vector<QVariantList> *rows, QString 
 }
 
 // Reads `limit` rows from `offset` on into *rows; false with *error on a
-// failure.
+// failure. With `columns`, the names of the query's columns too, from the
+// same statement: a list shown anew prepares its query once. A query of no
+// columns (blank, or no SELECT) reads nothing and fails nothing.
 bool readRows(Database &db, const QString &sql, const QVariantList &values, qint64 offset,
-              int limit, std::vector<QVariantList> *rows, QString *error)
+              int limit, std::vector<QVariantList> *rows, QString *error,
+              QStringList *columns = nullptr)
 {
+    if (columns && sql.isEmpty())
+        return true;
     Statement statement = db.prepare(ListQueries::page(sql));
     if (!statement.isValid()) {
         *error = statement.error();
         return false;
     }
+    if (columns) {
+        for (int c = 0; c < statement.columnCount(); ++c)
+            *columns << statement.columnName(c);
+        if (columns->isEmpty())
+            return true;
+    }
     statement.bindAll(values);
-    statement.bind(int(values.size()), limit);
-    statement.bind(int(values.size()) + 1, offset);
+    statement.bind(statement.parameterIndex(ListQueries::kPageRows), limit);
+    statement.bind(statement.parameterIndex(ListQueries::kPageOffset), offset);
     return collectRows(statement, rows, error);
 }
 
@@ -107,7 +118,7 @@ bool readRowsAfter(Database &db, const KeysetOrder &keyset, const QVariantList &
                    const QVariantList &last, int limit, std::vector<QVariantList> *rows,
                    QString *error)
 {
-    Statement statement = db.prepare(keyset.sql + QStringLiteral(" LIMIT ?"));
+    Statement statement = db.prepare(keyset.sql + QStringLiteral(" LIMIT ") + ListQueries::kPageRows);
     if (!statement.isValid()) {
         *error = statement.error();
         return false;
@@ -115,8 +126,8 @@ bool readRowsAfter(Database &db, const KeysetOrder &keyset, const QVariantList &
     QVariantList bound = values;
     for (int c : keyset.columns)
         bound << last.value(c);
-    bound << limit;
     statement.bindAll(bound);
+    statement.bind(statement.parameterIndex(ListQueries::kPageRows), limit);
     return collectRows(statement, rows, error);
 }
 
@@ -241,14 +252,8 @@ bool PagedListModel::setOpenEndedQuery(const QString &sql, const QVariantList &v
     m_error.clear();
     m_allRead = true;
     QString error;
-    {
-        // A blank query prepares to no statement and no failure: no rows.
-        Statement statement = m_db.prepare(m_sql);
-        error = statement.error();
-        for (int c = 0; c < statement.columnCount(); ++c)
-            m_columnNames << statement.columnName(c);
-    }
-    if (error.isEmpty() && !m_columnNames.isEmpty() && !readFirstPage(&error)) {
+    // A blank query reads no rows and fails nothing.
+    if (!readFirstPage(&error, &m_columnNames)) {
         m_pages.clear();
         m_count = 0;
     }
@@ -263,21 +268,15 @@ QString PagedListModel::readPrepared(const QString &sql, const QVariantList &val
 {
     prepared->sql = ListQueries::bare(sql);
     prepared->values = values;
-    {
-        // A blank query prepares to no statement and no failure: no rows.
-        Statement statement = m_db.prepare(prepared->sql);
-        if (!statement.error().isEmpty())
-            return statement.error();
-        for (int c = 0; c < statement.columnCount(); ++c)
-            prepared->columns << statement.columnName(c);
-    }
-    if (prepared->columns.isEmpty())
-        return {};
+    // A blank query reads no rows and fails nothing.
     QString error;
-    if (!readRows(m_db, prepared->sql, values, 0, m_pageSize, &prepared->firstPage, &error)) {
+    if (!readRows(m_db, prepared->sql, values, 0, m_pageSize, &prepared->firstPage, &error,
+                  &prepared->columns)) {
         prepared->firstPage.clear();
         return error;
     }
+    if (prepared->columns.isEmpty())
+        return {};
     if (int(prepared->firstPage.size()) < m_pageSize) {
         // Every row is read: counted and totalled here, with no second pass
         // over the query.
@@ -519,11 +518,13 @@ bool PagedListModel::carryBalance(int number, Page &page, QString *error) const
     return true;
 }
 
-bool PagedListModel::readFirstPage(QString *error)
+bool PagedListModel::readFirstPage(QString *error, QStringList *columns)
 {
     Page first;
-    if (!readRows(m_db, m_sql, m_values, 0, m_pageSize, &first.rows, error))
+    if (!readRows(m_db, m_sql, m_values, 0, m_pageSize, &first.rows, error, columns))
         return false;
+    if (columns && columns->isEmpty())
+        return true;
     m_count = int(first.rows.size());
     m_allRead = m_count < m_pageSize;
     m_rowsRead += m_count;

@@ -305,7 +305,8 @@ private:
     // A failure (`error`) leaves the list without rows.
     void showCount(int count, const QVariantList &totals, const QString &error);
     // An open-ended list's first page; false with *error on a failure.
-    bool readFirstPage(QString *error);
+    // With `columns`, the query's column names too (see readRows).
+    bool readFirstPage(QString *error, QStringList *columns = nullptr);
     void fail(const QString &error);
     // Leaves the list without rows, after a failure.
     void dropRows();

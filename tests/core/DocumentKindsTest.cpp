@@ -143,3 +143,58 @@ TEST(DocumentKinds, EachTableOfAKindIsFoundByItsKeyThroughAnIndex)
         }
     }
 }
+
+namespace {
+
+class DocumentKindsRows : public ::testing::Test, public DatabaseFixture
+{
+protected:
+    // The documents as text, "Type/BillType/BillNo" each.
+    static QStringList named(const std::vector<Postings::Document> &documents)
+    {
+        QStringList names;
+        for (const Postings::Document &d : documents)
+            names << d.type + QLatin1Char('/') + d.billType + QLatin1Char('/') + d.billNo;
+        return names;
+    }
+};
+
+} // namespace
+
+// The one read of every kind posting on the bills' header names what the
+// kinds' own reads name, one kind after another: the window's bills of each
+// type, a bill never numbered, a slip without a bill.
+TEST_F(DocumentKindsRows, TheKindsPostingOnATableNameTheirDocumentsInOneRead)
+{
+    const struct
+    {
+        qint64 slip;
+        const char *type;
+        const char *number;
+        const char *formDate;
+    } bills[] = {{1, "RETAIL", "R/1", "10:15:00 AM"}, {2, "TAX", "7", "2026-03-01"},
+                 {3, "TAX", "8", "10:20:00 AM"},      {4, "ESTIMATE", "E/4", ""},
+                 {5, "RETAIL", " ", "10:30:00 AM"},   {6, "TAX", "9", ""}};
+    for (const auto &b : bills)
+        exec("INSERT INTO Sales (IssueSlipNo, BillType, BillNo, FormDate) VALUES (?, ?, ?, ?)",
+             {b.slip, b.type, b.number, b.formDate});
+    for (qint64 slip = 1; slip <= 7; ++slip) {
+        SCOPED_TRACE(slip);
+        Save reading(db(), "read");
+        std::vector<Postings::Document> byKind;
+        for (const Kind *kind : postingOn("Sales")) {
+            const std::vector<Postings::Document> found = documents(reading, *kind, slip).value();
+            byKind.insert(byKind.end(), found.begin(), found.end());
+        }
+        QStringList ran;
+        std::vector<Postings::Document> together;
+        {
+            StatementTrace trace(db());
+            together = documentsOn(reading, "Sales", slip).value();
+            ran = trace.statements();
+        }
+        EXPECT_EQ(named(together), named(byKind));
+        EXPECT_EQ(ran.size(), 1);
+        EXPECT_EQ(together.empty(), slip == 5 || slip == 7) << "unnumbered, or no bill";
+    }
+}

@@ -45,7 +45,7 @@ TEST(ListQueries, TheCountAndTotalsWrapTheQueryWithoutItsOrder)
 {
     const QString sql = ListQueries::bare(QStringLiteral("  SELECT a, b, c FROM t ORDER BY a ; ; "));
     EXPECT_EQ(sql, QStringLiteral("SELECT a, b, c FROM t ORDER BY a"));
-    EXPECT_EQ(ListQueries::page(sql), sql + QStringLiteral(" LIMIT ? OFFSET ?"));
+    EXPECT_EQ(ListQueries::page(sql), sql + QStringLiteral(" LIMIT :pageRows OFFSET :pageOffset"));
     EXPECT_EQ(ListQueries::aggregate(sql, 3, {0, 2}),
               QStringLiteral("WITH paged_list_rows(f0, f1, f2) AS (SELECT a, b, c FROM t)"
                              " SELECT count(*), SUM(val(f0)), SUM(val(f2)) FROM paged_list_rows"));

@@ -189,7 +189,8 @@ TEST_F(BillSideWindowsTest, TheCustomerNamesCompleteFromTheTypedTextAPageAtATime
     const QStringList ran = trace.statements();
     ASSERT_EQ(ran.size(), 4) << ran.join('\n').toStdString();
     for (const QString &sql : ran) {
-        EXPECT_TRUE(sql.endsWith(QStringLiteral("LIMIT ? OFFSET ?"))) << sql.toStdString();
+        EXPECT_TRUE(sql.endsWith(QStringLiteral("LIMIT :pageRows OFFSET :pageOffset")))
+            << sql.toStdString();
         EXPECT_FALSE(sql.contains(QStringLiteral("count("))) << sql.toStdString();
     }
     EXPECT_EQ(list->rowsRead(), 100);

@@ -214,7 +214,8 @@ TEST_F(PagedListTest, TheFirstPageIsReadFirstAndALongListCountedWithoutItsOrder)
             ran = trace.statements();
         }
         ASSERT_FALSE(ran.isEmpty());
-        EXPECT_TRUE(ran.first().contains("LIMIT ? OFFSET ?")) << "the first page first";
+        EXPECT_TRUE(ran.first().contains("LIMIT :pageRows OFFSET :pageOffset"))
+            << "the first page first";
         QStringList counts;
         for (const QString &statement : ran)
             if (statement.contains("paged_list_rows"))
@@ -473,6 +474,42 @@ TEST_F(PagedListTest, AnOpenEndedListReadsOnFromTheLastRowOfThePageBefore)
                                 [](const QString &sql) { return sql.contains("OFFSET"); }),
                   1)
             << "the first page alone";
+    }
+}
+
+// A query numbering its own values (the date of the item search stands
+// before its text) reads its pages as one of bare marks does, counted or
+// open-ended, and the statement traced with its values written in shows the
+// page's limit and offset at their places: what a bench runs again is what
+// the list ran.
+TEST_F(PagedListTest, AQueryNumberingItsOwnValuesPagesAndIsTracedAsItRan)
+{
+    const QString numbered = "SELECT Code, Name, Qty, Amount FROM PagedRows"
+                             " WHERE Qty >= ?2 AND Code <= ?1 AND Qty >= ?2 ORDER BY Name";
+    for (const bool openEnded : {false, true}) {
+        SCOPED_TRACE(openEnded);
+        PagedListModel list(db());
+        list.setPageSize(kPage);
+        list.setOpenEnded(openEnded);
+        StatementTrace trace(db());
+        ASSERT_TRUE(list.setQuery(numbered, {kRows - 7, 6})) << list.error().toStdString();
+        const QStringList ran = trace.expanded();
+        ASSERT_FALSE(ran.isEmpty());
+        EXPECT_TRUE(ran.first().endsWith(QString("LIMIT %1 OFFSET 0").arg(kPage)))
+            << ran.first().toStdString();
+        EXPECT_TRUE(ran.first().contains(QString("Code <= %1").arg(kRows - 7)))
+            << ran.first().toStdString();
+        if (!openEnded) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !list.counting(); }, 20000));
+        }
+        while (list.canFetchMore({}))
+            list.fetchMore({});
+        // The codes of Qty 6 up to the bound, from the highest down (names
+        // run backwards), each once.
+        const int highest = kRows - 7 - ((kRows - 7) % 7 + 1) % 7;
+        ASSERT_EQ(list.dataRowCount(), (highest - 6) / 7 + 1);
+        for (int row = 0; row < list.dataRowCount(); row += 37)
+            ASSERT_EQ(list.value(row, 0).toInt(), highest - 7 * row) << row;
     }
 }
 

@@ -314,7 +314,7 @@ TEST_F(ReportFormTest, TheListReadsItsFirstPageOnlyUntilItIsScrolled)
         ran = trace.statements();
     }
     const auto pagesRead = [](const QStringList &statements) {
-        return statements.filter(" LIMIT ?").size();
+        return statements.filter(" LIMIT :pageRows").size();
     };
     EXPECT_EQ(pagesRead(ran), 1) << ran.join("\n").toStdString();
     EXPECT_EQ(ran.filter("paged_list_rows").size(), 1) << "the count and the totals in one pass";
