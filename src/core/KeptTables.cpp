@@ -223,6 +223,11 @@ const std::vector<Share> &shares()
     return all;
 }
 
+// The kept rows of each party's lines by item and slip (Schema::kept): a
+// slip's rows are its own, not sums it shares with other slips, so they go
+// with their slip and come with it whole.
+const QString kPartyItemSlips = QStringLiteral("PartyItemSlips");
+
 // The kept sets of slip numbers (Schema::kept) that a deletion of whole
 // slips takes its slips out of at once: once every bill and slip of a
 // number is gone, no such set holds it.
@@ -860,7 +865,7 @@ std::optional<QStringList> takeOutSlips(Save &save, const QString &slips,
             return std::nullopt;
         setAside << share.table;
     }
-    for (const QString &set : slipSets()) {
+    for (const QString &set : slipSets() + QStringList{kPartyItemSlips}) {
         if (!save.exec(QStringLiteral("DELETE FROM %1 WHERE IssueSlipNo IN"
                                       " (SELECT IssueSlipNo FROM temp.KeptSlips)")
                            .arg(set))
@@ -879,7 +884,7 @@ QStringList slipSums()
     QStringList tables;
     for (const Share &share : shares())
         tables << share.table;
-    return tables;
+    return tables << kPartyItemSlips;
 }
 
 bool putInSlips(Save &save, const QString &slips, const QVariantList &values)
@@ -895,7 +900,8 @@ bool putInSlips(Save &save, const QString &slips, const QVariantList &values)
         if (!applyShare(save, share, QStringLiteral("+")))
             return false;
     }
-    return save.exec(QStringLiteral("DROP TABLE temp.KeptSlips"))
+    return save.exec(Schema::partyItemSlipsOf(QStringLiteral("SELECT IssueSlipNo FROM temp.KeptSlips")))
+        && save.exec(QStringLiteral("DROP TABLE temp.KeptSlips"))
         && save.exec(QStringLiteral("DROP TABLE temp.KeptGone")) && remake(save, slipSums());
 }
 

@@ -109,7 +109,7 @@ bool emptyTables(Save &save, const QStringList &tables);
 // The sale slips `slips` selects (a SELECT of IssueSlipNo, with `values`)
 // are about to go whole, inside `save`: every bill of each slip, its lines
 // and the slip. Their share is taken out of the kept sums of the bills and
-// their lines (by month, day, item, party, taking account, tax, C-form
+// their lines (by month, day, item, party, a party's items, taking account, tax, C-form
 // client and patient) a statement a table, the slips out of the kept sets of slips
 // (UnbilledSlips, UncoveredCFormSlips) by one statement each, and those
 // tables' triggers on the bills, lines and slips are set aside, so

@@ -5,35 +5,9 @@
 #include "core/Dates.h"
 #include "core/Numbers.h"
 
-#include <QHash>
 
 #include <vector>
 
-namespace {
-
-// Item codes and categories compare as the text columns do: ASCII letters
-// without regard to case.
-QString itemKey(const QString &category, const QString &code)
-{
-    QString key = category + QChar(0x1F) + code;
-    for (QChar &c : key)
-        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
-            c = QChar(c.unicode() + ('a' - 'A'));
-    return key;
-}
-
-struct Item
-{
-    QString category;
-    QString code;
-    QString description;
-    QStringList quantities;
-    double totalQty = 0;
-    double rate = 0;
-    double discount = 0;
-};
-
-} // namespace
 
 GoodsReport::Mode GoodsReport::modeOf(const QString &caption)
 {
@@ -51,18 +25,55 @@ Loaded<QStringList> GoodsReport::parties()
                            every.values());
 }
 
-QString GoodsReport::linesSql()
+namespace {
+
+// The item's kept rows of the party (the slip `s`, the line `i`) over the
+// period, a row a slip, in the report's order.
+const QString kItemSlips = QStringLiteral(
+    " FROM PartyItemSlips k WHERE k.CName = s.CName AND k.Category = ifnull(i.Category, '')"
+    " AND k.ItemCode = ifnull(i.ItemCode, '') AND k.IDate >= ?2 AND k.IDate < ?3"
+    " AND k.Lines > 0");
+
+// The report's query, `after` ("" or a condition on the slip and line)
+// before its order.
+QString itemsQuery(const QString &after)
 {
-    // Slips in the order they were stored, each slip's lines likewise. A
-    // slip that names nobody (a counter sale) is no party's goods.
-    return QStringLiteral("SELECT i.Category, i.ItemCode,"
-                          " (SELECT t.Description FROM ItemInfo t"
-                          "  WHERE t.ItemCode = i.ItemCode AND t.Category = i.Category LIMIT 1),"
-                          " i.Quantity, i.Rate, i.TotalDis"
-                          " FROM IssueSlips s JOIN SaleItems i ON i.IssueSlipNo = s.IssueSlipNo"
-                          " WHERE s.CName = ? AND s.CName <> '' AND %1"
-                          " ORDER BY s.rowid, i.rowid")
-        .arg(Dates::DayRange::where(QStringLiteral("s.IDate")));
+    // Slips by date, then number; a slip's lines as stored. A line stands
+    // for its item where no line of the item comes before it in the period:
+    // none on an earlier slip of the party (the kept key's range) and none
+    // before it on its own slip. Its item's figures are those of all its
+    // lines in the period, the quantities in the report's order. A slip that
+    // names nobody (a counter sale) is no party's goods.
+    return QStringLiteral(
+               "SELECT i.Category, i.ItemCode,"
+               " (SELECT t.Description FROM ItemInfo t"
+               "  WHERE t.ItemCode = i.ItemCode AND t.Category = i.Category LIMIT 1),"
+               " (SELECT group_concat(Q, '+') FROM (SELECT k.Quantities AS Q%1"
+               "  ORDER BY k.IDate, k.IssueSlipNo)),"
+               " (SELECT total(k.Quantity)%1), i.Rate, (SELECT total(k.Discount)%1),"
+               " s.IDate, s.IssueSlipNo, i.rowid"
+               " FROM IssueSlips s JOIN SaleItems i ON i.IssueSlipNo = s.IssueSlipNo"
+               " WHERE s.CName = ?1 AND s.CName <> '' AND s.IDate >= ?2 AND s.IDate < ?3"
+               " AND NOT EXISTS (SELECT 1 FROM PartyItemSlips k WHERE k.CName = s.CName"
+               "  AND k.Category = ifnull(i.Category, '') AND k.ItemCode = ifnull(i.ItemCode, '')"
+               "  AND k.IDate >= ?2 AND k.Lines > 0 AND (k.IDate < s.IDate"
+               "  OR (k.IDate = s.IDate AND k.IssueSlipNo < s.IssueSlipNo)))"
+               " AND NOT EXISTS (SELECT 1 FROM SaleItems e WHERE e.IssueSlipNo = i.IssueSlipNo"
+               "  AND ifnull(e.ItemCode, '') = ifnull(i.ItemCode, '') COLLATE NOCASE"
+               "  AND ifnull(e.Category, '') = ifnull(i.Category, '') COLLATE NOCASE"
+               "  AND e.rowid < i.rowid)%2"
+               " ORDER BY s.IDate, s.IssueSlipNo, i.rowid")
+        .arg(kItemSlips, after);
+}
+
+// The columns of the query's rows.
+enum Field { Category, Code, Description, Quantities, TotalQty, Rate, Discount, Day, Slip, Line };
+
+} // namespace
+
+QString GoodsReport::itemsSql()
+{
+    return itemsQuery(QString());
 }
 
 const QStringList &GoodsReport::captions()
@@ -95,41 +106,27 @@ QVariantList GoodsReport::totals(const QList<QVariantList> &rows)
     return cells;
 }
 
-QList<QVariantList> GoodsReport::items(const QList<QVariantList> &lines)
+QList<QVariantList> GoodsReport::items(const QList<QVariantList> &read, int firstNumber)
 {
-    QList<Item> items; // in the order each first occurs
-    QHash<QString, qsizetype> byKey;
-    for (const QVariantList &line : lines) {
-        const QString key = itemKey(line.value(0).toString(), line.value(1).toString());
-        const double quantity = line.value(3).toDouble();
-        auto found = byKey.constFind(key);
-        if (found == byKey.constEnd()) {
-            found = byKey.insert(key, items.size());
-            Item item;
-            item.category = line.value(0).toString();
-            item.code = line.value(1).toString();
-            item.description = line.value(2).toString();
-            item.rate = line.value(4).toDouble();
-            items << item;
-        }
-        Item &item = items[*found];
-        item.quantities << Numbers::numberText(quantity);
-        item.totalQty += quantity;
-        item.discount += line.value(5).toDouble();
-    }
     QList<QVariantList> rows;
-    rows.reserve(items.size());
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        const Item &item = items.at(i);
-        rows << QVariantList{i + 1,
-                             item.category,
-                             item.code,
-                             item.description,
-                             item.quantities.join(QLatin1Char('+')),
-                             item.totalQty,
-                             item.rate,
-                             AmountRules::quantityAtRate(item.totalQty, item.rate),
-                             item.discount};
+    rows.reserve(read.size());
+    for (const QVariantList &row : read) {
+        // The quantities as stored, each shown as a number is.
+        QStringList quantities;
+        for (const QString &quantity : row.value(Quantities).toString().split(
+                 QLatin1Char('+'), Qt::SkipEmptyParts))
+            quantities << Numbers::numberText(quantity.toDouble());
+        const double totalQty = row.value(TotalQty).toDouble();
+        const double rate = row.value(Rate).toDouble();
+        rows << QVariantList{firstNumber + rows.size(),
+                             row.value(Category).toString(),
+                             row.value(Code).toString(),
+                             row.value(Description).toString(),
+                             quantities.join(QLatin1Char('+')),
+                             totalQty,
+                             rate,
+                             AmountRules::quantityAtRate(totalQty, rate),
+                             row.value(Discount).toDouble()};
     }
     return rows;
 }
@@ -137,19 +134,23 @@ QList<QVariantList> GoodsReport::items(const QList<QVariantList> &lines)
 ReportRun GoodsReport::run(const QString &party, const QDate &from, const QDate &to)
 {
     ReportRun run;
-    run.sql = linesSql();
+    run.sql = itemsSql();
     run.values = QVariantList{party.trimmed()} + Dates::dayRange(from, to).values();
+    run.keyset = KeysetOrder{
+        itemsQuery(QStringLiteral(" AND (s.IDate > ?4 OR (s.IDate = ?4 AND (s.IssueSlipNo > ?5"
+                                  " OR (s.IssueSlipNo = ?5 AND i.rowid > ?6))))")),
+        {Day, Slip, Line}};
     return run;
 }
 
 Loaded<QList<QVariantList>> GoodsReport::rows(const QString &party, const QDate &from,
                                               const QDate &to)
 {
-    const Loaded<QList<QVariantList>> lines = run(party, from, to).readRows(
+    const Loaded<QList<QVariantList>> read = run(party, from, to).readRows(
         m_db, QStringLiteral("The goods report could not be worked out."));
-    if (!lines.ok())
-        return lines;
-    return items(*lines);
+    if (!read.ok())
+        return read;
+    return items(*read);
 }
 
 QString GoodsReport::heading(const QString &typedParty, const QDate &from, const QDate &to)
@@ -167,7 +168,7 @@ ActionResult GoodsReport::manualLedger(const QString &party)
     return ActionResult::succeeded();
 }
 
-Print::Listing GoodsReport::listing(const QString &heading, const QList<QVariantList> &lines)
+Print::Listing GoodsReport::listing(const QString &heading, const QList<QVariantList> &read)
 {
     Print::Listing listing;
     listing.caption = QStringLiteral("Goods Report");
@@ -182,7 +183,7 @@ Print::Listing GoodsReport::listing(const QString &heading, const QList<QVariant
             column.alignment = Qt::AlignRight;
         listing.columns << column;
     }
-    listing.rows = items(lines);
+    listing.rows = items(read);
     listing.totals = totals(listing.rows);
     return listing;
 }
