@@ -41,7 +41,9 @@
 //         of the party with the most issue slips over all his history, read,
 //         laid out and its first page drawn as the preview shows it (aim 100
 //         ms), and every page laid out and drawn, as it was before the
-//         preview showed anything.
+//         preview showed anything; and the goods report's page 1 of its
+//         first rows alone, a page's worth (kPageRows), as a preview that
+//         reads its rows as its pages ask for them lays it out.
 // party's goods / party's ledger, month / busiest party's year: the goods
 //         report (GoodsReport::rows, the party's lines read and folded into
 //         one row an item) and the client ledger (ClientLedger::read, its one
@@ -106,6 +108,9 @@
 namespace {
 
 constexpr int kRounds = 9;
+// The rows a printed page holds, about: what a preview that reads its rows
+// as its pages ask for them reads before page 1.
+constexpr int kPageRows = 60;
 
 using BenchTiming::Step;
 
@@ -390,11 +395,13 @@ std::vector<Step> measurePreviews(Database &db)
         double aim;
         bool ledger;
         bool everyPage;
+        bool firstRows = false;
     } runs[] = {
         {"busiest ledger preview, page 1", 100, true, false},
         {"busiest ledger preview, every page", 0, true, true},
         {"busiest goods preview, page 1", 100, false, false},
         {"busiest goods preview, every page", 0, false, true},
+        {"busiest goods, page 1 of its first rows", 100, false, false, true},
     };
     for (const auto &run : runs) {
         Step step{run.name, run.aim, {}, {}, {}};
@@ -402,9 +409,21 @@ std::vector<Step> measurePreviews(Database &db)
         step.timing = BenchTiming::firstAndMedian(kRounds / 2 + 1, [&](int) {
             StatementTrace trace(db);
             const double ms = BenchTiming::timed([&] {
+                const auto firstRows = [&] {
+                    // As a preview that reads rows as its pages ask for
+                    // them: the report's first rows alone, a page's worth.
+                    const ReportRun goods = GoodsReport(db).run(busiest, from, to);
+                    const Loaded<QList<QVariantList>> first =
+                        ReportRun{{}, goods.sql + QStringLiteral(" LIMIT %1").arg(kPageRows),
+                                  goods.values}
+                            .readRows(db, QStringLiteral("goods"));
+                    return first.ok() ? Loaded<QList<QVariantList>>(GoodsReport::items(*first))
+                                      : first;
+                };
                 const Loaded<QList<QVariantList>> read =
-                    run.ledger ? ClientLedger(db).read(busiest, from, to)
-                               : GoodsReport(db).rows(busiest, from, to);
+                    run.ledger      ? ClientLedger(db).read(busiest, from, to)
+                    : run.firstRows ? firstRows()
+                                    : GoodsReport(db).rows(busiest, from, to);
                 if (!read.ok()) {
                     std::fprintf(stderr, "%s: %s\n", run.name, qPrintable(read.message()));
                     return;
