@@ -4,6 +4,9 @@
 #include "core/AccountGroups.h"
 #include "core/Dates.h"
 #include "core/Numbers.h"
+#include "print/QueryRows.h"
+
+#include <memory>
 
 
 #include <vector>
@@ -106,28 +109,32 @@ QVariantList GoodsReport::totals(const QList<QVariantList> &rows)
     return cells;
 }
 
+QVariantList GoodsReport::item(const QVariantList &read, qsizetype number)
+{
+    // The quantities as stored, each shown as a number is.
+    QStringList quantities;
+    for (const QString &quantity :
+         read.value(Quantities).toString().split(QLatin1Char('+'), Qt::SkipEmptyParts))
+        quantities << Numbers::numberText(quantity.toDouble());
+    const double totalQty = read.value(TotalQty).toDouble();
+    const double rate = read.value(Rate).toDouble();
+    return {number,
+            read.value(Category).toString(),
+            read.value(Code).toString(),
+            read.value(Description).toString(),
+            quantities.join(QLatin1Char('+')),
+            totalQty,
+            rate,
+            AmountRules::quantityAtRate(totalQty, rate),
+            read.value(Discount).toDouble()};
+}
+
 QList<QVariantList> GoodsReport::items(const QList<QVariantList> &read, int firstNumber)
 {
     QList<QVariantList> rows;
     rows.reserve(read.size());
-    for (const QVariantList &row : read) {
-        // The quantities as stored, each shown as a number is.
-        QStringList quantities;
-        for (const QString &quantity : row.value(Quantities).toString().split(
-                 QLatin1Char('+'), Qt::SkipEmptyParts))
-            quantities << Numbers::numberText(quantity.toDouble());
-        const double totalQty = row.value(TotalQty).toDouble();
-        const double rate = row.value(Rate).toDouble();
-        rows << QVariantList{firstNumber + rows.size(),
-                             row.value(Category).toString(),
-                             row.value(Code).toString(),
-                             row.value(Description).toString(),
-                             quantities.join(QLatin1Char('+')),
-                             totalQty,
-                             rate,
-                             AmountRules::quantityAtRate(totalQty, rate),
-                             row.value(Discount).toDouble()};
-    }
+    for (const QVariantList &row : read)
+        rows << item(row, firstNumber + rows.size());
     return rows;
 }
 
@@ -170,6 +177,38 @@ ActionResult GoodsReport::manualLedger(const QString &party)
 
 Print::Listing GoodsReport::listing(const QString &heading, const QList<QVariantList> &read)
 {
+    Print::Listing listing = columns(heading);
+    listing.rows = items(read);
+    listing.totals = totals(listing.rows);
+    return listing;
+}
+
+Print::Listing GoodsReport::preview(Database &db, const QString &heading, const QString &party,
+                                    const QDate &from, const QDate &to)
+{
+    Print::Listing listing = columns(heading);
+    const ReportRun read = GoodsReport(db).run(party, from, to);
+    // Each row read is an item's row whole, made as the pages are laid out;
+    // the totals close the report over every row read.
+    auto made = std::make_shared<QList<QVariantList>>();
+    listing.source = std::make_shared<Print::QueryRows>(
+        db, QStringLiteral("The goods report could not be worked out."), read.sql, read.values,
+        [made](const Statement &row, QList<Print::Table::Row> &rows) {
+            QVariantList fields;
+            for (int c = 0; c < Line; ++c)
+                fields << row.value(c);
+            made->append(item(fields, made->size() + 1));
+            rows.append({Print::Table::RowKind::Detail, made->constLast()});
+        },
+        [made](QList<Print::Table::Row> &rows, int) {
+            rows.append({Print::Table::RowKind::Total, totals(*made)});
+            return false;
+        });
+    return listing;
+}
+
+Print::Listing GoodsReport::columns(const QString &heading)
+{
     Print::Listing listing;
     listing.caption = QStringLiteral("Goods Report");
     listing.heading = heading;
@@ -183,7 +222,5 @@ Print::Listing GoodsReport::listing(const QString &heading, const QList<QVariant
             column.alignment = Qt::AlignRight;
         listing.columns << column;
     }
-    listing.rows = items(read);
-    listing.totals = totals(listing.rows);
     return listing;
 }

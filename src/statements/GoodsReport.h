@@ -55,6 +55,10 @@ public:
     // The printed report of the rows read (as its run reads them) under
     // `heading`: a row an item, with its totals.
     static Print::Listing listing(const QString &heading, const QList<QVariantList> &read);
+    // The same report of the party's rows From to To, read as its pages are
+    // laid out, its totals once the last row is read.
+    static Print::Listing preview(Database &db, const QString &heading, const QString &party,
+                                  const QDate &from, const QDate &to);
 
     // The party as ?1, the period's first day and the day after it as ?2
     // and ?3.
@@ -62,5 +66,10 @@ public:
     static const QStringList &captions();
 
 private:
+    // The report's row `number` of the row `read` as the run reads it.
+    static QVariantList item(const QVariantList &read, qsizetype number);
+    // The report's caption, heading and columns.
+    static Print::Listing columns(const QString &heading);
+
     Database &m_db;
 };
