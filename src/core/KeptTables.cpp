@@ -697,6 +697,24 @@ bool Refills::beginFill(Save &save, const Schema::Kept &kept)
     }
     if (kept.table == QLatin1String("SaleItemYears") && m_fresh.contains(QStringLiteral("SaleItemMonths")))
         return beginYearsFromMonths(save);
+    if (kept.table == kPartyItemSlips) {
+        // A run of slip numbers at a time, each slip's keys its own.
+        const Rows range = save.select(QStringLiteral("SELECT (SELECT min(IssueSlipNo) FROM IssueSlips),"
+                                                      " (SELECT max(IssueSlipNo) FROM IssueSlips)"));
+        if (!range.ok())
+            return false;
+        if (!range.isEmpty() && !range.at(0).isNull(0)) {
+            const QString run = Schema::partyItemSlipsOf(
+                QStringLiteral("SELECT IssueSlipNo FROM IssueSlips WHERE IssueSlipNo BETWEEN ? AND ?"));
+            const qint64 last = range.at(0).value(1).toLongLong();
+            const qint64 step = std::max<qint64>(1, m_sizes.slipsPerPart);
+            for (qint64 from = range.at(0).value(0).toLongLong(); from <= last; from += step) {
+                const QVariantList slips{from, std::min(last, from + step - 1)};
+                m_parts.push_back([run, slips](Save &inside) { return inside.exec(run, slips); });
+            }
+        }
+        return true;
+    }
     const QString fill = kept.fill;
     m_parts.push_back([fill](Save &inside) { return inside.exec(fill); });
     return true;
