@@ -7,8 +7,10 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <QByteArrayList>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -159,12 +161,12 @@ public:
     }
 
     // The text at `column` of each row of `key` (a walk's keys only grow),
-    // moved past.
-    QStringList textsAt(qint64 key, int column)
+    // as its UTF-8 bytes, moved past.
+    QByteArrayList textsAt(qint64 key, int column)
     {
-        QStringList texts;
+        QByteArrayList texts;
         while (at(key)) {
-            texts << m_rows.text(column);
+            texts << m_rows.utf8(column).toByteArray();
             advance();
         }
         return texts;
@@ -250,16 +252,18 @@ public:
     // The rows of `key` in `count` tables from `first` on, each query's
     // text last, as one text (DocumentText's meaning, made as the walk reads
     // them), moved past.
-    QString textOf(qint64 key, size_t first, size_t count)
+    QByteArray textOf(qint64 key, size_t first, size_t count)
     {
-        QStringList tables;
+        QByteArray text;
         for (size_t table = first; table < first + count; ++table) {
-            QStringList rows =
+            QByteArrayList rows =
                 m_cursors[table].textsAt(key, m_cursors[table].row().columnCount() - 1);
-            rows.sort();
-            tables << rows.join(QChar(30));
+            std::sort(rows.begin(), rows.end());
+            if (table > first)
+                text += char(29);
+            text += rows.join(char(30));
         }
-        return tables.join(QChar(29));
+        return text;
     }
     Statement &row(size_t table) { return m_cursors[table].row(); }
     size_t tables() const { return m_cursors.size(); }
