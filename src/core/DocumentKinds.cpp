@@ -101,6 +101,11 @@ Kind unposted(Id id, const QString &name, std::vector<Table> tables, const QStri
     return {id, name, std::move(tables), lines, QString(), {}, stock, reset, series, false, where};
 }
 
+Kind ofParties(Parties parties, Kind kind)
+{
+    kind.parties = parties;
+    return kind;
+}
 
 std::vector<Kind> allKinds()
 {
@@ -148,16 +153,22 @@ std::vector<Kind> allKinds()
                  {{QStringLiteral("Comp_Replacement"), QStringLiteral("SR"), kPurchaseReturnsStage}},
                  QStringLiteral("Comp_Replacement"), Stock::TakesOut, Reset::Returns, {},
                  named("Comp_Replacement", "Supplier", "Rep_Date")),
-        unposted(Id::SaleOrder, QStringLiteral("sale order"),
-                 {{QStringLiteral("SO"), QStringLiteral("SONo"), kSaleOrdersStage},
-                  {QStringLiteral("SODetails"), QStringLiteral("SONo"), kSaleOrderLinesStage}},
-                 QStringLiteral("SODetails"), Stock::None, Reset::Sales,
-                 {QStringLiteral("sale order")}, named("SO", "CName", "SDate")),
-        unposted(Id::PurchaseOrder, QStringLiteral("purchase order"),
-                 {{QStringLiteral("PO"), QStringLiteral("PONo"), kPurchaseOrdersStage},
-                  {QStringLiteral("PODetails"), QStringLiteral("PONo"), kPurchaseOrderLinesStage}},
-                 QStringLiteral("PODetails"), Stock::None, Reset::Purchases,
-                 {QStringLiteral("purchase order")}, named("PO", "SupplierName", "PDate")),
+        // An order is its party's information: it goes with the party.
+        ofParties(Parties::Customers,
+                  unposted(Id::SaleOrder, QStringLiteral("sale order"),
+                           {{QStringLiteral("SO"), QStringLiteral("SONo"), kSaleOrdersStage},
+                            {QStringLiteral("SODetails"), QStringLiteral("SONo"),
+                             kSaleOrderLinesStage}},
+                           QStringLiteral("SODetails"), Stock::None, Reset::Sales,
+                           {QStringLiteral("sale order")}, named("SO", "CName", "SDate"))),
+        ofParties(Parties::Suppliers,
+                  unposted(Id::PurchaseOrder, QStringLiteral("purchase order"),
+                           {{QStringLiteral("PO"), QStringLiteral("PONo"), kPurchaseOrdersStage},
+                            {QStringLiteral("PODetails"), QStringLiteral("PONo"),
+                             kPurchaseOrderLinesStage}},
+                           QStringLiteral("PODetails"), Stock::None, Reset::Purchases,
+                           {QStringLiteral("purchase order")},
+                           named("PO", "SupplierName", "PDate"))),
         // Its lines, and what each line took from which batch of each raw
         // material, which its reversal gives back.
         unposted(Id::Production, QStringLiteral("production voucher"),
@@ -186,9 +197,10 @@ std::vector<Kind> allKinds()
     };
 }
 
-Listed listed(const char *name, const char *reason, Reset reset = Reset::Never)
+Listed listed(const char *name, const char *reason, Reset reset = Reset::Never,
+              Parties parties = Parties::None)
 {
-    return {QLatin1String(name), QLatin1String(reason), reset};
+    return {QLatin1String(name), QLatin1String(reason), reset, parties};
 }
 
 QString columnOrBlank(const QString &column)
@@ -422,13 +434,15 @@ const std::vector<Listed> &masterTables()
                Reset::Items),
         listed("AccGroup", "the account groups"),
         listed("LedgerGroup", "the accounts and parties", Reset::Ledgers),
-        listed("SupplierInfo", "the older supplier master the cheque register names"),
+        listed("SupplierInfo", "the older supplier master the cheque register names",
+               Reset::Never, Parties::Suppliers),
         listed("AddressBook", "the address book", Reset::Ledgers),
         listed("ShipToAddresses", "the parties' delivery addresses", Reset::Ledgers),
-        listed("Customers", "the older customer master, looked at when an account is named"),
+        listed("Customers", "the older customer master, looked at when an account is named",
+               Reset::Never, Parties::Customers),
         listed("PriceHistory", "the last rate each party was given an item at, offered on its"
                                " next bill",
-               Reset::PriceHistory),
+               Reset::PriceHistory, Parties::Customers),
         listed("PurPriceHistory", "a log of the MRP rises of the purchases, read for an item's"
                                   " last MRP",
                Reset::Purchases),
@@ -497,6 +511,26 @@ QStringList tablesOf(Reset step)
         for (const Listed &table : *list) {
             if (table.reset == step)
                 add(table.name);
+        }
+    }
+    return tables;
+}
+
+QStringList tablesOf(Parties parties)
+{
+    QStringList tables;
+    for (const auto *list : {&masterTables(), &workTables()}) {
+        for (const Listed &table : *list) {
+            if (table.parties == parties)
+                tables << table.name;
+        }
+    }
+    for (const Kind &kind : kinds()) {
+        if (kind.parties == parties) {
+            for (const Table &table : kind.tables) {
+                if (!tables.contains(table.name))
+                    tables << table.name;
+            }
         }
     }
     return tables;

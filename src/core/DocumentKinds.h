@@ -78,6 +78,16 @@ enum class Reset {
     Returns,
 };
 
+// Whose information a table keeps beside the shop's own: the period reset's
+// "Delete customer informations" and "Delete Supplier Informations" empty
+// every table of theirs, the party master with what only names a party of it
+// (the orders, the rates last given).
+enum class Parties {
+    None,
+    Customers,
+    Suppliers,
+};
+
 // A table that holds a document's rows, found by one key column, and the
 // stage of the merge that brings its rows in from another file (0: none).
 struct Table
@@ -167,6 +177,8 @@ struct Kind
         QString date;
     };
     Named named;
+    // Whose information its documents are, gone with the parties' master.
+    Parties parties = Parties::None;
 
     const Table &header() const { return tables.front(); }
     // Whether a merge brings its documents in from another file: each of its
@@ -184,6 +196,7 @@ struct Listed
     QString name;
     QString reason;
     Reset reset = Reset::Never;
+    Parties parties = Parties::None;
 };
 
 const std::vector<Kind> &kinds();
@@ -214,6 +227,9 @@ QString postingsTable();
 // The tables emptied by a reset step, once each in register order: its
 // kinds' tables, then its master and work tables.
 QStringList tablesOf(Reset step);
+// The tables of the parties' information, once each in register order: the
+// master and work tables, then the tables of the kinds.
+QStringList tablesOf(Parties parties);
 // The postings a reset step removes with its kinds.
 std::vector<Postings::DocumentType> postingsOf(Reset step);
 

@@ -242,9 +242,8 @@ std::vector<SteppedChange::Step> PeriodReset::stepsFor(const PeriodResetOptions 
         }));
     if (options.customers && answers.deleteCustomers)
         steps.push_back(step("Delete customer informations", [](Save &save) {
-            return KeptTables::emptyTables(save, QStringList{QStringLiteral("Customers"),
-                                                 QStringLiteral("PriceHistory")}
-                                         + tablesOf(Id::SaleOrder));
+            return KeptTables::emptyTables(save,
+                                           DocumentKinds::tablesOf(DocumentKinds::Parties::Customers));
         }));
     if (options.supplierOpeningBalance)
         steps.push_back(
@@ -262,8 +261,7 @@ std::vector<SteppedChange::Step> PeriodReset::stepsFor(const PeriodResetOptions 
     if (options.suppliers)
         steps.push_back(step("Delete Supplier Informations", [](Save &save) {
             return KeptTables::emptyTables(save,
-                               QStringList{QStringLiteral("SupplierInfo")}
-                                   + tablesOf(Id::PurchaseOrder));
+                                           DocumentKinds::tablesOf(DocumentKinds::Parties::Suppliers));
         }));
     return steps;
 }

@@ -86,6 +86,9 @@ TEST(DocumentKinds, EachKindNamesColumnsItsTablesHold)
         }
         // A kind without a condition has its header to itself.
         EXPECT_TRUE(!kind.condition.isEmpty() || withHeader(kind.header().name).size() == 1);
+        // A party's information goes with its master, never a posting the
+        // books would then miss.
+        EXPECT_TRUE(kind.parties == Parties::None || !kind.posting.posts());
         const Posting &posting = kind.posting;
         if (!posting.posts())
             continue;
