@@ -120,7 +120,16 @@ std::optional<double> clientLedgerClosing(const Print::Report &report)
         const auto *table = std::get_if<Print::Table>(&block);
         if (!table)
             continue;
-        for (const Print::Table::Row &row : table->rows()) {
+        // Its rows are read as the preview lays its pages out: every one,
+        // waiting where the preview's own reading holds the file.
+        for (qsizetype i = 0;; ++i) {
+            using RowAt = Print::Table::RowAt;
+            RowAt at = table->rowAt(i, true);
+            if (at == RowAt::NotYet)
+                settleUntil([&] { return (at = table->rowAt(i, true)) != RowAt::NotYet; });
+            if (at != RowAt::There)
+                break;
+            const Print::Table::Row &row = table->row(i);
             const QString caption = row.cells.value(1).toString();
             if (caption == QLatin1String("Amount To Be Received"))
                 closing = figureOf(row.cells.value(5).toString());
