@@ -7,10 +7,7 @@
 #include "print/QueryRows.h"
 
 #include <memory>
-
-
 #include <vector>
-
 
 GoodsReport::Mode GoodsReport::modeOf(const QString &caption)
 {
@@ -37,9 +34,12 @@ const QString kItemSlips = QStringLiteral(
     " AND k.ItemCode = ifnull(i.ItemCode, '') AND k.IDate >= ?2 AND k.IDate < ?3"
     " AND k.Lines > 0");
 
-// The report's query, `after` ("" or a condition on the slip and line)
-// before its order.
-QString itemsQuery(const QString &after)
+// The columns of the query's rows.
+enum Field { Category, Code, Description, Quantities, TotalQty, Rate, Discount, Fields };
+
+} // namespace
+
+QString GoodsReport::itemsSql()
 {
     // Slips by date, then number; a slip's lines as stored. A line stands
     // for its item where no line of the item comes before it in the period:
@@ -53,8 +53,7 @@ QString itemsQuery(const QString &after)
                "  WHERE t.ItemCode = i.ItemCode AND t.Category = i.Category LIMIT 1),"
                " (SELECT group_concat(Q, '+') FROM (SELECT k.Quantities AS Q%1"
                "  ORDER BY k.IDate, k.IssueSlipNo)),"
-               " (SELECT total(k.Quantity)%1), i.Rate, (SELECT total(k.Discount)%1),"
-               " s.IDate, s.IssueSlipNo, i.rowid"
+               " (SELECT total(k.Quantity)%1), i.Rate, (SELECT total(k.Discount)%1)"
                " FROM IssueSlips s JOIN SaleItems i ON i.IssueSlipNo = s.IssueSlipNo"
                " WHERE s.CName = ?1 AND s.CName <> '' AND s.IDate >= ?2 AND s.IDate < ?3"
                " AND NOT EXISTS (SELECT 1 FROM PartyItemSlips k WHERE k.CName = s.CName"
@@ -64,20 +63,11 @@ QString itemsQuery(const QString &after)
                " AND NOT EXISTS (SELECT 1 FROM SaleItems e WHERE e.IssueSlipNo = i.IssueSlipNo"
                "  AND ifnull(e.ItemCode, '') = ifnull(i.ItemCode, '') COLLATE NOCASE"
                "  AND ifnull(e.Category, '') = ifnull(i.Category, '') COLLATE NOCASE"
-               "  AND e.rowid < i.rowid)%2"
+               "  AND e.rowid < i.rowid)"
                " ORDER BY s.IDate, s.IssueSlipNo, i.rowid")
-        .arg(kItemSlips, after);
+        .arg(kItemSlips);
 }
 
-// The columns of the query's rows.
-enum Field { Category, Code, Description, Quantities, TotalQty, Rate, Discount, Day, Slip, Line };
-
-} // namespace
-
-QString GoodsReport::itemsSql()
-{
-    return itemsQuery(QString());
-}
 
 const QStringList &GoodsReport::captions()
 {
@@ -129,12 +119,12 @@ QVariantList GoodsReport::item(const QVariantList &read, qsizetype number)
             read.value(Discount).toDouble()};
 }
 
-QList<QVariantList> GoodsReport::items(const QList<QVariantList> &read, int firstNumber)
+QList<QVariantList> GoodsReport::items(const QList<QVariantList> &read)
 {
     QList<QVariantList> rows;
     rows.reserve(read.size());
     for (const QVariantList &row : read)
-        rows << item(row, firstNumber + rows.size());
+        rows << item(row, rows.size() + 1);
     return rows;
 }
 
@@ -143,10 +133,6 @@ ReportRun GoodsReport::run(const QString &party, const QDate &from, const QDate 
     ReportRun run;
     run.sql = itemsSql();
     run.values = QVariantList{party.trimmed()} + Dates::dayRange(from, to).values();
-    run.keyset = KeysetOrder{
-        itemsQuery(QStringLiteral(" AND (s.IDate > ?4 OR (s.IDate = ?4 AND (s.IssueSlipNo > ?5"
-                                  " OR (s.IssueSlipNo = ?5 AND i.rowid > ?6))))")),
-        {Day, Slip, Line}};
     return run;
 }
 
@@ -195,7 +181,7 @@ Print::Listing GoodsReport::preview(Database &db, const QString &heading, const 
         db, QStringLiteral("The goods report could not be worked out."), read.sql, read.values,
         [made](const Statement &row, QList<Print::Table::Row> &rows) {
             QVariantList fields;
-            for (int c = 0; c < Line; ++c)
+            for (int c = 0; c < Fields; ++c)
                 fields << row.value(c);
             made->append(item(fields, made->size() + 1));
             rows.append({Print::Table::RowKind::Detail, made->constLast()});

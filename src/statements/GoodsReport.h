@@ -28,17 +28,16 @@ public:
     Loaded<QStringList> parties();
 
     // The report's run: a row per item the party (blanks trimmed) took on
-    // slips dated From to To, both days counted (itemsSql), read on after a
-    // row by its keyset; nothing is worked out ahead or written. Slips come
-    // by date, then number, a slip's lines as stored; an item's row stands
-    // where its first line of the period does and sums all of them.
+    // slips dated From to To, both days counted (itemsSql); nothing is
+    // worked out ahead or written. Slips come by date, then number, a slip's
+    // lines as stored; an item's row stands where its first line of the
+    // period does and sums all of them.
     ReportRun run(const QString &party, const QDate &from, const QDate &to);
     // The report's rows of rows `read` as the run reads them, numbered from
-    // `firstNumber` (a later page goes on from the one before): the item's
-    // quantities joined by "+" as stored, their sum, the first line's rate,
-    // sum times rate and the lines' total discounts. Columns as captions()
-    // names them.
-    static QList<QVariantList> items(const QList<QVariantList> &read, int firstNumber = 1);
+    // 1: the item's quantities joined by "+" as stored, their sum, the first
+    // line's rate, sum times rate and the lines' total discounts. Columns as
+    // captions() names them.
+    static QList<QVariantList> items(const QList<QVariantList> &read);
     // The run read whole into the report's rows; a failure says the report
     // could not be worked out, and why.
     Loaded<QList<QVariantList>> rows(const QString &party, const QDate &from, const QDate &to);

@@ -139,8 +139,7 @@ static QStringList foldedFromTheSlips(Database &db, const QString &party, const 
 // Whatever the slips and lines go through (a slip given to another party or
 // moved to another day, a line's item changed or removed, a slip removed,
 // a line written before its slip), the report reads what the slips' lines
-// give, page by page as whole, and the kept lines by party and item agree
-// with the lines.
+// give, and the kept lines by party and item agree with the lines.
 TEST_F(GoodsReportTest, ReadsWhatTheSlipsGiveAfterEveryChange)
 {
     addMay();
@@ -180,23 +179,6 @@ TEST_F(GoodsReportTest, ReadsWhatTheSlipsGiveAfterEveryChange)
         for (const QString party : {"Ravi", "Mohan"}) {
             const QStringList expected = foldedFromTheSlips(db(), party, from, to);
             EXPECT_EQ(fill(party, from, to), expected);
-            // Read a row at a time, each after the one before.
-            const ReportRun run = GoodsReport(db()).run(party, from, to);
-            ASSERT_TRUE(run.keyset.has_value());
-            QList<QVariantList> paged;
-            Rows page = db().select(run.sql + " LIMIT 1", run.values);
-            while (page.ok() && page.size() == 1) {
-                QVariantList row;
-                for (int c = 0; c < page.at(0).columnCount(); ++c)
-                    row << page.at(0).value(c);
-                paged << row;
-                QVariantList after = run.values;
-                for (const int c : run.keyset->columns)
-                    after << row.value(c);
-                page = db().select(run.keyset->sql + " LIMIT 1", after);
-            }
-            EXPECT_TRUE(page.ok()) << page.error().toStdString();
-            EXPECT_EQ(texts(GoodsReport::items(paged)), expected);
         }
         const QStringList faults = booksFaults(db());
         EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
@@ -214,9 +196,8 @@ TEST_F(GoodsReportTest, AFailedReadSaysWhy)
         << read.message().toStdString();
 }
 
-// The preview folds every line into its items before the first page (an
-// item's last line may come last), but makes the items' rows only as its
-// pages are laid out; it prints what the report read whole prints, its
+// The preview reads the items' rows only as its pages are laid out, each
+// row whole as it is read; it prints what the report read whole prints, its
 // totals over every item.
 TEST_F(GoodsReportTest, ThePreviewMakesItsRowsAsItsPagesAreLaidOutAndPrintsTheWholeReport)
 {
