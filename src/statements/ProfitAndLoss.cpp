@@ -175,7 +175,14 @@ ProfitAndLoss::Listing ProfitAndLoss::listingAt(int column, const QString &text)
 
 ActionResult ProfitAndLoss::emptyGroupTable()
 {
+    // An empty table is left alone: emptying it again would still write the
+    // file and wait for the disk at every Enter.
     Save save(m_db, QStringLiteral("The postings of the group could not be listed."));
+    const Scalar held = save.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM tmpGroupBalance)"));
+    if (!save.ok())
+        return save.failed();
+    if (held.toInt() == 0)
+        return ActionResult::succeeded();
     save.exec(QStringLiteral("DELETE FROM tmpGroupBalance"));
     if (!save.ok())
         return save.failed();
