@@ -72,6 +72,11 @@ QStringList indexStatements()
         // accounts by kind of document.
         {"ixPostingTotalsAccount", "PostingTotals", "AccName, Month, AccType, BillType"},
         {"ixPostingTotalsGroup", "PostingTotals", "AccType, BillType"},
+        // An account's sums of one kind of document over every month, read
+        // from the index alone (the supplier balance sheet's receipts,
+        // journals and notes of each supplier), not every month of its
+        // years of every kind.
+        {"ixPostingTotalsAccountType", "PostingTotals", "AccName, BillType, Debit, Credit"},
         // The payments a retail company's bills took, by account.
         {"ixSaleTakingsAccount", "SaleTakings", "Account"},
         // Each supplier's kept purchases and payments, by name (the sheet's
