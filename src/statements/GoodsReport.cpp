@@ -58,7 +58,7 @@ QString GoodsReport::itemsSql()
                " WHERE s.CName = ?1 AND s.CName <> '' AND s.IDate >= ?2 AND s.IDate < ?3"
                " AND NOT EXISTS (SELECT 1 FROM PartyItemSlips k WHERE k.CName = s.CName"
                "  AND k.Category = ifnull(i.Category, '') AND k.ItemCode = ifnull(i.ItemCode, '')"
-               "  AND k.IDate >= ?2 AND k.Lines > 0 AND (k.IDate < s.IDate"
+               "  AND k.IDate >= ?2 AND k.IDate <= s.IDate AND k.Lines > 0 AND (k.IDate < s.IDate"
                "  OR (k.IDate = s.IDate AND k.IssueSlipNo < s.IssueSlipNo)))"
                " AND NOT EXISTS (SELECT 1 FROM SaleItems e WHERE e.IssueSlipNo = i.IssueSlipNo"
                "  AND ifnull(e.ItemCode, '') = ifnull(i.ItemCode, '') COLLATE NOCASE"
