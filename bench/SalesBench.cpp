@@ -38,7 +38,8 @@
 // bill side:  what the bill side windows read as they open or as a client is
 //             picked (the old bill's numbers, the customer ledger's names, the
 //             pending bills' clients, the slips of the pending client with
-//             the most slips, a busy client's slips to delete, the C
+//             the most slips (the busiest client given a slip without a
+//             bill where the shop has none), a busy client's slips to delete, the C
 //             forms), a busy client's ledger and a month's estimate, side by
 //             side for both shops with their raw figures. Aim: 100 ms each.
 // Each step is timed on bills spread over the whole span (the median of the
@@ -551,6 +552,13 @@ std::vector<BenchTiming::Step> measureBillSide(AppState &state)
                  return names.rowCount();
              });
     }
+    // The generated shops bill every slip: the busiest client is given one
+    // slip without a bill (on the copy), the one a pending client holds
+    // among his years of billed slips.
+    if (BillSlips::clients(db, BillSlips::Kind::Pending).valueOr({}).isEmpty())
+        db.exec(QStringLiteral("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate)"
+                               " SELECT max(IssueSlipNo) + 1, ?, ? FROM IssueSlips"),
+                {busiest, Dates::toStored(last)});
     step("pending bills: the clients", [&] {
         return int(BillSlips::clients(db, BillSlips::Kind::Pending)->size());
     });
