@@ -30,9 +30,14 @@ struct Item
     QString code;
     QString description;
     QStringList quantities;
-    double totalQty = 0;
+    std::vector<double> taken;
     double rate = 0;
-    double discount = 0;
+    std::vector<double> discounts;
+
+    // Summed as a column of quantities and of money is: no figure of a
+    // binary fraction's noise ("50.8399999") comes out of the sums.
+    double totalQty() const { return AmountRules::quantityTotal(taken); }
+    double discount() const { return AmountRules::columnTotal(discounts); }
 };
 
 // The party's lines folded into one row an item, in the order each item
@@ -59,8 +64,8 @@ public:
         }
         Item &item = m_items[*found];
         item.quantities << Numbers::numberText(taken);
-        item.totalQty += taken;
-        item.discount += discount.toDouble();
+        item.taken.push_back(taken);
+        item.discounts.push_back(discount.toDouble());
     }
 
     qsizetype size() const { return m_items.size(); }
@@ -69,15 +74,16 @@ public:
     QVariantList row(qsizetype i) const
     {
         const Item &item = m_items.at(i);
+        const double totalQty = item.totalQty();
         return {i + 1,
                 item.category,
                 item.code,
                 item.description,
                 item.quantities.join(QLatin1Char('+')),
-                item.totalQty,
+                totalQty,
                 item.rate,
-                AmountRules::quantityAtRate(item.totalQty, item.rate),
-                item.discount};
+                AmountRules::quantityAtRate(totalQty, item.rate),
+                item.discount()};
     }
 
     // The totals row over every item (GoodsReport::totals of every row).
@@ -85,9 +91,10 @@ public:
     {
         std::vector<double> quantities, totals, discounts;
         for (const Item &item : m_items) {
-            quantities.push_back(item.totalQty);
-            totals.push_back(AmountRules::quantityAtRate(item.totalQty, item.rate));
-            discounts.push_back(item.discount);
+            const double totalQty = item.totalQty();
+            quantities.push_back(totalQty);
+            totals.push_back(AmountRules::quantityAtRate(totalQty, item.rate));
+            discounts.push_back(item.discount());
         }
         return totalsRow(quantities, totals, discounts);
     }
