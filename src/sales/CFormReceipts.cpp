@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Dates.h"
+#include "core/DocumentKinds.h"
 #include "core/Schema.h"
 #include "core/TextPrefix.h"
 
@@ -112,10 +113,10 @@ ActionResult CFormReceipts::add(const QString &customer, const QString &formNo,
         return ActionResult::refused(QStringLiteral("Please enter valid 'C' Form No."),
                                      QStringLiteral("TxtCFormNo"));
     Save save(m_db, QStringLiteral("The C form could not be recorded."));
+    const DocumentKinds::Kind &cForm = DocumentKinds::of(DocumentKinds::Id::CForm);
     for (const Bill &bill : bills) {
         // A bill is covered by one form: a second "&Add" moves it.
-        if (!save.exec(QStringLiteral("DELETE FROM CForms WHERE BillType = ? AND BillNo = ?"),
-                       {bill.billType, bill.billNo})
+        if (!DocumentKinds::removePart(save, cForm, {bill.billType, bill.billNo})
             || !save.exec(QStringLiteral("INSERT INTO CForms (BillType, BillNo, FormNo, FormDate)"
                                          " VALUES (?, ?, ?, ?)"),
                           {bill.billType, bill.billNo, formNo.trimmed(), Dates::toStored(formDate)}))
@@ -127,8 +128,9 @@ ActionResult CFormReceipts::add(const QString &customer, const QString &formNo,
 ActionResult CFormReceipts::remove(const QString &formNo, const Bill &bill)
 {
     Save save(m_db, QStringLiteral("The bill could not be taken off its C form."));
-    if (!save.exec(QStringLiteral("DELETE FROM CForms WHERE FormNo = ? AND BillType = ? AND BillNo = ?"),
-                   {formNo.trimmed(), bill.billType.trimmed(), bill.billNo.trimmed()}))
+    if (!DocumentKinds::removePart(save, DocumentKinds::of(DocumentKinds::Id::CForm),
+                                   {bill.billType.trimmed(), bill.billNo.trimmed()},
+                                   formNo.trimmed()))
         return save.failed();
     return save.commit();
 }
