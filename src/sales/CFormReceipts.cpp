@@ -106,12 +106,13 @@ Loaded<QList<CFormReceipts::Bill>> CFormReceipts::billsOf(const QString &custome
 ActionResult CFormReceipts::add(const QString &customer, const QString &formNo,
                                 const QDate &formDate, const QList<Bill> &bills)
 {
-    if (customer.trimmed().isEmpty())
-        return ActionResult::refused(QStringLiteral("Please select valid customer name"),
-                                     QStringLiteral("CmbCustomer"));
-    if (formNo.trimmed().isEmpty())
-        return ActionResult::refused(QStringLiteral("Please enter valid 'C' Form No."),
-                                     QStringLiteral("TxtCFormNo"));
+    if (const std::optional<ActionResult> missing = firstMissing({
+            {customer.trimmed(), QStringLiteral("Please select valid customer name"),
+             QStringLiteral("CmbCustomer")},
+            {formNo.trimmed(), QStringLiteral("Please enter valid 'C' Form No."),
+             QStringLiteral("TxtCFormNo")},
+        }))
+        return *missing;
     Save save(m_db, QStringLiteral("The C form could not be recorded."));
     const DocumentKinds::Kind &cForm = DocumentKinds::of(DocumentKinds::Id::CForm);
     for (const Bill &bill : bills) {
