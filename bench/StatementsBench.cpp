@@ -4,6 +4,7 @@
 //   statements_bench              the documents by kind and the fixed reads
 //   statements_bench --books      the books check on both shops
 //   statements_bench --books month   on the month's shop only
+//   statements_bench --previews      the printed previews alone
 //
 // kinds:  every kind of document of the register (DocumentKinds::kinds()):
 //         its documents (the rows of its header under its condition) and
@@ -38,10 +39,10 @@
 //         (aim 100 ms, within 1.5x between the spans) and of the supplier
 //         with the most purchases and payments (aim 1 s on five years).
 // busiest ledger / goods preview: the printed client ledger and goods report
-//         of the party with the most issue slips over all his history, read,
-//         laid out and its first page drawn as the preview shows it (aim 100
-//         ms), and every page laid out and drawn, as it was before the
-//         preview showed anything.
+//         of the party with the most issue slips over all his history, laid
+//         out and its first page drawn as the preview shows it, its rows read
+//         as far as that page (aim 100 ms), and every page read, laid out and
+//         drawn, as a print makes them.
 // party's goods / party's ledger, month / busiest party's year: the goods
 //         report (GoodsReport::rows, the party's lines read and folded into
 //         one row an item) and the client ledger (ClientLedger::read, its one
@@ -370,11 +371,13 @@ std::vector<Step> measureParties(Database &db)
 }
 
 // The printed client ledger and goods report of the party with the most
-// issue slips over all his history, as the preview shows them: read, laid
-// out to the first page and that page drawn at the screen's size (the rest
-// is laid out while the user reads, untimed); then, "every page", as the
-// preview drew them before it showed anything: every page laid out and
-// drawn. Aims: the first page under 100 ms on five years.
+// issue slips over all his history, as the preview shows them: laid out to
+// the first page, its rows read only as far as that (the goods report reads
+// every line, the items' rows made as they are laid out), and that page
+// drawn at the screen's size (the rest is read and laid out while the user
+// reads, untimed); then, "every page", as a print makes them: every row
+// read, every page laid out and drawn. Aims: the first page under 100 ms on
+// five years.
 std::vector<Step> measurePreviews(Database &db)
 {
     std::vector<Step> steps;
@@ -402,20 +405,15 @@ std::vector<Step> measurePreviews(Database &db)
         step.timing = BenchTiming::firstAndMedian(kRounds / 2 + 1, [&](int) {
             StatementTrace trace(db);
             const double ms = BenchTiming::timed([&] {
-                const Loaded<QList<QVariantList>> read =
-                    run.ledger ? ClientLedger(db).read(busiest, from, to)
-                               : GoodsReport(db).rows(busiest, from, to);
-                if (!read.ok()) {
-                    std::fprintf(stderr, "%s: %s\n", run.name, qPrintable(read.message()));
-                    return;
-                }
                 const Print::Report report = Print::listingReport(
                     Print::CompanyProfile{},
-                    run.ledger ? ClientLedger::listing(busiest, from, to, *read)
-                               : GoodsReport::listing(GoodsReport::heading(busiest, from, to),
-                                                      *read));
+                    run.ledger ? ClientLedger::preview(db, busiest, from, to)
+                               : GoodsReport::preview(db, GoodsReport::heading(busiest, from, to),
+                                                      busiest, from, to));
                 if (run.everyPage) {
                     const Print::LaidOutReport laidOut = Print::layOut(report);
+                    if (!report.failure().isEmpty())
+                        std::fprintf(stderr, "%s: %s\n", run.name, qPrintable(report.failure()));
                     QPicture drawn;
                     QPainter painter(&drawn);
                     for (const Print::LaidOutPage &page : laidOut.pages)
@@ -585,6 +583,24 @@ std::vector<Step> measureSuppliers(Database &db)
     return steps;
 }
 
+// The previews alone, on copies of both shops, side by side.
+int previewFigures()
+{
+    QTemporaryDir copies;
+    std::vector<Step> previews[2];
+    for (int s = 0; s < 2; ++s) {
+        const GeneratedShop::Span span =
+            s == 0 ? GeneratedShop::Span::Month : GeneratedShop::Span::FiveYears;
+        auto copy = GeneratedShop::openSpanCopy(span, copies.path());
+        if (!copy)
+            return 1;
+        previews[s] = measurePreviews(copy->db());
+        BenchTiming::replayRaw(copy->db().path(), previews[s]);
+    }
+    BenchTiming::printSideBySide(previews[0], previews[1], 36);
+    return 0;
+}
+
 int figures()
 {
     QTemporaryDir copies;
@@ -696,8 +712,10 @@ int main(int argc, char **argv)
     const QStringList arguments = app.arguments().mid(1);
     if (arguments.value(0) == QLatin1String("--books"))
         return books(arguments.value(1) == QLatin1String("month"));
+    if (arguments.value(0) == QLatin1String("--previews"))
+        return previewFigures();
     if (!arguments.isEmpty()) {
-        std::fprintf(stderr, "usage: statements_bench [--books [month]]\n");
+        std::fprintf(stderr, "usage: statements_bench [--books [month] | --previews]\n");
         return 2;
     }
     return figures();

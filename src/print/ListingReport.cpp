@@ -21,6 +21,8 @@ Report listingReport(const CompanyProfile &company, const Listing &listing)
     Table &table = report.addTable(columns);
     table.setFont(font(QStringLiteral("Arial"), 9));
     table.setHeaderFill(QColor(0xE0, 0xE0, 0xE0));
+    if (listing.source)
+        table.readFrom(listing.source);
     for (const QVariantList &row : listing.rows)
         table.addRow(row);
     if (!listing.totals.isEmpty())

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <memory>
+
 namespace Print {
 
 // A list as a report window shows it, put on paper: its shown columns, its
@@ -18,6 +20,9 @@ struct Listing
     QList<Column> columns;
     QList<QVariantList> rows;
     QVariantList totals; // the totals row's cells; empty where the list has none
+    // Where set, the rows, the totals row among them, are read from it as
+    // the pages are laid out, in place of `rows` and `totals`.
+    std::shared_ptr<RowSource> source = {};
 };
 
 // The company's heading and the title, then the columns under their

@@ -88,6 +88,86 @@ void Table::addTotal(const QVariantList &cells)
     m_rows.append(Row{RowKind::Total, cells});
 }
 
+// The rows a source has given so far, kept for every layout of the table.
+struct Table::Pulled
+{
+    std::shared_ptr<RowSource> source;
+    QList<Row> rows;
+    bool ended = false;
+    QString failure;
+
+    // Reads on until row `i` is there or the source ends; false where it
+    // is busy and the caller may wait.
+    bool readTo(qsizetype i, bool mayWait)
+    {
+        // Enough rows a read for a page or two: the first page is laid out
+        // as soon as its own rows are read.
+        constexpr int kWanted = 64;
+        while (!ended && rows.size() <= i) {
+            switch (source->read(rows, kWanted)) {
+            case RowSource::Status::More:
+                break;
+            case RowSource::Status::End:
+                end();
+                break;
+            case RowSource::Status::Busy:
+                if (mayWait)
+                    return false;
+                fail(source->failure());
+                break;
+            case RowSource::Status::Failed:
+                fail(source->failure());
+                break;
+            }
+        }
+        return true;
+    }
+
+    void end()
+    {
+        ended = true;
+        // Nothing more is read: the statement behind it goes now.
+        source.reset();
+    }
+
+    void fail(const QString &why)
+    {
+        failure = why.isEmpty() ? QStringLiteral("The rest of the report could not be read.") : why;
+        rows.append(Row{RowKind::Group, {failure.simplified()}});
+        end();
+    }
+};
+
+void Table::readFrom(std::shared_ptr<RowSource> source)
+{
+    m_pulled = std::make_shared<Pulled>();
+    m_pulled->source = std::move(source);
+}
+
+Table::RowAt Table::rowAt(qsizetype i, bool mayWait) const
+{
+    if (!m_pulled)
+        return i < m_rows.size() ? RowAt::There : RowAt::Past;
+    if (!m_pulled->readTo(i, mayWait))
+        return RowAt::NotYet;
+    return i < m_pulled->rows.size() ? RowAt::There : RowAt::Past;
+}
+
+const Table::Row &Table::row(qsizetype i) const
+{
+    return m_pulled ? m_pulled->rows.at(i) : m_rows.at(i);
+}
+
+QString Table::failure() const
+{
+    return m_pulled ? m_pulled->failure : QString();
+}
+
+qsizetype Table::rowsRead() const
+{
+    return m_pulled ? m_pulled->rows.size() : m_rows.size();
+}
+
 bool Table::hasHeader() const
 {
     return std::any_of(m_columns.begin(), m_columns.end(),
@@ -144,6 +224,15 @@ QSizeF Report::paperSize() const
 qreal Report::contentWidth() const
 {
     return paperSize().width() - m_margins.left() - m_margins.right();
+}
+
+QString Report::failure() const
+{
+    for (const Block &block : m_body) {
+        if (const Table *table = std::get_if<Table>(&block); table && !table->failure().isEmpty())
+            return table->failure();
+    }
+    return {};
 }
 
 Band &Report::addBand()

@@ -12,6 +12,7 @@
 #include <QVariant>
 
 #include <deque>
+#include <memory>
 #include <variant>
 
 // What a printed report holds, before it is laid out on pages: the page, a
@@ -112,10 +113,18 @@ struct Column
     bool wrap = false; // long text wraps onto more lines; otherwise it is cut short with an ellipsis
 };
 
+class RowSource;
+
 // Rows under a heading of column captions, which is repeated at the top of
 // every page the table runs onto (no heading when every caption is empty).
 // A group row is a bold heading across the table, kept on the page of the
 // row after it; a total row is bold under a rule.
+//
+// A table holds the rows added to it, or reads them from a RowSource as its
+// pages are laid out (a report of years whose first page shows before the
+// rest is read). Rows read are kept, shared by the table's copies, so the
+// preview, the print and the PDF of one report show the same rows, read
+// once.
 class Table
 {
 public:
@@ -131,6 +140,23 @@ public:
     void addRow(const QVariantList &cells);
     void addGroup(const QString &heading);
     void addTotal(const QVariantList &cells);
+    // Its rows come from `source`, read only as far as they are laid out;
+    // rows added besides are not printed.
+    void readFrom(std::shared_ptr<RowSource> source);
+
+    // Whether row `i` (from 0) is there: read from the source as far as
+    // that where the table has one. NotYet where the source cannot be read
+    // now and `mayWait` (another piece of work holds the database); without
+    // `mayWait` such a source fails. A failed source ends the table with a
+    // row that says why.
+    enum class RowAt { There, Past, NotYet };
+    RowAt rowAt(qsizetype i, bool mayWait = false) const;
+    // Row `i`, once rowAt(i) has given There.
+    const Row &row(qsizetype i) const;
+    // Why the source's rows could not all be read; empty while they could.
+    QString failure() const;
+    // The rows there so far: every row added, or those read from the source.
+    qsizetype rowsRead() const;
 
     // The body font; the heading, group and total rows use it in bold.
     void setFont(const QFont &font) { m_font = font; }
@@ -150,11 +176,32 @@ public:
     QString cellText(const QVariant &value, int column) const;
 
 private:
+    struct Pulled;
+
     QList<Column> m_columns;
     QList<Row> m_rows;
+    std::shared_ptr<Pulled> m_pulled;
     QFont m_font;
     qreal m_rowHeight = 0;
     QColor m_headerFill;
+};
+
+// Where a table's rows come from when they are read as its pages are laid
+// out: each read() hands on the next rows in order.
+class RowSource
+{
+public:
+    enum class Status {
+        More,   // rows were appended, and more may follow
+        End,    // every row is read (the last ones may have been appended)
+        Busy,   // nothing can be read now; ask again later
+        Failed, // the rest cannot be read: failure() says why
+    };
+    virtual ~RowSource() = default;
+    // Appends at least one row where it gives More, about `wanted` at most.
+    virtual Status read(QList<Table::Row> &rows, int wanted) = 0;
+    // Why it failed, or why it is busy.
+    virtual QString failure() const = 0;
 };
 
 using Block = std::variant<Band, Table>;
@@ -190,6 +237,9 @@ public:
     Band &addBand();
     Table &addTable(QList<Column> columns);
     const std::deque<Block> &body() const { return m_body; }
+    // Why a table's rows could not all be read (the first such table's);
+    // empty while every row read could be.
+    QString failure() const;
 
 private:
     QString m_caption;

@@ -94,8 +94,11 @@ QString withPageFields(QString text, int page, int pages)
 class PageFlow
 {
 public:
-    explicit PageFlow(const Report &report)
+    // `mayWait`: a table whose source cannot be read now stops the flow
+    // (waiting()) rather than failing.
+    explicit PageFlow(const Report &report, bool mayWait = false)
         : m_report(report),
+          m_mayWait(mayWait),
           m_left(report.margins().left()),
           m_width(report.contentWidth())
     {
@@ -115,10 +118,13 @@ public:
         return finished() ? pages : pages - 1;
     }
     const QSizeF &paperSize() const { return m_result.paperSize; }
+    // The last next() found a table's next rows not yet readable.
+    bool waiting() const { return m_waiting; }
 
     // Lays out the body's next band, or the next row of its table.
     void next()
     {
+        m_waiting = false;
         if (finished())
             return;
         const Block &block = m_report.body()[m_block];
@@ -128,12 +134,14 @@ public:
             return;
         }
         const Table &table = std::get<Table>(block);
-        if (!m_table) {
+        // The row laid out next, and the one a group heading keeps with.
+        if (!readable(table, m_row))
+            return;
+        if (!m_table)
             beginTable(table);
-        } else {
+        else if (table.rowAt(m_row) == Table::RowAt::There)
             addRow(table);
-        }
-        if (m_row >= table.rows().size()) {
+        if (table.rowAt(m_row, m_mayWait) == Table::RowAt::Past) {
             m_table.reset();
             m_row = 0;
             ++m_block;
@@ -247,6 +255,19 @@ private:
     };
 
     bool atPageTop() const { return m_y <= m_bodyTop; }
+
+    // Whether row `i` of the table, and the row after it where it is a group
+    // heading, are read (or known to be past its end); false, waiting, where
+    // the source cannot be read now.
+    bool readable(const Table &table, qsizetype i)
+    {
+        Table::RowAt at = table.rowAt(i, m_mayWait);
+        if (at == Table::RowAt::There && table.row(i).kind == Table::RowKind::Group)
+            at = table.rowAt(i + 1, m_mayWait) == Table::RowAt::NotYet ? Table::RowAt::NotYet
+                                                                       : Table::RowAt::There;
+        m_waiting = at == Table::RowAt::NotYet;
+        return !m_waiting;
+    }
 
     void startPage()
     {
@@ -385,7 +406,7 @@ private:
         m_row = 0;
         m_heldHeight.reset();
         m_tableHeader = table.hasHeader() ? m_table->headerHeight() : 0;
-        const qreal first = table.rows().isEmpty() ? 0 : keptHeight(table, 0);
+        const qreal first = table.rowAt(0) == Table::RowAt::Past ? 0 : keptHeight(table, 0);
         if (m_y + m_tableHeader + first > m_bodyBottom && !atPageTop())
             startPage();
         if (m_tableHeader > 0)
@@ -405,7 +426,7 @@ private:
             m_rowsTop = m_y;
         }
         const qreal height = rowHeight(table, i);
-        placeRow(*m_table, table, table.rows()[i], height);
+        placeRow(*m_table, table, table.row(i), height);
         m_y += height;
         ++m_row;
     }
@@ -416,7 +437,7 @@ private:
     {
         if (m_heldHeight && m_heldHeight->first == i)
             return m_heldHeight->second;
-        const qreal height = m_table->rowHeight(table.rows()[i]);
+        const qreal height = m_table->rowHeight(table.row(i));
         m_heldHeight = std::make_pair(i, height);
         return height;
     }
@@ -424,14 +445,15 @@ private:
     // What must stand together: a group heading with the row after it.
     qreal keptHeight(const Table &table, qsizetype i)
     {
-        const QList<Table::Row> &rows = table.rows();
         qreal height = rowHeight(table, i);
-        if (rows[i].kind == Table::RowKind::Group && i + 1 < rows.size())
+        if (table.row(i).kind == Table::RowKind::Group && table.rowAt(i + 1) == Table::RowAt::There)
             height += rowHeight(table, i + 1);
         return height;
     }
 
     const Report &m_report;
+    bool m_mayWait = false;
+    bool m_waiting = false;
     LaidOutReport m_result;
     qreal m_left;
     qreal m_width;
@@ -466,22 +488,36 @@ LaidOutReport layOut(const Report &report)
     return PageFlow(report).finish();
 }
 
-PageLayout::PageLayout(const Report &report) : m_flow(std::make_unique<PageFlow>(report)) {}
+PageLayout::PageLayout(const Report &report, Reading reading)
+    : m_flow(std::make_unique<PageFlow>(report, reading == Reading::MayWait))
+{
+}
 
 PageLayout::~PageLayout() = default;
 
 void PageLayout::layOutTo(int index)
 {
-    while (!m_flow->finished() && m_flow->wholePages() <= index)
+    while (!m_flow->finished() && m_flow->wholePages() <= index) {
         m_flow->next();
+        if (m_flow->waiting())
+            return;
+    }
 }
 
 void PageLayout::layOutFor(int milliseconds)
 {
     QElapsedTimer clock;
     clock.start();
-    while (!m_flow->finished() && clock.elapsed() < milliseconds)
+    while (!m_flow->finished() && clock.elapsed() < milliseconds) {
         m_flow->next();
+        if (m_flow->waiting())
+            return;
+    }
+}
+
+bool PageLayout::waiting() const
+{
+    return m_flow->waiting();
 }
 
 bool PageLayout::finished() const

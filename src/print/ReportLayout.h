@@ -58,11 +58,16 @@ class PageFlow;
 
 // The same pages laid out as they are asked for: a preview shows the first
 // before the rest is laid out, and lays the rest out while the user reads.
-// Holds on to the report, which must outlive it.
+// A table reading its rows from a source reads them as its pages are laid
+// out. Holds on to the report, which must outlive it.
 class PageLayout
 {
 public:
-    explicit PageLayout(const Report &report);
+    // MayWait: a source that cannot be read now (another piece of work holds
+    // the database) stops the layout where it is, waiting(), until asked
+    // again; Now: it fails, its table ending in a row that says so.
+    enum class Reading { Now, MayWait };
+    explicit PageLayout(const Report &report, Reading reading = Reading::Now);
     ~PageLayout();
     PageLayout(const PageLayout &) = delete;
     PageLayout &operator=(const PageLayout &) = delete;
@@ -72,6 +77,8 @@ public:
     // Lays out for about `milliseconds` more (a band or a row at least).
     void layOutFor(int milliseconds);
     bool finished() const;
+    // The last call stopped at rows that cannot be read now.
+    bool waiting() const;
     // The pages whole so far: every page once finished.
     int pages() const;
     QSizeF paperSize() const;

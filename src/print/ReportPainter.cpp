@@ -197,7 +197,7 @@ std::optional<QList<QStringList>> paintPages(const Report &report, QPagedPaintDe
 
 bool paint(const Report &report, QPagedPaintDevice &device)
 {
-    return paintPages(report, device, QPageRanges()).has_value();
+    return paintPages(report, device, QPageRanges()).has_value() && report.failure().isEmpty();
 }
 
 bool print(const Report &report, QPrinter &printer)
@@ -208,7 +208,8 @@ bool print(const Report &report, QPrinter &printer)
     return paintPages(report, printer,
                       printer.printRange() == QPrinter::PageRange ? printer.pageRanges()
                                                                   : QPageRanges())
-        .has_value();
+               .has_value()
+        && report.failure().isEmpty();
 }
 
 Done printToPdf(const Report &report, const QString &path)
@@ -229,6 +230,11 @@ Done printToPdf(const Report &report, const QString &path)
     if (!actualTexts) {
         file.cancelWriting();
         return Done::failed({}, QStringLiteral("The PDF could not be written."));
+    }
+    // A report whose rows could not all be read is never saved as though whole.
+    if (const QString failure = report.failure(); !failure.isEmpty()) {
+        file.cancelWriting();
+        return Done::failed({}, failure);
     }
     const QByteArray whole = withActualText(pdf, *actualTexts);
     if (file.write(whole) != whole.size() || !file.commit())

@@ -22,8 +22,10 @@ int pageCount(const Report &report);
 // paper's top-left corner (a preview scales it to the screen).
 void drawPage(QPainter &painter, const LaidOutPage &page);
 
-// Paints every page onto the device (a QPrinter, a QPdfWriter); false when
-// the device cannot be painted on.
+// Paints every page onto the device (a QPrinter, a QPdfWriter), a table
+// that reads its rows from a source reading every row; false when the
+// device cannot be painted on or the rows could not all be read
+// (Report::failure).
 bool paint(const Report &report, QPagedPaintDevice &device);
 
 // Prints on `printer` as it is set up (which printer, copies, the range of
@@ -31,7 +33,8 @@ bool paint(const Report &report, QPagedPaintDevice &device);
 bool print(const Report &report, QPrinter &printer);
 
 // Writes the report as a PDF file. The file is replaced only once the whole
-// PDF is written; a failure says why and leaves no file behind.
+// PDF is written, every row read; a failure says why and leaves no file
+// behind.
 Done printToPdf(const Report &report, const QString &path);
 
 // Whether this computer has a printer to print on.

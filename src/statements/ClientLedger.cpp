@@ -4,6 +4,9 @@
 #include "core/Dates.h"
 #include "core/Numbers.h"
 #include "core/Postings.h"
+#include "print/QueryRows.h"
+
+#include <memory>
 
 namespace {
 
@@ -127,30 +130,28 @@ Loaded<QList<QVariantList>> ClientLedger::read(const QString &party, const QDate
     return rows(*read, from, to);
 }
 
-QList<QVariantList> ClientLedger::rows(const QList<QVariantList> &read, const QDate &from,
-                                       const QDate &to)
+// The ledger's rows worked out from its query's rows in their order: the
+// opening once every figure before From is read (the bills of From's month
+// before From come first among the bills), each bill, return and receipt as
+// it comes, the closing once every row is read.
+class ClientLedger::Fold
 {
-    const QString returnType = Postings::saleReturnOf({}, {}).billType;
-    double masterOpening = 0;
-    double earlierBills = 0;
-    double earlierReceipts = 0;
-    // Each bill comes to what it posted to the party; what was paid when it
-    // was billed is off it at once. The amount still due (PnF) is what
-    // remains of that, so it is not added. Bills and returns are listed
-    // first, then the receipts.
-    double periodBills = 0;
-    double periodReceipts = 0;
-    QList<QVariantList> billRows;
-    QList<QVariantList> receiptRows;
-    for (const QVariantList &row : read) {
+public:
+    Fold(const QDate &from, const QDate &to)
+        : m_from(from), m_to(to), m_returnType(Postings::saleReturnOf({}, {}).billType)
+    {
+    }
+
+    void take(const QVariantList &row, QList<QVariantList> &ledger)
+    {
         const auto field = [&row](int i) { return row.value(kFields + i); };
         switch (row.value(0).toInt()) {
         case Opening:
-            masterOpening = Numbers::storedNumber(field(0));
-            earlierBills = money(field(1).toDouble());
+            m_masterOpening = Numbers::storedNumber(field(0));
+            m_earlierBills = money(field(1).toDouble());
             // What he paid and what he gave back both stand on the credit side.
-            earlierReceipts = money(money(field(2).toDouble()) + money(field(3).toDouble()));
-            break;
+            m_earlierReceipts = money(money(field(2).toDouble()) + money(field(3).toDouble()));
+            return;
         case Bill: {
             const double payment = Numbers::storedNumber(field(4));
             const AmountRules::PartyBill bill =
@@ -158,76 +159,202 @@ QList<QVariantList> ClientLedger::rows(const QList<QVariantList> &read, const QD
             // A bill of From's month before From is brought forward with the
             // months before it.
             if (field(5).toInt() != 0) {
-                earlierBills = money(earlierBills + bill.balance);
-                break;
+                m_earlierBills = money(m_earlierBills + bill.balance);
+                return;
             }
-            periodBills = money(periodBills + bill.balance);
-            billRows << ledgerRow(dayText(row.value(1)),
-                                  QStringLiteral("Sales Type ") + field(0).toString(),
-                                  field(1).toString(), field(2).toString(), amountText(bill.net),
-                                  payment != 0 ? amountText(payment) : kBlank);
-            break;
+            putOpening(ledger);
+            m_periodBills = money(m_periodBills + bill.balance);
+            ledger << ledgerRow(dayText(row.value(1)),
+                                QStringLiteral("Sales Type ") + field(0).toString(),
+                                field(1).toString(), field(2).toString(), amountText(bill.net),
+                                payment != 0 ? amountText(payment) : kBlank);
+            return;
         }
         case Return: {
+            putOpening(ledger);
             const double credited = field(0).toDouble();
-            periodReceipts = money(periodReceipts + credited);
-            billRows << ledgerRow(dayText(row.value(1)), returnType, kBlank,
-                                  row.value(2).toString(), kBlank, amountText(credited));
-            break;
+            m_periodReceipts = money(m_periodReceipts + credited);
+            ledger << ledgerRow(dayText(row.value(1)), m_returnType, kBlank,
+                                row.value(2).toString(), kBlank, amountText(credited));
+            return;
         }
         case ReceiptPart: {
+            putOpening(ledger);
             const double paid = Numbers::storedNumber(field(1));
-            periodReceipts = money(periodReceipts + paid);
-            receiptRows << ledgerRow(dayText(row.value(1)), field(0).toString(),
-                                     QStringLiteral("Receipt"),
-                                     row.value(2).toString() + QLatin1Char(' '), kBlank,
-                                     amountText(paid));
-            break;
+            m_periodReceipts = money(m_periodReceipts + paid);
+            ledger << ledgerRow(dayText(row.value(1)), field(0).toString(),
+                                QStringLiteral("Receipt"),
+                                row.value(2).toString() + QLatin1Char(' '), kBlank,
+                                amountText(paid));
+            return;
         }
         default:
-            break;
+            return;
         }
     }
 
+    // The closing row, which stands on the side opposite the balance.
+    void finish(QList<QVariantList> &ledger)
+    {
+        putOpening(ledger);
+        const QString toText = Dates::display(m_to);
+        const double owed = money(m_opening + m_periodBills - m_periodReceipts);
+        if (owed > 0)
+            ledger << ledgerRow(toText, QStringLiteral("Amount To Be Received"), kBlank, kBlank,
+                                kBlank, amountText(owed));
+        else
+            ledger << ledgerRow(toText, QStringLiteral("Amount To Be Paid"), kBlank, kBlank,
+                                amountText(-owed), kBlank);
+    }
+
+private:
+    void putOpening(QList<QVariantList> &ledger)
+    {
+        if (m_openingPut)
+            return;
+        m_openingPut = true;
+        m_opening = money(m_masterOpening + m_earlierBills - m_earlierReceipts);
+        const QString openingText = amountText(qAbs(m_opening));
+        // A nil opening stands on the credit side.
+        const bool openingDue = m_masterOpening + m_earlierBills > m_earlierReceipts;
+        ledger << ledgerRow(Dates::display(m_from), QStringLiteral("Opening Balance"), kBlank,
+                            kBlank, openingDue ? openingText : kBlank,
+                            openingDue ? kBlank : openingText);
+    }
+
+    QDate m_from;
+    QDate m_to;
+    QString m_returnType;
+    double m_masterOpening = 0;
+    double m_earlierBills = 0;
+    double m_earlierReceipts = 0;
+    bool m_openingPut = false;
+    double m_opening = 0;
+    // Each bill comes to what it posted to the party; what was paid when it
+    // was billed is off it at once. The amount still due (PnF) is what
+    // remains of that, so it is not added.
+    double m_periodBills = 0;
+    double m_periodReceipts = 0;
+};
+
+QList<QVariantList> ClientLedger::rows(const QList<QVariantList> &read, const QDate &from,
+                                       const QDate &to)
+{
+    Fold fold(from, to);
     QList<QVariantList> ledger;
-    const QString fromText = Dates::display(from), toText = Dates::display(to);
-    const double opening = money(masterOpening + earlierBills - earlierReceipts);
-    const QString openingText = amountText(qAbs(opening));
-    // A nil opening stands on the credit side.
-    const bool openingDue = masterOpening + earlierBills > earlierReceipts;
-    ledger << ledgerRow(fromText, QStringLiteral("Opening Balance"), kBlank, kBlank,
-                        openingDue ? openingText : kBlank, openingDue ? kBlank : openingText);
-    ledger << billRows << receiptRows;
-    // The closing row stands on the side opposite the balance.
-    const double owed = money(opening + periodBills - periodReceipts);
-    if (owed > 0)
-        ledger << ledgerRow(toText, QStringLiteral("Amount To Be Received"), kBlank, kBlank,
-                            kBlank, amountText(owed));
-    else
-        ledger << ledgerRow(toText, QStringLiteral("Amount To Be Paid"), kBlank, kBlank,
-                            amountText(-owed), kBlank);
+    for (const QVariantList &row : read)
+        fold.take(row, ledger);
+    fold.finish(ledger);
     return ledger;
 }
 
-QString ClientLedger::total(const QList<QVariantList> &rows)
+namespace {
+
+double debitOf(const QList<QVariantList> &rows)
 {
     double debit = 0;
     for (const QVariantList &row : rows)
         debit += Numbers::storedNumber(row.value(4));
-    return Numbers::moneyText(money(debit));
+    return debit;
+}
+
+void print(QVariantList &row)
+{
+    for (int c : {4, 5})
+        if (!row.value(c).toString().trimmed().isEmpty())
+            row[c] = Numbers::moneyText(Numbers::storedNumber(row.value(c)));
+}
+
+QVariantList totalsRow(double debit)
+{
+    const QString sum = Numbers::moneyText(money(debit));
+    return {QStringLiteral("Total"), QString(), QString(), QString(), sum, sum};
+}
+
+// The preview's rows, read as its pages are laid out: each ledger row
+// printed as it is worked out, the debit added up over every row for the
+// totals under the closing row.
+class LedgerRows
+{
+public:
+    LedgerRows(const QDate &from, const QDate &to) : m_fold(from, to) {}
+
+    void take(const Statement &read, QList<Print::Table::Row> &rows)
+    {
+        QVariantList fields;
+        const int columns = read.columnCount();
+        fields.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            fields.append(read.value(c));
+        QList<QVariantList> made;
+        m_fold.take(fields, made);
+        put(made, rows);
+    }
+
+    void finish(QList<Print::Table::Row> &rows)
+    {
+        QList<QVariantList> made;
+        m_fold.finish(made);
+        put(made, rows);
+        rows.append({Print::Table::RowKind::Total, totalsRow(m_debit)});
+    }
+
+private:
+    void put(QList<QVariantList> &made, QList<Print::Table::Row> &rows)
+    {
+        for (QVariantList &row : made) {
+            // Added in the order of the rows, as total() adds them.
+            m_debit += Numbers::storedNumber(row.value(4));
+            print(row);
+            rows.append({Print::Table::RowKind::Detail, std::move(row)});
+        }
+    }
+
+    ClientLedger::Fold m_fold;
+    double m_debit = 0;
+};
+
+} // namespace
+
+QString ClientLedger::total(const QList<QVariantList> &rows)
+{
+    return Numbers::moneyText(money(debitOf(rows)));
 }
 
 QList<QVariantList> ClientLedger::printed(QList<QVariantList> rows)
 {
     for (QVariantList &row : rows)
-        for (int c : {4, 5})
-            if (!row.value(c).toString().trimmed().isEmpty())
-                row[c] = Numbers::moneyText(Numbers::storedNumber(row.value(c)));
+        print(row);
     return rows;
 }
 
 Print::Listing ClientLedger::listing(const QString &party, const QDate &from, const QDate &to,
                                      const QList<QVariantList> &ledger)
+{
+    Print::Listing listing = columns(party, from, to);
+    listing.rows = printed(ledger);
+    const QString sum = total(ledger);
+    listing.totals = {QStringLiteral("Total"), QString(), QString(), QString(), sum, sum};
+    return listing;
+}
+
+Print::Listing ClientLedger::preview(Database &db, const QString &party, const QDate &from,
+                                     const QDate &to)
+{
+    Print::Listing listing = columns(party, from, to);
+    const ReportRun read = ClientLedger(db).run(party, from, to);
+    auto rows = std::make_shared<LedgerRows>(from, to);
+    listing.source = std::make_shared<Print::QueryRows>(
+        db, QStringLiteral("The client ledger could not be worked out."), read.sql, read.values,
+        [rows](const Statement &row, QList<Print::Table::Row> &printed) { rows->take(row, printed); },
+        [rows](QList<Print::Table::Row> &printed, int) {
+            rows->finish(printed);
+            return false;
+        });
+    return listing;
+}
+
+Print::Listing ClientLedger::columns(const QString &party, const QDate &from, const QDate &to)
 {
     Print::Listing listing;
     listing.caption = QStringLiteral("Ledger Preview");
@@ -243,8 +370,5 @@ Print::Listing ClientLedger::listing(const QString &party, const QDate &from, co
             column.alignment = Qt::AlignRight;
         listing.columns << column;
     }
-    listing.rows = printed(ledger);
-    const QString sum = total(ledger);
-    listing.totals = {QStringLiteral("Total"), QString(), QString(), QString(), sum, sum};
     return listing;
 }

@@ -49,10 +49,20 @@ public:
     // over the days From to To, with its totals.
     static Print::Listing listing(const QString &party, const QDate &from, const QDate &to,
                                   const QList<QVariantList> &ledger);
+    // The same preview, its rows read and worked out as its pages are laid
+    // out (the first page shown before the rest is read), its totals over
+    // every row read.
+    static Print::Listing preview(Database &db, const QString &party, const QDate &from,
+                                  const QDate &to);
+
+    class Fold;
 
     static QString sql();
     static const QStringList &captions();
 
 private:
+    // The preview's caption, heading and columns.
+    static Print::Listing columns(const QString &party, const QDate &from, const QDate &to);
+
     Database &m_db;
 };

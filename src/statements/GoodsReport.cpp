@@ -4,9 +4,11 @@
 #include "core/AccountGroups.h"
 #include "core/Dates.h"
 #include "core/Numbers.h"
+#include "print/QueryRows.h"
 
 #include <QHash>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -31,6 +33,84 @@ struct Item
     double totalQty = 0;
     double rate = 0;
     double discount = 0;
+};
+
+// The party's lines folded into one row an item, in the order each item
+// first occurs.
+class ItemFold
+{
+public:
+    // One line as linesSql reads it: category, item code, description,
+    // quantity, rate and discount.
+    void add(const QVariant &category, const QVariant &code, const QVariant &description,
+             const QVariant &quantity, const QVariant &rate, const QVariant &discount)
+    {
+        const QString key = itemKey(category.toString(), code.toString());
+        const double taken = quantity.toDouble();
+        auto found = m_byKey.constFind(key);
+        if (found == m_byKey.constEnd()) {
+            found = m_byKey.insert(key, m_items.size());
+            Item item;
+            item.category = category.toString();
+            item.code = code.toString();
+            item.description = description.toString();
+            item.rate = rate.toDouble();
+            m_items << item;
+        }
+        Item &item = m_items[*found];
+        item.quantities << Numbers::numberText(taken);
+        item.totalQty += taken;
+        item.discount += discount.toDouble();
+    }
+
+    qsizetype size() const { return m_items.size(); }
+
+    // Item i's row, numbered from 1, in the columns of captions().
+    QVariantList row(qsizetype i) const
+    {
+        const Item &item = m_items.at(i);
+        return {i + 1,
+                item.category,
+                item.code,
+                item.description,
+                item.quantities.join(QLatin1Char('+')),
+                item.totalQty,
+                item.rate,
+                AmountRules::quantityAtRate(item.totalQty, item.rate),
+                item.discount};
+    }
+
+    // The totals row over every item (GoodsReport::totals of every row).
+    QVariantList totals() const
+    {
+        std::vector<double> quantities, totals, discounts;
+        for (const Item &item : m_items) {
+            quantities.push_back(item.totalQty);
+            totals.push_back(AmountRules::quantityAtRate(item.totalQty, item.rate));
+            discounts.push_back(item.discount);
+        }
+        return totalsRow(quantities, totals, discounts);
+    }
+
+    static QVariantList totalsRow(const std::vector<double> &quantities,
+                                  const std::vector<double> &totals,
+                                  const std::vector<double> &discounts)
+    {
+        // The columns of row(): Total_Qty, Total and Discount.
+        constexpr int kQuantity = 5;
+        constexpr int kTotal = 7;
+        constexpr int kDiscount = 8;
+        QVariantList cells(GoodsReport::captions().size(), QString());
+        cells[kQuantity - 1] = QStringLiteral("Total");
+        cells[kQuantity] = Numbers::numberText(AmountRules::quantityTotal(quantities));
+        cells[kTotal] = Numbers::numberText(AmountRules::columnTotal(totals));
+        cells[kDiscount] = Numbers::numberText(AmountRules::columnTotal(discounts));
+        return cells;
+    }
+
+private:
+    QList<Item> m_items;
+    QHash<QString, qsizetype> m_byKey;
 };
 
 } // namespace
@@ -76,10 +156,6 @@ const QStringList &GoodsReport::captions()
 
 QVariantList GoodsReport::totals(const QList<QVariantList> &rows)
 {
-    // The columns of items(): Total_Qty, Total and Discount.
-    constexpr int kQuantity = 5;
-    constexpr int kTotal = 7;
-    constexpr int kDiscount = 8;
     const auto column = [&rows](int field) {
         std::vector<double> figures;
         figures.reserve(size_t(rows.size()));
@@ -87,50 +163,19 @@ QVariantList GoodsReport::totals(const QList<QVariantList> &rows)
             figures.push_back(row.value(field).toDouble());
         return figures;
     };
-    QVariantList cells(captions().size(), QString());
-    cells[kQuantity - 1] = QStringLiteral("Total");
-    cells[kQuantity] = Numbers::numberText(AmountRules::quantityTotal(column(kQuantity)));
-    cells[kTotal] = Numbers::numberText(AmountRules::columnTotal(column(kTotal)));
-    cells[kDiscount] = Numbers::numberText(AmountRules::columnTotal(column(kDiscount)));
-    return cells;
+    return ItemFold::totalsRow(column(5), column(7), column(8));
 }
 
 QList<QVariantList> GoodsReport::items(const QList<QVariantList> &lines)
 {
-    QList<Item> items; // in the order each first occurs
-    QHash<QString, qsizetype> byKey;
-    for (const QVariantList &line : lines) {
-        const QString key = itemKey(line.value(0).toString(), line.value(1).toString());
-        const double quantity = line.value(3).toDouble();
-        auto found = byKey.constFind(key);
-        if (found == byKey.constEnd()) {
-            found = byKey.insert(key, items.size());
-            Item item;
-            item.category = line.value(0).toString();
-            item.code = line.value(1).toString();
-            item.description = line.value(2).toString();
-            item.rate = line.value(4).toDouble();
-            items << item;
-        }
-        Item &item = items[*found];
-        item.quantities << Numbers::numberText(quantity);
-        item.totalQty += quantity;
-        item.discount += line.value(5).toDouble();
-    }
+    ItemFold fold;
+    for (const QVariantList &line : lines)
+        fold.add(line.value(0), line.value(1), line.value(2), line.value(3), line.value(4),
+                 line.value(5));
     QList<QVariantList> rows;
-    rows.reserve(items.size());
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        const Item &item = items.at(i);
-        rows << QVariantList{i + 1,
-                             item.category,
-                             item.code,
-                             item.description,
-                             item.quantities.join(QLatin1Char('+')),
-                             item.totalQty,
-                             item.rate,
-                             AmountRules::quantityAtRate(item.totalQty, item.rate),
-                             item.discount};
-    }
+    rows.reserve(fold.size());
+    for (qsizetype i = 0; i < fold.size(); ++i)
+        rows << fold.row(i);
     return rows;
 }
 
@@ -169,6 +214,40 @@ ActionResult GoodsReport::manualLedger(const QString &party)
 
 Print::Listing GoodsReport::listing(const QString &heading, const QList<QVariantList> &lines)
 {
+    Print::Listing listing = columns(heading);
+    listing.rows = items(lines);
+    listing.totals = totals(listing.rows);
+    return listing;
+}
+
+Print::Listing GoodsReport::preview(Database &db, const QString &heading, const QString &party,
+                                    const QDate &from, const QDate &to)
+{
+    Print::Listing listing = columns(heading);
+    const ReportRun read = GoodsReport(db).run(party, from, to);
+    // Every line goes into the items before the first item's row is whole;
+    // the rows are made as the pages are laid out.
+    auto fold = std::make_shared<ItemFold>();
+    auto made = std::make_shared<qsizetype>(0);
+    listing.source = std::make_shared<Print::QueryRows>(
+        db, QStringLiteral("The goods report could not be worked out."), read.sql, read.values,
+        [fold](const Statement &line, QList<Print::Table::Row> &) {
+            fold->add(line.value(0), line.value(1), line.value(2), line.value(3), line.value(4),
+                      line.value(5));
+        },
+        [fold, made](QList<Print::Table::Row> &rows, int wanted) {
+            for (int n = 0; n < wanted && *made < fold->size(); ++n)
+                rows.append({Print::Table::RowKind::Detail, fold->row((*made)++)});
+            if (*made < fold->size())
+                return true;
+            rows.append({Print::Table::RowKind::Total, fold->totals()});
+            return false;
+        });
+    return listing;
+}
+
+Print::Listing GoodsReport::columns(const QString &heading)
+{
     Print::Listing listing;
     listing.caption = QStringLiteral("Goods Report");
     listing.heading = heading;
@@ -182,7 +261,5 @@ Print::Listing GoodsReport::listing(const QString &heading, const QList<QVariant
             column.alignment = Qt::AlignRight;
         listing.columns << column;
     }
-    listing.rows = items(lines);
-    listing.totals = totals(listing.rows);
     return listing;
 }

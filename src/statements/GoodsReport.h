@@ -53,10 +53,17 @@ public:
     // The printed report of the lines read (as its run reads them) under
     // `heading`: a row an item, with its totals.
     static Print::Listing listing(const QString &heading, const QList<QVariantList> &lines);
+    // The same report of the party's lines From to To, read when its first
+    // page is laid out; its item rows are made as the pages are laid out.
+    static Print::Listing preview(Database &db, const QString &heading, const QString &party,
+                                  const QDate &from, const QDate &to);
 
     static QString linesSql();
     static const QStringList &captions();
 
 private:
+    // The report's caption, heading and columns.
+    static Print::Listing columns(const QString &heading);
+
     Database &m_db;
 };

@@ -13,7 +13,7 @@
 
 
 frmLedger::frmLedger(AppState &state, QWidget *parent)
-    : ReportForm(state, description(state, this), nullptr, parent), m_state(state)
+    : ReportForm(state, description(this), nullptr, parent), m_state(state)
 {
     setAttribute(Qt::WA_DeleteOnClose);
 }
@@ -22,7 +22,7 @@ void frmLedger::ok()
 {
     switch (GoodsReport::modeOf(windowTitle())) {
     case GoodsReport::Mode::Goods:
-        run();
+        previewGoods();
         return;
     case GoodsReport::Mode::ManualLedger: {
         const ActionResult checked = GoodsReport::manualLedger(partyText());
@@ -39,22 +39,28 @@ void frmLedger::ok()
 void frmLedger::previewLedger()
 {
     const ReportCriteria period = criteria();
-    const QString party = partyText();
-    ReportForm::runPrinted(
-        this, runButton(), m_state.db(),
-        [db = &m_state.db(), party, period] {
-            return ClientLedger(*db).run(party, period.from, period.to);
-        },
-        [this, party, period](const PrintedRows &rows) {
-            const Print::Listing listing = ClientLedger::listing(
-                party, period.from, period.to, ClientLedger::rows(rows, period.from, period.to));
-            ReportPreview::reuse(
-                m_ledgerPreview,
-                Print::listingReport(Print::CompanyProfile::of(m_state), listing), this);
-        });
+    ReportPreview::reuse(
+        m_preview,
+        Print::listingReport(Print::CompanyProfile::of(m_state),
+                             ClientLedger::preview(m_state.db(), partyText(), period.from,
+                                                   period.to)),
+        this);
 }
 
-ReportForm::Description frmLedger::description(AppState &state, frmLedger *window)
+void frmLedger::previewGoods()
+{
+    const ReportCriteria period = criteria();
+    ReportPreview::reuse(
+        m_preview,
+        Print::listingReport(
+            Print::CompanyProfile::of(m_state),
+            GoodsReport::preview(m_state.db(),
+                                 GoodsReport::heading(partyText(), period.from, period.to),
+                                 period.party, period.from, period.to)),
+        this);
+}
+
+ReportForm::Description frmLedger::description(frmLedger *window)
 {
     Description report;
     report.name = QStringLiteral("frmLedger");
@@ -75,24 +81,11 @@ ReportForm::Description frmLedger::description(AppState &state, frmLedger *windo
         Criterion::to(QStringLiteral("DTPTo"), QStringLiteral("To:-"))};
     // OK becomes the default button once To has had the focus, and stays it
     // (the window shows no rows to take it back).
-    // OK runs the report only in the goods report's mode.
     report.buttons = {{Action::Run, QStringLiteral("cmdOK"), QStringLiteral("&OK"), {}, false, true,
                        false, [window] { window->ok(); }},
                       {Action::Exit, QStringLiteral("Command1"), QStringLiteral("E&xit"), {}, false,
                        true}};
+    // No rows on screen: OK shows a preview (ok()).
     report.result.shows = Result::Shows::Preview;
-    report.rules = [&state](const ReportCriteria &criteria) {
-        return GoodsReport(state.db()).run(criteria.party, criteria.from, criteria.to);
-    };
-    report.heading = [window](const ReportCriteria &criteria) {
-        return GoodsReport::heading(window->partyText(), criteria.from, criteria.to);
-    };
-    report.printed = [&state, window](const ReportCriteria &criteria,
-                                      const QList<QVariantList> &rows) {
-        return Print::listingReport(
-            Print::CompanyProfile::of(state),
-            GoodsReport::listing(
-                GoodsReport::heading(window->partyText(), criteria.from, criteria.to), rows));
-    };
     return report;
 }

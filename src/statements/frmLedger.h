@@ -19,10 +19,13 @@ public:
     explicit frmLedger(AppState &state, QWidget *parent = nullptr);
 
 private:
-    static Description description(AppState &state, frmLedger *window);
+    static Description description(frmLedger *window);
     void ok();
+    // Each shows its report at once, its rows read as its pages are laid
+    // out, in the one preview the window's next OK reuses.
     void previewLedger();
+    void previewGoods();
 
     AppState &m_state;
-    QPointer<ReportPreview> m_ledgerPreview;
+    QPointer<ReportPreview> m_preview;
 };

@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPrintDialog>
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -47,6 +49,9 @@ constexpr int kPageGap = 12;
 // The pages after the first are laid out this long at a time while the
 // program waits for the user.
 constexpr int kLayOutSliceMs = 10;
+// While another piece of work holds the database, the rows still to read
+// wait this long between tries.
+constexpr int kWaitForRowsMs = 100;
 constexpr qreal kZoomStep = 1.25;
 
 // The pages one under another, each laid out when it first shows and drawn
@@ -69,7 +74,8 @@ public:
         fitToPages();
         update();
     }
-    // As tall as the pages laid out, and one more while more are to come.
+    // As tall as the pages laid out, and one more while more are to come;
+    // a page that showed before it was laid out is drawn now it may be.
     void fitToPages()
     {
         if (!m_layout) {
@@ -79,7 +85,20 @@ public:
         const QSize page = pageSize();
         const int pages = m_layout->pages() + (m_layout->finished() ? 0 : 1);
         resize(page.width() + 2 * kPageGap, pages * (page.height() + kPageGap) + kPageGap);
+        if (m_missing >= 0 && (m_missing < m_layout->pages() || m_layout->finished())) {
+            m_missing = -1;
+            update();
+        }
     }
+    // The page (from 0) at the point `y` of the strip, the gap above it
+    // counted as its.
+    int pageAt(int y) const
+    {
+        if (!m_layout)
+            return 0;
+        return std::max(0, y / (pageSize().height() + kPageGap));
+    }
+    int pageTop(int index) const { return index * (pageSize().height() + kPageGap); }
 
 protected:
     void paintEvent(QPaintEvent *event) override
@@ -94,8 +113,11 @@ protected:
         const int last = std::max(0, (event->rect().bottom() - kPageGap) / step);
         for (int i = first; i <= last; ++i) {
             m_layout->layOutTo(i);
-            if (i >= m_layout->pages())
+            if (i >= m_layout->pages()) {
+                if (!m_layout->finished())
+                    m_missing = i;
                 break;
+            }
             const QRect at(kPageGap, kPageGap + i * step, page.width(), page.height());
             painter.fillRect(at, Qt::white);
             painter.save();
@@ -118,6 +140,8 @@ private:
 
     Print::PageLayout *m_layout = nullptr;
     qreal m_scale = 0.05;
+    // A page that showed while its rows could not be read yet; -1: none.
+    int m_missing = -1;
 };
 
 } // namespace
@@ -154,6 +178,19 @@ public:
     {
         m_fit = Fit::Page;
         fit();
+    }
+    // The page at the top of the view, from 0; the last one laid out once
+    // the view is scrolled to the end.
+    int shownPage() const
+    {
+        const QScrollBar *bar = verticalScrollBar();
+        if (m_layout && bar->maximum() > 0 && bar->value() == bar->maximum())
+            return m_layout->pages() - 1;
+        return m_strip->pageAt(bar->value());
+    }
+    void showPage(int index)
+    {
+        verticalScrollBar()->setValue(m_strip->pageTop(index));
     }
 
 protected:
@@ -212,9 +249,25 @@ ReportPreview::ReportPreview(const Print::Report &report, QWidget *parent)
     tools->addAction(QStringLiteral("Page &Width"), this, [this] { m_view->fitToWidth(); });
     tools->addAction(QStringLiteral("&Whole Page"), this, [this] { m_view->fitInView(); });
     tools->addSeparator();
+    m_pageOfPages = new QLabel(tools);
+    m_pageOfPages->setObjectName(QStringLiteral("PageOfPages"));
+    m_pageOfPages->setContentsMargins(8, 0, 8, 0);
+    tools->addWidget(m_pageOfPages);
+    tools->addSeparator();
     QAction *closeAction = tools->addAction(QStringLiteral("&Close"), this, &QWidget::close);
     closeAction->setObjectName(QStringLiteral("CmdExit"));
     InputFilter::onEscape(this, [this] { close(); });
+    // Page Up and Page Down are the scrolled area's; Home and End go to the
+    // first and the last page, the last once every page is laid out.
+    auto *first = new QAction(this);
+    first->setShortcuts({QKeySequence(Qt::Key_Home), QKeySequence(Qt::CTRL | Qt::Key_Home)});
+    connect(first, &QAction::triggered, this, [this] { m_view->showPage(0); });
+    auto *last = new QAction(this);
+    last->setShortcuts({QKeySequence(Qt::Key_End), QKeySequence(Qt::CTRL | Qt::Key_End)});
+    connect(last, &QAction::triggered, this, &ReportPreview::showLastPage);
+    addActions({first, last});
+    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &ReportPreview::showPageOfPages);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -232,23 +285,75 @@ void ReportPreview::layOut()
     // The strip lets go of the old layout before the report it reads goes.
     m_layingOut.stop();
     m_view->showPages(nullptr);
-    m_layout = std::make_unique<Print::PageLayout>(m_report);
+    m_failureTold = false;
+    m_layout = std::make_unique<Print::PageLayout>(m_report, Print::PageLayout::Reading::MayWait);
     m_layout->layOutTo(0);
     m_view->showPages(m_layout.get());
-    if (!m_layout->finished())
-        m_layingOut.start(0);
+    layOutLater();
 }
 
 void ReportPreview::layOutMore()
 {
     m_layout->layOutFor(kLayOutSliceMs);
     m_view->strip()->fitToPages();
+    if (m_layout->finished()) {
+        // The pages shown name their number of pages now.
+        m_view->strip()->update();
+    }
+    layOutLater();
+}
+
+void ReportPreview::layOutLater()
+{
+    showPageOfPages();
     if (!m_layout->finished()) {
-        m_layingOut.start(0);
+        m_layingOut.start(m_layout->waiting() ? kWaitForRowsMs : 0);
         return;
     }
-    // The pages shown name their number of pages now.
+    const QString failure = m_report.failure();
+    if (!failure.isEmpty() && !m_failureTold) {
+        m_failureTold = true;
+        Messages::warning(failure);
+    }
+}
+
+void ReportPreview::showPageOfPages()
+{
+    if (!m_layout) {
+        m_pageOfPages->clear();
+        return;
+    }
+    const int shown = std::min(m_view->shownPage(), std::max(0, m_layout->pages() - 1));
+    m_pageOfPages->setText(
+        QStringLiteral("Page %1 of %2")
+            .arg(shown + 1)
+            .arg(m_layout->finished() ? QString::number(m_layout->pages()) : QStringLiteral("\u2026")));
+}
+
+void ReportPreview::showLastPage()
+{
+    if (!m_layout)
+        return;
+    m_layout->layOutTo(std::numeric_limits<int>::max());
+    m_view->strip()->fitToPages();
+    if (!m_layout->finished()) {
+        // Waiting for its rows: as far as is laid out.
+        m_view->showPage(m_layout->pages());
+        return;
+    }
     m_view->strip()->update();
+    m_view->showPage(m_layout->pages() - 1);
+    layOutLater();
+}
+
+int ReportPreview::pagesLaidOut() const
+{
+    return m_layout ? m_layout->pages() : 0;
+}
+
+bool ReportPreview::laidOut() const
+{
+    return m_layout && m_layout->finished();
 }
 
 void ReportPreview::closeEvent(QCloseEvent *event)
@@ -349,8 +454,12 @@ void ReportPreview::print()
     dialog.setMinMax(1, Print::pageCount(m_report));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (!Print::print(m_report, printer))
-        Messages::warning(QStringLiteral("The report could not be printed on %1.").arg(printer.printerName()));
+    if (!Print::print(m_report, printer)) {
+        const QString failure = m_report.failure();
+        Messages::warning(failure.isEmpty()
+                              ? QStringLiteral("The report could not be printed on %1.").arg(printer.printerName())
+                              : failure);
+    }
 }
 
 void ReportPreview::saveAsPdf()

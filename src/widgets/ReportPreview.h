@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class QLabel;
+
 namespace Print {
 class PageLayout;
 }
@@ -20,9 +22,13 @@ class PageLayout;
 //
 // The first page shows as soon as it is laid out: the pages after it are
 // laid out a few milliseconds at a time while the user reads (a page
-// scrolled to is laid out at once), each drawn only when it shows, and the
-// number of pages a page names reads "\u2026" until the last is laid out.
-// Print and "Save as PDF" lay out and print every page.
+// scrolled to is laid out at once, End lays out every page), each drawn
+// only when it shows, and the number of pages a page names, as the
+// toolbar's "Page 1 of \u2026", reads "\u2026" until the last is laid out. A
+// table reading its rows from a source reads them as its pages are laid
+// out, waiting while another piece of work holds the database; rows that
+// could not be read are said in a box once. Print and "Save as PDF" lay out
+// and print every page, every row read.
 class ReportPreview : public QWidget
 {
     Q_OBJECT
@@ -55,6 +61,9 @@ public:
     // Shows another report in this window (a second cheque replaces the first).
     void setReport(const Print::Report &report);
     const Print::Report &report() const { return m_report; }
+    // The pages laid out so far, and whether that is every page.
+    int pagesLaidOut() const;
+    bool laidOut() const;
 
 public slots:
     void print();
@@ -71,9 +80,15 @@ private:
     // Lays the report out afresh, its first page at once.
     void layOut();
     void layOutMore();
+    // Lays out more when the program is next idle, or tells the failure.
+    void layOutLater();
+    void showPageOfPages();
+    void showLastPage();
 
     Print::Report m_report;
     std::unique_ptr<Print::PageLayout> m_layout;
     QTimer m_layingOut;
     Pages *m_view = nullptr;
+    QLabel *m_pageOfPages = nullptr;
+    bool m_failureTold = false;
 };

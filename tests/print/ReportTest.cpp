@@ -368,3 +368,134 @@ TEST_F(PrintReport, HindiNamesPrintAsText)
     EXPECT_TRUE(pdf.contains("/ToUnicode"));
     EXPECT_FALSE(pdf.contains("/Subtype /Image"));
 }
+
+namespace {
+
+// Rows handed out a few at a time, counted; busy for the first reads asked
+// of it, or failing once `failAt` rows are handed out.
+class CountedRows : public RowSource
+{
+public:
+    explicit CountedRows(QList<Table::Row> rows) : m_rows(std::move(rows)) {}
+
+    Status read(QList<Table::Row> &rows, int wanted) override
+    {
+        m_busy = busyReads > 0;
+        if (m_busy) {
+            --busyReads;
+            return Status::Busy;
+        }
+        for (int n = 0; n < wanted && handed < m_rows.size(); ++n) {
+            if (handed == failAt)
+                return Status::Failed;
+            rows << m_rows[handed++];
+        }
+        return handed < m_rows.size() ? Status::More : Status::End;
+    }
+    QString failure() const override
+    {
+        return m_busy ? QStringLiteral("busy") : QStringLiteral("The rows could not be read.\n\ndisk I/O error");
+    }
+
+    qsizetype handed = 0;
+    int busyReads = 0;
+    qsizetype failAt = -1;
+
+private:
+    QList<Table::Row> m_rows;
+    bool m_busy = false;
+};
+
+// The item list with its table's rows, its group headings and total
+// included, read from a source.
+Report fromSource(const Report &whole, std::shared_ptr<CountedRows> *source)
+{
+    Report report(whole.caption());
+    report.pageFooter() = whole.pageFooter();
+    for (const Block &block : whole.body()) {
+        if (const Band *band = std::get_if<Band>(&block)) {
+            report.addBand() = *band;
+            continue;
+        }
+        const Table &fixed = std::get<Table>(block);
+        Table &table = report.addTable(fixed.columns());
+        *source = std::make_shared<CountedRows>(fixed.rows());
+        table.readFrom(*source);
+    }
+    return report;
+}
+
+} // namespace
+
+// A table whose rows come from a source reads them only as far as its pages
+// are laid out, and prints exactly what the same rows added to it print.
+TEST_F(PrintReport, ATableReadsItsSourceOnlyAsFarAsItsPagesAreLaidOut)
+{
+    const Report whole = itemList(400);
+    std::shared_ptr<CountedRows> source;
+    const Report pulled = fromSource(whole, &source);
+    const qsizetype rows = std::get<Table>(whole.body().back()).rows().size();
+
+    PageLayout first(pulled, PageLayout::Reading::MayWait);
+    first.layOutTo(0);
+    ASSERT_EQ(first.pages(), 1);
+    const int perPage = int(layOut(whole).pages.value(1).texts.size()) / 3;
+    EXPECT_LT(source->handed, rows / 4) << "page 1 read " << source->handed << " of " << rows;
+    EXPECT_GE(source->handed, perPage);
+
+    // The print reads on from where the preview stopped, the rows read
+    // kept, and prints every row.
+    EXPECT_EQ(printedLines(pulled), printedLines(whole));
+    EXPECT_EQ(source->handed, rows);
+    // The preview's layout goes on over the same rows, read once.
+    while (!first.finished())
+        first.layOutFor(5);
+    EXPECT_EQ(first.pages(), layOut(whole).pages.size());
+    EXPECT_EQ(source->handed, rows);
+}
+
+// A source that cannot be read now stops a preview's layout until it can,
+// and fails a print; a source that fails ends its table in a row saying why,
+// and no PDF is written of the report.
+TEST_F(PrintReport, ASourceBusyOrFailingIsWaitedForInAPreviewAndNeverPrintedAsWhole)
+{
+    const Report whole = itemList(60);
+    {
+        std::shared_ptr<CountedRows> source;
+        const Report pulled = fromSource(whole, &source);
+        source->busyReads = 2;
+        PageLayout preview(pulled, PageLayout::Reading::MayWait);
+        preview.layOutTo(0);
+        EXPECT_TRUE(preview.waiting());
+        EXPECT_EQ(preview.pages(), 0);
+        preview.layOutTo(0);
+        EXPECT_TRUE(preview.waiting());
+        preview.layOutTo(0);
+        EXPECT_FALSE(preview.waiting());
+        EXPECT_EQ(preview.pages(), 1);
+        EXPECT_TRUE(pulled.failure().isEmpty());
+    }
+    {
+        std::shared_ptr<CountedRows> source;
+        const Report pulled = fromSource(whole, &source);
+        source->busyReads = 1;
+        EXPECT_FALSE(printToPdf(pulled, m_pdfs.filePath(QStringLiteral("busy.pdf"))).ok());
+        EXPECT_EQ(pulled.failure(), QStringLiteral("busy"));
+    }
+    {
+        std::shared_ptr<CountedRows> source;
+        const Report pulled = fromSource(whole, &source);
+        source->failAt = 100;
+        const QString path = m_pdfs.filePath(QStringLiteral("failed.pdf"));
+        const Done written = printToPdf(pulled, path);
+        EXPECT_FALSE(written.ok());
+        EXPECT_TRUE(written.message().contains(QStringLiteral("disk I/O error")));
+        EXPECT_FALSE(QFileInfo::exists(path));
+        const LaidOutReport laidOut = layOut(pulled);
+        QStringList last;
+        for (const PlacedText &text : laidOut.pages.last().texts)
+            last << text.text;
+        EXPECT_TRUE(last.contains(QStringLiteral("The rows could not be read. disk I/O error")))
+            << last.join(QLatin1Char('|')).toStdString();
+    }
+}

@@ -1,17 +1,19 @@
 #include "support/DatabaseFixture.h"
 #include "support/KeptTotalsCheck.h"
+#include "support/PrintedReports.h"
 #include "support/RefusedReads.h"
 
 #include "core/Dates.h"
 #include "core/Numbers.h"
 #include "core/Postings.h"
+#include "print/ReportLayout.h"
 #include "statements/ClientLedger.h"
 
 #include <QDate>
 
 namespace {
 
-class ClientLedgerTest : public DatabaseFixture, public ::testing::Test
+class ClientLedgerTest : public DatabaseFixture, public PrintedReports, public ::testing::Test
 {
 protected:
     static QDate mayFirst() { return QDate(2025, 5, 1); }
@@ -287,4 +289,48 @@ TEST_F(ClientLedgerTest, KeptOpeningGivesWhatTheBillsGive)
     same("deletions");
     EXPECT_GT(count("PartySaleMonths WHERE Bills <> 0"), 0);
     EXPECT_GT(count("PartyBillDays WHERE Bills <> 0"), 0);
+}
+
+// The preview reads and works out the ledger only as far as the pages laid
+// out: its first page is laid out with the period's later rows unread. Once
+// read to the end it prints what the ledger read whole prints, the opening
+// with the bills of From's month before From, the closing and the totals
+// over every row; a read that fails is said, and no PDF is made of it.
+TEST_F(ClientLedgerTest, ThePreviewReadsAsItsPagesAreLaidOutAndPrintsTheWholeLedger)
+{
+    addRam();
+    const QDate from(2025, 5, 10);
+    for (int n = 0; n < 150; ++n) {
+        const QString day = QDate(2025, 5, 1 + n % 30).toString(Qt::ISODate);
+        addBill(1000 + n, "Ram", day, 10 + n, n % 3 == 0 ? 5 : 0);
+        if (n % 4 == 0)
+            addReceipt(200000 + n, "Ram", day, 7.5 + n);
+    }
+    const Loaded<QList<QVariantList>> read = ClientLedger(db()).read("Ram", from, mayLast());
+    ASSERT_TRUE(read.ok());
+    const Print::Report whole = Print::listingReport(
+        {}, ClientLedger::listing("Ram", from, mayLast(), *read));
+    const Print::Report preview =
+        Print::listingReport({}, ClientLedger::preview(db(), "Ram", from, mayLast()));
+    const auto &table = std::get<Print::Table>(preview.body().back());
+
+    Print::PageLayout shown(preview, Print::PageLayout::Reading::MayWait);
+    shown.layOutTo(0);
+    ASSERT_EQ(shown.pages(), 1);
+    EXPECT_FALSE(shown.finished());
+    EXPECT_LT(table.rowsRead(), read->size() / 2) << "of " << read->size();
+
+    const QStringList printed = printedLines(preview);
+    EXPECT_EQ(printed, printedLines(whole));
+    EXPECT_EQ(table.rowsRead(), read->size() + 1) << "every row and the totals";
+    const QString sum = ClientLedger::total(*read);
+    EXPECT_TRUE(printed.contains("Total " + sum + " " + sum)) << sum.toStdString();
+
+    const RefusedReads refused(db(), "Receipt");
+    const Print::Report failed =
+        Print::listingReport({}, ClientLedger::preview(db(), "Ram", from, mayLast()));
+    const Done written = Print::printToPdf(failed, m_pdfs.filePath("failed.pdf"));
+    EXPECT_FALSE(written.ok());
+    EXPECT_TRUE(written.message().startsWith("The client ledger could not be worked out."))
+        << written.message().toStdString();
 }

@@ -1,11 +1,15 @@
 #include "GoodsFixture.h"
 
 #include "statements/GoodsReport.h"
+#include "print/ReportLayout.h"
+#include "support/PrintedReports.h"
 #include "support/RefusedReads.h"
+
+#include <QRegularExpression>
 
 namespace {
 
-class GoodsReportTest : public GoodsFixture, public ::testing::Test
+class GoodsReportTest : public GoodsFixture, public PrintedReports, public ::testing::Test
 {
 protected:
     QStringList fill(const QString &party, const QDate &from, const QDate &to)
@@ -84,6 +88,42 @@ TEST_F(GoodsReportTest, AFailedReadSaysWhy)
     ASSERT_FALSE(read.ok());
     EXPECT_TRUE(read.message().startsWith("The goods report could not be worked out."))
         << read.message().toStdString();
+}
+
+// The preview folds every line into its items before the first page (an
+// item's last line may come last), but makes the items' rows only as its
+// pages are laid out; it prints what the report read whole prints, its
+// totals over every item.
+TEST_F(GoodsReportTest, ThePreviewMakesItsRowsAsItsPagesAreLaidOutAndPrintsTheWholeReport)
+{
+    addMay();
+    for (int n = 0; n < 120; ++n) {
+        addItem("TAB", QString("T%1").arg(n), QString("Tablet %1").arg(n));
+        addSlip(100 + n, "Ravi", QDate(2025, 5, 2 + n % 28).toString(Qt::ISODate));
+        addLine(100 + n, "TAB", QString("T%1").arg(n), 1 + n % 4, 3.5 + n, n % 5 == 0 ? 0.5 : 0);
+        addLine(100 + n, "TAB", "P500", 1, 10, 0);
+    }
+    const QString heading = GoodsReport::heading("Ravi", mayFirst(), mayLast());
+    const Loaded<QList<QVariantList>> lines = GoodsReport(db()).run("Ravi", mayFirst(), mayLast())
+                                                  .readRows(db(), "lines");
+    ASSERT_TRUE(lines.ok());
+    const Print::Report whole =
+        Print::listingReport({}, GoodsReport::listing(heading, *lines));
+    const Print::Report preview = Print::listingReport(
+        {}, GoodsReport::preview(db(), heading, "Ravi", mayFirst(), mayLast()));
+    const auto &table = std::get<Print::Table>(preview.body().back());
+    const qsizetype items = GoodsReport::items(*lines).size();
+
+    Print::PageLayout shown(preview, Print::PageLayout::Reading::MayWait);
+    shown.layOutTo(0);
+    ASSERT_EQ(shown.pages(), 1);
+    EXPECT_FALSE(shown.finished());
+    EXPECT_LT(table.rowsRead(), items) << "of " << items;
+
+    const QStringList printed = printedLines(preview);
+    EXPECT_EQ(printed, printedLines(whole));
+    EXPECT_EQ(table.rowsRead(), items + 1) << "every item and the totals";
+    EXPECT_EQ(printed.filter(QRegularExpression("^Total\\s")).size(), 1);
 }
 
 // The caption the opener gives chooses the mode, matched exactly.
