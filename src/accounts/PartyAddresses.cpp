@@ -1,5 +1,6 @@
 #include "accounts/PartyAddresses.h"
 
+#include "core/RequiredValues.h"
 #include "core/SafeText.h"
 #include "core/Schema.h"
 

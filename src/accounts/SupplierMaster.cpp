@@ -3,6 +3,7 @@
 #include "core/NameInUse.h"
 #include "core/NumberRanges.h"
 #include "core/Numbers.h"
+#include "core/RequiredValues.h"
 #include "core/SafeText.h"
 
 namespace {

@@ -5,9 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <initializer_list>
-#include <optional>
-
 // What a save, a delete or another change asked for by the user has to tell
 // the user: whether it was done, the messages to show one after the other
 // (most results have one, some none), how they are shown, and the control (by
@@ -75,23 +72,3 @@ private:
         return message.isEmpty() ? QStringList() : QStringList{message};
     }
 };
-
-// A value a change cannot go without: the refusal when it is empty, and the
-// box that then takes the focus.
-struct Required
-{
-    QString value;
-    QString message;
-    QString focus;
-};
-
-// The refusal of the first required value left empty, in the order given, as
-// the user fills the boxes in; none when every one is there.
-inline std::optional<ActionResult> firstMissing(std::initializer_list<Required> required)
-{
-    for (const Required &one : required) {
-        if (one.value.isEmpty())
-            return ActionResult::refused(one.message, one.focus);
-    }
-    return std::nullopt;
-}

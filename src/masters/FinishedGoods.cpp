@@ -5,6 +5,7 @@
 
 #include "core/NumberRanges.h"
 #include "core/Numbers.h"
+#include "core/RequiredValues.h"
 #include "core/SafeText.h"
 #include "core/Schema.h"
 #include "masters/OpeningBatches.h"

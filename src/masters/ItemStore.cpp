@@ -6,6 +6,7 @@
 #include "core/NumberRanges.h"
 #include "core/Numbers.h"
 #include "core/References.h"
+#include "core/RequiredValues.h"
 #include "core/SafeText.h"
 #include "core/Schema.h"
 

@@ -2,6 +2,7 @@
 
 #include "core/CompanyType.h"
 #include "core/References.h"
+#include "core/RequiredValues.h"
 #include "core/SafeText.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/NumberRanges.h"
 #include "core/Numbers.h"
+#include "core/RequiredValues.h"
 #include "core/SafeText.h"
 #include "core/Schema.h"
 #include "masters/GodownRows.h"

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/Dates.h"
 #include "core/DocumentKinds.h"
+#include "core/RequiredValues.h"
 #include "core/Schema.h"
 #include "core/TextPrefix.h"
 

@@ -7,6 +7,7 @@
 #include "core/NumberRanges.h"
 #include "core/Numbers.h"
 #include "core/Postings.h"
+#include "core/RequiredValues.h"
 
 #include <cmath>
 

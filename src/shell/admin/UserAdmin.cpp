@@ -1,6 +1,7 @@
 #include "shell/admin/UserAdmin.h"
 
 #include "core/Database.h"
+#include "core/RequiredValues.h"
 #include "core/SafeText.h"
 #include "core/Schema.h"
 
