@@ -4,6 +4,7 @@
 #include "core/Dates.h"
 #include "core/DocumentKinds.h"
 #include "core/RequiredValues.h"
+#include "core/RowReads.h"
 #include "core/Schema.h"
 #include "core/TextPrefix.h"
 
@@ -22,16 +23,9 @@ const QString kCustomerBills = QStringLiteral(
 const QString kCovered = QStringLiteral(
     "EXISTS (SELECT 1 FROM CForms F WHERE F.BillType = S.BillType AND F.BillNo = S.BillNo)");
 
-Loaded<QList<CFormReceipts::Bill>> billsFrom(const Loaded<Rows> &rows)
+CFormReceipts::Bill billOf(const Row &row)
 {
-    if (!rows.ok())
-        return rows.failure<QList<CFormReceipts::Bill>>();
-    QList<CFormReceipts::Bill> bills;
-    for (int i = 0; i < rows->size(); ++i) {
-        const Row row = rows->at(i);
-        bills.append({row.text(0), row.text(1), row.text(2)});
-    }
-    return bills;
+    return {row.text(0), row.text(1), row.text(2)};
 }
 
 } // namespace
@@ -67,15 +61,15 @@ Loaded<QList<CFormReceipts::Bill>> CFormReceipts::pending(const QString &custome
     // tested as before and its slips joined for the name by number alone (+
     // keeps the name's index out), so the read grows with the shop's
     // uncovered bills, not with its C-form bills or the client's slips.
-    return billsFrom(m_db.read(
-        QStringLiteral("The pending C-form bills could not be read."),
+    return readEach<Bill, QList>(
+        m_db, QStringLiteral("The pending C-form bills could not be read."),
         QStringLiteral("SELECT S.BillType, S.BillNo, S.BillDate FROM UncoveredCFormSlips U"
                        " CROSS JOIN Sales S INDEXED BY ixSalesSlip ON S.IssueSlipNo = U.IssueSlipNo"
                        " CROSS JOIN IssueSlips I ON I.IssueSlipNo = S.IssueSlipNo"
                        " WHERE +I.CName = ? AND ")
             + kCFormBill + QStringLiteral(" AND NOT ") + kCovered
             + QStringLiteral(" ORDER BY S.BillDate, S.IssueSlipNo, S.BillType, S.BillNo"),
-        {customer.trimmed()}));
+        {customer.trimmed()}, billOf);
 }
 
 Loaded<QStringList> CFormReceipts::formNumbers(const QString &customer)
@@ -95,13 +89,13 @@ Loaded<QStringList> CFormReceipts::formNumbers(const QString &customer)
 Loaded<QList<CFormReceipts::Bill>> CFormReceipts::billsOf(const QString &customer,
                                                           const QString &formNo)
 {
-    return billsFrom(m_db.read(
-        QStringLiteral("The bills of the C form could not be read."),
+    return readEach<Bill, QList>(
+        m_db, QStringLiteral("The bills of the C form could not be read."),
         QStringLiteral("SELECT S.BillType, S.BillNo, S.BillDate") + kCustomerBills
             + QStringLiteral(" AND EXISTS (SELECT 1 FROM CForms F WHERE F.BillType = S.BillType"
                              " AND F.BillNo = S.BillNo AND F.FormNo = ?)"
                              " ORDER BY S.BillDate, S.IssueSlipNo"),
-        {customer.trimmed(), formNo.trimmed()}));
+        {customer.trimmed(), formNo.trimmed()}, billOf);
 }
 
 ActionResult CFormReceipts::add(const QString &customer, const QString &formNo,
