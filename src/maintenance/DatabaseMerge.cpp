@@ -10,9 +10,8 @@
 #include "masters/BatchCategory.h"
 #include "maintenance/MergePlan.h"
 #include "maintenance/MergeValues.h"
+#include "maintenance/MergeWalk.h"
 #include "sales/SaleReturnPair.h"
-
-#include <QElapsedTimer>
 
 #include <algorithm>
 #include <optional>
@@ -23,11 +22,6 @@
 namespace {
 
 using namespace MergeValues;
-
-// A piece of work between two looks at the clock: short enough that the
-// progress dialog stays alive, long enough that the look costs nothing.
-constexpr int kRowsBetweenLooks = 256;
-constexpr qint64 kPieceMs = 40;
 
 } // namespace
 
@@ -61,6 +55,9 @@ struct DatabaseMerge::Running
     // A table of a document's lines or returns: a row of a document brought
     // in is its own, written as it comes.
     bool wholeDocuments = false;
+    // Every row of the table is of a document kept once, with nothing to
+    // add to it: none is read.
+    bool allKept = false;
     // For a stage that adds up: the item and batch of a row.
     int item = -1;
     int batch = -1;
@@ -276,6 +273,7 @@ DatabaseMerge::~DatabaseMerge()
 {
     // The statements go before the transaction rolls back.
     m_running.reset();
+    m_planner.reset();
 }
 
 QString DatabaseMerge::notMerged()
@@ -382,6 +380,9 @@ bool DatabaseMerge::startStage()
             running->family = follow->family;
             running->wholeDocuments = stage.keys.size() != 1
                 || stage.keys.front().column.compare(follow->key, Qt::CaseInsensitive) != 0;
+            running->allKept =
+                m_plan->comingIn.value(follow->mustBePlanned ? stage.table : follow->family, -1)
+                == 0;
         }
     }
     if (stage.addsUp) {
@@ -610,8 +611,7 @@ bool DatabaseMerge::mergeRows(WorkProgress &progress)
     Running &run = *m_running;
     const Stage &stage = run.stage;
     MergeReport::Table &counts = m_report.table(stage.table);
-    QElapsedTimer clock;
-    clock.start();
+    MergeWalk::Piece piece(m_options.rowsAPiece);
     QVariantList values;
     QVariantList keys;
     QVariantList updates;
@@ -621,8 +621,14 @@ bool DatabaseMerge::mergeRows(WorkProgress &progress)
                                              : m_plan->documents.constFind(run.family);
     const QHash<QString, Plan::Planned> *documents =
         family == m_plan->documents.constEnd() ? nullptr : &*family;
-    for (int row = 0;; ++row) {
-        if (row % kRowsBetweenLooks == kRowsBetweenLooks - 1 && clock.elapsed() >= kPieceMs)
+    if (run.allKept) {
+        counts.equal += run.rows;
+        run.done = run.rows;
+        progress.setDone(run.done);
+        return closeStage();
+    }
+    for (;;) {
+        if (!piece.more())
             return true;
         if (!run.source.next()) {
             if (!run.source.error().isEmpty())
@@ -804,7 +810,8 @@ WorkStep DatabaseMerge::next(WorkProgress &progress)
         if (!begin())
             return m_state;
     } else if (!m_plan) {
-        if (!plan())
+        // The planning tells its own progress.
+        if (!plan(progress) || !m_plan)
             return m_state;
     } else if (m_stage < stages().size()) {
         if (!m_running) {

@@ -99,6 +99,9 @@ public:
         // "Change rate, discount according to current data base": read once
         // as the merge starts.
         bool changeRateDiscount = false;
+        // At most this many rows (or documents planned) a call of next();
+        // 0: as many as about 40 ms take.
+        qint64 rowsAPiece = 0;
     };
 
     DatabaseMerge(Database &db, Database &other, Options options);
@@ -129,14 +132,8 @@ private:
     struct Plan;
     struct Planner;
     bool begin();
-    bool plan();
-    // Under which batch each renumbered production voucher's product comes in.
-    bool planProductBatches(Plan &plan);
-    // Which returns the other file added to a bill kept once come in.
-    bool planKeptBillsReturns(Plan &plan);
-    // Which batches of both files take the other file's stock on top.
-    bool planBatches(Plan &plan);
-    bool planTypedStock(Plan &plan);
+    // Plans on for a piece (MergePlan.cpp); false once the merge failed.
+    bool plan(WorkProgress &progress);
     bool finish(WorkProgress &progress);
     bool setStock();
     // What becomes of a row of a planned document: merged (its key, and a
@@ -168,6 +165,8 @@ private:
     std::unique_ptr<class Save> m_save;
     std::unique_ptr<Running> m_running;
     size_t m_stage = 0;
+    // The planning while it runs, a piece a call; then the plan.
+    std::unique_ptr<Planner> m_planner;
     std::unique_ptr<Plan> m_plan;
     // While the bills and their lines come in, the kept sums of the sales
     // are not told of each row: the greatest rowid of each table before,

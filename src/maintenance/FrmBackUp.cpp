@@ -32,6 +32,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 const QString kBackUpCaption = QStringLiteral("Data Back Up Section");
@@ -281,7 +283,10 @@ bool FrmBackUp::inMergeMode() const
 
 bool FrmBackUp::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate) {
+    // Back from a message box (a refusal, "MERGED SuccesfuLLy") or the
+    // progress of long work the window was never left: the lists stay as the
+    // user has them and the window where he put it.
+    if (activatedAnew(this, event)) {
         activated();
     } else if (event->type() == QEvent::ParentChange) {
         // Inside the main window the activation is the sub-window's.
@@ -294,8 +299,16 @@ bool FrmBackUp::event(QEvent *event)
 
 void FrmBackUp::subWindowStateChanged(Qt::WindowStates before, Qt::WindowStates now)
 {
-    if (now.testFlag(Qt::WindowActive) && !before.testFlag(Qt::WindowActive))
-        activated();
+    // The main window's area puts every sub-window out while a box has the
+    // keyboard and back after it: only a sub-window left for another is
+    // activated anew.
+    if (before.testFlag(Qt::WindowActive) && !now.testFlag(Qt::WindowActive)) {
+        const QWidget *box = QApplication::activeModalWidget();
+        m_behindBox = box && box != this && !box->isAncestorOf(this);
+    } else if (now.testFlag(Qt::WindowActive) && !before.testFlag(Qt::WindowActive)) {
+        if (!std::exchange(m_behindBox, false))
+            activated();
+    }
 }
 
 void FrmBackUp::activated()
@@ -336,6 +349,10 @@ void FrmBackUp::showMergeOptions()
     m_ok->setEnabled(false);
     m_exit->setEnabled(false);
     m_listFrame->setEnabled(false);
+    // The lists and buttons that held the focus are locked: the keyboard
+    // goes to the options, so their Alt keys and Enter reach them.
+    if (!m_mergeFrame->isAncestorOf(focusWidget()))
+        m_changeRates->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmBackUp::offerPeriodReset()
@@ -354,6 +371,9 @@ void FrmBackUp::mergeOptionsDone()
     m_ok->setEnabled(true);
     m_exit->setEnabled(true);
     m_listFrame->setEnabled(true);
+    // Back in the folders, where the window opens.
+    if (!m_listFrame->isAncestorOf(focusWidget()))
+        m_lists->folders()->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmBackUp::okClicked()

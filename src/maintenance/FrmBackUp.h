@@ -64,6 +64,7 @@ private:
     QCheckBox *m_changeRates; // ChkChangeRateDiscount, read as a merge starts
     QLabel *m_message;        // LblMsg
     PeriodResetFrame *m_periodReset; // FramBackUp
+    bool m_behindBox = false; // the sub-window was put out by a box over it
 
     QCheckBox *m_delCashInHand;
     QCheckBox *m_delItems;

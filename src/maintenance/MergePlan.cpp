@@ -4,13 +4,11 @@
 #include "core/DocumentKinds.h"
 #include "core/Schema.h"
 #include "masters/BatchCategory.h"
-#include "maintenance/MergeWalk.h"
-#include "sales/BillPolicy.h"
 
 #include <algorithm>
 
-// The plan of a merge: what becomes of each document of the other file, and
-// what each batch both files hold takes on top of its stock.
+// The plan of a merge: what becomes of each document of the other file,
+// planned a piece at a time (the batches' part is MergeBatches.cpp).
 
 namespace {
 
@@ -18,69 +16,44 @@ using namespace MergeValues;
 using namespace MergeWalk;
 using DocumentKinds::Id;
 
+// The progress of a part of the planning.
+void tell(WorkProgress &progress, const QString &what, qint64 done, qint64 total)
+{
+    progress.setStep(QStringLiteral("Planning the merge: ") + what);
+    progress.setTotal(total);
+    progress.setDone(std::min(done, total));
+}
+
 } // namespace
 
-// The planning's state while it runs: the plan, the record of earlier
-// merges, and what the walk of the slips keeps from one slip to the next.
-struct DatabaseMerge::Planner
+DatabaseMerge::Planner::Planner(DatabaseMerge &merge)
+    : merge(merge), made(std::make_unique<Plan>()), plan(*made), families(MergeWalk::families())
 {
-    DatabaseMerge &merge;
-    Plan &plan;
-    Statement recorded;
-    // The slips: the next free slip, the open file's look-up of a slip,
-    // whether a bill's type and number is taken here, the next free number
-    // of each type and stem, the bills of both files as texts.
-    qint64 nextSlip = 0;
-    std::optional<SlipLookUp> lookUp;
-    Statement numberTaken;
-    QHash<QString, qint64> nextNumbers;
-    QStringList renumbered;
-    std::optional<DocumentText> myBill;
-    std::optional<DocumentText> theirBill;
+}
 
-    struct KindWalk;
+DatabaseMerge::Planner::~Planner() = default;
 
-    Planner(DatabaseMerge &merge, Plan &plan) : merge(merge), plan(plan) {}
+std::optional<qint64> DatabaseMerge::Planner::greatest(const QString &sql)
+{
+    const Scalar mine = merge.m_db.scalar(sql);
+    const Scalar theirs = merge.m_other.scalar(sql);
+    if (!mine.ok() || !theirs.ok())
+        return std::nullopt;
+    return std::max(qint64(mine.value().toDouble()), qint64(theirs.value().toDouble()));
+}
 
-    bool failed(const QString &what, const QString &error)
-    {
-        return merge.stop(QStringLiteral("Planning the merge, %1: %2").arg(what, error));
-    }
-
-    // The greatest whole number `sql` gives in either file.
-    std::optional<qint64> greatest(const QString &sql)
-    {
-        const Scalar mine = merge.m_db.scalar(sql);
-        const Scalar theirs = merge.m_other.scalar(sql);
-        if (!mine.ok() || !theirs.ok())
-            return std::nullopt;
-        return std::max(qint64(mine.value().toDouble()), qint64(theirs.value().toDouble()));
-    }
-
-    bool records();
-    // A document an earlier merge brought in under a new key: the keys and
-    // numbers it was given here, found by what the other file calls it.
-    std::vector<std::pair<QString, QString>> earlier(const Plan::Record &document, QString *error)
-    {
-        std::vector<std::pair<QString, QString>> found;
-        recorded.bindAll({document.family, document.oldKey, document.billType, document.billNo,
-                          document.party, document.day});
-        while (recorded.next())
-            found.push_back({recorded.text(0), recorded.text(1)});
-        *error = recorded.error();
-        recorded.reset();
-        return found;
-    }
-
-    bool slips();
-    bool walkSlips(SlipLookUp &theirLookUp);
-    bool planSlip(const QString &slip, const SlipHeld &theirs, const SlipHeld &mine);
-    // The new number of a bill whose number is taken here; false on a
-    // failed read.
-    bool renumberBill(const QString &type, Plan::Planned &planned);
-    std::optional<qint64> nextNumber(const QString &type, const QString &stem);
-    bool kind(const Family &family);
-};
+std::vector<std::pair<QString, QString>>
+DatabaseMerge::Planner::earlier(const Plan::Record &document, QString *error)
+{
+    std::vector<std::pair<QString, QString>> found;
+    recorded.bindAll({document.family, document.oldKey, document.billType, document.billNo,
+                      document.party, document.day});
+    while (recorded.next())
+        found.push_back({recorded.text(0), recorded.text(1)});
+    *error = recorded.error();
+    recorded.reset();
+    return found;
+}
 
 bool DatabaseMerge::Planner::records()
 {
@@ -107,8 +80,11 @@ bool DatabaseMerge::Planner::records()
     return true;
 }
 
-// The bills: each slip of the other file (a slip, a bill or lines).
-bool DatabaseMerge::Planner::slips()
+// The bills: each slip of the other file (a slip, a bill or lines). The
+// slips of both files are walked in step, each table read once in slip
+// order; a slip an earlier merge renumbered, or a number the walk leaves
+// aside, is looked up.
+bool DatabaseMerge::Planner::beginSlips()
 {
     const DocumentKinds::Kind &bill = DocumentKinds::of(Id::RetailBill);
     for (const DocumentKinds::Table &table : bill.tables)
@@ -127,9 +103,6 @@ bool DatabaseMerge::Planner::slips()
         return failed(QStringLiteral("the slips"),
                       merge.m_db.lastError() + merge.m_other.lastError());
     nextSlip = *top + 1;
-    // The slips of both files are walked in step, each table read once
-    // in slip order; a slip an earlier merge renumbered, or a number the
-    // walk leaves aside, is looked up.
     lookUp.emplace(merge.m_db);
     numberTaken = merge.m_db.prepare(QStringLiteral(
         "SELECT 1 FROM Sales WHERE BillType = ? AND BillNo = ? LIMIT 1"));
@@ -139,64 +112,84 @@ bool DatabaseMerge::Planner::slips()
     theirBill.emplace(merge.m_other, bill.tables);
     // An other file that lacks a table of the bills fails at its stage,
     // which names it.
-    SlipLookUp theirLookUp(merge.m_other);
-    if (theirLookUp.ok() && !walkSlips(theirLookUp))
-        return false;
+    theirLookUp.emplace(merge.m_other);
+    if (!theirLookUp->ok())
+        return true;
+    // The open file's slips are walked where each of its tables keeps
+    // them as whole numbers, only those the other file's span, else each
+    // is looked up.
+    if (wholeNumberKeys(merge.m_db, slipColumns())) {
+        const std::optional<QVariantList> range = keyRange(merge.m_other, slipColumns());
+        if (!range)
+            return failed(QStringLiteral("the slips"), merge.m_other.lastError());
+        mySlips.emplace(merge.m_db, slipQueries(true), *range);
+    }
+    theirSlips.emplace(merge.m_other, slipQueries(false));
+    if (!theirSlips->ok() || (mySlips && !mySlips->ok()))
+        return failed(QStringLiteral("the slips"),
+                      theirSlips->error() + (mySlips ? mySlips->error() : QString()));
+    plan.comingIn.insert(QStringLiteral("Sales"), 0);
+    return true;
+}
+
+WorkStep DatabaseMerge::Planner::slips(Piece &piece, WorkProgress &progress)
+{
+    if (!theirSlips)
+        return WorkStep::Done;
+    while (piece.more()) {
+        const std::optional<qint64> slip = theirSlips->next(oddSlips);
+        if (!slip) {
+            if (!theirSlips->error().isEmpty() || (mySlips && !mySlips->error().isEmpty())) {
+                failed(QStringLiteral("the slips"),
+                       theirSlips->error() + (mySlips ? mySlips->error() : QString()));
+                return WorkStep::Failed;
+            }
+            return oddSlipsPlanned() ? WorkStep::Done : WorkStep::Failed;
+        }
+        SlipHeld mySlip;
+        if (mySlips) {
+            mySlip = slipAt(*mySlips, *slip);
+        } else if (!lookUp->find(*slip, &mySlip)) {
+            failed(QStringLiteral("slip %1").arg(*slip), lookUp->error());
+            return WorkStep::Failed;
+        }
+        if (!planSlip(QString::number(*slip), slipAt(*theirSlips, *slip), mySlip,
+                      mySlips ? slip : std::nullopt))
+            return WorkStep::Failed;
+        tell(progress, QStringLiteral("the bills"), *slip, nextSlip);
+    }
+    return WorkStep::More;
+}
+
+// A slip number stored as no whole number counts as its leading one; the
+// first of a number planned stands for it.
+bool DatabaseMerge::Planner::oddSlipsPlanned()
+{
+    for (const QVariant &value : std::as_const(oddSlips)) {
+        const QString slip = numericKey(value);
+        if (plan.sales.contains(slip))
+            continue;
+        SlipHeld theirSlip;
+        SlipHeld mySlip;
+        if (!theirLookUp->find(value, &theirSlip))
+            return failed(QStringLiteral("the slips"), theirLookUp->error());
+        if (!lookUp->find(slip.toLongLong(), &mySlip))
+            return failed(QStringLiteral("slip ") + slip, lookUp->error());
+        if (!planSlip(slip, theirSlip, mySlip))
+            return false;
+    }
+    mySlips.reset();
+    theirSlips.reset();
     if (!renumbered.isEmpty())
         merge.m_report.addNote(QStringLiteral("Bills brought in under new numbers (old -> new): ")
                                + renumbered.join(QStringLiteral(", ")) + QLatin1Char('.'));
     return true;
 }
 
-bool DatabaseMerge::Planner::walkSlips(SlipLookUp &theirLookUp)
-{
-    // The open file's slips are walked where each of its tables keeps
-    // them as whole numbers, else each is looked up.
-    std::vector<std::pair<QString, QString>> slipColumns;
-    for (const char *table : {"IssueSlips", "Sales", "SaleItems", "Cust_Replacement"})
-        slipColumns.push_back({QLatin1String(table), QStringLiteral("IssueSlipNo")});
-    std::optional<KeyWalk> mine;
-    if (wholeNumberKeys(merge.m_db, slipColumns))
-        mine.emplace(merge.m_db, slipQueries(true));
-    KeyWalk theirs(merge.m_other, slipQueries(false));
-    if (!theirs.ok() || (mine && !mine->ok()))
-        return failed(QStringLiteral("the slips"),
-                      theirs.error() + (mine ? mine->error() : QString()));
-    QVariantList odd;
-    while (const std::optional<qint64> slip = theirs.next(odd)) {
-        SlipHeld mySlip;
-        if (mine)
-            mySlip = slipAt(*mine, *slip);
-        else if (!lookUp->find(*slip, &mySlip))
-            return failed(QStringLiteral("slip %1").arg(*slip), lookUp->error());
-        if (!planSlip(QString::number(*slip), slipAt(theirs, *slip), mySlip))
-            return false;
-    }
-    if (!theirs.error().isEmpty() || (mine && !mine->error().isEmpty()))
-        return failed(QStringLiteral("the slips"),
-                      theirs.error() + (mine ? mine->error() : QString()));
-    // A slip number stored as no whole number counts as its leading
-    // one; the first of a number planned stands for it.
-    for (const QVariant &value : std::as_const(odd)) {
-        const QString slip = numericKey(value);
-        if (plan.sales.contains(slip))
-            continue;
-        SlipHeld theirSlip;
-        SlipHeld mySlip;
-        if (!theirLookUp.find(value, &theirSlip))
-            return failed(QStringLiteral("the slips"), theirLookUp.error());
-        if (!lookUp->find(slip.toLongLong(), &mySlip))
-            return failed(QStringLiteral("slip ") + slip, lookUp->error());
-        if (!planSlip(slip, theirSlip, mySlip))
-            return false;
-    }
-    return true;
-}
-
 // One slip of the other file (a slip, a bill or lines), with what each file
 // holds of its number.
 bool DatabaseMerge::Planner::planSlip(const QString &slip, const SlipHeld &theirs,
-                                      const SlipHeld &mine)
+                                      const SlipHeld &mine, std::optional<qint64> walked)
 {
     plan.sales.insert(slip);
     const QString type = theirs.billType.trimmed();
@@ -207,7 +200,9 @@ bool DatabaseMerge::Planner::planSlip(const QString &slip, const SlipHeld &their
         && mine.billNo.trimmed() == number;
     // Two shops' bills on one slip, party and day are one sale only
     // with the same lines and amounts.
-    if (same) {
+    if (same && walked) {
+        same = mySlips->textOf(*walked, 0, kSlipTables) == theirSlips->textOf(*walked, 0, kSlipTables);
+    } else if (same) {
         QString error;
         const std::optional<bool> rows = sameRows(*myBill, *theirBill, slip.toLongLong(), &error);
         if (!rows)
@@ -243,6 +238,7 @@ bool DatabaseMerge::Planner::planSlip(const QString &slip, const SlipHeld &their
         plan.recognised << QStringLiteral("slip %1 (here %2)").arg(slip).arg(*here);
         return true;
     }
+    ++plan.comingIn[QStringLiteral("Sales")];
     Plan::Planned planned{Plan::Fate::Renumbered, slip.toLongLong(), number};
     if (held)
         planned.key = nextSlip++;
@@ -309,6 +305,120 @@ std::optional<qint64> DatabaseMerge::Planner::nextNumber(const QString &type, co
     return nextNumbers[at]++;
 }
 
+// The returns the other file added to a bill kept once: per slip of the
+// other file's returns, both files' returns of the bill counted by their
+// rows' text, as many of each text coming in as the other file holds more
+// of. A slip whose returns do not all stand here already counts as coming
+// in.
+bool DatabaseMerge::Planner::beginKeptReturns()
+{
+    const QString table = DocumentKinds::of(DocumentKinds::Id::SaleReturn).header().name;
+    const auto stage = std::find_if(stages().begin(), stages().end(),
+                                    [&table](const Stage &s) { return s.table == table; });
+    if (stage == stages().end() || plan.documents.value(QStringLiteral("Sales")).isEmpty())
+        return true;
+    KeptReturns walk;
+    walk.stage = &*stage;
+    walk.slip = positionOf(stage->columns, QStringLiteral("IssueSlipNo"));
+    walk.item = positionOf(stage->columns, QStringLiteral("ItemCode"));
+    walk.batch = positionOf(stage->columns, QStringLiteral("BatchNo"));
+    walk.quantity = positionOf(stage->columns, QStringLiteral("Quantity"));
+    walk.unit = positionOf(stage->columns, QStringLiteral("Unit"));
+    const QString rowsOf =
+        QStringLiteral("SELECT %1 FROM %2 WHERE IssueSlipNo = ?")
+            .arg(columnList(stage->columns, QStringLiteral("%1"), QStringLiteral(", ")),
+                 quoted(table));
+    walk.slips = merge.m_other.prepare(
+        QStringLiteral("SELECT DISTINCT IssueSlipNo FROM %1 ORDER BY IssueSlipNo").arg(quoted(table)));
+    walk.theirs = merge.m_other.prepare(rowsOf);
+    walk.mine = merge.m_db.prepare(rowsOf);
+    // An other file without returns fails at their stage, which names it.
+    if (!walk.slips.isValid() || !walk.theirs.isValid())
+        return true;
+    if (!walk.mine.isValid())
+        return failed(QStringLiteral("the returns"), walk.mine.error());
+    keptReturns.emplace(std::move(walk));
+    plan.comingIn.insert(table, 0);
+    return true;
+}
+
+WorkStep DatabaseMerge::Planner::keptBillsReturns(Piece &piece, WorkProgress &progress)
+{
+    if (!keptReturns)
+        return WorkStep::Done;
+    while (piece.more()) {
+        if (!keptReturns->slips.next()) {
+            const QString error = keptReturns->slips.error();
+            keptReturns.reset();
+            if (error.isEmpty())
+                return WorkStep::Done;
+            failed(QStringLiteral("the returns"), error);
+            return WorkStep::Failed;
+        }
+        const QVariant stored = keptReturns->slips.value(0);
+        if (!keptBillReturns(stored))
+            return WorkStep::Failed;
+        tell(progress, QStringLiteral("the returns"), stored.toLongLong(), nextSlip);
+    }
+    return WorkStep::More;
+}
+
+bool DatabaseMerge::Planner::keptBillReturns(const QVariant &stored)
+{
+    KeptReturns &walk = *keptReturns;
+    const Stage &stage = *walk.stage;
+    qint64 &coming = plan.comingIn[stage.table];
+    const QHash<QString, Plan::Planned> &bills = plan.documents[QStringLiteral("Sales")];
+    const auto bill = bills.constFind(numericKey(stored));
+    if (bill == bills.constEnd() || bill->fate != Plan::Fate::Kept) {
+        ++coming;
+        return true;
+    }
+    const auto read = [&](Statement &rows, const QVariant &key, QHash<QString, int> &counted,
+                          std::vector<QVariantList> *all) {
+        rows.bindAll({key});
+        while (rows.next()) {
+            QVariantList row;
+            for (int c = 0; c < int(stage.columns.size()); ++c)
+                row << rows.value(c);
+            ++counted[returnText(row, walk.slip)];
+            if (all)
+                all->push_back(row);
+        }
+        const QString error = rows.error();
+        rows.reset();
+        return error;
+    };
+    // The returns of each text the other file holds more of than this
+    // file's bill does come in: two alike are two returns.
+    QHash<QString, int> there;
+    QHash<QString, int> here;
+    std::vector<QVariantList> rows;
+    const QString error = read(walk.theirs, stored, there, &rows) + read(walk.mine, bill->key, here, nullptr);
+    if (!error.isEmpty())
+        return failed(QStringLiteral("the returns"), error);
+    QHash<QString, int> toBring;
+    for (auto counted = there.cbegin(); counted != there.cend(); ++counted) {
+        const int more = counted.value() - here.value(counted.key());
+        if (more > 0)
+            toBring.insert(counted.key(), more);
+    }
+    if (toBring.isEmpty())
+        return true;
+    ++coming;
+    QHash<QString, int> moving = toBring;
+    for (const QVariantList &row : rows) {
+        int &left = moving[returnText(row, walk.slip)];
+        if (left <= 0)
+            continue;
+        --left;
+        plan.returnsMoving.push_back({stored, row.value(walk.item), row.value(walk.batch),
+                                      row.value(walk.quantity), row.value(walk.unit)});
+    }
+    plan.returnsToBring.insert(bill.key(), toBring);
+    return true;
+}
+
 // The planning of one kind brought in by its own key: both files' statements
 // and what the walk keeps from one document to the next.
 struct DatabaseMerge::Planner::KindWalk
@@ -335,8 +445,14 @@ struct DatabaseMerge::Planner::KindWalk
     bool earlier(const Plan::Record &document, std::optional<QString> *here);
     // The key a document whose key is taken here comes in under.
     std::optional<QVariant> newKey(const QString &old);
-    bool walkNumbers();
-    bool walkTexts();
+    // The walk begun: false once the merge failed.
+    bool begin();
+    WorkStep step(Piece &piece, WorkProgress &progress);
+    bool beginNumbers();
+    WorkStep numbers(Piece &piece);
+    bool oddNumbers();
+    bool beginTexts();
+    WorkStep texts(Piece &piece);
     bool failed(const QString &error) { return planner.failed(kind.name, error); }
 
     Planner &planner;
@@ -356,6 +472,16 @@ struct DatabaseMerge::Planner::KindWalk
     QHash<QString, qint64> nextByStem;
     QStringList renumbered;
     QSet<QString> seen;
+    // The walk of a kind keyed by numbers: both files' in step, the other
+    // file's header looked up for a key stored as no whole number; of one
+    // keyed by text, the other file's keys with their header's party and
+    // day. None where the other file lacks a table of the kind.
+    std::optional<KeyWalk> theirs;
+    std::optional<KeyWalk> walk;
+    Statement theirHeader;
+    QVariantList odd;
+    Statement theirKeys;
+    qint64 total = 0;
 };
 
 DatabaseMerge::Planner::KindWalk::KindWalk(Planner &planner, const Family &family)
@@ -422,7 +548,12 @@ bool DatabaseMerge::Planner::KindWalk::document(const QVariant &stored,
     }
     bool same = here.taken && here.header && sameText(here.party) == sameText(theirParty)
         && sameDay(here.day) == sameDay(theirDay);
-    if (same) {
+    if (same && walked) {
+        // Both walks stand at the key: their rows' texts.
+        const size_t count = tables.size();
+        same = walk->textOf(bound.toLongLong(), 1, count)
+            == theirs->textOf(bound.toLongLong(), 1, count);
+    } else if (same) {
         QString error;
         const std::optional<bool> rows = sameRows(myText, theirText, bound, &error);
         if (!rows)
@@ -457,6 +588,7 @@ bool DatabaseMerge::Planner::KindWalk::document(const QVariant &stored,
         plan.records.push_back(record);
         renumbered << old + QStringLiteral(" -> ") + now.toString();
     }
+    ++plan.comingIn[name];
     if (kind.posting.posts())
         plan.postings.push_back({kind.posting.documentOf({}, old),
                                  kind.posting.documentOf({}, now.toString())});
@@ -522,38 +654,66 @@ std::optional<QVariant> DatabaseMerge::Planner::KindWalk::newKey(const QString &
 // first (party and day), then each of its tables; a key stored as no whole
 // number in the other file is looked up there. An other file that lacks a
 // table of the kind fails at its stage.
-bool DatabaseMerge::Planner::KindWalk::walkNumbers()
+bool DatabaseMerge::Planner::KindWalk::beginNumbers()
 {
     const QString key = Schema::quoteName(kind.header().key);
     const QString header = Schema::quoteName(kind.named.table);
+    // Each table's rows with their texts, in the key's order; the open
+    // file's only in the span of the other's keys.
     std::vector<std::pair<QString, QString>> columns;
-    QStringList queries{QStringLiteral("SELECT %1, %2, %3 FROM %4 ORDER BY %1, rowid")
-                            .arg(key, party, date, header)};
-    for (const DocumentKinds::Table &table : tables) {
+    const QString range = QStringLiteral(" WHERE %1 BETWEEN ?1 AND ?2");
+    const auto queries = [&](bool mine) {
+        QStringList made{QStringLiteral("SELECT %1, %2, %3 FROM %4%5 ORDER BY %1, rowid")
+                             .arg(key, party, date, header, mine ? range.arg(key) : QString())};
+        for (const DocumentKinds::Table &table : tables) {
+            const QString column = Schema::quoteName(table.key);
+            made << QStringLiteral("SELECT %1, %2 FROM %3%4 ORDER BY %1")
+                        .arg(column, rowText(table), Schema::quoteName(table.name),
+                             mine ? range.arg(column) : QString());
+        }
+        return made;
+    };
+    for (const DocumentKinds::Table &table : tables)
         columns.push_back({table.name, table.key});
-        queries << QStringLiteral("SELECT DISTINCT %1 FROM %2 ORDER BY %1")
-                       .arg(Schema::quoteName(table.key), Schema::quoteName(table.name));
-    }
-    KeyWalk theirs(planner.merge.m_other, queries);
-    Statement theirHeader = planner.merge.m_other.prepare(
+    theirs.emplace(planner.merge.m_other, queries(false));
+    theirHeader = planner.merge.m_other.prepare(
         QStringLiteral("SELECT (SELECT %1 FROM %2 WHERE %3 = ?1 LIMIT 1),"
                        " (SELECT %4 FROM %2 WHERE %3 = ?1 LIMIT 1)")
             .arg(party, header, key, date));
-    if (!theirs.ok() || !theirHeader.isValid())
+    if (!theirs->ok() || !theirHeader.isValid()) {
+        theirs.reset();
         return true;
-    std::optional<KeyWalk> walk;
+    }
     if (wholeNumberKeys(planner.merge.m_db, columns)) {
-        walk.emplace(planner.merge.m_db, queries);
+        const std::optional<QVariantList> span = keyRange(planner.merge.m_other, columns);
+        if (!span)
+            return failed(planner.merge.m_other.lastError());
+        walk.emplace(planner.merge.m_db, queries(true), *span);
         if (!walk->ok())
             return failed(walk->error());
     }
-    QVariantList odd;
-    while (const std::optional<qint64> stored = theirs.next(odd)) {
+    plan.comingIn.insert(name, 0);
+    return true;
+}
+
+WorkStep DatabaseMerge::Planner::KindWalk::numbers(Piece &piece)
+{
+    if (!theirs)
+        return WorkStep::Done;
+    while (piece.more()) {
+        const std::optional<qint64> stored = theirs->next(odd);
+        if (!stored) {
+            if (!theirs->error().isEmpty() || (walk && !walk->error().isEmpty())) {
+                failed(theirs->error() + (walk ? walk->error() : QString()));
+                return WorkStep::Failed;
+            }
+            return oddNumbers() ? WorkStep::Done : WorkStep::Failed;
+        }
         QVariant theirParty;
         QVariant theirDay;
-        if (theirs.at(0, *stored)) {
-            theirParty = theirs.row(0).value(1);
-            theirDay = theirs.row(0).value(2);
+        if (theirs->at(0, *stored)) {
+            theirParty = theirs->row(0).value(1);
+            theirDay = theirs->row(0).value(2);
         }
         std::optional<Held> walked;
         if (walk) {
@@ -567,13 +727,22 @@ bool DatabaseMerge::Planner::KindWalk::walkNumbers()
                 walked->taken = walk->at(table, *stored) || walked->taken;
         }
         if (!document(*stored, theirParty, theirDay, walked ? &*walked : nullptr))
-            return false;
+            return WorkStep::Failed;
     }
-    if (!theirs.error().isEmpty() || (walk && !walk->error().isEmpty()))
-        return failed(theirs.error() + (walk ? walk->error() : QString()));
+    return WorkStep::More;
+}
+
+// The keys stored as no whole number, each looked up; rows of no key come
+// in unplanned.
+bool DatabaseMerge::Planner::KindWalk::oddNumbers()
+{
+    theirs.reset();
+    walk.reset();
     for (const QVariant &stored : std::as_const(odd)) {
-        if (!stored.isValid())
+        if (!stored.isValid()) {
+            ++plan.comingIn[name];
             continue;
+        }
         theirHeader.bindAll({stored});
         const bool read = theirHeader.next();
         const QVariant theirParty = read ? theirHeader.value(0) : QVariant();
@@ -590,94 +759,125 @@ bool DatabaseMerge::Planner::KindWalk::walkNumbers()
 
 // A kind keyed by text: each key of any of its tables, with its header's
 // party and day.
-bool DatabaseMerge::Planner::KindWalk::walkTexts()
+bool DatabaseMerge::Planner::KindWalk::beginTexts()
 {
     QStringList keys;
     for (const DocumentKinds::Table &table : tables)
         keys << QStringLiteral("SELECT %1 AS k FROM %2").arg(Schema::quoteName(table.key),
                                                              Schema::quoteName(table.name));
-    Statement theirs = planner.merge.m_other.prepare(
+    theirKeys = planner.merge.m_other.prepare(
         QStringLiteral("SELECT u.k, (SELECT %1 FROM %2 h WHERE h.%3 = u.k LIMIT 1),"
                        " (SELECT %4 FROM %2 h WHERE h.%3 = u.k LIMIT 1) FROM (%5) u")
             .arg(party, Schema::quoteName(kind.named.table), Schema::quoteName(kind.header().key),
                  date, keys.join(QStringLiteral(" UNION "))));
-    if (!theirs.isValid())
-        return true;
-    while (theirs.next()) {
-        if (theirs.isNull(0))
+    if (theirKeys.isValid())
+        plan.comingIn.insert(name, 0);
+    return true;
+}
+
+WorkStep DatabaseMerge::Planner::KindWalk::texts(Piece &piece)
+{
+    if (!theirKeys.isValid())
+        return WorkStep::Done;
+    while (piece.more()) {
+        if (!theirKeys.next()) {
+            if (theirKeys.error().isEmpty())
+                return WorkStep::Done;
+            failed(theirKeys.error());
+            return WorkStep::Failed;
+        }
+        if (theirKeys.isNull(0)) {
+            ++plan.comingIn[name];
             continue;
-        if (!document(theirs.value(0), theirs.value(1), theirs.value(2), nullptr))
-            return false;
+        }
+        if (!document(theirKeys.value(0), theirKeys.value(1), theirKeys.value(2), nullptr))
+            return WorkStep::Failed;
     }
-    if (!theirs.error().isEmpty())
-        return failed(theirs.error());
-    return true;
+    return WorkStep::More;
 }
 
-// Every other kind with a merge stage, by its own key.
-bool DatabaseMerge::Planner::kind(const Family &family)
+bool DatabaseMerge::Planner::KindWalk::begin()
 {
-    KindWalk walk(*this, family);
-    if (!walk.prepare() || !(family.numeric ? walk.walkNumbers() : walk.walkTexts()))
+    if (!prepare())
         return false;
-    if (!walk.renumbered.isEmpty())
-        merge.m_report.addNote(QStringLiteral("%1s brought in under new numbers (old -> new): %2.")
-                                   .arg(walk.kind.name.left(1).toUpper() + walk.kind.name.mid(1),
-                                        walk.renumbered.join(QStringLiteral(", "))));
-    return true;
+    const Scalar held = planner.merge.m_other.scalar(
+        QStringLiteral("SELECT count(*) FROM ") + Schema::quoteName(kind.named.table));
+    total = held.ok() ? held.toLongLong() : 0;
+    return family.numeric ? beginNumbers() : beginTexts();
 }
 
-bool DatabaseMerge::plan()
+WorkStep DatabaseMerge::Planner::KindWalk::step(Piece &piece, WorkProgress &progress)
 {
-    auto made = std::make_unique<Plan>();
-    Plan &plan = *made;
-    m_stage = 0;
-    Planner planner(*this, plan);
-    if (!planner.records() || !planner.slips() || !planKeptBillsReturns(plan))
-        return false;
-    for (const Family &family : families()) {
-        if (!planner.kind(family))
-            return false;
+    const WorkStep stepped = family.numeric ? numbers(piece) : texts(piece);
+    tell(progress, kind.name + QLatin1Char('s'), qint64(seen.size()), total);
+    return stepped;
+}
+
+// Every other kind with a merge stage, by its own key, one after another.
+WorkStep DatabaseMerge::Planner::kinds(Piece &piece, WorkProgress &progress)
+{
+    while (family < families.size()) {
+        if (!kindWalk) {
+            kindWalk = std::make_unique<KindWalk>(*this, families[family]);
+            if (!kindWalk->begin())
+                return WorkStep::Failed;
+        }
+        const WorkStep stepped = kindWalk->step(piece, progress);
+        if (stepped != WorkStep::Done)
+            return stepped;
+        if (!kindWalk->renumbered.isEmpty())
+            merge.m_report.addNote(
+                QStringLiteral("%1s brought in under new numbers (old -> new): %2.")
+                    .arg(kindWalk->kind.name.left(1).toUpper() + kindWalk->kind.name.mid(1),
+                         kindWalk->renumbered.join(QStringLiteral(", "))));
+        kindWalk.reset();
+        ++family;
+        return WorkStep::More;
     }
+    return WorkStep::Done;
+}
+
+// What is named in the report once every document is planned: the kinds
+// no stage brings in, with how many the other file holds, so that none is
+// left behind unseen; and the documents an earlier merge brought in.
+bool DatabaseMerge::Planner::documentsPlanned()
+{
     // The kinds no stage brings in are named, with how many the other file
     // holds, so that none is left behind unseen.
     QStringList notMerged;
     for (const DocumentKinds::Kind &kind : DocumentKinds::kinds()) {
         if (kind.merged())
             continue;
-        const Scalar held = m_other.scalar(QStringLiteral("SELECT count(DISTINCT %1) FROM %2")
+        const Scalar held = merge.m_other.scalar(QStringLiteral("SELECT count(DISTINCT %1) FROM %2")
                                                .arg(Schema::quoteName(kind.header().key),
                                                     Schema::quoteName(kind.header().name)));
         if (held.ok() && held.toLongLong() > 0)
             notMerged << QStringLiteral("%1 %2").arg(held.toLongLong()).arg(kind.name);
     }
     if (!notMerged.isEmpty())
-        m_report.addNote(QStringLiteral("Not brought in, as the merge takes no such documents: ")
+        merge.m_report.addNote(QStringLiteral("Not brought in, as the merge takes no such documents: ")
                          + notMerged.join(QStringLiteral(", ")) + QLatin1Char('.'));
     if (!plan.recognised.isEmpty())
-        m_report.addNote(QStringLiteral("Brought in by an earlier merge of this file, kept once: ")
+        merge.m_report.addNote(QStringLiteral("Brought in by an earlier merge of this file, kept once: ")
                          + plan.recognised.join(QStringLiteral(", ")) + QLatin1Char('.'));
-    const Loaded<QStringList> items = m_other.readColumn(
+    const Loaded<QStringList> items = merge.m_other.readColumn(
         QStringLiteral("The other file's batches could not be read."),
         QStringLiteral("SELECT DISTINCT ItemCode FROM LocationItem WHERE ItemCode IS NOT NULL"));
     // An other file without batches fails at their stage.
     if (items.ok())
         plan.items = *items;
-    if (!planProductBatches(plan) || !planBatches(plan))
-        return false;
-    m_plan = std::move(made);
     return true;
 }
 
 // Per production voucher under a new number here, its products' batch.
-bool DatabaseMerge::planProductBatches(Plan &plan)
+bool DatabaseMerge::Planner::productBatches()
 {
     const QString production = DocumentKinds::of(Id::Production).header().name;
     const auto renumbered = plan.documents.constFind(production);
     if (renumbered == plan.documents.constEnd())
         return true;
     Statement products =
-        m_other.prepare(QStringLiteral("SELECT DISTINCT PCode, ItemCode FROM ProductionDetails"));
+        merge.m_other.prepare(QStringLiteral("SELECT DISTINCT PCode, ItemCode FROM ProductionDetails"));
     while (products.next()) {
         // Renumbered now, or by an earlier merge of the file.
         const QString old = numericKey(products.value(0));
@@ -689,262 +889,62 @@ bool DatabaseMerge::planProductBatches(Plan &plan)
                 BatchCategory::productionBatch(planned->key.toLongLong()));
     }
     if (!products.error().isEmpty()) {
-        return stop(QStringLiteral("Planning the merge, %1: %2").arg(production, products.error()));
+        return failed(production, products.error());
     }
     return true;
 }
 
-bool DatabaseMerge::planKeptBillsReturns(Plan &plan)
+WorkStep DatabaseMerge::Planner::run(WorkProgress &progress)
 {
-    const auto failed = [this](const QString &error) {
-        return stop(QStringLiteral("Planning the merge, the returns: ") + error);
-    };
-    const QString table = DocumentKinds::of(DocumentKinds::Id::SaleReturn).header().name;
-    const auto stage = std::find_if(stages().begin(), stages().end(),
-                                    [&table](const Stage &s) { return s.table == table; });
-    const QHash<QString, Plan::Planned> &bills = plan.documents[QStringLiteral("Sales")];
-    if (stage == stages().end() || bills.isEmpty())
+    // The parts in order; a part that only begins a walk, or ends one, is
+    // done at once.
+    enum Part { Begin, Slips, BeginReturns, Returns, Kinds, Planned, Batches, Made };
+    Piece piece(merge.m_options.rowsAPiece);
+    WorkStep stepped = WorkStep::Done;
+    switch (Part(part)) {
+    case Begin:
+        if (!records() || !beginSlips())
+            return WorkStep::Failed;
+        tell(progress, QStringLiteral("the bills"), 0, nextSlip);
+        break;
+    case Slips:
+        stepped = slips(piece, progress);
+        break;
+    case BeginReturns:
+        if (!beginKeptReturns())
+            return WorkStep::Failed;
+        break;
+    case Returns:
+        stepped = keptBillsReturns(piece, progress);
+        break;
+    case Kinds:
+        stepped = kinds(piece, progress);
+        break;
+    case Planned:
+        if (!documentsPlanned() || !productBatches())
+            return WorkStep::Failed;
+        break;
+    case Batches:
+        stepped = batches(piece, progress);
+        break;
+    case Made:
+        merge.m_plan = std::move(made);
+        return WorkStep::Done;
+    }
+    if (stepped == WorkStep::Done)
+        ++part;
+    return stepped == WorkStep::Failed ? WorkStep::Failed : WorkStep::More;
+}
+
+bool DatabaseMerge::plan(WorkProgress &progress)
+{
+    if (!m_planner) {
+        m_stage = 0;
+        m_planner = std::make_unique<Planner>(*this);
+    }
+    const WorkStep stepped = m_planner->run(progress);
+    if (stepped == WorkStep::More)
         return true;
-    const int slip = positionOf(stage->columns, QStringLiteral("IssueSlipNo"));
-    const QString rowsOf =
-        QStringLiteral("SELECT %1 FROM %2 WHERE IssueSlipNo = ?")
-            .arg(columnList(stage->columns, QStringLiteral("%1"), QStringLiteral(", ")),
-                 quoted(table));
-    Statement slips = m_other.prepare(
-        QStringLiteral("SELECT DISTINCT IssueSlipNo FROM %1").arg(quoted(table)));
-    Statement theirs = m_other.prepare(rowsOf);
-    Statement mine = m_db.prepare(rowsOf);
-    // An other file without returns fails at their stage, which names it.
-    if (!slips.isValid() || !theirs.isValid())
-        return true;
-    if (!mine.isValid())
-        return failed(mine.error());
-    const auto read = [&](Statement &rows, const QVariant &key, QHash<QString, int> &counted,
-                          std::vector<QVariantList> *all) {
-        rows.bindAll({key});
-        while (rows.next()) {
-            QVariantList row;
-            for (int c = 0; c < int(stage->columns.size()); ++c)
-                row << rows.value(c);
-            ++counted[returnText(row, slip)];
-            if (all)
-                all->push_back(row);
-        }
-        const QString error = rows.error();
-        rows.reset();
-        return error;
-    };
-    const int item = positionOf(stage->columns, QStringLiteral("ItemCode"));
-    const int batch = positionOf(stage->columns, QStringLiteral("BatchNo"));
-    const int quantity = positionOf(stage->columns, QStringLiteral("Quantity"));
-    const int unit = positionOf(stage->columns, QStringLiteral("Unit"));
-    while (slips.next()) {
-        const QVariant stored = slips.value(0);
-        const auto bill = bills.constFind(numericKey(stored));
-        if (bill == bills.constEnd() || bill->fate != Plan::Fate::Kept)
-            continue;
-        // The returns of each text the other file holds more of than this
-        // file's bill does come in.
-        QHash<QString, int> there;
-        QHash<QString, int> here;
-        std::vector<QVariantList> rows;
-        const QString error = read(theirs, stored, there, &rows) + read(mine, bill->key, here, nullptr);
-        if (!error.isEmpty())
-            return failed(error);
-        QHash<QString, int> toBring;
-        for (auto counted = there.cbegin(); counted != there.cend(); ++counted) {
-            const int more = counted.value() - here.value(counted.key());
-            if (more > 0)
-                toBring.insert(counted.key(), more);
-        }
-        if (toBring.isEmpty())
-            continue;
-        QHash<QString, int> moving = toBring;
-        for (const QVariantList &row : rows) {
-            int &left = moving[returnText(row, slip)];
-            if (left <= 0)
-                continue;
-            --left;
-            plan.returnsMoving.push_back(
-                {stored, row.value(item), row.value(batch), row.value(quantity), row.value(unit)});
-        }
-        plan.returnsToBring.insert(bill.key(), toBring);
-    }
-    if (!slips.error().isEmpty())
-        return failed(slips.error());
-    return true;
-}
-
-bool DatabaseMerge::planBatches(Plan &plan)
-{
-    const auto failed = [this](const QString &error) {
-        return stop(QStringLiteral("Planning the merge, the batches: ") + error);
-    };
-    using DocumentKinds::Id;
-    // A sale's lines and returns move stock by the rule of the window that
-    // sold the bill, read once a slip from the other file's bill.
-    Statement soldBy = m_other.prepare(QStringLiteral(
-        "SELECT BillType, FormDate FROM Sales WHERE IssueSlipNo = ? LIMIT 1"));
-    QHash<QString, const BillPolicy *> policies;
-    const auto stockOf = [&](const QVariant &slip, double quantity,
-                             const QString &unit) -> std::optional<double> {
-        const QString key = numericKey(slip);
-        auto policy = policies.constFind(key);
-        if (policy == policies.constEnd()) {
-            soldBy.bindAll({slip});
-            const bool found = soldBy.next();
-            const BillPolicy &bill = BillPolicy::soldBy(found ? soldBy.text(0) : QString(),
-                                                        found ? soldBy.text(1) : QString());
-            const bool read = soldBy.error().isEmpty();
-            soldBy.reset();
-            if (!read)
-                return std::nullopt;
-            policy = policies.insert(key, &bill);
-        }
-        return (*policy)->stockQuantity(quantity, unit);
-    };
-    // The rows of the other file's documents that moved stock: the
-    // document's key, the item, the batch and the quantity, with the unit
-    // of a sale's line or return; a production's materials taken by its
-    // bill of materials by their code alone.
-    enum class Moved { Sold, Returned, In, Out, ByRecipe };
-    struct Moves
-    {
-        QString family;
-        Moved moved;
-        QString sql;
-        QString older; // for a file without the record of production's takings
-    };
-    const QString production = DocumentKinds::of(Id::Production).header().name;
-    const QString byRecipe = QStringLiteral(
-        "SELECT d.PCode, c.rowmaterialcode, c.rowmaterialcategory, 0, '' FROM ProductionDetails d"
-        " JOIN ProductComposition c ON c.itemcode = d.ItemCode AND c.category = d.Category");
-    const Moves moves[] = {
-        {QStringLiteral("Sales"), Moved::Sold,
-         QStringLiteral("SELECT IssueSlipNo, ItemCode, BatchNo, Quantity, Unit FROM SaleItems"),
-         {}},
-        {QStringLiteral("Sales"), Moved::Returned,
-         QStringLiteral("SELECT IssueSlipNo, ItemCode, BatchNo, Quantity, Unit"
-                        " FROM Cust_Replacement"),
-         {}},
-        {DocumentKinds::of(Id::Purchase).header().name, Moved::In,
-         QStringLiteral("SELECT PID, ItemCode, BatchNo, ifnull(Quantity, 0) + ifnull(FreeQty, 0),"
-                        " '' FROM PurchaseItems"),
-         {}},
-        {DocumentKinds::of(Id::PurchaseReturn).header().name, Moved::Out,
-         QStringLiteral("SELECT SR, ItemCode, Batch, Quantity, '' FROM Comp_Replacement"), {}},
-        {production, Moved::In,
-         QStringLiteral("SELECT PCode, ItemCode, PCode, Quantity, '' FROM ProductionDetails"), {}},
-        {production, Moved::Out,
-         QStringLiteral("SELECT PCode, MaterialCode, BatchNo, Quantity, '' FROM ProductionMaterials"),
-         {}},
-        {production, Moved::ByRecipe,
-         byRecipe + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ProductionMaterials m"
-                                   " WHERE m.PCode = d.PCode AND m.ItemCode = d.ItemCode"
-                                   " AND m.Category = d.Category)"),
-         byRecipe},
-    };
-    for (const Moves &move : moves) {
-        Statement rows = m_other.prepare(move.sql);
-        if (!rows.isValid() && !move.older.isEmpty())
-            rows = m_other.prepare(move.older);
-        // An other file that lacks the table fails at its stage, which names
-        // it (or, for an optional one, passes it over).
-        if (!rows.isValid())
-            continue;
-        const bool sale = move.moved == Moved::Sold || move.moved == Moved::Returned;
-        while (rows.next()) {
-            const QVariant key = rows.value(0);
-            if (sale && !plan.sales.contains(numericKey(key)))
-                continue; // a return of no bill, passed over
-            // Every kind that moves stock is keyed by a number.
-            const bool brought = plan.isBroughtIn(move.family, numericKey(key));
-            if (move.moved == Moved::ByRecipe) {
-                (brought ? plan.madeItems : plan.keptItems)
-                    .insert(rows.value(1).toString().trimmed().toCaseFolded());
-                continue;
-            }
-            QString batch = batchKey(rows.value(1), rows.value(2));
-            if (move.family == production && move.moved == Moved::In) {
-                if (const auto renamed = plan.productBatches.constFind(batch);
-                    renamed != plan.productBatches.constEnd())
-                    batch = batchKey(rows.value(1), *renamed);
-            }
-            if (!brought) {
-                plan.keptBatches.insert(batch);
-                continue;
-            }
-            plan.batches.insert(batch);
-            double quantity = rows.number(3);
-            if (sale) {
-                const std::optional<double> stock = stockOf(key, quantity, rows.text(4));
-                if (!stock)
-                    return failed(soldBy.error());
-                quantity = move.moved == Moved::Sold ? -*stock : *stock;
-            } else if (move.moved == Moved::Out) {
-                quantity = -quantity;
-            }
-            plan.moved[batch] += quantity;
-        }
-        if (!rows.error().isEmpty())
-            return failed(rows.error());
-    }
-    for (const QVariantList &row : plan.returnsMoving) {
-        const QString batch = batchKey(row.value(1), row.value(2));
-        const std::optional<double> stock =
-            stockOf(row.value(0), numberOf(row.value(3)), row.value(4).toString());
-        if (!stock)
-            return failed(soldBy.error());
-        plan.batches.insert(batch);
-        plan.moved[batch] += *stock;
-    }
-    return planTypedStock(plan);
-}
-
-// An opening row or a correction of the other file that this one does not
-// hold as it is comes in, and so does the stock it stands for (a
-// correction's row holds what it changed).
-bool DatabaseMerge::planTypedStock(Plan &plan)
-{
-    const auto failed = [this](const QString &error) {
-        return stop(QStringLiteral("Planning the merge, the batches: ") + error);
-    };
-    for (const char *table : {"OpeningStock", "StockMovement"}) {
-        const std::vector<Value> columns = everyColumnStored(QLatin1String(table));
-        const QString list = columnList(columns, QStringLiteral("%1"), QStringLiteral(", "));
-        Statement theirs = m_other.prepare(
-            QStringLiteral("SELECT %1 FROM %2").arg(list, quoted(QLatin1String(table))));
-        if (!theirs.isValid())
-            continue;
-        Statement mine = m_db.prepare(
-            QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
-                .arg(quoted(QLatin1String(table)),
-                     columnList(columns, QStringLiteral("%1 IS ?"), QStringLiteral(" AND "))));
-        if (!mine.isValid())
-            return failed(mine.error());
-        const int item = positionOf(columns, QStringLiteral("ItemCode"));
-        const int batch = positionOf(columns, QStringLiteral("BatchNo"));
-        const int quantity = positionOf(columns, QStringLiteral("Quantity"));
-        while (theirs.next()) {
-            QVariantList values;
-            for (int c = 0; c < int(columns.size()); ++c)
-                values << theirs.value(c);
-            mine.bindAll(values);
-            const bool held = mine.next();
-            const QString error = mine.error();
-            mine.reset();
-            if (!error.isEmpty())
-                return failed(error);
-            const QString key = batchKey(values.value(item), values.value(batch));
-            if (held) {
-                plan.keptBatches.insert(key);
-            } else {
-                plan.batches.insert(key);
-                plan.moved[key] += numberOf(values.value(quantity));
-            }
-        }
-        if (!theirs.error().isEmpty())
-            return failed(theirs.error());
-    }
-    return true;
+    m_planner.reset();
+    return stepped == WorkStep::Done;
 }

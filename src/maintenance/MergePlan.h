@@ -3,6 +3,7 @@
 #include "core/Postings.h"
 #include "maintenance/DatabaseMerge.h"
 #include "maintenance/MergeValues.h"
+#include "maintenance/MergeWalk.h"
 
 #include <QHash>
 #include <QSet>
@@ -10,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -77,6 +79,11 @@ struct DatabaseMerge::Plan
     // Those returns as they move stock: the other file's slip, the item,
     // the batch, the quantity and the unit.
     std::vector<QVariantList> returnsMoving;
+    // Per family (for a bill's returns, per their table), how many of the
+    // other file's documents come in (are not kept once), and rows of no
+    // planned document: where none does, the family's stages read no row.
+    // A family absent was not walked whole.
+    QHash<QString, qint64> comingIn;
     // A production voucher's product is kept in a batch named after the
     // voucher: one brought in under a new number brings its batch in under
     // that number (batchKey of the product and the old number -> the new).
@@ -114,4 +121,102 @@ struct DatabaseMerge::Plan
             return theirs;
         return std::nullopt;
     }
+};
+
+// The planning while it runs, a piece a call of DatabaseMerge::next(): the
+// plan being made, the record of earlier merges, and the walks of both
+// files, kept from one piece to the next. Its parts, in order: the slips
+// (the bills), the returns the other file added to a bill kept once, every
+// other kind brought in by its own key, then the batches.
+struct DatabaseMerge::Planner
+{
+    explicit Planner(DatabaseMerge &merge);
+    ~Planner();
+    Planner(const Planner &) = delete;
+    Planner &operator=(const Planner &) = delete;
+
+    // Plans on for a piece: More until the plan is made (then handed to the
+    // merge), Failed once the merge failed (DatabaseMerge::stop).
+    WorkStep run(WorkProgress &progress);
+
+    struct KindWalk;
+    struct Moves;
+
+    DatabaseMerge &merge;
+    std::unique_ptr<Plan> made;
+    Plan &plan;
+    int part = 0;
+    Statement recorded;
+    // The slips: the next free slip, the open file's look-up of a slip,
+    // whether a bill's type and number is taken here, the next free number
+    // of each type and stem, the bills of both files as texts, both files'
+    // walks of the slips and the other's look-up of a slip.
+    qint64 nextSlip = 0;
+    std::optional<MergeWalk::SlipLookUp> lookUp;
+    std::optional<MergeWalk::SlipLookUp> theirLookUp;
+    std::optional<MergeWalk::KeyWalk> mySlips;
+    std::optional<MergeWalk::KeyWalk> theirSlips;
+    QVariantList oddSlips;
+    qint64 slipsPlanned = 0;
+    Statement numberTaken;
+    QHash<QString, qint64> nextNumbers;
+    QStringList renumbered;
+    std::optional<MergeWalk::DocumentText> myBill;
+    std::optional<MergeWalk::DocumentText> theirBill;
+    // The returns of the other file's slips, each slip's read in both.
+    struct KeptReturns
+    {
+        const Stage *stage = nullptr;
+        int slip = -1;
+        int item = -1;
+        int batch = -1;
+        int quantity = -1;
+        int unit = -1;
+        Statement slips;
+        Statement theirs;
+        Statement mine;
+        qint64 done = 0;
+    };
+    std::optional<KeptReturns> keptReturns;
+    // The kinds by their own key: the one walked.
+    std::vector<MergeWalk::Family> families;
+    size_t family = 0;
+    std::unique_ptr<KindWalk> kindWalk;
+    // What the other file's documents move each batch by, a table at a time.
+    std::shared_ptr<Moves> moves; // made where Moves is whole (MergeBatches.cpp)
+
+    bool failed(const QString &what, const QString &error)
+    {
+        return merge.stop(QStringLiteral("Planning the merge, %1: %2").arg(what, error));
+    }
+    // The greatest whole number `sql` gives in either file.
+    std::optional<qint64> greatest(const QString &sql);
+    bool records();
+    // A document an earlier merge brought in under a new key: the keys and
+    // numbers it was given here, found by what the other file calls it.
+    std::vector<std::pair<QString, QString>> earlier(const Plan::Record &document, QString *error);
+
+    bool beginSlips();
+    WorkStep slips(MergeWalk::Piece &piece, WorkProgress &progress);
+    bool oddSlipsPlanned();
+    // One slip of the other file, with what each file holds of its number;
+    // `walked` where both files' walks stand at it, whose texts then tell
+    // whether it is the same bill.
+    bool planSlip(const QString &slip, const MergeWalk::SlipHeld &theirs,
+                  const MergeWalk::SlipHeld &mine, std::optional<qint64> walked = std::nullopt);
+    // The new number of a bill whose number is taken here; false on a
+    // failed read.
+    bool renumberBill(const QString &type, Plan::Planned &planned);
+    std::optional<qint64> nextNumber(const QString &type, const QString &stem);
+    bool beginKeptReturns();
+    WorkStep keptBillsReturns(MergeWalk::Piece &piece, WorkProgress &progress);
+    bool keptBillReturns(const QVariant &stored);
+    WorkStep kinds(MergeWalk::Piece &piece, WorkProgress &progress);
+    // What is named in the report once every document is planned, and the
+    // batches of the renumbered production vouchers' products.
+    bool documentsPlanned();
+    bool productBatches();
+    WorkStep batches(MergeWalk::Piece &piece, WorkProgress &progress);
+    bool returnsMoved();
+    bool typedStock();
 };

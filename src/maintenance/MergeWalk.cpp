@@ -7,31 +7,36 @@
 
 namespace MergeWalk {
 
-DocumentText::DocumentText(Database &db, const std::vector<DocumentKinds::Table> &tables)
+QString rowText(const DocumentKinds::Table &table)
 {
     const QStringList priced{QStringLiteral("Rate"), QStringLiteral("Discount"),
                              QStringLiteral("TotalDis")};
+    const auto stage = std::find_if(
+        DatabaseMerge::stages().begin(), DatabaseMerge::stages().end(),
+        [&table](const DatabaseMerge::Stage &s) { return s.table == table.name; });
+    const bool pricedByStage = stage != DatabaseMerge::stages().end()
+        && stage->pricing != DatabaseMerge::Pricing::None;
+    QStringList values;
+    if (const Schema::Table *found = Schema::findTable(table.name)) {
+        for (const Schema::Column &column : found->columns) {
+            const QString name = QLatin1String(column.name);
+            if (name.compare(table.key, Qt::CaseInsensitive) == 0
+                || (pricedByStage && priced.contains(name, Qt::CaseInsensitive)))
+                continue;
+            values << QStringLiteral("ifnull(trim(%1), '')").arg(Schema::quoteName(name));
+        }
+    }
+    return values.isEmpty() ? QStringLiteral("''") : values.join(QStringLiteral(" || char(31) || "));
+}
+
+DocumentText::DocumentText(Database &db, const std::vector<DocumentKinds::Table> &tables)
+{
     QStringList texts;
     for (const DocumentKinds::Table &table : tables) {
-        const auto stage = std::find_if(
-            DatabaseMerge::stages().begin(), DatabaseMerge::stages().end(),
-            [&table](const DatabaseMerge::Stage &s) { return s.table == table.name; });
-        const bool pricedByStage = stage != DatabaseMerge::stages().end()
-            && stage->pricing != DatabaseMerge::Pricing::None;
-        QStringList values;
-        if (const Schema::Table *found = Schema::findTable(table.name)) {
-            for (const Schema::Column &column : found->columns) {
-                const QString name = QLatin1String(column.name);
-                if (name.compare(table.key, Qt::CaseInsensitive) == 0
-                    || (pricedByStage && priced.contains(name, Qt::CaseInsensitive)))
-                    continue;
-                values << QStringLiteral("ifnull(trim(%1), '')").arg(Schema::quoteName(name));
-            }
-        }
         texts << QStringLiteral("ifnull((SELECT group_concat(r, char(30)) FROM (SELECT %1 AS r"
                                 " FROM %2 WHERE %3 = ?1 ORDER BY r)), '')")
-                     .arg(values.join(QStringLiteral(" || char(31) || ")),
-                          Schema::quoteName(table.name), Schema::quoteName(table.key));
+                     .arg(rowText(table), Schema::quoteName(table.name),
+                          Schema::quoteName(table.key));
     }
     m_text = db.prepare(QStringLiteral("SELECT ")
                         + texts.join(QStringLiteral(" || char(29) || ")));
@@ -96,15 +101,55 @@ bool wholeNumberKeys(Database &db, const std::vector<std::pair<QString, QString>
     return true;
 }
 
-QStringList slipQueries(bool returns)
+QStringList slipQueries(bool mine)
 {
+    const DocumentKinds::Kind &bill = DocumentKinds::of(DocumentKinds::Id::RetailBill);
+    const auto textOf = [&bill](const char *table) {
+        for (const DocumentKinds::Table &held : bill.tables) {
+            if (held.name == QLatin1String(table))
+                return rowText(held);
+        }
+        return QStringLiteral("''");
+    };
+    const QString range = mine ? QStringLiteral(" WHERE IssueSlipNo BETWEEN ?1 AND ?2") : QString();
     QStringList queries{
-        QStringLiteral("SELECT IssueSlipNo, CName, IDate FROM IssueSlips ORDER BY IssueSlipNo, rowid"),
-        QStringLiteral("SELECT IssueSlipNo, BillType, BillNo FROM Sales ORDER BY IssueSlipNo, rowid"),
-        QStringLiteral("SELECT DISTINCT IssueSlipNo FROM SaleItems ORDER BY IssueSlipNo")};
-    if (returns)
-        queries << QStringLiteral("SELECT DISTINCT IssueSlipNo FROM Cust_Replacement ORDER BY IssueSlipNo");
+        QStringLiteral("SELECT IssueSlipNo, CName, IDate, %1 FROM IssueSlips%2"
+                       " ORDER BY IssueSlipNo, rowid")
+            .arg(textOf("IssueSlips"), range),
+        QStringLiteral("SELECT IssueSlipNo, BillType, BillNo, %1 FROM Sales%2"
+                       " ORDER BY IssueSlipNo, rowid")
+            .arg(textOf("Sales"), range),
+        QStringLiteral("SELECT IssueSlipNo, %1 FROM SaleItems%2 ORDER BY IssueSlipNo")
+            .arg(textOf("SaleItems"), range)};
+    if (mine)
+        queries << QStringLiteral("SELECT DISTINCT IssueSlipNo FROM Cust_Replacement%1"
+                                  " ORDER BY IssueSlipNo")
+                       .arg(range);
     return queries;
+}
+
+std::optional<QVariantList> keyRange(Database &db,
+                                     const std::vector<std::pair<QString, QString>> &columns)
+{
+    QStringList ends;
+    for (const auto &[table, column] : columns)
+        ends << QStringLiteral("SELECT min(%1) AS low, max(%1) AS high FROM %2"
+                               " WHERE %1 BETWEEN -9223372036854775807 AND 9223372036854775807")
+                    .arg(Schema::quoteName(column), Schema::quoteName(table));
+    const Loaded<Rows> read = db.read(QString(), QStringLiteral("SELECT ifnull(min(low), 1),"
+                                                               " ifnull(max(high), 0) FROM (%1)")
+                                                    .arg(ends.join(QStringLiteral(" UNION ALL "))));
+    if (!read.ok() || read->isEmpty())
+        return std::nullopt;
+    return QVariantList{read->first().value(0), read->first().value(1)};
+}
+
+std::vector<std::pair<QString, QString>> slipColumns()
+{
+    std::vector<std::pair<QString, QString>> columns;
+    for (const char *table : {"IssueSlips", "Sales", "SaleItems", "Cust_Replacement"})
+        columns.push_back({QLatin1String(table), QStringLiteral("IssueSlipNo")});
+    return columns;
 }
 
 SlipHeld slipAt(KeyWalk &walk, qint64 slip)

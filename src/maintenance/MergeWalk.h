@@ -7,6 +7,10 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <QByteArrayList>
+#include <QElapsedTimer>
+
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -15,6 +19,32 @@
 // step in the order of their keys, a slip's or a document's rows looked up
 // where the walk leaves them aside, and a document's rows as one text.
 namespace MergeWalk {
+// A piece of a merge's work, one call of DatabaseMerge::next(): rows taken
+// until about 40 ms have gone (the clock looked at every few rows, so that
+// the look costs nothing), short enough that the progress moves and Cancel
+// is heard; or `most` rows where that is set.
+class Piece
+{
+public:
+    explicit Piece(qint64 most) : m_most(most) { m_clock.start(); }
+
+    // Whether another row fits in the piece.
+    bool more()
+    {
+        ++m_rows;
+        if (m_most > 0)
+            return m_rows <= m_most;
+        return m_rows % kRowsBetweenLooks != 0 || m_clock.elapsed() < kPieceMs;
+    }
+
+private:
+    static constexpr qint64 kRowsBetweenLooks = 256;
+    static constexpr qint64 kPieceMs = 40;
+    QElapsedTimer m_clock;
+    qint64 m_rows = 0;
+    qint64 m_most = 0;
+};
+
 // A kind of document the merge brings in whole, by its own key: the
 // register's kind (its tables and keys, where it names its party and day)
 // and whether its key is a number. The bills are planned apart (slip and
@@ -25,10 +55,15 @@ struct Family
     bool numeric;
 };
 
+// A row of a table of a document as one text (an SQL expression): every
+// value trimmed but its key and the prices a merge may take from the open
+// database.
+QString rowText(const DocumentKinds::Table &table);
+
 // A document's rows in one file as one text: each row of each of its
-// tables, every value trimmed but its key and the prices a merge may take
-// from the open database, the rows of a table in order. Two documents of
-// one text are the same document: the same lines and amounts.
+// tables as rowText() makes it, the rows of a table in order. Two documents
+// of one text are the same document: the same lines and amounts. Read by a
+// look-up of the key, where a walk leaves a key aside.
 class DocumentText
 {
 public:
@@ -78,13 +113,15 @@ struct SlipHeld
 class KeyCursor
 {
 public:
-    bool open(Database &db, const QString &sql)
+    bool open(Database &db, const QString &sql, const QVariantList &values = {})
     {
         m_rows = db.prepare(sql);
         if (!m_rows.isValid()) {
             m_error = m_rows.error();
             return false;
         }
+        if (!values.isEmpty())
+            m_rows.bindAll(values);
         advance();
         return m_error.isEmpty();
     }
@@ -123,6 +160,18 @@ public:
         return false;
     }
 
+    // The text at `column` of each row of `key` (a walk's keys only grow),
+    // as its UTF-8 bytes, moved past.
+    QByteArrayList textsAt(qint64 key, int column)
+    {
+        QByteArrayList texts;
+        while (at(key)) {
+            texts << m_rows.utf8(column).toByteArray();
+            advance();
+        }
+        return texts;
+    }
+
     // Moves past the row it stands on; a failed read ends the walk with its
     // text in error().
     void advance()
@@ -148,10 +197,12 @@ private:
 class KeyWalk
 {
 public:
-    KeyWalk(Database &db, const QStringList &queries) : m_cursors(size_t(queries.size()))
+    // `values` are bound to every query (a walk of a range of keys).
+    KeyWalk(Database &db, const QStringList &queries, const QVariantList &values = {})
+        : m_cursors(size_t(queries.size()))
     {
         for (qsizetype i = 0; i < queries.size(); ++i) {
-            if (!m_cursors[size_t(i)].open(db, queries.at(i)))
+            if (!m_cursors[size_t(i)].open(db, queries.at(i), values))
                 m_ok = false;
         }
     }
@@ -198,6 +249,22 @@ public:
     // Moves table `table` on to `key`, at or above every key asked before,
     // and says whether it holds the key; its first row is row(table).
     bool at(size_t table, qint64 key) { return m_cursors[table].at(key); }
+    // The rows of `key` in `count` tables from `first` on, each query's
+    // text last, as one text (DocumentText's meaning, made as the walk reads
+    // them), moved past.
+    QByteArray textOf(qint64 key, size_t first, size_t count)
+    {
+        QByteArray text;
+        for (size_t table = first; table < first + count; ++table) {
+            QByteArrayList rows =
+                m_cursors[table].textsAt(key, m_cursors[table].row().columnCount() - 1);
+            std::sort(rows.begin(), rows.end());
+            if (table > first)
+                text += char(29);
+            text += rows.join(char(30));
+        }
+        return text;
+    }
     Statement &row(size_t table) { return m_cursors[table].row(); }
     size_t tables() const { return m_cursors.size(); }
 
@@ -271,8 +338,17 @@ std::optional<bool> sameRows(DocumentText &mine, DocumentText &theirs, const QVa
 bool wholeNumberKeys(Database &db, const std::vector<std::pair<QString, QString>> &columns);
 
 // The queries of a walk of a file's slips: its slips (with party and day),
-// bills (with type and number), lines and, with `returns`, returns.
-QStringList slipQueries(bool returns);
+// bills (with type and number) and lines, each row's text last; for the
+// open file (`mine`) only those from ?1 to ?2, and its returns.
+QStringList slipQueries(bool mine);
+// The slips' texts in a walk of slipQueries(): its first three tables.
+constexpr size_t kSlipTables = 3;
+// The first and last whole number of the columns (table, column) in a file;
+// none on a failed read, (1, 0) when they hold none.
+std::optional<QVariantList> keyRange(Database &db,
+                                     const std::vector<std::pair<QString, QString>> &columns);
+// The slip number's columns of the bills' tables and the returns'.
+std::vector<std::pair<QString, QString>> slipColumns();
 
 // What a walk of slipQueries() holds of `slip`.
 SlipHeld slipAt(KeyWalk &walk, qint64 slip);

@@ -420,6 +420,61 @@ TEST_F(DatabaseMergeTest, StoppedDuringAStageLeavesEveryTableAsItWas)
     EXPECT_EQ(everything(), before);
 }
 
+// The planning goes a piece at a time, each piece told as progress: the
+// bills, the payments and the batches each over several pieces, their rows
+// done rising; stopped in the midst of the bills, nothing is merged.
+TEST_F(DatabaseMergeTest, ThePlanningTellsItsProgressAPieceAtATimeAndStopsWhenAsked)
+{
+    for (int slip = 1; slip <= 12; ++slip) {
+        exec("INSERT INTO IssueSlips VALUES (?, 'Ravi', '2026-04-01', '')", {slip});
+        otherExec("INSERT INTO IssueSlips VALUES (?, 'Ravi', ?, '')",
+                  {slip, slip % 2 ? "2026-04-01" : "2026-05-01"});
+        otherExec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Quantity, BatchNo)"
+                  " VALUES (?, 'TAB', 'A1', 1, 'B1')",
+                  {slip});
+        otherExec("INSERT INTO Payment VALUES (?, '2026-05-01', 'Zen', 10, 'Rent')", {slip});
+    }
+    const QStringList before = everything();
+    auto source = readOnlyOther();
+    const auto planning = [&](const std::function<bool(const WorkProgress &)> &asked) {
+        DatabaseMerge running(db(), *source, DatabaseMerge::Options{false, 3});
+        WorkProgress progress;
+        std::vector<std::pair<QString, qint64>> told;
+        for (;;) {
+            const WorkStep step = running.next(progress);
+            if (step != WorkStep::More)
+                return std::pair{step, told};
+            if (progress.step().startsWith("Planning the merge"))
+                told.push_back({progress.step(), progress.done()});
+            if (!asked(progress))
+                return std::pair{WorkStep::Failed, told};
+        }
+    };
+    const auto [stopped, until] = planning([](const WorkProgress &progress) {
+        return !(progress.step() == "Planning the merge: the bills" && progress.done() >= 6);
+    });
+    EXPECT_EQ(stopped, WorkStep::Failed);
+    ASSERT_FALSE(until.empty());
+    EXPECT_EQ(until.back().first, "Planning the merge: the bills");
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(everything(), before);
+
+    const auto [merged, told] = planning([](const WorkProgress &) { return true; });
+    ASSERT_EQ(merged, WorkStep::Done);
+    for (const char *part : {"Planning the merge: the bills", "Planning the merge: Payments",
+                             "Planning the merge: the batches"}) {
+        std::vector<qint64> done;
+        for (const auto &[step, rows] : told) {
+            if (step == QLatin1String(part))
+                done.push_back(rows);
+        }
+        EXPECT_GE(done.size(), 3u) << part;
+        EXPECT_TRUE(std::is_sorted(done.begin(), done.end())) << part;
+        EXPECT_LT(done.front(), done.back()) << part;
+    }
+    EXPECT_EQ(rows("SELECT count(*) FROM IssueSlips"), QStringList{"24"});
+}
+
 // A document brought in under a new slip, bill number or voucher number is
 // known again by what the merged file calls it (its key, bill type and
 // number, party and day), as the first merge recorded it.

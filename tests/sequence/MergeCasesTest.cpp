@@ -4,6 +4,7 @@
 #include "masters/OpeningBatches.h"
 #include "purchasing/Production.h"
 #include "purchasing/PurchaseReturns.h"
+#include "sales/SaleReturnPair.h"
 #include "support/BooksCheck.h"
 #include "vouchers/VoucherPolicy.h"
 #include "wholesale/SaleReturnStore.h"
@@ -32,6 +33,31 @@ void returnSold(Sequence &shop, qint64 slip, const QString &batch, double quanti
     SaleReturnStore::calculate(entry);
     const ActionResult made = store.makeReturn(entry, shop.yes);
     EXPECT_TRUE(made.done) << made.message().toStdString();
+}
+
+// The return of `quantity` of a batch on the bill of `slip` made a second
+// time, alike, as a file an older program kept may hold it (the return window
+// refuses a second return of a line, so the first is set aside meanwhile);
+// the bill's returns' pair then counts both.
+void returnedAgain(Sequence &shop, qint64 slip, const QString &batch, double quantity)
+{
+    const QVariantList where{slip, batch};
+    shop.exec("CREATE TEMP TABLE Aside AS SELECT * FROM Cust_Replacement"
+              " WHERE IssueSlipNo = ? AND BatchNo = ?",
+              where);
+    shop.exec("DELETE FROM Cust_Replacement WHERE IssueSlipNo = ? AND BatchNo = ?", where);
+    returnSold(shop, slip, batch, quantity);
+    Save save(shop.db(), QStringLiteral("not written"));
+    ASSERT_TRUE(save.exec("INSERT INTO Cust_Replacement SELECT * FROM temp.Aside")
+                && save.exec("DROP TABLE temp.Aside") && SaleReturnPair::post(save, slip))
+        << save.error().toStdString();
+    ASSERT_TRUE(save.commit().done);
+    // Two rows, alike in every column.
+    EXPECT_EQ(shop.column("SELECT count(*) FROM (SELECT DISTINCT * FROM Cust_Replacement"
+                          " WHERE IssueSlipNo = ?1 AND BatchNo = ?2) UNION ALL SELECT count(*)"
+                          " FROM Cust_Replacement WHERE IssueSlipNo = ?1 AND BatchNo = ?2",
+                          where),
+              (QStringList{"1", "2"}));
 }
 
 // Goods of a batch returned to the supplier on a slip of their own.
@@ -173,6 +199,24 @@ const MergeCase kCases[] = {
          returnSold(other, slip, "S2", 3);
          returnBought(open, "S2", 1);
          returnBought(other, "S2", 4);
+     }},
+    // A copy goes on apart: the other counter returns goods of a bill both
+    // hold in returns whose rows are alike: the same goods, quantity and
+    // day as a return both hold, and twice the same as none here. Each is
+    // a return of its own.
+    {"ReturnsAlikeOnABillKeptOnce",
+     [](Sequence &open, Sequence &) {
+         buy(open, kDay, "TAB", "P500", "B1", 40);
+         buy(open, kDay, "SYP", "C20", "S2", 30);
+         const qint64 slip = sell(open, kDay, {{"TAB", "B1", "5"}, {"SYP", "S2", "6"}}).issueSlip;
+         returnSold(open, slip, "B1", 1);
+     },
+     [](Sequence &open, Sequence &other) {
+         const qint64 slip =
+             open.db().scalar("SELECT max(IssueSlipNo) FROM SaleItems").toLongLong();
+         returnedAgain(other, slip, "B1", 1);
+         returnSold(other, slip, "S2", 2);
+         returnedAgain(other, slip, "S2", 2);
      }},
     // A copy goes on apart: the other counter types a batch's stock in,
     // opens a new batch and sells from the batch both hold; this one sells

@@ -377,6 +377,49 @@ TEST_F(KeyboardOnDesktop, EscClosesCompanyInformationOnceBothOfItsUpdateBoxesAre
     EXPECT_FALSE(m_main->mdiArea()->subWindowList().contains(sub)) << "the first Esc was lost";
 }
 
+// The merge opens on its options: Alt+O puts them away. A box over the
+// window afterwards (a file refused, "MERGED SuccesfuLLy") is no return to
+// the window: the lists stay open to the keyboard and the window stays where
+// the user moved it.
+TEST_F(KeyboardOnDesktop, AMessageBoxOverTheMergeLeavesItsListsOpen)
+{
+    closeExpiryListAndShowRealBoxes();
+    auto *merge = m_main->findChild<QAction *>(QStringLiteral("mnumerge"));
+    ASSERT_NE(merge, nullptr);
+    merge->trigger();
+    settleFor(1500);
+    QMdiSubWindow *sub = m_main->mdiArea()->activeSubWindow();
+    ASSERT_TRUE(sub && sub->widget() && sub->widget()->objectName() == QLatin1String("FrmBackUp"));
+    QWidget *window = sub->widget();
+    const auto optionsShown = [window] {
+        return window->findChild<QWidget *>(QStringLiteral("FramMerge"))->isVisible();
+    };
+    const auto listsOpen = [window] {
+        return window->findChild<QWidget *>(QStringLiteral("Frame1"))->isEnabled()
+            && window->findChild<QWidget *>(QStringLiteral("CmdOK"))->isEnabled();
+    };
+    ASSERT_TRUE(optionsShown());
+    press(QStringLiteral("alt+o"));
+    settleFor(700);
+    EXPECT_FALSE(optionsShown()) << "Alt+O did not reach the options' Ok";
+    EXPECT_TRUE(listsOpen());
+
+    sub->move(10, 10);
+    settleFor(500);
+    const QPoint placed = sub->pos();
+    bool boxUp = false;
+    QTimer::singleShot(1000, [&boxUp] {
+        boxUp = QApplication::activeModalWidget() != nullptr;
+        press(QStringLiteral("Return"));
+    });
+    Messages::info(QStringLiteral("Please select the file to be merged."));
+    settleFor(1000);
+    EXPECT_TRUE(boxUp);
+    EXPECT_FALSE(optionsShown()) << "the options came back after the box";
+    EXPECT_TRUE(listsOpen());
+    EXPECT_EQ(sub->pos(), placed) << "the window was moved back to the centre";
+}
+
 } // namespace
 
 int main(int argc, char **argv)

@@ -1,0 +1,275 @@
+#include "maintenance/MergePlan.h"
+
+#include "core/Database.h"
+#include "core/DocumentKinds.h"
+#include "sales/BillPolicy.h"
+
+// The batches' part of a merge's plan: what the other file's documents that
+// come in move each batch by, what those kept once touch, and the opening
+// rows and corrections this file lacks.
+
+namespace {
+
+using namespace MergeValues;
+using DocumentKinds::Id;
+
+// How a row of a document moved stock.
+enum class Moved { Sold, Returned, In, Out, ByRecipe };
+
+// The rows of a kind of the other file's documents that moved stock: the
+// document's key, the item, the batch and the quantity, with the unit of a
+// sale's line or return; a production's materials taken by its bill of
+// materials by their code alone.
+struct Move
+{
+    QString family;
+    Moved moved;
+    QString table; // counted for the progress
+    QString sql; // its columns named k, i and b: the key, the item and the batch
+    QString older; // for a file without the record of production's takings
+};
+
+std::vector<Move> movesOfStock()
+{
+    const QString production = DocumentKinds::of(Id::Production).header().name;
+    const QString byRecipe = QStringLiteral(
+        "SELECT d.PCode AS k, c.rowmaterialcode AS i, c.rowmaterialcategory AS b, 0, ''"
+        " FROM ProductionDetails d"
+        " JOIN ProductComposition c ON c.itemcode = d.ItemCode AND c.category = d.Category");
+    return {
+        {QStringLiteral("Sales"), Moved::Sold, QStringLiteral("SaleItems"),
+         QStringLiteral("SELECT IssueSlipNo AS k, ItemCode AS i, BatchNo AS b, Quantity, Unit"
+                        " FROM SaleItems"),
+         {}},
+        {QStringLiteral("Sales"), Moved::Returned, QStringLiteral("Cust_Replacement"),
+         QStringLiteral("SELECT IssueSlipNo AS k, ItemCode AS i, BatchNo AS b, Quantity, Unit"
+                        " FROM Cust_Replacement"),
+         {}},
+        {DocumentKinds::of(Id::Purchase).header().name, Moved::In, QStringLiteral("PurchaseItems"),
+         QStringLiteral("SELECT PID AS k, ItemCode AS i, BatchNo AS b,"
+                        " ifnull(Quantity, 0) + ifnull(FreeQty, 0), '' FROM PurchaseItems"),
+         {}},
+        {DocumentKinds::of(Id::PurchaseReturn).header().name, Moved::Out,
+         QStringLiteral("Comp_Replacement"),
+         QStringLiteral("SELECT SR AS k, ItemCode AS i, Batch AS b, Quantity, ''"
+                        " FROM Comp_Replacement"),
+         {}},
+        {production, Moved::In, QStringLiteral("ProductionDetails"),
+         QStringLiteral("SELECT PCode AS k, ItemCode AS i, PCode AS b, Quantity, ''"
+                        " FROM ProductionDetails"),
+         {}},
+        {production, Moved::Out, QStringLiteral("ProductionMaterials"),
+         QStringLiteral("SELECT PCode AS k, MaterialCode AS i, BatchNo AS b, Quantity, ''"
+                        " FROM ProductionMaterials"),
+         {}},
+        {production, Moved::ByRecipe, QStringLiteral("ProductionDetails"),
+         byRecipe + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ProductionMaterials m"
+                                   " WHERE m.PCode = d.PCode AND m.ItemCode = d.ItemCode"
+                                   " AND m.Category = d.Category)"),
+         byRecipe},
+    };
+}
+
+} // namespace
+
+// The walk of the moves, one kind of row after another; a sale's lines and
+// returns move stock by the rule of the window that sold the bill, read
+// once a slip from the other file's bill.
+struct DatabaseMerge::Planner::Moves
+{
+    explicit Moves(Database &other)
+        : all(movesOfStock()),
+          soldBy(other.prepare(QStringLiteral(
+              "SELECT BillType, FormDate FROM Sales WHERE IssueSlipNo = ? LIMIT 1")))
+    {
+    }
+
+    // A sale's quantity in stock units; none on a failed read.
+    std::optional<double> stockOf(const QVariant &slip, double quantity, const QString &unit)
+    {
+        const QString key = numericKey(slip);
+        auto policy = policies.constFind(key);
+        if (policy == policies.constEnd()) {
+            soldBy.bindAll({slip});
+            const bool found = soldBy.next();
+            const BillPolicy &bill = BillPolicy::soldBy(found ? soldBy.text(0) : QString(),
+                                                        found ? soldBy.text(1) : QString());
+            const bool read = soldBy.error().isEmpty();
+            soldBy.reset();
+            if (!read)
+                return std::nullopt;
+            policy = policies.insert(key, &bill);
+        }
+        return (*policy)->stockQuantity(quantity, unit);
+    }
+
+    const std::vector<Move> all;
+    size_t at = 0;
+    Statement rows; // of all[at], once begun
+    bool begun = false;
+    bool allKept = false; // the rows' batches alone, once each
+    qint64 total = 0; // rows of every table walked
+    std::vector<qint64> ends; // of the rows of all[0] ... all[i]
+    qint64 done = 0;
+    Statement soldBy;
+    QHash<QString, const BillPolicy *> policies;
+};
+
+WorkStep DatabaseMerge::Planner::batches(MergeWalk::Piece &piece, WorkProgress &progress)
+{
+    const auto stopped = [this](const QString &error) {
+        failed(QStringLiteral("the batches"), error);
+        return WorkStep::Failed;
+    };
+    if (!moves) {
+        moves = std::make_shared<Moves>(merge.m_other);
+        // The rows of every table walked, for the progress.
+        for (const Move &move : moves->all) {
+            const Scalar counted =
+                merge.m_other.scalar(QStringLiteral("SELECT count(*) FROM ") + quoted(move.table));
+            moves->total += counted.ok() ? counted.toLongLong() : 0;
+            moves->ends.push_back(moves->total);
+        }
+    }
+    const QString production = DocumentKinds::of(Id::Production).header().name;
+    while (moves->at < moves->all.size()) {
+        const Move &move = moves->all[moves->at];
+        if (!moves->begun) {
+            // Where every document of the kind is kept once, only which
+            // batches (or items) its rows name matters.
+            moves->begun = true;
+            moves->allKept =
+                plan.comingIn.value(move.moved == Moved::Returned ? move.table : move.family, -1)
+                == 0;
+            const auto read = [&](const QString &sql) {
+                return merge.m_other.prepare(
+                    moves->allKept ? QStringLiteral("SELECT DISTINCT NULL, i, b FROM (%1)").arg(sql)
+                                   : sql);
+            };
+            moves->rows = read(move.sql);
+            if (!moves->rows.isValid() && !move.older.isEmpty())
+                moves->rows = read(move.older);
+        }
+        // An other file that lacks the table fails at its stage, which names
+        // it (or, for an optional one, passes it over).
+        Statement &rows = moves->rows;
+        const bool sale = move.moved == Moved::Sold || move.moved == Moved::Returned;
+        bool ended = !rows.isValid();
+        while (!ended && piece.more()) {
+            if (!rows.next()) {
+                if (!rows.error().isEmpty())
+                    return stopped(rows.error());
+                ended = true;
+                break;
+            }
+            ++moves->done;
+            const QVariant key = rows.value(0);
+            if (!moves->allKept && sale && !plan.sales.contains(numericKey(key)))
+                continue; // a return of no bill, passed over
+            // Every kind that moves stock is keyed by a number.
+            const bool brought =
+                !moves->allKept && plan.isBroughtIn(move.family, numericKey(key));
+            if (move.moved == Moved::ByRecipe) {
+                (brought ? plan.madeItems : plan.keptItems)
+                    .insert(rows.value(1).toString().trimmed().toCaseFolded());
+                continue;
+            }
+            QString batch = batchKey(rows.value(1), rows.value(2));
+            if (move.family == production && move.moved == Moved::In) {
+                if (const auto renamed = plan.productBatches.constFind(batch);
+                    renamed != plan.productBatches.constEnd())
+                    batch = batchKey(rows.value(1), *renamed);
+            }
+            if (!brought) {
+                plan.keptBatches.insert(batch);
+                continue;
+            }
+            plan.batches.insert(batch);
+            double quantity = rows.number(3);
+            if (sale) {
+                const std::optional<double> stock = moves->stockOf(key, quantity, rows.text(4));
+                if (!stock)
+                    return stopped(moves->soldBy.error());
+                quantity = move.moved == Moved::Sold ? -*stock : *stock;
+            } else if (move.moved == Moved::Out) {
+                quantity = -quantity;
+            }
+            plan.moved[batch] += quantity;
+        }
+        progress.setStep(QStringLiteral("Planning the merge: the batches"));
+        progress.setTotal(moves->total);
+        progress.setDone(std::min(moves->done, moves->total));
+        if (!ended)
+            return WorkStep::More;
+        moves->done = moves->ends[moves->at];
+        ++moves->at;
+        moves->begun = false;
+    }
+    if (!returnsMoved() || !typedStock())
+        return WorkStep::Failed;
+    moves.reset();
+    return WorkStep::Done;
+}
+
+// The returns the other file added to a bill kept once move their batches.
+bool DatabaseMerge::Planner::returnsMoved()
+{
+    for (const QVariantList &row : plan.returnsMoving) {
+        const QString batch = batchKey(row.value(1), row.value(2));
+        const std::optional<double> stock =
+            moves->stockOf(row.value(0), numberOf(row.value(3)), row.value(4).toString());
+        if (!stock)
+            return failed(QStringLiteral("the batches"), moves->soldBy.error());
+        plan.batches.insert(batch);
+        plan.moved[batch] += *stock;
+    }
+    return true;
+}
+
+// An opening row or a correction of the other file that this one does not
+// hold as it is comes in, and so does the stock it stands for (a
+// correction's row holds what it changed).
+bool DatabaseMerge::Planner::typedStock()
+{
+    const auto failed = [this](const QString &error) {
+        return Planner::failed(QStringLiteral("the batches"), error);
+    };
+    for (const char *table : {"OpeningStock", "StockMovement"}) {
+        const std::vector<Value> columns = everyColumnStored(QLatin1String(table));
+        const QString list = columnList(columns, QStringLiteral("%1"), QStringLiteral(", "));
+        Statement theirs = merge.m_other.prepare(
+            QStringLiteral("SELECT %1 FROM %2").arg(list, quoted(QLatin1String(table))));
+        if (!theirs.isValid())
+            continue;
+        Statement mine = merge.m_db.prepare(
+            QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
+                .arg(quoted(QLatin1String(table)),
+                     columnList(columns, QStringLiteral("%1 IS ?"), QStringLiteral(" AND "))));
+        if (!mine.isValid())
+            return failed(mine.error());
+        const int item = positionOf(columns, QStringLiteral("ItemCode"));
+        const int batch = positionOf(columns, QStringLiteral("BatchNo"));
+        const int quantity = positionOf(columns, QStringLiteral("Quantity"));
+        while (theirs.next()) {
+            QVariantList values;
+            for (int c = 0; c < int(columns.size()); ++c)
+                values << theirs.value(c);
+            mine.bindAll(values);
+            const bool held = mine.next();
+            const QString error = mine.error();
+            mine.reset();
+            if (!error.isEmpty())
+                return failed(error);
+            const QString key = batchKey(values.value(item), values.value(batch));
+            if (held) {
+                plan.keptBatches.insert(key);
+            } else {
+                plan.batches.insert(key);
+                plan.moved[key] += numberOf(values.value(quantity));
+            }
+        }
+        if (!theirs.error().isEmpty())
+            return failed(theirs.error());
+    }
+    return true;
+}
