@@ -135,13 +135,13 @@ std::unique_ptr<Database> openCopy(const QString &path)
 }
 
 // The tables the steps empty, in the order they do (the postings' when a
-// step removes them all).
+// step walks them for those no document holds).
 QStringList emptiedTables(const ResetOptions &options)
 {
     QStringList tables;
     for (const SelectiveReset::Step &step : SelectiveReset::stepsFor(options)) {
         QStringList emptied = step.tables;
-        if (step.allPostings)
+        if (step.unheldPostings)
             emptied << DocumentKinds::postingsTable();
         for (const QString &table : emptied) {
             if (!tables.contains(table))

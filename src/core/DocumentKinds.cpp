@@ -277,6 +277,51 @@ QString Kind::where(const QString &alias) const
         + QLatin1Char(')');
 }
 
+namespace {
+
+// Whether the posting document p is a stored document of `kind`.
+QString heldBy(const Kind &kind, QVariantList &values)
+{
+    const Posting &posting = kind.posting;
+    const QString header = Schema::quoteName(kind.header().name);
+    const QString key = Schema::quoteName(kind.header().key);
+    QString sql = QStringLiteral("(p.Type = ?");
+    values << posting.type;
+    if (!posting.billType.isEmpty()) {
+        sql += QStringLiteral(" AND p.BillType = ?");
+        values << posting.billType;
+    }
+    const QString billType = Schema::quoteName(posting.billTypeColumn);
+    const QString billNo = Schema::quoteName(posting.billNoColumn);
+    if (posting.returnsOfBill) {
+        const QString space = QStringLiteral("instr(p.BillNo, ' ')");
+        return sql
+            + QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 b WHERE b.%2 = substr(p.BillNo, 1, %3 - 1)"
+                             " AND b.%4 = substr(p.BillNo, %3 + 1)"
+                             " AND EXISTS (SELECT 1 FROM %5 h WHERE h.%6 = b.%6)))")
+                  .arg(Schema::quoteName(posting.table), billType, space, billNo, header, key);
+    }
+    sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 h WHERE h.%2 = p.BillNo").arg(header, billNo);
+    if (posting.billType.isEmpty())
+        sql += QStringLiteral(" AND h.%1 = p.BillType").arg(billType);
+    return sql + QStringLiteral(" AND ") + kind.where(QStringLiteral("h")) + QStringLiteral("))");
+}
+
+} // namespace
+
+QString unheldPostingsSql(QVariantList &values)
+{
+    QStringList held;
+    for (const Kind &kind : kinds()) {
+        if (kind.posting.posts())
+            held << heldBy(kind, values);
+    }
+    return QStringLiteral("SELECT p.Type AS Type, p.BillType AS BillType, p.BillNo AS BillNo FROM"
+                          " (SELECT DISTINCT Type, BillType, BillNo FROM AccountLedger) p"
+                          " WHERE NOT (%1)")
+        .arg(held.join(QStringLiteral(" OR ")));
+}
+
 const std::vector<Kind> &kinds()
 {
     static const std::vector<Kind> all = allKinds();

@@ -246,6 +246,13 @@ std::optional<std::vector<Postings::Document>> documents(Save &save, const Kind 
 // the sale bills and their returns do: kind by kind, in register order.
 std::optional<std::vector<Postings::Document>> documentsOn(Save &save, const QString &table,
                                                            const QVariant &key);
+// A SELECT of the Type, BillType and BillNo of every document the postings
+// name that no stored document of a kind of the register holds: its
+// header row by the number (and bill type) within the kind's own rows, or
+// for returns the bill the number names with returns stored under its key.
+// Appends the values it binds to `values`. Walks the postings' documents
+// once (ixAccountLedgerDocument), each looked up by one index.
+QString unheldPostingsSql(QVariantList &values);
 // Removes those postings through Postings.
 bool removePostings(Save &save, const Kind &kind, const QVariant &key);
 // Deletes the document's rows from every table of the kind.

@@ -75,6 +75,29 @@ bool carryForward(Save &save, const ResetOptions &options)
     return !options.receipts || OpeningCarry::receipts(save);
 }
 
+// Postings belong to their document and go with it: the reset keeps every
+// bill, purchase and voucher it does not delete with its postings, so the
+// ledger, which reads the postings, and the statements and the client
+// ledger, which read the documents, go on agreeing. What "Delete All Type
+// Entry" removes is every posting no stored document holds, what the
+// other ticked steps delete going with its own documents. Those postings
+// count in the ledger (and a return's in the client ledger, and a
+// voucher's in the statements) where no document stands for them, so what
+// they leave on each account is carried into its opening first.
+bool removeUnheldPostings(Save &save)
+{
+    QVariantList values;
+    const QString unheld = DocumentKinds::unheldPostingsSql(values);
+    const Postings::Document returned = Postings::saleReturnOf(QString(), QString());
+    QVariantList returnsValues = values;
+    returnsValues << returned.type << returned.billType;
+    const QString returns = Postings::balancesOfDocumentsSql(
+        QStringLiteral("SELECT * FROM (%1) WHERE Type = ? AND BillType = ?").arg(unheld));
+    return OpeningCarry::postings(save, Postings::balancesOfDocumentsSql(unheld), values)
+        && OpeningCarry::bills(save, QString(), {}, returns, returnsValues)
+        && Postings::removeDocuments(save, unheld, values);
+}
+
 bool runStep(Save &save, const Step &step)
 {
     if (step.carry && !step.carry(save))
@@ -85,7 +108,7 @@ bool runStep(Save &save, const Step &step)
     }
     if (!KeptTables::emptyTables(save, step.tables))
         return false;
-    if (step.allPostings && !Postings::removeAll(save))
+    if (step.unheldPostings && !removeUnheldPostings(save))
         return false;
     for (const Postings::DocumentType &postings : step.postings) {
         if (!Postings::removeType(save, postings))
@@ -113,7 +136,7 @@ std::vector<SelectiveReset::Step> SelectiveReset::stepsFor(const ResetOptions &o
             || options.journals || options.returns,
         carry);
     Step everyPosting = named("Delete All Type Entry");
-    everyPosting.allPostings = true;
+    everyPosting.unheldPostings = true;
     add(options.allPostings, everyPosting);
     // A sale return posts as a sale with its own bill type: the sales go with
     // every posting of type 'Sale', the returns with their own bill type.

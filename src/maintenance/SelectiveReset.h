@@ -17,7 +17,7 @@ class Save;
 // The choices of the reset offered after a back-up, one for each check box.
 struct ResetOptions
 {
-    bool allPostings = false;      // "Delete All Type Entry"
+    bool allPostings = false;      // "Delete All Type Entry": postings of no document
     bool sales = false;            // "Delete All Sales Record"
     bool purchases = false;        // "Delete Purchase Records"
     bool ledgers = false;          // "Delete  All Ledger Informations"
@@ -36,9 +36,10 @@ struct ResetOptions
 // address, the cash sheets, the party price history, and sets the numbering
 // counters back. What the documents chosen left on each party is carried
 // into the opening balances first (OpeningCarry), so his ledger, client
-// ledger and statements stand where they stood; "Delete All Type Entry"
-// alone carries nothing, as the documents it leaves still count in the
-// statements. The steps run in a fixed order, all in one transaction, so
+// ledger and statements stand where they stood. A document's postings go
+// only with it: "Delete All Type Entry" removes the postings no stored
+// document holds, and every posting of what the other steps delete goes
+// with them. The steps run in a fixed order, all in one transaction, so
 // a failing statement (or a program that is stopped half-way) leaves every
 // table as it was.
 //
@@ -58,9 +59,10 @@ public:
         // The tables it empties, in order: its kinds' in the document
         // register, then the master and work tables it names.
         QStringList tables;
-        // The postings it removes through Postings: every one, or those of
-        // its kinds' types.
-        bool allPostings = false;
+        // The postings it removes through Postings: those no stored
+        // document holds (what they left carried into the openings), or
+        // those of its kinds' types.
+        bool unheldPostings = false;
         std::vector<Postings::DocumentType> postings;
         std::vector<Statement> first; // run before the tables are emptied
         std::function<bool(Save &)> carry; // run before anything else

@@ -7,6 +7,7 @@
 #include "core/Numbers.h"
 #include "masters/ItemTerms.h"
 #include "trade/ItemSearch.h"
+#include "vouchers/PartyStatement.h"
 
 #include <cmath>
 
@@ -199,11 +200,15 @@ Loaded<PurchaseBillService::SupplierFacts>
 PurchaseBillService::chooseSupplier(const QString &supplier)
 {
     const QString name = supplier.trimmed();
-    // Each arm of the movements finds the party by its own index.
-    const Loaded<Rows> balance = m_db.read(
-        QStringLiteral("The supplier's balance could not be read."),
-        QStringLiteral("SELECT SUM(Debit) - SUM(Credit) FROM VW_AccountDetails WHERE SName = ?"),
-        {name});
+    // What the shop owes him as his statement and the supplier sheet close:
+    // his opening, purchases and payments, and what he bought, paid and gave
+    // back as a customer and the vouchers naming him, each found by his
+    // name's index (the purchases and payments as the file keeps them
+    // summed), so the figure comes as fast after years of trade.
+    const Loaded<Rows> balance =
+        m_db.read(QStringLiteral("The supplier's balance could not be read."),
+                  PartyStatement::supplierBalanceSql(),
+                  PartyStatement::supplierValues() << name);
     if (!balance.ok())
         return balance.failure<SupplierFacts>();
     const Loaded<Rows> discount = m_db.read(

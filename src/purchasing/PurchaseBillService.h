@@ -146,8 +146,9 @@ public:
     };
     Loaded<NewPurchase> newPurchase();
 
-    // A supplier picked from the list: his balance (debits less credits of
-    // his movements; none without any) and his default line discount
+    // A supplier picked from the list: his balance, what the shop owes him
+    // as his statement closes (none when neither an opening nor a movement
+    // stands behind it), and his default line discount
     // (LedgerGroup.MaximumDays; none without one).
     struct SupplierFacts
     {

@@ -14,12 +14,12 @@ namespace {
 const QString kNotFilled = QStringLiteral("The customer ledger could not be prepared.");
 const QString kEstimateNotFilled = QStringLiteral("The estimate report could not be prepared.");
 
-// One bill with its lines' sum (ixSaleItemsSlip) and its tax type's percent;
-// the caller adds the bills' condition and order.
+// One bill with its lines' sum (ixSaleItemsSlip), its tax type's percent
+// and its stored net; the caller adds the bills' condition and order.
 const QString kBillsSql =
     QStringLiteral("SELECT I.CName, S.BillType, S.BillNo, S.BillDate, %1,"
                    " S.DiscountValue, S.PnF, S.TaxType, %2,"
-                   " S.Payment, S.Octroi, S.Transport, S.GrNo")
+                   " S.Payment, S.Octroi, S.Transport, S.GrNo, S.NetAmount")
         .arg(AmountRules::saleBillLinesAmountSql(QStringLiteral("S")),
              AmountRules::saleBillTaxPercentSql(QStringLiteral("S")));
 
@@ -51,13 +51,20 @@ std::optional<double> writeBills(WorkTable &ledger, const Rows &bills, const QSt
         // it stays in its column and is not added again.
         const AmountRules::LedgerRow row = AmountRules::customerLedgerRow(
             {bill.number(4), discountValue, storedNumber(bill.value(8)), octroi, payment});
+        // The net and what is left of it are the bill's as stored, its
+        // round-off in it: what it posted to the party and the client ledger
+        // counts, and what a reset carries into the opening when the bill
+        // goes. Worked out again from the lines they would miss the
+        // round-off, and the grand total would move with a reset.
+        const AmountRules::PartyBill stored =
+            AmountRules::partyBill(storedNumber(bill.value(13)), payment);
         if (!ledger.add({head.isEmpty() ? bill.text(0) : head,
                          bill.text(1) + QLatin1Char(' ') + bill.text(2), bill.text(3),
                          row.billAmount, discountValue, row.discount, storedNumber(bill.value(6)),
-                         bill.text(7), row.tax, row.net, payment, row.balance, octroi,
+                         bill.text(7), row.tax, stored.net, payment, stored.balance, octroi,
                          storedNumber(bill.value(11)), storedNumber(bill.value(12))}))
             return std::nullopt;
-        balances += row.balance;
+        balances += stored.balance;
     }
     return balances;
 }

@@ -2,10 +2,8 @@
 
 #include "vouchers/PartyStatement.h"
 
-#include "core/AmountRules.h"
 #include "core/AccountGroups.h"
 #include "core/Numbers.h"
-#include "core/Postings.h"
 
 namespace SupplierBalances {
 
@@ -17,64 +15,12 @@ const QString kPurchase = QStringLiteral("PURCHASE");
 
 QString sheetSql()
 {
-    // The purchases and payments of each supplier as the file keeps them
-    // summed (SupplierTotals), a row a name, so the sheet opens alike after
-    // a month or years of trade. The sheet's balance is the statement's
-    // closing balance: the opening balance stands in Debit as the statement
-    // puts it (the ledger's debit balance turned to what the shop owes him),
-    // and a supplier who also bought from the shop has his bills in Credit,
-    // his receipts and the goods he gave back in Debit, as the statement
-    // lists them, each found by his name's index; a voucher naming him only
-    // in its pair (a journal, a note) stands as his account has it, what it
-    // credited him in Debit and what it debited him in Credit. The opening
-    // is the account's first row by name, the one the statement reads. A
-    // creditor whose documents are all gone stays listed while his opening
-    // stands (a reset carried them into it) or such a voucher names him; a
-    // name with none of these is not listed.
-    // ?1 and ?2 are the creditors' groups, ?3 the returns' bill type, ?4 on
-    // the vouchers' bill types.
-    const QString vouchers = QStringLiteral(" FROM PostingTotals V WHERE V.AccName = %1"
-                                            " AND V.BillType IN (%2)")
-                                 .arg(QStringLiteral("%1"), PartyStatement::postedVoucherMarks(4));
-    const QString others = QStringLiteral(
-        " (SELECT total(R.PayAmt) FROM Receipt R WHERE R.Customer = %1)"
-        " + (SELECT total(P.Credit) - total(P.Debit) FROM PostingTotals P"
-        " WHERE P.AccName = %1 AND P.BillType = ?3)"
-        " + (SELECT total(V.Credit)") + vouchers + QLatin1Char(')');
-    const QString sales = QStringLiteral(" (SELECT total(S.NetAmount) FROM Sales S WHERE S.Party"
-                                         " = %1) + (SELECT total(V.Debit)")
-        + vouchers + QLatin1Char(')');
-    const QString opening = QStringLiteral(
-        " -ifnull((SELECT G.OpeningBal FROM LedgerGroup G WHERE G.Name = %1 LIMIT 1), 0)");
-    // A month of his vouchers all removed keeps a row of nothing.
-    const QString named = QStringLiteral(" EXISTS (SELECT 1") + vouchers
-        + QStringLiteral(" AND (abs(V.Debit) > 0.000001 OR abs(V.Credit) > 0.000001))");
-    const QString supplier = QStringLiteral("T.Supplier");
-    const QString creditor = QStringLiteral("trim(G.Name)");
-    return QStringLiteral(
-        "SELECT SName, Opening + D, C, %1 AS Balance"
-        " FROM (SELECT Supplier AS SName, Purchases + %2 AS D, Payments + %3 AS C, %4 AS Opening"
-        " FROM SupplierTotals T WHERE Documents > 0"
-        " UNION ALL"
-        " SELECT %5, %6, %7, -G.OpeningBal FROM LedgerGroup G"
-        " WHERE G.GroupName IN (?1, ?2) AND (G.OpeningBal <> 0 OR %8) AND G.rowid ="
-        " (SELECT min(F.rowid) FROM LedgerGroup F WHERE F.Name = G.Name)"
-        " AND NOT EXISTS (SELECT 1 FROM SupplierTotals T"
-        " WHERE T.Supplier = %5 AND T.Documents > 0))"
-        " ORDER BY SName")
-        .arg(AmountRules::balanceSql(QStringLiteral("Opening"), QStringLiteral("D"),
-                                     QStringLiteral("C")),
-             others.arg(supplier), sales.arg(supplier), opening.arg(supplier), creditor,
-             others.arg(creditor), sales.arg(creditor), named.arg(creditor));
+    return PartyStatement::supplierSheetSql();
 }
 
 QVariantList sheetValues()
 {
-    QVariantList values{AccountGroups::SundryCreditors, AccountGroups::Supplier,
-                        Postings::saleReturnOf(QString(), QString()).billType};
-    for (const Postings::DocumentType &voucher : PartyStatement::postedVouchers())
-        values << voucher.billType;
-    return values;
+    return PartyStatement::supplierValues();
 }
 
 ReportRun sheet()

@@ -1,5 +1,6 @@
 #include "vouchers/PartyStatement.h"
 
+#include "core/AccountGroups.h"
 #include "core/AmountRules.h"
 #include "core/Database.h"
 #include "core/Dates.h"
@@ -35,6 +36,94 @@ QString PartyStatement::postedVoucherMarks(int first)
     for (int i = 0; i < int(postedVouchers().size()); ++i)
         marks << QStringLiteral("?%1").arg(first + i);
     return marks.join(QStringLiteral(", "));
+}
+
+namespace {
+
+// The pieces of what the shop owes a supplier, over an SQL expression of
+// his name (`%1` in each): what stands in Debit beyond his purchases and in
+// Credit beyond his payments, and his opening, each found by his name's
+// index. A supplier who also bought from the shop has his bills in Credit,
+// his receipts and the goods he gave back in Debit, as the statement lists
+// them; a voucher naming him only in its pair (a journal, a note) stands as
+// his account has it, what it credited him in Debit and what it debited him
+// in Credit. The opening is the account's first row by name, the one the
+// statement reads, turned to what the shop owes him. ?1 and ?2 are the
+// creditors' groups, ?3 the returns' bill type, ?4 on the vouchers' bill
+// types (supplierValues).
+struct SupplierPieces
+{
+    QString vouchers = QStringLiteral(" FROM PostingTotals V WHERE V.AccName = %1"
+                                      " AND V.BillType IN (%2)")
+                           .arg(QStringLiteral("%1"), PartyStatement::postedVoucherMarks(4));
+    QString debit = QStringLiteral(" (SELECT total(R.PayAmt) FROM Receipt R WHERE R.Customer = %1)"
+                                   " + (SELECT total(P.Credit) - total(P.Debit) FROM PostingTotals P"
+                                   " WHERE P.AccName = %1 AND P.BillType = ?3)"
+                                   " + (SELECT total(V.Credit)")
+        + vouchers + QLatin1Char(')');
+    QString credit = QStringLiteral(" (SELECT total(S.NetAmount) FROM Sales S WHERE S.Party"
+                                    " = %1) + (SELECT total(V.Debit)")
+        + vouchers + QLatin1Char(')');
+    QString opening = QStringLiteral(
+        " -ifnull((SELECT G.OpeningBal FROM LedgerGroup G WHERE G.Name = %1 LIMIT 1), 0)");
+};
+
+} // namespace
+
+QVariantList PartyStatement::supplierValues()
+{
+    QVariantList values{AccountGroups::SundryCreditors, AccountGroups::Supplier,
+                        Postings::saleReturnOf(QString(), QString()).billType};
+    for (const Postings::DocumentType &voucher : postedVouchers())
+        values << voucher.billType;
+    return values;
+}
+
+QString PartyStatement::supplierSheetSql()
+{
+    // The purchases and payments of each supplier as the file keeps them
+    // summed (SupplierTotals), a row a name, so the sheet opens alike after
+    // a month or years of trade. A creditor whose documents are all gone
+    // stays listed while his opening stands (a reset carried them into it)
+    // or a voucher names him; a name with none of these is not listed.
+    const SupplierPieces pieces;
+    // A month of his vouchers all removed keeps a row of nothing.
+    const QString named = QStringLiteral(" EXISTS (SELECT 1") + pieces.vouchers
+        + QStringLiteral(" AND (abs(V.Debit) > 0.000001 OR abs(V.Credit) > 0.000001))");
+    const QString supplier = QStringLiteral("T.Supplier");
+    const QString creditor = QStringLiteral("trim(G.Name)");
+    return QStringLiteral(
+        "SELECT SName, Opening + D, C, %1 AS Balance"
+        " FROM (SELECT Supplier AS SName, Purchases + %2 AS D, Payments + %3 AS C, %4 AS Opening"
+        " FROM SupplierTotals T WHERE Documents > 0"
+        " UNION ALL"
+        " SELECT %5, %6, %7, -G.OpeningBal FROM LedgerGroup G"
+        " WHERE G.GroupName IN (?1, ?2) AND (G.OpeningBal <> 0 OR %8) AND G.rowid ="
+        " (SELECT min(F.rowid) FROM LedgerGroup F WHERE F.Name = G.Name)"
+        " AND NOT EXISTS (SELECT 1 FROM SupplierTotals T"
+        " WHERE T.Supplier = %5 AND T.Documents > 0))"
+        " ORDER BY SName")
+        .arg(AmountRules::balanceSql(QStringLiteral("Opening"), QStringLiteral("D"),
+                                     QStringLiteral("C")),
+             pieces.debit.arg(supplier), pieces.credit.arg(supplier),
+             pieces.opening.arg(supplier), creditor, pieces.debit.arg(creditor),
+             pieces.credit.arg(creditor), named.arg(creditor));
+}
+
+QString PartyStatement::supplierBalanceSql()
+{
+    const SupplierPieces pieces;
+    const QString name = QStringLiteral("?%1").arg(supplierValues().size() + 1);
+    // Nothing at all behind it (no opening, nothing bought, paid or
+    // vouchered) gives no figure, as no movement of his ever did.
+    return QStringLiteral("SELECT CASE WHEN Opening <> 0 OR D <> 0 OR C <> 0 THEN %1 END"
+                          " FROM (SELECT ifnull((SELECT T.Purchases FROM SupplierTotals T"
+                          " WHERE T.Supplier = %2), 0) + %3 AS D, ifnull((SELECT T.Payments"
+                          " FROM SupplierTotals T WHERE T.Supplier = %2), 0) + %4 AS C,"
+                          " %5 AS Opening)")
+        .arg(AmountRules::balanceSql(QStringLiteral("Opening"), QStringLiteral("D"),
+                                     QStringLiteral("C")),
+             name, pieces.debit.arg(name), pieces.credit.arg(name), pieces.opening.arg(name));
 }
 
 Loaded<StatementFigures> PartyStatement::rebuild(const QString &typedParty)

@@ -68,6 +68,16 @@ public:
     // "?N, ?N+1, ...": a mark for each of postedVouchers, from `first` on.
     static QString postedVoucherMarks(int first);
 
+    // What the shop owes suppliers as their statements close, read without
+    // building a statement, each arm found by the name's index: the
+    // supplier balance sheet's rows (SName, Debit, Credit, Balance, by
+    // name), and one supplier's balance (his name bound after the values;
+    // null when nothing stands behind it), the figure the purchase window
+    // shows as the supplier is chosen. Both bind supplierValues first.
+    static QString supplierSheetSql();
+    static QString supplierBalanceSql();
+    static QVariantList supplierValues();
+
     // Rebuilds Ledger with the statement of `party` (trimmed). A blank party
     // builds nothing and gives no figures (lines 0).
     Loaded<StatementFigures> rebuild(const QString &party);

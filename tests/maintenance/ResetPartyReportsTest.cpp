@@ -1,23 +1,29 @@
 #include "MaintenanceFixture.h"
 
+#include "core/Numbers.h"
+
 #include "support/BooksCheck.h"
+#include "support/PartyReportWindows.h"
 #include "support/PartyReports.h"
 
 #include "maintenance/PeriodReset.h"
 #include "maintenance/SelectiveReset.h"
+#include "purchasing/PurchaseBillService.h"
 #include "sales/CustomerLedgerWork.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace {
 
 // A shop whose parties each stand in every report in his own way, every
 // document with its pair:
 // - 'Meena' (a debtor, opening 40 in the ledger and the customer master):
-//   a bill of 110 of which 40 was paid at the counter, an estimate of 30, a
+//   a bill of 110 (its line 109.40, rounded off) of which 40 was paid at
+//   the counter, an estimate of 30, a
 //   return of 15 on the bill and a receipt of 25;
 // - 'Walk In' (a debtor without a customer row): a bill of 60;
 // - 'Zen' (a creditor owed 100 from before, a credit opening): a purchase of
@@ -40,7 +46,7 @@ protected:
              "('Cash', 'Cash-in-hand', 500), ('Sale Accounts', 'Sale Accounts', 0), "
              "('Purchase Accounts', 'Purchase Accounts', 0)");
         exec("INSERT INTO Customers (cname, openingBal) VALUES ('Meena', 40)");
-        bill(10, "Meena", "RETAIL", "R/10", 110, 40);
+        bill(10, "Meena", "RETAIL", "R/10", 110, 40, 109.4);
         bill(11, "Meena", "ESTIMATE", "E/1", 30, 0);
         bill(12, "Walk In", "RETAIL", "R/12", 60, 0);
         bill(13, "Kay", "TAX", "T/1", 90, 0);
@@ -70,8 +76,10 @@ protected:
         pair(kind, kind, QString::number(number), debit, credit, amount);
     }
 
+    // A bill whose one line comes to `lines` (its net, unless the bill was
+    // rounded off), stored at `net`.
     void bill(int slip, const char *name, const char *type, const char *number, double net,
-              double paid)
+              double paid, std::optional<double> lines = std::nullopt)
     {
         exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate) VALUES (?, ?, '2026-04-04')",
              {slip, QLatin1String(name)});
@@ -80,7 +88,7 @@ protected:
              {slip, QLatin1String(number), QLatin1String(type), QLatin1String(name), net, paid});
         exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Quantity, Rate, Total)"
              " VALUES (?, 'TAB', 'P100', 1, ?, ?)",
-             {slip, net, net});
+             {slip, lines.value_or(net), lines.value_or(net)});
         pair("Sale", type, QLatin1String(number), name, "Sale Accounts", net);
     }
 
@@ -103,12 +111,35 @@ protected:
         return filled.summary.grandTotal();
     }
 
+    // The purchase window's balance of the supplier as he is chosen.
+    QString purchaseWindowBalance(const QString &party)
+    {
+        const auto facts = PurchaseBillService(db()).chooseSupplier(party);
+        EXPECT_TRUE(facts.ok()) << facts.message().toStdString();
+        return facts.ok() && facts->balance ? Numbers::numberText(*facts->balance)
+                                            : QStringLiteral("-");
+    }
+
+    // Every figure each party is shown: the report windows opened on him
+    // (each equal to the sum the file gives), the reports' rules, the
+    // old-bill window's customer ledger and the purchase window's balance,
+    // which is his supplier statement's closing.
     std::map<QString, QString> reports(const QStringList &parties)
     {
+        const std::map<QString, ShownFigures> windows = shownReports(m_state, parties);
+        EXPECT_EQ(shownReportFaults(db(), windows), QStringList());
         std::map<QString, QString> shown;
-        for (const QString &party : parties)
-            shown[party] = partyReports(db(), party).text()
-                + QStringLiteral(", customer ledger ") + customerLedger(party);
+        for (const QString &party : parties) {
+            const PartyFigures figures = partyReports(db(), party);
+            const QString balance = purchaseWindowBalance(party);
+            if (figures.supplierSheet) {
+                EXPECT_EQ(balance, Numbers::numberText(figures.supplierStatement))
+                    << party.toStdString();
+            }
+            shown[party] = figures.text() + QStringLiteral(", customer ledger ")
+                + customerLedger(party) + QStringLiteral(", purchase window ") + balance
+                + QStringLiteral("; the windows: ") + windows.at(party).text();
+        }
         return shown;
     }
 };
@@ -159,8 +190,10 @@ TEST_F(ResetPartyReportsTest, EveryResetLeavesEachPartysReportsWhereTheyStood)
         {"after a back-up: receipts", selective([](ResetOptions &o) { o.receipts = true; })},
         {"after a back-up: journals", selective([](ResetOptions &o) { o.journals = true; })},
         {"after a back-up: returns", selective([](ResetOptions &o) { o.returns = true; })},
-        {"after a back-up: every document", selective([](ResetOptions &o) {
+        {"after a back-up: every posting", selective([](ResetOptions &o) { o.allPostings = true; })},
+        {"after a back-up: every document and posting", selective([](ResetOptions &o) {
              o.sales = o.purchases = o.payments = o.receipts = o.journals = o.returns = true;
+             o.allPostings = true;
          })},
     };
     const QStringList parties = partiesOf(db());
@@ -180,8 +213,19 @@ TEST_F(ResetPartyReportsTest, EveryResetLeavesEachPartysReportsWhereTheyStood)
     EXPECT_EQ(partyReports(db(), QStringLiteral("Meena")).ledger, 153);
     EXPECT_EQ(partyReports(db(), QStringLiteral("Meena")).clientLedger, 100);
     // The old-bill window's customer ledger counts her bills as the client
-    // ledger does, from the same opening.
+    // ledger does, as stored (110, not its line's 109.40), from the same
+    // opening.
     EXPECT_EQ(customerLedger(QStringLiteral("Meena")), QStringLiteral("100"));
+    // The windows show it too: Kay in the payment window's list and the
+    // sheet, not in the receipt window's; Meena in the receipt window's.
+    const std::map<QString, ShownFigures> shown =
+        shownReports(m_state, {QStringLiteral("Kay"), QStringLiteral("Meena")});
+    EXPECT_EQ(shown.at(QStringLiteral("Kay")).text(),
+              QStringLiteral("ledger -221, client ledger 90, customer statement -, supplier"
+                             " statement 221, supplier sheet 221, its statement 221, its bar 221"));
+    EXPECT_EQ(shown.at(QStringLiteral("Meena")).text(),
+              QStringLiteral("ledger 153, client ledger 100, customer statement 153, supplier"
+                             " statement -, supplier sheet -, its statement -, its bar -"));
     const std::map<QString, QString> before = reports(parties);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,4 +237,37 @@ TEST_F(ResetPartyReportsTest, EveryResetLeavesEachPartysReportsWhereTheyStood)
         expectBooksBalance(db());
         ASSERT_TRUE(db().exec("ROLLBACK"));
     }
+}
+
+// A document's postings go only with it: "Delete All Type Entry" takes
+// away only postings no stored document holds (left by a removal that
+// missed them: a journal of 12 from Cash to Jay whose voucher is gone, the
+// returns' pair of 8 of a bill of Walk In no longer stored), carrying what
+// they left into the openings, so each report stands. Every bill, purchase
+// and voucher keeps its pair, and the books check, which found the two,
+// holds after.
+TEST_F(ResetPartyReportsTest, DeleteAllTypeEntryTakesOnlyThePostingsNoDocumentHolds)
+{
+    pair("Journal", "Journal", "36", "Cash", "Jay", 12);
+    pair("Sale", "Sale Return", "RETAIL R/99", "Sale Accounts", "Walk In", 8);
+    EXPECT_NE(booksFaults(db()), QStringList());
+    const QStringList parties = partiesOf(db());
+    const std::map<QString, QString> before = reports(parties);
+    const QString held = QStringLiteral(
+        "SELECT Type, BillType, BillNo, AccName, Debit, Credit FROM AccountLedger"
+        " WHERE NOT (BillNo IN ('36', 'RETAIL R/99') AND Type IN ('Journal', 'Sale'))"
+        " ORDER BY 1, 2, 3, 4");
+    const QStringList kept = rows(held);
+
+    ResetOptions options;
+    options.keepPriceHistory = true;
+    options.allPostings = true;
+    const ActionResult result = SelectiveReset::run(db(), options);
+    ASSERT_TRUE(result.done) << result.message().toStdString();
+
+    EXPECT_EQ(rows(held), kept);
+    EXPECT_EQ(count("AccountLedger"), kept.size());
+    EXPECT_EQ(reports(parties), before);
+    EXPECT_EQ(partyReportFaults(db(), parties), QStringList());
+    expectBooksBalance(db());
 }

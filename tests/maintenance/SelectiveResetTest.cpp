@@ -5,6 +5,7 @@
 #include "maintenance/SelectiveReset.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdio>
@@ -58,8 +59,10 @@ std::vector<ResetCase> resetCases()
     return {
         {"no option ticked", o, {"PriceHistory"}, {}},
         {"Keep Price History alone", keeping(o), {}, {}},
-        {"Delete All Type Entry", with([](ResetOptions &x) { x.allPostings = true; }),
-         {"AccountLedger"}, kAllPostings},
+        // A document's postings go only with it: the one pair no stored
+        // document holds is the return's that names no bill ("1").
+        {"Delete All Type Entry", with([](ResetOptions &x) { x.allPostings = true; }), {},
+         {"Sale/Sale Return"}},
         // A bill's returns go with it.
         {"Delete All Sales Record", with([](ResetOptions &x) { x.sales = true; }),
          kSaleTables + QStringList{"Cust_Replacement"},
@@ -83,11 +86,12 @@ std::vector<ResetCase> resetCases()
          {"Cust_Replacement", "Comp_Replacement"}, {"Sale/Sale Return"}},
         {"every option",
          everyOption(),
-         QStringList{"AccountLedger", "LedgerGroup", "AddressBook", "ShipToAddresses", "Payment",
+         QStringList{"LedgerGroup", "AddressBook", "ShipToAddresses", "Payment",
                      "Contra", "Receipt", "Journal", "CashInHand", "PriceHistory",
                      "Cust_Replacement", "Comp_Replacement"}
              + kSaleTables + kPurchaseTables + kItemTables,
-         kAllPostings,
+         // The debit note stays, with its pair.
+         QStringList(kAllPostings).filter(QRegularExpression("^(?!DebitNote)")),
          true},
     };
 }
@@ -96,7 +100,7 @@ std::vector<ResetCase> resetCases()
 // left to the client ledger (the carry's own test checks the figures).
 bool carriesIntoCustomers(const ResetOptions &options)
 {
-    return options.sales || options.returns || options.receipts;
+    return options.sales || options.returns || options.receipts || options.allPostings;
 }
 
 class SelectiveResetTest : public MaintenanceFixture, public ::testing::Test
@@ -194,8 +198,9 @@ TEST_F(SelectiveResetTest, EachOptionEmptiesTheRegistersTablesOfItsStepsAndNothi
             for (const Postings::DocumentType &type : DocumentKinds::postingsOf(step))
                 postingsGone.push_back(type);
         }
+        // The one pair no stored document holds.
         if (options.allPostings)
-            emptied << postingTable;
+            postingsGone.push_back({QStringLiteral("Sale"), QStringLiteral("Sale Return")});
         // The bills go whole: the returns stored under their slips with them.
         if (c.option == &ResetOptions::sales)
             emptied << QStringLiteral("Cust_Replacement");

@@ -1,6 +1,7 @@
 #include "core/Dates.h"
 #include "core/NumberRanges.h"
 #include "purchasing/PurchaseBillService.h"
+#include "vouchers/PartyStatement.h"
 
 #include "support/DatabaseFixture.h"
 #include "support/TypedFigures.h"
@@ -138,6 +139,46 @@ TEST_F(PurchaseBillServiceTest, APickedSupplierShowsHisBalanceAndDiscount)
     const auto odd = service().chooseSupplier(QStringLiteral("D'Souza & Sons"));
     ASSERT_TRUE(odd.ok()) << odd.message().toStdString();
     EXPECT_EQ(odd->balance, std::nullopt);
+}
+
+// The balance is what the shop owes him as his statement closes: his
+// opening (a credit of 100 in his account), his purchases less payments,
+// less what he bought from the shop, with his receipt, the goods he gave
+// back and a journal crediting him; a supplier whose documents a reset
+// carried into his opening shows that opening.
+TEST_F(PurchaseBillServiceTest, ThePickedSuppliersBalanceIsWhereHisStatementCloses)
+{
+    exec("INSERT INTO LedgerGroup (Name, GroupName, OpeningBal) VALUES"
+         " ('Kay', 'Sundry Creditors', -100), ('Zen', 'Sundry Creditors', -250),"
+         " ('Cash', 'Cash-in-hand', 0)");
+    exec("INSERT INTO Purchase (PID, PDate, SName, NetAmount, InvNo)"
+         " VALUES (7, '2026-12-01', 'Kay', 950, 'K-1')");
+    exec("INSERT INTO Payment (ChequeNo, PayDate, Supplier, PayAmt)"
+         " VALUES (100001, '2026-12-02', 'Kay', 300)");
+    exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillDate, BillType, Party, NetAmount)"
+         " VALUES (4, 'T/4', '2026-12-03', 'TAX', 'Kay', 90)");
+    exec("INSERT INTO Receipt (ChequeNo, PayDate, Customer, PayAmt)"
+         " VALUES (100002, '2026-12-04', 'Kay', 40)");
+    exec("INSERT INTO AccountLedger (BillDate, Type, BillType, BillNo, AccType, AccName, Debit,"
+         " Credit) VALUES ('2026-12-05', 'Sale', 'Sale Return', 'TAX T/4', 'Sundry Creditors',"
+         " 'Kay', 0, 15), ('2026-12-06', 'Journal', 'Journal', '3', 'Sundry Creditors', 'Kay',"
+         " 0, 20), ('2026-12-06', 'Journal', 'Journal', '3', 'Cash-in-hand', 'Cash', 20, 0)");
+    const struct
+    {
+        const char *supplier;
+        double owed;
+    } cases[] = {{"Kay", 100 + 950 - 300 - 90 + 40 + 15 + 20}, {"Zen", 250}};
+    for (const auto &c : cases) {
+        const QString name = QString::fromLatin1(c.supplier);
+        const auto facts = service().chooseSupplier(name);
+        ASSERT_TRUE(facts.ok()) << facts.message().toStdString();
+        EXPECT_EQ(facts->balance, c.owed) << c.supplier;
+        const Loaded<StatementFigures> statement =
+            PartyStatement(db(), PartyStatement::Party::Supplier).rebuild(name);
+        ASSERT_TRUE(statement.ok());
+        EXPECT_EQ(statement->side == "Dr" ? statement->closing : -statement->closing, c.owed)
+            << c.supplier;
+    }
 }
 
 // --- The lists ----------------------------------------------------------------

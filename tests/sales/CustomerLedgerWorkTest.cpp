@@ -31,9 +31,11 @@ protected:
         exec("INSERT INTO Payment (ChequeNo, PayDate, Supplier, PayAmt) VALUES (3, '2026-12-03', 'RAM', 70)");
     }
 
-    // A bill of RAM: lines 2 x 100 (10 off) and 1 x 50.
+    // A bill of RAM: lines 2 x 100 (10 off) and 1 x 50, stored at its net
+    // rounded to the rupee.
     void addRamBill(qint64 slip, const QString &type, const QString &number, const QString &date,
-                    const QString &taxType, const QString &name = QStringLiteral("RAM"))
+                    const QString &taxType, const QString &name = QStringLiteral("RAM"),
+                    double net = 265)
     {
         exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder) VALUES (?, ?, ?, '')",
              {slip, name, date});
@@ -42,8 +44,8 @@ protected:
              " (?, 'TAB', 'B2', '1', 1, 50, 0, 50, 0, 'B2')",
              {slip, slip});
         exec("INSERT INTO Sales (IssueSlipNo, BillType, BillNo, BillDate, DiscountValue, TaxType, Octroi,"
-             " PnF, Payment, GrNo, Transport) VALUES (?, ?, ?, ?, 5, ?, 10, 165, 100, 12, '')",
-             {slip, type, number, date, taxType});
+             " PnF, Payment, GrNo, Transport, NetAmount) VALUES (?, ?, ?, ?, 5, ?, 10, 165, 100, 12, '', ?)",
+             {slip, type, number, date, taxType, net});
     }
 
     CustomerLedgerWork work() { return CustomerLedgerWork(db()); }
@@ -72,7 +74,7 @@ TEST_F(CustomerLedgerTest, ABillsAmountIsItsStoredLinesAsTheBillSummedThem)
 TEST_F(CustomerLedgerTest, OneRowPerBillAndTheGrandTotal)
 {
     addRamBill(7, "RETAIL", "R/7", "2026-12-01", "GST 12");
-    addRamBill(8, "RETAIL", "R/8", "2026-12-02", "Multi Tax");
+    addRamBill(8, "RETAIL", "R/8", "2026-12-02", "Multi Tax", QStringLiteral("RAM"), 238);
     addRamBill(9, "RETAIL", "R/9", "2026-12-02", "GST 12", "SHYAM");
 
     // Goods given back on R/7 credited him 40.5, as the client ledger counts
@@ -83,15 +85,17 @@ TEST_F(CustomerLedgerTest, OneRowPerBillAndTheGrandTotal)
 
     const CustomerLedgerWork::Filled filled = work().fillCustomerLedger(QStringLiteral(" RAM "));
     ASSERT_TRUE(filled.result.done) << filled.result.message().toStdString();
-    // Net = 240 - 12 + 10 octroi + 27.36 tax; the due (PnF) stays in its
-    // column and is not added.
+    // The lines come to 240 - 12 + 10 octroi + 27.36 tax; the net is the
+    // bill's as stored, rounded to 265 (what it posted and the client
+    // ledger counts). The due (PnF) stays in its column and is not added.
     EXPECT_EQ(rows(kLedgerRow),
-              QStringList({"Debit|RETAIL R/7|2026-12-01|240|5|12|165|GST 12|27.36|265.36|100|165.36|10|0|12",
+              QStringList({"Debit|RETAIL R/7|2026-12-01|240|5|12|165|GST 12|27.36|265|100|165|10|0|12",
                            "Debit|RETAIL R/8|2026-12-02|240|5|12|165|Multi Tax|0|238|100|138|10|0|12"}));
     EXPECT_DOUBLE_EQ(filled.summary.openingBalance, 500);
     EXPECT_DOUBLE_EQ(filled.summary.received, 200);
     EXPECT_DOUBLE_EQ(filled.summary.returned, 40.5);
-    // 165.36 + 138 + 500 - 200 - 40.5 = 562.86
+    // 165 + 138 + 500 - 200 - 40.5 = 562.5; from the lines it would be 562.86
+    EXPECT_DOUBLE_EQ(filled.summary.balances, 303);
     EXPECT_EQ(filled.summary.grandTotal(), QStringLiteral("563"));
 }
 
@@ -127,8 +131,8 @@ TEST_F(CustomerLedgerTest, TheEstimateTakesThePeriodsBillsOfEveryType)
 
     ASSERT_TRUE(work().fillEstimate(QDate(2026, 12, 1), QDate(2026, 12, 3)).done);
     EXPECT_EQ(rows(kLedgerRow),
-              QStringList({"RAM|RETAIL R/7|2026-12-01|240|5|12|165|GST 12|27.36|265.36|100|165.36|10|0|12",
-                           "SHYAM|ESTIMATE E/8|2026-12-03|240|5|12|165|GST 12|27.36|265.36|100|165.36|10|0|12",
+              QStringList({"RAM|RETAIL R/7|2026-12-01|240|5|12|165|GST 12|27.36|265|100|165|10|0|12",
+                           "SHYAM|ESTIMATE E/8|2026-12-03|240|5|12|165|GST 12|27.36|265|100|165|10|0|12",
                            " | | |0|0|0|0| |0|0|0|0|0|0|0"}));
 
     // A period without bills leaves only the blank row; so does a From day
@@ -159,7 +163,7 @@ TEST_F(CustomerLedgerTest, BothReportsPrintTheirHeadingsAndRows)
                     .ok());
     const QString ledger = PdfText::pages(ledgerPdf).join(QLatin1Char(' ')).simplified();
     for (const char *expected : {"SHRI RAM MEDICOS", "Customer : RAM", "Debit RETAIL R/7 01-Dec-2026",
-                                 "265.36", "165.36", "Opening Balance : 500",
+                                 "27.36 265.00 100.00 165.00", "Opening Balance : 500",
                                  "Payment Received : 200", "Grand Total : 465"})
         EXPECT_TRUE(ledger.contains(QString::fromLatin1(expected))) << expected << "\n"
                                                                     << ledger.toStdString();
@@ -174,7 +178,7 @@ TEST_F(CustomerLedgerTest, BothReportsPrintTheirHeadingsAndRows)
                     .ok());
     const QString estimate = PdfText::pages(estimatePdf).join(QLatin1Char(' ')).simplified();
     for (const char *expected : {"SHRI RAM MEDICOS", "Estimate Report From 01-Dec-2026 To 01-Dec-2026",
-                                 "RAM RETAIL R/7 01-Dec-2026", "265.36"})
+                                 "RAM RETAIL R/7 01-Dec-2026", "27.36 265.00"})
         EXPECT_TRUE(estimate.contains(QString::fromLatin1(expected))) << expected << "\n"
                                                                       << estimate.toStdString();
 }

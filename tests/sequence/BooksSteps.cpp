@@ -65,6 +65,7 @@ bool selectiveReset(Sequence &s)
     *kinds[s.below(6)] = true;
     for (bool *kind : kinds)
         *kind = *kind || s.chance(20);
+    options.allPostings = s.chance(20);
     return keepsEveryReport(s, [&] { return SelectiveReset::run(s.db(), options); });
 }
 

@@ -251,8 +251,9 @@ INSTANTIATE_TEST_SUITE_P(Merges, MergeCasesTest, ::testing::ValuesIn(kCases),
 // through the back-up window in merge mode: every party report (ledger, client
 // ledger, customer statement, supplier sheet and statement) and every
 // item's stock register reads the sum of what it read in the two shops, the
-// register adds up and the books hold; merged again, the file changes in
-// nothing a report reads.
+// register adds up and the books hold, and each report's window shows what
+// the file sums to; merged again, the file changes in nothing a report
+// reads.
 TEST_P(MergeCasesTest, EveryPartyReportAndStockRegisterReadsBothShops)
 {
     Sequence open(1);
@@ -273,7 +274,7 @@ TEST_P(MergeCasesTest, EveryPartyReportAndStockRegisterReadsBothShops)
         EXPECT_EQ(postingFaults(*shop), QStringList());
         EXPECT_EQ(registerFaults(*shop), QStringList());
     }
-    expectMergeAddsUp(open, other, shared, mergeThroughTheWindow);
+    expectMergeAddsUp(open, other, shared, mergeAndReadTheReports);
 }
 
 // A voucher of the other shop brought in under a new number comes with what

@@ -1,6 +1,7 @@
 #include "MergeThroughWindow.h"
 
 #include "maintenance/FrmBackUp.h"
+#include "support/PartyReportWindows.h"
 #include "support/ScriptedMessages.h"
 #include "support/WindowProbe.h"
 
@@ -51,5 +52,16 @@ std::optional<QString> mergeThroughTheWindow(Sequence &open, const QString &file
         click(window, "CmdOK"); // "Exit" once merged
     settle();
     delete window;
+    return report;
+}
+
+std::optional<QString> mergeAndReadTheReports(Sequence &open, const QString &file)
+{
+    const std::optional<QString> report = mergeThroughTheWindow(open, file);
+    if (report) {
+        const QStringList parties = partiesOf(open.db());
+        EXPECT_EQ(shownReportFaults(open.db(), shownReports(open.state(), parties)),
+                  QStringList());
+    }
     return report;
 }

@@ -7,3 +7,8 @@
 // lists, "Ok", the answer "MERGED SuccesfuLLy" and the "Merge Report"
 // window, whose text it gives (closed after); none when the merge failed.
 std::optional<QString> mergeThroughTheWindow(Sequence &open, const QString &file);
+
+// The same, then every party report read through its window (the ledger,
+// client ledger, customer statement, supplier statement and sheet with its
+// chart), each figure equal to the sum the merged file gives.
+std::optional<QString> mergeAndReadTheReports(Sequence &open, const QString &file);

@@ -5,7 +5,6 @@
 #include "core/DocumentKinds.h"
 #include "core/Numbers.h"
 #include "core/Postings.h"
-#include "core/Schema.h"
 #include "masters/BatchCategory.h"
 #include "masters/GodownRows.h"
 
@@ -50,53 +49,12 @@ bool postingFaults(Database &db, QStringList &faults)
     });
 }
 
-// The SQL that finds, for the posting document p, a stored document of
-// `kind`: its header row by the posting's number (and bill type) within the
-// kind's own rows of a shared header, or for returns, the bill the number
-// names (Postings::saleReturnOf: its type, a space, its number) with returns
-// stored under its key. Each is one lookup of an index.
-QString storedDocumentSql(const DocumentKinds::Kind &kind, QVariantList &values)
-{
-    const DocumentKinds::Posting &posting = kind.posting;
-    const QString header = Schema::quoteName(kind.header().name);
-    const QString key = Schema::quoteName(kind.header().key);
-    QString sql = QStringLiteral("(p.Type = ?");
-    values << posting.type;
-    if (!posting.billType.isEmpty()) {
-        sql += QStringLiteral(" AND p.BillType = ?");
-        values << posting.billType;
-    }
-    const QString billType = Schema::quoteName(posting.billTypeColumn);
-    const QString billNo = Schema::quoteName(posting.billNoColumn);
-    if (posting.returnsOfBill) {
-        const QString space = QStringLiteral("instr(p.BillNo, ' ')");
-        return sql
-            + QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 b WHERE b.%2 = substr(p.BillNo, 1, %3 - 1)"
-                             " AND b.%4 = substr(p.BillNo, %3 + 1)"
-                             " AND EXISTS (SELECT 1 FROM %5 h WHERE h.%6 = b.%6)))")
-                  .arg(Schema::quoteName(posting.table), billType, space, billNo, header, key);
-    }
-    sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 h WHERE h.%2 = p.BillNo").arg(header, billNo);
-    if (posting.billType.isEmpty())
-        sql += QStringLiteral(" AND h.%1 = p.BillType").arg(billType);
-    return sql + QStringLiteral(" AND ") + kind.where(QStringLiteral("h")) + QStringLiteral("))");
-}
-
 // Every posting names a stored document of a kind of the register.
 void orphanFaults(Database &db, QStringList &faults)
 {
-    QStringList stored;
     QVariantList values;
-    for (const DocumentKinds::Kind &kind : DocumentKinds::kinds()) {
-        if (kind.posting.posts())
-            stored << storedDocumentSql(kind, values);
-    }
     const Rows orphans = db.select(
-        QStringLiteral("SELECT p.Type, p.BillType, p.BillNo FROM"
-                       " (SELECT DISTINCT Type, BillType, BillNo FROM AccountLedger) p"
-                       " WHERE NOT (%1) ORDER BY p.Type, p.BillType, p.BillNo")
-            .arg(stored.join(QStringLiteral(" OR "))),
-        values);
+        DocumentKinds::unheldPostingsSql(values) + QStringLiteral(" ORDER BY 1, 2, 3"), values);
     rowFaults(orphans, QStringLiteral("postings' documents"), faults, [](const Row &row) {
         return QStringLiteral("Document %1 / %2 / %3: posted, but no such document is stored")
             .arg(row.text(0), row.text(1), row.text(2));
