@@ -223,6 +223,11 @@ const std::vector<Share> &shares()
     return all;
 }
 
+// The kept rows of each party's lines by item and slip (Schema::kept): a
+// slip's rows are its own, not sums it shares with other slips, so they go
+// with their slip and come with it whole.
+const QString kPartyItemSlips = QStringLiteral("PartyItemSlips");
+
 // The kept sets of slip numbers (Schema::kept) that a deletion of whole
 // slips takes its slips out of at once: once every bill and slip of a
 // number is gone, no such set holds it.
@@ -692,6 +697,24 @@ bool Refills::beginFill(Save &save, const Schema::Kept &kept)
     }
     if (kept.table == QLatin1String("SaleItemYears") && m_fresh.contains(QStringLiteral("SaleItemMonths")))
         return beginYearsFromMonths(save);
+    if (kept.table == kPartyItemSlips) {
+        // A run of slip numbers at a time, each slip's keys its own.
+        const Rows range = save.select(QStringLiteral("SELECT (SELECT min(IssueSlipNo) FROM IssueSlips),"
+                                                      " (SELECT max(IssueSlipNo) FROM IssueSlips)"));
+        if (!range.ok())
+            return false;
+        if (!range.isEmpty() && !range.at(0).isNull(0)) {
+            const QString run = Schema::partyItemSlipsOf(
+                QStringLiteral("SELECT IssueSlipNo FROM IssueSlips WHERE IssueSlipNo BETWEEN ? AND ?"));
+            const qint64 last = range.at(0).value(1).toLongLong();
+            const qint64 step = std::max<qint64>(1, m_sizes.slipsPerPart);
+            for (qint64 from = range.at(0).value(0).toLongLong(); from <= last; from += step) {
+                const QVariantList slips{from, std::min(last, from + step - 1)};
+                m_parts.push_back([run, slips](Save &inside) { return inside.exec(run, slips); });
+            }
+        }
+        return true;
+    }
     const QString fill = kept.fill;
     m_parts.push_back([fill](Save &inside) { return inside.exec(fill); });
     return true;
@@ -860,7 +883,7 @@ std::optional<QStringList> takeOutSlips(Save &save, const QString &slips,
             return std::nullopt;
         setAside << share.table;
     }
-    for (const QString &set : slipSets()) {
+    for (const QString &set : slipSets() + QStringList{kPartyItemSlips}) {
         if (!save.exec(QStringLiteral("DELETE FROM %1 WHERE IssueSlipNo IN"
                                       " (SELECT IssueSlipNo FROM temp.KeptSlips)")
                            .arg(set))
@@ -879,7 +902,7 @@ QStringList slipSums()
     QStringList tables;
     for (const Share &share : shares())
         tables << share.table;
-    return tables;
+    return tables << kPartyItemSlips;
 }
 
 bool putInSlips(Save &save, const QString &slips, const QVariantList &values)
@@ -895,7 +918,8 @@ bool putInSlips(Save &save, const QString &slips, const QVariantList &values)
         if (!applyShare(save, share, QStringLiteral("+")))
             return false;
     }
-    return save.exec(QStringLiteral("DROP TABLE temp.KeptSlips"))
+    return save.exec(Schema::partyItemSlipsOf(QStringLiteral("SELECT IssueSlipNo FROM temp.KeptSlips")))
+        && save.exec(QStringLiteral("DROP TABLE temp.KeptSlips"))
         && save.exec(QStringLiteral("DROP TABLE temp.KeptGone")) && remake(save, slipSums());
 }
 

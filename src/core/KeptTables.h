@@ -28,7 +28,8 @@ bool refill(Save &save, const Schema::Kept &kept, const QStringList &fresh = {})
 // rather than once a table: a table of the bills' sums by day or month a
 // run of months of bills at a time (their dates' index finds them), the
 // postings' totals a run of postings at a time (each run's sums added up
-// once all are in), any other at once. A table filled by runs of months
+// once all are in), each party's lines by item a run of slips at a time,
+// any other at once. A table filled by runs of months
 // keeps its indexes, each run's rows going into them as they come; any
 // other table's own indexes are dropped as it is emptied and made again
 // once it is filled, each index a part of its own.
@@ -46,6 +47,9 @@ struct RefillParts
     // items at a time, of about this many kept months' rows (an item with
     // more is a run alone).
     qint64 itemMonthsPerPart = 250000;
+    // Each party's lines by item and slip are worked out this many slip
+    // numbers at a time.
+    qint64 slipsPerPart = 10000;
 };
 
 class Refills
@@ -109,7 +113,7 @@ bool emptyTables(Save &save, const QStringList &tables);
 // The sale slips `slips` selects (a SELECT of IssueSlipNo, with `values`)
 // are about to go whole, inside `save`: every bill of each slip, its lines
 // and the slip. Their share is taken out of the kept sums of the bills and
-// their lines (by month, day, item, party, taking account, tax, C-form
+// their lines (by month, day, item, party, a party's items, taking account, tax, C-form
 // client and patient) a statement a table, the slips out of the kept sets of slips
 // (UnbilledSlips, UncoveredCFormSlips) by one statement each, and those
 // tables' triggers on the bills, lines and slips are set aside, so

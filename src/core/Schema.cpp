@@ -196,6 +196,35 @@ QStringList accountTotalsStatements()
     };
 }
 
+namespace {
+
+// PartyItemSlips's rows of the slips and lines `where` selects (I the slip,
+// L the line), written again from the lines that stand; a key of one line
+// (most of them) takes its quantity without looking for others.
+QString partyItemSlipsWhere(const QString &where)
+{
+    return QStringLiteral(
+               "INSERT OR REPLACE INTO PartyItemSlips SELECT I.CName, ifnull(L.Category, ''),"
+               " ifnull(L.ItemCode, ''), ifnull(I.IDate, ''), I.IssueSlipNo, count(*),"
+               " total(L.Quantity), total(L.TotalDis), CASE WHEN count(*) = 1"
+               " THEN CAST(L.Quantity AS TEXT) ELSE (SELECT group_concat(Q, '+') FROM"
+               " (SELECT E.Quantity AS Q FROM SaleItems E WHERE E.IssueSlipNo = I.IssueSlipNo"
+               " AND ifnull(E.Category, '') = ifnull(L.Category, '') COLLATE NOCASE"
+               " AND ifnull(E.ItemCode, '') = ifnull(L.ItemCode, '') COLLATE NOCASE"
+               " ORDER BY E.rowid)) END FROM IssueSlips I"
+               " JOIN SaleItems L ON L.IssueSlipNo = I.IssueSlipNo WHERE I.CName <> '' AND %1"
+               " GROUP BY I.CName COLLATE NOCASE, ifnull(L.Category, '') COLLATE NOCASE,"
+               " ifnull(L.ItemCode, '') COLLATE NOCASE, ifnull(I.IDate, ''), I.IssueSlipNo;")
+        .arg(where);
+}
+
+} // namespace
+
+QString partyItemSlipsOf(const QString &slips)
+{
+    return partyItemSlipsWhere(QStringLiteral("I.IssueSlipNo IN (%1)").arg(slips)).chopped(1);
+}
+
 const std::vector<Kept> &kept()
 {
     static const std::vector<Kept> all = [] {
@@ -674,6 +703,50 @@ const std::vector<Kept> &kept()
                                   " GROUP BY %2;")
                 .arg(party, day, slip, billDayKept.arg(party, day, slip), sign);
         };
+        // PartyItemSlips: for each party (the slip's CName; a slip that
+        // names nobody is no party's), item (category and code, '' where
+        // none), slip date (IDate whole, as the slips' index orders it) and
+        // slip number, that item's lines on the party's slips of that
+        // number, as the lines join their slips: how many, their Quantity
+        // and TotalDis summed, and their quantities joined by "+" as stored
+        // (the goods report finds whether an item came before in the
+        // period, and an item's figures over the period, by the key's range
+        // rather than through every slip and line of the party's years).
+        // A change of a line or a slip writes its keys again from the lines
+        // that stand, a key left without lines going.
+        const auto partyItemRows = [](const QString &where) { return partyItemSlipsWhere(where); };
+        // The keys of the line `row` written again from the lines of its
+        // slip and item.
+        const auto lineItemRows = [&](const QString &row) {
+            return partyItemRows(
+                QStringLiteral("I.IssueSlipNo = %1.IssueSlipNo"
+                               " AND ifnull(L.Category, '') = ifnull(%1.Category, '') COLLATE NOCASE"
+                               " AND ifnull(L.ItemCode, '') = ifnull(%1.ItemCode, '') COLLATE NOCASE")
+                    .arg(row));
+        };
+        // The keys of the line `row` gone (before they are written again).
+        const auto lineItemGone = [](const QString &row) {
+            return QStringLiteral(
+                       "DELETE FROM PartyItemSlips WHERE CName IN (SELECT I.CName FROM IssueSlips I"
+                       " WHERE I.IssueSlipNo = %1.IssueSlipNo) AND Category = ifnull(%1.Category, '')"
+                       " AND ItemCode = ifnull(%1.ItemCode, '') AND IDate IN (SELECT ifnull(I.IDate, '')"
+                       " FROM IssueSlips I WHERE I.IssueSlipNo = %1.IssueSlipNo)"
+                       " AND IssueSlipNo = %1.IssueSlipNo;")
+                .arg(row);
+        };
+        // The keys of the slip `row` gone, and its number's written again.
+        const auto slipItemsGone = [](const QString &row) {
+            return QStringLiteral(
+                       "DELETE FROM PartyItemSlips WHERE CName = %1.CName AND Category IN"
+                       " (SELECT ifnull(L.Category, '') FROM SaleItems L WHERE L.IssueSlipNo = %1.IssueSlipNo)"
+                       " AND ItemCode IN (SELECT ifnull(L.ItemCode, '') FROM SaleItems L"
+                       " WHERE L.IssueSlipNo = %1.IssueSlipNo) AND IDate = ifnull(%1.IDate, '')"
+                       " AND IssueSlipNo = %1.IssueSlipNo;")
+                .arg(row);
+        };
+        const auto slipItemRows = [&](const QString &row) {
+            return partyItemRows(QStringLiteral("I.IssueSlipNo = %1.IssueSlipNo").arg(row));
+        };
         return std::vector<Kept>{
             {QStringLiteral("PostingTotals"), keptTotalsStatements(), keptTotalsFill()},
             // Filled from the months' totals, which come just before it.
@@ -783,6 +856,33 @@ const std::vector<Kept> &kept()
                             " substr(ifnull(S.BillDate, ''), 1, 10), S.IssueSlipNo, count(*)"
                             " FROM IssueSlips I JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo"
                             " GROUP BY ifnull(I.CName, '') COLLATE NOCASE, 2, 3")},
+            {QStringLiteral("PartyItemSlips"),
+             {QStringLiteral(
+                  "CREATE TABLE IF NOT EXISTS PartyItemSlips (CName TEXT COLLATE NOCASE,"
+                  " Category TEXT COLLATE NOCASE, ItemCode TEXT COLLATE NOCASE, IDate TEXT,"
+                  " IssueSlipNo INTEGER, Lines INTEGER, Quantity REAL, Discount REAL,"
+                  " Quantities TEXT, PRIMARY KEY (CName, Category, ItemCode, IDate, IssueSlipNo))"
+                  " WITHOUT ROWID"),
+              trigger.arg(QStringLiteral("trPartyItemSlipsLineInsert"),
+                          QStringLiteral("INSERT ON SaleItems"), lineItemRows(nw)),
+              trigger.arg(QStringLiteral("trPartyItemSlipsLineDelete"),
+                          QStringLiteral("DELETE ON SaleItems"),
+                          lineItemGone(old) + QLatin1Char(' ') + lineItemRows(old)),
+              trigger.arg(QStringLiteral("trPartyItemSlipsLineUpdate"),
+                          QStringLiteral("UPDATE OF IssueSlipNo, Category, ItemCode, Quantity,"
+                                         " TotalDis ON SaleItems"),
+                          lineItemGone(old) + QLatin1Char(' ') + lineItemRows(old) + QLatin1Char(' ')
+                              + lineItemRows(nw)),
+              trigger.arg(QStringLiteral("trPartyItemSlipsInsert"),
+                          QStringLiteral("INSERT ON IssueSlips"), slipItemRows(nw)),
+              trigger.arg(QStringLiteral("trPartyItemSlipsDelete"),
+                          QStringLiteral("DELETE ON IssueSlips"),
+                          slipItemsGone(old) + QLatin1Char(' ') + slipItemRows(old)),
+              trigger.arg(QStringLiteral("trPartyItemSlipsUpdate"),
+                          QStringLiteral("UPDATE OF IssueSlipNo, CName, IDate ON IssueSlips"),
+                          slipItemsGone(old) + QLatin1Char(' ') + slipItemRows(old) + QLatin1Char(' ')
+                              + slipItemRows(nw))},
+             partyItemRows(QStringLiteral("1")).chopped(1)},
             {QStringLiteral("SaleTakings"),
              QStringList{QStringLiteral("CREATE TABLE IF NOT EXISTS SaleTakings (Account TEXT"
                                         " COLLATE NOCASE, Payment REAL)")}

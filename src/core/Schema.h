@@ -125,6 +125,12 @@ QStringList retiredIndexes();
 // - `PartyBillDays`: each party's bills by day and slip number, counted as
 //   the bills join their slips (the client ledger finds a period's bills of
 //   the party by the key's range).
+// - `PartyItemSlips`: each party's lines by item, slip date and slip number
+//   (the slips' CName, their whole IDate): how many, their Quantity and
+//   TotalDis summed and their quantities joined by "+" as stored, as the
+//   lines join their slips, kept by triggers on both SaleItems and
+//   IssueSlips; a slip that names nobody is left out (the goods report
+//   reads an item's figures over a period from the key's range).
 // - `SaleTaxDays`: the tax of the bills' headers and of their lines summed
 //   by day (the first ten characters of BillDate) and tax name (the GST
 //   report).
@@ -179,6 +185,9 @@ QString bookYear(const QString &date);
 // keeps the patient's age in CForm, so its '1' is a one-year-old).
 QString cFormBill(const QString &alias);
 QString keptTotalsFill();
+// PartyItemSlips's rows of the slips whose numbers `slips` (a SELECT)
+// gives, written again from their lines: the merge's slips brought in.
+QString partyItemSlipsOf(const QString &slips);
 // The rows a delivered file holds before the system first starts: the
 // administration rows, the 32 built-in account groups and the graph period.
 // The financial year and the graph period are the Indian financial year

@@ -6,114 +6,11 @@
 #include "core/Numbers.h"
 #include "print/QueryRows.h"
 
-#include <QHash>
-
 #include <memory>
+
+
 #include <vector>
 
-namespace {
-
-// Item codes and categories compare as the text columns do: ASCII letters
-// without regard to case.
-QString itemKey(const QString &category, const QString &code)
-{
-    QString key = category + QChar(0x1F) + code;
-    for (QChar &c : key)
-        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
-            c = QChar(c.unicode() + ('a' - 'A'));
-    return key;
-}
-
-struct Item
-{
-    QString category;
-    QString code;
-    QString description;
-    QStringList quantities;
-    double totalQty = 0;
-    double rate = 0;
-    double discount = 0;
-};
-
-// The party's lines folded into one row an item, in the order each item
-// first occurs.
-class ItemFold
-{
-public:
-    // One line as linesSql reads it: category, item code, description,
-    // quantity, rate and discount.
-    void add(const QVariant &category, const QVariant &code, const QVariant &description,
-             const QVariant &quantity, const QVariant &rate, const QVariant &discount)
-    {
-        const QString key = itemKey(category.toString(), code.toString());
-        const double taken = quantity.toDouble();
-        auto found = m_byKey.constFind(key);
-        if (found == m_byKey.constEnd()) {
-            found = m_byKey.insert(key, m_items.size());
-            Item item;
-            item.category = category.toString();
-            item.code = code.toString();
-            item.description = description.toString();
-            item.rate = rate.toDouble();
-            m_items << item;
-        }
-        Item &item = m_items[*found];
-        item.quantities << Numbers::numberText(taken);
-        item.totalQty += taken;
-        item.discount += discount.toDouble();
-    }
-
-    qsizetype size() const { return m_items.size(); }
-
-    // Item i's row, numbered from 1, in the columns of captions().
-    QVariantList row(qsizetype i) const
-    {
-        const Item &item = m_items.at(i);
-        return {i + 1,
-                item.category,
-                item.code,
-                item.description,
-                item.quantities.join(QLatin1Char('+')),
-                item.totalQty,
-                item.rate,
-                AmountRules::quantityAtRate(item.totalQty, item.rate),
-                item.discount};
-    }
-
-    // The totals row over every item (GoodsReport::totals of every row).
-    QVariantList totals() const
-    {
-        std::vector<double> quantities, totals, discounts;
-        for (const Item &item : m_items) {
-            quantities.push_back(item.totalQty);
-            totals.push_back(AmountRules::quantityAtRate(item.totalQty, item.rate));
-            discounts.push_back(item.discount);
-        }
-        return totalsRow(quantities, totals, discounts);
-    }
-
-    static QVariantList totalsRow(const std::vector<double> &quantities,
-                                  const std::vector<double> &totals,
-                                  const std::vector<double> &discounts)
-    {
-        // The columns of row(): Total_Qty, Total and Discount.
-        constexpr int kQuantity = 5;
-        constexpr int kTotal = 7;
-        constexpr int kDiscount = 8;
-        QVariantList cells(GoodsReport::captions().size(), QString());
-        cells[kQuantity - 1] = QStringLiteral("Total");
-        cells[kQuantity] = Numbers::numberText(AmountRules::quantityTotal(quantities));
-        cells[kTotal] = Numbers::numberText(AmountRules::columnTotal(totals));
-        cells[kDiscount] = Numbers::numberText(AmountRules::columnTotal(discounts));
-        return cells;
-    }
-
-private:
-    QList<Item> m_items;
-    QHash<QString, qsizetype> m_byKey;
-};
-
-} // namespace
 
 GoodsReport::Mode GoodsReport::modeOf(const QString &caption)
 {
@@ -131,18 +28,55 @@ Loaded<QStringList> GoodsReport::parties()
                            every.values());
 }
 
-QString GoodsReport::linesSql()
+namespace {
+
+// The item's kept rows of the party (the slip `s`, the line `i`) over the
+// period, a row a slip, in the report's order.
+const QString kItemSlips = QStringLiteral(
+    " FROM PartyItemSlips k WHERE k.CName = s.CName AND k.Category = ifnull(i.Category, '')"
+    " AND k.ItemCode = ifnull(i.ItemCode, '') AND k.IDate >= ?2 AND k.IDate < ?3"
+    " AND k.Lines > 0");
+
+// The report's query, `after` ("" or a condition on the slip and line)
+// before its order.
+QString itemsQuery(const QString &after)
 {
-    // Slips in the order they were stored, each slip's lines likewise. A
-    // slip that names nobody (a counter sale) is no party's goods.
-    return QStringLiteral("SELECT i.Category, i.ItemCode,"
-                          " (SELECT t.Description FROM ItemInfo t"
-                          "  WHERE t.ItemCode = i.ItemCode AND t.Category = i.Category LIMIT 1),"
-                          " i.Quantity, i.Rate, i.TotalDis"
-                          " FROM IssueSlips s JOIN SaleItems i ON i.IssueSlipNo = s.IssueSlipNo"
-                          " WHERE s.CName = ? AND s.CName <> '' AND %1"
-                          " ORDER BY s.rowid, i.rowid")
-        .arg(Dates::DayRange::where(QStringLiteral("s.IDate")));
+    // Slips by date, then number; a slip's lines as stored. A line stands
+    // for its item where no line of the item comes before it in the period:
+    // none on an earlier slip of the party (the kept key's range) and none
+    // before it on its own slip. Its item's figures are those of all its
+    // lines in the period, the quantities in the report's order. A slip that
+    // names nobody (a counter sale) is no party's goods.
+    return QStringLiteral(
+               "SELECT i.Category, i.ItemCode,"
+               " (SELECT t.Description FROM ItemInfo t"
+               "  WHERE t.ItemCode = i.ItemCode AND t.Category = i.Category LIMIT 1),"
+               " (SELECT group_concat(Q, '+') FROM (SELECT k.Quantities AS Q%1"
+               "  ORDER BY k.IDate, k.IssueSlipNo)),"
+               " (SELECT total(k.Quantity)%1), i.Rate, (SELECT total(k.Discount)%1),"
+               " s.IDate, s.IssueSlipNo, i.rowid"
+               " FROM IssueSlips s JOIN SaleItems i ON i.IssueSlipNo = s.IssueSlipNo"
+               " WHERE s.CName = ?1 AND s.CName <> '' AND s.IDate >= ?2 AND s.IDate < ?3"
+               " AND NOT EXISTS (SELECT 1 FROM PartyItemSlips k WHERE k.CName = s.CName"
+               "  AND k.Category = ifnull(i.Category, '') AND k.ItemCode = ifnull(i.ItemCode, '')"
+               "  AND k.IDate >= ?2 AND k.Lines > 0 AND (k.IDate < s.IDate"
+               "  OR (k.IDate = s.IDate AND k.IssueSlipNo < s.IssueSlipNo)))"
+               " AND NOT EXISTS (SELECT 1 FROM SaleItems e WHERE e.IssueSlipNo = i.IssueSlipNo"
+               "  AND ifnull(e.ItemCode, '') = ifnull(i.ItemCode, '') COLLATE NOCASE"
+               "  AND ifnull(e.Category, '') = ifnull(i.Category, '') COLLATE NOCASE"
+               "  AND e.rowid < i.rowid)%2"
+               " ORDER BY s.IDate, s.IssueSlipNo, i.rowid")
+        .arg(kItemSlips, after);
+}
+
+// The columns of the query's rows.
+enum Field { Category, Code, Description, Quantities, TotalQty, Rate, Discount, Day, Slip, Line };
+
+} // namespace
+
+QString GoodsReport::itemsSql()
+{
+    return itemsQuery(QString());
 }
 
 const QStringList &GoodsReport::captions()
@@ -156,6 +90,10 @@ const QStringList &GoodsReport::captions()
 
 QVariantList GoodsReport::totals(const QList<QVariantList> &rows)
 {
+    // The columns of items(): Total_Qty, Total and Discount.
+    constexpr int kQuantity = 5;
+    constexpr int kTotal = 7;
+    constexpr int kDiscount = 8;
     const auto column = [&rows](int field) {
         std::vector<double> figures;
         figures.reserve(size_t(rows.size()));
@@ -163,38 +101,63 @@ QVariantList GoodsReport::totals(const QList<QVariantList> &rows)
             figures.push_back(row.value(field).toDouble());
         return figures;
     };
-    return ItemFold::totalsRow(column(5), column(7), column(8));
+    QVariantList cells(captions().size(), QString());
+    cells[kQuantity - 1] = QStringLiteral("Total");
+    cells[kQuantity] = Numbers::numberText(AmountRules::quantityTotal(column(kQuantity)));
+    cells[kTotal] = Numbers::numberText(AmountRules::columnTotal(column(kTotal)));
+    cells[kDiscount] = Numbers::numberText(AmountRules::columnTotal(column(kDiscount)));
+    return cells;
 }
 
-QList<QVariantList> GoodsReport::items(const QList<QVariantList> &lines)
+QVariantList GoodsReport::item(const QVariantList &read, qsizetype number)
 {
-    ItemFold fold;
-    for (const QVariantList &line : lines)
-        fold.add(line.value(0), line.value(1), line.value(2), line.value(3), line.value(4),
-                 line.value(5));
+    // The quantities as stored, each shown as a number is.
+    QStringList quantities;
+    for (const QString &quantity :
+         read.value(Quantities).toString().split(QLatin1Char('+'), Qt::SkipEmptyParts))
+        quantities << Numbers::numberText(quantity.toDouble());
+    const double totalQty = read.value(TotalQty).toDouble();
+    const double rate = read.value(Rate).toDouble();
+    return {number,
+            read.value(Category).toString(),
+            read.value(Code).toString(),
+            read.value(Description).toString(),
+            quantities.join(QLatin1Char('+')),
+            totalQty,
+            rate,
+            AmountRules::quantityAtRate(totalQty, rate),
+            read.value(Discount).toDouble()};
+}
+
+QList<QVariantList> GoodsReport::items(const QList<QVariantList> &read, int firstNumber)
+{
     QList<QVariantList> rows;
-    rows.reserve(fold.size());
-    for (qsizetype i = 0; i < fold.size(); ++i)
-        rows << fold.row(i);
+    rows.reserve(read.size());
+    for (const QVariantList &row : read)
+        rows << item(row, firstNumber + rows.size());
     return rows;
 }
 
 ReportRun GoodsReport::run(const QString &party, const QDate &from, const QDate &to)
 {
     ReportRun run;
-    run.sql = linesSql();
+    run.sql = itemsSql();
     run.values = QVariantList{party.trimmed()} + Dates::dayRange(from, to).values();
+    run.keyset = KeysetOrder{
+        itemsQuery(QStringLiteral(" AND (s.IDate > ?4 OR (s.IDate = ?4 AND (s.IssueSlipNo > ?5"
+                                  " OR (s.IssueSlipNo = ?5 AND i.rowid > ?6))))")),
+        {Day, Slip, Line}};
     return run;
 }
 
 Loaded<QList<QVariantList>> GoodsReport::rows(const QString &party, const QDate &from,
                                               const QDate &to)
 {
-    const Loaded<QList<QVariantList>> lines = run(party, from, to).readRows(
+    const Loaded<QList<QVariantList>> read = run(party, from, to).readRows(
         m_db, QStringLiteral("The goods report could not be worked out."));
-    if (!lines.ok())
-        return lines;
-    return items(*lines);
+    if (!read.ok())
+        return read;
+    return items(*read);
 }
 
 QString GoodsReport::heading(const QString &typedParty, const QDate &from, const QDate &to)
@@ -212,10 +175,10 @@ ActionResult GoodsReport::manualLedger(const QString &party)
     return ActionResult::succeeded();
 }
 
-Print::Listing GoodsReport::listing(const QString &heading, const QList<QVariantList> &lines)
+Print::Listing GoodsReport::listing(const QString &heading, const QList<QVariantList> &read)
 {
     Print::Listing listing = columns(heading);
-    listing.rows = items(lines);
+    listing.rows = items(read);
     listing.totals = totals(listing.rows);
     return listing;
 }
@@ -225,22 +188,20 @@ Print::Listing GoodsReport::preview(Database &db, const QString &heading, const 
 {
     Print::Listing listing = columns(heading);
     const ReportRun read = GoodsReport(db).run(party, from, to);
-    // Every line goes into the items before the first item's row is whole;
-    // the rows are made as the pages are laid out.
-    auto fold = std::make_shared<ItemFold>();
-    auto made = std::make_shared<qsizetype>(0);
+    // Each row read is an item's row whole, made as the pages are laid out;
+    // the totals close the report over every row read.
+    auto made = std::make_shared<QList<QVariantList>>();
     listing.source = std::make_shared<Print::QueryRows>(
         db, QStringLiteral("The goods report could not be worked out."), read.sql, read.values,
-        [fold](const Statement &line, QList<Print::Table::Row> &) {
-            fold->add(line.value(0), line.value(1), line.value(2), line.value(3), line.value(4),
-                      line.value(5));
+        [made](const Statement &row, QList<Print::Table::Row> &rows) {
+            QVariantList fields;
+            for (int c = 0; c < Line; ++c)
+                fields << row.value(c);
+            made->append(item(fields, made->size() + 1));
+            rows.append({Print::Table::RowKind::Detail, made->constLast()});
         },
-        [fold, made](QList<Print::Table::Row> &rows, int wanted) {
-            for (int n = 0; n < wanted && *made < fold->size(); ++n)
-                rows.append({Print::Table::RowKind::Detail, fold->row((*made)++)});
-            if (*made < fold->size())
-                return true;
-            rows.append({Print::Table::RowKind::Total, fold->totals()});
+        [made](QList<Print::Table::Row> &rows, int) {
+            rows.append({Print::Table::RowKind::Total, totals(*made)});
             return false;
         });
     return listing;

@@ -12,9 +12,9 @@
 #include <QVariantList>
 
 // The goods one party took over a period, item by item (category and item
-// code), from its issue slips whether billed or not, worked out from the
-// party's lines as the print reads them; and the rest of what the ledger
-// window's OK decides.
+// code), from its issue slips whether billed or not, read a row an item in
+// the order items first occur, so the first page needs the first items
+// alone; and the rest of what the ledger window's OK decides.
 class GoodsReport
 {
 public:
@@ -27,18 +27,20 @@ public:
     // Every ledger account's name, by name: the window's party list.
     Loaded<QStringList> parties();
 
-    // The report's run: the party's (blanks trimmed) lines on slips dated
-    // From to To, both days counted, read straight from the slips (linesSql);
-    // nothing is worked out ahead or written. The print folds them with
-    // items().
+    // The report's run: a row per item the party (blanks trimmed) took on
+    // slips dated From to To, both days counted (itemsSql), read on after a
+    // row by its keyset; nothing is worked out ahead or written. Slips come
+    // by date, then number, a slip's lines as stored; an item's row stands
+    // where its first line of the period does and sums all of them.
     ReportRun run(const QString &party, const QDate &from, const QDate &to);
-    // One row per item of `lines` (as linesSql reads them), numbered in the
-    // order each item first occurs: its quantities joined by "+" as stored,
-    // their sum, the first line's rate, sum times rate and the lines' total
-    // discounts. Columns as captions() names them.
-    static QList<QVariantList> items(const QList<QVariantList> &lines);
-    // The run's lines read and folded into the report's rows; a failure says
-    // the report could not be worked out, and why.
+    // The report's rows of rows `read` as the run reads them, numbered from
+    // `firstNumber` (a later page goes on from the one before): the item's
+    // quantities joined by "+" as stored, their sum, the first line's rate,
+    // sum times rate and the lines' total discounts. Columns as captions()
+    // names them.
+    static QList<QVariantList> items(const QList<QVariantList> &read, int firstNumber = 1);
+    // The run read whole into the report's rows; a failure says the report
+    // could not be worked out, and why.
     Loaded<QList<QVariantList>> rows(const QString &party, const QDate &from, const QDate &to);
 
     // The report's heading, the party as typed.
@@ -50,18 +52,22 @@ public:
     // "Total", then the sums of the total quantity, the total and the
     // discount under their columns.
     static QVariantList totals(const QList<QVariantList> &rows);
-    // The printed report of the lines read (as its run reads them) under
+    // The printed report of the rows read (as its run reads them) under
     // `heading`: a row an item, with its totals.
-    static Print::Listing listing(const QString &heading, const QList<QVariantList> &lines);
-    // The same report of the party's lines From to To, read when its first
-    // page is laid out; its item rows are made as the pages are laid out.
+    static Print::Listing listing(const QString &heading, const QList<QVariantList> &read);
+    // The same report of the party's rows From to To, read as its pages are
+    // laid out, its totals once the last row is read.
     static Print::Listing preview(Database &db, const QString &heading, const QString &party,
                                   const QDate &from, const QDate &to);
 
-    static QString linesSql();
+    // The party as ?1, the period's first day and the day after it as ?2
+    // and ?3.
+    static QString itemsSql();
     static const QStringList &captions();
 
 private:
+    // The report's row `number` of the row `read` as the run reads it.
+    static QVariantList item(const QVariantList &read, qsizetype number);
     // The report's caption, heading and columns.
     static Print::Listing columns(const QString &heading);
 

@@ -212,7 +212,7 @@ TEST_F(RebuildsTest, KeptTablesWorkedOutAPartAtATimeHoldWhatTheirFillsGive)
     ASSERT_TRUE(indexes.join('\n').contains("ixSaleItemMonthsItem CREATE INDEX"));
 
     Save save(db(), QStringLiteral("Not worked out."));
-    KeptTables::Refills refills(every, {}, KeptTables::RefillParts{2, 2, 0, 1});
+    KeptTables::Refills refills(every, {}, KeptTables::RefillParts{2, 2, 0, 1, 2});
     int mostParts = 0;
     std::map<QString, int> parts;
     while (!refills.done()) {

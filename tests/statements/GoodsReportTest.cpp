@@ -2,9 +2,15 @@
 
 #include "statements/GoodsReport.h"
 #include "print/ReportLayout.h"
+#include "support/BooksCheck.h"
 #include "support/PrintedReports.h"
 #include "support/RefusedReads.h"
 
+#include "core/AmountRules.h"
+#include "core/Dates.h"
+#include "core/Numbers.h"
+
+#include <QHash>
 #include <QRegularExpression>
 
 namespace {
@@ -48,7 +54,8 @@ TEST_F(GoodsReportTest, CountsThePartysSlipsOfThePeriod)
         {"the From day alone", "Ravi", mayFirst(), mayFirst(), {"2"}},
         {"the To day's slip at 19:05", "Ravi", mayLast(), mayLast(), {"5+1"}},
         {"the day before From alone", "Ravi", QDate(2025, 4, 30), QDate(2025, 4, 30), {"100"}},
-        {"April to June", "Ravi", QDate(2025, 4, 30), QDate(2025, 6, 1), {"2+5+1+100+100"}},
+        {"April to June, slips by date", "Ravi", QDate(2025, 4, 30), QDate(2025, 6, 1),
+         {"100+2+5+1+100"}},
         {"another party", "Mohan", mayFirst(), mayLast(), {"9"}},
         {"From later than To", "Ravi", mayLast(), mayFirst(), {}},
         {"no party", "", mayFirst(), mayLast(), {}},
@@ -77,6 +84,123 @@ TEST_F(GoodsReportTest, WritesTextsAndFractionsAsStored)
     addLine(1, "TAB", "O'5", 1.25, 0, 0);
     EXPECT_EQ(fill("D'Souza", mayFirst(), mayLast()),
               QStringList{"1|TAB|O'5|Dr. Reddy's 5|0.5+1.25|1.75|20|35|0.25"});
+}
+
+// The report as the slips' lines read straight give it, in the report's
+// order (slips by date, then number, each slip's lines as stored), folded
+// into one row an item: what the kept lines by party and item must give.
+static QStringList foldedFromTheSlips(Database &db, const QString &party, const QDate &from,
+                               const QDate &to)
+{
+    const Rows lines = db.select(
+        "SELECT i.Category, i.ItemCode, (SELECT t.Description FROM ItemInfo t"
+        " WHERE t.ItemCode = i.ItemCode AND t.Category = i.Category LIMIT 1),"
+        " i.Quantity, i.Rate, i.TotalDis FROM IssueSlips s"
+        " JOIN SaleItems i ON i.IssueSlipNo = s.IssueSlipNo"
+        " WHERE s.CName = ? AND s.CName <> '' AND s.IDate >= ? AND s.IDate < ?"
+        " ORDER BY s.IDate, s.IssueSlipNo, i.rowid",
+        QVariantList{party.trimmed()} + Dates::dayRange(from, to).values());
+    EXPECT_TRUE(lines.ok()) << lines.error().toStdString();
+    struct Item
+    {
+        QStringList fields;
+        QStringList quantities;
+        double quantity = 0;
+        double rate = 0;
+        double discount = 0;
+    };
+    QList<Item> items;
+    QHash<QString, qsizetype> byKey;
+    for (int r = 0; r < lines.size(); ++r) {
+        const Row line = lines.at(r);
+        const QString key = (line.text(0) + '|' + line.text(1)).toLower();
+        if (!byKey.contains(key)) {
+            byKey.insert(key, items.size());
+            items.append({{line.text(0), line.text(1), line.text(2)}, {}, 0, line.number(4), 0});
+        }
+        Item &item = items[byKey.value(key)];
+        item.quantities << Numbers::numberText(line.number(3));
+        item.quantity += line.number(3);
+        item.discount += line.number(5);
+    }
+    QStringList rows;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const Item &item = items.at(i);
+        const auto text = [](double figure) { return QVariant(figure).toString(); };
+        rows << (QStringList{QString::number(i + 1)} + item.fields
+                 + QStringList{item.quantities.join('+'), text(item.quantity), text(item.rate),
+                               text(AmountRules::quantityAtRate(item.quantity, item.rate)),
+                               text(item.discount)})
+                    .join('|');
+    }
+    return rows;
+}
+
+// Whatever the slips and lines go through (a slip given to another party or
+// moved to another day, a line's item changed or removed, a slip removed,
+// a line written before its slip), the report reads what the slips' lines
+// give, page by page as whole, and the kept lines by party and item agree
+// with the lines.
+TEST_F(GoodsReportTest, ReadsWhatTheSlipsGiveAfterEveryChange)
+{
+    addMay();
+    addItem("INJ", "I1", "Injection");
+    addSlip(7, "ravi", "2025-05-10");
+    addLine(7, "SYP", "C100", 4, 50, 1);
+    addLine(7, "INJ", "I1", 1, 90, 0);
+    addLine(7, "SYP", "C100", 2, 56, 0);
+    const struct
+    {
+        const char *what;
+        const char *sql;
+    } changes[] = {
+        {"as written", ""},
+        {"a slip given to Mohan", "UPDATE IssueSlips SET CName = 'Mohan' WHERE IssueSlipNo = 2"},
+        {"and given back", "UPDATE IssueSlips SET CName = 'Ravi' WHERE IssueSlipNo = 2"},
+        {"a slip moved before the others", "UPDATE IssueSlips SET IDate = '2025-05-01' WHERE IssueSlipNo = 7"},
+        {"a line's item changed", "UPDATE SaleItems SET ItemCode = 'I1', Category = 'INJ'"
+                                  " WHERE IssueSlipNo = 1 AND ItemCode = 'P500'"},
+        {"a line moved to another slip", "UPDATE SaleItems SET IssueSlipNo = 5"
+                                         " WHERE IssueSlipNo = 7 AND ItemCode = 'I1'"},
+        {"a line removed", "DELETE FROM SaleItems WHERE IssueSlipNo = 7 AND Quantity = 4"},
+        {"a line without a category", "INSERT INTO SaleItems (IssueSlipNo, ItemCode, Quantity,"
+                                      " Rate, TotalDis) VALUES (1, 'X9', 3, 5, 0)"},
+        {"a slip removed", "DELETE FROM IssueSlips WHERE IssueSlipNo = 1"},
+        {"lines written before their slip", "INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode,"
+                                            " Quantity, Rate, TotalDis) VALUES (9, 'TAB', 'P500', 6, 11, 0)"},
+        {"and the slip", "INSERT INTO IssueSlips (IssueSlipNo, CName, IDate)"
+                         " VALUES (9, 'Ravi', '2025-05-02')"},
+        {"a slip renumbered", "UPDATE IssueSlips SET IssueSlipNo = 10 WHERE IssueSlipNo = 9"},
+    };
+    const QDate from = mayFirst(), to = mayLast();
+    for (const auto &change : changes) {
+        SCOPED_TRACE(change.what);
+        if (*change.sql)
+            exec(change.sql);
+        for (const QString party : {"Ravi", "Mohan"}) {
+            const QStringList expected = foldedFromTheSlips(db(), party, from, to);
+            EXPECT_EQ(fill(party, from, to), expected);
+            // Read a row at a time, each after the one before.
+            const ReportRun run = GoodsReport(db()).run(party, from, to);
+            ASSERT_TRUE(run.keyset.has_value());
+            QList<QVariantList> paged;
+            Rows page = db().select(run.sql + " LIMIT 1", run.values);
+            while (page.ok() && page.size() == 1) {
+                QVariantList row;
+                for (int c = 0; c < page.at(0).columnCount(); ++c)
+                    row << page.at(0).value(c);
+                paged << row;
+                QVariantList after = run.values;
+                for (const int c : run.keyset->columns)
+                    after << row.value(c);
+                page = db().select(run.keyset->sql + " LIMIT 1", after);
+            }
+            EXPECT_TRUE(page.ok()) << page.error().toStdString();
+            EXPECT_EQ(texts(GoodsReport::items(paged)), expected);
+        }
+        const QStringList faults = booksFaults(db());
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    }
 }
 
 // A read that fails says the report could not be worked out, and why.

@@ -387,6 +387,47 @@ void keptTotalsFaults(Database &db, QStringList &faults)
                       .arg(row.text(0), row.text(1), row.text(2), row.text(3), row.text(4),
                            row.text(5));
     }
+    // Each party's lines by item, slip date and slip, joined to their slips.
+    const Rows partyItems = db.select(QStringLiteral(
+        "WITH p AS (SELECT I.CName AS CName, ifnull(L.Category, '') AS Category,"
+        " ifnull(L.ItemCode, '') AS ItemCode, ifnull(I.IDate, '') AS IDate,"
+        " I.IssueSlipNo AS Slip, count(*) AS N, total(L.Quantity) AS Q, total(L.TotalDis) AS D,"
+        " (SELECT group_concat(E, '+') FROM (SELECT E.Quantity AS E FROM SaleItems E"
+        " WHERE E.IssueSlipNo = I.IssueSlipNo"
+        " AND ifnull(E.Category, '') = ifnull(L.Category, '') COLLATE NOCASE"
+        " AND ifnull(E.ItemCode, '') = ifnull(L.ItemCode, '') COLLATE NOCASE ORDER BY E.rowid)) AS T"
+        " FROM IssueSlips I JOIN SaleItems L ON L.IssueSlipNo = I.IssueSlipNo"
+        " WHERE I.CName <> '' GROUP BY I.CName COLLATE NOCASE, 2 COLLATE NOCASE,"
+        " 3 COLLATE NOCASE, 4, 5)"
+        " SELECT p.CName, p.Category, p.ItemCode, p.IDate, p.Slip, p.N, p.Q, p.D, p.T,"
+        " total(t.Lines), total(t.Quantity), total(t.Discount), max(t.Quantities),"
+        " count(t.Lines) FROM p LEFT JOIN PartyItemSlips t ON t.CName = p.CName"
+        " AND t.Category = p.Category AND t.ItemCode = p.ItemCode AND t.IDate = p.IDate"
+        " AND t.IssueSlipNo = p.Slip GROUP BY p.CName, p.Category, p.ItemCode, p.IDate, p.Slip"
+        " HAVING count(t.Lines) <> 1 OR p.N <> total(t.Lines) OR abs(p.Q - total(t.Quantity)) > ?1"
+        " OR abs(p.D - total(t.Discount)) > ?1 OR p.T IS NOT max(t.Quantities)"
+        " UNION ALL SELECT t.CName, t.Category, t.ItemCode, t.IDate, t.IssueSlipNo, 0, 0, 0, '',"
+        " t.Lines, t.Quantity, t.Discount, t.Quantities, 1"
+        " FROM PartyItemSlips t WHERE NOT EXISTS (SELECT 1 FROM p"
+        " WHERE t.CName = p.CName AND t.Category = p.Category AND t.ItemCode = p.ItemCode"
+        " AND t.IDate = p.IDate AND t.IssueSlipNo = p.Slip)"),
+        {AmountTolerance});
+    if (!partyItems.ok()) {
+        faults << QStringLiteral("The kept lines by party and item could not be compared: ")
+                      + partyItems.error();
+        return;
+    }
+    for (int i = 0; i < partyItems.size(); ++i) {
+        const Row row = partyItems.at(i);
+        faults << QStringLiteral("Kept lines of the party %1 of %2 %3 on %4, slip %5: %6 lines"
+                                 " of %7 (%8), discount %9; kept %10 of %11 (%12), discount %13"
+                                 " in %14 rows")
+                      .arg(row.text(0), row.text(1), row.text(2), row.text(3), row.text(4),
+                           row.text(5), Numbers::numberText(row.number(6)), row.text(8),
+                           Numbers::numberText(row.number(7)))
+                      .arg(row.text(9), Numbers::numberText(row.number(10)), row.text(12),
+                           Numbers::numberText(row.number(11)), row.text(13));
+    }
     // The bills by patient, age, mobile number and address, with their dues.
     const Rows patients = db.select(
         QStringLiteral(

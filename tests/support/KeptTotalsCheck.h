@@ -19,7 +19,9 @@ class Database;
 // (UncoveredCFormSlips) exactly those that do, every slip without a bill
 // among the unbilled slips' candidates (UnbilledSlips), and the patients'
 // dues (PatientDues) the bills of each patient, age, mobile number and
-// address, and each batch's kept stock (BatchStock) its rows of LocationItem. Each fault is added to
+// address, each batch's kept stock (BatchStock) its rows of LocationItem, and
+// each party's lines kept by item and slip (PartyItemSlips) the lines his
+// slips join. Each fault is added to
 // `faults` as a text naming the row; a read that fails is a fault too.
 // Part of booksFaults.
 void keptTotalsFaults(Database &db, QStringList &faults);
