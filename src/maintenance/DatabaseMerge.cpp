@@ -101,22 +101,10 @@ DatabaseMerge::Follows DatabaseMerge::follows(const Stage &stage, QVariantList &
     return Follows::Merged;
 }
 
-bool DatabaseMerge::finish(WorkProgress &progress)
+// The postings of what came in: each document's pair as the other file
+// posted it, read a piece at a time, then the pairs written at once.
+struct DatabaseMerge::Finishing
 {
-    progress.setTotal(qint64(m_plan->postings.size()));
-    const auto failed = [this](const QString &what, const QString &error) {
-        m_failure = QStringLiteral("Bringing in the postings, %1: %2").arg(what, error);
-        m_save.reset();
-        m_state = WorkStep::Failed;
-        return false;
-    };
-    Statement read = m_other.prepare(QStringLiteral(
-        "SELECT BillDate, AccType, AccName, Debit, Credit FROM AccountLedger"
-        " WHERE Type = ? AND BillType = ? AND BillNo = ?"));
-    if (!read.isValid())
-        return failed(QStringLiteral("the other file's postings"), read.error());
-    // Each document's pair as the other file posted it, read first, so
-    // that the pairs are then written at once.
     struct Pair
     {
         Postings::Document document;
@@ -125,11 +113,30 @@ bool DatabaseMerge::finish(WorkProgress &progress)
         Postings::Account credit;
         double amount;
     };
+    Statement read;
+    size_t at = 0; // the plan's postings read so far
     std::vector<Pair> pairs;
     QStringList odd;
-    qint64 done = 0;
-    for (const auto &[theirs, ours] : m_plan->postings) {
-        progress.setDone(++done);
+};
+
+bool DatabaseMerge::readPairs(WorkProgress &progress)
+{
+    const auto failed = [this](const QString &what, const QString &error) {
+        return stop(QStringLiteral("Bringing in the postings, %1: %2").arg(what, error));
+    };
+    if (!m_finishing) {
+        m_finishing = std::make_unique<Finishing>();
+        m_finishing->read = m_other.prepare(QStringLiteral(
+            "SELECT BillDate, AccType, AccName, Debit, Credit FROM AccountLedger"
+            " WHERE Type = ? AND BillType = ? AND BillNo = ?"));
+        if (!m_finishing->read.isValid())
+            return failed(QStringLiteral("the other file's postings"), m_finishing->read.error());
+    }
+    Finishing &finishing = *m_finishing;
+    Statement &read = finishing.read;
+    MergeWalk::Piece piece(m_options.rowsAPiece);
+    while (finishing.at < m_plan->postings.size() && piece.more()) {
+        const auto &[theirs, ours] = m_plan->postings[finishing.at++];
         if (theirs.billNo.isEmpty())
             continue;
         read.bindAll({theirs.type, theirs.billType, theirs.billNo});
@@ -156,14 +163,32 @@ bool DatabaseMerge::finish(WorkProgress &progress)
         const bool reversed = rows.size() == 2 && rows[1].credit == 0 && rows[0].debit == 0
             && std::abs(rows[1].debit - rows[0].credit) < 0.005;
         if (!pair && !reversed) {
-            odd << QStringLiteral("%1 / %2 / %3").arg(theirs.type, theirs.billType, theirs.billNo);
+            finishing.odd << QStringLiteral("%1 / %2 / %3").arg(theirs.type, theirs.billType,
+                                                              theirs.billNo);
             continue;
         }
         const Row &debit = pair ? rows[0] : rows[1];
         const Row &credit = pair ? rows[1] : rows[0];
-        pairs.push_back({ours, Dates::fromStored(debit.day), debit.account, credit.account,
-                         debit.debit});
+        finishing.pairs.push_back({ours, Dates::fromStored(debit.day), debit.account,
+                                   credit.account, debit.debit});
     }
+    progress.setStep(QStringLiteral("Bringing in the postings"));
+    progress.setTotal(qint64(m_plan->postings.size()));
+    progress.setDone(qint64(finishing.at));
+    return true;
+}
+
+bool DatabaseMerge::finish(WorkProgress &progress)
+{
+    if (!m_finishing || m_finishing->at < m_plan->postings.size())
+        return readPairs(progress);
+    progress.setStep(QStringLiteral("Writing the postings"));
+    const auto failed = [this](const QString &what, const QString &error) {
+        return stop(QStringLiteral("Bringing in the postings, %1: %2").arg(what, error));
+    };
+    const std::vector<Finishing::Pair> pairs = std::move(m_finishing->pairs);
+    const QStringList odd = m_finishing->odd;
+    m_finishing.reset();
     // Whatever the documents' new names stand for here goes first, so that
     // the pairs are all the postings they have and the kept totals take
     // them at once.
@@ -175,7 +200,7 @@ bool DatabaseMerge::finish(WorkProgress &progress)
         {
             Statement named = m_db.prepare(
                 QStringLiteral("INSERT INTO temp.MergedPostings VALUES (?, ?, ?)"));
-            for (const Pair &pair : pairs) {
+            for (const Finishing::Pair &pair : pairs) {
                 named.bindAll({pair.document.type, pair.document.billType, pair.document.billNo});
                 const bool written = named.exec();
                 const QString error = named.error();
@@ -189,7 +214,7 @@ bool DatabaseMerge::finish(WorkProgress &progress)
             Postings::removeDocuments(*m_save, QStringLiteral("SELECT Type, BillType, BillNo"
                                                               " FROM temp.MergedPostings"))
             && Postings::addMany(*m_save, [&] {
-                   for (const Pair &pair : pairs) {
+                   for (const Finishing::Pair &pair : pairs) {
                        if (!Postings::replacePair(*m_save, pair.document, pair.day, pair.debit,
                                                   pair.credit, pair.amount)) {
                            failing = pair.document.billNo;
@@ -274,6 +299,7 @@ DatabaseMerge::~DatabaseMerge()
     // The statements go before the transaction rolls back.
     m_running.reset();
     m_planner.reset();
+    m_finishing.reset();
 }
 
 QString DatabaseMerge::notMerged()
@@ -843,7 +869,8 @@ WorkStep DatabaseMerge::next(WorkProgress &progress)
         progress.setTotal(m_running ? m_running->rows : 0);
         progress.setDone(m_running ? m_running->done : 0);
     } else if (!m_finished) {
-        progress.setStep(QStringLiteral("Bringing in the postings"));
+        if (!m_finishing)
+            progress.setStep(QStringLiteral("Bringing in the postings"));
     } else {
         progress.setStep(QStringLiteral("Saving the merge"));
     }

@@ -25,8 +25,11 @@ class Statement;
 //
 // A document comes in whole. Before the first stage each document of the
 // other file (each kind of the document register with a merge stage) is
-// planned: one present in both files (the same key, party and date) is kept
-// once, as the open database holds it; one whose key (or bill number) the
+// planned, a piece a call as the stages run, both files' tables of a kind
+// walked in step in the order of their keys: one present in both files
+// (the same key, party, date, lines and amounts) is kept once, as the open
+// database holds it, and a table all of whose rows are of such documents is
+// passed over unread; one whose key (or bill number) the
 // open database holds for another document comes in under the next free one,
 // above the greatest of both files, and every table of its kind follows it
 // (a bill's slip, lines and returns); the report lists the old and the new.
@@ -134,7 +137,10 @@ private:
     bool begin();
     // Plans on for a piece (MergePlan.cpp); false once the merge failed.
     bool plan(WorkProgress &progress);
+    // Reads the postings of what came in a piece a call, then writes them
+    // and the items' stock.
     bool finish(WorkProgress &progress);
+    bool readPairs(WorkProgress &progress);
     bool setStock();
     // What becomes of a row of a planned document: merged (its key, and a
     // bill's number, set to the plan's), already there (the document is in
@@ -168,6 +174,8 @@ private:
     // The planning while it runs, a piece a call; then the plan.
     std::unique_ptr<Planner> m_planner;
     std::unique_ptr<Plan> m_plan;
+    struct Finishing;
+    std::unique_ptr<Finishing> m_finishing;
     // While the bills and their lines come in, the kept sums of the sales
     // are not told of each row: the greatest rowid of each table before,
     // the rows after it being the slips brought in, added at once.

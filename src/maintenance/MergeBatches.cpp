@@ -107,7 +107,10 @@ struct DatabaseMerge::Planner::Moves
     size_t at = 0;
     Statement rows; // of all[at], once begun
     bool begun = false;
-    bool allKept = false; // the rows' batches alone, once each
+    // Every document of all[at] is kept once: only which batches (or
+    // items) its rows name matters, gathered as read (item, 0x1f, batch).
+    bool allKept = false;
+    QSet<QByteArray> named;
     qint64 total = 0; // rows of every table walked
     std::vector<qint64> ends; // of the rows of all[0] ... all[i]
     qint64 done = 0;
@@ -135,20 +138,13 @@ WorkStep DatabaseMerge::Planner::batches(MergeWalk::Piece &piece, WorkProgress &
     while (moves->at < moves->all.size()) {
         const Move &move = moves->all[moves->at];
         if (!moves->begun) {
-            // Where every document of the kind is kept once, only which
-            // batches (or items) its rows name matters.
             moves->begun = true;
             moves->allKept =
                 plan.comingIn.value(move.moved == Moved::Returned ? move.table : move.family, -1)
                 == 0;
-            const auto read = [&](const QString &sql) {
-                return merge.m_other.prepare(
-                    moves->allKept ? QStringLiteral("SELECT DISTINCT NULL, i, b FROM (%1)").arg(sql)
-                                   : sql);
-            };
-            moves->rows = read(move.sql);
+            moves->rows = merge.m_other.prepare(move.sql);
             if (!moves->rows.isValid() && !move.older.isEmpty())
-                moves->rows = read(move.older);
+                moves->rows = merge.m_other.prepare(move.older);
         }
         // An other file that lacks the table fails at its stage, which names
         // it (or, for an optional one, passes it over).
@@ -163,12 +159,15 @@ WorkStep DatabaseMerge::Planner::batches(MergeWalk::Piece &piece, WorkProgress &
                 break;
             }
             ++moves->done;
+            if (moves->allKept) {
+                moves->named.insert(rows.utf8(1).toByteArray() + '\x1f' + rows.utf8(2).toByteArray());
+                continue;
+            }
             const QVariant key = rows.value(0);
-            if (!moves->allKept && sale && !plan.sales.contains(numericKey(key)))
+            if (sale && !plan.sales.contains(numericKey(key)))
                 continue; // a return of no bill, passed over
             // Every kind that moves stock is keyed by a number.
-            const bool brought =
-                !moves->allKept && plan.isBroughtIn(move.family, numericKey(key));
+            const bool brought = plan.isBroughtIn(move.family, numericKey(key));
             if (move.moved == Moved::ByRecipe) {
                 (brought ? plan.madeItems : plan.keptItems)
                     .insert(rows.value(1).toString().trimmed().toCaseFolded());
@@ -201,6 +200,15 @@ WorkStep DatabaseMerge::Planner::batches(MergeWalk::Piece &piece, WorkProgress &
         progress.setDone(std::min(moves->done, moves->total));
         if (!ended)
             return WorkStep::More;
+        for (const QByteArray &named : std::as_const(moves->named)) {
+            const qsizetype cut = named.indexOf('\x1f');
+            const QString item = QString::fromUtf8(named.left(cut));
+            if (move.moved == Moved::ByRecipe)
+                plan.keptItems.insert(item.trimmed().toCaseFolded());
+            else
+                plan.keptBatches.insert(batchKey(item, QString::fromUtf8(named.mid(cut + 1))));
+        }
+        moves->named.clear();
         moves->done = moves->ends[moves->at];
         ++moves->at;
         moves->begun = false;

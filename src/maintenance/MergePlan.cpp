@@ -126,8 +126,7 @@ bool DatabaseMerge::Planner::beginSlips()
     }
     theirSlips.emplace(merge.m_other, slipQueries(false));
     if (!theirSlips->ok() || (mySlips && !mySlips->ok()))
-        return failed(QStringLiteral("the slips"),
-                      theirSlips->error() + (mySlips ? mySlips->error() : QString()));
+        return failed(QStringLiteral("the slips"), walkErrors(*theirSlips, mySlips));
     plan.comingIn.insert(QStringLiteral("Sales"), 0);
     return true;
 }
@@ -139,9 +138,8 @@ WorkStep DatabaseMerge::Planner::slips(Piece &piece, WorkProgress &progress)
     while (piece.more()) {
         const std::optional<qint64> slip = theirSlips->next(oddSlips);
         if (!slip) {
-            if (!theirSlips->error().isEmpty() || (mySlips && !mySlips->error().isEmpty())) {
-                failed(QStringLiteral("the slips"),
-                       theirSlips->error() + (mySlips ? mySlips->error() : QString()));
+            if (const QString error = walkErrors(*theirSlips, mySlips); !error.isEmpty()) {
+                failed(QStringLiteral("the slips"), error);
                 return WorkStep::Failed;
             }
             return oddSlipsPlanned() ? WorkStep::Done : WorkStep::Failed;
@@ -703,8 +701,8 @@ WorkStep DatabaseMerge::Planner::KindWalk::numbers(Piece &piece)
     while (piece.more()) {
         const std::optional<qint64> stored = theirs->next(odd);
         if (!stored) {
-            if (!theirs->error().isEmpty() || (walk && !walk->error().isEmpty())) {
-                failed(theirs->error() + (walk ? walk->error() : QString()));
+            if (const QString error = walkErrors(*theirs, walk); !error.isEmpty()) {
+                failed(error);
                 return WorkStep::Failed;
             }
             return oddNumbers() ? WorkStep::Done : WorkStep::Failed;

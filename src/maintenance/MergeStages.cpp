@@ -90,7 +90,9 @@ void partiesAndItems(std::vector<Stage> &stages)
     addresses.keys = {trimmed("companyname")};
     stages.push_back(addresses);
 
-    // An item is known by its code alone, in whatever category.
+    // An item is known by its code and category: a code this file keeps in
+    // another category only is another item, which comes in (its lines and
+    // stock name it so).
     Stage items = stageOf(7, "ItemInfo", "ItemCode");
     items.columns = {stored("ItemCode"),     stored("Description"),  stored("ItemUnit"),
                      stored("Quantity"),     stored("Rate"),         stored("Discount"),
@@ -98,7 +100,7 @@ void partiesAndItems(std::vector<Stage> &stages)
                      number("Product"),      trimmed("Category"),    number("Priority"),
                      number("MinSalePrice"), number("MaxSalePrice"), number("Service"),
                      stored("Tax"),          stored("Rack")};
-    items.keys = {trimmed("ItemCode")};
+    items.keys = {trimmed("ItemCode"), trimmed("Category")};
     stages.push_back(items);
 
     Stage itemSuppliers = stageOf(8, "ItemSupplier", "itemcode");

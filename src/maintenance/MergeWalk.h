@@ -274,6 +274,13 @@ private:
     bool m_ok = true;
 };
 
+// What failed in a walk of the other file (`theirs`) and in the open file's
+// beside it, where there is one; empty when both read well.
+inline QString walkErrors(const KeyWalk &theirs, const std::optional<KeyWalk> &mine)
+{
+    return theirs.error() + (mine ? mine->error() : QString());
+}
+
 // What a file holds of one slip number, by a look-up of each of its tables
 // through their indexes: for a number the walk leaves aside, and for a
 // slip an earlier merge gave a new number.

@@ -86,16 +86,23 @@ bool carryForward(Save &save, const ResetOptions &options)
 // they leave on each account is carried into its opening first.
 bool removeUnheldPostings(Save &save)
 {
+    // The postings' documents are walked once (years of them on a large
+    // shop); those no document holds are kept apart for the carry and the
+    // removal, in a table of the connection's own that the transaction
+    // takes back with it on a failure.
     QVariantList values;
     const QString unheld = DocumentKinds::unheldPostingsSql(values);
+    if (!save.exec(QStringLiteral("DROP TABLE IF EXISTS temp.UnheldPostings"))
+        || !save.exec(QStringLiteral("CREATE TEMP TABLE UnheldPostings AS ") + unheld, values))
+        return false;
+    const QString found = QStringLiteral("SELECT Type, BillType, BillNo FROM temp.UnheldPostings");
     const Postings::Document returned = Postings::saleReturnOf(QString(), QString());
-    QVariantList returnsValues = values;
-    returnsValues << returned.type << returned.billType;
     const QString returns = Postings::balancesOfDocumentsSql(
-        QStringLiteral("SELECT * FROM (%1) WHERE Type = ? AND BillType = ?").arg(unheld));
-    return OpeningCarry::postings(save, Postings::balancesOfDocumentsSql(unheld), values)
-        && OpeningCarry::bills(save, QString(), {}, returns, returnsValues)
-        && Postings::removeDocuments(save, unheld, values);
+        found + QStringLiteral(" WHERE Type = ? AND BillType = ?"));
+    return OpeningCarry::postings(save, Postings::balancesOfDocumentsSql(found), {})
+        && OpeningCarry::bills(save, QString(), {}, returns, {returned.type, returned.billType})
+        && Postings::removeDocuments(save, found)
+        && save.exec(QStringLiteral("DROP TABLE temp.UnheldPostings"));
 }
 
 bool runStep(Save &save, const Step &step)

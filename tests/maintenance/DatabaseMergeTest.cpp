@@ -242,10 +242,14 @@ TEST_F(DatabaseMergeTest, ItemsAndMastersAreOnlyAddedAndABatchOfBothAddsTheOther
 
     const Loaded<MergeReport> report = merge();
     ASSERT_TRUE(report.ok()) << report.message().toStdString();
+    // The other shop's P7 is a syrup, an item of its own beside this shop's
+    // tablets of that code.
     EXPECT_EQ(rowsOf("ItemInfo"),
               (QStringList{"P7|Paracetamol|<null>|10|<null>|<null>|<null>|<null>|<null>|<null>|"
                            "TAB|<null>|<null>|<null>|<null>|<null>|<null>",
-                           "C9|Cough Syrup|BTL|12|85|5|4|0|60.5|0|SYP|3|70|90|0|GST 12|R2"}));
+                           "C9|Cough Syrup|BTL|12|85|5|4|0|60.5|0|SYP|3|70|90|0|GST 12|R2",
+                           "P7|Other syrup|<null>|0|<null>|<null>|0|<null>|0|0|SYP|0|0|0|0|"
+                           "<null>|<null>"}));
     // The batch of both files holds both shops' stock, with both opening rows.
     EXPECT_EQ(rowsOf("LocationItem"),
               (QStringList{"2027-03-01|B1|P7|7", "2027-04-01|B1|P7|3", "2028-01-01|K1|C9|12"}));
@@ -254,7 +258,7 @@ TEST_F(DatabaseMergeTest, ItemsAndMastersAreOnlyAddedAndABatchOfBothAddsTheOther
     EXPECT_EQ(rowsOf("Location"), QStringList{"Shop|Main Rd|1|Yes|No"});
     EXPECT_EQ(rowsOf("Tax"), (QStringList{"GST 12|12", "GST 5|5"}));
     EXPECT_EQ(rowsOf("UnitMaster"), (QStringList{"BOX|STRIP|10", "BTL|ML|100"}));
-    EXPECT_EQ(counts(*report, "ItemInfo").keptKeys, QStringList{"P7"});
+    EXPECT_EQ(counts(*report, "ItemInfo").keptKeys, QStringList{});
     EXPECT_EQ(counts(*report, "LocationItem").replacedKeys, QStringList{"P7 / B1 / 2027-03-01"});
     EXPECT_EQ(counts(*report, "Tax").keptKeys, QStringList{"GST 12"});
 }
@@ -420,9 +424,10 @@ TEST_F(DatabaseMergeTest, StoppedDuringAStageLeavesEveryTableAsItWas)
     EXPECT_EQ(everything(), before);
 }
 
-// The planning goes a piece at a time, each piece told as progress: the
-// bills, the payments and the batches each over several pieces, their rows
-// done rising; stopped in the midst of the bills, nothing is merged.
+// The planning and the reading of the postings go a piece at a time, each
+// piece told as progress: the bills, the payments, the batches and the
+// postings each over several pieces, their rows done rising; stopped in the
+// midst of the bills, nothing is merged.
 TEST_F(DatabaseMergeTest, ThePlanningTellsItsProgressAPieceAtATimeAndStopsWhenAsked)
 {
     for (int slip = 1; slip <= 12; ++slip) {
@@ -444,8 +449,7 @@ TEST_F(DatabaseMergeTest, ThePlanningTellsItsProgressAPieceAtATimeAndStopsWhenAs
             const WorkStep step = running.next(progress);
             if (step != WorkStep::More)
                 return std::pair{step, told};
-            if (progress.step().startsWith("Planning the merge"))
-                told.push_back({progress.step(), progress.done()});
+            told.push_back({progress.step(), progress.done()});
             if (!asked(progress))
                 return std::pair{WorkStep::Failed, told};
         }
@@ -462,7 +466,7 @@ TEST_F(DatabaseMergeTest, ThePlanningTellsItsProgressAPieceAtATimeAndStopsWhenAs
     const auto [merged, told] = planning([](const WorkProgress &) { return true; });
     ASSERT_EQ(merged, WorkStep::Done);
     for (const char *part : {"Planning the merge: the bills", "Planning the merge: Payments",
-                             "Planning the merge: the batches"}) {
+                             "Planning the merge: the batches", "Bringing in the postings"}) {
         std::vector<qint64> done;
         for (const auto &[step, rows] : told) {
             if (step == QLatin1String(part))
