@@ -5,9 +5,11 @@
 #include "core/Numbers.h"
 #include "core/Postings.h"
 #include "core/SafeText.h"
+#include "print/QueryRows.h"
 #include "print/Report.h"
 
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -264,8 +266,30 @@ QString AccountStatement::printedBalance(double balance)
         + Summary::sideOf(balance);
 }
 
-Print::Report AccountStatement::printed(const Print::CompanyProfile &company,
-                                        const Summary &summary, const QList<QVariantList> &rows)
+namespace {
+
+// A line as printed: its texts trimmed, its amounts as numbers.
+QVariantList printedCells(const QVariantList &line)
+{
+    QVariantList cells;
+    for (int c = 0; c < 4; ++c)
+        cells << trimBlanks(line.value(c).toString());
+    for (int c = 4; c < 7; ++c)
+        cells << Numbers::leadingNumber(line.value(c).toString());
+    return cells;
+}
+
+QVariantList totalsCells(const AccountStatement::Summary &summary)
+{
+    return {QStringLiteral("Total"), QString(), QString(), QString(), summary.debit,
+            summary.credit, QVariant()};
+}
+
+} // namespace
+
+Print::Report AccountStatement::printedWith(const Print::CompanyProfile &company,
+                                            const Summary &summary,
+                                            const std::function<void(Print::Table &table)> &lines)
 {
     using namespace Print;
     const QString arial = QStringLiteral("Arial");
@@ -297,20 +321,51 @@ Print::Report AccountStatement::printed(const Print::CompanyProfile &company,
                                     amount(names.at(6), 1350)});
     table.setFont(font(arial, 9));
     table.setHeaderFill(QColor(0xE0, 0xE0, 0xE0));
-    for (const QVariantList &row : rows) {
-        QVariantList cells;
-        for (int c = 0; c < 4; ++c)
-            cells << trimBlanks(row.value(c).toString());
-        for (int c = 4; c < 7; ++c)
-            cells << Numbers::leadingNumber(row.value(c).toString());
-        table.addRow(cells);
-    }
-    table.addTotal({QStringLiteral("Total"), QString(), QString(), QString(), summary.debit,
-                    summary.credit, QVariant()});
+    lines(table);
 
     Band &foot = report.addBand();
     foot.appendText(QStringLiteral("Closing Balance : ") + printedBalance(summary.closing), bold,
                     Qt::AlignRight, 120);
     addPageOfPages(report);
     return report;
+}
+
+Print::Report AccountStatement::printed(const Print::CompanyProfile &company,
+                                        const Summary &summary, const QList<QVariantList> &rows)
+{
+    return printedWith(company, summary, [&](Print::Table &table) {
+        for (const QVariantList &row : rows)
+            table.addRow(printedCells(row));
+        table.addTotal(totalsCells(summary));
+    });
+}
+
+Print::Report AccountStatement::printed(const Print::CompanyProfile &company,
+                                        const Summary &summary, Database &db)
+{
+    const Criteria criteria{summary.account, summary.from, summary.to, Span::Period};
+    // The balance carried down the lines as they are read, from the
+    // summary's opening, as lines() carries it.
+    struct Carried
+    {
+        RunningBalance running;
+        double balance = 0;
+    };
+    auto carried = std::make_shared<Carried>(
+        Carried{AccountStatement(db).runningBalance(criteria.account), summary.opening});
+    auto source = std::make_shared<Print::QueryRows>(
+        db, kNotWorkedOut, linesSql(criteria.span), linesValues(criteria),
+        [carried](const Statement &read, QList<Print::Table::Row> &rows) {
+            std::vector<QVariantList> line(1);
+            for (int c = 0; c <= RowId; ++c)
+                line.front() << read.value(c);
+            carried->balance = carried->running.carry(line, carried->balance);
+            rows.append({Print::Table::RowKind::Detail, printedCells(line.front())});
+        },
+        [summary](QList<Print::Table::Row> &rows, int) {
+            rows.append({Print::Table::RowKind::Total, totalsCells(summary)});
+            return false;
+        });
+    return printedWith(company, summary,
+                       [&source](Print::Table &table) { table.readFrom(source); });
 }

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 // The statement of one account: its opening balance, each of its postings
@@ -123,9 +124,18 @@ public:
     // closing, each balance without sign beside its side.
     static Print::Report printed(const Print::CompanyProfile &company, const Summary &summary,
                                  const QList<QVariantList> &rows);
+    // The same, the period's lines read from `db` as the pages are laid
+    // out (a preview shows the first page before the rest is read), the
+    // totals the summary's.
+    static Print::Report printed(const Print::CompanyProfile &company, const Summary &summary,
+                                 Database &db);
     // A balance as printed: "1000.00  Dr", "300.00  Cr".
     static QString printedBalance(double balance);
 
 private:
+    // The statement's head, its table filled by `lines`, and its foot.
+    static Print::Report printedWith(const Print::CompanyProfile &company, const Summary &summary,
+                                     const std::function<void(Print::Table &table)> &lines);
+
     Database &m_db;
 };

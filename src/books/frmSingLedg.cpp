@@ -169,14 +169,10 @@ void frmSingLedg::offerPrint()
 {
     if (!Messages::askYesNo(QStringLiteral("Want to Print Ledger?")))
         return;
-    const AccountStatement::Summary &summary = *m_summary;
-    const Loaded<QList<QVariantList>> rows = AccountStatement(m_state.db())
-        .lines({summary.account, summary.from, summary.to, AccountStatement::Span::Period},
-               summary.opening);
-    if (!readOrShow(rows))
-        return;
+    // The first page shows at once; the lines after it are read as the
+    // preview lays its pages out.
     ReportPreview::reuse(m_preview,
                          AccountStatement::printed(Print::CompanyProfile::of(m_state), *m_summary,
-                                                   *rows),
+                                                   m_state.db()),
                          this);
 }

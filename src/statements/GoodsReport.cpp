@@ -7,8 +7,6 @@
 #include "print/QueryRows.h"
 
 #include <memory>
-
-
 #include <vector>
 
 
@@ -116,7 +114,10 @@ QVariantList GoodsReport::item(const QVariantList &read, qsizetype number)
     for (const QString &quantity :
          read.value(Quantities).toString().split(QLatin1Char('+'), Qt::SkipEmptyParts))
         quantities << Numbers::numberText(quantity.toDouble());
-    const double totalQty = read.value(TotalQty).toDouble();
+    // The sums to the places a quantity and an amount keep: no binary
+    // fraction's noise ("176.07000000000002") is printed or cut.
+    using AmountRules::Rounding;
+    const double totalQty = AmountRules::round(read.value(TotalQty).toDouble(), 3, Rounding::HalfEven);
     const double rate = read.value(Rate).toDouble();
     return {number,
             read.value(Category).toString(),
@@ -126,7 +127,7 @@ QVariantList GoodsReport::item(const QVariantList &read, qsizetype number)
             totalQty,
             rate,
             AmountRules::quantityAtRate(totalQty, rate),
-            read.value(Discount).toDouble()};
+            AmountRules::round(read.value(Discount).toDouble(), 2, Rounding::HalfEven)};
 }
 
 QList<QVariantList> GoodsReport::items(const QList<QVariantList> &read, int firstNumber)

@@ -153,6 +153,7 @@ struct PagedListModel::Reading
     ShownRows shown;
     double balance = 0; // the running balance after the rows read
     QVariantList last; // the last row read, as read
+    int rowsRead = 0;
 };
 
 // A count under way: its statement, held between slices, and what it has
@@ -856,72 +857,160 @@ QVariant PagedListModel::headerData(int section, Qt::Orientation orientation, in
     return caption.isEmpty() ? m_columnNames.value(section) : caption;
 }
 
+bool PagedListModel::readCount(Reading &reading, QString *error)
+{
+    if (!readAggregate(*reading.db, reading.countSql, reading.values, reading.columnCount,
+                       reading.shape.totalColumns, &reading.count, &reading.totals, error))
+        return false;
+    reading.counted = true;
+    return true;
+}
+
+bool PagedListModel::readChunk(Reading &reading, QString *error)
+{
+    std::vector<QVariantList> rows;
+    const int first = reading.rowsRead;
+    const bool readOn = reading.keyset && !reading.last.isEmpty()
+        && readsOnAfter(*reading.keyset, reading.last);
+    if (!(readOn ? readRowsAfter(*reading.db, *reading.keyset, reading.values, reading.last,
+                                 kExportChunk, &rows, error)
+                 : readRows(*reading.db, reading.sql, reading.values, first, kExportChunk,
+                            &rows, error)))
+        return false;
+    if (const std::optional<RunningBalance> &running = reading.shape.running;
+        running && !rows.empty()) {
+        // Carried on from the chunk before; the first from the balance
+        // before the list's first row.
+        if (first == 0) {
+            const std::optional<double> opening = running->before(rows.front(), error);
+            if (!opening)
+                return false;
+            reading.balance = *opening;
+        }
+        reading.balance = running->carry(rows, reading.balance);
+    }
+    if (!rows.empty())
+        reading.last = rows.back();
+    for (size_t r = 0; r < rows.size(); ++r) {
+        QStringList texts;
+        texts.reserve(reading.shown.columns.size());
+        for (int c : std::as_const(reading.shown.columns))
+            texts << reading.shape.text(first + int(r), c, rows[r].value(c));
+        reading.shown.rows << texts;
+    }
+    reading.rowsRead += int(rows.size());
+    if (int(rows.size()) < kExportChunk)
+        reading.allRead = true;
+    return true;
+}
+
+void PagedListModel::putTotals(Reading &reading)
+{
+    if (!reading.shape.hasTotalsRow())
+        return;
+    for (int c : std::as_const(reading.shown.columns)) {
+        reading.shown.totals << reading.shape.totalsText(reading.rowsRead, c, reading.totals);
+        reading.shown.marked << reading.shape.totalsMarked(c);
+    }
+}
+
 LongWork::Step PagedListModel::readStep(Reading &reading, LongWork::Progress &progress)
 {
     QString error;
     if (!reading.counted) {
-        if (!readAggregate(*reading.db, reading.countSql, reading.values, reading.columnCount,
-                           reading.shape.totalColumns, &reading.count, &reading.totals,
-                           &error)) {
+        if (!readCount(reading, &error)) {
             progress.setMessage(error);
             return LongWork::Step::Failed;
         }
-        reading.counted = true;
         progress.setTotal(reading.count);
         progress.setStep(QStringLiteral("Reading the rows"));
         return LongWork::Step::More;
     }
     if (!reading.allRead) {
-        std::vector<QVariantList> rows;
-        const int first = int(reading.shown.rows.size());
-        const bool readOn = reading.keyset && !reading.last.isEmpty()
-            && readsOnAfter(*reading.keyset, reading.last);
-        if (!(readOn ? readRowsAfter(*reading.db, *reading.keyset, reading.values, reading.last,
-                                     kExportChunk, &rows, &error)
-                     : readRows(*reading.db, reading.sql, reading.values, first, kExportChunk,
-                                &rows, &error))) {
+        if (!readChunk(reading, &error)) {
             progress.setMessage(error);
             return LongWork::Step::Failed;
         }
-        if (const std::optional<RunningBalance> &running = reading.shape.running;
-            running && !rows.empty()) {
-            // Carried on from the chunk before; the first from the balance
-            // before the list's first row.
-            if (first == 0) {
-                const std::optional<double> opening = running->before(rows.front(), &error);
-                if (!opening) {
-                    progress.setMessage(error);
-                    return LongWork::Step::Failed;
-                }
-                reading.balance = *opening;
-            }
-            reading.balance = running->carry(rows, reading.balance);
-        }
-        if (!rows.empty())
-            reading.last = rows.back();
-        for (size_t r = 0; r < rows.size(); ++r) {
-            QStringList texts;
-            texts.reserve(reading.shown.columns.size());
-            for (int c : std::as_const(reading.shown.columns))
-                texts << reading.shape.text(first + int(r), c, rows[r].value(c));
-            reading.shown.rows << texts;
-        }
-        progress.setDone(reading.shown.rows.size());
-        if (int(rows.size()) < kExportChunk)
-            reading.allRead = true;
+        progress.setDone(reading.rowsRead);
         return LongWork::Step::More;
     }
-    if (reading.shape.hasTotalsRow()) {
-        const int dataRows = int(reading.shown.rows.size());
-        for (int c : std::as_const(reading.shown.columns)) {
-            reading.shown.totals << reading.shape.totalsText(dataRows, c, reading.totals);
-            reading.shown.marked << reading.shape.totalsMarked(c);
-        }
-    }
+    putTotals(reading);
     return reading.done(reading.shown, progress);
 }
 
+// The rows of a list as a print's pages ask for them: a chunk at a time,
+// each by a statement of its own; once every row is read, the count and
+// the totals, read from the rows stored, for the totals row.
+class PagedListModel::ShownRowsSource : public Print::RowSource
+{
+public:
+    ShownRowsSource(std::shared_ptr<Reading> reading, QString what)
+        : m_reading(std::move(reading)), m_what(std::move(what))
+    {
+    }
+
+    Status read(QList<Print::Table::Row> &rows, int) override
+    {
+        Reading &reading = *m_reading;
+        if (busyTelling(*reading.db)) {
+            m_failure = reading.db->prepare(QString()).error();
+            return Status::Busy;
+        }
+        QString error;
+        if (!reading.allRead) {
+            if (!readChunk(reading, &error))
+                return failed(error);
+            for (const QStringList &texts : std::as_const(reading.shown.rows))
+                rows.append({Print::Table::RowKind::Detail, QVariantList(texts.begin(), texts.end())});
+            // Handed on: the table keeps them.
+            const bool any = !reading.shown.rows.isEmpty();
+            reading.shown.rows.clear();
+            if (any || !reading.allRead)
+                return Status::More;
+        }
+        if (reading.shape.hasTotalsRow()) {
+            if (!readCount(reading, &error))
+                return failed(error);
+            putTotals(reading);
+            rows.append({Print::Table::RowKind::Total,
+                         QVariantList(reading.shown.totals.begin(), reading.shown.totals.end())});
+        }
+        return Status::End;
+    }
+    QString failure() const override { return m_failure; }
+
+private:
+    Status failed(const QString &error)
+    {
+        m_failure = ActionResult::failed(m_what, error).message();
+        return Status::Failed;
+    }
+
+    std::shared_ptr<Reading> m_reading;
+    QString m_what;
+    QString m_failure;
+};
+
+std::shared_ptr<Print::RowSource> PagedListModel::shownRowsSource(const QList<int> &columns,
+                                                                 const QString &what) const
+{
+    return std::make_shared<ShownRowsSource>(reading(columns, {}), what);
+}
+
 LongWork::Work PagedListModel::shownRowsWork(const QList<int> &columns, RowsDone done) const
+{
+    std::shared_ptr<Reading> reading = this->reading(columns, std::move(done));
+
+    LongWork::Work work;
+    work.kind = QStringLiteral("list reading");
+    work.title = QStringLiteral("Reading the list");
+    work.form = LongWork::Form::Background;
+    work.step = [reading](LongWork::Progress &progress) { return readStep(*reading, progress); };
+    return work;
+}
+
+std::shared_ptr<PagedListModel::Reading> PagedListModel::reading(const QList<int> &columns,
+                                                                 RowsDone done) const
 {
     auto reading = std::make_shared<Reading>();
     reading->db = &m_db;
@@ -938,13 +1027,7 @@ LongWork::Work PagedListModel::shownRowsWork(const QList<int> &columns, RowsDone
     } else {
         reading->shown.columns = columns;
     }
-
-    LongWork::Work work;
-    work.kind = QStringLiteral("list reading");
-    work.title = QStringLiteral("Reading the list");
-    work.form = LongWork::Form::Background;
-    work.step = [reading](LongWork::Progress &progress) { return readStep(*reading, progress); };
-    return work;
+    return reading;
 }
 
 LongWork::Work PagedListModel::exportWork(const QString &folder, const QString &fileName,

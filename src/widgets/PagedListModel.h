@@ -4,6 +4,7 @@
 #include "core/KeysetOrder.h"
 #include "core/Loaded.h"
 #include "core/RunningBalance.h"
+#include "print/Report.h"
 #include "widgets/LongWork.h"
 
 #include <QAbstractTableModel>
@@ -218,6 +219,13 @@ public:
     using RowsDone = std::function<LongWork::Step(const ShownRows &rows,
                                                   LongWork::Progress &progress)>;
     LongWork::Work shownRowsWork(const QList<int> &columns, RowsDone done) const;
+    // The same rows, and the totals row last, read as a print's pages are
+    // laid out (Print::Table::readFrom): a chunk at a time, each by a
+    // statement of its own, the count and totals read from the rows stored
+    // once every row is read. `what` says in the user's words what could not
+    // be read.
+    std::shared_ptr<Print::RowSource> shownRowsSource(const QList<int> &columns,
+                                                      const QString &what) const;
 
     // Writing every row, its captions and its totals (those of `columns`, or
     // of every column) into the spreadsheet "<folder>/Excel
@@ -275,7 +283,15 @@ private:
 
     struct Reading;
     struct Counting;
+    class ShownRowsSource;
+    std::shared_ptr<Reading> reading(const QList<int> &columns, RowsDone done) const;
     static LongWork::Step readStep(Reading &reading, LongWork::Progress &progress);
+    // The parts of a reading of every row: the count and totals, the next
+    // chunk of rows (allRead after the last), the totals row's texts. False
+    // with *error on a failure.
+    static bool readCount(Reading &reading, QString *error);
+    static bool readChunk(Reading &reading, QString *error);
+    static void putTotals(Reading &reading);
 
     // A list that failed shows no totals row: no figure stands for rows that
     // could not be read.

@@ -773,18 +773,6 @@ bool ReportForm::print()
     if (!m_model || m_model->columnCount() == 0)
         return false; // nothing worked out yet
     const QList<int> columns = shownColumns();
-    auto read = std::make_shared<PagedListModel::ShownRows>();
-    LongWork::Work work = m_model->shownRowsWork(
-        columns, [read](const PagedListModel::ShownRows &rows, LongWork::Progress &) {
-            *read = rows;
-            return LongWork::Step::Done;
-        });
-    work.kind = QStringLiteral("report print");
-    work.title = QStringLiteral("Print");
-    LongWork *started = LongWork::start(this, std::move(work));
-    if (!started)
-        return false;
-
     Print::Listing listing;
     listing.caption = m_description.title;
     listing.heading = heading();
@@ -798,22 +786,11 @@ bool ReportForm::print()
         column.alignment = Qt::Alignment(alignment.toInt()) & Qt::AlignHorizontal_Mask;
         listing.columns << column;
     }
-    connect(started, &LongWork::finished, this,
-            [this, read, listing](LongWork::Status status, const QString &message) mutable {
-                if (status == LongWork::Status::Failed) {
-                    showReadFailure(ActionResult::failed(kRowsFailed, message).message());
-                    return;
-                }
-                if (status != LongWork::Status::Done)
-                    return;
-                for (const QStringList &texts : std::as_const(read->rows))
-                    listing.rows << QVariantList(texts.begin(), texts.end());
-                listing.totals = QVariantList(read->totals.begin(), read->totals.end());
-                ReportPreview::reuse(m_preview,
-                                     Print::listingReport(Print::CompanyProfile::of(m_state),
-                                                          listing),
-                                     this);
-            });
+    // The first page shows once its rows are read; the rest are read as the
+    // preview lays them out.
+    listing.source = m_model->shownRowsSource(columns, kRowsFailed);
+    ReportPreview::reuse(m_preview,
+                         Print::listingReport(Print::CompanyProfile::of(m_state), listing), this);
     return true;
 }
 

@@ -467,7 +467,9 @@ public:
                           const QList<int> &totalColumns);
 
     // What "&OK", "&Print" and the export do. False when nothing started
-    // (a run or another long work is under way).
+    // (a run or another long work is under way; for Print, no rows worked
+    // out yet). Print shows the rows' first page at once and reads the rest
+    // as the preview lays its pages out.
     bool run();
     bool print();
     bool exportRows();

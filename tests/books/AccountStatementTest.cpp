@@ -3,6 +3,7 @@
 #include "core/ClassDB.h"
 #include "core/Numbers.h"
 #include "core/StatementTrace.h"
+#include "print/ReportLayout.h"
 #include "support/DatabaseFixture.h"
 #include "support/PrintedReports.h"
 #include "support/RefusedReads.h"
@@ -317,4 +318,29 @@ TEST_F(AccountStatementTest, PrintShowsTheStatementWithItsSides)
     EXPECT_EQ(AccountStatement::printedBalance(-300), "300.00  Cr");
     EXPECT_EQ(AccountStatement::printedBalance(1000), "1000.00  Dr");
     EXPECT_EQ(AccountStatement::printedBalance(0), "0.00  Cr");
+}
+
+// The print of an account of many lines reads them as its pages are laid
+// out, the balance carried down them as the list carries it, and prints
+// what the lines read whole print.
+TEST_F(AccountStatementTest, ThePrintReadsItsLinesAsItsPagesAreLaidOut)
+{
+    account("Medi Distributors", "Sundry Creditors", 1000);
+    for (int n = 0; n < 400; ++n) {
+        const QByteArray day = kApril1.addDays(n % 300).toString(Qt::ISODate).toLatin1();
+        const QByteArray number = QByteArray::number(n);
+        post({day.constData(), "Journal", "Journal", number.constData(), "Medi Distributors",
+              n % 2 ? 10.25 + n : 0, n % 2 ? 0 : 7.5 + n});
+    }
+    const AccountStatement::Summary summary = build("Medi Distributors");
+    const Print::Report whole = AccountStatement::printed({}, summary, m_lines);
+    const Print::Report read = AccountStatement::printed({}, summary, db());
+    const auto &table = std::get<Print::Table>(read.body()[1]);
+
+    Print::PageLayout shown(read, Print::PageLayout::Reading::MayWait);
+    shown.layOutTo(0);
+    ASSERT_EQ(shown.pages(), 1);
+    EXPECT_LT(table.rowsRead(), m_lines.size() / 2);
+    EXPECT_EQ(printedLines(read), printedLines(whole));
+    EXPECT_EQ(table.rowsRead(), m_lines.size() + 1);
 }

@@ -75,7 +75,7 @@ TEST_F(GoodsReportTest, CountsThePartysSlipsOfThePeriod)
 }
 
 // Fractions of a pack, apostrophes in the texts and a line without a rate
-// go in as they are.
+// go in as they are; an item's sums keep a quantity's and an amount's places.
 TEST_F(GoodsReportTest, WritesTextsAndFractionsAsStored)
 {
     addItem("TAB", "O'5", "Dr. Reddy's 5");
@@ -84,6 +84,13 @@ TEST_F(GoodsReportTest, WritesTextsAndFractionsAsStored)
     addLine(1, "TAB", "O'5", 1.25, 0, 0);
     EXPECT_EQ(fill("D'Souza", mayFirst(), mayLast()),
               QStringList{"1|TAB|O'5|Dr. Reddy's 5|0.5+1.25|1.75|20|35|0.25"});
+
+    // Sums of tenths come out as tenths, never as 0.30000000000000004.
+    addItem("TAB", "T1", "Tenths");
+    addLine(1, "TAB", "T1", 0.1, 10, 0.1);
+    addLine(1, "TAB", "T1", 0.2, 10, 0.2);
+    EXPECT_EQ(fill("D'Souza", mayFirst(), mayLast()).value(1),
+              "2|TAB|T1|Tenths|0.1+0.2|0.3|10|3|0.3");
 }
 
 // The report as the slips' lines read straight give it, in the report's

@@ -390,6 +390,31 @@ TEST_F(ReportFormTest, PrintPutsTheRowsAndTheTotalsOnPaper)
     preview->close();
 }
 
+// Every bill printed: the preview shows its first page having read one
+// chunk of the rows, reads the rest as it lays its pages out, and prints
+// every row with the totals read from the rows stored.
+TEST_F(ReportFormTest, PrintShowsThePreviewBeforeEveryRowIsRead)
+{
+    ReportForm &window = open();
+    runReport("");
+    click(&window, "cmdPrint");
+    auto *preview = window.findChild<ReportPreview *>();
+    ASSERT_NE(preview, nullptr) << "shown at once";
+    const auto &table = std::get<Print::Table>(preview->report().body().back());
+    EXPECT_FALSE(preview->laidOut());
+    EXPECT_LT(table.rowsRead(), kBills / 2);
+
+    // (The narrow "Sr." column cuts numbers of four digits short.)
+    const QStringList lines = printedLines(preview->report());
+    EXPECT_EQ(lines.filter(QRegularExpression("^\\S+ \\d\\d-\\w{3}-2025 Party \\d+ B\\d{4} ")).size(),
+              kBills);
+    ASSERT_EQ(table.rowsRead(), kBills + 1);
+    EXPECT_EQ(table.row(kBills).kind, Print::Table::RowKind::Total);
+    EXPECT_EQ(table.row(kBills).cells.mid(4),
+              QVariantList({totalOf("", "Amount"), totalOf("", "Tax")}));
+    preview->close();
+}
+
 TEST_F(ReportFormTest, TheExportWritesEveryRowAsTheListShowsIt)
 {
     ReportForm &window = open();
