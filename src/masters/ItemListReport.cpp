@@ -1,22 +1,17 @@
 #include "masters/ItemListReport.h"
 
 #include "core/Database.h"
+#include "core/RowReads.h"
 
 Loaded<QList<ItemListReport::Line>> ItemListReport::lines()
 {
-    const Loaded<Rows> rows = m_db.read(
-        QStringLiteral("The item list could not be read."),
+    return readEach<Line, QList>(
+        m_db, QStringLiteral("The item list could not be read."),
         QStringLiteral("SELECT Category, ItemCode, Description, Rate, Quantity"
-                       " FROM ItemInfo ORDER BY Category, Description, ItemCode"));
-    if (!rows.ok())
-        return rows.failure<QList<Line>>();
-    QList<Line> result;
-    result.reserve(rows->size());
-    for (int i = 0; i < rows->size(); ++i) {
-        const Row row = rows->at(i);
-        result.append({row.text(0), row.text(1), row.text(2), row.number(3), row.number(4)});
-    }
-    return result;
+                       " FROM ItemInfo ORDER BY Category, Description, ItemCode"),
+        {}, [](const Row &row) -> Line {
+            return {row.text(0), row.text(1), row.text(2), row.number(3), row.number(4)};
+        });
 }
 
 Print::Report ItemListReport::build(const QList<Line> &lines)
