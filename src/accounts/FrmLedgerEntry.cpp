@@ -16,11 +16,9 @@
 #include "widgets/WindowHelpers.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -155,7 +153,6 @@ FrmLedgerEntry::FrmLedgerEntry(AppState &state, QWidget *parent)
     accounts->setQuery(LedgerAccounts::listQuery());
     m_list->setColumnWidths(kListWidths);
     m_list->list()->setRowNumberColumn(0);
-    m_list->installEventFilter(this);
 
     // The frame, the buttons and the list stand in one column as wide as the
     // frame, in the middle of the window.
@@ -179,9 +176,13 @@ FrmLedgerEntry::FrmLedgerEntry(AppState &state, QWidget *parent)
                         m_saveButton,  m_cancelButton, m_deleteButton, m_exitButton,
                         m_list});
 
-    m_discount->installEventFilter(this);
-    // A click or Space shows the whole account; Enter presses the default
-    // button.
+    // From the last field on, Enter saves; Enter in the list presses the
+    // default button; a click or Space shows the whole account.
+    followFocus(this, [this](QWidget *now) {
+        if (now == m_discount)
+            setDefaultButton(this, m_saveButton);
+    });
+    passEnterToDefaultButton(this);
     connect(RowOpening::of(m_list, {RowOpening::By::Click, RowOpening::By::Space}),
             &RowOpening::opened, this, [this](const QModelIndex &index) { pick(index); });
     connect(m_addButton, &QPushButton::clicked, this, &FrmLedgerEntry::add);
@@ -338,19 +339,3 @@ void FrmLedgerEntry::showShipTo()
     FrmPartyAddresses::showFor(m_state, party, true, this);
 }
 
-bool FrmLedgerEntry::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_discount && event->type() == QEvent::FocusIn) {
-        // From the last field on, Enter saves.
-        setDefaultButton(this, m_saveButton);
-    } else if (watched == m_list && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (QPushButton *defaultButton = defaultButtonOf(m_list)) {
-                defaultButton->click();
-                return true;
-            }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}

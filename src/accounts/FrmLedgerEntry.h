@@ -36,9 +36,6 @@ public:
     bool addingLedger() const;
     QString oldLedgerName() const;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     LedgerAccount fields() const;
     void setFields(const LedgerAccount &account);

@@ -3,6 +3,7 @@
 #include "core/NameInUse.h"
 #include "core/NumberRanges.h"
 #include "core/References.h"
+#include "core/RequiredValues.h"
 #include "core/SafeText.h"
 #include "core/Schema.h"
 
@@ -104,18 +105,13 @@ Loaded<bool> LedgerAccounts::nameTaken(const QString &name, const QString &excep
 ActionResult LedgerAccounts::check(const LedgerAccount &account) const
 {
     const LedgerAccount a = trimmed(account);
-    if (a.name.isEmpty())
-        return ActionResult::refused(QStringLiteral("Please Enter  Name"),
-                                     QStringLiteral("TxtName"));
-    if (a.group.isEmpty())
-        return ActionResult::refused(QStringLiteral("Please Select Group!"),
-                                     QStringLiteral("Combo1"));
-    if (a.city.isEmpty())
-        return ActionResult::refused(QStringLiteral("Please enter city"),
-                                     QStringLiteral("TxtCity"));
-    if (a.address.isEmpty())
-        return ActionResult::refused(QStringLiteral("Please enter  address"),
-                                     QStringLiteral("TxtAddress"));
+    if (const std::optional<ActionResult> missing = firstMissing({
+            {a.name, QStringLiteral("Please Enter  Name"), QStringLiteral("TxtName")},
+            {a.group, QStringLiteral("Please Select Group!"), QStringLiteral("Combo1")},
+            {a.city, QStringLiteral("Please enter city"), QStringLiteral("TxtCity")},
+            {a.address, QStringLiteral("Please enter  address"), QStringLiteral("TxtAddress")},
+        }))
+        return *missing;
     // The opening balance may be below 0 (a credit balance); these may not.
     if (NumberRanges::counted(a.creditLimit) < 0)
         return ActionResult::refused(QStringLiteral("The credit limit cannot be below 0."),

@@ -1,5 +1,6 @@
 #include "accounts/PartyAddresses.h"
 
+#include "core/RequiredValues.h"
 #include "core/SafeText.h"
 #include "core/Schema.h"
 
@@ -31,12 +32,11 @@ ActionResult PartyAddresses::save(const QString &partyText, const ShipToAddress 
     const QString party = trimBlanks(partyText);
     const QString city = trimBlanks(address.city);
     const QString shipTo = trimBlanks(address.address);
-    if (city.isEmpty())
-        return ActionResult::refused(QStringLiteral("Please check city name..."),
-                                     QStringLiteral("TxtShipCity"));
-    if (shipTo.isEmpty())
-        return ActionResult::refused(QStringLiteral("Please check address..."),
-                                     QStringLiteral("TxtShipTo"));
+    if (const std::optional<ActionResult> missing = firstMissing({
+            {city, QStringLiteral("Please check city name..."), QStringLiteral("TxtShipCity")},
+            {shipTo, QStringLiteral("Please check address..."), QStringLiteral("TxtShipTo")},
+        }))
+        return *missing;
     Save save(m_db, QStringLiteral("The address could not be saved."));
     if (!save.exec(QStringLiteral("DELETE FROM ShipToAddresses WHERE CName = ? AND City = ?"),
                    {party, city})

@@ -3,6 +3,7 @@
 #include "core/NameInUse.h"
 #include "core/NumberRanges.h"
 #include "core/Numbers.h"
+#include "core/RequiredValues.h"
 #include "core/SafeText.h"
 
 namespace {
@@ -46,12 +47,11 @@ ActionResult SupplierMaster::save(const SupplierFields &typed, bool adding,
 {
     const QString name = trimBlanks(typed.name);
     const QString address = trimBlanks(typed.address);
-    if (name.isEmpty())
-        return ActionResult::refused(QStringLiteral("Please Enter Supplier Name"),
-                                     QStringLiteral("TxtName"));
-    if (address.isEmpty())
-        return ActionResult::refused(QStringLiteral("Please Enter Address"),
-                                     QStringLiteral("TxtAddress"));
+    if (const std::optional<ActionResult> missing = firstMissing({
+            {name, QStringLiteral("Please Enter Supplier Name"), QStringLiteral("TxtName")},
+            {address, QStringLiteral("Please Enter Address"), QStringLiteral("TxtAddress")},
+        }))
+        return *missing;
     // The opening balance may be below 0 (an advance paid to the supplier).
     using namespace NumberRanges;
     if (const std::optional<ActionResult> refusal = firstRefusal(

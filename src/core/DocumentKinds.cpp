@@ -191,9 +191,11 @@ std::vector<Kind> allKinds()
                  {{QStringLiteral("PaymentMade"), QStringLiteral("ChequeNo"), kChequesStage}},
                  QString(), Stock::None, Reset::Never, {},
                  named("PaymentMade", "Supplier", "PayDate")),
+        // A form covers bills, each taken off it or moved to another form alone.
         unposted(Id::CForm, QStringLiteral("C form"),
-                 {{QStringLiteral("CForms"), QStringLiteral("FormNo")}}, QString(), Stock::None,
-                 Reset::Never),
+                 {{QStringLiteral("CForms"), QStringLiteral("FormNo"), 0,
+                   {QStringLiteral("BillType"), QStringLiteral("BillNo")}}},
+                 QString(), Stock::None, Reset::Never),
     };
 }
 
@@ -636,6 +638,30 @@ bool removeRows(Save &save, const Kind &kind, const QVariant &key)
 {
     for (const Table &table : kind.tables) {
         if (!save.exec(QStringLiteral("DELETE") + table.byKey(), {key}))
+            return false;
+    }
+    return true;
+}
+
+bool removePart(Save &save, const Kind &kind, const QVariantList &part, const QVariant &key)
+{
+    for (const Table &table : kind.tables) {
+        if (table.part.isEmpty())
+            continue;
+        if (table.part.size() != part.size())
+            return false;
+        QStringList conditions;
+        for (const QString &column : table.part)
+            conditions << Schema::quoteName(column) + QStringLiteral(" = ?");
+        QVariantList values = part;
+        if (!key.isNull()) {
+            conditions << Schema::quoteName(table.key) + QStringLiteral(" = ?");
+            values << key;
+        }
+        if (!save.exec(QStringLiteral("DELETE FROM %1 WHERE %2")
+                           .arg(Schema::quoteName(table.name),
+                                conditions.join(QStringLiteral(" AND "))),
+                       values))
             return false;
     }
     return true;

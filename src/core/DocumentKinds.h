@@ -21,8 +21,8 @@ class Save;
 // cheque or a day's cash sheet, the resets and the books check of the tests
 // walk this register, so a table a kind gains is removed, emptied and
 // checked by them at once; the voucher policies take their tables, party
-// columns and posting types from here. A C form's store takes one bill off
-// its form, no whole document, by its own statement. The merge makes a
+// columns and posting types from here, and a C form's store takes one bill
+// off its form as the part the register names. The merge makes a
 // stage of each table of a kind it brings in from here, and takes where
 // each kind names its party and day. A test fails on a table of the schema
 // the register leaves out.
@@ -95,6 +95,9 @@ struct Table
     QString name;
     QString key;
     int mergeStage = 0;
+    // The columns naming one part of a document that is taken off it alone
+    // (a bill on a C form); empty where a document goes only whole.
+    QStringList part = {};
 
     // " FROM <table> WHERE <key> = ?": the document's rows, by one bound key.
     QString byKey() const;
@@ -254,5 +257,10 @@ QString unheldPostingsSql(QVariantList &values);
 bool removePostings(Save &save, const Kind &kind, const QVariant &key);
 // Deletes the document's rows from every table of the kind.
 bool removeRows(Save &save, const Kind &kind, const QVariant &key);
+// Deletes one part of a document: the rows of the kind's tables whose part
+// columns (Table::part) hold `part`'s values, under `key`, or under whichever
+// document holds them when `key` is null (a part moved to another document).
+bool removePart(Save &save, const Kind &kind, const QVariantList &part,
+                const QVariant &key = QVariant());
 
 } // namespace DocumentKinds

@@ -1,6 +1,7 @@
 #include "core/ReportRun.h"
 
 #include "core/Database.h"
+#include "core/RowReads.h"
 
 std::function<WorkStep(WorkProgress &progress)> ReportRun::inOneStep(
     std::function<ActionResult()> fill)
@@ -16,17 +17,10 @@ std::function<WorkStep(WorkProgress &progress)> ReportRun::inOneStep(
 
 Loaded<QList<QVariantList>> ReportRun::readRows(Database &db, const QString &what) const
 {
-    const Loaded<Rows> rows = db.read(what, sql, values);
-    if (!rows.ok())
-        return rows.failure<QList<QVariantList>>();
-    QList<QVariantList> read;
-    read.reserve(rows->size());
-    for (int r = 0; r < rows->size(); ++r) {
-        const Row row = rows->at(r);
+    return readEach<QVariantList, QList>(db, what, sql, values, [](const Row &row) {
         QVariantList fields;
         for (int c = 0; c < row.columnCount(); ++c)
             fields.append(row.value(c));
-        read.append(fields);
-    }
-    return read;
+        return fields;
+    });
 }

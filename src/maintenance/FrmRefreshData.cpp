@@ -18,6 +18,9 @@
 
 namespace {
 
+// The height of the boxes and the captions beside them, in twips.
+constexpr int kBoxHeight = 315;
+
 QFont buttonFont()
 {
     QFont font(QStringLiteral("Arial"), 9);
@@ -33,6 +36,16 @@ W *placed(W *widget, QWidget *parent, int left, int top, int width, int height)
     return widget;
 }
 
+// The places are given for the old fonts: a caption is as wide as its text
+// and as high as the boxes beside it, so that none is shown cut.
+QLabel *placedCaption(const char *name, const QString &text, QWidget *parent, int left, int top)
+{
+    QLabel *label = placed(Controls::namedLabel(name, text), parent, left, top, 0, kBoxHeight);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->resize(label->sizeHint().width(), label->height());
+    return label;
+}
+
 } // namespace
 
 FrmRefreshData::FrmRefreshData(AppState &state, QWidget *parent)
@@ -44,19 +57,16 @@ FrmRefreshData::FrmRefreshData(AppState &state, QWidget *parent)
     paintBackground(this, QColor(0xDE, 0xEA, 0xEF));
 
     QGroupBox *frame = placed(Controls::frame("Frame1"), this, 120, 120, 8775, 975);
-    placed(Controls::namedLabel("Label1", QStringLiteral("Option")), frame, 240, 240, 600, 255);
+    placedCaption("Label1", QStringLiteral("Option"), frame, 240, 240);
     m_option = placed(Controls::typedCombo("CmbOption"), frame, 840, 240, 3015, 315);
     Controls::fillCombo(m_option, BillsByCriteria::listedOptions());
-    m_label1 = placed(Controls::namedLabel("Lbl1", QStringLiteral("Client Name")), frame, 3960,
-                      240, 960, 255);
+    m_label1 = placedCaption("Lbl1", QStringLiteral("Client Name"), frame, 3960, 240);
     m_customer = placed(Controls::typedCombo("CmbCustomer"), frame, 5040, 240, 3015, 315);
     m_first = placed(Controls::lineEdit("Txt1"), frame, 4920, 240, 1455, 315);
     m_from = placed(Controls::dateBox("DTP1"), frame, 4920, 240, 1455, 315);
-    m_label2 = placed(Controls::namedLabel("Lbl2", QStringLiteral("To")), frame, 6480, 240, 240,
-                      255);
+    m_label2 = placedCaption("Lbl2", QStringLiteral("To"), frame, 6480, 240);
     m_to = placed(Controls::dateBox("DTP2"), frame, 6720, 240, 1335, 315);
-    m_clientLabel = placed(Controls::namedLabel("LblClient", QStringLiteral("Client Name")),
-                           frame, 3960, 600, 960, 255);
+    m_clientLabel = placedCaption("LblClient", QStringLiteral("Client Name"), frame, 3960, 600);
     m_client = placed(Controls::typedCombo("CmbClient"), frame, 4920, 600, 3135, 315);
     // The last number lies on the window itself, over the To date.
     m_last = placed(Controls::lineEdit("Txt2"), this, 6840, 360, 1455, 315);
@@ -86,15 +96,11 @@ FrmRefreshData::FrmRefreshData(AppState &state, QWidget *parent)
     connect(m_refresh, &QPushButton::clicked, this, &FrmRefreshData::refreshClicked);
 }
 
-// The places are given for the old fonts: each label and date is made wide
-// enough for its text here, the boxes beside them moved along, so that no
+// The places are given for the old fonts: each date is made wide enough for
+// its text here and the boxes beside the captions moved along, so that no
 // caption or date is shown cut.
 void FrmRefreshData::fitCriteria(QWidget *frame)
 {
-    for (QLabel *label : frame->findChildren<QLabel *>()) {
-        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        label->resize(label->sizeHint().width(), m_option->height());
-    }
     const auto widen = [](QWidget *box) {
         box->resize(qMax(box->width(), box->sizeHint().width()), box->height());
     };

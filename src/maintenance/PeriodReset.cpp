@@ -190,7 +190,8 @@ std::vector<SteppedChange::Step> PeriodReset::stepsFor(const PeriodResetOptions 
     }
     if (!options.keepPriceHistory && answers.deletePriceHistory)
         steps.push_back(step("Delete customer price history", [](Save &save) {
-            return KeptTables::emptyTables(save, {QStringLiteral("PriceHistory")});
+            return KeptTables::emptyTables(
+                save, DocumentKinds::tablesOf(DocumentKinds::Reset::PriceHistory));
         }));
     if (options.billSeries) {
         steps.push_back(step("Update Bill Series", &PeriodReset::renumberSeries));

@@ -5,6 +5,7 @@
 
 #include "core/NumberRanges.h"
 #include "core/Numbers.h"
+#include "core/RequiredValues.h"
 #include "core/SafeText.h"
 #include "core/Schema.h"
 #include "masters/OpeningBatches.h"
@@ -75,15 +76,15 @@ Loaded<QStringList> FinishedGoods::godowns()
 
 ActionResult FinishedGoods::checkProduct(const Product &product)
 {
-    if (trimBlanks(product.category).isEmpty())
-        return ActionResult::refused(QStringLiteral("Please select category..."),
-                                     QStringLiteral("CmbCategory"));
-    if (trimBlanks(product.itemCode).isEmpty())
-        return ActionResult::refused(QStringLiteral("Select Item Code..."),
-                                     QStringLiteral("CmbItemcode"));
-    if (trimBlanks(product.description).isEmpty())
-        return ActionResult::refused(QStringLiteral("Invalid Item Code..."),
-                                     QStringLiteral("TxtDescription"));
+    if (const std::optional<ActionResult> missing = firstMissing({
+            {trimBlanks(product.category), QStringLiteral("Please select category..."),
+             QStringLiteral("CmbCategory")},
+            {trimBlanks(product.itemCode), QStringLiteral("Select Item Code..."),
+             QStringLiteral("CmbItemcode")},
+            {trimBlanks(product.description), QStringLiteral("Invalid Item Code..."),
+             QStringLiteral("TxtDescription")},
+        }))
+        return *missing;
     return ActionResult::succeeded();
 }
 

@@ -10,6 +10,7 @@
 #include "widgets/ClassFlexGrid.h"
 #include "widgets/Controls.h"
 #include "widgets/EntryForm.h"
+#include "widgets/FrameLook.h"
 #include "widgets/InputFilter.h"
 #include "widgets/PagedList.h"
 #include "widgets/ReportPreview.h"
@@ -47,17 +48,6 @@ const QColor kPanelColour(0xFF, 0xE0, 0xC0);
 QString shown(ItemForm::Figure figure)
 {
     return figure && std::isfinite(*figure) ? Numbers::numberText(*figure) : QString();
-}
-
-// The item window's captions stand out: bold, with room round the text.
-void emphasiseCaptions(QWidget *frame)
-{
-    for (QLabel *label : frame->findChildren<QLabel *>()) {
-        label->setMargin(3);
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-    }
 }
 
 QComboBox *comboField(const char *name)
@@ -190,6 +180,7 @@ void FrmItems::buildListArea()
 
     m_batchFrame = new QGroupBox(QStringLiteral("-::- Location -::-"));
     m_batchFrame->setObjectName(QStringLiteral("FrmLocation"));
+    FrameLook::boldCaptions(m_batchFrame);
     m_batchNo = Controls::lineEdit("txtBatch", 50);
     m_expiry = Controls::monthBox("DTPExp", QDate(2000, 1, 1));
     m_batchQuantity = Controls::numberEdit("TxtLocQty", 10);
@@ -212,7 +203,6 @@ void FrmItems::buildListArea()
     auto *batchLayout = new QHBoxLayout(m_batchFrame);
     batchLayout->addLayout(batchFields);
     batchLayout->addWidget(m_batchGrid, 1);
-    emphasiseCaptions(m_batchFrame);
     // The batch frame takes the whole list area, so its grid shows the
     // batches and their total row on a small screen too.
     m_listArea = new QStackedWidget;
@@ -225,6 +215,8 @@ void FrmItems::buildItemFrame()
     // The item frame.
     m_itemFrame = new QGroupBox(QStringLiteral("Item Information"));
     m_itemFrame->setObjectName(QStringLiteral("FramItem"));
+    // The item window's captions stand out.
+    FrameLook::boldCaptions(m_itemFrame);
     m_category = comboField("CmbCategory");
     m_itemCode = comboField("CmbItemcode");
     m_unit = comboField("CmbUnit");
@@ -271,7 +263,6 @@ void FrmItems::buildItemFrame()
     Controls::addField(fields, 3, 6, QStringLiteral("Location"), m_rack);
     for (int column : {1, 3, 5, 7})
         fields->setColumnStretch(column, 1);
-    emphasiseCaptions(m_itemFrame);
 }
 
 void FrmItems::fillLists()

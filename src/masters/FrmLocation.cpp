@@ -8,7 +8,6 @@
 #include "masters/LocationStore.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -107,8 +106,7 @@ FrmLocation::FrmLocation(AppState &state, QWidget *parent)
     layOut(frame, {m_location, m_contactNo, m_address, m_productionBox, m_salePoint},
            {m_add, remove, exit}, m_grid, [this](int row) { gridClicked(row); });
     // Enter in the first field moves on; from the Sale Point box on it adds.
-    m_location->installEventFilter(this);
-    m_salePoint->installEventFilter(this);
+    handDefaultButtonByFocus(this, m_add, m_location, {m_salePoint});
     connect(m_add, &QPushButton::clicked, this, &FrmLocation::addClicked);
     connect(remove, &QPushButton::clicked, this, &FrmLocation::deleteClicked);
     connect(m_entry, &EntryForm::modeChanged, this, [this](EntryForm::Mode mode) {
@@ -161,17 +159,6 @@ void FrmLocation::clearFields()
     m_address->clear();
     m_salePoint->setChecked(false);
     m_productionBox->setChecked(false);
-}
-
-bool FrmLocation::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusIn) {
-        if (watched == m_location)
-            setDefaultButton(this, nullptr);
-        else if (watched == m_salePoint)
-            setDefaultButton(this, m_add);
-    }
-    return MasterWindow::eventFilter(watched, event);
 }
 
 void FrmLocation::addClicked()

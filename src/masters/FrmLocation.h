@@ -28,9 +28,6 @@ public:
     // Whether the next Add stores a new godown (else it updates the picked one).
     bool isAdding() const;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void addClicked();
     void deleteClicked();

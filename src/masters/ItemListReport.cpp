@@ -1,6 +1,7 @@
 #include "masters/ItemListReport.h"
 
 #include "core/Database.h"
+#include "core/RowReads.h"
 #include "print/QueryRows.h"
 
 #include <functional>
@@ -65,16 +66,9 @@ Print::Report itemList(const std::function<void(Print::Table &table)> &fill)
 
 Loaded<QList<ItemListReport::Line>> ItemListReport::lines()
 {
-    const Loaded<Rows> rows = m_db.read(kWhat, linesSql());
-    if (!rows.ok())
-        return rows.failure<QList<Line>>();
-    QList<Line> result;
-    result.reserve(rows->size());
-    for (int i = 0; i < rows->size(); ++i) {
-        const Row row = rows->at(i);
-        result.append({row.text(0), row.text(1), row.text(2), row.number(3), row.number(4)});
-    }
-    return result;
+    return readEach<Line, QList>(m_db, kWhat, linesSql(), {}, [](const Row &row) -> Line {
+        return {row.text(0), row.text(1), row.text(2), row.number(3), row.number(4)};
+    });
 }
 
 Print::Report ItemListReport::build(const QList<Line> &lines)

@@ -6,6 +6,7 @@
 #include "core/NumberRanges.h"
 #include "core/Numbers.h"
 #include "core/References.h"
+#include "core/RequiredValues.h"
 #include "core/SafeText.h"
 #include "core/Schema.h"
 
@@ -231,18 +232,15 @@ ItemSaveResult ItemStore::save(const ItemForm &form, const PickedItem *picked, c
     const QString unit = trimBlanks(form.unit);
     const double quantity = number(form.quantity);
 
-    if (category.isEmpty())
-        return ActionResult::refused(QStringLiteral("Please enter or select category..."),
-                                     QStringLiteral("CmbCategory"));
-    if (itemCode.isEmpty())
-        return ActionResult::refused(QStringLiteral("Please Enter Item Code"),
-                                     QStringLiteral("CmbItemcode"));
-    if (unit.isEmpty())
-        return ActionResult::refused(QStringLiteral("Please Select Item Unit"),
-                                     QStringLiteral("CmbUnit"));
-    if (trimBlanks(form.description).isEmpty())
-        return ActionResult::refused(QStringLiteral("Please Enter Description For The Item."),
-                                     QStringLiteral("TxtDescription"));
+    if (const std::optional<ActionResult> missing = firstMissing({
+            {category, QStringLiteral("Please enter or select category..."),
+             QStringLiteral("CmbCategory")},
+            {itemCode, QStringLiteral("Please Enter Item Code"), QStringLiteral("CmbItemcode")},
+            {unit, QStringLiteral("Please Select Item Unit"), QStringLiteral("CmbUnit")},
+            {trimBlanks(form.description), QStringLiteral("Please Enter Description For The Item."),
+             QStringLiteral("TxtDescription")},
+        }))
+        return *missing;
     if (quantity > 0 && number(form.purchaseRate) <= 0)
         return ActionResult::refused(
             QStringLiteral("Please Enter Purchase Price for Opening Stock"),

@@ -2,6 +2,7 @@
 
 #include "core/CompanyType.h"
 #include "core/References.h"
+#include "core/RequiredValues.h"
 #include "core/SafeText.h"
 
 namespace {
@@ -50,15 +51,15 @@ Loaded<std::optional<LocationStore::Entry>> LocationStore::find(const QString &n
 
 ActionResult LocationStore::check(Save &save, const Entry &entry, const QString *oldName) const
 {
-    if (trimBlanks(entry.name).isEmpty())
-        return ActionResult::refused(QStringLiteral("Please Enter Location"),
-                                     QStringLiteral("TxtLocation"));
-    if (trimBlanks(entry.contactNo).isEmpty())
-        return ActionResult::refused(QStringLiteral("Please Enter Contact No."),
-                                     QStringLiteral("TxtContactNo"));
-    if (trimBlanks(entry.address).isEmpty())
-        return ActionResult::refused(QStringLiteral("Please Enter Address"),
-                                     QStringLiteral("TxtAddress"));
+    if (const std::optional<ActionResult> missing = firstMissing({
+            {trimBlanks(entry.name), QStringLiteral("Please Enter Location"),
+             QStringLiteral("TxtLocation")},
+            {trimBlanks(entry.contactNo), QStringLiteral("Please Enter Contact No."),
+             QStringLiteral("TxtContactNo")},
+            {trimBlanks(entry.address), QStringLiteral("Please Enter Address"),
+             QStringLiteral("TxtAddress")},
+        }))
+        return *missing;
     // Names compare without regard to case: the godown being changed is left
     // out, so "main" may become "Main".
     const Row taken = save.select(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Location"

@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/NumberRanges.h"
 #include "core/Numbers.h"
+#include "core/RequiredValues.h"
 #include "core/SafeText.h"
 #include "core/Schema.h"
 #include "masters/GodownRows.h"
@@ -112,12 +113,12 @@ ActionResult ProductComposition::add(const FinishedGoods::Product &product, cons
         return checked;
     const QString rawCategory = trimBlanks(entry.category);
     const QString rawCode = trimBlanks(entry.itemCode);
-    if (rawCategory.isEmpty())
-        return ActionResult::refused(QStringLiteral("Please select category..."),
-                                     QStringLiteral("CmbDCategory"));
-    if (rawCode.isEmpty())
-        return ActionResult::refused(QStringLiteral("Select Item Code..."),
-                                     QStringLiteral("CmbDItemCode"));
+    if (const std::optional<ActionResult> missing = firstMissing({
+            {rawCategory, QStringLiteral("Please select category..."),
+             QStringLiteral("CmbDCategory")},
+            {rawCode, QStringLiteral("Select Item Code..."), QStringLiteral("CmbDItemCode")},
+        }))
+        return *missing;
     const Scalar known = m_db.scalar(QStringLiteral("SELECT count(*) FROM ItemInfo"
                                                       " WHERE ItemCode = ? AND Category = ?"),
                                        {rawCode, rawCategory});

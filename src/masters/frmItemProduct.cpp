@@ -12,7 +12,6 @@
 #include "masters/UnitRateLookup.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -199,8 +198,7 @@ void frmItemProduct::buildWindow()
 void frmItemProduct::connectControls()
 {
     // Enter in the godown quantity adds it; the godown list takes Enter back.
-    m_godown->installEventFilter(this);
-    m_godownQuantity->installEventFilter(this);
+    handDefaultButtonByFocus(this, m_addGodown, m_godown, {m_godownQuantity});
 
     connect(m_category, &QComboBox::currentTextChanged, this, &frmItemProduct::categoryChanged);
     connect(m_itemCode, &QComboBox::currentTextChanged, this, &frmItemProduct::itemCodeChanged);
@@ -277,17 +275,6 @@ void frmItemProduct::fillLists()
     for (const ItemStore::TaxRate &tax : m_taxes)
         descriptions << tax.description;
     Controls::fillCombo(m_taxType, descriptions);
-}
-
-bool frmItemProduct::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusIn) {
-        if (watched == m_godownQuantity)
-            setDefaultButton(this, m_addGodown);
-        else if (watched == m_godown)
-            setDefaultButton(this, nullptr);
-    }
-    return MasterWindow::eventFilter(watched, event);
 }
 
 FinishedGoods::Product frmItemProduct::product() const

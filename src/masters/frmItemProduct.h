@@ -29,9 +29,6 @@ public:
     enum class Stage { Product, Godowns };
     Stage stage() const { return m_stage; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void buildWindow();
     void buildGodownFrame();

@@ -2,6 +2,9 @@
 
 #include "core/Database.h"
 #include "core/Dates.h"
+#include "core/DocumentKinds.h"
+#include "core/RequiredValues.h"
+#include "core/RowReads.h"
 #include "core/Schema.h"
 #include "core/TextPrefix.h"
 
@@ -20,16 +23,9 @@ const QString kCustomerBills = QStringLiteral(
 const QString kCovered = QStringLiteral(
     "EXISTS (SELECT 1 FROM CForms F WHERE F.BillType = S.BillType AND F.BillNo = S.BillNo)");
 
-Loaded<QList<CFormReceipts::Bill>> billsFrom(const Loaded<Rows> &rows)
+CFormReceipts::Bill billOf(const Row &row)
 {
-    if (!rows.ok())
-        return rows.failure<QList<CFormReceipts::Bill>>();
-    QList<CFormReceipts::Bill> bills;
-    for (int i = 0; i < rows->size(); ++i) {
-        const Row row = rows->at(i);
-        bills.append({row.text(0), row.text(1), row.text(2)});
-    }
-    return bills;
+    return {row.text(0), row.text(1), row.text(2)};
 }
 
 } // namespace
@@ -65,15 +61,15 @@ Loaded<QList<CFormReceipts::Bill>> CFormReceipts::pending(const QString &custome
     // tested as before and its slips joined for the name by number alone (+
     // keeps the name's index out), so the read grows with the shop's
     // uncovered bills, not with its C-form bills or the client's slips.
-    return billsFrom(m_db.read(
-        QStringLiteral("The pending C-form bills could not be read."),
+    return readEach<Bill, QList>(
+        m_db, QStringLiteral("The pending C-form bills could not be read."),
         QStringLiteral("SELECT S.BillType, S.BillNo, S.BillDate FROM UncoveredCFormSlips U"
                        " CROSS JOIN Sales S INDEXED BY ixSalesSlip ON S.IssueSlipNo = U.IssueSlipNo"
                        " CROSS JOIN IssueSlips I ON I.IssueSlipNo = S.IssueSlipNo"
                        " WHERE +I.CName = ? AND ")
             + kCFormBill + QStringLiteral(" AND NOT ") + kCovered
             + QStringLiteral(" ORDER BY S.BillDate, S.IssueSlipNo, S.BillType, S.BillNo"),
-        {customer.trimmed()}));
+        {customer.trimmed()}, billOf);
 }
 
 Loaded<QStringList> CFormReceipts::formNumbers(const QString &customer)
@@ -93,29 +89,30 @@ Loaded<QStringList> CFormReceipts::formNumbers(const QString &customer)
 Loaded<QList<CFormReceipts::Bill>> CFormReceipts::billsOf(const QString &customer,
                                                           const QString &formNo)
 {
-    return billsFrom(m_db.read(
-        QStringLiteral("The bills of the C form could not be read."),
+    return readEach<Bill, QList>(
+        m_db, QStringLiteral("The bills of the C form could not be read."),
         QStringLiteral("SELECT S.BillType, S.BillNo, S.BillDate") + kCustomerBills
             + QStringLiteral(" AND EXISTS (SELECT 1 FROM CForms F WHERE F.BillType = S.BillType"
                              " AND F.BillNo = S.BillNo AND F.FormNo = ?)"
                              " ORDER BY S.BillDate, S.IssueSlipNo"),
-        {customer.trimmed(), formNo.trimmed()}));
+        {customer.trimmed(), formNo.trimmed()}, billOf);
 }
 
 ActionResult CFormReceipts::add(const QString &customer, const QString &formNo,
                                 const QDate &formDate, const QList<Bill> &bills)
 {
-    if (customer.trimmed().isEmpty())
-        return ActionResult::refused(QStringLiteral("Please select valid customer name"),
-                                     QStringLiteral("CmbCustomer"));
-    if (formNo.trimmed().isEmpty())
-        return ActionResult::refused(QStringLiteral("Please enter valid 'C' Form No."),
-                                     QStringLiteral("TxtCFormNo"));
+    if (const std::optional<ActionResult> missing = firstMissing({
+            {customer.trimmed(), QStringLiteral("Please select valid customer name"),
+             QStringLiteral("CmbCustomer")},
+            {formNo.trimmed(), QStringLiteral("Please enter valid 'C' Form No."),
+             QStringLiteral("TxtCFormNo")},
+        }))
+        return *missing;
     Save save(m_db, QStringLiteral("The C form could not be recorded."));
+    const DocumentKinds::Kind &cForm = DocumentKinds::of(DocumentKinds::Id::CForm);
     for (const Bill &bill : bills) {
         // A bill is covered by one form: a second "&Add" moves it.
-        if (!save.exec(QStringLiteral("DELETE FROM CForms WHERE BillType = ? AND BillNo = ?"),
-                       {bill.billType, bill.billNo})
+        if (!DocumentKinds::removePart(save, cForm, {bill.billType, bill.billNo})
             || !save.exec(QStringLiteral("INSERT INTO CForms (BillType, BillNo, FormNo, FormDate)"
                                          " VALUES (?, ?, ?, ?)"),
                           {bill.billType, bill.billNo, formNo.trimmed(), Dates::toStored(formDate)}))
@@ -127,8 +124,9 @@ ActionResult CFormReceipts::add(const QString &customer, const QString &formNo,
 ActionResult CFormReceipts::remove(const QString &formNo, const Bill &bill)
 {
     Save save(m_db, QStringLiteral("The bill could not be taken off its C form."));
-    if (!save.exec(QStringLiteral("DELETE FROM CForms WHERE FormNo = ? AND BillType = ? AND BillNo = ?"),
-                   {formNo.trimmed(), bill.billType.trimmed(), bill.billNo.trimmed()}))
+    if (!DocumentKinds::removePart(save, DocumentKinds::of(DocumentKinds::Id::CForm),
+                                   {bill.billType.trimmed(), bill.billNo.trimmed()},
+                                   formNo.trimmed()))
         return save.failed();
     return save.commit();
 }

@@ -1,7 +1,7 @@
 #include "sales/PatientPickList.h"
 
 #include "widgets/ClassFlexGrid.h"
-#include "sales/SaleBillStore.h"
+#include "sales/SaleBillLookUps.h"
 
 #include <QLineEdit>
 
@@ -18,8 +18,8 @@ PatientPickList::PatientPickList(Database &db, QLineEdit *patient, QWidget *pane
     : TypeAheadList(
           db, patient,
           [](const QString &typed) {
-              return Query{SaleBillStore::patientSearchSql(),
-                           SaleBillStore::patientSearchValues(typed)};
+              return Query{SaleBillLookUps::patientSearchSql(),
+                           SaleBillLookUps::patientSearchValues(typed)};
           },
           [this] { return m_typing; }, panel),
       m_patient(patient)

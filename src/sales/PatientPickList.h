@@ -5,7 +5,7 @@
 class Database;
 class QLineEdit;
 
-// The patients of earlier bills (SaleBillStore's patient search), listed
+// The patients of earlier bills (SaleBillLookUps's patient search), listed
 // under the retail bill's patient box as a name is typed there, never as a
 // pick or a loaded bill writes it: a place for the row number, then the
 // name, age, mobile, address and due. It floats over the line editor and

@@ -1,4 +1,4 @@
-#include "sales/SaleBillStore.h"
+#include "sales/SaleBillLines.h"
 
 #include "core/AmountRules.h"
 #include "core/Dates.h"
@@ -67,7 +67,7 @@ std::optional<ActionResult> lineRefusal(const SaleLineEditor &line)
 // A line on its way into the bill: the editor's figures read once, and the
 // key it is stored under. A picked line keeps its key: item and batch are the
 // ones it was stored under.
-struct SaleBillStore::AddedLine
+struct SaleBillLines::AddedLine
 {
     std::optional<PickedLine> picked;
     QString category;
@@ -107,7 +107,7 @@ struct SaleBillStore::AddedLine
     }
 };
 
-std::optional<ActionResult> SaleBillStore::addRefusal(const SaleBill &bill,
+std::optional<ActionResult> SaleBillLines::addRefusal(const SaleBill &bill,
                                                       const SaleLineEditor &line,
                                                       const QDate &today)
 {
@@ -117,7 +117,7 @@ std::optional<ActionResult> SaleBillStore::addRefusal(const SaleBill &bill,
         return ActionResult::refused(QStringLiteral("Issue Slip Not Found! Please Make It First..."),
                                      QStringLiteral("CmdNewS"));
     if (const std::optional<ActionResult> refusal =
-            refusesBill(bill.issueSlip, bill.billType, bill.billNo))
+            lookUps().refusesBill(bill.issueSlip, bill.billType, bill.billNo))
         return refusal;
     if (trimBlanks(bill.doctor).isEmpty())
         return ActionResult::refused(m_policy.noParty, QStringLiteral("CmbCustomer"));
@@ -145,7 +145,7 @@ std::optional<ActionResult> SaleBillStore::addRefusal(const SaleBill &bill,
     return lineRefusal(line);
 }
 
-std::optional<ActionResult> SaleBillStore::returnsRefusal(const std::optional<PickedLine> &picked)
+std::optional<ActionResult> SaleBillLines::returnsRefusal(const std::optional<PickedLine> &picked)
 {
     if (!picked)
         return std::nullopt;
@@ -157,7 +157,7 @@ std::optional<ActionResult> SaleBillStore::returnsRefusal(const std::optional<Pi
     return std::nullopt;
 }
 
-std::optional<ActionResult> SaleBillStore::stockRefusal(const AddedLine &added,
+std::optional<ActionResult> SaleBillLines::stockRefusal(const AddedLine &added,
                                                         std::optional<double> stock, double typed,
                                                         double givenBack, const Ask &ask)
 {
@@ -174,7 +174,7 @@ std::optional<ActionResult> SaleBillStore::stockRefusal(const AddedLine &added,
     return std::nullopt;
 }
 
-std::optional<ActionResult> SaleBillStore::slipRefusal(const SaleBill &bill, const QString &doctor,
+std::optional<ActionResult> SaleBillLines::slipRefusal(const SaleBill &bill, const QString &doctor,
                                                        const Ask &ask, bool &newSlip)
 {
     const Loaded<Rows> slipRow = m_db.read(
@@ -217,7 +217,7 @@ bool writeSlip(Save &save, const SaleBill &bill, bool newSlip)
 
 } // namespace
 
-bool SaleBillStore::writeLine(Save &save, qint64 slip, const AddedLine &added, double givenBack)
+bool SaleBillLines::writeLine(Save &save, qint64 slip, const AddedLine &added, double givenBack)
 {
     // A line always holds in stock what its stored quantity takes by the
     // bill's rule: a change moves the difference between what the line took
@@ -293,7 +293,7 @@ bool logLastPrice(Save &save, const QString &doctor, const QString &category,
 
 } // namespace
 
-bool SaleBillStore::rewriteHeader(Save &save, SaleBill &bill)
+bool SaleBillLines::rewriteHeader(Save &save, SaleBill &bill)
 {
     // The header carries the totals of the lines now stored, so a bill left
     // unsaved after this line still agrees with its lines.
@@ -306,7 +306,7 @@ bool SaleBillStore::rewriteHeader(Save &save, SaleBill &bill)
     return writeHeaderAndPair(save, bill);
 }
 
-Loaded<SaleBillStore::BatchFigures> SaleBillStore::batchFigures(const QString &itemCode,
+Loaded<SaleBillLines::BatchFigures> SaleBillLines::batchFigures(const QString &itemCode,
                                                                  const QString &batchNo)
 {
     // The expiry stands on the batch's first row (a bare column beside the
@@ -327,7 +327,7 @@ Loaded<SaleBillStore::BatchFigures> SaleBillStore::batchFigures(const QString &i
     return figures;
 }
 
-void SaleBillStore::takeBatchExpiry(SaleLineEditor &line, const BatchFigures &batch)
+void SaleBillLines::takeBatchExpiry(SaleLineEditor &line, const BatchFigures &batch)
 {
     // A stored line keeps the expiry it was sold with.
     if (line.picked || trimBlanks(line.batchNo).isEmpty())
@@ -338,7 +338,7 @@ void SaleBillStore::takeBatchExpiry(SaleLineEditor &line, const BatchFigures &ba
         line.expiry = QDate(expires.year(), expires.month(), 1);
 }
 
-ActionResult SaleBillStore::addLine(SaleBill &bill, SaleLineEditor &line, const Ask &ask,
+ActionResult SaleBillLines::addLine(SaleBill &bill, SaleLineEditor &line, const Ask &ask,
                                     const QDate &today)
 {
     // The batch is read once for its expiry and its stock: a picked line's
@@ -385,7 +385,7 @@ ActionResult SaleBillStore::addLine(SaleBill &bill, SaleLineEditor &line, const 
     return result;
 }
 
-Done SaleBillStore::pickLine(const SaleBill &bill, int row, SaleLineEditor &line)
+Done SaleBillLines::pickLine(const SaleBill &bill, int row, SaleLineEditor &line)
 {
     if (row < 0 || row >= int(bill.lines.size()))
         return {};
@@ -420,7 +420,7 @@ Done SaleBillStore::pickLine(const SaleBill &bill, int row, SaleLineEditor &line
         picked.taxType = r.text(8);
         key.unit = picked.unit;
         key.quantity = r.number(3);
-        const Done taxed = takeLineTax(picked);
+        const Done taxed = lookUps().takeLineTax(picked);
         if (!taxed.ok())
             return taxed;
         picked.taxAmount = r.number(9);
@@ -431,7 +431,7 @@ Done SaleBillStore::pickLine(const SaleBill &bill, int row, SaleLineEditor &line
     return {};
 }
 
-ActionResult SaleBillStore::deleteLine(SaleBill &bill, SaleLineEditor &line, const Ask &ask)
+ActionResult SaleBillLines::deleteLine(SaleBill &bill, SaleLineEditor &line, const Ask &ask)
 {
     if (!line.picked)
         return ActionResult::refused(m_policy.noLinePicked);
@@ -439,8 +439,8 @@ ActionResult SaleBillStore::deleteLine(SaleBill &bill, SaleLineEditor &line, con
     // The bill shown is rewritten under its number with the lines left.
     const bool shownBill = picked.slip == bill.issueSlip;
     if (const std::optional<ActionResult> refusal =
-            refusesBill(picked.slip, shownBill ? bill.billType : QString(),
-                        shownBill ? bill.billNo : QString()))
+            lookUps().refusesBill(picked.slip, shownBill ? bill.billType : QString(),
+                                  shownBill ? bill.billNo : QString()))
         return *refusal;
     const Loaded<bool> returned = hasReturns(picked);
     if (!returned.ok())
@@ -521,4 +521,16 @@ ActionResult SaleBillStore::deleteLine(SaleBill &bill, SaleLineEditor &line, con
     }
     line.cancel();
     return result;
+}
+
+Loaded<bool> SaleBillLines::hasReturns(const PickedLine &picked)
+{
+    const Loaded<Rows> returns = m_db.read(
+        QStringLiteral("The returns of the line could not be read."),
+        QStringLiteral("SELECT 1 FROM Cust_Replacement"
+                       " WHERE IssueSlipNo = ? AND ItemCode = ? AND BatchNo = ? LIMIT 1"),
+        {picked.slip, picked.itemCode, picked.batchNo});
+    if (!returns.ok())
+        return returns.failure<bool>();
+    return !returns->isEmpty();
 }

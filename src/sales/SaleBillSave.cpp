@@ -1,4 +1,4 @@
-#include "sales/SaleBillStore.h"
+#include "sales/SaleBillSave.h"
 
 #include "core/AmountRules.h"
 #include "core/Dates.h"
@@ -62,7 +62,7 @@ ActionResult asSaveFailure(ActionResult result)
 
 } // namespace
 
-std::optional<ActionResult> SaleBillStore::saveRefusal(const SaleBill &bill)
+std::optional<ActionResult> SaleBillSave::saveRefusal(const SaleBill &bill)
 {
     if (trimBlanks(bill.billNo).isEmpty())
         return ActionResult::refused(QStringLiteral("Please Enter Bill No."),
@@ -78,7 +78,7 @@ std::optional<ActionResult> SaleBillStore::saveRefusal(const SaleBill &bill)
     return totalsRefusal(bill.totals);
 }
 
-std::optional<ActionResult> SaleBillStore::storedRefusal(Save &saving, const SaleBill &bill,
+std::optional<ActionResult> SaleBillSave::storedRefusal(Save &saving, const SaleBill &bill,
                                                          QString &partyGroup)
 {
     const Rows account = saving.select(
@@ -107,10 +107,10 @@ std::optional<ActionResult> SaleBillStore::storedRefusal(Save &saving, const Sal
     if (lines.isEmpty())
         return ActionResult::refused(QStringLiteral("Please add at least one item."),
                                      QStringLiteral("TxtDescription"));
-    return refusesBill(bill.issueSlip, bill.billType, trimBlanks(bill.billNo));
+    return lookUps().refusesBill(bill.issueSlip, bill.billType, trimBlanks(bill.billNo));
 }
 
-bool SaleBillStore::workOut(Save &saving, SaleBill &saved)
+bool SaleBillSave::workOut(Save &saving, SaleBill &saved)
 {
     // What the bill stores and posts is worked out again from its stored
     // lines and its own discount, tax type, charges and payment, so a figure
@@ -164,7 +164,7 @@ bool postBill(Save &saving, const SaleBill &saved, const QString &partyGroup)
 
 } // namespace
 
-bool SaleBillStore::fillPrintTable(Save &saving, const SaleBill &saved)
+bool SaleBillSave::fillPrintTable(Save &saving, const SaleBill &saved)
 {
     // The print table holds this bill only, every value as text.
     if (!saving.exec(QStringLiteral("DELETE FROM tmpSaleItems")))
@@ -198,7 +198,7 @@ bool SaleBillStore::fillPrintTable(Save &saving, const SaleBill &saved)
     return true;
 }
 
-ActionResult SaleBillStore::save(SaleBill &bill)
+ActionResult SaleBillSave::save(SaleBill &bill)
 {
     if (const std::optional<ActionResult> refusal = saveRefusal(bill))
         return *refusal;

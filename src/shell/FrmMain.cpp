@@ -80,6 +80,9 @@ const char *const kSideBarStyle = R"(
 QToolBox#OutLookBar1, QToolBox#OutLookBar1 QScrollArea, QWidget#OutLookBar1Page {
     background: #34495e; border: none;
 }
+QToolBox#OutLookBar1 QScrollArea {
+    qproperty-horizontalScrollBarPolicy: ScrollBarAlwaysOff;
+}
 QToolBox#OutLookBar1::tab {
     background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f3f5f7, stop:1 #d2dae2);
     border: 1px solid #8b9bab; border-radius: 2px;
@@ -223,8 +226,6 @@ void FrmMain::buildSideBar()
         layout->addStretch();
         m_sideBar->addItem(page, groups.at(group - 1));
     }
-    for (QScrollArea *scroll : m_sideBar->findChildren<QScrollArea *>())
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_sideBar->setCurrentIndex(1); // "Trnansaction" is open at start
 
     m_sideBarDock = new QDockWidget;

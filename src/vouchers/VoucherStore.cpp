@@ -7,6 +7,7 @@
 #include "core/NumberRanges.h"
 #include "core/Numbers.h"
 #include "core/Postings.h"
+#include "core/RequiredValues.h"
 
 #include <cmath>
 
@@ -171,10 +172,11 @@ ActionResult VoucherStore::save(const VoucherEntry &entry)
     if (!save.ok())
         return save.failed();
     // The account may have gone from the ledger since the check.
-    if (firstAccount->group.isEmpty())
-        return ActionResult::refused(kChooseAccount, kFirstBox);
-    if (secondAccount->group.isEmpty())
-        return ActionResult::refused(kChooseAccount, kSecondBox);
+    if (const std::optional<ActionResult> missing = firstMissing({
+            {firstAccount->group, kChooseAccount, kFirstBox},
+            {secondAccount->group, kChooseAccount, kSecondBox},
+        }))
+        return *missing;
     // The whole document is replaced by its key, so a changed account or
     // group leaves no row of the old one behind.
     const Postings::Document document = kind.posting.documentOf({}, QString::number(number));

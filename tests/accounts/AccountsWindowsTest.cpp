@@ -7,6 +7,7 @@
 #include "accounts/LedgerAccounts.h"
 #include "accounts/frmNewGroup.h"
 #include "widgets/OpenedWithValues.h"
+#include "widgets/WindowHelpers.h"
 #include "widgets/WindowRegistry.h"
 #include "support/RefusedReads.h"
 #include "support/WindowProbe.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -133,6 +135,21 @@ TEST_F(AccountsWindowsTest, LedgerWindowAddsShowsAndChangesAnAccount)
     EXPECT_EQ(m_messages.lastShown(),
               QStringLiteral("Please select customer record from the grid first!"));
     EXPECT_FALSE(frame->isEnabled());
+}
+
+// Enter in the list presses the window's default button (Add, while it
+// browses); from the discount box on, Enter saves.
+TEST_F(AccountsWindowsTest, EnterInTheLedgerListPressesTheDefaultButton)
+{
+    FrmLedgerEntry window(m_state);
+    ASSERT_TRUE(activate(&window));
+    auto *grid = child<PagedList>(&window, "MSGrid");
+    grid->setFocus();
+    EXPECT_FALSE(window.addingLedger());
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_TRUE(window.addingLedger());
+    child<QLineEdit>(&window, "TxtMaxDays")->setFocus();
+    EXPECT_EQ(defaultButtonOf(&window), child<QPushButton>(&window, "CmdSave"));
 }
 
 // Dr A (with a WhatsApp number and a drug licence) and Dr B in the ledger

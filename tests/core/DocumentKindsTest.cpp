@@ -67,6 +67,8 @@ TEST(DocumentKinds, EachKindNamesColumnsItsTablesHold)
         EXPECT_TRUE(ids.insert(kind.id).second);
         for (const Table &table : kind.tables) {
             EXPECT_TRUE(Schema::hasColumn(table.name, table.key)) << table.name.toStdString();
+            for (const QString &column : table.part)
+                EXPECT_TRUE(Schema::hasColumn(table.name, column)) << column.toStdString();
             const auto [stored, fresh] = keys.emplace(table.name, table.key);
             EXPECT_EQ(stored->second, table.key) << table.name.toStdString();
         }

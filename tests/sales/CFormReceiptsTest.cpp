@@ -71,10 +71,19 @@ TEST_F(CFormReceiptsTest, AddingAFormCoversTheChosenBillsOnly)
     EXPECT_EQ(*receipts().formNumbers("SHAH"), QStringList());
     EXPECT_EQ(*receipts().billsOf("GUPTA TRADERS", "7"), QList<Bill>({t1, t2}));
 
-    // Taken off the form, a bill waits for one again.
+    // Taken off the form, a bill waits for one again; taken off a form that
+    // does not cover it, it stays where it is.
     ASSERT_TRUE(receipts().remove("7", t1).done);
     EXPECT_EQ(*receipts().billsOf("GUPTA TRADERS", "7"), QList<Bill>({t2}));
     EXPECT_EQ(*receipts().pending("GUPTA TRADERS"), QList<Bill>({t1, t3}));
+    ASSERT_TRUE(receipts().remove("8", t2).done);
+    EXPECT_EQ(*receipts().billsOf("GUPTA TRADERS", "7"), QList<Bill>({t2}));
+
+    // Added to a second form, a bill leaves the first: one form covers it.
+    ASSERT_TRUE(receipts().add("GUPTA TRADERS", "8", QDate(2026, 12, 21), {t2, t3}).done);
+    EXPECT_EQ(rows("SELECT BillType, BillNo, FormNo, FormDate FROM CForms ORDER BY BillNo"),
+              QStringList({"TAX|T/2|8|2026-12-21", "TAX|T/3|8|2026-12-21"}));
+    EXPECT_EQ(*receipts().formNumbers("GUPTA TRADERS"), QStringList({"8"}));
 }
 
 TEST_F(CFormReceiptsTest, RefusalsAndAnApostropheStoredAsTyped)

@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/Startup.h"
 #include "widgets/Controls.h"
+#include "widgets/FrameLook.h"
 #include "widgets/WindowHelpers.h"
 #include "shell/admin/PictureLists.h"
 
@@ -23,22 +24,13 @@ namespace {
 
 constexpr int kAddressLength = 255;
 
+// A frame's title is bold; the controls inside keep the window's ordinary
+// font.
 QGroupBox *frame(const QString &caption)
 {
     auto *box = new QGroupBox(caption);
-    QFont bold = box->font();
-    bold.setBold(true);
-    box->setFont(bold);
+    FrameLook::boldTitle(box);
     return box;
-}
-
-// Controls inside a bold frame keep the window's ordinary font.
-void plainFont(QWidget *frame)
-{
-    QFont plain = frame->font();
-    plain.setBold(false);
-    for (QWidget *child : frame->findChildren<QWidget *>())
-        child->setFont(plain);
 }
 
 } // namespace
@@ -144,10 +136,6 @@ FrmCompanyInfo::FrmCompanyInfo(AppState &state, QWidget *parent)
     m_pictures->picture()->setFixedSize(220, 200);
     connect(m_pictures, &PictureLists::fileChosen, this,
             [this](const QString &path) { m_logoPath = path; });
-
-    plainFont(company);
-    plainFont(billSetting);
-    plainFont(image);
 
     QPushButton *update = Controls::button("CmdUpdate", QStringLiteral("&Update"));
     QPushButton *exit = closeButton(this, "CmdExit");

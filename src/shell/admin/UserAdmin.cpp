@@ -1,6 +1,7 @@
 #include "shell/admin/UserAdmin.h"
 
 #include "core/Database.h"
+#include "core/RequiredValues.h"
 #include "core/SafeText.h"
 #include "core/Schema.h"
 
@@ -71,12 +72,12 @@ ActionResult UserAdmin::changePassword(const QString &idText, const QString &cur
     const QString id = trimBlanks(idText);
     const QString current = trimBlanks(currentText);
     const QString password = trimBlanks(newText);
-    if (id.isEmpty())
-        return ActionResult::refused(QStringLiteral("Please select username"),
-                                     QStringLiteral("CmbUserName"));
-    if (current.isEmpty())
-        return ActionResult::refused(QStringLiteral("Please enter current password"),
-                                     QStringLiteral("TxtCurrentPass"));
+    if (const std::optional<ActionResult> missing = firstMissing({
+            {id, QStringLiteral("Please select username"), QStringLiteral("CmbUserName")},
+            {current, QStringLiteral("Please enter current password"),
+             QStringLiteral("TxtCurrentPass")},
+        }))
+        return *missing;
     if (const auto refusal = refuseNewPassword(password, confirmText))
         return *refusal;
 

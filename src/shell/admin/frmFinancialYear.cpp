@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/Startup.h"
 #include "widgets/Controls.h"
+#include "widgets/FrameLook.h"
 #include "widgets/WindowHelpers.h"
 #include "shell/admin/FinancialYearStore.h"
 
@@ -42,9 +43,8 @@ frmFinancialYear::frmFinancialYear(AppState &state, QWidget *parent)
     QPushButton *update = Controls::button("cmdUpdate", QStringLiteral("&Update"));
 
     auto *frame = new QGroupBox(QStringLiteral("Financial Year"));
-    QPalette blue = frame->palette();
-    blue.setColor(QPalette::WindowText, Qt::blue);
-    frame->setPalette(blue);
+    // The title is blue; the controls keep the window's colours.
+    FrameLook::colouredTitle(frame, Qt::blue);
     QFont frameFont = frame->font();
     frameFont.setPointSizeF(9.75);
     frame->setFont(frameFont);
@@ -54,8 +54,6 @@ frmFinancialYear::frmFinancialYear(AppState &state, QWidget *parent)
     row->addWidget(boldLabel(QStringLiteral("&Ending Date"), m_to));
     row->addWidget(m_to);
     row->addWidget(update);
-    for (QWidget *child : frame->findChildren<QWidget *>())
-        child->setPalette(palette());
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(frame);
 

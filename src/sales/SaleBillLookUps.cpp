@@ -1,4 +1,4 @@
-#include "sales/SaleBillStore.h"
+#include "sales/SaleBillLookUps.h"
 
 #include "core/AccountGroups.h"
 #include "core/AmountRules.h"
@@ -21,8 +21,7 @@
 
 // The bill's opening and numbering, and what it looks up: its lines, the
 // tax types, the doctor, patients and customers, an item's terms, a batch's
-// stock and the sale order it draws on. Its line steps are in
-// SaleBillLines.cpp, its save in SaleBillSave.cpp.
+// stock and the sale order it draws on.
 
 namespace {
 
@@ -74,7 +73,7 @@ void emptyBillFields(SaleBill &bill)
 
 } // namespace
 
-std::optional<QString> SaleBillStore::seriesNumber(Save &save, const QString &billType,
+std::optional<QString> SaleBillLookUps::seriesNumber(Save &save, const QString &billType,
                                                    qint64 counted) const
 {
     const DocumentKinds::Series &series = seriesOf(billType);
@@ -113,20 +112,20 @@ std::optional<QString> SaleBillStore::seriesNumber(Save &save, const QString &bi
     return *number;
 }
 
-SaleLineEditor SaleBillStore::newLine() const
+SaleLineEditor SaleBillLookUps::newLine() const
 {
     SaleLineEditor line;
     line.pricing = m_policy.pricing;
     return line;
 }
 
-void SaleBillStore::calGrandTotal(SaleBill &bill) const
+void SaleBillLookUps::calGrandTotal(SaleBill &bill) const
 {
     bill.totals.calGrandTotal(bill.discountPercentEdited, bill.discountAmountEdited,
                               m_policy.dueFollowsNet);
 }
 
-ActionResult SaleBillStore::newInvoice(SaleBill &bill, const QString &user)
+ActionResult SaleBillLookUps::newInvoice(SaleBill &bill, const QString &user)
 {
     bill.age.clear();
     bill.patient.clear();
@@ -197,7 +196,7 @@ ActionResult SaleBillStore::newInvoice(SaleBill &bill, const QString &user)
     return result;
 }
 
-Loaded<SaleBill> SaleBillStore::load(const SaleBill &shown, qint64 slip)
+Loaded<SaleBill> SaleBillLookUps::load(const SaleBill &shown, qint64 slip)
 {
     SaleBill bill = shown;
     const Loaded<Rows> slipRow = m_db.read(
@@ -280,7 +279,7 @@ Loaded<SaleBill> SaleBillStore::load(const SaleBill &shown, qint64 slip)
     return bill;
 }
 
-Loaded<QString> SaleBillStore::ownNumber(const SaleBill &bill)
+Loaded<QString> SaleBillLookUps::ownNumber(const SaleBill &bill)
 {
     const QString number = trimBlanks(bill.billNo);
     if (number.isEmpty())
@@ -299,7 +298,7 @@ Loaded<QString> SaleBillStore::ownNumber(const SaleBill &bill)
     return *renumbered;
 }
 
-Loaded<SaleBill> SaleBillStore::loadByBillNo(const SaleBill &shown, const QString &billNo)
+Loaded<SaleBill> SaleBillLookUps::loadByBillNo(const SaleBill &shown, const QString &billNo)
 {
     const Scalar slip = m_db.scalar(
         QStringLiteral("SELECT IssueSlipNo FROM Sales WHERE BillNo = ? ORDER BY IssueSlipNo LIMIT 1"),
@@ -309,7 +308,7 @@ Loaded<SaleBill> SaleBillStore::loadByBillNo(const SaleBill &shown, const QStrin
     return load(shown, slip.toLongLong());
 }
 
-Loaded<std::vector<SaleLine>> SaleBillStore::lines(qint64 slip)
+Loaded<std::vector<SaleLine>> SaleBillLookUps::lines(qint64 slip)
 {
     const Loaded<Rows> rows = m_db.read(QStringLiteral("The bill's lines could not be read."),
                                         linesSql(), {slip});
@@ -318,7 +317,7 @@ Loaded<std::vector<SaleLine>> SaleBillStore::lines(qint64 slip)
     return linesOf(*rows);
 }
 
-Loaded<std::optional<SaleBillStore::BillTax>> SaleBillStore::billTax(const QString &description)
+Loaded<std::optional<SaleBillLookUps::BillTax>> SaleBillLookUps::billTax(const QString &description)
 {
     const Loaded<Rows> rows = m_db.read(
         QStringLiteral("The tax types could not be read."),
@@ -332,7 +331,7 @@ Loaded<std::optional<SaleBillStore::BillTax>> SaleBillStore::billTax(const QStri
     return std::optional<BillTax>(BillTax{row.text(0), row.number(1)});
 }
 
-Done SaleBillStore::takeBillTax(SaleBill &bill)
+Done SaleBillLookUps::takeBillTax(SaleBill &bill)
 {
     const Loaded<std::optional<BillTax>> tax = billTax(bill.taxType);
     if (!tax.ok())
@@ -344,7 +343,7 @@ Done SaleBillStore::takeBillTax(SaleBill &bill)
     return {};
 }
 
-Loaded<SaleBillStore::DoctorCheck> SaleBillStore::checkDoctor(const QString &name)
+Loaded<SaleBillLookUps::DoctorCheck> SaleBillLookUps::checkDoctor(const QString &name)
 {
     const QString doctor = name.trimmed();
     if (doctor.isEmpty())
@@ -359,7 +358,7 @@ Loaded<SaleBillStore::DoctorCheck> SaleBillStore::checkDoctor(const QString &nam
     return DoctorCheck{true, doctor + QStringLiteral(" @ Account : ") + rows->first().text(0)};
 }
 
-QString SaleBillStore::patientSearchSql()
+QString SaleBillLookUps::patientSearchSql()
 {
     // Each patient's bills and dues as the file keeps them: a row a
     // patient, however many bills a name holds (years of counter sales
@@ -370,29 +369,29 @@ QString SaleBillStore::patientSearchSql()
         + QStringLiteral(" AND Bills > 0 ORDER BY Patient, CForm, MobileNo, BillTo");
 }
 
-QVariantList SaleBillStore::patientSearchValues(const QString &typed)
+QVariantList SaleBillLookUps::patientSearchValues(const QString &typed)
 {
     // As typed: a % or _ is a character of the name.
     return TextPrefix::of(typed.trimmed()).values();
 }
 
-Loaded<Rows> SaleBillStore::patients(const QString &typed)
+Loaded<Rows> SaleBillLookUps::patients(const QString &typed)
 {
     return m_db.read(QStringLiteral("The patients could not be read."), patientSearchSql(),
                      patientSearchValues(typed));
 }
 
-Loaded<QStringList> SaleBillStore::parties()
+Loaded<QStringList> SaleBillLookUps::parties()
 {
     return AccountGroups::accountNames(m_db, m_policy.parties);
 }
 
-Loaded<QStringList> SaleBillStore::paymentAccounts()
+Loaded<QStringList> SaleBillLookUps::paymentAccounts()
 {
     return AccountGroups::accountNames(m_db, AccountGroups::cashAndBank());
 }
 
-Loaded<QStringList> SaleBillStore::billToNames()
+Loaded<QStringList> SaleBillLookUps::billToNames()
 {
     // A handful of names over years of bills: each name is one step along
     // the index to the next greater one, never a pass over every bill.
@@ -406,13 +405,13 @@ Loaded<QStringList> SaleBillStore::billToNames()
                        " SELECT name FROM names WHERE name IS NOT NULL"));
 }
 
-Loaded<QStringList> SaleBillStore::taxTypes()
+Loaded<QStringList> SaleBillLookUps::taxTypes()
 {
     return m_db.readColumn(QStringLiteral("The tax types could not be read."),
                            QStringLiteral("SELECT description FROM Tax ORDER BY tax, description"));
 }
 
-Loaded<std::optional<double>> SaleBillStore::batchStock(const QString &itemCode,
+Loaded<std::optional<double>> SaleBillLookUps::batchStock(const QString &itemCode,
                                                         const QString &batchNo)
 {
     const Scalar sum = m_db.scalar(QStringLiteral("SELECT sum(Quantity) FROM LocationItem"
@@ -427,7 +426,7 @@ Loaded<std::optional<double>> SaleBillStore::batchStock(const QString &itemCode,
     return std::optional<double>(sum.toDouble());
 }
 
-Done SaleBillStore::remQty(SaleLineEditor &line)
+Done SaleBillLookUps::remQty(SaleLineEditor &line)
 {
     const Loaded<std::optional<double>> stock = batchStock(line.itemCode, line.batchNo);
     if (!stock.ok())
@@ -437,7 +436,7 @@ Done SaleBillStore::remQty(SaleLineEditor &line)
     return {};
 }
 
-Loaded<bool> SaleBillStore::pickBatch(SaleLineEditor &line, const QVariantList &fields)
+Loaded<bool> SaleBillLookUps::pickBatch(SaleLineEditor &line, const QVariantList &fields)
 {
     if (!line.pickBatch(fields))
         return false;
@@ -458,7 +457,7 @@ Loaded<bool> SaleBillStore::pickBatch(SaleLineEditor &line, const QVariantList &
     return true;
 }
 
-Loaded<std::optional<QString>> SaleBillStore::chooseCustomer(SaleBill &bill, SaleLineEditor &line,
+Loaded<std::optional<QString>> SaleBillLookUps::chooseCustomer(SaleBill &bill, SaleLineEditor &line,
                                                              const QString &name)
 {
     using Found = std::optional<QString>;
@@ -486,7 +485,7 @@ Loaded<std::optional<QString>> SaleBillStore::chooseCustomer(SaleBill &bill, Sal
     return Found(details.join(QLatin1Char(',')));
 }
 
-Done SaleBillStore::takeLineTax(SaleLineEditor &line)
+Done SaleBillLookUps::takeLineTax(SaleLineEditor &line)
 {
     const Loaded<std::optional<BillTax>> tax = billTax(line.taxType);
     if (!tax.ok())
@@ -496,7 +495,7 @@ Done SaleBillStore::takeLineTax(SaleLineEditor &line)
     return {};
 }
 
-Done SaleBillStore::lookUpItem(SaleLineEditor &line, const QString &doctor)
+Done SaleBillLookUps::lookUpItem(SaleLineEditor &line, const QString &doctor)
 {
     const ItemTermsLookup terms(m_db);
     const Loaded<std::optional<ItemTerms>> item = terms.find(line.category, line.itemCode);
@@ -530,7 +529,7 @@ Done SaleBillStore::lookUpItem(SaleLineEditor &line, const QString &doctor)
     return remQty(line);
 }
 
-Done SaleBillStore::unitRate(SaleLineEditor &line)
+Done SaleBillLookUps::unitRate(SaleLineEditor &line)
 {
     const Loaded<UnitRateData> data =
         UnitRateLookup(m_db).find(line.category, line.itemCode, line.unit);
@@ -542,19 +541,7 @@ Done SaleBillStore::unitRate(SaleLineEditor &line)
     return {};
 }
 
-Loaded<bool> SaleBillStore::hasReturns(const PickedLine &picked)
-{
-    const Loaded<Rows> returns = m_db.read(
-        QStringLiteral("The returns of the line could not be read."),
-        QStringLiteral("SELECT 1 FROM Cust_Replacement"
-                       " WHERE IssueSlipNo = ? AND ItemCode = ? AND BatchNo = ? LIMIT 1"),
-        {picked.slip, picked.itemCode, picked.batchNo});
-    if (!returns.ok())
-        return returns.failure<bool>();
-    return !returns->isEmpty();
-}
-
-std::optional<ActionResult> SaleBillStore::refusesBill(qint64 slip, const QString &billType,
+std::optional<ActionResult> SaleBillLookUps::refusesBill(qint64 slip, const QString &billType,
                                                        const QString &billNo)
 {
     const QString what = QStringLiteral("The stored bill could not be read.");
@@ -586,7 +573,7 @@ std::optional<ActionResult> SaleBillStore::refusesBill(qint64 slip, const QStrin
     return std::nullopt;
 }
 
-Loaded<std::optional<SaleBillStore::SaleOrder>> SaleBillStore::LoadSO(SaleBill &bill)
+Loaded<std::optional<SaleBillLookUps::SaleOrder>> SaleBillLookUps::LoadSO(SaleBill &bill)
 {
     using Found = std::optional<SaleOrder>;
     const QString number = trimBlanks(bill.saleOrder);
@@ -612,7 +599,7 @@ Loaded<std::optional<SaleBillStore::SaleOrder>> SaleBillStore::LoadSO(SaleBill &
     return Found(std::move(order));
 }
 
-QList<QStringList> SaleBillStore::orderCells(const SaleOrder &order)
+QList<QStringList> SaleBillLookUps::orderCells(const SaleOrder &order)
 {
     return numberedRows(order.lines, [](const SaleOrderLine &line) {
         return QStringList{line.category, line.itemCode, line.description}
@@ -622,7 +609,7 @@ QList<QStringList> SaleBillStore::orderCells(const SaleOrder &order)
     });
 }
 
-ActionResult SaleBillStore::takeOrderLine(const SaleBill &bill, const SaleOrder &order, int row,
+ActionResult SaleBillLookUps::takeOrderLine(const SaleBill &bill, const SaleOrder &order, int row,
                                           SaleLineEditor &line, const Ask &ask)
 {
     if (!ask(QStringLiteral("Want to Sale from Sale Order??")))
