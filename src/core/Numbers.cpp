@@ -159,6 +159,14 @@ double leadingNumber(const QString &text)
     return std::isfinite(value) ? value : 0.0;
 }
 
+qint64 documentNumber(double value)
+{
+    constexpr double kLargest = 9007199254740992.0; // 2^53
+    if (!std::isfinite(value) || value < 0 || value > kLargest)
+        return 0;
+    return static_cast<qint64>(value);
+}
+
 QString numberText(double value)
 {
     if (value == 0.0 || !std::isfinite(value))

@@ -33,6 +33,11 @@ QString moneyText(double value);
 // are taken, and reading stops at the first other character.
 // "12.5x" -> 12.5, "abc" -> 0, "1,500" -> 1, "-200" -> -200.
 double leadingNumber(const QString &text);
+// The whole part of `value` read as the number of a slip, a purchase or a
+// voucher: from 0 up to 2^53 (every whole number a double holds exactly);
+// 0, no document, for a negative value or one past that ("1e20"), which no
+// whole number of the file can hold.
+qint64 documentNumber(double value);
 // A stored field as the database's val() reads it: a number as it is, a
 // text by its leading number, Null as nought.
 double storedNumber(const QVariant &field);

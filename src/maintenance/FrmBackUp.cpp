@@ -5,6 +5,7 @@
 #include "widgets/BackupWork.h"
 #include "widgets/Controls.h"
 #include "widgets/FolderLists.h"
+#include "widgets/InputFilter.h"
 #include "widgets/LongWork.h"
 #include "widgets/WindowHelpers.h"
 #include "maintenance/FolderBackUp.h"
@@ -231,6 +232,9 @@ FrmBackUp::FrmBackUp(AppState &state, QWidget *parent)
     connect(m_ok, &QPushButton::clicked, this, &FrmBackUp::okClicked);
     connect(m_exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
     connect(cancel, &QPushButton::clicked, this, [this] { closeWindow(this); });
+    // The window's own Exit is hidden with the lists: on the reset offer Esc
+    // is its "&Cancel", as the keyboard leaves any window.
+    InputFilter::onEscape(m_resetFrame, [this] { closeWindow(this); });
     connect(m_resetDataBase, &QCheckBox::toggled, this, &FrmBackUp::resetTicked);
     connect(reset, &QPushButton::clicked, this, &FrmBackUp::resetClicked);
     connect(stock, &QPushButton::clicked, this, [this] { rebuild(RebuildKind::Stock); });

@@ -387,7 +387,7 @@ bool FrmAddProducts::pickedLineShown() const
 
 void FrmAddProducts::saveClicked()
 {
-    const qint64 saved = qint64(Numbers::leadingNumber(m_voucher->text()));
+    const qint64 saved = Numbers::documentNumber(Numbers::leadingNumber(m_voucher->text()));
     const ActionResult result = Production(m_state.db()).save(
         {m_godown->currentText(), m_voucher->text(), m_category->currentText(),
          m_product->currentText(), Controls::typedFigure(m_quantity), m_date->date()},

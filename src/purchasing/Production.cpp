@@ -310,7 +310,8 @@ ActionResult Production::usableMaterials(const QString &category, const QString 
 ActionResult Production::save(const Entry &entry, const Confirm &confirm)
 {
     const QString godownText = trimBlanks(entry.godown);
-    const qint64 number = qint64(Numbers::roundHalfEven(Numbers::leadingNumber(entry.voucher), 0));
+    const qint64 number =
+        Numbers::documentNumber(Numbers::roundHalfEven(Numbers::leadingNumber(entry.voucher), 0));
     const QString categoryText = trimBlanks(entry.category);
     const QString productText = trimBlanks(entry.product);
     const ActionResult noGodown = ActionResult::refused(

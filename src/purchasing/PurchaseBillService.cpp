@@ -71,8 +71,7 @@ std::optional<ActionResult> discountTaxTotalRefusal(const NumberRanges::Box::Typ
 
 qint64 PurchaseHeader::purchaseId() const
 {
-    const double value = Numbers::leadingNumber(pid.trimmed());
-    return value > 0 ? qint64(value) : 0;
+    return Numbers::documentNumber(Numbers::leadingNumber(pid.trimmed()));
 }
 
 void PurchaseLine::calculate(std::optional<double> taxRate)
@@ -185,7 +184,7 @@ Loaded<PurchaseBillService::NewPurchase> PurchaseBillService::newPurchase()
         prefix, purchases + start + 1, [&](const QString &text) -> Loaded<bool> {
             const Loaded<Rows> held = m_db.read(
                 notNumbered, QStringLiteral("SELECT 1 FROM PurchaseMaster WHERE PID = ? LIMIT 1"),
-                {qint64(Numbers::leadingNumber(text))});
+                {Numbers::documentNumber(Numbers::leadingNumber(text))});
             if (!held.ok())
                 return held.failure<bool>();
             return !held->isEmpty();

@@ -300,6 +300,60 @@ bool restateSavedTotals(Save &save, qint64 pid)
                                  kPurchaseAccounts, *credit, totals.netPayable);
 }
 
+// A purchase stands in the books from its first line, as a sale does: one
+// never saved gets its totals row and its pair from the lines it holds,
+// without discount or charges ("&Save" writes those), so a window left
+// without "&Save" leaves no stock that no purchase, supplier or report
+// counts. A saved one states its totals again.
+bool statePurchase(Save &save, qint64 pid, const PurchaseHeader &header)
+{
+    const Scalar saved =
+        save.scalar(QStringLiteral("SELECT 1 FROM Purchase WHERE PID = ? LIMIT 1"), {pid});
+    if (!save.ok())
+        return false;
+    if (saved.hasRow())
+        return restateSavedTotals(save, pid);
+    const Loaded<std::optional<double>> rate = taxRateOf(save.db(), header.billTaxType);
+    if (!rate.ok())
+        return save.fail(rate.error());
+    const Rows stored = save.select(kLinesSql, {pid});
+    if (!save.ok())
+        return false;
+    const PurchaseTotals totals = PurchaseBillTotals::of(linesOf(stored), PurchaseTotals{}, *rate);
+    const QString supplier = trimBlanks(header.supplier);
+    const std::optional<Postings::Account> credit = Postings::account(save, supplier);
+    return credit
+        && save.exec(Schema::insertStatement(QStringLiteral("Purchase")),
+                     {pid, Dates::toStored(header.date), supplier, trimBlanks(header.orderNo),
+                      QString(), totals.grandTotal, trimBlanks(header.billTaxType),
+                      totals.taxAmount, totals.discountPercent, totals.discountAmount,
+                      totals.transport, totals.carrying, totals.netPayable,
+                      trimBlanks(header.invoiceNo)})
+        && Postings::replacePair(save, documentOf(pid), header.date, kPurchaseAccounts, *credit,
+                                 totals.netPayable);
+}
+
+// A supplier's invoice is one purchase: an id typed over a saved one keeps
+// its invoice number on screen, and would store it twice.
+std::optional<ActionResult> invoiceRefusal(Database &db, const QString &failure,
+                                           const PurchaseHeader &header)
+{
+    const QString invoice = trimBlanks(header.invoiceNo);
+    if (invoice.isEmpty())
+        return std::nullopt;
+    const Loaded<Rows> held = db.read(
+        failure,
+        QStringLiteral("SELECT 1 FROM Purchase WHERE SName = ? AND InvNo = ? AND PID <> ? LIMIT 1"),
+        {trimBlanks(header.supplier), invoice, header.purchaseId()});
+    if (!held.ok())
+        return held.result();
+    if (!held->isEmpty())
+        return ActionResult::refused(
+            QStringLiteral("Invoice No. already used by another purchase of this supplier."),
+            QStringLiteral("txtInvNo"));
+    return std::nullopt;
+}
+
 } // namespace
 
 Loaded<std::optional<double>> PurchaseBillStore::taxRate(const QString &description)
@@ -331,7 +385,9 @@ std::optional<ActionResult> PurchaseBillStore::addRefusal(const PurchaseHeader &
         return LineBoxChecks::noRate();
     if (const std::optional<ActionResult> refusal = lineRefusal(line))
         return *refusal;
-    return supplierRefusal(m_db, kLineNotSaved, supplier);
+    if (const std::optional<ActionResult> refusal = supplierRefusal(m_db, kLineNotSaved, supplier))
+        return refusal;
+    return invoiceRefusal(m_db, kLineNotSaved, header);
 }
 
 ActionResult PurchaseBillStore::addLine(const PurchaseHeader &header, PurchaseLine &line)
@@ -418,7 +474,8 @@ ActionResult PurchaseBillStore::addLine(const PurchaseHeader &header, PurchaseLi
                       {Dates::toStored(line.expiry), batchNo, itemCode}))
         return save.failed();
     if (!StockMoves::move(save, category, itemCode, batchNo, stock)
-        || !logMrpRise(save, header.date, category, itemCode, unit, number(line.mrp)))
+        || !logMrpRise(save, header.date, category, itemCode, unit, number(line.mrp))
+        || !statePurchase(save, pid, header))
         return save.failed();
 
     const ActionResult result = save.commit(QString(), QStringLiteral("TxtDescription"));
@@ -552,20 +609,8 @@ ActionResult PurchaseBillStore::save(const PurchaseHeader &header, const Purchas
         return *refusal;
     if (const std::optional<ActionResult> refusal = supplierRefusal(m_db, kNotSaved, supplier))
         return *refusal;
-    // A supplier's invoice is one purchase: an id typed over a saved one
-    // keeps its invoice number on screen, and would store it twice.
-    if (const QString invoice = trimBlanks(header.invoiceNo); !invoice.isEmpty()) {
-        const Loaded<Rows> held = m_db.read(
-            kNotSaved,
-            QStringLiteral("SELECT 1 FROM Purchase WHERE SName = ? AND InvNo = ? AND PID <> ? LIMIT 1"),
-            {supplier, invoice, pid});
-        if (!held.ok())
-            return held.result();
-        if (!held->isEmpty())
-            return ActionResult::refused(
-                QStringLiteral("Invoice No. already used by another purchase of this supplier."),
-                QStringLiteral("txtInvNo"));
-    }
+    if (const std::optional<ActionResult> refusal = invoiceRefusal(m_db, kNotSaved, header))
+        return *refusal;
     const Loaded<std::optional<double>> rate = taxRate(header.billTaxType);
     if (!rate.ok())
         return rate.result();

@@ -286,7 +286,7 @@ void SaleBillWindow::showChanged()
 void SaleBillWindow::readFields()
 {
     SaleBill &bill = m_screen.bill;
-    bill.issueSlip = static_cast<qint64>(Numbers::leadingNumber(m_issueSlip->text()));
+    bill.issueSlip = Numbers::documentNumber(Numbers::leadingNumber(m_issueSlip->text()));
     m_headerBoxes.read(bill);
     // Only the typed boxes: the bill amount, the tax and the net payable are
     // the bill's own figures, never read back from what shows them.

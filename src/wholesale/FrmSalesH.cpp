@@ -89,7 +89,7 @@ void FrmSalesH::openBySlip(qint64 slip, bool readOnly)
 
 void FrmSalesH::shoOldBill()
 {
-    openBySlip(static_cast<qint64>(Numbers::leadingNumber(m_billNo->text())));
+    openBySlip(Numbers::documentNumber(Numbers::leadingNumber(m_billNo->text())));
 }
 
 void FrmSalesH::setSaleOrder(const QString &number)

@@ -237,6 +237,28 @@ TEST_F(FrmBackUpTest, BackupCopiesEveryRowIntoTheChosenFolderAndOffersTheReset)
     delete window;
 }
 
+// On the reset offer the lists and their Exit are hidden: Esc, from its boxes
+// or its button, closes the window as "&Cancel" does, and resets nothing.
+TEST_F(FrmBackUpTest, EscOnTheResetOfferClosesTheWindowAndResetsNothing)
+{
+    for (const char *focused : {"ResetDataBase", "DelSales", "CmdDelete"}) {
+        SCOPED_TRACE(focused);
+        QFile::remove(m_target + "/DatabaseBackUp.mdb");
+        QPointer<FrmBackUp> window = open();
+        takeBackUp(window);
+        tick(window, "ResetDataBase");
+        tick(window, "DelSales");
+        const QStringList before = everything();
+        child(window, focused)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        settle();
+        EXPECT_TRUE(window.isNull());
+        EXPECT_TRUE(m_messages.asked().isEmpty()) << m_messages.asked().join('\n').toStdString();
+        EXPECT_EQ(everything(), before);
+        delete window;
+    }
+}
+
 TEST_F(FrmBackUpTest, AFolderThatCannotBeWrittenShowsWhyAndLeavesNoFile)
 {
     const QString gone = m_target + "/Removed";

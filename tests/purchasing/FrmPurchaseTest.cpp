@@ -617,7 +617,9 @@ TEST_F(FrmPurchaseSavingTest, APickedLineGoesWithItsBillWhenAnotherIsShown)
     EXPECT_EQ(stock(), "24|64");
     EXPECT_EQ(count("PurchaseMaster"), 1);
 
-    // What the editor holds is added to the bill shown; 106 keeps its line.
+    // What the editor holds is added to the bill shown, under its own
+    // invoice (106 holds INV-88 from its first line); 106 keeps its line.
+    type(&window, "txtInvNo", "INV-89");
     click(&window, "CmdAdd");
     settle();
     EXPECT_EQ(rows("SELECT PID, Quantity, FreeQty FROM PurchaseItems ORDER BY PID"),

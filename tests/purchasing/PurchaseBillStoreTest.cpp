@@ -432,6 +432,55 @@ TEST_F(PurchaseBillStoreTest, SaveWritesTheTotalsRowAndOnePostingPair)
 
 // An id typed over a saved purchase keeps its invoice number on screen: the
 // supplier's invoice is refused on a second purchase, another one saves.
+// A purchase left without "&Save" (the window closed after its lines) is in
+// the books as its lines left it: its totals row and its supplier's pair
+// follow each line added and removed, and "&Save" then adds the boxes.
+TEST_F(PurchaseBillStoreTest, APurchaseStandsInTheBooksFromItsFirstLine)
+{
+    const auto expectStatedFromTheLines = [this] {
+        EXPECT_EQ(rows("SELECT TotalAmt FROM Purchase"), rows("SELECT total(Total) FROM PurchaseItems"));
+        EXPECT_EQ(rows("SELECT Credit FROM AccountLedger WHERE AccName = 'Medi Distributors'"),
+                  rows("SELECT NetAmount FROM Purchase"));
+        EXPECT_EQ(rows("SELECT Debit FROM AccountLedger WHERE AccName = 'Purchase Accounts'"),
+                  rows("SELECT NetAmount FROM Purchase"));
+        expectBooksBalance(db());
+    };
+    PurchaseHeader h = header();
+    h.invoiceNo = QStringLiteral("INV-90");
+    add(h, line("25", "6", "18", "51.84", "483.84"));
+    EXPECT_EQ(rows("SELECT PID, SName, InvNo, NetAmount FROM Purchase"),
+              QStringList{"106|Medi Distributors|INV-90|484"});
+    PurchaseLine second = line("10", "2", "7.2", "20.74", "193.54");
+    second.batchNo = QStringLiteral("C9");
+    add(h, second);
+    EXPECT_EQ(rows("SELECT NetAmount FROM Purchase"), QStringList{"677"});
+    expectStatedFromTheLines();
+
+    PurchaseLine picked;
+    ASSERT_TRUE(*m_store.pickLine(h, m_store.lines(106)->back(), picked));
+    ASSERT_TRUE(m_store.deleteLine(h, picked, [](const QString &) { return true; }).done);
+    EXPECT_EQ(rows("SELECT NetAmount FROM Purchase"), QStringList{"484"});
+    expectStatedFromTheLines();
+
+    // Another purchase under the supplier's invoice is refused at its first
+    // line, with nothing written.
+    PurchaseHeader other = header();
+    other.pid = QStringLiteral("107");
+    other.invoiceNo = QStringLiteral("INV-90");
+    const QStringList before = everything();
+    PurchaseLine refusedLine = line("5", "1", "3.6", "10.37", "96.77");
+    const ActionResult refused = m_store.addLine(other, refusedLine);
+    EXPECT_EQ(refused.message(), "Invoice No. already used by another purchase of this supplier.");
+    EXPECT_EQ(refused.focus, "txtInvNo");
+    EXPECT_EQ(everything(), before);
+
+    m_boxes.carrying = 10;
+    ASSERT_TRUE(m_store.save(h, m_boxes, QStringLiteral("admin")).done);
+    EXPECT_EQ(rows("SELECT NetAmount, user FROM Purchase"), QStringList{"494|admin"});
+    EXPECT_EQ(count("AccountLedger"), 2);
+    expectBooksBalance(db());
+}
+
 TEST_F(PurchaseBillStoreTest, ASuppliersInvoiceIsOnePurchase)
 {
     savedPurchase();

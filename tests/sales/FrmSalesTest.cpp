@@ -179,6 +179,27 @@ TEST_F(FrmSalesTest, AStoredBillOpensBySlipByNumberAndByLeavingTheSlipBox)
     }
 }
 
+// A slip box left with a number no slip can carry (below nothing, or past
+// what a whole number holds) names no slip: the window shows what it shows
+// for an empty box, never a slip or a bill number made from that figure.
+TEST_F(FrmSalesTest, ASlipNumberNoSlipCanCarryReadsAsNoSlip)
+{
+    const auto leaveSlipBox = [this](const char *typed) {
+        FrmSales &window = open();
+        window.OldBillByIssueSlip(42);
+        type(&window, "TxtIssueSlip", typed);
+        focusOut("TxtIssueSlip");
+        return QStringList{text(&window, "TxtIssueSlip"), text(&window, "TxtBillNo"),
+                           text(&window, "CmbCustomer")};
+    };
+    const QStringList empty = leaveSlipBox("");
+    for (const char *typed : {"-5", "1e20", "-1e20", "1e16"}) {
+        SCOPED_TRACE(typed);
+        EXPECT_EQ(leaveSlipBox(typed), empty);
+        EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.lastShown().toStdString();
+    }
+}
+
 TEST_F(FrmSalesTest, NewInvoiceNumbersTheNextSlipForTheLoggedInUser)
 {
     m_state.StatusBarUser = "ASHA";
