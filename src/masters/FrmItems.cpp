@@ -453,10 +453,9 @@ void FrmItems::backToList()
 
 void FrmItems::printList()
 {
-    const Loaded<QList<ItemListReport::Line>> lines = ItemListReport(m_state.db()).lines();
-    if (!readOrShow(lines))
-        return;
-    ReportPreview::open(ItemListReport::build(*lines), this);
+    // The first page shows at once; the items after it are read as the
+    // preview lays its pages out.
+    ReportPreview::open(ItemListReport::build(m_state.db()), this);
 }
 
 void FrmItems::addNew()

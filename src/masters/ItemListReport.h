@@ -29,6 +29,10 @@ public:
     Loaded<QList<Line>> lines();
 
     static Print::Report build(const QList<Line> &lines);
+    // The same, the items read from `db` as its pages are laid out (a
+    // preview shows the first page before the rest is read), their number
+    // counted over every item read.
+    static Print::Report build(Database &db);
 
 private:
     Database &m_db;

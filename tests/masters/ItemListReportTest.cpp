@@ -3,6 +3,7 @@
 #include "support/PdfText.h"
 #include "print/ReportPainter.h"
 #include "masters/ItemListReport.h"
+#include "print/ReportLayout.h"
 
 #include <QTemporaryDir>
 
@@ -32,4 +33,38 @@ TEST_F(ItemListReportTest, PrintsTheItemsGroupedByCategoryWithTheirCount)
                            "Item Category : SYRUP", "IT101 Coughex 10.00", "Item Category : TAB",
                            "IT103 Aspiro 12.50", "IT102 Paracip 10.00", "Total Item 3",
                            "Page 1 Of 1"}));
+}
+
+// Read as its pages are laid out, the list prints what the items read whole
+// print: each category's heading, and the number of every item.
+TEST_F(ItemListReportTest, ReadAsItsPagesAreLaidOutItPrintsEveryItem)
+{
+    for (int n = 0; n < 300; ++n)
+        addItem(n % 3 ? QStringLiteral("TAB") : QStringLiteral("SYRUP"),
+                QStringLiteral("IT%1").arg(500 + n), QStringLiteral("Item %1").arg(n, 3, 10, QLatin1Char('0')),
+                1 + n % 7);
+    const auto lines = ItemListReport(db()).lines();
+    ASSERT_TRUE(lines.ok());
+    const Print::Report whole = ItemListReport::build(*lines);
+    const Print::Report read = ItemListReport::build(db());
+    const auto &table = std::get<Print::Table>(read.body().back());
+
+    Print::PageLayout shown(read, Print::PageLayout::Reading::MayWait);
+    shown.layOutTo(0);
+    ASSERT_EQ(shown.pages(), 1);
+    EXPECT_LT(table.rowsRead(), lines->size() / 2);
+
+    QTemporaryDir dir;
+    const auto printed = [&dir](const Print::Report &report, const QString &name) {
+        const QString pdf = dir.filePath(name);
+        const Done written = Print::printToPdf(report, pdf);
+        EXPECT_TRUE(written.ok()) << written.message().toStdString();
+        QStringList lines;
+        for (const QString &page : PdfText::pages(pdf))
+            lines << PdfText::lines(page);
+        return lines;
+    };
+    const QStringList all = printed(read, QStringLiteral("read.pdf"));
+    EXPECT_EQ(all, printed(whole, QStringLiteral("whole.pdf")));
+    EXPECT_TRUE(all.contains(QStringLiteral("Total Item 300")));
 }
