@@ -172,6 +172,26 @@ TEST_F(FrmAddProductsTest, AClickedLineIsReversedOnce)
     EXPECT_EQ(everything(), reversed);
 }
 
+// The line gives back what it took, though the product's bill of materials
+// asks for more by the time it is reversed.
+TEST_F(FrmAddProductsTest, AReversalGivesBackWhatTheLineTookAfterTheBillChanged)
+{
+    FrmAddProducts &window = openJam();
+    m_messages.answer(Answer::Yes);
+    click(&window, "CmdAdd");
+    ASSERT_EQ(gridRows(&window, "GridProducts"), QStringList{"C|F|Fruit Jam|10"});
+    EXPECT_EQ(stockOf("A", "R1"), "5|110");
+
+    exec(QStringLiteral("UPDATE ProductComposition SET quantity = 3 WHERE rowmaterialcode = 'R1'"));
+    clickRow(child<QTableWidget>(&window, "GridProducts"), 0);
+    click(&window, "CmdDelete");
+    EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.lastShown().toStdString();
+    EXPECT_EQ(stockOf("A", "R1"), "25|130");
+    EXPECT_EQ(stockOf("B", "R2"), "4|50");
+    EXPECT_EQ(stockOf("C", "F"), "0|3");
+    EXPECT_EQ(count(QStringLiteral("ProductionMaterials")), 0);
+}
+
 TEST_F(FrmAddProductsTest, ARefusalAndAFailureAreShown)
 {
     FrmAddProducts &window = openJam();
