@@ -25,6 +25,14 @@ elif [ "${1:-}" = "--bench" ]; then
   dir=build-bench
   options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSELIN_SANITIZE=OFF -DTESSELIN_BUILD_TESTS=OFF -DTESSELIN_BUILD_BENCH=ON)
 fi
+# A compiler cache, when one is installed, lets a clean clone on the same
+# machine build from what an earlier build compiled.
+# Paths inside the clone are hashed relative to it, so another clone's build
+# finds the same entries.
+if command -v ccache >/dev/null; then
+  options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
+fi
 cmake -S . -B "$dir" -G Ninja "${options[@]}" >/dev/null
 if [ $# -gt 0 ]; then
   cmake --build "$dir" --parallel --target "$@"
