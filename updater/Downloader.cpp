@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <curl/curl.h>
 
+#include <cerrno>
 #include <chrono>
 #include <memory>
 
@@ -79,6 +80,7 @@ UrlHandle parsed(const QString &url, QString &refusal)
 
 using Clock = std::chrono::steady_clock;
 
+
 struct Sink
 {
     QIODevice *device = nullptr;
@@ -87,9 +89,15 @@ struct Sink
     qint64 limit = -1;
     bool tooLong = false;
     bool writeFailed = false;
+    bool diskFull = false;
     bool stalled = false;
     Clock::time_point lastArrival = Clock::now();
 };
+
+bool isDiskFull(int error)
+{
+    return error == ENOSPC || error == EDQUOT;
+}
 
 size_t writeBody(char *data, size_t size, size_t count, void *target)
 {
@@ -99,9 +107,18 @@ size_t writeBody(char *data, size_t size, size_t count, void *target)
         sink.tooLong = true;
         return 0;
     }
-    if (sink.device->write(data, length) != length) {
-        sink.writeFailed = true;
-        return 0;
+    // A disk with a little room left takes part of a piece and refuses the
+    // rest: the rest is written again, so the refusal and its reason are seen.
+    qint64 written = 0;
+    while (written < length) {
+        errno = 0;
+        const qint64 step = sink.device->write(data + written, length - written);
+        if (step <= 0) {
+            sink.writeFailed = true;
+            sink.diskFull = isDiskFull(errno);
+            return 0;
+        }
+        written += step;
     }
     sink.bytes += length;
     sink.lastArrival = Clock::now();
@@ -121,6 +138,17 @@ int watchForStall(void *target, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 }
 
 } // namespace
+
+QString Downloader::diskFullMessage()
+{
+    return QStringLiteral("The disk is full: the download could not be written. Free some space"
+                          " on the disk and try again.");
+}
+
+bool Downloader::diskFull(int error)
+{
+    return isDiskFull(error);
+}
 
 QString Downloader::refusal(const QString &url)
 {
@@ -172,7 +200,10 @@ Downloader::Result Downloader::fetch(const QString &url, QIODevice &into, qint64
     const CURLcode code = curl_easy_perform(curl);
     result.bytes = sink.bytes;
     if (sink.writeFailed) {
-        result.error = QStringLiteral("The download could not be written: ") + into.errorString();
+        result.diskFull = sink.diskFull;
+        result.error = sink.diskFull ? diskFullMessage()
+                                     : QStringLiteral("The download could not be written: ")
+                                           + into.errorString();
         return result;
     }
     if (sink.tooLong || code == CURLE_FILESIZE_EXCEEDED) {

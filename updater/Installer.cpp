@@ -77,6 +77,15 @@ QString systemError()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+// Why the download's file could not be written, from the reason the system
+// gave (errno as the write left it).
+QString writeFailure(const QString &reason)
+{
+    if (Downloader::diskFull(errno))
+        return Downloader::diskFullMessage();
+    return QStringLiteral("The new program cannot be written: ") + reason;
+}
+
 // The download's file beside the program, under a hidden name of its own:
 // removed when it goes away unless it was given the program's name. Closed,
 // it is closed indeed (a file still open for writing cannot be started).
@@ -93,7 +102,10 @@ public:
             return;
         }
         m_path = QFile::decodeName(name);
-        if (!open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+        // Unbuffered: each piece reaches the disk as it is written, so a disk
+        // that is full refuses that write, with its reason, and not a later
+        // flush.
+        if (!open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
             m_failure = errorString();
             ::close(fd);
         }
@@ -182,10 +194,13 @@ Installer::Result Installer::install(const Downloader &downloader, const QString
         return failed(QStringLiteral("The new program cannot be written: ") + file.failure());
 
     const Downloader::Result fetched = downloader.fetch(url, file, offer.size);
+    if (fetched.diskFull)
+        return failed(fetched.error);
     if (!fetched.ok)
         return failed(QStringLiteral("The new program did not arrive whole: ") + fetched.error);
+    errno = 0;
     if (!file.flush())
-        return failed(QStringLiteral("The new program cannot be written: ") + file.errorString());
+        return failed(writeFailure(file.errorString()));
     if (offer.size >= 0 && fetched.bytes != offer.size)
         return failed(QStringLiteral("The new program arrived with %1 bytes, not the %2 the version file gives.")
                           .arg(fetched.bytes)
@@ -214,7 +229,7 @@ Installer::Result Installer::install(const Downloader &downloader, const QString
         return failed(QStringLiteral("The new program cannot be made runnable: ") + systemError());
     // On the disk before it can take the program's name.
     if (::fsync(file.handle()) != 0)
-        return failed(QStringLiteral("The new program cannot be written: ") + systemError());
+        return failed(writeFailure(systemError()));
     file.close();
 
     QString why;

@@ -14,7 +14,8 @@
 // with --version, answers with that version. Only then is it given the old
 // file's permissions, flushed to the disk and renamed over the main program,
 // which keeps its bytes until that moment. On any failure the hidden file is
-// removed, the error says what failed, and the main program is untouched; a
+// removed, the error says what failed ("The disk is full" where the disk had
+// no room for the download), and the main program is untouched; a
 // hidden file that a killed updater left is removed by the next install.
 class Installer
 {

@@ -5,6 +5,11 @@
 
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -115,4 +120,71 @@ TEST(Downloader, RefusesPlainHttpElsewhereWithoutConnecting)
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.error.startsWith("Only https addresses are fetched")) << result.error.toStdString();
     EXPECT_EQ(proxy.connections(), 0);
+}
+
+namespace {
+
+// A file on a disk that has room for `room` bytes more: it takes what fits
+// and then refuses with the system's error `refusal`.
+class FillingDevice : public QIODevice
+{
+public:
+    FillingDevice(qint64 room, int refusal) : m_room(room), m_refusal(refusal)
+    {
+        open(QIODevice::WriteOnly);
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64 length) override
+    {
+        if (m_room == 0) {
+            errno = m_refusal;
+            setErrorString(QString::fromLocal8Bit(std::strerror(m_refusal)));
+            return -1;
+        }
+        const qint64 taken = std::min(length, m_room);
+        m_room -= taken;
+        return taken;
+    }
+
+private:
+    qint64 m_room;
+    int m_refusal;
+};
+
+} // namespace
+
+// A disk with no room for the download says so, whether the first write is
+// refused or a piece is taken in part; a write refused for another reason
+// says that reason.
+TEST(Downloader, ADiskWithNoRoomForTheDownloadIsToldAsFull)
+{
+    TestServer server;
+    server.serve("/whole", QByteArray(200000, 'b'));
+
+    QFile full(QStringLiteral("/dev/full"));
+    ASSERT_TRUE(full.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) << full.errorString().toStdString();
+    FillingDevice nearlyFull(70001, ENOSPC);
+    FillingDevice overQuota(0, EDQUOT);
+    FillingDevice broken(1000, EIO);
+    const struct
+    {
+        const char *name;
+        QIODevice *device;
+        bool diskFull;
+    } cases[] = {
+        {"/dev/full", &full, true},
+        {"room for part of a piece", &nearlyFull, true},
+        {"over the user's quota", &overQuota, true},
+        {"an input and output error", &broken, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Downloader::Result result = Quick.fetch(server.url("/whole"), *c.device);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.diskFull, c.diskFull);
+        EXPECT_EQ(result.error.startsWith("The disk is full"), c.diskFull) << result.error.toStdString();
+        EXPECT_FALSE(result.error.contains("Unknown error")) << result.error.toStdString();
+    }
 }
