@@ -203,7 +203,9 @@ ActionResult LedgerAccounts::change(const QString &oldNameText, const LedgerAcco
                            a.email, oldName})))
         return save.failed();
     // A new name (a change of letter case too) follows into every column
-    // that names an account. A bill's "Transaction" is not one: the
+    // that names an account, the client ledger's opening (Customers) among
+    // them, so every report of the party reads on under the new name. A
+    // bill's "Transaction" follows on the retail window's bills only: the
     // wholesale bill keeps the words "Cash" or "Credit" there, which an
     // account of that name must not take.
     if (!References().rename(save, Schema::Ref::Account, oldName, a.name))

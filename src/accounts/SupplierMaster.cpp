@@ -3,6 +3,7 @@
 #include "core/NameInUse.h"
 #include "core/NumberRanges.h"
 #include "core/Numbers.h"
+#include "core/References.h"
 #include "core/RequiredValues.h"
 #include "core/SafeText.h"
 
@@ -100,6 +101,9 @@ ActionResult SupplierMaster::save(const SupplierFields &typed, bool adding,
                 .arg(pickedName),
             QStringLiteral("TxtName"));
     }
+    // The cheques written to the supplier follow a new name.
+    if (!References().rename(save, Schema::Ref::Supplier, pickedName, name))
+        return save.failed();
     return save.commit(QStringLiteral("Updated"));
 }
 

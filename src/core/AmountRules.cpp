@@ -192,9 +192,14 @@ QString stockValueTextSql(const QString &price, const QString &quantity)
         .arg(stockValueSql(price, quantity));
 }
 
-double quantityAtRate(double quantity, double rate)
+double billedBeforeDiscount(double total, double discount)
 {
-    return round(quantity * rate, 2, kEven);
+    return round(total + discount, 2, kEven);
+}
+
+QString billedBeforeDiscountSql(const QString &line)
+{
+    return QStringLiteral("(total(%1.Total) + total(%1.TotalDis))").arg(line);
 }
 
 double mrpRise(double mrp, double last)

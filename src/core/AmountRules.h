@@ -144,9 +144,15 @@ QString stockValueSql(const QString &price, const QString &quantity);
 // stockValueSql two places HalfEven, written with both places.
 QString stockValueTextSql(const QString &price, const QString &quantity);
 
-// A quantity sold at a rate, as the goods report totals an item: quantity x
-// rate, two places HalfEven.
-double quantityAtRate(double quantity, double rate);
+// What a stored sale line was billed before its discount: its total with its
+// discount amount given back, total + discount, two places HalfEven (a tax
+// invoice's line holds its GST in its total, as the bill charged it). Never
+// quantity x rate: a pack's loose units were billed at their share of the
+// pack's rate.
+double billedBeforeDiscount(double total, double discount);
+// The same added up as SQL over the SaleItems rows `line` the query groups,
+// None (no rows are 0).
+QString billedBeforeDiscountSql(const QString &line);
 
 // The rise of an item's MRP over the last one logged: mrp - last, two places
 // HalfEven; 0 where no MRP was logged before (last 0 or below).

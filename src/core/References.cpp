@@ -1,5 +1,7 @@
 #include "core/References.h"
 
+#include "core/DocumentKinds.h"
+
 namespace {
 
 QString quoted(const QString &name)
@@ -52,11 +54,26 @@ bool References::rename(Save &save, Schema::Ref kind, const QString &from,
 {
     if (from == to)
         return save.ok();
+    const auto renamed = [&](const Place &place, const QString &rows) {
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?%3")
+                                .arg(quoted(place.table), quoted(place.column), rows);
+        return save.exec(sql, {to, from});
+    };
     for (const Place &place : places(kind)) {
-        const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?")
-                                .arg(quoted(place.table), quoted(place.column));
-        if (!save.exec(sql, {to, from}))
+        if (!renamed(place, QString()))
             return false;
+    }
+    if (kind == Schema::Ref::Account) {
+        // The account a bill's payment went into is an account's name on the
+        // retail window's bills alone; a wholesale bill's "Cash" or "Credit"
+        // stays a word, whatever account bears that name.
+        const QString retail =
+            QStringLiteral(" AND NOT ")
+            + DocumentKinds::of(DocumentKinds::Id::WholesaleBill).where(QString());
+        for (const Place &place : places(Schema::Ref::PaidInto)) {
+            if (!renamed(place, retail))
+                return false;
+        }
     }
     return save.ok();
 }

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-// The rows that name an item, an account, a godown, a group, a unit or a tax,
+// The rows that name an item, an account, a supplier, a godown, a group, a unit or a tax,
 // found through the columns the schema marks (Schema::Ref). A rename reaches
 // every marked column, so a table marked later is renamed with no other
 // change; a delete check counts the uses in every marked column.
@@ -37,14 +37,15 @@ public:
     explicit References(const std::vector<Schema::Table> &tables = Schema::tables())
         : m_tables(tables) {}
 
-    // The marked places of a kind of name (Account, Godown, Group, Unit,
-    // Tax), or of items (ItemCategory: the pairs; ItemCode: the code-only
+    // The marked places of a kind of name (Account, PaidInto, Supplier,
+    // Godown, Group, Unit, Tax), or of items (ItemCategory: the pairs; ItemCode: the code-only
     // places).
     std::vector<Place> places(Schema::Ref kind) const;
 
     // Renames `from` to `to` in every column marked `kind` (a change of
-    // letter case too). False when a statement failed; the save then holds
-    // the failure.
+    // letter case too); an account also where a retail bill's payment went
+    // (PaidInto). False when a statement failed; the save then holds the
+    // failure.
     bool rename(Save &save, Schema::Ref kind, const QString &from, const QString &to) const;
     // Renames an item in every category-and-code pair; with `codeOnlyToo`
     // also in the places that name the code alone (the batches), which the

@@ -1,5 +1,6 @@
 #include "core/Schema.h"
 
+#include "core/AmountRules.h"
 #include "core/DocumentKinds.h"
 #include "core/SchemaGroups.h"
 
@@ -74,8 +75,7 @@ const std::vector<Unmarked> &unmarkedColumns()
     static const std::vector<Unmarked> all = [] {
         std::vector<Unmarked> result;
         for (auto group : {Groups::unmarkedStockColumns(), Groups::unmarkedPartyColumns(),
-                           Groups::unmarkedTradeColumns(), Groups::unmarkedAccountColumns(),
-                           Groups::unmarkedWorkTables()})
+                           Groups::unmarkedTradeColumns(), Groups::unmarkedWorkTables()})
             result.insert(result.end(), group.begin(), group.end());
         return result;
     }();
@@ -211,11 +211,11 @@ QString partyItemSlipsWhere(const QString &where)
                " (SELECT E.Quantity AS Q FROM SaleItems E WHERE E.IssueSlipNo = I.IssueSlipNo"
                " AND ifnull(E.Category, '') = ifnull(L.Category, '') COLLATE NOCASE"
                " AND ifnull(E.ItemCode, '') = ifnull(L.ItemCode, '') COLLATE NOCASE"
-               " ORDER BY E.rowid)) END FROM IssueSlips I"
+               " ORDER BY E.rowid)) END, %2 FROM IssueSlips I"
                " JOIN SaleItems L ON L.IssueSlipNo = I.IssueSlipNo WHERE I.CName <> '' AND %1"
                " GROUP BY I.CName COLLATE NOCASE, ifnull(L.Category, '') COLLATE NOCASE,"
                " ifnull(L.ItemCode, '') COLLATE NOCASE, ifnull(I.IDate, ''), I.IssueSlipNo;")
-        .arg(where);
+        .arg(where, AmountRules::billedBeforeDiscountSql(QStringLiteral("L")));
 }
 
 } // namespace
@@ -708,7 +708,8 @@ const std::vector<Kept> &kept()
         // none), slip date (IDate whole, as the slips' index orders it) and
         // slip number, that item's lines on the party's slips of that
         // number, as the lines join their slips: how many, their Quantity
-        // and TotalDis summed, and their quantities joined by "+" as stored
+        // and TotalDis summed, their quantities joined by "+" as stored and
+        // what they were billed before discount (billedBeforeDiscountSql)
         // (the goods report finds whether an item came before in the
         // period, and an item's figures over the period, by the key's range
         // rather than through every slip and line of the party's years).
@@ -861,7 +862,8 @@ const std::vector<Kept> &kept()
                   "CREATE TABLE IF NOT EXISTS PartyItemSlips (CName TEXT COLLATE NOCASE,"
                   " Category TEXT COLLATE NOCASE, ItemCode TEXT COLLATE NOCASE, IDate TEXT,"
                   " IssueSlipNo INTEGER, Lines INTEGER, Quantity REAL, Discount REAL,"
-                  " Quantities TEXT, PRIMARY KEY (CName, Category, ItemCode, IDate, IssueSlipNo))"
+                  " Quantities TEXT, Amount REAL,"
+                  " PRIMARY KEY (CName, Category, ItemCode, IDate, IssueSlipNo))"
                   " WITHOUT ROWID"),
               trigger.arg(QStringLiteral("trPartyItemSlipsLineInsert"),
                           QStringLiteral("INSERT ON SaleItems"), lineItemRows(nw)),
@@ -870,7 +872,7 @@ const std::vector<Kept> &kept()
                           lineItemGone(old) + QLatin1Char(' ') + lineItemRows(old)),
               trigger.arg(QStringLiteral("trPartyItemSlipsLineUpdate"),
                           QStringLiteral("UPDATE OF IssueSlipNo, Category, ItemCode, Quantity,"
-                                         " TotalDis ON SaleItems"),
+                                         " TotalDis, Total ON SaleItems"),
                           lineItemGone(old) + QLatin1Char(' ') + lineItemRows(old) + QLatin1Char(' ')
                               + lineItemRows(nw)),
               trigger.arg(QStringLiteral("trPartyItemSlipsInsert"),

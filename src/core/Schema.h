@@ -23,7 +23,7 @@ enum class Type {
 };
 
 // What a column names of another table's rows, so that a rename of an item,
-// an account, a godown, a group, a unit or a tax reaches every row that names
+// an account, a supplier, a godown, a group, a unit or a tax reaches every row that names
 // it, and a delete can count its uses (the References service reads these
 // marks). An item is named by a category and a code together: the n-th
 // ItemCategory column of a table pairs with its n-th ItemCode column. An
@@ -34,6 +34,14 @@ enum class Ref {
     ItemCategory,
     ItemCode,
     Account, // a ledger account or party, by name
+    // The account a sale bill's payment was taken into, an account's name on
+    // the retail window's bills only: the wholesale window keeps the words
+    // "Cash" or "Credit" in the same column. A rename of an account reaches
+    // it on those bills (References).
+    PaidInto,
+    // A supplier of the older supplier master (SupplierInfo), by name: the
+    // cheque register's.
+    Supplier,
     Godown,
     Group, // an account group
     Unit,
@@ -127,7 +135,8 @@ QStringList retiredIndexes();
 //   the party by the key's range).
 // - `PartyItemSlips`: each party's lines by item, slip date and slip number
 //   (the slips' CName, their whole IDate): how many, their Quantity and
-//   TotalDis summed and their quantities joined by "+" as stored, as the
+//   TotalDis summed, their quantities joined by "+" as stored and what they
+//   were billed before discount (Amount: AmountRules::billedBeforeDiscount), as the
 //   lines join their slips, kept by triggers on both SaleItems and
 //   IssueSlips; a slip that names nobody is left out (the goods report
 //   reads an item's figures over a period from the key's range).

@@ -46,7 +46,7 @@ std::vector<Table> accountTables()
         voucherTable("Journal", R::Account),
         voucherTable("DebitNote", R::Account),
         voucherTable("CreditNote", R::Account),
-        voucherTable("PaymentMade", R::None),
+        voucherTable("PaymentMade", R::Supplier),
         {"CashInHand",
          {{"Sr", T::AutoNumber},
           {"sDate", T::Date},
@@ -65,19 +65,6 @@ std::vector<Table> accountTables()
           {"Expenses", T::Number},
           {"DR_Exp", T::Number},
           {"OtherExp", T::Number}}},
-    };
-}
-
-} // namespace Schema::Groups
-
-namespace Schema::Groups {
-
-std::vector<Unmarked> unmarkedAccountColumns()
-{
-    return {
-        {QStringLiteral("PaymentMade"), QStringLiteral("Supplier"),
-         QStringLiteral("a supplier of the older supplier master (SupplierInfo), not an"
-                        " account; the cheque register posts nothing")},
     };
 }
 

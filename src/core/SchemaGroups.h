@@ -22,7 +22,6 @@ std::vector<Column> postingColumns(Ref accountRef = Ref::None);
 std::vector<Unmarked> unmarkedStockColumns();
 std::vector<Unmarked> unmarkedPartyColumns();
 std::vector<Unmarked> unmarkedTradeColumns();
-std::vector<Unmarked> unmarkedAccountColumns();
 std::vector<Unmarked> unmarkedWorkTables();
 
 std::vector<SeedRow> administrationSeedRows(const QDate &today);

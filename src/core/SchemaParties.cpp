@@ -69,8 +69,9 @@ std::vector<Table> partyTables()
           {"ContactNo", T::Text}}},
         // The merge copies rows by position: six texts, a number, a text and
         // two numbers.
+        // The client ledger's opening of each party, by the account's name.
         {"Customers",
-         {{"cname", T::Text},
+         {{"cname", T::Text, R::Account},
           {"contactno", T::Text},
           {"contactperson", T::Text},
           {"address", T::Text},
@@ -148,9 +149,11 @@ std::vector<Unmarked> unmarkedPartyColumns()
         {QStringLiteral("AccGroup"), QStringLiteral("MainGroup"),
          QStringLiteral("the group master's own key: its window renames it")},
         {QStringLiteral("SupplierInfo"), QStringLiteral("sname"),
-         QStringLiteral("the older supplier master's own key, no ledger account")},
-        {QStringLiteral("Customers"), QStringLiteral("cname"),
-         QStringLiteral("the older customer master's own key, no ledger account")},
+         QStringLiteral("the older supplier master's own key: its window renames it, and the"
+                        " cheque register's suppliers with it")},
+        {QStringLiteral("AddressBook"), QStringLiteral("companyname"),
+         QStringLiteral("the address book's entry: the ledger window renames it with its account"
+                        " unless another entry has the new name (one entry a name)")},
     };
 }
 

@@ -36,7 +36,7 @@ std::vector<Table> tradeTables()
           {"Notes", T::Text},
           {"Station", T::Text},
           {"Octroi", T::Number},
-          {"Transaction", T::Text},
+          {"Transaction", T::Text, R::PaidInto},
           {"TotalTax", T::Number},
           {"BillAmount", T::Number},
           {"NetAmount", T::Number},
@@ -203,6 +203,9 @@ std::vector<Unmarked> unmarkedTradeColumns()
         // found through the bill itself.
         {QStringLiteral("Cust_Replacement"), QStringLiteral("Customer"),
          QStringLiteral("the patient's name from the bill, not an account")},
+        {QStringLiteral("MergedDocuments"), QStringLiteral("OtherParty"),
+         QStringLiteral("the party as the merged file stores it: a second merge of that file"
+                        " finds the document by it")},
     };
 }
 

@@ -35,7 +35,7 @@ const QString kItemSlips = QStringLiteral(
     " AND k.Lines > 0");
 
 // The columns of the query's rows.
-enum Field { Category, Code, Description, Quantities, TotalQty, Rate, Discount, Fields };
+enum Field { Category, Code, Description, Quantities, TotalQty, Rate, Discount, Billed, Fields };
 
 } // namespace
 
@@ -53,7 +53,8 @@ QString GoodsReport::itemsSql()
                "  WHERE t.ItemCode = i.ItemCode AND t.Category = i.Category LIMIT 1),"
                " (SELECT group_concat(Q, '+') FROM (SELECT k.Quantities AS Q%1"
                "  ORDER BY k.IDate, k.IssueSlipNo)),"
-               " (SELECT total(k.Quantity)%1), i.Rate, (SELECT total(k.Discount)%1)"
+               " (SELECT total(k.Quantity)%1), i.Rate, (SELECT total(k.Discount)%1),"
+               " (SELECT total(k.Amount)%1)"
                " FROM IssueSlips s JOIN SaleItems i ON i.IssueSlipNo = s.IssueSlipNo"
                " WHERE s.CName = ?1 AND s.CName <> '' AND s.IDate >= ?2 AND s.IDate < ?3"
                " AND NOT EXISTS (SELECT 1 FROM PartyItemSlips k WHERE k.CName = s.CName"
@@ -107,18 +108,19 @@ QVariantList GoodsReport::item(const QVariantList &read, qsizetype number)
          read.value(Quantities).toString().split(QLatin1Char('+'), Qt::SkipEmptyParts))
         quantities << Numbers::numberText(quantity.toDouble());
     // The sums to the places a quantity and an amount keep: no binary
-    // fraction's noise ("176.07000000000002") is printed or cut.
+    // fraction's noise ("176.07000000000002") is printed or cut. The total
+    // is what the lines were billed before their discounts, so the report
+    // adds up to the bills; the first line's rate is shown beside it.
     using AmountRules::Rounding;
     const double totalQty = AmountRules::round(read.value(TotalQty).toDouble(), 3, Rounding::HalfEven);
-    const double rate = read.value(Rate).toDouble();
     return {number,
             read.value(Category).toString(),
             read.value(Code).toString(),
             read.value(Description).toString(),
             quantities.join(QLatin1Char('+')),
             totalQty,
-            rate,
-            AmountRules::quantityAtRate(totalQty, rate),
+            read.value(Rate).toDouble(),
+            AmountRules::round(read.value(Billed).toDouble(), 2, Rounding::HalfEven),
             AmountRules::round(read.value(Discount).toDouble(), 2, Rounding::HalfEven)};
 }
 

@@ -35,7 +35,9 @@ public:
     ReportRun run(const QString &party, const QDate &from, const QDate &to);
     // The report's rows of rows `read` as the run reads them, numbered from
     // 1: the item's quantities joined by "+" as stored, their sum, the first
-    // line's rate, sum times rate and the lines' total discounts. Columns as
+    // line's rate, what the lines were billed before discount (a pack's
+    // loose units at their share of its rate; AmountRules::
+    // billedBeforeDiscount) and the lines' total discounts. Columns as
     // captions() names them.
     static QList<QVariantList> items(const QList<QVariantList> &read);
     // The run read whole into the report's rows; a failure says the report

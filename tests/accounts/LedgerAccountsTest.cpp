@@ -1,8 +1,11 @@
 #include "AccountsFixture.h"
 
+#include "support/KeptTotalsCheck.h"
 #include "support/TypedFigures.h"
 
 #include "accounts/LedgerAccounts.h"
+#include "core/References.h"
+#include "core/Schema.h"
 
 namespace {
 
@@ -28,7 +31,7 @@ const struct
     {"AccountLedger", "AccName"},   {"PriceHistory", "CName"},    {"Purchase", "SName"},
     {"PurchaseMaster", "SName"},    {"PO", "SupplierName"},       {"Comp_Replacement", "Supplier"},
     {"ItemSupplier", "supplier"},   {"IssueSlips", "CName"},      {"SO", "CName"},
-    {"Sales", "Party"},
+    {"Sales", "Party"},           {"Customers", "cname"},
 };
 
 // Every table a save or a delete may touch.
@@ -223,17 +226,42 @@ TEST_F(LedgerAccountsTest, ARenameMovesThePartyInEveryTable)
               QStringList{"Doctor"});
 }
 
-TEST_F(LedgerAccountsTest, AWholesaleBillKeepsItsCashMarkWhenAnAccountCashIsRenamed)
+// The account a retail window's bill took its payment into follows a
+// rename, its takings with it; a wholesale bill's "Cash" is a word and stays.
+TEST_F(LedgerAccountsTest, ABillsPaymentAccountFollowsARenameWhereTheWholesaleBillKeepsAWord)
 {
     LedgerAccount cash = drA();
     cash.name = QStringLiteral("Cash");
     ASSERT_TRUE(m_accounts.add(cash).done);
-    exec(QStringLiteral("INSERT INTO Sales (IssueSlipNo, \"Transaction\", Party) VALUES (1, 'Cash', 'X')"));
+    const struct
+    {
+        const char *bill;
+        const char *type;
+        const char *formDate; // the retail window's time of day, the wholesale window's day
+        const char *after;
+    } bills[] = {
+        {"a retail bill", "RETAIL", "10:30:00", "Cash in Hand"},
+        {"a tax invoice of the retail window", "TAX", "10:31:00", "Cash in Hand"},
+        {"an estimate", "ESTIMATE", "10:32:00", "Cash in Hand"},
+        {"a wholesale bill", "TAX", "2026-04-02", "Cash"},
+        {"a wholesale bill with no day", "TAX", "", "Cash"},
+    };
+    int slip = 0;
+    for (const auto &b : bills)
+        exec(QStringLiteral("INSERT INTO Sales (IssueSlipNo, BillType, FormDate, \"Transaction\","
+                            " Payment, Party) VALUES (?, ?, ?, 'Cash', 10, 'X')"),
+             {++slip, QLatin1String(b.type), QLatin1String(b.formDate)});
 
     LedgerAccount renamed = cash;
     renamed.name = QStringLiteral("Cash in Hand");
     ASSERT_TRUE(m_accounts.change(QStringLiteral("Cash"), renamed).done);
-    EXPECT_EQ(rows(QStringLiteral("SELECT \"Transaction\" FROM Sales")), QStringList{"Cash"});
+    const QStringList after = rows(QStringLiteral("SELECT \"Transaction\" FROM Sales ORDER BY IssueSlipNo"));
+    ASSERT_EQ(after.size(), qsizetype(std::size(bills)));
+    for (qsizetype i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after.at(i), QLatin1String(bills[i].after)) << bills[i].bill;
+    EXPECT_EQ(rows(QStringLiteral("SELECT Account, Payment FROM SaleTakings WHERE Payment <> 0"
+                                  " ORDER BY Account")),
+              (QStringList{"Cash|20", "Cash in Hand|30"}));
 }
 
 TEST_F(LedgerAccountsTest, AChangeWithoutRenameTouchesOnlyTheAccountsOwnRows)
@@ -334,4 +362,149 @@ TEST_F(LedgerAccountsTest, AnAccountWithPostingsStays)
     EXPECT_EQ(m_accounts.remove(QStringLiteral("  ")).message(),
               QStringLiteral("Please select a record from the grid first."));
     EXPECT_FALSE(m_accounts.remove(QStringLiteral("Dr A")).done);
+}
+
+namespace {
+
+// What an unmarked text column holds that keeps a renamed party's old name,
+// where it is no party's name; no columns stand for every unmarked text
+// column of the table.
+const struct
+{
+    const char *table;
+    QStringList columns;
+    const char *holds;
+} kNotAParty[] = {
+    {"Companyinfo", {}, "the shop's own profile"},
+    {"settings", {}, "the numbering's modes and prefixes"},
+    {"users", {}, "the program's users and their passwords"},
+    {"financialYear", {}, "the year's state"},
+    {"TC", {}, "the bills' terms"},
+    {"ItemInfo", {}, "the item's own particulars"},
+    {"UnitMaster", {}, "the unit's own row"},
+    {"Location", {}, "the godown's own particulars"},
+    {"Tax", {}, "the tax's own row"},
+    {"LocationItem", {"BatchNo"}, "a batch"},
+    {"OpeningStock", {"BatchNo"}, "a batch"},
+    {"ProductionMaterials", {"BatchNo"}, "a batch"},
+    {"AccGroup", {}, "the group's own particulars"},
+    {"SupplierInfo", {}, "the older supplier master's particulars"},
+    {"AddressBook", {}, "the entry's particulars beside its name"},
+    {"ShipToAddresses", {"City", "ShipTo", "ContactPerson", "ContactNo"}, "a delivery address"},
+    {"Customers", {}, "the older customer master's particulars beside the name"},
+    {"Sales",
+     {"BillNo", "Transport", "PmNo", "BillType", "CForm", "Patient", "FormDate", "MobileNo",
+      "BillTo", "Shipto", "Notes", "Station", "user"},
+     "the bill's number and type, its patient, bill-to name and carrier, its notes and who made"
+     " it"},
+    {"Sales", {"Transaction"}, "a wholesale bill's word for how it was paid"},
+    {"SaleItems", {"BatchNo"}, "a batch"},
+    {"IssueSlips", {"SaleOrder"}, "the sale order's number"},
+    {"SO", {"SONo"}, "the order's number"},
+    {"SODetails", {"SONo"}, "the order's number"},
+    {"Cust_Replacement", {"BatchNo"}, "a batch"},
+    {"Purchase", {"PONo", "User", "InvNo"}, "the order's and the invoice's numbers, the user"},
+    {"PurchaseMaster", {"PONo"}, "the order's number"},
+    {"PurchaseItems", {"BatchNo"}, "a batch"},
+    {"PO", {"PONo"}, "the order's number"},
+    {"PODetails", {"PONo"}, "the order's number"},
+    {"Comp_Replacement", {"IssueSlipNo", "Batch", "Remarks"}, "the return's slip, batch and remarks"},
+    {"MergedDocuments",
+     {"Family", "OldKey", "OldBillType", "OldBillNo", "OtherDate", "NewKey", "NewBillNo"},
+     "what a merged document was called in its file and is called here"},
+    {"AccountLedger", {"Type", "BillType", "BillNo", "AccType"},
+     "the posting's document and the account's group"},
+    {"Receipt", {"Description"}, "the voucher's narration"},
+    {"Payment", {"Description"}, "the voucher's narration"},
+    {"Contra", {"Description"}, "the voucher's narration"},
+    {"Journal", {"Description"}, "the voucher's narration"},
+    {"DebitNote", {"Description"}, "the voucher's narration"},
+    {"CreditNote", {"Description"}, "the voucher's narration"},
+    {"PaymentMade", {"Description"}, "the cheque's narration"},
+    {"CashInHand", {}, "the day's cash sheet"},
+};
+
+// Why `table`.`column` (a text column) may still hold a renamed party's old
+// name; empty when nothing says it may.
+QString whyLeft(const Schema::Table &table, const Schema::Column &column)
+{
+    if (column.ref != Schema::Ref::None && column.ref != Schema::Ref::Account
+        && column.ref != Schema::Ref::PaidInto)
+        return QStringLiteral("marked as naming another kind of record");
+    const QString name = QLatin1String(table.name);
+    for (const Schema::Unmarked &u : Schema::unmarkedColumns()) {
+        if (u.table.compare(name, Qt::CaseInsensitive) == 0
+            && (u.column.isEmpty() || u.column.compare(QLatin1String(column.name), Qt::CaseInsensitive) == 0))
+            return u.reason;
+    }
+    if (column.ref != Schema::Ref::None)
+        return QString();
+    for (const auto &other : kNotAParty) {
+        if (name.compare(QLatin1String(other.table), Qt::CaseInsensitive) == 0
+            && (other.columns.isEmpty()
+                || other.columns.contains(QLatin1String(column.name), Qt::CaseInsensitive)))
+            return QLatin1String(other.holds);
+    }
+    return QString();
+}
+
+} // namespace
+
+// One name planted in every text column of every table (and a wholesale
+// bill paid "Ram" beside the rest), the account of that name renamed: each
+// column that still holds the old name holds something other than a
+// party's name, and every kept table agrees with what it follows.
+TEST_F(LedgerAccountsTest, ARenameLeavesTheOldNameOnlyWhereItIsNoPartysName)
+{
+    const QString old = QStringLiteral("Ram");
+    for (const Schema::Table &table : Schema::tables()) {
+        QStringList columns;
+        for (const Schema::Column &column : table.columns) {
+            if (column.type == Schema::Type::Text)
+                columns << Schema::quoteName(QLatin1String(column.name));
+        }
+        if (columns.isEmpty())
+            continue;
+        exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                 .arg(QLatin1String(table.name), columns.join(QStringLiteral(", ")),
+                      QStringList(columns.size(), QStringLiteral("?1")).join(QStringLiteral(", "))),
+             {old});
+    }
+    exec(QStringLiteral("INSERT INTO Sales (IssueSlipNo, BillType, FormDate, \"Transaction\", Party)"
+                        " VALUES (2, 'TAX', '2026-04-02', ?1, ?1)"),
+         {old});
+
+    LedgerAccount raman = drA();
+    raman.name = QStringLiteral("Raman");
+    const ActionResult renamed = m_accounts.change(old, raman);
+    ASSERT_TRUE(renamed.done) << renamed.message().toStdString();
+
+    QStringList unexplained;
+    int left = 0;
+    for (const Schema::Table &table : Schema::tables()) {
+        for (const Schema::Column &column : table.columns) {
+            if (column.type != Schema::Type::Text)
+                continue;
+            const QString holding =
+                QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?")
+                    .arg(QLatin1String(table.name), Schema::quoteName(QLatin1String(column.name)));
+            if (db().scalar(holding, {old}).toInt() == 0)
+                continue;
+            ++left;
+            if (whyLeft(table, column).isEmpty())
+                unexplained << QStringLiteral("%1.%2").arg(table.name, column.name);
+        }
+    }
+    EXPECT_EQ(unexplained, QStringList()) << "still hold the old name";
+    EXPECT_GT(left, 0);
+    // The account's own columns and every column naming him hold the new name.
+    for (const References::Place &place : References().places(Schema::Ref::Account))
+        EXPECT_GT(db().scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = 'Raman'")
+                                  .arg(place.table, Schema::quoteName(place.column)))
+                      .toInt(),
+                  0)
+            << place.table.toStdString() << "." << place.column.toStdString();
+    QStringList kept;
+    keptTotalsFaults(db(), kept);
+    EXPECT_EQ(kept, QStringList());
 }

@@ -126,6 +126,9 @@ TEST_F(SupplierMasterTest, AChangeReplacesEveryColumnOfThePickedRow)
 {
     ASSERT_TRUE(m_master.save(supplier("Ravi Traders"), true, {}).done);
     ASSERT_TRUE(m_master.save(supplier("Anand Agencies"), true, {}).done);
+    // The cheque register's cheques to each.
+    ASSERT_TRUE(db().exec("INSERT INTO PaymentMade (ChequeNo, Supplier, PayAmt) VALUES"
+                          " (1, 'Ravi Traders', 100), (2, 'Anand Agencies', 50)"));
 
     const SupplierFields changed{"Ravi & Sons", "0484 999", "Mohan", "TIN-9", "5 Fort Road", "New",
                                  "750.25", "10"};
@@ -134,6 +137,8 @@ TEST_F(SupplierMasterTest, AChangeReplacesEveryColumnOfThePickedRow)
     EXPECT_EQ(result.message(), "Updated");
     EXPECT_EQ(suppliers(), QStringList({"Ravi & Sons|0484 999|Mohan|TIN-9|5 Fort Road|New|750.25|10",
                                         "Anand Agencies|0484 222333|Ravi|TIN-1|1 Main Road||5000|-300"}));
+    EXPECT_EQ(rows("SELECT Supplier FROM PaymentMade ORDER BY ChequeNo"),
+              QStringList({"Ravi & Sons", "Anand Agencies"}));
 
     // Its own name in other letters is no other supplier's.
     result = m_master.save(supplier("RAVI & SONS"), false, "Ravi & Sons");

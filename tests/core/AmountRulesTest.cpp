@@ -266,9 +266,8 @@ TEST(AmountRules, RatesAndValuesRoundWhereTheirRulesSay)
         {"purchase price to even", proposedPurchasePrice(12.345), "9.88"},
         {"stock value unrounded", stockValue(2.5, 4.125), "10.3125"},
         {"effective tax unrounded", effectiveTaxRate(2.5, 33), "0.825"},
-        // 3.125 sold at 10.01: 31.28125 to the paisa.
-        {"quantity at a rate to even", quantityAtRate(3.125, 10.01), "31.28"},
-        {"quantity at a rate, a half to even", quantityAtRate(0.5, 0.25), "0.12"},
+        {"billed before a discount", billedBeforeDiscount(31.5, 3.5), "35"},
+        {"billed before a discount, a half to even", billedBeforeDiscount(0.12, 0.005), "0.12"},
         {"MRP rise to the paisa", mrpRise(30.125, 30), "0.12"},
         // 0.135 on its decimal value, not the binary 0.13499...
         {"MRP rise of a half paisa to even", mrpRise(30.135, 30), "0.14"},
@@ -385,6 +384,18 @@ TEST_F(AmountRulesSql, EachFragmentAgreesWithItsRuleRowByRow)
                        .arg(partyBillsDueSql(QStringLiteral("NetPayable"),
                                              QStringLiteral("Payment")))),
               QStringList{Numbers::numberText(due)});
+
+    // Lines billed before their discounts, added up: each line's rule, a
+    // missing figure 0.
+    exec("CREATE TEMP TABLE Lines (Total, TotalDis)");
+    EXPECT_EQ(rows(QStringLiteral("SELECT %1 FROM Lines L").arg(billedBeforeDiscountSql("L"))),
+              QStringList{"0"})
+        << "no lines billed nothing";
+    exec("INSERT INTO Lines VALUES (31.5, 3.5), (70, NULL), (NULL, 2.25)");
+    EXPECT_EQ(rows(QStringLiteral("SELECT %1 FROM Lines L").arg(billedBeforeDiscountSql("L"))),
+              QStringList{Numbers::numberText(billedBeforeDiscount(31.5, 3.5)
+                                              + billedBeforeDiscount(70, 0)
+                                              + billedBeforeDiscount(0, 2.25))});
 
     // A bill's lines' amount and its tax type's percent; the sales head less
     // the bills' discounts.

@@ -33,7 +33,8 @@ QStringList valuesIn(Database &db, const References::Place &place, const QString
         .valueOr({});
 }
 
-const Ref kNameKinds[] = {Ref::Account, Ref::Godown, Ref::Group, Ref::Unit, Ref::Tax};
+const Ref kNameKinds[] = {Ref::Account, Ref::Supplier, Ref::Godown, Ref::Group, Ref::Unit,
+                          Ref::Tax};
 
 } // namespace
 
@@ -83,6 +84,9 @@ TEST(References, TheSchemaMarksTheKnownPlaces)
     EXPECT_TRUE(tablesOf(Ref::Account).contains("IssueSlips.CName"));
     EXPECT_TRUE(tablesOf(Ref::Account).contains("AccountLedger.AccName"));
     EXPECT_FALSE(tablesOf(Ref::Account).contains("Sales.Transaction"));
+    EXPECT_EQ(tablesOf(Ref::PaidInto), QStringList{"Sales.Transaction"});
+    EXPECT_TRUE(tablesOf(Ref::Account).contains("Customers.cname"));
+    EXPECT_EQ(tablesOf(Ref::Supplier), QStringList{"PaymentMade.Supplier"});
     EXPECT_TRUE(tablesOf(Ref::ItemCategory).contains(
         "ProductComposition.rowmaterialcategory/rowmaterialcode"));
     EXPECT_TRUE(tablesOf(Ref::ItemCode).contains("LocationItem./ItemCode"));

@@ -112,7 +112,7 @@ TEST_F(FrmLedgerTest, OKWorksOutTheGoodsAndShowsTheReport)
           "Paracetamol 500", "2+5+1"})
         EXPECT_TRUE(printed.contains(expected)) << expected << "\n" << printed.toStdString();
     // The totals row: the quantities, the totals and the discounts summed.
-    EXPECT_TRUE(lines.filter(QRegularExpression("^Total\\s+12\\s+156\\s+3\\.5$")).size() == 1)
+    EXPECT_TRUE(lines.filter(QRegularExpression("^Total\\s+12\\s+168\\s+3\\.5$")).size() == 1)
         << printed.toStdString();
 
     pick("Sita", mayFirst(), mayLast());

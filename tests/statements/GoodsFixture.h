@@ -4,6 +4,8 @@
 
 #include <QDate>
 
+#include <optional>
+
 // The goods report's fixture: slips of a few parties around May 2025, their
 // lines, and the item master's descriptions.
 class GoodsFixture : public DatabaseFixture
@@ -17,12 +19,15 @@ protected:
         exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate) VALUES (?, ?, ?)",
              {slip, party, date});
     }
+    // A line whose unit is no pack, billed at quantity x rate less its
+    // discount, or at `total` as its bill stored it.
     void addLine(qint64 slip, const QString &category, const QString &code, double quantity,
-                 double rate, double totalDis)
+                 double rate, double totalDis, std::optional<double> total = std::nullopt)
     {
         exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, BatchNo, Quantity, Rate,"
-             " TotalDis) VALUES (?, ?, ?, 'B1', ?, ?, ?)",
-             {slip, category, code, quantity, rate, totalDis});
+             " TotalDis, Total) VALUES (?, ?, ?, 'B1', ?, ?, ?, ?)",
+             {slip, category, code, quantity, rate, totalDis,
+              total.value_or(quantity * rate - totalDis)});
     }
     void addItem(const QString &category, const QString &code, const QString &description)
     {
@@ -31,7 +36,7 @@ protected:
     }
 
     // Ravi's May: paracetamol on three lines over two slips (2 at 10, 5 and
-    // 1 at 12), a cough syrup between them, the same code under a second
+    // 1 at 12: billed 92, the first rate shown), a cough syrup between them, the same code under a second
     // category, a slip on each edge of the month (the last at a time of
     // day, without a bill) and one the day before and after; Mohan's slip
     // in the middle.
@@ -58,7 +63,7 @@ protected:
     }
     static QStringList mayRows()
     {
-        return {"1|TAB|P500|Paracetamol 500|2+5+1|8|10|80|3",
+        return {"1|TAB|P500|Paracetamol 500|2+5+1|8|10|92|3",
                 "2|SYP|C100|Cough syrup|1|1|55|55|0", "3|CAP|P500||3|3|7|21|0.5"};
     }
 

@@ -29,7 +29,8 @@ protected:
 } // namespace
 
 // An item's lines merge into one row (quantities joined, summed, the first
-// rate, the discounts added); rows are numbered as items first occur; the
+// rate, what they were billed and the discounts added); rows are numbered as
+// items first occur; the
 // same code under another category is its own row, and a code gone from the
 // master has no description. Nothing is written.
 TEST_F(GoodsReportTest, MergesEachItemsLinesInTheOrderItemsFirstOccur)
@@ -83,7 +84,7 @@ TEST_F(GoodsReportTest, WritesTextsAndFractionsAsStored)
     addLine(1, "TAB", "O'5", 0.5, 20, 0.25);
     addLine(1, "TAB", "O'5", 1.25, 0, 0);
     EXPECT_EQ(fill("D'Souza", mayFirst(), mayLast()),
-              QStringList{"1|TAB|O'5|Dr. Reddy's 5|0.5+1.25|1.75|20|35|0.25"});
+              QStringList{"1|TAB|O'5|Dr. Reddy's 5|0.5+1.25|1.75|20|10|0.25"});
 
     // Sums of tenths come out as tenths, never as 0.30000000000000004.
     addItem("TAB", "T1", "Tenths");
@@ -91,6 +92,31 @@ TEST_F(GoodsReportTest, WritesTextsAndFractionsAsStored)
     addLine(1, "TAB", "T1", 0.2, 10, 0.2);
     EXPECT_EQ(fill("D'Souza", mayFirst(), mayLast()).value(1),
               "2|TAB|T1|Tenths|0.1+0.2|0.3|10|3|0.3");
+}
+
+// A pack's loose tablets count at the share of the pack they are: the
+// report's amounts are what the lines were billed before their discounts,
+// and its totals what the bills' lines come to with them.
+TEST_F(GoodsReportTest, AnItemSoldLooseIsWhatItsLinesWereBilled)
+{
+    // A strip of 10 at 35: 20, 10 and 10 tablets, the second 10% off.
+    addItem("TAB", "P500", "PARACETAMOL 500");
+    addItem("SYP", "C20", "COUGH SYRUP");
+    addSlip(1, "DR SHARMA", "2025-05-02");
+    addLine(1, "TAB", "P500", 20, 35, 0, 70);
+    addLine(1, "SYP", "C20", 2, 65, 0, 130);
+    addSlip(2, "DR SHARMA", "2025-05-03");
+    addLine(2, "TAB", "P500", 10, 35, 3.5, 31.5);
+    addLine(2, "TAB", "P500", 10, 35, 0, 35);
+    const Loaded<QList<QVariantList>> read = GoodsReport(db()).rows("DR SHARMA", mayFirst(), mayLast());
+    ASSERT_TRUE(read.ok()) << read.message().toStdString();
+    EXPECT_EQ(texts(*read), (QStringList{"1|TAB|P500|PARACETAMOL 500|20+10+10|40|35|140|3.5",
+                                         "2|SYP|C20|COUGH SYRUP|2|2|65|130|0"}));
+    const QVariantList totals = GoodsReport::totals(*read);
+    EXPECT_EQ(totals.value(7).toString(), "270");
+    EXPECT_EQ(totals.value(8).toString(), "3.5");
+    // The total less the discounts is what the lines came to.
+    EXPECT_EQ(rows("SELECT total(Total) FROM SaleItems"), QStringList{"266.5"});
 }
 
 // The report as the slips' lines read straight give it, in the report's
@@ -102,7 +128,7 @@ static QStringList foldedFromTheSlips(Database &db, const QString &party, const 
     const Rows lines = db.select(
         "SELECT i.Category, i.ItemCode, (SELECT t.Description FROM ItemInfo t"
         " WHERE t.ItemCode = i.ItemCode AND t.Category = i.Category LIMIT 1),"
-        " i.Quantity, i.Rate, i.TotalDis FROM IssueSlips s"
+        " i.Quantity, i.Rate, i.TotalDis, i.Total FROM IssueSlips s"
         " JOIN SaleItems i ON i.IssueSlipNo = s.IssueSlipNo"
         " WHERE s.CName = ? AND s.CName <> '' AND s.IDate >= ? AND s.IDate < ?"
         " ORDER BY s.IDate, s.IssueSlipNo, i.rowid",
@@ -114,6 +140,7 @@ static QStringList foldedFromTheSlips(Database &db, const QString &party, const 
         QStringList quantities;
         double quantity = 0;
         double rate = 0;
+        double billed = 0;
         double discount = 0;
     };
     QList<Item> items;
@@ -123,11 +150,12 @@ static QStringList foldedFromTheSlips(Database &db, const QString &party, const 
         const QString key = (line.text(0) + '|' + line.text(1)).toLower();
         if (!byKey.contains(key)) {
             byKey.insert(key, items.size());
-            items.append({{line.text(0), line.text(1), line.text(2)}, {}, 0, line.number(4), 0});
+            items.append({{line.text(0), line.text(1), line.text(2)}, {}, 0, line.number(4), 0, 0});
         }
         Item &item = items[byKey.value(key)];
         item.quantities << Numbers::numberText(line.number(3));
         item.quantity += line.number(3);
+        item.billed += line.number(6) + line.number(5);
         item.discount += line.number(5);
     }
     QStringList rows;
@@ -136,7 +164,7 @@ static QStringList foldedFromTheSlips(Database &db, const QString &party, const 
         const auto text = [](double figure) { return QVariant(figure).toString(); };
         rows << (QStringList{QString::number(i + 1)} + item.fields
                  + QStringList{item.quantities.join('+'), text(item.quantity), text(item.rate),
-                               text(AmountRules::quantityAtRate(item.quantity, item.rate)),
+                               text(AmountRules::round(item.billed, 2, AmountRules::Rounding::HalfEven)),
                                text(item.discount)})
                     .join('|');
     }
@@ -161,6 +189,8 @@ TEST_F(GoodsReportTest, ReadsWhatTheSlipsGiveAfterEveryChange)
         const char *sql;
     } changes[] = {
         {"as written", ""},
+        {"a line billed again", "UPDATE SaleItems SET Total = 7.5 WHERE IssueSlipNo = 7"
+                                " AND ItemCode = 'I1'"},
         {"a slip given to Mohan", "UPDATE IssueSlips SET CName = 'Mohan' WHERE IssueSlipNo = 2"},
         {"and given back", "UPDATE IssueSlips SET CName = 'Ravi' WHERE IssueSlipNo = 2"},
         {"a slip moved before the others", "UPDATE IssueSlips SET IDate = '2025-05-01' WHERE IssueSlipNo = 7"},

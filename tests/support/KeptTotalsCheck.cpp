@@ -392,6 +392,7 @@ void keptTotalsFaults(Database &db, QStringList &faults)
         "WITH p AS (SELECT I.CName AS CName, ifnull(L.Category, '') AS Category,"
         " ifnull(L.ItemCode, '') AS ItemCode, ifnull(I.IDate, '') AS IDate,"
         " I.IssueSlipNo AS Slip, count(*) AS N, total(L.Quantity) AS Q, total(L.TotalDis) AS D,"
+        " total(L.Total) + total(L.TotalDis) AS A,"
         " (SELECT group_concat(E, '+') FROM (SELECT E.Quantity AS E FROM SaleItems E"
         " WHERE E.IssueSlipNo = I.IssueSlipNo"
         " AND ifnull(E.Category, '') = ifnull(L.Category, '') COLLATE NOCASE"
@@ -401,13 +402,14 @@ void keptTotalsFaults(Database &db, QStringList &faults)
         " 3 COLLATE NOCASE, 4, 5)"
         " SELECT p.CName, p.Category, p.ItemCode, p.IDate, p.Slip, p.N, p.Q, p.D, p.T,"
         " total(t.Lines), total(t.Quantity), total(t.Discount), max(t.Quantities),"
-        " count(t.Lines) FROM p LEFT JOIN PartyItemSlips t ON t.CName = p.CName"
+        " count(t.Lines), p.A, total(t.Amount) FROM p LEFT JOIN PartyItemSlips t ON t.CName = p.CName"
         " AND t.Category = p.Category AND t.ItemCode = p.ItemCode AND t.IDate = p.IDate"
         " AND t.IssueSlipNo = p.Slip GROUP BY p.CName, p.Category, p.ItemCode, p.IDate, p.Slip"
         " HAVING count(t.Lines) <> 1 OR p.N <> total(t.Lines) OR abs(p.Q - total(t.Quantity)) > ?1"
         " OR abs(p.D - total(t.Discount)) > ?1 OR p.T IS NOT max(t.Quantities)"
+        " OR abs(p.A - total(t.Amount)) > ?1"
         " UNION ALL SELECT t.CName, t.Category, t.ItemCode, t.IDate, t.IssueSlipNo, 0, 0, 0, '',"
-        " t.Lines, t.Quantity, t.Discount, t.Quantities, 1"
+        " t.Lines, t.Quantity, t.Discount, t.Quantities, 1, 0, t.Amount"
         " FROM PartyItemSlips t WHERE NOT EXISTS (SELECT 1 FROM p"
         " WHERE t.CName = p.CName AND t.Category = p.Category AND t.ItemCode = p.ItemCode"
         " AND t.IDate = p.IDate AND t.IssueSlipNo = p.Slip)"),
@@ -426,7 +428,10 @@ void keptTotalsFaults(Database &db, QStringList &faults)
                            row.text(5), Numbers::numberText(row.number(6)), row.text(8),
                            Numbers::numberText(row.number(7)))
                       .arg(row.text(9), Numbers::numberText(row.number(10)), row.text(12),
-                           Numbers::numberText(row.number(11)), row.text(13));
+                           Numbers::numberText(row.number(11)), row.text(13))
+                  + QStringLiteral("; billed %1, kept %2")
+                        .arg(Numbers::numberText(row.number(14)),
+                             Numbers::numberText(row.number(15)));
     }
     // The bills by patient, age, mobile number and address, with their dues.
     const Rows patients = db.select(
