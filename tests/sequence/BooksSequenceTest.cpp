@@ -9,7 +9,9 @@ namespace {
 
 // A generated run of every kind of document and stock change with both
 // resets, production, changes of the bill of materials and reversals among
-// them, and vouchers naming a party only in their pair (journals, notes): after every step the books hold, every report of every party equals
+// them, vouchers naming a party only in their pair (journals, notes), and
+// parties renamed (RenameSteps.cpp, every report of the party read the same
+// under the new name): after every step the books hold, every report of every party equals
 // what the file sums to for it (each reset also leaves them where they
 // stood, BooksSteps.cpp), and each item's stock register adds up until a
 // reset takes the documents that moved stock out of it. Every step is taken.
@@ -20,6 +22,7 @@ TEST(BooksSequenceTest, EveryPartysReportsAddUpAfterEveryStep)
     addStockSteps(steps);
     addBooksSteps(steps);
     addMergeSteps(steps);
+    addRenameSteps(steps);
 
     for (const quint32 seed : {71u, 72u}) {
         SCOPED_TRACE(QStringLiteral("seed %1").arg(seed).toStdString());

@@ -106,3 +106,4 @@ void addStockSteps(Steps &steps);
 void addMaintenanceSteps(Steps &steps);
 void addBooksSteps(Steps &steps);
 void addMergeSteps(Steps &steps);
+void addRenameSteps(Steps &steps);

@@ -1,0 +1,93 @@
+#include "Sequence.h"
+
+#include "accounts/LedgerAccounts.h"
+#include "statements/GoodsReport.h"
+#include "support/PartyReports.h"
+
+#include <cmath>
+
+namespace {
+
+// Every report a party is shown in: the figure of each (PartyReports.h) and
+// his goods report over every day there has been, row by row.
+QStringList everyReport(Sequence &s, const QString &party)
+{
+    QStringList shown{partyReports(s.db(), party).text()};
+    const Loaded<QList<QVariantList>> goods =
+        GoodsReport(s.db()).rows(party, QDate(2000, 1, 1), QDate(2099, 12, 31));
+    EXPECT_TRUE(goods.ok()) << goods.message().toStdString();
+    if (!goods.ok())
+        return shown;
+    for (const QVariantList &row : *goods) {
+        QStringList fields;
+        for (const QVariant &field : row)
+            fields << field.toString();
+        shown << fields.join(QLatin1Char('|'));
+    }
+    // The goods report adds up to what his slips' lines were billed: its
+    // total less its discounts is what the lines came to.
+    const QVariantList totals = GoodsReport::totals(*goods);
+    const double lines = s.db()
+                             .scalar(QStringLiteral("SELECT total(L.Total) FROM IssueSlips I"
+                                                    " JOIN SaleItems L ON L.IssueSlipNo = I.IssueSlipNo"
+                                                    " WHERE I.CName = ?"),
+                                     {party})
+                             .toDouble();
+    const double billed = totals.value(7).toDouble() - totals.value(8).toDouble();
+    EXPECT_LT(std::fabs(billed - lines), 0.005)
+        << party.toStdString() << "'s goods report comes to " << billed << ", his lines to "
+        << lines;
+    return shown;
+}
+
+// A new name for `party`: " & CO" added or taken off, or its letters'
+// case changed.
+QString newNameOf(Sequence &s, const QString &party)
+{
+    if (s.chance(25))
+        return party == party.toUpper() ? party.toLower() : party.toUpper();
+    const QString suffix = QStringLiteral(" & CO");
+    return party.endsWith(suffix, Qt::CaseInsensitive) ? party.chopped(suffix.size())
+                                                       : party + suffix;
+}
+
+// The doctor, the customer or the supplier renamed in the ledger window,
+// whatever he has (bills, receipts, purchases, openings a reset carried):
+// every report of his reads under the new name what it read under the old,
+// and the old name is left with nothing.
+bool partyRenamed(Sequence &s)
+{
+    QString *const parties[] = {&s.doctor, &s.customer, &s.supplier};
+    QString &party = *parties[s.below(3)];
+    LedgerAccounts accounts(s.db());
+    const Loaded<std::optional<LedgerAccount>> found = accounts.find(party);
+    EXPECT_TRUE(found.ok()) << found.message().toStdString();
+    if (!found.ok() || !found->has_value())
+        return false;
+    LedgerAccount account = **found;
+    // The window asks for a city and an address before it saves.
+    if (account.city.isEmpty())
+        account.city = QStringLiteral("Pune");
+    if (account.address.isEmpty())
+        account.address = QStringLiteral("Main Road");
+    account.name = newNameOf(s, party);
+    const QString old = party;
+    const QStringList before = everyReport(s, old);
+    const ActionResult renamed = accounts.change(old, account);
+    EXPECT_TRUE(renamed.done) << renamed.message().toStdString();
+    if (!renamed.done)
+        return false;
+    party = account.name;
+    EXPECT_EQ(everyReport(s, party), before) << old.toStdString() << " renamed " << party.toStdString();
+    if (old.compare(party, Qt::CaseInsensitive) != 0)
+        EXPECT_EQ(everyReport(s, old), QStringList{PartyFigures().text()})
+            << old.toStdString() << " still stands in a report";
+    return true;
+}
+
+} // namespace
+
+void addRenameSteps(Steps &steps)
+{
+    steps.push_back({"party renamed", 2, partyRenamed});
+}
