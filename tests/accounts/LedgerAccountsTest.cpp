@@ -437,7 +437,7 @@ QString whyLeft(const Schema::Table &table, const Schema::Column &column)
             && (u.column.isEmpty() || u.column.compare(QLatin1String(column.name), Qt::CaseInsensitive) == 0))
             return u.reason;
     }
-    if (column.ref != Schema::Ref::None)
+    if (column.ref == Schema::Ref::Account)
         return QString();
     for (const auto &other : kNotAParty) {
         if (name.compare(QLatin1String(other.table), Qt::CaseInsensitive) == 0
