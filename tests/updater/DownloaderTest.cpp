@@ -93,12 +93,13 @@ TEST(Downloader, RefusesACertificateNobodyVouchesFor)
     TestServer server(true);
     server.serve("/whole", "body");
     QByteArray received;
-    // The handshake may take a second where the build is slowed (the
-    // sanitizers): the refusal, not a stall, is what is looked at.
+    // The handshake may take many seconds where the build is slowed (the
+    // sanitizers, a machine busy with other builds): the refusal, not a
+    // stall, is what is looked at, and it ends the fetch as soon as it comes.
     QBuffer buffer(&received);
     buffer.open(QIODevice::WriteOnly);
     const Downloader::Result result =
-        Downloader(Downloader::Timeouts{10, 10}).fetch(server.url("/whole"), buffer);
+        Downloader(Downloader::Timeouts{120, 120}).fetch(server.url("/whole"), buffer);
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.error.contains("certificate", Qt::CaseInsensitive)) << result.error.toStdString();
     EXPECT_TRUE(received.isEmpty());
