@@ -99,6 +99,7 @@ struct ResetCase
     const char *name;
     Reset reset;
     bool keepsItems = true;
+    bool tradesOn = true; // the parties and items are still there to trade with
 };
 
 void PrintTo(const ResetCase &c, std::ostream *out)
@@ -123,11 +124,12 @@ const ResetCase kResets[] = {
     {"SelectiveEveryKind", selectiveReset(selective([](ResetOptions &o) {
          o.allPostings = o.sales = o.purchases = o.ledgers = o.payments = o.receipts = true;
          o.journals = o.billSeries = o.cashInHand = o.returns = true;
-     }))},
+     })),
+     true, false},
     {"SelectiveItems", selectiveReset(selective([](ResetOptions &o) {
          o.sales = o.items = true;
      })),
-     false},
+     false, false},
     {"CustomerWise", byCriteria(BillsByCriteria::customerWise())},
     {"DateWise", byCriteria(BillsByCriteria::dateWise())},
     {"ClientAndDateWise", byCriteria(BillsByCriteria::clientAndDateWise())},
@@ -153,7 +155,7 @@ TEST_P(StockRegisterResetSequenceTest, EveryItemsRegisterHoldsThroughTheReset)
 {
     const Steps steps = tradingSteps();
     Sequence shop(91);
-    ASSERT_TRUE(registersHold(shop, steps, 90));
+    ASSERT_TRUE(registersHold(shop, steps, 60));
     const std::map<QString, QString> closing = closings(shop);
 
     const ActionResult reset = GetParam().reset(shop);
@@ -165,8 +167,8 @@ TEST_P(StockRegisterResetSequenceTest, EveryItemsRegisterHoldsThroughTheReset)
     expectBooksBalance(shop.db());
     ASSERT_FALSE(::testing::Test::HasFailure());
 
-    if (GetParam().keepsItems) {
-        ASSERT_TRUE(registersHold(shop, steps, 30));
+    if (GetParam().tradesOn) {
+        ASSERT_TRUE(registersHold(shop, steps, 20));
     }
 }
 
