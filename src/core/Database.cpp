@@ -2,6 +2,7 @@
 
 #include "core/AmountRules.h"
 #include "core/BackupCopy.h"
+#include "core/FileIdentity.h"
 
 #include "core/Numbers.h"
 #include "core/OpenNotice.h"
@@ -505,6 +506,8 @@ QString Database::ensureIndexes()
         if (!present.isEmpty())
             statements << Schema::addedColumnStatements(table, present);
     }
+    // A file without an identity takes one now, its first open for writing.
+    statements << FileIdentity::givingStatement();
     statements << keptStatements();
     statements << Schema::indexStatements();
     for (const QString &name : Schema::retiredIndexes())

@@ -51,7 +51,10 @@ std::vector<Table> administrationTables()
           {"soNoMode", T::Text},
           {"soPrefix", T::Text},
           {"soStartno", T::Integer},
-          {"issueslipno", T::Integer}}},
+          {"issueslipno", T::Integer},
+          // Which file this is (core/FileIdentity.h): given at the first
+          // open for writing, so a new file has none.
+          {"FileIdentity", T::Text}}},
         {"users", {{"userids", T::Text}, {"userpasswords", T::Text}, {"usertype", T::Text}}},
         {"financialYear",
          {{"StartingYear", T::Date}, {"EndingYear", T::Date}, {"Status", T::Text}}},
@@ -67,7 +70,7 @@ std::vector<SeedRow> administrationSeedRows(const QDate &today)
          {"My Shop", "NA", "NA", "NA", "NA", "NA", "NA", "NA", "NA", "RETAIL", "1"}},
         {QStringLiteral("settings"),
          {"AUTO", "", 1, "AUTO", "", 0, "AUTO", "", 0, "AUTO", "", 0, "AUTO", "", 0,
-          "AUTO", "", 0, "AUTO", "", 0, "AUTO", "", 0, 1}},
+          "AUTO", "", 0, "AUTO", "", 0, "AUTO", "", 0, 1, QVariant()}},
         {QStringLiteral("users"), {kAdminUser, kAdminPassword, "1"}},
         {QStringLiteral("financialYear"),
          {Dates::toStored(financialYearStart(today)), Dates::toStored(financialYearEnd(today)),

@@ -7,6 +7,7 @@
 #include "core/Numbers.h"
 #include "core/Postings.h"
 #include "core/Schema.h"
+#include "maintenance/StockCarry.h"
 
 #include <memory>
 
@@ -34,12 +35,17 @@ bool removeFrom(Save &save, const QString &table, const BillsByCriteria::Selecti
                      selection.values);
 }
 
-// The selected bills' pairs and their returns' pairs (every kind whose
-// posting stands on the bill's header), all in one statement, then the
-// returns themselves, read while the headers still stand: a bill goes whole,
+// What the selected bills moved carried into the opening stock, their
+// pairs and their returns' pairs (every kind whose posting stands on the
+// bill's header), all in one statement, then the returns themselves, read while the headers still stand: a bill goes whole,
 // so no number given again meets a pair or a return of it.
 bool removePostingsAndReturns(Save &save, const BillsByCriteria::Selection &selection)
 {
+    // What the bills and their returns moved stays in the opening stock.
+    StockCarry::Gone gone;
+    gone.slips = StockCarry::Chosen{selection.sql, selection.values};
+    if (!StockCarry::intoOpenings(save, gone))
+        return false;
     const DocumentKinds::Kind &bill = DocumentKinds::of(DocumentKinds::Id::RetailBill);
     const QString header = bill.header().name;
     const std::vector<const DocumentKinds::Kind *> posted = DocumentKinds::postingOn(header);

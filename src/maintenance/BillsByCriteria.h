@@ -20,9 +20,10 @@ class Save;
 // whose number's leading figure lies in a range, of every bill type. Each
 // chosen slip goes whole, all in one transaction: its lines, its bill
 // header, the bill's pair, its returns and their pair, so that a number
-// given again never meets a pair or a return of a deleted bill. The stock
-// stays as it is (the goods left the shop), and so do the price history and
-// the counters.
+// given again never meets a pair or a return of a deleted bill. The batches
+// stay as they are (the goods left the shop): what the bills and their
+// returns moved is carried into the opening stock (StockCarry), so the
+// stock register still adds up. The price history and the counters stay.
 class BillsByCriteria
 {
 public:
@@ -59,8 +60,8 @@ public:
     // The tables of a sale bill in the document register, its lines first.
     static QStringList billTables();
 
-    // Inside the caller's Save: deletes the selected bills' postings and
-    // returns, takes the slips out of the sales totals the file keeps (their
+    // Inside the caller's Save: carries what the selected bills moved into
+    // the opening stock, deletes their postings and returns, takes the slips out of the sales totals the file keeps (their
     // triggers set aside meanwhile), then deletes the slips' lines, slips and
     // bill headers, one statement per table of the sale bills in the
     // document register.

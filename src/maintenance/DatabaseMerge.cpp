@@ -3,6 +3,7 @@
 #include "core/AmountRules.h"
 #include "core/Database.h"
 #include "core/DocumentKinds.h"
+#include "core/FileIdentity.h"
 #include "core/KeptTables.h"
 #include "core/Postings.h"
 #include "core/Dates.h"
@@ -61,6 +62,7 @@ struct DatabaseMerge::Running
     // For a stage that adds up: the item and batch of a row.
     int item = -1;
     int batch = -1;
+    int place = -1;
     qint64 rows = 0;
     qint64 done = 0;
 };
@@ -248,6 +250,13 @@ bool DatabaseMerge::finish(WorkProgress &progress)
                            record.party, record.day, record.newKey, record.newBillNo}))
             return failed(QStringLiteral("the record of ") + record.oldKey, m_save->error());
     }
+    // The other file is known as merged here, so merging it again (or a
+    // copy of it) finds its rows already in.
+    if (!m_plan->fileToRecord.isEmpty()
+        && !m_save->exec(QStringLiteral("INSERT INTO MergedDocuments (Family, OldKey)"
+                                        " VALUES (?, ?)"),
+                         {FileIdentity::mergedFileFamily(), m_plan->fileToRecord}))
+        return failed(QStringLiteral("the record of the file"), m_save->error());
     if (!setStock())
         return false;
     m_finished = true;
@@ -414,6 +423,7 @@ bool DatabaseMerge::startStage()
     if (stage.addsUp) {
         running->item = positionOf(stage.columns, QStringLiteral("ItemCode"));
         running->batch = positionOf(stage.columns, QStringLiteral("BatchNo"));
+        running->place = positionOf(stage.columns, QStringLiteral("Location"));
     }
     for (const Value &value : stage.update)
         running->updateColumns.push_back(positionOf(stage.columns, value.column));
@@ -723,7 +733,7 @@ bool DatabaseMerge::mergeRows(WorkProgress &progress)
         // A line or return of a document brought in is written as it comes:
         // the document is not here, whatever rows of other documents match
         // its item and batch.
-        if (run.wholeDocuments) {
+        if (run.wholeDocuments || (stage.heldAlikeOnlyByTheSameFile && !m_plan->sameFile)) {
             if (!insertRow(values, keys, counts))
                 return false;
             ++run.done;
@@ -746,7 +756,8 @@ bool DatabaseMerge::mergeRows(WorkProgress &progress)
         // A batch of both files takes what the plan says it takes on top.
         const auto addsStock = [&](QVariantList &quantity) {
             const std::optional<double> added =
-                m_plan->addedTo(values[run.item], values[run.batch], numberOf(quantity.value(0)));
+                m_plan->addedTo(values[run.item], values[run.batch], numberOf(quantity.value(0)),
+                                run.place < 0 ? QVariant() : values[run.place]);
             if (!added || *added == 0)
                 return false;
             quantity[0] = *added;

@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/DocumentKinds.h"
+#include "core/FileIdentity.h"
 #include "sales/BillPolicy.h"
 
 // The batches' part of a merge's plan: what the other file's documents that
@@ -60,6 +61,17 @@ std::vector<Move> movesOfStock()
          {}},
         {production, Moved::Out, QStringLiteral("ProductionMaterials"),
          QStringLiteral("SELECT PCode AS k, MaterialCode AS i, BatchNo AS b, Quantity, ''"
+                        " FROM ProductionMaterials"),
+         {}},
+        // The godown rows production moves: the product's at its godown,
+        // each material's where it was taken (a godown row's batch is the
+        // item's category).
+        {production, Moved::In, QStringLiteral("ProductionDetails"),
+         QStringLiteral("SELECT PCode AS k, ItemCode AS i, Category AS b, Quantity, ''"
+                        " FROM ProductionDetails"),
+         {}},
+        {production, Moved::Out, QStringLiteral("ProductionMaterials"),
+         QStringLiteral("SELECT PCode AS k, MaterialCode AS i, MaterialCategory AS b, Quantity, ''"
                         " FROM ProductionMaterials"),
          {}},
         {production, Moved::ByRecipe, QStringLiteral("ProductionDetails"),
@@ -234,9 +246,52 @@ bool DatabaseMerge::Planner::returnsMoved()
     return true;
 }
 
-// An opening row or a correction of the other file that this one does not
-// hold as it is comes in, and so does the stock it stands for (a
-// correction's row holds what it changed).
+bool DatabaseMerge::Planner::whichFile()
+{
+    const QString what = QStringLiteral("the files");
+    // The merge is a write: a file without an identity takes one first.
+    QString mine = FileIdentity::of(merge.m_db);
+    if (mine.isEmpty()) {
+        if (!merge.m_save->exec(FileIdentity::givingStatement()))
+            return failed(what, merge.m_save->error());
+        mine = FileIdentity::of(merge.m_db);
+    }
+    const QString theirs = FileIdentity::of(merge.m_other);
+    // The other file's godowns tell its godown rows from its batches.
+    const Loaded<QStringList> godowns = merge.m_other.readColumn(
+        what, QStringLiteral("SELECT Location FROM Location"));
+    if (!godowns.ok())
+        return failed(what, godowns.message());
+    for (const QString &godown : *godowns) {
+        if (!godown.trimmed().isEmpty())
+            plan.godowns.insert(godown.trimmed().toCaseFolded());
+    }
+    // A file that cannot say which it is keeps the rule of rows alike.
+    plan.sameFile = true;
+    plan.copyOrMerged = !theirs.isEmpty() && theirs == mine;
+    if (theirs.isEmpty() || theirs == mine)
+        return true;
+    const QString recorded =
+        QStringLiteral("SELECT 1 FROM MergedDocuments WHERE Family = ? AND OldKey = ? LIMIT 1");
+    const Scalar here = merge.m_save->scalar(recorded, {FileIdentity::mergedFileFamily(), theirs});
+    if (!here.ok())
+        return failed(what, here.error());
+    if (here.hasRow()) {
+        plan.copyOrMerged = true;
+        return true;
+    }
+    // An older other file keeps no record of its merges: none of this one.
+    const Scalar there =
+        merge.m_other.scalar(recorded, {FileIdentity::mergedFileFamily(), mine});
+    plan.fileToRecord = theirs;
+    plan.sameFile = plan.copyOrMerged = !mine.isEmpty() && there.ok() && there.hasRow();
+    return true;
+}
+
+// An opening row or a correction of the other file comes in, and so does the
+// stock it stands for (a correction's row holds what it changed), but for
+// one this file holds alike when the other is the same file (a copy, or
+// merged before): that one is here already.
 bool DatabaseMerge::Planner::typedStock()
 {
     const auto failed = [this](const QString &error) {
@@ -263,7 +318,7 @@ bool DatabaseMerge::Planner::typedStock()
             for (int c = 0; c < int(columns.size()); ++c)
                 values << theirs.value(c);
             mine.bindAll(values);
-            const bool held = mine.next();
+            const bool held = plan.sameFile && mine.next();
             const QString error = mine.error();
             mine.reset();
             if (!error.isEmpty())

@@ -901,7 +901,7 @@ WorkStep DatabaseMerge::Planner::run(WorkProgress &progress)
     WorkStep stepped = WorkStep::Done;
     switch (Part(part)) {
     case Begin:
-        if (!records() || !beginSlips())
+        if (!records() || !whichFile() || !beginSlips())
             return WorkStep::Failed;
         tell(progress, QStringLiteral("the bills"), 0, nextSlip);
         break;

@@ -71,6 +71,19 @@ struct DatabaseMerge::Plan
     QSet<QString> keptItems;
     // What what comes in moves each batch by, in stock units.
     QHash<QString, double> moved;
+    // Whether a row of the opening stock or the corrections that both files
+    // hold alike is one record: only when the other file is a copy of this
+    // one, or one of the two was merged into the other before (or the other
+    // file cannot tell, having no identity). Another shop's row alike is its
+    // own stock.
+    bool sameFile = true;
+    // The same, said by the files themselves (not for want of an identity).
+    bool copyOrMerged = false;
+    // The other file's godowns, trimmed and case-folded.
+    QSet<QString> godowns;
+    // The other file's identity, recorded here once the merge is done;
+    // empty when it has none or is recorded already.
+    QString fileToRecord;
     // Returns the other file added to a bill kept once: per slip of the
     // other file, each return's row (returnText) and how many of it come in.
     QHash<QString, QHash<QString, int>> returnsToBring;
@@ -105,9 +118,18 @@ struct DatabaseMerge::Plan
     // - All is here (a second merge of the file, or a copy): nothing.
     // - Nothing moved it (stock typed in before any document): the other
     //   file's stock when anything of that file's stock comes in.
-    std::optional<double> addedTo(const QVariant &item, const QVariant &batch, double theirs)
+    // A godown row (`place` names a godown) of a copy, or of a file merged
+    // before, takes what production brought in moved it by: the rest is
+    // stock both files held when they parted.
+    std::optional<double> addedTo(const QVariant &item, const QVariant &batch, double theirs,
+                                  const QVariant &place = {})
     {
         const QString key = MergeValues::batchKey(item, batch);
+        if (copyOrMerged && godowns.contains(place.toString().trimmed().toCaseFolded())) {
+            if (!moved.contains(key))
+                return std::nullopt;
+            return moved.take(key);
+        }
         const QString code = item.toString().trimmed().toCaseFolded();
         const bool brought = batches.contains(key) || madeItems.contains(code);
         const bool kept = keptBatches.contains(key) || keptItems.contains(code);
@@ -219,4 +241,7 @@ struct DatabaseMerge::Planner
     WorkStep batches(MergeWalk::Piece &piece, WorkProgress &progress);
     bool returnsMoved();
     bool typedStock();
+    // Whether the other file is this one or was merged with it (plan.sameFile),
+    // this file given an identity first where it has none.
+    bool whichFile();
 };

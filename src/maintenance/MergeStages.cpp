@@ -168,11 +168,13 @@ void standingData(std::vector<Stage> &stages)
 
     // What the stock register counts beside the documents, row by row:
     // the opening stock of each batch and the corrections. A row both
-    // files hold as it is is there already.
+    // files hold as it is is there already when the other file is this
+    // one's copy or was merged before; another shop's is its own stock.
     for (const auto &[number, table] : {std::pair{28, "OpeningStock"}, {29, "StockMovement"}}) {
         Stage counted = stageOf(number, table);
         counted.columns = everyColumnStored(QLatin1String(table));
         counted.keys = counted.columns;
+        counted.heldAlikeOnlyByTheSameFile = true;
         stages.push_back(counted);
     }
 }

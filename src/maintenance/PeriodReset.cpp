@@ -7,9 +7,9 @@
 #include "core/PostingBalances.h"
 #include "core/Postings.h"
 #include "core/Schema.h"
-#include "masters/BatchCategory.h"
 #include "maintenance/BillsByCriteria.h"
 #include "maintenance/OpeningCarry.h"
+#include "maintenance/StockCarry.h"
 
 #include <algorithm>
 
@@ -220,9 +220,14 @@ std::vector<SteppedChange::Step> PeriodReset::stepsFor(const PeriodResetOptions 
                 && KeptTables::emptyTables(save, tablesOf(Id::SaleOrder));
         }));
     // Every bill goes whole: its lines, its slip, its pair, its returns and
-    // their pair, so no number given again meets anything of it.
+    // their pair, so no number given again meets anything of it; what they
+    // moved stays in the opening stock.
     if (options.allBills)
         steps.push_back(step("Delete All Type of Bills", [](Save &save) {
+            StockCarry::Gone gone;
+            gone.slips = StockCarry::Chosen{};
+            if (!StockCarry::intoOpenings(save, gone))
+                return false;
             QStringList tables = BillsByCriteria::billTables();
             std::vector<Postings::DocumentType> postings;
             for (const DocumentKinds::Kind *kind : DocumentKinds::postingOn(QLatin1String("Sales"))) {
@@ -249,13 +254,13 @@ std::vector<SteppedChange::Step> PeriodReset::stepsFor(const PeriodResetOptions 
     if (options.supplierOpeningBalance)
         steps.push_back(
             step("Update Supplier Opening Balance", &PeriodReset::carrySuppliersForward));
-    // A purchase goes whole: its totals, lines, header and pair. A batch the
-    // purchases alone placed in its category is kept there as an opening
-    // batch of the new period.
+    // A purchase goes whole: its totals, lines, header and pair, and the
+    // returns of it; what they moved each batch by stays in its opening
+    // stock, which keeps the batch in its category too.
     if (options.purchases)
         steps.push_back(step("Delete Purchase Records", [](Save &save) {
             const DocumentKinds::Kind &purchase = DocumentKinds::of(Id::Purchase);
-            return save.exec(BatchCategory::purchasedBatchesAsOpening())
+            return StockCarry::purchasesWithTheirReturns(save, {})
                 && Postings::removeType(save, purchase.posting.documentType())
                 && KeptTables::emptyTables(save, tablesOf(Id::Purchase));
         }));

@@ -38,8 +38,11 @@ struct PeriodResetOptions
 // suppliers' balances carried into their opening balances, the six document
 // series renumbered after the documents of the period, then the estimates,
 // bills, customers, purchases and suppliers emptied as chosen. A document
-// goes whole, with its postings (and a bill with its returns and theirs), so
-// no number the series give again meets anything of it; no stock moves.
+// goes whole, with its postings (and a bill with its returns and theirs, a
+// purchase with its returns), so no number the series give again meets
+// anything of it; no batch moves, and what the documents moved each batch
+// by is carried into its opening stock (StockCarry), so every item's stock
+// register still adds up to its batches.
 //
 // A carry summarises exactly the postings of the documents the same reset
 // deletes: each account's opening balance takes them, so every ledger

@@ -5,8 +5,8 @@
 #include "core/KeptTables.h"
 #include "core/PostingBalances.h"
 #include "core/Schema.h"
-#include "masters/BatchCategory.h"
 #include "maintenance/OpeningCarry.h"
+#include "maintenance/StockCarry.h"
 
 #include <algorithm>
 
@@ -156,10 +156,19 @@ std::vector<SelectiveReset::Step> SelectiveReset::stepsFor(const ResetOptions &o
                 sales.tables << table.name;
         }
     }
+    // What the bills and their returns moved stays in the opening stock.
+    sales.carry = [](Save &save) {
+        StockCarry::Gone gone;
+        gone.slips = StockCarry::Chosen{};
+        return StockCarry::intoOpenings(save, gone);
+    };
     add(options.sales, sales);
-    // A batch the purchases alone placed in its category stays there.
+    // The purchases go with their returns, what both moved kept in the
+    // opening stock (which keeps each batch in its category).
     Step purchases = emptying("Delete Purchase Records", Reset::Purchases);
-    purchases.first = {{BatchCategory::purchasedBatchesAsOpening(), {}}};
+    purchases.carry = [](Save &save) {
+        return StockCarry::purchasesWithTheirReturns(save, {});
+    };
     add(options.purchases, purchases);
     add(options.ledgers, emptying("Delete All Ledger Informations", Reset::Ledgers));
     add(options.payments, emptying("Delete Payment Informations", Reset::Payments));
@@ -180,7 +189,13 @@ std::vector<SelectiveReset::Step> SelectiveReset::stepsFor(const ResetOptions &o
                           {}}};
     add(options.billSeries, series);
     add(options.cashInHand, emptying("Delete Cash In Hand", Reset::CashInHand));
-    add(options.returns, emptying("Delete Return Informations", Reset::Returns));
+    Step returns = emptying("Delete Return Informations", Reset::Returns);
+    returns.carry = [](Save &save) {
+        StockCarry::Gone gone;
+        gone.saleReturns = gone.purchaseReturns = StockCarry::Chosen{};
+        return StockCarry::intoOpenings(save, gone);
+    };
+    add(options.returns, returns);
     return steps;
 }
 

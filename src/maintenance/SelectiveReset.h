@@ -36,7 +36,10 @@ struct ResetOptions
 // address, the cash sheets, the party price history, and sets the numbering
 // counters back. What the documents chosen left on each party is carried
 // into the opening balances first (OpeningCarry), so his ledger, client
-// ledger and statements stand where they stood. A document's postings go
+// ledger and statements stand where they stood; what the sales, purchases
+// and returns moved each batch by into its opening stock (StockCarry), so
+// each item's stock register still reaches its batches, a purchase's
+// returns going with it. A document's postings go
 // only with it: "Delete All Type Entry" removes the postings no stored
 // document holds, and every posting of what the other steps delete goes
 // with them. The steps run in a fixed order, all in one transaction, so
@@ -65,7 +68,7 @@ public:
         bool unheldPostings = false;
         std::vector<Postings::DocumentType> postings;
         std::vector<Statement> first; // run before the tables are emptied
-        std::function<bool(Save &)> carry; // run before anything else
+        std::function<bool(Save &)> carry; // run before anything else (the carries)
         std::vector<Statement> statements; // any other change (the counters)
     };
     // The steps the options tick, in the order they run.

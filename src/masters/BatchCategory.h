@@ -56,36 +56,6 @@ inline QString stockOf(const QString &item)
              belongsTo(QStringLiteral("sl"), item + QStringLiteral(".Category")));
 }
 
-// An INSERT that writes, as opening batches, the batches whose category
-// only purchase lines tell, of a code kept in more than one category (each
-// batch once, with its stock and expiry as its rows stand, the rate of its
-// last purchase line). Run before the purchases are deleted, it keeps each
-// such batch in its category: without it the batch would fall to the first
-// category holding its code, and the stock of both categories would no
-// longer be the sum of their batches. A batch of a code of one category
-// needs nothing: it falls to that category either way.
-inline QString purchasedBatchesAsOpening()
-{
-    return QStringLiteral(
-               "INSERT INTO OpeningStock (BatchNo, Category, ItemCode, Quantity, Rate, Exp)"
-               " SELECT b.BatchNo, b.Category, b.ItemCode, b.Quantity,"
-               " (SELECT p.Rate FROM PurchaseItems p WHERE p.ItemCode = b.ItemCode"
-               " AND p.BatchNo = b.BatchNo AND p.Category = b.Category ORDER BY p.rowid DESC"
-               " LIMIT 1), b.Exp"
-               " FROM (SELECT l.BatchNo AS BatchNo, %1 AS Category, l.ItemCode AS ItemCode,"
-               " total(l.Quantity) AS Quantity, max(l.Location) AS Exp FROM LocationItem l"
-               " WHERE %2 AND (SELECT count(*) FROM ItemInfo c WHERE c.ItemCode = l.ItemCode) > 1"
-               " GROUP BY l.ItemCode, l.BatchNo) b"
-               " WHERE b.Category IS NOT NULL"
-               " AND EXISTS (SELECT 1 FROM PurchaseItems p WHERE p.ItemCode = b.ItemCode"
-               " AND p.BatchNo = b.BatchNo AND p.Category = b.Category)"
-               " AND NOT EXISTS (SELECT 1 FROM OpeningStock o WHERE o.ItemCode = b.ItemCode"
-               " AND o.Category = b.Category AND o.BatchNo = b.BatchNo)"
-               " AND NOT EXISTS (SELECT 1 FROM ProductionDetails d WHERE d.PCode = b.BatchNo"
-               " AND d.ItemCode = b.ItemCode AND d.Category = b.Category)")
-        .arg(of(QStringLiteral("l")), GodownRows::isBatchRow(QStringLiteral("l")));
-}
-
 // The batch number of the batch a production voucher makes: the voucher's
 // number, as the window has no batch of its own to give.
 inline QString productionBatch(qint64 voucher)

@@ -25,7 +25,7 @@ const ExpectedTable kTables[] = {
      "PurchaseNoMode PurchasePrefix #PurchaseNoStart RetailInvoiceMode RetailInvoicePrefix "
      "#RetailNoStart estimateNoMode EstimateNoPrefix #EstimateStartNo QuotationNoMode "
      "QuotationnoPrefix #quotationNoStart poNoMode PoPrefix #PoStartno soNoMode soPrefix "
-     "#soStartno #issueslipno"},
+     "#soStartno #issueslipno FileIdentity"},
     {"users", "userids userpasswords usertype"},
     {"financialYear", "@StartingYear @EndingYear Status"},
     {"TC", "conditions"},

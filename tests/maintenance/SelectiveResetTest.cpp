@@ -103,6 +103,13 @@ bool carriesIntoCustomers(const ResetOptions &options)
     return options.sales || options.returns || options.receipts || options.allPostings;
 }
 
+// The opening stock takes what the bills, purchases and returns going moved
+// (the carry's own tests check the figures).
+bool carriesIntoOpeningStock(const ResetOptions &options)
+{
+    return options.sales || options.purchases || options.returns;
+}
+
 class SelectiveResetTest : public MaintenanceFixture, public ::testing::Test
 {
 protected:
@@ -139,11 +146,16 @@ TEST_F(SelectiveResetTest, EachOptionEmptiesItsTablesAndPostingsAndNothingElse)
                 EXPECT_EQ(postings(), left);
             } else if (table == QLatin1String("Customers") && carriesIntoCustomers(c.options)) {
                 continue;
+            } else if (table == QLatin1String("OpeningStock")
+                       && carriesIntoOpeningStock(c.options)) {
+                continue;
             } else if (table == QLatin1String("settings") && c.series) {
-                // The counters only: modes, prefixes and the quotation start stay.
+                // The counters only: modes, prefixes, the quotation start
+                // and the file's identity stay.
                 EXPECT_EQ(rowsOf(table),
                           QStringList{"MANUAL|IT|1|AUTO|T/|0|AUTO|P/|0|AUTO|R/|0|AUTO|E/|0|"
-                                      "AUTO|Q/|9|AUTO|PO/|0|AUTO|SO/|0|1"});
+                                      "AUTO|Q/|9|AUTO|PO/|0|AUTO|SO/|0|1|"
+                                      + rows("SELECT FileIdentity FROM settings").join(QString())});
             } else {
                 EXPECT_EQ(rowsOf(table), rowsBefore);
             }
@@ -228,6 +240,8 @@ TEST_F(SelectiveResetTest, EachOptionEmptiesTheRegistersTablesOfItsStepsAndNothi
             else if (table == postingTable)
                 EXPECT_EQ(postings(), postingsLeft);
             else if (table == QLatin1String("Customers") && carriesIntoCustomers(options))
+                continue;
+            else if (table == QLatin1String("OpeningStock") && carriesIntoOpeningStock(options))
                 continue;
             else
                 EXPECT_EQ(rowsOf(table), rowsBefore);

@@ -13,8 +13,8 @@ namespace {
 // parties renamed (RenameSteps.cpp, every report of the party read the same
 // under the new name): after every step the books hold, every report of every party equals
 // what the file sums to for it (each reset also leaves them where they
-// stood, BooksSteps.cpp), and each item's stock register adds up until a
-// reset takes the documents that moved stock out of it. Every step is taken.
+// stood, BooksSteps.cpp), and each item's stock register adds up, a reset's
+// deleted documents carried into its opening. Every step is taken.
 TEST(BooksSequenceTest, EveryPartysReportsAddUpAfterEveryStep)
 {
     Steps steps;
@@ -28,18 +28,16 @@ TEST(BooksSequenceTest, EveryPartysReportsAddUpAfterEveryStep)
         SCOPED_TRACE(QStringLiteral("seed %1").arg(seed).toStdString());
         Sequence shop(seed);
         std::map<QString, int> taken;
-        bool reset = false;
         for (int i = 0; i < 250; ++i) {
             const Step &step = drawStep(shop, steps);
             SCOPED_TRACE(QStringLiteral("step %1: %2").arg(i).arg(step.name).toStdString());
             if (step.run(shop))
                 ++taken[step.name];
-            reset = reset || step.name.endsWith(QLatin1String(" reset"));
             if (i % 7 == 6)
                 shop.day = shop.day.addDays(1);
             const QStringList faults = booksFaults(shop.db())
                 + partyReportFaults(shop.db(), partiesOf(shop.db()))
-                + (reset ? QStringList() : registerFaults(shop));
+                + registerFaults(shop);
             ASSERT_TRUE(faults.isEmpty()) << "The books are off:\n"
                                           << faults.join(QLatin1Char('\n')).toStdString();
             if (::testing::Test::HasFatalFailure() || ::testing::Test::HasFailure())

@@ -23,9 +23,9 @@ Steps everyStep()
 }
 
 // `count` steps drawn, the day moved on by `days` after each; the books
-// checked after every step when `checked`. False once they are off. (The
-// stock registers are not: a deletion by criteria leaves the stock its bills
-// took out, so no register reaches its closing stock after one.)
+// and every item's stock register checked after every step when `checked`
+// (a deletion by criteria carries what its bills moved into the opening
+// stock). False once they are off.
 bool runSteps(Sequence &shop, const Steps &steps, int count, int days, bool checked)
 {
     for (int i = 0; i < count; ++i) {
@@ -39,7 +39,7 @@ bool runSteps(Sequence &shop, const Steps &steps, int count, int days, bool chec
         shop.day = shop.day.addDays(days);
         if (!checked)
             continue;
-        const QStringList faults = booksFaults(shop.db());
+        const QStringList faults = booksFaults(shop.db()) + registerFaults(shop);
         EXPECT_TRUE(faults.isEmpty()) << "The books are off:\n"
                                       << faults.join(QLatin1Char('\n')).toStdString();
         if (!faults.isEmpty() || ::testing::Test::HasFailure())
@@ -131,6 +131,7 @@ TEST_P(PeriodResetSequenceTest, AYearEndsWithTheResetAndTheNextPeriodGoesOn)
     const ActionResult reset = PeriodReset::run(shop.db(), options, {true, true});
     ASSERT_TRUE(reset.done) << reset.message().toStdString();
     EXPECT_EQ(partyLedgers(shop), ledgers);
+    EXPECT_EQ(registerFaults(shop), QStringList());
     expectBooksBalance(shop.db());
     if (options.allBills) {
         EXPECT_EQ(shop.db().scalar("SELECT count(*) FROM Sales").toLongLong(), 0);

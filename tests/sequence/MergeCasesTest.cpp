@@ -1,39 +1,17 @@
 #include "MergeThroughWindow.h"
+#include "StockFigures.h"
 
 #include "enquiries/StockCorrection.h"
-#include "masters/OpeningBatches.h"
 #include "purchasing/Production.h"
-#include "purchasing/PurchaseReturns.h"
 #include "sales/SaleReturnPair.h"
 #include "support/BooksCheck.h"
 #include "vouchers/VoucherPolicy.h"
-#include "wholesale/SaleReturnStore.h"
 
 #include <QTemporaryDir>
 
 namespace {
 
 const QDate kDay{2026, 4, 10};
-
-// Goods of a batch of the bill on `slip` returned.
-void returnSold(Sequence &shop, qint64 slip, const QString &batch, double quantity)
-{
-    SaleReturnStore store(shop.db());
-    const Loaded<std::optional<SaleReturnBill>> bill = store.bill(slip);
-    const Loaded<std::vector<SoldLine>> sold = store.soldLines(slip);
-    ASSERT_TRUE(bill.ok() && sold.ok() && bill->has_value());
-    SaleReturnEntry entry;
-    entry.bill = **bill;
-    entry.date = kDay;
-    for (const SoldLine &line : *sold) {
-        if (line.batchNo == batch)
-            entry.pick(line);
-    }
-    entry.setQuantity(quantity);
-    SaleReturnStore::calculate(entry);
-    const ActionResult made = store.makeReturn(entry, shop.yes);
-    EXPECT_TRUE(made.done) << made.message().toStdString();
-}
 
 // The return of `quantity` of a batch on the bill of `slip` made a second
 // time, alike, as a file an older program kept may hold it (the return window
@@ -46,7 +24,7 @@ void returnedAgain(Sequence &shop, qint64 slip, const QString &batch, double qua
               " WHERE IssueSlipNo = ? AND BatchNo = ?",
               where);
     shop.exec("DELETE FROM Cust_Replacement WHERE IssueSlipNo = ? AND BatchNo = ?", where);
-    returnSold(shop, slip, batch, quantity);
+    returnSold(shop, kDay, slip, batch, quantity);
     Save save(shop.db(), QStringLiteral("not written"));
     ASSERT_TRUE(save.exec("INSERT INTO Cust_Replacement SELECT * FROM temp.Aside")
                 && save.exec("DROP TABLE temp.Aside") && SaleReturnPair::post(save, slip))
@@ -58,37 +36,6 @@ void returnedAgain(Sequence &shop, qint64 slip, const QString &batch, double qua
                           " FROM Cust_Replacement WHERE IssueSlipNo = ?1 AND BatchNo = ?2",
                           where),
               (QStringList{"1", "2"}));
-}
-
-// Goods of a batch returned to the supplier on a slip of their own.
-void returnBought(Sequence &shop, const QString &batch, double quantity)
-{
-    PurchaseReturns returns(shop.db());
-    const PurchaseReturns::Query query = returns.searchFor(shop.supplier, QString());
-    PurchaseReturnEntry entry;
-    entry.slip = QString::number(*returns.nextSlip());
-    entry.date = kDay;
-    entry.supplier = shop.supplier;
-    for (const QVariantList &row : shop.read(query.sql, query.values)) {
-        if (row.value(6).toString() == batch)
-            entry.take(PurchaseReturns::pickOf(row));
-    }
-    ASSERT_TRUE(entry.pick) << batch.toStdString();
-    entry.quantity = quantity;
-    ASSERT_TRUE(returns.calculate(entry).ok());
-    const ActionResult made = returns.makeReturn(entry, shop.yes);
-    EXPECT_TRUE(made.done) << made.message().toStdString();
-}
-
-// An opening batch typed into the item master, the item's stock with it.
-void openingBatch(Sequence &shop, const QString &category, const QString &code,
-                  const QString &batch, double quantity)
-{
-    const ActionResult added = OpeningBatches(shop.db()).add(
-        {code, category, 20, batch, QDate(2027, 9, 1), quantity});
-    ASSERT_TRUE(added.done) << added.message().toStdString();
-    shop.exec("UPDATE ItemInfo SET Quantity = Quantity + ? WHERE ItemCode = ? AND Category = ?",
-              {quantity, code, category});
 }
 
 // A voucher of the balm made at the works, saved.
@@ -129,12 +76,12 @@ const MergeCase kCases[] = {
     {"TwoReturnsOfOneBatch",
      [](Sequence &open, Sequence &other) {
          buy(open, kDay, "SYP", "C20", "S1", 12);
-         returnBought(open, "S1", 1);
+         returnBought(open, kDay, "S1", 1);
          buy(other, kDay, "SYP", "C20", "S2", 30);
-         returnBought(other, "S2", 2);
-         returnBought(other, "S2", 3);
+         returnBought(other, kDay, "S2", 2);
+         returnBought(other, kDay, "S2", 3);
          const qint64 slip = sell(other, kDay, {{"SYP", "S2", "6"}}).issueSlip;
-         returnSold(other, slip, "S2", 2);
+         returnSold(other, kDay, slip, "S2", 2);
      }},
     // A batch both shops bought with one expiry, and sold from.
     {"TheSharedBatch",
@@ -194,11 +141,11 @@ const MergeCase kCases[] = {
      [](Sequence &open, Sequence &other) {
          const qint64 slip =
              open.db().scalar("SELECT max(IssueSlipNo) FROM SaleItems").toLongLong();
-         returnSold(open, slip, "B1", 1);
-         returnSold(other, slip, "B1", 2);
-         returnSold(other, slip, "S2", 3);
-         returnBought(open, "S2", 1);
-         returnBought(other, "S2", 4);
+         returnSold(open, kDay, slip, "B1", 1);
+         returnSold(other, kDay, slip, "B1", 2);
+         returnSold(other, kDay, slip, "S2", 3);
+         returnBought(open, kDay, "S2", 1);
+         returnBought(other, kDay, "S2", 4);
      }},
     // A copy goes on apart: the other counter returns goods of a bill both
     // hold in returns whose rows are alike: the same goods, quantity and
@@ -209,13 +156,13 @@ const MergeCase kCases[] = {
          buy(open, kDay, "TAB", "P500", "B1", 40);
          buy(open, kDay, "SYP", "C20", "S2", 30);
          const qint64 slip = sell(open, kDay, {{"TAB", "B1", "5"}, {"SYP", "S2", "6"}}).issueSlip;
-         returnSold(open, slip, "B1", 1);
+         returnSold(open, kDay, slip, "B1", 1);
      },
      [](Sequence &open, Sequence &other) {
          const qint64 slip =
              open.db().scalar("SELECT max(IssueSlipNo) FROM SaleItems").toLongLong();
          returnedAgain(other, slip, "B1", 1);
-         returnSold(other, slip, "S2", 2);
+         returnSold(other, kDay, slip, "S2", 2);
          returnedAgain(other, slip, "S2", 2);
      }},
     // A copy goes on apart: the other counter types a batch's stock in,

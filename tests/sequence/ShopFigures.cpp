@@ -198,6 +198,15 @@ ShopFigures ShopFigures::of(Sequence &shop)
         shown.figures[QStringLiteral("stock out / ") + name] = stock->out;
         shown.figures[QStringLiteral("stock closing / ") + name] = stock->closingStock;
     }
+    // A finished product's or a material's stock at each godown.
+    for (const QVariantList &row : shop.read(
+             "SELECT ItemCode, BatchNo, Location, total(Quantity) FROM LocationItem"
+             " WHERE Location IN (SELECT Location FROM Location)"
+             " GROUP BY ItemCode, BatchNo, Location")) {
+        shown.figures[QStringLiteral("godown / %1/%2 at %3")
+                          .arg(row.value(0).toString(), row.value(1).toString(),
+                               row.value(2).toString())] = row.value(3).toDouble();
+    }
     return shown;
 }
 

@@ -53,7 +53,8 @@ std::optional<QString> mergeByTheRules(Sequence &open, const QString &file);
 // Every figure a party report or a stock register shows of the shop: each
 // account's ledger balance, each customer's and doctor's client ledger
 // and statement, each supplier's row of the supplier sheet and statement,
-// and each item's opening, in, out and closing stock.
+// each item's opening, in, out and closing stock, and each godown's stock
+// of an item.
 struct ShopFigures
 {
     std::map<QString, double> figures;

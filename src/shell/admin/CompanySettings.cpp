@@ -210,13 +210,17 @@ ActionResult CompanySettings::save(CompanyForm &form)
                       inTableOrder("Companyinfo", company)))
         return save.failed();
 
-    // The issue-slip counter belongs to the bills; the row keeps it. With no
-    // row yet the counter starts as in a new database.
-    const Rows counter = save.select(QStringLiteral("SELECT issueslipno FROM settings"));
+    // The issue-slip counter belongs to the bills, and the identity to the
+    // file; the row keeps them. With no row yet the counter starts as in a
+    // new database.
+    const Rows counter =
+        save.select(QStringLiteral("SELECT issueslipno, FileIdentity FROM settings"));
     if (!counter.ok())
         return save.failed();
     settings.insert(QStringLiteral("issueslipno"),
                     counter.isEmpty() ? QVariant(1) : counter.first().value(0));
+    if (!counter.isEmpty())
+        settings.insert(QStringLiteral("fileidentity"), counter.first().value(1));
 
     if (!save.exec(QStringLiteral("DELETE FROM settings"))
         || !save.exec(Schema::insertStatement(*Schema::findTable(QStringLiteral("settings"))),

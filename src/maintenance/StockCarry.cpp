@@ -1,0 +1,207 @@
+#include "maintenance/StockCarry.h"
+
+#include "core/Database.h"
+#include "masters/BatchCategory.h"
+#include "masters/GodownRows.h"
+#include "sales/BillPolicy.h"
+
+#include <QHash>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// What the gone documents moved one batch of one category by.
+struct Carried
+{
+    QString itemCode;
+    QString category;
+    QString batchNo;
+    double quantity = 0;
+    bool purchased = false; // a purchase line named it in its category
+};
+
+class Batches
+{
+public:
+    void add(const QString &itemCode, const QString &category, const QString &batchNo,
+             double quantity, bool purchased)
+    {
+        // Keys compare as the database compares them.
+        const QString key = itemCode.toCaseFolded() + QChar(0x1f) + category.toCaseFolded()
+            + QChar(0x1f) + batchNo.toCaseFolded();
+        auto found = m_index.constFind(key);
+        if (found == m_index.constEnd()) {
+            found = m_index.insert(key, m_carried.size());
+            m_carried.push_back({itemCode, category, batchNo});
+        }
+        Carried &carried = m_carried[*found];
+        carried.quantity += quantity;
+        carried.purchased = carried.purchased || purchased;
+    }
+    const std::vector<Carried> &all() const { return m_carried; }
+
+private:
+    QHash<QString, qsizetype> m_index;
+    std::vector<Carried> m_carried;
+};
+
+// Runs a select row by row, handing each row to `each`; a failure fails the
+// save.
+template <typename Each>
+bool forEachRow(Save &save, const QString &sql, const QVariantList &values, Each each)
+{
+    if (!save.ok())
+        return false;
+    Statement statement = save.db().prepare(sql);
+    if (!statement.isValid())
+        return save.fail();
+    statement.bindAll(values);
+    while (statement.next())
+        each(statement);
+    return statement.error().isEmpty() || save.fail(statement.error());
+}
+
+// The rows of `from` the chosen keys name, through `column`; every row for
+// every document.
+QString chosenBy(const QString &from, const QString &column,
+                 const StockCarry::Chosen &chosen)
+{
+    if (chosen.keys.isEmpty())
+        return from;
+    return from + QStringLiteral(" WHERE %1 IN (%2)").arg(column, chosen.keys);
+}
+
+// A sale's line or return: the item, category, batch, quantity and unit, and
+// the bill's type and form date, which tell the window that sold it.
+bool sold(Save &save, const QString &sql, const QVariantList &values, double sign,
+          Batches &batches)
+{
+    return forEachRow(save, sql, values, [&](const Statement &row) {
+        if (row.isNull(1))
+            return; // a return of no line of its bill: the register counts none
+        const double stock = BillPolicy::soldBy(row.text(5), row.text(6))
+                                 .stockQuantity(row.number(3), row.text(4));
+        batches.add(row.text(0), row.text(1), row.text(2), sign * stock, false);
+    });
+}
+
+bool moved(Save &save, const QString &sql, const QVariantList &values, bool purchased,
+           Batches &batches)
+{
+    return forEachRow(save, sql, values, [&](const Statement &row) {
+        if (!row.isNull(1))
+            batches.add(row.text(0), row.text(1), row.text(2), row.number(3), purchased);
+    });
+}
+
+bool gather(Save &save, const StockCarry::Gone &gone, Batches &batches)
+{
+    const QString bill = QStringLiteral(" LEFT JOIN Sales s ON s.IssueSlipNo = %1.IssueSlipNo");
+    if (gone.slips) {
+        // A bill's lines take stock out; its returns bring it back.
+        if (!sold(save,
+                  chosenBy(QStringLiteral("SELECT i.ItemCode, i.Category, i.BatchNo, i.Quantity,"
+                                          " i.Unit, s.BillType, s.FormDate FROM SaleItems i")
+                               + bill.arg(QLatin1Char('i')),
+                           QStringLiteral("i.IssueSlipNo"), *gone.slips),
+                  gone.slips->values, -1, batches))
+            return false;
+    }
+    // A return counts in the category of its bill's line of the batch.
+    const QString returns = QStringLiteral(
+        "SELECT c.ItemCode, (SELECT i.Category FROM SaleItems i WHERE i.IssueSlipNo = c.IssueSlipNo"
+        " AND i.ItemCode = c.ItemCode AND i.BatchNo = c.BatchNo LIMIT 1), c.BatchNo, c.Quantity,"
+        " c.Unit, s.BillType, s.FormDate FROM Cust_Replacement c") + bill.arg(QLatin1Char('c'));
+    for (const std::optional<StockCarry::Chosen> &chosen : {gone.slips, gone.saleReturns}) {
+        if (chosen
+            && !sold(save, chosenBy(returns, QStringLiteral("c.IssueSlipNo"), *chosen),
+                     chosen->values, 1, batches))
+            return false;
+    }
+    if (gone.purchases
+        && !moved(save,
+                  chosenBy(QStringLiteral("SELECT ItemCode, Category, BatchNo,"
+                                          " ifnull(Quantity, 0) + ifnull(FreeQty, 0)"
+                                          " FROM PurchaseItems"),
+                           QStringLiteral("PID"), *gone.purchases),
+                  gone.purchases->values, true, batches))
+        return false;
+    // Goods sent back count in the category their batch belongs to.
+    return !gone.purchaseReturns
+        || moved(save,
+                 chosenBy(QStringLiteral("SELECT r.ItemCode, (SELECT %1 FROM LocationItem l"
+                                         " WHERE l.ItemCode = r.ItemCode AND l.BatchNo = r.Batch"
+                                         " AND %2 LIMIT 1), r.Batch, -ifnull(r.Quantity, 0)"
+                                         " FROM Comp_Replacement r")
+                              .arg(BatchCategory::of(QStringLiteral("l")),
+                                   GodownRows::isBatchRow(QStringLiteral("l"))),
+                          QStringLiteral("r.rowid"), *gone.purchaseReturns),
+                 gone.purchaseReturns->values, false, batches);
+}
+
+} // namespace
+
+namespace StockCarry {
+
+bool intoOpenings(Save &save, const Gone &gone)
+{
+    Batches batches;
+    if (!gather(save, gone, batches))
+        return false;
+    const QString add = QStringLiteral(
+        "UPDATE OpeningStock SET Quantity = ifnull(Quantity, 0) + ?4 WHERE rowid ="
+        " (SELECT min(rowid) FROM OpeningStock WHERE ItemCode = ?1 AND Category = ?2"
+        " AND BatchNo = ?3)");
+    // A batch new to the opening stock takes the rate and expiry it was
+    // bought with; an item no longer kept takes nothing.
+    const QString made = QStringLiteral(
+        "INSERT INTO OpeningStock (BatchNo, Category, ItemCode, Quantity, Rate, Exp)"
+        " SELECT ?3, ?2, ?1, ?4,"
+        " coalesce((SELECT p.Rate FROM PurchaseItems p WHERE p.ItemCode = ?1 AND p.BatchNo = ?3"
+        " AND p.Category = ?2 ORDER BY p.rowid DESC LIMIT 1), i.PurchaseRate),"
+        " coalesce((SELECT max(l.Location) FROM LocationItem l WHERE l.ItemCode = ?1"
+        " AND l.BatchNo = ?3 AND %1), (SELECT p.ExpDate FROM PurchaseItems p"
+        " WHERE p.ItemCode = ?1 AND p.BatchNo = ?3 ORDER BY p.rowid DESC LIMIT 1))"
+        " FROM ItemInfo i WHERE i.ItemCode = ?1 AND i.Category = ?2 LIMIT 1")
+                             .arg(GodownRows::isBatchRow(QStringLiteral("l")));
+    for (const Carried &carried : batches.all()) {
+        // What cancels out is no movement: only the noise of the sums is
+        // settled.
+        const double quantity = std::abs(carried.quantity) < 1e-9 ? 0 : carried.quantity;
+        if (quantity == 0 && !carried.purchased)
+            continue;
+        const QVariantList values{carried.itemCode, carried.category, carried.batchNo, quantity};
+        if (!save.exec(add, values))
+            return false;
+        if (save.changes() == 0 && !save.exec(made, values))
+            return false;
+    }
+    return true;
+}
+
+Chosen purchaseReturnsOf(const Chosen &purchases)
+{
+    return {QStringLiteral("SELECT r.rowid FROM Comp_Replacement r WHERE EXISTS (SELECT 1"
+                           " FROM Purchase p WHERE p.SName = r.Supplier"
+                           " AND p.InvNo = r.IssueSlipNo%1)")
+                .arg(purchases.keys.isEmpty()
+                         ? QString()
+                         : QStringLiteral(" AND p.PID IN (%1)").arg(purchases.keys)),
+            purchases.values};
+}
+
+bool purchasesWithTheirReturns(Save &save, const Chosen &purchases)
+{
+    const Chosen returns = purchaseReturnsOf(purchases);
+    Gone gone;
+    gone.purchases = purchases;
+    gone.purchaseReturns = returns;
+    return intoOpenings(save, gone)
+        && save.exec(QStringLiteral("DELETE FROM Comp_Replacement WHERE rowid IN (%1)")
+                         .arg(returns.keys),
+                     returns.values);
+}
+
+} // namespace StockCarry
