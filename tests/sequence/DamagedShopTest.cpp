@@ -106,8 +106,8 @@ QString messageOf(const ActionResult &result)
 
 } // namespace
 
-// A page of the shop's notes, in the middle of its file and read by none of
-// the work that follows, is flipped; a read meets it. Before, the read said
+// A page of the shop's notes, with the shop's trade after it in the file and
+// read by none of the work that follows, is flipped; a read meets it. Before, the read said
 // "Nothing more was written to it" and the next bill was saved.
 TEST(DamagedShop, AfterTheFirstDamagedReadNothingIsWrittenAndEachRefusalNamesTheCopy)
 {
@@ -145,18 +145,20 @@ TEST(DamagedShop, AfterTheFirstDamagedReadNothingIsWrittenAndEachRefusalNamesThe
         {"the stock refreshed",
          [](Sequence &s, Database &) { return messageOf(Rebuilds::refreshStock(s.db())); }},
     };
+    // The notes first, so that the shop's trade fills the pages after
+    // theirs.
+    Sequence generated(91);
+    generated.exec("CREATE TABLE ShopNotes (Id INTEGER PRIMARY KEY, Note TEXT)");
+    generated.exec("INSERT INTO ShopNotes (Note) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL"
+                   " SELECT i + 1 FROM n WHERE i < 400)"
+                   " SELECT printf('note %04d: the counter''s day book, kept by hand', i) FROM n");
+    runSteps(generated, 60);
+    Sequence otherShop(92, QStringLiteral(" B"));
+    runSteps(otherShop, 10);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         Sequence shop(91);
-        // The notes first, so that the shop's trade fills the pages after
-        // theirs.
-        shop.exec("CREATE TABLE ShopNotes (Id INTEGER PRIMARY KEY, Note TEXT)");
-        shop.exec("INSERT INTO ShopNotes (Note) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL"
-                  " SELECT i + 1 FROM n WHERE i < 400)"
-                  " SELECT printf('note %04d: the counter''s day book, kept by hand', i) FROM n");
-        runSteps(shop, 40);
-        Sequence otherShop(92, QStringLiteral(" B"));
-        runSteps(otherShop, 10);
+        shop.copyOf(generated);
         const QString mergeFile = QFileInfo(shop.path()).absolutePath() + QStringLiteral("/Other.mdb");
         const std::unique_ptr<Database> other = mergeFileOf(otherShop, mergeFile);
         ASSERT_NE(other, nullptr);
@@ -166,7 +168,7 @@ TEST(DamagedShop, AfterTheFirstDamagedReadNothingIsWrittenAndEachRefusalNamesThe
         const qint64 notes =
             shop.db().scalar("SELECT rootpage FROM sqlite_master WHERE name = 'ShopNotes'").toLongLong();
         const int pageSize = shop.db().scalar("PRAGMA page_size").toInt();
-        ASSERT_LT(notes + 2, shop.db().scalar("PRAGMA page_count").toLongLong() / 2);
+        ASSERT_LT(notes + 2, shop.db().scalar("PRAGMA page_count").toLongLong());
         flipByteInPage(shop.path(), notes + 2, pageSize);
         sqlite3_db_release_memory(DatabaseInternals::handle(shop.db()));
         const QByteArray damaged = fileBytes(shop.path());
@@ -191,28 +193,46 @@ TEST(DamagedShop, AfterTheFirstDamagedReadNothingIsWrittenAndEachRefusalNamesThe
 // The open reads the first page and the schema, and an older file's open
 // reads the tables it brings up to date: damage met there is named as
 // damage with the last back-up, and the file is left as it was. Before, a
-// flipped root page of the bills was "could not be brought up to date ...:
-// SQL logic error", and a flipped first page "the password is wrong".
+// flipped root page of the bills read by the open was "could not be brought
+// up to date ...: SQL logic error", and a flipped first page "the password
+// is wrong".
 TEST(DamagedShop, DamageTheOpenMeetsIsNamedWithTheLastBackUp)
 {
+    enum class Met { AtTheOpen, AtTheOpenOrFirstRead };
     const struct
     {
         const char *what;
         // The page flipped, and where in it: -1 its middle.
         const char *page;
         qint64 at;
+        // Run on the file before: what the open then brings up to date.
+        const char *older;
+        Met met;
         const char *told;
     } cases[] = {
         {"the root page of the bills", "SELECT rootpage FROM sqlite_master WHERE name = 'Sales'",
-         -1, "is damaged"},
-        {"the first page past its header", "SELECT 1", -1, "is damaged"},
-        {"the first page's salt", "SELECT 1", 5, "not one of its pages reads"},
+         -1, nullptr, Met::AtTheOpenOrFirstRead, "is damaged"},
+        {"the root page of the bills, which the open reads to keep the months' sales",
+         "SELECT rootpage FROM sqlite_master WHERE name = 'Sales'", -1,
+         "DROP TRIGGER trSaleMonthsInsert; DROP TRIGGER trSaleMonthsDelete;"
+         " DROP TRIGGER trSaleMonthsUpdate; DROP TABLE SaleMonths",
+         Met::AtTheOpen, "is damaged"},
+        {"the first page past its header", "SELECT 1", -1, nullptr, Met::AtTheOpen,
+         "is damaged"},
+        {"the first page's salt", "SELECT 1", 5, nullptr, Met::AtTheOpen,
+         "not one of its pages reads"},
     };
+    Sequence generated(93);
+    runSteps(generated, 30);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         Sequence shop(93);
-        runSteps(shop, 30);
+        shop.copyOf(generated);
         const QString copy = takeBackUp(shop);
+        if (c.older) {
+            for (const QString &statement : QString::fromLatin1(c.older).split(QLatin1Char(';')))
+                shop.exec(statement);
+        }
         const qint64 page = shop.db().scalar(c.page).toLongLong();
         const int pageSize = shop.db().scalar("PRAGMA page_size").toInt();
         ASSERT_GT(page, 0);
@@ -231,10 +251,12 @@ TEST(DamagedShop, DamageTheOpenMeetsIsNamedWithTheLastBackUp)
         const QByteArray damaged = fileBytes(path);
         QString error;
         const std::unique_ptr<Database> opened = Database::open(path, kDatabasePassword, &error);
-        // An open that reads nothing of the bills meets their damage at the
-        // first read of them instead, and writes nothing more from there.
-        if (opened) {
-            const Scalar bills = opened->scalar("SELECT count(*) FROM Sales");
+        if (c.met == Met::AtTheOpen) {
+            EXPECT_EQ(opened, nullptr);
+        } else if (opened) {
+            // An open that reads nothing of the bills meets their damage at
+            // the first read of them, and writes nothing more from there.
+            const Scalar bills = opened->scalar("SELECT total(NetAmount + BillAmount) FROM Sales");
             EXPECT_FALSE(bills.ok());
             error = bills.error();
             EXPECT_TRUE(opened->damaged());
