@@ -217,6 +217,9 @@ TEST(DamagedShop, DamageTheOpenMeetsIsNamedWithTheLastBackUp)
          "DROP TRIGGER trSaleMonthsInsert; DROP TRIGGER trSaleMonthsDelete;"
          " DROP TRIGGER trSaleMonthsUpdate; DROP TABLE SaleMonths",
          Met::AtTheOpen, "is damaged"},
+        {"the root page of the bills, whose months' sales the open finds empty",
+         "SELECT rootpage FROM sqlite_master WHERE name = 'Sales'", -1, "DELETE FROM SaleMonths",
+         Met::AtTheOpenOrFirstRead, "is damaged"},
         {"the first page past its header", "SELECT 1", -1, nullptr, Met::AtTheOpen,
          "is damaged"},
         {"the first page's salt", "SELECT 1", 5, nullptr, Met::AtTheOpen,
