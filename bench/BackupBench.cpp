@@ -7,10 +7,12 @@
 // as the program opens it, then opened again as at every start (which reads
 // no page but the first: the check of every page waits for a damaged read or
 // a back-up), and then, three times each, copied plainly (read, written, flushed) and
-// backed up (the same, then every page of the copy read back and checked),
-// with the medians side by side. The two checks of every page SQLite has are
-// timed apart on the open copy. It prints; it never asserts. A shop missing
-// from the folder is passed over: this bench writes none.
+// backed up (the same, each page checked against the cipher's code of it as
+// it is read, then the copy's first page and schema read back), with the
+// medians side by side and, at the end, both shops beside each other.
+// SQLite's quick check of every page (what a back-up once ran after its
+// copy) is timed apart on the open copy. It prints; it never asserts. A
+// shop missing from the folder is passed over: this bench writes none.
 
 #include "BenchTiming.h"
 #include "GeneratedShop.h"
@@ -57,19 +59,28 @@ QString shopIn(const QString &folder, GeneratedShop::Span span)
     return found.isEmpty() ? QString() : found.first().absoluteFilePath();
 }
 
-void backupSection(GeneratedShop::Span span, const QString &shops, const QDir &work)
+// A shop's medians, for the lines side by side at the end.
+struct Figures
 {
+    QString name;
+    double plain = -1;
+    double backup = -1;
+};
+
+Figures backupSection(GeneratedShop::Span span, const QString &shops, const QDir &work)
+{
+    Figures figures{GeneratedShop::spanName(span)};
     const QString name = GeneratedShop::spanName(span);
     const QString shop = shopIn(shops, span);
     if (shop.isEmpty()) {
         std::printf("\n== %s: no shop in %s\n", qPrintable(name), qPrintable(shops));
-        return;
+        return figures;
     }
     const QString folder = work.filePath(name);
     std::unique_ptr<AppState> state;
     const double opened = timed([&] { state = GeneratedShop::openCopy(folder, shop); });
     if (!state)
-        return;
+        return figures;
     Database &db = state->db();
     const QString file = db.path();
     const qint64 bytes = QFileInfo(file).size();
@@ -98,10 +109,12 @@ void backupSection(GeneratedShop::Span span, const QString &shops, const QDir &w
         }));
         QFile::remove(backup);
     }
+    figures.plain = median(plain);
+    figures.backup = median(checked);
     std::printf("  plain copy: %.0f ms; back-up with its check: %.0f ms, %.2fx the plain copy "
-                "(aim: within 1.3x)\n",
-                median(plain), median(checked), median(checked) / median(plain));
-    for (const char *check : {"quick_check", "integrity_check"}) {
+                "(aim: within 1.5x)\n",
+                figures.plain, figures.backup, figures.backup / figures.plain);
+    for (const char *check : {"quick_check"}) {
         const double spent = timed([&] {
             const Scalar result = db.scalar(QStringLiteral("PRAGMA %1(1)").arg(QLatin1String(check)));
             if (result.toString() != QLatin1String("ok"))
@@ -109,6 +122,7 @@ void backupSection(GeneratedShop::Span span, const QString &shops, const QDir &w
         });
         std::printf("  PRAGMA %s on the open file: %.0f ms\n", check, spent);
     }
+    return figures;
 }
 
 } // namespace
@@ -121,8 +135,16 @@ int main(int argc, char *argv[])
     QDir work(QCoreApplication::applicationDirPath() + QStringLiteral("/backup-work"));
     work.removeRecursively();
     work.mkpath(QStringLiteral("."));
+    std::vector<Figures> all;
     for (const GeneratedShop::Span span : {GeneratedShop::Span::Month, GeneratedShop::Span::FiveYears})
-        backupSection(span, shops, work);
+        all.push_back(backupSection(span, shops, work));
+    std::printf("\n== side by side (medians, ms)\n  %-12s %12s %12s %8s\n", "", "plain copy",
+                "back-up", "ratio");
+    for (const Figures &figures : all) {
+        if (figures.plain > 0)
+            std::printf("  %-12s %12.0f %12.0f %7.2fx\n", qPrintable(figures.name), figures.plain,
+                        figures.backup, figures.backup / figures.plain);
+    }
     work.removeRecursively();
     return 0;
 }

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libqt6svg6 qt6-charts-dev libqt6opengl6-dev
   libgl-dev libx11-dev
-  libsqlcipher-dev sqlcipher
+  libsqlcipher-dev sqlcipher libssl-dev
   libxlsxwriter-dev
   libcurl4-openssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -137,6 +137,10 @@ BackupCopy::State BackupCopy::step()
 
 BackupCopy::State BackupCopy::begin()
 {
+    // A damaged file has no back-up taken of it: its pages, damaged or not,
+    // would stand in the folder beside the last good copy.
+    if (m_db.damaged())
+        return fail(QStringLiteral("No back-up was taken. ") + m_db.m_damage);
     const QString shown = QDir::toNativeSeparators(m_target);
     if (QFileInfo::exists(m_target))
         return fail(QStringLiteral("\"%1\" already exists; it is left as it is.").arg(shown));
@@ -183,6 +187,8 @@ BackupCopy::State BackupCopy::begin()
     sqlite3_finalize(pages);
     if (m_pages <= 0)
         return failWith(QStringLiteral("the database file could not be read"));
+    if (const State checked = beginPageCheck(); checked != State::More)
+        return checked;
 
     // A copy cut off before it took its name left its hidden piece behind:
     // the next copy into the folder removes it, whatever name it was for.
@@ -221,6 +227,15 @@ BackupCopy::State BackupCopy::copyPiece()
     sqlite3_file *file = fileOf(m_file);
     if (file->pMethods->xRead(file, buffer.data(), size, m_done) != SQLITE_OK)
         return failWith(QStringLiteral("the database file could not be read"));
+    if (m_pageCheck) {
+        const int pageSize = m_pageCheck->pageSize();
+        for (qint64 at = 0; at + pageSize <= size; at += pageSize) {
+            const qint64 number = (m_done + at) / pageSize + 1;
+            if (number <= m_pages && !m_pageCheck->isLockPage(number)
+                && !m_pageCheck->holds(buffer.constData() + at, number))
+                return failDamaged(PageCheck::failedPages(1, number, m_pages));
+        }
+    }
     if (!writeAll(m_out, buffer.constData(), size))
         return failWith(writeFailure(errno));
     if (m_done == 0)
@@ -240,8 +255,7 @@ BackupCopy::State BackupCopy::finish()
         // A copy is the file's bytes: when the file itself is damaged, that
         // is what the user must hear, with where the last good copy is.
         if (const QString damage = m_db.damage(); !damage.isEmpty())
-            return fail(QStringLiteral("No back-up was taken. ")
-                        + Database::damagedFileMessage(m_db.path(), damage));
+            return failDamaged(damage);
         return failWith(QStringLiteral("the copy did not read back as the file (%1)").arg(broken));
     }
     const int out = m_out;
@@ -261,11 +275,59 @@ BackupCopy::State BackupCopy::finish()
     return m_state;
 }
 
+BackupCopy::State BackupCopy::failDamaged(const QString &detail)
+{
+    const QString message = Database::damagedFileMessage(m_db.path(), detail);
+    m_db.markDamaged(message);
+    return fail(QStringLiteral("No back-up was taken. ") + message);
+}
+
+// The cipher's check of each page as it is copied, in place of reading every
+// page of the copy back through the database: it costs a hash of the bytes
+// already in hand, where the read back cost two and a half times the copy.
+// The check is taken only once it is shown to fit the file: the first two
+// pages, which the connection reads, are checked at once. Neither holding,
+// the check does not fit (or the file's first pages are gone, which the read
+// back then finds); one of them holding, the other is damaged.
+BackupCopy::State BackupCopy::beginPageCheck()
+{
+    sqlite3 *handle = m_db.handle();
+    sqlite3_stmt *stmt = nullptr;
+    int pageSize = 0;
+    if (sqlite3_prepare_v2(handle, "PRAGMA main.cipher_page_size", -1, &stmt, nullptr) == SQLITE_OK
+        && sqlite3_step(stmt) == SQLITE_ROW)
+        pageSize = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    const int pages = int(std::min<qint64>(2, m_pages));
+    if (pageSize <= 0 || qint64(pageSize) * pages > m_total)
+        return State::More;
+    QByteArray first(pageSize * pages, Qt::Uninitialized);
+    sqlite3_file *file = fileOf(m_file);
+    if (file->pMethods->xRead(file, first.data(), int(first.size()), 0) != SQLITE_OK)
+        return failWith(QStringLiteral("the database file could not be read"));
+    m_pageCheck = m_db.pageCheck(pageSize, first);
+    if (!m_pageCheck)
+        return State::More;
+    qint64 failed = 0;
+    qint64 firstFailed = 0;
+    for (int page = 1; page <= pages; ++page) {
+        if (!m_pageCheck->holds(first.constData() + qint64(page - 1) * pageSize, page)
+            && failed++ == 0)
+            firstFailed = page;
+    }
+    if (failed == pages) {
+        m_pageCheck.reset();
+        return State::More;
+    }
+    if (failed > 0)
+        return failDamaged(PageCheck::failedPages(failed, firstFailed, m_pages));
+    return State::More;
+}
+
 // Every page of the attached copy read back from the disk and checked as a
-// damaged read checks the file (Database::damage). A file damaged before it
-// was copied fails here too, so a damaged file never has a back-up said
-// taken: this is the check of every page before a back-up, which the open
-// no longer makes.
+// damaged read checks the file (Database::damage), where the pages were not
+// checked as they were copied. A file damaged before it was copied fails
+// here too, so a damaged file never has a back-up said taken.
 QString BackupCopy::checkPages()
 {
     const QString damage = m_db.damageOf(kCheckName);
@@ -334,7 +396,7 @@ QString BackupCopy::checkCopy()
         broken = QStringLiteral("it holds %1 pages of the file's %2")
                      .arg(QString::fromLatin1(pages))
                      .arg(m_pages);
-    else
+    else if (!m_pageCheck)
         broken = checkPages();
     sqlite3_exec(handle, (QByteArray("DETACH ") + kCheckName).constData(), nullptr, nullptr,
                  nullptr);

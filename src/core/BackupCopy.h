@@ -4,18 +4,28 @@
 #include <QDateTime>
 #include <QString>
 
+#include "core/PageCheck.h"
+
+#include <optional>
+
 class Database;
 
 // A back-up copy of the open database, made a piece at a time so that a
 // progress dialog can show it and stop it: the file's own encrypted bytes,
-// read while no other program can change them, written beside the target
-// under another name, flushed to the disk, opened with the password's key
-// and every page of it read back and checked (the cipher's checksum of each
-// page and the structure of the pages), and only then renamed to the target.
+// read while no other program can change them, each page checked against
+// the cipher's code of it as it is read (PageCheck), written beside the
+// target under another name, flushed to the disk, opened with the
+// password's key (its first page and its schema read back), and only then
+// renamed to the target. A page that fails its check is never copied: the
+// file is damaged, the user is told so and where the last good copy is, and
+// the connection writes nothing more (Database::damaged). Where the cipher's
+// settings leave no code to check, every page of the copy is read back and
+// its structure checked instead.
 //
-// It refuses to overwrite an existing file and refuses while the connection
-// is in a transaction. A copy that fails, is stopped, or goes away unfinished
-// leaves no file and ends its read of the database.
+// It refuses to overwrite an existing file, refuses while the connection is
+// in a transaction and refuses a file known to be damaged. A copy that
+// fails, is stopped, or goes away unfinished leaves no file and ends its
+// read of the database.
 class BackupCopy
 {
 public:
@@ -50,6 +60,10 @@ private:
     // would.
     QString checkCopy();
     QString checkPages();
+    State beginPageCheck();
+    // The file is damaged (`detail` says how): no copy, and the connection
+    // writes nothing more.
+    State failDamaged(const QString &detail);
     State fail(const QString &text);
     State failWith(const QString &reason);
     void endRead();
@@ -67,5 +81,7 @@ private:
     qint64 m_total = 0;
     qint64 m_pages = 0;
     QByteArray m_salt;
+    // None where the cipher's settings leave no code to check.
+    std::optional<PageCheck> m_pageCheck;
     QString m_error;
 };

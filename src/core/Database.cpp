@@ -300,13 +300,8 @@ std::unique_ptr<Database> Database::openExisting(const QString &path, const QByt
             if (rc == SQLITE_ROW || info.size() < 1024 || looksLikePlainSqlite(path))
                 *error = QStringLiteral("The file \"%1\" is not a database of Quorry Tesselin.")
                              .arg(shown);
-            else if ((rc & 0xff) == SQLITE_NOTADB)
-                *error = QStringLiteral("The database file \"%1\" could not be opened: the "
-                                        "password is wrong or the file is not a database.")
-                             .arg(shown);
             else
-                *error = QStringLiteral("The database file \"%1\" could not be opened: %2")
-                             .arg(shown, db->describe(rc));
+                *error = db->unopenedReason(rc);
         }
         return nullptr;
     }
@@ -325,9 +320,7 @@ std::unique_ptr<Database> Database::openExisting(const QString &path, const QByt
         }
         if (const QString failure = db->ensureIndexes(); !failure.isEmpty()) {
             if (error)
-                *error = QStringLiteral("The database file \"%1\" could not be brought up to date for "
-                                        "this version of the program, and was left as it was: %2")
-                             .arg(shown, failure);
+                *error = db->notUpdatedReason(failure);
             return nullptr;
         }
     }
@@ -626,8 +619,9 @@ QString Database::describe(int resultCode) const
         // decrypts: "not a database" on a file whose password opened it):
         // the whole file is read once, so that the user hears it is damaged
         // and where the back-up is rather than meeting the damage again in
-        // each window. A file found whole had its damage elsewhere (a file
-        // attached to the connection): the plain text then.
+        // each window, and nothing more is written to it. A file found whole
+        // had its damage elsewhere (a file attached to the connection): the
+        // plain text then.
         if (m_damage.isEmpty()) {
             const QString found = const_cast<Database *>(this)->damage();
             if (found.isEmpty())
@@ -635,9 +629,12 @@ QString Database::describe(int resultCode) const
                     ? QStringLiteral("The password is wrong or the file is not a database. (%1)")
                           .arg(message)
                     : message;
-            m_damage = damagedFileMessage(m_path, found);
+            markDamaged(damagedFileMessage(m_path, found));
         }
         return m_damage;
+    case SQLITE_AUTH:
+        // A write refused on a damaged file (markDamaged).
+        return m_damage.isEmpty() ? message : m_damage;
     default:
         return message;
     }
@@ -658,63 +655,6 @@ QString Database::cutShort(int pageSize, qint64 fileSize)
     if (counted * pageSize > fileSize)
         return QStringLiteral("it holds %1 of its %2 pages").arg(fileSize / pageSize).arg(counted);
     return {};
-}
-
-QString Database::damage()
-{
-    return damageOf("main");
-}
-
-QString Database::damageOf(const QByteArray &schema)
-{
-    // SQLite's quick check reads every page once (the cipher checking each
-    // page's checksum as it decrypts it) and checks the pages' structure;
-    // its full check, which also compares every index with its table, took
-    // 155 s on a file of 530 MB where this took 3.2 s. One problem is enough
-    // to say the file is damaged: the first is named. Through the raw
-    // connection, so that a failure here does not describe itself.
-    sqlite3_stmt *stmt = nullptr;
-    const QByteArray check = "PRAGMA " + schema + ".quick_check(1)";
-    int rc = sqlite3_prepare_v2(m_db, check.constData(), -1, &stmt, nullptr);
-    QString found;
-    if (rc == SQLITE_OK)
-        rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) {
-        const QString result =
-            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
-        // The schema's heading ("*** in database main ***") says nothing.
-        QStringList lines = result.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        lines.removeIf([](const QString &line) { return line.startsWith(QLatin1String("***")); });
-        if (result != QLatin1String("ok"))
-            found = lines.isEmpty() ? result : lines.join(QLatin1Char(' '));
-    } else {
-        found = QString::fromUtf8(sqlite3_errmsg(m_db));
-    }
-    sqlite3_finalize(stmt);
-    return found;
-}
-
-QString Database::damagedFileMessage(const QString &path, const QString &detail)
-{
-    const QFileInfo file(path);
-    const QString folder = file.absoluteDir().filePath(QStringLiteral("Backup"));
-    const QFileInfoList copies = QDir(folder).entryInfoList({QStringLiteral("*.mdb")}, QDir::Files,
-                                                      QDir::Time);
-    const QString damaged =
-        QStringLiteral("The database file \"%1\" is damaged (%2). Nothing more was written to it. ")
-            .arg(QDir::toNativeSeparators(file.absoluteFilePath()), detail);
-    if (copies.isEmpty())
-        return damaged
-            + QStringLiteral("No back-up was found in \"%1\": keep the file as it is and ask "
-                             "for help before going on.")
-                  .arg(QDir::toNativeSeparators(folder));
-    const QFileInfo &last = copies.first();
-    return damaged
-        + QStringLiteral("The last back-up is \"%1\", taken on %2: close the program, put the "
-                         "damaged file aside and a copy of the back-up in its place as \"%3\".")
-              .arg(QDir::toNativeSeparators(last.absoluteFilePath()),
-                   last.lastModified().toString(QStringLiteral("dd/MM/yyyy hh:mm")),
-                   file.fileName());
 }
 
 Statement Database::prepare(const QString &sql)

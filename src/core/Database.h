@@ -7,9 +7,11 @@
 #include <QVariantList>
 
 #include "core/Loaded.h"
+#include "core/PageCheck.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -201,6 +203,14 @@ public:
     // page and SQLite's of the pages' structure (not the indexes' contents
     // against their tables): "" when the file is whole, else what is wrong.
     QString damage();
+    // Whether damage is known: from the first read that met a damaged page,
+    // or a back-up whose check of the pages failed, to the end of the
+    // connection nothing more is written to the file. Every statement that
+    // would write to it (a save, a reset, a merge, a rebuild, a work table in
+    // the file) is refused with the message the user was told of the damage,
+    // and so is a back-up; reads go on, and so do tables of the connection's
+    // own temporary store.
+    bool damaged() const { return !m_damage.isEmpty(); }
     // What the user is told of a damaged file: that it is damaged (`detail`
     // says how), that nothing was changed, and where the last back-up taken
     // beside it lies (the folder Backup of the file's own folder; every copy
@@ -257,6 +267,28 @@ private:
     QString ensureIndexes();
     // damage() of an attached file (BackupCopy's copy).
     QString damageOf(const QByteArray &schema);
+    // Damage is known: `message` is what the user is told, from now on, of
+    // every write refused.
+    void markDamaged(const QString &message) const;
+    // How the cipher of this connection encrypts a file of `pageSize`-byte
+    // pages, and the check of each page of the file whose first bytes are
+    // `firstBytes` (none where the cipher's settings leave nothing to check).
+    PageCheck::Cipher cipherSettings(int pageSize) const;
+    std::optional<PageCheck> pageCheck(int pageSize, const QByteArray &firstBytes) const;
+    // What the cipher's check says of a file this connection could not open:
+    // whether any of its pages was written with this key, and what is
+    // damaged ("" when nothing is).
+    struct OpenDamage
+    {
+        bool keyFits = false;
+        QString detail;
+    };
+    OpenDamage damageAtOpen() const;
+    // Why a file of whole pages did not open (`resultCode`: its first read),
+    // and why an open that could not bring the file up to date failed: the
+    // damage the cipher's check finds, else what SQLite said.
+    QString unopenedReason(int resultCode) const;
+    QString notUpdatedReason(const QString &failure) const;
     // What the open checks of the file: its length against its pages, no
     // page read but the first. "" when the file is as long as it says.
     QString cutShort(int pageSize, qint64 fileSize);
@@ -271,7 +303,7 @@ private:
     int m_savepointDepth = 0;
     std::shared_ptr<const StatementProgress> m_statementProgress;
     bool m_telling = false;
-    // Set at the first error of a damaged page: what the user was told.
+    // Set once damage is known (markDamaged): what the user was told.
     mutable QString m_damage;
 
     friend class Statement;

@@ -1126,3 +1126,79 @@ TEST(DamagedFile, IsNamedAtTheFirstReadThatMeetsItAndNeverBackedUp)
         EXPECT_EQ(fileBytes(fixture.path()), damaged);
     }
 }
+
+// The back-up checks each page's code as it copies it: a byte flipped in any
+// page refuses the back-up and names the damage and the last good copy, and
+// from then on the connection writes nothing to the file; what can be read
+// is read, and the connection's own temporary tables are still written.
+TEST(DamagedFile, AByteFlippedInAnyPageRefusesTheBackUpAndEveryWriteAfterIt)
+{
+    const struct
+    {
+        const char *what;
+        bool olderFile;
+        const char *page;
+    } cases[] = {
+        {"the first page, past its header", false, "SELECT 1"},
+        {"a data page in the middle of the file", false,
+         "SELECT rootpage + 2 FROM sqlite_master WHERE name = 'Filler'"},
+        {"an index page", false, "SELECT rootpage FROM sqlite_master WHERE name = 'ixFillerText'"},
+        {"the last page", false, "PRAGMA page_count"},
+        {"a data page of an older file of small pages", true,
+         "SELECT rootpage + 2 FROM sqlite_master WHERE name = 'Filler'"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDatabase fixture;
+        const QString path = c.olderFile ? writeOlderFile(fixture) : fixture.path();
+        QString error;
+        auto db = Database::open(path, kDatabasePassword, &error);
+        ASSERT_NE(db, nullptr) << error.toStdString();
+        ASSERT_TRUE(db->exec("CREATE TABLE Filler (Id INTEGER PRIMARY KEY, Body TEXT)"));
+        ASSERT_TRUE(db->exec("INSERT INTO Filler (Body) WITH RECURSIVE n(i) AS (SELECT 1 UNION"
+                             " ALL SELECT i + 1 FROM n WHERE i < 3000)"
+                             " SELECT printf('row %06d of the filler table', i) FROM n"));
+        ASSERT_TRUE(db->exec("CREATE INDEX ixFillerText ON Filler(Body)"));
+        ASSERT_TRUE(QDir(fixture.folder()).mkpath("Backup"));
+        const QString good = fixture.folder() + "/Backup/"
+            + BackupCopy::datedName(QDateTime(QDate(2026, 12, 1), QTime(18, 0)));
+        ASSERT_TRUE(db->backupTo(good).ok());
+        EXPECT_FALSE(db->damaged());
+
+        const qint64 page = db->scalar(c.page).toLongLong();
+        const int pageSize = db->scalar("PRAGMA page_size").toInt();
+        ASSERT_GT(page, 0);
+        ASSERT_EQ(pageSize, c.olderFile ? 1024 : 4096);
+        flipByteInPage(path, page, pageSize);
+        sqlite3_db_release_memory(DatabaseInternals::handle(*db));
+        const QByteArray damaged = fileBytes(path);
+        const QStringList entries = entriesOf(fixture.folder());
+
+        const Done taken = db->backupTo(fixture.folder() + "/copy.mdb");
+        EXPECT_FALSE(taken.ok());
+        EXPECT_TRUE(taken.message().contains(QStringLiteral("page %1 of its").arg(page)))
+            << taken.message().toStdString();
+        EXPECT_TRUE(taken.message().contains(QDir::toNativeSeparators(good)))
+            << taken.message().toStdString();
+        EXPECT_EQ(entriesOf(fixture.folder()), entries);
+        EXPECT_TRUE(db->damaged());
+
+        EXPECT_FALSE(db->exec("INSERT INTO users VALUES (?, ?, ?)", {"clerk", "x", "0"}));
+        EXPECT_TRUE(db->lastError().contains("is damaged")) << db->lastError().toStdString();
+        {
+            Save save(*db, "The user could not be saved.");
+            save.exec("DELETE FROM users WHERE userids = ?", {"clerk"});
+            const ActionResult result = save.commit("Saved!");
+            EXPECT_FALSE(result.done);
+            EXPECT_TRUE(result.message().contains(QDir::toNativeSeparators(good)))
+                << result.message().toStdString();
+        }
+        EXPECT_FALSE(db->exec("CREATE INDEX ixUsersType ON users(usertype)"));
+        EXPECT_FALSE(db->exec("PRAGMA user_version = 7"));
+        // With its first page damaged nothing of the file reads.
+        EXPECT_EQ(db->scalar("SELECT count(*) FROM users").ok(), page > 1);
+        EXPECT_TRUE(db->exec("CREATE TEMP TABLE Picked (Id INTEGER PRIMARY KEY)"));
+        EXPECT_TRUE(db->exec("INSERT INTO Picked (Id) VALUES (1)"));
+        EXPECT_EQ(fileBytes(path), damaged);
+    }
+}
