@@ -260,6 +260,9 @@ private:
     // What the open checks of the file: its length against its pages, no
     // page read but the first. "" when the file is as long as it says.
     QString cutShort(int pageSize, qint64 fileSize);
+    QStringList keptStatements();
+    QString storedSql(const QString &name);
+    bool holds(const QString &sql);
 
     sqlite3 *m_db = nullptr;
     QString m_path;
@@ -278,7 +281,6 @@ private:
     friend struct DatabaseInternals;
     friend class StatementTrace;
     friend class BackupCopy;
-    friend class FileUpgrade;
 };
 
 // A scoped transaction: everything written between its construction and

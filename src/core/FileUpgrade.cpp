@@ -6,8 +6,6 @@
 
 #include <QRegularExpression>
 
-#include <sqlite3.h>
-
 #include <optional>
 
 namespace {
@@ -67,33 +65,16 @@ QStringList FileUpgrade::tablesToFill() const
 // The text the file keeps for `name` in its schema; null when it has none.
 QString FileUpgrade::storedSql(const QString &name)
 {
-    sqlite3_stmt *stmt = nullptr;
-    QString sql;
-    if (sqlite3_prepare_v2(m_db.m_db, "SELECT sql FROM sqlite_master WHERE name = ?1", -1, &stmt,
-                           nullptr)
-        == SQLITE_OK) {
-        const QByteArray bound = name.toUtf8();
-        sqlite3_bind_text(stmt, 1, bound.constData(), int(bound.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(stmt) == SQLITE_ROW)
-            sql = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
-    }
-    sqlite3_finalize(stmt);
-    return sql;
+    const Scalar sql =
+        m_db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {name});
+    return sql.hasRow() ? sql.toString() : QString();
 }
 
 // Whether a statement of one value gives a true one; false where it cannot
 // run (it names what an older file lacks).
 bool FileUpgrade::holds(const QString &sql)
 {
-    sqlite3_stmt *stmt = nullptr;
-    const QByteArray text = sql.toUtf8();
-    bool result = false;
-    if (sqlite3_prepare_v2(m_db.m_db, text.constData(), int(text.size()), &stmt, nullptr)
-            == SQLITE_OK
-        && sqlite3_step(stmt) == SQLITE_ROW)
-        result = sqlite3_column_int(stmt, 0) != 0;
-    sqlite3_finalize(stmt);
-    return result;
+    return m_db.scalar(sql).toInt() != 0;
 }
 
 // What the file keeps itself (Schema::kept), compared with what this program
@@ -142,14 +123,10 @@ void FileUpgrade::plan()
     // the file's table first, so what follows may name it.
     for (const Schema::Table &table : Schema::tables()) {
         QStringList present;
-        sqlite3_stmt *stmt = nullptr;
-        const QByteArray pragma =
-            "PRAGMA table_info(" + Schema::quoteName(QString::fromLatin1(table.name)).toUtf8() + ")";
-        if (sqlite3_prepare_v2(m_db.m_db, pragma.constData(), -1, &stmt, nullptr) == SQLITE_OK)
-            while (sqlite3_step(stmt) == SQLITE_ROW)
-                present << QString::fromUtf8(
-                    reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1)));
-        sqlite3_finalize(stmt);
+        const Rows columns = m_db.select(QStringLiteral("PRAGMA table_info(%1)")
+                                             .arg(Schema::quoteName(QString::fromLatin1(table.name))));
+        for (int i = 0; i < columns.size(); ++i)
+            present << columns.at(i).text(1);
         if (!present.isEmpty())
             m_made << Schema::addedColumnStatements(table, present);
     }
@@ -172,38 +149,26 @@ void FileUpgrade::plan()
 bool FileUpgrade::run(const QStringList &statements)
 {
     for (const QString &statement : statements) {
-        const QByteArray sql = statement.toUtf8();
-        const char *next = sql.constData();
-        const char *end = next + sql.size();
-        while (next < end) {
-            sqlite3_stmt *stmt = nullptr;
-            const char *tail = nullptr;
-            if (sqlite3_prepare_v2(m_db.m_db, next, int(end - next), &stmt, &tail) != SQLITE_OK) {
-                // What names a table or column the file lacks is left out.
-                sqlite3_finalize(stmt);
-                break;
-            }
-            next = tail;
-            if (stmt && sqlite3_step(stmt) != SQLITE_DONE) {
-                const int code = sqlite3_extended_errcode(m_db.m_db);
-                const QString text = m_db.describe(code);
-                sqlite3_finalize(stmt);
-                return fail(code, text);
-            }
-            sqlite3_finalize(stmt);
-        }
+        Statement prepared = m_db.prepare(statement);
+        // What names a table or column the file lacks is left out.
+        if (!prepared.isValid())
+            continue;
+        if (!prepared.exec())
+            return fail(prepared.error());
     }
     return true;
 }
 
-bool FileUpgrade::fail(int code, const QString &text)
+bool FileUpgrade::fail(const QString &text)
 {
     m_refills.reset();
     m_save.reset();
-    sqlite3_exec(m_db.m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    // Another program holding the file just now: brought up to date at a
-    // later open.
-    if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED) {
+    m_db.exec(QStringLiteral("ROLLBACK"));
+    // Another program holding the file just now (SQLite's "database is
+    // locked", "database table is locked"): brought up to date at a later
+    // open.
+    if (text.contains(QLatin1String("database is locked"))
+        || text.contains(QLatin1String("database table is locked"))) {
         m_stage = Stage::Finished;
         return false;
     }
@@ -219,7 +184,7 @@ void FileUpgrade::abandon()
     if (m_stage != Stage::Begin) {
         m_refills.reset();
         m_save.reset();
-        sqlite3_exec(m_db.m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_db.exec(QStringLiteral("ROLLBACK"));
     }
     m_failure = QStringLiteral("the work was stopped before its end; it is done again at the "
                                "next start");
@@ -237,7 +202,7 @@ WorkStep FileUpgrade::step(WorkProgress &progress)
     case Stage::Begin:
         // A file that cannot be written just now opens as it is and is
         // brought up to date at a later open.
-        if (sqlite3_exec(m_db.m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (!m_db.exec(QStringLiteral("BEGIN"))) {
             m_stage = Stage::Finished;
             return WorkStep::Done;
         }
@@ -258,7 +223,7 @@ WorkStep FileUpgrade::step(WorkProgress &progress)
     case Stage::Fills: {
         const KeptTables::Refills::Step done = m_refills->next(*m_save);
         if (done == KeptTables::Refills::Step::Failed || !m_save->ok()) {
-            fail(sqlite3_extended_errcode(m_db.m_db), m_save->error());
+            fail(m_save->error());
             break;
         }
         if (done == KeptTables::Refills::Step::Table)
@@ -269,7 +234,7 @@ WorkStep FileUpgrade::step(WorkProgress &progress)
         }
         m_refills.reset();
         if (!m_save->commit().done) {
-            fail(sqlite3_extended_errcode(m_db.m_db), m_save->error());
+            fail(m_save->error());
             break;
         }
         m_save.reset();
@@ -288,9 +253,8 @@ WorkStep FileUpgrade::step(WorkProgress &progress)
             m_stage = Stage::Commit;
         return WorkStep::More;
     case Stage::Commit:
-        if (sqlite3_exec(m_db.m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            const int code = sqlite3_extended_errcode(m_db.m_db);
-            fail(code, m_db.describe(code));
+        if (!m_db.exec(QStringLiteral("COMMIT"))) {
+            fail(m_db.lastError());
             break;
         }
         m_stage = Stage::Finished;

@@ -65,7 +65,7 @@ public:
 
 private:
     enum class Stage { Begin, Made, Fills, Indexes, Commit, Finished, Failed };
-    bool fail(int code, const QString &text);
+    bool fail(const QString &text);
     void plan();
     QStringList keptStatements();
     QString storedSql(const QString &name);
