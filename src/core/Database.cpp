@@ -2,7 +2,7 @@
 
 #include "core/AmountRules.h"
 #include "core/BackupCopy.h"
-#include "core/FileIdentity.h"
+#include "core/FileUpgrade.h"
 
 #include "core/Numbers.h"
 #include "core/OpenNotice.h"
@@ -359,199 +359,24 @@ bool Database::setPageSize(int bytes)
     return sqlite3_exec(m_db, pragma.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-namespace {
-
-// What a statement of the program makes ("CREATE TABLE IF NOT EXISTS name
-// ...", a trigger, an index) and the text SQLite keeps of it: the statement
-// from the name on, after "CREATE TABLE " (the IF NOT EXISTS dropped).
-struct Made
-{
-    QString kind;
-    QString name;
-    QString stored;
-};
-
-std::optional<Made> madeBy(const QString &statement)
-{
-    static const QRegularExpression create(
-        QStringLiteral("^CREATE (TABLE|TRIGGER) IF NOT EXISTS ((\\w+)\\b.*)$"),
-        QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch match = create.match(statement.trimmed());
-    if (!match.hasMatch())
-        return std::nullopt;
-    return Made{match.captured(1), match.captured(3),
-                QStringLiteral("CREATE %1 %2").arg(match.captured(1), match.captured(2))};
-}
-
-// The SELECT of a fill ("INSERT INTO t SELECT ..."); empty when it is not one.
-QString selectOf(const QString &fill)
-{
-    static const QRegularExpression insert(
-        QStringLiteral("^INSERT INTO \\w+ ((SELECT|WITH)\\b[^;]*)$"),
-        QRegularExpression::DotMatchesEverythingOption | QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = insert.match(fill.trimmed());
-    return match.hasMatch() ? match.captured(1) : QString();
-}
-
-} // namespace
-
-// The text the file keeps for `name` in its schema; null when it has none.
-QString Database::storedSql(const QString &name)
-{
-    sqlite3_stmt *stmt = nullptr;
-    QString sql;
-    if (sqlite3_prepare_v2(m_db, "SELECT sql FROM sqlite_master WHERE name = ?1", -1, &stmt, nullptr)
-        == SQLITE_OK) {
-        const QByteArray bound = name.toUtf8();
-        sqlite3_bind_text(stmt, 1, bound.constData(), int(bound.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(stmt) == SQLITE_ROW)
-            sql = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
-    }
-    sqlite3_finalize(stmt);
-    return sql;
-}
-
-// Whether a statement of one value gives a true one.
-bool Database::holds(const QString &sql)
-{
-    sqlite3_stmt *stmt = nullptr;
-    const QByteArray text = sql.toUtf8();
-    bool result = false;
-    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr) == SQLITE_OK
-        && sqlite3_step(stmt) == SQLITE_ROW)
-        result = sqlite3_column_int(stmt, 0) != 0;
-    sqlite3_finalize(stmt);
-    return result;
-}
-
-// What the file keeps itself (Schema::kept), compared with what this program
-// would make: a kept table the file lacks, or holds with other columns, or
-// whose trigger of the same name does another thing, is made again, its
-// triggers too, and filled afresh (with every kept table filled from it); so
-// is one that stands empty while what it follows holds rows (a file whose
-// kept table was made and never filled). A file made by this program costs
-// a look at its schema and a row of each kept table.
-QStringList Database::keptStatements()
-{
-    QStringList statements;
-    QStringList remade;
-    for (const Schema::Kept &kept : Schema::kept()) {
-        bool present = !storedSql(kept.table).isNull();
-        bool refill = !present;
-        QStringList own;
-        for (const QString &statement : kept.statements) {
-            const std::optional<Made> made = madeBy(statement);
-            const QString stored = made ? storedSql(made->name) : QString();
-            if (made && !stored.isNull() && stored.simplified() != made->stored.simplified()) {
-                own << QStringLiteral("DROP %1 %2").arg(made->kind, made->name);
-                refill = true;
-                if (made->name.compare(kept.table, Qt::CaseInsensitive) == 0)
-                    present = false;
-            }
-            own << statement;
-        }
-        for (const QString &table : std::as_const(remade))
-            refill = refill || kept.fill.contains(table, Qt::CaseInsensitive);
-        if (!refill && present) {
-            const QString select = selectOf(kept.fill);
-            refill = !select.isEmpty()
-                && !holds(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(kept.table))
-                && holds(QStringLiteral("SELECT EXISTS (%1)").arg(select));
-        }
-        statements << own;
-        if (refill) {
-            if (present)
-                statements << QStringLiteral("DELETE FROM %1").arg(kept.table);
-            statements << kept.fill;
-            remade << kept.table;
-        }
-    }
-    return statements;
-}
-
-// The program's own indexes, on every open: a file written before an index
-// was added gains it here, once. An index that exists costs a look at the
-// schema. An index on a table or column this file does not have (a file to
-// merge, an older file) is left out; a file that cannot be written just now
-// opens without the missing ones and gains them at a later open. Nothing
-// else is created but what the file keeps itself (keptStatements) and the
-// columns the program added at the end of a table since the file was
-// written; an index the program retired is dropped. All of it is one
-// transaction: a statement that fails leaves the file as it was, and the
-// failure is returned.
+// The program's own indexes and what the file keeps itself, on every open:
+// a file written before an index, a kept table or a column at the end of a
+// table was added gains it here, once (FileUpgrade). Work that reads the
+// years (a kept table to fill, an index to build) runs under the program's
+// runner (OpenNotice), which shows how far it is. All of it is one
+// transaction: a statement that fails, or work stopped before its end,
+// leaves the file as it was, and the failure is returned; a file another
+// program holds just now is brought up to date at a later open.
 QString Database::ensureIndexes()
 {
-    if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return {};
-    QStringList statements;
-    // A column added to a table (a field of an order line, say) is added to
-    // the file's table first, so what follows may name it.
-    for (const Schema::Table &table : Schema::tables()) {
-        QStringList present;
-        sqlite3_stmt *stmt = nullptr;
-        const QByteArray pragma =
-            "PRAGMA table_info(" + Schema::quoteName(QString::fromLatin1(table.name)).toUtf8() + ")";
-        if (sqlite3_prepare_v2(m_db, pragma.constData(), -1, &stmt, nullptr) == SQLITE_OK)
-            while (sqlite3_step(stmt) == SQLITE_ROW)
-                present << QString::fromUtf8(
-                    reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1)));
-        sqlite3_finalize(stmt);
-        if (!present.isEmpty())
-            statements << Schema::addedColumnStatements(table, present);
-    }
-    // A file without an identity takes one now, its first open for writing.
-    statements << FileIdentity::givingStatement();
-    statements << keptStatements();
-    statements << Schema::indexStatements();
-    for (const QString &name : Schema::retiredIndexes())
-        statements << QStringLiteral("DROP INDEX IF EXISTS ") + name;
-    // Filling a kept table or building an index reads every row of the
-    // years: the program is told as it goes (the open has no handler of its
-    // own yet, and is given none back).
-    OpenNotice::Watch watch;
-    sqlite3_progress_handler(
-        m_db, 1000,
-        [](void *watched) {
-            static_cast<OpenNotice::Watch *>(watched)->step();
-            return 0;
-        },
-        &watch);
-    QString failure;
-    int failed = SQLITE_OK;
-    for (const QString &statement : std::as_const(statements)) {
-        const QByteArray sql = statement.toUtf8();
-        const char *next = sql.constData();
-        const char *end = next + sql.size();
-        while (failure.isEmpty() && next < end) {
-            sqlite3_stmt *stmt = nullptr;
-            const char *tail = nullptr;
-            if (sqlite3_prepare_v2(m_db, next, int(end - next), &stmt, &tail) != SQLITE_OK) {
-                // What names a table or column the file lacks is left out.
-                sqlite3_finalize(stmt);
-                break;
-            }
-            next = tail;
-            if (stmt && sqlite3_step(stmt) != SQLITE_DONE) {
-                failed = sqlite3_errcode(m_db);
-                failure = describe(failed);
-            }
-            sqlite3_finalize(stmt);
-        }
-        if (!failure.isEmpty())
-            break;
-    }
-    if (failure.isEmpty() && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        failed = sqlite3_errcode(m_db);
-        failure = describe(failed);
-    }
-    if (!failure.isEmpty())
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
-    // Another program holding the file just now: brought up to date at a
-    // later open.
-    if ((failed & 0xff) == SQLITE_BUSY || (failed & 0xff) == SQLITE_LOCKED)
-        return {};
-    return failure;
+    FileUpgrade upgrade(*this);
+    const OpenNotice::Runner &runner = OpenNotice::runner();
+    if (!upgrade.readsTheYears() || !runner)
+        return upgrade.runToEnd();
+    runner(*this, [&upgrade](WorkProgress &progress) { return upgrade.step(progress); });
+    if (!upgrade.finished())
+        upgrade.abandon();
+    return upgrade.failure();
 }
 
 Database::~Database()

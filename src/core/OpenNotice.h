@@ -1,39 +1,29 @@
 #pragma once
 
-#include <chrono>
+#include "core/WorkProgress.h"
+
 #include <functional>
+
+class Database;
 
 // An open that brings an older file up to date (fills a table the file now
 // keeps itself, builds an index it lacks) reads every bill of the years once,
-// which takes a minute on a large shop. The program is told now and then
-// while such work goes on, so that it can say what it is doing instead of
-// showing a window that does not answer. Nothing is told while an open
-// finishes within `after`, as every open of an up-to-date file does.
+// which takes a minute on a large shop. That work is done a step at a time
+// (FileUpgrade), and the program runs the steps itself, so that it shows how
+// far the work is ("Bringing the file up to date: ...", n of m) rather than
+// a window that does not answer. An open with nothing of the kind to do,
+// as every open of an up-to-date file, runs no steps here.
 namespace OpenNotice {
 
-using Tell = std::function<void()>;
+using Step = std::function<WorkStep(WorkProgress &progress)>;
+// Runs `step` on `db` until it reports Done or Failed, or stops calling it
+// sooner (the user stopped the work: the open then leaves the file as it
+// was).
+using Runner = std::function<void(Database &db, const Step &step)>;
 
-// What is told as the work goes on (`tick`) and once it has ended, if
-// anything was told (`ended`); and after how long. An empty tick tells
-// nothing.
-void set(Tell tick, Tell ended, std::chrono::milliseconds after = std::chrono::milliseconds(400));
-
-// Called by the open while it brings the file up to date: tells the tick
-// once the work has taken longer than `after`, then at most every tenth of
-// a second.
-class Watch
-{
-public:
-    Watch();
-    ~Watch();
-    Watch(const Watch &) = delete;
-    Watch &operator=(const Watch &) = delete;
-    void step();
-
-private:
-    std::chrono::steady_clock::time_point m_started;
-    std::chrono::steady_clock::time_point m_lastTold;
-    bool m_told = false;
-};
+// The program's runner (under a progress dialog); an empty one has the open
+// run the steps itself, at once.
+void set(Runner runner);
+const Runner &runner();
 
 } // namespace OpenNotice

@@ -228,6 +228,18 @@ QString partyItemSlipsOf(const QString &slips)
 const std::vector<Kept> &kept()
 {
     static const std::vector<Kept> all = [] {
+        // The looks that say a kept table cannot rightly stand empty: a row
+        // of what it follows, or one among the newest few rows of `table`
+        // (%1 their alias) that meets `what`, so the look reads the same few
+        // pages however many rows the table holds.
+        const auto anyRowOf = [](const char *table) {
+            return QStringLiteral("SELECT 1 FROM %1").arg(QLatin1String(table));
+        };
+        const auto amongNewest = [](const char *table, const char *alias, const QString &what) {
+            return QStringLiteral("SELECT 1 FROM (SELECT * FROM %1 ORDER BY rowid DESC LIMIT 16)"
+                                  " %2 WHERE %3")
+                .arg(QLatin1String(table), QLatin1String(alias), what);
+        };
         // A slip made a candidate: %1 the row (NEW or OLD), %2 what more it
         // must meet.
         const QString candidate = QStringLiteral(
@@ -463,7 +475,11 @@ const std::vector<Kept> &kept()
                                " GROUP BY %1ifnull(L.Category, '') COLLATE NOCASE,"
                                " ifnull(L.ItemCode, '') COLLATE NOCASE,"
                                " ifnull(L.Unit, '') COLLATE NOCASE")
-                    .arg(leading(headerPeriod), lineKey.arg(l), p.table, p.header, p.lines, p.key)};
+                    .arg(leading(headerPeriod), lineKey.arg(l), p.table, p.header, p.lines, p.key),
+                // A header with a line.
+                amongNewest(p.header.toLatin1().constData(), "S",
+                            QStringLiteral("EXISTS (SELECT 1 FROM %1 L WHERE L.%2 = S.%2)")
+                                .arg(p.lines, p.key))};
         };
         // A whole year reads a row per item where its months are twelve.
         const QString yearOf = bookYear(QStringLiteral("%1"));
@@ -747,18 +763,21 @@ const std::vector<Kept> &kept()
             return partyItemRows(QStringLiteral("I.IssueSlipNo = %1.IssueSlipNo").arg(row));
         };
         return std::vector<Kept>{
-            {QStringLiteral("PostingTotals"), keptTotalsStatements(), keptTotalsFill()},
+            {QStringLiteral("PostingTotals"), keptTotalsStatements(), keptTotalsFill(),
+             anyRowOf("AccountLedger")},
             // Filled from the months' totals, which come just before it.
             {QStringLiteral("AccountTotals"), accountTotalsStatements(),
              QStringLiteral("INSERT INTO AccountTotals SELECT AccName, total(Debit), total(Credit)"
-                            " FROM PostingTotals GROUP BY AccName")},
+                            " FROM PostingTotals GROUP BY AccName"),
+             anyRowOf("AccountLedger")},
             {QStringLiteral("SupplierTotals"),
              QStringList{QStringLiteral(
                  "CREATE TABLE IF NOT EXISTS SupplierTotals (Supplier TEXT COLLATE"
                  " NOCASE, Purchases REAL, Payments REAL, Documents INTEGER)")}
                  + supplierKeptBy("Purchase", "SName", "Purchases", "NetAmount")
                  + supplierKeptBy("Payment", "Supplier", "Payments", "PayAmt"),
-             supplierTotalsFill()},
+             supplierTotalsFill(),
+             anyRowOf("Purchase") + QStringLiteral(" UNION ALL ") + anyRowOf("Payment")},
             // After the postings' totals, which it reads as a name's row is made.
             Groups::supplierSheet(),
             {QStringLiteral("SaleMonths"),
@@ -769,7 +788,8 @@ const std::vector<Kept> &kept()
                                monthRemoved),
              QStringLiteral("INSERT INTO SaleMonths SELECT substr(ifnull(BillDate, ''), 1, 7),"
                             " total(BillAmount), total(GrNo), total(NetAmount) FROM Sales"
-                            " GROUP BY substr(ifnull(BillDate, ''), 1, 7)")},
+                            " GROUP BY substr(ifnull(BillDate, ''), 1, 7)"),
+             anyRowOf("Sales")},
             {QStringLiteral("SaleDays"),
              QStringList{QStringLiteral("CREATE TABLE IF NOT EXISTS SaleDays (Day TEXT PRIMARY"
                                         " KEY, Bills INTEGER, NetAmount REAL) WITHOUT ROWID")}
@@ -777,7 +797,8 @@ const std::vector<Kept> &kept()
                                dayAdded, dayRemoved),
              QStringLiteral("INSERT INTO SaleDays SELECT substr(ifnull(BillDate, ''), 1, 10),"
                             " count(*), total(NetAmount) FROM Sales"
-                            " GROUP BY substr(ifnull(BillDate, ''), 1, 10)")},
+                            " GROUP BY substr(ifnull(BillDate, ''), 1, 10)"),
+             anyRowOf("Sales")},
             itemPeriods({QStringLiteral("SaleItemMonths"), QStringLiteral("Month"),
                          QStringLiteral("substr(ifnull(%1, ''), 1, 7)"),
                          QStringLiteral("trSaleItemMonths"), QStringLiteral("Sales"),
@@ -841,7 +862,9 @@ const std::vector<Kept> &kept()
                             " count(*), total(S.NetAmount), total(S.Payment)"
                             " FROM IssueSlips I JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo"
                             " GROUP BY ifnull(I.CName, '') COLLATE NOCASE, %1")
-                 .arg(billMonth)},
+                 .arg(billMonth),
+             amongNewest("Sales", "S", QStringLiteral("EXISTS (SELECT 1 FROM IssueSlips I"
+                                                      " WHERE I.IssueSlipNo = S.IssueSlipNo)"))},
             {QStringLiteral("PartyBillDays"),
              QStringList{QStringLiteral(
                  "CREATE TABLE IF NOT EXISTS PartyBillDays (CName TEXT COLLATE NOCASE,"
@@ -856,7 +879,9 @@ const std::vector<Kept> &kept()
              QStringLiteral("INSERT INTO PartyBillDays SELECT ifnull(I.CName, ''),"
                             " substr(ifnull(S.BillDate, ''), 1, 10), S.IssueSlipNo, count(*)"
                             " FROM IssueSlips I JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo"
-                            " GROUP BY ifnull(I.CName, '') COLLATE NOCASE, 2, 3")},
+                            " GROUP BY ifnull(I.CName, '') COLLATE NOCASE, 2, 3"),
+             amongNewest("Sales", "S", QStringLiteral("EXISTS (SELECT 1 FROM IssueSlips I"
+                                                      " WHERE I.IssueSlipNo = S.IssueSlipNo)"))},
             {QStringLiteral("PartyItemSlips"),
              {QStringLiteral(
                   "CREATE TABLE IF NOT EXISTS PartyItemSlips (CName TEXT COLLATE NOCASE,"
@@ -884,7 +909,11 @@ const std::vector<Kept> &kept()
                           QStringLiteral("UPDATE OF IssueSlipNo, CName, IDate ON IssueSlips"),
                           slipItemsGone(old) + QLatin1Char(' ') + slipItemRows(old) + QLatin1Char(' ')
                               + slipItemRows(nw))},
-             partyItemRows(QStringLiteral("1")).chopped(1)},
+             partyItemRows(QStringLiteral("1")).chopped(1),
+             // A slip that names somebody, with a line.
+             amongNewest("IssueSlips", "I",
+                         QStringLiteral("I.CName <> '' AND EXISTS (SELECT 1 FROM SaleItems L"
+                                        " WHERE L.IssueSlipNo = I.IssueSlipNo)"))},
             {QStringLiteral("SaleTakings"),
              QStringList{QStringLiteral("CREATE TABLE IF NOT EXISTS SaleTakings (Account TEXT"
                                         " COLLATE NOCASE, Payment REAL)")}
@@ -893,7 +922,8 @@ const std::vector<Kept> &kept()
                                takingRemoved),
              QStringLiteral("INSERT INTO SaleTakings SELECT ifnull(\"Transaction\", ''),"
                             " total(Payment) FROM Sales"
-                            " GROUP BY ifnull(\"Transaction\", '') COLLATE NOCASE")},
+                            " GROUP BY ifnull(\"Transaction\", '') COLLATE NOCASE"),
+             anyRowOf("Sales")},
             {QStringLiteral("PatientDues"),
              QStringList{QStringLiteral(
                  "CREATE TABLE IF NOT EXISTS PatientDues (Patient TEXT COLLATE NOCASE,"
@@ -904,7 +934,8 @@ const std::vector<Kept> &kept()
                                patientAdded, patientRemoved),
              QStringLiteral("INSERT INTO PatientDues SELECT Patient, CForm, MobileNo, BillTo,"
                             " count(*), round(total(PnF), 6) FROM Sales"
-                            " GROUP BY Patient, CForm, MobileNo, BillTo")},
+                            " GROUP BY Patient, CForm, MobileNo, BillTo"),
+             anyRowOf("Sales")},
             {QStringLiteral("SaleTaxDays"),
              QStringList{QStringLiteral("CREATE TABLE IF NOT EXISTS SaleTaxDays (Day TEXT,"
                                         " TaxType TEXT COLLATE NOCASE, BillTax REAL,"
@@ -927,7 +958,12 @@ const std::vector<Kept> &kept()
                  " UNION ALL SELECT substr(ifnull(S.BillDate, ''), 1, 10), L.TaxType, 0, L.TotalTax"
                  " FROM Sales S JOIN SaleItems L ON L.IssueSlipNo = S.IssueSlipNo"
                  " WHERE L.TaxType IS NOT NULL)"
-                 " GROUP BY Day, TaxType COLLATE NOCASE")},
+                 " GROUP BY Day, TaxType COLLATE NOCASE"),
+             // A bill, or a line of its slip, that names a tax.
+             amongNewest("Sales", "S",
+                         QStringLiteral("(S.TaxType IS NOT NULL OR EXISTS (SELECT 1 FROM SaleItems L"
+                                        " WHERE L.IssueSlipNo = S.IssueSlipNo"
+                                        " AND L.TaxType IS NOT NULL))"))},
             {QStringLiteral("CFormCustomers"),
              QStringList{QStringLiteral("CREATE TABLE IF NOT EXISTS CFormCustomers (CName TEXT"
                                         " COLLATE NOCASE PRIMARY KEY, Bills INTEGER) WITHOUT ROWID")}
@@ -940,7 +976,13 @@ const std::vector<Kept> &kept()
              QStringLiteral("INSERT INTO CFormCustomers SELECT I.CName, count(*) FROM Sales S"
                             " JOIN IssueSlips I ON I.IssueSlipNo = S.IssueSlipNo"
                             " WHERE I.CName IS NOT NULL AND %1 GROUP BY I.CName")
-                 .arg(cFormBill(QStringLiteral("S")))},
+                 .arg(cFormBill(QStringLiteral("S"))),
+             // A C-form bill of a slip that names somebody: there may be none.
+             amongNewest("Sales", "S",
+                         cFormBill(QStringLiteral("S"))
+                             + QStringLiteral(" AND EXISTS (SELECT 1 FROM IssueSlips I"
+                                              " WHERE I.IssueSlipNo = S.IssueSlipNo"
+                                              " AND I.CName IS NOT NULL)"))},
             {QStringLiteral("UnbilledSlips"),
              {QStringLiteral("CREATE TABLE IF NOT EXISTS UnbilledSlips (IssueSlipNo INTEGER)"),
               trigger.arg(QStringLiteral("trUnbilledSlipsNew"),
@@ -958,7 +1000,11 @@ const std::vector<Kept> &kept()
                           QStringLiteral("UPDATE OF IssueSlipNo ON Sales"),
                           candidate.arg(old, standing) + QLatin1Char(' ') + billed)},
              QStringLiteral("INSERT INTO UnbilledSlips SELECT IssueSlipNo FROM IssueSlips"
-                            " WHERE IssueSlipNo IS NOT NULL EXCEPT SELECT IssueSlipNo FROM Sales")},
+                            " WHERE IssueSlipNo IS NOT NULL EXCEPT SELECT IssueSlipNo FROM Sales"),
+             // A slip without a bill: a shop that bills every slip has none.
+             amongNewest("IssueSlips", "I",
+                         QStringLiteral("I.IssueSlipNo IS NOT NULL AND NOT EXISTS (SELECT 1"
+                                        " FROM Sales S WHERE S.IssueSlipNo = I.IssueSlipNo)"))},
             {QStringLiteral("UncoveredCFormSlips"),
              QStringList{QStringLiteral("CREATE TABLE IF NOT EXISTS UncoveredCFormSlips"
                                         " (IssueSlipNo INTEGER PRIMARY KEY) WITHOUT ROWID")}
@@ -970,7 +1016,11 @@ const std::vector<Kept> &kept()
                           QStringLiteral("BillType, BillNo"), formCovers, formUncovers),
              QStringLiteral("INSERT INTO UncoveredCFormSlips SELECT DISTINCT S.IssueSlipNo"
                             " FROM Sales S WHERE S.IssueSlipNo IS NOT NULL AND %1")
-                 .arg(waiting(QStringLiteral("S")))},
+                 .arg(waiting(QStringLiteral("S"))),
+             // A C-form bill no form covers yet: there may be none.
+             amongNewest("Sales", "S",
+                         QStringLiteral("S.IssueSlipNo IS NOT NULL AND ")
+                             + waiting(QStringLiteral("S")))},
             // BatchStock: each batch's stock (an item code and batch number's
             // rows of LocationItem added up, every godown together, as the
             // batch lists and VW_ItemDetails add them), kept to six places as
@@ -990,7 +1040,9 @@ const std::vector<Kept> &kept()
              QStringLiteral("INSERT INTO BatchStock SELECT ItemCode, BatchNo,"
                             " round(total(Quantity), 6) FROM LocationItem"
                             " WHERE ItemCode IS NOT NULL AND BatchNo IS NOT NULL"
-                            " GROUP BY ItemCode, BatchNo")},
+                            " GROUP BY ItemCode, BatchNo"),
+             amongNewest("LocationItem", "B",
+                         QStringLiteral("B.ItemCode IS NOT NULL AND B.BatchNo IS NOT NULL"))},
         };
     }();
     return all;

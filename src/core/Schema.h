@@ -179,11 +179,22 @@ QStringList retiredIndexes();
 // - `UncoveredCFormSlips`: the slip numbers with a C-form bill that no form
 //   in CForms covers, exactly, kept as bills and forms are written, changed
 //   and removed (the C-form window's pending bills of a client).
+//
+// Each kept table states once what it follows: `holdsRowsWhen`, a look at a
+// row or two of the tables it follows (one row of them, or their newest
+// few by rowid) that gives a row when the table cannot rightly stand empty.
+// The open reads a kept table's first row and, only where it finds none,
+// this look; where the look gives a row the table is filled again. The look
+// never grows with the shop, so a table that may rightly stand empty (no
+// slip unbilled) is filled again only where the newest rows show it wrong;
+// an empty look leaves the table to the books check. A new kept table
+// declares its look here and is filled at the open like the others.
 struct Kept
 {
     QString table;
     QStringList statements;
     QString fill;
+    QString holdsRowsWhen;
 };
 const std::vector<Kept> &kept();
 // PostingTotals's statements, and its fill, which a rebuild also runs on the

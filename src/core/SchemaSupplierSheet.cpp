@@ -225,7 +225,15 @@ Kept supplierSheet()
     return {QStringLiteral("SupplierSheet"), statements,
             QStringLiteral("INSERT INTO SupplierSheet %1 FROM (%2) AS N WHERE N.Name IS NOT NULL"
                            " GROUP BY N.Name COLLATE NOCASE")
-                .arg(rowOf(QStringLiteral("N.Name")), names)};
+                .arg(rowOf(QStringLiteral("N.Name")), names),
+            // A name among the newest purchases or payments, or a creditor's
+            // account.
+            QStringLiteral("SELECT 1 FROM (SELECT SName FROM Purchase ORDER BY rowid DESC LIMIT 16)"
+                           " WHERE SName IS NOT NULL UNION ALL SELECT 1 FROM (SELECT Supplier"
+                           " FROM Payment ORDER BY rowid DESC LIMIT 16) WHERE Supplier IS NOT NULL"
+                           " UNION ALL SELECT 1 FROM LedgerGroup WHERE Name IS NOT NULL"
+                           " AND GroupName COLLATE NOCASE IN (%1)")
+                .arg(creditorGroups())};
 }
 
 } // namespace Schema::Groups

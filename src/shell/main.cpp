@@ -8,6 +8,7 @@
 #include "print/Fonts.h"
 #include "widgets/FigureColumns.h"
 #include "widgets/InputFilter.h"
+#include "widgets/LongWork.h"
 #include "widgets/MessageBoxSink.h"
 #include "shell/FrmMain.h"
 #include "shell/FrmSplash.h"
@@ -17,14 +18,9 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QLabel>
-#include <QProgressBar>
-#include <QScreen>
-#include <QVBoxLayout>
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 // The updater finds the program's file version among its bytes: this text
 // followed by four numbers. Kept even though nothing here reads it.
@@ -71,32 +67,18 @@ int main(int argc, char *argv[])
                          mainWindow.setBackgroundPicture(QImage(path));
                      });
 
-    // An older file brought up to date as it opens says so while it takes
-    // its time, instead of standing as a window that does not answer.
-    std::unique_ptr<QWidget> upgrading;
-    const auto tellUpgrading = [&upgrading] {
-        if (!upgrading) {
-            upgrading = std::make_unique<QWidget>(nullptr, Qt::SplashScreen);
-            upgrading->setObjectName(QStringLiteral("frmUpgrading"));
-            upgrading->setWindowTitle(QStringLiteral("Quorry Tesselin"));
-            auto *text = new QLabel(QStringLiteral(
-                "Bringing the shop's file up to date for this version of the program.\n"
-                "This is done once, and takes a few minutes on years of bills: please wait..."));
-            auto *busy = new QProgressBar;
-            busy->setRange(0, 0);
-            auto *layout = new QVBoxLayout(upgrading.get());
-            layout->setContentsMargins(24, 20, 24, 20);
-            layout->addWidget(text);
-            layout->addWidget(busy);
-            upgrading->adjustSize();
-            if (const QScreen *screen = QGuiApplication::primaryScreen())
-                upgrading->move(screen->availableGeometry().center()
-                                - upgrading->rect().center());
-            upgrading->show();
-        }
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
-    OpenNotice::set(tellUpgrading, [&upgrading] { upgrading.reset(); });
+    // An older file brought up to date as it opens shows how far it is,
+    // and can be left to finish, instead of standing as a window that does
+    // not answer.
+    OpenNotice::set([](Database &db, const OpenNotice::Step &step) {
+        LongWork::Work work;
+        work.kind = QStringLiteral("FileUpgrade");
+        work.title = QStringLiteral("Quorry Tesselin");
+        work.form = LongWork::Form::Exclusive;
+        work.step = step;
+        work.database = &db;
+        LongWork::run(nullptr, std::move(work));
+    });
 
     FrmSplash splash([&] {
         // A database that cannot be opened here is reported by the login,

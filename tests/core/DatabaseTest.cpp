@@ -306,32 +306,70 @@ TEST(DatabaseOpen, AnOlderFileGainsTheColumnsAddedAtTheEndOfATable)
               QStringList({"PONo", "Category", "ItemCode", "Quantity", "Unit"}));
 }
 
-TEST(DatabaseOpen, AnOlderFileBroughtUpToDateSaysSoUntilItIsDone)
+// The first open of an older file runs its filling of the kept tables and
+// building of indexes through the program's runner, a step at a time, each
+// telling what is in hand and how far the work is; stopped before its end,
+// it leaves the file as it was and the open says so; an open with nothing of
+// the kind to do runs no steps.
+TEST(DatabaseOpen, AnOlderFileBroughtUpToDateShowsHowFarItIs)
 {
     TestDatabase fixture;
     const QString older = writeOlderFile(fixture);
+    struct Told
     {
-        // Bills enough that filling the kept tables takes its time.
-        RawConnection raw(older, 1024);
-        raw.run("WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < 5000)"
-                " INSERT INTO Sales (IssueSlipNo, \"Transaction\", Payment, BillDate)"
-                " SELECT i, 'Cash', 1, '2026-04-05' FROM n");
-    }
-    int ticks = 0;
-    int ended = 0;
-    OpenNotice::set([&ticks] { ++ticks; }, [&ended] { ++ended; }, std::chrono::milliseconds(0));
-    QString error;
-    ASSERT_NE(Database::open(older, kDatabasePassword, &error), nullptr) << error.toStdString();
-    EXPECT_GT(ticks, 0);
-    EXPECT_EQ(ended, 1);
+        int runs = 0;
+        QStringList steps;
+        qint64 done = 0;
+        qint64 total = 0;
+        bool doneOnlyGrew = true;
+    } told;
+    // Runs at most `steps` steps (all of them when below 0).
+    const auto runner = [&told](int steps) {
+        return [&told, steps](Database &, const OpenNotice::Step &step) {
+            ++told.runs;
+            WorkProgress progress;
+            for (int i = 0; steps < 0 || i < steps; ++i) {
+                const WorkStep result = step(progress);
+                if (!told.steps.contains(progress.step()))
+                    told.steps << progress.step();
+                told.doneOnlyGrew = told.doneOnlyGrew && progress.done() >= told.done;
+                told.done = progress.done();
+                told.total = progress.total();
+                if (result != WorkStep::More)
+                    break;
+            }
+        };
+    };
 
-    // A file already up to date opens without a word.
-    ticks = ended = 0;
-    OpenNotice::set([&ticks] { ++ticks; }, [&ended] { ++ended; });
+    const QByteArray before = fileBytes(older);
+    OpenNotice::set(runner(3));
+    QString error;
+    EXPECT_EQ(Database::open(older, kDatabasePassword, &error), nullptr);
+    EXPECT_TRUE(error.contains("could not be brought up to date")) << error.toStdString();
+    EXPECT_TRUE(error.contains("stopped before its end")) << error.toStdString();
+    EXPECT_EQ(fileBytes(older), before);
+
+    told = {};
+    OpenNotice::set(runner(-1));
+    auto db = Database::open(older, kDatabasePassword, &error);
+    ASSERT_NE(db, nullptr) << error.toStdString();
+    EXPECT_EQ(told.runs, 1);
+    for (const char *table : {"PostingTotals", "AccountTotals", "SaleTakings", "UnbilledSlips",
+                              "SupplierTotals", "PartyBillDays", "the indexes"})
+        EXPECT_TRUE(told.steps.contains(QStringLiteral("Bringing the file up to date: ")
+                                        + QLatin1String(table)))
+            << table << " in " << told.steps.join(" | ").toStdString();
+    EXPECT_TRUE(told.doneOnlyGrew);
+    EXPECT_GT(told.total, 10);
+    EXPECT_EQ(told.done, told.total);
+    EXPECT_EQ(db->scalar("SELECT group_concat(IssueSlipNo) FROM UnbilledSlips").toString(), "3");
+    EXPECT_EQ(indexCount(*db), Schema::indexStatements().size());
+    db.reset();
+
+    told = {};
     ASSERT_NE(Database::open(older, kDatabasePassword, &error), nullptr) << error.toStdString();
-    EXPECT_EQ(ticks, 0);
-    EXPECT_EQ(ended, 0);
-    OpenNotice::set({}, {});
+    EXPECT_EQ(told.runs, 0);
+    OpenNotice::set({});
 }
 
 // What the file keeps itself is compared with what the program makes, not

@@ -1,0 +1,283 @@
+#include "core/FileUpgrade.h"
+
+#include "core/Database.h"
+#include "core/FileIdentity.h"
+#include "core/KeptTables.h"
+#include "core/Schema.h"
+
+#include <QRegularExpression>
+
+#include <optional>
+
+namespace {
+
+// What a statement of the program makes ("CREATE TABLE IF NOT EXISTS name
+// ...", a trigger, an index) and the text SQLite keeps of it: the statement
+// from the name on, after "CREATE TABLE " (the IF NOT EXISTS dropped).
+struct Made
+{
+    QString kind;
+    QString name;
+    QString stored;
+};
+
+std::optional<Made> madeBy(const QString &statement)
+{
+    static const QRegularExpression create(
+        QStringLiteral("^CREATE (TABLE|TRIGGER|INDEX) IF NOT EXISTS ((\\w+)\\b.*)$"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = create.match(statement.trimmed());
+    if (!match.hasMatch())
+        return std::nullopt;
+    return Made{match.captured(1), match.captured(3),
+                QStringLiteral("CREATE %1 %2").arg(match.captured(1), match.captured(2))};
+}
+
+// Whether `sql` names the table `name` (a word of it, not a part of a longer
+// name: PartySaleMonths is not SaleMonths).
+bool names(const QString &sql, const QString &name)
+{
+    const QRegularExpression word(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(name)),
+                                  QRegularExpression::CaseInsensitiveOption);
+    return word.match(sql).hasMatch();
+}
+
+} // namespace
+
+FileUpgrade::FileUpgrade(Database &db) : m_db(db)
+{
+    plan();
+}
+
+FileUpgrade::~FileUpgrade()
+{
+    if (m_stage != Stage::Begin && m_stage != Stage::Finished && m_stage != Stage::Failed)
+        abandon();
+}
+
+QStringList FileUpgrade::tablesToFill() const
+{
+    QStringList tables;
+    for (const Schema::Kept *kept : m_fills)
+        tables << kept->table;
+    return tables;
+}
+
+// The text the file keeps for `name` in its schema; null when it has none.
+QString FileUpgrade::storedSql(const QString &name)
+{
+    const Scalar sql =
+        m_db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {name});
+    return sql.hasRow() ? sql.toString() : QString();
+}
+
+// Whether a statement of one value gives a true one; false where it cannot
+// run (it names what an older file lacks).
+bool FileUpgrade::holds(const QString &sql)
+{
+    return m_db.scalar(sql).toInt() != 0;
+}
+
+// What the file keeps itself (Schema::kept), compared with what this program
+// would make: a kept table the file lacks, or holds with other columns, or
+// whose trigger of the same name does another thing, is made again, its
+// triggers too, and filled afresh (with every kept table filled from it); so
+// is one that stands empty where its look (holdsRowsWhen) says it cannot
+// rightly be. A file made by this program costs a look at its schema and a
+// row of each kept table.
+QStringList FileUpgrade::keptStatements()
+{
+    QStringList statements;
+    QStringList filled;
+    for (const Schema::Kept &kept : Schema::kept()) {
+        bool present = !storedSql(kept.table).isNull();
+        bool refill = !present;
+        QStringList own;
+        for (const QString &statement : kept.statements) {
+            const std::optional<Made> made = madeBy(statement);
+            const QString stored = made ? storedSql(made->name) : QString();
+            if (made && !stored.isNull() && stored.simplified() != made->stored.simplified()) {
+                own << QStringLiteral("DROP %1 %2").arg(made->kind, made->name);
+                refill = true;
+                if (made->name.compare(kept.table, Qt::CaseInsensitive) == 0)
+                    present = false;
+            }
+            own << statement;
+        }
+        for (const QString &table : std::as_const(filled))
+            refill = refill || names(kept.fill, table);
+        if (!refill && !kept.holdsRowsWhen.isEmpty())
+            refill = !holds(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(kept.table))
+                && holds(QStringLiteral("SELECT EXISTS (%1)").arg(kept.holdsRowsWhen));
+        statements << own;
+        if (refill) {
+            m_fills.push_back(&kept);
+            filled << kept.table;
+        }
+    }
+    return statements;
+}
+
+void FileUpgrade::plan()
+{
+    // A column added to a table (a field of an order line, say) is added to
+    // the file's table first, so what follows may name it.
+    for (const Schema::Table &table : Schema::tables()) {
+        QStringList present;
+        const Rows columns = m_db.select(QStringLiteral("PRAGMA table_info(%1)")
+                                             .arg(Schema::quoteName(QString::fromLatin1(table.name))));
+        for (int i = 0; i < columns.size(); ++i)
+            present << columns.at(i).text(1);
+        if (!present.isEmpty())
+            m_made << Schema::addedColumnStatements(table, present);
+    }
+    // A file without an identity takes one now, its first open for writing.
+    m_made << FileIdentity::givingStatement();
+    m_made << keptStatements();
+    // An index the file has costs nothing to name again; one it lacks is
+    // built once the kept tables are filled, each a step of its own.
+    for (const QString &index : Schema::indexStatements()) {
+        const std::optional<Made> made = madeBy(index);
+        if (made && storedSql(made->name).isNull()) {
+            m_indexes << index;
+            ++m_missingIndexes;
+        } else {
+            m_made << index;
+        }
+    }
+    for (const QString &name : Schema::retiredIndexes())
+        m_made << QStringLiteral("DROP INDEX IF EXISTS ") + name;
+}
+
+bool FileUpgrade::run(const QStringList &statements)
+{
+    for (const QString &statement : statements) {
+        Statement prepared = m_db.prepare(statement);
+        // What names a table or column the file lacks is left out.
+        if (!prepared.isValid())
+            continue;
+        if (!prepared.exec())
+            return fail(prepared.error());
+    }
+    return true;
+}
+
+bool FileUpgrade::fail(const QString &text)
+{
+    m_refills.reset();
+    m_save.reset();
+    m_db.exec(QStringLiteral("ROLLBACK"));
+    // Another program holding the file just now (SQLite's "database is
+    // locked", "database table is locked"): brought up to date at a later
+    // open.
+    if (text.contains(QLatin1String("database is locked"))
+        || text.contains(QLatin1String("database table is locked"))) {
+        m_stage = Stage::Finished;
+        return false;
+    }
+    m_failure = text;
+    m_stage = Stage::Failed;
+    return false;
+}
+
+void FileUpgrade::abandon()
+{
+    if (m_stage == Stage::Finished || m_stage == Stage::Failed)
+        return;
+    if (m_stage != Stage::Begin) {
+        m_refills.reset();
+        m_save.reset();
+        m_db.exec(QStringLiteral("ROLLBACK"));
+    }
+    m_failure = QStringLiteral("the work was stopped before its end; it is done again at the "
+                               "next start");
+    m_stage = Stage::Failed;
+}
+
+WorkStep FileUpgrade::step(WorkProgress &progress)
+{
+    const auto told = [&](const QString &what) {
+        progress.setStep(QStringLiteral("Bringing the file up to date: ") + what);
+        progress.setTotal(qint64(m_fills.size()) + m_missingIndexes);
+        progress.setDone(m_doneCount);
+    };
+    switch (m_stage) {
+    case Stage::Begin:
+        // A file that cannot be written just now opens as it is and is
+        // brought up to date at a later open.
+        if (!m_db.exec(QStringLiteral("BEGIN"))) {
+            m_stage = Stage::Finished;
+            return WorkStep::Done;
+        }
+        m_stage = Stage::Made;
+        told(m_fills.empty() ? QStringLiteral("the indexes") : m_fills.front()->table);
+        return WorkStep::More;
+    case Stage::Made:
+        if (!run(m_made))
+            break;
+        if (!m_fills.empty()) {
+            m_save = std::make_unique<Save>(m_db, QString());
+            m_refills = std::make_unique<KeptTables::Refills>(m_fills);
+            m_stage = Stage::Fills;
+        } else {
+            m_stage = m_indexes.isEmpty() ? Stage::Commit : Stage::Indexes;
+        }
+        return WorkStep::More;
+    case Stage::Fills: {
+        const KeptTables::Refills::Step done = m_refills->next(*m_save);
+        if (done == KeptTables::Refills::Step::Failed || !m_save->ok()) {
+            fail(m_save->error());
+            break;
+        }
+        if (done == KeptTables::Refills::Step::Table)
+            ++m_doneCount;
+        if (!m_refills->done()) {
+            told(m_fills.at(size_t(m_refills->tablesDone()))->table);
+            return WorkStep::More;
+        }
+        m_refills.reset();
+        if (!m_save->commit().done) {
+            fail(m_save->error());
+            break;
+        }
+        m_save.reset();
+        m_stage = m_indexes.isEmpty() ? Stage::Commit : Stage::Indexes;
+        if (!m_indexes.isEmpty())
+            told(QStringLiteral("the indexes"));
+        return WorkStep::More;
+    }
+    case Stage::Indexes:
+        if (!run({m_indexes.at(m_indexDone)}))
+            break;
+        ++m_indexDone;
+        ++m_doneCount;
+        told(QStringLiteral("the indexes"));
+        if (m_indexDone == int(m_indexes.size()))
+            m_stage = Stage::Commit;
+        return WorkStep::More;
+    case Stage::Commit:
+        if (!m_db.exec(QStringLiteral("COMMIT"))) {
+            fail(m_db.lastError());
+            break;
+        }
+        m_stage = Stage::Finished;
+        return WorkStep::Done;
+    case Stage::Finished:
+        return WorkStep::Done;
+    case Stage::Failed:
+        break;
+    }
+    if (m_stage == Stage::Finished)
+        return WorkStep::Done;
+    progress.setMessage(m_failure);
+    return WorkStep::Failed;
+}
+
+QString FileUpgrade::runToEnd()
+{
+    WorkProgress progress;
+    WorkStep result = WorkStep::More;
+    while (result == WorkStep::More)
+        result = step(progress);
+    return m_failure;
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/WorkProgress.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class Database;
+class Save;
+namespace KeptTables {
+class Refills;
+}
+namespace Schema {
+struct Kept;
+}
+
+// What an open does to bring the file up to date for this version of the
+// program, in one transaction: the columns added at the end of a table, the
+// kept tables (Schema::kept) the file lacks or holds otherwise, made again
+// with their triggers, every kept table that must be filled again, the
+// indexes it lacks and the retired ones dropped. What it decides from costs a
+// look at the file's schema and at a row or two of each kept table (its
+// `holdsRowsWhen` only where the table stands empty), never a fill: a file
+// up to date opens in the same time whatever the years it holds.
+//
+// Filling a kept table or building an index reads every row of the years;
+// that work is done a step at a time (`step`), so the program shows how far
+// it is (OpenNotice). A step that fails, or work stopped before its end,
+// leaves the file as it was.
+class FileUpgrade
+{
+public:
+    // Reads what `db` (just opened, no transaction) lacks.
+    explicit FileUpgrade(Database &db);
+    ~FileUpgrade();
+    FileUpgrade(const FileUpgrade &) = delete;
+    FileUpgrade &operator=(const FileUpgrade &) = delete;
+
+    // Whether any of the work reads the years: a kept table to fill or an
+    // index to build.
+    bool readsTheYears() const { return !m_fills.empty() || m_missingIndexes > 0; }
+    // The kept tables to be filled, in the order they are.
+    QStringList tablesToFill() const;
+
+    // Does a bounded piece of the work and tells how far it is: "Bringing
+    // the file up to date: " and what is in hand, the tables filled and
+    // indexes built of all there are to do.
+    WorkStep step(WorkProgress &progress);
+
+    // Every step done and committed (or nothing was to do, or the file was
+    // held by another program and is brought up to date at a later open).
+    bool finished() const { return m_stage == Stage::Finished; }
+    // What failed (the database's text); empty while nothing did.
+    const QString &failure() const { return m_failure; }
+    // Stops work not finished, writing nothing: called by the open after
+    // the work was stopped.
+    void abandon();
+
+    // Runs every step at once: the failure, empty when all went well or the
+    // file was busy.
+    QString runToEnd();
+
+private:
+    enum class Stage { Begin, Made, Fills, Indexes, Commit, Finished, Failed };
+    bool fail(const QString &text);
+    void plan();
+    QStringList keptStatements();
+    QString storedSql(const QString &name);
+    bool holds(const QString &sql);
+    // Runs each statement, passing over what names a table or column the
+    // file lacks; false on a failure.
+    bool run(const QStringList &statements);
+
+    Database &m_db;
+    QStringList m_made;
+    std::vector<const Schema::Kept *> m_fills;
+    QStringList m_indexes;
+    int m_missingIndexes = 0;
+    int m_indexDone = 0;
+    int m_doneCount = 0;
+    Stage m_stage = Stage::Begin;
+    QString m_failure;
+    std::unique_ptr<Save> m_save;
+    std::unique_ptr<KeptTables::Refills> m_refills;
+};
