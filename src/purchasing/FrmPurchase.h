@@ -87,6 +87,10 @@ public:
     void setToday(const QDate &today) { m_screen.setToday(today); }
 
 private:
+    QString closeQuestion() const override
+    {
+        return m_screen.closeQuestion(BillWindow::closeQuestion());
+    }
     void showChanged() override;
     void buildWindow();
     void newPurchase()

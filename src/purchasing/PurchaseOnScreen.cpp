@@ -196,8 +196,10 @@ void PurchaseOnScreen::afterLineChange(const ActionResult &result)
         showGrid();
     }
     // A change of the bill's lines is saved again.
-    if (result.done)
+    if (result.done) {
         m_changes.enabled.append({QStringLiteral("cmdSave"), true});
+        m_linesUnsaved = header.purchaseId();
+    }
 }
 
 void PurchaseOnScreen::startOrderLine()
@@ -381,8 +383,21 @@ ActionResult PurchaseOnScreen::save(const QString &user, bool told)
     const ActionResult result = store().save(header, totals, user);
     if (result.done) {
         m_changes.stored = true;
+        m_linesUnsaved = 0;
         if (told)
             m_changes.enabled.append({QStringLiteral("cmdSave"), false});
     }
     return result;
+}
+
+QString PurchaseOnScreen::closeQuestion(const QString &question) const
+{
+    // A purchase is in the books from its first line: leaving it unsaved
+    // loses only what was typed since, and the clerk is told where it stays.
+    const qint64 shown = header.purchaseId();
+    if (m_linesUnsaved == 0 || m_linesUnsaved != shown || m_listed.lines.empty())
+        return question;
+    return QStringLiteral("Purchase %1 is not saved; it stays as its lines left it,"
+                          " in the books and the reports.\n%2")
+        .arg(header.pid.trimmed(), question);
 }

@@ -122,6 +122,10 @@ public:
     // `user`. Saved, the bill on screen is as stored; a save the user is
     // told of (`told`) turns Save off until the next change of the lines.
     ActionResult save(const QString &user, bool told);
+    // The window's closing question: a purchase whose lines changed since
+    // it was saved stands in the books as they left it, and the clerk is
+    // told so before `question`.
+    QString closeQuestion(const QString &question) const;
 
     // The values other windows open the purchase window with: PurchaseId,
     // or PurchaseSupplier with PurchaseInvoice, each with ReadOnly, open that
@@ -158,4 +162,7 @@ private:
     QString m_orderLookedUp;
     std::optional<PurchaseOrder> m_order;
     bool m_headerLocked = false;
+    // The purchase whose lines were added, changed or removed since it was
+    // last saved (0: none).
+    qint64 m_linesUnsaved = 0;
 };

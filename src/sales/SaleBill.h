@@ -62,6 +62,11 @@ struct SaleBill
     QString taxDescription;                  // LblTax: empty when no Tax row has it
     QString paymentAccount;                  // the account receiving the payment
 
+    // New Invoice hands the slip and number out without holding them: until
+    // the bill's first line is written another window may take them, and
+    // that first Add then takes the next ones (SaleBillLookUps::renumberIfTaken).
+    bool numbersHandedOut = false;
+
     std::vector<SaleLine> lines;
     BillTotals totals;
     // Which discount box drives the other (see BillTotals::calGrandTotal).

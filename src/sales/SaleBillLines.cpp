@@ -341,6 +341,19 @@ void SaleBillLines::takeBatchExpiry(SaleLineEditor &line, const BatchFigures &ba
 ActionResult SaleBillLines::addLine(SaleBill &bill, SaleLineEditor &line, const Ask &ask,
                                     const QDate &today)
 {
+    // New Invoice held nothing: the bill holds its numbers from its first
+    // line on, and takes the next ones if another bill got there first.
+    const ActionResult renumbered = lookUps().renumberIfTaken(bill);
+    if (!renumbered.done)
+        return renumbered;
+    ActionResult result = addToBill(bill, line, ask, today);
+    result.messages = renumbered.messages + result.messages;
+    return result;
+}
+
+ActionResult SaleBillLines::addToBill(SaleBill &bill, SaleLineEditor &line, const Ask &ask,
+                                      const QDate &today)
+{
     // The batch is read once for its expiry and its stock: a picked line's
     // under the key it is stored under.
     const Loaded<BatchFigures> batch =
@@ -381,6 +394,7 @@ ActionResult SaleBillLines::addLine(SaleBill &bill, SaleLineEditor &line, const 
         return result;
 
     bill = updated;
+    bill.numbersHandedOut = false;
     line.cancel();
     return result;
 }

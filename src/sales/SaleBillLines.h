@@ -33,7 +33,9 @@ public:
     // equal line of the slip, or the picked line rewritten), keeps the
     // doctor's price and rewrites the bill header from the totals shown
     // before the line. Done, the bill's lines and totals are read again and
-    // the editor is emptied for the next line.
+    // the editor is emptied for the next line. The first line of a bill
+    // numbered anew first takes the next numbers where another bill took
+    // its own meanwhile, and says so.
     ActionResult addLine(SaleBill &bill, SaleLineEditor &line, const Ask &ask,
                          const QDate &today = QDate::currentDate());
     // The grid pick: line `row` of the bill into the editor, as stored, with
@@ -50,6 +52,8 @@ private:
     // in one transaction the slip, the line with its stock, the doctor's last
     // price and the header with the bill's posting pair.
     struct AddedLine;
+    ActionResult addToBill(SaleBill &bill, SaleLineEditor &line, const Ask &ask,
+                           const QDate &today);
     std::optional<ActionResult> addRefusal(const SaleBill &bill, const SaleLineEditor &line,
                                            const QDate &today);
     std::optional<ActionResult> returnsRefusal(const std::optional<PickedLine> &picked);

@@ -148,7 +148,48 @@ ActionResult SaleBillLookUps::newInvoice(SaleBill &bill, const QString &user)
         return ActionResult::refused(QStringLiteral("Please Choose Bill Type First..."));
     bill.discountPercentEdited = false;
     bill.discountAmountEdited = false;
+    const ActionResult result = takeNextNumbers(bill);
+    if (!result.done)
+        return result;
+    bill.doctor.clear();
+    bill.billDate = QDate::currentDate();
+    bill.paymentAccount = QStringLiteral("Cash");
+    bill.recompute(m_policy.dueFollowsNet);
+    return result;
+}
 
+ActionResult SaleBillLookUps::renumberIfTaken(SaleBill &bill)
+{
+    if (!bill.numbersHandedOut)
+        return ActionResult::succeeded();
+    // ixSalesNumber leads with the type and the number; the slip is the key
+    // of the other two.
+    const Scalar taken = m_db.scalar(
+        QStringLiteral("SELECT 1 FROM IssueSlips WHERE IssueSlipNo = ?"
+                       " UNION ALL SELECT 1 FROM Sales WHERE IssueSlipNo = ?"
+                       " UNION ALL SELECT 1 FROM Sales WHERE BillType = ? AND BillNo = ? LIMIT 1"),
+        {bill.issueSlip, bill.issueSlip, trimBlanks(bill.billType), trimBlanks(bill.billNo)});
+    if (!taken.ok())
+        return ActionResult::failed(kNotNumbered, taken.error());
+    if (!taken.hasRow())
+        return ActionResult::succeeded();
+    const qint64 slip = bill.issueSlip;
+    const QString number = bill.billNo;
+    SaleBill renumbered = bill;
+    const ActionResult result = takeNextNumbers(renumbered);
+    if (!result.done)
+        return result;
+    renumbered.recompute(m_policy.dueFollowsNet);
+    bill = renumbered;
+    return ActionResult::succeeded(
+        QStringLiteral("Slip %1, bill %2 was taken by another bill meanwhile: this bill is now"
+                       " slip %3, bill %4.")
+            .arg(QString::number(slip), number.trimmed(), QString::number(bill.issueSlip),
+                 bill.billNo.trimmed()));
+}
+
+ActionResult SaleBillLookUps::takeNextNumbers(SaleBill &bill)
+{
     Save save(m_db, kNotNumbered);
     const Scalar highest = save.scalar(QStringLiteral("SELECT max(IssueSlipNo) FROM IssueSlips"));
     if (!save.ok())
@@ -188,17 +229,16 @@ ActionResult SaleBillLookUps::newInvoice(SaleBill &bill, const QString &user)
 
     bill.issueSlip = slip;
     bill.billNo = *number;
-    bill.doctor.clear();
-    bill.billDate = QDate::currentDate();
-    bill.paymentAccount = QStringLiteral("Cash");
+    bill.numbersHandedOut = true;
     bill.lines = linesOf(stored);
-    bill.recompute(m_policy.dueFollowsNet);
     return result;
 }
 
 Loaded<SaleBill> SaleBillLookUps::load(const SaleBill &shown, qint64 slip)
 {
     SaleBill bill = shown;
+    // An opened slip is its own, whoever wrote it.
+    bill.numbersHandedOut = false;
     const Loaded<Rows> slipRow = m_db.read(
         kNotOpened, QStringLiteral("SELECT CName, SaleOrder FROM IssueSlips WHERE IssueSlipNo = ?"),
         {slip});

@@ -46,6 +46,12 @@ public:
     // failed read or write takes no number: the bill keeps its slip and
     // number.
     ActionResult newInvoice(SaleBill &bill, const QString &user);
+    // A bill numbered anew whose slip, or number in its type, another bill
+    // took since (another window's first line) takes the next ones as New
+    // Invoice numbers them, and the result tells the clerk; any other bill
+    // is left as it is, with no message. A failed read or write changes
+    // nothing.
+    ActionResult renumberIfTaken(SaleBill &bill);
 
     // The bill of an issue slip, on top of what the window shows: a stored
     // bill comes back with its lines and its totals recomputed from them; a
@@ -172,6 +178,9 @@ private:
     // The bill's number, or the number its series gives its slip where a
     // bill of the type on another slip holds it.
     Loaded<QString> ownNumber(const SaleBill &bill);
+    // The next slip and the number its series gives it into the bill, with
+    // the lines stored under that slip; the slip is kept in settings.
+    ActionResult takeNextNumbers(SaleBill &bill);
 
     Database &m_db;
     const BillPolicy &m_policy;

@@ -67,6 +67,11 @@ std::optional<ActionResult> SaleBillSave::saveRefusal(const SaleBill &bill)
     if (trimBlanks(bill.billNo).isEmpty())
         return ActionResult::refused(QStringLiteral("Please Enter Bill No."),
                                      QStringLiteral("TxtBillNo"));
+    // A bill numbered anew has no line of its own yet: whatever its slip
+    // holds now is another bill's.
+    if (bill.numbersHandedOut)
+        return ActionResult::refused(QStringLiteral("Please add at least one item."),
+                                     QStringLiteral("TxtDescription"));
     // An empty party would take the slip's doctor away and post the bill to
     // no account.
     if (trimBlanks(bill.doctor).isEmpty())

@@ -377,10 +377,15 @@ void SaleOnScreen::pickLine(int row)
 ActionResult SaleOnScreen::addLine(const SaleBillStore::Ask &ask)
 {
     const QDate typed = line.expiry;
+    const qint64 slip = bill.issueSlip;
     const ActionResult result = store().addLine(bill, line, ask);
     // A refused line shows the batch's expiry it was checked against.
     if (!result.done && line.expiry != typed)
         m_changes.parts |= Line;
+    // Numbered again, the bill shows its new numbers whether or not its
+    // line was taken.
+    if (bill.issueSlip != slip)
+        m_changes.parts |= Bill;
     return result;
 }
 

@@ -323,11 +323,8 @@ void VoucherWindow::buildPlainFields(QGridLayout *fields)
     fields->setColumnStretch(3, 1);
 }
 
-void VoucherWindow::listFocused(QComboBox *list, bool in)
+void VoucherWindow::fillList(QComboBox *list)
 {
-    m_hint->setVisible(in);
-    if (!in)
-        return;
     const VoucherPolicy &p = m_store.policy();
     const Loaded<QStringList> names =
         AccountGroups::accountNames(m_state.db(), list == m_first ? p.firstAccounts : p.secondAccounts);
@@ -602,12 +599,17 @@ bool VoucherWindow::eventFilter(QObject *watched, QEvent *event)
     if (m_options.singleClickOpens && watched == m_grid->viewport()
         && event->type() == QEvent::MouseButtonRelease)
         clickInGrid();
-    if (m_options.plain && (watched == m_first || watched == m_second)
-        && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    if (m_options.plain && (watched == m_first || watched == m_second)) {
         // A list's own popup takes the focus for a moment: that is no leaving.
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::PopupFocusReason)
-            listFocused(static_cast<QComboBox *>(watched), event->type() == QEvent::FocusIn);
+        if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+            m_hint->setVisible(event->type() == QEvent::FocusIn);
+        // A list is filled as the user enters it, not when the focus comes
+        // back to it from a box or another window: what was typed stays.
+        followFieldFocus(
+            this, watched, event,
+            [this](QObject *list) { fillList(static_cast<QComboBox *>(list)); },
+            [](QObject *) {});
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -137,7 +137,8 @@ private:
     void buildWindow();
     void connectControls();
     void buildPlainFields(QGridLayout *fields);
-    void listFocused(QComboBox *list, bool in);
+    // A plain window's account list filled afresh as the user enters it.
+    void fillList(QComboBox *list);
     void gridClicked();
     void fillLists();
     VoucherEntry entry() const;

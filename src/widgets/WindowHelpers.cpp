@@ -774,8 +774,11 @@ void followFieldFocus(QWidget *window, QObject *field, QEvent *event,
     QPointer<EnteredField> current = EnteredField::of(window);
     if (in) {
         QPointer<QObject> before = current->field;
-        // Back from a box that came up over the field: it is still entered.
-        if (reason == Qt::ActiveWindowFocusReason && before == field)
+        // Back from a box that came up over the field, or from another
+        // window (a sub-window of the main window gives the focus back for
+        // no reason of its own): the field was never left, it is still
+        // entered.
+        if (before == field)
             return;
         current->field = field;
         if (before && before != field)

@@ -94,7 +94,8 @@ QList<QRadioButton *> optionsOf(QRadioButton *option);
 // another field of the window (or to none). A drop-down, a message box or
 // another program taking the focus for a while and giving it back to the
 // same field is neither; going over to another window of the program leaves
-// the field as it is, to be come back to. Where the focus comes back, as the
+// the field as it is, to be come back to (however the focus comes back: a
+// window's activation, a sub-window's, a click). Where the focus comes back, as the
 // window is active again, to another field than it left (a refusal's box
 // moved it), the one left is left and the other entered, as by Tab. Any
 // other event passes untouched.

@@ -627,3 +627,47 @@ TEST_F(FrmPurchaseSavingTest, APickedLineGoesWithItsBillWhenAnotherIsShown)
     EXPECT_EQ(stock(), "48|88");
     expectBooksBalance(db());
 }
+
+// Esc on a purchase whose lines changed since its save: the question says
+// it stays in the books as its lines left it; saved, or emptied of its
+// lines, only whether to leave is asked.
+TEST_F(FrmPurchaseSavingTest, EscOnAnUnsavedPurchaseSaysWhatStays)
+{
+    FrmPurchase &window = openActive();
+    const QString plain = "Want to Exit from Purchase?";
+    const QString unsaved = "Purchase 106 is not saved; it stays as its lines left it,"
+                            " in the books and the reports.\n" + plain;
+    const auto esc = [&] {
+        m_messages.answer(Answer::No);
+        child(&window, "TxtDescription")->setFocus(Qt::TabFocusReason);
+        settle();
+        QTest::keyClick(focused(), Qt::Key_Escape);
+        settle();
+        EXPECT_TRUE(window.isVisible());
+        return m_messages.asked().last();
+    };
+    startBill("INV-88");
+    enterLine("20", "4");
+    QTest::keyClick(focused(), Qt::Key_A, Qt::AltModifier);
+    settle();
+    ASSERT_EQ(lineRows().size(), 1);
+    EXPECT_EQ(esc(), unsaved);
+
+    QTest::keyClick(focused(), Qt::Key_S, Qt::AltModifier);
+    settle();
+    ASSERT_EQ(m_messages.lastShown(), "Purchase Saved!");
+    EXPECT_EQ(esc(), plain);
+
+    // The last line removed and the purchase kept: nothing of it stands.
+    auto *grid = child<QTableWidget>(&window, "MSGrid");
+    grid->setFocus(Qt::TabFocusReason);
+    grid->setCurrentCell(0, 3);
+    QTest::keyClick(grid, Qt::Key_Space);
+    settle();
+    m_messages.answer(Answer::Yes);
+    m_messages.answer(Answer::No);
+    QTest::keyClick(focused(), Qt::Key_D, Qt::AltModifier);
+    settle();
+    ASSERT_EQ(lineRows().size(), 0);
+    EXPECT_EQ(esc(), plain);
+}

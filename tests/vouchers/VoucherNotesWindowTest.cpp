@@ -17,6 +17,8 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 
 namespace {
@@ -327,5 +329,71 @@ TEST_F(VoucherNotesWindowTest, EscClosesOnlyFromTheNamedFields)
         EXPECT_EQ(!window->isVisible(), c.closes);
         closeWindow(window);
         settle();
+    }
+}
+
+// A journal's accounts and amount typed by the keyboard, another window used
+// and the journal come back to: what was typed stays, whether the windows
+// stand alone or are sub-windows of the main window's area (which gives the
+// focus back for a reason of its own). Tabbing into a list still fills it
+// afresh.
+TEST_F(VoucherNotesWindowTest, WhatWasTypedStaysWhenTheWindowIsComeBackTo)
+{
+    InputFilter::install();
+    for (const bool inArea : {false, true}) {
+        SCOPED_TRACE(inArea ? "sub-windows" : "windows");
+        QMdiArea area;
+        auto *journal = new frmJournal(m_state);
+        auto *contra = new frmContra(m_state);
+        QMdiSubWindow *journalSub = nullptr;
+        QMdiSubWindow *contraSub = nullptr;
+        std::unique_ptr<QWidget> ownJournal, ownContra;
+        if (inArea) {
+            area.resize(1366, 768);
+            journalSub = area.addSubWindow(journal);
+            contraSub = area.addSubWindow(contra);
+            ASSERT_TRUE(activate(&area));
+        } else {
+            ownJournal.reset(journal);
+            ownContra.reset(contra);
+        }
+        const auto bringForward = [&](QWidget *window, QMdiSubWindow *sub) {
+            if (sub) {
+                sub->show();
+                area.setActiveSubWindow(sub);
+            } else {
+                ASSERT_TRUE(activate(window));
+            }
+            settle();
+        };
+        bringForward(journal, journalSub);
+        child(journal, "DTPDate")->setFocus(Qt::TabFocusReason);
+        settle();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), "Rent");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), "500");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        settle();
+        EXPECT_GE(child<QComboBox>(journal, "CmbCustomerCr")->findText("Ram"), 0)
+            << "filled as entered";
+        QTest::keyClicks(QApplication::focusWidget(), "Ram");
+        settle();
+
+        bringForward(contra, contraSub);
+        child(contra, "CmbCustomer")->setFocus(Qt::TabFocusReason);
+        settle();
+        bringForward(journal, journalSub);
+        EXPECT_EQ(QApplication::focusWidget(), child(journal, "CmbCustomerCr"));
+        EXPECT_EQ(text(journal, "CmbCustomer"), "Rent");
+        EXPECT_EQ(text(journal, "TxtAmount"), "500");
+        EXPECT_EQ(text(journal, "CmbCustomerCr"), "Ram");
+        EXPECT_TRUE(child<QLabel>(journal, "lblMessage")->isVisible());
+
+        // Entered again from another field, the list is filled afresh.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        settle();
+        EXPECT_EQ(text(journal, "CmbCustomerCr"), "");
     }
 }

@@ -3,6 +3,8 @@
 #include "widgets/ReportPreview.h"
 #include "widgets/TypeAheadList.h"
 #include "widgets/WindowRegistry.h"
+#include "sales/FrmSales.h"
+#include "support/BooksCheck.h"
 #include "support/DatabaseFixture.h"
 #include "support/ScriptedMessages.h"
 #include "support/WindowProbe.h"
@@ -344,4 +346,101 @@ TEST_F(FrmSalesHTest, AFigureTypedPastSevenPlacesIsTakenWhole)
     settle();
     EXPECT_EQ(m_messages.lastShown(), "Please enter quantity data");
     EXPECT_EQ(count("SaleItems"), 0);
+}
+
+namespace {
+
+// A bill window driven by the keyboard as the clerk drives it: each step in
+// the window made the active one.
+struct Counter
+{
+    QWidget *window;
+
+    QWidget *focused() const { return QApplication::focusWidget(); }
+    void activateIt() const
+    {
+        ASSERT_TRUE(activate(window));
+        settle();
+    }
+    void newInvoice() const
+    {
+        activateIt();
+        QTest::keyClick(focused(), Qt::Key_N, Qt::AltModifier);
+        settle();
+    }
+    // The party typed, AMOXY picked from the list, one strip added.
+    void sellOne(const QString &party) const
+    {
+        activateIt();
+        child(window, "CmbCustomer")->setFocus(Qt::TabFocusReason);
+        settle();
+        QTest::keyClicks(focused(), party);
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        settle();
+        child(window, "TxtDescription")->setFocus(Qt::TabFocusReason);
+        settle();
+        QTest::keyClicks(focused(), "amo");
+        QTest::qWait(TypeAheadList::kPauseMs + 100);
+        QTest::keyClick(focused(), Qt::Key_Down);
+        QTest::keyClick(child<TypeAheadList>(window, "ItemListView"), Qt::Key_Return);
+        settle();
+        ASSERT_EQ(focused(), child(window, "TxtQuantity"));
+        QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(focused(), "1");
+        QTest::keyClick(focused(), Qt::Key_A, Qt::AltModifier);
+        settle();
+    }
+};
+
+} // namespace
+
+// Retail Enter, wholesale Enter: both windows show the next slip, which
+// New Invoice hands out without holding. The first to add a line keeps it;
+// the other's first Add takes the next slip and number, says so and stores
+// its line there, whichever window comes first.
+TEST_F(FrmSalesHTest, TwoBillWindowsNeverStoreOnOneNewSlip)
+{
+    InputFilter::install();
+    exec("INSERT INTO LedgerGroup (Name, GroupName) VALUES ('DR SHARMA', 'Doctor')");
+    exec("UPDATE settings SET RetailInvoiceMode = 'AUTO', RetailInvoicePrefix = 'R/',"
+         " RetailNoStart = 100");
+    FrmSales retail(m_state);
+    FrmSalesH wholesale(m_state);
+    for (QWidget *window : {static_cast<QWidget *>(&retail), static_cast<QWidget *>(&wholesale)})
+        window->resize(1366, 768);
+    const struct
+    {
+        Counter first, second;
+        QString firstParty, secondParty;
+        int slip;
+    } cases[] = {
+        {{&wholesale}, {&retail}, "Bharat Traders", "DR SHARMA", 78},
+        {{&retail}, {&wholesale}, "DR SHARMA", "Bharat Traders", 80},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.slip);
+        c.second.newInvoice();
+        c.first.newInvoice();
+        ASSERT_EQ(text(c.first.window, "TxtIssueSlip"), QString::number(c.slip));
+        ASSERT_EQ(text(c.second.window, "TxtIssueSlip"), QString::number(c.slip));
+        const QString secondNumber = text(c.second.window, "TxtBillNo");
+        const qsizetype told = m_messages.shown().size();
+
+        c.first.sellOne(c.firstParty);
+        c.second.sellOne(c.secondParty);
+        const QString next = QString::number(c.slip + 1);
+        EXPECT_EQ(text(c.second.window, "TxtIssueSlip"), next);
+        EXPECT_EQ(m_messages.shown().mid(told),
+                  QStringList{QStringLiteral("Slip %1, bill %2 was taken by another bill meanwhile:"
+                                             " this bill is now slip %3, bill %4.")
+                                  .arg(c.slip)
+                                  .arg(secondNumber, next, text(c.second.window, "TxtBillNo"))});
+        EXPECT_EQ(rows("SELECT i.IssueSlipNo, s.CName FROM SaleItems i JOIN IssueSlips s"
+                       " ON s.IssueSlipNo = i.IssueSlipNo WHERE i.IssueSlipNo >= ?"
+                       " ORDER BY i.IssueSlipNo",
+                       {c.slip}),
+                  (QStringList{QStringLiteral("%1|%2").arg(c.slip).arg(c.firstParty),
+                               QStringLiteral("%1|%2").arg(next, c.secondParty)}));
+        expectBooksBalance(db());
+    }
 }

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "Sequence.h"
+
+#include "core/Messages.h"
+
+#include <QMdiArea>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class QMdiSubWindow;
+
+// The counter of a shop as the clerk meets it: the main window's area, the
+// counter windows opened in it through the window registry (as the menus
+// open them), and the keyboard. A step of the sequence picks one of the
+// counter windows and does what a clerk does there, by keys: types a field
+// (before or after the lines), adds, picks and updates or removes a line,
+// saves, reopens a document by its slip or invoice, presses Esc and answers
+// either way, goes over to another window and comes back.
+//
+// After every step the books check runs, and each open window's shown
+// figures are compared with the file; a box of the critical kind (a failed
+// read or write) is a fault too.
+class CounterDesk : public MessageSink
+{
+public:
+    explicit CounterDesk(Sequence &shop);
+    ~CounterDesk() override;
+
+    Sequence &shop;
+
+    // The window of that registered name, opened (or brought forward) as the
+    // menu does and made the active one.
+    QWidget *open(const QString &name);
+    // The counter windows open now, by their registered names.
+    QStringList openNames() const;
+    QWidget *openWindow(const QString &name) const;
+
+    // The keys. Each settles the program afterwards.
+    QWidget *focused() const;
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // The control reached as a click reaches it; false when it cannot take
+    // the focus (hidden, disabled).
+    bool focusOn(QWidget *window, const char *name);
+    // What the control holds selected and replaced by `typed`, as typed.
+    bool typeInto(QWidget *window, const char *name, const QString &typed);
+    // The button pressed by its access key, or, without one, reached and
+    // pressed with Space; false when it cannot be pressed.
+    bool press(QWidget *window, const char *name);
+    // The item typed into `box`, the pick list waited for and row `row` of
+    // it (as far as it reaches) taken with Enter; false when nothing listed.
+    bool pickFromList(QWidget *window, const char *box, const char *list, const QString &typed,
+                      int row);
+    // The rows of a grid that hold a line (a serial in the first cell), not
+    // its totals or empty rows.
+    static int linesShown(QWidget *window, const char *grid);
+    // What a box, label or list shows.
+    static QString shownText(QWidget *window, const char *name);
+    // The grid's row reached and picked with Space; false for no such row.
+    bool pickGridRow(QWidget *window, const char *grid, int row);
+
+    // What the next question of each kind is answered: the closing question
+    // as the step says, "Want to Print?" always No, any other Yes unless the
+    // step says otherwise.
+    Answer closeAnswer = Answer::Yes;
+    Answer otherAnswer = Answer::Yes;
+
+    // The faults after a step: the books, the windows' figures against the
+    // file, and any failure shown since the last call.
+    QStringList faults();
+    // What the clerk was told and asked during the last step.
+    QStringList told() const { return m_told; }
+    // A fault a step saw itself, reported with the next faults().
+    void addFault(const QString &fault) { m_failures << fault; }
+    void startStep() { m_told.clear(); }
+
+    // MessageSink
+    void show(MessageKind kind, const QString &text, const QString &title) override;
+    Answer ask(const QString &text, const QString &title, bool withCancel) override;
+    std::optional<QString> askText(const QString &prompt, const QString &title) override;
+
+private:
+    void host(QWidget *window);
+    QStringList windowFaults();
+
+    QMdiArea m_area;
+    MessageSink *m_previous = nullptr;
+    QStringList m_told;
+    QStringList m_failures;
+};
+
+// A step at the counter: its name and weight, and what it does with the
+// desk; false when it found nothing to do.
+struct CounterStep
+{
+    QString name;
+    int weight = 1;
+    std::function<bool(CounterDesk &)> run;
+};
+using CounterSteps = std::vector<CounterStep>;
+
+// The counter windows' names, and every step of the sequence through them.
+QStringList counterWindowNames();
+CounterSteps counterSteps();
+// The figures a counter window shows against what the file holds; empty
+// when they agree or the window shows no document.
+QStringList shownFigureFaults(CounterDesk &desk, const QString &name, QWidget *window);
+
+// Runs `steps` steps of seed `seed` through a desk, the books and every open
+// window's figures checked after each; the faults of the first step that
+// showed any (none: an empty list), each line naming the seed and step, with
+// the steps before it.
+QStringList runCounterSequence(quint32 seed, int steps);
