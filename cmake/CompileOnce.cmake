@@ -31,10 +31,13 @@
 # Q_OBJECT of its own (and its "Foo.moc") must be listed there too.
 
 # tesselin_compile_once(dir...), called once every target is defined, sets
-# both up for every library and executable under the folders named.
-# TESSELIN_PRECOMPILED_HEADERS=OFF and TESSELIN_UNITY_BUILD=OFF turn them off
-# (to see that each file includes what it uses, compile each file alone).
+# both up for every library and executable under the folders named, and
+# leaves Qt's moc off for the targets that declare no Qt class. Nothing of it
+# applies unless TESSELIN_COMPILE_ONCE is ON (off, every compile line is as
+# without this file); TESSELIN_PRECOMPILED_HEADERS=OFF or
+# TESSELIN_UNITY_BUILD=OFF then turns one part off.
 
+option(TESSELIN_COMPILE_ONCE "Precompiled headers, unity batches and moc only where needed" OFF)
 option(TESSELIN_PRECOMPILED_HEADERS "Compile the common Qt and library headers once" ON)
 option(TESSELIN_UNITY_BUILD "Compile the sources of a target a batch at a time" ON)
 set(TESSELIN_UNITY_BATCH 6 CACHE STRING "Sources compiled together in a unity build")
@@ -241,6 +244,9 @@ function(_tesselin_pch_kind target out)
 endfunction()
 
 function(tesselin_compile_once)
+  if(NOT TESSELIN_COMPILE_ONCE)
+    return()
+  endif()
   set(all "")
   foreach(dir IN LISTS ARGN)
     _tesselin_targets_under("${dir}" found)
