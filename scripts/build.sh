@@ -29,9 +29,15 @@ fi
 # machine build from what an earlier build compiled.
 # Paths inside the clone are hashed relative to it, so another clone's build
 # finds the same entries.
+# The precompiled headers (cmake/PrecompiledHeaders.cmake) are cached too:
+# the cache may not weigh the macros a header was made with (pch_defines),
+# __DATE__ and __TIME__ (time_macros, which no file uses) or the times of a
+# header written just before the files that include it (include_file_mtime,
+# include_file_ctime: a fresh clone's headers are all new).
 if command -v ccache >/dev/null; then
   options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
+  export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 fi
 cmake -S . -B "$dir" -G Ninja "${options[@]}" >/dev/null
 if [ $# -gt 0 ]; then
