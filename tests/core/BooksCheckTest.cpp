@@ -9,7 +9,7 @@
 namespace {
 
 // Two bills of one number posted in pairs at their headers' net, a payment
-// and a purchase, each with its stored document; an item code under two
+// and a purchase of one line (invoice INV-1), each with its stored document; an item code under two
 // categories whose stock (7 + 3) is held by a batch of each (their opening
 // batches name the category); a finished product with stock 5 in one batch
 // and 40 more in a godown row, which is no batch.
@@ -36,7 +36,15 @@ public:
              " 10.1)");
         exec("INSERT INTO Payment (ChequeNo, PayDate, Supplier, PayAmt) VALUES"
              " (100001, '2026-12-02', 'SHAH', 300)");
-        exec("INSERT INTO Purchase (PID, PDate, SName, NetAmount) VALUES (7, '2026-12-03', 'SHAH', 90)");
+        exec("INSERT INTO Purchase (PID, PDate, SName, NetAmount, InvNo)"
+             " VALUES (7, '2026-12-03', 'SHAH', 90, 'INV-1')");
+        exec("INSERT INTO PurchaseMaster (PID, PDate, SName) VALUES (7, '2026-12-03', 'SHAH')");
+        exec("INSERT INTO PurchaseItems (PID, Category, ItemCode, BatchNo, Quantity, Total)"
+             " VALUES (7, 'TABLETS', 'A1', 'B1', 7, 90)");
+        exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate) VALUES"
+             " (42, 'DR SHARMA', '2026-12-01'), (43, 'SHAH MEDICALS', '2026-12-01')");
+        exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, BatchNo, Quantity)"
+             " VALUES (42, 'TABLETS', 'A1', 'B1', 1)");
         exec("INSERT INTO Location (Location, salepoint) VALUES ('MAIN STORE', 'Yes')");
         exec("INSERT INTO ItemInfo (Category, ItemCode, Quantity) VALUES"
              " ('TABLETS', 'A1', 7), ('SYRUP', 'A1', 3), ('MADE', 'P1', 5)");
@@ -174,6 +182,48 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {"Document Expense / Expense / 100001: posted, but no such document is"
                     " stored"}},
+        BrokenCase{"APurchasesSupplierTypedOverOnItsHeaderAlone",
+                   [](BooksCheckTest &t) {
+                       t.exec("UPDATE PurchaseMaster SET SName = 'ZEN'");
+                   },
+                   {"TODO"}},
+        BrokenCase{"APurchasesTotalsRowOfAnotherDay",
+                   [](BooksCheckTest &t) {
+                       t.exec("UPDATE Purchase SET PDate = '2026-12-04'");
+                   },
+                   {"TODO"}},
+        BrokenCase{"AVoucherPairOfAnotherDayAndAmount",
+                   [](BooksCheckTest &t) {
+                       t.exec("UPDATE AccountLedger SET BillDate = '2026-12-05' WHERE Type = 'Payment'");
+                       t.exec("UPDATE Payment SET PayAmt = 250");
+                   },
+                   {"TODO"}},
+        BrokenCase{"ABillsSlipOfAnotherParty",
+                   [](BooksCheckTest &t) {
+                       t.exec("UPDATE IssueSlips SET CName = 'DR RAO' WHERE IssueSlipNo = 42");
+                   },
+                   {"TODO"}},
+        BrokenCase{"AnInvoiceHeldTwice",
+                   [](BooksCheckTest &t) {
+                       t.exec("INSERT INTO Purchase (PID, PDate, SName, NetAmount, InvNo)"
+                              " VALUES (8, '2026-12-03', 'shah', 0, 'inv-1')");
+                   },
+                   {"TODO"}},
+        BrokenCase{"AnEmptiedPurchaseStillPosting",
+                   [](BooksCheckTest &t) { t.exec("DELETE FROM PurchaseItems"); },
+                   {"TODO"}},
+        BrokenCase{"APurchasesLinesOutOfTheBooks",
+                   [](BooksCheckTest &t) {
+                       t.exec("DELETE FROM Purchase");
+                       t.exec("DELETE FROM AccountLedger WHERE Type = 'Purchase'");
+                   },
+                   {"TODO"}},
+        BrokenCase{"ALineWithoutItsBatch",
+                   [](BooksCheckTest &t) {
+                       t.exec("UPDATE SaleItems SET BatchNo = ''");
+                       t.exec("UPDATE PurchaseItems SET BatchNo = 'B9'");
+                   },
+                   {"TODO"}},
         BrokenCase{"BothAtOnce",
                    [](BooksCheckTest &t) {
                        t.exec("UPDATE AccountLedger SET Debit = 0 WHERE BillType = 'RETAIL'");
