@@ -174,7 +174,9 @@ INSTANTIATE_TEST_SUITE_P(
                               " WHERE Type = 'Purchase'");
                    },
                    {"Document Purchase / Purchase Return / 7: posted, but no such document is"
-                    " stored"}},
+                    " stored",
+                    "Purchase 7: header SHAH on 2026-12-03, totals row SHAH on 2026-12-03, with"
+                    " lines, no pair"}},
         BrokenCase{"APostingOfNoKind",
                    [](BooksCheckTest &t) {
                        t.exec("UPDATE AccountLedger SET Type = 'Expense', BillType = 'Expense'"
@@ -186,44 +188,53 @@ INSTANTIATE_TEST_SUITE_P(
                    [](BooksCheckTest &t) {
                        t.exec("UPDATE PurchaseMaster SET SName = 'ZEN'");
                    },
-                   {"TODO"}},
+                   {"The purchase 7 of ZEN on 2026-12-03: its pair names Purchase Accounts, SHAH on"
+                    " 2026-12-03 to 2026-12-03 for 90, its header 90",
+                    "Purchase 7: header ZEN on 2026-12-03, totals row SHAH on 2026-12-03, with"
+                    " lines, with its pair"}},
         BrokenCase{"APurchasesTotalsRowOfAnotherDay",
                    [](BooksCheckTest &t) {
                        t.exec("UPDATE Purchase SET PDate = '2026-12-04'");
                    },
-                   {"TODO"}},
+                   {"Purchase 7: header SHAH on 2026-12-03, totals row SHAH on 2026-12-04, with"
+                    " lines, with its pair"}},
         BrokenCase{"AVoucherPairOfAnotherDayAndAmount",
                    [](BooksCheckTest &t) {
                        t.exec("UPDATE AccountLedger SET BillDate = '2026-12-05' WHERE Type = 'Payment'");
                        t.exec("UPDATE Payment SET PayAmt = 250");
                    },
-                   {"TODO"}},
+                   {"The Payment 100001 of SHAH on 2026-12-02: its pair names SHAH, Cash on"
+                    " 2026-12-05 to 2026-12-05 for 300, its header 250"}},
         BrokenCase{"ABillsSlipOfAnotherParty",
                    [](BooksCheckTest &t) {
                        t.exec("UPDATE IssueSlips SET CName = 'DR RAO' WHERE IssueSlipNo = 42");
                    },
-                   {"TODO"}},
+                   {"The retail bill R/142 of DR RAO on 2026-12-01: its pair names DR SHARMA, Sale"
+                    " Accounts on 2026-12-01 to 2026-12-01 for 52, its header 52"}},
         BrokenCase{"AnInvoiceHeldTwice",
                    [](BooksCheckTest &t) {
                        t.exec("INSERT INTO Purchase (PID, PDate, SName, NetAmount, InvNo)"
                               " VALUES (8, '2026-12-03', 'shah', 0, 'inv-1')");
                    },
-                   {"TODO"}},
+                   {"Invoice inv-1 of shah is held by purchases 7, 8"}},
         BrokenCase{"AnEmptiedPurchaseStillPosting",
                    [](BooksCheckTest &t) { t.exec("DELETE FROM PurchaseItems"); },
-                   {"TODO"}},
+                   {"Purchase 7: header SHAH on 2026-12-03, totals row SHAH on 2026-12-03, no"
+                    " lines, with its pair"}},
         BrokenCase{"APurchasesLinesOutOfTheBooks",
                    [](BooksCheckTest &t) {
                        t.exec("DELETE FROM Purchase");
                        t.exec("DELETE FROM AccountLedger WHERE Type = 'Purchase'");
                    },
-                   {"TODO"}},
+                   {"Purchase 7 of SHAH holds lines but no totals row"}},
         BrokenCase{"ALineWithoutItsBatch",
                    [](BooksCheckTest &t) {
                        t.exec("UPDATE SaleItems SET BatchNo = ''");
                        t.exec("UPDATE PurchaseItems SET BatchNo = 'B9'");
                    },
-                   {"TODO"}},
+                   {"SaleItems 42: item A1 sold or bought from batch \"\", which no batch row holds",
+                    "PurchaseItems 7: item A1 sold or bought from batch \"B9\", which no batch row"
+                    " holds"}},
         BrokenCase{"BothAtOnce",
                    [](BooksCheckTest &t) {
                        t.exec("UPDATE AccountLedger SET Debit = 0 WHERE BillType = 'RETAIL'");
