@@ -6,10 +6,15 @@ namespace Print {
 
 QueryRows::QueryRows(Database &db, QString what, QString sql, QVariantList values, Take take,
                      Finish finish)
+    : QueryRows(db, std::move(what), QList<Query>{{std::move(sql), std::move(values)}},
+                std::move(take), std::move(finish))
+{
+}
+
+QueryRows::QueryRows(Database &db, QString what, QList<Query> parts, Take take, Finish finish)
     : m_db(db),
       m_what(std::move(what)),
-      m_sql(std::move(sql)),
-      m_values(std::move(values)),
+      m_parts(std::move(parts)),
       m_take(std::move(take)),
       m_finish(std::move(finish))
 {
@@ -25,12 +30,23 @@ RowSource::Status QueryRows::read(QList<Table::Row> &rows, int wanted)
         m_failure = busy;
         return Status::Busy;
     }
+    const auto begin = [this] {
+        m_statement = m_db.prepare(m_parts.at(m_part).sql);
+        if (!m_statement.isValid())
+            return false;
+        m_statement.bindAll(m_parts.at(m_part).values);
+        return true;
+    };
     if (!m_begun) {
         m_begun = true;
-        m_statement = m_db.prepare(m_sql);
-        if (!m_statement.isValid())
+        if (m_parts.isEmpty()) {
+            if (!m_finish)
+                return Status::End;
+            m_finishing = true;
+            return m_finish(rows, std::max(1, wanted)) ? Status::More : Status::End;
+        }
+        if (!begin())
             return failed(m_statement.error());
-        m_statement.bindAll(m_values);
     }
     const qsizetype enough = rows.size() + std::max(1, wanted);
     while (rows.size() < enough) {
@@ -39,6 +55,11 @@ RowSource::Status QueryRows::read(QList<Table::Row> &rows, int wanted)
                 return failed(m_statement.error());
             // Finished, the statement no longer holds the file.
             m_statement = Statement();
+            if (++m_part < m_parts.size()) {
+                if (!begin())
+                    return failed(m_statement.error());
+                continue;
+            }
             if (!m_finish)
                 return Status::End;
             m_finishing = true;

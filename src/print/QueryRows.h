@@ -21,15 +21,29 @@ namespace Print {
 // so far), about `wanted` a call, and says whether more are to come (rows
 // folded from every row read, as items from their lines). While another piece of work holds the connection (a long
 // statement telling its progress) it reads nothing and says it is busy.
+//
+// The rows may come from several queries read one after another (the parts
+// of a ledger, each an ordered walk of its own index), each prepared only
+// once the one before has ended, so the first page reads the first part
+// alone rather than every part sorted together.
 class QueryRows : public RowSource
 {
 public:
     using Take = std::function<void(const Statement &read, QList<Table::Row> &rows)>;
     using Finish = std::function<bool(QList<Table::Row> &rows, int wanted)>;
 
+    // One query and the values bound to its marks.
+    struct Query
+    {
+        QString sql;
+        QVariantList values;
+    };
+
     // `what` says in the user's words what could not be read.
     QueryRows(Database &db, QString what, QString sql, QVariantList values, Take take,
               Finish finish = {});
+    // The rows of `parts`, the first part's rows first.
+    QueryRows(Database &db, QString what, QList<Query> parts, Take take, Finish finish = {});
 
     Status read(QList<Table::Row> &rows, int wanted) override;
     QString failure() const override { return m_failure; }
@@ -39,8 +53,8 @@ private:
 
     Database &m_db;
     QString m_what;
-    QString m_sql;
-    QVariantList m_values;
+    QList<Query> m_parts;
+    qsizetype m_part = 0;
     Take m_take;
     Finish m_finish;
     Statement m_statement;

@@ -6,16 +6,21 @@
 #include "core/Postings.h"
 #include "print/QueryRows.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
 const QString kBlank = QStringLiteral(" ");
 
-// One query reads the ledger, a part at a time (?1 the party, ?2 From,
-// ?3 the day after To, ?4 and ?5 the return's posting's type and bill
-// type, ?6 From's month), ordered by part, day and number; each row is the
-// part's number, its day and number, then its fields:
+// The ledger is read a part at a time, each part one query walking its own
+// index in the ledger's order (the bills by the kept PartyBillDays' key, a
+// day at a time), so its first page reads about a page of rows whatever
+// the party's history, and no part waits on another's sort. The values are
+// alike for every part: ?1 the party, ?2 From, ?3 the day after To, ?4 and
+// ?5 the return's posting's type and bill type, ?6 From's month. Each row
+// is the part's number, its day and number, then its fields:
 // 0 the opening's figures: the master's opening; what the party's bills of
 //   the months before From's leave to pay (each at what it posted to him
 //   less what was paid when it was billed, AmountRules::partyBill), read
@@ -27,7 +32,8 @@ const QString kBlank = QStringLiteral(" ");
 //   that day, as the bills join the slips): bill type, transaction, number,
 //   what the bill posted to the party (its net payable), what was paid when
 //   it was billed, and whether it came before From (then it goes into the
-//   opening, unlisted);
+//   opening, unlisted); by day and slip, which the Fold puts in the order of
+//   their stored dates and times within each day;
 // 2 the period's returns: the credit each bill's returns posted to him
 //   (Postings::saleReturnOf, dated by the bill's latest return) over his
 //   account by day (ixAccountLedgerAccount), with the bill;
@@ -35,39 +41,40 @@ const QString kBlank = QStringLiteral(" ");
 enum Part { Opening, Bill, Return, ReceiptPart };
 constexpr int kFields = 3; // where a row's fields start
 
-QString ledgerSql()
+QStringList ledgerParts()
 {
-    return QStringLiteral(
-               "SELECT 0, NULL, NULL,"
-               " (SELECT openingBal FROM Customers WHERE cname = ?1 LIMIT 1),"
-               " (SELECT %1 FROM PartySaleMonths WHERE CName = ?1 AND Month < ?6),"
-               " (SELECT total(val(PayAmt)) FROM Receipt WHERE Customer = ?1 AND PayDate < ?2),"
-               " (SELECT total(Credit - Debit) FROM PostingTotals"
-               "  WHERE AccName = ?1 AND Month < ?6 AND BillType = ?5)"
-               " + (SELECT total(Credit - Debit) FROM AccountLedger"
-               "  INDEXED BY ixAccountLedgerAccount WHERE AccName = ?1 AND BillDate >= ?6"
-               "  AND BillDate < ?2 AND Type = ?4 AND BillType = ?5),"
-               " NULL, NULL"
-               " UNION ALL"
-               " SELECT 1, S.BillDate, S.IssueSlipNo, S.BillType, S.\"Transaction\", S.BillNo,"
-               " S.NetAmount, S.Payment, S.BillDate < ?2"
-               " FROM PartyBillDays K"
-               " JOIN IssueSlips I ON I.IssueSlipNo = K.IssueSlipNo AND I.CName = ?1"
-               " JOIN Sales S ON S.IssueSlipNo = K.IssueSlipNo"
-               " AND substr(ifnull(S.BillDate, ''), 1, 10) = K.Day"
-               " WHERE K.CName = ?1 AND K.Day >= ?6 AND K.Day < max(?2, ?3) AND K.Bills > 0"
-               " AND S.BillDate >= ?6 AND S.BillDate < max(?2, ?3)"
-               " UNION ALL"
-               " SELECT 2, BillDate, BillNo, Credit - Debit, NULL, NULL, NULL, NULL, NULL"
-               " FROM AccountLedger"
-               " WHERE AccName = ?1 AND BillDate >= ?2 AND BillDate < ?3 AND Type = ?4"
-               " AND BillType = ?5"
-               " UNION ALL"
-               " SELECT 3, PayDate, ChequeNo, Description, PayAmt, NULL, NULL, NULL, NULL"
-               " FROM Receipt WHERE Customer = ?1 AND PayDate >= ?2 AND PayDate < ?3"
-               " ORDER BY 1, 2, 3")
-        .arg(AmountRules::partyBillsDueSql(QStringLiteral("NetAmount"),
-                                           QStringLiteral("Payment")));
+    return {
+        QStringLiteral(
+            "SELECT 0, NULL, NULL,"
+            " (SELECT openingBal FROM Customers WHERE cname = ?1 LIMIT 1),"
+            " (SELECT %1 FROM PartySaleMonths WHERE CName = ?1 AND Month < ?6),"
+            " (SELECT total(val(PayAmt)) FROM Receipt WHERE Customer = ?1 AND PayDate < ?2),"
+            " (SELECT total(Credit - Debit) FROM PostingTotals"
+            "  WHERE AccName = ?1 AND Month < ?6 AND BillType = ?5)"
+            " + (SELECT total(Credit - Debit) FROM AccountLedger"
+            "  INDEXED BY ixAccountLedgerAccount WHERE AccName = ?1 AND BillDate >= ?6"
+            "  AND BillDate < ?2 AND Type = ?4 AND BillType = ?5),"
+            " NULL, NULL")
+            .arg(AmountRules::partyBillsDueSql(QStringLiteral("NetAmount"),
+                                               QStringLiteral("Payment"))),
+        QStringLiteral(
+            "SELECT 1, S.BillDate, S.IssueSlipNo, S.BillType, S.\"Transaction\", S.BillNo,"
+            " S.NetAmount, S.Payment, S.BillDate < ?2"
+            " FROM PartyBillDays K"
+            " JOIN IssueSlips I ON I.IssueSlipNo = K.IssueSlipNo AND I.CName = ?1"
+            " JOIN Sales S ON S.IssueSlipNo = K.IssueSlipNo"
+            " AND substr(ifnull(S.BillDate, ''), 1, 10) = K.Day"
+            " WHERE K.CName = ?1 AND K.Day >= ?6 AND K.Day < max(?2, ?3) AND K.Bills > 0"
+            " AND S.BillDate >= ?6 AND S.BillDate < max(?2, ?3)"
+            " ORDER BY K.Day, K.IssueSlipNo"),
+        QStringLiteral("SELECT 2, BillDate, BillNo, Credit - Debit, NULL, NULL, NULL, NULL, NULL"
+                       " FROM AccountLedger"
+                       " WHERE AccName = ?1 AND BillDate >= ?2 AND BillDate < ?3 AND Type = ?4"
+                       " AND BillType = ?5 ORDER BY BillDate, BillNo"),
+        QStringLiteral("SELECT 3, PayDate, ChequeNo, Description, PayAmt, NULL, NULL, NULL, NULL"
+                       " FROM Receipt WHERE Customer = ?1 AND PayDate >= ?2 AND PayDate < ?3"
+                       " ORDER BY PayDate, ChequeNo"),
+    };
 }
 
 double money(double value)
@@ -96,11 +103,6 @@ QVariantList ledgerRow(const QString &date, const QString &particulars, const QS
 
 } // namespace
 
-QString ClientLedger::sql()
-{
-    return ledgerSql();
-}
-
 const QStringList &ClientLedger::captions()
 {
     static const QStringList captions = {
@@ -109,31 +111,25 @@ const QStringList &ClientLedger::captions()
     return captions;
 }
 
-ReportRun ClientLedger::run(const QString &party, const QDate &from, const QDate &to)
+QList<Print::QueryRows::Query> ClientLedger::queries(const QString &party, const QDate &from,
+                                                     const QDate &to)
 {
     const Dates::DayRange period = Dates::dayRange(from, to);
     const Postings::Document returnKind = Postings::saleReturnOf({}, {});
-    ReportRun run;
-    run.sql = ledgerSql();
-    run.values = {party.trimmed(), period.from, period.after, returnKind.type,
-                  returnKind.billType, Postings::monthOf(period.from)};
-    return run;
+    const QVariantList values = {party.trimmed(), period.from,        period.after,
+                                 returnKind.type, returnKind.billType, Postings::monthOf(period.from)};
+    QList<Print::QueryRows::Query> parts;
+    for (const QString &sql : ledgerParts())
+        parts.append({sql, values});
+    return parts;
 }
 
-Loaded<QList<QVariantList>> ClientLedger::read(const QString &party, const QDate &from,
-                                               const QDate &to)
-{
-    const Loaded<QList<QVariantList>> read = run(party, from, to).readRows(
-        m_db, QStringLiteral("The client ledger could not be worked out."));
-    if (!read.ok())
-        return read;
-    return rows(*read, from, to);
-}
-
-// The ledger's rows worked out from its query's rows in their order: the
+// The ledger's rows worked out from its queries' rows in their order: the
 // opening once every figure before From is read (the bills of From's month
 // before From come first among the bills), each bill, return and receipt as
-// it comes, the closing once every row is read.
+// it comes, the closing once every row is read. The bills of one day are
+// held until the day ends and then taken by their stored date and time,
+// then slip: the index gives them by day and slip alone.
 class ClientLedger::Fold
 {
 public:
@@ -143,6 +139,49 @@ public:
     }
 
     void take(const QVariantList &row, QList<QVariantList> &ledger)
+    {
+        if (row.value(0).toInt() != Bill) {
+            putDay(ledger);
+            put(row, ledger);
+            return;
+        }
+        const QString day = row.value(1).toString().left(10);
+        if (day != m_day)
+            putDay(ledger);
+        m_day = day;
+        m_dayBills.push_back(row);
+    }
+
+    // The closing row, which stands on the side opposite the balance.
+    void finish(QList<QVariantList> &ledger)
+    {
+        putDay(ledger);
+        putOpening(ledger);
+        const QString toText = Dates::display(m_to);
+        const double owed = money(m_opening + m_periodBills - m_periodReceipts);
+        if (owed > 0)
+            ledger << ledgerRow(toText, QStringLiteral("Amount To Be Received"), kBlank, kBlank,
+                                kBlank, amountText(owed));
+        else
+            ledger << ledgerRow(toText, QStringLiteral("Amount To Be Paid"), kBlank, kBlank,
+                                amountText(-owed), kBlank);
+    }
+
+private:
+    void putDay(QList<QVariantList> &ledger)
+    {
+        std::stable_sort(m_dayBills.begin(), m_dayBills.end(),
+                         [](const QVariantList &a, const QVariantList &b) {
+                             const int date = a.value(1).toString().compare(b.value(1).toString());
+                             return date != 0 ? date < 0
+                                              : a.value(2).toLongLong() < b.value(2).toLongLong();
+                         });
+        for (const QVariantList &bill : m_dayBills)
+            put(bill, ledger);
+        m_dayBills.clear();
+    }
+
+    void put(const QVariantList &row, QList<QVariantList> &ledger)
     {
         const auto field = [&row](int i) { return row.value(kFields + i); };
         switch (row.value(0).toInt()) {
@@ -193,21 +232,6 @@ public:
         }
     }
 
-    // The closing row, which stands on the side opposite the balance.
-    void finish(QList<QVariantList> &ledger)
-    {
-        putOpening(ledger);
-        const QString toText = Dates::display(m_to);
-        const double owed = money(m_opening + m_periodBills - m_periodReceipts);
-        if (owed > 0)
-            ledger << ledgerRow(toText, QStringLiteral("Amount To Be Received"), kBlank, kBlank,
-                                kBlank, amountText(owed));
-        else
-            ledger << ledgerRow(toText, QStringLiteral("Amount To Be Paid"), kBlank, kBlank,
-                                amountText(-owed), kBlank);
-    }
-
-private:
     void putOpening(QList<QVariantList> &ledger)
     {
         if (m_openingPut)
@@ -225,6 +249,8 @@ private:
     QDate m_from;
     QDate m_to;
     QString m_returnType;
+    QString m_day;
+    std::vector<QVariantList> m_dayBills;
     double m_masterOpening = 0;
     double m_earlierBills = 0;
     double m_earlierReceipts = 0;
@@ -244,6 +270,26 @@ QList<QVariantList> ClientLedger::rows(const QList<QVariantList> &read, const QD
     QList<QVariantList> ledger;
     for (const QVariantList &row : read)
         fold.take(row, ledger);
+    fold.finish(ledger);
+    return ledger;
+}
+
+Loaded<QList<QVariantList>> ClientLedger::read(const QString &party, const QDate &from,
+                                               const QDate &to)
+{
+    Fold fold(from, to);
+    QList<QVariantList> ledger;
+    for (const Print::QueryRows::Query &part : queries(party, from, to)) {
+        ReportRun run;
+        run.sql = part.sql;
+        run.values = part.values;
+        const Loaded<QList<QVariantList>> read =
+            run.readRows(m_db, QStringLiteral("The client ledger could not be worked out."));
+        if (!read.ok())
+            return read;
+        for (const QVariantList &row : *read)
+            fold.take(row, ledger);
+    }
     fold.finish(ledger);
     return ledger;
 }
@@ -342,10 +388,10 @@ Print::Listing ClientLedger::preview(Database &db, const QString &party, const Q
                                      const QDate &to)
 {
     Print::Listing listing = columns(party, from, to);
-    const ReportRun read = ClientLedger(db).run(party, from, to);
     auto rows = std::make_shared<LedgerRows>(from, to);
     listing.source = std::make_shared<Print::QueryRows>(
-        db, QStringLiteral("The client ledger could not be worked out."), read.sql, read.values,
+        db, QStringLiteral("The client ledger could not be worked out."),
+        queries(party, from, to),
         [rows](const Statement &row, QList<Print::Table::Row> &printed) { rows->take(row, printed); },
         [rows](QList<Print::Table::Row> &printed, int) {
             rows->finish(printed);

@@ -5,6 +5,7 @@
 #include "core/Loaded.h"
 #include "core/ReportRun.h"
 #include "print/ListingReport.h"
+#include "print/QueryRows.h"
 
 #include <QDate>
 #include <QString>
@@ -25,17 +26,19 @@ class ClientLedger
 public:
     explicit ClientLedger(Database &db) : m_db(db) {}
 
-    // The ledger's run for the party (blanks trimmed) and the days From to
-    // To, both counted: its query alone (what comes before From is the
-    // opening, even when From is after To and the period lists nothing).
-    ReportRun run(const QString &party, const QDate &from, const QDate &to);
-    // The ledger's rows from what the run's query read: Date, Particulars,
+    // The ledger's queries for the party (blanks trimmed) and the days From
+    // to To, both counted, in the order they are read (what comes before
+    // From is the opening, even when From is after To and the period lists
+    // nothing).
+    static QList<Print::QueryRows::Query> queries(const QString &party, const QDate &from,
+                                                  const QDate &to);
+    // The ledger's rows from what its queries read, in their order: Date, Particulars,
     // Details, Vch. No., Debit and Credit, the amounts as plain decimal
     // texts and a blank where there is none; the opening first and the
     // closing last, dated From and To.
     static QList<QVariantList> rows(const QList<QVariantList> &read, const QDate &from,
                                     const QDate &to);
-    // The run read and worked out; a failure says the ledger could not be
+    // The queries read and worked out; a failure says the ledger could not be
     // worked out, and why.
     Loaded<QList<QVariantList>> read(const QString &party, const QDate &from, const QDate &to);
 
@@ -57,7 +60,6 @@ public:
 
     class Fold;
 
-    static QString sql();
     static const QStringList &captions();
 
 private:

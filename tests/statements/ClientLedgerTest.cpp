@@ -300,7 +300,7 @@ TEST_F(ClientLedgerTest, ThePreviewReadsAsItsPagesAreLaidOutAndPrintsTheWholeLed
 {
     addRam();
     const QDate from(2025, 5, 10);
-    for (int n = 0; n < 150; ++n) {
+    for (int n = 0; n < 200; ++n) {
         const QString day = QDate(2025, 5, 1 + n % 30).toString(Qt::ISODate);
         addBill(1000 + n, "Ram", day, 10 + n, n % 3 == 0 ? 5 : 0);
         if (n % 4 == 0)
@@ -333,4 +333,37 @@ TEST_F(ClientLedgerTest, ThePreviewReadsAsItsPagesAreLaidOutAndPrintsTheWholeLed
     EXPECT_FALSE(written.ok());
     EXPECT_TRUE(written.message().startsWith("The client ledger could not be worked out."))
         << written.message().toStdString();
+}
+
+// The bills come by their stored date and time, then slip, whatever order
+// their slips were numbered in on a day; the returns and receipts after
+// them, each in date order; the preview prints them in that order too.
+TEST_F(ClientLedgerTest, ListsTheBillsByDateAndTimeThenSlip)
+{
+    addBill(10, "Ram", "2025-05-05 18:00:00", 10, 0);
+    addBill(11, "Ram", "2025-05-05 09:00:00", 11, 0);
+    addBill(12, "Ram", "2025-05-05", 12, 0);
+    addBill(9, "Ram", "2025-05-06", 9, 0);
+    addBill(13, "Ram", "2025-05-04 23:59:00", 13, 0);
+    addBill(14, "Ram", "2025-05-05 09:00:00", 14, 0);
+    addReceipt(100007, "Ram", "2025-05-07", 5);
+    addReceipt(100006, "Ram", "2025-05-02", 6);
+    {
+        Save save(db(), "return");
+        ASSERT_TRUE(Postings::replacePair(save, Postings::saleReturnOf("RETAIL", "R/9"),
+                                          QDate(2025, 5, 8), {"Sale Accounts", "Sale Accounts"},
+                                          {"Sundry Debtors", "Ram"}, 4));
+        ASSERT_TRUE(save.commit().done);
+    }
+    const QStringList rows = fill("Ram");
+    QStringList numbers;
+    for (const QString &row : rows)
+        numbers << row.section(u'|', 3, 3).trimmed();
+    EXPECT_EQ(numbers, QStringList({"", "R/13", "R/12", "R/11", "R/14", "R/10", "R/9",
+                                    "RETAIL R/9", "100006", "100007", ""}));
+    EXPECT_EQ(total(), "69.00");
+    EXPECT_EQ(printedLines(Print::listingReport(
+                  {}, ClientLedger::preview(db(), "Ram", mayFirst(), mayLast()))),
+              printedLines(Print::listingReport(
+                  {}, ClientLedger::listing("Ram", mayFirst(), mayLast(), m_rows))));
 }
