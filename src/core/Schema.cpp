@@ -319,10 +319,8 @@ const std::vector<Kept> &kept()
         // payment voucher paid (Purchase.SName, Payment.Supplier; '' where
         // none is named), the sum of the purchases' NetAmount, of the
         // payments' PayAmt and the count of both, kept as they are written,
-        // changed (a renamed account among them) and removed: the supplier
-        // balance sheet reads a row a supplier, not every purchase and
-        // payment of the years. A name whose count falls to 0 has no row on
-        // the sheet.
+        // changed (a renamed account among them) and removed: a supplier's
+        // balance reads a row, not every purchase and payment of the years.
         const auto supplierOf = [](const QString &row, const char *column) {
             return QStringLiteral("ifnull(%1.%2, '')").arg(row, QLatin1String(column));
         };
@@ -760,6 +758,8 @@ const std::vector<Kept> &kept()
                  + supplierKeptBy("Purchase", "SName", "Purchases", "NetAmount")
                  + supplierKeptBy("Payment", "Supplier", "Payments", "PayAmt"),
              supplierTotalsFill()},
+            // After the postings' totals, which it reads as a name's row is made.
+            Groups::supplierSheet(),
             {QStringLiteral("SaleMonths"),
              QStringList{QStringLiteral("CREATE TABLE IF NOT EXISTS SaleMonths (Month TEXT,"
                                         " BillAmount REAL, GrNo REAL, NetAmount REAL)")}

@@ -113,8 +113,14 @@ QStringList retiredIndexes();
 //   (Sales."Transaction"), the sum of the payments, kept as bills are
 //   written, changed and removed.
 // - `SupplierTotals`: for each supplier, the purchases' NetAmount and the
-//   payments' PayAmt summed with the count of both (the supplier balance
-//   sheet).
+//   payments' PayAmt summed with the count of both (a supplier's balance in
+//   the purchase window).
+// - `SupplierSheet`: the supplier balance sheet's figures by name (each
+//   name a purchase or payment names, and each creditor's account): his
+//   purchases and payments counted, what stands in Debit and in Credit
+//   (his purchases, receipts, returns' and vouchers' credits; his payments,
+//   bills and vouchers' debits), so the sheet reads a page of names in
+//   order, a row each (SchemaSupplierSheet.cpp says what moves it).
 // - `SaleMonths`: for each month of the bills' BillDate, their BillAmount,
 //   GrNo and NetAmount summed (the profit and loss's sales, the sale
 //   graph's months).

@@ -30,6 +30,8 @@ std::vector<SeedRow> partySeedRows();
 std::vector<SeedRow> workSeedRows(const QDate &today);
 
 std::vector<View> savedQueries();
+// The supplier balance sheet's figures kept by name (Schema.h).
+Kept supplierSheet();
 QStringList indexStatements();
 QStringList retiredIndexes();
 

@@ -21,10 +21,12 @@
 namespace SupplierBalances {
 
 // The sheet's rows: supplier, debit, credit and balance, by supplier name,
-// over the purchases and payments as SupplierTotals keeps them, with the
-// bills and receipts of a supplier who also bought from the shop and the
-// account's opening balance in the debit, as the statement has them: each
-// row's balance is his statement's closing balance.
+// over his purchases and payments, the bills and receipts of a supplier who
+// also bought from the shop and the vouchers naming him, as SupplierSheet
+// keeps them by name, and the account's opening balance in the debit, as
+// the statement has them: each row's balance is his statement's closing
+// balance. Its rows come in the kept table's order, a page read as it is
+// shown.
 QString sheetSql();
 // The values sheetSql binds.
 QVariantList sheetValues();

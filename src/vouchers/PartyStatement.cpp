@@ -81,33 +81,29 @@ QVariantList PartyStatement::supplierValues()
 
 QString PartyStatement::supplierSheetSql()
 {
-    // The purchases and payments of each supplier as the file keeps them
-    // summed (SupplierTotals), a row a name, so the sheet opens alike after
-    // a month or years of trade. A creditor whose documents are all gone
-    // stays listed while his opening stands (a reset carried them into it)
-    // or a voucher names him; a name with none of these is not listed.
+    // The figures as the file keeps them by name (SupplierSheet), walked in
+    // the name's order a page at a time: a row of the sheet reads its kept
+    // row and its account's opening, so the first page opens alike after a
+    // month or years of trade. A name whose documents are all gone stays
+    // listed while it is a creditor's with an opening (a reset carried
+    // them into it) or a voucher names him; a name with none of these is
+    // passed by.
     const SupplierPieces pieces;
+    const QString name = QStringLiteral("K.Supplier");
     // A month of his vouchers all removed keeps a row of nothing.
-    const QString named = QStringLiteral(" EXISTS (SELECT 1") + pieces.vouchers
+    const QString named = QStringLiteral(" EXISTS (SELECT 1") + pieces.vouchers.arg(name)
         + QStringLiteral(" AND (abs(V.Debit) > 0.000001 OR abs(V.Credit) > 0.000001))");
-    const QString supplier = QStringLiteral("T.Supplier");
-    const QString creditor = QStringLiteral("trim(G.Name)");
     return QStringLiteral(
-        "SELECT SName, Opening + D, C, %1 AS Balance"
-        " FROM (SELECT Supplier AS SName, Purchases + %2 AS D, Payments + %3 AS C, %4 AS Opening"
-        " FROM SupplierTotals T WHERE Documents > 0"
-        " UNION ALL"
-        " SELECT %5, %6, %7, -G.OpeningBal FROM LedgerGroup G"
-        " WHERE G.GroupName IN (?1, ?2) AND (G.OpeningBal <> 0 OR %8) AND G.rowid ="
-        " (SELECT min(F.rowid) FROM LedgerGroup F WHERE F.Name = G.Name)"
-        " AND NOT EXISTS (SELECT 1 FROM SupplierTotals T"
-        " WHERE T.Supplier = %5 AND T.Documents > 0))"
-        " ORDER BY SName")
+               "SELECT SName, Opening + D, C, %1 AS Balance"
+               " FROM (SELECT K.Supplier AS SName, K.Debit AS D, K.Credit AS C, %2 AS Opening"
+               " FROM SupplierSheet K WHERE K.Documents > 0 OR EXISTS (SELECT 1 FROM LedgerGroup G"
+               " WHERE G.Name = K.Supplier AND G.rowid = (SELECT min(F.rowid) FROM LedgerGroup F"
+               " WHERE F.Name = K.Supplier) AND G.GroupName IN (?1, ?2)"
+               " AND (G.OpeningBal <> 0 OR %3)))"
+               " ORDER BY SName")
         .arg(AmountRules::balanceSql(QStringLiteral("Opening"), QStringLiteral("D"),
                                      QStringLiteral("C")),
-             pieces.debit.arg(supplier), pieces.credit.arg(supplier),
-             pieces.opening.arg(supplier), creditor, pieces.debit.arg(creditor),
-             pieces.credit.arg(creditor), named.arg(creditor));
+             pieces.opening.arg(name), named);
 }
 
 QString PartyStatement::supplierBalanceSql()

@@ -75,6 +75,13 @@ QString writeOlderFile(const TestDatabase &fixture)
             "CREATE INDEX ixIssueSlipsName ON IssueSlips(CName); COMMIT");
     // Nor did it keep the postings' totals, the bills' takings or the
     // unbilled slips, and it has postings, bills and slips.
+    QString sheet = QStringLiteral("BEGIN; DROP TABLE SupplierSheet;");
+    for (const char *on : {"Purchase", "Payment", "Receipt", "Sales", "AccountLedger"})
+        for (const char *change : {"", "Gone", "Changed"})
+            sheet += QStringLiteral(" DROP TRIGGER trSupplierSheet%1%2;").arg(on, change);
+    raw.run(sheet.toUtf8()
+            + " DROP TRIGGER trSupplierSheetCreditor; DROP TRIGGER trSupplierSheetCreditorChanged;"
+              " COMMIT");
     raw.run("BEGIN; DROP TRIGGER trPostingTotalsInsert; DROP TRIGGER trPostingTotalsDelete; "
             "DROP TRIGGER trPostingTotalsUpdate; DROP TABLE PostingTotals; "
             "DROP TRIGGER trSaleTakingsInsert; DROP TRIGGER trSaleTakingsDelete; "
@@ -229,6 +236,12 @@ TEST(DatabaseOpen, OlderFileOfSmallPagesOpensGainsTheIndexesAndWorks)
                              " ORDER BY Supplier)")
                       .toString(),
                   ":4.0:0.0:1,medi:42.0:25.0:3,rent:0.0:6.0:1");
+        // The sheet's figures by name; a purchase naming no one is no name's.
+        EXPECT_EQ(db->scalar("SELECT group_concat(lower(Supplier) || ':' || Documents || ':'"
+                             " || Debit || ':' || Credit) FROM (SELECT * FROM SupplierSheet"
+                             " ORDER BY Supplier)")
+                      .toString(),
+                  "medi:3:42.0:25.0,rent:1:0.0:6.0");
         EXPECT_TRUE(db->exec("DELETE FROM AccountLedger WHERE BillNo = 'R/2'"));
         EXPECT_TRUE(db->exec("UPDATE Sales SET Payment = 9 WHERE Payment = 8"));
         EXPECT_TRUE(db->exec("UPDATE Sales SET BillDate = '2026-06-02', NetAmount = 7"

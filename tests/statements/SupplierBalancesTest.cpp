@@ -1,6 +1,7 @@
 #include "SupplierFixture.h"
 
 #include "books/DocumentLinks.h"
+#include "core/DocumentKinds.h"
 #include "core/OpenValue.h"
 #include "statements/SupplierBalances.h"
 #include "support/KeptTotalsCheck.h"
@@ -99,6 +100,69 @@ TEST_F(SupplierBalancesTest, SheetFollowsEveryChangeOfPurchasesAndPayments)
          {"Medi Distributors|1000|0|1000", "Medi Pharma|850|450|400", "Rent Office|0|65|-65"}},
         {"UPDATE LedgerGroup SET OpeningBal = 0 WHERE Name = 'Medi Distributors'",
          {"Medi Pharma|850|450|400", "Rent Office|0|65|-65"}},
+    };
+    for (const auto &step : cases) {
+        SCOPED_TRACE(step.change);
+        exec(step.change);
+        EXPECT_EQ(sheet(), step.sheet);
+        QStringList faults;
+        keptTotalsFaults(db(), faults);
+        EXPECT_EQ(faults, QStringList());
+    }
+}
+
+// A supplier's receipts, the bills he was sold, his returns' credits and the
+// vouchers that name him in their pair move his row as they are written,
+// changed and removed; a creditor with no documents is listed while his
+// opening or a voucher stands, from the moment his account is made.
+TEST_F(SupplierBalancesTest, SheetFollowsReceiptsBillsReturnsAndVouchers)
+{
+    addSuppliers();
+    exec("INSERT INTO LedgerGroup (Name, GroupName, OpeningBal) VALUES"
+         " ('Kay Traders', 'Sundry Creditors', 0), ('Idle Traders', 'Sundry Creditors', 0)");
+    exec("INSERT INTO Receipt (ChequeNo, PayDate, Customer, PayAmt) VALUES"
+         " (200001, '2026-04-04', 'Zenith Pharma', 20)");
+    const auto post = [&](const Postings::Document &document, const Postings::Account &debit,
+                          const Postings::Account &credit, double amount) {
+        Save save(db(), QStringLiteral("posting"));
+        ASSERT_TRUE(
+            Postings::replacePair(save, document, QDate(2026, 4, 9), debit, credit, amount));
+        ASSERT_TRUE(save.commit().done);
+    };
+    const auto journal = [](const char *number) {
+        return DocumentKinds::of(DocumentKinds::Id::Journal)
+            .posting.documentOf(QString(), QString::fromLatin1(number));
+    };
+    post(Postings::saleReturnOf("RETAIL", "R/1"),
+         {AccountGroups::SaleAccounts, AccountGroups::SaleAccounts},
+         {AccountGroups::SundryCreditors, "Zenith Pharma"}, 15);
+    post(journal("1"), {AccountGroups::IndirectExpenses, "Rent"},
+         {AccountGroups::SundryCreditors, "Zenith Pharma"}, 7);
+    post(journal("2"), {AccountGroups::SundryCreditors, "Kay Traders"},
+         {AccountGroups::IndirectIncome, "Discount Received"}, 12);
+    // Rent is debited by the journal that credits Zenith Pharma.
+    const QStringList others = {"Medi Distributors|1800|400|1400", "Rent|0|67|-67"};
+    const struct
+    {
+        const char *change;
+        QStringList sheet;
+    } cases[] = {
+        {"UPDATE Receipt SET PayAmt = PayAmt WHERE 0", QStringList{"Kay Traders|0|12|-12"} + others + QStringList{"Zenith Pharma|162.5|90|72.5"}},
+        {"UPDATE Receipt SET PayAmt = 30 WHERE Customer = 'Zenith Pharma'",
+         QStringList{"Kay Traders|0|12|-12"} + others + QStringList{"Zenith Pharma|172.5|90|82.5"}},
+        {"DELETE FROM Sales WHERE Party = 'Zenith Pharma'",
+         QStringList{"Kay Traders|0|12|-12"} + others + QStringList{"Zenith Pharma|172.5|0|172.5"}},
+        {"DELETE FROM AccountLedger WHERE AccName = 'Kay Traders'",
+         others + QStringList{"Zenith Pharma|172.5|0|172.5"}},
+        {"UPDATE LedgerGroup SET OpeningBal = -50 WHERE Name = 'Kay Traders'",
+         QStringList{"Kay Traders|50|0|50"} + others + QStringList{"Zenith Pharma|172.5|0|172.5"}},
+        {"INSERT INTO LedgerGroup (Name, GroupName, OpeningBal) VALUES"
+         " ('Lal Traders', 'Sundry Creditors', -8)",
+         QStringList{"Kay Traders|50|0|50", "Lal Traders|8|0|8"} + others
+             + QStringList{"Zenith Pharma|172.5|0|172.5"}},
+        {"UPDATE AccountLedger SET Credit = 10 WHERE AccName = 'Zenith Pharma' AND Credit = 7",
+         QStringList{"Kay Traders|50|0|50", "Lal Traders|8|0|8"} + others
+             + QStringList{"Zenith Pharma|175.5|0|175.5"}},
     };
     for (const auto &step : cases) {
         SCOPED_TRACE(step.change);

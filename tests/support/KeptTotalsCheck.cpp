@@ -1,7 +1,10 @@
 #include "support/KeptTotalsCheck.h"
 
+#include "core/AccountGroups.h"
 #include "core/Database.h"
+#include "core/DocumentKinds.h"
 #include "core/Numbers.h"
+#include "core/Postings.h"
 #include "core/Schema.h"
 
 namespace {
@@ -43,10 +46,73 @@ void add(const Rows &rows, const QString &what, QStringList &faults)
     }
 }
 
+// The supplier balance sheet's figures kept by name (SupplierSheet): each
+// name of a purchase, a payment or a creditor's account has its row, and
+// every row (a name left behind by a rename among them) holds what that
+// name's documents and postings give.
+void supplierSheetFaults(Database &db, QStringList &faults)
+{
+    QVariantList values{Postings::saleReturnOf(QString(), QString()).billType,
+                        AccountGroups::SundryCreditors, AccountGroups::Supplier};
+    using DocumentKinds::Id;
+    for (const Id id : {Id::Contra, Id::Journal, Id::DebitNote, Id::CreditNote})
+        values << DocumentKinds::of(id).posting.documentType().billType;
+    values << AmountTolerance;
+    const Rows rows = db.select(
+        QStringLiteral(
+            "WITH pu AS (SELECT SName AS Name, count(*) AS N, total(NetAmount) AS A FROM Purchase"
+            " WHERE SName IS NOT NULL GROUP BY SName COLLATE NOCASE),"
+            " pa AS (SELECT Supplier AS Name, count(*) AS N, total(PayAmt) AS A FROM Payment"
+            " WHERE Supplier IS NOT NULL GROUP BY Supplier COLLATE NOCASE),"
+            " re AS (SELECT Customer AS Name, total(PayAmt) AS A FROM Receipt"
+            " WHERE Customer IS NOT NULL GROUP BY Customer COLLATE NOCASE),"
+            " sa AS (SELECT Party AS Name, total(NetAmount) AS A FROM Sales"
+            " WHERE Party IS NOT NULL GROUP BY Party COLLATE NOCASE),"
+            " po AS (SELECT ifnull(AccName, '') AS Name,"
+            " total(CASE WHEN ifnull(BillType, '') = ?1 COLLATE NOCASE"
+            " THEN ifnull(Credit, 0) - ifnull(Debit, 0) ELSE ifnull(Credit, 0) END) AS D,"
+            " total(CASE WHEN ifnull(BillType, '') = ?1 COLLATE NOCASE THEN 0"
+            " ELSE ifnull(Debit, 0) END) AS C FROM AccountLedger"
+            " WHERE ifnull(BillType, '') COLLATE NOCASE IN (?1, ?4, ?5, ?6, ?7)"
+            " GROUP BY ifnull(AccName, '') COLLATE NOCASE),"
+            " n AS (SELECT Name FROM (SELECT Name FROM pu UNION ALL SELECT Name FROM pa"
+            " UNION ALL SELECT Name FROM LedgerGroup WHERE Name IS NOT NULL"
+            " AND GroupName COLLATE NOCASE IN (?2, ?3)"
+            " UNION ALL SELECT Supplier FROM SupplierSheet) GROUP BY Name COLLATE NOCASE),"
+            " e AS (SELECT n.Name AS Name, ifnull(pu.N, 0) + ifnull(pa.N, 0) AS N,"
+            " ifnull(pu.A, 0) + ifnull(re.A, 0) + ifnull(po.D, 0) AS D,"
+            " ifnull(pa.A, 0) + ifnull(sa.A, 0) + ifnull(po.C, 0) AS C FROM n"
+            " LEFT JOIN pu ON pu.Name = n.Name COLLATE NOCASE"
+            " LEFT JOIN pa ON pa.Name = n.Name COLLATE NOCASE"
+            " LEFT JOIN re ON re.Name = n.Name COLLATE NOCASE"
+            " LEFT JOIN sa ON sa.Name = n.Name COLLATE NOCASE"
+            " LEFT JOIN po ON po.Name = n.Name COLLATE NOCASE)"
+            " SELECT e.Name, e.N, e.D, e.C, count(k.Supplier), total(k.Documents),"
+            " total(k.Debit), total(k.Credit) FROM e"
+            " LEFT JOIN SupplierSheet k ON k.Supplier = e.Name COLLATE NOCASE GROUP BY e.Name"
+            " HAVING count(k.Supplier) <> 1 OR total(k.Documents) <> e.N"
+            " OR abs(total(k.Debit) - e.D) > ?8 OR abs(total(k.Credit) - e.C) > ?8"),
+        values);
+    if (!rows.ok()) {
+        faults << QStringLiteral("The kept supplier sheet could not be compared: ") + rows.error();
+        return;
+    }
+    for (int i = 0; i < rows.size(); ++i) {
+        const Row row = rows.at(i);
+        faults << QStringLiteral("Kept sheet of the supplier %1: %2 documents, debit %3, credit"
+                                 " %4; kept %5, %6, %7 in %8 rows")
+                      .arg(row.text(0), row.text(1), Numbers::numberText(row.number(2)),
+                           Numbers::numberText(row.number(3)), row.text(5),
+                           Numbers::numberText(row.number(6)), Numbers::numberText(row.number(7)),
+                           row.text(4));
+    }
+}
+
 } // namespace
 
 void keptTotalsFaults(Database &db, QStringList &faults)
 {
+    supplierSheetFaults(db, faults);
     add(db.select(QStringLiteral("SELECT p.AccName, p.AccType, p.BillType, p.Month, p.Debit,"
                                  " p.Credit, total(t.Debit), total(t.Credit) FROM %1 p"
                                  " LEFT JOIN PostingTotals t ON %2"

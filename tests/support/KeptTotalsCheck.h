@@ -11,7 +11,8 @@ class Database;
 // account's postings; and the payments kept by account (SaleTakings)
 // equal the bills' payments into each account, the sales kept by month
 // (SaleMonths) the bills of each month, the purchases and payments kept by
-// supplier (SupplierTotals) each supplier's, the tax kept by day and
+// supplier (SupplierTotals) each supplier's, the sheet's figures kept by
+// name (SupplierSheet) each name's documents and postings, the tax kept by day and
 // name (SaleTaxDays) the tax of each day's bills and their lines, and the
 // bills kept by party and month (PartySaleMonths) the bills of each party's
 // slips by month, the C-form bills kept by client (CFormCustomers) those his
