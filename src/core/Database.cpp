@@ -724,8 +724,17 @@ Scalar Save::scalar(const QString &sql, const QVariantList &values)
     return result;
 }
 
+bool Save::refuse(const ActionResult &refusal)
+{
+    if (ok())
+        m_refusal = refusal;
+    return fail(refusal.message());
+}
+
 ActionResult Save::failed() const
 {
+    if (m_refusal)
+        return *m_refusal;
     return ActionResult::failed(m_failure, m_error.isEmpty() ? m_db.lastError() : m_error);
 }
 

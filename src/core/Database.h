@@ -368,6 +368,10 @@ public:
     // through the database directly), with the database's last error.
     bool fail();
     bool fail(const QString &error);
+    // A check of a shared step that says no (a stock move that would leave a
+    // batch below zero): the save stops as at a failure, nothing is written,
+    // and failed() gives the refusal as it stands. False, as fail() is.
+    bool refuse(const ActionResult &refusal);
 
     // The database's text of what failed; empty while nothing has.
     const QString &error() const { return m_error; }
@@ -382,4 +386,5 @@ private:
     Transaction m_transaction;
     QString m_failure;
     QString m_error;
+    std::optional<ActionResult> m_refusal;
 };

@@ -1,5 +1,6 @@
 #include "masters/StockMoves.h"
 
+#include "core/ActionResult.h"
 #include "core/Database.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
@@ -10,6 +11,10 @@
 namespace StockMoves {
 
 namespace {
+
+// A batch's stock this far below zero is the arithmetic of doubles, not a
+// shortage.
+constexpr double kBelowZero = -0.000001;
 
 // A stock figure without the noise of binary arithmetic: a figure this close
 // to one of six decimals is meant to be it. Shares of a pack (thirds, sevenths)
@@ -34,25 +39,96 @@ bool moveRows(Save &save, const QString &table, const Rows &rows, double quantit
     return true;
 }
 
-} // namespace
-
-bool move(Save &save, const QString &category, const QString &itemCode, const QString &batchNo,
-          double quantity)
+bool moveBoth(Save &save, const QString &category, const QString &itemCode,
+              const QString &batchNo, double quantity, bool keepAboveZero)
 {
+    // Nothing to move needs no row.
+    if (quantity == 0)
+        return true;
     const QString code = trimBlanks(itemCode);
+    const QString batchName = trimBlanks(batchNo);
+    const QString categoryName = trimBlanks(category);
     // One row per batch: a batch listed twice must not move twice. Godown
     // rows of a finished product are not batches.
     const Rows batch = save.select(QStringLiteral("SELECT rowid, Quantity FROM LocationItem"
                                                   " WHERE ItemCode = ? AND BatchNo = ? AND ")
                                        + GodownRows::isBatchRow()
                                        + QStringLiteral(" ORDER BY rowid LIMIT 1"),
-                                   {code, trimBlanks(batchNo)});
-    if (!save.ok() || !moveRows(save, QStringLiteral("LocationItem"), batch, quantity))
-        return false;
+                                   {code, batchName});
     const Rows item = save.select(QStringLiteral("SELECT rowid, Quantity FROM ItemInfo"
                                                  " WHERE ItemCode = ? AND Category = ?"),
-                                  {code, trimBlanks(category)});
-    return save.ok() && moveRows(save, QStringLiteral("ItemInfo"), item, quantity);
+                                  {code, categoryName});
+    if (!save.ok())
+        return false;
+    // Stock moved without its batch (or its item) would leave the two
+    // figures apart for good.
+    if (batch.isEmpty())
+        return save.refuse(ActionResult::refused(
+            QStringLiteral("Batch \"%1\" of item %2 is not in stock: its stock cannot move.")
+                .arg(batchName, code)));
+    if (item.isEmpty())
+        return save.refuse(ActionResult::refused(
+            QStringLiteral("Item (%1)%2 is not in the item list: its stock cannot move.")
+                .arg(categoryName, code)));
+    if (keepAboveZero) {
+        if (const std::optional<ActionResult> refusal =
+                takeBackRefusal(save.db(), categoryName, code, batchName, quantity))
+            return refusal->outcome == ActionResult::Outcome::Failed ? save.fail(refusal->message())
+                                                                     : save.refuse(*refusal);
+    }
+    return moveRows(save, QStringLiteral("LocationItem"), batch, quantity)
+        && moveRows(save, QStringLiteral("ItemInfo"), item, quantity);
+}
+
+} // namespace
+
+std::optional<ActionResult> takeBackRefusal(Database &db, const QString &category,
+                                            const QString &itemCode, const QString &batchNo,
+                                            double quantity)
+{
+    if (!(quantity < 0))
+        return std::nullopt;
+    const QString code = trimBlanks(itemCode);
+    const QString batchName = trimBlanks(batchNo);
+    const QString what = QStringLiteral("The stock of the batch could not be read.");
+    // The batch's stock is every row of it, as the batch lists add it.
+    const Scalar held = db.scalar(QStringLiteral("SELECT total(Quantity) FROM LocationItem"
+                                                 " WHERE ItemCode = ? AND BatchNo = ? AND ")
+                                      + GodownRows::isBatchRow(),
+                                  {code, batchName});
+    if (!held.ok())
+        return ActionResult::failed(what, held.error());
+    if (settled(held.toDouble() + quantity) >= kBelowZero)
+        return std::nullopt;
+    const Rows bills = db.select(
+        QStringLiteral("SELECT s.BillType || ' ' || s.BillNo FROM Sales s WHERE s.IssueSlipNo IN"
+                       " (SELECT IssueSlipNo FROM SaleItems WHERE ItemCode = ? AND Category = ?"
+                       " AND BatchNo = ?) ORDER BY s.IssueSlipNo"),
+        {code, trimBlanks(category), batchName});
+    if (!bills.ok())
+        return ActionResult::failed(what, bills.error());
+    QStringList sold;
+    for (int i = 0; i < bills.size(); ++i)
+        sold << bills.at(i).text(0);
+    const QString gone = sold.isEmpty()
+        ? QStringLiteral("Batch %1 has gone out since it was bought").arg(batchName)
+        : QStringLiteral("Batch %1 has been sold from (%2)")
+              .arg(batchName, sold.join(QStringLiteral(", ")));
+    return ActionResult::refused(gone
+                                 + QStringLiteral(": without this line its stock would fall below"
+                                                  " zero. The line is kept."));
+}
+
+bool move(Save &save, const QString &category, const QString &itemCode, const QString &batchNo,
+          double quantity)
+{
+    return moveBoth(save, category, itemCode, batchNo, quantity, false);
+}
+
+bool takeBack(Save &save, const QString &category, const QString &itemCode,
+              const QString &batchNo, double quantity)
+{
+    return moveBoth(save, category, itemCode, batchNo, quantity, true);
 }
 
 } // namespace StockMoves

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "core/ActionResult.h"
+
 #include <QString>
 
+#include <optional>
+
+class Database;
 class Save;
 
 // Stock is kept twice: per batch in LocationItem (item code and batch) and
@@ -18,9 +23,27 @@ namespace StockMoves {
 // figure within a billionth of one of six decimals becomes that figure, so a
 // strip sold tablet by tablet ends at 0, not 5.6e-17). Screens show stock
 // through Numbers::stockText.
-// A batch without a row of its own moves the item's row alone. False when a
-// statement failed; the save then holds the failure.
+// A move that finds no batch row of the code and batch, or no item row of
+// the category and code, is refused (Save::refuse): item and batches would
+// part. A sale and production's drawing of raw materials may leave a batch
+// below zero, the user having agreed to the shortage. False when refused or
+// when a statement failed; the save then holds which.
 bool move(Save &save, const QString &category, const QString &itemCode, const QString &batchNo,
           double quantity);
+
+// The same move for stock that came in and is taken back: a purchase line
+// changed, moved to another batch or removed, a return, a production
+// reversed. What has gone out since (sold, sent back, counted lower) is no
+// longer there to take: a move that would leave the batch below zero is
+// refused, naming the bills that sold from the batch.
+bool takeBack(Save &save, const QString &category, const QString &itemCode,
+              const QString &batchNo, double quantity);
+
+// What takeBack refuses of taking `quantity` (below 0) out of the batch as it
+// stands, read before anything is written so a window can say it before its
+// questions; a failed read as a failure. None when the move may go.
+std::optional<ActionResult> takeBackRefusal(Database &db, const QString &category,
+                                            const QString &itemCode, const QString &batchNo,
+                                            double quantity);
 
 } // namespace StockMoves

@@ -179,7 +179,9 @@ bool moveProductBatch(Save &save, qint64 voucher, const QString &category, const
                                      " Quantity) VALUES (?, ?, ?, 0)"),
                       {expiry.isEmpty() ? QVariant() : QVariant(expiry), batch, product}))
         return false;
-    return StockMoves::move(save, category, product, batch, quantity);
+    // Undone, the product leaves its batch only as far as it is still there.
+    return quantity < 0 ? StockMoves::takeBack(save, category, product, batch, quantity)
+                        : StockMoves::move(save, category, product, batch, quantity);
 }
 
 } // namespace
@@ -525,8 +527,7 @@ ActionResult Production::reverse(const LineKey &key)
         return save.failed();
     if (!addToGodown(save, godown, category, product, -made)
         || !moveProductBatch(save, key.voucher, category, product, -made, QString())
-        // A batch the reversal emptied goes with its line; one sold from
-        // stays, below zero, with the sales that took from it.
+        // A batch the reversal emptied goes with its line.
         || !save.exec(QStringLiteral("DELETE FROM LocationItem WHERE ItemCode = ? AND BatchNo = ?"
                                      " AND abs(Quantity) < 0.000001 AND ")
                           + GodownRows::isBatchRow(),

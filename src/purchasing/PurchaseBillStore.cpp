@@ -113,44 +113,18 @@ std::optional<double> heldStock(Save &save, const QVariantList &key)
     return held.isEmpty() ? 0.0 : Numbers::typedQuantity(held.first().number(0));
 }
 
-// Why a purchase line may not go: its batch has gone out since (sold, sent
-// back or counted lower) so that taking out what the line brought in would
-// leave the batch below zero, with stock the shop no longer holds. The
-// message names the bills that sold from the batch. None when the line may
-// go; a failed read is a failure.
+// Why a purchase line may not go, told before its questions: what it brought
+// in has gone out since, as StockMoves::takeBack refuses it.
 std::optional<ActionResult> soldFromRefusal(Database &db, const QVariantList &key)
 {
-    const QString itemCode = key.value(1).toString();
-    const QString category = key.value(2).toString();
-    const QString batch = key.value(3).toString();
-    const Loaded<Rows> figures = db.read(
-        kLineNotDeleted,
-        QStringLiteral("SELECT (SELECT total(Quantity) + total(FreeQty) FROM PurchaseItems%1),"
-                       " (SELECT total(Quantity) FROM LocationItem WHERE ItemCode = ?"
-                       " AND BatchNo = ? AND %2)")
-            .arg(kLineKey, GodownRows::isBatchRow()),
-        key + QVariantList{itemCode, batch});
-    if (!figures.ok())
-        return figures.result();
-    const double held = Numbers::typedQuantity(figures->first().number(0));
-    const double stock = figures->first().number(1);
-    if (stock - held >= -0.000001)
-        return std::nullopt;
-    const Loaded<QStringList> bills = db.readColumn(
-        kLineNotDeleted,
-        QStringLiteral("SELECT s.BillType || ' ' || s.BillNo FROM Sales s WHERE s.IssueSlipNo IN"
-                       " (SELECT IssueSlipNo FROM SaleItems WHERE ItemCode = ? AND Category = ?"
-                       " AND BatchNo = ?) ORDER BY s.IssueSlipNo"),
-        {itemCode, category, batch});
-    if (!bills.ok())
-        return bills.result();
-    const QString sold = bills->isEmpty()
-        ? QStringLiteral("Batch %1 has gone out since it was bought").arg(batch)
-        : QStringLiteral("Batch %1 has been sold from (%2)")
-              .arg(batch, bills->join(QStringLiteral(", ")));
-    return ActionResult::refused(sold
-                                 + QStringLiteral(": without this line its stock would fall below"
-                                                  " zero. The line is kept."));
+    const Scalar held = db.scalar(
+        QStringLiteral("SELECT total(Quantity) + total(FreeQty) FROM PurchaseItems") + kLineKey,
+        key);
+    if (!held.ok())
+        return ActionResult::failed(kLineNotDeleted, held.error());
+    return StockMoves::takeBackRefusal(db, key.value(2).toString(), key.value(1).toString(),
+                                       key.value(3).toString(),
+                                       -Numbers::typedQuantity(held.toDouble()));
 }
 
 // The lines of rows in kLinesSql's fields, the stored expiry at `expiry`.
@@ -268,69 +242,91 @@ Loaded<std::optional<double>> taxRateOf(Database &db, const QString &description
     return std::optional<double>(rate.toDouble());
 }
 
-// The totals row and the pair of a saved purchase worked out again from the
-// lines it keeps, with the discount, tax type and charges it was saved with;
-// a purchase never saved has neither, and nothing is written.
-bool restateSavedTotals(Save &save, qint64 pid)
+// What of a purchase "&Save" alone types: the bill tax type, the totals
+// boxes and the user who saved it.
+struct TypedPart
 {
-    const Rows saved = save.select(
-        QStringLiteral("SELECT %1, PDate, SName FROM Purchase WHERE PID = ? LIMIT 1")
-            .arg(kSavedBoxes),
-        {pid});
-    if (!save.ok())
-        return false;
-    if (saved.isEmpty())
-        return true;
-    const Row row = saved.first();
-    const PurchaseTotals boxes = savedBoxes(row);
-    const Loaded<std::optional<double>> rate = taxRateOf(save.db(), row.text(0));
-    if (!rate.ok())
-        return save.fail(rate.error());
-    const Rows stored = save.select(kLinesSql, {pid});
-    if (!save.ok())
-        return false;
-    const PurchaseTotals totals = PurchaseBillTotals::of(linesOf(stored), boxes, *rate);
-    const std::optional<Postings::Account> credit = Postings::account(save, row.text(7));
-    return save.exec(QStringLiteral("UPDATE Purchase SET TotalAmt = ?, TaxAmount = ?,"
-                                    " TotalDiscount = ?, NetAmount = ? WHERE PID = ?"),
-                     {totals.grandTotal, totals.taxAmount, totals.discountAmount,
-                      totals.netPayable, pid})
-        && credit
-        && Postings::replacePair(save, documentOf(pid), Dates::fromStored(row.text(6)),
-                                 kPurchaseAccounts, *credit, totals.netPayable);
-}
+    QString taxType;
+    PurchaseTotals boxes;
+    QString user;
+};
 
-// A purchase stands in the books from its first line, as a sale does: one
-// never saved gets its totals row and its pair from the lines it holds,
-// without discount or charges ("&Save" writes those), so a window left
-// without "&Save" leaves no stock that no purchase, supplier or report
-// counts. A saved one states its totals again.
-bool statePurchase(Save &save, qint64 pid, const PurchaseHeader &header)
+// The purchase stated whole, the one step after any change of any part of
+// it: its header row, its totals row and its pair written again from
+// `header` and the lines it stores, so no row of it keeps a supplier, an
+// invoice, a date or an amount another row of it has changed. `typed` is
+// what "&Save" typed; without it a purchase keeps what its totals row holds
+// (one never saved: the header's tax type and no discount or charges). A
+// purchase stands in the books from its first line, as a sale does; one left
+// without lines buys nothing and posts nothing (no totals row, no pair, no
+// carrying cost owed for no goods) and keeps its id in its header row.
+bool statePurchase(Save &save, qint64 pid, const PurchaseHeader &header,
+                   const std::optional<TypedPart> &typed = std::nullopt)
 {
-    const Scalar saved =
-        save.scalar(QStringLiteral("SELECT 1 FROM Purchase WHERE PID = ? LIMIT 1"), {pid});
-    if (!save.ok())
+    if (!writeHeaderRow(save, pid, header))
         return false;
-    if (saved.hasRow())
-        return restateSavedTotals(save, pid);
-    const Loaded<std::optional<double>> rate = taxRateOf(save.db(), header.billTaxType);
+    TypedPart part;
+    if (typed) {
+        part = *typed;
+    } else {
+        const Rows saved = save.select(
+            QStringLiteral("SELECT %1, User FROM Purchase WHERE PID = ? LIMIT 1").arg(kSavedBoxes),
+            {pid});
+        if (!save.ok())
+            return false;
+        if (saved.isEmpty()) {
+            part.taxType = header.billTaxType;
+        } else {
+            part.taxType = saved.first().text(0);
+            part.boxes = savedBoxes(saved.first());
+            part.user = saved.first().text(6);
+        }
+    }
+    const Rows stored = save.select(kLinesSql, {pid});
+    if (!save.ok() || !save.exec(QStringLiteral("DELETE FROM Purchase WHERE PID = ?"), {pid}))
+        return false;
+    if (stored.isEmpty())
+        return Postings::remove(save, documentOf(pid));
+    const Loaded<std::optional<double>> rate = taxRateOf(save.db(), part.taxType);
     if (!rate.ok())
         return save.fail(rate.error());
-    const Rows stored = save.select(kLinesSql, {pid});
-    if (!save.ok())
-        return false;
-    const PurchaseTotals totals = PurchaseBillTotals::of(linesOf(stored), PurchaseTotals{}, *rate);
+    const PurchaseTotals totals = PurchaseBillTotals::of(linesOf(stored), part.boxes, *rate);
     const QString supplier = trimBlanks(header.supplier);
     const std::optional<Postings::Account> credit = Postings::account(save, supplier);
     return credit
         && save.exec(Schema::insertStatement(QStringLiteral("Purchase")),
                      {pid, Dates::toStored(header.date), supplier, trimBlanks(header.orderNo),
-                      QString(), totals.grandTotal, trimBlanks(header.billTaxType),
-                      totals.taxAmount, totals.discountPercent, totals.discountAmount,
-                      totals.transport, totals.carrying, totals.netPayable,
-                      trimBlanks(header.invoiceNo)})
+                      part.user, totals.grandTotal, trimBlanks(part.taxType), totals.taxAmount,
+                      totals.discountPercent, totals.discountAmount, totals.transport,
+                      totals.carrying, totals.netPayable, trimBlanks(header.invoiceNo)})
         && Postings::replacePair(save, documentOf(pid), header.date, kPurchaseAccounts, *credit,
                                  totals.netPayable);
+}
+
+// The header of a stored purchase as its rows hold it: a line's removal
+// states the purchase again from what is stored, not from boxes it does not
+// check.
+std::optional<PurchaseHeader> storedHeader(Save &save, qint64 pid)
+{
+    const Rows rows = save.select(
+        QStringLiteral("SELECT m.PDate, m.SName, m.PONo, m.Location, p.InvNo"
+                       " FROM PurchaseMaster m LEFT JOIN Purchase p ON p.PID = m.PID"
+                       " WHERE m.PID = ? LIMIT 1"),
+        {pid});
+    if (!save.ok())
+        return std::nullopt;
+    PurchaseHeader header;
+    header.pid = QString::number(pid);
+    header.billTaxType.clear();
+    if (!rows.isEmpty()) {
+        const Row row = rows.first();
+        header.date = Dates::fromStored(row.text(0));
+        header.supplier = row.text(1);
+        header.orderNo = row.text(2);
+        header.godown = row.text(3);
+        header.invoiceNo = row.text(4);
+    }
+    return header;
 }
 
 // A supplier's invoice is one purchase: an id typed over a saved one keeps
@@ -352,6 +348,40 @@ std::optional<ActionResult> invoiceRefusal(Database &db, const QString &failure,
             QStringLiteral("Invoice No. already used by another purchase of this supplier."),
             QStringLiteral("txtInvNo"));
     return std::nullopt;
+}
+
+// A purchase line's batch: the item's category and code and the batch.
+struct LineBatch
+{
+    QString category;
+    QString itemCode;
+    QString batchNo;
+};
+
+// The stock of a line added or changed: what the picked line held leaves its
+// batch, `stock` comes into the line's. A line changed within its batch moves
+// the difference alone, so a batch sold from since may still be lowered as
+// far as it holds; whatever is taken back is taken only while the batch
+// holds it (StockMoves::takeBack).
+bool moveChangedLine(Save &save, const std::optional<PickedLine> &picked, double held,
+                     const LineBatch &now, double stock)
+{
+    if (!picked)
+        return StockMoves::move(save, now.category, now.itemCode, now.batchNo, stock);
+    // Keys are compared as the tables compare them, without regard to case.
+    const auto same = [](const QString &a, const QString &b) {
+        return a.compare(b, Qt::CaseInsensitive) == 0;
+    };
+    const bool sameBatch = same(picked->category, now.category)
+                           && same(picked->itemCode, now.itemCode)
+                           && same(picked->batchNo, now.batchNo);
+    if (sameBatch) {
+        const double change = Numbers::typedQuantity(stock - held);
+        return change < 0 ? StockMoves::takeBack(save, now.category, now.itemCode, now.batchNo, change)
+                          : StockMoves::move(save, now.category, now.itemCode, now.batchNo, change);
+    }
+    return StockMoves::takeBack(save, picked->category, picked->itemCode, picked->batchNo, -held)
+        && StockMoves::move(save, now.category, now.itemCode, now.batchNo, stock);
 }
 
 } // namespace
@@ -410,26 +440,22 @@ ActionResult PurchaseBillStore::addLine(const PurchaseHeader &header, PurchaseLi
     const double total = number(line.total);
 
     Save save(m_db, kLineNotSaved);
-    if (!writeHeaderRow(save, pid, header))
-        return save.failed();
-
-    // A changed line leaves first, with what it brought into its own batch
-    // and item; the editor's line is then recorded as a new one.
-    // A pick of another bill changes nothing there: the line is a new one.
+    // A changed line leaves first; the editor's line is then recorded as a
+    // new one. A pick of another bill changes nothing there: the line is a
+    // new one.
     if (line.picked && line.picked->slip != pid)
         line.picked.reset();
+    std::optional<double> held;
     if (const std::optional<PickedLine> &picked = line.picked) {
         const QVariantList pickedKey{picked->slip, picked->itemCode, picked->category,
                                      picked->batchNo};
-        const std::optional<double> held = heldStock(save, pickedKey);
+        held = heldStock(save, pickedKey);
         if (!held || !save.exec(QStringLiteral("DELETE FROM PurchaseItems") + kLineKey, pickedKey))
             return save.failed();
         if (save.changes() == 0) {
             save.fail(QStringLiteral("The picked line is no longer on the bill."));
             return save.failed();
         }
-        if (!StockMoves::move(save, picked->category, picked->itemCode, picked->batchNo, -*held))
-            return save.failed();
     }
 
     // An equal line of the bill (same item, category and batch) takes this
@@ -473,7 +499,8 @@ ActionResult PurchaseBillStore::addLine(const PurchaseHeader &header, PurchaseLi
                                      " Quantity) VALUES (?, ?, ?, 0)"),
                       {Dates::toStored(line.expiry), batchNo, itemCode}))
         return save.failed();
-    if (!StockMoves::move(save, category, itemCode, batchNo, stock)
+    if (!moveChangedLine(save, line.picked, held.value_or(0), {category, itemCode, batchNo},
+                         stock)
         || !logMrpRise(save, header.date, category, itemCode, unit, number(line.mrp))
         || !statePurchase(save, pid, header))
         return save.failed();
@@ -562,19 +589,21 @@ ActionResult PurchaseBillStore::deleteLine(PurchaseHeader &header, PurchaseLine 
         return save.failed();
     // Only a line still stored gives its stock back.
     if (save.changes() > 0
-        && !StockMoves::move(save, picked.category, picked.itemCode, picked.batchNo, -*held))
+        && !StockMoves::takeBack(save, picked.category, picked.itemCode, picked.batchNo, -*held))
         return save.failed();
     // The P-ID goes whole, as the document register holds a purchase: its
-    // pair, its totals and its header. A saved purchase that keeps lines
-    // states its totals and its pair again from them, as a sale's line
-    // removal does, so a later refusal never leaves them counting the line.
+    // pair, its totals and its header. One kept is stated again from what it
+    // stores, as after any change.
     const DocumentKinds::Kind &purchase = DocumentKinds::of(DocumentKinds::Id::Purchase);
     if (removePurchase
         && (!DocumentKinds::removePostings(save, purchase, picked.slip)
             || !DocumentKinds::removeRows(save, purchase, picked.slip)))
         return save.failed();
-    if (!removePurchase && !restateSavedTotals(save, picked.slip))
-        return save.failed();
+    if (!removePurchase) {
+        const std::optional<PurchaseHeader> stored = storedHeader(save, picked.slip);
+        if (!stored || !statePurchase(save, picked.slip, *stored))
+            return save.failed();
+    }
     const ActionResult result = save.commit(
         QStringLiteral("Deleted"),
         removePurchase ? QStringLiteral("CmdNewP") : QStringLiteral("TxtDescription"));
@@ -611,32 +640,20 @@ ActionResult PurchaseBillStore::save(const PurchaseHeader &header, const Purchas
         return *refusal;
     if (const std::optional<ActionResult> refusal = invoiceRefusal(m_db, kNotSaved, header))
         return *refusal;
-    const Loaded<std::optional<double>> rate = taxRate(header.billTaxType);
-    if (!rate.ok())
-        return rate.result();
+    // A purchase of no lines buys nothing: it would post a carrying cost
+    // owed for no goods.
+    const Loaded<Rows> lines = m_db.read(
+        kNotSaved, QStringLiteral("SELECT 1 FROM PurchaseItems WHERE PID = ? LIMIT 1"), {pid});
+    if (!lines.ok())
+        return lines.result();
+    if (lines->isEmpty())
+        return ActionResult::refused(QStringLiteral("Please add at least one item."),
+                                     QStringLiteral("TxtDescription"));
 
-    Save save(m_db, kNotSaved);
-    if (!writeHeaderRow(save, pid, header))
-        return save.failed();
     // The totals from the lines as stored, so a box left behind by a line
     // change is never saved.
-    const Rows stored = save.select(kLinesSql, {pid});
-    if (!save.ok())
-        return save.failed();
-    const PurchaseTotals totals = PurchaseBillTotals::of(linesOf(stored), boxes, *rate);
-    const double net = totals.netPayable;
-
-    if (!save.exec(QStringLiteral("DELETE FROM Purchase WHERE PID = ?"), {pid})
-        || !save.exec(Schema::insertStatement(QStringLiteral("Purchase")),
-                      {pid, Dates::toStored(header.date), supplier, trimBlanks(header.orderNo),
-                       user, totals.grandTotal, trimBlanks(header.billTaxType), totals.taxAmount,
-                       totals.discountPercent, totals.discountAmount, totals.transport,
-                       totals.carrying, net, trimBlanks(header.invoiceNo)}))
-        return save.failed();
-    const std::optional<Postings::Account> credit = Postings::account(save, supplier);
-    if (!credit
-        || !Postings::replacePair(save, documentOf(pid), header.date, kPurchaseAccounts, *credit,
-                                  net))
+    Save save(m_db, kNotSaved);
+    if (!statePurchase(save, pid, header, TypedPart{header.billTaxType, boxes, user}))
         return save.failed();
     return save.commit(QStringLiteral("Purchase Saved!"), QStringLiteral("CmdNewP"));
 }

@@ -341,7 +341,7 @@ ActionResult PurchaseReturns::makeReturn(PurchaseReturnEntry &entry, const Ask &
         m_policy.carried, entry.carried);
     if (!save.exec(insert.sql, insert.values))
         return save.failed();
-    if (!StockMoves::move(save, pick.category, itemCode, batchNo, -quantity))
+    if (!StockMoves::takeBack(save, pick.category, itemCode, batchNo, -quantity))
         return save.failed();
     const ActionResult result =
         save.commit(pick.description + QStringLiteral(" with Issue Slip No.: ") + pick.invoice

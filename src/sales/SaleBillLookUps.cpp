@@ -8,6 +8,7 @@
 #include "core/Numbers.h"
 #include "core/SafeText.h"
 #include "core/TextPrefix.h"
+#include "masters/BatchCategory.h"
 #include "masters/GodownRows.h"
 #include "masters/ItemTerms.h"
 #include "masters/UnitRateLookup.h"
@@ -650,7 +651,8 @@ QList<QStringList> SaleBillLookUps::orderCells(const SaleOrder &order)
 }
 
 ActionResult SaleBillLookUps::takeOrderLine(const SaleBill &bill, const SaleOrder &order, int row,
-                                          SaleLineEditor &line, const Ask &ask)
+                                          SaleLineEditor &line, const Ask &ask,
+                                          const QDate &today)
 {
     if (!ask(QStringLiteral("Want to Sale from Sale Order??")))
         return ActionResult::refused(QString());
@@ -658,17 +660,48 @@ ActionResult SaleBillLookUps::takeOrderLine(const SaleBill &bill, const SaleOrde
     if (bill.issueSlip <= 0 || row < 0 || row >= int(order.lines.size()))
         return ActionResult::refused(QString());
     const SaleOrderLine &from = order.lines[size_t(row)];
+    // An order names no batch, and a line never sells without one: the
+    // order sells from the item's batch the counter would sell first, the
+    // earliest expiry that the bill still takes (its month not begun before
+    // the day) with stock left. Its expiry and MRP are the batch's.
+    const QString unread = QStringLiteral("The stock of the item could not be read.");
+    const Loaded<Rows> batch = m_db.read(
+        unread,
+        QStringLiteral("SELECT l.BatchNo, l.Location, coalesce((SELECT p.MRP FROM PurchaseItems p"
+                       " WHERE p.ItemCode = l.ItemCode AND p.BatchNo = l.BatchNo"
+                       " AND p.Category = ?2 ORDER BY p.rowid DESC LIMIT 1),"
+                       " (SELECT i.Rate FROM ItemInfo i WHERE i.ItemCode = l.ItemCode"
+                       " AND i.Category = ?2 LIMIT 1), 0)"
+                       " FROM LocationItem l WHERE l.ItemCode = ?1 AND %1 AND %2"
+                       " AND l.Quantity > 0 AND date(l.Location, 'start of month') >= ?3"
+                       " ORDER BY l.Location, l.rowid LIMIT 1")
+            .arg(GodownRows::isBatchRow(QStringLiteral("l")),
+                 BatchCategory::belongsTo(QStringLiteral("l"), QStringLiteral("?2"))),
+        {from.itemCode, from.category, Dates::toStored(today)});
+    if (!batch.ok())
+        return batch.result();
+    if (batch->isEmpty())
+        return ActionResult::refused(
+            QStringLiteral("%1 has no batch in stock that has not expired: the order's line"
+                           " cannot be sold.")
+                .arg(from.description),
+            QStringLiteral("CmdUp"));
     // The stock of the item: batches carry no godown, so the item's own
     // figure is the stock the order can draw on.
     const Scalar stock = m_db.scalar(
         QStringLiteral("SELECT Quantity FROM ItemInfo WHERE ItemCode = ? AND Category = ? LIMIT 1"),
         {from.itemCode, from.category});
     if (!stock.ok())
-        return ActionResult::failed(QStringLiteral("The stock of the item could not be read."),
-                                    stock.error());
+        return ActionResult::failed(unread, stock.error());
+    const Row picked = batch->first();
+    const QDate expires = Dates::fromStored(picked.text(1));
     line.category = from.category;
     line.itemCode = from.itemCode;
     line.description = from.description;
+    line.batchNo = picked.text(0);
+    // Expiry is kept by the month: the first of it, as a pick gives it.
+    line.expiry = QDate(expires.year(), expires.month(), 1);
+    line.mrp = picked.number(2);
     line.rate = from.rate;
     line.discountPercent = from.discount;
     line.unit = from.unit;

@@ -161,8 +161,12 @@ public:
     // "^": line `row` of the order into the editor, the item fixed, with the
     // item's stock in the message, once the user agrees. Nothing without an
     // open slip (the category is emptied all the same) or without the row.
+    // The line takes the item's first batch, by expiry, with stock that the
+    // bill takes on `today` (its month not begun before), with that batch's
+    // expiry and MRP; refused, saying so, when the item has none.
     ActionResult takeOrderLine(const SaleBill &bill, const SaleOrder &order, int row,
-                               SaleLineEditor &line, const Ask &ask);
+                               SaleLineEditor &line, const Ask &ask,
+                               const QDate &today = QDate::currentDate());
 
     // Why the bill of `slip` may not be changed here: a stored bill of a
     // type another window makes, or a number another slip's bill of the

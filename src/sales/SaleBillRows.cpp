@@ -98,8 +98,13 @@ bool writeHeaderAndPair(Save &save, const SaleBill &bill)
     const QString number = trimBlanks(bill.billNo);
     const Postings::Document document{QStringLiteral("Sale"), trimBlanks(bill.billType), number};
     const bool posts = !bill.lines.empty() && !number.isEmpty();
+    // The slip names the bill's doctor and day with the header and the pair,
+    // whichever step wrote them (a line's removal as well as an Add).
     if (!removeBillPostings(save, bill.issueSlip, posts ? &document : nullptr)
-        || !writeHeader(save, bill))
+        || !writeHeader(save, bill)
+        || !save.exec(QStringLiteral("UPDATE IssueSlips SET CName = ?, IDate = ?"
+                                     " WHERE IssueSlipNo = ?"),
+                      {trimBlanks(bill.doctor), Dates::toStored(bill.billDate), bill.issueSlip}))
         return false;
     if (!posts)
         return SaleReturnPair::post(save, bill.issueSlip);

@@ -9,7 +9,7 @@
 namespace {
 
 // Two bills of one number posted in pairs at their headers' net, a payment
-// and a purchase, each with its stored document; an item code under two
+// and a purchase of one line (invoice INV-1), each with its stored document; an item code under two
 // categories whose stock (7 + 3) is held by a batch of each (their opening
 // batches name the category); a finished product with stock 5 in one batch
 // and 40 more in a godown row, which is no batch.
@@ -36,7 +36,15 @@ public:
              " 10.1)");
         exec("INSERT INTO Payment (ChequeNo, PayDate, Supplier, PayAmt) VALUES"
              " (100001, '2026-12-02', 'SHAH', 300)");
-        exec("INSERT INTO Purchase (PID, PDate, SName, NetAmount) VALUES (7, '2026-12-03', 'SHAH', 90)");
+        exec("INSERT INTO Purchase (PID, PDate, SName, NetAmount, InvNo)"
+             " VALUES (7, '2026-12-03', 'SHAH', 90, 'INV-1')");
+        exec("INSERT INTO PurchaseMaster (PID, PDate, SName) VALUES (7, '2026-12-03', 'SHAH')");
+        exec("INSERT INTO PurchaseItems (PID, Category, ItemCode, BatchNo, Quantity, Total)"
+             " VALUES (7, 'TABLETS', 'A1', 'B1', 7, 90)");
+        exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate) VALUES"
+             " (42, 'DR SHARMA', '2026-12-01'), (43, 'SHAH MEDICALS', '2026-12-01')");
+        exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, BatchNo, Quantity)"
+             " VALUES (42, 'TABLETS', 'A1', 'B1', 1)");
         exec("INSERT INTO Location (Location, salepoint) VALUES ('MAIN STORE', 'Yes')");
         exec("INSERT INTO ItemInfo (Category, ItemCode, Quantity) VALUES"
              " ('TABLETS', 'A1', 7), ('SYRUP', 'A1', 3), ('MADE', 'P1', 5)");
@@ -166,7 +174,9 @@ INSTANTIATE_TEST_SUITE_P(
                               " WHERE Type = 'Purchase'");
                    },
                    {"Document Purchase / Purchase Return / 7: posted, but no such document is"
-                    " stored"}},
+                    " stored",
+                    "Purchase 7: header SHAH on 2026-12-03, totals row SHAH on 2026-12-03, with"
+                    " lines, no pair"}},
         BrokenCase{"APostingOfNoKind",
                    [](BooksCheckTest &t) {
                        t.exec("UPDATE AccountLedger SET Type = 'Expense', BillType = 'Expense'"
@@ -174,6 +184,57 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {"Document Expense / Expense / 100001: posted, but no such document is"
                     " stored"}},
+        BrokenCase{"APurchasesSupplierTypedOverOnItsHeaderAlone",
+                   [](BooksCheckTest &t) {
+                       t.exec("UPDATE PurchaseMaster SET SName = 'ZEN'");
+                   },
+                   {"The purchase 7 of ZEN on 2026-12-03: its pair names Purchase Accounts, SHAH on"
+                    " 2026-12-03 to 2026-12-03 for 90, its header 90",
+                    "Purchase 7: header ZEN on 2026-12-03, totals row SHAH on 2026-12-03, with"
+                    " lines, with its pair"}},
+        BrokenCase{"APurchasesTotalsRowOfAnotherDay",
+                   [](BooksCheckTest &t) {
+                       t.exec("UPDATE Purchase SET PDate = '2026-12-04'");
+                   },
+                   {"Purchase 7: header SHAH on 2026-12-03, totals row SHAH on 2026-12-04, with"
+                    " lines, with its pair"}},
+        BrokenCase{"AVoucherPairOfAnotherDayAndAmount",
+                   [](BooksCheckTest &t) {
+                       t.exec("UPDATE AccountLedger SET BillDate = '2026-12-05' WHERE Type = 'Payment'");
+                       t.exec("UPDATE Payment SET PayAmt = 250");
+                   },
+                   {"The Payment 100001 of SHAH on 2026-12-02: its pair names SHAH, Cash on"
+                    " 2026-12-05 to 2026-12-05 for 300, its header 250"}},
+        BrokenCase{"ABillsSlipOfAnotherParty",
+                   [](BooksCheckTest &t) {
+                       t.exec("UPDATE IssueSlips SET CName = 'DR RAO' WHERE IssueSlipNo = 42");
+                   },
+                   {"The retail bill R/142 of DR RAO on 2026-12-01: its pair names DR SHARMA, Sale"
+                    " Accounts on 2026-12-01 to 2026-12-01 for 52, its header 52"}},
+        BrokenCase{"AnInvoiceHeldTwice",
+                   [](BooksCheckTest &t) {
+                       t.exec("INSERT INTO Purchase (PID, PDate, SName, NetAmount, InvNo)"
+                              " VALUES (8, '2026-12-03', 'shah', 0, 'inv-1')");
+                   },
+                   {"Invoice inv-1 of shah is held by purchases 7, 8"}},
+        BrokenCase{"AnEmptiedPurchaseStillPosting",
+                   [](BooksCheckTest &t) { t.exec("DELETE FROM PurchaseItems"); },
+                   {"Purchase 7: header SHAH on 2026-12-03, totals row SHAH on 2026-12-03, no"
+                    " lines, with its pair"}},
+        BrokenCase{"APurchasesLinesOutOfTheBooks",
+                   [](BooksCheckTest &t) {
+                       t.exec("DELETE FROM Purchase");
+                       t.exec("DELETE FROM AccountLedger WHERE Type = 'Purchase'");
+                   },
+                   {"Purchase 7 of SHAH holds lines but no totals row"}},
+        BrokenCase{"ALineWithoutItsBatch",
+                   [](BooksCheckTest &t) {
+                       t.exec("UPDATE SaleItems SET BatchNo = ''");
+                       t.exec("UPDATE PurchaseItems SET BatchNo = 'B9'");
+                   },
+                   {"SaleItems 42: item A1 sold or bought from batch \"\", which no batch row holds",
+                    "PurchaseItems 7: item A1 sold or bought from batch \"B9\", which no batch row"
+                    " holds"}},
         BrokenCase{"BothAtOnce",
                    [](BooksCheckTest &t) {
                        t.exec("UPDATE AccountLedger SET Debit = 0 WHERE BillType = 'RETAIL'");

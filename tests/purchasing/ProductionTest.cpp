@@ -399,18 +399,32 @@ TEST_F(ProductionTest, AReversalGivesBackWhatTheLineTookWhateverTheBillSaysSince
 
 TEST_F(ProductionTest, AReversalMakesTheGodownRowsItNeeds)
 {
-    // Voucher 6 made one F at G; since then R1 left G altogether.
+    // Voucher 6 made one F at G; since then R1 left G altogether. The jam it
+    // made has gone out of its own batch: the reversal, which would take it
+    // back below zero, is refused with nothing written.
     exec(QStringLiteral("DELETE FROM LocationItem WHERE Location = 'G' AND ItemCode = 'R1'"));
+    const QStringList before = everything();
+    const ActionResult refused = m_production.reverse({6, QStringLiteral("c"), QStringLiteral("f")});
+    EXPECT_FALSE(refused.done);
+    EXPECT_EQ(refused.message(),
+              QStringLiteral("Batch 6 has gone out since it was bought: without this line its"
+                             " stock would fall below zero. The line is kept."));
+    EXPECT_EQ(everything(), before);
+
+    // With its jam still in its batch the voucher goes.
+    exec(QStringLiteral("INSERT INTO LocationItem VALUES (NULL, '6', 'F', 1)"));
+    exec(QStringLiteral("UPDATE ItemInfo SET Quantity = Quantity + 1 WHERE ItemCode = 'F'"));
     ASSERT_TRUE(m_production.reverse({6, QStringLiteral("c"), QStringLiteral("f")}).done);
     EXPECT_EQ(stockOf("A", "R1"), "2|132");
     EXPECT_EQ(stockOf("B", "R2"), "4.5|50.5");
-    EXPECT_EQ(stockOf("C", "F"), "-1|2");
+    EXPECT_EQ(stockOf("C", "F"), "-1|3");
     EXPECT_EQ(count(QStringLiteral("ProductionDetails")), 0);
-    // Back into the batches expiring first; the voucher's own batch of the
-    // jam, sold before the voucher went, stays below zero.
+    // Back into the batches expiring first; the voucher's own batch, emptied,
+    // goes with it.
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM LocationItem WHERE Location IS NOT 'G'")),
               (QStringList{"2027-03-01|B7|R1|62", "2027-05-01|A|R1|70", "2027-01-01|P1|R2|50.5",
-                           "2027-02-01|F1|F|3", "<null>|6|F|-1"}));
+                           "2027-02-01|F1|F|3"}));
+    expectBooksBalance(db());
 }
 
 // A raw material with no batch to take from is refused, with nothing
@@ -441,6 +455,9 @@ TEST_F(ProductionTest, AFailingLastWriteLeavesEverythingAsItWas)
     EXPECT_FALSE(db().inTransaction());
 
     exec(QStringLiteral("DROP TRIGGER refuseR2"));
+    // The jam voucher 6 made is still in its batch.
+    exec(QStringLiteral("INSERT INTO LocationItem VALUES (NULL, '6', 'F', 1)"));
+    exec(QStringLiteral("UPDATE ItemInfo SET Quantity = Quantity + 1 WHERE ItemCode = 'F'"));
     exec(QStringLiteral("CREATE TRIGGER keepLines BEFORE DELETE ON ProductionDetails"
                         " BEGIN SELECT RAISE(ABORT, 'lines locked'); END"));
     before = everything();

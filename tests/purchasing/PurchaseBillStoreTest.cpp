@@ -502,6 +502,127 @@ TEST_F(PurchaseBillStoreTest, ASuppliersInvoiceIsOnePurchase)
     expectBooksBalance(db());
 }
 
+// Whatever of the header is typed after the first line, the next change
+// states the purchase whole: its header, its totals row and its pair name
+// one supplier, one invoice and one day, and the invoice is the supplier's
+// from then on. A line's removal states it again from what is stored.
+TEST_F(PurchaseBillStoreTest, EveryChangeStatesThePurchaseWhole)
+{
+    const auto stated = [this] {
+        return rows("SELECT m.PDate, m.SName, p.PDate, p.SName, p.InvNo, p.NetAmount"
+                    " FROM PurchaseMaster m JOIN Purchase p ON p.PID = m.PID")
+               + rows("SELECT BillDate, AccName, Debit + Credit FROM AccountLedger ORDER BY Debit");
+    };
+    PurchaseHeader h = header();
+    add(h, line("25", "6", "18", "51.84", "483.84"));
+    h.supplier = QStringLiteral("Zenith Pharma");
+    h.invoiceNo = QStringLiteral("INV-9");
+    h.date = kDate.addDays(2);
+    PurchaseLine second = line("10", "2", "7.2", "20.74", "193.54");
+    second.batchNo = QStringLiteral("C8");
+    add(h, second);
+    EXPECT_EQ(stated(), (QStringList{"2026-12-12|Zenith Pharma|2026-12-12|Zenith Pharma|INV-9|677",
+                                     "2026-12-12|Zenith Pharma|677",
+                                     "2026-12-12|Purchase Accounts|677"}));
+    expectBooksBalance(db());
+
+    PurchaseHeader other = header(QStringLiteral("Zenith Pharma"));
+    other.pid = QStringLiteral("107");
+    other.invoiceNo = QStringLiteral("inv-9");
+    PurchaseLine refusedLine = line("5", "1", "3.6", "10.37", "96.77");
+    const ActionResult refused = m_store.addLine(other, refusedLine);
+    EXPECT_EQ(refused.message(), "Invoice No. already used by another purchase of this supplier.");
+    EXPECT_EQ(count("PurchaseMaster"), 1);
+
+    // Removed with the boxes showing yet another supplier: the purchase is
+    // stated as stored, never half from the boxes.
+    PurchaseHeader typedOver = h;
+    typedOver.supplier = QStringLiteral("Medi Distributors");
+    PurchaseLine picked;
+    ASSERT_TRUE(*m_store.pickLine(typedOver, m_store.lines(106)->back(), picked));
+    ASSERT_TRUE(m_store.deleteLine(typedOver, picked, [](const QString &) { return true; }).done);
+    EXPECT_EQ(stated(), (QStringList{"2026-12-12|Zenith Pharma|2026-12-12|Zenith Pharma|INV-9|484",
+                                     "2026-12-12|Zenith Pharma|484",
+                                     "2026-12-12|Purchase Accounts|484"}));
+    expectBooksBalance(db());
+}
+
+// A purchase line whose batch has been sold from since gives back only what
+// the batch still holds: lowered past it, moved to another batch or removed,
+// the change is refused with the bills that sold from it, and nothing is
+// written. Lowered within it, the line changes.
+TEST_F(PurchaseBillStoreTest, ALineSoldFromGivesBackOnlyWhatItsBatchHolds)
+{
+    PurchaseHeader h = header();
+    add(h, line("10", "0", "7.2", "20.74", "193.54"));
+    exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillType) VALUES (1, 'R/1', 'RETAIL')");
+    exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, BatchNo, Quantity)"
+         " VALUES (1, 'TAB', 'CET1', 'C7', 8)");
+    exec("UPDATE LocationItem SET Quantity = Quantity - 8 WHERE BatchNo = 'C7'");
+    exec("UPDATE ItemInfo SET Quantity = Quantity - 8");
+    const QString sold = QStringLiteral("Batch C7 has been sold from (RETAIL R/1): without this"
+                                        " line its stock would fall below zero. The line is kept.");
+    const struct
+    {
+        const char *name;
+        const char *quantity;
+        const char *batch;
+        bool remove;
+        QString message;
+        const char *stock; // C7 | the item
+    } cases[] = {
+        {"lowered past the batch", "2", "C7", false, sold, "2|42"},
+        {"moved to another batch", "10", "C9", false, sold, "2|42"},
+        {"removed", "10", "C7", true, sold, "2|42"},
+        {"lowered within the batch", "9", "C7", false, QString(), "1|41"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList before = everything();
+        PurchaseLine picked;
+        ASSERT_TRUE(*m_store.pickLine(h, m_store.lines(106)->front(), picked));
+        picked.quantity = ::typed(c.quantity);
+        picked.batchNo = QString::fromLatin1(c.batch);
+        QStringList asked;
+        const ActionResult result = c.remove
+            ? m_store.deleteLine(h, picked, [&](const QString &q) { asked << q; return true; })
+            : m_store.addLine(h, picked);
+        EXPECT_EQ(result.message(), c.message);
+        EXPECT_EQ(result.done, c.message.isEmpty());
+        EXPECT_TRUE(asked.isEmpty()) << "refused before its questions";
+        if (!result.done) {
+            EXPECT_EQ(everything(), before);
+        }
+        EXPECT_EQ(stock(), QString::fromLatin1(c.stock));
+        expectBooksBalance(db());
+    }
+}
+
+// A purchase kept without lines posts nothing, and "&Save" refuses it as a
+// sale's does: no supplier is owed a carrying cost for no goods. A line
+// added again puts it back in the books.
+TEST_F(PurchaseBillStoreTest, AnEmptiedPurchaseKeptPostsNothing)
+{
+    PurchaseHeader h = savedPurchase();
+    PurchaseLine picked;
+    ASSERT_TRUE(*m_store.pickLine(h, m_store.lines(106)->front(), picked));
+    int answers = 0;
+    ASSERT_TRUE(m_store.deleteLine(h, picked, [&](const QString &) { return ++answers == 1; }).done);
+    EXPECT_EQ(count("PurchaseMaster"), 1);
+    EXPECT_EQ(count("Purchase") + count("AccountLedger"), 0);
+    const ActionResult refused = m_store.save(h, m_boxes, QStringLiteral("admin"));
+    EXPECT_EQ(refused.message(), QStringLiteral("Please add at least one item."));
+    EXPECT_EQ(refused.focus, QStringLiteral("TxtDescription"));
+    EXPECT_EQ(count("Purchase") + count("AccountLedger"), 0);
+    EXPECT_EQ(partyReports(db(), QStringLiteral("Medi Distributors")).supplierSheet.value_or(0), 0);
+    expectBooksBalance(db());
+
+    add(h, line("10", "2", "7.2", "20.74", "193.54"));
+    EXPECT_EQ(rows("SELECT SName, InvNo, NetAmount FROM Purchase"),
+              QStringList{"Medi Distributors|INV-88|194"});
+    expectBooksBalance(db());
+}
+
 TEST_F(PurchaseBillStoreTest, StoredPurchasesOpenByIdAndByInvoice)
 {
     savedPurchase();
@@ -576,7 +697,9 @@ TEST_F(PurchaseBillStoreTest, DeletingLinesGivesTheirStockBack)
     };
     const Case cases[] = {
         {"no to continue", false, true, "", "31|71", 1, 1, 1, 2},
-        {"line only", true, false, "Deleted", "0|40", 0, 1, 1, 2},
+        // Kept without lines, the purchase buys nothing and posts nothing:
+        // the carrying cost it was saved with is owed for no goods.
+        {"line only", true, false, "Deleted", "0|40", 0, 1, 0, 0},
         {"line and id", true, true, "Deleted", "0|40", 0, 0, 0, 0},
     };
     for (const Case &c : cases) {

@@ -11,8 +11,8 @@ namespace {
 
 const QDate kToday(2026, 12, 12);
 
-// The counter's CETIRIZINE, 100 strips in batch Z1. Purchase 106 of Medi
-// Distributors, saved with its totals; purchase 200, saved under Zenith
+// The counter's CETIRIZINE, 100 strips in batch Z1 and 31 in C7. Purchase
+// 106 of Medi Distributors, saved with its totals and its pair; purchase 200, saved under Zenith
 // Pharma, came from order PO-7, which names Orbit Traders as its supplier.
 // Medi Distributors, paid 300 since, gives 4 %.
 class PurchaseOnScreenTest : public ::testing::Test, public PurchaseCounterFixture
@@ -39,6 +39,18 @@ protected:
              " VALUES ('PO-7', 'TAB', 'CET1', 100, 20, 'STRIP')");
         exec("INSERT INTO Payment (ChequeNo, PayDate, Supplier, PayAmt)"
              " VALUES (100001, '2026-12-02', 'Medi Distributors', 300)");
+        // What the purchases brought in and their pairs, as their saves left them.
+        exec("INSERT INTO LocationItem VALUES ('2028-01-01', 'C7', 'CET1', 31)");
+        exec("UPDATE ItemInfo SET Quantity = Quantity + 31 WHERE ItemCode = 'CET1'");
+        exec("INSERT INTO AccountLedger (BillDate, Type, BillType, BillNo, AccType, AccName,"
+             " Debit, Credit) VALUES"
+             " ('2026-12-10', 'Purchase', 'Purchase', '106', 'Purchase Accounts',"
+             "  'Purchase Accounts', 490, 0),"
+             " ('2026-12-10', 'Purchase', 'Purchase', '106', 'Sundry Creditors',"
+             "  'Medi Distributors', 0, 490),"
+             " ('2026-11-02', 'Purchase', 'Purchase', '200', 'Purchase Accounts',"
+             "  'Purchase Accounts', 1885, 0),"
+             " ('2026-11-02', 'Purchase', 'Purchase', '200', 'Supplier', 'Zenith Pharma', 0, 1885)");
         m_screen.showData();
         m_screen.take();
     }

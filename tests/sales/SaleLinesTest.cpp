@@ -1,4 +1,6 @@
 #include "trade/ItemSearch.h"
+#include "core/Dates.h"
+#include "core/Numbers.h"
 #include "sales/SaleBillStore.h"
 
 #include "SalesFixture.h"
@@ -609,6 +611,69 @@ TEST_F(SaleLinesTest, TheItemCodeLookUp)
     EXPECT_EQ(line.description, "");
     EXPECT_EQ(shown(line.rate), "");
     EXPECT_EQ(line.taxRate, 0);
+}
+
+// An order names no batch: its line sells from the item's batch of the
+// earliest expiry that has stock and that the bill takes today (its month
+// not begun before the day), with that batch's expiry and MRP, whatever the
+// editor held; without one it is refused, saying why. Added, it moves that
+// batch with the item.
+TEST_F(SaleLinesTest, AnOrderLineSellsFromTheFirstBatchTheBillTakes)
+{
+    exec("INSERT INTO SO VALUES ('SO1', '2026-12-01', 'DR SHARMA', 'Main')");
+    exec("INSERT INTO SODetails VALUES ('SO1', 'TAB', 'P500', 2, 35, '10', 0, 0)");
+    exec("INSERT INTO IssueSlips VALUES (42, 'DR SHARMA', '2026-12-12', 'SO1')");
+    bill.saleOrder = "SO1";
+    const SaleBillStore::SaleOrder order = **store().LoadSO(bill);
+    const auto take = [&] {
+        SaleLineEditor taken;
+        taken.batchNo = "LEFT";
+        taken.expiry = QDate(2027, 6, 1);
+        taken.mrp = 99;
+        messages.answer(Answer::Yes);
+        const ActionResult result = store().takeOrderLine(bill, order, 0, taken, ask, today);
+        return result.message()
+               + (result.done ? QStringLiteral("%1 %2 %3").arg(taken.batchNo,
+                                                              Dates::toStored(taken.expiry),
+                                                              Numbers::numberText(taken.mrp))
+                              : QString());
+    };
+    const struct
+    {
+        const char *name;
+        const char *batch; // a batch added before the take: code, MRP, expiry, stock
+        double mrp;
+        const char *expiry;
+        double stock;
+        const char *taken;
+    } cases[] = {
+        {"the only batch", nullptr, 0, nullptr, 0, "B1 2027-03-01 35"},
+        {"an earlier batch with no stock", "B0", 30, "2027-01-31", 0, "B1 2027-03-01 35"},
+        {"an earlier batch whose month has begun", "BX", 30, "2026-12-31", 6, "B1 2027-03-01 35"},
+        {"an earlier batch the bill takes", "B2", 32, "2027-02-10", 3, "B2 2027-02-01 32"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.batch)
+            addPurchasedBatch("TAB", "P500", c.batch, "10", c.mrp, c.expiry, c.stock);
+        EXPECT_EQ(take(), QString::fromLatin1(c.taken));
+    }
+    exec("UPDATE LocationItem SET Quantity = 0 WHERE BatchNo IN ('B1', 'B2')");
+    EXPECT_EQ(take(), QStringLiteral("PARACETAMOL 500 has no batch in stock that has not expired:"
+                                     " the order's line cannot be sold."));
+
+    exec("UPDATE LocationItem SET Quantity = 0 WHERE BatchNo <> 'B1'");
+    exec("UPDATE LocationItem SET Quantity = 20 WHERE BatchNo = 'B1'");
+    messages.answer(Answer::Yes);
+    ASSERT_TRUE(store().takeOrderLine(bill, order, 0, line, ask, today).done);
+    const ActionResult added = add();
+    ASSERT_TRUE(added.done) << added.message().toStdString();
+    EXPECT_EQ(rows("SELECT BatchNo, ExpDate, Quantity FROM SaleItems"),
+              QStringList{"B1|2027-03-01|2"});
+    EXPECT_EQ(rows("SELECT Quantity FROM LocationItem WHERE BatchNo = 'B1'"),
+              rows("SELECT Quantity FROM ItemInfo"));
+    EXPECT_NE(rows("SELECT Quantity FROM ItemInfo"), QStringList{"20"});
+    expectBooksBalance(db());
 }
 
 TEST_F(SaleLinesTest, TheSaleOrderFrame)

@@ -180,6 +180,140 @@ void pairFaults(Database &db, QStringList &faults)
     });
 }
 
+// The amount a kind's own row holds for its pair, where pairFaults does not
+// compare it: a voucher is one row holding its amount. Empty for the others.
+QString amountColumn(const DocumentKinds::Kind &kind)
+{
+    if (kind.tables.size() == 1 && kind.lines.isEmpty())
+        return QStringLiteral("PayAmt");
+    return QString();
+}
+
+// The rows of one document agree: where a kind names its party and its day
+// on a row of its own (Kind::named: the slip of a bill, the header of a
+// purchase, the voucher), the row its pair stands on shares them, and its
+// pair is dated that day, names that party and carries the header's amount.
+void documentFaults(Database &db, QStringList &faults)
+{
+    for (const DocumentKinds::Kind &kind : DocumentKinds::kinds()) {
+        const DocumentKinds::Posting &posting = kind.posting;
+        if (!posting.posts() || posting.returnsOfBill || kind.named.table.isEmpty())
+            continue;
+        const auto keyOf = [&kind](const QString &table) {
+            for (const DocumentKinds::Table &t : kind.tables) {
+                if (t.name == table)
+                    return t.key;
+            }
+            return QString();
+        };
+        const QString postedKey = keyOf(posting.table);
+        const QString namedKey = keyOf(kind.named.table);
+        if (postedKey.isEmpty() || namedKey.isEmpty())
+            continue;
+        QVariantList values{posting.type, AmountTolerance};
+        QString billType = QStringLiteral("h.") + posting.billTypeColumn;
+        if (!posting.billType.isEmpty()) {
+            billType = QStringLiteral("?3");
+            values << posting.billType;
+        }
+        const QString party = kind.named.party.isEmpty()
+            ? QStringLiteral("NULL")
+            : QStringLiteral("trim(n.%1)").arg(kind.named.party);
+        const QString amount = amountColumn(kind);
+        const QString sql =
+            QStringLiteral(
+                "SELECT h.%1, n.%2, %3, a.FirstDay, a.LastDay, a.Names, a.Amount, %4"
+                " FROM %5 h JOIN %6 n ON n.%7 = h.%8"
+                " JOIN (SELECT BillType, BillNo, min(date(BillDate)) AS FirstDay,"
+                "  max(date(BillDate)) AS LastDay, group_concat(AccName, ', ') AS Names,"
+                "  '|' || lower(group_concat(trim(AccName), '|')) || '|' AS Named,"
+                "  total(Debit) AS Amount FROM AccountLedger WHERE Type = ?1"
+                "  GROUP BY BillType, BillNo) a ON a.BillType = %9 AND a.BillNo = h.%1"
+                " WHERE %10 AND (a.FirstDay IS NOT date(n.%2) OR a.LastDay IS NOT date(n.%2)"
+                " OR (%3 IS NOT NULL AND instr(a.Named, '|' || lower(%3) || '|') = 0)"
+                " OR abs(a.Amount - ifnull(%4, 0)) > ?2)"
+                " ORDER BY h.%8")
+                .arg(posting.billNoColumn, kind.named.date, party,
+                     amount.isEmpty() ? QStringLiteral("a.Amount") : QStringLiteral("h.") + amount,
+                     posting.table, kind.named.table, namedKey, postedKey, billType,
+                     kind.where(QStringLiteral("h")));
+        const Rows rows = db.select(sql, values);
+        rowFaults(rows, kind.name + QStringLiteral("s' rows"), faults, [&kind](const Row &row) {
+            return QStringLiteral("The %1 %2 of %3 on %4: its pair names %5 on %6 to %7 for %8,"
+                                  " its header %9")
+                .arg(kind.name, row.text(0), row.text(2), row.text(1), row.text(5), row.text(3),
+                     row.text(4), Numbers::numberText(row.number(6)),
+                     Numbers::numberText(row.number(7)));
+        });
+    }
+}
+
+// A purchase with lines stands in the books with its header, its totals row
+// naming the header's supplier and day, and its pair; one without lines
+// posts nothing.
+void purchaseFaults(Database &db, QStringList &faults)
+{
+    const Rows purchases = db.select(QStringLiteral(
+        "SELECT m.PID, m.SName, m.PDate, p.SName, p.PDate, p.PID IS NULL,"
+        " EXISTS (SELECT 1 FROM PurchaseItems i WHERE i.PID = m.PID),"
+        " EXISTS (SELECT 1 FROM AccountLedger a WHERE a.Type = 'Purchase'"
+        "  AND a.BillType = 'Purchase' AND a.BillNo = m.PID)"
+        " FROM PurchaseMaster m LEFT JOIN Purchase p ON p.PID = m.PID"
+        " WHERE p.PID IS NULL AND EXISTS (SELECT 1 FROM PurchaseItems i WHERE i.PID = m.PID)"
+        " OR p.PID IS NOT NULL AND (p.SName IS NOT m.SName COLLATE NOCASE"
+        "  OR date(p.PDate) IS NOT date(m.PDate)"
+        "  OR NOT EXISTS (SELECT 1 FROM PurchaseItems i WHERE i.PID = m.PID)"
+        "  OR NOT EXISTS (SELECT 1 FROM AccountLedger a WHERE a.Type = 'Purchase'"
+        "   AND a.BillType = 'Purchase' AND a.BillNo = m.PID))"
+        " ORDER BY m.PID"));
+    rowFaults(purchases, QStringLiteral("purchases"), faults, [](const Row &row) {
+        if (row.number(5) != 0)
+            return QStringLiteral("Purchase %1 of %2 holds lines but no totals row")
+                .arg(row.text(0), row.text(1));
+        return QStringLiteral("Purchase %1: header %2 on %3, totals row %4 on %5, %6 lines, %7 pair")
+            .arg(row.text(0), row.text(1), row.text(2), row.text(3), row.text(4),
+                 row.number(6) != 0 ? QStringLiteral("with") : QStringLiteral("no"),
+                 row.number(7) != 0 ? QStringLiteral("with its") : QStringLiteral("no"));
+    });
+    // A supplier's invoice is one purchase.
+    const Rows invoices = db.select(QStringLiteral(
+        "SELECT SName, InvNo, group_concat(PID, ', ') FROM Purchase"
+        " WHERE trim(ifnull(InvNo, '')) <> '' GROUP BY SName COLLATE NOCASE, InvNo COLLATE NOCASE"
+        " HAVING count(*) > 1 ORDER BY 1, 2"));
+    rowFaults(invoices, QStringLiteral("suppliers' invoices"), faults, [](const Row &row) {
+        return QStringLiteral("Invoice %1 of %2 is held by purchases %3")
+            .arg(row.text(1), row.text(0), row.text(2));
+    });
+}
+
+// Every line of a document that moved stock names a batch row of its item
+// code, so the item's stock and its batches moved together.
+void lineBatchFaults(Database &db, QStringList &faults)
+{
+    const struct
+    {
+        const char *table;
+        const char *key;
+        const char *batch;
+    } lineTables[] = {{"SaleItems", "IssueSlipNo", "BatchNo"},
+                      {"PurchaseItems", "PID", "BatchNo"},
+                      {"Cust_Replacement", "IssueSlipNo", "BatchNo"},
+                      {"Comp_Replacement", "SR", "Batch"}};
+    for (const auto &lines : lineTables) {
+        const Rows rows = db.select(
+            QStringLiteral("SELECT %2, ItemCode, %3 FROM %1 t WHERE NOT EXISTS"
+                           " (SELECT 1 FROM LocationItem l WHERE l.ItemCode = t.ItemCode"
+                           " AND l.BatchNo = t.%3 AND %4) ORDER BY %2")
+                .arg(QLatin1String(lines.table), QLatin1String(lines.key),
+                     QLatin1String(lines.batch), GodownRows::isBatchRow(QStringLiteral("l"))));
+        rowFaults(rows, QString::fromLatin1(lines.table), faults, [&lines](const Row &row) {
+            return QStringLiteral("%1 %2: item %3 sold or bought from batch \"%4\", which no batch"
+                                  " row holds")
+                .arg(QLatin1String(lines.table), row.text(0), row.text(1), row.text(2));
+        });
+    }
+}
+
 } // namespace
 
 // What a production voucher line is recorded to have taken belongs to a
@@ -205,11 +339,14 @@ QStringList booksFaults(Database &db)
         orphanFaults(db, faults);
         returnFaults(db, faults);
         pairFaults(db, faults);
+        documentFaults(db, faults);
+        purchaseFaults(db, faults);
         keptTotalsFaults(db, faults);
     }
     stockFaults(db, faults);
     categoryStockFaults(db, faults);
     productionFaults(db, faults);
+    lineBatchFaults(db, faults);
     return faults;
 }
 

@@ -19,6 +19,14 @@ class Database;
 //   rows are not batches);
 // - for each category and code, ItemInfo.Quantity equals the stock of the
 //   batches that belong to that category (masters/BatchCategory.h);
+// - the rows of one document agree with its pair: where a kind names its
+//   party and day on a row of its own (a bill's slip, a purchase's header, a
+//   voucher), the pair is dated that day and names that party, and a
+//   voucher's pair carries its amount;
+// - a purchase with lines has its totals row, naming its header's supplier
+//   and day, and its pair; a purchase without lines posts nothing; a
+//   supplier's invoice number is one purchase's;
+// - every sale, purchase and return line names a batch row of its item code;
 // - what production recorded taking belongs to a stored voucher line;
 // - the postings' kept totals equal the postings (KeptTotalsCheck.h).
 
