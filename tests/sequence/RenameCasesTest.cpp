@@ -132,7 +132,9 @@ TEST(RenameCases, ARenamedCustomerKeepsEveryReportThroughThePeriodReset)
     EXPECT_EQ(sumOf(shop, "SELECT count(*) FROM Sales"), 0);
     expectOwes("renamed, then the period reset");
     EXPECT_EQ(shop.column("SELECT cname FROM Customers"), QStringList{renamed});
-    EXPECT_LT(std::fabs(sumOf(shop, "SELECT total(openingBal) FROM Customers") - owed), 0.005);
+    // His client ledger's opening took his bills; his receipt still stands.
+    EXPECT_LT(std::fabs(sumOf(shop, "SELECT total(openingBal) FROM Customers") - (250 + bills)),
+              0.005);
 }
 
 namespace {
