@@ -29,7 +29,7 @@ fi
 # machine build from what an earlier build compiled.
 # Paths inside the clone are hashed relative to it, so another clone's build
 # finds the same entries.
-# The precompiled headers (cmake/PrecompiledHeaders.cmake) are cached too:
+# The precompiled headers (cmake/CompileOnce.cmake, when turned on) are cached:
 # the cache may not weigh the macros a header was made with (pch_defines),
 # __DATE__ and __TIME__ (time_macros, which no file uses) or the times of a
 # header written just before the files that include it (include_file_mtime,
