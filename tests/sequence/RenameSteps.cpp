@@ -79,9 +79,10 @@ bool partyRenamed(Sequence &s)
         return false;
     party = account.name;
     EXPECT_EQ(everyReport(s, party), before) << old.toStdString() << " renamed " << party.toStdString();
-    if (old.compare(party, Qt::CaseInsensitive) != 0)
+    if (old.compare(party, Qt::CaseInsensitive) != 0) {
         EXPECT_EQ(everyReport(s, old), QStringList{PartyFigures().text()})
             << old.toStdString() << " still stands in a report";
+    }
     return true;
 }
 
