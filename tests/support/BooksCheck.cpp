@@ -287,7 +287,9 @@ void purchaseFaults(Database &db, QStringList &faults)
 }
 
 // Every line of a document that moved stock names a batch row of its item
-// code, so the item's stock and its batches moved together.
+// code, so the item's stock and its batches moved together. An item whose
+// every row is gone (the reset that deletes the items keeps the documents
+// naming them) holds no stock either way.
 void lineBatchFaults(Database &db, QStringList &faults)
 {
     const struct
@@ -303,7 +305,10 @@ void lineBatchFaults(Database &db, QStringList &faults)
         const Rows rows = db.select(
             QStringLiteral("SELECT %2, ItemCode, %3 FROM %1 t WHERE NOT EXISTS"
                            " (SELECT 1 FROM LocationItem l WHERE l.ItemCode = t.ItemCode"
-                           " AND l.BatchNo = t.%3 AND %4) ORDER BY %2")
+                           " AND l.BatchNo = t.%3 AND %4)"
+                           " AND (EXISTS (SELECT 1 FROM ItemInfo i WHERE i.ItemCode = t.ItemCode)"
+                           " OR EXISTS (SELECT 1 FROM LocationItem l WHERE l.ItemCode = t.ItemCode))"
+                           " ORDER BY %2")
                 .arg(QLatin1String(lines.table), QLatin1String(lines.key),
                      QLatin1String(lines.batch), GodownRows::isBatchRow(QStringLiteral("l"))));
         rowFaults(rows, QString::fromLatin1(lines.table), faults, [&lines](const Row &row) {
