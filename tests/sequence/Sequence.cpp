@@ -32,7 +32,7 @@ const std::vector<Sequence::Item> &Sequence::items()
 
 Sequence::Sequence(quint32 seed, const QString &parties)
     : random(seed), doctor(kDoctor + parties), customer(kCustomer + parties),
-      supplier(kSupplier + parties)
+      supplier(kSupplier + parties), invoices(QStringLiteral("INV%1-").arg(seed))
 {
     exec("INSERT INTO Tax (description, tax) VALUES ('GST 12', 12), ('GST 5', 5)");
     for (const auto &[name, group] :

@@ -69,6 +69,9 @@ public:
     QString doctor;
     QString customer;
     QString supplier;
+    // The stem of the invoice numbers the suppliers give this shop: each
+    // shop its own, as a supplier numbers an invoice once, whoever it bills.
+    QString invoices;
 
     // The shop's standing data (see Sequence.cpp).
     static const QString kDoctor;

@@ -29,7 +29,7 @@ qint64 buy(Sequence &shop, const QDate &day, const QString &category, const QStr
     header.date = day;
     header.supplier = shop.supplier;
     header.godown = Sequence::kStore;
-    header.invoiceNo = QStringLiteral("INV%1").arg(pid);
+    header.invoiceNo = shop.invoices + QString::number(pid);
     header.billTaxType.clear();
     PurchaseLine line;
     line.category = category;

@@ -48,7 +48,7 @@ bool purchase(Sequence &s)
     header.date = s.day;
     header.supplier = s.supplier;
     header.godown = Sequence::kStore;
-    header.invoiceNo = QStringLiteral("INV%1").arg(pid);
+    header.invoiceNo = s.invoices + QString::number(pid);
     header.billTaxType.clear();
     const int lines = 1 + s.below(3);
     for (int i = 0; i < lines; ++i) {
