@@ -37,22 +37,23 @@ protected:
         returned(6, "Ravi", "TAX 8", 20);
     }
 
-    void pair(const char *billType, const QString &billNo, const QString &debit,
-              const QString &credit, double amount)
+    void pair(const QString &day, const char *billType, const QString &billNo,
+              const QString &debit, const QString &credit, double amount)
     {
         const QString insert = QStringLiteral(
             "INSERT INTO AccountLedger (BillDate, Type, BillType, BillNo, AccName, Debit, Credit)"
-            " VALUES ('2026-04-01', 'Sale', ?, ?, ?, ?, ?)");
-        exec(insert, {QLatin1String(billType), billNo, debit, amount, 0});
-        exec(insert, {QLatin1String(billType), billNo, credit, 0, amount});
+            " VALUES (?, 'Sale', ?, ?, ?, ?, ?)");
+        exec(insert, {day, QLatin1String(billType), billNo, debit, amount, 0});
+        exec(insert, {day, QLatin1String(billType), billNo, credit, 0, amount});
     }
 
     void returned(int slip, const char *name, const char *key, double amount)
     {
-        exec("INSERT INTO Cust_Replacement (IssueSlipNo, ItemCode, Quantity, Customer, Total) "
-             "VALUES (?, 'P100', 1, ?, ?)",
+        exec("INSERT INTO Cust_Replacement (IssueSlipNo, ItemCode, BatchNo, Quantity, Customer,"
+             " Total) VALUES (?, 'P100', 'B1', 1, ?, ?)",
              {slip, QLatin1String(name), amount});
-        pair("Sale Return", QLatin1String(key), "Sale Accounts", QLatin1String(name), amount);
+        pair(QStringLiteral("2026-04-01"), "Sale Return", QLatin1String(key), "Sale Accounts",
+             QLatin1String(name), amount);
     }
 
     void slip(int number, const char *name, const char *issued, const char *type,
@@ -65,8 +66,8 @@ protected:
         // Two lines of the item under its unit and a tax name in two cases,
         // so each slip counts in every kept sum of the bills' lines.
         exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Unit, Quantity, TaxType,"
-             " TotalTax) VALUES (?1, 'TAB', 'P100', '10', 1, 'GST 12', 1.2),"
-             " (?1, 'tab', 'p100', '10', 2, 'gst 12', 2.4)",
+             " TotalTax, BatchNo) VALUES (?1, 'TAB', 'P100', '10', 1, 'GST 12', 1.2, 'B1'),"
+             " (?1, 'tab', 'p100', '10', 2, 'gst 12', 2.4, 'b1')",
              {number});
     }
 
@@ -77,7 +78,10 @@ protected:
              " VALUES (?, ?, ?, ?, ?, 90, 100, 'GST 12', 10, 60, 'Cash')",
              {slip, QLatin1String(billNo), QLatin1String(billed), QLatin1String(type),
               QLatin1String(name)});
-        pair(type, QLatin1String(billNo), QLatin1String(name), "Sale Accounts", 100);
+        // The pair stands on the slip's day, as the bill window writes both.
+        const QString day =
+            db().scalar("SELECT IDate FROM IssueSlips WHERE IssueSlipNo = ?", {slip}).toString();
+        pair(day, type, QLatin1String(billNo), QLatin1String(name), "Sale Accounts", 100);
     }
 
     QStringList triggers()
@@ -229,7 +233,7 @@ TEST_F(BillsByCriteriaTest, TheKeptSalesTotalsLoseTheDeletedBillsAndFollowLaterO
         // and a line of a standing bill changed.
         slip(9, "Anil", "2026-04-03", "RETAIL", "91", "2026-04-03 09:00:00");
         exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Unit, Quantity, TaxType,"
-             " TotalTax) VALUES (9, 'TAB', 'P100', '10', 4, 'GST 12', 4.8)");
+             " TotalTax, BatchNo) VALUES (9, 'TAB', 'P100', '10', 4, 'GST 12', 4.8, 'B1')");
         exec("UPDATE SaleItems SET Quantity = 7, TotalTax = 8.4 WHERE rowid ="
              " (SELECT max(rowid) FROM SaleItems WHERE IssueSlipNo <> 9)");
         // A C-form bill written and a form recorded for a standing one.

@@ -315,6 +315,13 @@ TEST_F(DatabaseMergeTest, AReturnFollowsItsOwnBillAndAReturnOfNoBillIsListed)
               QVariantList{"Sale Return", "RETAIL R/9", "Sundry Debtors", party, 0, returned}})
             EXPECT_TRUE(file.exec(pair, QVariantList{QLatin1String(day)} + row));
     };
+    // The batches the returns bring back to.
+    exec("INSERT INTO ItemInfo (ItemCode, Category, Quantity) VALUES ('P7', 'TAB', 12)");
+    exec("INSERT INTO LocationItem (Location, BatchNo, ItemCode, Quantity) VALUES"
+         " ('2027-01-01', 'B1', 'P7', 12)");
+    otherExec("INSERT INTO ItemInfo (ItemCode, Category, Quantity) VALUES ('P7', 'TAB', 15)");
+    otherExec("INSERT INTO LocationItem (Location, BatchNo, ItemCode, Quantity) VALUES"
+              " ('2027-01-01', 'B1', 'P7', 10), ('2027-02-01', 'B2', 'P7', 5)");
     bill(db(), "Ravi", "2026-05-01", 20);
     bill(other(), "Meena", "2026-05-03", 30);
     otherExec("INSERT INTO Cust_Replacement (IssueSlipNo, ItemCode, Quantity, Total) VALUES "

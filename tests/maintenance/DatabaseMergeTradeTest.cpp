@@ -150,12 +150,24 @@ TEST_F(DatabaseMergeBillsTest, ABillOfAnotherSaleComesInWholeUnderTheNextFreeSli
 {
     const QString pair = QStringLiteral(
         "INSERT INTO AccountLedger (BillDate, Type, BillType, BillNo, AccName, Debit, Credit)"
-        " VALUES ('2026-04-01', 'Sale', ?, ?, ?, ?, ?)");
+        " VALUES (?, 'Sale', ?, ?, ?, ?, ?)");
+    // On the slip's day, as the bill window posts it.
     const auto posted = [&](Database &file, const char *type, const QString &number,
-                            const char *debit, const char *credit, double amount) {
-        EXPECT_TRUE(file.exec(pair, {QLatin1String(type), number, QLatin1String(debit), amount, 0}));
-        EXPECT_TRUE(file.exec(pair, {QLatin1String(type), number, QLatin1String(credit), 0, amount}));
+                            const char *debit, const char *credit, double amount,
+                            const char *day = "2026-04-01") {
+        EXPECT_TRUE(file.exec(pair, {QLatin1String(day), QLatin1String(type), number,
+                                     QLatin1String(debit), amount, 0}));
+        EXPECT_TRUE(file.exec(pair, {QLatin1String(day), QLatin1String(type), number,
+                                     QLatin1String(credit), 0, amount}));
     };
+    // The batches the bills sell from.
+    exec("INSERT INTO ItemInfo (ItemCode, Category, Quantity) VALUES ('P1', 'TAB', 40)");
+    exec("INSERT INTO LocationItem (Location, BatchNo, ItemCode, Quantity) VALUES"
+         " ('2027-01-01', 'B1', 'P1', 40)");
+    otherExec("INSERT INTO ItemInfo (ItemCode, Category, Quantity) VALUES ('P1', 'TAB', 60)");
+    otherExec("INSERT INTO LocationItem (Location, BatchNo, ItemCode, Quantity) VALUES"
+              " ('2027-01-01', 'B1', 'P1', 40), ('2027-01-01', 'B2', 'P1', 10),"
+              " ('2027-01-01', 'B3', 'P1', 10)");
     for (int slip : {12, 13}) {
         exec("INSERT INTO IssueSlips VALUES (?, 'Ravi', '2026-04-01', '')", {slip});
         exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillType, Party, NetAmount) VALUES "
@@ -180,12 +192,12 @@ TEST_F(DatabaseMergeBillsTest, ABillOfAnotherSaleComesInWholeUnderTheNextFreeSli
               "(13, 'TAB', 'P1', 'STRIP', 1, 11, 0, 0, 'GST 12', 1, 11, '2027-01-01', 'B3', 0, 12), "
               "(14, 'TAB', 'P1', 'STRIP', 6, 10, 5, 3, 'GST 12', 7, 64, '2027-01-01', 'B1', 1, 12), "
               "(14, 'TAB', 'P1', 'STRIP', 4, 10, 5, 2, 'GST 12', 4, 42, '2027-01-01', 'B2', 0, 12)");
-    otherExec("INSERT INTO Cust_Replacement (IssueSlipNo, ItemCode, Customer, Total) VALUES "
-              "(13, 'P1', 'Meena', 11)");
+    otherExec("INSERT INTO Cust_Replacement (IssueSlipNo, ItemCode, BatchNo, Customer, Total)"
+              " VALUES (13, 'P1', 'B3', 'Meena', 11)");
     posted(other(), "RETAIL", "R/12", "Ravi", "Sale Accounts", 100);
     posted(other(), "RETAIL", "R/13", "Meena", "Sale Accounts", 50);
     posted(other(), "Sale Return", "RETAIL R/13", "Sale Accounts", "Meena", 11);
-    posted(other(), "RETAIL", "R/14", "Sita", "Sale Accounts", 80);
+    posted(other(), "RETAIL", "R/14", "Sita", "Sale Accounts", 80, "2026-04-02");
     const QStringList openBills = rows("SELECT * FROM Sales WHERE IssueSlipNo IN (12, 13)");
     const QString triggers = "SELECT name FROM sqlite_master WHERE type = 'trigger' ORDER BY 1";
     const QStringList madeTriggers = rows(triggers);
@@ -216,7 +228,7 @@ TEST_F(DatabaseMergeBillsTest, ABillOfAnotherSaleComesInWholeUnderTheNextFreeSli
     // follow each bill and line written after the merge again.
     EXPECT_EQ(rows(triggers), madeTriggers);
     exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Unit, Quantity, TaxType,"
-         " TotalTax) VALUES (15, 'TAB', 'P1', 'STRIP', 2, 'GST 12', 2.4)");
+         " TotalTax, BatchNo) VALUES (15, 'TAB', 'P1', 'STRIP', 2, 'GST 12', 2.4, 'B3')");
     exec("UPDATE Sales SET BillAmount = 90, Payment = 20 WHERE IssueSlipNo = 14");
     expectBooksBalance(db());
 }
@@ -259,6 +271,16 @@ struct KeptCase
     const char *stopAt = "";
     const char *fails = "";
 };
+
+// The batches the bills sell from, each item's stock theirs.
+void stockSold(Database &file)
+{
+    for (const char *sql : {"INSERT INTO ItemInfo (ItemCode, Category, Quantity) VALUES"
+                            " ('P1', 'TAB', 50), ('C7', 'SYP', 20)",
+                            "INSERT INTO LocationItem (Location, BatchNo, ItemCode, Quantity)"
+                            " VALUES ('2027-01-01', 'B1', 'P1', 50), ('2027-03-01', 'B2', 'C7', 20)"})
+        EXPECT_TRUE(file.exec(QLatin1String(sql))) << sql << ": " << file.lastError().toStdString();
+}
 
 void writeBill(Database &file, const Bill &bill)
 {
@@ -370,6 +392,8 @@ INSTANTIATE_TEST_SUITE_P(Merges, DatabaseMergeKeptTest, ::testing::ValuesIn(kKep
 TEST_P(DatabaseMergeKeptTest, TheKeptSumsAndTotalsFollowWhatTheMergeBringsIn)
 {
     const KeptCase &c = GetParam();
+    stockSold(db());
+    stockSold(other());
     for (const Bill &bill : c.open)
         writeBill(db(), bill);
     for (const char *sql : c.openSql)
@@ -404,12 +428,24 @@ TEST_P(DatabaseMergeKeptTest, TheKeptSumsAndTotalsFollowWhatTheMergeBringsIn)
     // deleted with their pairs.
     const qint64 last = db().scalar("SELECT max(IssueSlipNo) FROM Sales").toLongLong();
     exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Unit, Quantity, TaxType,"
-         " TotalTax) VALUES (?, 'TAB', 'P1', 'STRIP', 3, 'GST 12', 2.4)",
+         " TotalTax, BatchNo) VALUES (?, 'TAB', 'P1', 'STRIP', 3, 'GST 12', 2.4, 'B1')",
          {last});
-    exec("UPDATE Sales SET BillDate = '2026-07-01', BillAmount = 1, GrNo = 0, TotalTax = 0.1"
-         " WHERE IssueSlipNo = ?",
+    // The bill window writes such a change to the header, the slip and the
+    // pair together.
+    exec("UPDATE Sales SET BillDate = '2026-07-01', Party = 'Hari', BillAmount = 1, GrNo = 0,"
+         " TotalTax = 0.1 WHERE IssueSlipNo = ?",
          {last});
-    exec("UPDATE IssueSlips SET CName = 'Hari' WHERE IssueSlipNo = ?", {last});
+    exec("UPDATE IssueSlips SET CName = 'Hari', IDate = '2026-07-01' WHERE IssueSlipNo = ?",
+         {last});
+    exec("UPDATE AccountLedger SET BillDate = '2026-07-01',"
+         " AccName = CASE WHEN Debit > 0 THEN 'Hari' ELSE AccName END"
+         " WHERE Type = 'Sale' AND BillType = 'RETAIL' AND BillNo IN"
+         " (SELECT BillNo FROM Sales WHERE IssueSlipNo = ?)",
+         {last});
+    exec("UPDATE AccountLedger SET AccName = 'Hari' WHERE Type = 'Sale'"
+         " AND BillType = 'Sale Return' AND Credit > 0 AND BillNo IN"
+         " (SELECT 'RETAIL ' || BillNo FROM Sales WHERE IssueSlipNo = ?)",
+         {last});
     const qint64 first =
         db().scalar("SELECT min(IssueSlipNo) FROM Sales WHERE IssueSlipNo > 13").toLongLong();
     exec("DELETE FROM AccountLedger WHERE Type = 'Sale' AND BillType = 'RETAIL' AND BillNo IN"

@@ -64,18 +64,18 @@ protected:
                  {type, billType, billNo, QLatin1String(account)});
     }
 
-    // A document's pair on 4 April 2026, each account of its group in the
-    // ledger.
+    // A document's pair on its own day (4 April 2026 unless said), each
+    // account of its group in the ledger.
     void pair(const char *type, const char *billType, const QString &number, const char *debit,
-              const char *credit, double amount)
+              const char *credit, double amount, const char *day = "2026-04-04")
     {
         const QString insert = QStringLiteral(
             "INSERT INTO AccountLedger (BillDate, Type, BillType, BillNo, AccType, AccName, Debit,"
-            " Credit) VALUES ('2026-04-04', ?, ?, ?,"
+            " Credit) VALUES (?, ?, ?, ?,"
             " (SELECT GroupName FROM LedgerGroup WHERE trim(Name) = ?), ?, ?, ?)");
-        exec(insert, {QLatin1String(type), QLatin1String(billType), number,
+        exec(insert, {QLatin1String(day), QLatin1String(type), QLatin1String(billType), number,
                       QLatin1String(debit), QLatin1String(debit), amount, 0});
-        exec(insert, {QLatin1String(type), QLatin1String(billType), number,
+        exec(insert, {QLatin1String(day), QLatin1String(type), QLatin1String(billType), number,
                       QLatin1String(credit), QLatin1String(credit), 0, amount});
     }
 

@@ -39,7 +39,7 @@ protected:
              "VALUES (10, 'P100', 1, 'Meena', 15)");
         pair("Sale", "Sale Return", "RETAIL R/10", "Sale Accounts", "Meena", 15);
         exec("INSERT INTO Receipt VALUES (21, '2026-04-05', 'Meena', 25, 'NA')");
-        pair("Receipt", "Receipt", "21", "Cash", "Meena", 25);
+        pair("Receipt", "Receipt", "21", "Cash", "Meena", 25, "2026-04-05");
 
         exec("INSERT INTO SupplierInfo (sname, openingBal) VALUES ('Zen', NULL), ('Idle', 12.5)");
         exec("INSERT INTO Purchase (PID, PDate, SName, NetAmount) VALUES (8, '2026-04-06', 'Zen',"
@@ -47,9 +47,9 @@ protected:
         exec("INSERT INTO PurchaseMaster (PID, PDate, SName) VALUES (8, '2026-04-06', 'Zen')");
         exec("INSERT INTO PurchaseItems (PID, Category, ItemCode, Quantity, Rate) VALUES "
              "(8, 'TAB', 'P100', 3, 20), (8, 'TAB', 'P100', 5, 2)");
-        pair("Purchase", "Purchase", "8", "Purchase Accounts", "Zen", 70);
+        pair("Purchase", "Purchase", "8", "Purchase Accounts", "Zen", 70, "2026-04-06");
         exec("INSERT INTO Payment VALUES (22, '2026-04-07', 'Zen', 30, 'NA')");
-        pair("Payment", "Payment", "22", "Zen", "Cash", 30);
+        pair("Payment", "Payment", "22", "Zen", "Cash", 30, "2026-04-07");
     }
 
     void bill(int slip, const char *name, const char *type, const char *number, double net)

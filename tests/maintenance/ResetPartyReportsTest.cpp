@@ -54,11 +54,11 @@ protected:
              " VALUES (10, 'P100', 1, 'Meena', 15)");
         pair("Sale", "Sale Return", "RETAIL R/10", "Sale Accounts", "Meena", 15);
         exec("INSERT INTO Receipt VALUES (21, '2026-04-05', 'Meena', 25, 'NA')");
-        pair("Receipt", "Receipt", "21", "Cash", "Meena", 25);
+        pair("Receipt", "Receipt", "21", "Cash", "Meena", 25, "2026-04-05");
         purchase(8, "Zen", 608);
         purchase(9, "Kay", 300);
         exec("INSERT INTO Payment VALUES (22, '2026-04-07', 'Zen', 200, 'NA')");
-        pair("Payment", "Payment", "22", "Zen", "Cash", 200);
+        pair("Payment", "Payment", "22", "Zen", "Cash", 200, "2026-04-07");
         voucher("Journal", 31, "Meena", "Kay", 20);
         voucher("Contra", 32, "Kay", "Cash", 9);
         voucher("DebitNote", 33, "Zen", "Purchase Accounts", 18);
@@ -73,7 +73,7 @@ protected:
         exec(QStringLiteral("INSERT INTO %1 VALUES (?, '2026-04-05', ?, ?, 'NA')")
                  .arg(QLatin1String(kind)),
              {number, QLatin1String(debit), amount});
-        pair(kind, kind, QString::number(number), debit, credit, amount);
+        pair(kind, kind, QString::number(number), debit, credit, amount, "2026-04-05");
     }
 
     // A bill whose one line comes to `lines` (its net, unless the bill was
@@ -99,7 +99,11 @@ protected:
              {pid, QLatin1String(supplier), net, QStringLiteral("INV%1").arg(pid)});
         exec("INSERT INTO PurchaseMaster (PID, PDate, SName) VALUES (?, '2026-04-06', ?)",
              {pid, QLatin1String(supplier)});
-        pair("Purchase", "Purchase", QString::number(pid), "Purchase Accounts", supplier, net);
+        exec("INSERT INTO PurchaseItems (PID, Category, ItemCode, Quantity, Rate, Total)"
+             " VALUES (?, 'TAB', 'P100', 1, ?, ?)",
+             {pid, net, net});
+        pair("Purchase", "Purchase", QString::number(pid), "Purchase Accounts", supplier, net,
+             "2026-04-06");
     }
 
     // The old-bill window's customer ledger: its grand total.
