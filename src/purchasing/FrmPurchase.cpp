@@ -71,6 +71,9 @@ void FrmPurchase::buildWindow()
     for (const BoxReaction<PurchaseOnScreen> &reaction : PurchaseOnScreen::reactions())
         react(reaction.box, reaction.event,
               [this, step = reaction.step] { run([&] { (m_screen.*step)(); }); });
+    for (const char *headerBox : {"CmbSupplier", "DTPDate"})
+        react(QLatin1String(headerBox), BoxEvent::Left,
+              [this] { showResult(this, run([this] { return m_screen.headerLeft(); })); });
     // The same text lists again in the other mode.
     connect(box<QCheckBox>("chkAll"), &QCheckBox::clicked, this, [this] { searchAgain(); });
     m_orderFrame->movesInto(

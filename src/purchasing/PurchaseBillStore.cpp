@@ -619,6 +619,35 @@ ActionResult PurchaseBillStore::deleteLine(PurchaseHeader &header, PurchaseLine 
     return result;
 }
 
+ActionResult PurchaseBillStore::changeHeader(const PurchaseHeader &header)
+{
+    const qint64 pid = header.purchaseId();
+    if (pid <= 0)
+        return {};
+    const Loaded<Rows> stored = m_db.read(
+        kNotSaved,
+        QStringLiteral("SELECT PDate, SName FROM PurchaseMaster WHERE PID = ? LIMIT 1"), {pid});
+    if (!stored.ok())
+        return stored.result();
+    // Not stored yet: its first line writes the header.
+    if (stored->isEmpty())
+        return {};
+    const QString supplier = trimBlanks(header.supplier);
+    const Row row = stored->first();
+    if (Dates::fromStored(row.text(0)) == header.date && row.text(1) == supplier)
+        return {};
+    if (supplier.isEmpty())
+        return ActionResult::refused(kNoSupplier, QStringLiteral("CmbSupplier"));
+    if (const std::optional<ActionResult> refusal = supplierRefusal(m_db, kNotSaved, supplier))
+        return *refusal;
+    if (const std::optional<ActionResult> refusal = invoiceRefusal(m_db, kNotSaved, header))
+        return *refusal;
+    Save save(m_db, kNotSaved);
+    if (!statePurchase(save, pid, header))
+        return save.failed();
+    return save.commit();
+}
+
 ActionResult PurchaseBillStore::save(const PurchaseHeader &header, const PurchaseTotals &boxes,
                                      const QString &user)
 {

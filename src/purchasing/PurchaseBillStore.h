@@ -67,6 +67,14 @@ public:
     // is then emptied. The editor is emptied once the user has answered.
     ActionResult deleteLine(PurchaseHeader &header, PurchaseLine &line, const Ask &ask);
 
+    // The supplier or the date typed over on a purchase already stored (one
+    // with a line): checked as a line's Add checks them (a supplier that is
+    // an account, an invoice no other purchase of his holds), then the
+    // purchase stated whole from the header, as after any change of it.
+    // A purchase not yet stored, or whose header reads as stored, writes
+    // nothing.
+    ActionResult changeHeader(const PurchaseHeader &header);
+
     // "&Save": refuses, writing nothing, an id without a header row, an
     // empty supplier, a totals box out of its range and a supplier that is
     // no account. Then in one transaction:

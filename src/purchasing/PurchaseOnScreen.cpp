@@ -122,6 +122,11 @@ void PurchaseOnScreen::supplierPicked()
     calculation();
 }
 
+ActionResult PurchaseOnScreen::headerLeft()
+{
+    return store().changeHeader(header);
+}
+
 void PurchaseOnScreen::calculation()
 {
     if (read(service().Calculation(line)))

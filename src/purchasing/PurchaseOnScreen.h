@@ -73,6 +73,11 @@ public:
     // the line, which is then reckoned again.
     void supplierPicked();
 
+    // The supplier or the date left typed over: a stored purchase takes
+    // them at once (PurchaseBillStore::changeHeader), so no later read of
+    // it shows the stored ones over what was typed.
+    ActionResult headerLeft();
+
     // The line's discount, tax and total from its figures.
     void calculation();
     // The editor emptied, in add mode.

@@ -859,6 +859,16 @@ TEST(DatabaseBackup, OnlyACopyThatOpensWithThePasswordTakesItsName)
                                  kDatabasePassword, nullptr);
         ASSERT_NE(db, nullptr);
         const QString defaultPageSize = db->scalar("PRAGMA cipher_default_page_size").toString();
+        // The open of an older file fills kept tables through the
+        // connection's own temp schema, which then stays listed.
+        const auto schemas = [&db] {
+            const Rows listed = db->select("PRAGMA database_list");
+            QStringList names;
+            for (int r = 0; r < listed.size(); ++r)
+                names << listed.at(r).text(1);
+            return names;
+        };
+        const QStringList schemasBefore = schemas();
         const QStringList before = entriesOf(fixture.folder());
         const QString target = fixture.folder() + "/copy.mdb";
         BackupCopy copy(*db, target);
@@ -895,7 +905,9 @@ TEST(DatabaseBackup, OnlyACopyThatOpensWithThePasswordTakesItsName)
         // The connection is as it was: nothing attached, no transaction, the
         // cipher's default for other files unchanged.
         EXPECT_FALSE(db->inTransaction());
-        EXPECT_EQ(db->select("PRAGMA database_list").size(), 1);
+        EXPECT_EQ(schemas(), schemasBefore);
+        EXPECT_TRUE(schemasBefore.size() == 1 || schemasBefore == QStringList({"main", "temp"}))
+            << schemasBefore.join(' ').toStdString();
         EXPECT_EQ(db->scalar("PRAGMA cipher_default_page_size").toString(), defaultPageSize);
     }
 }

@@ -132,7 +132,7 @@ public:
     }
     QString batches()
     {
-        return rows("SELECT BatchNo || ' ' || Quantity FROM LocationItem ORDER BY rowid")
+        return rows("SELECT BatchNo, Quantity FROM LocationItem ORDER BY rowid")
             .join(QStringLiteral(", "));
     }
 
@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                          t.typeInto("txtBatchNo", QStringLiteral("C9"));
                          t.press("CmdAdd");
                          EXPECT_EQ(t.m_messages.shown(), (QStringList{sold, sold}));
-                         EXPECT_EQ(t.batches(), QStringLiteral("C1 40, C7 2"));
+                         EXPECT_EQ(t.batches(), QStringLiteral("C1|40, C7|2"));
                      }},
         // Emptied of its last line and kept, the purchase buys nothing and
         // posts nothing: the carrying cost is owed for no goods.

@@ -547,6 +547,61 @@ TEST_F(PurchaseBillStoreTest, EveryChangeStatesThePurchaseWhole)
     expectBooksBalance(db());
 }
 
+// The supplier or the date typed over on a stored purchase is its own at
+// once, in every row of it; one refused, or a purchase not stored yet,
+// writes nothing.
+TEST_F(PurchaseBillStoreTest, AHeaderTypedOverOnAStoredPurchaseIsItsAtOnce)
+{
+    PurchaseHeader h = header();
+    h.supplier = QStringLiteral("Zenith Pharma");
+    EXPECT_TRUE(m_store.changeHeader(h).messages.isEmpty());
+    EXPECT_EQ(count("PurchaseMaster"), 0);
+
+    h = savedPurchase();
+    PurchaseHeader held = header(QStringLiteral("Zenith Pharma"));
+    held.pid = QStringLiteral("107");
+    held.invoiceNo = QStringLiteral("Z-1");
+    add(held, line("5", "1", "3.6", "10.37", "96.77"));
+    ASSERT_TRUE(m_store.save(held, PurchaseTotals{}, QStringLiteral("admin")).done);
+    const struct
+    {
+        const char *supplier;
+        const char *invoice;
+        const char *message;
+        const char *focus;
+    } refusals[] = {
+        {"", "INV-88", "Please select supplier name", "CmbSupplier"},
+        {"Nobody", "INV-88",
+         "Supplier Record Not Found!\r\nPlease select a name from list or create a new supplier first",
+         "CmbSupplier"},
+        {"Zenith Pharma", "Z-1", "Invoice No. already used by another purchase of this supplier.",
+         "txtInvNo"},
+    };
+    const QStringList before = everything();
+    for (const auto &c : refusals) {
+        SCOPED_TRACE(c.supplier);
+        PurchaseHeader typed = h;
+        typed.supplier = QString::fromUtf8(c.supplier);
+        typed.invoiceNo = QString::fromUtf8(c.invoice);
+        const ActionResult refused = m_store.changeHeader(typed);
+        EXPECT_EQ(refused.outcome, ActionResult::Outcome::Refused);
+        EXPECT_EQ(refused.message(), c.message);
+        EXPECT_EQ(refused.focus, c.focus);
+        EXPECT_EQ(everything(), before);
+    }
+
+    h.supplier = QStringLiteral("Zenith Pharma");
+    h.date = kDate.addDays(-1);
+    ASSERT_TRUE(m_store.changeHeader(h).done);
+    EXPECT_EQ(rows("SELECT m.PDate, m.SName, p.PDate, p.SName, p.InvNo FROM PurchaseMaster m"
+                   " JOIN Purchase p ON p.PID = m.PID WHERE m.PID = 106"),
+              QStringList{"2026-12-09|Zenith Pharma|2026-12-09|Zenith Pharma|INV-88"});
+    EXPECT_EQ(rows("SELECT BillDate, AccName FROM AccountLedger WHERE BillNo = '106'"
+                   " AND Credit > 0"),
+              QStringList{"2026-12-09|Zenith Pharma"});
+    expectBooksBalance(db());
+}
+
 // A purchase line whose batch has been sold from since gives back only what
 // the batch still holds: lowered past it, moved to another batch or removed,
 // the change is refused with the bills that sold from it, and nothing is

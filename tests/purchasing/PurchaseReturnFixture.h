@@ -1,8 +1,11 @@
 #pragma once
 
+#include "purchasing/PurchaseBillStore.h"
 #include "purchasing/PurchaseReturns.h"
 #include "support/BooksCheck.h"
 #include "support/DatabaseFixture.h"
+
+#include <QHash>
 
 // The purchase returns' fixture: supplier Zen; purchase 14 (invoice INV7,
 // 1 Dec 2026) with the line TAB/P1 "PARACIP 500" (STRIP), batch B9 expiring
@@ -39,23 +42,40 @@ public:
              " VALUES ('2027-01-01', ?, ?, ?)",
              {batchNo, code, stock});
     }
+    // A purchase's header row, as its first line writes it; its totals row
+    // and pair come with its lines.
     void purchase(qint64 pid, const QString &invoice, const QString &supplier, const QString &date,
                   const QString &order = QString())
     {
-        exec("INSERT INTO Purchase (PID, PDate, SName, PONo, InvNo) VALUES (?, ?, ?, ?, ?)",
-             {pid, date, supplier, order, invoice});
         exec("INSERT INTO PurchaseMaster (PID, PDate, SName, PONo, Location)"
              " VALUES (?, ?, ?, ?, 'Main')",
              {pid, date, supplier, order});
+        PurchaseHeader &header = m_purchases[pid];
+        header.pid = QString::number(pid);
+        header.supplier = supplier;
+        header.invoiceNo = invoice;
+        header.date = QDate::fromString(date, Qt::ISODate);
+        header.godown = QStringLiteral("Main");
+        header.orderNo = order;
+        header.billTaxType.clear();
     }
+    // A line of a purchase, its total the quantity at the rate less the
+    // discount; the stock it brought in is the test's own (`batch`, `item`),
+    // as what has gone out since is. The purchase is then saved as "&Save"
+    // saves it, which states its totals row and pair from its lines.
     void purchaseLine(qint64 pid, const QString &category, const QString &code,
                       const QString &batchNo, const QString &expiry, double quantity, double rate,
                       double discount, double mrp, double free = 0)
     {
+        const double discounted = quantity * rate * discount / 100;
         exec("INSERT INTO PurchaseItems (PID, Category, ItemCode, Quantity, Rate, Unit, DisVal,"
-             " TaxVal, MRP, ExpDate, BatchNo, FreeQty) VALUES (?, ?, ?, ?, ?, 'STRIP', ?, 'GST 5',"
-             " ?, ?, ?, ?)",
-             {pid, category, code, quantity, rate, discount, mrp, expiry, batchNo, free});
+             " TotDisc, TaxVal, TotTax, Total, MRP, ExpDate, BatchNo, FreeQty)"
+             " VALUES (?, ?, ?, ?, ?, 'STRIP', ?, ?, 'GST 5', 0, ?, ?, ?, ?, ?)",
+             {pid, category, code, quantity, rate, discount, discounted,
+              quantity * rate - discounted, mrp, expiry, batchNo, free});
+        const ActionResult saved =
+            PurchaseBillStore(db()).save(m_purchases.value(pid), PurchaseTotals{}, "admin");
+        EXPECT_TRUE(saved.done) << saved.message().toStdString();
     }
 
     double stock(const QString &table, const QString &where, const QVariantList &values)
@@ -113,4 +133,7 @@ public:
                + rows("SELECT ItemCode, Category, Quantity FROM ItemInfo ORDER BY rowid")
                + rows("SELECT * FROM LocationItem ORDER BY rowid");
     }
+
+    // The headers of the purchases written, by id.
+    QHash<qint64, PurchaseHeader> m_purchases;
 };

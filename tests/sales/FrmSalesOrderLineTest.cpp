@@ -16,9 +16,10 @@
 
 namespace {
 
-// Slip 42 of DR SHARMA, its order SO1 holding COUGH SYRUP x 2; PARACETAMOL
-// 500 in batch B1 (expiring March 2027) and COUGH SYRUP in batch CS1
-// (September 2027) in stock.
+// Slip 42 of DR SHARMA, billed as R/142 under its order SO1 holding COUGH
+// SYRUP x 2 (the window shows a slip's order only once the slip has its
+// bill); PARACETAMOL 500 in batch B1 (expiring March 2027) and COUGH SYRUP
+// in batch CS1 (September 2027) in stock.
 class FrmSalesOrderLineTest : public SalesFixture, public ::testing::Test
 {
 protected:
@@ -31,6 +32,7 @@ protected:
         exec("INSERT INTO SO VALUES ('SO1', '2026-12-01', 'DR SHARMA', 'Main')");
         exec("INSERT INTO SODetails VALUES ('SO1', 'SYP', 'C100', 2, 60, 'BOTTLE', 0, 0)");
         exec("INSERT INTO IssueSlips VALUES (42, 'DR SHARMA', '2026-12-12', 'SO1')");
+        addBill(42, "RETAIL", "R/142");
         m_window = std::make_unique<FrmSales>(m_state);
         m_window->resize(1366, 700);
         EXPECT_TRUE(activate(m_window.get()));

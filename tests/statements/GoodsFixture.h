@@ -20,7 +20,8 @@ protected:
              {slip, party, date});
     }
     // A line whose unit is no pack, billed at quantity x rate less its
-    // discount, or at `total` as its bill stored it.
+    // discount, or at `total` as its bill stored it; sold from the item's
+    // batch B1.
     void addLine(qint64 slip, const QString &category, const QString &code, double quantity,
                  double rate, double totalDis, std::optional<double> total = std::nullopt)
     {
@@ -29,10 +30,14 @@ protected:
              {slip, category, code, quantity, rate, totalDis,
               total.value_or(quantity * rate - totalDis)});
     }
+    // An item and its batch B1, which holds nothing now.
     void addItem(const QString &category, const QString &code, const QString &description)
     {
-        exec("INSERT INTO ItemInfo (Category, ItemCode, Description) VALUES (?, ?, ?)",
+        exec("INSERT INTO ItemInfo (Category, ItemCode, Description, Quantity) VALUES (?, ?, ?, 0)",
              {category, code, description});
+        exec("INSERT INTO LocationItem (Location, BatchNo, ItemCode, Quantity)"
+             " VALUES ('2027-01-01', 'B1', ?, 0)",
+             {code});
     }
 
     // Ravi's May: paracetamol on three lines over two slips (2 at 10, 5 and

@@ -179,6 +179,9 @@ TEST_F(GoodsReportTest, ReadsWhatTheSlipsGiveAfterEveryChange)
 {
     addMay();
     addItem("INJ", "I1", "Injection");
+    // An item the master no longer holds, still with its batch.
+    exec("INSERT INTO LocationItem (Location, BatchNo, ItemCode, Quantity)"
+         " VALUES ('2027-01-01', 'B1', 'X9', 0)");
     addSlip(7, "ravi", "2025-05-10");
     addLine(7, "SYP", "C100", 4, 50, 1);
     addLine(7, "INJ", "I1", 1, 90, 0);
@@ -199,11 +202,12 @@ TEST_F(GoodsReportTest, ReadsWhatTheSlipsGiveAfterEveryChange)
         {"a line moved to another slip", "UPDATE SaleItems SET IssueSlipNo = 5"
                                          " WHERE IssueSlipNo = 7 AND ItemCode = 'I1'"},
         {"a line removed", "DELETE FROM SaleItems WHERE IssueSlipNo = 7 AND Quantity = 4"},
-        {"a line without a category", "INSERT INTO SaleItems (IssueSlipNo, ItemCode, Quantity,"
-                                      " Rate, TotalDis) VALUES (1, 'X9', 3, 5, 0)"},
+        {"a line without a category", "INSERT INTO SaleItems (IssueSlipNo, ItemCode, BatchNo,"
+                                      " Quantity, Rate, TotalDis) VALUES (1, 'X9', 'B1', 3, 5, 0)"},
         {"a slip removed", "DELETE FROM IssueSlips WHERE IssueSlipNo = 1"},
         {"lines written before their slip", "INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode,"
-                                            " Quantity, Rate, TotalDis) VALUES (9, 'TAB', 'P500', 6, 11, 0)"},
+                                            " BatchNo, Quantity, Rate, TotalDis)"
+                                            " VALUES (9, 'TAB', 'P500', 'B1', 6, 11, 0)"},
         {"and the slip", "INSERT INTO IssueSlips (IssueSlipNo, CName, IDate)"
                          " VALUES (9, 'Ravi', '2025-05-02')"},
         {"a slip renumbered", "UPDATE IssueSlips SET IssueSlipNo = 10 WHERE IssueSlipNo = 9"},

@@ -2,6 +2,7 @@
 
 #include "core/AccountGroups.h"
 #include "core/Postings.h"
+#include "purchasing/PurchaseBillStore.h"
 #include "support/BooksCheck.h"
 #include "support/DatabaseFixture.h"
 
@@ -22,14 +23,11 @@ protected:
         exec("INSERT INTO OpeningStock (BatchNo, Category, ItemCode, Quantity, Rate)"
              " VALUES ('B1', 'TAB', 'P1', 2, 10), ('B2', 'TAB', 'P2', 3, 5)");
         exec("INSERT INTO ItemInfo (Category, ItemCode, Description, Quantity, PurchaseRate, Rack)"
-             " VALUES ('TAB', 'P1', 'Paracip 500', 4, 20, 'R1'),"
+             " VALUES ('TAB', 'P1', 'Paracip 500', 0, 20, 'R1'),"
              " ('TAB', 'P2', 'Crocin', 0, 15, 'R2')");
         exec("INSERT INTO LocationItem (Location, BatchNo, ItemCode, Quantity)"
-             " VALUES ('Dec-2027', 'B1', 'P1', 4)");
-        exec("INSERT INTO PurchaseMaster (PID, PDate, SName)"
-             " VALUES (106, '2026-03-01', 'Medi Distributors')");
-        exec("INSERT INTO Purchase (PID, SName, InvNo, NetAmount)"
-             " VALUES (106, 'Medi Distributors', 'INV-9', 800)");
+             " VALUES ('Dec-2027', 'B1', 'P1', 0)");
+        buyParacip();
         exec("INSERT INTO Sales (IssueSlipNo, BillType, BillNo, BillDate, FormDate, BillAmount,"
              " GrNo, DiscountValue) VALUES"
              " (42, 'RETAIL', 'R/142', '2026-03-05', '10:15:00 AM', 1000, 100, 10),"
@@ -40,6 +38,32 @@ protected:
         post("Journal", 100004, "Rent", AccountGroups::IndirectExpenses, 20, false);
         post("Receipt", 100005, "Interest", AccountGroups::IndirectIncome, 40, false);
         expectBooksBalance(db());
+    }
+
+    // Purchase 106 of Medi Distributors on 1 March 2026 (invoice INV-9): 4
+    // of Paracip 500 into batch B1 at 200, added as the purchase window adds
+    // a line, so it stands in the books at 800 with its pair.
+    void buyParacip()
+    {
+        exec("INSERT INTO LedgerGroup (Name, GroupName)"
+             " VALUES ('Medi Distributors', 'Sundry Creditors')");
+        PurchaseHeader header;
+        header.pid = QStringLiteral("106");
+        header.supplier = QStringLiteral("Medi Distributors");
+        header.invoiceNo = QStringLiteral("INV-9");
+        header.date = QDate(2026, 3, 1);
+        header.billTaxType.clear();
+        PurchaseLine line;
+        line.category = QStringLiteral("TAB");
+        line.itemCode = QStringLiteral("P1");
+        line.description = QStringLiteral("Paracip 500");
+        line.batchNo = QStringLiteral("B1");
+        line.expiry = QDate(2027, 12, 1);
+        line.quantity = 4;
+        line.rate = 200;
+        line.calculate(std::nullopt);
+        const ActionResult added = PurchaseBillStore(db()).addLine(header, line);
+        ASSERT_TRUE(added.done) << added.message().toStdString();
     }
 
     // A voucher of `table` on 5 March 2026 that debits (or credits) `account`

@@ -159,9 +159,14 @@ TEST_F(ReceiptStoreTest, ACustomersStatementRunsOnSalesLessReceipts)
     EXPECT_TRUE(lines[4].startsWith("09-Mar-2026|SALE|Sale |R-12 "));
 
     // Goods of R-9 returned on the 9th lower what he owes as his account
-    // shows it, after that day's bills.
-    exec(QStringLiteral("INSERT INTO Cust_Replacement (IssueSlipNo, ItemCode, Quantity, Rate,"
-                        " Customer, Rep_Date, Total) VALUES (7, 'P1', 1, 45, 'RAM', '2026-03-09', 45)"));
+    // shows it, after that day's bills; the strip goes back into its batch.
+    exec(QStringLiteral("INSERT INTO ItemInfo (Category, ItemCode, Description, Quantity)"
+                        " VALUES ('TAB', 'P1', 'PARACIP 500', 1)"));
+    exec(QStringLiteral("INSERT INTO LocationItem (Location, BatchNo, ItemCode, Quantity)"
+                        " VALUES ('2027-01-01', 'B1', 'P1', 1)"));
+    exec(QStringLiteral("INSERT INTO Cust_Replacement (IssueSlipNo, ItemCode, BatchNo, Quantity, Rate,"
+                        " Customer, Rep_Date, Total)"
+                        " VALUES (7, 'P1', 'B1', 1, 45, 'RAM', '2026-03-09', 45)"));
     exec(QStringLiteral("INSERT INTO AccountLedger (BillDate, Type, BillType, BillNo, AccType,"
                         " AccName, Debit, Credit) VALUES"
                         " ('2026-03-09', 'Sale', 'Sale Return', 'RETAIL R-9', 'Sundry Debtors', 'Ram', 0, 45),"
