@@ -10,6 +10,7 @@
 #include "core/Postings.h"
 #include "core/SafeText.h"
 #include "core/Schema.h"
+#include "masters/BatchCategory.h"
 #include "masters/GodownRows.h"
 #include "masters/StockMoves.h"
 
@@ -60,6 +61,33 @@ std::optional<ActionResult> lineRefusal(const PurchaseLine &line)
     // A total out of range sends the user back to the quantity it comes from.
     return discountTaxTotalRefusal(line.discountPercent, line.discountAmount, line.taxAmount,
                                    line.total, QStringLiteral("TxtQuantity"));
+}
+
+// A batch row holds an item code and a batch number, not a category: a
+// number that another category of the code already brought in would merge
+// this line's stock into that category's batch, and the two categories'
+// stock would part from their batches. Such a line is refused.
+std::optional<ActionResult> batchRefusal(Database &db, const PurchaseLine &line)
+{
+    const QString category = trimBlanks(line.category);
+    const QString batchNo = trimBlanks(line.batchNo);
+    const Loaded<Rows> owner = db.read(
+        kLineUnread,
+        QStringLiteral("SELECT %1 FROM LocationItem l WHERE l.ItemCode = ? AND l.BatchNo = ?"
+                       " AND %2 LIMIT 1")
+            .arg(BatchCategory::of(QStringLiteral("l")),
+                 GodownRows::isBatchRow(QStringLiteral("l"))),
+        {trimBlanks(line.itemCode), batchNo});
+    if (!owner.ok())
+        return owner.result();
+    if (owner->isEmpty() || owner->first().isNull(0)
+        || owner->first().text(0).compare(category, Qt::CaseInsensitive) == 0)
+        return std::nullopt;
+    return ActionResult::refused(
+        QStringLiteral("Batch %1 of item %2 belongs to category %3: please give this line"
+                       " another batch number.")
+            .arg(batchNo, trimBlanks(line.itemCode), owner->first().text(0)),
+        QStringLiteral("txtBatchNo"));
 }
 
 // The figures under the grid that the save stores, as typed.
@@ -414,6 +442,8 @@ std::optional<ActionResult> PurchaseBillStore::addRefusal(const PurchaseHeader &
     if (!(rate > 0))
         return LineBoxChecks::noRate();
     if (const std::optional<ActionResult> refusal = lineRefusal(line))
+        return *refusal;
+    if (const std::optional<ActionResult> refusal = batchRefusal(m_db, line))
         return *refusal;
     if (const std::optional<ActionResult> refusal = supplierRefusal(m_db, kLineNotSaved, supplier))
         return refusal;

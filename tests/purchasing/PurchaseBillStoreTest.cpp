@@ -653,6 +653,53 @@ TEST_F(PurchaseBillStoreTest, ALineSoldFromGivesBackOnlyWhatItsBatchHolds)
     }
 }
 
+// One item code held by two categories keeps a batch number to one of them:
+// a batch row names no category, so a second category buying into it would
+// part both categories' stock from their batches, whichever bought first.
+TEST_F(PurchaseBillStoreTest, ABatchNumberServesOneCategoryOfItsCode)
+{
+    // C1 came in as the tablets' opening stock, so it stays theirs.
+    exec("INSERT INTO OpeningStock VALUES ('C1', 'TAB', 'CET1', 40, 20, '2027-06-01')");
+    exec("INSERT INTO ItemInfo (Category, ItemCode, Description, ItemUnit, Quantity)"
+         " VALUES ('CAP', 'CET1', 'Cetirizine Caps', 'STRIP', 0)");
+    const struct
+    {
+        const char *name;
+        const char *first;  // the category that brings C7 in
+        const char *second; // the category buying into C7 after it
+        QString message;
+    } cases[] = {
+        {"the later category first by name", "TAB", "CAP",
+         "Batch C7 of item CET1 belongs to category TAB: please give this line another batch"
+         " number."},
+        {"the earlier category first by name", "CAP", "TAB",
+         "Batch C7 of item CET1 belongs to category CAP: please give this line another batch"
+         " number."},
+        {"the same category again", "TAB", "TAB", QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM PurchaseItems");
+        exec("DELETE FROM LocationItem WHERE BatchNo = 'C7'");
+        exec("UPDATE ItemInfo SET Quantity = CASE Category WHEN 'TAB' THEN 40 ELSE 0 END");
+        const PurchaseHeader h = header();
+        PurchaseLine first = line("10", "0", "7.2", "20.74", "193.54");
+        first.category = QString::fromLatin1(c.first);
+        add(h, first);
+        const QStringList before = everything();
+        PurchaseLine second = line("5", "0", "3.6", "10.37", "96.77");
+        second.category = QString::fromLatin1(c.second);
+        const ActionResult result = m_store.addLine(h, second);
+        EXPECT_EQ(result.message(), c.message);
+        EXPECT_EQ(result.done, c.message.isEmpty());
+        if (!result.done) {
+            EXPECT_EQ(result.focus, "txtBatchNo");
+            EXPECT_EQ(everything(), before);
+        }
+        expectBooksBalance(db());
+    }
+}
+
 // A purchase kept without lines posts nothing, and "&Save" refuses it as a
 // sale's does: no supplier is owed a carrying cost for no goods. A line
 // added again puts it back in the books.

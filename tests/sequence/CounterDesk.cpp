@@ -2,6 +2,7 @@
 
 #include "support/BooksCheck.h"
 #include "support/WindowProbe.h"
+#include "widgets/InputFilter.h"
 #include "widgets/TypeAheadList.h"
 #include "widgets/WindowHelpers.h"
 #include "widgets/WindowRegistry.h"
@@ -15,9 +16,15 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
+
 CounterDesk::CounterDesk(Sequence &shop) : shop(shop)
 {
     m_previous = Messages::setSink(this);
+    // The keys as the program takes them: an access key presses its button
+    // at once, not a moment later (Qt's own mnemonics animate the click,
+    // which would land in the next step).
+    InputFilter::install();
     // The area as the main window keeps it: a window keeps its size, the
     // one used before comes back when another closes, and a window coming
     // forward gives the focus back to its field.
@@ -64,6 +71,7 @@ QWidget *CounterDesk::open(const QString &name)
 {
     QWidget *window = WindowRegistry::instance().open(name);
     settle();
+    m_used << name;
     return window;
 }
 
@@ -203,7 +211,13 @@ void CounterDesk::show(MessageKind kind, const QString &text, const QString &tit
 {
     Q_UNUSED(title);
     m_told << text;
-    if (kind == MessageKind::Critical)
+    // The return windows refuse a line returned twice or a quantity past
+    // what was sold in a critical box of their own: a refusal, no failure.
+    static const QStringList criticalRefusals{QStringLiteral("Item Already Replaced"),
+                                              QStringLiteral("Invalide Quantity ")};
+    const bool refusal = std::any_of(criticalRefusals.begin(), criticalRefusals.end(),
+                                     [&](const QString &r) { return text.contains(r); });
+    if (kind == MessageKind::Critical && !refusal)
         m_failures << QStringLiteral("a failure was shown: ") + text;
 }
 
@@ -212,7 +226,9 @@ Answer CounterDesk::ask(const QString &text, const QString &title, bool withCanc
     Q_UNUSED(title);
     Q_UNUSED(withCancel);
     m_told << text + QStringLiteral(" [asked]");
-    if (text.contains(QLatin1String("Want to Print?")))
+    // Nothing is printed: a print (a bill, a voucher's cheque) would show
+    // its preview over the area.
+    if (text.contains(QLatin1String("Want to Print")))
         return Answer::No;
     if (text.contains(QLatin1String("Exit")))
         return closeAnswer;
@@ -229,8 +245,29 @@ std::optional<QString> CounterDesk::askText(const QString &prompt, const QString
 QStringList CounterDesk::windowFaults()
 {
     QStringList found;
-    for (const QString &name : openNames())
-        found << shownFigureFaults(*this, name, openWindow(name));
+    for (const QString &name : openNames()) {
+        const std::optional<ShownDocument> shown = shownDocument(*this, name, openWindow(name));
+        if (!shown) {
+            m_seen.erase(name);
+            m_stale.erase(name);
+            continue;
+        }
+        // A window shows what it read when it last worked on its document:
+        // a change made through another window meanwhile leaves it behind
+        // the file, as a window left open does, until it shows the file's
+        // figures again or another document.
+        const auto seen = m_seen.find(name);
+        if (!m_used.contains(name) && seen != m_seen.end() && seen->second.first == shown->what
+            && seen->second.second != shown->fileState())
+            m_stale[name] = shown->what;
+        m_seen[name] = {shown->what, shown->fileState()};
+        const QStringList faults = shown->faults();
+        const auto stale = m_stale.find(name);
+        if (stale != m_stale.end() && (stale->second != shown->what || faults.isEmpty()))
+            m_stale.erase(stale);
+        if (!m_stale.contains(name))
+            found << faults;
+    }
     return found;
 }
 

@@ -9,6 +9,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <vector>
 
 class QMdiSubWindow;
@@ -23,7 +25,7 @@ class QMdiSubWindow;
 //
 // After every step the books check runs, and each open window's shown
 // figures are compared with the file; a box of the critical kind (a failed
-// read or write) is a fault too.
+// read or write, not a return window's refusal) is a fault too.
 class CounterDesk : public MessageSink
 {
 public:
@@ -63,8 +65,8 @@ public:
     bool pickGridRow(QWidget *window, const char *grid, int row);
 
     // What the next question of each kind is answered: the closing question
-    // as the step says, "Want to Print?" always No, any other Yes unless the
-    // step says otherwise.
+    // as the step says, a print ("Want to Print?", a cheque) always No, any
+    // other Yes unless the step says otherwise.
     Answer closeAnswer = Answer::Yes;
     Answer otherAnswer = Answer::Yes;
 
@@ -75,7 +77,11 @@ public:
     QStringList told() const { return m_told; }
     // A fault a step saw itself, reported with the next faults().
     void addFault(const QString &fault) { m_failures << fault; }
-    void startStep() { m_told.clear(); }
+    void startStep()
+    {
+        m_told.clear();
+        m_used.clear();
+    }
 
     // MessageSink
     void show(MessageKind kind, const QString &text, const QString &title) override;
@@ -90,6 +96,13 @@ private:
     MessageSink *m_previous = nullptr;
     QStringList m_told;
     QStringList m_failures;
+    // The windows the step went to.
+    QStringList m_used;
+    // Per window, the document it showed at the last check and the file's
+    // figures of it then; and the windows whose document another window has
+    // changed since (by its description), left to show what they last read.
+    std::map<QString, std::pair<QString, QString>> m_seen;
+    std::map<QString, QString> m_stale;
 };
 
 // A step at the counter: its name and weight, and what it does with the
@@ -105,9 +118,29 @@ using CounterSteps = std::vector<CounterStep>;
 // The counter windows' names, and every step of the sequence through them.
 QStringList counterWindowNames();
 CounterSteps counterSteps();
-// The figures a counter window shows against what the file holds; empty
-// when they agree or the window shows no document.
-QStringList shownFigureFaults(CounterDesk &desk, const QString &name, QWidget *window);
+// The document a counter window shows: its lines and amount as shown and
+// as the file holds them.
+struct ShownDocument
+{
+    // The stored lines: how many, and the sum of a money column.
+    struct Stored
+    {
+        int lines = 0;
+        double total = 0;
+    };
+    QString what; // the window and the document, "FrmSalesH slip 904"
+    int shownLines = 0;
+    QString shownAmount; // null where the window shows no amount
+    Stored file;
+
+    // Where what is shown differs from the file; empty when they agree.
+    QStringList faults() const;
+    // The file's side, to tell when another window changed the document.
+    QString fileState() const;
+};
+// None when the window shows no document.
+std::optional<ShownDocument> shownDocument(CounterDesk &desk, const QString &name,
+                                           QWidget *window);
 
 // Runs `steps` steps of seed `seed` through a desk, the books and every open
 // window's figures checked after each; the faults of the first step that

@@ -41,15 +41,9 @@ QString shownText(QWidget *window, const char *name)
 
 // The stored lines of a document: how many, and the sum of a money column
 // (each row's figure rounded, as every total is a sum of rounded values).
-struct Stored
+ShownDocument::Stored stored(CounterDesk &desk, const QString &sql, const QVariant &key)
 {
-    int lines = 0;
-    double total = 0;
-};
-
-Stored stored(CounterDesk &desk, const QString &sql, const QVariant &key)
-{
-    Stored found;
+    ShownDocument::Stored found;
     for (const QVariantList &row : desk.shop.read(sql, {key})) {
         ++found.lines;
         found.total += Numbers::roundHalfEven(row.value(0).toDouble(), 2);
@@ -58,60 +52,67 @@ Stored stored(CounterDesk &desk, const QString &sql, const QVariant &key)
     return found;
 }
 
-// The lines and amount a window shows for its document against the file.
-void compare(QStringList &faults, const QString &what, int shownLines, const QString &shownAmount,
-             const Stored &file)
-{
-    if (shownLines != file.lines)
-        faults << QStringLiteral("%1 shows %2 lines, the file holds %3")
-                      .arg(what)
-                      .arg(shownLines)
-                      .arg(file.lines);
-    else if (file.lines > 0 && !shownAmount.isNull()
-             && std::abs(Numbers::leadingNumber(shownAmount) - file.total) > 0.005)
-        faults << QStringLiteral("%1 shows %2, its stored lines make %3")
-                      .arg(what, shownAmount, Numbers::numberText(file.total));
-}
-
 } // namespace
 
-QStringList shownFigureFaults(CounterDesk &desk, const QString &name, QWidget *window)
+QStringList ShownDocument::faults() const
 {
-    QStringList faults;
+    if (shownLines != file.lines)
+        return {QStringLiteral("%1 shows %2 lines, the file holds %3")
+                    .arg(what)
+                    .arg(shownLines)
+                    .arg(file.lines)};
+    if (file.lines > 0 && !shownAmount.isNull()
+        && std::abs(Numbers::leadingNumber(shownAmount) - file.total) > 0.005)
+        return {QStringLiteral("%1 shows %2, its stored lines make %3")
+                    .arg(what, shownAmount, Numbers::numberText(file.total))};
+    return {};
+}
+
+QString ShownDocument::fileState() const
+{
+    return QStringLiteral("%1|%2").arg(file.lines).arg(Numbers::numberText(file.total));
+}
+
+std::optional<ShownDocument> shownDocument(CounterDesk &desk, const QString &name, QWidget *window)
+{
     if (auto *bill = qobject_cast<SaleBillWindow *>(window)) {
         // A bill numbered anew holds nothing of its slip yet.
         const qint64 slip = qint64(Numbers::leadingNumber(shownText(window, "TxtIssueSlip")));
         if (slip <= 0 || bill->bill().numbersHandedOut)
-            return faults;
-        compare(faults, QStringLiteral("%1 slip %2").arg(name).arg(slip),
-                linesShown(window, "MSGrid"), shownText(window, "TxtBillAmount"),
-                stored(desk, QStringLiteral("SELECT Total FROM SaleItems WHERE IssueSlipNo = ?"),
-                       slip));
-    } else if (qobject_cast<FrmPurchase *>(window)) {
+            return std::nullopt;
+        return ShownDocument{
+            QStringLiteral("%1 slip %2").arg(name).arg(slip), linesShown(window, "MSGrid"),
+            shownText(window, "TxtBillAmount"),
+            stored(desk, QStringLiteral("SELECT Total FROM SaleItems WHERE IssueSlipNo = ?"), slip)};
+    }
+    if (qobject_cast<FrmPurchase *>(window)) {
         const qint64 pid = qint64(Numbers::leadingNumber(shownText(window, "TxtPID").trimmed()));
         if (pid <= 0)
-            return faults;
-        compare(faults, QStringLiteral("%1 purchase %2").arg(name).arg(pid),
-                linesShown(window, "MSGrid"), shownText(window, "LblGrandTotal"),
-                stored(desk, QStringLiteral("SELECT Total FROM PurchaseItems WHERE PID = ?"), pid));
-    } else if (auto *returns = qobject_cast<frmCustReplacement *>(window)) {
+            return std::nullopt;
+        return ShownDocument{
+            QStringLiteral("%1 purchase %2").arg(name).arg(pid), linesShown(window, "MSGrid"),
+            shownText(window, "LblGrandTotal"),
+            stored(desk, QStringLiteral("SELECT Total FROM PurchaseItems WHERE PID = ?"), pid)};
+    }
+    if (auto *returns = qobject_cast<frmCustReplacement *>(window)) {
         const qint64 slip = returns->entry().bill.slip;
         if (slip <= 0)
-            return faults;
-        compare(faults, QStringLiteral("%1 slip %2's returns").arg(name).arg(slip),
-                linesShown(window, "Display"), QString(),
-                stored(desk,
-                       QStringLiteral("SELECT Total FROM Cust_Replacement WHERE IssueSlipNo = ?"),
-                       slip));
-    } else if (qobject_cast<FrmSalesOrder *>(window)) {
+            return std::nullopt;
+        return ShownDocument{
+            QStringLiteral("%1 slip %2's returns").arg(name).arg(slip),
+            linesShown(window, "Display"), QString(),
+            stored(desk, QStringLiteral("SELECT Total FROM Cust_Replacement WHERE IssueSlipNo = ?"),
+                   slip)};
+    }
+    if (qobject_cast<FrmSalesOrder *>(window)) {
         const QString order = shownText(window, "CmbPurchaseOrder").trimmed();
         if (order.isEmpty())
-            return faults;
-        compare(faults, QStringLiteral("%1 order %2").arg(name, order), linesShown(window, "Grid1"),
-                QString(),
-                stored(desk, QStringLiteral("SELECT Quantity FROM SODetails WHERE SONo = ?"), order));
+            return std::nullopt;
+        return ShownDocument{
+            QStringLiteral("%1 order %2").arg(name, order), linesShown(window, "Grid1"), QString(),
+            stored(desk, QStringLiteral("SELECT Quantity FROM SODetails WHERE SONo = ?"), order)};
     }
-    return faults;
+    return std::nullopt;
 }
 
 namespace {

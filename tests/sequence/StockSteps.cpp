@@ -1,6 +1,7 @@
 #include "Sequence.h"
 
 #include "enquiries/StockCorrection.h"
+#include "masters/GodownRows.h"
 #include "maintenance/Rebuilds.h"
 #include "purchasing/Production.h"
 
@@ -49,10 +50,24 @@ bool production(Sequence &s)
     return production.save(entry, s.yes).done;
 }
 
+// The voucher lines whose product is still whole in its batch: a line whose
+// batch was sold from cannot be taken back (the reversal refuses it).
+std::vector<QVariantList> reversibleLines(Sequence &s)
+{
+    return s.read("SELECT d.PCode, d.Category, d.ItemCode FROM ProductionDetails d"
+                  " WHERE (SELECT total(l.Quantity) FROM LocationItem l"
+                  " WHERE l.ItemCode = d.ItemCode AND l.BatchNo = CAST(d.PCode AS TEXT) AND "
+                  + GodownRows::isBatchRow("l") + ") >= d.Quantity ORDER BY d.rowid");
+}
+
+// A voucher line reversed while its product is all there; where every
+// product has been sold from, the clerk reverses a voucher he has just made
+// by mistake. A refusal is no step taken.
 bool productionReversed(Sequence &s)
 {
-    const std::vector<QVariantList> lines =
-        s.read("SELECT PCode, Category, ItemCode FROM ProductionDetails ORDER BY rowid");
+    std::vector<QVariantList> lines = reversibleLines(s);
+    if (lines.empty() && production(s))
+        lines = reversibleLines(s);
     if (lines.empty())
         return false;
     const QVariantList &line = s.oneOf(lines);

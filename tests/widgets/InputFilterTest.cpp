@@ -13,6 +13,8 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -548,4 +550,64 @@ TEST_F(InputForm, AccessKeysAreGivenAgainAsAPartShowsAndHides)
     frame->hide();
     QCoreApplication::processEvents();
     EXPECT_EQ(mrp->text(), " &MRP :");
+}
+
+// The windows of the main window's area: going over to another of them, as
+// the menu brings it forward or by a click into it, leaves no box of the
+// window gone from; the box is come back to as it was.
+TEST(InputFilterArea, GoingOverToAnotherWindowOfTheAreaLeavesNoBox)
+{
+    InputFilter::install();
+    QMdiArea area;
+    area.resize(800, 600);
+    const auto window = [&](const char *name) {
+        auto *form = new QWidget;
+        auto *layout = new QVBoxLayout(form);
+        for (const char *box : {"TxtFirst", "TxtSecond"}) {
+            auto *edit = new QLineEdit;
+            edit->setObjectName(QLatin1String(box));
+            layout->addWidget(edit);
+        }
+        form->setObjectName(QLatin1String(name));
+        QMdiSubWindow *sub = area.addSubWindow(form);
+        sub->show();
+        return sub;
+    };
+    QMdiSubWindow *purchase = window("FrmPurchase");
+    QMdiSubWindow *returns = window("frmReturns");
+    ASSERT_TRUE(activate(&area));
+    auto *carrying = purchase->widget()->findChild<QLineEdit *>("TxtFirst");
+    int left = 0;
+    InputFilter::onLeave(carrying, [&] { ++left; });
+    const struct
+    {
+        const char *how;
+        std::function<void()> move;
+    } cases[] = {
+        {"the other window brought forward", [&] { area.setActiveSubWindow(returns); }},
+        {"a click into the other window",
+         [&] { QTest::mouseClick(returns->widget()->findChild<QLineEdit *>("TxtSecond"),
+                                 Qt::LeftButton); }},
+        {"a new window opened", [&] { window("FrmSalesOrder"); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        area.setActiveSubWindow(purchase);
+        carrying->setFocus(Qt::TabFocusReason);
+        settle();
+        ASSERT_TRUE(carrying->hasFocus());
+        left = 0;
+        c.move();
+        settle();
+        EXPECT_NE(area.activeSubWindow(), purchase);
+        EXPECT_EQ(left, 0);
+        // Coming back is no leaving either; Tab from the box is.
+        area.setActiveSubWindow(purchase);
+        settle();
+        EXPECT_EQ(left, 0);
+        if (carrying->hasFocus()) {
+            QTest::keyClick(carrying, Qt::Key_Tab);
+            EXPECT_EQ(left, 1);
+        }
+    }
 }
