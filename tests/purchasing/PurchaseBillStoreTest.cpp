@@ -668,6 +668,7 @@ TEST_F(PurchaseBillStoreTest, ABatchNumberServesOneCategoryOfItsCode)
         const char *first;  // the category that brings C7 in
         const char *second; // the category buying into C7 after it
         QString message;
+        bool reset = false; // the first purchase gone, C7 left empty
     } cases[] = {
         {"the later category first by name", "TAB", "CAP",
          "Batch C7 of item CET1 belongs to category TAB: please give this line another batch"
@@ -676,6 +677,7 @@ TEST_F(PurchaseBillStoreTest, ABatchNumberServesOneCategoryOfItsCode)
          "Batch C7 of item CET1 belongs to category CAP: please give this line another batch"
          " number."},
         {"the same category again", "TAB", "TAB", QString()},
+        {"an empty batch no document names any more", "CAP", "TAB", QString(), true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -686,6 +688,12 @@ TEST_F(PurchaseBillStoreTest, ABatchNumberServesOneCategoryOfItsCode)
         PurchaseLine first = line("10", "0", "7.2", "20.74", "193.54");
         first.category = QString::fromLatin1(c.first);
         add(h, first);
+        if (c.reset) {
+            for (const char *table : {"PurchaseItems", "PurchaseMaster", "Purchase", "AccountLedger"})
+                exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+            exec("UPDATE LocationItem SET Quantity = 0 WHERE BatchNo = 'C7'");
+            exec("UPDATE ItemInfo SET Quantity = 0 WHERE Category = 'CAP'");
+        }
         const QStringList before = everything();
         PurchaseLine second = line("5", "0", "3.6", "10.37", "96.77");
         second.category = QString::fromLatin1(c.second);
