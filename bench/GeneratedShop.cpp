@@ -1453,16 +1453,30 @@ bool sameTables(const QString &file, QStringList *missing)
 // A shop of the same generator and tables written under an older name (the
 // program has added an index or a kept table since) is copied and opened
 // once, which gains it what it lacks, instead of being written again for
-// most of an hour. The older file stays for the builds that still name it.
-// The path of the copy, or empty where there is no such shop.
+// most of an hour. Where none has the same tables (the program has added a
+// column since, or changed what a kept table holds), the newest shop of the
+// same generator is brought up to date as the program brings a shop's file
+// up to date at its open. The older file stays for the builds that still
+// name it. The path of the copy, or empty where there is no such shop.
 QString upgraded(Span span, QDir &dir, const QString &path)
 {
     const QStringList older = dir.entryList(
-        {QStringLiteral("%1.f%2.*.mdb").arg(spanName(span)).arg(kFormat)}, QDir::Files);
+        {QStringLiteral("%1.f%2.*.mdb").arg(spanName(span)).arg(kFormat)}, QDir::Files,
+        QDir::Time);
+    QStringList candidates;
     for (const QString &name : older) {
+        QStringList missing;
+        if (sameTables(dir.filePath(name), &missing))
+            candidates << name;
+    }
+    // The program's open alone, for a shop whose tables differ.
+    const bool byTheOpen = candidates.isEmpty() && !older.isEmpty();
+    if (byTheOpen)
+        candidates << older.first();
+    for (const QString &name : candidates) {
         const QString file = dir.filePath(name);
         QStringList missing;
-        if (!sameTables(file, &missing))
+        if (!byTheOpen && !sameTables(file, &missing))
             continue;
         std::fprintf(stderr, "Bringing the %s shop %s up to date as %s ...\n",
                      qPrintable(spanName(span)), qPrintable(name),
