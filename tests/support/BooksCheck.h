@@ -26,7 +26,8 @@ class Database;
 // - a purchase with lines has its totals row, naming its header's supplier
 //   and day, and its pair; a purchase without lines posts nothing; a
 //   supplier's invoice number is one purchase's;
-// - every sale, purchase and return line names a batch row of its item code;
+// - every sale, purchase and return line names a batch row of its item code,
+//   unless the item is gone whole (no ItemInfo and no LocationItem row);
 // - what production recorded taking belongs to a stored voucher line;
 // - the postings' kept totals equal the postings (KeptTotalsCheck.h).
 
