@@ -65,7 +65,7 @@ bool trade(Sequence &shop, const Steps &steps, int count)
 
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(Seeds, TwoShopsMergeTest, ::testing::Values(81u, 83u, 85u));
+INSTANTIATE_TEST_SUITE_P(Seeds, TwoShopsMergeTest, ::testing::Values(81u, 85u, 89u));
 
 // Two shops with the same parties and items, trading apart on the same
 // days (their own slips, bill numbers, purchases and vouchers, batches of
