@@ -3,6 +3,7 @@
 #include "core/AccountGroups.h"
 #include "core/AmountRules.h"
 #include "core/Database.h"
+#include "maintenance/SaveRows.h"
 #include "core/Numbers.h"
 #include "core/Postings.h"
 
@@ -21,22 +22,6 @@ QString nameKey(const QString &name)
     return name.trimmed().toCaseFolded();
 }
 
-// Runs a select row by row, handing each row to `each`; a failure fails the
-// save.
-template <typename Each>
-bool forEachRow(Save &save, const QString &sql, const QVariantList &values, Each each)
-{
-    if (!save.ok())
-        return false;
-    Statement statement = save.db().prepare(sql);
-    if (!statement.isValid())
-        return save.fail();
-    statement.bindAll(values);
-    while (statement.next())
-        each(statement);
-    return statement.error().isEmpty() || save.fail(statement.error());
-}
-
 using Carried = QHash<QString, double>;
 
 // Adds to each row's opening balance of `table` what `carried` holds for its
@@ -52,7 +37,7 @@ bool addToOpenings(Save &save, const QString &table, const QString &nameColumn,
     };
     std::vector<Balance> balances;
     QSet<QString> found;
-    const bool read = forEachRow(
+    const bool read = SaveRows::forEach(
         save, QStringLiteral("SELECT rowid, %1, openingBal FROM %2").arg(nameColumn, table), {},
         [&](const Statement &row) {
             const QString name = nameKey(row.text(1));
@@ -97,7 +82,7 @@ bool sumByName(Save &save, const QString &sql, const QVariantList &values, Carri
                QHash<QString, QString> &spelt, bool grouped = false)
 {
     const int amount = grouped ? 2 : 1;
-    return forEachRow(save, sql, values, [&](const Statement &row) {
+    return SaveRows::forEach(save, sql, values, [&](const Statement &row) {
         const QString name = nameKey(row.text(0));
         if (name.isEmpty() || (grouped && closesWithThePeriod(row.text(1))))
             return;
@@ -130,7 +115,7 @@ namespace OpeningCarry {
 bool postings(Save &save, const QString &balancesSql, const QVariantList &values, bool suppliers)
 {
     Carried carried;
-    const bool read = forEachRow(save, balancesSql, values, [&](const Statement &row) {
+    const bool read = SaveRows::forEach(save, balancesSql, values, [&](const Statement &row) {
         const QString name = nameKey(row.text(0));
         if (!name.isEmpty() && !closesWithThePeriod(row.text(1)))
             carried[name] += row.number(2);

@@ -1,6 +1,7 @@
 #include "maintenance/StockCarry.h"
 
 #include "core/Database.h"
+#include "maintenance/SaveRows.h"
 #include "masters/BatchCategory.h"
 #include "masters/GodownRows.h"
 #include "sales/BillPolicy.h"
@@ -47,22 +48,6 @@ private:
     std::vector<Carried> m_carried;
 };
 
-// Runs a select row by row, handing each row to `each`; a failure fails the
-// save.
-template <typename Each>
-bool forEachRow(Save &save, const QString &sql, const QVariantList &values, Each each)
-{
-    if (!save.ok())
-        return false;
-    Statement statement = save.db().prepare(sql);
-    if (!statement.isValid())
-        return save.fail();
-    statement.bindAll(values);
-    while (statement.next())
-        each(statement);
-    return statement.error().isEmpty() || save.fail(statement.error());
-}
-
 // The rows of `from` the chosen keys name, through `column`; every row for
 // every document.
 QString chosenBy(const QString &from, const QString &column,
@@ -78,7 +63,7 @@ QString chosenBy(const QString &from, const QString &column,
 bool sold(Save &save, const QString &sql, const QVariantList &values, double sign,
           Batches &batches)
 {
-    return forEachRow(save, sql, values, [&](const Statement &row) {
+    return SaveRows::forEach(save, sql, values, [&](const Statement &row) {
         if (row.isNull(1))
             return; // a return of no line of its bill: the register counts none
         const double stock = BillPolicy::soldBy(row.text(5), row.text(6))
@@ -90,7 +75,7 @@ bool sold(Save &save, const QString &sql, const QVariantList &values, double sig
 bool moved(Save &save, const QString &sql, const QVariantList &values, bool purchased,
            Batches &batches)
 {
-    return forEachRow(save, sql, values, [&](const Statement &row) {
+    return SaveRows::forEach(save, sql, values, [&](const Statement &row) {
         if (!row.isNull(1))
             batches.add(row.text(0), row.text(1), row.text(2), row.number(3), purchased);
     });
