@@ -32,12 +32,12 @@
 
 # tesselin_compile_once(dir...), called once every target is defined, sets
 # both up for every library and executable under the folders named, and
-# leaves Qt's moc off for the targets that declare no Qt class. Nothing of it
-# applies unless TESSELIN_COMPILE_ONCE is ON (off, every compile line is as
-# without this file); TESSELIN_PRECOMPILED_HEADERS=OFF or
-# TESSELIN_UNITY_BUILD=OFF then turns one part off.
+# leaves Qt's moc off for the targets that declare no Qt class. With
+# TESSELIN_COMPILE_ONCE=OFF nothing of it applies (every file compiles alone,
+# as without this file); TESSELIN_PRECOMPILED_HEADERS=OFF or
+# TESSELIN_UNITY_BUILD=OFF turns one part off.
 
-option(TESSELIN_COMPILE_ONCE "Precompiled headers, unity batches and moc only where needed" OFF)
+option(TESSELIN_COMPILE_ONCE "Precompiled headers, unity batches and moc only where needed" ON)
 option(TESSELIN_PRECOMPILED_HEADERS "Compile the common Qt and library headers once" ON)
 option(TESSELIN_UNITY_BUILD "Compile the sources of a target a batch at a time" ON)
 set(TESSELIN_UNITY_BATCH 6 CACHE STRING "Sources compiled together in a unity build")
@@ -182,6 +182,15 @@ function(_tesselin_unity_batches target)
     endif()
   endforeach()
   target_sources(${target} PRIVATE ${files} ${headers})
+  # GCC warns of a class whose base or field has a type of an anonymous
+  # namespace unless both are in the file being compiled, where the class
+  # cannot be defined twice. A batch includes each of its sources once, so
+  # that holds for every source of a batch as well (a test fixture and the
+  # tests derived from it).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set_source_files_properties(${files} TARGET_DIRECTORY ${target}
+      PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+  endif()
   set_source_files_properties(${batched} TARGET_DIRECTORY ${target}
     PROPERTIES HEADER_FILE_ONLY ON)
 endfunction()
