@@ -6,15 +6,19 @@
 # Precompiled headers. Each set below is compiled once per build, on a small
 # target of its own, and every target that fits it reuses that one
 # (REUSE_FROM). A precompiled header is only used where the compile's flags
-# and the macros its headers test agree with the one that made it (GCC says
-# so with -Winvalid-pch, which CMake passes), so each set is made on a target
-# that links the same Qt modules as the targets using it:
+# and macros agree with the one that made it (GCC says so with
+# -Winvalid-pch, which CMake passes), so each set is made on a target that
+# links the Qt modules whose headers it lists, as the targets using it do:
 #   rules         the standard library and Qt Core: every target that keeps
 #                 rules (its widget-free check stays the only way a widget
 #                 header reaches it) and any other without Qt Widgets
 #   rule_tests    the rules set and GoogleTest
 #   windows       the rules set and the Qt Widgets classes most windows use
-#   window_tests  the windows set, GoogleTest and Qt Test
+#   window_tests  the windows set and GoogleTest. Not Qt Test, and made
+#                 without linking it: Qt Test defines QT_TESTCASE_SOURCEDIR
+#                 and QT_TESTCASE_BUILDDIR as each test target's own
+#                 folders, and GCC refuses a set made with other values.
+#                 A macro made without is fine where no listed header reads it.
 # Only Qt's, the standard library's and GoogleTest's headers are listed: the
 # project's own change too often, and would carry a header of one folder
 # into targets that do not link it.
@@ -32,12 +36,12 @@
 
 # tesselin_compile_once(dir...), called once every target is defined, sets
 # both up for every library and executable under the folders named, and
-# leaves Qt's moc off for the targets that declare no Qt class. Nothing of it
-# applies unless TESSELIN_COMPILE_ONCE is ON (off, every compile line is as
-# without this file); TESSELIN_PRECOMPILED_HEADERS=OFF or
-# TESSELIN_UNITY_BUILD=OFF then turns one part off.
+# leaves Qt's moc off for the targets that declare no Qt class. With
+# TESSELIN_COMPILE_ONCE=OFF nothing of it applies (every file compiles alone,
+# as without this file); TESSELIN_PRECOMPILED_HEADERS=OFF or
+# TESSELIN_UNITY_BUILD=OFF turns one part off.
 
-option(TESSELIN_COMPILE_ONCE "Precompiled headers, unity batches and moc only where needed" OFF)
+option(TESSELIN_COMPILE_ONCE "Precompiled headers, unity batches and moc only where needed" ON)
 option(TESSELIN_PRECOMPILED_HEADERS "Compile the common Qt and library headers once" ON)
 option(TESSELIN_UNITY_BUILD "Compile the sources of a target a batch at a time" ON)
 set(TESSELIN_UNITY_BATCH 6 CACHE STRING "Sources compiled together in a unity build")
@@ -56,7 +60,6 @@ set(TESSELIN_PCH_WINDOWS
   <QGridLayout> <QGroupBox> <QHBoxLayout> <QHeaderView> <QKeyEvent> <QLabel>
   <QLineEdit> <QPlainTextEdit> <QPointer> <QPushButton> <QTableWidget> <QTimer>
   <QVBoxLayout> <QWidget>)
-set(TESSELIN_PCH_WINDOW_TESTS <QSignalSpy> <QTest>)
 
 # Whether `target` compiles against `library`: links it, directly or through
 # the public links of the libraries it links (a private link of a static
@@ -108,14 +111,6 @@ function(_tesselin_links target library out)
     endif()
   endwhile()
   set(${out} ${found} PARENT_SCOPE)
-endfunction()
-
-# Qt Test sets QT_TESTCASE_BUILDDIR from each target's folder unless the
-# target names one, and its header tests that macro: one value for every
-# test lets them share one precompiled header. No test looks for data files
-# by it (QFINDTESTDATA).
-function(_tesselin_one_test_folder target)
-  set_target_properties(${target} PROPERTIES QT_TESTCASE_BUILDDIR "${CMAKE_BINARY_DIR}")
 endfunction()
 
 # The target that makes the precompiled header of `kind`, linking `libs`.
@@ -182,6 +177,15 @@ function(_tesselin_unity_batches target)
     endif()
   endforeach()
   target_sources(${target} PRIVATE ${files} ${headers})
+  # GCC warns of a class whose base or field has a type of an anonymous
+  # namespace unless both are in the file being compiled, where the class
+  # cannot be defined twice. A batch includes each of its sources once, so
+  # that holds for every source of a batch as well (a test fixture and the
+  # tests derived from it).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set_source_files_properties(${files} TARGET_DIRECTORY ${target}
+      PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+  endif()
   set_source_files_properties(${batched} TARGET_DIRECTORY ${target}
     PROPERTIES HEADER_FILE_ONLY ON)
 endfunction()
@@ -224,21 +228,15 @@ function(_tesselin_pch_kind target out)
   endif()
   _tesselin_links(${target} GTest::gtest gtest)
   _tesselin_links(${target} Qt6::Widgets widgets)
-  _tesselin_links(${target} Qt6::Test qttest)
-  _tesselin_links(${target} Qt6::Network network)
   if(TARGET ${target}_widget_free OR NOT widgets)
     set(kind rules)
-  elseif(gtest AND qttest AND NOT network)
-    # Qt Test's header brings in more where Qt Network is linked.
+  elseif(gtest)
     set(kind window_tests)
   else()
     set(kind windows)
   endif()
   if(gtest AND kind STREQUAL "rules")
     set(kind rule_tests)
-  endif()
-  if(qttest)
-    _tesselin_one_test_folder(${target})
   endif()
   set(${out} ${kind} PARENT_SCOPE)
 endfunction()
@@ -261,9 +259,8 @@ function(tesselin_compile_once)
       _tesselin_pch_donor(rule_tests "${TESSELIN_PCH_RULES};${TESSELIN_PCH_TESTS}"
         Qt6::Core GTest::gtest)
       _tesselin_pch_donor(window_tests
-        "${TESSELIN_PCH_RULES};${TESSELIN_PCH_TESTS};${TESSELIN_PCH_WINDOWS};${TESSELIN_PCH_WINDOW_TESTS}"
-        Qt6::Widgets Qt6::Test GTest::gtest)
-      _tesselin_one_test_folder(tesselin_pch_window_tests)
+        "${TESSELIN_PCH_RULES};${TESSELIN_PCH_TESTS};${TESSELIN_PCH_WINDOWS}"
+        Qt6::Widgets GTest::gtest)
     endif()
   endif()
 

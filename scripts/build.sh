@@ -11,6 +11,8 @@
 #   scripts/build.sh --bench [target...]    into build-bench/, the benchmarks
 #                                           without the sanitizers, whose
 #                                           figures they would distort
+# TESSELIN_COMPILE_ONCE=OFF in the environment builds every file alone, with
+# no precompiled header (cmake/CompileOnce.cmake); ON, the default, batches them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -29,7 +31,7 @@ fi
 # machine build from what an earlier build compiled.
 # Paths inside the clone are hashed relative to it, so another clone's build
 # finds the same entries.
-# The precompiled headers (cmake/CompileOnce.cmake, when turned on) are cached:
+# The precompiled headers (cmake/CompileOnce.cmake) are cached:
 # the cache may not weigh the macros a header was made with (pch_defines),
 # __DATE__ and __TIME__ (time_macros, which no file uses) or the times of a
 # header written just before the files that include it (include_file_mtime,
@@ -39,6 +41,7 @@ if command -v ccache >/dev/null; then
   export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
   export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 fi
+options+=(-DTESSELIN_COMPILE_ONCE="${TESSELIN_COMPILE_ONCE:-ON}")
 cmake -S . -B "$dir" -G Ninja "${options[@]}" >/dev/null
 if [ $# -gt 0 ]; then
   cmake --build "$dir" --parallel --target "$@"

@@ -13,7 +13,7 @@ constexpr qreal kLineHeight = 240;
 constexpr qreal kLineStep = 288;
 constexpr qreal kBandHeight = 816;
 
-const QString kNotRead = QStringLiteral("The ledger accounts could not be read.");
+const QString kAccountsNotRead = QStringLiteral("The ledger accounts could not be read.");
 
 // The lines of an address as typed, blank lines left out.
 QStringList addressLines(const QString &address)
@@ -32,7 +32,7 @@ QStringList addressLines(const QString &address)
 
 Loaded<QStringList> EnvelopePrint::accountNames()
 {
-    return m_db.readColumn(kNotRead, QStringLiteral("SELECT Name FROM LedgerGroup ORDER BY Name"));
+    return m_db.readColumn(kAccountsNotRead, QStringLiteral("SELECT Name FROM LedgerGroup ORDER BY Name"));
 }
 
 Loaded<QList<EnvelopeAddress>> EnvelopePrint::addresses(const QString &name)
@@ -42,7 +42,7 @@ Loaded<QList<EnvelopeAddress>> EnvelopePrint::addresses(const QString &name)
                        "WHERE Name = ?"),
         {name});
     if (!rows.ok())
-        return Loaded<QList<EnvelopeAddress>>::failed(kNotRead, rows.error());
+        return Loaded<QList<EnvelopeAddress>>::failed(kAccountsNotRead, rows.error());
     QList<EnvelopeAddress> result;
     for (int r = 0; r < rows.size(); ++r) {
         const Row row = rows.at(r);

@@ -38,7 +38,7 @@ void showStored(QLineEdit *box, std::optional<double> figure)
 constexpr int kFrameWidth = 13215;
 
 // The list's captions and widths (twips); the numbers are right-aligned.
-const QStringList kListCaptions{
+const QStringList kAccountCaptions{
     QStringLiteral("Sr. No."),     QStringLiteral("Ledger Name "),   QStringLiteral("NameGroup Name"),
     QStringLiteral("Contact No."), QStringLiteral("Contact Person"), QStringLiteral("City"),
     QStringLiteral("Address"),     QStringLiteral("Remarks"),        QStringLiteral("Op.Bal"),
@@ -144,9 +144,9 @@ FrmLedgerEntry::FrmLedgerEntry(AppState &state, QWidget *parent)
 
     // The accounts by name, each picked by its name.
     PagedListModel *accounts = m_list->list();
-    accounts->setCaptions(kListCaptions);
+    accounts->setCaptions(kAccountCaptions);
     accounts->setKeyColumn(LedgerAccounts::kListKeyColumn);
-    for (int c = 0; c < kListCaptions.size(); ++c)
+    for (int c = 0; c < kAccountCaptions.size(); ++c)
         accounts->setColumnAlignment(c, (kNumberColumns.contains(c) ? Qt::AlignRight : Qt::AlignLeft)
                                             | Qt::AlignVCenter);
     accounts->setWholeOrder(true); // by name and rowid

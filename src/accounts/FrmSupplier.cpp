@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kAddressLength = 255;
 
-const QStringList kListCaptions{
+const QStringList kSupplierCaptions{
     QStringLiteral("Sr. No."), QStringLiteral("Supplier Name"), QStringLiteral("Contact No."),
     QStringLiteral("Contact Person"), QStringLiteral("TIN No"), QStringLiteral("Address"),
     QStringLiteral("Remarks"), QStringLiteral("Pur. Limit"), QStringLiteral("Op. Bal.")};
@@ -114,9 +114,9 @@ FrmSupplier::FrmSupplier(AppState &state, QWidget *parent)
     // name; the two amounts on the right.
     m_list->setObjectName(QStringLiteral("MSGrid"));
     PagedListModel *suppliers = m_list->list();
-    suppliers->setCaptions(kListCaptions);
+    suppliers->setCaptions(kSupplierCaptions);
     suppliers->setKeyColumn(SupplierMaster::kListKeyColumn);
-    for (int c = 0; c < kListCaptions.size(); ++c)
+    for (int c = 0; c < kSupplierCaptions.size(); ++c)
         suppliers->setColumnAlignment(c, (c >= 7 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     suppliers->setWholeOrder(true); // by rowid
     suppliers->setQuery(SupplierMaster::listQuery());

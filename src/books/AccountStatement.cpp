@@ -16,8 +16,8 @@
 namespace {
 
 const QString kNotWorkedOut = QStringLiteral("The ledger could not be worked out.");
-const QString kSale = QStringLiteral("Sale");
-const QString kPurchase = QStringLiteral("Purchase");
+const QString kSaleType = QStringLiteral("Sale");
+const QString kPurchaseType = QStringLiteral("Purchase");
 
 // Where the lines' fields stand in linesSql.
 enum LineField { DateShown, Type, Number, Counter, Debit, Credit, Balance, StoredDate, RowId };
@@ -82,7 +82,7 @@ KeysetOrder AccountStatement::linesAfter(Span span)
 
 QVariantList AccountStatement::linesValues(const Criteria &criteria)
 {
-    QVariantList values{kSale, kPurchase, kPurchase, trimBlanks(criteria.account)};
+    QVariantList values{kSaleType, kPurchaseType, kPurchaseType, trimBlanks(criteria.account)};
     if (criteria.span == Span::Period)
         values << Dates::dayRange(criteria.from, criteria.to).values();
     return values;

@@ -30,7 +30,7 @@ QFont fontOf(const QString &family, qreal points, bool bold)
     return made;
 }
 
-void colour(QWidget *widget, const QColor &text)
+void textColour(QWidget *widget, const QColor &text)
 {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, text);
@@ -44,11 +44,11 @@ void looks(QWidget *widget)
 {
     if (qobject_cast<QRadioButton *>(widget)) {
         widget->setFont(fontOf(widget->font().family(), 12, true));
-        colour(widget, ClassFlexGrid::fromBgr(0x0000C0));
+        textColour(widget, ClassFlexGrid::fromBgr(0x0000C0));
     } else if (qobject_cast<QLabel *>(widget) || qobject_cast<QComboBox *>(widget)) {
         widget->setFont(fontOf(QStringLiteral("Times New Roman"), 14.25, false));
         if (qobject_cast<QLabel *>(widget))
-            colour(widget, ClassFlexGrid::fromBgr(0xC00000));
+            textColour(widget, ClassFlexGrid::fromBgr(0xC00000));
     }
 }
 
@@ -161,10 +161,10 @@ void FrmGraph::placeHeading()
     auto *heading = new QHBoxLayout;
     QLabel *title = Controls::namedLabel("Label4", QStringLiteral("Monthly Sales Chart "));
     title->setFont(fontOf(QStringLiteral("Times New Roman"), 18, true));
-    colour(title, ClassFlexGrid::fromBgr(0xFF00FF));
+    textColour(title, ClassFlexGrid::fromBgr(0xFF00FF));
     m_period = Controls::namedLabel("lblDate");
     m_period->setFont(fontOf(QStringLiteral("Times New Roman"), 12, true));
-    colour(m_period, ClassFlexGrid::fromBgr(0xFF0000));
+    textColour(m_period, ClassFlexGrid::fromBgr(0xFF0000));
     heading->addWidget(title);
     heading->addWidget(m_period, 1);
     static_cast<QVBoxLayout *>(layout())->insertLayout(1, heading);

@@ -22,7 +22,7 @@ constexpr int kLabelledPoints = 16;
 const QString kPurchaseName = QStringLiteral("Purchase");
 const QString kSaleName = QStringLiteral("Sale");
 
-QFont fontOf(const QString &family, qreal points, bool bold)
+QFont chartFont(const QString &family, qreal points, bool bold)
 {
     QFont made(family);
     made.setPointSizeF(points);
@@ -56,11 +56,11 @@ SaleChart::SaleChart(QWidget *parent) : QWidget(parent)
     m_flat = new QChartView;
     m_flat->setObjectName(QStringLiteral("FlatChart"));
     m_flat->setRenderHint(QPainter::Antialiasing);
-    m_flat->chart()->setTitleFont(fontOf(m_flat->font().family(), 14, true));
+    m_flat->chart()->setTitleFont(chartFont(m_flat->font().family(), 14, true));
     m_flat->chart()->setTitleBrush(QColor(255, 0, 255));
     m_depth = new DepthChart;
     m_depth->setObjectName(QStringLiteral("DepthChart"));
-    m_depth->setFont(fontOf(QStringLiteral("Times New Roman"), 10, true));
+    m_depth->setFont(chartFont(QStringLiteral("Times New Roman"), 10, true));
     m_pages = new QStackedLayout(this);
     m_pages->setContentsMargins(0, 0, 0, 0);
     m_pages->addWidget(m_flat);
@@ -133,7 +133,7 @@ void SaleChart::drawFlat(SaleGraph::Chart kind)
 
     auto *categories = new QBarCategoryAxis;
     categories->append(labels);
-    categories->setLabelsFont(fontOf(QStringLiteral("Times New Roman"), 10, true));
+    categories->setLabelsFont(chartFont(QStringLiteral("Times New Roman"), 10, true));
     categories->setLabelsColor(kSale);
     if (m_by == SaleGraph::By::Day)
         categories->setLabelsAngle(-90);

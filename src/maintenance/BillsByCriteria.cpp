@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kFailure = QStringLiteral("The bills could not be deleted; nothing was deleted.");
+const QString kNotDeleted = QStringLiteral("The bills could not be deleted; nothing was deleted.");
 
 // The tables of a sale bill in the order they are emptied: its lines, then
 // its other tables as the register gives them, the table the selection reads
@@ -110,7 +110,7 @@ QStringList BillsByCriteria::listedOptions()
 
 QString BillsByCriteria::failure()
 {
-    return kFailure;
+    return kNotDeleted;
 }
 
 std::optional<BillsByCriteria::Selection> BillsByCriteria::selectionOf(const Criteria &criteria)
@@ -209,5 +209,5 @@ ActionResult BillsByCriteria::run(Database &db, const Criteria &criteria)
     std::optional<std::vector<SteppedChange::Step>> steps = stepsFor(criteria);
     if (!steps)
         return ActionResult::succeeded();
-    return SteppedChange(db, std::move(*steps), kFailure, QString()).run();
+    return SteppedChange(db, std::move(*steps), kNotDeleted, QString()).run();
 }

@@ -39,7 +39,7 @@ QFont boldArial()
 }
 
 // A field's caption, white on dark blue, in bold Arial.
-QLabel *caption(const QString &text, QWidget *buddy)
+QLabel *fieldCaption(const QString &text, QWidget *buddy)
 {
     QLabel *label = Controls::caption(text, buddy);
     label->setFont(boldArial());
@@ -181,10 +181,10 @@ void FrmAddProducts::buildWindow()
     band->setFrameShape(QFrame::StyledPanel);
     auto *bandRow = new QHBoxLayout(band);
     bandRow->setContentsMargins(8, 4, 8, 4);
-    bandRow->addWidget(caption(QStringLiteral(" Prod. &Vch. No. :"), m_voucher));
+    bandRow->addWidget(fieldCaption(QStringLiteral(" Prod. &Vch. No. :"), m_voucher));
     bandRow->addWidget(m_voucher);
     bandRow->addStretch(1);
-    bandRow->addWidget(caption(QStringLiteral(" &Date:"), m_date));
+    bandRow->addWidget(fieldCaption(QStringLiteral(" &Date:"), m_date));
     bandRow->addWidget(m_date);
 
     // The entry block.
@@ -193,15 +193,15 @@ void FrmAddProducts::buildWindow()
     auto *fields = new QGridLayout(entry);
     fields->setContentsMargins(8, 6, 8, 6);
     fields->setVerticalSpacing(6);
-    fields->addWidget(caption(QStringLiteral(" &Location :"), m_godown), 0, 0);
+    fields->addWidget(fieldCaption(QStringLiteral(" &Location :"), m_godown), 0, 0);
     fields->addWidget(m_godown, 0, 1, 1, 4);
-    fields->addWidget(caption(QStringLiteral(" Product Ca&tegory :"), m_category), 1, 0);
+    fields->addWidget(fieldCaption(QStringLiteral(" Product Ca&tegory :"), m_category), 1, 0);
     fields->addWidget(m_category, 1, 1, 1, 2);
-    fields->addWidget(caption(QStringLiteral(" Product &Code :"), m_product), 1, 3);
+    fields->addWidget(fieldCaption(QStringLiteral(" Product &Code :"), m_product), 1, 3);
     fields->addWidget(m_product, 1, 4);
     fields->addWidget(m_description, 2, 0, 1, 5);
     auto *quantityRow = new QHBoxLayout;
-    quantityRow->addWidget(caption(QStringLiteral(" &Quantity:"), m_quantity));
+    quantityRow->addWidget(fieldCaption(QStringLiteral(" &Quantity:"), m_quantity));
     quantityRow->addWidget(m_quantity);
     quantityRow->addStretch(1);
     quantityRow->addWidget(m_save);

@@ -11,7 +11,7 @@
 
 namespace {
 
-FieldBindings<PurchaseReturnEntry> bindings()
+FieldBindings<PurchaseReturnEntry> returnBindings()
 {
     using E = PurchaseReturnEntry;
     return {{"CmbslipNo", &E::slip}, {"CmbCustomer", &E::supplier}, {"DTPDate", &E::date},
@@ -28,7 +28,7 @@ FieldBindings<PurchaseReturnEntry> bindings()
 } // namespace
 
 frmCompReplacement::frmCompReplacement(AppState &state, QWidget *parent, ReturnPolicy policy)
-    : TradeEntryWindow(state, policy.look, parent), BoundEntry(bindings(), policy.carried),
+    : TradeEntryWindow(state, policy.look, parent), BoundEntry(returnBindings(), policy.carried),
       m_policy(std::move(policy))
 {
     for (const TradeFrame &frame : m_policy.frames)

@@ -8,7 +8,7 @@ namespace SaleReturnSlip {
 
 namespace {
 
-const QString kArial = QStringLiteral("Arial");
+const QString kSlipFamily = QStringLiteral("Arial");
 
 } // namespace
 
@@ -42,7 +42,7 @@ Print::Report report(const SaleReturnBill &bill, const std::vector<ReturnedLine>
         {QStringLiteral("Disc%"), 650, Qt::AlignRight},
         {QStringLiteral("Amount"), 1000, Qt::AlignRight},
     });
-    table.setFont(Print::font(kArial, 9));
+    table.setFont(Print::font(kSlipFamily, 9));
     int serial = 0;
     std::vector<double> totals;
     totals.reserve(returns.size());

@@ -13,7 +13,7 @@
 
 namespace {
 
-FieldBindings<SaleReturnEntry> bindings()
+FieldBindings<SaleReturnEntry> returnBindings()
 {
     using E = SaleReturnEntry;
     return {{"CmbItemCode", &E::itemCode}, {"LblDescription", &E::description},
@@ -26,7 +26,7 @@ FieldBindings<SaleReturnEntry> bindings()
 } // namespace
 
 frmCustReplacement::frmCustReplacement(AppState &state, QWidget *parent, ReturnPolicy policy)
-    : TradeEntryWindow(state, policy.look, parent), BoundEntry(bindings(), policy.carried),
+    : TradeEntryWindow(state, policy.look, parent), BoundEntry(returnBindings(), policy.carried),
       m_policy(std::move(policy))
 {
     addFrame(m_policy.frames[0]);

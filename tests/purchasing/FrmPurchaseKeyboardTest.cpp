@@ -19,7 +19,7 @@
 
 namespace {
 
-const QDate kBillDate(2026, 12, 10);
+const QDate kKeyedBillDate(2026, 12, 10);
 
 // The purchase window driven as a clerk drives it, by its keys: the counter's
 // CETIRIZINE with 40 strips in batch C1, the next purchase id 106. Each case
@@ -43,7 +43,7 @@ public:
     {
         m_window = new FrmPurchase(m_state);
         m_owner.reset(m_window);
-        m_window->setToday(kBillDate);
+        m_window->setToday(kKeyedBillDate);
         m_window->resize(1366, 768);
         EXPECT_TRUE(activate(m_window));
         settle();

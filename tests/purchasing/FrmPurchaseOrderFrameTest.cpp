@@ -12,7 +12,7 @@
 
 namespace {
 
-const QDate kToday(2026, 3, 10);
+const QDate kOrderDay(2026, 3, 10);
 
 // Order PO-12 to 'Medi Distributors' of R1 (60 x 4.2) and R4 (12 x 7.5); an
 // older order PO-7 to 'Zed Supplies' without lines.
@@ -38,7 +38,7 @@ protected:
         InputFilter::install();
         m_window = new FrmPurchase(m_state);
         m_owner.reset(m_window);
-        m_window->setToday(kToday);
+        m_window->setToday(kOrderDay);
         m_window->resize(1366, 768);
         m_window->show();
         settle();

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QDate kToday(2026, 12, 12);
+const QDate kScreenDay(2026, 12, 12);
 
 // The counter's CETIRIZINE, 100 strips in batch Z1 and 31 in C7. Purchase
 // 106 of Medi Distributors, saved with its totals and its pair; purchase 200, saved under Zenith
@@ -72,7 +72,7 @@ protected:
         return last;
     }
 
-    PurchaseOnScreen m_screen{db(), kToday};
+    PurchaseOnScreen m_screen{db(), kScreenDay};
 };
 
 } // namespace
@@ -114,7 +114,7 @@ TEST_F(PurchaseOnScreenTest, AReopenLooksTheOrderUpAndShowsTheTotalsItWasSavedWi
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        PurchaseOnScreen screen(db(), kToday);
+        PurchaseOnScreen screen(db(), kScreenDay);
         c.open(screen);
         const ScreenChanges changes = screen.take();
         EXPECT_TRUE(changes.failures.isEmpty()) << changes.failures.join(' ').toStdString();
@@ -155,7 +155,7 @@ TEST_F(PurchaseOnScreenTest, NewPurchaseShowsTheNextIdWithoutTheOrder)
     EXPECT_EQ(m_screen.header.supplier, "");
     EXPECT_EQ(m_screen.header.invoiceNo, "");
     EXPECT_EQ(m_screen.header.orderNo, "");
-    EXPECT_EQ(m_screen.header.date, kToday);
+    EXPECT_EQ(m_screen.header.date, kScreenDay);
     EXPECT_FALSE(m_screen.order().has_value());
     EXPECT_TRUE(changes.parts & PurchaseOnScreen::Order) << "the totals come back";
     EXPECT_FALSE(m_screen.line.quantity.has_value());

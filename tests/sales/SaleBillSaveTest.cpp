@@ -205,7 +205,7 @@ TEST_F(SaleBillSaveTest, ABillNumberedAgainLeavesNoPostingUnderTheOldNumber)
     expectBooksBalance(db());
 }
 
-struct Refusal
+struct SaveRefusal
 {
     const char *name;
     std::function<void(SaleBillSaveTest &)> change;
@@ -213,13 +213,13 @@ struct Refusal
     const char *focus;
 };
 
-class SaveRefusals : public SaleBillSaveTest, public ::testing::WithParamInterface<Refusal>
+class SaveRefusals : public SaleBillSaveTest, public ::testing::WithParamInterface<SaveRefusal>
 {
 };
 
 TEST_P(SaveRefusals, WriteNothing)
 {
-    const Refusal &c = GetParam();
+    const SaveRefusal &c = GetParam();
     ASSERT_TRUE(save().done);
     bill.totals.payment = typed("10");
     bill.totals.paymentChanged();
@@ -236,37 +236,37 @@ TEST_P(SaveRefusals, WriteNothing)
 INSTANTIATE_TEST_SUITE_P(
     Save, SaveRefusals,
     ::testing::Values(
-        Refusal{"NoBillNumber", [](auto &t) { t.bill = SaleBill(); }, "Please Enter Bill No.",
+        SaveRefusal{"NoBillNumber", [](auto &t) { t.bill = SaleBill(); }, "Please Enter Bill No.",
                 "TxtBillNo"},
-        Refusal{"BlankBillNumber", [](auto &t) { t.bill.billNo = "  "; }, "Please Enter Bill No.",
+        SaveRefusal{"BlankBillNumber", [](auto &t) { t.bill.billNo = "  "; }, "Please Enter Bill No.",
                 "TxtBillNo"},
-        Refusal{"EmptiedDoctor", [](auto &t) { t.bill.doctor = ""; }, "Invalid Doctor Name",
+        SaveRefusal{"EmptiedDoctor", [](auto &t) { t.bill.doctor = ""; }, "Invalid Doctor Name",
                 "CmbCustomer"},
-        Refusal{"DoctorsAccountDeleted",
+        SaveRefusal{"DoctorsAccountDeleted",
                 [](auto &t) { t.exec("DELETE FROM LedgerGroup WHERE Name = 'DR SHARMA'"); },
                 "Party's Record Not Found!", "CmbCustomer"},
-        Refusal{"NegativePayment",
+        SaveRefusal{"NegativePayment",
                 [](auto &t) {
                     t.bill.totals.payment = typed("-100");
                     t.bill.totals.paymentChanged();
                 },
                 "Please Enter Valid Payment!", "TxtPayment"},
-        Refusal{"DoctorWithoutAnAccount", [](auto &t) { t.bill.doctor = "DR O'NEIL"; },
+        SaveRefusal{"DoctorWithoutAnAccount", [](auto &t) { t.bill.doctor = "DR O'NEIL"; },
                 "Party's Record Not Found!", "CmbCustomer"},
-        Refusal{"PaymentNotANumber", [](auto &t) { t.bill.totals.payment = typed("abc"); },
+        SaveRefusal{"PaymentNotANumber", [](auto &t) { t.bill.totals.payment = typed("abc"); },
                 "Please Enter Valid Payment!", "TxtPayment"},
-        Refusal{"PaymentTooLarge", [](auto &t) { t.bill.totals.payment = typed("1e20"); },
+        SaveRefusal{"PaymentTooLarge", [](auto &t) { t.bill.totals.payment = typed("1e20"); },
                 "Please Enter Valid Payment!", "TxtPayment"},
-        Refusal{"DiscountPastTheWhole", [](auto &t) { t.bill.totals.discountPercent = typed("101"); },
+        SaveRefusal{"DiscountPastTheWhole", [](auto &t) { t.bill.totals.discountPercent = typed("101"); },
                 "Please enter a valid Discount.", "TxtDiscount"},
-        Refusal{"DiscountAmountBelowNothing",
+        SaveRefusal{"DiscountAmountBelowNothing",
                 [](auto &t) { t.bill.totals.discountAmount = typed("-5"); },
                 "Please enter a valid Discount.", "TxtTotalDiscount"},
-        Refusal{"ChargesNotANumber", [](auto &t) { t.bill.totals.charges = typed("12 Rs"); },
+        SaveRefusal{"ChargesNotANumber", [](auto &t) { t.bill.totals.charges = typed("12 Rs"); },
                 "Please enter a valid Carrying Cost.", "TxtOctroi"},
-        Refusal{"ChargesTooLarge", [](auto &t) { t.bill.totals.charges = typed("1e20"); },
+        SaveRefusal{"ChargesTooLarge", [](auto &t) { t.bill.totals.charges = typed("1e20"); },
                 "Please enter a valid Carrying Cost.", "TxtOctroi"},
-        Refusal{"NewBillWithoutLines",
+        SaveRefusal{"NewBillWithoutLines",
                 [](auto &t) {
                     t.bill.issueSlip = 43;
                     t.bill.billNo = "R/143";

@@ -23,7 +23,7 @@
 
 namespace {
 
-const QDate kDay{2026, 4, 10};
+const QDate kRegisterDay{2026, 4, 10};
 
 // A shop that opened with 100 strips of paracetamol in batch OP1, bought 16
 // strips of B1 and 20 bottles of syrup, billed 10 strips of OP1 and 5
@@ -31,11 +31,11 @@ const QDate kDay{2026, 4, 10};
 void trade(Sequence &shop)
 {
     openingBatch(shop, "TAB", "P500", "OP1", 100);
-    buy(shop, kDay, "TAB", "P500", "B1", 16);
-    buy(shop, kDay, "SYP", "C20", "S1", 20);
-    const qint64 slip = sell(shop, kDay, {{"TAB", "OP1", "100"}, {"SYP", "S1", "5"}}).issueSlip;
-    returnSold(shop, kDay, slip, "OP1", 20);
-    returnBought(shop, kDay, "B1", 4);
+    buy(shop, kRegisterDay, "TAB", "P500", "B1", 16);
+    buy(shop, kRegisterDay, "SYP", "C20", "S1", 20);
+    const qint64 slip = sell(shop, kRegisterDay, {{"TAB", "OP1", "100"}, {"SYP", "S1", "5"}}).issueSlip;
+    returnSold(shop, kRegisterDay, slip, "OP1", 20);
+    returnBought(shop, kRegisterDay, "B1", 4);
 }
 
 // The registers of the items nothing moved.
@@ -107,8 +107,8 @@ void billsOfTheDay(Sequence &shop)
     QPointer<FrmRefreshData> window = new FrmRefreshData(shop.state());
     ASSERT_TRUE(activate(window));
     child<QComboBox>(window, "CmbOption")->setCurrentText(QStringLiteral("Date Wise"));
-    child<QDateEdit>(window, "DTP1")->setDate(kDay);
-    child<QDateEdit>(window, "DTP2")->setDate(kDay);
+    child<QDateEdit>(window, "DTP1")->setDate(kRegisterDay);
+    child<QDateEdit>(window, "DTP2")->setDate(kRegisterDay);
     messages.answer(Answer::Yes);
     click(window, "CmdRefresh");
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('\n').toStdString();
@@ -206,12 +206,12 @@ void openedAlike(Sequence &open, Sequence &other)
         openingBatch(*shop, "TAB", "P500", "OP1", 50);
         openingBatch(*shop, "SYP", "C20", "OP2", 50);
     }
-    sell(open, kDay, {{"TAB", "OP1", "40"}, {"SYP", "OP2", "6"}});
+    sell(open, kRegisterDay, {{"TAB", "OP1", "40"}, {"SYP", "OP2", "6"}});
     const ActionResult made = Production(open.db()).save(
-        {Sequence::kWorks, "1", "OWN", "F1", 5, kDay}, open.yes);
+        {Sequence::kWorks, "1", "OWN", "F1", 5, kRegisterDay}, open.yes);
     EXPECT_TRUE(made.done) << made.message().toStdString();
-    buy(other, kDay, "TAB", "P500", "B1", 10);
-    sell(other, kDay, {{"SYP", "OP2", "3"}});
+    buy(other, kRegisterDay, "TAB", "P500", "B1", 10);
+    sell(other, kRegisterDay, {{"SYP", "OP2", "3"}});
 }
 
 // Every stock row's quantity of both shops added up.

@@ -9,10 +9,10 @@
 
 namespace {
 
-constexpr double AmountTolerance = 0.005;
+constexpr double KeptAmountTolerance = 0.005;
 // Quantities come in shares of a pack (a third of a strip): what may drift
 // is far below any of them.
-constexpr double QuantityTolerance = 1e-6;
+constexpr double KeptQuantityTolerance = 1e-6;
 
 // The postings summed by the totals' key, compared as the triggers compare.
 const QString kPostingSums = QStringLiteral(
@@ -57,7 +57,7 @@ void supplierSheetFaults(Database &db, QStringList &faults)
     using DocumentKinds::Id;
     for (const Id id : {Id::Contra, Id::Journal, Id::DebitNote, Id::CreditNote})
         values << DocumentKinds::of(id).posting.documentType().billType;
-    values << AmountTolerance;
+    values << KeptAmountTolerance;
     const Rows rows = db.select(
         QStringLiteral(
             "WITH pu AS (SELECT SName AS Name, count(*) AS N, total(NetAmount) AS A FROM Purchase"
@@ -120,14 +120,14 @@ void keptTotalsFaults(Database &db, QStringList &faults)
                                  " HAVING count(t.Month) <> 1 OR abs(p.Debit - total(t.Debit)) > ?1"
                                  " OR abs(p.Credit - total(t.Credit)) > ?1")
                       .arg(kPostingSums, joined(QStringLiteral("p"), QStringLiteral("t"))),
-                  {AmountTolerance}),
+                  {KeptAmountTolerance}),
         QStringLiteral("not kept as posted"), faults);
     add(db.select(QStringLiteral("SELECT t.AccName, t.AccType, t.BillType, t.Month, 0, 0,"
                                  " t.Debit, t.Credit FROM PostingTotals t LEFT JOIN %1 p ON %2"
                                  " WHERE p.Month IS NULL AND (abs(t.Debit) > ?1"
                                  " OR abs(t.Credit) > ?1)")
                       .arg(kPostingSums, joined(QStringLiteral("t"), QStringLiteral("p"))),
-                  {AmountTolerance}),
+                  {KeptAmountTolerance}),
         QStringLiteral("kept without postings"), faults);
     // Each account's totals over every posting.
     const Rows accounts = db.select(
@@ -142,7 +142,7 @@ void keptTotalsFaults(Database &db, QStringList &faults)
                        " UNION ALL SELECT t.AccName, 0, 0, t.Debit, t.Credit, 1 FROM AccountTotals t"
                        " WHERE (abs(t.Debit) > ?1 OR abs(t.Credit) > ?1) AND NOT EXISTS"
                        " (SELECT 1 FROM p WHERE p.AccName = t.AccName COLLATE NOCASE)"),
-        {AmountTolerance});
+        {KeptAmountTolerance});
     if (!accounts.ok()) {
         faults << QStringLiteral("The kept account totals could not be compared: ")
                 + accounts.error();
@@ -167,7 +167,7 @@ void keptTotalsFaults(Database &db, QStringList &faults)
                        " UNION ALL SELECT t.Account, 0, t.Payment, 1 FROM SaleTakings t"
                        " WHERE abs(t.Payment) > ?1 AND NOT EXISTS (SELECT 1 FROM Sales S"
                        " WHERE ifnull(S.\"Transaction\", '') = t.Account)"),
-        {AmountTolerance});
+        {KeptAmountTolerance});
     if (!takings.ok()) {
         faults << QStringLiteral("The kept takings could not be compared: ") + takings.error();
         return;
@@ -185,7 +185,7 @@ void keptTotalsFaults(Database &db, QStringList &faults)
                        " FROM SaleMonths t WHERE (abs(t.BillAmount) > ?1 OR abs(t.GrNo) > ?1"
                        " OR abs(t.NetAmount) > ?1) AND NOT EXISTS (SELECT 1 FROM Sales S"
                        " WHERE substr(ifnull(S.BillDate, ''), 1, 7) = t.Month)"),
-        {AmountTolerance});
+        {KeptAmountTolerance});
     if (!months.ok()) {
         faults << QStringLiteral("The kept sale months could not be compared: ") + months.error();
         return;
@@ -201,7 +201,7 @@ void keptTotalsFaults(Database &db, QStringList &faults)
                        " UNION ALL SELECT t.Day, 0, 0, t.Bills, t.NetAmount, 1 FROM SaleDays t"
                        " WHERE (t.Bills <> 0 OR abs(t.NetAmount) > ?1) AND NOT EXISTS"
                        " (SELECT 1 FROM Sales S WHERE substr(ifnull(S.BillDate, ''), 1, 10) = t.Day)"),
-        {AmountTolerance});
+        {KeptAmountTolerance});
     if (!days.ok()) {
         faults << QStringLiteral("The kept sale days could not be compared: ") + days.error();
         return;
@@ -260,7 +260,7 @@ void keptTotalsFaults(Database &db, QStringList &faults)
                            " AND t.ItemCode = p.ItemCode AND t.Unit = p.Unit)")
                 .arg(kept.period, QLatin1String(kept.table), QLatin1String(kept.header),
                      QLatin1String(kept.lines), QLatin1String(kept.key), QLatin1String(kept.column)),
-            {QuantityTolerance});
+            {KeptQuantityTolerance});
         if (!rows.ok()) {
             faults << QStringLiteral("The kept lines of %1 could not be compared: ")
                           .arg(QLatin1String(kept.table))
@@ -293,7 +293,7 @@ void keptTotalsFaults(Database &db, QStringList &faults)
                        " UNION ALL SELECT t.Supplier, 0, 0, 0, t.Purchases, t.Payments, t.Documents, 1"
                        " FROM SupplierTotals t WHERE (abs(t.Purchases) > ?1 OR abs(t.Payments) > ?1"
                        " OR t.Documents <> 0) AND t.Supplier NOT IN (SELECT Supplier FROM p)"),
-        {AmountTolerance});
+        {KeptAmountTolerance});
     if (!suppliers.ok()) {
         faults << QStringLiteral("The kept supplier totals could not be compared: ")
                       + suppliers.error();
@@ -317,7 +317,7 @@ void keptTotalsFaults(Database &db, QStringList &faults)
                        " FROM SaleTaxDays t WHERE (abs(t.BillTax) > ?1 OR abs(t.LineTax) > ?1)"
                        " AND NOT EXISTS (SELECT 1 FROM p WHERE p.Day = t.Day"
                        " AND p.TaxType = t.TaxType COLLATE NOCASE)"),
-        {AmountTolerance});
+        {KeptAmountTolerance});
     if (!taxDays.ok()) {
         faults << QStringLiteral("The kept tax by day could not be compared: ") + taxDays.error();
         return;
@@ -413,7 +413,7 @@ void keptTotalsFaults(Database &db, QStringList &faults)
                        " WHERE (t.Bills <> 0 OR abs(t.NetAmount) > ?1 OR abs(t.Payment) > ?1)"
                        " AND NOT EXISTS (SELECT 1 FROM p WHERE p.CName = t.CName COLLATE NOCASE"
                        " AND p.Month = t.Month)"),
-        {AmountTolerance});
+        {KeptAmountTolerance});
     if (!parties.ok()) {
         faults << QStringLiteral("The kept sales by party could not be compared: ")
                       + parties.error();
@@ -479,7 +479,7 @@ void keptTotalsFaults(Database &db, QStringList &faults)
         " FROM PartyItemSlips t WHERE NOT EXISTS (SELECT 1 FROM p"
         " WHERE t.CName = p.CName AND t.Category = p.Category AND t.ItemCode = p.ItemCode"
         " AND t.IDate = p.IDate AND t.IssueSlipNo = p.Slip)"),
-        {AmountTolerance});
+        {KeptAmountTolerance});
     if (!partyItems.ok()) {
         faults << QStringLiteral("The kept lines by party and item could not be compared: ")
                       + partyItems.error();
@@ -513,7 +513,7 @@ void keptTotalsFaults(Database &db, QStringList &faults)
             " FROM PatientDues t WHERE (t.Bills <> 0 OR abs(t.Due) > ?1) AND NOT EXISTS"
             " (SELECT 1 FROM p WHERE p.Patient IS t.Patient AND p.CForm IS t.CForm"
             " AND p.MobileNo IS t.MobileNo AND p.BillTo IS t.BillTo)"),
-        {AmountTolerance});
+        {KeptAmountTolerance});
     if (!patients.ok()) {
         faults << QStringLiteral("The kept patients' dues could not be compared: ")
                       + patients.error();
@@ -546,7 +546,7 @@ void keptTotalsFaults(Database &db, QStringList &faults)
             " UNION ALL SELECT t.ItemCode, t.BatchNo, 0, t.StockQty, 1 FROM BatchStock t"
             " WHERE abs(t.StockQty) > ?1 AND NOT EXISTS (SELECT 1 FROM s"
             " WHERE s.ItemCode = t.ItemCode AND s.BatchNo = t.BatchNo)"),
-        {AmountTolerance});
+        {KeptAmountTolerance});
     if (!batches.ok()) {
         faults << QStringLiteral("The kept batch stock could not be compared: ") + batches.error();
         return;

@@ -9,7 +9,7 @@
 
 namespace {
 
-const Downloader Quick(Downloader::Timeouts{5, 1});
+const Downloader QuickInstall(Downloader::Timeouts{5, 1});
 // The same, trusting the test server's certificate.
 const Downloader QuickHttps(Downloader::Timeouts{5, 1}, TestServer::certificateFile());
 const QByteArray OldProgram = standIn("1.0.0.2");
@@ -72,8 +72,9 @@ TEST_P(FailedInstall, LeavesTheProgramByteForByteAndNoTemporaryFile)
     if (c.serverDown)
         server.stop();
 
-    const Installer::Result result = Installer::install(c.trusted ? QuickHttps : Quick, server.url("/quorry-tesselin"),
-                                                        folder.filePath("quorry-tesselin"), c.offer);
+    const Installer::Result result =
+        Installer::install(c.trusted ? QuickHttps : QuickInstall, server.url("/quorry-tesselin"),
+                           folder.filePath("quorry-tesselin"), c.offer);
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.error.contains(c.message)) << result.error.toStdString();
     EXPECT_EQ(folder.read("quorry-tesselin"), OldProgram);
@@ -120,13 +121,13 @@ TEST(Installer, AFolderThatCannotBeWrittenOrAnAddressOverPlainHttpFails)
     UpdaterFolder folder;
     TestServer server;
     server.serve("/quorry-tesselin", NewProgram);
-    Installer::Result result = Installer::install(Quick, server.url("/quorry-tesselin"),
+    Installer::Result result = Installer::install(QuickInstall, server.url("/quorry-tesselin"),
                                                   folder.filePath("gone/quorry-tesselin"), "1.0.3");
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.error.startsWith("The new program cannot be written")) << result.error.toStdString();
 
     folder.write("quorry-tesselin", OldProgram, Runnable);
-    result = Installer::install(Quick, "http://updates.example.com/quorry-tesselin",
+    result = Installer::install(QuickInstall, "http://updates.example.com/quorry-tesselin",
                                 folder.filePath("quorry-tesselin"), "1.0.3");
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(folder.read("quorry-tesselin"), OldProgram);
@@ -158,7 +159,7 @@ TEST(Installer, AnUpdaterKilledMidDownloadLeavesTheProgramAndTheNextRunUpdates)
 
     // The next install removes what the killed one left beside the program.
     const Installer::Result result =
-        Installer::install(Quick, server.url("/quorry-tesselin"), folder.filePath("quorry-tesselin"), "1.0.3");
+        Installer::install(QuickInstall, server.url("/quorry-tesselin"), folder.filePath("quorry-tesselin"), "1.0.3");
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     EXPECT_EQ(folder.read("quorry-tesselin"), NewProgram);
     EXPECT_EQ(folder.files(), QStringList{"quorry-tesselin"});

@@ -5,7 +5,7 @@
 
 namespace {
 
-const Downloader Quick(Downloader::Timeouts{5, 1});
+const Downloader QuickCheck(Downloader::Timeouts{5, 1});
 const QString CrLf = "\r\n";
 
 QString oldVersionText(const QString &current, const QString &latest)
@@ -83,7 +83,7 @@ TEST_P(Check, ComparesThePublishedVersionAndLeavesNoVersionFile)
     if (c.serverDown)
         server.stop();
 
-    const VersionCheck::Outcome outcome = VersionCheck::run(folder.path(), Quick);
+    const VersionCheck::Outcome outcome = VersionCheck::run(folder.path(), QuickCheck);
     EXPECT_EQ(outcome.currentVersion, c.current);
     EXPECT_EQ(outcome.latestVersion, c.latest);
     const VersionCheck::Verdict verdict = VersionCheck::verdict(outcome);
@@ -157,7 +157,7 @@ TEST(VersionCheck, TakesTheValuesOfBothFilesCutTo254)
     folder.writeConfig("quorry-tesselin", fullAddress);
     folder.write("quorry-tesselin", standIn("1.0.0.2"), Runnable);
 
-    const VersionCheck::Outcome outcome = VersionCheck::run(folder.path(), Quick);
+    const VersionCheck::Outcome outcome = VersionCheck::run(folder.path(), QuickCheck);
     EXPECT_EQ(outcome.versionFileUrl, fetched);
     EXPECT_TRUE(outcome.versionFileRead);
     EXPECT_EQ(outcome.latestVersion, "1.0.3");
