@@ -14,11 +14,10 @@
 #                 header reaches it) and any other without Qt Widgets
 #   rule_tests    the rules set and GoogleTest
 #   windows       the rules set and the Qt Widgets classes most windows use
-#   window_tests  the windows set and GoogleTest. Not Qt Test, and made
-#                 without linking it: Qt Test defines QT_TESTCASE_SOURCEDIR
-#                 and QT_TESTCASE_BUILDDIR as each test target's own
-#                 folders, and GCC refuses a set made with other values.
-#                 A macro made without is fine where no listed header reads it.
+#   window_tests  the windows set and GoogleTest, made without Qt Test,
+#                 which not every window test links. A macro a target
+#                 defines and the set was made without (QT_TESTLIB_LIB) is
+#                 fine where no listed header reads it.
 # Only Qt's, the standard library's and GoogleTest's headers are listed: the
 # project's own change too often, and would carry a header of one folder
 # into targets that do not link it.
@@ -261,6 +260,10 @@ function(tesselin_compile_once)
       _tesselin_pch_donor(window_tests
         "${TESSELIN_PCH_RULES};${TESSELIN_PCH_TESTS};${TESSELIN_PCH_WINDOWS}"
         Qt6::Widgets GTest::gtest)
+      # Made as the tests are compiled: a set made at another optimisation
+      # level is refused.
+      target_compile_options(tesselin_pch_rule_tests PRIVATE ${TESSELIN_TEST_COMPILE_OPTIONS})
+      target_compile_options(tesselin_pch_window_tests PRIVATE ${TESSELIN_TEST_COMPILE_OPTIONS})
     endif()
   endif()
 

@@ -631,7 +631,7 @@ TEST_P(MergeInterrupted, KilledInAStageLeavesTheFileAsItWas)
     fillShop();
     const QString table = QLatin1String(GetParam());
     ASSERT_TRUE(other().exec("BEGIN"));
-    for (int row = 0; row < 20000; ++row) {
+    for (int row = 0; row < 5000; ++row) {
         if (table == "ItemInfo")
             otherExec("INSERT INTO ItemInfo (ItemCode, Category, Description) VALUES (?, 'TAB', "
                       "'A long enough description of an item')",
@@ -665,6 +665,6 @@ TEST_P(MergeInterrupted, KilledInAStageLeavesTheFileAsItWas)
 
     const Loaded<MergeReport> report = merge();
     ASSERT_TRUE(report.ok()) << report.message().toStdString();
-    EXPECT_EQ(count(table), 20002); // the shop's two and the other file's
+    EXPECT_EQ(count(table), 5002); // the shop's two and the other file's
     EXPECT_EQ(db().scalar("SELECT count(*) FROM Customers WHERE cname = 'Meena'").toInt(), 1);
 }

@@ -434,8 +434,10 @@ TEST(PeriodResetInterruptedChild, CarriesForwardAndWaits)
 
 TEST_F(PeriodResetTest, KilledAfterTheCarryForwardsLeavesTheFileAsItWas)
 {
+    // Enough bills that the carry-forwards and the bills' deletes fill more
+    // pages than the child's cache holds.
     ASSERT_TRUE(db().exec("BEGIN"));
-    for (int slip = 100; slip < 6100; ++slip) {
+    for (int slip = 100; slip < 2100; ++slip) {
         exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate) VALUES (?, 'Meena', '2026-04-04')",
              {slip});
         exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillType) VALUES (?, ?, 'RETAIL')",
@@ -448,6 +450,7 @@ TEST_F(PeriodResetTest, KilledAfterTheCarryForwardsLeavesTheFileAsItWas)
     const QStringList before = everything();
     const QString path = m_database.path();
     m_state.DbConnection.reset();
+    const QByteArray bytesBefore = fileBytes(path);
 
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -465,6 +468,7 @@ TEST_F(PeriodResetTest, KilledAfterTheCarryForwardsLeavesTheFileAsItWas)
     child.kill(); // SIGKILL
     ASSERT_TRUE(child.waitForFinished());
     EXPECT_TRUE(QFileInfo::exists(path + "-journal"));
+    EXPECT_NE(fileBytes(path), bytesBefore);
 
     QString error;
     m_state.DbConnection = Database::open(path, kDatabasePassword, &error);

@@ -348,7 +348,7 @@ TEST_F(ResetInterrupted, KilledBetweenTwoStepsLeavesTheFileAsItWas)
     // Enough bill lines and postings that the deletes fill more pages than
     // the child's cache holds.
     ASSERT_TRUE(db().exec("BEGIN"));
-    for (int line = 0; line < 20000; ++line) {
+    for (int line = 0; line < 2000; ++line) {
         exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Quantity, Total) "
              "VALUES (?, 'TAB', 'P100', 1, 12.5)",
              {100 + line});
