@@ -38,6 +38,24 @@ QString storedOrNot(D &d, const QString &sql, const QString &missing)
     return d.shop.oneOf(stored);
 }
 
+// A stored document opened again by its number typed into `box` (now and
+// then a number from `missingFrom` on that none holds), the question over the
+// unsaved one answered Yes.
+CounterStep numberTyped(const QString &label, const char *window, const char *box,
+                        const char *numbers, int missingFrom)
+{
+    return {label, 2, [=](D &d) {
+                QWidget *shown = d.open(QLatin1String(window));
+                const QString number = storedOrNot(d, QLatin1String(numbers),
+                                                   QString::number(missingFrom + d.shop.below(9)));
+                d.otherAnswer = Answer::Yes;
+                if (!d.typeInto(shown, box, number))
+                    return false;
+                d.key(Qt::Key_Tab);
+                return true;
+            }};
+}
+
 // The two windows of sale bills: retail to the doctors, wholesale to the
 // customers.
 struct SaleWindow
@@ -102,17 +120,8 @@ void addBillSteps(CounterSteps &steps, const SaleWindow &bill)
     steps.push_back({w + ": saved", 3, [name](D &d) {
                          return d.press(d.open(name), "CmdPrint");
                      }});
-    steps.push_back({w + ": slip reopened", 2, [name](D &d) {
-                         QWidget *window = d.open(name);
-                         const QString slip = storedOrNot(
-                             d, QStringLiteral("SELECT IssueSlipNo FROM IssueSlips"),
-                             QString::number(900 + d.shop.below(9)));
-                         d.otherAnswer = Answer::Yes;
-                         if (!d.typeInto(window, "TxtIssueSlip", slip))
-                             return false;
-                         d.key(Qt::Key_Tab);
-                         return true;
-                     }});
+    steps.push_back(numberTyped(w + ": slip reopened", name, "TxtIssueSlip",
+                                "SELECT IssueSlipNo FROM IssueSlips", 900));
 }
 
 void addPurchaseSteps(CounterSteps &steps, const QStringList &suppliers)
@@ -198,17 +207,8 @@ void addPurchaseSteps(CounterSteps &steps, const QStringList &suppliers)
     steps.push_back({"FrmPurchase: saved", 3, [name](D &d) {
                          return d.press(d.open(name), "cmdSave");
                      }});
-    steps.push_back({"FrmPurchase: purchase reopened", 2, [name](D &d) {
-                         QWidget *window = d.open(name);
-                         const QString pid = storedOrNot(
-                             d, QStringLiteral("SELECT PID FROM PurchaseMaster"),
-                             QString::number(800 + d.shop.below(9)));
-                         d.otherAnswer = Answer::Yes;
-                         if (!d.typeInto(window, "TxtPID", pid))
-                             return false;
-                         d.key(Qt::Key_Tab);
-                         return true;
-                     }});
+    steps.push_back(numberTyped("FrmPurchase: purchase reopened", name, "TxtPID",
+                                "SELECT PID FROM PurchaseMaster", 800));
 }
 
 void addReturnSteps(CounterSteps &steps, const QStringList &suppliers)
