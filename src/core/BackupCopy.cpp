@@ -25,8 +25,11 @@
 
 namespace {
 
-// How much of the file a back-up reads and writes at a time.
-constexpr qint64 kCopyChunk = 4 * 1024 * 1024;
+// How much of the file a back-up reads and writes at a time, and hands to
+// the check of its pages: the few buffers that go round between the two cost
+// a fault a page the first time they are written, so a small file's back-up
+// pays for each megabyte of them.
+constexpr qint64 kCopyChunk = 2 * 1024 * 1024;
 // The cipher's salt: the first bytes of the file, kept in the clear, from
 // which the key is derived on every open.
 constexpr qsizetype kSaltBytes = 16;
