@@ -15,12 +15,21 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
-// How much of the file a back-up reads and writes at a time.
-constexpr qint64 kCopyChunk = 4 * 1024 * 1024;
+// How much of the file a back-up reads and writes at a time, and hands to
+// the check of its pages: the few buffers that go round between the two cost
+// a fault a page the first time they are written, so a small file's back-up
+// pays for each megabyte of them.
+constexpr qint64 kCopyChunk = 2 * 1024 * 1024;
 // The cipher's salt: the first bytes of the file, kept in the clear, from
 // which the key is derived on every open.
 constexpr qsizetype kSaltBytes = 16;
@@ -68,6 +77,141 @@ sqlite3_file *fileOf(void *file)
 
 } // namespace
 
+// The pages of the pieces checked on a thread of their own, in the order
+// they were copied, while the next pieces are read and written: the hash of
+// every page costs about as much as the copy itself, so the two side by side
+// cost about the dearer of them. A few pieces wait for the check at most;
+// more, and the copy waits for it. After the first page that fails nothing
+// more is checked: that page is what the refusal names.
+class BackupCopy::Checker
+{
+public:
+    // `out` is the copy the pieces are written to.
+    Checker(const PageCheck &check, qint64 pages, int out)
+        : m_check(check), m_pages(pages), m_out(out), m_thread([this] { run(); })
+    {
+    }
+    ~Checker()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+    Checker(const Checker &) = delete;
+    Checker &operator=(const Checker &) = delete;
+
+    // A buffer for the next piece (of kCopyChunk bytes at most): one whose
+    // piece has been checked where there is one, as the memory of a new one
+    // costs a fault a page the first time it is written.
+    std::unique_ptr<char[]> buffer()
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_free.empty())
+            return std::make_unique_for_overwrite<char[]>(size_t(kCopyChunk));
+        std::unique_ptr<char[]> bytes = std::move(m_free.back());
+        m_free.pop_back();
+        return bytes;
+    }
+    // Hands over the piece of `size` bytes that begins at byte `at` of the
+    // file.
+    void add(std::unique_ptr<char[]> bytes, qint64 size, qint64 at)
+    {
+        std::unique_lock lock(m_mutex);
+        m_room.wait(lock, [this] { return m_queue.size() < kWaiting || m_failed > 0; });
+        if (m_failed > 0)
+            return;
+        m_queue.push_back({std::move(bytes), size, at});
+        m_wake.notify_one();
+    }
+    // The first page found failing so far; 0 while none has.
+    qint64 failed()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_failed;
+    }
+    // Waits until every piece handed over is checked: the first page that
+    // failed, 0 where none did.
+    qint64 finish()
+    {
+        std::unique_lock lock(m_mutex);
+        m_room.wait(lock, [this] { return (m_queue.empty() && !m_checking) || m_failed > 0; });
+        return m_failed;
+    }
+
+private:
+    struct Piece
+    {
+        std::unique_ptr<char[]> bytes;
+        qint64 size = 0;
+        qint64 at = 0;
+    };
+    static constexpr size_t kWaiting = 2;
+
+    // The first page of the piece that fails its check; 0 where none does.
+    qint64 firstFailed(const Piece &piece) const
+    {
+        const int pageSize = m_check.pageSize();
+        for (qint64 at = 0; at + pageSize <= piece.size; at += pageSize) {
+            const qint64 number = (piece.at + at) / pageSize + 1;
+            if (number <= m_pages && !m_check.isLockPage(number)
+                && !m_check.holds(piece.bytes.get() + at, number))
+                return number;
+        }
+        return 0;
+    }
+    // The piece, written to the copy before it was handed over, on its way
+    // to the disk while the next pieces are written and checked, so the
+    // flush at the end waits for little more than the last pieces.
+    void startWriting(const Piece &piece) const
+    {
+#ifdef __linux__
+        ::sync_file_range(m_out, piece.at, off_t(piece.size), SYNC_FILE_RANGE_WRITE);
+#else
+        Q_UNUSED(piece);
+#endif
+    }
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+            if (m_stopping)
+                return;
+            Piece piece = std::move(m_queue.front());
+            m_queue.pop_front();
+            m_checking = true;
+            lock.unlock();
+            const qint64 failed = firstFailed(piece);
+            startWriting(piece);
+            lock.lock();
+            m_checking = false;
+            if (failed > 0) {
+                m_failed = failed;
+                m_queue.clear();
+            }
+            m_free.push_back(std::move(piece.bytes));
+            m_room.notify_all();
+        }
+    }
+
+    const PageCheck &m_check;
+    const qint64 m_pages;
+    const int m_out;
+    std::mutex m_mutex;
+    std::condition_variable m_wake; // a piece waits, or the check is to stop
+    std::condition_variable m_room; // a piece is checked, or a page failed
+    std::deque<Piece> m_queue;
+    std::vector<std::unique_ptr<char[]>> m_free;
+    bool m_checking = false;
+    bool m_stopping = false;
+    qint64 m_failed = 0;
+    // Last: it starts once everything it uses is in place.
+    std::thread m_thread;
+};
+
 QString BackupCopy::datedName(const QDateTime &when)
 {
     return QStringLiteral("Database_") + when.toString(QStringLiteral("ddMMyyyy_HHmmss"))
@@ -86,6 +230,7 @@ BackupCopy::~BackupCopy()
 
 BackupCopy::State BackupCopy::fail(const QString &text)
 {
+    m_checker.reset();
     endRead();
     dropTemporary();
     m_error = text;
@@ -217,35 +362,43 @@ BackupCopy::State BackupCopy::begin()
                             .arg(QDir::toNativeSeparators(target.absolutePath()),
                                  QString::fromLocal8Bit(std::strerror(cause))));
     }
+    if (m_pageCheck)
+        m_checker = std::make_unique<Checker>(*m_pageCheck, m_pages, m_out);
     return State::More;
 }
 
 BackupCopy::State BackupCopy::copyPiece()
 {
-    const int size = int(std::min<qint64>(kCopyChunk, m_total - m_done));
-    QByteArray buffer(size, Qt::Uninitialized);
-    sqlite3_file *file = fileOf(m_file);
-    if (file->pMethods->xRead(file, buffer.data(), size, m_done) != SQLITE_OK)
-        return failWith(QStringLiteral("the database file could not be read"));
-    if (m_pageCheck) {
-        const int pageSize = m_pageCheck->pageSize();
-        for (qint64 at = 0; at + pageSize <= size; at += pageSize) {
-            const qint64 number = (m_done + at) / pageSize + 1;
-            if (number <= m_pages && !m_pageCheck->isLockPage(number)
-                && !m_pageCheck->holds(buffer.constData() + at, number))
-                return failDamaged(PageCheck::failedPages(1, number, m_pages));
-        }
+    // A page of a piece before this one failed: the file is damaged.
+    if (m_checker) {
+        if (const qint64 failed = m_checker->failed(); failed > 0)
+            return failDamaged(PageCheck::failedPages(1, failed, m_pages));
     }
-    if (!writeAll(m_out, buffer.constData(), size))
+    const int size = int(std::min<qint64>(kCopyChunk, m_total - m_done));
+    std::unique_ptr<char[]> buffer = m_checker
+        ? m_checker->buffer()
+        : std::make_unique_for_overwrite<char[]>(size_t(size));
+    sqlite3_file *file = fileOf(m_file);
+    if (file->pMethods->xRead(file, buffer.get(), size, m_done) != SQLITE_OK)
+        return failWith(QStringLiteral("the database file could not be read"));
+    if (!writeAll(m_out, buffer.get(), size))
         return failWith(writeFailure(errno));
     if (m_done == 0)
-        m_salt = buffer.left(kSaltBytes);
+        m_salt = QByteArray(buffer.get(), std::min<qsizetype>(kSaltBytes, size));
+    if (m_checker)
+        m_checker->add(std::move(buffer), size, m_done);
     m_done += size;
     return State::More;
 }
 
 BackupCopy::State BackupCopy::finish()
 {
+    if (m_checker) {
+        const qint64 failed = m_checker->finish();
+        m_checker.reset();
+        if (failed > 0)
+            return failDamaged(PageCheck::failedPages(1, failed, m_pages));
+    }
     endRead();
     // On the disk before it is checked and takes the target's name: a power
     // cut must not leave a copy of the right name with pages missing.

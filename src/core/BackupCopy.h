@@ -6,6 +6,7 @@
 
 #include "core/PageCheck.h"
 
+#include <memory>
 #include <optional>
 
 class Database;
@@ -18,9 +19,13 @@ class Database;
 // password's key (its first page and its schema read back), and only then
 // renamed to the target. A page that fails its check is never copied: the
 // file is damaged, the user is told so and where the last good copy is, and
-// the connection writes nothing more (Database::damaged). Where the cipher's
-// settings leave no code to check, every page of the copy is read back and
-// its structure checked instead.
+// the connection writes nothing more (Database::damaged). The pages are
+// checked on a thread of their own while the pieces are written, a few
+// pieces behind at most, so a back-up costs about the larger of the copy
+// and the check; a piece written before its check failed is removed with
+// the rest of the unfinished copy. Where the cipher's settings leave no code
+// to check, every page of the copy is read back and its structure checked
+// instead.
 //
 // It refuses to overwrite an existing file, refuses while the connection is
 // in a transaction and refuses a file known to be damaged. A copy that
@@ -53,6 +58,8 @@ public:
     const QString &error() const { return m_error; }
 
 private:
+    class Checker;
+
     State begin();
     State copyPiece();
     State finish();
@@ -83,5 +90,8 @@ private:
     QByteArray m_salt;
     // None where the cipher's settings leave no code to check.
     std::optional<PageCheck> m_pageCheck;
+    // The thread that checks the pieces with m_pageCheck, from the first
+    // piece until the last is checked (it goes first, m_pageCheck after it).
+    std::unique_ptr<Checker> m_checker;
     QString m_error;
 };

@@ -6,6 +6,7 @@
 #include "core/Numbers.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -483,6 +484,18 @@ public:
         grow(1024);
     }
 
+    // Every item and unit gone, the room they took kept for the next
+    // catalogue, which is most often the same catalogue again: the table of
+    // keys stays the size the last one needed.
+    void clear()
+    {
+        m_items.clear();
+        m_units.clear();
+        m_folded.clear();
+        m_text.clear();
+        std::fill(m_slots.begin(), m_slots.end(), -1);
+    }
+
     // The item of a category and code, added where it is not held yet.
     int add(QByteArrayView category, QByteArrayView code)
     {
@@ -502,6 +515,12 @@ public:
     int find(QByteArrayView category, QByteArrayView code) const
     {
         return find(keyHash(category, code), category, code);
+    }
+    // Whether `item` is the item of a category and code, as find() would
+    // say: the item of the row before is asked first, without a hash.
+    bool holds(int item, QByteArrayView category, QByteArrayView code) const
+    {
+        return sameKey(m_items[item], category, code);
     }
     // The sums of an item's unit, a new unit added to its chain.
     Unit &unit(int item, QByteArrayView text)
@@ -620,6 +639,55 @@ struct RankedRow
     double purchased, sold;
 };
 
+// An item's purchases and sales over its units that count.
+struct Figures
+{
+    bool counted = false;
+    double purchased = 0, sold = 0;
+};
+
+// What a ranking is worked out in, kept from one search to the next: fresh
+// each search, its megabytes cost more in the faults of new memory and in
+// growing the table of keys again than the adding up done in them.
+struct Scratch
+{
+    ItemSums sums;
+    std::vector<CatalogueRow> items;
+    std::vector<Figures> figures;
+    std::vector<RankedRow> ranked;
+    bool inUse = false;
+};
+
+// The thread's kept scratch, emptied, for one ranking; a scratch of its own
+// where a ranking is already working in it.
+class ScratchInUse
+{
+public:
+    ScratchInUse()
+    {
+        static thread_local Scratch kept;
+        if (kept.inUse) {
+            m_own = std::make_unique<Scratch>();
+            m_scratch = m_own.get();
+        } else {
+            m_scratch = &kept;
+            m_scratch->sums.clear();
+            m_scratch->items.clear();
+            m_scratch->ranked.clear();
+        }
+        m_scratch->inUse = true;
+    }
+    ~ScratchInUse() { m_scratch->inUse = false; }
+    ScratchInUse(const ScratchInUse &) = delete;
+    ScratchInUse &operator=(const ScratchInUse &) = delete;
+
+    Scratch *operator->() const { return m_scratch; }
+
+private:
+    std::unique_ptr<Scratch> m_own;
+    Scratch *m_scratch = nullptr;
+};
+
 // Writes the first `count` ranked rows, each with its item's category,
 // code, description and stock as the items hold them (the item found by its
 // rowid): a statement per chunk of rows, not per row, as a long run of ties
@@ -685,9 +753,9 @@ bool rankSummed(Save &save, StockAnalysis::Criterion criterion, bool retail,
                 : QStringLiteral("SELECT rowid, Category, ItemCode FROM ItemInfo"));
     if (!catalogue.isValid())
         return save.fail(catalogue.error());
-    ItemSums sums;
-    std::vector<CatalogueRow> items;
-    items.reserve(1 << 15);
+    const ScratchInUse scratch;
+    ItemSums &sums = scratch->sums;
+    std::vector<CatalogueRow> &items = scratch->items;
     while (catalogue.next()) {
         if (catalogue.isNull(1) || catalogue.isNull(2))
             continue;
@@ -703,8 +771,14 @@ bool rankSummed(Save &save, StockAnalysis::Criterion criterion, bool retail,
         if (!read.isValid())
             return save.fail(read.error());
         read.bindAll(piece.values);
+        int item = -1; // the item of the row before
         while (read.next()) {
-            const int item = sums.find(read.utf8(0), read.utf8(1));
+            // The rows of one item come together (its units, its months
+            // from their index by item): its key is looked up once for them.
+            const QByteArrayView category = read.utf8(0);
+            const QByteArrayView code = read.utf8(1);
+            if (item < 0 || !sums.holds(item, category, code))
+                item = sums.find(category, code);
             if (item < 0)
                 continue;
             ItemSums::Unit &unit = sums.unit(item, read.utf8(2));
@@ -721,14 +795,10 @@ bool rankSummed(Save &save, StockAnalysis::Criterion criterion, bool retail,
     }
 
     // Each item's purchases and sales over its units that count.
-    struct Figures
-    {
-        bool counted = false;
-        double purchased = 0, sold = 0;
-    };
     const bool boughtTakenAway = purchases.takesAway();
     const bool soldTakenAway = sales.takesAway();
-    std::vector<Figures> figures(sums.items());
+    std::vector<Figures> &figures = scratch->figures;
+    figures.assign(size_t(sums.items()), Figures{});
     // The units in packs, each text's factor worked out once: a shop writes
     // a few dozen units over thousands of items.
     std::unordered_map<std::string_view, double> packFactors;
@@ -761,7 +831,7 @@ bool rankSummed(Save &save, StockAnalysis::Criterion criterion, bool retail,
         }
     }
 
-    std::vector<RankedRow> ranked;
+    std::vector<RankedRow> &ranked = scratch->ranked;
     for (const CatalogueRow &row : items) {
         const Figures &item = figures[row.item];
         if (!item.counted)

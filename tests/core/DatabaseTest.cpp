@@ -1188,14 +1188,23 @@ TEST(DamagedFile, AByteFlippedInAnyPageRefusesTheBackUpAndEveryWriteAfterIt)
         const char *what;
         bool olderFile;
         const char *page;
+        int fillerRows; // rows of some 4 KB each besides the short ones
     } cases[] = {
-        {"the first page, past its header", false, "SELECT 1"},
+        {"the first page, past its header", false, "SELECT 1", 0},
         {"a data page in the middle of the file", false,
-         "SELECT rootpage + 2 FROM sqlite_master WHERE name = 'Filler'"},
-        {"an index page", false, "SELECT rootpage FROM sqlite_master WHERE name = 'ixFillerText'"},
-        {"the last page", false, "PRAGMA page_count"},
+         "SELECT rootpage + 2 FROM sqlite_master WHERE name = 'Filler'", 0},
+        {"an index page", false, "SELECT rootpage FROM sqlite_master WHERE name = 'ixFillerText'",
+         0},
+        {"the last page", false, "PRAGMA page_count", 0},
         {"a data page of an older file of small pages", true,
-         "SELECT rootpage + 2 FROM sqlite_master WHERE name = 'Filler'"},
+         "SELECT rootpage + 2 FROM sqlite_master WHERE name = 'Filler'", 0},
+        // A file of many pieces, whose pages are checked while the next
+        // pieces are written: a page of a piece between others, and the
+        // last page, whose piece is checked after every piece is written.
+        {"a page in a piece of many", false,
+         "SELECT rootpage + 3000 FROM sqlite_master WHERE name = 'Filler'",
+         3000},
+        {"the last page of many pieces", false, "PRAGMA page_count", 3000},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -1208,6 +1217,10 @@ TEST(DamagedFile, AByteFlippedInAnyPageRefusesTheBackUpAndEveryWriteAfterIt)
         ASSERT_TRUE(db->exec("INSERT INTO Filler (Body) WITH RECURSIVE n(i) AS (SELECT 1 UNION"
                              " ALL SELECT i + 1 FROM n WHERE i < 3000)"
                              " SELECT printf('row %06d of the filler table', i) FROM n"));
+        ASSERT_TRUE(db->exec("INSERT INTO Filler (Body) WITH RECURSIVE n(i) AS (SELECT 1 UNION"
+                             " ALL SELECT i + 1 FROM n WHERE i < ?) SELECT hex(randomblob(2000))"
+                             " FROM n WHERE i <= ?",
+                             {c.fillerRows, c.fillerRows}));
         ASSERT_TRUE(db->exec("CREATE INDEX ixFillerText ON Filler(Body)"));
         ASSERT_TRUE(QDir(fixture.folder()).mkpath("Backup"));
         const QString good = fixture.folder() + "/Backup/"

@@ -110,6 +110,44 @@ TEST_F(StockAnalysisTest, OrdersAndAddsUpWithoutRegardToCase)
     EXPECT_EQ(ranked(C::TopSale, "1", "RETAIL", QDate(2026, 4, 1), QDate(2026, 6, 30)), expected);
 }
 
+// Rows of items that share a code or a category and alternate in the order
+// the rows are read (lines of one bill or purchase, kept months and years in
+// item order, an item under two units) are each added to their own item,
+// whichever way the period is read.
+TEST_F(StockAnalysisTest, AddsAlternatingItemsEachToItsOwn)
+{
+    addItem("AAA", "X1", "ONE");
+    addItem("BBB", "X1", "OTHER");
+    addItem("AAA", "X2", "TWO");
+    sell(1, "2026-04-05", "AAA", "X1", 2, "STRIP");
+    sell(1, "2026-04-05", "BBB", "X1", 3, "STRIP");
+    sell(1, "2026-04-05", "AAA", "X1", 4, "BOX");
+    sell(2, "2026-05-10", "BBB", "X1", 5, "STRIP");
+    sell(2, "2026-05-10", "AAA", "X2", 6, "STRIP");
+    sell(2, "2026-05-10", "aaa", "x1", 1, "STRIP");
+    buy(1, "2026-04-06", "AAA", "X1", 10);
+    buy(1, "2026-04-06", "BBB", "X1", 20);
+    buy(1, "2026-04-06", "AAA", "X1", 5, "BOX");
+    const QStringList april{"|AAA|X1|ONE|15|6|0", "|BBB|X1|OTHER|20|3|0"};
+    const QStringList all{"|BBB|X1|OTHER|20|8|0", "|AAA|X1|ONE|15|7|0", "|AAA|X2|TWO|0|6|0"};
+    const struct
+    {
+        QDate from, to;
+        QStringList expected;
+    } cases[] = {
+        {QDate(2026, 4, 5), QDate(2026, 4, 5), {"|AAA|X1|ONE|0|6|0", "|BBB|X1|OTHER|0|3|0"}},
+        {april1(), april30(), april},
+        {april1(), QDate(2026, 5, 31), all},
+        {QDate(2026, 4, 5), QDate(2026, 5, 31), all},
+        {april1(), QDate(2027, 3, 31), all},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(ranked(C::TopSale, "100", "WHOLESALE", c.from, c.to), c.expected)
+            << c.from.toString(Qt::ISODate).toStdString() << " "
+            << c.to.toString(Qt::ISODate).toStdString();
+    }
+}
+
 // Among thousands of items each is summed under its own key whether the
 // period is read from the lines, the kept months or the kept years, and an
 // item the catalogue holds twice in another case is listed twice, with the
