@@ -218,7 +218,9 @@ function(_tesselin_moc_where_needed target)
 endfunction()
 
 # The set of precompiled headers that fits `target`, or "" for none (a
-# target without Qt, such as a stand-in program of the updater's tests).
+# target without Qt, such as a stand-in program of the updater's tests, or
+# one compiled as the tests are, TESSELIN_TEST_COMPILE_OPTIONS, without
+# GoogleTest: the sets without it are made as the program is compiled).
 function(_tesselin_pch_kind target out)
   set(${out} "" PARENT_SCOPE)
   _tesselin_links(${target} Qt6::Core core)
@@ -226,6 +228,12 @@ function(_tesselin_pch_kind target out)
     return()
   endif()
   _tesselin_links(${target} GTest::gtest gtest)
+  get_target_property(options ${target} COMPILE_OPTIONS)
+  foreach(option IN LISTS TESSELIN_TEST_COMPILE_OPTIONS)
+    if(NOT gtest AND options AND option IN_LIST options)
+      return()
+    endif()
+  endforeach()
   _tesselin_links(${target} Qt6::Widgets widgets)
   if(TARGET ${target}_widget_free OR NOT widgets)
     set(kind rules)
@@ -278,15 +286,6 @@ function(tesselin_compile_once)
     endif()
     if(TESSELIN_PRECOMPILED_HEADERS)
       _tesselin_pch_kind(${target} kind)
-      # A target compiled as the tests are (a test's helper program without
-      # GoogleTest) cannot use a set made as the program is.
-      get_target_property(options ${target} COMPILE_OPTIONS)
-      if(TESSELIN_TEST_COMPILE_OPTIONS AND options AND kind MATCHES "^(rules|windows)$")
-        list(FIND options "${TESSELIN_TEST_COMPILE_OPTIONS}" at)
-        if(at GREATER -1)
-          set(kind "")
-        endif()
-      endif()
       if(kind)
         target_precompile_headers(${target} REUSE_FROM tesselin_pch_${kind})
       endif()
