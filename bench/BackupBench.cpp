@@ -7,9 +7,9 @@
 // as the program opens it, then opened again as at every start (which reads
 // no page but the first: the check of every page waits for a damaged read or
 // a back-up), and then, five times each, copied plainly (read, written,
-// flushed) and backed up (the same, each page checked against the cipher's
-// code of it as it is read, then the copy's first page and schema read
-// back), which of the two goes first changing every round; each round's pair
+// flushed) and backed up (the same, each page of the copy checked against
+// the cipher's code of it as it is written, then the copy's first page and
+// schema read back), which of the two goes first changing every round; each round's pair
 // is printed, the medians side by side and, at the end, both shops beside
 // each other. Where a back-up's time goes is printed apart: one back-up
 // driven a step at a time, and the file read alone, read with every page
@@ -91,9 +91,10 @@ qint64 readThrough(const QString &path, const PageCheck *check)
 }
 
 // Where a back-up's time goes: one back-up driven a step at a time (the
-// start, with the key of the page check derived; the pieces read, checked
-// and written; the finish, flushed, read back and named), and beside it the
-// file read alone, read with every page checked, and the key derived alone.
+// start; the pieces read and written, while the page check's key is derived
+// and the pages checked beside them; the finish, flushed, read back, the
+// check waited for, and named), and beside it the file read alone, read with
+// every page checked, and the key derived alone.
 void backupParts(Database &db, const QString &file, const QString &folder)
 {
     const QString target = QDir(folder).filePath(QStringLiteral("parts.mdb"));

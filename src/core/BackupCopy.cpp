@@ -1,6 +1,7 @@
 #include "core/BackupCopy.h"
 
 #include "core/Database.h"
+#include "core/PageCheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,17 +19,17 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
-#include <mutex>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 namespace {
 
-// How much of the file a back-up reads and writes at a time, and hands to
-// the check of its pages: the few buffers that go round between the two cost
-// a fault a page the first time they are written, so a small file's back-up
-// pays for each megabyte of them.
+// How much of the file a back-up reads and writes at a time, and how much of
+// the copy the check of its pages reads back at a time: each has one buffer
+// of it, whose memory costs a fault a page the first time it is written.
 constexpr qint64 kCopyChunk = 2 * 1024 * 1024;
 // The cipher's salt: the first bytes of the file, kept in the clear, from
 // which the key is derived on every open.
@@ -70,6 +71,20 @@ void syncFolder(const QString &folder)
     }
 }
 
+// The piece of `size` bytes at byte `at`, written to `fd`, on its way to the
+// disk while the next pieces are written, so that the flush at the end waits
+// for little more than the last of them.
+void startWriting(int fd, qint64 at, qint64 size)
+{
+#ifdef __linux__
+    ::sync_file_range(fd, off_t(at), off_t(size), SYNC_FILE_RANGE_WRITE);
+#else
+    Q_UNUSED(fd);
+    Q_UNUSED(at);
+    Q_UNUSED(size);
+#endif
+}
+
 sqlite3_file *fileOf(void *file)
 {
     return static_cast<sqlite3_file *>(file);
@@ -77,18 +92,29 @@ sqlite3_file *fileOf(void *file)
 
 } // namespace
 
-// The pages of the pieces checked on a thread of their own, in the order
-// they were copied, while the next pieces are read and written: the hash of
-// every page costs about as much as the copy itself, so the two side by side
-// cost about the dearer of them. A few pieces wait for the check at most;
-// more, and the copy waits for it. After the first page that fails nothing
-// more is checked: that page is what the refusal names.
+// The pages of the copy checked on a thread of their own, read back from
+// the copy as they are written there, while the next pieces are read and
+// written, and while the copy is flushed to the disk: the hash of every page
+// costs about as much as the copy itself, so side by side the two cost about
+// the dearer of them. What is checked is what the copy holds. The thread
+// first derives the check's key from the password (as long as the copy of a
+// small file takes) and checks the file's first pages with it. After the
+// first page that fails nothing more is checked: that page is what the
+// refusal names.
 class BackupCopy::Checker
 {
 public:
-    // `out` is the copy the pieces are written to.
-    Checker(const PageCheck &check, qint64 pages, int out)
-        : m_check(check), m_pages(pages), m_out(out), m_thread([this] { run(); })
+    // The check of the file that `cipher` encrypts under `password`, whose
+    // first pages (two at most, which the connection has read) are
+    // `firstPages`, copied into `out`.
+    Checker(const PageCheck::Cipher &cipher, const QByteArray &password,
+            const QByteArray &firstPages, qint64 pages, int out)
+        : m_cipher(cipher),
+          m_password(password),
+          m_firstPages(firstPages),
+          m_pages(pages),
+          m_out(out),
+          m_thread([this] { run(); })
     {
     }
     ~Checker()
@@ -103,111 +129,137 @@ public:
     Checker(const Checker &) = delete;
     Checker &operator=(const Checker &) = delete;
 
-    // A buffer for the next piece (of kCopyChunk bytes at most): one whose
-    // piece has been checked where there is one, as the memory of a new one
-    // costs a fault a page the first time it is written.
-    std::unique_ptr<char[]> buffer()
+    // The copy holds the file's first `bytes` bytes.
+    void written(qint64 bytes)
     {
-        std::lock_guard lock(m_mutex);
-        if (m_free.empty())
-            return std::make_unique_for_overwrite<char[]>(size_t(kCopyChunk));
-        std::unique_ptr<char[]> bytes = std::move(m_free.back());
-        m_free.pop_back();
-        return bytes;
-    }
-    // Hands over the piece of `size` bytes that begins at byte `at` of the
-    // file.
-    void add(std::unique_ptr<char[]> bytes, qint64 size, qint64 at)
-    {
-        std::unique_lock lock(m_mutex);
-        m_room.wait(lock, [this] { return m_queue.size() < kWaiting || m_failed > 0; });
-        if (m_failed > 0)
-            return;
-        m_queue.push_back({std::move(bytes), size, at});
+        {
+            std::lock_guard lock(m_mutex);
+            m_written = bytes;
+        }
         m_wake.notify_one();
     }
-    // The first page found failing so far; 0 while none has.
-    qint64 failed()
+    // What is found so far.
+    Checked found()
     {
         std::lock_guard lock(m_mutex);
-        return m_failed;
+        return m_found;
     }
-    // Waits until every piece handed over is checked: the first page that
-    // failed, 0 where none did.
-    qint64 finish()
+    // Waits until the key is derived and the first pages checked with it.
+    Checked keyed()
     {
         std::unique_lock lock(m_mutex);
-        m_room.wait(lock, [this] { return (m_queue.empty() && !m_checking) || m_failed > 0; });
-        return m_failed;
+        m_done.wait(lock, [this] { return m_keyed; });
+        return m_found;
+    }
+    // Whether page `number` of the file, read through `file`, fails the
+    // check: once the check has refused the copy, where the copy's page
+    // failed, to tell the file's damage from the copy's.
+    bool failsInFile(sqlite3_file *file, qint64 number)
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_check || !m_found.refused())
+            return false;
+        const int pageSize = m_check->pageSize();
+        QByteArray page(pageSize, Qt::Uninitialized);
+        return file->pMethods->xRead(file, page.data(), pageSize, (number - 1) * pageSize)
+                   == SQLITE_OK
+            && !m_check->holds(page.constData(), number);
+    }
+    // Waits until every page written is checked, or one failed.
+    Checked finish()
+    {
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [this] {
+            return m_found.refused() || (m_keyed && (!m_found.checked || m_checked == m_written));
+        });
+        return m_found;
     }
 
 private:
-    struct Piece
+    // The first page of the `size` bytes at byte `at` of the copy that fail
+    // `check`; 0 where none does.
+    qint64 firstFailed(const PageCheck &check, const char *bytes, qint64 size, qint64 at) const
     {
-        std::unique_ptr<char[]> bytes;
-        qint64 size = 0;
-        qint64 at = 0;
-    };
-    static constexpr size_t kWaiting = 2;
-
-    // The first page of the piece that fails its check; 0 where none does.
-    qint64 firstFailed(const Piece &piece) const
-    {
-        const int pageSize = m_check.pageSize();
-        for (qint64 at = 0; at + pageSize <= piece.size; at += pageSize) {
-            const qint64 number = (piece.at + at) / pageSize + 1;
-            if (number <= m_pages && !m_check.isLockPage(number)
-                && !m_check.holds(piece.bytes.get() + at, number))
+        const int pageSize = check.pageSize();
+        for (qint64 from = 0; from + pageSize <= size; from += pageSize) {
+            const qint64 number = (at + from) / pageSize + 1;
+            if (number <= m_pages && !check.isLockPage(number)
+                && !check.holds(bytes + from, number))
                 return number;
         }
         return 0;
     }
-    // The piece, written to the copy before it was handed over, on its way
-    // to the disk while the next pieces are written and checked, so the
-    // flush at the end waits for little more than the last pieces.
-    void startWriting(const Piece &piece) const
+    // The check, with its key derived and shown to fit the file's first
+    // pages; none where there is nothing to check them with. Those pages
+    // partly failing is written into `found`.
+    std::optional<PageCheck> derive(Checked &found)
     {
-#ifdef __linux__
-        ::sync_file_range(m_out, piece.at, off_t(piece.size), SYNC_FILE_RANGE_WRITE);
-#else
-        Q_UNUSED(piece);
-#endif
+        std::optional<PageCheck> check = PageCheck::make(m_cipher, m_password, m_firstPages);
+        m_password.fill('\0');
+        if (!check)
+            return check;
+        const qint64 pages = std::min<qint64>(m_pages, m_firstPages.size() / check->pageSize());
+        for (qint64 page = 1; page <= pages; ++page) {
+            if (!check->holds(m_firstPages.constData() + (page - 1) * check->pageSize(), page)
+                && found.failed++ == 0)
+                found.first = page;
+        }
+        if (found.failed < pages)
+            return check;
+        found.failed = 0;
+        found.first = 0;
+        return std::nullopt;
     }
+    // Once the copy is refused, the thread no longer touches m_check.
     void run()
     {
+        Checked derived;
+        std::optional<PageCheck> check = derive(derived);
         std::unique_lock lock(m_mutex);
+        derived.checked = check.has_value();
+        m_found = derived;
+        m_check = std::move(check);
+        m_keyed = true;
+        m_done.notify_all();
+        if (!m_check || m_found.refused())
+            return;
+        // Whole pages at a time.
+        const qint64 piece = kCopyChunk / m_check->pageSize() * m_check->pageSize();
+        const auto buffer = std::make_unique_for_overwrite<char[]>(size_t(piece));
         for (;;) {
-            m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+            m_wake.wait(lock, [this] { return m_stopping || m_checked < m_written; });
             if (m_stopping)
                 return;
-            Piece piece = std::move(m_queue.front());
-            m_queue.pop_front();
-            m_checking = true;
+            const qint64 at = m_checked;
+            const qint64 size = std::min(piece, m_written - at);
             lock.unlock();
-            const qint64 failed = firstFailed(piece);
-            startWriting(piece);
+            const bool read = ::pread(m_out, buffer.get(), size_t(size), off_t(at)) == size;
+            const qint64 failed = read ? firstFailed(*m_check, buffer.get(), size, at) : 0;
             lock.lock();
-            m_checking = false;
-            if (failed > 0) {
-                m_failed = failed;
-                m_queue.clear();
-            }
-            m_free.push_back(std::move(piece.bytes));
-            m_room.notify_all();
+            m_checked = at + size;
+            m_found.unread = !read;
+            m_found.copyFailed = failed;
+            m_done.notify_all();
+            if (m_found.refused())
+                return;
         }
     }
 
-    const PageCheck &m_check;
+    const PageCheck::Cipher m_cipher;
+    QByteArray m_password;
+    const QByteArray m_firstPages;
     const qint64 m_pages;
     const int m_out;
+    // Set by the thread once the key is derived.
+    std::optional<PageCheck> m_check;
     std::mutex m_mutex;
-    std::condition_variable m_wake; // a piece waits, or the check is to stop
-    std::condition_variable m_room; // a piece is checked, or a page failed
-    std::deque<Piece> m_queue;
-    std::vector<std::unique_ptr<char[]>> m_free;
-    bool m_checking = false;
+    std::condition_variable m_wake; // more is written, or the check is to stop
+    std::condition_variable m_done; // the key is derived, more is checked, or a page failed
+    qint64 m_written = 0;
+    qint64 m_checked = 0;
+    bool m_keyed = false;
     bool m_stopping = false;
-    qint64 m_failed = 0;
+    Checked m_found;
     // Last: it starts once everything it uses is in place.
     std::thread m_thread;
 };
@@ -332,8 +384,6 @@ BackupCopy::State BackupCopy::begin()
     sqlite3_finalize(pages);
     if (m_pages <= 0)
         return failWith(QStringLiteral("the database file could not be read"));
-    if (const State checked = beginPageCheck(); checked != State::More)
-        return checked;
 
     // A copy cut off before it took its name left its hidden piece behind:
     // the next copy into the folder removes it, whatever name it was for.
@@ -362,55 +412,59 @@ BackupCopy::State BackupCopy::begin()
                             .arg(QDir::toNativeSeparators(target.absolutePath()),
                                  QString::fromLocal8Bit(std::strerror(cause))));
     }
-    if (m_pageCheck)
-        m_checker = std::make_unique<Checker>(*m_pageCheck, m_pages, m_out);
-    return State::More;
+    return startChecker();
 }
 
 BackupCopy::State BackupCopy::copyPiece()
 {
-    // A page of a piece before this one failed: the file is damaged.
-    if (m_checker) {
-        if (const qint64 failed = m_checker->failed(); failed > 0)
-            return failDamaged(PageCheck::failedPages(1, failed, m_pages));
-    }
+    // A page written before failed.
+    if (const Checked found = m_checker->found(); found.refused())
+        return failChecked(found);
     const int size = int(std::min<qint64>(kCopyChunk, m_total - m_done));
-    std::unique_ptr<char[]> buffer = m_checker
-        ? m_checker->buffer()
-        : std::make_unique_for_overwrite<char[]>(size_t(size));
+    if (!m_piece)
+        m_piece = std::make_unique_for_overwrite<char[]>(size_t(kCopyChunk));
     sqlite3_file *file = fileOf(m_file);
-    if (file->pMethods->xRead(file, buffer.get(), size, m_done) != SQLITE_OK)
+    if (file->pMethods->xRead(file, m_piece.get(), size, m_done) != SQLITE_OK)
         return failWith(QStringLiteral("the database file could not be read"));
-    if (!writeAll(m_out, buffer.get(), size))
+    if (!writeAll(m_out, m_piece.get(), size))
         return failWith(writeFailure(errno));
+    startWriting(m_out, m_done, size);
     if (m_done == 0)
-        m_salt = QByteArray(buffer.get(), std::min<qsizetype>(kSaltBytes, size));
-    if (m_checker)
-        m_checker->add(std::move(buffer), size, m_done);
+        m_salt = QByteArray(m_piece.get(), std::min<qsizetype>(kSaltBytes, size));
     m_done += size;
+    m_checker->written(m_done);
     return State::More;
 }
 
 BackupCopy::State BackupCopy::finish()
 {
-    if (m_checker) {
-        const qint64 failed = m_checker->finish();
-        m_checker.reset();
-        if (failed > 0)
-            return failDamaged(PageCheck::failedPages(1, failed, m_pages));
-    }
+    // Every piece is read; the check reads the copy.
     endRead();
+    m_piece.reset();
     // On the disk before it is checked and takes the target's name: a power
-    // cut must not leave a copy of the right name with pages missing.
+    // cut must not leave a copy of the right name with pages missing. The
+    // pages are checked meanwhile, and the copy opened once the key says
+    // whether they are.
     if (::fsync(m_out) != 0)
         return failWith(writeFailure(errno));
-    if (const QString broken = checkCopy(); !broken.isEmpty()) {
+    Checked found = m_checker->keyed();
+    m_pagesChecked = found.checked;
+    const QString broken = found.failed > 0 ? QString() : checkCopy();
+    found = m_checker->finish();
+    if (found.refused()) {
+        if (const QString damage = damageFound(found); !damage.isEmpty())
+            return failDamaged(damage);
+    }
+    if (!broken.isEmpty()) {
         // A copy is the file's bytes: when the file itself is damaged, that
         // is what the user must hear, with where the last good copy is.
         if (const QString damage = m_db.damage(); !damage.isEmpty())
             return failDamaged(damage);
         return failWith(QStringLiteral("the copy did not read back as the file (%1)").arg(broken));
     }
+    if (found.refused())
+        return failWith(copyRefusal(found));
+    m_checker.reset();
     const int out = m_out;
     m_out = -1;
     if (::close(out) != 0)
@@ -428,6 +482,30 @@ BackupCopy::State BackupCopy::finish()
     return m_state;
 }
 
+QString BackupCopy::damageFound(const Checked &found)
+{
+    if (found.failed > 0)
+        return PageCheck::failedPages(found.failed, found.first, m_pages);
+    if (found.copyFailed > 0 && m_checker->failsInFile(fileOf(m_file), found.copyFailed))
+        return PageCheck::failedPages(1, found.copyFailed, m_pages);
+    return {};
+}
+
+QString BackupCopy::copyRefusal(const Checked &found) const
+{
+    const QString how = found.unread
+        ? QStringLiteral("it could not be read")
+        : QStringLiteral("its page %1 fails the cipher's check").arg(found.copyFailed);
+    return QStringLiteral("the copy did not read back as the file (%1)").arg(how);
+}
+
+BackupCopy::State BackupCopy::failChecked(const Checked &found)
+{
+    if (const QString damage = damageFound(found); !damage.isEmpty())
+        return failDamaged(damage);
+    return failWith(copyRefusal(found));
+}
+
 BackupCopy::State BackupCopy::failDamaged(const QString &detail)
 {
     const QString message = Database::damagedFileMessage(m_db.path(), detail);
@@ -439,10 +517,12 @@ BackupCopy::State BackupCopy::failDamaged(const QString &detail)
 // page of the copy back through the database: it costs a hash of the bytes
 // already in hand, where the read back cost two and a half times the copy.
 // The check is taken only once it is shown to fit the file: the first two
-// pages, which the connection reads, are checked at once. Neither holding,
-// the check does not fit (or the file's first pages are gone, which the read
-// back then finds); one of them holding, the other is damaged.
-BackupCopy::State BackupCopy::beginPageCheck()
+// pages, which the connection reads, are checked with it first. Neither
+// holding, the check does not fit (or the file's first pages are gone, which
+// the read back then finds); one of them holding, the other is damaged. The
+// key is derived on the check's own thread while the first pieces are
+// copied.
+BackupCopy::State BackupCopy::startChecker()
 {
     sqlite3 *handle = m_db.handle();
     sqlite3_stmt *stmt = nullptr;
@@ -452,28 +532,16 @@ BackupCopy::State BackupCopy::beginPageCheck()
         pageSize = sqlite3_column_int(stmt, 0);
     sqlite3_finalize(stmt);
     const int pages = int(std::min<qint64>(2, m_pages));
-    if (pageSize <= 0 || qint64(pageSize) * pages > m_total)
-        return State::More;
-    QByteArray first(pageSize * pages, Qt::Uninitialized);
-    sqlite3_file *file = fileOf(m_file);
-    if (file->pMethods->xRead(file, first.data(), int(first.size()), 0) != SQLITE_OK)
-        return failWith(QStringLiteral("the database file could not be read"));
-    m_pageCheck = m_db.pageCheck(pageSize, first);
-    if (!m_pageCheck)
-        return State::More;
-    qint64 failed = 0;
-    qint64 firstFailed = 0;
-    for (int page = 1; page <= pages; ++page) {
-        if (!m_pageCheck->holds(first.constData() + qint64(page - 1) * pageSize, page)
-            && failed++ == 0)
-            firstFailed = page;
+    QByteArray first;
+    if (pageSize > 0 && qint64(pageSize) * pages <= m_total) {
+        first.resize(qsizetype(pageSize) * pages);
+        sqlite3_file *file = fileOf(m_file);
+        if (file->pMethods->xRead(file, first.data(), int(first.size()), 0) != SQLITE_OK)
+            return failWith(QStringLiteral("the database file could not be read"));
     }
-    if (failed == pages) {
-        m_pageCheck.reset();
-        return State::More;
-    }
-    if (failed > 0)
-        return failDamaged(PageCheck::failedPages(failed, firstFailed, m_pages));
+    // No first pages leave nothing to check them with (PageCheck::make).
+    m_checker = std::make_unique<Checker>(m_db.cipherSettings(pageSize), m_db.m_password, first,
+                                          m_pages, m_out);
     return State::More;
 }
 
@@ -549,7 +617,7 @@ QString BackupCopy::checkCopy()
         broken = QStringLiteral("it holds %1 pages of the file's %2")
                      .arg(QString::fromLatin1(pages))
                      .arg(m_pages);
-    else if (!m_pageCheck)
+    else if (!m_pagesChecked)
         broken = checkPages();
     sqlite3_exec(handle, (QByteArray("DETACH ") + kCheckName).constData(), nullptr, nullptr,
                  nullptr);

@@ -903,8 +903,10 @@ TEST(DatabaseBackup, OnlyACopyThatOpensWithThePasswordTakesItsName)
                       db->scalar("SELECT count(*) FROM users").toInt());
         }
         // The connection is as it was: nothing attached, no transaction, the
-        // cipher's default for other files unchanged.
+        // cipher's default for other files unchanged. A copy gone wrong is
+        // not the file's damage, whichever check of the copy saw it first.
         EXPECT_FALSE(db->inTransaction());
+        EXPECT_FALSE(db->damaged()) << db->damage().toStdString();
         EXPECT_EQ(schemas(), schemasBefore);
         EXPECT_TRUE(schemasBefore.size() == 1 || schemasBefore == QStringList({"main", "temp"}))
             << schemasBefore.join(' ').toStdString();
