@@ -377,11 +377,7 @@ BackupCopy::State BackupCopy::begin()
         return failWith(QStringLiteral("the database file could not be read"));
     m_file = file;
     m_total = total;
-    sqlite3_stmt *pages = nullptr;
-    if (sqlite3_prepare_v2(handle, "PRAGMA main.page_count", -1, &pages, nullptr) == SQLITE_OK
-        && sqlite3_step(pages) == SQLITE_ROW)
-        m_pages = sqlite3_column_int64(pages, 0);
-    sqlite3_finalize(pages);
+    m_pages = m_db.rawValue("PRAGMA main.page_count").toLongLong();
     if (m_pages <= 0)
         return failWith(QStringLiteral("the database file could not be read"));
 
@@ -524,13 +520,7 @@ BackupCopy::State BackupCopy::failDamaged(const QString &detail)
 // copied.
 BackupCopy::State BackupCopy::startChecker()
 {
-    sqlite3 *handle = m_db.handle();
-    sqlite3_stmt *stmt = nullptr;
-    int pageSize = 0;
-    if (sqlite3_prepare_v2(handle, "PRAGMA main.cipher_page_size", -1, &stmt, nullptr) == SQLITE_OK
-        && sqlite3_step(stmt) == SQLITE_ROW)
-        pageSize = sqlite3_column_int(stmt, 0);
-    sqlite3_finalize(stmt);
+    const int pageSize = m_db.rawValue("PRAGMA main.cipher_page_size").toInt();
     const int pages = int(std::min<qint64>(2, m_pages));
     QByteArray first;
     if (pageSize > 0 && qint64(pageSize) * pages <= m_total) {
@@ -573,15 +563,7 @@ QString BackupCopy::checkCopy()
         return QStringLiteral("its first bytes are not the database file's");
 
     sqlite3 *handle = m_db.handle();
-    const auto text = [handle](const char *sql) {
-        sqlite3_stmt *stmt = nullptr;
-        QByteArray value;
-        if (sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr) == SQLITE_OK
-            && sqlite3_step(stmt) == SQLITE_ROW)
-            value = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
-        sqlite3_finalize(stmt);
-        return value;
-    };
+    const auto text = [this](const QByteArray &sql) { return m_db.rawValue(sql.constData()); };
     // An attached file is read with the cipher's default page size, which
     // is set to the file's own for the attach and then set back.
     const QByteArray pageSize = text("PRAGMA main.cipher_page_size");

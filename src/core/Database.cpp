@@ -471,12 +471,7 @@ QString Database::cutShort(int pageSize, qint64 fileSize)
 {
     if (pageSize <= 0 || fileSize % pageSize != 0)
         return QStringLiteral("it ends in the middle of a page");
-    sqlite3_stmt *stmt = nullptr;
-    qint64 counted = 0;
-    if (sqlite3_prepare_v2(m_db, "PRAGMA page_count", -1, &stmt, nullptr) == SQLITE_OK
-        && sqlite3_step(stmt) == SQLITE_ROW)
-        counted = sqlite3_column_int64(stmt, 0);
-    sqlite3_finalize(stmt);
+    const qint64 counted = rawValue("PRAGMA page_count").toLongLong();
     if (counted * pageSize > fileSize)
         return QStringLiteral("it holds %1 of its %2 pages").arg(fileSize / pageSize).arg(counted);
     return {};

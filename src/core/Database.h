@@ -265,6 +265,10 @@ private:
     bool configure(QString *error);
     bool setPageSize(int bytes);
     QString ensureIndexes();
+    // The one value `sql` reads (a pragma's, or a count) through the raw
+    // connection, so that a failure here does not describe itself; null
+    // where nothing was read.
+    QByteArray rawValue(const char *sql) const;
     // damage() of an attached file (BackupCopy's copy).
     QString damageOf(const QByteArray &schema);
     // Damage is known: `message` is what the user is told, from now on, of
@@ -292,9 +296,6 @@ private:
     // What the open checks of the file: its length against its pages, no
     // page read but the first. "" when the file is as long as it says.
     QString cutShort(int pageSize, qint64 fileSize);
-    QStringList keptStatements();
-    QString storedSql(const QString &name);
-    bool holds(const QString &sql);
 
     sqlite3 *m_db = nullptr;
     QString m_path;

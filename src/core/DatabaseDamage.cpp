@@ -70,19 +70,6 @@ int refuseWrites(void *, int action, const char *third, const char *fourth, cons
     }
 }
 
-// One value of a pragma through the raw connection, so that a failure here
-// does not describe itself.
-QByteArray pragmaText(sqlite3 *handle, const char *pragma)
-{
-    sqlite3_stmt *stmt = nullptr;
-    QByteArray value;
-    if (sqlite3_prepare_v2(handle, pragma, -1, &stmt, nullptr) == SQLITE_OK
-        && sqlite3_step(stmt) == SQLITE_ROW)
-        value = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
-    sqlite3_finalize(stmt);
-    return value;
-}
-
 QByteArray firstBytesOf(const QString &path)
 {
     QFile file(path);
@@ -119,19 +106,30 @@ void Database::markDamaged(const QString &message) const
     sqlite3_set_authorizer(m_db, &refuseWrites, nullptr);
 }
 
+QByteArray Database::rawValue(const char *sql) const
+{
+    sqlite3_stmt *stmt = nullptr;
+    QByteArray value;
+    if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) == SQLITE_OK
+        && sqlite3_step(stmt) == SQLITE_ROW)
+        value = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
+    sqlite3_finalize(stmt);
+    return value;
+}
+
 PageCheck::Cipher Database::cipherSettings(int pageSize) const
 {
     PageCheck::Cipher cipher;
     cipher.pageSize = pageSize;
-    cipher.kdfIterations = pragmaText(m_db, "PRAGMA kdf_iter").toInt();
-    cipher.hmacIterations = pragmaText(m_db, "PRAGMA fast_kdf_iter").toInt();
+    cipher.kdfIterations = rawValue("PRAGMA kdf_iter").toInt();
+    cipher.hmacIterations = rawValue("PRAGMA fast_kdf_iter").toInt();
     bool mask = false;
     cipher.hmacSaltMask =
-        (unsigned char)pragmaText(m_db, "PRAGMA cipher_hmac_salt_mask").toUInt(&mask, 16);
-    const QByteArray order = pragmaText(m_db, "PRAGMA cipher_hmac_pgno");
+        (unsigned char)rawValue("PRAGMA cipher_hmac_salt_mask").toUInt(&mask, 16);
+    const QByteArray order = rawValue("PRAGMA cipher_hmac_pgno");
     cipher.numberLittleEndian = order == "le";
     cipher.usesHmac = mask && (order == "le" || order == "be")
-        && pragmaText(m_db, "PRAGMA cipher_use_hmac").toInt() == 1;
+        && rawValue("PRAGMA cipher_use_hmac").toInt() == 1;
     return cipher;
 }
 
@@ -145,7 +143,7 @@ QString Database::damage()
     // The cipher's check of every page reads the file as fast as the disk
     // gives it; the structure of the pages is checked only when every page
     // passes (a page whose bytes hold, written wrongly).
-    const int pageSize = pragmaText(m_db, "PRAGMA main.cipher_page_size").toInt();
+    const int pageSize = rawValue("PRAGMA main.cipher_page_size").toInt();
     if (const std::optional<PageCheck> check = pageCheck(pageSize, firstBytesOf(m_path))) {
         const PageCheck::FileCheck found = check->file(m_path);
         // A check that no page passes does not fit the file: the

@@ -302,11 +302,8 @@ TEST_F(DocumentOpenerTest, ALineAddedCountsUntilTheBillIsSaved)
         ASSERT_NE(sale, nullptr);
         ASSERT_TRUE(activate(sale));
 
+        typeAhead(sale, "TxtDescription", "PARA");
         auto *item = child<QLineEdit>(sale, "TxtDescription");
-        item->setFocus(Qt::TabFocusReason);
-        settle();
-        QTest::keyClicks(item, "PARA");
-        QTest::qWait(TypeAheadList::kPauseMs + 100);
         auto *items = child<TypeAheadList>(sale, "ItemListView");
         ASSERT_TRUE(items->isVisible());
         QTest::keyClick(item, Qt::Key_Return);

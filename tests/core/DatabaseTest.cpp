@@ -1072,23 +1072,6 @@ TEST(DatabaseSave, ASaveThatCannotBeginWritesNothing)
     EXPECT_EQ(rowsOf(*db), 0);
 }
 
-namespace {
-
-// Flips one byte in the middle of page `page` (from 1) of a file of
-// `pageSize`-byte pages: the page no longer passes the cipher's checksum.
-void flipByteInPage(const QString &path, qint64 page, int pageSize)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    const qint64 at = (page - 1) * pageSize + pageSize / 2;
-    ASSERT_LT(at, file.size());
-    file.seek(at);
-    const char byte = file.peek(1).at(0);
-    file.write(QByteArray(1, char(byte ^ 0x5a)));
-}
-
-} // namespace
-
 // A file with a damaged page, as a failing disk leaves it: the first read
 // that meets the damage says the file is damaged and where the last back-up
 // is, and writes nothing; no back-up of it is ever said to be taken. The

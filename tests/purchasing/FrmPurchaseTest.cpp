@@ -67,13 +67,7 @@ protected:
         return *m_window;
     }
     QWidget *focused() const { return QApplication::focusWidget(); }
-    void search(const QString &typed)
-    {
-        child(m_window, "TxtDescription")->setFocus(Qt::TabFocusReason);
-        settle();
-        QTest::keyClicks(focused(), typed);
-        QTest::qWait(TypeAheadList::kPauseMs + 100);
-    }
+    void search(const QString &typed) { typeAhead(m_window, "TxtDescription", typed); }
     TypeAheadList *list() { return child<TypeAheadList>(m_window, "ItemListView"); }
 
     ScriptedMessages m_messages;
@@ -286,10 +280,7 @@ protected:
         auto *all = child<QCheckBox>(m_window, "chkAll");
         if (!all->isChecked())
             all->click();
-        child(m_window, "TxtDescription")->setFocus(Qt::TabFocusReason);
-        settle();
-        QTest::keyClicks(focused(), "ceti");
-        QTest::qWait(TypeAheadList::kPauseMs + 100);
+        typeAhead(m_window, "TxtDescription", "ceti");
         auto *list = child<TypeAheadList>(m_window, "ItemListView");
         ASSERT_TRUE(list->isVisible());
         QTest::keyClick(focused(), Qt::Key_Down);

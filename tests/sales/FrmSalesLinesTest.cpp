@@ -50,14 +50,7 @@ protected:
     TypeAheadList *itemList() { return child<TypeAheadList>(&window(), "ItemListView"); }
 
     // Types into the item name as the user does and waits for the list.
-    void search(const QString &typed)
-    {
-        QLineEdit *box = child<QLineEdit>(&window(), "TxtDescription");
-        box->setFocus(Qt::TabFocusReason);
-        settle();
-        QTest::keyClicks(box, typed);
-        QTest::qWait(TypeAheadList::kPauseMs + 100);
-    }
+    void search(const QString &typed) { typeAhead(&window(), "TxtDescription", typed); }
 
     void pickFirstBatch()
     {

@@ -52,11 +52,8 @@ protected:
 TEST_F(FrmSalesOrderLineTest, AnOrderLineTakenIntoTheBillSellsFromItsBatch)
 {
     window().OldBillByIssueSlip(42);
+    typeAhead(&window(), "TxtDescription", "PARA");
     auto *description = child<QLineEdit>(&window(), "TxtDescription");
-    description->setFocus(Qt::TabFocusReason);
-    settle();
-    QTest::keyClicks(description, "PARA");
-    QTest::qWait(TypeAheadList::kPauseMs + 100);
     auto *list = child<TypeAheadList>(&window(), "ItemListView");
     ASSERT_TRUE(list->isVisible());
     QTest::keyClick(description, Qt::Key_Return);

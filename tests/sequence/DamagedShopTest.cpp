@@ -10,6 +10,7 @@
 #include "sales/BillPolicy.h"
 #include "sales/SaleBillStore.h"
 #include "support/DatabaseInternals.h"
+#include "support/TestDatabase.h"
 #include "support/TypedLine.h"
 #include "trade/ItemSearch.h"
 
@@ -43,18 +44,6 @@ void runSteps(Sequence &shop, int count)
         drawStep(shop, steps).run(shop);
         shop.day = shop.day.addDays(2);
     }
-}
-
-// Flips one byte in the middle of page `page` (from 1).
-void flipByteInPage(const QString &path, qint64 page, int pageSize)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    const qint64 at = (page - 1) * pageSize + pageSize / 2;
-    ASSERT_LT(at, file.size());
-    file.seek(at);
-    const char byte = file.peek(1).at(0);
-    file.write(QByteArray(1, char(byte ^ 0x5a)));
 }
 
 // The last good copy, in the folder Backup beside the shop's file.

@@ -9,6 +9,8 @@
 #include <map>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 namespace {
 
 // Encrypting a whole new file takes tens of milliseconds, so the tool writes
@@ -84,4 +86,15 @@ QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void flipByteInPage(const QString &path, qint64 page, int pageSize)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite)) << path.toStdString();
+    const qint64 at = (page - 1) * pageSize + pageSize / 2;
+    ASSERT_LT(at, file.size());
+    file.seek(at);
+    const char byte = file.peek(1).at(0);
+    file.write(QByteArray(1, char(byte ^ 0x5a)));
 }

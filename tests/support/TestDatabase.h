@@ -35,3 +35,8 @@ private:
 
 // The bytes of a file, to show it was left unchanged.
 QByteArray fileBytes(const QString &path);
+
+// Flips one byte in the middle of page `page` (from 1) of a file of
+// `pageSize`-byte pages, as a failing disk does: the page no longer passes
+// the cipher's check. Fails the test where the file has no such page.
+void flipByteInPage(const QString &path, qint64 page, int pageSize);

@@ -2,6 +2,7 @@
 
 #include "widgets/LongWork.h"
 #include "widgets/ReportPreview.h"
+#include "widgets/TypeAheadList.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -62,6 +63,15 @@ void type(QWidget *window, const char *name, const QString &value)
     } else {
         ADD_FAILURE() << name << " takes no text";
     }
+}
+
+void typeAhead(QWidget *window, const char *name, const QString &typed)
+{
+    QWidget *box = child(window, name);
+    box->setFocus(Qt::TabFocusReason);
+    settle();
+    QTest::keyClicks(box, typed);
+    QTest::qWait(TypeAheadList::kPauseMs + 100);
 }
 
 void focusIn(QWidget *window, const char *name)

@@ -37,6 +37,11 @@ QString text(QWidget *window, const char *name);
 // picks the item with that text where it cannot be typed into.
 void type(QWidget *window, const char *name, const QString &value);
 
+// `typed` keyed into the box as the user does, the focus come to it by Tab,
+// and a wait past the pause after which a type-ahead list shows what
+// matches.
+void typeAhead(QWidget *window, const char *name, const QString &typed);
+
 // The focus arriving at the control, without the window being active.
 void focusIn(QWidget *window, const char *name);
 

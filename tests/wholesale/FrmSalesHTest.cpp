@@ -58,13 +58,7 @@ protected:
     }
     QWidget *focused() const { return QApplication::focusWidget(); }
     // Types into the item name as the user does and waits for the list.
-    void search(const QString &typed)
-    {
-        child(m_window, "TxtDescription")->setFocus(Qt::TabFocusReason);
-        settle();
-        QTest::keyClicks(focused(), typed);
-        QTest::qWait(TypeAheadList::kPauseMs + 100);
-    }
+    void search(const QString &typed) { typeAhead(m_window, "TxtDescription", typed); }
     TypeAheadList *list() { return child<TypeAheadList>(m_window, "ItemListView"); }
 
     ScriptedMessages m_messages;
@@ -377,10 +371,7 @@ struct Counter
         QTest::keyClicks(focused(), party);
         QTest::keyClick(focused(), Qt::Key_Tab);
         settle();
-        child(window, "TxtDescription")->setFocus(Qt::TabFocusReason);
-        settle();
-        QTest::keyClicks(focused(), "amo");
-        QTest::qWait(TypeAheadList::kPauseMs + 100);
+        typeAhead(window, "TxtDescription", "amo");
         QTest::keyClick(focused(), Qt::Key_Down);
         QTest::keyClick(child<TypeAheadList>(window, "ItemListView"), Qt::Key_Return);
         settle();
