@@ -15,6 +15,8 @@ namespace {
 // what the file sums to for it (each reset also leaves them where they
 // stood, BooksSteps.cpp), and each item's stock register adds up, a reset's
 // deleted documents carried into its opening. Every step is taken.
+// TESSELIN_SEQUENCE_SEEDS ("1000-1019") runs other seeds in place of the
+// build's.
 TEST(BooksSequenceTest, EveryPartysReportsAddUpAfterEveryStep)
 {
     Steps steps;
@@ -24,7 +26,7 @@ TEST(BooksSequenceTest, EveryPartysReportsAddUpAfterEveryStep)
     addMergeSteps(steps);
     addRenameSteps(steps);
 
-    for (const quint32 seed : {71u, 72u}) {
+    for (const quint32 seed : seedsFrom("TESSELIN_SEQUENCE_SEEDS", {71, 72})) {
         SCOPED_TRACE(QStringLiteral("seed %1").arg(seed).toStdString());
         Sequence shop(seed);
         std::map<QString, int> taken;

@@ -120,34 +120,38 @@ INSTANTIATE_TEST_SUITE_P(
 // stands where it stood, to the paisa, the books hold, a second reset
 // changes nothing, and the next period goes on with the books holding at
 // every step (a new bill never meets a pair or a return of an old one).
+// TESSELIN_SEQUENCE_SEEDS runs other seeds.
 TEST_P(PeriodResetSequenceTest, AYearEndsWithTheResetAndTheNextPeriodGoesOn)
 {
     const Steps steps = everyStep();
-    Sequence shop(GetParam().seed);
-    ASSERT_TRUE(runSteps(shop, steps, 120, 3, true));
+    for (const quint32 seed : seedsFrom("TESSELIN_SEQUENCE_SEEDS", {GetParam().seed})) {
+        SCOPED_TRACE(QStringLiteral("seed %1").arg(seed).toStdString());
+        Sequence shop(seed);
+        ASSERT_TRUE(runSteps(shop, steps, 120, 3, true));
 
-    const QStringList ledgers = partyLedgers(shop);
-    const PeriodResetOptions options = GetParam().options;
-    const ActionResult reset = PeriodReset::run(shop.db(), options, {true, true});
-    ASSERT_TRUE(reset.done) << reset.message().toStdString();
-    EXPECT_EQ(partyLedgers(shop), ledgers);
-    EXPECT_EQ(registerFaults(shop), QStringList());
-    expectBooksBalance(shop.db());
-    if (options.allBills) {
-        EXPECT_EQ(shop.db().scalar("SELECT count(*) FROM Sales").toLongLong(), 0);
+        const QStringList ledgers = partyLedgers(shop);
+        const PeriodResetOptions options = GetParam().options;
+        const ActionResult reset = PeriodReset::run(shop.db(), options, {true, true});
+        ASSERT_TRUE(reset.done) << reset.message().toStdString();
+        EXPECT_EQ(partyLedgers(shop), ledgers);
+        EXPECT_EQ(registerFaults(shop), QStringList());
+        expectBooksBalance(shop.db());
+        if (options.allBills) {
+            EXPECT_EQ(shop.db().scalar("SELECT count(*) FROM Sales").toLongLong(), 0);
+        }
+
+        const QStringList after = everything(shop);
+        const ActionResult again = PeriodReset::run(shop.db(), options, {true, true});
+        EXPECT_TRUE(again.done) << again.message().toStdString();
+        EXPECT_EQ(everything(shop), after);
+
+        shop.day = QDate(2027, 4, 1);
+        ASSERT_TRUE(runSteps(shop, steps, 60, 1, true));
+        EXPECT_GT(shop.db()
+                      .scalar("SELECT count(*) FROM Sales WHERE BillDate >= '2027-04-01'")
+                      .toLongLong(),
+                  0);
     }
-
-    const QStringList after = everything(shop);
-    const ActionResult again = PeriodReset::run(shop.db(), options, {true, true});
-    EXPECT_TRUE(again.done) << again.message().toStdString();
-    EXPECT_EQ(everything(shop), after);
-
-    shop.day = QDate(2027, 4, 1);
-    ASSERT_TRUE(runSteps(shop, steps, 60, 1, true));
-    EXPECT_GT(shop.db()
-                  .scalar("SELECT count(*) FROM Sales WHERE BillDate >= '2027-04-01'")
-                  .toLongLong(),
-              0);
 }
 
 namespace {

@@ -65,6 +65,22 @@ Sequence::Sequence(quint32 seed, const QString &parties)
          {kWorks, kWorks});
 }
 
+QList<quint32> seedsFrom(const char *variable, const QList<quint32> &fixed)
+{
+    const QString given = qEnvironmentVariable(variable);
+    if (given.isEmpty())
+        return fixed;
+    QList<quint32> found;
+    for (const QString &part : given.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList range = part.split(QLatin1Char('-'));
+        const quint32 first = range.value(0).toUInt();
+        const quint32 last = range.size() > 1 ? range.value(1).toUInt() : first;
+        for (quint32 seed = first; seed <= last; ++seed)
+            found << seed;
+    }
+    return found;
+}
+
 std::vector<QVariantList> Sequence::read(const QString &sql, const QVariantList &values)
 {
     const Rows found = db().select(sql, values);

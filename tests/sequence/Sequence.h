@@ -104,6 +104,11 @@ using Steps = std::vector<Step>;
 // One step drawn by the weights.
 const Step &drawStep(Sequence &shop, const Steps &steps);
 
+// The seeds a generated test draws from: `variable` in the environment as
+// "1-20" or "3,7,9" (a longer run, looking for the next fault), else
+// `fixed`, the ones every build runs.
+QList<quint32> seedsFrom(const char *variable, const QList<quint32> &fixed);
+
 void addTradeSteps(Steps &steps);
 void addStockSteps(Steps &steps);
 void addMaintenanceSteps(Steps &steps);
